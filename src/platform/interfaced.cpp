@@ -1,0 +1,74 @@
+#include "platform/interfaced.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
+namespace qv {
+
+std::string TObject::ClassName() const {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> name(
+      abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status), std::free);
+  std::string full = status == 0 && name ? name.get() : typeid(*this).name();
+  // Drop namespaces and template arguments' qualification at the front.
+  auto angle = full.find('<');
+  auto colon = full.rfind("::", angle == std::string::npos ? std::string::npos : angle);
+  return colon == std::string::npos ? full : full.substr(colon + 2);
+}
+
+TebInterfacedObject::~TebInterfacedObject() {
+  // An object destroyed without going through _Release (on the stack, or by
+  // its owner) must still tell its weak references.
+  if (auto* block = weak_.load(std::memory_order_acquire)) {
+    {
+      std::lock_guard<std::mutex> g(block->lock);
+      block->target = nullptr;
+    }
+    block->Release();
+  }
+}
+
+int32_t TebInterfacedObject::_AddRef() {
+  if (controller_) return controller_->_AddRef();
+  return refcount_.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+int32_t TebInterfacedObject::_Release() {
+  if (controller_) return controller_->_Release();
+  int32_t n = refcount_.fetch_sub(1, std::memory_order_acq_rel) - 1;
+  if (n == 0) {
+    if (auto* block = weak_.load(std::memory_order_acquire)) {
+      std::lock_guard<std::mutex> g(block->lock);
+      block->target = nullptr;
+    }
+    delete this;
+  }
+  return n;
+}
+
+bool TebInterfacedObject::TryAddRefFromWeak() {
+  if (controller_) {
+    controller_->_AddRef();
+    return true;
+  }
+  int32_t n = refcount_.load(std::memory_order_acquire);
+  while (n > 0) {
+    if (refcount_.compare_exchange_weak(n, n + 1, std::memory_order_acq_rel)) return true;
+  }
+  return false;
+}
+
+detail::WeakBlock* TebInterfacedObject::WeakBlockOf() {
+  auto* block = weak_.load(std::memory_order_acquire);
+  if (block) return block;
+  auto* fresh = new detail::WeakBlock;
+  fresh->target = this;
+  if (weak_.compare_exchange_strong(block, fresh, std::memory_order_acq_rel)) return fresh;
+  delete fresh;
+  return block;
+}
+
+}  // namespace qv
