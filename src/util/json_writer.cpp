@@ -36,6 +36,7 @@ TJSONEncoder::TJSONEncoder(TJSONEncoder* Parent) : Shared(Parent != nullptr) {
     Own = std::make_unique<TStringBuffer>(BufferSize, BufferSize);
     Buffer = Own.get();
   }
+  Opened = Buffer->Length();
 }
 
 void TJSONEncoder::Separate() {
@@ -47,6 +48,7 @@ void TJSONEncoder::BeginObject() {
   Separate();
   Buffer->AppendChar('{');
   NeedComma = false;
+  Opened = Buffer->Length();
 }
 
 void TJSONEncoder::EndObject() {
@@ -58,6 +60,7 @@ void TJSONEncoder::BeginArray() {
   Separate();
   Buffer->AppendChar('[');
   NeedComma = false;
+  Opened = Buffer->Length();
 }
 
 void TJSONEncoder::EndArray() {
@@ -75,6 +78,7 @@ void TJSONEncoder::WriteName(std::string_view Name) {
 }
 
 void TJSONEncoder::WriteSeparator() {
+  if (Buffer->Length() > Opened) NeedComma = true;
   Separate();
   NeedComma = true;
 }
@@ -110,6 +114,7 @@ void TJSONEncoder::WriteNull(std::string_view Name) { WriteMember(Name, "null");
 void TJSONEncoder::Reset() {
   NeedComma = false;
   if (!Shared) Buffer->Reset(BufferSize, BufferSize);
+  Opened = Buffer->Length();
 }
 
 void TJSONEncoder::WriteQuoted(std::string_view Text) {

@@ -26,7 +26,9 @@ class TJSONEncoder : public TObject {
   void EndArray();
   // "name": for a value a child encoder writes next.
   void WriteName(std::string_view Name);
-  // Marks the place between two elements written by child encoders.
+  // Marks the place between two elements written by child encoders. Whether
+  // called before every element or before all but the first, the elements
+  // come out separated once each: what children wrote here counts as written.
   void WriteSeparator();
   // An empty name writes the bare value (an array element).
   void WriteString(std::string_view Name, std::string_view Value);
@@ -50,6 +52,7 @@ class TJSONEncoder : public TObject {
   TStringBuffer* Buffer;
   bool Shared;
   bool NeedComma = false;
+  int32_t Opened = 0;  // buffer length where this level began
 };
 
 // The float-to-text form the writer uses: shortest of up to 15 significant
