@@ -59,15 +59,6 @@ void TStringBuffer::Write(const char* P, size_t N) {
   Len += static_cast<int32_t>(N);
 }
 
-void TStringBuffer::AppendChar(char C) {
-  if (Len + 1 > Cap) Grow();
-  (*Text)[static_cast<size_t>(Len++)] = C;
-}
-
-void TStringBuffer::Append(std::string_view S) {
-  if (!S.empty()) Write(S.data(), S.size());
-}
-
 void TStringBuffer::AppendLine(std::string_view S) {
   Append(S);
   Append("\r\n");

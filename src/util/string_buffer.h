@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,8 +24,19 @@ class TStringBuffer : public TObject {
   // Discards the content and starts again with the given sizes.
   void Reset(int32_t InitialSize, int32_t GrowBy);
 
-  void AppendChar(char C);
-  void Append(std::string_view S);
+  void AppendChar(char C) {
+    if (Len + 1 > Cap) Grow();
+    (*Text)[static_cast<size_t>(Len++)] = C;
+  }
+  void Append(std::string_view S) {
+    // The usual case, room left, stays inline.
+    if (int64_t(Len) + int64_t(S.size()) <= Cap) {
+      if (!S.empty()) std::memcpy(Text->data() + Len, S.data(), S.size());
+      Len += static_cast<int32_t>(S.size());
+    } else {
+      Write(S.data(), S.size());
+    }
+  }
   // S followed by CR LF.
   void AppendLine(std::string_view S);
   // A count below 1 appends nothing.
