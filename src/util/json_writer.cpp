@@ -68,12 +68,16 @@ void TJSONEncoder::EndArray() {
   NeedComma = true;
 }
 
-void TJSONEncoder::WriteName(std::string_view Name) {
+void TJSONEncoder::WriteKey(std::string_view Name) {
   Separate();
   if (!Name.empty()) {
     WriteQuoted(Name);
     Buffer->AppendChar(':');
   }
+}
+
+void TJSONEncoder::WriteName(std::string_view Name) {
+  WriteKey(Name);
   NeedComma = true;
 }
 
@@ -84,21 +88,13 @@ void TJSONEncoder::WriteSeparator() {
 }
 
 void TJSONEncoder::WriteMember(std::string_view Name, std::string_view RawValue) {
-  Separate();
-  if (!Name.empty()) {
-    WriteQuoted(Name);
-    Buffer->AppendChar(':');
-  }
+  WriteKey(Name);
   Buffer->Append(RawValue);
   NeedComma = true;
 }
 
 void TJSONEncoder::WriteString(std::string_view Name, std::string_view Value) {
-  Separate();
-  if (!Name.empty()) {
-    WriteQuoted(Name);
-    Buffer->AppendChar(':');
-  }
+  WriteKey(Name);
   WriteQuoted(Value);
   NeedComma = true;
 }

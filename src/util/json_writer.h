@@ -46,6 +46,8 @@ class TJSONEncoder : public TObject {
 
  private:
   void WriteQuoted(std::string_view Text);
+  // Separate, then "name": unless the name is empty.
+  void WriteKey(std::string_view Name);
   void WriteMember(std::string_view Name, std::string_view RawValue);
 
   std::unique_ptr<TStringBuffer> Own;
