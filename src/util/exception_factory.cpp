@@ -138,6 +138,7 @@ TE_Factory::TE_Factory() {
   } catch (const std::exception&) {
     version_ = ApplicationTitle();
   }
+  InstallCrashHandler();
   shownHook_ = RegisterShownExceptionCallback([this](TCrashReport& r) { ShownException(r); });
   hiddenHook_ = RegisterHiddenExceptionCallback([this](TCrashReport& r) { HiddenException(r); });
 }

@@ -124,11 +124,7 @@ void* TThreadSafeQueue::StorageRemoveHead() {
   return p;
 }
 
-void TThreadSafeQueue::StorageClear() {
-  std::deque<void*> items;
-  items.swap(Queue);
-  for (void* p : items) storage_.DisposeItem(p);
-}
+void TThreadSafeQueue::StorageClear() { DisposeAll(Queue); }
 
 bool TThreadSafeQueue::Examine(void*& item, uint32_t timeout, TMclKernel* abort) {
   return WaitingRead(item, timeout, abort, false);
@@ -168,27 +164,14 @@ bool TThreadSafeQueue::PopIntf(Ref<IInterface>& item, uint32_t timeout, TMclKern
 }
 
 bool TThreadSafeQueue::AppendIntf(const Ref<IInterface>& item) {
-  if (!item) return false;
-  void* p = TakeReference(item);
-  try {
-    if (Append(p)) return true;
-  } catch (...) {
-    item->_Release();
-    throw;
-  }
-  item->_Release();
-  return false;
+  return InsertCounted(item, [this](void* p) { return Append(p); });
 }
 
 void TThreadSafeQueue::PushIntf(const Ref<IInterface>& item) {
-  if (!item) return;
-  void* p = TakeReference(item);
-  try {
+  InsertCounted(item, [this](void* p) {
     Push(p);
-  } catch (...) {
-    item->_Release();
-    throw;
-  }
+    return true;
+  });
 }
 
 TThreadSafePriorityQueue::TThreadSafePriorityQueue(bool dataOwner, TDisposeProc dispose)
@@ -209,11 +192,7 @@ void* TThreadSafePriorityQueue::StorageRemoveHead() {
   return p;
 }
 
-void TThreadSafePriorityQueue::StorageClear() {
-  std::vector<void*> items;
-  items.swap(Queue);
-  for (void* p : items) storage_.DisposeItem(p);
-}
+void TThreadSafePriorityQueue::StorageClear() { DisposeAll(Queue); }
 
 bool TThreadSafePriorityQueue::Examine(void*& item, uint32_t timeout, TMclKernel* abort) {
   return WaitingRead(item, timeout, abort, false);
@@ -255,11 +234,7 @@ void* TThreadSafeLinkedList::StorageRemoveHead() {
   return p;
 }
 
-void TThreadSafeLinkedList::StorageClear() {
-  std::list<void*> items;
-  items.swap(List);
-  for (void* p : items) storage_.DisposeItem(p);
-}
+void TThreadSafeLinkedList::StorageClear() { DisposeAll(List); }
 
 bool TThreadSafeLinkedList::DoAppend(void* item) {
   TGuard g(Lock.Native());
@@ -536,13 +511,16 @@ class TInterfaceLinkedList : public TThreadSafeLinkedList, public IInterfacedLis
     return true;
   }
   bool InsertFirstIntf(const Ref<IInterface>& item) override {
-    return item && Insert(item, [this](void* p) { return DoInsertFirst(p); });
+    return InsertCounted(item, [this](void* p) { return DoInsertFirst(p); });
   }
   bool AppendIntf(const Ref<IInterface>& item) override {
-    return item && Insert(item, [this](void* p) { return DoAppend(p); });
+    return InsertCounted(item, [this](void* p) { return DoAppend(p); });
   }
   void InsertSortedIntf(const Ref<IInterface>& item) override {
-    if (item) Insert(item, [this](void* p) { DoInsertSorted(p); return true; });
+    InsertCounted(item, [this](void* p) {
+      DoInsertSorted(p);
+      return true;
+    });
   }
   bool RemoveIntf(const Ref<IInterface>& item, Ref<IInterface>& found) override {
     void* p = nullptr;
@@ -551,19 +529,6 @@ class TInterfaceLinkedList : public TThreadSafeLinkedList, public IInterfacedLis
     return true;
   }
 
- private:
-  template <class F>
-  bool Insert(const Ref<IInterface>& item, F insert) {
-    void* p = TakeReference(item);
-    try {
-      if (insert(p)) return true;
-    } catch (...) {
-      item->_Release();
-      throw;
-    }
-    item->_Release();
-    return false;
-  }
 };
 
 class TStructureFactory : public TebInterfacedObject, public IStructureFactory {

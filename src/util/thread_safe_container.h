@@ -89,28 +89,17 @@ class IInterfacedQueue : public virtual IInterface {
   virtual int32_t GetCount() = 0;
 };
 
-class IInterfacedDeQueue : public virtual IInterface {
+// The queue interfaces with a push at the head.
+class IInterfacedDeQueue : public virtual IInterfacedQueue {
  public:
   static constexpr TGUID IID{"{CE3D445C-7D15-4F05-9A26-241A6B89E161}"};
-  virtual void Clear() = 0;
-  virtual bool IsEmpty() = 0;
-  virtual bool ExamineIntf(Ref<IInterface>& item, uint32_t timeout, TMclKernel* abort) = 0;
-  virtual bool PopIntf(Ref<IInterface>& item, uint32_t timeout, TMclKernel* abort) = 0;
-  virtual bool AppendIntf(const Ref<IInterface>& item) = 0;
-  virtual int32_t GetCount() = 0;
   virtual void PushIntf(const Ref<IInterface>& item) = 0;
 };
 
-class IThreadSafeDeQueue : public virtual IInterface {
+class IThreadSafeDeQueue : public virtual IThreadSafeQueue {
  public:
   static constexpr TGUID IID{"{E9F009E8-79F7-40B7-94EB-39957C5EA8AF}"};
-  virtual void Clear() = 0;
-  virtual bool IsEmpty() = 0;
-  virtual bool Examine(void*& item, uint32_t timeout, TMclKernel* abort) = 0;
-  virtual bool Pop(void*& item, uint32_t timeout, TMclKernel* abort) = 0;
-  virtual bool Append(void* item) = 0;
   virtual void Push(void* item) = 0;
-  virtual int32_t GetCount() = 0;
 };
 
 // Iterators hold the list's lock from creation to Detach (or destruction),
@@ -284,6 +273,28 @@ class TThreadSafeContainer : public TebInterfacedObject, public virtual IContain
   // Takes one reference for the container ("Queue item has no refcount"
   // when the item was not counted).
   static void* TakeReference(const Ref<IInterface>& item);
+  // Inserts an interface item with the container's own reference, given
+  // back when the insertion fails.
+  template <class F>
+  static bool InsertCounted(const Ref<IInterface>& item, F insert) {
+    if (!item) return false;
+    void* p = TakeReference(item);
+    try {
+      if (insert(p)) return true;
+    } catch (...) {
+      item->_Release();
+      throw;
+    }
+    item->_Release();
+    return false;
+  }
+  // Drops every item of a storage, disposing of them as owner.
+  template <class C>
+  void DisposeAll(C& items) {
+    C taken;
+    taken.swap(items);
+    for (void* p : taken) Container->DisposeItem(p);
+  }
 
   TContainerStorage* Container;
   TMclCriticalSection Lock;
@@ -291,7 +302,7 @@ class TThreadSafeContainer : public TebInterfacedObject, public virtual IContain
   std::atomic<int32_t> count_{0};
 };
 
-class TThreadSafeQueue : public TThreadSafeContainer, public IInterfacedQueue, public IThreadSafeQueue {
+class TThreadSafeQueue : public TThreadSafeContainer, public virtual IInterfacedQueue, public virtual IThreadSafeQueue {
  public:
   TThreadSafeQueue(bool dataOwner, uint8_t dataKind, TDisposeProc dispose);
   ~TThreadSafeQueue() override;
@@ -320,24 +331,7 @@ class TThreadSafeQueue : public TThreadSafeContainer, public IInterfacedQueue, p
 class TThreadsafeDeQueue : public TThreadSafeQueue, public IInterfacedDeQueue, public IThreadSafeDeQueue {
  public:
   using TThreadSafeQueue::TThreadSafeQueue;
-  void Clear() override { TThreadSafeContainer::Clear(); }
-  bool IsEmpty() override { return TThreadSafeContainer::IsEmpty(); }
-  int32_t GetCount() override { return TThreadSafeContainer::GetCount(); }
-  bool Examine(void*& item, uint32_t timeout, TMclKernel* abort) override {
-    return TThreadSafeQueue::Examine(item, timeout, abort);
-  }
-  bool Pop(void*& item, uint32_t timeout, TMclKernel* abort) override {
-    return TThreadSafeQueue::Pop(item, timeout, abort);
-  }
-  bool Append(void* item) override { return TThreadSafeQueue::Append(item); }
   void Push(void* item) override { TThreadSafeQueue::Push(item); }
-  bool ExamineIntf(Ref<IInterface>& item, uint32_t timeout, TMclKernel* abort) override {
-    return TThreadSafeQueue::ExamineIntf(item, timeout, abort);
-  }
-  bool PopIntf(Ref<IInterface>& item, uint32_t timeout, TMclKernel* abort) override {
-    return TThreadSafeQueue::PopIntf(item, timeout, abort);
-  }
-  bool AppendIntf(const Ref<IInterface>& item) override { return TThreadSafeQueue::AppendIntf(item); }
   void PushIntf(const Ref<IInterface>& item) override { TThreadSafeQueue::PushIntf(item); }
 };
 

@@ -341,5 +341,11 @@ TEST_F(CrashReports, HiddenForeignErrorsAreMailedAndFamilyErrorsAreNot) {
   EXPECT_EQ(mails->Mails().size(), 1u);
 }
 
+TEST(CrashReportsDeathTest, AnExceptionThatEscapesEveryHandlerIsReportedWithItsStack) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(std::thread([] { throw std::logic_error("escaped"); }).join(),
+               "Unhandled exception(.|\n)*logic_error(.|\n)*escaped(.|\n)*Stack trace:");
+}
+
 }  // namespace
 }  // namespace qv
