@@ -17,14 +17,14 @@ class EAbort : public std::runtime_error {
 
 // A broken internal consistency check. The text names the source file and
 // line of the check, as "text (file, line n)".
-class EAssertionFailed : public std::runtime_error {
+class EAssertionFailed : public std::logic_error {
  public:
-  using std::runtime_error::runtime_error;
+  using std::logic_error::logic_error;
 };
 
 // Raises EAssertionFailed with the text and the caller's location when the
 // condition does not hold; never aborts the process.
-void Assert(bool condition, std::string_view text,
+void Assert(bool condition, std::string_view text = "Assertion failure",
             std::source_location where = std::source_location::current());
 
 }  // namespace qv

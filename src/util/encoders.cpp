@@ -1,4 +1,5 @@
 #include "util/encoders.h"
+#include "platform/sys_exceptions.h"
 
 #include <arpa/inet.h>
 #include <netdb.h>
@@ -101,7 +102,7 @@ std::string Base64Decode(std::string_view Text) {
 }
 
 std::string Base64EncodeStream(std::istream* Stream) {
-  if (!Stream) throw std::logic_error("Passes nil stream to Base64EncodeStream (tcputils)");
+  if (!Stream) throw EAssertionFailed("Passes nil stream to Base64EncodeStream (tcputils)");
   Stream->clear();
   Stream->seekg(0);
   const std::string Bytes((std::istreambuf_iterator<char>(*Stream)), std::istreambuf_iterator<char>());

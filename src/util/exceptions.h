@@ -15,21 +15,11 @@
 #include <vector>
 
 #include "platform/interfaced.h"
+#include "platform/sys_exceptions.h"
 
 namespace qv {
 
 enum class TApplicationTier : uint8_t { atClient, atServer, atDatabase, atUnknown };
-
-// A failed assertion of the system's own invariants; raised, never abort().
-class EAssertionFailed : public std::logic_error {
- public:
-  using std::logic_error::logic_error;
-};
-
-// Raises EAssertionFailed with the text when the condition does not hold.
-inline void Assert(bool condition, const char* text = "Assertion failure") {
-  if (!condition) throw EAssertionFailed(text);
-}
 
 // The class name of any exception, without namespace ("EHL7FailedMethod",
 // "invalid_argument").

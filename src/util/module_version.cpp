@@ -1,5 +1,7 @@
 #include "util/module_version.h"
 
+#include "platform/app_paths.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstring>
@@ -330,11 +332,7 @@ std::string DetermineExeType(const std::string& fileName) {
 
 std::string BuildVersionText() { return QV_MODULE_VERSION; }
 
-std::string ThisProgramFile() {
-  std::error_code ec;
-  auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::string() : p.string();
-}
+std::string ThisProgramFile() { return ProgramPath().string(); }
 
 namespace {
 // Only this program carries a version: the one its build was given.

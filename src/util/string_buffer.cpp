@@ -1,4 +1,5 @@
 #include "util/string_buffer.h"
+#include "platform/sys_exceptions.h"
 
 #include <cstring>
 #include <stdexcept>
@@ -7,7 +8,7 @@ namespace qv {
 
 namespace {
 void Check(bool Condition) {
-  if (!Condition) throw std::logic_error("Assertion failure (ebStringBuffer)");
+  if (!Condition) throw EAssertionFailed("Assertion failure (ebStringBuffer)");
 }
 }  // namespace
 
@@ -47,7 +48,7 @@ void TStringBuffer::Grow() {
 
 void TStringBuffer::EnsureRoom(int64_t Needed) {
   if (GrowBy <= 0 && Len + Needed > Cap)
-    throw std::logic_error("Assertion failure (ebStringBuffer)");  // would never fit
+    throw EAssertionFailed("Assertion failure (ebStringBuffer)");  // would never fit
   while (Len + Needed > Cap) Grow();
 }
 

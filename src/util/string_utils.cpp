@@ -1,4 +1,5 @@
 #include "util/string_utils.h"
+#include "platform/sys_exceptions.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -270,7 +271,7 @@ std::string CutToken(std::string& S, char C) {
 }
 
 void SplitToList(std::string_view S, char C, std::vector<std::string>* List) {
-  if (!List) throw std::logic_error("Assertion failure (ebString)");
+  if (!List) throw EAssertionFailed("Assertion failure (ebString)");
   List->clear();
   std::string Rest(S);
   while (!Rest.empty()) List->push_back(CutToken(Rest, C));

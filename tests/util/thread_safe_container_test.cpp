@@ -208,7 +208,8 @@ TEST(StructureFactory, CreationErrors) {
       c.make();
       ADD_FAILURE() << c.text;
     } catch (const std::exception& e) {
-      EXPECT_STREQ(e.what(), c.text);
+      // Assertion texts end with the place of the check.
+      EXPECT_EQ(std::string(e.what()).rfind(c.text, 0), 0u) << e.what();
     }
   }
 }
