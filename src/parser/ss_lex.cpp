@@ -57,11 +57,12 @@ SSLexLexemeRef SSLex::NextLexeme() {
     const SSLexExpressionList& list = *list_;
     state_ = 0;
     int32_t accepted = 0;
-    bool readAny = false;
+    bool readAny = false, fromStartOfInput = false;
     c.BeginMatch();
     for (;;) {
       int32_t ch = c.NextChar();
       if (ch == SSLexConsumer::kNoChar) break;
+      if (!readAny) fromStartOfInput = ch == SSLexConsumer::kStartOfInput;
       readAny = true;
       int32_t next = list.Next(state_, ch);
       if (next < 0) break;
@@ -84,7 +85,9 @@ SSLexLexemeRef SSLex::NextLexeme() {
     }
     if (flags & kSSLexFinal) {
       ModeAction(flags, list.ListIndex(accepted));
-      if ((flags & kSSLexStartOfLine) && c.StartLine() != 1 && c.StartOffset() != 1) c.DropFirstChar();
+      // A start-of-line match begins with the line feed before it, unless it
+      // began at the start of input; the line feed is not part of the lexeme.
+      if ((flags & kSSLexStartOfLine) && !fromStartOfInput) c.DropFirstChar();
       SSLexLexemeRef lexeme = CreateLexeme(list.Token(accepted));
       c.StartAtAccept();
       if (!lexeme) continue;
