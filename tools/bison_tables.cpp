@@ -232,12 +232,12 @@ TParseAutomaton ReadBisonReport(const std::string& xml, const TGrammarDefinition
       if (t->Attr("type") == "goto") {
         row.gotos.push_back({target, symbol(name).number});
       } else if (name == "$end") {
-        actions[-1] = kYaccAccept;
+        actions[-1] = kSSYaccAccept;
       } else if (name == "error") {
-        row.flags |= kRowHasError;
-        row.errorWord = kYaccShift | target;
+        row.flags |= kSSYaccRowHasError;
+        row.errorWord = kSSYaccShift | target;
       } else {
-        actions[symbol(name).number] = kYaccShift | target;
+        actions[symbol(name).number] = kSSYaccShift | target;
       }
     }
     for (const TXmlElement* r : acts->Child("reductions")->All("reduction")) {
@@ -245,13 +245,13 @@ TParseAutomaton ReadBisonReport(const std::string& xml, const TGrammarDefinition
       const std::string& name = r->Attr("symbol");
       const std::string& rule = r->Attr("rule");
       if (rule == "accept") {
-        actions[-1] = kYaccAccept;
+        actions[-1] = kSSYaccAccept;
         continue;
       }
       if (name == "$default") throw std::runtime_error("bison report: unexpected default reduction");
       if (name == "error") continue;  // the error token is entered through the error entry
       int32_t tok = name == "$end" ? -1 : symbol(name).number;
-      actions[tok] = kYaccReduce | static_cast<uint32_t>(std::stoul(rule));
+      actions[tok] = kSSYaccReduce | static_cast<uint32_t>(std::stoul(rule));
     }
     for (const auto& [tok, word] : actions) row.actions.push_back({word, tok});
     std::sort(row.gotos.begin(), row.gotos.end(),

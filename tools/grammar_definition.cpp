@@ -124,9 +124,9 @@ TGrammarDefinition ReadGrammarDefinition(std::istream& in, const std::string& fi
       for (size_t i = 2; i < head.size(); ++i) {
         const std::string& a = head[i].text;
         if (a == "pop") {
-          r.modeFlags |= kLexPop;
+          r.modeFlags |= kSSLexPop;
         } else if ((a == "push" || a == "switch") && i + 1 < head.size()) {
-          r.modeFlags |= kLexPush | (a == "switch" ? uint32_t{kLexPop} : 0u);
+          r.modeFlags |= kSSLexPush | (a == "switch" ? uint32_t{kSSLexPop} : 0u);
           r.pushList = Number(head[++i], at);
         } else {
           at.Fail("unknown action '" + a + "'");
@@ -144,7 +144,7 @@ TGrammarDefinition ReadGrammarDefinition(std::istream& in, const std::string& fi
   if (g.modes.empty()) at.Fail("no scanner mode");
   for (const auto& m : g.modes)
     for (const TScanRule& r : m)
-      if ((r.modeFlags & kLexPush) && (r.pushList < 0 || r.pushList >= static_cast<int>(g.modes.size())))
+      if ((r.modeFlags & kSSLexPush) && (r.pushList < 0 || r.pushList >= static_cast<int>(g.modes.size())))
         at.Fail("a rule pushes mode " + std::to_string(r.pushList) + ", which does not exist");
   if (raw.empty()) at.Fail("no production");
   for (const TRawProduction& p : raw) {

@@ -284,11 +284,11 @@ TLexList BuildScannerMode(const std::vector<TScanRule>& rules) {
     nfa.states[start].eps.push_back(f.start);
     TRecord rec;
     rec.token = rule.token;
-    rec.flags = kLexFinal | rule.modeFlags;
-    if (rule.modeFlags & kLexPush) rec.list = rule.pushList;
-    if (rule.ignore) rec.flags |= kLexIgnore;
-    if (sol) rec.flags |= kLexStartOfLine;
-    if (ctx >= 0) rec.flags |= kLexTrailingContext;
+    rec.flags = kSSLexFinal | rule.modeFlags;
+    if (rule.modeFlags & kSSLexPush) rec.list = rule.pushList;
+    if (rule.ignore) rec.flags |= kSSLexIgnore;
+    if (sol) rec.flags |= kSSLexStartOfLine;
+    if (ctx >= 0) rec.flags |= kSSLexTrailingContext;
     acceptRecord.push_back(rec);
   }
   // The start-of-input pseudo character is skipped in every mode; it ranks
@@ -299,7 +299,7 @@ TLexList BuildScannerMode(const std::vector<TScanRule>& rules) {
     TFragment f = nfa.Symbols(pseudo);
     nfa.states[f.end].accept = static_cast<int>(rules.size());
     nfa.states[start].eps.push_back(f.start);
-    acceptRecord.push_back({0, 0, kLexFinal | kLexIgnore});
+    acceptRecord.push_back({0, 0, kSSLexFinal | kSSLexIgnore});
   }
 
   // Subset construction.
@@ -341,7 +341,7 @@ TLexList BuildScannerMode(const std::vector<TScanRule>& rules) {
       context = context || nfa.states[s].context;
     }
     if (best >= 0) record[d] = acceptRecord[best];
-    if (context) record[d].flags |= kLexContextMark;
+    if (context) record[d].flags |= kSSLexContextMark;
   }
 
   // Minimise: refine the partition by record until the transitions agree.

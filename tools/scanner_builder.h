@@ -24,7 +24,7 @@ struct TScanRule {
   std::string pattern;
   int32_t token = 0;
   bool ignore = false;
-  uint32_t modeFlags = 0;  // kLexPop and/or kLexPush
+  uint32_t modeFlags = 0;  // kSSLexPop and/or kSSLexPush
   int32_t pushList = 0;
 };
 

@@ -69,7 +69,7 @@ std::string WriteParseTable(const std::vector<TYaccProduction>& productions,
                             const std::vector<TLexList>& conflictLists, bool checkLimit) {
   const int64_t fixed = 20 + 4 * static_cast<int64_t>(rows.size()) +
                         8 * static_cast<int64_t>(productions.size());
-  if ((checkLimit && fixed > kParseTableLimit) || productions.size() > 0xFFFF || conflictLists.size() > 0xFFFF)
+  if ((checkLimit && fixed > kSSYaccTableLimit) || productions.size() > 0xFFFF || conflictLists.size() > 0xFFFF)
     throw std::runtime_error("parse table too big: " + std::to_string(fixed) + " bytes before the rows");
   std::string out;
   Put32(out, kYaccMagic);
@@ -83,7 +83,7 @@ std::string WriteParseTable(const std::vector<TYaccProduction>& productions,
   size_t rowAt = firstRow;
   for (const TYaccRow& r : rows) {
     Put32(out, static_cast<uint32_t>(rowAt));
-    rowAt += 12 + 8 * (r.actions.size() + r.gotos.size()) + ((r.flags & kRowHasError) ? 8 : 0);
+    rowAt += 12 + 8 * (r.actions.size() + r.gotos.size()) + ((r.flags & kSSYaccRowHasError) ? 8 : 0);
   }
   for (const TYaccProduction& p : productions) {
     Put32(out, static_cast<uint32_t>(p.length));
@@ -101,7 +101,7 @@ std::string WriteParseTable(const std::vector<TYaccProduction>& productions,
       Put32(out, e.word);
       Put32(out, static_cast<uint32_t>(e.symbol));
     }
-    if (r.flags & kRowHasError) {
+    if (r.flags & kSSYaccRowHasError) {
       Put32(out, r.errorWord);
       Put32(out, static_cast<uint32_t>(-2));
     }

@@ -8,19 +8,9 @@
 #include <string_view>
 #include <vector>
 
-namespace qv {
+#include "parser/ss_table_format.h"
 
-// Flags of a state record.
-enum : uint32_t {
-  kSSLexContextMark = 0x01,
-  kSSLexStartOfLine = 0x02,
-  kSSLexPop = 0x08,
-  kSSLexFinal = 0x10,
-  kSSLexPush = 0x20,
-  kSSLexIgnore = 0x40,
-  kSSLexTrailingContext = 0x80,
-  kSSLexReduce = 0x100,  // conflict automata: reduce by the production in the token field
-};
+namespace qv {
 
 class SSLexExpressionList {
  public:

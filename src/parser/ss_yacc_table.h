@@ -12,22 +12,6 @@
 
 namespace qv {
 
-// Kinds of an action word (the first bit set decides) and the argument mask.
-enum : uint32_t {
-  kSSYaccShift = 0x40000000,
-  kSSYaccReduce = 0x20000000,
-  kSSYaccAccept = 0x10000000,
-  kSSYaccConflict = 0x08000000,
-  kSSYaccSync = 0x80000000,
-  kSSYaccArgMask = 0x07FFFFFF,
-};
-// Row flags.
-enum : uint32_t {
-  kSSYaccRowSyncMarked = 0x01,
-  kSSYaccRowHasError = 0x02,
-  kSSYaccRowAllSync = 0x04,
-};
-
 enum class SSYaccAction { Error, Shift, Reduce, Accept, Conflict };
 
 inline SSYaccAction SSYaccActionKind(uint32_t word) {
@@ -37,9 +21,6 @@ inline SSYaccAction SSYaccActionKind(uint32_t word) {
   if (word & kSSYaccConflict) return SSYaccAction::Conflict;
   return SSYaccAction::Error;
 }
-
-// The most the header, row offsets and production table may take.
-constexpr int64_t kSSYaccTableLimit = 65528;
 
 class SSYaccTable {
  public:

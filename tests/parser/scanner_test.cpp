@@ -85,8 +85,8 @@ TEST(Scanner, SubclassMaySkipInvalidTextAndDropTokens) {
 TEST(Scanner, IgnoredStateThatPopsSwitchesModeWithoutALexeme) {
   // Mode 0: "a" pushes mode 1; mode 1: "b" is ignored and pops, "c" is token 3.
   auto table = LexTableOf(std::vector<std::vector<TScanRule>>{
-      {{"a", 1, false, kLexPush, 1}},
-      {{"b", 2, true, kLexPop, 0}, {"c", 3}}});
+      {{"a", 1, false, kSSLexPush, 1}},
+      {{"b", 2, true, kSSLexPop, 0}, {"c", 3}}});
   SSLexStringConsumer c("acbab");
   TTestLex lex(&c, table.get());
   std::vector<TLexed> want{{1, "a", 1, 0}, {3, "c", 1, 1}, {1, "a", 1, 3}};
@@ -94,7 +94,7 @@ TEST(Scanner, IgnoredStateThatPopsSwitchesModeWithoutALexeme) {
   EXPECT_EQ(lex.CurrentList(), &table->GetList(0));
   // A pop with only the first mode left has no mode to go back to.
   SSLexStringConsumer c2("b");
-  auto table2 = LexTableOf(std::vector<std::vector<TScanRule>>{{{"b", 2, true, kLexPop, 0}}});
+  auto table2 = LexTableOf(std::vector<std::vector<TScanRule>>{{{"b", 2, true, kSSLexPop, 0}}});
   TTestLex lex2(&c2, table2.get());
   EXPECT_EQ(CodeOf([&] { lex2.NextLexeme(); }), kSSErrNoTop);
 }

@@ -10,7 +10,7 @@
 namespace qv::test {
 namespace {
 
-constexpr uint32_t S = kYaccShift, R = kYaccReduce, A = kYaccAccept;
+constexpr uint32_t S = kSSYaccShift, R = kSSYaccReduce, A = kSSYaccAccept;
 
 // Scanner of single letters: a=1, b=2, c=3, x=4; blanks skipped.
 std::unique_ptr<SSLexTable> LetterTable() {
@@ -141,10 +141,10 @@ TEST(Yacc, SynchronisationTokensOfTheRowsOnTheStack) {
   };
   const Case cases[] = {
       // The error is met in state 2; unwinding drops the "a" shifted there.
-      {"every action token synchronises", kRowAllSync, 0, 0, "a x b a", {2, 1}, -1},
-      {"marked end of input only", kRowSyncMarked, 0, kYaccSync, "a x a a", {2}, -1},
-      {"marked token, none follows", kRowSyncMarked, kYaccSync, 0, "a x", {2}, kSSErrReadPastEof},
-      {"marks ignored without the row flag", 0, kYaccSync, kYaccSync, "a x", {2}, kSSErrSyncNoToken},
+      {"every action token synchronises", kSSYaccRowAllSync, 0, 0, "a x b a", {2, 1}, -1},
+      {"marked end of input only", kSSYaccRowSyncMarked, 0, kSSYaccSync, "a x a a", {2}, -1},
+      {"marked token, none follows", kSSYaccRowSyncMarked, kSSYaccSync, 0, "a x", {2}, kSSErrReadPastEof},
+      {"marks ignored without the row flag", 0, kSSYaccSync, kSSYaccSync, "a x", {2}, kSSErrSyncNoToken},
   };
   for (const Case& c : cases) {
     TLetterParse p(ListTable(c.flags, c.aSync, c.eofSync), c.input);
@@ -160,8 +160,8 @@ TEST(Yacc, SynchronisationTokensOfTheRowsOnTheStack) {
 TLexList ConflictList() {
   return {{0, 0, 0, {{4, 4, 1}}},             // on x
           {0, 0, 0, {{2, 2, 2}, {3, 3, 3}}},  // then b or c
-          {3, 0, kLexFinal | kLexReduce, {}},  // reduce A -> a
-          {4, 0, kLexFinal | kLexReduce, {}}}; // reduce B -> a
+          {3, 0, kSSLexFinal | kSSLexReduce, {}},  // reduce A -> a
+          {4, 0, kSSLexFinal | kSSLexReduce, {}}}; // reduce B -> a
 }
 
 // s -> A x b | B x c ; A -> a ; B -> a : after "a" the second token decides.
@@ -169,7 +169,7 @@ std::string ConflictTable() {
   TLexList decide = ConflictList();
   return WriteParseTable({{2, 0}, {3, 16385}, {3, 16385}, {1, 16386}, {1, 16387}},
                          {{0, {{S | 1, 1}}, {{2, 16385}, {3, 16386}, {4, 16387}}},
-                          {0, {{kYaccConflict | 0, 4}}, {}},
+                          {0, {{kSSYaccConflict | 0, 4}}, {}},
                           {0, {{A, -1}}, {}},
                           {0, {{S | 5, 4}}, {}},
                           {0, {{S | 6, 4}}, {}},
