@@ -99,6 +99,14 @@ TEST(Scanner, IgnoredStateThatPopsSwitchesModeWithoutALexeme) {
   EXPECT_EQ(CodeOf([&] { lex2.NextLexeme(); }), kSSErrNoTop);
 }
 
+TEST(Scanner, LineStartMatchIsReportedOnItsOwnLine) {
+  auto table = LexTableOf(std::vector<std::vector<TScanRule>>{{{"^#[a-z]*", 1}, {"[a-z]+", 2}, {"[ \\n]", 3, true}}});
+  SSLexStringConsumer c("#a\nb\n#cd x");
+  TTestLex lex(&c, table.get());
+  std::vector<TLexed> want{{1, "#a", 1, 1}, {2, "b", 2, 1}, {1, "#cd", 3, 1}, {2, "x", 3, 5}};
+  EXPECT_EQ(LexAll(lex), want);
+}
+
 TEST(Scanner, ModeIndexOutsideTheTableAndMissingPartsAreRefused) {
   auto table = CalcLexTable();
   std::string msg;
