@@ -2,8 +2,11 @@
 #include "hl7/hl7_copy.h"
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "hl7/hl7_object.h"
+#include "hl7/hl7_values.h"
 
 namespace qv {
 
@@ -777,29 +780,83 @@ void CopyCM_OBR32_33_34_35(const Ref<IHL7CM_OBR32_33_34_35>& Source, const Ref<I
 
 namespace {
 
-template <class L, class I>
+// Source's items are taken aside before Dest is emptied: two views of the
+// same field are different list objects, and emptying one empties the other.
+template <class V, class L, class I>
 void CopyItems(const Ref<L>& Source, const Ref<L>& Dest, void (*copy)(const Ref<I>&, const Ref<I>&)) {
   if (!Dest || Source == Dest) return;
+  std::vector<Ref<I>> items;
+  if (Source) {
+    for (int i = 0, n = Source->Count(); i < n; ++i) {
+      Ref<I> item = MakeRef<V>();
+      copy(Source->Item(i), item);
+      items.push_back(item);
+    }
+  }
   for (int i = Dest->Count() - 1; i >= 0; --i) Dest->Delete(i);
-  if (!Source) return;
-  for (int i = 0, n = Source->Count(); i < n; ++i) copy(Source->Item(i), Dest->Item(i));
+  for (size_t i = 0; i < items.size(); ++i) copy(items[i], Dest->Item(static_cast<int>(i)));
 }
+
+// A scratch CX that keeps every component (the preset CX values answer
+// empty check digits).
+class TScratchCX : public TebInterfacedObject, public IHL7CX {
+ public:
+  std::string GetIDNumber() override { return idNumber_; }
+  void SetIDNumber(const std::string& Value) override { idNumber_ = Value; }
+  std::string GetCheckDigit() override { return checkDigit_; }
+  void SetCheckDigit(const std::string& Value) override { checkDigit_ = Value; }
+  std::string GetCheckDigitSchemeCode() override { return checkDigitSchemeCode_; }
+  void SetCheckDigitSchemeCode(const std::string& Value) override { checkDigitSchemeCode_ = Value; }
+  Ref<IHL7HD> GetAssigningAuthority() override { return authority_; }
+  void SetAssigningAuthority(const Ref<IHL7HD>& Value) override { CopyHD(Value, authority_); }
+  std::string GetIdentifierTypeCode() override { return identifierTypeCode_; }
+  void SetIdentifierTypeCode(const std::string& Value) override { identifierTypeCode_ = Value; }
+  Ref<IHL7HD> GetAssigningFacility() override { return facility_; }
+  void SetAssigningFacility(const Ref<IHL7HD>& Value) override { CopyHD(Value, facility_); }
+
+ private:
+  std::string idNumber_, checkDigit_, checkDigitSchemeCode_, identifierTypeCode_;
+  Ref<IHL7HD> authority_ = MakeRef<TDefaultHD>();
+  Ref<IHL7HD> facility_ = MakeRef<TDefaultHD>();
+};
 
 }  // namespace
 
-void CopyCEList(const Ref<IHL7CEList>& Source, const Ref<IHL7CEList>& Dest) { CopyItems(Source, Dest, &CopyCE); }
-void CopyCXList(const Ref<IHL7CXList>& Source, const Ref<IHL7CXList>& Dest) { CopyItems(Source, Dest, &CopyCX); }
-void CopyXPNList(const Ref<IHL7XPNList>& Source, const Ref<IHL7XPNList>& Dest) { CopyItems(Source, Dest, &CopyXPN); }
-void CopyXADList(const Ref<IHL7XADList>& Source, const Ref<IHL7XADList>& Dest) { CopyItems(Source, Dest, &CopyXAD); }
-void CopyXCNList(const Ref<IHL7XCNList>& Source, const Ref<IHL7XCNList>& Dest) { CopyItems(Source, Dest, &CopyXCN); }
-void CopyXTNList(const Ref<IHL7XTNList>& Source, const Ref<IHL7XTNList>& Dest) { CopyItems(Source, Dest, &CopyXTN); }
-void CopyHDList(const Ref<IHL7HDList>& Source, const Ref<IHL7HDList>& Dest) { CopyItems(Source, Dest, &CopyHD); }
+Ref<IHL7CX> detail::DetachedCopyOfCX(const Ref<IHL7CX>& Source) {
+  Ref<IHL7CX> copy = MakeRef<TScratchCX>();
+  CopyCX(Source, copy);
+  return copy;
+}
+
+void CopyCEList(const Ref<IHL7CEList>& Source, const Ref<IHL7CEList>& Dest) {
+  CopyItems<TDefaultCE>(Source, Dest, &CopyCE);
+}
+void CopyCXList(const Ref<IHL7CXList>& Source, const Ref<IHL7CXList>& Dest) {
+  CopyItems<TScratchCX>(Source, Dest, &CopyCX);
+}
+void CopyXPNList(const Ref<IHL7XPNList>& Source, const Ref<IHL7XPNList>& Dest) {
+  CopyItems<TDefaultXPN>(Source, Dest, &CopyXPN);
+}
+void CopyXADList(const Ref<IHL7XADList>& Source, const Ref<IHL7XADList>& Dest) {
+  CopyItems<TDefaultXAD>(Source, Dest, &CopyXAD);
+}
+void CopyXCNList(const Ref<IHL7XCNList>& Source, const Ref<IHL7XCNList>& Dest) {
+  CopyItems<TDefaultXCN>(Source, Dest, &CopyXCN);
+}
+void CopyXTNList(const Ref<IHL7XTNList>& Source, const Ref<IHL7XTNList>& Dest) {
+  CopyItems<TDefaultXTN>(Source, Dest, &CopyXTN);
+}
+void CopyHDList(const Ref<IHL7HDList>& Source, const Ref<IHL7HDList>& Dest) {
+  CopyItems<TDefaultHD>(Source, Dest, &CopyHD);
+}
 
 void CopyStringList(const Ref<IHL7StringList>& Source, const Ref<IHL7StringList>& Dest) {
   if (!Dest || Source == Dest) return;
+  std::vector<std::string> texts;
+  if (Source)
+    for (int i = 0, n = Source->Count(); i < n; ++i) texts.push_back(Source->Get(i));
   for (int i = Dest->Count() - 1; i >= 0; --i) Dest->Delete(i);
-  if (!Source) return;
-  for (int i = 0, n = Source->Count(); i < n; ++i) Dest->Set(i, Source->Get(i));
+  for (size_t i = 0; i < texts.size(); ++i) Dest->Set(static_cast<int>(i), texts[i]);
 }
 
 void CopyStringListA(const Ref<IHL7StringList>& Source, const Ref<IHL7StringList>& Dest) {

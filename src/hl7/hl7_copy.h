@@ -23,6 +23,11 @@ void ClearHD(const Ref<IHL7HD>& HD);
 // runs CopyHD.
 void CopyHDToInterface(const Ref<IHL7HD>& Source, const Ref<IInterface>& Dest);
 
+namespace detail {
+// A free-standing copy of every component of Source.
+Ref<IHL7CX> DetachedCopyOfCX(const Ref<IHL7CX>& Source);
+}  // namespace detail
+
 void CopySimpleTypes(const Ref<IHL7SimpleTypes>& Source, const Ref<IHL7SimpleTypes>& Dest);
 void CopyHD(const Ref<IHL7HD>& Source, const Ref<IHL7HD>& Dest);
 void CopyCE(const Ref<IHL7CE>& Source, const Ref<IHL7CE>& Dest);
@@ -55,7 +60,7 @@ void CopySN(const Ref<IHL7SN>& Source, const Ref<IHL7SN>& Dest);
 void CopyCM_ERR1(const Ref<IHL7CM_ERR1>& Source, const Ref<IHL7CM_ERR1>& Dest);
 void CopyCM_PV137(const Ref<IHL7CM_PV137>& Source, const Ref<IHL7CM_PV137>& Dest);  // a missing Source changes nothing
 void CopyCM_ORC8_OBR29(const Ref<IHL7CM_ORC8_OBR29>& Source, const Ref<IHL7CM_ORC8_OBR29>& Dest);  // a missing Source changes nothing
-void CopyCM_ORC8(const Ref<IHL7CM_ORC8>& Source, const Ref<IHL7CM_ORC8>& Dest);
+void CopyCM_ORC8(const Ref<IHL7CM_ORC8>& Source, const Ref<IHL7CM_ORC8>& Dest);  // a missing Source changes nothing
 void CopyCM_BLG1(const Ref<IHL7CM_BLG1>& Source, const Ref<IHL7CM_BLG1>& Dest);  // a missing Source changes nothing
 void CopyCM_OBR15(const Ref<IHL7CM_OBR15>& Source, const Ref<IHL7CM_OBR15>& Dest);  // a missing Source changes nothing
 void CopyCM_OBR23(const Ref<IHL7CM_OBR23>& Source, const Ref<IHL7CM_OBR23>& Dest);  // a missing Source changes nothing

@@ -601,9 +601,7 @@ void CopyPID(const Ref<IPID>& Source, const Ref<IPID>& Dest) {
   // are taken aside first: Source may be Dest itself.
   std::vector<Ref<IHL7CX>> ids;
   auto keep = [&ids](const Ref<IHL7CX>& id) {
-    Ref<IHL7CX> copy = MakeRef<TSpecificCX>(cxNone);
-    CopyCX(id, copy);
-    ids.push_back(copy);
+    ids.push_back(detail::DetachedCopyOfCX(id));
   };
   for (int i = 0, n = Source->GetInternal_IDCount(); i < n; ++i) keep(Source->GetInternal_ID(i));
   for (int i = 0, n = Source->GetAlternate_IDCount(); i < n; ++i) keep(Source->GetAlternate_ID(i));
