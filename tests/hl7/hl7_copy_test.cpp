@@ -243,6 +243,24 @@ TEST(HL7Copy, PIDGathersEveryIdentifierIntoTheInternalList) {
   EXPECT_EQ(dst->GetSex(), "F");
 }
 
+TEST(HL7Copy, PIDCopiesEveryOtherField) {
+  Ref<TMemPID> src = MakeRef<TMemPID>(), dst = MakeRef<TMemPID>();
+  src->Fill("s");
+  dst->Fill("d");
+  CopyPID(src, dst);
+  ASSERT_EQ(dst->GetInternal_IDCount(), 5);
+  EXPECT_EQ(dst->GetInternal_ID(0)->GetCheckDigit(), "s.Internal_ID0.CheckDigit");
+  EXPECT_EQ(dst->GetInternal_ID(3)->GetAssigningFacility()->GetUniversalID(), "s.Alternate_ID1.AssigningFacility.UniversalID");
+  EXPECT_EQ(dst->GetInternal_ID(4)->GetIDNumber(), "s.External_ID.IDNumber");
+  // With the identifiers set aside, the rest is Source's.
+  CopyCXList(src->GetInternal_ID_List(), dst->GetInternal_ID_List());
+  CopyCXList(src->GetAlternate_ID_List(), dst->GetAlternate_ID_List());
+  EXPECT_EQ(dst->GetExternal_ID()->GetIDNumber(), "d.External_ID.IDNumber");
+  dst->SetExternal_ID(src->GetExternal_ID());
+  std::string diff;
+  EXPECT_TRUE(SameContent(*src, *dst, diff)) << diff;
+}
+
 TEST(HL7Copy, PIDWithoutExternalIdentifierAddsNoEmptyOne) {
   Ref<TMemPID> src = MakeRef<TMemPID>(), dst = MakeRef<TMemPID>();
   src->SetInternal_ID(0, MakeCX("A", "MR"));
