@@ -8,6 +8,13 @@
 
 namespace qv::test {
 
+template <class M>
+Ref<M> Filled(const char* Seed) {
+  Ref<M> value = MakeRef<M>();
+  value->Fill(Seed);
+  return value;
+}
+
 // Every component of Source reaches Dest (over a Dest that held other
 // values); from nothing, the clearing routines empty Dest and the others
 // leave it alone; into nothing, nothing happens.
@@ -15,15 +22,12 @@ template <class I, class M, void (*Copy)(const Ref<I>&, const Ref<I>&), bool Cle
 void CheckDataTypeCopy(const char* name) {
   std::string diff;
   if constexpr (!std::is_same_v<I, IHL7CM_OBR32_33_34_35>) {  // copies part of its Name; see its own test
-    Ref<M> src = MakeRef<M>();
-    src->Fill("s");
-    Ref<M> dst = MakeRef<M>();
-    dst->Fill("d");
+    Ref<M> src = Filled<M>("s");
+    Ref<M> dst = Filled<M>("d");
     Copy(src, dst);
     EXPECT_TRUE(SameContent(*src, *dst, diff)) << name << ": " << diff;
   }
-  Ref<M> kept = MakeRef<M>();
-  kept->Fill("k");
+  Ref<M> kept = Filled<M>("k");
   Copy(nullptr, kept);
   if constexpr (std::is_same_v<I, IHL7SMA>) {
     EXPECT_FALSE(kept->IsFlagSet()) << name;  // the flag can only be written as "T" or "F"
@@ -31,8 +35,7 @@ void CheckDataTypeCopy(const char* name) {
   }
   if constexpr (std::is_same_v<I, IHL7TQ>) {
     // Its texts go; its CQ, interval and order sequence do not clear.
-    Ref<M> same = MakeRef<M>();
-    same->Fill("k");
+    Ref<M> same = Filled<M>("k");
     EXPECT_EQ(kept->GetDuration(), "");
     EXPECT_EQ(kept->GetConjunction(), "");
     EXPECT_EQ(kept->GetQuantity()->GetQuantity(), "k.Quantity.Quantity");
@@ -41,12 +44,10 @@ void CheckDataTypeCopy(const char* name) {
   } else if (Clears) {
     EXPECT_TRUE(kept->IsEmpty()) << name << " from nothing";
   } else {
-    Ref<M> same = MakeRef<M>();
-    same->Fill("k");
+    Ref<M> same = Filled<M>("k");
     EXPECT_TRUE(SameContent(*same, *kept, diff)) << name << " from nothing: " << diff;
   }
-  Ref<M> src = MakeRef<M>();
-  src->Fill("s");
+  Ref<M> src = Filled<M>("s");
   if constexpr (std::is_same_v<I, IHL7PRD_ID>)
     EXPECT_THROW(Copy(src, nullptr), std::logic_error) << name;
   else
@@ -58,10 +59,8 @@ void CheckSegmentCopy(const char* name) {
   std::string diff;
   // PID gathers its identifiers and OBX copies one value: their own tests.
   if constexpr (!std::is_same_v<I, IPID> && !std::is_same_v<I, IOBX>) {
-    Ref<M> src = MakeRef<M>();
-    src->Fill("s");
-    Ref<M> dst = MakeRef<M>();
-    dst->Fill("d");
+    Ref<M> src = Filled<M>("s");
+    Ref<M> dst = Filled<M>("d");
     if constexpr (std::is_same_v<I, IOBR> || std::is_same_v<I, IORC>) dst->SetPKIProcessed(false);
     if constexpr (std::is_same_v<I, IOBR>) {
       // The interpreters copy part of their content: see their own test.
@@ -85,18 +84,15 @@ void CheckSegmentCopy(const char* name) {
     }
     EXPECT_TRUE(SameContent(*src, *dst, diff)) << name << ": " << diff;
   }
-  Ref<M> kept = MakeRef<M>();
-  kept->Fill("k");
+  Ref<M> kept = Filled<M>("k");
   Copy(nullptr, kept);
   if constexpr (std::is_same_v<I, IZUA>) {
     EXPECT_TRUE(kept->IsEmpty()) << name << " from nothing";
   } else {
-    Ref<M> same = MakeRef<M>();
-    same->Fill("k");
+    Ref<M> same = Filled<M>("k");
     EXPECT_TRUE(SameContent(*same, *kept, diff)) << name << " from nothing: " << diff;
   }
-  Ref<M> src = MakeRef<M>();
-  src->Fill("s");
+  Ref<M> src = Filled<M>("s");
   EXPECT_NO_THROW(Copy(src, nullptr)) << name;
 }
 
