@@ -64,3 +64,17 @@ inline int DigitsValue(std::string_view s) {
 }
 
 }  // namespace qv
+
+namespace qv {
+
+// Names compared without regard to case, in the locale's order.
+int CompareTextLocale(std::string_view a, std::string_view b);
+
+// The first character and every character after a blank, "-" or "."
+// upper-cased, the other letters lower-cased.
+std::string ProperCaseText(std::string_view s);
+
+// The title of a name prefix ("DR." gives "Dr"); empty for others.
+std::string NormalizeTitleText(std::string_view s);
+
+}  // namespace qv

@@ -132,3 +132,67 @@ bool IsAnyProviderNumber(std::string_view text) {
 }
 
 }  // namespace qv
+
+#if __has_include("hl7/hl7_datatypes.h")
+namespace qv {
+
+bool IsValidXPN(const Ref<IHL7XPN>& value) {
+  if (!value) RaiseAssertionFailure();
+  return !value->GetFamilyName().empty() || !value->GetGivenName().empty();
+}
+
+bool IsValidCE(const Ref<IHL7CE>& value) {
+  if (!value) return false;
+  if (!value->GetIdentifier().empty()) return true;
+  return value->GetNameOfCodingSystem().empty() && !value->GetText().empty();
+}
+
+bool IsValidHD(const Ref<IHL7HD>& value) {
+  if (!value) return false;
+  const bool id = !value->GetUniversalID().empty(), type = !value->GetUniversalIDType().empty();
+  if (value->GetNameSpaceID().empty()) return id && type;
+  return id == type;
+}
+
+bool IsValidXAD(const Ref<IHL7XAD>& value) {
+  if (!value) return false;
+  for (const std::string& part :
+       {value->GetStreetAddress(), value->GetOtherDesignation(), value->GetCity(),
+        value->GetState(), value->GetPostCode(), value->GetOtherGeographicDesignation(),
+        value->GetCounty(), value->GetCensusTract()})
+    if (!part.empty()) return true;
+  return false;
+}
+
+bool IsValidXTN(const Ref<IHL7XTN>& value) {
+  return value && (!value->GetFullNumber().empty() || !value->GetPhoneNumber().empty() ||
+                   !value->GetEmailAddress().empty());
+}
+
+bool IsValidXCN(const Ref<IHL7XCN>& value) {
+  if (!value) RaiseAssertionFailure();
+  return !value->GetIDNumber().empty() || !value->GetFamilyName().empty() ||
+         !value->GetGivenName().empty();
+}
+
+bool IsCompleteXCN(const Ref<IHL7XCN>& value) {
+  if (!value) return false;
+  const std::string id = value->GetIDNumber();
+  return !id.empty() && id.size() < 60 && !value->GetFamilyName().empty();
+}
+
+bool IsValidCX(const Ref<IHL7CX>& value) {
+  if (!value) return false;
+  const std::string id = value->GetIDNumber();
+  std::string bare;
+  for (char c : id)
+    if (c != '_' && c != ' ') bare += c;
+  if (Trim(bare).empty()) return false;
+  const Ref<IHL7HD> authority = value->GetAssigningAuthority();
+  if (authority && authority->GetNameSpaceID() == "AUSHIC" && value->GetIdentifierTypeCode() == "MC")
+    return IsValidMedicareNumber(id);
+  return true;
+}
+
+}  // namespace qv
+#endif

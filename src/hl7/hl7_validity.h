@@ -21,3 +21,22 @@ bool IsProviderNumber(std::string_view text);
 bool IsAnyProviderNumber(std::string_view text);
 
 }  // namespace qv
+
+#if __has_include("hl7/hl7_datatypes.h")
+#include "hl7/hl7_datatypes.h"
+
+namespace qv {
+
+// Whether a value carries enough content to count as present. IsValidXPN and
+// IsValidXCN need a value (assertion failure); the others answer false for none.
+bool IsValidXPN(const Ref<IHL7XPN>& value);
+bool IsValidCE(const Ref<IHL7CE>& value);
+bool IsValidHD(const Ref<IHL7HD>& value);
+bool IsValidXAD(const Ref<IHL7XAD>& value);
+bool IsValidXTN(const Ref<IHL7XTN>& value);
+bool IsValidXCN(const Ref<IHL7XCN>& value);
+bool IsCompleteXCN(const Ref<IHL7XCN>& value);
+bool IsValidCX(const Ref<IHL7CX>& value);
+
+}  // namespace qv
+#endif
