@@ -6,20 +6,12 @@
 #include "hl7/hl7_validity.h"
 #include "hl7/staff_cache.h"
 #include "hl7dt_fakes.h"
+#include "hl7dt_error_of.h"
 
 namespace qv {
 namespace {
 
 using namespace dtfake;
-
-std::string ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "<no error>";
-}
 
 TEST(DataTypeRoutines, CodedElementEquality) {
   const auto a = CE("123", "Fever", "SCT", "F1", "Fev", "L");

@@ -1,4 +1,5 @@
 #include "hl7/hl7_datetime.h"
+#include "hl7dt_error_of.h"
 
 #include <gtest/gtest.h>
 
@@ -13,15 +14,6 @@ TDateTime DT(int y, int m, int d, int h = 0, int n = 0, int s = 0, int ms = 0) {
   TDateTime v = 0;
   EXPECT_TRUE(TryEncodeDateTime(y, m, d, h, n, s, ms, v));
   return v;
-}
-
-std::string ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "<no error>";
 }
 
 // Sets the zone for one test and puts the old one back.
