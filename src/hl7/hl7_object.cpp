@@ -1,5 +1,7 @@
 #include "hl7/hl7_object.h"
 
+#include "util/exception_factory.h"
+
 #include <stdexcept>
 
 #include "hl7/hl7_datatypes.h"
@@ -26,12 +28,16 @@ bool IsSameHD(const Ref<IHL7HD>& A, const Ref<IHL7HD>& B) {
   return an == bn && au == bu && at == bt;
 }
 
-void RaiseHL7ParameterError(const std::string& Message) { throw std::invalid_argument(Message); }
+void RaiseHL7ParameterError(const std::string& Message) {
+  ExceptionFactory().RaiseError<EHL7ParameterError>(nullptr, Message);
+}
 
-void RaiseHL7FailedMethod(const std::string& Message) { throw std::runtime_error(Message); }
+void RaiseHL7FailedMethod(const std::string& Message) {
+  ExceptionFactory().RaiseError<EHL7FailedMethod>(nullptr, Message);
+}
 
 void RaiseHL7Assertion(const char* File, int Line) {
-  throw std::logic_error(std::string("Assertion failure (") + File + ", line " + std::to_string(Line) + ")");
+  throw EAssertionFailed(std::string("Assertion failure (") + File + ", line " + std::to_string(Line) + ")");
 }
 
 }  // namespace qv

@@ -2,6 +2,8 @@
 // Internal to the HL7 core's plain routines.
 #pragma once
 
+#include "util/exception_factory.h"
+
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -12,11 +14,11 @@ namespace qv {
 
 // Date and time conversion errors of the HL7 routines.
 [[noreturn]] inline void RaiseHL7DateTimeConversion(const std::string& message) {
-  throw std::runtime_error(message);
+  ExceptionFactory().RaiseError<EHL7DateTimeConversion>(nullptr, message);
 }
 
 // A missing argument or a broken precondition.
-[[noreturn]] inline void RaiseAssertionFailure() { throw std::logic_error("Assertion failure"); }
+[[noreturn]] inline void RaiseAssertionFailure() { throw EAssertionFailed("Assertion failure"); }
 
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 

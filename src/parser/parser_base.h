@@ -3,6 +3,8 @@
 // class names and relays the engine's notifications as events.
 #pragma once
 
+#include "platform/sys_exceptions.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -37,9 +39,10 @@ class IParser : public virtual IInterface {
 };
 
 // Raised when a scanner or parser class name is not registered.
-class EParserAssertion : public std::logic_error {
+// An unregistered grammar class is a broken build, reported as an assertion.
+class EParserAssertion : public EAssertionFailed {
  public:
-  EParserAssertion() : std::logic_error("Assertion failure") {}
+  EParserAssertion() : EAssertionFailed("Assertion failure") {}
 };
 
 class TParserBase : public TebInterfacedObject, public IParser {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "util/exceptions.h"
+
 #include <cstdlib>
 #include <optional>
 #include <time.h>
@@ -172,6 +174,7 @@ TEST(ParseTS, Strict) {
   EXPECT_EQ(ErrorOf([] { HL7TSToDateTime("2006021510304.5"); }), "Invalid decimal point in HL7TS");
   EXPECT_EQ(ErrorOf([] { HL7TSToDateTime("2006.0215"); }), "Invalid decimal point in HL7TS");
   EXPECT_EQ(ErrorOf([] { HL7TSToDateTime("2006x"); }), "Invalid chars in TS \"2006x\"");
+  EXPECT_THROW(HL7TSToDateTime("2006.0215"), EHL7DateTimeConversion);
 }
 
 TEST(ParseTS, Tolerant) {

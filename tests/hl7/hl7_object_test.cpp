@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "util/exceptions.h"
+
 #include "hl7/hl7_object.h"
 #include "hl7/hl7_values.h"
 #include "hl7_test_support.h"
@@ -56,7 +58,7 @@ TEST(HL7Enums, EncapsulatedDataTypesWrite) {
     try {
       EDTypeToStr(static_cast<TEDDataType>(bad));
       ADD_FAILURE() << bad;
-    } catch (const std::exception& e) {
+    } catch (const EHL7ParameterError& e) {
       EXPECT_STREQ(e.what(), "Unknown ED Datatype");
     }
   }
