@@ -30,6 +30,15 @@ bool IsBlankLine(std::string_view line) {
   return true;
 }
 
+bool IsSegmentIdChar(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+
+// A line that cannot begin a segment: its first three characters are no
+// segment name and no field separator follows them.
+bool IsContinuation(std::string_view line, char fieldSep) {
+  if (line.size() < 4 || line[3] == fieldSep || IsBlankLine(line)) return false;
+  return !(IsSegmentIdChar(line[0]) && IsSegmentIdChar(line[1]) && IsSegmentIdChar(line[2]));
+}
+
 // The lines of a text: a line ends at CR, LF or CR LF; NUL ends the text.
 std::vector<std::string_view> SplitLines(std::string_view text) {
   if (const size_t nul = text.find('\0'); nul != std::string_view::npos) text = text.substr(0, nul);
@@ -104,12 +113,28 @@ void THL7_Message::SetMessageString(std::string_view text) {
 
   segments_.reserve(last - first);
   try {
-    for (size_t i = first; i < last; ++i) ParseLine(lines[i]);
+    for (size_t i = first; i < last;) {
+      // A line break inside a value (seen in real messages that end segments
+      // with LF) leaves a line that cannot start a segment: it continues the
+      // segment before it, break included.
+      const char sep = PredictedFieldSep(lines[i]);
+      size_t next = i + 1;
+      while (next < last && IsContinuation(lines[next], sep)) ++next;
+      std::string_view line = lines[i];
+      if (next > i + 1) line = std::string_view(line.data(), lines[next - 1].data() + lines[next - 1].size() - line.data());
+      ParseLine(line);
+      i = next;
+    }
   } catch (...) {
     segments_.clear();
     throw;
   }
   FireNewMessages();
+}
+
+char THL7_Message::PredictedFieldSep(std::string_view line) const {
+  if (readDelimitors_ && line.size() >= 4 && IsHeaderName(line.substr(0, 3))) return line[3];
+  return fieldSep_.size() == 1 ? fieldSep_[0] : '\0';
 }
 
 void THL7_Message::ParseLine(std::string_view line) {

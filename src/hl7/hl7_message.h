@@ -221,6 +221,8 @@ class THL7_Message : public TebInterfacedObject, public IHL7Message, public IHL7
   THL7Segment& SegmentAt(int32_t index);
   const THL7Segment& SegmentAt(int32_t index) const;
   void ParseLine(std::string_view line);
+  // The field separator the segment of this line will be split with.
+  char PredictedFieldSep(std::string_view line) const;
   void ApplyHeader(std::string_view line, std::string_view name);
   THL7Separators Separators() const;
   std::string Context() const;
