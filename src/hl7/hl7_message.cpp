@@ -174,7 +174,11 @@ void THL7_Message::WriteSegment(int32_t index, std::string& out) {
   THL7Segment& seg = SegmentAt(index);
   out += seg.name;
   if (!fieldSep_.empty()) out += fieldSep_[0];
-  if (seg.fields) seg.fields->WriteTo(out);
+  if (!seg.fields) return;
+  seg.fields->WriteTo(out);
+  // A header of nothing but its encoding characters keeps the separator
+  // after them: without it the text could not be read again.
+  if (IsHeaderName(seg.name) && seg.fields->Count() == 1 && !fieldSep_.empty()) out += fieldSep_[0];
 }
 
 std::string THL7_Message::GetSegmentString(int32_t index) {

@@ -254,6 +254,14 @@ TEST(HL7Message, WriterPrunesTrailingEmpties) {
   }
 }
 
+TEST(HL7Message, AHeaderKeepsTheSeparatorAfterItsEncodingCharacters) {
+  for (std::string header : {"MSH|^~\\&|", "MSH|^~\\&||||", "FHS|^~\\&|^"}) {
+    const std::string written = Parse(header)->GetMessageString();
+    EXPECT_EQ(written, header.substr(0, 9) + "\r") << header;
+    EXPECT_EQ(Parse(written)->GetMessageString(), written);
+  }
+}
+
 TEST(HL7Message, ReadingBeyondTheFieldsChangesNoText) {
   auto m = Parse(std::string(kHeader) + "PID|1|2|3|4|5|6|7|8|9|10");
   EXPECT_EQ(At(*m, 1, 30), "");

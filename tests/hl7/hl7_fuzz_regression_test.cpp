@@ -1,0 +1,26 @@
+// Inputs the fuzzer found that once broke a rule of the round trip; each
+// must now pass the same checks the fuzzer makes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "hl7/fuzz/message_roundtrip.h"
+
+namespace qv {
+namespace {
+
+TEST(HL7FuzzRegression, InputsThatOnceFailed) {
+  struct Case {
+    const char* what;
+    std::string input;  // first byte: options (1 read delimiters, 2 word wrap, 4 raw)
+  };
+  const std::vector<Case> cases = {
+      {"header of only its encoding characters was written unreadable", std::string("\x02") + "FHS|^~\\&|"},
+      {"a continued line met a pruned subcomponent", std::string("\x02") + "MSH|^~\\&|A\nNTE|7|x\nNT\\&|A"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(fuzz::CheckMessage(c.input), "") << c.what;
+}
+
+}  // namespace
+}  // namespace qv
