@@ -22,6 +22,9 @@ std::string ListIndexError(int32_t index) {
 
 namespace {
 
+// Name, field separator, four encoding characters, field separator.
+constexpr size_t kHeaderLength = 9;
+
 bool IsHeaderName(std::string_view name) { return name == "MSH" || name == "FHS" || name == "BHS"; }
 
 bool IsBlankLine(std::string_view line) {
@@ -151,9 +154,11 @@ void THL7_Message::ParseLine(std::string_view line) {
 }
 
 void THL7_Message::ApplyHeader(std::string_view line, std::string_view name) {
-  if (line.size() < 9)
+  if (line.size() < kHeaderLength)
     throw EHl7ParserInvalidSegmentTooShortException("Invalid " + std::string(name) + " - too short");
-  if (line[3] != line[8])
+  // The encoding characters must not hold the field separator (the fourth
+  // may be it, for a header of three): else the fields after them shift.
+  if (line[3] != line[8] || line[4] == line[3] || line[5] == line[3] || line[6] == line[3])
     throw EHl7ParserInvalidDelimitersInMSHFHSException("Invalid delimilters in MSH/FHS Segment");
   if (!readDelimitors_) return;
   const char field = line[3];
@@ -175,10 +180,13 @@ void THL7_Message::WriteSegment(int32_t index, std::string& out) {
   out += seg.name;
   if (!fieldSep_.empty()) out += fieldSep_[0];
   if (!seg.fields) return;
+  const size_t start = out.size() - seg.name.size() - (fieldSep_.empty() ? 0 : 1);
   seg.fields->WriteTo(out);
-  // A header of nothing but its encoding characters keeps the separator
-  // after them: without it the text could not be read again.
-  if (IsHeaderName(seg.name) && seg.fields->Count() == 1 && !fieldSep_.empty()) out += fieldSep_[0];
+  // A header is read by position: pruning may not leave it shorter than its
+  // parse requires, or the text could not be read again.
+  if (IsHeaderName(seg.name) && !fieldSep_.empty() && seg.fields->Count() > 0 &&
+      !seg.fields->Items()[0].text.empty())
+    while (out.size() - start < kHeaderLength) out += fieldSep_[0];
 }
 
 std::string THL7_Message::GetSegmentString(int32_t index) {

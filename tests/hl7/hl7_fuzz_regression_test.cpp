@@ -17,6 +17,8 @@ TEST(HL7FuzzRegression, InputsThatOnceFailed) {
   };
   const std::vector<Case> cases = {
       {"header of only its encoding characters was written unreadable", std::string("\x02") + "FHS|^~\\&|"},
+      {"short encoding characters let pruning shift the header", std::string("\x00") + "MSH|&|K&|"},
+      {"repeated delimiters let pruning shift the header", std::string("\x0d") + "MSH&&S&&&"},
       {"a continued line met a pruned subcomponent", std::string("\x02") + "MSH|^~\\&|A\nNTE|7|x\nNT\\&|A"},
   };
   for (const auto& c : cases) EXPECT_EQ(fuzz::CheckMessage(c.input), "") << c.what;

@@ -149,6 +149,8 @@ TEST(HL7Message, ParseErrorsCarryTheirTexts) {
                                               {"FHS", "Invalid FHS - too short"}})
     ExpectParseError<EHl7ParserInvalidSegmentTooShortException>(c);
   for (const auto& c : std::vector<ErrorCase>{{"MSH|^~\\&#X", "Invalid delimilters in MSH/FHS Segment"},
+                                              {"MSH|&|K&|", "Invalid delimilters in MSH/FHS Segment"},
+                                              {"MSH&&S&&&", "Invalid delimilters in MSH/FHS Segment", true},
                                               {"MSH|^~\\&|A\rBHS|^~\\&#", "Invalid delimilters in MSH/FHS Segment"}})
     ExpectParseError<EHl7ParserInvalidDelimitersInMSHFHSException>(c);
   for (const auto& c : std::vector<ErrorCase>{{"MSH#^~\\&#X", "Field separator not found after segment name"},
@@ -255,11 +257,17 @@ TEST(HL7Message, WriterPrunesTrailingEmpties) {
 }
 
 TEST(HL7Message, AHeaderKeepsTheSeparatorAfterItsEncodingCharacters) {
-  for (std::string header : {"MSH|^~\\&|", "MSH|^~\\&||||", "FHS|^~\\&|^"}) {
-    const std::string written = Parse(header)->GetMessageString();
-    EXPECT_EQ(written, header.substr(0, 9) + "\r") << header;
-    EXPECT_EQ(Parse(written)->GetMessageString(), written);
+  for (bool readDelimitors : {false, true}) {
+    // The last has three encoding characters, the fourth being the separator.
+    for (std::string header : {"MSH|^~\\&|", "MSH|^~\\&||||", "FHS|^~\\&|^", "MSH|^~\\||||"}) {
+      const std::string written = Parse(header, readDelimitors)->GetMessageString();
+      EXPECT_EQ(written, header.substr(0, 9) + "\r") << header;
+      EXPECT_EQ(Parse(written, readDelimitors)->GetMessageString(), written);
+    }
   }
+  auto m = MakeRef<THL7_Message>();
+  m->AddSegment("MSH");  // no fields: no padding
+  EXPECT_EQ(m->GetMessageString(), "MSH|\r");
 }
 
 TEST(HL7Message, ReadingBeyondTheFieldsChangesNoText) {
