@@ -78,7 +78,9 @@ inline std::string CheckMessage(std::string_view data) {
     return std::string("the written text does not parse: ") + e.what();
   }
   std::string rewritten = again->GetMessageString();
-  if (written.find('\n') != std::string::npos) {
+  const bool breakInValue = written.find('\n') != std::string::npos ||
+                            std::count(written.begin(), written.end(), '\r') != m->GetSegmentCount();
+  if (breakInValue) {
     // A break kept inside a value may meet a pruned line after it and start
     // a segment the next time: the text settles after one more round.
     Ref<THL7_Message> third = NewMessage(options);
