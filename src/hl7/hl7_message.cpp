@@ -122,7 +122,9 @@ void THL7_Message::SetMessageString(std::string_view text) {
       // segment before it, break included.
       const char sep = PredictedFieldSep(lines[i]);
       size_t next = i + 1;
-      while (next < last && IsContinuation(lines[next], sep)) ++next;
+      // A header's encoding characters never span a break.
+      const bool shortHeader = lines[i].size() < kHeaderLength && IsHeaderName(lines[i].substr(0, 3));
+      while (!shortHeader && next < last && IsContinuation(lines[next], sep)) ++next;
       std::string_view line = lines[i];
       if (next > i + 1) line = std::string_view(line.data(), lines[next - 1].data() + lines[next - 1].size() - line.data());
       ParseLine(line);

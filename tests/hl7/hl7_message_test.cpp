@@ -146,7 +146,8 @@ TEST(HL7Message, ParseErrorsCarryTheirTexts) {
     ExpectParseError<EHl7ParserSegmentTooShortException>(c);
   for (const auto& c : std::vector<ErrorCase>{{"MSH|^~\\&", "Invalid MSH - too short"},
                                               {"MSH|^~\\&|A\rBHS|^~", "Invalid BHS - too short"},
-                                              {"FHS", "Invalid FHS - too short"}})
+                                              {"FHS", "Invalid FHS - too short"},
+                                              {"MSH|K\nMH|H", "Invalid MSH - too short", true}})
     ExpectParseError<EHl7ParserInvalidSegmentTooShortException>(c);
   for (const auto& c : std::vector<ErrorCase>{{"MSH|^~\\&#X", "Invalid delimilters in MSH/FHS Segment"},
                                               {"MSH|&|K&|", "Invalid delimilters in MSH/FHS Segment"},
