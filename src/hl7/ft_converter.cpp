@@ -1,0 +1,446 @@
+#include "hl7/ft_converter.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+
+namespace qv {
+
+namespace {
+
+constexpr int32_t kUnlimited = INT32_MAX;
+constexpr int32_t kMaxParagraphIndent = 20;
+// Below this column a word break is not looked for.
+constexpr int32_t kWordBreakFloor = 41;
+// Texts this long (in characters) always take the line engine.
+constexpr size_t kFormattedLength = 80;
+
+bool IsCont(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+size_t CharCount(std::string_view s) {
+  size_t n = 0;
+  for (char c : s) n += !IsCont(c);
+  return n;
+}
+
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The argument of a formatting command: the sign-and-digit text as a number,
+// 1 when it is empty or not a number (or out of range).
+int32_t ArgumentOf(std::string_view t) {
+  if (!t.empty() && t[0] == '+') t.remove_prefix(1);
+  if (t.empty()) return 1;
+  int32_t v = 1;
+  auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+  if (ec != std::errc() || p != t.data() + t.size()) return 1;
+  return v;
+}
+
+int32_t Bounded(int32_t n) {
+  return std::clamp(n, -TFTConverter::kMaxCommandCount, TFTConverter::kMaxCommandCount);
+}
+
+// Codes a formatting command may name after the letters have been collected.
+enum class Code { SP, BR, FI, NF, IN, TI, SK, CE, H, E, S, T, R, F, N, X, Z, C, M };
+constexpr std::pair<std::string_view, Code> kCodes[] = {
+    {"SP", Code::SP}, {"BR", Code::BR}, {"FI", Code::FI}, {"NF", Code::NF}, {"IN", Code::IN},
+    {"TI", Code::TI}, {"SK", Code::SK}, {"CE", Code::CE}, {"H", Code::H},   {"E", Code::E},
+    {"S", Code::S},   {"T", Code::T},   {"R", Code::R},   {"F", Code::F},   {"N", Code::N},
+    {"X", Code::X},   {"Z", Code::Z},   {"C", Code::C},   {"M", Code::M}};
+
+}  // namespace
+
+TFTConverter::TFTConverter(std::string_view delimiters, bool markers, int32_t lineWidth)
+    : lineWidth_(lineWidth), markers_(markers) {
+  if (delimiters.size() < 5) delimiters = "|^~\\&";
+  fieldSep_ = delimiters[0];
+  compSep_ = delimiters[1];
+  repSep_ = delimiters[2];
+  esc_ = delimiters[3];
+  subSep_ = delimiters[4];
+  for (char c : {kFTHighlightOn, kFTHighlightOff, esc_, fieldSep_, repSep_, compSep_, subSep_})
+    escaped_[static_cast<unsigned char>(c)] = true;
+}
+
+std::string TFTConverter::Suffix() const {
+  if (!context_ || !*context_) return {};
+  std::string c = (*context_)();
+  return c.empty() ? std::string() : " (" + c + ")";
+}
+
+template <class E>
+void TFTConverter::Fail(std::string message) {
+  throw E(message);
+}
+
+std::string TFTConverter::Decode(std::string_view text, bool wordWrap, std::string_view context) {
+  if (context.empty()) return DecodeImpl(text, wordWrap, nullptr);
+  const std::function<std::string()> f = [context] { return std::string(context); };
+  return DecodeImpl(text, wordWrap, &f);
+}
+
+std::string TFTConverter::Decode(std::string_view text, bool wordWrap,
+                                 const std::function<std::string()>& context) {
+  return DecodeImpl(text, wordWrap, &context);
+}
+
+std::string TFTConverter::DecodeImpl(std::string_view text, bool wordWrap,
+                                     const std::function<std::string()>* context) {
+  if (text.empty() || (text.size() == 1 && text[0] == esc_) || text == "\"\"") return {};
+  const bool hasEscape = std::memchr(text.data(), esc_, text.size()) != nullptr;
+  const int32_t width = (wordWrap && lineWidth_ > 0) ? lineWidth_ : kUnlimited;
+  const size_t chars = CharCount(text);
+  if (!hasEscape && chars < static_cast<size_t>(width)) return std::string(text);
+
+  context_ = context;
+  wrapping_ = width != kUnlimited;
+  bool formatted = chars >= kFormattedLength;
+  for (size_t i = 0; !formatted && i + 1 < text.size(); ++i)
+    if (text[i] == esc_ && (text[i + 1] == '.' || text[i + 1] == 'X' || text[i + 1] == 'Z')) formatted = true;
+
+  std::string result;
+  try {
+    result = formatted ? FormattedDecode(text) : SimpleUnescape(text);
+  } catch (...) {
+    context_ = nullptr;
+    lines_.clear();
+    cur_.clear();
+    throw;
+  }
+  context_ = nullptr;
+  if (result == "\"\"") result.clear();
+  return result;
+}
+
+std::string TFTConverter::SimpleUnescape(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if (c != esc_) {
+      out += c;
+      ++i;
+      continue;
+    }
+    if (i + 2 >= text.size() || text[i + 2] != esc_)
+      Fail<EFTInvalidTerminalEscapeCodes>("Invalid terminal excape codes" + Suffix());
+    switch (Upper(text[i + 1])) {
+      case 'F': out += fieldSep_; break;
+      case 'S': out += compSep_; break;
+      case 'T': out += subSep_; break;
+      case 'R': out += repSep_; break;
+      case 'E': out += esc_; break;
+      case 'H': out += kFTHighlightOn; break;
+      case 'N': out += kFTHighlightOff; break;
+      default: Fail<EFTInvalidSimpleEscapeCode>("Invalid simple escape code" + Suffix());
+    }
+    i += 3;
+  }
+  return out;
+}
+
+std::string TFTConverter::FormattedDecode(std::string_view text) {
+  input_ = text;
+  pos_ = 0;
+  centreCurrent_ = false;
+  centreNext_ = false;
+  lines_.clear();
+  cur_.clear();
+  curChars_ = 0;
+  indent_ = 0;
+  lineCount_ = 0;
+  fill_ = true;
+  paragraphIndent_ = 0;
+  outBytes_ = 0;
+  budget_ = kMaxDecodedBase + kMaxExpansion * text.size();
+
+  while (pos_ < input_.size()) {
+    const char c = input_[pos_];
+    if (c == esc_) {
+      const size_t end = input_.find(esc_, pos_ + 1);
+      if (end == std::string_view::npos) break;  // unterminated: the rest is dropped
+      const std::string_view seq = input_.substr(pos_ + 1, end - pos_ - 1);
+      pos_ = end + 1;
+      if (!seq.empty()) RunEscape(seq);
+    } else {
+      ++pos_;
+      if (static_cast<unsigned char>(c) >= 32) AddChar(c);
+    }
+  }
+  const int32_t blanks = std::max(indent_, 0);
+  const bool onlyIndent = curChars_ == blanks &&
+                          std::all_of(cur_.begin(), cur_.end(), [](char c) { return c == ' '; });
+  if (!(indent_ != 0 && onlyIndent)) PushLine();
+
+  std::string out;
+  size_t total = 0;
+  for (const auto& l : lines_) total += l.size() + 2;
+  out.reserve(total);
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    if (i) out += "\r\n";
+    out += lines_[i];
+  }
+  lines_.clear();
+  cur_.clear();
+  input_ = {};
+  return out;
+}
+
+void TFTConverter::CheckBudget() {
+  if (outBytes_ + cur_.size() > budget_) TooLong();
+}
+
+void TFTConverter::TooLong() {
+  Fail<EFTException>("Formatted text expands beyond its limit" + Suffix());
+}
+
+void TFTConverter::RunEscape(std::string_view raw) {
+  std::string seq(raw);
+  for (char& c : seq) c = Upper(c);
+
+  const char first = seq[0];
+  if (first == 'C' || first == 'M' || first == 'X' || first == 'Z') {
+    std::string_view digits = std::string_view(seq).substr(1);
+    for (char d : digits)
+      if (HexValue(d) < 0) Fail<EFTInvalidDataInHexField>("Invalid data in Hex Field" + Suffix());
+    if (first != 'X') return;
+    // Hexadecimal data: every pair of digits is one byte (a leading odd digit
+    // stands alone), so a multi-byte UTF-8 character survives.
+    size_t i = 0;
+    if (digits.size() % 2) {
+      if (int v = HexValue(digits[0])) AddChar(static_cast<char>(v));
+      i = 1;
+    }
+    for (; i < digits.size(); i += 2) {
+      const int v = HexValue(digits[i]) * 16 + HexValue(digits[i + 1]);
+      if (v > 0) AddChar(static_cast<char>(v));
+    }
+    CheckBudget();
+    return;
+  }
+
+  std::string argText, name;
+  for (size_t i = 0; i < seq.size(); ++i) {
+    const char c = seq[i];
+    if (c == '+' || c == '-' || IsDigit(c)) {
+      argText += c;
+    } else if (c == '.') {
+      continue;
+    } else if (c >= 'A' && c <= 'Z') {
+      name += c;
+    } else {
+      // Name the whole character, not one byte of it.
+      size_t len = 1;
+      while (i + len < seq.size() && IsCont(seq[i + len])) ++len;
+      Fail<EFTInvalidEscapeSequence>("Invalid escape sequence found \"\\" + seq.substr(i, len) + "\"");
+    }
+  }
+  const int32_t arg = ArgumentOf(argText);
+  const auto* found = std::find_if(std::begin(kCodes), std::end(kCodes),
+                                   [&](const auto& e) { return e.first == name; });
+  if (found == std::end(kCodes))
+    Fail<EFTInvalidFormatCode>("Invalid escape sequence format code \"." + name + "\"");
+
+  const int32_t n = Bounded(arg);
+  switch (found->second) {
+    case Code::SP: {
+      if (n < 1) Fail<EFTOnlyForwardLineSkipsAllowed>("Only forward line skips are allowed" + Suffix());
+      const int32_t column = lineCount_;
+      for (int32_t k = 0; k < n; ++k) LineBreak(true);
+      AddBlanksCounted(column - lineCount_);
+      break;
+    }
+    case Code::BR: LineBreak(true); break;
+    case Code::FI: fill_ = true; break;
+    case Code::NF: fill_ = false; break;
+    case Code::IN:
+      if (n < 1 && curChars_ < -n)
+        Fail<EFTCannotIndentToNegativeNumber>("You cannot indent to a negative number" + Suffix());
+      if (lineCount_ == 0) {
+        if (n < 1) RemoveLastChars(-n);
+        else AppendBlanksRaw(n);
+      }
+      indent_ = Bounded(indent_ + n);
+      break;
+    case Code::TI:
+      if (lineCount_ == 0) {
+        if (n >= 1) AppendBlanksRaw(n);
+        else RemoveLastChars(std::min(-n, curChars_));
+      }
+      break;
+    case Code::SK:
+      if (n < 0) throw std::logic_error("Can only add positive spaces");
+      AppendBlanksRaw(n);
+      break;
+    case Code::CE:
+      centreNext_ = true;
+      LineBreak(true);
+      break;
+    case Code::H: if (markers_) AddChar(kFTHighlightOn); break;
+    case Code::N: if (markers_) AddChar(kFTHighlightOff); break;
+    case Code::E: AddChar(esc_); break;
+    case Code::S: AddChar(compSep_); break;
+    case Code::T: AddChar(subSep_); break;
+    case Code::R: AddChar(repSep_); break;
+    case Code::F: AddChar(fieldSep_); break;
+    case Code::X: if (arg > 0) AddChar(static_cast<char>(arg & 0xFF)); break;
+    case Code::Z: case Code::C: case Code::M: break;
+  }
+  CheckBudget();
+}
+
+void TFTConverter::AddChar(char c) {
+  if (IsCont(c)) {  // the rest of the character just started
+    cur_ += c;
+    return;
+  }
+  if (fill_ && wrapping_ && curChars_ == lineWidth_) WordBreak();
+  cur_ += c;
+  ++curChars_;
+  ++lineCount_;
+}
+
+void TFTConverter::AddBlanksCounted(int32_t n) {
+  if (n <= 0) return;
+  if (outBytes_ + cur_.size() + static_cast<size_t>(n) > budget_) TooLong();
+  for (int32_t k = 0; k < n; ++k) AddChar(' ');
+}
+
+void TFTConverter::AppendBlanksRaw(int32_t n) {
+  if (n <= 0) return;
+  if (outBytes_ + cur_.size() + static_cast<size_t>(n) > budget_) TooLong();
+  cur_.append(static_cast<size_t>(n), ' ');
+  curChars_ += n;
+}
+
+void TFTConverter::RemoveLastChars(int32_t n) {
+  while (n-- > 0 && !cur_.empty()) {
+    while (!cur_.empty() && IsCont(cur_.back())) cur_.pop_back();
+    if (!cur_.empty()) cur_.pop_back();
+    --curChars_;
+  }
+  if (curChars_ < 0) curChars_ = 0;
+}
+
+void TFTConverter::PushLine() {
+  if (centreCurrent_ && wrapping_) {
+    const int32_t pad = (lineWidth_ - curChars_) / 2;
+    if (pad > 0) {
+      std::string blanks(static_cast<size_t>(pad), ' ');
+      cur_ = blanks + cur_ + blanks;
+    }
+  }
+  outBytes_ += cur_.size() + 2;
+  lines_.push_back(std::move(cur_));
+  cur_.clear();
+  curChars_ = 0;
+  CheckBudget();
+}
+
+void TFTConverter::LineBreak(bool countParagraph) {
+  if (countParagraph) {
+    int32_t blanks = 0;
+    for (size_t p = pos_; p < input_.size() && input_[p] == ' ' && blanks < kMaxParagraphIndent; ++p) ++blanks;
+    paragraphIndent_ = blanks;
+  }
+  PushLine();
+  AppendBlanksRaw(std::max(indent_, 0));
+  centreCurrent_ = centreNext_;
+  centreNext_ = false;
+  lineCount_ = 0;
+}
+
+void TFTConverter::WordBreak() {
+  // The line holds exactly lineWidth_ characters. Look for a break from the
+  // last column back to the floor; cut after it.
+  int32_t cutChars = -1;
+  size_t cutByte = cur_.size();
+  if (lineWidth_ >= kWordBreakFloor) {
+    int32_t col = curChars_;
+    for (size_t b = cur_.size(); b-- > 0;) {
+      const char c = cur_[b];
+      if (IsCont(c)) continue;
+      if (col < kWordBreakFloor) break;
+      if (c == ' ' || c == ',' || c == '-' || c == '.') {
+        cutChars = col;
+        cutByte = b + 1;
+        break;
+      }
+      --col;
+    }
+  }
+  if (cutChars < 0) {
+    cutChars = curChars_;
+    cutByte = cur_.size();
+  }
+  std::string rest = cur_.substr(cutByte);
+  const int32_t restChars = curChars_ - cutChars;
+  cur_.resize(cutByte);
+  curChars_ = cutChars;
+  LineBreak(false);
+  // The paragraph indent leads the rest only where it cannot itself overflow
+  // the new line (which would break again, and again).
+  if (restChars + paragraphIndent_ + curChars_ < lineWidth_) AddBlanksCounted(paragraphIndent_);
+  for (char c : rest) AddChar(c);
+}
+
+std::string TFTConverter::Encode(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 100);
+  int32_t column = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r') {
+      out += esc_;
+      out += ".br";
+      out += esc_;
+      column = 0;
+    } else if (c == '\n') {
+      // CR LF is one break; a lone LF (the line end of Linux text) is one too.
+      if (i == 0 || text[i - 1] != '\r') {
+        out += esc_;
+        out += ".br";
+        out += esc_;
+        column = 0;
+      }
+    } else if (escaped_[static_cast<unsigned char>(c)]) {
+      char letter;
+      if (c == kFTHighlightOn) letter = 'H';
+      else if (c == kFTHighlightOff) letter = 'N';
+      else if (c == esc_) letter = 'E';
+      else if (c == compSep_) letter = 'S';
+      else if (c == subSep_) letter = 'T';
+      else if (c == fieldSep_) letter = 'F';
+      else letter = 'R';
+      out += esc_;
+      out += letter;
+      out += esc_;
+      ++column;
+    } else if (c == '\t') {
+      const int32_t blanks = 8 - column % 8;
+      out.append(static_cast<size_t>(blanks), ' ');
+      column += blanks;
+    } else {
+      out += c;
+      if (!IsCont(c)) ++column;
+    }
+  }
+  return out;
+}
+
+std::string StripFTMarkers(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text)
+    if (c != 2 && c != 3 && !(c >= 14 && c <= 18)) out += c;
+  return out;
+}
+
+}  // namespace qv

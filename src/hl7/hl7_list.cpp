@@ -1,0 +1,181 @@
+#include "hl7/hl7_list.h"
+
+#include <cstring>
+#include <stdexcept>
+
+#include "hl7/hl7_message.h"
+
+namespace qv {
+
+namespace {
+
+bool Holds(std::string_view piece, std::string_view sep) {
+  if (sep.empty()) return false;
+  if (sep.size() == 1) return std::memchr(piece.data(), sep[0], piece.size()) != nullptr;
+  return piece.find(sep) != std::string_view::npos;
+}
+
+size_t FindSep(std::string_view text, std::string_view sep) {
+  if (sep.empty()) return std::string_view::npos;
+  if (sep.size() == 1) {
+    const void* p = std::memchr(text.data(), sep[0], text.size());
+    return p ? static_cast<size_t>(static_cast<const char*>(p) - text.data()) : std::string_view::npos;
+  }
+  return text.find(sep);
+}
+
+// The delimiter of the child list a piece is split into; empty for none.
+// Written so that separators repeating one another cannot loop.
+std::string_view NextDelimiter(std::string_view d, std::string_view piece, const THL7Separators& s) {
+  if (d == s.subcomponent) return {};
+  if (d == s.field) {
+    if (Holds(piece, s.repetition)) return s.repetition;
+    return s.repetition == s.subcomponent ? std::string_view() : s.component;
+  }
+  if (d == s.repetition) return s.component;
+  if (d == s.component) return Holds(piece, s.subcomponent) ? s.subcomponent : std::string_view();
+  return {};
+}
+
+// Field list, repetitions, components, subcomponents: no deeper.
+constexpr int kMaxDepth = 3;
+
+}  // namespace
+
+THL7Separators::THL7Separators(std::string_view f, std::string_view c, std::string_view r, std::string_view s)
+    : field(f), component(c), repetition(r), subcomponent(s) {
+  for (std::string_view sep : {f, c, r, s}) {
+    if (sep.size() > 1) singles_ = false;
+    if (sep.size() == 1) table_[static_cast<unsigned char>(sep[0])] = true;
+  }
+}
+
+bool THL7Separators::HoldsAny(std::string_view piece) const {
+  if (singles_) {
+    for (char c : piece)
+      if (table_[static_cast<unsigned char>(c)]) return true;
+    return false;
+  }
+  return Holds(piece, field) || Holds(piece, component) || Holds(piece, repetition) || Holds(piece, subcomponent);
+}
+
+THL7List::THL7List(THL7_Message* owner, std::string delimiter)
+    : owner_(owner), delimiter_(std::move(delimiter)) {}
+
+void THL7List::SetItemIndex(int32_t index) {
+  if (index >= 0 && static_cast<size_t>(index) >= items_.size()) items_.resize(static_cast<size_t>(index) + 1);
+  itemIndex_ = index < 0 ? -1 : index;
+}
+
+THL7ListItem& THL7List::Item(int32_t index) {
+  if (index < 0 || index >= Count()) throw std::out_of_range(ListIndexError(index));
+  return items_[static_cast<size_t>(index)];
+}
+
+const THL7ListItem& THL7List::Item(int32_t index) const {
+  if (index < 0 || index >= Count()) throw std::out_of_range(ListIndexError(index));
+  return items_[static_cast<size_t>(index)];
+}
+
+void THL7List::ClearItems() {
+  items_.clear();
+  itemIndex_ = -1;
+}
+
+void THL7List::Delete(int32_t index) {
+  Item(index);
+  items_.erase(items_.begin() + index);
+  if (itemIndex_ >= Count()) itemIndex_ = Count() - 1;
+}
+
+void THL7List::Exchange(int32_t a, int32_t b) {
+  std::swap(Item(a), Item(b));
+}
+
+bool THL7List::HasContent() const {
+  for (const auto& it : items_) {
+    if (it.child ? it.child->HasContent() : !it.text.empty()) return true;
+  }
+  return false;
+}
+
+void THL7List::WriteTo(std::string& out) {
+  if (!HasContent()) return;
+  while (!items_.empty()) {
+    const auto& last = items_.back();
+    if (!last.text.empty() || (last.child && last.child->HasContent())) break;
+    items_.pop_back();
+  }
+  if (itemIndex_ >= Count()) itemIndex_ = Count() - 1;
+  if (items_.size() > 1 && delimiter_.empty()) HL7Assert("No Delimiter:" + Lines());
+  bool first = true;
+  for (auto& it : items_) {
+    if (!first) out += delimiter_[0];
+    first = false;
+    if (it.child && it.child->HasContent()) it.child->WriteTo(out);
+    else out += it.text;
+  }
+}
+
+void THL7List::Split(std::string_view text, const THL7Separators& seps, bool header, int depth) {
+  // The encoding characters of a header stay one whole first field.
+  bool keepWhole = header && depth == 0 && itemIndex_ == -1 && delimiter_ == seps.field;
+  const std::string delimiter = delimiter_;  // children may be split with another
+  for (;;) {
+    const size_t at = FindSep(text, delimiter);
+    const std::string_view piece = text.substr(0, at);
+    std::string_view childDelimiter;
+    if (!keepWhole && depth < kMaxDepth && seps.HoldsAny(piece))
+      childDelimiter = NextDelimiter(delimiter, piece, seps);
+    if (childDelimiter.empty()) {
+      items_.push_back(THL7ListItem{std::string(piece), nullptr});
+    } else {
+      auto child = std::make_unique<THL7List>(owner_, std::string(childDelimiter));
+      child->Split(piece, seps, header, depth + 1);
+      items_.push_back(THL7ListItem{std::string(), std::move(child)});
+    }
+    itemIndex_ = Count() - 1;
+    keepWhole = false;
+    if (at == std::string_view::npos) break;
+    text.remove_prefix(at + delimiter.size());
+  }
+}
+
+std::string THL7List::GetHL7MessageString() {
+  std::string out;
+  out.reserve(1024);
+  WriteTo(out);
+  return out;
+}
+
+void THL7List::SetHL7MessageString(std::string_view text) {
+  if (owner_) {
+    owner_->SplitInto(*this, text);
+  } else {
+    const THL7Separators seps("|", "^", "~", "&");
+    Split(text, seps, false);
+  }
+}
+
+std::string THL7List::Lines() const {
+  std::string out;
+  for (const auto& it : items_) {
+    out += it.text;
+    out += "\r\n";
+  }
+  return out;
+}
+
+const TPropertyTable& THL7List::PropertyTable() {
+  static const TPropertyTable t = TPropertyTableBuilder<THL7List>()
+      .Str("Delimiter", &THL7List::GetDelimiter, &THL7List::SetDelimiter)
+      .Int("ItemIndex", &THL7List::GetItemIndex, &THL7List::SetItemIndex)
+      // Reading writes the list, which prunes it: not a const operation.
+      .Str("HL7MessageString",
+           [](const THL7List& l) { return const_cast<THL7List&>(l).GetHL7MessageString(); },
+           &THL7List::SetHL7MessageString)
+      .Build();
+  return t;
+}
+
+}  // namespace qv

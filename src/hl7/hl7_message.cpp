@@ -1,0 +1,519 @@
+#include "hl7/hl7_message.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <system_error>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/text_case.h"
+
+namespace qv {
+
+void HL7Assert(const std::string& message) { throw std::logic_error(message); }
+
+std::string ListIndexError(int32_t index) {
+  return "List index out of bounds (" + std::to_string(index) + ")";
+}
+
+namespace {
+
+// Name, field separator, four encoding characters, field separator.
+constexpr size_t kHeaderLength = 9;
+
+bool IsHeaderName(std::string_view name) { return name == "MSH" || name == "FHS" || name == "BHS"; }
+
+bool IsBlankLine(std::string_view line) {
+  for (char c : line)
+    if (static_cast<unsigned char>(c) > 32) return false;
+  return true;
+}
+
+bool IsSegmentIdChar(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+
+// A line that cannot begin a segment: its first three characters are no
+// segment name and no field separator follows them.
+bool IsContinuation(std::string_view line, char fieldSep) {
+  if (line.size() < 4 || line[3] == fieldSep || IsBlankLine(line)) return false;
+  return !(IsSegmentIdChar(line[0]) && IsSegmentIdChar(line[1]) && IsSegmentIdChar(line[2]));
+}
+
+// The lines of a text: a line ends at CR, LF or CR LF; NUL ends the text.
+std::vector<std::string_view> SplitLines(std::string_view text) {
+  if (const size_t nul = text.find('\0'); nul != std::string_view::npos) text = text.substr(0, nul);
+  std::vector<std::string_view> lines;
+  lines.reserve(text.size() / 64 + 1);
+  size_t start = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c != '\r' && c != '\n') continue;
+    lines.push_back(text.substr(start, i - start));
+    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < text.size()) lines.push_back(text.substr(start));
+  return lines;
+}
+
+std::string ReadAll(std::istream& in) {
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+THL7_Message::THL7_Message() = default;
+THL7_Message::~THL7_Message() = default;
+
+void THL7_Message::SetDelimiter(std::string& slot, std::string_view value) {
+  if (slot == value) return;
+  slot = std::string(value);
+  converter_.reset();
+}
+
+TFTConverter& THL7_Message::Converter() {
+  if (!converter_) {
+    const std::string delimiters = fieldSep_ + componentSep_ + repetitionSep_ + escapeChar_ + subComponentSep_;
+    converter_ = std::make_unique<TFTConverter>(delimiters, true, kLineWidth);
+  }
+  return *converter_;
+}
+
+THL7Separators THL7_Message::Separators() const {
+  return THL7Separators(fieldSep_, componentSep_, repetitionSep_, subComponentSep_);
+}
+
+THL7Segment& THL7_Message::SegmentAt(int32_t index) {
+  if (index < 0 || index >= GetSegmentCount()) throw std::out_of_range(ListIndexError(index));
+  return segments_[static_cast<size_t>(index)];
+}
+
+const THL7Segment& THL7_Message::SegmentAt(int32_t index) const {
+  if (index < 0 || index >= GetSegmentCount()) throw std::out_of_range(ListIndexError(index));
+  return segments_[static_cast<size_t>(index)];
+}
+
+void THL7_Message::FireNewMessages() {
+  if (onNewMessages_) onNewMessages_(this);
+}
+
+// ---- Parse ---------------------------------------------------------------
+
+void THL7_Message::SetMessageString(std::string_view text) {
+  std::vector<std::string_view> lines = SplitLines(text);
+  size_t first = 0, last = lines.size();
+  while (first < last && IsBlankLine(lines[first])) ++first;
+  while (last > first && IsBlankLine(lines[last - 1])) --last;
+
+  segments_.clear();
+  if (first == last) throw EHL7ParserTooFewSegmentsException("Invalid Message, too few segments");
+  const std::string_view start = lines[first].substr(0, 3);
+  if (!SameText(start, "FHS") && !SameText(start, "MSH"))
+    throw EHL7ParserNoMSHFHSException("No MSH/FHS at start of message");
+
+  segments_.reserve(last - first);
+  try {
+    for (size_t i = first; i < last;) {
+      // A line break inside a value (seen in real messages that end segments
+      // with LF) leaves a line that cannot start a segment: it continues the
+      // segment before it, break included.
+      const char sep = PredictedFieldSep(lines[i]);
+      size_t next = i + 1;
+      // A header's encoding characters never span a break.
+      const bool shortHeader = lines[i].size() < kHeaderLength && IsHeaderName(lines[i].substr(0, 3));
+      while (!shortHeader && next < last && IsContinuation(lines[next], sep)) ++next;
+      std::string_view line = lines[i];
+      if (next > i + 1) line = std::string_view(line.data(), lines[next - 1].data() + lines[next - 1].size() - line.data());
+      ParseLine(line);
+      i = next;
+    }
+  } catch (...) {
+    segments_.clear();
+    throw;
+  }
+  FireNewMessages();
+}
+
+char THL7_Message::PredictedFieldSep(std::string_view line) const {
+  if (readDelimitors_ && line.size() >= 4 && IsHeaderName(line.substr(0, 3))) return line[3];
+  return fieldSep_.size() == 1 ? fieldSep_[0] : '\0';
+}
+
+void THL7_Message::ParseLine(std::string_view line) {
+  if (line.size() < 3)
+    throw EHl7ParserSegmentTooShortException("Segment " + std::string(line) + "  too short");
+  const std::string_view name = line.substr(0, 3);
+  header_ = IsHeaderName(name);
+  if (header_) ApplyHeader(line, name);
+  segments_.push_back(THL7Segment{std::string(name), std::make_unique<THL7List>(this, fieldSep_)});
+  if (line.size() == 3) return;
+  if (fieldSep_.size() != 1 || line[3] != fieldSep_[0])
+    throw EHL7ParserFieldSeparatorNotFoundException("Field separator not found after segment name");
+  segments_.back().fields->Split(line.substr(4), Separators(), header_);
+}
+
+void THL7_Message::ApplyHeader(std::string_view line, std::string_view name) {
+  if (line.size() < kHeaderLength)
+    throw EHl7ParserInvalidSegmentTooShortException("Invalid " + std::string(name) + " - too short");
+  // The encoding characters must not hold the field separator (the fourth
+  // may be it, for a header of three): else the fields after them shift.
+  if (line[3] != line[8] || line[4] == line[3] || line[5] == line[3] || line[6] == line[3])
+    throw EHl7ParserInvalidDelimitersInMSHFHSException("Invalid delimilters in MSH/FHS Segment");
+  if (!readDelimitors_) return;
+  const char field = line[3];
+  SetFieldSep(std::string_view(&line[3], 1));
+  SetComponentSep(std::string_view(&line[4], 1));
+  SetSubComponentSep(line[7] == field ? std::string_view("&") : std::string_view(&line[7], 1));
+  SetRepetitionSep(std::string_view(&line[5], 1));
+  SetEscapeChar(std::string_view(&line[6], 1));
+}
+
+void THL7_Message::SplitInto(THL7List& list, std::string_view text) {
+  list.Split(text, Separators(), header_);
+}
+
+// ---- Write ---------------------------------------------------------------
+
+void THL7_Message::WriteSegment(int32_t index, std::string& out) {
+  THL7Segment& seg = SegmentAt(index);
+  out += seg.name;
+  if (!fieldSep_.empty()) out += fieldSep_[0];
+  if (!seg.fields) return;
+  const size_t start = out.size() - seg.name.size() - (fieldSep_.empty() ? 0 : 1);
+  seg.fields->WriteTo(out);
+  // A header is read by position: pruning may not leave it shorter than its
+  // parse requires, or the text could not be read again.
+  if (IsHeaderName(seg.name) && !fieldSep_.empty() && seg.fields->Count() > 0 &&
+      !seg.fields->Items()[0].text.empty())
+    while (out.size() - start < kHeaderLength) out += fieldSep_[0];
+}
+
+std::string THL7_Message::GetSegmentString(int32_t index) {
+  std::string out;
+  out.reserve(4096);
+  WriteSegment(index, out);
+  return out;
+}
+
+std::string THL7_Message::GetMessageString() {
+  std::string out;
+  out.reserve(500 * segments_.size() + 1024);
+  for (int32_t i = 0; i < GetSegmentCount(); ++i) {
+    WriteSegment(i, out);
+    out += '\r';
+  }
+  return out;
+}
+
+void THL7_Message::SetSegmentString(int32_t index, std::string_view text) {
+  THL7Segment& seg = SegmentAt(index);
+  if (seg.fields) seg.fields->ClearItems();
+  else seg.fields = std::make_unique<THL7List>(this, fieldSep_);
+  header_ = IsHeaderName(seg.name);
+  const std::string lead = seg.name + fieldSep_;
+  if (!fieldSep_.empty() && text.substr(0, lead.size()) == lead) text.remove_prefix(lead.size());
+  seg.fields->Split(text, Separators(), header_);
+}
+
+// ---- Segments ------------------------------------------------------------
+
+std::string THL7_Message::GetSegmentName(int32_t index) const { return SegmentAt(index).name; }
+
+THL7List* THL7_Message::GetSegmentTree(int32_t index) { return SegmentAt(index).fields.get(); }
+
+void THL7_Message::InsertSegment(int32_t index, std::string_view name) {
+  if (name.size() != 3) HL7Assert("Passed invalid segment length to THL7Message.InsertSegment");
+  if (index < 0 || index > GetSegmentCount()) throw std::out_of_range(ListIndexError(index));
+  segments_.insert(segments_.begin() + index, THL7Segment{std::string(name), nullptr});
+  FireNewMessages();
+}
+
+int32_t THL7_Message::AddSegment(std::string_view name) {
+  if (name.size() != 3) HL7Assert("Passed invalid segment length to THL7Message.addSegment");
+  segments_.push_back(THL7Segment{AsciiUpper(name), nullptr});
+  return GetSegmentCount() - 1;
+}
+
+void THL7_Message::DeleteSegment(int32_t index) {
+  SegmentAt(index);
+  segments_.erase(segments_.begin() + index);
+  FireNewMessages();
+}
+
+void THL7_Message::ExchangeSegments(int32_t a, int32_t b) { std::swap(SegmentAt(a), SegmentAt(b)); }
+
+void THL7_Message::ResetCursor() {
+  field_ = repetition_ = component_ = subComponent_ = 0;
+}
+
+// ---- Cursor --------------------------------------------------------------
+
+std::string THL7_Message::Context() const {
+  return "Segment:" + std::to_string(segmentIndex_ + 1) + ";Field" + std::to_string(field_) +
+         ":Repeat:" + std::to_string(repetition_) + ":Component:" + std::to_string(component_) +
+         "SubComponent:" + std::to_string(subComponent_);
+}
+
+std::string THL7_Message::GetText() {
+  if (field_ == 0) return {};
+  THL7Segment& seg = SegmentAt(segmentIndex_);
+  if (!seg.fields) return {};
+  THL7List& fields = *seg.fields;
+  fields.SetItemIndex(field_ - 1);
+  THL7ListItem* item = &fields.Items()[static_cast<size_t>(field_ - 1)];
+
+  if (repetition_ == 0) repetition_ = 1;
+  if (item->child && item->child->GetDelimiter() == repetitionSep_) {
+    THL7List& reps = *item->child;
+    if (reps.Count() < repetition_) return {};
+    reps.SetItemIndex(repetition_ - 1);
+    item = &reps.Items()[static_cast<size_t>(repetition_ - 1)];
+  } else if (repetition_ != 1) {
+    return {};
+  }
+
+  // One level down (components, then subcomponents): enter the child list
+  // when it is split by that separator.
+  auto descend = [&item](int32_t& number, const std::string& sep) {
+    if (number == 0) number = 1;
+    if (item->child) {
+      THL7List& list = *item->child;
+      if (list.GetDelimiter() != sep) return true;
+      if (list.Count() < number) return false;
+      list.SetItemIndex(number - 1);
+      item = &list.Items()[static_cast<size_t>(number - 1)];
+      return true;
+    }
+    return number == 1;
+  };
+  if (!descend(component_, componentSep_)) return {};
+  if (!descend(subComponent_, subComponentSep_)) return {};
+
+  if (item->text.empty() || raw_) return item->text;
+  const std::function<std::string()> context = [this] { return Context(); };
+  return Converter().Decode(item->text, wordWrap_, context);
+}
+
+void THL7_Message::SetText(std::string_view value) {
+  if (segmentIndex_ == -1) return;
+  THL7Segment& seg = SegmentAt(segmentIndex_);
+  if (field_ < 1) HL7Assert("Assertion failure");
+  if (!seg.fields) seg.fields = std::make_unique<THL7List>(this, fieldSep_);
+  THL7List& fields = *seg.fields;
+  fields.SetItemIndex(field_ - 1);
+  THL7ListItem* item = &fields.Items()[static_cast<size_t>(field_ - 1)];
+
+  // A list under item split by sep, made from the item's own text when the
+  // item has none yet.
+  auto childOf = [this](THL7ListItem& it, const std::string& sep) -> THL7List& {
+    if (!it.child) {
+      it.child = std::make_unique<THL7List>(this, sep);
+      if (!it.text.empty()) it.child->Items().push_back(THL7ListItem{std::move(it.text), nullptr});
+      it.text.clear();
+    }
+    return *it.child;
+  };
+  auto enter = [](THL7List& list, int32_t number) -> THL7ListItem* {
+    list.SetItemIndex(number - 1);
+    return &list.Items()[static_cast<size_t>(number - 1)];
+  };
+
+  if (repetition_ != 0) {
+    if (item->child && item->child->GetDelimiter() != repetitionSep_) {
+      // The old value becomes repetition 1.
+      auto reps = std::make_unique<THL7List>(this, repetitionSep_);
+      reps->Items().push_back(THL7ListItem{std::string(), std::move(item->child)});
+      item->child = std::move(reps);
+    }
+    item = enter(childOf(*item, repetitionSep_), repetition_);
+  } else if (item->child && item->child->GetDelimiter() == repetitionSep_) {
+    item = enter(*item->child, 1);
+  }
+  if (component_ != 0) {
+    item = enter(childOf(*item, componentSep_), component_);
+    if (subComponent_ != 0) item = enter(childOf(*item, subComponentSep_), subComponent_);
+  }
+
+  if (IsHeaderName(seg.name) && field_ == 1) {  // the encoding characters, whatever the value
+    item->text = componentSep_ + repetitionSep_ + escapeChar_ + subComponentSep_;
+    return;
+  }
+  item->text = raw_ ? std::string(value) : Converter().Encode(value);
+  if (rewritable_) item->child.reset();
+}
+
+THL7ListItem* THL7_Message::ExistingField(int32_t field) {
+  THL7Segment& seg = SegmentAt(segmentIndex_);
+  if (field < 1 || !seg.fields || field > seg.fields->Count()) return nullptr;
+  return &seg.fields->Items()[static_cast<size_t>(field - 1)];
+}
+
+int32_t THL7_Message::GetRepetitionCount() {
+  if (field_ == 0) return 0;
+  const THL7ListItem* item = ExistingField(field_);
+  if (!item) return 0;
+  if (item->child) return item->child->GetDelimiter() == repetitionSep_ ? item->child->Count() : 1;
+  return item->text.empty() ? 0 : 1;
+}
+
+int32_t THL7_Message::GetComponentCount() {
+  if (field_ == 0) return 0;
+  const THL7ListItem* item = ExistingField(field_);
+  if (!item || !item->child) return 0;
+  const THL7List& child = *item->child;
+  if (child.Count() == 0 || child.Count() < repetition_) return 0;
+  if (child.GetDelimiter() == repetitionSep_) {
+    const THL7ListItem& rep = child.Items()[static_cast<size_t>(std::max(repetition_, 1) - 1)];
+    return rep.child ? rep.child->Count() : 0;
+  }
+  return repetition_ <= 1 ? child.Count() : 0;
+}
+
+int32_t THL7_Message::GetSubComponentCount(int32_t field, int32_t repetition, int32_t component) {
+  if (field == 0) return 0;
+  const THL7ListItem* item = ExistingField(field);
+  if (!item || !item->child) return 0;
+  const THL7List* list = item->child.get();
+  if (list->Count() == 0 || list->Count() < repetition) return 0;
+  if (list->GetDelimiter() == repetitionSep_) {
+    const THL7ListItem& rep = list->Items()[static_cast<size_t>(std::max(repetition, 1) - 1)];
+    if (!rep.child) return 0;
+    list = rep.child.get();
+  }
+  if (component <= 0 || component > list->Count()) return 0;
+  const THL7ListItem& comp = list->Items()[static_cast<size_t>(component - 1)];
+  return comp.child && comp.child->HasContent() ? comp.child->Count() : 0;
+}
+
+int32_t THL7_Message::GetFieldCount() {
+  const THL7Segment& seg = SegmentAt(segmentIndex_);
+  return seg.fields ? seg.fields->Count() : 0;
+}
+
+void THL7_Message::ClearField(int32_t segmentIndex, int32_t field, int32_t repetition) {
+  THL7Segment& seg = SegmentAt(segmentIndex);
+  if (!seg.fields || field < 1) HL7Assert("Assertion failure");
+  if (field > seg.fields->Count()) return;  // nothing there to clear
+  THL7ListItem& item = seg.fields->Items()[static_cast<size_t>(field - 1)];
+  if (item.child && item.child->GetDelimiter() != repetitionSep_) {
+    if (repetition > 1 || repetition < 0) HL7Assert("Assertion failure");
+    item.child.reset();
+    item.text.clear();
+  } else if (item.child) {
+    if (repetition < 1 || repetition > item.child->Count()) HL7Assert("Assertion failure");
+    item.child->Delete(repetition - 1);
+    if (item.child->Count() == 0) item.child.reset();
+  } else if (repetition == 0 || repetition == 1) {
+    item.text.clear();
+  }
+}
+
+void THL7_Message::SwapRepetitions(int32_t segmentIndex, int32_t field, int32_t a, int32_t b) {
+  THL7Segment& seg = SegmentAt(segmentIndex);
+  if (!seg.fields || field < 1 || field > seg.fields->Count()) HL7Assert("Assertion failure");
+  THL7ListItem& item = seg.fields->Items()[static_cast<size_t>(field - 1)];
+  if (!item.child) HL7Assert("Assertion failure");
+  item.child->Exchange(a - 1, b - 1);
+}
+
+// ---- Files ---------------------------------------------------------------
+
+void THL7_Message::LoadFromStream(std::istream& in) { SetMessageString(ReadAll(in)); }
+
+void THL7_Message::LoadFromFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw std::runtime_error("Cannot open file \"" + file.string() + "\"");
+  LoadFromStream(in);
+}
+
+void THL7_Message::SaveToStream(std::ostream& out) {
+  const std::string text = GetMessageString();
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+void THL7_Message::SaveToFile(const std::filesystem::path& file) {
+  // Written beside the target, flushed, then renamed over it: a failed save
+  // leaves the old file as it was.
+  const std::string text = GetMessageString();
+  std::filesystem::path tmp = file;
+  tmp += ".tmp~";
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) throw std::runtime_error("Cannot create file \"" + file.string() + "\"");
+  size_t done = 0;
+  bool ok = true;
+  while (ok && done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<size_t>(n);
+  }
+  ok = ok && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  if (!ok || std::rename(tmp.c_str(), file.c_str()) != 0) {
+    ::unlink(tmp.c_str());
+    throw std::runtime_error("Cannot write file \"" + file.string() + "\"");
+  }
+}
+
+// ---- The component -------------------------------------------------------
+
+THL7Message::THL7Message() : message_(MakeRef<THL7_Message>()) {}
+
+void THL7Message::FreshMessage() {
+  message_ = MakeRef<THL7_Message>();
+  message_->SetWordWrap(wordWrap_);
+  message_->SetOnNewMessages(onNewMessages_);
+}
+
+void THL7Message::SetOnNewMessages(THL7_Message::TNewMessagesEvent handler) {
+  onNewMessages_ = std::move(handler);
+  message_->SetOnNewMessages(onNewMessages_);
+}
+
+void THL7Message::Clear() {
+  if (message_->GetRefCount() == 1) message_->Clear();
+  else FreshMessage();
+}
+
+void THL7Message::LoadFromFile(const std::filesystem::path& file) {
+  if (message_->GetRefCount() > 2) FreshMessage();
+  message_->LoadFromFile(file);
+}
+
+void THL7Message::LoadFromStream(std::istream& in) {
+  if (message_->GetRefCount() > 2) FreshMessage();
+  message_->LoadFromStream(in);
+}
+
+void THL7Message::SetWordWrap(bool on) {
+  wordWrap_ = on;
+  message_->SetWordWrap(on);
+}
+
+void THL7Message::SetRaw(bool on) {
+  raw_ = on;
+  message_->SetRaw(on);
+}
+
+const TPropertyTable& THL7Message::PropertyTable() {
+  static const TPropertyTable t = TPropertyTableBuilder<THL7Message>()
+      .Str("Component_Sep", &THL7Message::GetComponent_Sep, &THL7Message::SetComponent_Sep)
+      .Str("Escape_Char", &THL7Message::GetEscape_Char, &THL7Message::SetEscape_Char)
+      .Str("Field_Sep", &THL7Message::GetField_Sep, &THL7Message::SetField_Sep)
+      .Str("Repetition_Sep", &THL7Message::GetRepetition_Sep, &THL7Message::SetRepetition_Sep)
+      .Str("SubComponent_Sep", &THL7Message::GetSubComponent_Sep, &THL7Message::SetSubComponent_Sep)
+      .Int("HL7Field", &THL7Message::GetHL7Field, &THL7Message::SetHL7Field)
+      .Int("HL7RepeatNo", &THL7Message::GetHL7RepeatNo, &THL7Message::SetHL7RepeatNo)
+      .Int("HL7Component", &THL7Message::GetHL7Component, &THL7Message::SetHL7Component)
+      .Int("HL7SubComponent", &THL7Message::GetHL7SubComponent, &THL7Message::SetHL7SubComponent)
+      .Str("HL7MessageString", &THL7Message::GetHL7MessageString, &THL7Message::SetHL7MessageString)
+      .Bool("Rewritable", &THL7Message::GetRewritable, &THL7Message::SetRewritable)
+      .Bool("ReadDelimitors", &THL7Message::GetReadDelimitors, &THL7Message::SetReadDelimitors)
+      .Build();
+  return t;
+}
+
+}  // namespace qv

@@ -1,0 +1,325 @@
+// An HL7 v2 message as a tree of text per segment: the parser of HL7 v2
+// text, its writer, and the cursor (segment, field, repetition, component,
+// subcomponent) through which callers read and write single values.
+//
+//   Ref<THL7_Message> m = MakeRef<THL7_Message>();
+//   m->SetMessageString("MSH|^~\\&|APP\rPID|1||123^^^MR\r");
+//   m->SetSegmentIndex(1); m->SetField(3); m->SetComponent(4);
+//   m->GetText();                          // "MR"
+//
+// Values stay in the tree as they were on the wire (escaped); GetText
+// unescapes and SetText escapes through the message's TFTConverter, unless
+// the message is Raw. In the header segments MSH, FHS and BHS field 1 is the
+// four encoding characters, so every later field sits one number below its
+// HL7 number (MSH-3 is field 2).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "hl7/ft_converter.h"
+#include "hl7/hl7_list.h"
+#include "platform/interfaced.h"
+#include "platform/published.h"
+
+namespace qv {
+
+// The root of the parser's errors. It moves under EHL7Exception when the
+// exception family is there; this alias is the one place to change.
+using THL7ParserErrorBase = std::runtime_error;
+
+class EHL7ParserException : public THL7ParserErrorBase {
+ public:
+  using THL7ParserErrorBase::THL7ParserErrorBase;
+};
+class EHL7ParserTooFewSegmentsException : public EHL7ParserException {
+ public: using EHL7ParserException::EHL7ParserException;
+};
+class EHL7ParserNoMSHFHSException : public EHL7ParserException {
+ public: using EHL7ParserException::EHL7ParserException;
+};
+class EHl7ParserSegmentTooShortException : public EHL7ParserException {
+ public: using EHL7ParserException::EHL7ParserException;
+};
+class EHl7ParserInvalidSegmentTooShortException : public EHL7ParserException {
+ public: using EHL7ParserException::EHL7ParserException;
+};
+class EHl7ParserInvalidDelimitersInMSHFHSException : public EHL7ParserException {
+ public: using EHL7ParserException::EHL7ParserException;
+};
+class EHL7ParserFieldSeparatorNotFoundException : public EHL7ParserException {
+ public: using EHL7ParserException::EHL7ParserException;
+};
+
+// A broken precondition of the caller (never abort()).
+[[noreturn]] void HL7Assert(const std::string& message);
+// The text of the segment list's (and a list's) index error.
+std::string ListIndexError(int32_t index);
+
+// The cursor interface every typed segment, the translator and the reply
+// checks work through. Indexes are 0-based for segments and 1-based for
+// field, repetition, component and subcomponent (0 = not given).
+class IHL7Message : public virtual IInterface {
+ public:
+  static constexpr TGUID IID{"{EB12A040-5B0B-11D2-8F2C-444553540000}"};
+  virtual void SetField(int32_t field) = 0;
+  virtual void SetRepetition(int32_t repetition) = 0;
+  virtual void SetComponent(int32_t component) = 0;
+  virtual void SetSubComponent(int32_t subComponent) = 0;
+  virtual std::string GetText() = 0;
+  virtual void SetText(std::string_view value) = 0;
+  virtual void SetSegmentIndex(int32_t index) = 0;
+  virtual int32_t GetRepetitionCount() = 0;
+  virtual std::string GetFieldSep() const = 0;
+  virtual void SetFieldSep(std::string_view sep) = 0;
+  virtual std::string GetComponentSep() const = 0;
+  virtual void SetComponentSep(std::string_view sep) = 0;
+  virtual std::string GetSubComponentSep() const = 0;
+  virtual void SetSubComponentSep(std::string_view sep) = 0;
+  virtual std::string GetRepetitionSep() const = 0;
+  virtual void SetRepetitionSep(std::string_view sep) = 0;
+  virtual std::string GetEscapeChar() const = 0;
+  virtual void SetEscapeChar(std::string_view esc) = 0;
+  virtual int32_t GetField() const = 0;
+  virtual int32_t GetRepetition() const = 0;
+  virtual int32_t GetComponent() const = 0;
+  virtual int32_t GetSubComponent() const = 0;
+  virtual int32_t GetSegmentIndex() const = 0;
+  virtual int32_t GetSegmentCount() const = 0;
+  virtual std::string GetSegmentName(int32_t index) const = 0;
+  virtual void InsertSegment(int32_t index, std::string_view name) = 0;
+  virtual int32_t AddSegment(std::string_view name) = 0;
+  virtual void ResetCursor() = 0;
+  virtual void Clear() = 0;
+  virtual std::string GetSegmentString(int32_t index) = 0;
+  virtual void SetSegmentString(int32_t index, std::string_view text) = 0;
+  virtual std::string GetMessageString() = 0;
+  virtual void SetMessageString(std::string_view text) = 0;
+  virtual bool GetRewritable() const = 0;
+  virtual void SetRewritable(bool on) = 0;
+  virtual bool GetWordWrap() const = 0;
+  virtual void SetWordWrap(bool on) = 0;
+  virtual void ClearField(int32_t segmentIndex, int32_t field, int32_t repetition) = 0;
+  virtual void DeleteSegment(int32_t index) = 0;
+  virtual int32_t GetComponentCount() = 0;
+  virtual void SwapRepetitions(int32_t segmentIndex, int32_t field, int32_t a, int32_t b) = 0;
+  virtual int32_t GetFieldCount() = 0;
+  virtual bool GetRaw() const = 0;
+  virtual bool GetUserFlag() const = 0;
+  virtual void SetRaw(bool on) = 0;
+  virtual void SetUserFlag(bool on) = 0;
+  virtual int32_t GetSubComponentCount(int32_t field, int32_t repetition, int32_t component) = 0;
+};
+
+// Direct access to the segments, for the translator and record editors.
+class IHL7SegmentAccess : public virtual IInterface {
+ public:
+  static constexpr TGUID IID{"{44AFF7D6-96EA-46D0-BFBB-B0B46AAFAE54}"};
+  virtual THL7SegmentList& GetSegmentList() = 0;
+  // Appends segment i's text to out.
+  virtual void WriteSegment(int32_t index, std::string& out) = 0;
+  virtual void DeleteSegment(int32_t index) = 0;
+  // Segment i's field list, or null for a segment without fields.
+  virtual THL7List* GetSegmentTree(int32_t index) = 0;
+  virtual int32_t GetSubComponentCount(int32_t field, int32_t repetition, int32_t component) = 0;
+  virtual void ExchangeSegments(int32_t a, int32_t b) = 0;
+};
+
+class THL7_Message : public TebInterfacedObject, public IHL7Message, public IHL7SegmentAccess {
+ public:
+  using TNewMessagesEvent = std::function<void(TObject* sender)>;
+  // The width decoded values are wrapped at when WordWrap is on.
+  static constexpr int32_t kLineWidth = 85;
+
+  THL7_Message();
+  ~THL7_Message() override;
+
+  // IHL7Message
+  void SetField(int32_t field) override { field_ = field; }
+  void SetRepetition(int32_t repetition) override { repetition_ = repetition; }
+  void SetComponent(int32_t component) override { component_ = component; }
+  void SetSubComponent(int32_t subComponent) override { subComponent_ = subComponent; }
+  std::string GetText() override;
+  void SetText(std::string_view value) override;
+  void SetSegmentIndex(int32_t index) override { segmentIndex_ = index; }
+  int32_t GetRepetitionCount() override;
+  std::string GetFieldSep() const override { return fieldSep_; }
+  void SetFieldSep(std::string_view sep) override { SetDelimiter(fieldSep_, sep); }
+  std::string GetComponentSep() const override { return componentSep_; }
+  void SetComponentSep(std::string_view sep) override { SetDelimiter(componentSep_, sep); }
+  std::string GetSubComponentSep() const override { return subComponentSep_; }
+  void SetSubComponentSep(std::string_view sep) override { SetDelimiter(subComponentSep_, sep); }
+  std::string GetRepetitionSep() const override { return repetitionSep_; }
+  void SetRepetitionSep(std::string_view sep) override { SetDelimiter(repetitionSep_, sep); }
+  std::string GetEscapeChar() const override { return escapeChar_; }
+  void SetEscapeChar(std::string_view esc) override { SetDelimiter(escapeChar_, esc); }
+  int32_t GetField() const override { return field_; }
+  int32_t GetRepetition() const override { return repetition_; }
+  int32_t GetComponent() const override { return component_; }
+  int32_t GetSubComponent() const override { return subComponent_; }
+  int32_t GetSegmentIndex() const override { return segmentIndex_; }
+  int32_t GetSegmentCount() const override { return static_cast<int32_t>(segments_.size()); }
+  std::string GetSegmentName(int32_t index) const override;
+  void InsertSegment(int32_t index, std::string_view name) override;
+  int32_t AddSegment(std::string_view name) override;
+  void ResetCursor() override;
+  void Clear() override { segments_.clear(); }
+  std::string GetSegmentString(int32_t index) override;
+  void SetSegmentString(int32_t index, std::string_view text) override;
+  std::string GetMessageString() override;
+  void SetMessageString(std::string_view text) override;
+  bool GetRewritable() const override { return rewritable_; }
+  void SetRewritable(bool on) override { rewritable_ = on; }
+  bool GetWordWrap() const override { return wordWrap_; }
+  void SetWordWrap(bool on) override { wordWrap_ = on; }
+  void ClearField(int32_t segmentIndex, int32_t field, int32_t repetition) override;
+  void DeleteSegment(int32_t index) override;
+  int32_t GetComponentCount() override;
+  void SwapRepetitions(int32_t segmentIndex, int32_t field, int32_t a, int32_t b) override;
+  int32_t GetFieldCount() override;
+  bool GetRaw() const override { return raw_; }
+  bool GetUserFlag() const override { return userFlag_; }
+  void SetRaw(bool on) override { raw_ = on; }
+  void SetUserFlag(bool on) override { userFlag_ = on; }
+  int32_t GetSubComponentCount(int32_t field, int32_t repetition, int32_t component) override;
+
+  // IHL7SegmentAccess
+  THL7SegmentList& GetSegmentList() override { return segments_; }
+  void WriteSegment(int32_t index, std::string& out) override;
+  THL7List* GetSegmentTree(int32_t index) override;
+  void ExchangeSegments(int32_t a, int32_t b) override;
+
+  // Take the delimiters from each header segment while parsing.
+  bool GetReadDelimitors() const { return readDelimitors_; }
+  void SetReadDelimitors(bool on) { readDelimitors_ = on; }
+  const TNewMessagesEvent& GetOnNewMessages() const { return onNewMessages_; }
+  void SetOnNewMessages(TNewMessagesEvent handler) { onNewMessages_ = std::move(handler); }
+
+  // Reads the whole file (or stream) and parses it. A file that cannot be
+  // read raises std::runtime_error naming it.
+  void LoadFromFile(const std::filesystem::path& file);
+  void LoadFromStream(std::istream& in);
+  // Writes the message text; the file is replaced only once the new text is
+  // completely on disk.
+  void SaveToFile(const std::filesystem::path& file);
+  void SaveToStream(std::ostream& out);
+
+  // Splits text into a list with this message's separators (the published
+  // HL7MessageString of a list).
+  void SplitInto(THL7List& list, std::string_view text);
+  // The message's converter, built on first use from its delimiters.
+  TFTConverter& Converter();
+
+ private:
+  void SetDelimiter(std::string& slot, std::string_view value);
+  THL7Segment& SegmentAt(int32_t index);
+  const THL7Segment& SegmentAt(int32_t index) const;
+  void ParseLine(std::string_view line);
+  // The field separator the segment of this line will be split with.
+  char PredictedFieldSep(std::string_view line) const;
+  void ApplyHeader(std::string_view line, std::string_view name);
+  THL7Separators Separators() const;
+  std::string Context() const;
+  void FireNewMessages();
+  // The field item of the current segment at field, or null when the segment
+  // has no field list or the field lies beyond it.
+  THL7ListItem* ExistingField(int32_t field);
+
+  std::string componentSep_ = "^";
+  std::string escapeChar_ = "\\";
+  std::string fieldSep_ = "|";
+  int32_t component_ = 0;
+  int32_t field_ = 0;
+  int32_t repetition_ = 0;
+  int32_t segmentIndex_ = -1;
+  int32_t subComponent_ = 0;
+  TNewMessagesEvent onNewMessages_;
+  bool readDelimitors_ = false;
+  std::string repetitionSep_ = "~";
+  std::string subComponentSep_ = "&";
+  bool rewritable_ = false;
+  std::unique_ptr<TFTConverter> converter_;
+  bool header_ = false;
+  bool wordWrap_ = false;
+  bool raw_ = false;
+  bool userFlag_ = false;
+  THL7SegmentList segments_;
+};
+
+// The component form: owns one message, publishes its delimiters, cursor and
+// text, and hands out its IHL7Message. It replaces its message rather than
+// disturb other holders of the old one.
+class THL7Message : public TObject, public IPublished {
+ public:
+  THL7Message();
+
+  // The current message.
+  Ref<IHL7Message> GetHL7Message() const { return message_; }
+  THL7_Message* Message() const { return message_.get(); }
+
+  std::string GetComponent_Sep() const { return message_->GetComponentSep(); }
+  void SetComponent_Sep(std::string_view v) { message_->SetComponentSep(v); }
+  std::string GetEscape_Char() const { return message_->GetEscapeChar(); }
+  void SetEscape_Char(std::string_view v) { message_->SetEscapeChar(v); }
+  std::string GetField_Sep() const { return message_->GetFieldSep(); }
+  void SetField_Sep(std::string_view v) { message_->SetFieldSep(v); }
+  std::string GetRepetition_Sep() const { return message_->GetRepetitionSep(); }
+  void SetRepetition_Sep(std::string_view v) { message_->SetRepetitionSep(v); }
+  std::string GetSubComponent_Sep() const { return message_->GetSubComponentSep(); }
+  void SetSubComponent_Sep(std::string_view v) { message_->SetSubComponentSep(v); }
+  int32_t GetHL7Field() const { return message_->GetField(); }
+  void SetHL7Field(int32_t v) { message_->SetField(v); }
+  int32_t GetHL7RepeatNo() const { return message_->GetRepetition(); }
+  void SetHL7RepeatNo(int32_t v) { message_->SetRepetition(v); }
+  int32_t GetHL7Component() const { return message_->GetComponent(); }
+  void SetHL7Component(int32_t v) { message_->SetComponent(v); }
+  int32_t GetHL7SubComponent() const { return message_->GetSubComponent(); }
+  void SetHL7SubComponent(int32_t v) { message_->SetSubComponent(v); }
+  std::string GetHL7MessageString() const { return message_->GetMessageString(); }
+  void SetHL7MessageString(std::string_view text) { message_->SetMessageString(text); }
+  bool GetRewritable() const { return message_->GetRewritable(); }
+  void SetRewritable(bool on) { message_->SetRewritable(on); }
+  bool GetReadDelimitors() const { return message_->GetReadDelimitors(); }
+  void SetReadDelimitors(bool on) { message_->SetReadDelimitors(on); }
+  const THL7_Message::TNewMessagesEvent& GetOnNewMessages() const { return onNewMessages_; }
+  void SetOnNewMessages(THL7_Message::TNewMessagesEvent handler);
+
+  void Clear();
+  void LoadFromFile(const std::filesystem::path& file);
+  void LoadFromStream(std::istream& in);
+  void SaveToFile(const std::filesystem::path& file) { message_->SaveToFile(file); }
+  std::string GetSegmentText(int32_t index) { return message_->GetSegmentString(index); }
+  void SetSegmentText(int32_t index, std::string_view text) { message_->SetSegmentString(index, text); }
+  int32_t AddSegment(std::string_view name) { return message_->AddSegment(name); }
+  int32_t GetSegmentCount() const { return message_->GetSegmentCount(); }
+  void DeleteSegment(int32_t index) { message_->DeleteSegment(index); }
+  void ClearField(int32_t segmentIndex, int32_t field, int32_t repetition) {
+    message_->ClearField(segmentIndex, field, repetition);
+  }
+  void SwapRepetitions(int32_t segmentIndex, int32_t field, int32_t a, int32_t b) {
+    message_->SwapRepetitions(segmentIndex, field, a, b);
+  }
+  bool GetWordWrap() const { return wordWrap_; }
+  void SetWordWrap(bool on);
+  bool GetRaw() const { return raw_; }
+  void SetRaw(bool on);
+
+  static const TPropertyTable& PropertyTable();
+  const TPropertyTable* GetPropertyTable() const override { return &PropertyTable(); }
+
+ private:
+  void FreshMessage();
+
+  Ref<THL7_Message> message_;
+  bool wordWrap_ = false;
+  THL7_Message::TNewMessagesEvent onNewMessages_;
+  bool raw_ = false;
+};
+
+}  // namespace qv

@@ -1,0 +1,626 @@
+#include "hl7/hl7_message.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+
+Ref<THL7_Message> Parse(std::string_view text, bool readDelimitors = false) {
+  Ref<THL7_Message> m = MakeRef<THL7_Message>();
+  m->SetReadDelimitors(readDelimitors);
+  m->SetMessageString(text);
+  return m;
+}
+
+// The value at a position of a segment.
+std::string At(THL7_Message& m, int32_t seg, int32_t field, int32_t rep = 0, int32_t comp = 0, int32_t sub = 0) {
+  m.SetSegmentIndex(seg);
+  m.SetField(field);
+  m.SetRepetition(rep);
+  m.SetComponent(comp);
+  m.SetSubComponent(sub);
+  return m.GetText();
+}
+
+void Put(THL7_Message& m, int32_t seg, int32_t field, int32_t rep, int32_t comp, int32_t sub, std::string_view v) {
+  m.SetSegmentIndex(seg);
+  m.SetField(field);
+  m.SetRepetition(rep);
+  m.SetComponent(comp);
+  m.SetSubComponent(sub);
+  m.SetText(v);
+}
+
+constexpr const char* kHeader = "MSH|^~\\&|APP|FAC\r";
+
+// ---- Parsing -------------------------------------------------------------
+
+TEST(HL7Message, ReadsTheTree) {
+  auto m = Parse(std::string(kHeader) + "PID|1||A~B^C|X&Y^Z||\\S\\");
+  EXPECT_EQ(m->GetSegmentCount(), 2);
+  EXPECT_EQ(m->GetSegmentName(1), "PID");
+  EXPECT_EQ(At(*m, 0, 2), "APP");  // header fields sit one below their number
+  EXPECT_EQ(At(*m, 0, 3), "FAC");
+  EXPECT_EQ(At(*m, 1, 1), "1");
+
+  m->SetField(3);
+  EXPECT_EQ(m->GetRepetitionCount(), 2);
+  EXPECT_EQ(At(*m, 1, 3, 2, 2), "C");
+  EXPECT_EQ(At(*m, 1, 3, 2, 1), "B");
+  EXPECT_EQ(At(*m, 1, 3, 1), "A");
+  EXPECT_EQ(At(*m, 1, 3, 3), "");
+  m->SetRepetition(2);
+  EXPECT_EQ(m->GetComponentCount(), 2);
+
+  // A field of components only, with subcomponents under the first.
+  EXPECT_EQ(At(*m, 1, 4, 0, 1, 2), "Y");
+  m->SetField(4);
+  m->SetRepetition(0);
+  EXPECT_EQ(m->GetRepetitionCount(), 1);
+  EXPECT_EQ(m->GetComponentCount(), 2);
+  EXPECT_EQ(m->GetSubComponentCount(4, 1, 1), 2);
+  EXPECT_EQ(m->GetSubComponentCount(4, 1, 2), 0);
+  EXPECT_EQ(m->GetSubComponentCount(4, 1, 3), 0);
+  EXPECT_EQ(m->GetSubComponentCount(4, 3, 1), 0);
+
+  // Values are unescaped when read, not when parsed.
+  EXPECT_EQ(At(*m, 1, 6), "^");
+  m->SetRaw(true);
+  EXPECT_EQ(At(*m, 1, 6), "\\S\\");
+}
+
+TEST(HL7Message, PlainFieldCounts) {
+  auto m = Parse(std::string(kHeader) + "PID|A||");
+  m->SetSegmentIndex(1);
+  m->SetField(1);
+  EXPECT_EQ(m->GetRepetitionCount(), 1);
+  EXPECT_EQ(m->GetComponentCount(), 0);
+  EXPECT_EQ(At(*m, 1, 1, 2), "");
+  EXPECT_EQ(At(*m, 1, 1, 1, 2), "");
+  m->SetField(2);
+  EXPECT_EQ(m->GetRepetitionCount(), 0);
+  m->SetField(9);
+  EXPECT_EQ(m->GetRepetitionCount(), 0);
+  m->SetField(0);
+  EXPECT_EQ(m->GetText(), "");
+}
+
+TEST(HL7Message, ASubcomponentOnlyFieldIsAComponentList) {
+  auto m = Parse(std::string(kHeader) + "PID|A&B");
+  EXPECT_EQ(At(*m, 1, 1, 1, 1, 2), "B");
+  m->SetField(1);
+  m->SetRepetition(1);
+  EXPECT_EQ(m->GetComponentCount(), 1);
+  EXPECT_EQ(m->GetSubComponentCount(1, 1, 1), 2);
+}
+
+TEST(HL7Message, LineEndsParseAlike) {
+  const std::string expected = "MSH|^~\\&|A\rPID|1\rOBX|2\r";
+  for (std::string text : {"MSH|^~\\&|A\nPID|1\nOBX|2", "MSH|^~\\&|A\r\nPID|1\r\nOBX|2\r\n",
+                           "MSH|^~\\&|A\rPID|1\nOBX|2\r\n", "\r\n \n\tMSH|^~\\&|A\rPID|1\rOBX|2\r\n\r\n  \n"}) {
+    // Leading blank lines go, but a line's own blanks stay.
+    if (text[0] == '\r') text = "\r\n \nMSH|^~\\&|A\rPID|1\rOBX|2\r\n\r\n  \n";
+    EXPECT_EQ(Parse(text)->GetMessageString(), expected) << text;
+  }
+  // A NUL ends the text.
+  EXPECT_EQ(Parse(std::string("MSH|^~\\&|A\rPID|1\r\0ZZZ|9", 24))->GetSegmentCount(), 2);
+}
+
+struct ErrorCase {
+  std::string text;
+  std::string message;
+  bool readDelimitors = false;
+};
+
+template <class E>
+void ExpectParseError(const ErrorCase& c) {
+  Ref<THL7_Message> m = Parse("MSH|^~\\&|OLD\rPID|1");
+  m->SetReadDelimitors(c.readDelimitors);
+  try {
+    m->SetMessageString(c.text);
+    ADD_FAILURE() << "no error for " << c.text;
+  } catch (const E& e) {
+    EXPECT_EQ(std::string(e.what()), c.message) << c.text;
+  }
+  EXPECT_EQ(m->GetSegmentCount(), 0) << "a failed parse leaves no segments: " << c.text;
+}
+
+TEST(HL7Message, ParseErrorsCarryTheirTexts) {
+  for (const auto& c : std::vector<ErrorCase>{{"", "Invalid Message, too few segments"},
+                                              {"\r\n  \n\t\r", "Invalid Message, too few segments"}})
+    ExpectParseError<EHL7ParserTooFewSegmentsException>(c);
+  for (const auto& c : std::vector<ErrorCase>{{"PID|1", "No MSH/FHS at start of message"},
+                                              {"BHS|^~\\&|A", "No MSH/FHS at start of message"},
+                                              {"MS", "No MSH/FHS at start of message"}})
+    ExpectParseError<EHL7ParserNoMSHFHSException>(c);
+  for (const auto& c : std::vector<ErrorCase>{{"MSH|^~\\&|A\r\rPID|1", "Segment   too short"},
+                                              {"MSH|^~\\&|A\rPI\rPID|1", "Segment PI  too short"}})
+    ExpectParseError<EHl7ParserSegmentTooShortException>(c);
+  for (const auto& c : std::vector<ErrorCase>{{"MSH|^~\\&", "Invalid MSH - too short"},
+                                              {"MSH|^~\\&|A\rBHS|^~", "Invalid BHS - too short"},
+                                              {"FHS", "Invalid FHS - too short"},
+                                              {"MSH|K\nMH|H", "Invalid MSH - too short", true}})
+    ExpectParseError<EHl7ParserInvalidSegmentTooShortException>(c);
+  for (const auto& c : std::vector<ErrorCase>{{"MSH|^~\\&#X", "Invalid delimilters in MSH/FHS Segment"},
+                                              {"MSH|&|K&|", "Invalid delimilters in MSH/FHS Segment"},
+                                              {"MSH&&S&&&", "Invalid delimilters in MSH/FHS Segment", true},
+                                              {"MSH|^~\\&|A\rBHS|^~\\&#", "Invalid delimilters in MSH/FHS Segment"}})
+    ExpectParseError<EHl7ParserInvalidDelimitersInMSHFHSException>(c);
+  for (const auto& c : std::vector<ErrorCase>{{"MSH#^~\\&#X", "Field separator not found after segment name"},
+                                              {"MSH|^~\\&|A\rPIDX1", "Field separator not found after segment name"}})
+    ExpectParseError<EHL7ParserFieldSeparatorNotFoundException>(c);
+  // The whole family is caught as one.
+  EXPECT_THROW(Parse("PID|1"), EHL7ParserException);
+}
+
+TEST(HL7Message, ReadDelimitorsTakesThemFromTheHeader) {
+  auto m = Parse("MSH#^~\\&#X", true);
+  EXPECT_EQ(m->GetFieldSep(), "#");
+  EXPECT_EQ(At(*m, 0, 2), "X");
+  EXPECT_EQ(m->GetMessageString(), "MSH#^~\\&#X\r");
+
+  m = Parse("MSH*#!%@*A#B!C@D%S%E", true);
+  EXPECT_EQ(m->GetComponentSep(), "#");
+  EXPECT_EQ(m->GetRepetitionSep(), "!");
+  EXPECT_EQ(m->GetEscapeChar(), "%");
+  EXPECT_EQ(m->GetSubComponentSep(), "@");
+  m->SetField(2);
+  m->SetSegmentIndex(0);
+  EXPECT_EQ(m->GetRepetitionCount(), 2);
+  EXPECT_EQ(At(*m, 0, 2, 1, 2), "B");
+  EXPECT_EQ(At(*m, 0, 2, 2, 1, 2), "D#E");
+
+  // Only three encoding characters: the subcomponent separator stays "&".
+  m = Parse("MSH|^~\\||X", true);
+  EXPECT_EQ(m->GetSubComponentSep(), "&");
+  // Off: the defaults stay whatever the header says.
+  m = Parse("MSH|#!%@|A#B", false);
+  EXPECT_EQ(m->GetComponentSep(), "^");
+  EXPECT_EQ(At(*m, 0, 2), "A#B");
+}
+
+TEST(HL7Message, ABreakInsideAValueContinuesTheSegment) {
+  auto m = Parse("MSH|^~\\&|A\nOBR|1|Newborn screening\npanel AHIC^LN|X\nOBX|1");
+  EXPECT_EQ(m->GetSegmentCount(), 3);
+  EXPECT_EQ(At(*m, 1, 2, 0, 1), "Newborn screening\npanel AHIC");
+  EXPECT_EQ(At(*m, 1, 2, 0, 2), "LN");
+  EXPECT_EQ(At(*m, 1, 3), "X");
+  const std::string written = m->GetMessageString();
+  EXPECT_EQ(written, "MSH|^~\\&|A\rOBR|1|Newborn screening\npanel AHIC^LN|X\rOBX|1\r");
+  EXPECT_EQ(Parse(written)->GetMessageString(), written);
+  // A line that starts like a segment is still held to the rules.
+  EXPECT_THROW(Parse("MSH|^~\\&|A\nOBR|1|a\nPANEL|X"), EHL7ParserFieldSeparatorNotFoundException);
+}
+
+TEST(HL7Message, LowerCaseHeaderIsNotAHeader) {
+  auto m = Parse("msh|^~\\&|A");
+  m->SetSegmentIndex(0);
+  m->SetField(1);
+  EXPECT_EQ(m->GetRepetitionCount(), 2);  // the encoding characters were split
+  EXPECT_EQ(At(*m, 0, 2), "A");
+}
+
+TEST(HL7Message, HeaderFieldOneIsTheEncodingCharacters) {
+  auto m = Parse("MSH|^~\\&|APP");
+  m->SetRaw(true);
+  EXPECT_EQ(At(*m, 0, 1), "^~\\&");
+  m->SetRaw(false);
+  try {
+    At(*m, 0, 1);
+    ADD_FAILURE() << "decoding the encoding characters must fail";
+  } catch (const EFTInvalidTerminalEscapeCodes& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Invalid terminal excape codes (Segment:1;Field1:Repeat:1:Component:1SubComponent:1)");
+  }
+  Put(*m, 0, 1, 0, 0, 0, "zzz");
+  EXPECT_EQ(m->GetMessageString(), "MSH|^~\\&|APP\r");
+}
+
+TEST(HL7Message, DecodeErrorsNameTheValue) {
+  auto m = Parse(std::string(kHeader) + "PID|1||\\Xq\\");
+  try {
+    At(*m, 1, 3);
+    ADD_FAILURE();
+  } catch (const EFTInvalidDataInHexField& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Invalid data in Hex Field (Segment:2;Field3:Repeat:1:Component:1SubComponent:1)");
+  }
+  m = Parse(std::string(kHeader) + "PID|1||\\X41\\");
+  EXPECT_EQ(At(*m, 1, 3), "A");
+}
+
+// ---- Writing -------------------------------------------------------------
+
+TEST(HL7Message, WriterPrunesTrailingEmpties) {
+  struct Case {
+    std::string segment, written;
+  };
+  for (const auto& c : std::vector<Case>{{"PID|1||", "PID|1"},
+                                         {"PID|1|A^^~B^^~~||", "PID|1|A~B"},
+                                         {"PID|1|^^|", "PID|1"},
+                                         {"PID|1|A&&^B&|C", "PID|1|A^B|C"},
+                                         {"PID|||X", "PID|||X"},
+                                         {"PID|", "PID|"},
+                                         {"PID", "PID|"},
+                                         {"PID|~~", "PID|"}}) {
+    auto m = Parse(std::string(kHeader) + c.segment);
+    EXPECT_EQ(m->GetSegmentString(1), c.written) << c.segment;
+    EXPECT_EQ(m->GetMessageString(), std::string(kHeader) + c.written + "\r") << c.segment;
+  }
+}
+
+TEST(HL7Message, AHeaderKeepsTheSeparatorAfterItsEncodingCharacters) {
+  for (bool readDelimitors : {false, true}) {
+    // The last has three encoding characters, the fourth being the separator.
+    for (std::string header : {"MSH|^~\\&|", "MSH|^~\\&||||", "FHS|^~\\&|^", "MSH|^~\\||||"}) {
+      const std::string written = Parse(header, readDelimitors)->GetMessageString();
+      EXPECT_EQ(written, header.substr(0, 9) + "\r") << header;
+      EXPECT_EQ(Parse(written, readDelimitors)->GetMessageString(), written);
+    }
+  }
+  auto m = MakeRef<THL7_Message>();
+  m->AddSegment("MSH");  // no fields: no padding
+  EXPECT_EQ(m->GetMessageString(), "MSH|\r");
+}
+
+TEST(HL7Message, ReadingBeyondTheFieldsChangesNoText) {
+  auto m = Parse(std::string(kHeader) + "PID|1|2|3|4|5|6|7|8|9|10");
+  EXPECT_EQ(At(*m, 1, 30), "");
+  EXPECT_EQ(m->GetFieldCount(), 30);
+  EXPECT_EQ(m->GetSegmentString(1), "PID|1|2|3|4|5|6|7|8|9|10");
+  EXPECT_EQ(m->GetFieldCount(), 10);
+}
+
+TEST(HL7Message, WritesValuesIntoTheTree) {
+  struct Case {
+    std::string field;
+    int32_t rep, comp, sub;
+    std::string value, written;
+  };
+  const std::vector<Case> cases = {
+      {"A", 2, 0, 0, "X", "A~X"},
+      {"A", 0, 2, 0, "Y", "A^Y"},
+      {"A", 0, 1, 2, "Y", "A&Y"},
+      {"", 3, 0, 0, "Z", "~~Z"},
+      {"A^B", 2, 0, 0, "C", "A^B~C"},
+      {"A^B~C", 0, 2, 0, "D", "A^D~C"},
+      {"A^B~C", 2, 3, 0, "D", "A^B~C^^D"},
+      {"A", 0, 0, 0, "x^y", "x\\S\\y"},
+      {"A", 0, 0, 0, "a|b~c&d\\e", "a\\F\\b\\R\\c\\T\\d\\E\\e"},
+      {"A", 0, 0, 3, "ignored without component", "ignored without component"},
+  };
+  for (const auto& c : cases) {
+    auto m = Parse(std::string(kHeader) + "PID|" + c.field);
+    Put(*m, 1, 1, c.rep, c.comp, c.sub, c.value);
+    EXPECT_EQ(m->GetSegmentString(1), "PID|" + c.written) << c.field << " <- " << c.value;
+  }
+  // The value comes back as it was written.
+  auto m = Parse(std::string(kHeader) + "PID|1");
+  Put(*m, 1, 5, 0, 2, 0, "A^B");
+  EXPECT_EQ(At(*m, 1, 5, 0, 2), "A^B");
+  EXPECT_EQ(m->GetSegmentString(1), "PID|1||||^A\\S\\B");
+  // Raw stores as given.
+  m->SetRaw(true);
+  Put(*m, 1, 2, 0, 0, 0, "p^q");
+  EXPECT_EQ(m->GetSegmentString(1), "PID|1|p^q|||^A\\S\\B");
+}
+
+TEST(HL7Message, RewritableDecidesWhetherAValueReplacesAStructure) {
+  for (bool rewritable : {false, true}) {
+    auto m = Parse(std::string(kHeader) + "PID|A^B");
+    m->SetRewritable(rewritable);
+    Put(*m, 1, 1, 0, 0, 0, "Z");
+    EXPECT_EQ(m->GetSegmentString(1), rewritable ? "PID|Z" : "PID|A^B");
+    EXPECT_EQ(At(*m, 1, 1), rewritable ? "Z" : "A");
+  }
+}
+
+TEST(HL7Message, WritesNothingWithoutASegment) {
+  auto m = MakeRef<THL7_Message>();
+  m->SetField(1);
+  m->SetText("x");  // segment index -1
+  EXPECT_EQ(m->GetSegmentCount(), 0);
+  m->SetSegmentIndex(3);
+  EXPECT_THROW(m->GetText(), std::out_of_range);
+  EXPECT_THROW(m->SetText("x"), std::out_of_range);
+  EXPECT_THROW(m->GetSegmentName(0), std::out_of_range);
+}
+
+TEST(HL7Message, DelimiterChangeRebuildsTheConverter) {
+  auto m = Parse(std::string(kHeader) + "PID|1");
+  Put(*m, 1, 2, 0, 0, 0, "a^b");
+  m->SetComponentSep("#");
+  Put(*m, 1, 3, 0, 0, 0, "a#b^c");
+  EXPECT_EQ(m->GetSegmentString(1), "PID|1|a\\S\\b|a\\S\\b^c");
+}
+
+// ---- Segments ------------------------------------------------------------
+
+TEST(HL7Message, SegmentOperations) {
+  auto m = Parse(std::string(kHeader) + "PID|1\rPV1|2");
+  int fired = 0;
+  m->SetOnNewMessages([&](TObject* sender) {
+    EXPECT_EQ(sender, static_cast<TObject*>(m.get()));
+    ++fired;
+  });
+  EXPECT_EQ(m->AddSegment("zzz"), 3);
+  EXPECT_EQ(m->GetSegmentName(3), "ZZZ");
+  EXPECT_EQ(m->GetSegmentString(3), "ZZZ|");
+  EXPECT_EQ(fired, 0);
+  m->InsertSegment(1, "evn");
+  EXPECT_EQ(m->GetSegmentName(1), "evn");
+  EXPECT_EQ(fired, 1);
+  m->DeleteSegment(1);
+  EXPECT_EQ(fired, 2);
+  m->ExchangeSegments(1, 2);
+  EXPECT_EQ(m->GetMessageString(), std::string(kHeader) + "PV1|2\rPID|1\rZZZ|\r");
+  EXPECT_THROW(m->AddSegment("ZZ"), std::logic_error);
+  EXPECT_THROW(m->InsertSegment(0, "ZZZZ"), std::logic_error);
+  try {
+    m->AddSegment("ZZZZ");
+  } catch (const std::logic_error& e) {
+    EXPECT_EQ(std::string(e.what()), "Passed invalid segment length to THL7Message.addSegment");
+  }
+  m->Clear();
+  EXPECT_EQ(m->GetSegmentCount(), 0);
+  m->SetMessageString(kHeader);
+  EXPECT_EQ(fired, 3);
+}
+
+TEST(HL7Message, SetSegmentString) {
+  auto m = Parse(std::string(kHeader) + "PID|1|2");
+  m->SetSegmentString(1, "PID|9^8");
+  EXPECT_EQ(At(*m, 1, 1, 0, 2), "8");
+  m->SetSegmentString(1, "7|6");
+  EXPECT_EQ(m->GetSegmentString(1), "PID|7|6");
+  m->SetSegmentString(1, "");
+  EXPECT_EQ(m->GetSegmentString(1), "PID|");
+  m->SetSegmentString(0, "MSH|^~\\&|NEW");
+  EXPECT_EQ(At(*m, 0, 2), "NEW");
+  EXPECT_EQ(m->GetSegmentString(0), "MSH|^~\\&|NEW");
+  int32_t added = m->AddSegment("OBX");
+  m->SetSegmentString(added, "OBX|1|TX");
+  EXPECT_EQ(m->GetSegmentString(added), "OBX|1|TX");
+}
+
+TEST(HL7Message, ClearFieldAndSwapRepetitions) {
+  struct Case {
+    std::string field;
+    int32_t rep;
+    std::string written;
+  };
+  for (const auto& c : std::vector<Case>{{"A~B~C", 1, "B~C"},
+                                         {"A~B~C", 3, "A~B"},
+                                         {"A", 1, ""},
+                                         {"A", 2, "A"},
+                                         {"A^B", 0, ""},
+                                         {"A^B~C", 2, "A^B"}}) {
+    auto m = Parse(std::string(kHeader) + "PID|" + c.field + "|Z");
+    m->ClearField(1, 1, c.rep);
+    EXPECT_EQ(m->GetSegmentString(1), "PID|" + c.written + "|Z") << c.field << " " << c.rep;
+  }
+  auto m = Parse(std::string(kHeader) + "PID|A~B^C~D");
+  m->ClearField(1, 1, 1);
+  m->ClearField(1, 1, 1);
+  m->ClearField(1, 1, 1);
+  m->SetSegmentIndex(1);
+  m->SetField(1);
+  EXPECT_EQ(m->GetRepetitionCount(), 0);  // removing the last leaves an empty field
+
+  m = Parse(std::string(kHeader) + "PID|A~B^C~D");
+  m->SwapRepetitions(1, 1, 1, 3);
+  EXPECT_EQ(m->GetSegmentString(1), "PID|D~B^C~A");
+  EXPECT_THROW(m->ClearField(1, 1, 4), std::logic_error);
+  m->AddSegment("ZZZ");
+  EXPECT_THROW(m->ClearField(2, 1, 1), std::logic_error);
+}
+
+// ---- Files and the component ---------------------------------------------
+
+class HL7MessageFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("qv_hl7_" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  fs::path dir_;
+};
+
+TEST_F(HL7MessageFiles, SaveAndLoad) {
+  auto m = Parse(std::string(kHeader) + "PID|1\nOBX|\xC3\xA9");
+  const fs::path file = dir_ / "msg.hl7";
+  m->SaveToFile(file);
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  EXPECT_EQ(bytes.str(), std::string(kHeader) + "PID|1\rOBX|\xC3\xA9\r");
+  auto back = MakeRef<THL7_Message>();
+  back->LoadFromFile(file);
+  EXPECT_EQ(back->GetMessageString(), bytes.str());
+  EXPECT_EQ(fs::directory_iterator(dir_)->path().filename(), "msg.hl7");  // no temporary left
+
+  EXPECT_THROW(m->SaveToFile(dir_ / "missing" / "x.hl7"), std::runtime_error);
+  EXPECT_THROW(back->LoadFromFile(dir_ / "missing.hl7"), std::runtime_error);
+}
+
+TEST_F(HL7MessageFiles, ComponentReplacesASharedMessage) {
+  THL7Message comp;
+  int fired = 0;
+  comp.SetOnNewMessages([&](TObject*) { ++fired; });
+  comp.SetWordWrap(true);
+  comp.SetHL7MessageString(std::string(kHeader) + "PID|1");
+  EXPECT_EQ(fired, 1);
+
+  THL7_Message* first = comp.Message();
+  comp.Clear();  // the only holder: cleared in place
+  EXPECT_EQ(comp.Message(), first);
+  EXPECT_EQ(comp.GetSegmentCount(), 0);
+
+  Ref<IHL7Message> held = comp.GetHL7Message();
+  comp.SetHL7MessageString(std::string(kHeader) + "PID|1");
+  comp.Clear();  // someone else holds it: a fresh message
+  EXPECT_NE(comp.Message(), first);
+  EXPECT_EQ(held->GetSegmentCount(), 2);
+  EXPECT_TRUE(comp.Message()->GetWordWrap());
+
+  const fs::path file = dir_ / "a.hl7";
+  held->SetSegmentIndex(1);
+  Parse(std::string(kHeader) + "PID|2")->SaveToFile(file);
+  THL7_Message* before = comp.Message();
+  comp.LoadFromFile(file);  // the component and one more: loaded in place
+  EXPECT_EQ(comp.Message(), before);
+  Ref<IHL7Message> second = comp.GetHL7Message();
+  comp.LoadFromFile(file);
+  EXPECT_EQ(comp.Message(), before);
+  Ref<IHL7Message> third = comp.GetHL7Message();
+  comp.LoadFromFile(file);  // more than two: fresh
+  EXPECT_NE(comp.Message(), before);
+  EXPECT_EQ(comp.GetSegmentText(1), "PID|2");
+  EXPECT_EQ(fired, 5);
+}
+
+TEST(HL7MessageComponent, PublishesItsProperties) {
+  THL7Message comp;
+  SetPropValue(comp, "Field_Sep", std::string("#"));
+  SetPropValue(comp, "ReadDelimitors", true);
+  SetPropValue(comp, "HL7MessageString", std::string("MSH*^~\\&*A^B"));
+  EXPECT_EQ(std::get<std::string>(GetPropValue(comp, "Field_Sep")), "*");
+  SetPropValue(comp, "HL7Field", int64_t{2});
+  SetPropValue(comp, "HL7Component", int64_t{2});
+  comp.Message()->SetSegmentIndex(0);
+  EXPECT_EQ(comp.Message()->GetText(), "B");
+  EXPECT_EQ(std::get<int64_t>(GetPropValue(comp, "HL7Component")), 2);
+  EXPECT_EQ(std::get<std::string>(GetPropValue(comp, "HL7MessageString")), "MSH*^~\\&*A^B\r");
+  EXPECT_EQ(std::get<std::string>(GetPropValue(comp, "SubComponent_Sep")), "&");
+
+  // A list publishes its own text.
+  THL7List* fields = comp.Message()->GetSegmentTree(0);
+  ASSERT_NE(fields, nullptr);
+  EXPECT_EQ(std::get<std::string>(GetPropValue(*fields, "HL7MessageString")), "^~\\&*A^B");
+  EXPECT_EQ(std::get<std::string>(GetPropValue(*fields, "Delimiter")), "*");
+}
+
+// ---- Real messages -------------------------------------------------------
+
+// The text with every trailing empty field, repetition, component and
+// subcomponent dropped, and each segment ended by CR.
+std::string Pruned(std::string_view text) {
+  auto split = [](std::string_view s, char d) {
+    std::vector<std::string_view> parts;
+    for (;;) {
+      size_t at = s.find(d);
+      parts.push_back(s.substr(0, at));
+      if (at == std::string_view::npos) return parts;
+      s.remove_prefix(at + 1);
+    }
+  };
+  const std::string seps = "|~^&";
+  std::function<std::string(std::string_view, size_t)> prune = [&](std::string_view s, size_t level) {
+    if (level == seps.size()) return std::string(s);
+    std::vector<std::string> parts;
+    for (auto p : split(s, seps[level])) parts.push_back(prune(p, level + 1));
+    while (!parts.empty() && parts.back().empty()) parts.pop_back();
+    std::string out;
+    for (size_t i = 0; i < parts.size(); ++i) out += (i ? std::string(1, seps[level]) : "") + parts[i];
+    return out;
+  };
+  // Segments, with a line that cannot start one (no name and separator)
+  // joined to the segment before it, break included.
+  std::vector<std::string> segments;
+  for (size_t i = 0, prevEnd = 0; i < text.size();) {
+    size_t end = text.find_first_of("\r\n", i);
+    if (end == std::string_view::npos) end = text.size();
+    size_t next = end;
+    if (next < text.size()) next += (text[next] == '\r' && next + 1 < text.size() && text[next + 1] == '\n') ? 2 : 1;
+    const std::string_view line = text.substr(i, end - i);
+    const bool named = line.size() >= 4 && line[3] == '|';
+    if (!line.empty() && !named && !segments.empty())
+      segments.back() += std::string(text.substr(prevEnd, i - prevEnd)) + std::string(line);
+    else if (!line.empty())
+      segments.emplace_back(line);
+    prevEnd = end;
+    i = next;
+  }
+  std::string out;
+  for (std::string_view l : segments) {
+      const bool header = l.substr(0, 3) == "MSH" || l.substr(0, 3) == "FHS" || l.substr(0, 3) == "BHS";
+      std::string_view rest = l.substr(4);
+      std::string body;
+      if (header) {
+        size_t at = rest.find('|');
+        body = std::string(rest.substr(0, at));
+        std::string more = at == std::string_view::npos ? "" : prune(rest.substr(at + 1), 0);
+        if (!more.empty()) body += "|" + more;
+      } else {
+        body = prune(rest, 0);
+      }
+      out += std::string(l.substr(0, 4)) + body + "\r";
+  }
+  return out;
+}
+
+TEST(HL7Message, RealMessagesParseAndWriteBack) {
+  const fs::path dir = fs::path(QV_TESTDATA_DIR) / "hl7";
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string original = ss.str();
+    auto m = MakeRef<THL7_Message>();
+    m->LoadFromFile(entry.path());
+    const std::string written = m->GetMessageString();
+    EXPECT_EQ(written, Pruned(original)) << entry.path();
+    EXPECT_EQ(Parse(written)->GetMessageString(), written) << entry.path();
+
+    // Every value reads, in every repetition and component.
+    for (int32_t s = 0; s < m->GetSegmentCount(); ++s) {
+      m->SetSegmentIndex(s);
+      m->ResetCursor();
+      const int32_t fields = m->GetFieldCount();
+      for (int32_t f = 1; f <= fields; ++f) {
+        m->SetField(f);
+        m->SetRepetition(0);
+        const int32_t reps = std::max(m->GetRepetitionCount(), 1);
+        for (int32_t r = 1; r <= reps; ++r) {
+          m->SetRepetition(r);
+          m->SetComponent(0);
+          const int32_t comps = std::max(m->GetComponentCount(), 1);
+          for (int32_t c = 1; c <= comps; ++c) {
+            const std::string name = m->GetSegmentName(s);
+            if (f == 1 && (name == "MSH" || name == "FHS" || name == "BHS")) continue;  // the encoding characters
+            m->SetComponent(c);
+            m->SetSubComponent(0);
+            EXPECT_NO_THROW(m->GetText()) << entry.path() << " " << s << ":" << f;
+          }
+        }
+      }
+    }
+    ++files;
+  }
+  EXPECT_EQ(files, 11);
+}
+
+TEST(HL7Message, RealMessageValues) {
+  auto m = MakeRef<THL7_Message>();
+  m->LoadFromFile(fs::path(QV_TESTDATA_DIR) / "hl7" / "TX_002_TX_ORU_R01.hl7");
+  EXPECT_EQ(m->GetSegmentName(0), "MSH");
+  EXPECT_EQ(At(*m, 0, 8, 0, 1), "ORU");  // MSH-9.1
+  EXPECT_EQ(At(*m, 0, 8, 0, 3), "ORU_R01");
+  EXPECT_EQ(At(*m, 0, 9), "DSHS123456789012345");  // MSH-10
+  EXPECT_EQ(m->GetSegmentName(1), "PID");
+  EXPECT_EQ(At(*m, 1, 10, 2, 2), "White");  // PID-10, second race
+  EXPECT_EQ(At(*m, 1, 18, 0, 4, 2), "2.16.840.1.114222.XXX");
+}
+
+}  // namespace
+}  // namespace qv
