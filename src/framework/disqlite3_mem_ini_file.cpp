@@ -208,7 +208,13 @@ void TDISQLite3IniDatabase::BeginTransaction() {
 
 void TDISQLite3IniDatabase::CommitTransaction() {
   if (depth_ == 0) return;
-  if (depth_ == 1) Use(*this, kCommit).Step();
+  // A failure that rolled the transaction back already leaves nothing to
+  // commit.
+  if (depth_ == 1 && !sqlite3_get_autocommit(db_)) {
+    depth_ = 0;
+    Use(*this, kCommit).Step();
+    return;
+  }
   --depth_;
 }
 
@@ -227,9 +233,17 @@ TDISQLite3MemIniFile::TDISQLite3MemIniFile(const std::string& fileName)
 
 void TDISQLite3MemIniFile::Load() {
   mem_.Clear();
-  for (const std::string& section : db_->ListSections())
-    for (const std::string& key : db_->ListKeys(section))
-      mem_.WriteString(section, key, db_->ReadValue(section, key));
+  // One read transaction for the whole load, rather than one per statement.
+  db_->BeginTransaction();
+  try {
+    for (const std::string& section : db_->ListSections())
+      for (const std::string& key : db_->ListKeys(section))
+        mem_.WriteString(section, key, db_->ReadValue(section, key));
+  } catch (...) {
+    db_->CommitTransaction();
+    throw;
+  }
+  db_->CommitTransaction();
 }
 
 template <class Change>
