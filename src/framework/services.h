@@ -145,27 +145,29 @@ class ISync : public virtual IInterface {
   virtual void EndWrite() = 0;
 };
 
-// Scoped brackets over ISync, so that a failing read or write still releases
-// the lock.
+// Scoped brackets over ISync or the store's own lock operations, so that a
+// failing read or write still releases the lock.
+template <class Lock>
 class TebReadLock {
  public:
-  explicit TebReadLock(ISync& sync) : sync_(sync) { sync_.BeginRead(); }
-  ~TebReadLock() { sync_.EndRead(); }
+  explicit TebReadLock(Lock& lock) : lock_(lock) { lock_.BeginRead(); }
+  ~TebReadLock() { lock_.EndRead(); }
   TebReadLock(const TebReadLock&) = delete;
   TebReadLock& operator=(const TebReadLock&) = delete;
 
  private:
-  ISync& sync_;
+  Lock& lock_;
 };
+template <class Lock>
 class TebWriteLock {
  public:
-  explicit TebWriteLock(ISync& sync) : sync_(sync) { sync_.BeginWrite(); }
-  ~TebWriteLock() { sync_.EndWrite(); }
+  explicit TebWriteLock(Lock& lock) : lock_(lock) { lock_.BeginWrite(); }
+  ~TebWriteLock() { lock_.EndWrite(); }
   TebWriteLock(const TebWriteLock&) = delete;
   TebWriteLock& operator=(const TebWriteLock&) = delete;
 
  private:
-  ISync& sync_;
+  Lock& lock_;
 };
 
 // The settings store: hands out the global, per-user and counter storages
