@@ -1,5 +1,11 @@
 #include "framework/ini_store.h"
 
+#include <algorithm>
+
+#include "framework/framework.h"
+#include "framework/registrar.h"
+#include "platform/app_paths.h"
+#include "platform/class_registry.h"
 #include "platform/text_case.h"
 
 namespace qv {
@@ -15,6 +21,35 @@ bool GetCommandLineOption(const std::string& name, const std::vector<std::string
     }
   }
   return false;
+}
+
+bool GetCommandLineOption(const std::string& name, std::string& value) {
+  return GetCommandLineOption(name, CommandLineArguments(), value);
+}
+
+std::string GetCurrentUserName() {
+  try {
+    return CurrentUserName();
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+TebSettingsLocation CurrentSettingsLocation() {
+  auto framework = GetFramework();
+  TebSettingsLocation l;
+  l.mainDirectory = framework->GetMainDirectory();
+  l.programFileName = ProgramFileName();
+  l.userName = GetCurrentUserName();
+  if (auto target = FindTargetOption()) {
+    // A folder written with "\" is the same folder with "/".
+    std::replace(target->begin(), target->end(), '\\', '/');
+    l.targetFile = *target;
+  }
+  std::string install;
+  if (GetCommandLineOption("install", install)) l.installProgram = install;
+  l.designMode = SameText(framework->GetMode(), "DESIGN");
+  return l;
 }
 
 std::unique_ptr<TDISQLite3MemIniFile> OpenIniDatabase(const std::filesystem::path& iniName) {
@@ -35,6 +70,10 @@ std::unique_ptr<TDISQLite3MemIniFile> OpenIniDatabase(const std::filesystem::pat
   }
   return std::make_unique<TDISQLite3MemIniFile>(dbName.string());
 }
+
+// The location is settled here, under the framework's lock, so that opening
+// a storage later never needs that lock while it holds the store's.
+TebIniStore::TebIniStore() : TebIniStore(CurrentSettingsLocation()) {}
 
 TebIniStore::TebIniStore(TebSettingsLocation location) : location_(std::move(location)) {}
 
@@ -68,5 +107,11 @@ std::unique_ptr<TCustomIniFile> TebIniStore::CreateUserIniFile() {
 std::unique_ptr<TCustomIniFile> TebIniStore::CreateCounterIniFile() {
   return OpenIniDatabase(GetGlobalIniName().replace_extension(".cnt"));
 }
+
+namespace {
+const TClassRegistration<TebIniStore> kIniStoreClass("TebIniStore");
+const bool kIniStoreRegistered =
+    (Registrar().RegisterImplementation("IebStore", "TebIniStore", "ANY", ckInterfacedObject), true);
+}  // namespace
 
 }  // namespace qv

@@ -27,9 +27,15 @@ struct TebSettingsLocation {
 };
 
 // The value of the first argument that begins with name + "=" (any case);
-// no leading "-" or "/" is taken here.
+// no leading "-" or "/" is taken here. Without args, the program's own.
 bool GetCommandLineOption(const std::string& name, const std::vector<std::string>& args,
                           std::string& value);
+bool GetCommandLineOption(const std::string& name, std::string& value);
+// The login name of the user running the program; empty when unknown.
+std::string GetCurrentUserName();
+// The settings location of this process: the framework's main directory and
+// mode, the program, the user, the target and "install" options.
+TebSettingsLocation CurrentSettingsLocation();
 
 // Opens the ".db3" database of an ini name, creating it and importing an
 // ini file of that name first when the database does not exist yet; the
@@ -38,6 +44,8 @@ std::unique_ptr<TDISQLite3MemIniFile> OpenIniDatabase(const std::filesystem::pat
 
 class TebIniStore : public TebStorageBase {
  public:
+  // The files of this process (CurrentSettingsLocation).
+  TebIniStore();
   explicit TebIniStore(TebSettingsLocation location);
 
   // Full names ending in ".ini"; the databases are these with ".db3".

@@ -1,5 +1,8 @@
 #include "framework/mobile_shared_store.h"
 
+#include "framework/registrar.h"
+#include "platform/class_registry.h"
+
 namespace qv {
 
 std::filesystem::path TMobileSharedStore::SharedFileName(const TebSettingsLocation& location) {
@@ -12,6 +15,8 @@ std::filesystem::path TMobileSharedStore::SharedFileName(const TebSettingsLocati
 
 TMobileSharedStore::TMobileSharedStore(const TebSettingsLocation& location)
     : TMobileSharedStore(std::make_unique<TSafeMemIniFile>(SharedFileName(location).string())) {}
+
+TMobileSharedStore::TMobileSharedStore() : TMobileSharedStore(CurrentSettingsLocation()) {}
 
 TMobileSharedStore::TMobileSharedStore(std::unique_ptr<TSafeMemIniFile> iniFile)
     : TebStorageInterfaceAdapter(std::move(iniFile)) {}
@@ -39,5 +44,13 @@ void TMobileSharedStore::ListSubSections(const std::string& prefix,
     names.push_back(s.size() > skip ? s.substr(skip) : std::string());
   }
 }
+
+namespace {
+const TClassRegistration<TMobileSharedStore> kSharedStoreClass("TMobileSharedStore");
+const bool kSharedStoreRegistered = (Registrar().RegisterImplementation(
+                                         "IebSharedStorage", "TMobileSharedStore", "ANY",
+                                         ckInterfacedObject),
+                                     true);
+}  // namespace
 
 }  // namespace qv

@@ -15,6 +15,8 @@ class TMobileSharedStore : public TebStorageInterfaceAdapter, public virtual Ieb
   // Reads the file named by the target option, or the program's name in the
   // main directory, with ".srv" as extension; a missing file is an empty store.
   explicit TMobileSharedStore(const TebSettingsLocation& location);
+  // The file of this process (CurrentSettingsLocation).
+  TMobileSharedStore();
   // Over an ini file of the caller's choice.
   explicit TMobileSharedStore(std::unique_ptr<TSafeMemIniFile> iniFile);
 

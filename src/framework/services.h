@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/interfaced.h"
+#include "util/date_time.h"
 
 namespace qv {
 
@@ -60,14 +61,20 @@ class IebStorage : public virtual IInterface {
   virtual void WriteInteger(const std::string& section, const std::string& key, int32_t value) = 0;
   virtual bool ReadBool(const std::string& section, const std::string& key, bool def) = 0;
   virtual void WriteBool(const std::string& section, const std::string& key, bool value) = 0;
-  virtual double ReadDate(const std::string& section, const std::string& key, double def) = 0;
-  virtual double ReadDateTime(const std::string& section, const std::string& key, double def) = 0;
+  virtual TDateTime ReadDate(const std::string& section, const std::string& key,
+                             TDateTime def) = 0;
+  virtual TDateTime ReadDateTime(const std::string& section, const std::string& key,
+                                 TDateTime def) = 0;
   virtual double ReadFloat(const std::string& section, const std::string& key, double def) = 0;
-  virtual double ReadTime(const std::string& section, const std::string& key, double def) = 0;
-  virtual void WriteDate(const std::string& section, const std::string& key, double value) = 0;
-  virtual void WriteDateTime(const std::string& section, const std::string& key, double value) = 0;
+  virtual TDateTime ReadTime(const std::string& section, const std::string& key,
+                             TDateTime def) = 0;
+  virtual void WriteDate(const std::string& section, const std::string& key,
+                         TDateTime value) = 0;
+  virtual void WriteDateTime(const std::string& section, const std::string& key,
+                             TDateTime value) = 0;
   virtual void WriteFloat(const std::string& section, const std::string& key, double value) = 0;
-  virtual void WriteTime(const std::string& section, const std::string& key, double value) = 0;
+  virtual void WriteTime(const std::string& section, const std::string& key,
+                         TDateTime value) = 0;
   // Replaces the list with the key names of the section.
   virtual void ReadSection(const std::string& section, std::vector<std::string>& keys) = 0;
   // Replaces the list with all section names.
