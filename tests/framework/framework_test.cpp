@@ -81,7 +81,6 @@ TEST(Framework, UnregisteredServicesRaiseTheirTexts) {
       {"Nothing to implement Resource with", [&] { fw->GetResource(); }},
       {"Nothing to implement IEditconfig with", [&] { fw->GetEditConfig(); }},
       {"No threadmanager!", [&] { fw->GetThreadManager(); }},
-      {"Nothing to implement Shared Storage", [&] { fw->GetSharedStorage(); }},
       {"Nothing to implement IPOSTCODES with", [&] { fw->GetPostCode(); }},
   };
   for (const auto& c : cases) {
@@ -94,7 +93,9 @@ TEST(Framework, UnregisteredServicesRaiseTheirTexts) {
   }
   // Optional services are simply empty.
   EXPECT_FALSE(fw->GetHelp());
-  EXPECT_FALSE(fw->GetStore());
+  // This library registers the settings store and the shared store itself.
+  EXPECT_EQ(ClassOf(fw->GetStore().get()), "TebIniStore");
+  EXPECT_EQ(ClassOf(fw->GetSharedStorage().get()), "TMobileSharedStore");
 }
 
 TEST(Framework, KeptServicesAreCreatedOnceAndMayAskForOthers) {
