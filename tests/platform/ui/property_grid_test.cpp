@@ -258,6 +258,12 @@ TEST_F(PropertyGridTest, ChoiceTakesEffectAtOnceAndUnchangedTextWritesNothing) {
   EXPECT_EQ(changed, QStringList{"Colour"});
 }
 
+TEST_F(PropertyGridTest, SelectingARowEditsItsValue) {
+  grid.View()->setCurrentIndex(NameCell(*grid.Model(), "Count"));
+  EXPECT_EQ(grid.View()->currentIndex(), ValueCell("Count"));
+  EXPECT_NE(qobject_cast<QLineEdit*>(grid.View()->indexWidget(ValueCell("Count"))), nullptr);
+}
+
 TEST_F(PropertyGridTest, ReadOnlyPropertiesRefuseEditing) {
   for (const char* path : {"Id", "Size", "Range", "Self"}) {
     const QModelIndex at = ValueCell(path);
