@@ -1,5 +1,6 @@
 #include "hl7/hl7_list.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -121,6 +122,8 @@ void THL7List::Split(std::string_view text, const THL7Separators& seps, bool hea
   // The encoding characters of a header stay one whole first field.
   bool keepWhole = header && depth == 0 && itemIndex_ == -1 && delimiter_ == seps.field;
   const std::string delimiter = delimiter_;  // children may be split with another
+  if (delimiter.size() == 1)
+    items_.reserve(items_.size() + 1 + static_cast<size_t>(std::count(text.begin(), text.end(), delimiter[0])));
   for (;;) {
     const size_t at = FindSep(text, delimiter);
     const std::string_view piece = text.substr(0, at);
