@@ -18,7 +18,8 @@ std::string ProgramFileName();
 // unless SetCommandLineArguments replaced them (tests do).
 std::vector<std::string> CommandLineArguments();
 void SetCommandLineArguments(std::vector<std::string> args);
-// The login name of the user running the program.
+// The login name of the user running the program (its numeric id when the
+// system knows no name for it).
 std::string CurrentUserName();
 
 }  // namespace qv

@@ -1,0 +1,69 @@
+// The table-driven scanner: longest match over the automaton of the current
+// mode, with a stack of modes switched by the accepted states.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "parser/ss_lex_consumer.h"
+#include "parser/ss_lex_lexeme.h"
+#include "parser/ss_lex_table.h"
+#include "parser/ss_stack.h"
+#include "platform/interfaced.h"
+
+namespace qv {
+
+using SSLexExpressionListStack = SSStack<const SSLexExpressionList*>;
+
+class SSLex : public TObject {
+ public:
+  // For the class registry: Create gives it its consumer and table.
+  SSLex() = default;
+  SSLex(SSLexConsumer* consumer, const SSLexTable* table);
+  ~SSLex() override = default;
+
+  // Neither is owned; both outlive the scanner. Raises code 5 when either is
+  // missing; starts in expression list 0.
+  virtual void Create(SSLexConsumer* consumer, const SSLexTable* table);
+
+  // Receives every lexeme the scanner hands out.
+  std::function<void(SSLexLexeme&)> OnToken;
+
+  // The next lexeme, or nothing at the end of input.
+  SSLexLexemeRef NextLexeme();
+
+  void PushMode(int32_t index);
+  void PopMode();
+  void SwitchMode(int32_t index);
+
+  virtual void DoToken(SSLexLexeme& lexeme);
+  // Text that starts no pattern: raises code 9; a subclass may answer a
+  // lexeme instead, or nothing to skip the text.
+  virtual SSLexLexemeRef InvalidToken();
+  // The lexeme of the accepted text; a subclass may answer nothing to drop it.
+  virtual SSLexLexemeRef CreateLexeme(int32_t token);
+  // The grammar's name of a token number.
+  virtual std::string TokenName(int32_t token) = 0;
+
+  int32_t CurrentState() const { return state_; }
+  SSLexConsumer* Consumer() const { return consumer_; }
+  const SSLexTable* Table() const { return table_; }
+  const SSLexExpressionList* CurrentList() const { return list_; }
+
+ private:
+  void ModeAction(uint32_t flags, int32_t index);
+
+  int32_t state_ = 0;
+  const SSLexTable* table_ = nullptr;
+  SSLexConsumer* consumer_ = nullptr;
+  const SSLexExpressionList* list_ = nullptr;
+  SSLexExpressionListStack modes_;
+};
+
+// The variant several grammars derive from; it adds nothing to the engine.
+class SSLexX : public SSLex {
+ public:
+  using SSLex::SSLex;
+};
+
+}  // namespace qv

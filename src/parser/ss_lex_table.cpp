@@ -1,0 +1,88 @@
+#include "parser/ss_lex_table.h"
+
+#include <bit>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "parser/ss_exception.h"
+#include "platform/resources.h"
+
+namespace qv {
+namespace {
+
+constexpr uint32_t kMagic = 0x53534C58;  // "XLSS"
+constexpr size_t kListHeader = 88;
+
+uint32_t Read32(std::string_view b, size_t at) {
+  uint32_t v;
+  std::memcpy(&v, b.data() + at, 4);
+  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap32(v);
+  return v;
+}
+
+}  // namespace
+
+bool SSLexExpressionList::Load(std::string_view bytes) {
+  if (bytes.size() < kListHeader || Read32(bytes, 0) != kMagic) return false;
+  const uint32_t size = Read32(bytes, 4);
+  if (size < kListHeader || size > bytes.size() || size % 4 != 0) return false;
+  words_.resize(size / 4);
+  for (size_t i = 0; i < words_.size(); ++i) words_[i] = static_cast<int32_t>(Read32(bytes, 4 * i));
+  const uint64_t n = Read32(bytes, 40), rowTable = Read32(bytes, 48), records = Read32(bytes, 52);
+  if (n == 0 || rowTable % 4 || records % 4 || records + 28 * n > size || rowTable + 4 * n > size) return false;
+  states_ = static_cast<int32_t>(n);
+  records_ = static_cast<uint32_t>(records / 4);
+  rows_.resize(n);
+  for (uint64_t s = 0; s < n; ++s) {
+    const uint64_t row = static_cast<uint32_t>(words_[rowTable / 4 + s]);
+    if (row % 4 || row + 4 > size) return false;
+    const uint64_t count = static_cast<uint32_t>(words_[row / 4]);
+    if (row + 4 + 12 * count > size) return false;
+    for (uint64_t e = 0; e < count; ++e) {
+      int32_t next = words_[row / 4 + 1 + 3 * e + 2];
+      if (next < 0 || static_cast<uint64_t>(next) >= n) return false;
+    }
+    rows_[s] = static_cast<uint32_t>(row / 4);
+  }
+  return true;
+}
+
+bool SSLexTable::Load(std::string_view bytes) {
+  lists_.clear();
+  if (bytes.size() < 36 || Read32(bytes, 4) != kMagic) return false;
+  const uint32_t count = Read32(bytes, 0);
+  size_t at = 36;
+  for (uint32_t i = 0; i < count; ++i) {
+    if (at >= bytes.size()) return false;
+    SSLexExpressionList list;
+    if (!list.Load(bytes.substr(at))) return false;
+    at += list.Size();
+    lists_.push_back(std::move(list));
+  }
+  return true;
+}
+
+std::unique_ptr<SSLexTable> SSLexTable::Create(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) SSRaise(kSSErrOpenFile, path.string());
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto t = std::make_unique<SSLexTable>();
+  if (!t->Load(bytes)) SSRaise(kSSErrInvalidTable, path.string());
+  return t;
+}
+
+std::unique_ptr<SSLexTable> SSLexTable::CreateFromResource(std::string_view type, std::string_view name) {
+  std::optional<std::string_view> r = FindResource(type, name);
+  if (!r) SSRaise(kSSErrLexResource, std::string(name));
+  auto t = std::make_unique<SSLexTable>();
+  if (!t->Load(*r)) SSRaise(kSSErrLexBadResource, std::string(name));
+  return t;
+}
+
+const SSLexExpressionList& SSLexTable::GetList(int32_t index) const {
+  if (index < 0 || index >= Count()) SSRaise(kSSErrInvalidListIndex, static_cast<long>(index));
+  return lists_[static_cast<size_t>(index)];
+}
+
+}  // namespace qv

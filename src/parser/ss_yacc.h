@@ -1,0 +1,177 @@
+// The table-driven LALR(1) parser: pulls lexemes from the scanner, keeps a
+// stack of use-counted stack elements, calls the grammar's reduce action for
+// every reduction and recovers from errors by synchronising tokens.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "parser/ss_lex.h"
+#include "parser/ss_yacc_table.h"
+#include "platform/interfaced.h"
+
+namespace qv {
+
+class SSYaccStackElement {
+ public:
+  SSYaccStackElement() = default;
+  virtual ~SSYaccStackElement();
+  SSYaccStackElement(const SSYaccStackElement&) = delete;
+  SSYaccStackElement& operator=(const SSYaccStackElement&) = delete;
+
+  SSLexLexeme* Lexeme() const { return lexeme_.get(); }
+  // Takes a use of the lexeme and copies its token to Symbol.
+  void SetLexeme(SSLexLexeme* lexeme);
+
+  void RefInc() { ++use_; }
+  // True when the last use is gone; raises when there was none.
+  bool RefDec();
+  int32_t Use() const { return use_; }
+
+  void SetChildCount(int32_t n);
+  int32_t ChildCount() const { return static_cast<int32_t>(children_.size()); }
+  // Takes a use of the child; false (and nothing stored) outside 0..n-1.
+  bool SetChild(SSYaccStackElement* child, int32_t index);
+  // Null outside 0..n-1.
+  SSYaccStackElement* GetChild(int32_t index) const;
+
+  // The parser state in which the element was pushed.
+  int32_t State = 0;
+  // The lexeme's token, or the left side of a tree element.
+  int32_t Symbol = 0;
+
+ private:
+  SSLexLexemeRef lexeme_;
+  int32_t use_ = 0;
+  std::vector<SSRef<SSYaccStackElement>> children_;
+};
+
+using SSYaccStackElementRef = SSRef<SSYaccStackElement>;
+using SSYaccStack = SSStack<SSYaccStackElementRef>;
+
+// Lexemes read ahead while resolving a conflict, first in first out.
+class SSYaccLexemeCache {
+ public:
+  void Add(SSLexLexemeRef lexeme) { items_.push_back(std::move(lexeme)); }
+  SSLexLexemeRef Get() {
+    SSLexLexemeRef l = std::move(items_.front());
+    items_.pop_front();
+    return l;
+  }
+  SSLexLexeme* Item(size_t index) const { return items_[index].get(); }
+  size_t Count() const { return items_.size(); }
+  void Clear() { items_.clear(); }
+
+ private:
+  std::deque<SSLexLexemeRef> items_;
+};
+
+class SSSetOfLongint {
+ public:
+  SSSetOfLongint() { items_.reserve(16); }
+  void Add(int32_t v) {
+    if (!Contains(v)) items_.push_back(v);
+  }
+  bool Contains(int32_t v) const {
+    for (int32_t i : items_)
+      if (i == v) return true;
+    return false;
+  }
+  size_t Count() const { return items_.size(); }
+
+ private:
+  std::vector<int32_t> items_;
+};
+
+class SSYacc : public TObject {
+ public:
+  // For the class registry: Create gives it its scanner and table.
+  SSYacc() = default;
+  // The scanner may be set later (SetLex); neither is owned.
+  SSYacc(SSLex* lex, const SSYaccTable* table);
+  ~SSYacc() override;
+
+  // Raises code 10 without a table; makes the stack with its bottom element
+  // and calls DoCreate.
+  virtual void Create(SSLex* lex, const SSYaccTable* table);
+  // Prepares a new parse on the same object.
+  virtual void Reset();
+  virtual SSLexLexemeRef NextLexeme();
+  virtual SSYaccStackElementRef ShiftElement();
+  virtual SSYaccStackElementRef CreateStackElement();
+  // Called for every look-ahead taken from the cache; non-zero skips it.
+  virtual int32_t CheckLexeme(SSLexLexeme& lexeme);
+  // Reports the error and recovers; true ends the parse.
+  virtual bool Error(int32_t state, SSLexLexeme& lexeme);
+  virtual bool ConflictError(int32_t state, SSLexLexeme& lexeme, SSLexLexeme* conflictLexeme);
+  // The grammar's action: the element of the left side (CurrentElement is
+  // prepared with the first right-side lexeme), or null to stop.
+  virtual SSYaccStackElementRef Reduce(int32_t production, int32_t length) = 0;
+  virtual void ExpectedTokens(int32_t state);
+  virtual void DoCreate() {}
+
+  // Runs the parse; false for a clean parse, true when an error was met.
+  bool Parse();
+  // The k-th right-side element of the production being reduced (code 17
+  // outside the stack).
+  SSYaccStackElement* ElementFromProduction(int32_t k);
+  // A new element whose children are the production's right-side elements.
+  SSYaccStackElementRef CreateTreeElement();
+  // The action tokens of a state's row, in row order.
+  std::vector<int32_t> ExpectedTokenList(int32_t state) const;
+  // The recovery the base Error runs.
+  void SyncErr();
+
+  std::function<void(const std::vector<std::string>&)> OnExpectedTokens;
+  std::function<void(SSLexLexeme&)> OnError;
+
+  SSLex* Lex() const { return lex_; }
+  void SetLex(SSLex* lex) { lex_ = lex; }
+  const SSYaccTable* Table() const { return table_; }
+  bool ErrorFlag() const { return error_; }
+  void SetErrorFlag(bool on) { error_ = on; }
+  void SetAbort(bool on) { abort_ = on; }
+  int32_t State() const { return state_; }
+  int32_t ShiftCount() const { return shifts_; }
+  SSYaccStackElement* CurrentElement() const { return current_.get(); }
+  SSYaccStackElement* ResultElement() const { return result_.get(); }
+  SSLexLexeme* Lookahead() const { return lookahead_.get(); }
+  size_t StackCount() const { return stack_.Count(); }
+
+ private:
+  void LookupAction(int32_t state, int32_t token);
+  // Takes the next look-ahead; answers CheckLexeme's verdict for a cached one.
+  int32_t TakeLookahead();
+  int32_t ReadLookahead();
+  bool DoReduce();
+  bool ResolveConflict();
+  void NewStack();
+  SSLexLexemeRef EndOfInput();
+
+  SSLex* lex_ = nullptr;
+  bool error_ = false, abort_ = false, eof_ = false;
+  size_t cacheIndex_ = 0;
+  int32_t state_ = 0;
+  int32_t shifts_ = 0;
+  int32_t lhs_ = 0, production_ = 0, length_ = 0;
+  const SSYaccTable* table_ = nullptr;
+  SSLexLexemeRef lookahead_, conflictLookahead_;
+  SSYaccStack stack_;
+  SSLexLexemeRef endLexeme_;
+  SSYaccAction kind_ = SSYaccAction::Error;
+  uint32_t arg_ = 0;
+  SSYaccLexemeCache cache_;
+  SSYaccStackElementRef current_, result_;
+};
+
+// The variant that shows the expected tokens as status texts.
+class SSYaccX : public SSYacc {
+ public:
+  using SSYacc::SSYacc;
+  // "Valid tokens are:", " ", then each token name, each with image 25.
+  void ExpectedTokens(int32_t state) override;
+};
+
+}  // namespace qv
