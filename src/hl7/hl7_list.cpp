@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "hl7/hl7_message.h"
+#include "platform/sys_exceptions.h"
 
 namespace qv {
 
@@ -108,7 +109,7 @@ void THL7List::WriteTo(std::string& out) {
     items_.pop_back();
   }
   if (itemIndex_ >= Count()) itemIndex_ = Count() - 1;
-  if (items_.size() > 1 && delimiter_.empty()) HL7Assert("No Delimiter:" + Lines());
+  if (items_.size() > 1 && delimiter_.empty()) Assert(false, "No Delimiter:" + Lines());
   bool first = true;
   for (auto& it : items_) {
     if (!first) out += delimiter_[0];

@@ -10,11 +10,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/sys_exceptions.h"
 #include "platform/text_case.h"
+#include "util/exception_factory.h"
 
 namespace qv {
-
-void HL7Assert(const std::string& message) { throw std::logic_error(message); }
 
 std::string ListIndexError(int32_t index) {
   return "List index out of bounds (" + std::to_string(index) + ")";
@@ -109,10 +109,10 @@ void THL7_Message::SetMessageString(std::string_view text) {
   while (last > first && IsBlankLine(lines[last - 1])) --last;
 
   segments_.clear();
-  if (first == last) throw EHL7ParserTooFewSegmentsException("Invalid Message, too few segments");
+  if (first == last) ExceptionFactory().RaiseError<EHL7ParserTooFewSegmentsException>(this, "Invalid Message, too few segments");
   const std::string_view start = lines[first].substr(0, 3);
   if (!SameText(start, "FHS") && !SameText(start, "MSH"))
-    throw EHL7ParserNoMSHFHSException("No MSH/FHS at start of message");
+    ExceptionFactory().RaiseError<EHL7ParserNoMSHFHSException>(this, "No MSH/FHS at start of message");
 
   segments_.reserve(last - first);
   try {
@@ -144,24 +144,24 @@ char THL7_Message::PredictedFieldSep(std::string_view line) const {
 
 void THL7_Message::ParseLine(std::string_view line) {
   if (line.size() < 3)
-    throw EHl7ParserSegmentTooShortException("Segment " + std::string(line) + "  too short");
+    ExceptionFactory().RaiseError<EHl7ParserSegmentTooShortException>(this, "Segment " + std::string(line) + "  too short");
   const std::string_view name = line.substr(0, 3);
   header_ = IsHeaderName(name);
   if (header_) ApplyHeader(line, name);
   segments_.push_back(THL7Segment{std::string(name), std::make_unique<THL7List>(this, fieldSep_)});
   if (line.size() == 3) return;
   if (fieldSep_.size() != 1 || line[3] != fieldSep_[0])
-    throw EHL7ParserFieldSeparatorNotFoundException("Field separator not found after segment name");
+    ExceptionFactory().RaiseError<EHL7ParserFieldSeparatorNotFoundException>(this, "Field separator not found after segment name");
   segments_.back().fields->Split(line.substr(4), Separators(), header_);
 }
 
 void THL7_Message::ApplyHeader(std::string_view line, std::string_view name) {
   if (line.size() < kHeaderLength)
-    throw EHl7ParserInvalidSegmentTooShortException("Invalid " + std::string(name) + " - too short");
+    ExceptionFactory().RaiseError<EHl7ParserInvalidSegmentTooShortException>(this, "Invalid " + std::string(name) + " - too short");
   // The encoding characters must not hold the field separator (the fourth
   // may be it, for a header of three): else the fields after them shift.
   if (line[3] != line[8] || line[4] == line[3] || line[5] == line[3] || line[6] == line[3])
-    throw EHl7ParserInvalidDelimitersInMSHFHSException("Invalid delimilters in MSH/FHS Segment");
+    ExceptionFactory().RaiseError<EHl7ParserInvalidDelimitersInMSHFHSException>(this, "Invalid delimilters in MSH/FHS Segment");
   if (!readDelimitors_) return;
   const char field = line[3];
   SetFieldSep(std::string_view(&line[3], 1));
@@ -225,14 +225,14 @@ std::string THL7_Message::GetSegmentName(int32_t index) const { return SegmentAt
 THL7List* THL7_Message::GetSegmentTree(int32_t index) { return SegmentAt(index).fields.get(); }
 
 void THL7_Message::InsertSegment(int32_t index, std::string_view name) {
-  if (name.size() != 3) HL7Assert("Passed invalid segment length to THL7Message.InsertSegment");
+  Assert(name.size() == 3, "Passed invalid segment length to THL7Message.InsertSegment");
   if (index < 0 || index > GetSegmentCount()) throw std::out_of_range(ListIndexError(index));
   segments_.insert(segments_.begin() + index, THL7Segment{std::string(name), nullptr});
   FireNewMessages();
 }
 
 int32_t THL7_Message::AddSegment(std::string_view name) {
-  if (name.size() != 3) HL7Assert("Passed invalid segment length to THL7Message.addSegment");
+  Assert(name.size() == 3, "Passed invalid segment length to THL7Message.addSegment");
   segments_.push_back(THL7Segment{AsciiUpper(name), nullptr});
   return GetSegmentCount() - 1;
 }
@@ -300,7 +300,7 @@ std::string THL7_Message::GetText() {
 void THL7_Message::SetText(std::string_view value) {
   if (segmentIndex_ == -1) return;
   THL7Segment& seg = SegmentAt(segmentIndex_);
-  if (field_ < 1) HL7Assert("Assertion failure");
+  Assert(field_ >= 1);
   if (!seg.fields) seg.fields = std::make_unique<THL7List>(this, fieldSep_);
   THL7List& fields = *seg.fields;
   fields.SetItemIndex(field_ - 1);
@@ -395,15 +395,15 @@ int32_t THL7_Message::GetFieldCount() {
 
 void THL7_Message::ClearField(int32_t segmentIndex, int32_t field, int32_t repetition) {
   THL7Segment& seg = SegmentAt(segmentIndex);
-  if (!seg.fields || field < 1) HL7Assert("Assertion failure");
+  Assert(seg.fields && field >= 1);
   if (field > seg.fields->Count()) return;  // nothing there to clear
   THL7ListItem& item = seg.fields->Items()[static_cast<size_t>(field - 1)];
   if (item.child && item.child->GetDelimiter() != repetitionSep_) {
-    if (repetition > 1 || repetition < 0) HL7Assert("Assertion failure");
+    Assert(repetition == 0 || repetition == 1);
     item.child.reset();
     item.text.clear();
   } else if (item.child) {
-    if (repetition < 1 || repetition > item.child->Count()) HL7Assert("Assertion failure");
+    Assert(repetition >= 1 && repetition <= item.child->Count());
     item.child->Delete(repetition - 1);
     if (item.child->Count() == 0) item.child.reset();
   } else if (repetition == 0 || repetition == 1) {
@@ -413,9 +413,9 @@ void THL7_Message::ClearField(int32_t segmentIndex, int32_t field, int32_t repet
 
 void THL7_Message::SwapRepetitions(int32_t segmentIndex, int32_t field, int32_t a, int32_t b) {
   THL7Segment& seg = SegmentAt(segmentIndex);
-  if (!seg.fields || field < 1 || field > seg.fields->Count()) HL7Assert("Assertion failure");
+  Assert(seg.fields && field >= 1 && field <= seg.fields->Count());
   THL7ListItem& item = seg.fields->Items()[static_cast<size_t>(field - 1)];
-  if (!item.child) HL7Assert("Assertion failure");
+  Assert(item.child != nullptr);
   item.child->Exchange(a - 1, b - 1);
 }
 

@@ -19,7 +19,6 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -27,38 +26,13 @@
 #include "hl7/hl7_list.h"
 #include "platform/interfaced.h"
 #include "platform/published.h"
+#include "util/exceptions.h"
 
 namespace qv {
 
-// The root of the parser's errors. It moves under EHL7Exception when the
-// exception family is there; this alias is the one place to change.
-using THL7ParserErrorBase = std::runtime_error;
+// The parser's errors (EHL7ParserException and its kin) are declared with
+// the exception family and raised through the exception factory.
 
-class EHL7ParserException : public THL7ParserErrorBase {
- public:
-  using THL7ParserErrorBase::THL7ParserErrorBase;
-};
-class EHL7ParserTooFewSegmentsException : public EHL7ParserException {
- public: using EHL7ParserException::EHL7ParserException;
-};
-class EHL7ParserNoMSHFHSException : public EHL7ParserException {
- public: using EHL7ParserException::EHL7ParserException;
-};
-class EHl7ParserSegmentTooShortException : public EHL7ParserException {
- public: using EHL7ParserException::EHL7ParserException;
-};
-class EHl7ParserInvalidSegmentTooShortException : public EHL7ParserException {
- public: using EHL7ParserException::EHL7ParserException;
-};
-class EHl7ParserInvalidDelimitersInMSHFHSException : public EHL7ParserException {
- public: using EHL7ParserException::EHL7ParserException;
-};
-class EHL7ParserFieldSeparatorNotFoundException : public EHL7ParserException {
- public: using EHL7ParserException::EHL7ParserException;
-};
-
-// A broken precondition of the caller (never abort()).
-[[noreturn]] void HL7Assert(const std::string& message);
 // The text of the segment list's (and a list's) index error.
 std::string ListIndexError(int32_t index);
 

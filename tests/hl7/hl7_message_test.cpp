@@ -367,7 +367,7 @@ TEST(HL7Message, SegmentOperations) {
   try {
     m->AddSegment("ZZZZ");
   } catch (const std::logic_error& e) {
-    EXPECT_EQ(std::string(e.what()), "Passed invalid segment length to THL7Message.addSegment");
+    EXPECT_EQ(std::string(e.what()).rfind("Passed invalid segment length to THL7Message.addSegment (", 0), 0u);
   }
   m->Clear();
   EXPECT_EQ(m->GetSegmentCount(), 0);
