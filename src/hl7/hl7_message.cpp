@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "hl7/hl7_values.h"
 #include "platform/sys_exceptions.h"
 #include "platform/text_case.h"
 #include "util/exception_factory.h"
@@ -65,7 +66,7 @@ std::string ReadAll(std::istream& in) {
 
 }  // namespace
 
-THL7_Message::THL7_Message() = default;
+THL7_Message::THL7_Message() : defaultHD_(MakeRef<TDefaultHD>()) {}
 THL7_Message::~THL7_Message() = default;
 
 void THL7_Message::SetDelimiter(std::string& slot, std::string_view value) {

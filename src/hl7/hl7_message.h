@@ -23,6 +23,7 @@
 #include <string_view>
 
 #include "hl7/ft_converter.h"
+#include "hl7/hl7_datatypes.h"
 #include "hl7/hl7_list.h"
 #include "platform/interfaced.h"
 #include "platform/published.h"
@@ -77,6 +78,8 @@ class IHL7Message : public virtual IInterface {
   virtual void SetMessageString(std::string_view text) = 0;
   virtual bool GetRewritable() const = 0;
   virtual void SetRewritable(bool on) = 0;
+  // The message's own empty HD.
+  virtual Ref<IHL7HD> GetDefaultHD() = 0;
   virtual bool GetWordWrap() const = 0;
   virtual void SetWordWrap(bool on) = 0;
   virtual void ClearField(int32_t segmentIndex, int32_t field, int32_t repetition) = 0;
@@ -150,6 +153,7 @@ class THL7_Message : public TebInterfacedObject, public IHL7Message, public IHL7
   void SetMessageString(std::string_view text) override;
   bool GetRewritable() const override { return rewritable_; }
   void SetRewritable(bool on) override { rewritable_ = on; }
+  Ref<IHL7HD> GetDefaultHD() override { return defaultHD_; }
   bool GetWordWrap() const override { return wordWrap_; }
   void SetWordWrap(bool on) override { wordWrap_ = on; }
   void ClearField(int32_t segmentIndex, int32_t field, int32_t repetition) override;
@@ -219,6 +223,7 @@ class THL7_Message : public TebInterfacedObject, public IHL7Message, public IHL7
   std::string subComponentSep_ = "&";
   bool rewritable_ = false;
   std::unique_ptr<TFTConverter> converter_;
+  Ref<IHL7HD> defaultHD_;
   bool header_ = false;
   bool wordWrap_ = false;
   bool raw_ = false;

@@ -323,6 +323,15 @@ TEST(HL7Message, RewritableDecidesWhetherAValueReplacesAStructure) {
   }
 }
 
+TEST(HL7Message, HasItsOwnEmptyDefaultHD) {
+  auto a = MakeRef<THL7_Message>();
+  auto b = MakeRef<THL7_Message>();
+  ASSERT_TRUE(a->GetDefaultHD());
+  EXPECT_EQ(a->GetDefaultHD(), a->GetDefaultHD());
+  EXPECT_FALSE(a->GetDefaultHD() == b->GetDefaultHD());
+  EXPECT_EQ(a->GetDefaultHD()->GetNameSpaceID(), "");
+}
+
 TEST(HL7Message, WritesNothingWithoutASegment) {
   auto m = MakeRef<THL7_Message>();
   m->SetField(1);
