@@ -120,14 +120,32 @@ void THL7_Message::SetMessageString(std::string_view text) {
     for (size_t i = first; i < last;) {
       // A line break inside a value (seen in real messages that end segments
       // with LF) leaves a line that cannot start a segment: it continues the
-      // segment before it, break included.
+      // segment before it. The break is kept as a hexadecimal escape, so the
+      // value reads as it was sent and the written text stays one line.
       const char sep = PredictedFieldSep(lines[i]);
       size_t next = i + 1;
       // A header's encoding characters never span a break.
       const bool shortHeader = lines[i].size() < kHeaderLength && IsHeaderName(lines[i].substr(0, 3));
       while (!shortHeader && next < last && IsContinuation(lines[next], sep)) ++next;
       std::string_view line = lines[i];
-      if (next > i + 1) line = std::string_view(line.data(), lines[next - 1].data() + lines[next - 1].size() - line.data());
+      std::string joined;
+      if (next > i + 1) {
+        const std::string esc = escapeChar_;
+        for (size_t j = i; j < next; ++j) {
+          joined += lines[j];
+          if (j + 1 == next) break;
+          const char* end = lines[j].data() + lines[j].size();
+          const std::string_view brk(end, static_cast<size_t>(lines[j + 1].data() - end));
+          if (esc.empty()) {
+            joined += brk;
+            continue;
+          }
+          joined += esc + "X";
+          for (char c : brk) joined += (c == '\r') ? "0D" : "0A";
+          joined += esc;
+        }
+        line = joined;
+      }
       ParseLine(line);
       i = next;
     }

@@ -25,6 +25,8 @@ TEST(HL7FuzzRegression, InputsThatOnceFailed) {
       {"a line continued after a CR met a pruned component", In(0x00, "MSH|^~\\&|K\r|^~\\&|K\rN\\X4E|1in4\\y\\.")},
       {"a continued line gave a header its delimiters", In(0x69, "MSH|K\rMH|H")},
       {"a continued line met a pruned subcomponent", In(0x02, "MSH|^~\\&|A\nNTE|7|x\nNT\\&|A")},
+      {"a continued line met a pruned component", In(0x00, "MSh|\r\\&|K\r\\3nn")},
+      {"a continued header field met a pruned component", In(0x01, "MSH|^~\\&|\nUS^^")},
   };
   for (const auto& c : cases) EXPECT_EQ(fuzz::CheckMessage(c.input), "") << c.what;
 }

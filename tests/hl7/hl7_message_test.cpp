@@ -188,14 +188,17 @@ TEST(HL7Message, ReadDelimitorsTakesThemFromTheHeader) {
 }
 
 TEST(HL7Message, ABreakInsideAValueContinuesTheSegment) {
-  auto m = Parse("MSH|^~\\&|A\nOBR|1|Newborn screening\npanel AHIC^LN|X\nOBX|1");
-  EXPECT_EQ(m->GetSegmentCount(), 3);
-  EXPECT_EQ(At(*m, 1, 2, 0, 1), "Newborn screening\npanel AHIC");
-  EXPECT_EQ(At(*m, 1, 2, 0, 2), "LN");
-  EXPECT_EQ(At(*m, 1, 3), "X");
-  const std::string written = m->GetMessageString();
-  EXPECT_EQ(written, "MSH|^~\\&|A\rOBR|1|Newborn screening\npanel AHIC^LN|X\rOBX|1\r");
-  EXPECT_EQ(Parse(written)->GetMessageString(), written);
+  for (std::string brk : {"\n", "\r", "\r\n"}) {
+    auto m = Parse("MSH|^~\\&|A" + brk + "OBR|1|Newborn screening" + brk + "panel AHIC^LN|X" + brk + "OBX|1");
+    EXPECT_EQ(m->GetSegmentCount(), 3);
+    const std::string hex = brk == "\n" ? "0A" : brk == "\r" ? "0D" : "0D0A";
+    EXPECT_EQ(At(*m, 1, 2, 0, 1), "Newborn screening" + brk + "panel AHIC");
+    EXPECT_EQ(At(*m, 1, 2, 0, 2), "LN");
+    EXPECT_EQ(At(*m, 1, 3), "X");
+    const std::string written = m->GetMessageString();
+    EXPECT_EQ(written, "MSH|^~\\&|A\rOBR|1|Newborn screening\\X" + hex + "\\panel AHIC^LN|X\rOBX|1\r");
+    EXPECT_EQ(Parse(written)->GetMessageString(), written);
+  }
   // A line that starts like a segment is still held to the rules.
   EXPECT_THROW(Parse("MSH|^~\\&|A\nOBR|1|a\nPANEL|X"), EHL7ParserFieldSeparatorNotFoundException);
 }
@@ -543,7 +546,7 @@ std::string Pruned(std::string_view text) {
     return out;
   };
   // Segments, with a line that cannot start one (no name and separator)
-  // joined to the segment before it, break included.
+  // joined to the segment before it, the break written as a hex escape.
   std::vector<std::string> segments;
   for (size_t i = 0, prevEnd = 0; i < text.size();) {
     size_t end = text.find_first_of("\r\n", i);
@@ -553,7 +556,8 @@ std::string Pruned(std::string_view text) {
     const std::string_view line = text.substr(i, end - i);
     const bool named = line.size() >= 4 && line[3] == '|';
     if (!line.empty() && !named && !segments.empty())
-      segments.back() += std::string(text.substr(prevEnd, i - prevEnd)) + std::string(line);
+      segments.back() += std::string(i - prevEnd == 2 ? "\\X0D0A\\" : text[prevEnd] == '\r' ? "\\X0D\\" : "\\X0A\\") +
+                         std::string(line);
     else if (!line.empty())
       segments.emplace_back(line);
     prevEnd = end;

@@ -77,23 +77,8 @@ inline std::string CheckMessage(std::string_view data) {
   } catch (const std::exception& e) {
     return std::string("the written text does not parse: ") + e.what();
   }
-  std::string rewritten = again->GetMessageString();
-  const bool breakInValue = written.find('\n') != std::string::npos ||
-                            std::count(written.begin(), written.end(), '\r') != m->GetSegmentCount();
-  if (breakInValue) {
-    // A break kept inside a value may meet a pruned line after it and start
-    // a segment the next time: the text settles after one more round.
-    Ref<THL7_Message> third = NewMessage(options);
-    try {
-      third->SetMessageString(rewritten);
-    } catch (const std::exception& e) {
-      return std::string("the rewritten text does not parse: ") + e.what();
-    }
-    if (third->GetMessageString() != rewritten) return "the rewritten text does not settle";
-  } else {
-    if (again->GetSegmentCount() != m->GetSegmentCount()) return "segment count changed";
-    if (rewritten != written) return "writing again gives another text";
-  }
+  if (again->GetSegmentCount() != m->GetSegmentCount()) return "segment count changed";
+  if (again->GetMessageString() != written) return "writing again gives another text";
 
   // Values written through the cursor come back as they were.
   TFTConverter conv("|^~\\&", true, 85);
