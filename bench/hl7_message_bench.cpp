@@ -17,6 +17,8 @@
 #include <unistd.h>
 
 #include "hl7/hl7_message.h"
+// The walk over every value, shared with the tests.
+#include "../tests/hl7/fuzz/message_roundtrip.h"
 
 namespace {
 
@@ -77,32 +79,19 @@ size_t TotalSize(const std::vector<std::string>& v) {
 // Reads every value of every field, repetition, component and subcomponent.
 size_t WalkEveryField(THL7_Message& m) {
   size_t bytes = 0;
-  for (int32_t s = 0; s < m.GetSegmentCount(); ++s) {
-    m.SetSegmentIndex(s);
-    m.ResetCursor();
-    const std::string name = m.GetSegmentName(s);
-    const bool header = name == "MSH" || name == "FHS" || name == "BHS";
-    const int32_t fields = m.GetFieldCount();
-    for (int32_t f = header ? 2 : 1; f <= fields; ++f) {
-      m.SetField(f);
-      m.SetRepetition(0);
-      const int32_t reps = std::max(m.GetRepetitionCount(), 1);
-      for (int32_t r = 1; r <= reps; ++r) {
-        m.SetRepetition(r);
-        m.SetComponent(0);
-        const int32_t comps = std::max(m.GetComponentCount(), 1);
-        for (int32_t c = 1; c <= comps; ++c) {
-          const int32_t subs = std::max(m.GetSubComponentCount(f, r, c), 1);
-          for (int32_t sc = 1; sc <= subs; ++sc) {
-            m.SetComponent(c);
-            m.SetSubComponent(sc);
-            bytes += m.GetText().size();
-          }
-        }
-      }
+  qv::fuzz::ForEachValue(m, [&](int32_t s, int32_t f, int32_t, int32_t, int32_t) {
+    if (f == 1) {
+      const std::string name = m.GetSegmentName(s);
+      if (name == "MSH" || name == "FHS" || name == "BHS") return;  // the encoding characters
     }
-  }
+    bytes += m.GetText().size();
+  });
   return bytes;
+}
+
+std::vector<Ref<THL7_Message>> ParsedTestMessages() {
+  std::vector<Ref<THL7_Message>> parsed = ParsedTestMessages();
+  return parsed;
 }
 
 void BM_Parse5MB(benchmark::State& state) {
@@ -156,11 +145,7 @@ void BM_ParseTestData(benchmark::State& state) {
 BENCHMARK(BM_ParseTestData);
 
 void BM_WalkEveryFieldTestData(benchmark::State& state) {
-  std::vector<Ref<THL7_Message>> parsed;
-  for (const auto& text : TestMessages()) {
-    parsed.push_back(MakeRef<THL7_Message>());
-    parsed.back()->SetMessageString(text);
-  }
+  std::vector<Ref<THL7_Message>> parsed = ParsedTestMessages();
   for (auto _ : state)
     for (auto& m : parsed) benchmark::DoNotOptimize(WalkEveryField(*m));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * TotalSize(TestMessages())));
@@ -168,11 +153,7 @@ void BM_WalkEveryFieldTestData(benchmark::State& state) {
 BENCHMARK(BM_WalkEveryFieldTestData);
 
 void BM_WriteTestData(benchmark::State& state) {
-  std::vector<Ref<THL7_Message>> parsed;
-  for (const auto& text : TestMessages()) {
-    parsed.push_back(MakeRef<THL7_Message>());
-    parsed.back()->SetMessageString(text);
-  }
+  std::vector<Ref<THL7_Message>> parsed = ParsedTestMessages();
   size_t bytes = 0;
   for (auto _ : state)
     for (auto& m : parsed) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "hl7/fuzz/message_roundtrip.h"
+
 namespace qv {
 namespace {
 
@@ -595,29 +597,15 @@ TEST(HL7Message, RealMessagesParseAndWriteBack) {
     EXPECT_EQ(written, Pruned(original)) << entry.path();
     EXPECT_EQ(Parse(written)->GetMessageString(), written) << entry.path();
 
-    // Every value reads, in every repetition and component.
-    for (int32_t s = 0; s < m->GetSegmentCount(); ++s) {
-      m->SetSegmentIndex(s);
-      m->ResetCursor();
-      const int32_t fields = m->GetFieldCount();
-      for (int32_t f = 1; f <= fields; ++f) {
-        m->SetField(f);
-        m->SetRepetition(0);
-        const int32_t reps = std::max(m->GetRepetitionCount(), 1);
-        for (int32_t r = 1; r <= reps; ++r) {
-          m->SetRepetition(r);
-          m->SetComponent(0);
-          const int32_t comps = std::max(m->GetComponentCount(), 1);
-          for (int32_t c = 1; c <= comps; ++c) {
-            const std::string name = m->GetSegmentName(s);
-            if (f == 1 && (name == "MSH" || name == "FHS" || name == "BHS")) continue;  // the encoding characters
-            m->SetComponent(c);
-            m->SetSubComponent(0);
-            EXPECT_NO_THROW(m->GetText()) << entry.path() << " " << s << ":" << f;
-          }
-        }
-      }
-    }
+    // Every value reads, in every repetition, component and subcomponent.
+    size_t values = 0;
+    fuzz::ForEachValue(*m, [&](int32_t s, int32_t f, int32_t, int32_t, int32_t) {
+      const std::string name = m->GetSegmentName(s);
+      if (f == 1 && (name == "MSH" || name == "FHS" || name == "BHS")) return;  // the encoding characters
+      EXPECT_NO_THROW(m->GetText()) << entry.path() << " " << s << ":" << f;
+      ++values;
+    });
+    EXPECT_GT(values, 100u);
     ++files;
   }
   EXPECT_EQ(files, 11);
