@@ -198,16 +198,20 @@ void THL7_Message::SplitInto(THL7List& list, std::string_view text) {
 
 void THL7_Message::WriteSegment(int32_t index, std::string& out) {
   THL7Segment& seg = SegmentAt(index);
+  const size_t start = out.size();
   out += seg.name;
-  if (!fieldSep_.empty()) out += fieldSep_[0];
+  // A segment parsed under other delimiters (a batch whose headers differ,
+  // read with ReadDelimitors) keeps its own separator after the name, so
+  // that it matches the fields.
+  std::string_view sep = fieldSep_;
+  if (seg.fields && !seg.fields->GetDelimiter().empty()) sep = seg.fields->GetDelimiter();
+  if (!sep.empty()) out += sep[0];
   if (!seg.fields) return;
-  const size_t start = out.size() - seg.name.size() - (fieldSep_.empty() ? 0 : 1);
   seg.fields->WriteTo(out);
   // A header is read by position: pruning may not leave it shorter than its
   // parse requires, or the text could not be read again.
-  if (IsHeaderName(seg.name) && !fieldSep_.empty() && seg.fields->Count() > 0 &&
-      !seg.fields->Items()[0].text.empty())
-    while (out.size() - start < kHeaderLength) out += fieldSep_[0];
+  if (IsHeaderName(seg.name) && !sep.empty() && seg.fields->Count() > 0 && !seg.fields->Items()[0].text.empty())
+    while (out.size() - start < kHeaderLength) out += sep[0];
 }
 
 std::string THL7_Message::GetSegmentString(int32_t index) {

@@ -180,6 +180,12 @@ TEST(HL7Message, ReadDelimitorsTakesThemFromTheHeader) {
   EXPECT_EQ(At(*m, 0, 2, 1, 2), "B");
   EXPECT_EQ(At(*m, 0, 2, 2, 1, 2), "D#E");
 
+  // Headers with delimiters of their own: each segment is written with its own.
+  m = Parse("MSH*#!%@*A#B\rPID*1#2\rBHS|^~\\&|C^D\rPID|3^4", true);
+  EXPECT_EQ(m->GetFieldSep(), "|");
+  EXPECT_EQ(m->GetMessageString(), "MSH*#!%@*A#B\rPID*1#2\rBHS|^~\\&|C^D\rPID|3^4\r");
+  EXPECT_EQ(At(*m, 3, 1, 0, 2), "4");
+
   // Only three encoding characters: the subcomponent separator stays "&".
   m = Parse("MSH|^~\\||X", true);
   EXPECT_EQ(m->GetSubComponentSep(), "&");
