@@ -41,7 +41,7 @@ void PutInt(std::string& r, size_t at, uint32_t v) {
 // A zero-terminated text field: at most width - 1 bytes.
 void PutText(std::string& r, size_t at, size_t width, std::string_view s) {
   std::string_view cut = CutBytes(s, width - 1);
-  std::memcpy(r.data() + at, cut.data(), cut.size());
+  if (!cut.empty()) std::memcpy(r.data() + at, cut.data(), cut.size());
 }
 
 // Days from 1 January 1970 in the proleptic Gregorian calendar.
@@ -127,8 +127,8 @@ std::string TebCodeSite::MakeRecord(int32_t type, std::string_view message, std:
   PutText(r, csl::kCategory, csl::kNameWidth, Category);
   PutInt(r, csl::kCategoryColor, CategoryColor);
   PutText(r, csl::kSource, csl::kNameWidth, source);
-  std::memcpy(r.data() + csl::kMessage, message.data(), message.size());
-  std::memcpy(r.data() + csl::kMessage + message.size(), data.data(), data.size());
+  if (!message.empty()) std::memcpy(r.data() + csl::kMessage, message.data(), message.size());
+  if (!data.empty()) std::memcpy(r.data() + csl::kMessage + message.size(), data.data(), data.size());
   return r;
 }
 
@@ -249,11 +249,11 @@ bool TebCSFileDirect::OpenFile(const std::string& name) {
   CloseFile();
   const char* failure = nullptr;
   if (fs::exists(name)) {
-    fd_ = ::open(name.c_str(), O_RDWR | O_CLOEXEC);
+    fd_ = ::open(name.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
   } else if (!fs::is_directory(FolderOf(name))) {
     failure = "Log file path is invalid: ";
   } else {
-    fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    fd_ = ::open(name.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
   }
   if (fd_ < 0 && !failure) failure = "Log file could not be opened: ";
   if (failure) {
