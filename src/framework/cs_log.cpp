@@ -15,11 +15,6 @@
 namespace qv {
 namespace {
 
-// One GENERAL setting of the global storage. The settings store is not
-// reachable from here yet, so the defaults stand.
-int32_t ReadGeneralInteger(const char* key, int32_t def) { return def; }
-void WriteGeneralInteger(const char* key, int32_t value) {}
-
 void ReportOnStatusManager(const std::string& message) {
   try {
     GetFramework()->GetStatusManager()->SetText(message);
@@ -47,17 +42,26 @@ std::string LogBaseFileName(std::string_view mainDirectory, std::string_view log
   return std::string(mainDirectory) + "LOG/" + std::string(logName) + ".csl";
 }
 
-TLogSettings ReadLogSettings() {
+TLogSettings ReadLogSettings(IebStore* store) {
   TLogSettings s;
-  int32_t stored = ReadGeneralInteger("LOGLEVEL", 2);
-  if (stored < 2) WriteGeneralInteger("LOGLEVEL", 2);
-  s.Level = NormaliseLogLevel(stored);
-  s.MaxSize = ReadGeneralInteger("LOGMAXSIZE", 4000);
-  s.MaxParts = ReadGeneralInteger("LOGMAXPARTS", 3);
+  if (store) {
+    {
+      TebWriteLock<IebStore> lock(*store);
+      Ref<IebGlobalStorage> global = store->GetGlobalStorage();
+      if (global->ReadInteger("GENERAL", "LOGLEVEL", 2) < 2) global->WriteInteger("GENERAL", "LOGLEVEL", 2);
+    }
+    TebReadLock<IebStore> lock(*store);
+    Ref<IebGlobalStorage> global = store->GetGlobalStorage();
+    s.Level = NormaliseLogLevel(global->ReadInteger("GENERAL", "LOGLEVEL", 2));
+    s.MaxSize = global->ReadInteger("GENERAL", "LOGMAXSIZE", 4000);
+    s.MaxParts = global->ReadInteger("GENERAL", "LOGMAXPARTS", 3);
+  }
   s.LogName = LogNameFor(GetHL7RegistrarLink()->GetHomeFacilityNamespaceID());
   s.BaseFileName = LogBaseFileName(GetFramework()->GetMainDirectory(), s.LogName);
   return s;
 }
+
+TLogSettings ReadLogSettings() { return ReadLogSettings(GetFramework()->GetStore().get()); }
 
 // ---- TLoggingThread ----
 

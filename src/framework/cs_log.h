@@ -46,7 +46,10 @@ int32_t LogRecordType(int32_t level);
 std::string LogNameFor(std::string_view facilityNamespaceId);
 std::string LogBaseFileName(std::string_view mainDirectory, std::string_view logName);
 // GENERAL/LOGLEVEL (a stored value below 2 is raised to 2 there),
-// LOGMAXSIZE and LOGMAXPARTS, the home facility and the main directory.
+// LOGMAXSIZE and LOGMAXPARTS of the store's global storage (the defaults
+// without a store), the home facility and the framework's main directory.
+TLogSettings ReadLogSettings(IebStore* store);
+// The same on the framework's store.
 TLogSettings ReadLogSettings();
 
 class IebLogMessage : public virtual IInterface {

@@ -160,6 +160,25 @@ Ref<IebStore> TClientFramework::GetStore() {
   return store_;
 }
 
+Ref<IebStore> TClientFramework::RequireStore() {
+  Ref<IebStore> store = GetStore();
+  if (!store) throw std::runtime_error("Nothing to implement IebStore with");
+  return store;
+}
+
+Ref<IebGlobalStorage> TClientFramework::GetGlobalStorage() { return RequireStore()->GetGlobalStorage(); }
+
+Ref<iebUserStorage> TClientFramework::GetUserStorage() { return RequireStore()->GetUserStorage(); }
+
+Ref<IebFormStorage> TClientFramework::GetFormStorage() { return RequireStore()->GetFormStorage(); }
+
+Ref<ISync> TClientFramework::GetSync() {
+  Ref<IebStore> store = RequireStore();
+  Guard g(FrameworkLock());
+  if (!sync_) sync_ = As<ISync>(store);
+  return sync_;
+}
+
 std::string TClientFramework::GetCountry() { return Registrar().GetCountry(); }
 
 void TClientFramework::SetCountry(std::string_view country) { Registrar().SetCountry(country); }

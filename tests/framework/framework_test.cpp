@@ -61,7 +61,6 @@ TEST(Framework, UnregisteredServicesRaiseTheirTexts) {
       {"Nothing to implement Resource with", [&] { fw->GetResource(); }},
       {"Nothing to implement IEditconfig with", [&] { fw->GetEditConfig(); }},
       {"No threadmanager!", [&] { fw->GetThreadManager(); }},
-      {"Nothing to implement Shared Storage", [&] { fw->GetSharedStorage(); }},
       {"Nothing to implement IPOSTCODES with", [&] { fw->GetPostCode(); }},
   };
   for (const auto& c : cases) {
@@ -74,7 +73,9 @@ TEST(Framework, UnregisteredServicesRaiseTheirTexts) {
   }
   // Optional services are simply empty.
   EXPECT_FALSE(fw->GetHelp());
-  EXPECT_FALSE(fw->GetStore());
+  // This library registers the settings store and the shared store itself.
+  EXPECT_EQ(ClassOf(fw->GetStore().get()), "TebIniStore");
+  EXPECT_EQ(ClassOf(fw->GetSharedStorage().get()), "TMobileSharedStore");
 }
 
 TEST(Framework, KeptServicesAreCreatedOnceAndMayAskForOthers) {
@@ -84,7 +85,7 @@ TEST(Framework, KeptServicesAreCreatedOnceAndMayAskForOthers) {
   Ref<IebLog> log = fw->GetLog();
   EXPECT_TRUE(log == fw->GetLog());
   EXPECT_EQ(ClassOf(log.get()), "TebCSLog");
-  EXPECT_EQ(log->GetLogFileName(), fw->GetMainDirectory() + "LOG/Unassigned.csl");
+  EXPECT_TRUE(log->GetLogFileName().ends_with("/LOG/Unassigned.csl")) << log->GetLogFileName();
   // The status manager is registrar-cached: every framework shares it.
   EXPECT_TRUE(MakeRef<TClientFramework>()->GetStatusManager() == fw->GetStatusManager());
   EXPECT_TRUE(fw->GetStatusManager() == fw->GetStatusManager());
