@@ -22,6 +22,22 @@ std::string NextCode(const TMemTable& rows, std::string_view field, std::string_
   return std::string(prefix) + PadLeftChar(std::to_string(n + 1), 4, '0');
 }
 
+// Appends and posts one row of texts.
+void AddRow(TMemTable& table, std::initializer_list<std::pair<std::string_view, std::string_view>> values) {
+  table.Append();
+  for (const auto& [field, value] : values) table.SetString(field, std::string(value));
+  table.Post();
+}
+
+// A definition as a local code: the code alone when the row was not found.
+void LocalCE(const TMemTable& row, std::string_view codeField, bool found, const std::string& code,
+             const std::string& text, const Ref<IHL7CE>& ce) {
+  ce->SetIdentifier(found ? row.AsString(codeField) : code);
+  if (!found) return;
+  ce->SetText(text);
+  ce->SetNameOfCodingSystem("L");
+}
+
 // The next repetition of the list.
 Ref<IHL7CE> AppendCE(const Ref<IHL7CEList>& list) { return list->Item(list->Count()); }
 
@@ -96,41 +112,27 @@ std::string TTermDefinitionManager::HL7Identifier() const {
 void TTermDefinitionManager::AddTermDefinition(const std::string& atCode, const std::string& language,
                                                const std::string& text, const std::string& description,
                                                const std::string& qualityControl, const std::string& provenance) {
-  termDefinitions_.Append();
-  termDefinitions_.SetString("atCode", atCode);
-  termDefinitions_.SetString("Language_Code", language);
-  termDefinitions_.SetString("Text", text);
-  termDefinitions_.SetString("Description", description);
-  termDefinitions_.SetString("Quality_Control", qualityControl);
-  termDefinitions_.SetString("Provenance", provenance);
-  termDefinitions_.Post();
+  AddRow(termDefinitions_, {{"atCode", atCode},
+                            {"Language_Code", language},
+                            {"Text", text},
+                            {"Description", description},
+                            {"Quality_Control", qualityControl},
+                            {"Provenance", provenance}});
 }
 
 void TTermDefinitionManager::AddTermBinding(const std::string& atCode, const std::string& terminology,
                                             const std::string& code, const std::string& text) {
-  termBindings_.Append();
-  termBindings_.SetString("atCode", atCode);
-  termBindings_.SetString("Terminology", terminology);
-  termBindings_.SetString("Code", code);
-  termBindings_.SetString("Text", text);
-  termBindings_.Post();
+  AddRow(termBindings_, {{"atCode", atCode}, {"Terminology", terminology}, {"Code", code}, {"Text", text}});
 }
 
 std::string TTermDefinitionManager::AddLocalTerm(const std::string& text) {
-  termDefinitions_.Append();
-  termDefinitions_.SetString("Language_Code", "en");
-  termDefinitions_.SetString("Text", text);
-  termDefinitions_.SetString("Description", text);
-  termDefinitions_.Post();
+  AddRow(termDefinitions_, {{"Language_Code", "en"}, {"Text", text}, {"Description", text}});
   return termDefinitions_.AsString("atCode");
 }
 
 std::string TTermDefinitionManager::AddSnomedTerm(const Ref<ISMConcept>& smConcept) {
-  termDefinitions_.Append();
-  termDefinitions_.SetString("Language_Code", "en");
-  termDefinitions_.SetString("Text", smConcept->GetText());
-  termDefinitions_.SetString("Description", smConcept->GetDescription());
-  termDefinitions_.Post();
+  AddRow(termDefinitions_,
+         {{"Language_Code", "en"}, {"Text", smConcept->GetText()}, {"Description", smConcept->GetDescription()}});
   const std::string code = termDefinitions_.AsString("atCode");
   Assert(!code.empty());
   AddTermBinding(code, "SNOMED-CT", smConcept->GetConceptID(), smConcept->GetDescription());
@@ -177,23 +179,21 @@ std::string TTermDefinitionManager::GetRawTermDescription(const std::string& cod
 
 bool TTermDefinitionManager::GetTermDefinition(const std::string& code, const Ref<IHL7CE>& ce,
                                                const std::string& language) {
-  ce->SetIdentifier(code);
-  if (!FindTerm(code, language)) return false;
-  ce->SetIdentifier(termLookup_.AsString("atCode"));
-  ce->SetText(termLookup_.AsString("Text"));
-  ce->SetNameOfCodingSystem("L");
-  return true;
+  const bool found = FindTerm(code, language);
+  LocalCE(termLookup_, "atCode", found, code, found ? termLookup_.AsString("Text") : std::string(), ce);
+  return found;
 }
 
 bool TTermDefinitionManager::DescriptionAsCE(const std::string& code, const Ref<IHL7CE>& ce,
                                              const std::string& language) {
-  ce->SetIdentifier(code);
-  if (!FindTerm(code, language)) return false;
-  ce->SetIdentifier(termLookup_.AsString("atCode"));
-  const std::string description = termLookup_.AsString("Description");
-  ce->SetText(description.empty() ? termLookup_.AsString("Text") : description);
-  ce->SetNameOfCodingSystem("L");
-  return true;
+  const bool found = FindTerm(code, language);
+  std::string text;
+  if (found) {
+    text = termLookup_.AsString("Description");
+    if (text.empty()) text = termLookup_.AsString("Text");
+  }
+  LocalCE(termLookup_, "atCode", found, code, text, ce);
+  return found;
 }
 
 void TTermDefinitionManager::FillFromBinding(bool found, const Ref<IHL7CE>& ce) {
@@ -209,8 +209,8 @@ void TTermDefinitionManager::FillFromBinding(bool found, const Ref<IHL7CE>& ce) 
   }
 }
 
-bool TTermDefinitionManager::TermAsCE(const std::string& code, const Ref<IHL7CE>& ce, const std::string& terminology,
-                                      const std::string& language) {
+bool TTermDefinitionManager::StartTermCE(const std::string& code, const Ref<IHL7CE>& ce,
+                                         const std::string& language) {
   const std::string id = HL7Identifier();
   ce->SetIdentifier(code);
   ce->SetNameOfCodingSystem(id);
@@ -218,6 +218,12 @@ bool TTermDefinitionManager::TermAsCE(const std::string& code, const Ref<IHL7CE>
   ce->SetAlternateIdentifier(termLookup_.AsString("atCode"));
   ce->SetAlternateText(termLookup_.AsString("Text"));
   ce->SetNameOfAlternateCodingSystem(id);
+  return true;
+}
+
+bool TTermDefinitionManager::TermAsCE(const std::string& code, const Ref<IHL7CE>& ce, const std::string& terminology,
+                                      const std::string& language) {
+  if (!StartTermCE(code, ce, language)) return false;
   const bool found = FindBinding(code, terminology) || FindAnyBinding(code);
   FillFromBinding(found, ce);
   ce->SetAlternateText("");
@@ -226,13 +232,7 @@ bool TTermDefinitionManager::TermAsCE(const std::string& code, const Ref<IHL7CE>
 
 bool TTermDefinitionManager::TermAsLOINCCE(const std::string& code, const Ref<IHL7CE>& ce,
                                            const std::string& terminology, const std::string& language) {
-  const std::string id = HL7Identifier();
-  ce->SetIdentifier(code);
-  ce->SetNameOfCodingSystem(id);
-  if (!FindTerm(code, language)) return false;
-  ce->SetAlternateIdentifier(termLookup_.AsString("atCode"));
-  ce->SetAlternateText(termLookup_.AsString("Text"));
-  ce->SetNameOfAlternateCodingSystem(id);
+  if (!StartTermCE(code, ce, language)) return false;
 
   const bool loinc = FindBinding(code, "LOINC") || FindBinding(code, "LN");
   bool result = loinc;
@@ -356,21 +356,13 @@ TConstraintDefinitionManager::~TConstraintDefinitionManager() = default;
 
 void TConstraintDefinitionManager::AddConstraintDefinition(const std::string& acCode, const std::string& language,
                                                            const std::string& text, const std::string& description) {
-  constraintDefinitions_.Append();
-  constraintDefinitions_.SetString("acCode", acCode);
-  constraintDefinitions_.SetString("Language_Code", language);
-  constraintDefinitions_.SetString("Text", text);
-  constraintDefinitions_.SetString("Description", description);
-  constraintDefinitions_.Post();
+  AddRow(constraintDefinitions_,
+         {{"acCode", acCode}, {"Language_Code", language}, {"Text", text}, {"Description", description}});
 }
 
 void TConstraintDefinitionManager::AddConstraintBinding(const std::string& acCode, const std::string& terminology,
                                                         const std::string& query) {
-  constraintBindings_.Append();
-  constraintBindings_.SetString("acCode", acCode);
-  constraintBindings_.SetString("Terminology", terminology);
-  constraintBindings_.SetString("Terminology_Query", query);
-  constraintBindings_.Post();
+  AddRow(constraintBindings_, {{"acCode", acCode}, {"Terminology", terminology}, {"Terminology_Query", query}});
 }
 
 std::string TConstraintDefinitionManager::NextConstraintCode() const {
@@ -379,12 +371,9 @@ std::string TConstraintDefinitionManager::NextConstraintCode() const {
 
 bool TConstraintDefinitionManager::GetConstraintDefinition(const std::string& code, const Ref<IHL7CE>& ce,
                                                            const std::string& language) {
-  ce->SetIdentifier(code);
-  if (!constraintLookup_.Locate("acCode;Language_Code", {code, language}, kIgnoreCase)) return false;
-  ce->SetIdentifier(constraintLookup_.AsString("acCode"));
-  ce->SetText(constraintLookup_.AsString("Text"));
-  ce->SetNameOfCodingSystem("L");
-  return true;
+  const bool found = constraintLookup_.Locate("acCode;Language_Code", {code, language}, kIgnoreCase);
+  LocalCE(constraintLookup_, "acCode", found, code, found ? constraintLookup_.AsString("Text") : std::string(), ce);
+  return found;
 }
 
 bool TConstraintDefinitionManager::GetConstraintQuery(const std::string& acCode, const std::string& terminology,

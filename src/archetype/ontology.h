@@ -77,6 +77,9 @@ class TTermDefinitionManager : public TADLBase {
 
  private:
   bool FindTerm(const std::string& code, const std::string& language);
+  // The first steps of a term as a coded value: the code under the
+  // archetype's identifier, and the term's code and text as the alternate.
+  bool StartTermCE(const std::string& code, const Ref<IHL7CE>& ce, const std::string& language);
   bool FindBinding(const std::string& code, const std::string& terminology);
   bool FindAnyBinding(const std::string& code);
   // The binding row found or not, as TermAsCE fills the CE from it.

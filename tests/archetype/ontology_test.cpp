@@ -10,9 +10,25 @@
 namespace qv::test {
 namespace {
 
+struct TCECase {
+  std::string code, terminology;
+  bool found;
+  TCEFields ce;
+};
+
+using TCEFiller = bool (TTermDefinitionManager::*)(const std::string&, const Ref<IHL7CE>&, const std::string&,
+                                                   const std::string&);
+
 class OntologyTest : public ArchetypeFixture {
  protected:
   std::string Id() { return archetype->GetHL7Identifier(); }
+  void Check(TCEFiller fill, const std::vector<TCECase>& cases) {
+    for (const TCECase& c : cases) {
+      auto ce = MakeRef<dtfake::TCE>();
+      EXPECT_EQ((Terms()->*fill)(c.code, ce, c.terminology, "EN"), c.found) << c.code << " " << c.terminology;
+      EXPECT_EQ(FieldsOf(ce), c.ce) << c.code << " " << c.terminology;
+    }
+  }
 };
 
 TEST_F(OntologyTest, NextLocalCode) {
@@ -80,23 +96,14 @@ TEST_F(OntologyTest, TermAsCE) {
   Terms()->AddTermBinding("at0002", "SNOMED-CT", "12345", "Snomed text");
   Terms()->AddTermDefinition("at0003", "en", "LN term", "");
   Terms()->AddTermBinding("at0003", "LN", "8867-4", "");
-  struct Case {
-    std::string code, terminology;
-    bool found;
-    TCEFields ce;
-  };
   const std::string id = Id();
-  for (const Case& c : std::vector<Case>{
+  Check(&TTermDefinitionManager::TermAsCE, {
            {"at0001", "SNOMED-CT", false, {"", "Unbound term", "", "at0001", "", id}},
            {"at0002", "snomed-ct", true, {"12345", "Snomed text", "SNOMED-CT", "at0002", "", id}},
            {"at0002", "LN", true, {"12345", "Snomed text", "SNOMED-CT", "at0002", "", id}},  // any binding
            {"at0003", "LN", true, {"8867-4", "LN term", "LN", "at0003", "", id}},
            {"at0009", "LN", false, {"at0009", "", id, "", "", ""}},
-       }) {
-    auto ce = MakeRef<dtfake::TCE>();
-    EXPECT_EQ(Terms()->TermAsCE(c.code, ce, c.terminology, "EN"), c.found) << c.code;
-    EXPECT_EQ(FieldsOf(ce), c.ce) << c.code << " " << c.terminology;
-  }
+       });
 }
 
 TEST_F(OntologyTest, TermAsLOINCCE) {
@@ -109,23 +116,14 @@ TEST_F(OntologyTest, TermAsLOINCCE) {
   Terms()->AddTermBinding("at0003", "SNOMED-CT", "777", "");
   Terms()->AddTermDefinition("at0004", "en", "Other only", "");
   Terms()->AddTermBinding("at0004", "LOCAL", "L1", "Local text");
-  struct Case {
-    std::string code, terminology;
-    bool found;
-    TCEFields ce;
-  };
   const std::string id = Id();
-  for (const Case& c : std::vector<Case>{
+  Check(&TTermDefinitionManager::TermAsLOINCCE, {
            {"at0001", "LN", true, {"8867-4", "Heart rate", "LN", "at0001", "", id}},
            {"at0002", "SNOMED-CT", true, {"1-1", "Loinc text", "LN", "999", "", "SNOMED-CT"}},
            {"at0003", "SNOMED-CT", true, {"777", "Snomed only", "SNOMED-CT", "at0003", "", id}},
            {"at0004", "LN", true, {"L1", "Local text", "LOCAL", "at0004", "", id}},
            {"at0001", "SNOMED-CT", false, {"8867-4", "Heart rate", "LN", "at0001", "", id}},
-       }) {
-    auto ce = MakeRef<dtfake::TCE>();
-    EXPECT_EQ(Terms()->TermAsLOINCCE(c.code, ce, c.terminology, "en"), c.found) << c.code << " " << c.terminology;
-    EXPECT_EQ(FieldsOf(ce), c.ce) << c.code << " " << c.terminology;
-  }
+       });
 }
 
 TEST_F(OntologyTest, OrdinalAsCE) {
