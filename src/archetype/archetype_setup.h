@@ -14,6 +14,9 @@ using TArchetypeSetupReader = std::function<bool(std::string_view key, bool defa
 // Installs the reader; an empty one brings the defaults back.
 void SetArchetypeSetupReader(TArchetypeSetupReader reader);
 bool ArchetypeSetupBool(std::string_view key, bool defaultValue);
+// Installs the reader over the framework's global settings; done when the
+// library loads.
+void UseFrameworkArchetypeSetup();
 
 // USE_ARCHETYPE_HASH: codes carry the hashed archetype identity (default on).
 inline bool UseArchetypeHash() { return ArchetypeSetupBool("USE_ARCHETYPE_HASH", true); }
