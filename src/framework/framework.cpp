@@ -11,6 +11,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "framework/cs_log.h"
 #include "framework/hl7_registrar_link.h"
 #include "framework/registrar.h"
 #include "platform/app_paths.h"
@@ -186,6 +187,8 @@ Ref<IebLog> TClientFramework::GetLog() {
   return Kept(log_, "IebLog", "ANY", false, "Nothing to implement logging with");
 }
 
+void TClientFramework::LogSecurity(std::string_view text) { GetLog()->LogMessage(1, "Security", text); }
+
 Ref<IEditConfig> TClientFramework::GetEditConfig() {
   return Kept(editConfig_, "IEditConfig", "ANY", false, "Nothing to implement IEditconfig with");
 }
@@ -269,6 +272,17 @@ void ReleaseFramework() {
   Ref<IInterface> framework;
   {
     Guard g(FrameworkLock());
+    if (auto info = Supports<IRefCountInfo>(detail::ProcessFrameworkReference())) {
+      // One count is the probe's own.
+      const int32_t count = info->GetRefCount() - 1;
+      try {
+        Ref<IebLog> log = As<IFramework>(info)->GetLog();
+        if (auto* cs = dynamic_cast<TebCSLog*>(log->GetLogObject()))
+          cs->LogPlainText(0, "Frame_Holder refcount = " + std::to_string(count));
+      } catch (const std::exception&) {
+        // Logging never stops the release.
+      }
+    }
     framework = std::move(detail::ProcessFrameworkReference());
     detail::FrameworkShutDown() = true;
   }

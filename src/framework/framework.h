@@ -55,6 +55,8 @@ class IFramework : public virtual IInterface {
   virtual std::string GetCountry() = 0;
   virtual void SetCountry(std::string_view country) = 0;
   virtual Ref<IebLog> GetLog() = 0;
+  // The text at level 1 under the caption "Security".
+  virtual void LogSecurity(std::string_view text) = 0;
   virtual Ref<IEditConfig> GetEditConfig() = 0;
   // Resolved on every call; empty without error when none is registered.
   virtual Ref<IProvideHelp> GetHelp() = 0;
@@ -134,6 +136,7 @@ class TClientFramework : public TFrameworkBase, public IRefCountInfo, public IFr
   std::string GetCountry() override;
   void SetCountry(std::string_view country) override;
   Ref<IebLog> GetLog() override;
+  void LogSecurity(std::string_view text) override;
   Ref<IEditConfig> GetEditConfig() override;
   Ref<IProvideHelp> GetHelp() override;
   Ref<IThreadManager> GetThreadManager() override;

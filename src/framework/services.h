@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/interfaced.h"
@@ -32,9 +34,25 @@ class IebLogin : public virtual IInterface {
   static constexpr TGUID IID{"{A6AC0580-FBB9-11D4-88D3-0010A497C634}"};
 };
 
+// A status display. Notices arrive on the thread that sent them.
+class IStatusListener : public virtual IInterface {
+ public:
+  virtual void GlyphChanged(const std::string& text, int32_t imageIndex, int32_t value) = 0;
+  virtual void TextChanged(const std::string& text, int32_t imageIndex) = 0;
+  virtual void EventSignalled(int32_t code, const std::string& text, int32_t value, int32_t tag) = 0;
+};
+
+// Spreads short status notices to the registered listeners and logs each.
 class IStatusManager : public virtual IInterface {
  public:
   static constexpr TGUID IID{"{637795C0-E74B-11D1-8F2C-444553540000}"};
+  virtual void SetText(const std::string& text) = 0;
+  virtual void ShowGlyph(const std::string& text, int32_t imageIndex, int32_t value) = 0;
+  virtual void ShowText(const std::string& text, int32_t imageIndex) = 0;
+  // The list does not keep a listener alive: remove it before it dies.
+  virtual void AddListener(IStatusListener* listener) = 0;
+  virtual void RemoveListener(IStatusListener* listener) = 0;
+  virtual void SignalEvent(int32_t code, const std::string& text, int32_t value, int32_t tag) = 0;
 };
 
 // Settings store and its storages.
@@ -200,9 +218,29 @@ class IebStore : public virtual IInterface {
   virtual void ResetStorages() = 0;
 };
 
+// The log. An entry is written when the level setting is at least the
+// entry's level; a call only queues the entry, the log's own thread writes it.
 class IebLog : public virtual IInterface {
  public:
   static constexpr TGUID IID{"{F2E5D184-6D95-11D5-88D9-0010A497C634}"};
+  virtual int32_t GetLevel() = 0;
+  virtual void SetLevel(int32_t level) = 0;
+  // name = value
+  virtual void LogValue(int32_t level, std::string_view name, int32_t value) = 0;
+  virtual void LogMemory(int32_t level) = 0;
+  // caption = 'text'
+  virtual void LogMessage(int32_t level, std::string_view caption, std::string_view text) = 0;
+  // From level 4 on; the object may be null.
+  virtual void LogEnterMethod(const TObject* object, std::string_view method) = 0;
+  virtual void LogExitMethod(const TObject* object, std::string_view method) = 0;
+  // Always: the exception, then the stack trace.
+  virtual void LogException(const std::exception& e) = 0;
+  virtual std::string GetLogFileName() = 0;
+  virtual TObject* GetLogObject() = 0;
+  // caption = 'the lines, each ended by a line break'
+  virtual void LogStrings(int32_t level, std::string_view caption, const std::vector<std::string>& lines) = 0;
+  virtual std::string GetLogContents() = 0;
+  virtual void SendStackTrace(int32_t level, std::string_view caption, int32_t options) = 0;
 };
 
 class IEditConfig : public virtual IInterface {

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "platform/sys_exceptions.h"
+
 namespace qv {
 
 namespace {
@@ -276,7 +278,7 @@ void TFTConverter::RunEscape(std::string_view raw) {
       }
       break;
     case Code::SK:
-      if (n < 0) throw std::logic_error("Can only add positive spaces");
+      Assert(n >= 0, "Can only add positive spaces");
       AppendBlanksRaw(n);
       break;
     case Code::CE:

@@ -1,9 +1,11 @@
 #include "hl7/hl7_list.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
 #include "hl7/hl7_message.h"
+#include "platform/sys_exceptions.h"
 
 namespace qv {
 
@@ -107,7 +109,7 @@ void THL7List::WriteTo(std::string& out) {
     items_.pop_back();
   }
   if (itemIndex_ >= Count()) itemIndex_ = Count() - 1;
-  if (items_.size() > 1 && delimiter_.empty()) HL7Assert("No Delimiter:" + Lines());
+  if (items_.size() > 1 && delimiter_.empty()) Assert(false, "No Delimiter:" + Lines());
   bool first = true;
   for (auto& it : items_) {
     if (!first) out += delimiter_[0];
@@ -121,6 +123,8 @@ void THL7List::Split(std::string_view text, const THL7Separators& seps, bool hea
   // The encoding characters of a header stay one whole first field.
   bool keepWhole = header && depth == 0 && itemIndex_ == -1 && delimiter_ == seps.field;
   const std::string delimiter = delimiter_;  // children may be split with another
+  if (delimiter.size() == 1)
+    items_.reserve(items_.size() + 1 + static_cast<size_t>(std::count(text.begin(), text.end(), delimiter[0])));
   for (;;) {
     const size_t at = FindSep(text, delimiter);
     const std::string_view piece = text.substr(0, at);

@@ -10,11 +10,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "hl7/hl7_values.h"
+#include "platform/sys_exceptions.h"
 #include "platform/text_case.h"
+#include "util/exception_factory.h"
 
 namespace qv {
-
-void HL7Assert(const std::string& message) { throw std::logic_error(message); }
 
 std::string ListIndexError(int32_t index) {
   return "List index out of bounds (" + std::to_string(index) + ")";
@@ -65,7 +66,7 @@ std::string ReadAll(std::istream& in) {
 
 }  // namespace
 
-THL7_Message::THL7_Message() = default;
+THL7_Message::THL7_Message() : defaultHD_(MakeRef<TDefaultHD>()) {}
 THL7_Message::~THL7_Message() = default;
 
 void THL7_Message::SetDelimiter(std::string& slot, std::string_view value) {
@@ -109,24 +110,42 @@ void THL7_Message::SetMessageString(std::string_view text) {
   while (last > first && IsBlankLine(lines[last - 1])) --last;
 
   segments_.clear();
-  if (first == last) throw EHL7ParserTooFewSegmentsException("Invalid Message, too few segments");
+  if (first == last) ExceptionFactory().RaiseError<EHL7ParserTooFewSegmentsException>(this, "Invalid Message, too few segments");
   const std::string_view start = lines[first].substr(0, 3);
   if (!SameText(start, "FHS") && !SameText(start, "MSH"))
-    throw EHL7ParserNoMSHFHSException("No MSH/FHS at start of message");
+    ExceptionFactory().RaiseError<EHL7ParserNoMSHFHSException>(this, "No MSH/FHS at start of message");
 
   segments_.reserve(last - first);
   try {
     for (size_t i = first; i < last;) {
       // A line break inside a value (seen in real messages that end segments
       // with LF) leaves a line that cannot start a segment: it continues the
-      // segment before it, break included.
+      // segment before it. The break is kept as a hexadecimal escape, so the
+      // value reads as it was sent and the written text stays one line.
       const char sep = PredictedFieldSep(lines[i]);
       size_t next = i + 1;
       // A header's encoding characters never span a break.
       const bool shortHeader = lines[i].size() < kHeaderLength && IsHeaderName(lines[i].substr(0, 3));
       while (!shortHeader && next < last && IsContinuation(lines[next], sep)) ++next;
       std::string_view line = lines[i];
-      if (next > i + 1) line = std::string_view(line.data(), lines[next - 1].data() + lines[next - 1].size() - line.data());
+      std::string joined;
+      if (next > i + 1) {
+        const std::string esc = escapeChar_;
+        for (size_t j = i; j < next; ++j) {
+          joined += lines[j];
+          if (j + 1 == next) break;
+          const char* end = lines[j].data() + lines[j].size();
+          const std::string_view brk(end, static_cast<size_t>(lines[j + 1].data() - end));
+          if (esc.empty()) {
+            joined += brk;
+            continue;
+          }
+          joined += esc + "X";
+          for (char c : brk) joined += (c == '\r') ? "0D" : "0A";
+          joined += esc;
+        }
+        line = joined;
+      }
       ParseLine(line);
       i = next;
     }
@@ -144,24 +163,24 @@ char THL7_Message::PredictedFieldSep(std::string_view line) const {
 
 void THL7_Message::ParseLine(std::string_view line) {
   if (line.size() < 3)
-    throw EHl7ParserSegmentTooShortException("Segment " + std::string(line) + "  too short");
+    ExceptionFactory().RaiseError<EHl7ParserSegmentTooShortException>(this, "Segment " + std::string(line) + "  too short");
   const std::string_view name = line.substr(0, 3);
   header_ = IsHeaderName(name);
   if (header_) ApplyHeader(line, name);
   segments_.push_back(THL7Segment{std::string(name), std::make_unique<THL7List>(this, fieldSep_)});
   if (line.size() == 3) return;
   if (fieldSep_.size() != 1 || line[3] != fieldSep_[0])
-    throw EHL7ParserFieldSeparatorNotFoundException("Field separator not found after segment name");
+    ExceptionFactory().RaiseError<EHL7ParserFieldSeparatorNotFoundException>(this, "Field separator not found after segment name");
   segments_.back().fields->Split(line.substr(4), Separators(), header_);
 }
 
 void THL7_Message::ApplyHeader(std::string_view line, std::string_view name) {
   if (line.size() < kHeaderLength)
-    throw EHl7ParserInvalidSegmentTooShortException("Invalid " + std::string(name) + " - too short");
+    ExceptionFactory().RaiseError<EHl7ParserInvalidSegmentTooShortException>(this, "Invalid " + std::string(name) + " - too short");
   // The encoding characters must not hold the field separator (the fourth
   // may be it, for a header of three): else the fields after them shift.
   if (line[3] != line[8] || line[4] == line[3] || line[5] == line[3] || line[6] == line[3])
-    throw EHl7ParserInvalidDelimitersInMSHFHSException("Invalid delimilters in MSH/FHS Segment");
+    ExceptionFactory().RaiseError<EHl7ParserInvalidDelimitersInMSHFHSException>(this, "Invalid delimilters in MSH/FHS Segment");
   if (!readDelimitors_) return;
   const char field = line[3];
   SetFieldSep(std::string_view(&line[3], 1));
@@ -179,16 +198,20 @@ void THL7_Message::SplitInto(THL7List& list, std::string_view text) {
 
 void THL7_Message::WriteSegment(int32_t index, std::string& out) {
   THL7Segment& seg = SegmentAt(index);
+  const size_t start = out.size();
   out += seg.name;
-  if (!fieldSep_.empty()) out += fieldSep_[0];
+  // A segment parsed under other delimiters (a batch whose headers differ,
+  // read with ReadDelimitors) keeps its own separator after the name, so
+  // that it matches the fields.
+  std::string_view sep = fieldSep_;
+  if (seg.fields && !seg.fields->GetDelimiter().empty()) sep = seg.fields->GetDelimiter();
+  if (!sep.empty()) out += sep[0];
   if (!seg.fields) return;
-  const size_t start = out.size() - seg.name.size() - (fieldSep_.empty() ? 0 : 1);
   seg.fields->WriteTo(out);
   // A header is read by position: pruning may not leave it shorter than its
   // parse requires, or the text could not be read again.
-  if (IsHeaderName(seg.name) && !fieldSep_.empty() && seg.fields->Count() > 0 &&
-      !seg.fields->Items()[0].text.empty())
-    while (out.size() - start < kHeaderLength) out += fieldSep_[0];
+  if (IsHeaderName(seg.name) && !sep.empty() && seg.fields->Count() > 0 && !seg.fields->Items()[0].text.empty())
+    while (out.size() - start < kHeaderLength) out += sep[0];
 }
 
 std::string THL7_Message::GetSegmentString(int32_t index) {
@@ -225,14 +248,14 @@ std::string THL7_Message::GetSegmentName(int32_t index) const { return SegmentAt
 THL7List* THL7_Message::GetSegmentTree(int32_t index) { return SegmentAt(index).fields.get(); }
 
 void THL7_Message::InsertSegment(int32_t index, std::string_view name) {
-  if (name.size() != 3) HL7Assert("Passed invalid segment length to THL7Message.InsertSegment");
+  Assert(name.size() == 3, "Passed invalid segment length to THL7Message.InsertSegment");
   if (index < 0 || index > GetSegmentCount()) throw std::out_of_range(ListIndexError(index));
   segments_.insert(segments_.begin() + index, THL7Segment{std::string(name), nullptr});
   FireNewMessages();
 }
 
 int32_t THL7_Message::AddSegment(std::string_view name) {
-  if (name.size() != 3) HL7Assert("Passed invalid segment length to THL7Message.addSegment");
+  Assert(name.size() == 3, "Passed invalid segment length to THL7Message.addSegment");
   segments_.push_back(THL7Segment{AsciiUpper(name), nullptr});
   return GetSegmentCount() - 1;
 }
@@ -300,7 +323,7 @@ std::string THL7_Message::GetText() {
 void THL7_Message::SetText(std::string_view value) {
   if (segmentIndex_ == -1) return;
   THL7Segment& seg = SegmentAt(segmentIndex_);
-  if (field_ < 1) HL7Assert("Assertion failure");
+  Assert(field_ >= 1);
   if (!seg.fields) seg.fields = std::make_unique<THL7List>(this, fieldSep_);
   THL7List& fields = *seg.fields;
   fields.SetItemIndex(field_ - 1);
@@ -395,15 +418,15 @@ int32_t THL7_Message::GetFieldCount() {
 
 void THL7_Message::ClearField(int32_t segmentIndex, int32_t field, int32_t repetition) {
   THL7Segment& seg = SegmentAt(segmentIndex);
-  if (!seg.fields || field < 1) HL7Assert("Assertion failure");
+  Assert(seg.fields && field >= 1);
   if (field > seg.fields->Count()) return;  // nothing there to clear
   THL7ListItem& item = seg.fields->Items()[static_cast<size_t>(field - 1)];
   if (item.child && item.child->GetDelimiter() != repetitionSep_) {
-    if (repetition > 1 || repetition < 0) HL7Assert("Assertion failure");
+    Assert(repetition == 0 || repetition == 1);
     item.child.reset();
     item.text.clear();
   } else if (item.child) {
-    if (repetition < 1 || repetition > item.child->Count()) HL7Assert("Assertion failure");
+    Assert(repetition >= 1 && repetition <= item.child->Count());
     item.child->Delete(repetition - 1);
     if (item.child->Count() == 0) item.child.reset();
   } else if (repetition == 0 || repetition == 1) {
@@ -413,9 +436,9 @@ void THL7_Message::ClearField(int32_t segmentIndex, int32_t field, int32_t repet
 
 void THL7_Message::SwapRepetitions(int32_t segmentIndex, int32_t field, int32_t a, int32_t b) {
   THL7Segment& seg = SegmentAt(segmentIndex);
-  if (!seg.fields || field < 1 || field > seg.fields->Count()) HL7Assert("Assertion failure");
+  Assert(seg.fields && field >= 1 && field <= seg.fields->Count());
   THL7ListItem& item = seg.fields->Items()[static_cast<size_t>(field - 1)];
-  if (!item.child) HL7Assert("Assertion failure");
+  Assert(item.child != nullptr);
   item.child->Exchange(a - 1, b - 1);
 }
 

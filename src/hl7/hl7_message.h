@@ -19,46 +19,21 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "hl7/ft_converter.h"
+#include "hl7/hl7_datatypes.h"
 #include "hl7/hl7_list.h"
 #include "platform/interfaced.h"
 #include "platform/published.h"
+#include "util/exceptions.h"
 
 namespace qv {
 
-// The root of the parser's errors. It moves under EHL7Exception when the
-// exception family is there; this alias is the one place to change.
-using THL7ParserErrorBase = std::runtime_error;
+// The parser's errors (EHL7ParserException and its kin) are declared with
+// the exception family and raised through the exception factory.
 
-class EHL7ParserException : public THL7ParserErrorBase {
- public:
-  using THL7ParserErrorBase::THL7ParserErrorBase;
-};
-class EHL7ParserTooFewSegmentsException : public EHL7ParserException {
- public: using EHL7ParserException::EHL7ParserException;
-};
-class EHL7ParserNoMSHFHSException : public EHL7ParserException {
- public: using EHL7ParserException::EHL7ParserException;
-};
-class EHl7ParserSegmentTooShortException : public EHL7ParserException {
- public: using EHL7ParserException::EHL7ParserException;
-};
-class EHl7ParserInvalidSegmentTooShortException : public EHL7ParserException {
- public: using EHL7ParserException::EHL7ParserException;
-};
-class EHl7ParserInvalidDelimitersInMSHFHSException : public EHL7ParserException {
- public: using EHL7ParserException::EHL7ParserException;
-};
-class EHL7ParserFieldSeparatorNotFoundException : public EHL7ParserException {
- public: using EHL7ParserException::EHL7ParserException;
-};
-
-// A broken precondition of the caller (never abort()).
-[[noreturn]] void HL7Assert(const std::string& message);
 // The text of the segment list's (and a list's) index error.
 std::string ListIndexError(int32_t index);
 
@@ -103,6 +78,8 @@ class IHL7Message : public virtual IInterface {
   virtual void SetMessageString(std::string_view text) = 0;
   virtual bool GetRewritable() const = 0;
   virtual void SetRewritable(bool on) = 0;
+  // The message's own empty HD.
+  virtual Ref<IHL7HD> GetDefaultHD() = 0;
   virtual bool GetWordWrap() const = 0;
   virtual void SetWordWrap(bool on) = 0;
   virtual void ClearField(int32_t segmentIndex, int32_t field, int32_t repetition) = 0;
@@ -176,6 +153,7 @@ class THL7_Message : public TebInterfacedObject, public IHL7Message, public IHL7
   void SetMessageString(std::string_view text) override;
   bool GetRewritable() const override { return rewritable_; }
   void SetRewritable(bool on) override { rewritable_ = on; }
+  Ref<IHL7HD> GetDefaultHD() override { return defaultHD_; }
   bool GetWordWrap() const override { return wordWrap_; }
   void SetWordWrap(bool on) override { wordWrap_ = on; }
   void ClearField(int32_t segmentIndex, int32_t field, int32_t repetition) override;
@@ -245,6 +223,7 @@ class THL7_Message : public TebInterfacedObject, public IHL7Message, public IHL7
   std::string subComponentSep_ = "&";
   bool rewritable_ = false;
   std::unique_ptr<TFTConverter> converter_;
+  Ref<IHL7HD> defaultHD_;
   bool header_ = false;
   bool wordWrap_ = false;
   bool raw_ = false;

@@ -24,7 +24,10 @@ TEST(HL7FuzzRegression, InputsThatOnceFailed) {
       {"repeated delimiters let pruning shift the header", In(0x0d, "MSH&&S&&&")},
       {"a line continued after a CR met a pruned component", In(0x00, "MSH|^~\\&|K\r|^~\\&|K\rN\\X4E|1in4\\y\\.")},
       {"a continued line gave a header its delimiters", In(0x69, "MSH|K\rMH|H")},
+      {"a later header changed the field separator", In(0x01, "MSH*#!%@*A\nBHS|^\xa7\\&|")},
       {"a continued line met a pruned subcomponent", In(0x02, "MSH|^~\\&|A\nNTE|7|x\nNT\\&|A")},
+      {"a continued line met a pruned component", In(0x00, "MSh|\r\\&|K\r\\3nn")},
+      {"a continued header field met a pruned component", In(0x01, "MSH|^~\\&|\nUS^^")},
   };
   for (const auto& c : cases) EXPECT_EQ(fuzz::CheckMessage(c.input), "") << c.what;
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "hl7/fuzz/message_roundtrip.h"
+
 namespace qv {
 namespace {
 
@@ -178,6 +180,12 @@ TEST(HL7Message, ReadDelimitorsTakesThemFromTheHeader) {
   EXPECT_EQ(At(*m, 0, 2, 1, 2), "B");
   EXPECT_EQ(At(*m, 0, 2, 2, 1, 2), "D#E");
 
+  // Headers with delimiters of their own: each segment is written with its own.
+  m = Parse("MSH*#!%@*A#B\rPID*1#2\rBHS|^~\\&|C^D\rPID|3^4", true);
+  EXPECT_EQ(m->GetFieldSep(), "|");
+  EXPECT_EQ(m->GetMessageString(), "MSH*#!%@*A#B\rPID*1#2\rBHS|^~\\&|C^D\rPID|3^4\r");
+  EXPECT_EQ(At(*m, 3, 1, 0, 2), "4");
+
   // Only three encoding characters: the subcomponent separator stays "&".
   m = Parse("MSH|^~\\||X", true);
   EXPECT_EQ(m->GetSubComponentSep(), "&");
@@ -188,14 +196,17 @@ TEST(HL7Message, ReadDelimitorsTakesThemFromTheHeader) {
 }
 
 TEST(HL7Message, ABreakInsideAValueContinuesTheSegment) {
-  auto m = Parse("MSH|^~\\&|A\nOBR|1|Newborn screening\npanel AHIC^LN|X\nOBX|1");
-  EXPECT_EQ(m->GetSegmentCount(), 3);
-  EXPECT_EQ(At(*m, 1, 2, 0, 1), "Newborn screening\npanel AHIC");
-  EXPECT_EQ(At(*m, 1, 2, 0, 2), "LN");
-  EXPECT_EQ(At(*m, 1, 3), "X");
-  const std::string written = m->GetMessageString();
-  EXPECT_EQ(written, "MSH|^~\\&|A\rOBR|1|Newborn screening\npanel AHIC^LN|X\rOBX|1\r");
-  EXPECT_EQ(Parse(written)->GetMessageString(), written);
+  for (std::string brk : {"\n", "\r", "\r\n"}) {
+    auto m = Parse("MSH|^~\\&|A" + brk + "OBR|1|Newborn screening" + brk + "panel AHIC^LN|X" + brk + "OBX|1");
+    EXPECT_EQ(m->GetSegmentCount(), 3);
+    const std::string hex = brk == "\n" ? "0A" : brk == "\r" ? "0D" : "0D0A";
+    EXPECT_EQ(At(*m, 1, 2, 0, 1), "Newborn screening" + brk + "panel AHIC");
+    EXPECT_EQ(At(*m, 1, 2, 0, 2), "LN");
+    EXPECT_EQ(At(*m, 1, 3), "X");
+    const std::string written = m->GetMessageString();
+    EXPECT_EQ(written, "MSH|^~\\&|A\rOBR|1|Newborn screening\\X" + hex + "\\panel AHIC^LN|X\rOBX|1\r");
+    EXPECT_EQ(Parse(written)->GetMessageString(), written);
+  }
   // A line that starts like a segment is still held to the rules.
   EXPECT_THROW(Parse("MSH|^~\\&|A\nOBR|1|a\nPANEL|X"), EHL7ParserFieldSeparatorNotFoundException);
 }
@@ -323,6 +334,15 @@ TEST(HL7Message, RewritableDecidesWhetherAValueReplacesAStructure) {
   }
 }
 
+TEST(HL7Message, HasItsOwnEmptyDefaultHD) {
+  auto a = MakeRef<THL7_Message>();
+  auto b = MakeRef<THL7_Message>();
+  ASSERT_TRUE(a->GetDefaultHD());
+  EXPECT_EQ(a->GetDefaultHD(), a->GetDefaultHD());
+  EXPECT_FALSE(a->GetDefaultHD() == b->GetDefaultHD());
+  EXPECT_EQ(a->GetDefaultHD()->GetNameSpaceID(), "");
+}
+
 TEST(HL7Message, WritesNothingWithoutASegment) {
   auto m = MakeRef<THL7_Message>();
   m->SetField(1);
@@ -367,7 +387,7 @@ TEST(HL7Message, SegmentOperations) {
   try {
     m->AddSegment("ZZZZ");
   } catch (const std::logic_error& e) {
-    EXPECT_EQ(std::string(e.what()), "Passed invalid segment length to THL7Message.addSegment");
+    EXPECT_EQ(std::string(e.what()).rfind("Passed invalid segment length to THL7Message.addSegment (", 0), 0u);
   }
   m->Clear();
   EXPECT_EQ(m->GetSegmentCount(), 0);
@@ -534,7 +554,7 @@ std::string Pruned(std::string_view text) {
     return out;
   };
   // Segments, with a line that cannot start one (no name and separator)
-  // joined to the segment before it, break included.
+  // joined to the segment before it, the break written as a hex escape.
   std::vector<std::string> segments;
   for (size_t i = 0, prevEnd = 0; i < text.size();) {
     size_t end = text.find_first_of("\r\n", i);
@@ -544,7 +564,8 @@ std::string Pruned(std::string_view text) {
     const std::string_view line = text.substr(i, end - i);
     const bool named = line.size() >= 4 && line[3] == '|';
     if (!line.empty() && !named && !segments.empty())
-      segments.back() += std::string(text.substr(prevEnd, i - prevEnd)) + std::string(line);
+      segments.back() += std::string(i - prevEnd == 2 ? "\\X0D0A\\" : text[prevEnd] == '\r' ? "\\X0D\\" : "\\X0A\\") +
+                         std::string(line);
     else if (!line.empty())
       segments.emplace_back(line);
     prevEnd = end;
@@ -582,29 +603,15 @@ TEST(HL7Message, RealMessagesParseAndWriteBack) {
     EXPECT_EQ(written, Pruned(original)) << entry.path();
     EXPECT_EQ(Parse(written)->GetMessageString(), written) << entry.path();
 
-    // Every value reads, in every repetition and component.
-    for (int32_t s = 0; s < m->GetSegmentCount(); ++s) {
-      m->SetSegmentIndex(s);
-      m->ResetCursor();
-      const int32_t fields = m->GetFieldCount();
-      for (int32_t f = 1; f <= fields; ++f) {
-        m->SetField(f);
-        m->SetRepetition(0);
-        const int32_t reps = std::max(m->GetRepetitionCount(), 1);
-        for (int32_t r = 1; r <= reps; ++r) {
-          m->SetRepetition(r);
-          m->SetComponent(0);
-          const int32_t comps = std::max(m->GetComponentCount(), 1);
-          for (int32_t c = 1; c <= comps; ++c) {
-            const std::string name = m->GetSegmentName(s);
-            if (f == 1 && (name == "MSH" || name == "FHS" || name == "BHS")) continue;  // the encoding characters
-            m->SetComponent(c);
-            m->SetSubComponent(0);
-            EXPECT_NO_THROW(m->GetText()) << entry.path() << " " << s << ":" << f;
-          }
-        }
-      }
-    }
+    // Every value reads, in every repetition, component and subcomponent.
+    size_t values = 0;
+    fuzz::ForEachValue(*m, [&](int32_t s, int32_t f, int32_t, int32_t, int32_t) {
+      const std::string name = m->GetSegmentName(s);
+      if (f == 1 && (name == "MSH" || name == "FHS" || name == "BHS")) return;  // the encoding characters
+      EXPECT_NO_THROW(m->GetText()) << entry.path() << " " << s << ":" << f;
+      ++values;
+    });
+    EXPECT_GT(values, 100u);
     ++files;
   }
   EXPECT_EQ(files, 11);

@@ -24,6 +24,41 @@ inline Ref<THL7_Message> NewMessage(uint8_t options) {
   return m;
 }
 
+// Puts the cursor on every value of the message in turn (every field,
+// repetition, component and subcomponent that the tree holds) and calls
+// visit(segment, field, repetition, component, subcomponent). False when a
+// visit changed the number of fields of a segment.
+template <class Visit>
+bool ForEachValue(THL7_Message& m, Visit visit) {
+  for (int32_t s = 0; s < m.GetSegmentCount(); ++s) {
+    m.SetSegmentIndex(s);
+    m.ResetCursor();
+    const int32_t fields = m.GetFieldCount();
+    for (int32_t f = 1; f <= fields; ++f) {
+      m.SetField(f);
+      m.SetRepetition(0);
+      const int32_t reps = std::max(m.GetRepetitionCount(), 1);
+      for (int32_t r = 1; r <= reps; ++r) {
+        m.SetRepetition(r);
+        m.SetComponent(0);
+        const int32_t comps = std::max(m.GetComponentCount(), 1);
+        for (int32_t c = 1; c <= comps; ++c) {
+          const int32_t subs = std::max(m.GetSubComponentCount(f, r, c), 1);
+          for (int32_t sc = 1; sc <= subs; ++sc) {
+            m.SetField(f);
+            m.SetRepetition(r);
+            m.SetComponent(c);
+            m.SetSubComponent(sc);
+            visit(s, f, r, c, sc);
+          }
+        }
+      }
+    }
+    if (m.GetFieldCount() != fields) return false;
+  }
+  return true;
+}
+
 // Empty when all holds, else what failed.
 inline std::string CheckMessage(std::string_view data) {
   if (data.empty()) return {};
@@ -39,36 +74,18 @@ inline std::string CheckMessage(std::string_view data) {
   }
 
   // Read every value the tree holds.
-  for (int32_t s = 0; s < m->GetSegmentCount(); ++s) {
-    m->SetSegmentIndex(s);
-    m->ResetCursor();
-    const int32_t fields = m->GetFieldCount();
-    for (int32_t f = 1; f <= fields; ++f) {
-      m->SetField(f);
-      m->SetRepetition(0);
-      const int32_t reps = std::max(m->GetRepetitionCount(), 1);
-      for (int32_t r = 1; r <= reps; ++r) {
-        m->SetRepetition(r);
-        m->SetComponent(0);
-        const int32_t comps = std::max(m->GetComponentCount(), 1);
-        for (int32_t c = 1; c <= comps; ++c) {
-          const int32_t subs = std::max(m->GetSubComponentCount(f, r, c), 1);
-          for (int32_t sc = 1; sc <= subs; ++sc) {
-            m->SetComponent(c);
-            m->SetSubComponent(sc);
-            try {
-              m->GetText();
-            } catch (const EFTException&) {
-            } catch (const std::out_of_range& e) {
-              return std::string("reading raised an index error: ") + e.what();
-            } catch (const std::logic_error&) {  // a negative blank count
-            }
-          }
-        }
-      }
+  std::string failure;
+  const bool complete = ForEachValue(*m, [&](int32_t, int32_t, int32_t, int32_t, int32_t) {
+    try {
+      m->GetText();
+    } catch (const EFTException&) {
+    } catch (const std::out_of_range& e) {
+      failure = std::string("reading raised an index error: ") + e.what();
+    } catch (const std::logic_error&) {  // a negative blank count
     }
-    if (m->GetFieldCount() != fields) return "reading changed the field count";
-  }
+  });
+  if (!failure.empty()) return failure;
+  if (!complete) return "reading changed the field count";
 
   const std::string written = m->GetMessageString();
   Ref<THL7_Message> again = NewMessage(options);
@@ -77,23 +94,8 @@ inline std::string CheckMessage(std::string_view data) {
   } catch (const std::exception& e) {
     return std::string("the written text does not parse: ") + e.what();
   }
-  std::string rewritten = again->GetMessageString();
-  const bool breakInValue = written.find('\n') != std::string::npos ||
-                            std::count(written.begin(), written.end(), '\r') != m->GetSegmentCount();
-  if (breakInValue) {
-    // A break kept inside a value may meet a pruned line after it and start
-    // a segment the next time: the text settles after one more round.
-    Ref<THL7_Message> third = NewMessage(options);
-    try {
-      third->SetMessageString(rewritten);
-    } catch (const std::exception& e) {
-      return std::string("the rewritten text does not parse: ") + e.what();
-    }
-    if (third->GetMessageString() != rewritten) return "the rewritten text does not settle";
-  } else {
-    if (again->GetSegmentCount() != m->GetSegmentCount()) return "segment count changed";
-    if (rewritten != written) return "writing again gives another text";
-  }
+  if (again->GetSegmentCount() != m->GetSegmentCount()) return "segment count changed";
+  if (again->GetMessageString() != written) return "writing again gives another text";
 
   // Values written through the cursor come back as they were.
   TFTConverter conv("|^~\\&", true, 85);
