@@ -1,8 +1,8 @@
 // Where background tasks, the thread pool and the signal server write their
-// log entries and status texts. Until the log and the status manager offer
-// these operations, one installable report receives them, so moving them to
-// those services is a change in thread_report.cpp only. The default writes
-// entries of level 2 and below, and exceptions, to standard error.
+// log entries and status texts: by default the framework's log and status
+// manager. Reporting never raises into the reporting thread; a log entry the
+// log could not take goes to standard error when it matters. Tests install
+// a report of their own to see what was written.
 #pragma once
 
 #include <cstdint>

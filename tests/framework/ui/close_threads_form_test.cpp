@@ -10,12 +10,14 @@
 namespace qv {
 namespace {
 
+// One application for the whole test program, whichever test comes first.
 QApplication& App() {
+  if (auto* running = qobject_cast<QApplication*>(QCoreApplication::instance())) return *running;
   static int argc = 1;
   static char name[] = "test_framework_ui";
   static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
 }
 
 class TIdleThread : public TThread {
