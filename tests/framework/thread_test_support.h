@@ -72,11 +72,10 @@ class ReportingTest : public ::testing::Test {
 // broken pool fails the test instead of hanging it.
 class TGate {
  public:
+  // Notifies under the lock: a waiter may destroy the gate once it returns.
   void Open() {
-    {
-      std::lock_guard<std::mutex> g(lock_);
-      open_ = true;
-    }
+    std::lock_guard<std::mutex> g(lock_);
+    open_ = true;
     cv_.notify_all();
   }
   bool Wait(std::chrono::seconds bound = std::chrono::seconds(60)) {
