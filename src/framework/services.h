@@ -253,9 +253,32 @@ class IProvideHelp : public virtual IInterface {
   static constexpr TGUID IID{"{7A9E8580-B77A-11D5-88ED-0010A497C634}"};
 };
 
+class TThread;
+
+// The register of background tasks (framework/thread_manager.h): tasks
+// register when they start and report when they end; the manager keeps the
+// running ones and the last 20 finished, and stops them at shut-down.
 class IThreadManager : public virtual IInterface {
  public:
   static constexpr TGUID IID{"{88294B9C-CBB0-43FD-A0DC-3F96686AC5C3}"};
+  virtual int32_t GetActiveCount() = 0;
+  // Asks every running task to stop; a task must test its terminated flag.
+  virtual void TerminateAll() = 0;
+  // Refuses new tasks and waits for the running ones; false when some
+  // remain after the wait and a terminate request.
+  virtual bool ShutDown() = 0;
+  // Raises EAbort while the manager is shutting down.
+  virtual void RegisterTask(TThread* thread, const std::string& taskName) = 0;
+  virtual void TaskFinished(TThread* thread, bool success, const std::string& text) = 0;
+  // A thread that is not running as a task is ignored.
+  virtual void SetTaskStatus(TThread* thread, const std::string& statusText, uint8_t state) = 0;
+  // The tasks as the text of an HL7 tabular reply.
+  virtual std::string GetStatusReply() = 0;
+  // Writes the task table into an HL7 message of the messaging subsystem.
+  virtual void FillStatusMessage(const Ref<IInterface>& message) = 0;
+  // ShutDown, after which tasks may register again.
+  virtual bool ShutDownAndReset() = 0;
+  virtual void ResetShutdown() = 0;
 };
 
 // Settings shared between installations (server definitions), kept in an

@@ -60,7 +60,6 @@ TEST(Framework, UnregisteredServicesRaiseTheirTexts) {
       {"Nothing to implement IFileFinder With", [&] { fw->GetFileFinder(); }},
       {"Nothing to implement Resource with", [&] { fw->GetResource(); }},
       {"Nothing to implement IEditconfig with", [&] { fw->GetEditConfig(); }},
-      {"No threadmanager!", [&] { fw->GetThreadManager(); }},
       {"Nothing to implement IPOSTCODES with", [&] { fw->GetPostCode(); }},
   };
   for (const auto& c : cases) {
@@ -76,6 +75,8 @@ TEST(Framework, UnregisteredServicesRaiseTheirTexts) {
   // This library registers the settings store and the shared store itself.
   EXPECT_EQ(ClassOf(fw->GetStore().get()), "TebIniStore");
   EXPECT_EQ(ClassOf(fw->GetSharedStorage().get()), "TMobileSharedStore");
+  // And the thread manager, under the class name "TThreadManager".
+  EXPECT_EQ(ClassOf(fw->GetThreadManager().get()), "TThreadmanager");
 }
 
 TEST(Framework, KeptServicesAreCreatedOnceAndMayAskForOthers) {
