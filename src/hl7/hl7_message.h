@@ -27,35 +27,12 @@
 #include "hl7/hl7_list.h"
 #include "platform/interfaced.h"
 #include "platform/published.h"
+#include "util/exceptions.h"
 
 namespace qv {
 
-// The root of the parser's errors. It moves under EHL7Exception when the
-// exception family is there; this alias is the one place to change.
-using THL7ParserErrorBase = std::runtime_error;
-
-class EHL7ParserException : public THL7ParserErrorBase {
- public:
-  using THL7ParserErrorBase::THL7ParserErrorBase;
-};
-class EHL7ParserTooFewSegmentsException : public EHL7ParserException {
- public: using EHL7ParserException::EHL7ParserException;
-};
-class EHL7ParserNoMSHFHSException : public EHL7ParserException {
- public: using EHL7ParserException::EHL7ParserException;
-};
-class EHl7ParserSegmentTooShortException : public EHL7ParserException {
- public: using EHL7ParserException::EHL7ParserException;
-};
-class EHl7ParserInvalidSegmentTooShortException : public EHL7ParserException {
- public: using EHL7ParserException::EHL7ParserException;
-};
-class EHl7ParserInvalidDelimitersInMSHFHSException : public EHL7ParserException {
- public: using EHL7ParserException::EHL7ParserException;
-};
-class EHL7ParserFieldSeparatorNotFoundException : public EHL7ParserException {
- public: using EHL7ParserException::EHL7ParserException;
-};
+// The parser's errors (EHL7ParserException and its kinds) are members of
+// the exception family.
 
 // A broken precondition of the caller (never abort()).
 [[noreturn]] void HL7Assert(const std::string& message);
@@ -216,6 +193,11 @@ class THL7_Message : public TebInterfacedObject, public IHL7Message, public IHL7
   // The message's converter, built on first use from its delimiters.
   TFTConverter& Converter();
 
+  // A slot for the typed layer's cache of segment objects. The cache holds
+  // them weakly (they hold the message), so keeping it here makes no cycle.
+  const Ref<IInterface>& GetSegmentCache() const { return segmentCache_; }
+  void SetSegmentCache(Ref<IInterface> cache) { segmentCache_ = std::move(cache); }
+
  private:
   void SetDelimiter(std::string& slot, std::string_view value);
   THL7Segment& SegmentAt(int32_t index);
@@ -250,6 +232,7 @@ class THL7_Message : public TebInterfacedObject, public IHL7Message, public IHL7
   bool raw_ = false;
   bool userFlag_ = false;
   THL7SegmentList segments_;
+  Ref<IInterface> segmentCache_;
 };
 
 // The component form: owns one message, publishes its delimiters, cursor and
