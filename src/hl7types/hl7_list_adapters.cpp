@@ -82,7 +82,8 @@ void TGenericXPNListAdapter::AssignIntf(int Index, const Ref<IInterface>& Value)
 }
 
 int TGenericXPNListAdapter::Compare(int Index1, int Index2, bool Descending) {
-  return CompareXPNNames(DetachedCopy<TDefaultXPN>(Item(Index1), CopyXPN), Item(Index2), Descending);
+  const auto first = DetachedCopy<TDefaultXPN>(Item(Index1), CopyXPN);  // before item Index2 re-aims the child
+  return CompareXPNNames(first, Item(Index2), Descending);
 }
 
 // ---- XAD -----------------------------------------------------------------
@@ -113,7 +114,8 @@ void TGenericXADListAdapter::AssignIntf(int Index, const Ref<IInterface>& Value)
 }
 
 int TGenericXADListAdapter::Compare(int Index1, int Index2, bool Descending) {
-  return CompareXAD(DetachedCopy<TDefaultXAD>(Item(Index1), CopyXAD), Item(Index2), Descending);
+  const auto first = DetachedCopy<TDefaultXAD>(Item(Index1), CopyXAD);  // before item Index2 re-aims the child
+  return CompareXAD(first, Item(Index2), Descending);
 }
 
 // ---- XTN -----------------------------------------------------------------
@@ -206,7 +208,8 @@ void TGenericXCNListAdapter::AssignIntf(int Index, const Ref<IInterface>& Value)
 }
 
 int TGenericXCNListAdapter::Compare(int Index1, int Index2, bool Descending) {
-  return CompareXCNNames(DetachedCopy<TDefaultXCN>(Item(Index1), CopyXCN), Item(Index2), Descending);
+  const auto first = DetachedCopy<TDefaultXCN>(Item(Index1), CopyXCN);  // before item Index2 re-aims the child
+  return CompareXCNNames(first, Item(Index2), Descending);
 }
 
 // ---- CE ------------------------------------------------------------------
@@ -225,7 +228,8 @@ void TGenericCEListAdapter::AssignIntf(int Index, const Ref<IInterface>& Value) 
 }
 
 int TGenericCEListAdapter::Compare(int Index1, int Index2, bool Descending) {
-  return CompareCE(DetachedCopy<TDefaultCE>(Item(Index1), CopyCE), Item(Index2), Descending);
+  const auto first = DetachedCopy<TDefaultCE>(Item(Index1), CopyCE);  // before item Index2 re-aims the child
+  return CompareCE(first, Item(Index2), Descending);
 }
 
 // ---- HD ------------------------------------------------------------------

@@ -192,9 +192,9 @@ class THL7MessageSegment : public THL7MessageBase, public virtual IHL7SegmentObj
 };
 
 // A new segment object of class T over Message, its first reference adopted.
-template <class T>
-Ref<T> NewSegment(const Ref<IHL7Message>& Message) {
-  return Ref<T>::Adopt(new T(Message));
+template <class T, class... A>
+Ref<T> NewSegment(const Ref<IHL7Message>& Message, A&&... Args) {
+  return Ref<T>::Adopt(new T(Message, std::forward<A>(Args)...));
 }
 
 namespace detail {
