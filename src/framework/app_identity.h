@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "util/exceptions.h"
+
 namespace qv {
 
 using TApplicationKind = uint8_t;
@@ -53,8 +55,7 @@ enum THL7CEComboBoxSource : uint8_t {
 
 enum THL7HDLookupType : uint8_t { hdNone, hdServer, hdPractice, hdSpecifiedList };
 
-// The tier an exception was raised on.
-enum TApplicationTier : uint8_t { atClient, atServer, atDatabase, atUnknown };
+// The tier an exception was raised on: TApplicationTier, with the exceptions.
 
 enum THL7MessageType : uint8_t { daDOZ_A, mtORU_W, mtSTF, mtMASTER, mtPKISTF };
 

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "framework/cs_log.h"
 #include "framework/hl7_registrar_link.h"
 #include "framework/registrar.h"
 #include "platform/app_paths.h"
@@ -159,6 +160,25 @@ Ref<IebStore> TClientFramework::GetStore() {
   return store_;
 }
 
+Ref<IebStore> TClientFramework::RequireStore() {
+  Ref<IebStore> store = GetStore();
+  if (!store) throw std::runtime_error("Nothing to implement IebStore with");
+  return store;
+}
+
+Ref<IebGlobalStorage> TClientFramework::GetGlobalStorage() { return RequireStore()->GetGlobalStorage(); }
+
+Ref<iebUserStorage> TClientFramework::GetUserStorage() { return RequireStore()->GetUserStorage(); }
+
+Ref<IebFormStorage> TClientFramework::GetFormStorage() { return RequireStore()->GetFormStorage(); }
+
+Ref<ISync> TClientFramework::GetSync() {
+  Ref<IebStore> store = RequireStore();
+  Guard g(FrameworkLock());
+  if (!sync_) sync_ = As<ISync>(store);
+  return sync_;
+}
+
 std::string TClientFramework::GetCountry() { return Registrar().GetCountry(); }
 
 void TClientFramework::SetCountry(std::string_view country) { Registrar().SetCountry(country); }
@@ -166,6 +186,8 @@ void TClientFramework::SetCountry(std::string_view country) { Registrar().SetCou
 Ref<IebLog> TClientFramework::GetLog() {
   return Kept(log_, "IebLog", "ANY", false, "Nothing to implement logging with");
 }
+
+void TClientFramework::LogSecurity(std::string_view text) { GetLog()->LogMessage(1, "Security", text); }
 
 Ref<IEditConfig> TClientFramework::GetEditConfig() {
   return Kept(editConfig_, "IEditConfig", "ANY", false, "Nothing to implement IEditconfig with");
@@ -250,6 +272,17 @@ void ReleaseFramework() {
   Ref<IInterface> framework;
   {
     Guard g(FrameworkLock());
+    if (auto info = Supports<IRefCountInfo>(detail::ProcessFrameworkReference())) {
+      // One count is the probe's own.
+      const int32_t count = info->GetRefCount() - 1;
+      try {
+        Ref<IebLog> log = As<IFramework>(info)->GetLog();
+        if (auto* cs = dynamic_cast<TebCSLog*>(log->GetLogObject()))
+          cs->LogPlainText(0, "Frame_Holder refcount = " + std::to_string(count));
+      } catch (const std::exception&) {
+        // Logging never stops the release.
+      }
+    }
     framework = std::move(detail::ProcessFrameworkReference());
     detail::FrameworkShutDown() = true;
   }

@@ -45,10 +45,18 @@ class IFramework : public virtual IInterface {
   virtual Ref<IStatusManager> GetStatusManager() = 0;
   // May be empty: the store is optional.
   virtual Ref<IebStore> GetStore() = 0;
+  // The store's storages, its lock (kept) and its form helper. Without a
+  // store they raise "Nothing to implement IebStore with".
+  virtual Ref<IebGlobalStorage> GetGlobalStorage() = 0;
+  virtual Ref<iebUserStorage> GetUserStorage() = 0;
+  virtual Ref<ISync> GetSync() = 0;
+  virtual Ref<IebFormStorage> GetFormStorage() = 0;
   virtual void SetMode(std::string_view mode) = 0;
   virtual std::string GetCountry() = 0;
   virtual void SetCountry(std::string_view country) = 0;
   virtual Ref<IebLog> GetLog() = 0;
+  // The text at level 1 under the caption "Security".
+  virtual void LogSecurity(std::string_view text) = 0;
   virtual Ref<IEditConfig> GetEditConfig() = 0;
   // Resolved on every call; empty without error when none is registered.
   virtual Ref<IProvideHelp> GetHelp() = 0;
@@ -120,10 +128,15 @@ class TClientFramework : public TFrameworkBase, public IRefCountInfo, public IFr
   Ref<IebLogin> GetLogin() override;
   Ref<IStatusManager> GetStatusManager() override;
   Ref<IebStore> GetStore() override;
+  Ref<IebGlobalStorage> GetGlobalStorage() override;
+  Ref<iebUserStorage> GetUserStorage() override;
+  Ref<ISync> GetSync() override;
+  Ref<IebFormStorage> GetFormStorage() override;
   void SetMode(std::string_view mode) override;
   std::string GetCountry() override;
   void SetCountry(std::string_view country) override;
   Ref<IebLog> GetLog() override;
+  void LogSecurity(std::string_view text) override;
   Ref<IEditConfig> GetEditConfig() override;
   Ref<IProvideHelp> GetHelp() override;
   Ref<IThreadManager> GetThreadManager() override;
@@ -152,7 +165,10 @@ class TClientFramework : public TFrameworkBase, public IRefCountInfo, public IFr
   Ref<I> Kept(Ref<I>& field, std::string_view name, std::string_view qualifier, bool registrarCached,
               const char* missing);
 
+  Ref<IebStore> RequireStore();
+
   Ref<IebStore> store_;
+  Ref<ISync> sync_;
   Ref<IebResource> resource_;
   Ref<IStatusManager> statusManager_;
   Ref<IebFileFinder> fileFinder_;

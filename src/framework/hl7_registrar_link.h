@@ -19,6 +19,9 @@ class IHL7RegistrarLink : public virtual IInterface {
   // The namespace ID of the registrar's application identifier: the
   // application name from which the application kind is derived.
   virtual std::string GetApplicationName() = 0;
+  // The namespace ID of the registrar's home facility; the log files are
+  // named after it.
+  virtual std::string GetHomeFacilityNamespaceID() { return "Unassigned"; }
 };
 
 // The stand-in: no server login, and the running program's file name

@@ -1,4 +1,5 @@
 #include "hl7/hl7_datetime.h"
+#include "util/date_time.h"
 
 #include <langinfo.h>
 #include <time.h>
@@ -18,28 +19,6 @@ namespace {
 constexpr int64_t MSecsPerDay = 86400000;
 constexpr int64_t TicksPerDay = 864000000;  // ten-thousandths of a second
 constexpr int64_t EpochCivilDays = -25569;  // 1899-12-30 counted from 1970-01-01
-
-// Days from 1970-01-01 of a proleptic Gregorian date.
-int64_t DaysFromCivil(int64_t y, int m, int d) {
-  y -= m <= 2;
-  const int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const int64_t yoe = y - era * 400;
-  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
-
-void CivilFromDays(int64_t z, int& year, int& month, int& day) {
-  z += 719468;
-  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const int64_t doe = z - era * 146097;
-  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const int64_t mp = (5 * doy + 2) / 153;
-  day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-  month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  year = static_cast<int>(yoe + era * 400 + (month <= 2));
-}
 
 // Splits a value into its day and its time of day counted in units per day,
 // rounding once so that a time that rounds up carries into the next second.
@@ -350,10 +329,6 @@ TDateTime JoinDayAndTime(TDateTime date, TDateTime time) {
 }  // namespace
 
 // ---- Calendar routines ----
-
-bool IsLeapYear(int year) {
-  return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-}
 
 int DaysInAMonth(int year, int month) {
   static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};

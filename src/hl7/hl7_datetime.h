@@ -14,16 +14,16 @@
 #include <string_view>
 #include <vector>
 
+#include "util/date_time.h"
+
 namespace qv {
 
-using TDateTime = double;
 
 // The absence of a date-time wherever HL7 dates are converted.
 inline constexpr TDateTime HL7NullDateTime = -30000.0;
 
 // ---- Calendar routines over TDateTime (years 1 to 9999) ----
 
-bool IsLeapYear(int year);
 int DaysInAMonth(int year, int month);  // 0 for a month outside 1..12
 bool IsValidDate(int year, int month, int day);
 bool TryEncodeDate(int year, int month, int day, TDateTime& out);

@@ -37,28 +37,6 @@ int CompareTextLocale(std::string_view a, std::string_view b) {
   return r < 0 ? -1 : r > 0 ? 1 : 0;
 }
 
-std::string ProperCaseText(std::string_view s) {
-  std::string r(s);
-  for (size_t i = 0; i < r.size(); ++i) {
-    const bool starts = i == 0 || r[i - 1] == ' ' || r[i - 1] == '-' || r[i - 1] == '.';
-    r[i] = starts ? AsciiUpperChar(r[i]) : AsciiLower(std::string_view(&r[i], 1))[0];
-  }
-  return r;
-}
-
-std::string NormalizeTitleText(std::string_view s) {
-  std::string letters;
-  for (char c : s)
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) letters += AsciiUpperChar(c);
-  static const std::pair<const char*, const char*> titles[] = {
-      {"MR", "Mr"},     {"MISS", "Miss"},      {"MS", "Ms"},     {"MRS", "Mrs"},
-      {"DR", "Dr"},     {"DOCTOR", "Dr"},      {"PROF", "Prof"}, {"PROFESSOR", "Prof"},
-      {"MSTR", "Master"}, {"MASTER", "Master"}};
-  for (const auto& [key, title] : titles)
-    if (letters == key) return title;
-  return "";
-}
-
 void SetHL7RoutineHooks(THL7RoutineHooks hooks) {
   std::lock_guard<std::mutex> guard(g_hookLock);
   g_hooks = std::move(hooks);
@@ -601,12 +579,12 @@ std::string XTNToDisplayText(const Ref<IHL7XTN>& xtn) {
 std::string XCNToDisplayText(const Ref<IHL7XCN>& xcn, bool initialsOnly, bool withID,
                              bool omitGivenName, bool properCaseFamily, bool withDetails) {
   if (!xcn) return "Not assigned";
-  std::string name = WithBlank(NormalizeTitleText(xcn->GetPrefix()));
+  std::string name = WithBlank(NormalizeTitle(xcn->GetPrefix()));
   if (!omitGivenName)
     name += initialsOnly ? WithBlank(FirstLetterUpper(xcn->GetGivenName()))
-                         : WithBlank(ProperCaseText(xcn->GetGivenName()));
+                         : WithBlank(ProperCase(xcn->GetGivenName()));
   const std::string family = xcn->GetFamilyName();
-  name += WithBlank(properCaseFamily ? ProperCaseText(family) : family);
+  name += WithBlank(properCaseFamily ? ProperCase(family) : family);
   if (withID && !initialsOnly && !xcn->GetIDNumber().empty())
     xcn->SetIDNumber(AsciiUpper(xcn->GetIDNumber()));
   const std::string id = xcn->GetIDNumber();

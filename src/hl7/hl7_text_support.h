@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/text_case.h"
+#include "util/string_utils.h"
 
 namespace qv {
 
@@ -30,14 +31,6 @@ inline char AsciiUpperChar(char c) {
 inline std::string_view Copy(std::string_view s, size_t pos, size_t count) {
   if (pos < 1 || pos > s.size()) return {};
   return s.substr(pos - 1, count);
-}
-
-// Removes the characters of code 0 to 32 at both ends.
-inline std::string Trim(std::string_view s) {
-  size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= 32) ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32) --e;
-  return std::string(s.substr(b, e - b));
 }
 
 // A decimal integer with an optional sign; false for anything else.
@@ -71,12 +64,5 @@ namespace qv {
 
 // Names compared without regard to case, in the locale's order.
 int CompareTextLocale(std::string_view a, std::string_view b);
-
-// The first character and every character after a blank, "-" or "."
-// upper-cased, the other letters lower-cased.
-std::string ProperCaseText(std::string_view s);
-
-// The title of a name prefix ("DR." gives "Dr"); empty for others.
-std::string NormalizeTitleText(std::string_view s);
 
 }  // namespace qv

@@ -4,31 +4,14 @@
 #include <string>
 
 #include "hl7/hl7_text_support.h"
+#include "util/encoders.h"
 
 namespace qv {
 
 namespace {
 
-uint16_t Crc16String(std::string_view text, uint16_t value) {
-  static const auto table = [] {
-    struct Table {
-      uint16_t v[256];
-    } t{};
-    for (int n = 0; n < 256; ++n) {
-      uint16_t r = static_cast<uint16_t>(n << 8);
-      for (int i = 0; i < 8; ++i)
-        r = static_cast<uint16_t>(r & 0x8000 ? (r << 1) ^ 0x1021 : r << 1);
-      t.v[n] = r;
-    }
-    return t;
-  }();
-  for (unsigned char b : text) value = table.v[(value ^ b) & 0xFF] ^ (value >> 8);
-  return value;
-}
-
+// The characters a check character can be (util CheckDigitChar maps onto them).
 constexpr std::string_view CheckAlphabet = "0123456789ABCDEFGHJKLPQRSTUVWXYZ";
-
-char CheckDigitChar(uint16_t value) { return CheckAlphabet[value & 31]; }
 
 // Value of the practice-location character of a short provider number.
 int LocationValue(char c) {

@@ -48,7 +48,9 @@ void Run(std::vector<std::pair<int, TCrashCallback>> TCallbacks::*which, TCrashR
   for (auto& [id, cb] : copy) cb(report);
 }
 
-std::string StackTrace() {
+}  // namespace
+
+std::string CurrentStackTrace() {
   void* frames[64];
   int n = backtrace(frames, 64);
   std::unique_ptr<char*, void (*)(void*)> symbols(backtrace_symbols(frames, n), std::free);
@@ -60,8 +62,6 @@ std::string StackTrace() {
   }
   return out;
 }
-
-}  // namespace
 
 int RegisterShownExceptionCallback(TCrashCallback callback) { return Register(Callbacks().shown, std::move(callback)); }
 int RegisterHiddenExceptionCallback(TCrashCallback callback) {
@@ -112,7 +112,7 @@ TCrashReport BuildCrashReport(std::exception_ptr e) {
   }
   r.ReportText = "Exception class: " + r.ClassName + "\r\nException message: " + r.Message +
                  "\r\nThread: " + (r.MainThread ? "main" : "background") + "\r\n\r\nStack trace:\r\n" +
-                 StackTrace();
+                 CurrentStackTrace();
   return r;
 }
 

@@ -36,6 +36,9 @@ bool IsMainThread();
 void SetInformationDialog(TInformationDialog dialog);
 void ShowInformation(const std::string& text);
 
+// The calling thread's stack, one frame a line, each ended by CR LF.
+std::string CurrentStackTrace();
+
 // The report of an exception with the calling thread's stack.
 TCrashReport BuildCrashReport(std::exception_ptr e);
 

@@ -2,19 +2,28 @@
 
 namespace qv {
 
-namespace {
 bool IsLeapYear(int Y) { return (Y % 4 == 0 && Y % 100 != 0) || Y % 400 == 0; }
 
-// Days from 1970-01-01 of a proleptic Gregorian date.
-long DaysFromCivil(int Y, int M, int D) {
+int64_t DaysFromCivil(int64_t Y, int M, int D) {
   Y -= M <= 2;
-  const long Era = (Y >= 0 ? Y : Y - 399) / 400;
-  const long Yoe = Y - Era * 400;
-  const long Doy = (153 * (M + (M > 2 ? -3 : 9)) + 2) / 5 + D - 1;
-  const long Doe = Yoe * 365 + Yoe / 4 - Yoe / 100 + Doy;
+  const int64_t Era = (Y >= 0 ? Y : Y - 399) / 400;
+  const int64_t Yoe = Y - Era * 400;
+  const int64_t Doy = (153 * (M + (M > 2 ? -3 : 9)) + 2) / 5 + D - 1;
+  const int64_t Doe = Yoe * 365 + Yoe / 4 - Yoe / 100 + Doy;
   return Era * 146097 + Doe - 719468;
 }
-}  // namespace
+
+void CivilFromDays(int64_t Z, int& Year, int& Month, int& Day) {
+  Z += 719468;
+  const int64_t Era = (Z >= 0 ? Z : Z - 146096) / 146097;
+  const int64_t Doe = Z - Era * 146097;
+  const int64_t Yoe = (Doe - Doe / 1460 + Doe / 36524 - Doe / 146096) / 365;
+  const int64_t Doy = Doe - (365 * Yoe + Yoe / 4 - Yoe / 100);
+  const int64_t Mp = (5 * Doy + 2) / 153;
+  Day = static_cast<int>(Doy - (153 * Mp + 2) / 5 + 1);
+  Month = static_cast<int>(Mp < 10 ? Mp + 3 : Mp - 9);
+  Year = static_cast<int>(Yoe + Era * 400 + (Month <= 2));
+}
 
 TDateTime EncodeDate(int Year, int Month, int Day) {
   static const int MonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};

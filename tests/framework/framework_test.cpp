@@ -21,40 +21,20 @@ namespace fs = std::filesystem;
 namespace qv {
 namespace {
 
-// Services registered for these tests. The others stay unregistered so that
-// their errors can be seen; the registrar is one per process.
-
-int g_logsCreated = 0;
-
-class TTestStatus : public TInterfacedComponent, public IStatusManager {};
-
-// Its constructor asks the framework for another service and the store, as
-// a log that reads its settings would.
-class TTestLog : public TebInterfacedObject, public IebLog {
- public:
-  TTestLog() {
-    ++g_logsCreated;
-    status = GetFramework()->GetStatusManager();
-    store = GetFramework()->GetStore();
-  }
-  Ref<IStatusManager> status;
-  Ref<IebStore> store;
-};
+// Services registered for these tests, besides the framework library's own
+// log and status manager. The others stay unregistered so that their errors
+// can be seen; the registrar is one per process.
 
 class TTestPopup : public TebInterfacedObject, public IebPopup {};
 class TTestLoginServer : public TebInterfacedObject, public IebLogin {};
 class TTestLoginPGP : public TebInterfacedObject, public IebLogin {};
 
-const TClassRegistration<TTestStatus> regStatus("TTestStatus");
-const TClassRegistration<TTestLog> regLog("TTestLog");
 const TClassRegistration<TTestPopup> regPopup("TTestPopup");
 const TClassRegistration<TTestLoginServer> regLoginServer("TTestLoginServer");
 const TClassRegistration<TTestLoginPGP> regLoginPGP("TTestLoginPGP");
 
 const bool registered = [] {
   auto& r = Registrar();
-  r.RegisterImplementation("IStatusManager", "TTestStatus", "ANY", 1);
-  r.RegisterImplementation("IebLog", "TTestLog", "ANY", 2);
   r.RegisterImplementation("IebPopup", "TTestPopup", "ANY", 2);
   r.RegisterImplementation("IebLogin", "TTestLoginServer", "RUNTIME", 2);
   r.RegisterImplementation("IebLogin", "TTestLoginPGP", "PGP", 2);
@@ -80,8 +60,6 @@ TEST(Framework, UnregisteredServicesRaiseTheirTexts) {
       {"Nothing to implement IFileFinder With", [&] { fw->GetFileFinder(); }},
       {"Nothing to implement Resource with", [&] { fw->GetResource(); }},
       {"Nothing to implement IEditconfig with", [&] { fw->GetEditConfig(); }},
-      {"No threadmanager!", [&] { fw->GetThreadManager(); }},
-      {"Nothing to implement Shared Storage", [&] { fw->GetSharedStorage(); }},
       {"Nothing to implement IPOSTCODES with", [&] { fw->GetPostCode(); }},
   };
   for (const auto& c : cases) {
@@ -94,18 +72,23 @@ TEST(Framework, UnregisteredServicesRaiseTheirTexts) {
   }
   // Optional services are simply empty.
   EXPECT_FALSE(fw->GetHelp());
-  EXPECT_FALSE(fw->GetStore());
+  // This library registers the settings store and the shared store itself.
+  EXPECT_EQ(ClassOf(fw->GetStore().get()), "TebIniStore");
+  EXPECT_EQ(ClassOf(fw->GetSharedStorage().get()), "TMobileSharedStore");
+  // And the thread manager, under the class name "TThreadManager".
+  EXPECT_EQ(ClassOf(fw->GetThreadManager().get()), "TThreadmanager");
 }
 
 TEST(Framework, KeptServicesAreCreatedOnceAndMayAskForOthers) {
   auto fw = MakeRef<TClientFramework>();
-  g_logsCreated = 0;
+  // The log's constructor asks the framework for the main directory while
+  // the framework creates it.
   Ref<IebLog> log = fw->GetLog();
   EXPECT_TRUE(log == fw->GetLog());
-  EXPECT_EQ(g_logsCreated, 1);
-  EXPECT_EQ(ClassOf(log.get()), "TTestLog");
-  // The status manager is registrar-cached: the log's framework and this one share it.
-  EXPECT_TRUE(ObjectOf<TTestLog>(log)->status == fw->GetStatusManager());
+  EXPECT_EQ(ClassOf(log.get()), "TebCSLog");
+  EXPECT_TRUE(log->GetLogFileName().ends_with("/LOG/Unassigned.csl")) << log->GetLogFileName();
+  // The status manager is registrar-cached: every framework shares it.
+  EXPECT_TRUE(MakeRef<TClientFramework>()->GetStatusManager() == fw->GetStatusManager());
   EXPECT_TRUE(fw->GetStatusManager() == fw->GetStatusManager());
 }
 

@@ -1,0 +1,128 @@
+// deps: qv_xml
+// Loading and saving a 5 MB document of nested elements with attributes:
+// MB/s of each. The document is written to a file first, so that other
+// readers can be timed on the same bytes.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "util/string_utils.h"
+#include "xml/xml_doc.h"
+#include "xml/xmllite_reader.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A file of about 5 MB: records of nested elements with attributes, escaped
+// text and some multi-script values.
+const fs::path& BenchFile() {
+  static const fs::path path = [] {
+    qv::TXMLDoc doc("records");
+    qv::TXMLNode* root = doc.GetRoot();
+    int i = 0;
+    while (doc.GetXML().size() < 5 * 1024 * 1024) {
+      for (int k = 0; k < 500; ++k, ++i) {
+        qv::TXMLNode* r = root->AddChild("record");
+        r->AddIntegerAttribute("id", i);
+        r->AddAttribute("type", i % 3 ? "observation" : "evaluation & plan");
+        qv::TXMLNode* item = r->AddChild("item");
+        item->AddAttribute("code", "at" + std::to_string(1000 + i % 97));
+        item->AddChild("text")->SetString("Blood pressure <systolic> reading " + std::to_string(i));
+        item->AddChild("value")->SetInteger(i % 180);
+        qv::TXMLNode* tr = r->AddChild("translation");
+        tr->AddAttribute("language", "ru");
+        tr->SetString("Артериальное давление, 血压");
+      }
+    }
+    const fs::path p = fs::temp_directory_path() / "qv_xml_bench.xml";
+    doc.SaveToFile(p);
+    return p;
+  }();
+  return path;
+}
+
+void BM_Load(benchmark::State& state) {
+  const fs::path& p = BenchFile();
+  const auto size = static_cast<int64_t>(fs::file_size(p));
+  for (auto _ : state) {
+    qv::TXMLDoc doc;
+    doc.LoadFromFile(p);
+    benchmark::DoNotOptimize(doc.GetRoot());
+  }
+  state.SetBytesProcessed(state.iterations() * size);
+  state.counters["file_bytes"] = static_cast<double>(size);
+}
+BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
+
+void BM_Save(benchmark::State& state) {
+  const fs::path& p = BenchFile();
+  const auto size = static_cast<int64_t>(fs::file_size(p));
+  qv::TXMLDoc doc;
+  doc.LoadFromFile(p);
+  const fs::path out = fs::temp_directory_path() / "qv_xml_bench_out.xml";
+  for (auto _ : state) doc.SaveToFile(out);
+  fs::remove(out);
+  state.SetBytesProcessed(state.iterations() * size);
+}
+BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
+
+// The scanner alone over the same bytes: how much of a load the engine's
+// scanning takes.
+void BM_ScanOnly(benchmark::State& state) {
+  const fs::path& p = BenchFile();
+  const auto size = static_cast<int64_t>(fs::file_size(p));
+  auto table = qv::SSLexTable::CreateFromResource("BIN", "XMLLITELEX");
+  const std::string text = qv::FileToString(p.string());
+  for (auto _ : state) {
+    qv::SSLexStringConsumer c(text, true);
+    qv::xmlliteLexClass lex(&c, table.get());
+    int64_t n = 0;
+    while (qv::SSLexLexemeRef l = lex.NextLexeme()) ++n;
+    benchmark::DoNotOptimize(n);
+  }
+  state.SetBytesProcessed(state.iterations() * size);
+}
+BENCHMARK(BM_ScanOnly)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// The engine alone: the grammar's tables with reductions that build nothing.
+class TBareYacc : public qv::SSYacc {
+ public:
+  using qv::SSYacc::SSYacc;
+  qv::SSYaccStackElementRef Reduce(int32_t, int32_t) override { return qv::SSYaccStackElementRef(CurrentElement()); }
+};
+
+void BM_EngineOnly(benchmark::State& state) {
+  const fs::path& p = BenchFile();
+  const auto size = static_cast<int64_t>(fs::file_size(p));
+  auto lexTable = qv::SSLexTable::CreateFromResource("BIN", "XMLLITELEX");
+  auto yaccTable = qv::SSYaccTable::CreateFromResource("BIN", "XMLLITEYACC");
+  const std::string text = qv::FileToString(p.string());
+  for (auto _ : state) {
+    qv::SSLexStringConsumer c(text, true);
+    qv::xmlliteLexClass lex(&c, lexTable.get());
+    TBareYacc yacc(&lex, yaccTable.get());
+    benchmark::DoNotOptimize(yacc.Parse());
+  }
+  state.SetBytesProcessed(state.iterations() * size);
+}
+BENCHMARK(BM_EngineOnly)->Unit(benchmark::kMillisecond);
+
+void BM_LoadFromString(benchmark::State& state) {
+  const fs::path& p = BenchFile();
+  const std::string text = qv::FileToString(p.string());
+  for (auto _ : state) {
+    qv::TXMLDoc doc;
+    doc.LoadFromString(text);
+    benchmark::DoNotOptimize(doc.GetRoot());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_LoadFromString)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,53 @@
+#include "archetype/adl_strings.h"
+
+#include <stdexcept>
+
+#include "platform/text_case.h"
+
+namespace qv {
+
+const std::string& TADLStrings::Get(int index) const {
+  if (index < 0 || index >= Count()) throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+  return items_[static_cast<size_t>(index)];
+}
+
+void TADLStrings::Set(int index, std::string value) {
+  Get(index);
+  items_[static_cast<size_t>(index)] = std::move(value);
+}
+
+void TADLStrings::Delete(int index) {
+  Get(index);
+  items_.erase(items_.begin() + index);
+}
+
+int TADLStrings::IndexOf(std::string_view value) const {
+  for (size_t i = 0; i < items_.size(); ++i)
+    if (SameText(items_[i], value)) return static_cast<int>(i);
+  return -1;
+}
+
+std::string TADLStrings::GetText() const {
+  std::string out;
+  for (size_t i = 0; i < items_.size(); ++i) {
+    if (i) out += "\r\n";
+    out += items_[i];
+  }
+  return out;
+}
+
+void TADLStrings::SetText(std::string_view text) {
+  items_.clear();
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) {
+      items_.emplace_back(text.substr(start));
+      break;
+    }
+    items_.emplace_back(text.substr(start, end - start));
+    start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+  }
+}
+
+}  // namespace qv

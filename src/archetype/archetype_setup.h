@@ -1,0 +1,24 @@
+// The archetype switches of the configuration (section ARCHETYPE_SETUP).
+// The settings store installs a reader; until it does, every switch has its
+// default.
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+namespace qv {
+
+// Answers a Boolean key of section ARCHETYPE_SETUP, the default when unset.
+using TArchetypeSetupReader = std::function<bool(std::string_view key, bool defaultValue)>;
+
+// Installs the reader; an empty one brings the defaults back.
+void SetArchetypeSetupReader(TArchetypeSetupReader reader);
+bool ArchetypeSetupBool(std::string_view key, bool defaultValue);
+// Installs the reader over the framework's global settings; done when the
+// library loads.
+void UseFrameworkArchetypeSetup();
+
+// USE_ARCHETYPE_HASH: codes carry the hashed archetype identity (default on).
+inline bool UseArchetypeHash() { return ArchetypeSetupBool("USE_ARCHETYPE_HASH", true); }
+
+}  // namespace qv

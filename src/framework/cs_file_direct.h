@@ -1,0 +1,153 @@
+// The binary log record and the writer that appends records to ".csl" files.
+// TebCodeSite turns a log call into one record (fixed header, message, data,
+// closing zero); TebCSFileDirect appends it to the current file, opening and
+// closing the file for every record so that other programs can read the log,
+// and rotates a fixed number of numbered parts when the current one is full.
+//
+//   TebCSFileDirect w;
+//   w.SetPath(dir + "LOG/Site.csl"); w.SetMaxSize(4000); w.SetMaxParts(3);
+//   w.SetThreadId(id); w.SetTimeStamp(stamp);
+//   w.LogNamedText(25, "Caption", "text");   // writes Site1.csl
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "platform/interfaced.h"
+
+namespace qv {
+
+class ECSFileDirect : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The time of an entry as a record stores it: milliseconds since local
+// midnight, and days since 1 January 0001 plus one.
+struct TLogTimeStamp {
+  int32_t Time = 0;
+  int32_t Date = 0;
+};
+TLogTimeStamp ToLogTimeStamp(std::chrono::system_clock::time_point when);
+
+// Record types the system writes.
+enum : int32_t {
+  csmLevel0 = 0,
+  csmError = 2,
+  csmObject = 4,
+  csmEnterMethod = 9,
+  csmExitMethod = 10,
+  csmSeparator = 11,
+  csmMemoryStatus = 20,
+  csmLevel1 = 24,  // levels 1 to 6 are 24 to 29
+  csmLevelAbove = 30,
+};
+
+// Offsets and widths of the record header.
+namespace csl {
+inline constexpr size_t kType = 0, kTime = 4, kDate = 8, kBias = 12, kMessageLength = 16, kDataLength = 20,
+                        kProcessId = 24, kThreadId = 28, kReserved = 32, kComputer = 74, kApplication = 90,
+                        kCategory = 131, kCategoryColor = 172, kSource = 176, kMessage = 217;
+inline constexpr size_t kReservedWidth = 42, kComputerWidth = 16, kNameWidth = 41;
+// A record is this many bytes plus its message and data.
+inline constexpr size_t kFixedSize = 218;
+}  // namespace csl
+
+class TebCodeSite : public TObject {
+ public:
+  TebCodeSite();
+  ~TebCodeSite() override = default;
+
+  bool Enabled = true;
+  std::string Category;
+  uint32_t CategoryColor = 0xFF000005;
+  std::string DateTimeFormat;  // kept, used by no operation
+  std::string HexNumPrefix = "$";
+  int32_t HexViewWidth = 8;
+  char QuoteChar = '\'';
+
+  // What goes into the next record; the caller sets them before each send.
+  void SetThreadId(uint32_t id) { threadId_ = id; }
+  void SetTimeStamp(TLogTimeStamp stamp) { timeStamp_ = stamp; }
+
+  virtual TLogTimeStamp GetTimeStamp() const { return timeStamp_; }
+  virtual uint32_t GetProcessId() const;
+  virtual uint32_t GetThreadId() const { return threadId_; }
+  // At most 15 characters; empty when the system gives none.
+  virtual std::string GetComputerName() const;
+  // The program's file name without folder and extension, at most 40 characters.
+  virtual std::string GetApplicationName() const;
+  // The record as a whole; does nothing here.
+  virtual int32_t WriteRecord(int32_t type, const std::string& record) { return 0; }
+  virtual void BuildRecord(int32_t type, std::string_view message, std::string_view source, std::string_view data);
+  // The record bytes BuildRecord passes on.
+  std::string MakeRecord(int32_t type, std::string_view message, std::string_view source, std::string_view data) const;
+
+  void LogText(int32_t type, std::string_view text);
+  void LogErrorText(std::string_view text);
+  // Type 2 with the description of the exception being handled.
+  void LogCurrentException();
+  void LogNamedInteger(int32_t type, std::string_view name, int32_t value);
+  void LogNamedText(int32_t type, std::string_view name, std::string_view value);
+  void LogSeparator();
+  // Type 20, "Memory Status", with the heap and system memory figures as data.
+  void LogMemoryStatus();
+  virtual void LogEnter(std::string_view text);
+  virtual void LogEnterOf(const TObject* object, std::string_view text);
+  virtual void LogExit(std::string_view text);
+  virtual void LogExitOf(const TObject* object, std::string_view text);
+
+  // The memory lines of LogMemoryStatus, each ended by CR LF.
+  static std::string MemoryStatusText();
+
+ private:
+  std::string computerName_;
+  std::string applicationName_;
+  int32_t bias_ = 0;
+  uint32_t threadId_ = 0;
+  TLogTimeStamp timeStamp_;
+};
+
+class TebCSFileDirect : public TebCodeSite {
+ public:
+  TebCSFileDirect() = default;
+  ~TebCSFileDirect() override;
+
+  bool KeepOpen = false;
+  bool SilentErrors = true;
+
+  const std::string& GetPath() const { return path_; }
+  // Quotes around the value are dropped and the extension becomes ".csl";
+  // a folder that does not exist leaves the path empty (and raises unless
+  // errors are silent).
+  virtual void SetPath(std::string_view value);
+  int32_t GetMaxSize() const { return maxSize_; }
+  void SetMaxSize(int32_t kilobytes) { maxSize_ = kilobytes; }
+  int32_t GetMaxParts() const { return maxParts_; }
+  void SetMaxParts(int32_t parts) { maxParts_ = parts; }
+
+  // The file of a part: Path itself for one part, else Path with the number
+  // before its extension ("Site2.csl").
+  std::string PartFileName(int32_t part) const;
+
+  // Drops the types that are never written; appends the rest to part 1,
+  // rotating first when it is full. Raises ECSFileDirect on a short or
+  // failed write.
+  int32_t WriteRecord(int32_t type, const std::string& record) override;
+
+ private:
+  bool OpenFile(const std::string& name);
+  void CloseFile();
+  void Rotate();
+
+  std::string path_;
+  int32_t maxSize_ = 0;
+  int32_t maxParts_ = 1;
+  int fd_ = -1;
+  std::string fileInUse_;
+};
+
+}  // namespace qv

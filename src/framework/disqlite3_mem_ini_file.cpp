@@ -1,0 +1,331 @@
+#include "framework/disqlite3_mem_ini_file.h"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+
+namespace qv {
+
+namespace {
+
+// Run when a connection opens, in this order.
+constexpr const char* kSchema[] = {
+    "PRAGMA synchronous=off;",
+    "PRAGMA legacy_file_format=off;",
+    "CREATE TABLE IF NOT EXISTS Sections(SectionID INTEGER PRIMARY KEY,SectionName TEXT UNIQUE "
+    "COLLATE NoCase);",
+    "CREATE TABLE IF NOT EXISTS Keys(KeyID INTEGER PRIMARY KEY,SectionID INTEGER,KeyName TEXT "
+    "COLLATE NoCase,KeyValue TEXT,UNIQUE(SectionID,KeyName));",
+    "CREATE INDEX IF NOT EXISTS iKeySectionID ON Keys (SectionID);",
+    "CREATE TRIGGER IF NOT EXISTS sd AFTER DELETE ON Sections BEGIN DELETE FROM Keys WHERE "
+    "SectionID=old.SectionID;END;",
+    "CREATE TRIGGER IF NOT EXISTS su AFTER UPDATE ON Sections BEGIN UPDATE Keys SET "
+    "SectionID=new.SectionID WHERE SectionID=old.SectionID;END;",
+    "CREATE TRIGGER IF NOT EXISTS k AFTER DELETE ON Keys WHEN NOT EXISTS (SELECT 0 FROM Keys "
+    "WHERE SectionID=old.SectionID)BEGIN DELETE FROM Sections WHERE SectionID = "
+    "OLD.SectionID;END;",
+};
+
+constexpr const char* kStatements[] = {
+    "SELECT SectionID FROM Sections WHERE SectionName=?;",
+    "INSERT INTO Sections(SectionName)VALUES(?);",
+    "SELECT KeyID FROM Keys WHERE SectionID=? AND KeyName=?;",
+    "INSERT INTO Keys(SectionID,KeyName,KeyValue)VALUES(?,?,?);",
+    "UPDATE Keys SET KeyValue=? WHERE KeyID=?;",
+    "DELETE FROM Keys WHERE SectionID=(SELECT SectionID FROM Sections WHERE SectionName=?)AND "
+    "KeyName =?",
+    "DELETE FROM Sections WHERE SectionName=?;",
+    "SELECT SectionName FROM Sections;",
+    "SELECT KeyName FROM Keys NATURAL JOIN Sections WHERE SectionName=?;",
+    "SELECT KeyValue FROM Keys NATURAL JOIN Sections WHERE SectionName=? AND KeyName=?;",
+    "BEGIN TRANSACTION;",
+    "COMMIT TRANSACTION;",
+};
+
+// Another program instance writing the same file holds its lock briefly;
+// wait for it rather than fail the setting.
+constexpr int kBusyTimeoutMs = 5000;
+
+std::string FormatError(int code, const std::string& message) {
+  char head[64];
+  std::snprintf(head, sizeof head, "DISQLite3IniFileDb Error %d: ", code);
+  return head + message;
+}
+
+std::string ColumnText(sqlite3_stmt* s, int col) {
+  const unsigned char* t = sqlite3_column_text(s, col);
+  return t ? std::string(reinterpret_cast<const char*>(t),
+                         static_cast<size_t>(sqlite3_column_bytes(s, col)))
+           : std::string();
+}
+
+}  // namespace
+
+EDISQLite3IniFileDb::EDISQLite3IniFileDb(int code, const std::string& message)
+    : std::runtime_error(FormatError(code, message)), code_(code) {}
+
+// One use of a prepared statement: bound values are cleared and the
+// statement reset when the use ends, whatever happened.
+class TDISQLite3IniDatabase::Use {
+ public:
+  Use(TDISQLite3IniDatabase& db, Stmt which) : db_(db), s_(db.Prepare(which)) {}
+  ~Use() {
+    sqlite3_reset(s_);
+    sqlite3_clear_bindings(s_);
+  }
+  Use& Text(int i, const std::string& v) {
+    db_.Check(sqlite3_bind_text(s_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT));
+    return *this;
+  }
+  Use& Int(int i, int64_t v) {
+    db_.Check(sqlite3_bind_int64(s_, i, v));
+    return *this;
+  }
+  // True while a row is there.
+  bool Step() { return db_.Check(sqlite3_step(s_)) == SQLITE_ROW; }
+  sqlite3_stmt* get() const { return s_; }
+
+ private:
+  TDISQLite3IniDatabase& db_;
+  sqlite3_stmt* s_;
+};
+
+TDISQLite3IniDatabase::TDISQLite3IniDatabase(const std::string& fileName) {
+  int rc = sqlite3_open_v2(fileName.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                           nullptr);
+  if (rc != SQLITE_OK) {
+    std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    sqlite3_close(db_);
+    db_ = nullptr;
+    throw EDISQLite3IniFileDb(rc, message);
+  }
+  try {
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    for (const char* sql : kSchema) Check(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr));
+  } catch (...) {
+    sqlite3_close(db_);
+    db_ = nullptr;
+    throw;
+  }
+}
+
+TDISQLite3IniDatabase::~TDISQLite3IniDatabase() {
+  for (sqlite3_stmt* s : stmts_) sqlite3_finalize(s);
+  sqlite3_close(db_);
+}
+
+int TDISQLite3IniDatabase::Check(int rc) {
+  if (rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE)
+    throw EDISQLite3IniFileDb(rc, sqlite3_errmsg(db_));
+  return rc;
+}
+
+sqlite3_stmt* TDISQLite3IniDatabase::Prepare(Stmt which) {
+  if (!stmts_[which]) Check(sqlite3_prepare_v2(db_, kStatements[which], -1, &stmts_[which], nullptr));
+  return stmts_[which];
+}
+
+std::vector<std::string> TDISQLite3IniDatabase::ListSections() {
+  std::vector<std::string> r;
+  Use q(*this, kListSections);
+  while (q.Step()) r.push_back(ColumnText(q.get(), 0));
+  return r;
+}
+
+std::vector<std::string> TDISQLite3IniDatabase::ListKeys(const std::string& section) {
+  std::vector<std::string> r;
+  Use q(*this, kListKeys);
+  q.Text(1, section);
+  while (q.Step()) r.push_back(ColumnText(q.get(), 0));
+  return r;
+}
+
+std::string TDISQLite3IniDatabase::ReadValue(const std::string& section, const std::string& key) {
+  Use q(*this, kReadValue);
+  q.Text(1, section).Text(2, key);
+  return q.Step() ? ColumnText(q.get(), 0) : std::string();
+}
+
+int64_t TDISQLite3IniDatabase::SectionIdFor(const std::string& section) {
+  {
+    Use find(*this, kFindSection);
+    find.Text(1, section);
+    if (find.Step()) return sqlite3_column_int64(find.get(), 0);
+  }
+  Use add(*this, kAddSection);
+  add.Text(1, section).Step();
+  return sqlite3_last_insert_rowid(db_);
+}
+
+template <class BindValue>
+void TDISQLite3IniDatabase::Write(const std::string& section, const std::string& key,
+                                  BindValue bindValue) {
+  const int64_t sectionId = SectionIdFor(section);
+  int64_t keyId = 0;
+  bool found;
+  {
+    Use find(*this, kFindKey);
+    find.Int(1, sectionId).Text(2, key);
+    found = find.Step();
+    if (found) keyId = sqlite3_column_int64(find.get(), 0);
+  }
+  if (!found) {
+    Use add(*this, kAddKey);
+    add.Int(1, sectionId).Text(2, key);
+    bindValue(add, 3);
+    add.Step();
+  } else {
+    Use change(*this, kChangeKey);
+    bindValue(change, 1);
+    change.Int(2, keyId).Step();
+  }
+}
+
+void TDISQLite3IniDatabase::WriteValue(const std::string& section, const std::string& key,
+                                       const std::string& value) {
+  Write(section, key, [&](Use& u, int i) { u.Text(i, value); });
+}
+
+void TDISQLite3IniDatabase::WriteValue(const std::string& section, const std::string& key,
+                                       int32_t value) {
+  Write(section, key, [&](Use& u, int i) { u.Int(i, value); });
+}
+
+void TDISQLite3IniDatabase::DeleteKey(const std::string& section, const std::string& key) {
+  Use q(*this, kDeleteKey);
+  q.Text(1, section).Text(2, key).Step();
+}
+
+void TDISQLite3IniDatabase::DeleteSection(const std::string& section) {
+  Use q(*this, kDeleteSection);
+  q.Text(1, section).Step();
+}
+
+void TDISQLite3IniDatabase::BeginTransaction() {
+  if (depth_ == 0) Use(*this, kBegin).Step();
+  ++depth_;
+}
+
+void TDISQLite3IniDatabase::CommitTransaction() {
+  if (depth_ == 0) return;
+  // A failure that rolled the transaction back already leaves nothing to
+  // commit.
+  if (depth_ == 1 && !sqlite3_get_autocommit(db_)) {
+    depth_ = 0;
+    Use(*this, kCommit).Step();
+    return;
+  }
+  --depth_;
+}
+
+namespace {
+const std::string& NonEmpty(const std::string& fileName) {
+  if (fileName.empty()) throw std::logic_error("Assertion failure: empty settings file name");
+  return fileName;
+}
+}  // namespace
+
+TDISQLite3MemIniFile::TDISQLite3MemIniFile(const std::string& fileName)
+    : TCustomIniFile(NonEmpty(fileName)),
+      db_(std::make_unique<TDISQLite3IniDatabase>(fileName)) {
+  Load();
+}
+
+void TDISQLite3MemIniFile::Load() {
+  mem_.Clear();
+  // One read transaction for the whole load, rather than one per statement.
+  db_->BeginTransaction();
+  try {
+    for (const std::string& section : db_->ListSections())
+      for (const std::string& key : db_->ListKeys(section))
+        mem_.WriteString(section, key, db_->ReadValue(section, key));
+  } catch (...) {
+    db_->CommitTransaction();
+    throw;
+  }
+  db_->CommitTransaction();
+}
+
+template <class Change>
+void TDISQLite3MemIniFile::Guarded(Change change) {
+  try {
+    change();
+  } catch (...) {
+    Load();
+    throw;
+  }
+}
+
+std::string TDISQLite3MemIniFile::ReadString(const std::string& section, const std::string& key,
+                                             const std::string& def) {
+  return mem_.ReadString(section, key, def);
+}
+
+int32_t TDISQLite3MemIniFile::ReadInteger(const std::string& section, const std::string& key,
+                                          int32_t def) {
+  return mem_.ReadInteger(section, key, def);
+}
+
+void TDISQLite3MemIniFile::WriteString(const std::string& section, const std::string& key,
+                                       const std::string& value) {
+  Guarded([&] {
+    db_->WriteValue(section, key, value);
+    mem_.WriteString(section, key, value);
+  });
+}
+
+void TDISQLite3MemIniFile::WriteInteger(const std::string& section, const std::string& key,
+                                        int32_t value) {
+  Guarded([&] {
+    db_->WriteValue(section, key, value);
+    mem_.WriteInteger(section, key, value);
+  });
+}
+
+void TDISQLite3MemIniFile::ReadSection(const std::string& section, std::vector<std::string>& keys) {
+  mem_.ReadSection(section, keys);
+}
+
+void TDISQLite3MemIniFile::ReadSections(std::vector<std::string>& sections) {
+  mem_.ReadSections(sections);
+}
+
+void TDISQLite3MemIniFile::ReadSectionValues(const std::string& section,
+                                             std::vector<std::string>& lines) {
+  mem_.ReadSectionValues(section, lines);
+}
+
+void TDISQLite3MemIniFile::EraseSection(const std::string& section) {
+  Guarded([&] {
+    db_->DeleteSection(section);
+    mem_.EraseSection(section);
+  });
+}
+
+void TDISQLite3MemIniFile::DeleteKey(const std::string& section, const std::string& key) {
+  Guarded([&] {
+    db_->DeleteKey(section, key);
+    mem_.DeleteKey(section, key);
+  });
+}
+
+void TDISQLite3MemIniFile::ImportFrom(TCustomIniFile& source) {
+  db_->BeginTransaction();
+  try {
+    std::vector<std::string> sections, keys;
+    source.ReadSections(sections);
+    for (const std::string& section : sections) {
+      source.ReadSection(section, keys);
+      for (const std::string& key : keys)
+        db_->WriteValue(section, key, source.ReadString(section, key, ""));
+    }
+  } catch (...) {
+    db_->CommitTransaction();
+    Load();
+    throw;
+  }
+  db_->CommitTransaction();
+  Load();
+}
+
+}  // namespace qv

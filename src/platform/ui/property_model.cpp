@@ -1,0 +1,219 @@
+#include "platform/ui/property_model.h"
+
+#include <exception>
+
+#include "platform/sys_exceptions.h"
+#include "platform/ui/qt_text.h"
+
+namespace qv {
+
+TPropertyModel::TPropertyModel(QObject* parent) : QAbstractItemModel(parent), root_(std::make_unique<TNode>()) {}
+
+TPropertyModel::~TPropertyModel() = default;
+
+void TPropertyModel::SetObject(TObject* obj) {
+  beginResetModel();
+  root_ = std::make_unique<TNode>();
+  root_->child = obj;
+  root_->table = obj ? PropertiesOf(*obj) : nullptr;
+  Build(*root_);
+  endResetModel();
+}
+
+TObject* TPropertyModel::Object() const { return root_->child; }
+
+void TPropertyModel::Refresh() { SetObject(root_->child); }
+
+// Fills the rows beneath an object node. An object that is already shown
+// further up (a child answering its parent) is not expanded again.
+void TPropertyModel::Build(TNode& node) {
+  node.children.clear();
+  if (!node.child || !node.table) return;
+  for (const TNode* up = node.parent; up; up = up->parent)
+    if (up->child == node.child) return;
+  for (const TPropertyInfo* info : node.table->All()) {
+    auto kid = std::make_unique<TNode>();
+    kid->parent = &node;
+    kid->info = info;
+    kid->owner = node.child;
+    kid->row = static_cast<int>(node.children.size());
+    if (info->type == TPropType::ptObject) {
+      kid->child = CurrentChild(*kid);
+      kid->table = kid->child ? PropertiesOf(*kid->child) : nullptr;
+      Build(*kid);
+    }
+    node.children.push_back(std::move(kid));
+  }
+}
+
+TObject* TPropertyModel::CurrentChild(const TNode& node) {
+  if (!node.info || !node.info->child) return nullptr;
+  try {
+    return node.info->child(*node.owner);
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
+// A setter may replace a child object; its rows then describe an object that
+// may be gone, so they are rebuilt from the one there now.
+void TPropertyModel::SyncChildren(TNode& node) {
+  for (auto& kid : node.children) {
+    if (kid->info->type != TPropType::ptObject) continue;
+    TObject* now = CurrentChild(*kid);
+    const TPropertyTable* table = now ? PropertiesOf(*now) : nullptr;
+    if (now == kid->child && table == kid->table) {
+      SyncChildren(*kid);
+      continue;
+    }
+    const QModelIndex at = IndexOf(kid.get(), colName);
+    if (!kid->children.empty()) {
+      beginRemoveRows(at, 0, static_cast<int>(kid->children.size()) - 1);
+      kid->children.clear();
+      endRemoveRows();
+    }
+    kid->child = now;
+    kid->table = table;
+    TNode probe;  // counts the rows first: the view must hear of them before they exist
+    probe.parent = kid->parent;
+    probe.child = now;
+    probe.table = table;
+    Build(probe);
+    if (!probe.children.empty()) {
+      beginInsertRows(at, 0, static_cast<int>(probe.children.size()) - 1);
+      Build(*kid);
+      endInsertRows();
+    }
+  }
+}
+
+void TPropertyModel::ValuesChanged(const TNode& node) {
+  if (node.children.empty()) return;
+  emit dataChanged(IndexOf(node.children.front().get(), colValue), IndexOf(node.children.back().get(), colValue));
+  for (auto& kid : node.children) ValuesChanged(*kid);
+}
+
+// A setter may change other properties too, so every value is shown anew.
+void TPropertyModel::AfterChange(const QModelIndex& index) {
+  const QString path = PathAt(index);
+  SyncChildren(*root_);
+  ValuesChanged(*root_);
+  emit PropertyChanged(path);
+}
+
+const TPropertyInfo* TPropertyModel::InfoAt(const QModelIndex& index) const {
+  TNode* n = NodeAt(index);
+  return n ? n->info : nullptr;
+}
+
+TObject* TPropertyModel::OwnerAt(const QModelIndex& index) const {
+  TNode* n = NodeAt(index);
+  return n ? n->owner : nullptr;
+}
+
+QString TPropertyModel::PathAt(const QModelIndex& index) const {
+  std::string path;
+  for (const TNode* n = NodeAt(index); n && n->info; n = n->parent)
+    path = path.empty() ? n->info->name : n->info->name + "." + path;
+  return ToQString(path);
+}
+
+bool TPropertyModel::CanEdit(const QModelIndex& index) const {
+  const TPropertyInfo* info = InfoAt(index);
+  if (!info || index.column() != colValue) return false;
+  if (info->type == TPropType::ptDialog) return true;
+  return !info->ReadOnly() && info->type != TPropType::ptObject;
+}
+
+bool TPropertyModel::SetValueText(const QModelIndex& index, const QString& text) {
+  TNode* n = NodeAt(index);
+  if (!n || !n->info || index.column() != colValue || n->info->ReadOnly() || n->info->type == TPropType::ptObject)
+    return false;
+  const TPropertyInfo& info = *n->info;
+  const std::string wanted = FromQString(text);
+  try {
+    if (info.get && wanted == PropValueToText(info, info.get(*n->owner))) return true;
+  } catch (const std::exception&) {
+    // A getter that fails cannot tell us the value is unchanged: write it.
+  }
+  try {
+    info.set(*n->owner, PropValueFromText(info, wanted));
+  } catch (const EAbort&) {
+    emit dataChanged(index, index);
+    return false;
+  } catch (const std::exception& e) {
+    emit dataChanged(index, index);
+    emit EditFailed(PathAt(index), ToQString(e.what()));
+    return false;
+  }
+  AfterChange(index);
+  return true;
+}
+
+void TPropertyModel::NotifyChanged(const QModelIndex& index) {
+  if (NodeAt(index)) AfterChange(index);
+}
+
+TPropertyModel::TNode* TPropertyModel::NodeAt(const QModelIndex& index) const {
+  if (!index.isValid() || index.model() != this) return nullptr;
+  return static_cast<TNode*>(index.internalPointer());
+}
+
+QModelIndex TPropertyModel::IndexOf(const TNode* node, int column) const {
+  return createIndex(node->row, column, const_cast<TNode*>(node));
+}
+
+QModelIndex TPropertyModel::index(int row, int column, const QModelIndex& parent) const {
+  if (row < 0 || column < 0 || column > colValue) return {};
+  if (parent.isValid() && parent.column() != colName) return {};
+  const TNode* p = parent.isValid() ? NodeAt(parent) : root_.get();
+  if (!p || row >= static_cast<int>(p->children.size())) return {};
+  return IndexOf(p->children[static_cast<size_t>(row)].get(), column);
+}
+
+QModelIndex TPropertyModel::parent(const QModelIndex& child) const {
+  const TNode* n = NodeAt(child);
+  if (!n || !n->parent || n->parent == root_.get()) return {};
+  return IndexOf(n->parent, colName);
+}
+
+int TPropertyModel::rowCount(const QModelIndex& parent) const {
+  if (parent.isValid() && parent.column() != colName) return 0;
+  const TNode* n = parent.isValid() ? NodeAt(parent) : root_.get();
+  return n ? static_cast<int>(n->children.size()) : 0;
+}
+
+int TPropertyModel::columnCount(const QModelIndex&) const { return 2; }
+
+QVariant TPropertyModel::data(const QModelIndex& index, int role) const {
+  const TNode* n = NodeAt(index);
+  if (!n || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
+  const TPropertyInfo& info = *n->info;
+  if (index.column() == colName) return ToQString(info.name);
+  // Always text: a double handed to Qt would be shown in the user's locale.
+  if (info.type == TPropType::ptObject) return n->child ? ToQString("(" + n->child->ClassName() + ")") : QString();
+  if (!info.get) return QString();
+  try {
+    return ToQString(PropValueToText(info, info.get(*n->owner)));
+  } catch (const std::exception& e) {
+    return ToQString("(" + std::string(e.what()) + ")");
+  }
+}
+
+bool TPropertyModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  return role == Qt::EditRole && SetValueText(index, value.toString());
+}
+
+Qt::ItemFlags TPropertyModel::flags(const QModelIndex& index) const {
+  if (!NodeAt(index)) return Qt::NoItemFlags;
+  Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+  if (CanEdit(index)) f |= Qt::ItemIsEditable;
+  return f;
+}
+
+QVariant TPropertyModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+  return section == colName ? QStringLiteral("Property") : QStringLiteral("Value");
+}
+
+}  // namespace qv

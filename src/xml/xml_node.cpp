@@ -1,0 +1,440 @@
+#include "xml/xml_node.h"
+
+#include <stdexcept>
+#include <typeinfo>
+
+#include "platform/sys_exceptions.h"
+#include "util/utf8_text.h"
+#include "xml/xml_codecs.h"
+#include "xml/xml_doc.h"
+
+namespace qv {
+
+namespace {
+
+// A decoded value: the text is UTF-8, and input that is not is read as
+// Windows-1252.
+std::string Decode(std::string_view Stored) {
+  std::string S = XMLUnescape(Stored);
+  return IsValidUtf8(S) ? S : EnsureUtf8(S);
+}
+
+std::string Encode(std::string_view Plain) {
+  return IsValidUtf8(Plain) ? XMLEscape(Plain) : XMLEscape(EnsureUtf8(Plain));
+}
+
+bool IsElement(const TXMLNode& Node) { return typeid(Node) == typeid(TXMLNode); }
+
+}  // namespace
+
+// ---- TXMLObj
+
+std::string TXMLObj::GetXML() { return GetXMLFmt(1); }
+
+std::string TXMLObj::GetXMLFmt(int32_t Option) {
+  TXMLStringWriter W(65536, 65536);
+  W.Option = Option;
+  WriteTo(W);
+  return W.TakeText();
+}
+
+// ---- attributes
+
+void TXMLAttribute::WriteTo(TXMLWriter& Writer) {
+  Writer.WriteString(Name);
+  Writer.WriteString("=\"");
+  Writer.WriteString(Value);
+  Writer.WriteChar('"');
+}
+
+std::string TXMLAttribute::GetValue() const { return Decode(Value); }
+
+void TXMLAttribute::SetValue(std::string_view AValue) { Value = Encode(AValue); }
+
+void TXMLAttributeList::WriteTo(TXMLWriter& Writer) {
+  for (const auto& A : Items) {
+    Writer.WriteChar(' ');
+    A->WriteTo(Writer);
+  }
+}
+
+TXMLAttribute* TXMLAttributeList::Add(std::unique_ptr<TXMLAttribute> Attribute) {
+  Assert(Attribute != nullptr, "Adding nil attribute");
+  Items.push_back(std::move(Attribute));
+  return Items.back().get();
+}
+
+void TXMLAttributeList::Delete(int32_t Index) {
+  if (Index < 0 || Index >= Count()) throw std::out_of_range("List index out of bounds (" + std::to_string(Index) + ")");
+  Items.erase(Items.begin() + Index);
+}
+
+void TXMLAttributeList::Remove(std::string_view Name) {
+  for (auto It = Items.begin(); It != Items.end(); ++It)
+    if ((*It)->Name == Name) {
+      Items.erase(It);
+      return;
+    }
+}
+
+TXMLAttribute* TXMLAttributeList::Find(std::string_view Name) const {
+  for (const auto& A : Items)
+    if (A->Name == Name) return A.get();
+  return nullptr;
+}
+
+TXMLAttribute* TXMLAttributeList::Item(int32_t Index) const {
+  if (Index < 0 || Index >= Count()) throw std::out_of_range("List index out of bounds (" + std::to_string(Index) + ")");
+  return Items[static_cast<size_t>(Index)].get();
+}
+
+std::string TXMLAttributeList::GetValue(std::string_view Name) const {
+  const TXMLAttribute* A = Find(Name);
+  return A ? A->GetValue() : std::string();
+}
+
+void TXMLAttributeList::SetValue(std::string_view Name, std::string_view Value) {
+  if (TXMLAttribute* A = Find(Name)) A->SetValue(Value);
+  else Add(std::make_unique<TXMLAttribute>(std::string(Name), Encode(Value)));
+}
+
+// ---- node list
+
+void TXMLNodeList::WriteTo(TXMLWriter& Writer) {
+  for (const auto& N : Nodes) N->WriteTo(Writer);
+}
+
+TXMLNode* TXMLNodeList::Add(std::unique_ptr<TXMLNode> Node) {
+  Assert(Node != nullptr, "Adding nil node");
+  TXMLNode* N = Node.get();
+  Nodes.push_back(std::move(Node));
+  if (IsElement(*N)) Elements.push_back(N);
+  return N;
+}
+
+void TXMLNodeList::Clear() {
+  Elements.clear();
+  Nodes.clear();
+}
+
+TXMLNode* TXMLNodeList::GetNode(int32_t Index) const {
+  if (Index < 0 || Index >= Count()) throw std::out_of_range("List index out of bounds (" + std::to_string(Index) + ")");
+  return Nodes[static_cast<size_t>(Index)].get();
+}
+
+TXMLNode* TXMLNodeList::GetItem(int32_t Index) const {
+  if (Index < 0 || Index >= ElementCount())
+    throw std::out_of_range("List index out of bounds (" + std::to_string(Index) + ")");
+  return Elements[static_cast<size_t>(Index)];
+}
+
+int32_t TXMLNodeList::IndexOf(const TXMLNode* Node) const {
+  for (size_t I = 0; I < Nodes.size(); ++I)
+    if (Nodes[I].get() == Node) return static_cast<int32_t>(I);
+  return -1;
+}
+
+void TXMLNodeList::Rebuild() {
+  Elements.clear();
+  for (const auto& N : Nodes)
+    if (IsElement(*N)) Elements.push_back(N.get());
+}
+
+void TXMLNodeList::Insert(int32_t Index, std::unique_ptr<TXMLNode> Node) {
+  Assert(Node != nullptr, "Adding nil node");
+  if (Index < 0 || Index > Count()) throw std::out_of_range("List index out of bounds (" + std::to_string(Index) + ")");
+  Nodes.insert(Nodes.begin() + Index, std::move(Node));
+  Rebuild();
+}
+
+void TXMLNodeList::SetNode(int32_t Index, std::unique_ptr<TXMLNode> Node) {
+  Assert(Node != nullptr, "Adding nil node");
+  if (Index < 0 || Index >= Count()) throw std::out_of_range("List index out of bounds (" + std::to_string(Index) + ")");
+  // Elements is not rebuilt, so it must not keep the node that goes.
+  TXMLNode* Old = Nodes[static_cast<size_t>(Index)].get();
+  for (TXMLNode*& E : Elements)
+    if (E == Old) E = IsElement(*Node) ? Node.get() : nullptr;
+  std::erase(Elements, nullptr);
+  Nodes[static_cast<size_t>(Index)] = std::move(Node);
+}
+
+std::unique_ptr<TXMLNode> TXMLNodeList::Extract(int32_t Index) {
+  if (Index < 0 || Index >= Count()) throw std::out_of_range("List index out of bounds (" + std::to_string(Index) + ")");
+  std::unique_ptr<TXMLNode> N = std::move(Nodes[static_cast<size_t>(Index)]);
+  Nodes.erase(Nodes.begin() + Index);
+  Rebuild();
+  return N;
+}
+
+TXMLTextNode* TXMLNodeList::FindTextNode() const {
+  for (auto It = Nodes.rbegin(); It != Nodes.rend(); ++It)
+    if (auto* T = dynamic_cast<TXMLTextNode*>(It->get()); T && !T->IsComment()) return T;
+  return nullptr;
+}
+
+TXMLTextNode* TXMLNodeList::TextNode() {
+  if (TXMLTextNode* T = FindTextNode()) return T;
+  return static_cast<TXMLTextNode*>(Add(std::make_unique<TXMLTextNode>()));
+}
+
+bool TXMLNodeList::HasContent() const {
+  if (!Elements.empty()) return true;
+  for (const auto& N : Nodes)
+    if (!N->GetText().empty()) return true;
+  return false;
+}
+
+// ---- node
+
+TXMLNode::TXMLNode(std::string AName, std::string_view Text)
+    : AttributeList(std::make_unique<TXMLAttributeList>()),
+      NameValue(std::move(AName)),
+      ChildList(std::make_unique<TXMLNodeList>()) {
+  if (!Text.empty()) ChildList->Add(std::make_unique<TXMLTextNode>(Text));
+}
+
+TXMLNodeList& TXMLNode::Kids() const {
+  Assert(ChildList != nullptr, "Children not supported on text nodes");
+  return *ChildList;
+}
+
+void TXMLNode::WriteTo(TXMLWriter& Writer) {
+  Writer.WriteChar('<');
+  Writer.WriteString(NameValue);
+  if (AttributeList) AttributeList->WriteTo(Writer);
+  if (ChildList && ChildList->HasContent()) {
+    Writer.WriteChar('>');
+    ChildList->WriteTo(Writer);
+    Writer.WriteString("</");
+    Writer.WriteString(NameValue);
+    Writer.WriteChar('>');
+  } else {
+    Writer.WriteString(" />");
+  }
+}
+
+TXMLTextNode* TXMLNode::ValueNode(bool Create) { return Create ? Kids().TextNode() : Kids().FindTextNode(); }
+
+TXMLTextNode* TXMLNode::RequireValue() {
+  TXMLTextNode* T = ValueNode(false);
+  if (!T) throw std::runtime_error("No value present");
+  return T;
+}
+
+std::string TXMLNode::AsBinary() {
+  TXMLTextNode* T = ValueNode(false);
+  if (!T) return {};
+  const std::string S = StripControlChars(T->Text);
+  std::string R(Base64DecodedLength(S), '\0');
+  Base64Decode(S, R.data(), R.size());
+  return R;
+}
+
+int32_t TXMLNode::ElementCount() { return ChildList ? ChildList->ElementCount() : 0; }
+
+bool TXMLNode::AsBoolean() {
+  const TXMLTextNode* T = RequireValue();
+  if (T->Text.empty()) return false;
+  const char C = T->Text[0] >= 'a' && T->Text[0] <= 'z' ? char(T->Text[0] - 32) : T->Text[0];
+  return C == '1' || C == 'J' || C == 'Y' || C == 'T';
+}
+
+TDateTime TXMLNode::AsDateTime() { return XMLStrToDateTime(RequireValue()->Text); }
+double TXMLNode::AsFloat() { return XMLStrToFloat(RequireValue()->Text); }
+int64_t TXMLNode::AsInt64() { return XMLStrToInt64(RequireValue()->Text); }
+int32_t TXMLNode::AsInteger() { return XMLStrToInt(RequireValue()->Text); }
+
+std::string TXMLNode::AsString() {
+  const TXMLTextNode* T = ValueNode(false);
+  return T ? Decode(T->Text) : std::string();
+}
+
+std::string TXMLNode::AsWideString() { return AsString(); }
+
+std::string TXMLNode::GetText() {
+  const TXMLTextNode* T = ValueNode(false);
+  return T ? T->Text : std::string();
+}
+
+void TXMLNode::SetBinary(std::string_view Bytes) { SetText(Base64Encode(Bytes)); }
+
+void TXMLNode::SetName(std::string_view AName) { NameValue = AName; }
+void TXMLNode::SetBoolean(bool B) { SetText(B ? "true" : "false"); }
+void TXMLNode::SetDateTime(TDateTime T) { SetText(XMLDateTimeToStr(T)); }
+void TXMLNode::SetFloat(double X) { SetText(XMLFloatToStr(X)); }
+void TXMLNode::SetInt64(int64_t N) { SetText(std::to_string(N)); }
+void TXMLNode::SetInteger(int32_t N) { SetText(std::to_string(N)); }
+void TXMLNode::SetString(std::string_view S) { SetText(Encode(S)); }
+void TXMLNode::SetWideString(std::string_view S) { SetString(S); }
+void TXMLNode::SetText(std::string_view S) { ValueNode(true)->Text = S; }
+
+TXMLNode* TXMLNode::AppendNode(std::unique_ptr<TXMLNode> Node) {
+  Assert(Node != nullptr, "Adding nil node");
+  Node->SetDocument(DocumentValue);
+  return Kids().Add(std::move(Node));
+}
+
+TXMLNode* TXMLNode::AddChild(std::string_view AName) { return Kids().Add(std::make_unique<TXMLNode>(std::string(AName))); }
+
+TXMLNode* TXMLNode::ForceChild(std::string_view AName) {
+  TXMLNode* N = FindChild(AName);
+  return N ? N : AddChild(AName);
+}
+
+void TXMLNode::AddText(std::string_view Text) { AppendNode(std::make_unique<TXMLTextNode>(Text)); }
+
+void TXMLNode::AddAttribute(std::string_view AName, std::string_view Value) { AddRawAttribute(AName, Encode(Value)); }
+
+void TXMLNode::AddRawAttribute(std::string_view AName, std::string_view Value) {
+  if (!AttributeList) throw std::runtime_error("Attributes not supported on text nodes");
+  AttributeList->Add(std::make_unique<TXMLAttribute>(std::string(AName), std::string(Value)));
+}
+
+void TXMLNode::AddIntegerAttribute(std::string_view AName, int32_t N) { AddRawAttribute(AName, std::to_string(N)); }
+
+void TXMLNode::SetAttribute(std::string_view AName, std::string_view Value) {
+  if (!AttributeList) throw std::runtime_error("Attributes not supported on text nodes");
+  AttributeList->SetValue(AName, Value);
+}
+
+std::string TXMLNode::GetAttribute(std::string_view AName) const {
+  return AttributeList ? AttributeList->GetValue(AName) : std::string();
+}
+
+bool TXMLNode::HasAttribute(std::string_view AName) const { return AttributeList && AttributeList->Has(AName); }
+
+int32_t TXMLNode::AttributeCount() const { return AttributeList ? AttributeList->Count() : 0; }
+
+void TXMLNode::SetAttributes(std::unique_ptr<TXMLAttributeList> List) { AttributeList = std::move(List); }
+
+TXMLNode* TXMLNode::FindChild(std::string_view AName) const {
+  if (!ChildList) return nullptr;
+  for (TXMLNode* N : ChildList->ElementList())
+    if (N->NameValue == AName) return N;
+  return nullptr;
+}
+
+TXMLNode* TXMLNode::FindDescendant(std::string_view AName) const {
+  if (!ChildList) return nullptr;
+  for (TXMLNode* N : ChildList->ElementList()) {
+    if (N->NameValue == AName) return N;
+    if (TXMLNode* D = N->FindDescendant(AName)) return D;
+  }
+  return nullptr;
+}
+
+TXMLNode* TXMLNode::FindChildByAttribute(std::string_view ElementName, std::string_view AttrName,
+                                         std::string_view Value) const {
+  if (!ChildList) return nullptr;
+  for (TXMLNode* N : ChildList->ElementList())
+    if (N->NameValue == ElementName && N->HasAttribute(AttrName) && N->GetAttribute(AttrName) == Value) return N;
+  return nullptr;
+}
+
+bool TXMLNode::FindByID(std::string_view Id, TXMLNode*& Node) {
+  if (HasAttribute("id") && GetAttribute("id") == Id) {
+    Node = this;
+    return true;
+  }
+  if (ChildList)
+    for (TXMLNode* N : ChildList->ElementList())
+      if (N->FindByID(Id, Node)) return true;
+  return false;
+}
+
+void TXMLNode::GetElementsByName(std::string_view AName, TXMLNodes& List, bool Recursive) const {
+  if (!ChildList) return;
+  for (TXMLNode* N : ChildList->ElementList()) {
+    if (N->NameValue == AName) List.push_back(N);
+    if (Recursive) N->GetElementsByName(AName, List, true);
+  }
+}
+
+void TXMLNode::GetElementsWithAttribute(std::string_view AttrName, TXMLNodes& List, bool Recursive) const {
+  if (!ChildList) return;
+  for (TXMLNode* N : ChildList->ElementList()) {
+    if (N->HasAttribute(AttrName)) List.push_back(N);
+    if (Recursive) N->GetElementsWithAttribute(AttrName, List, true);
+  }
+}
+
+int32_t TXMLNode::NodeCount() const { return ChildList ? ChildList->Count() : 0; }
+
+int32_t TXMLNode::IndexOfNode(const TXMLNode* Node) const { return ChildList ? ChildList->IndexOf(Node) : -1; }
+
+std::unique_ptr<TXMLNode> TXMLNode::ExtractNode(int32_t Index) { return Kids().Extract(Index); }
+
+void TXMLNode::SetChildren(std::unique_ptr<TXMLNodeList> List) { ChildList = std::move(List); }
+
+std::unique_ptr<TXMLNode> TXMLNode::Clone(bool Deep) {
+  auto C = std::make_unique<TXMLNode>(NameValue, GetText());
+  if (Deep && ChildList)
+    for (TXMLNode* N : ChildList->ElementList()) C->AppendNode(N->Clone(true));
+  return C;
+}
+
+std::string TXMLNode::GetInnerXML() {
+  TXMLStringWriter W(4096, 1024);
+  if (ChildList) ChildList->WriteTo(W);
+  return W.TakeText();
+}
+
+void TXMLNode::SetInnerXML(std::string_view Xml) {
+  Assert(IsElement(*this), "Only available on Non DOM Nodes");
+  Kids().Clear();
+  TXMLDoc Doc;
+  std::string Text = "<?xml version=\"1.0\"?>\r\n<root>\r\n";
+  Text += Xml;
+  Text += "\r\n</root>";
+  Doc.LoadFromString(Text);
+  TXMLNode* Root = Doc.GetRoot();
+  while (Root->NodeCount() > 0) AppendNode(Root->ExtractNode(0));
+}
+
+int32_t TXMLNode::GetIntegerDef(int32_t Default) {
+  try {
+    return XMLStrToInt(GetText());
+  } catch (const EConvertError&) {
+    return Default;
+  }
+}
+
+double TXMLNode::GetFloatDef(double Default) {
+  try {
+    return XMLStrToFloat(GetText());
+  } catch (const EConvertError&) {
+    return Default;
+  }
+}
+
+TDateTime TXMLNode::GetDateTimeDef(TDateTime Default) {
+  try {
+    return AsDateTime();
+  } catch (const std::exception&) {
+    return Default;
+  }
+}
+
+// ---- text and comment nodes
+
+void TXMLTextNode::SetName(std::string_view) { TXMLNode::SetName("#text"); }
+
+void TXMLCommentNode::SetName(std::string_view) { TXMLNode::SetName("#comment"); }
+
+void TXMLCommentNode::WriteTo(TXMLWriter& Writer) {
+  Writer.WriteString("<!--");
+  Writer.WriteString(Text);
+  Writer.WriteString("-->");
+}
+
+namespace {
+[[noreturn]] void NotSupported() { throw std::runtime_error("Not Supported"); }
+}  // namespace
+
+bool TXMLCommentNode::AsBoolean() { NotSupported(); }
+TDateTime TXMLCommentNode::AsDateTime() { NotSupported(); }
+double TXMLCommentNode::AsFloat() { NotSupported(); }
+int64_t TXMLCommentNode::AsInt64() { NotSupported(); }
+int32_t TXMLCommentNode::AsInteger() { NotSupported(); }
+
+}  // namespace qv

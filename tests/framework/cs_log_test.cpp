@@ -1,0 +1,507 @@
+#include "framework/cs_log.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+#include "framework/cs_file_direct.h"
+#include "framework/framework.h"
+#include "framework/hl7_registrar_link.h"
+#include "framework/ini_store.h"
+#include "log_records.h"
+#include "settings_test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace qv {
+namespace {
+
+using test::ReadCsl;
+using test::TCslRecord;
+
+// Keeps the records instead of writing them.
+class TCapturingSite : public TebCodeSite {
+ public:
+  int32_t WriteRecord(int32_t type, const std::string& record) override {
+    records.push_back(record);
+    return 1;
+  }
+  std::vector<std::string> records;
+};
+
+class EDemoError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class TNamedThing : public TObject {
+ public:
+  std::string ClassName() const override { return "TNamedThing"; }
+};
+
+TEST(CslRecord, FixedFieldsMessageAndDataAreWhereReadersLookForThem) {
+  struct Case {
+    const char* message;
+    const char* data;
+    const char* stored;
+    size_t size;
+  } cases[] = {
+      {"", "", "", 218},
+      {"hello\r\n", "", "hello", 223},  // the final line break is dropped
+      {"a\r\nb", "xy", "a\r\nb", 224},
+      {"two\r\n\r\n", "", "two\r\n", 223},
+  };
+  for (const auto& c : cases) {
+    TCapturingSite site;
+    site.SetThreadId(4242);
+    site.SetTimeStamp({43200250, 730486});
+    site.Category = "Cat";
+    site.BuildRecord(27, c.message, "Src", c.data);
+    ASSERT_EQ(site.records.size(), 1u);
+    const std::string& bytes = site.records[0];
+    EXPECT_EQ(bytes.size(), c.size) << c.message;
+    EXPECT_EQ(bytes.back(), '\0');
+    auto r = test::ParseCsl(bytes);
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].type, 27u);
+    EXPECT_EQ(r[0].time, 43200250u);
+    EXPECT_EQ(r[0].date, 730486u);
+    EXPECT_EQ(r[0].threadId, 4242u);
+    EXPECT_EQ(r[0].processId, static_cast<uint32_t>(getpid()));
+    EXPECT_TRUE(r[0].reservedEmpty);
+    EXPECT_EQ(r[0].application, "test_framework");
+    EXPECT_LE(r[0].computer.size(), 15u);
+    EXPECT_EQ(r[0].category, "Cat");
+    EXPECT_EQ(r[0].color, 0xFF000005u);
+    EXPECT_EQ(r[0].source, "Src");
+    EXPECT_EQ(r[0].message, c.stored);
+    EXPECT_EQ(r[0].data, c.data);
+  }
+}
+
+TEST(CslRecord, LongNamesAreCutOnACharacterBoundary) {
+  TCapturingSite site;
+  site.Category = std::string(39, 'a') + "\xC3\xA9" + "zz";  // 43 bytes, an e-acute at 40 and 41
+  site.BuildRecord(0, "m", std::string(50, 's'), "");
+  auto r = test::ParseCsl(site.records.at(0));
+  EXPECT_EQ(r.at(0).category, std::string(39, 'a'));
+  EXPECT_EQ(r.at(0).source, std::string(40, 's'));
+}
+
+TEST(CslRecord, TimeStampIsLocalMillisecondsAndDaysFromYearOne) {
+  std::tm noon{};
+  noon.tm_year = 101;  // 1 January 2001, 12:00:00 local time
+  noon.tm_mday = 1;
+  noon.tm_hour = 12;
+  noon.tm_isdst = -1;
+  auto when = std::chrono::system_clock::from_time_t(std::mktime(&noon)) + std::chrono::milliseconds(250);
+  TLogTimeStamp stamp = ToLogTimeStamp(when);
+  EXPECT_EQ(stamp.Time, 43200250);
+  EXPECT_EQ(stamp.Date, 730486);
+}
+
+TEST(CslRecord, SendersFormatTheirMessages) {
+  TCapturingSite site;
+  TNamedThing thing;
+  site.LogNamedInteger(25, "Count", -7);
+  site.LogNamedText(25, "Caption", "text");
+  site.LogSeparator();
+  site.LogEnterOf(&thing, "Run");
+  site.LogExitOf(nullptr, "Run");
+  site.LogMemoryStatus();
+  site.Enabled = false;
+  site.LogText(0, "not sent");
+  std::vector<std::pair<uint32_t, std::string>> got;
+  for (const auto& bytes : site.records) {
+    auto r = test::ParseCsl(bytes).at(0);
+    got.emplace_back(r.type, r.message);
+  }
+  EXPECT_EQ(got, (std::vector<std::pair<uint32_t, std::string>>{{25, "Count = -7"},
+                                                                 {25, "Caption = 'text'"},
+                                                                 {11, ""},
+                                                                 {9, "TNamedThing.Run"},
+                                                                 {10, "Run"},
+                                                                 {20, "Memory Status"}}));
+  const std::string memory = test::ParseCsl(site.records.back()).at(0).data;
+  for (const char* line : {"Heap Status=\r\n", "Total Allocated=", "\r\n=\r\nGlobal Memory Status=\r\n", "Memory Load=",
+                           "Avail Virtual Memory="})
+    EXPECT_NE(memory.find(line), std::string::npos) << line;
+}
+
+class CslFileTest : public test::TempFolderTest {
+ protected:
+  std::string Base() const { return (dir_ / "Site.csl").string(); }
+  static void MakeFile(const fs::path& p, uintmax_t size, char fill) {
+    test::TempFolderTest::WriteFile(p, std::string(static_cast<size_t>(size), fill));
+  }
+};
+
+TEST_F(CslFileTest, OnlyTheKnownRecordTypesAreWritten) {
+  struct Case {
+    int32_t type;
+    bool written;
+  } cases[] = {{0, true},   {2, true},   {11, true},  {12, false}, {13, false}, {15, false}, {16, true},
+               {30, true},  {32, true},  {33, false}, {41, false}, {42, false}, {-1, false}};
+  for (const auto& c : cases) {
+    fs::remove(Path("Site.csl"));
+    TebCSFileDirect w;
+    w.SetPath(Base());
+    w.LogText(c.type, "x");
+    EXPECT_EQ(fs::exists(Path("Site.csl")), c.written) << c.type;
+  }
+}
+
+TEST_F(CslFileTest, AFullFirstPartShiftsThePartsBeforeTheRecordIsWritten) {
+  struct Case {
+    uintmax_t part1Size;
+    bool rotates;
+  } cases[] = {{4096000, true}, {4096001, true}, {4095999, false}};
+  for (const auto& c : cases) {
+    for (int i = 1; i <= 4; ++i) fs::remove(Path("Site" + std::to_string(i) + ".csl"));
+    MakeFile(Path("Site1.csl"), c.part1Size, '1');
+    MakeFile(Path("Site2.csl"), 10, '2');
+    MakeFile(Path("Site3.csl"), 10, '3');
+    TebCSFileDirect w;
+    w.SetPath(Base());
+    w.SetMaxSize(4000);
+    w.SetMaxParts(3);
+    w.LogText(25, "new");
+    if (c.rotates) {
+      EXPECT_EQ(ReadCsl(Path("Site1.csl")).size(), 1u);
+      EXPECT_EQ(fs::file_size(Path("Site1.csl")), 221u);
+      EXPECT_EQ(fs::file_size(Path("Site2.csl")), c.part1Size);
+      EXPECT_EQ(test::ReadBytes(Path("Site3.csl")), std::string(10, '2'));  // the old part 3 is gone
+    } else {
+      // The limit may be passed by one record.
+      EXPECT_EQ(fs::file_size(Path("Site1.csl")), c.part1Size + 221);
+      EXPECT_EQ(test::ReadBytes(Path("Site2.csl")), std::string(10, '2'));
+    }
+    EXPECT_FALSE(fs::exists(Path("Site4.csl")));
+  }
+}
+
+TEST_F(CslFileTest, WithOnePartAFullFileStartsAgain) {
+  MakeFile(Path("Site.csl"), 2048, 'x');
+  TebCSFileDirect w;
+  w.SetPath(Base());
+  w.SetMaxSize(2);
+  w.LogText(25, "fresh");
+  auto r = ReadCsl(Path("Site.csl"));
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_EQ(r[0].message, "fresh");
+}
+
+TEST_F(CslFileTest, PartNamesCarryTheNumberBeforeTheExtension) {
+  fs::create_directories(Path("old.csl"));
+  struct Case {
+    std::string path;
+    int32_t parts;
+    int32_t part;
+    std::string expected;
+  } cases[] = {
+      {Base(), 1, 1, Base()},
+      {Base(), 0, 1, Base()},
+      {Base(), 3, 1, (dir_ / "Site1.csl").string()},
+      {Base(), 3, 3, (dir_ / "Site3.csl").string()},
+      {Base(), 10, 1, (dir_ / "Site1.csl").string()},
+      {Base(), 100, 1, (dir_ / "Site 1.csl").string()},
+      {Base(), 100, 12, (dir_ / "Site12.csl").string()},
+      // A folder named like the extension does not move the parts.
+      {(dir_ / "old.csl" / "Site.csl").string(), 3, 2, (dir_ / "old.csl" / "Site2.csl").string()},
+  };
+  for (const auto& c : cases) {
+    TebCSFileDirect w;
+    w.SetPath(c.path);
+    w.SetMaxParts(c.parts);
+    EXPECT_EQ(w.PartFileName(c.part), c.expected) << c.parts << " " << c.part;
+  }
+}
+
+TEST_F(CslFileTest, PathTakesTheLogExtensionWithoutQuotes) {
+  struct Case {
+    std::string value;
+    std::string expected;
+  } cases[] = {
+      {"\"" + (dir_ / "Site.txt").string() + "\"", Base()},
+      {(dir_ / "Site").string(), Base()},
+      {Base(), Base()},
+      {(dir_ / "missing" / "Site.csl").string(), ""},
+  };
+  for (const auto& c : cases) {
+    TebCSFileDirect w;
+    w.SetPath(c.value);
+    EXPECT_EQ(w.GetPath(), c.expected) << c.value;
+  }
+  TebCSFileDirect loud;
+  loud.SilentErrors = false;
+  try {
+    loud.SetPath((dir_ / "missing" / "Site.csl").string());
+    ADD_FAILURE() << "no error";
+  } catch (const ECSFileDirect& e) {
+    EXPECT_EQ(std::string(e.what()), "Invalid Log file path: " + (dir_ / "missing" / "Site.csl").string());
+  }
+}
+
+TEST_F(CslFileTest, OpenFailuresLoseTheRecordUnlessErrorsAreLoud) {
+  fs::create_directories(Path("gone"));
+  const std::string file = (dir_ / "gone" / "Site.csl").string();
+  TebCSFileDirect w;
+  w.SetPath(file);
+  fs::remove_all(Path("gone"));
+  EXPECT_NO_THROW(w.LogText(25, "lost"));
+  EXPECT_FALSE(fs::exists(file));
+  w.SilentErrors = false;
+  try {
+    w.LogText(25, "lost");
+    ADD_FAILURE() << "no error";
+  } catch (const ECSFileDirect& e) {
+    EXPECT_EQ(std::string(e.what()), "Log file path is invalid: " + file);
+  }
+}
+
+// ---- the log service ----
+
+class LogServiceTest : public test::TempFolderTest {
+ protected:
+  TLogSettings Settings(int32_t level = 2) const {
+    TLogSettings s;
+    s.Level = level;
+    s.LogName = "Site";
+    s.BaseFileName = (dir_ / "LOG" / "Site.csl").string();
+    return s;
+  }
+  std::vector<TCslRecord> Written() const { return ReadCsl(dir_ / "LOG" / "Site1.csl"); }
+  static std::vector<std::pair<uint32_t, std::string>> Messages(const std::vector<TCslRecord>& records) {
+    std::vector<std::pair<uint32_t, std::string>> out;
+    for (const auto& r : records) out.emplace_back(r.type, r.message);
+    return out;
+  }
+};
+
+TEST_F(LogServiceTest, EntriesAreWrittenWhenTheSettingReachesTheirLevel) {
+  struct Case {
+    int32_t setting;
+    int32_t level;
+    int32_t type;  // -1: nothing written
+  } cases[] = {{2, 3, -1}, {2, 2, 25}, {2, 1, 24}, {2, 0, 0}, {5, 5, 28}, {6, 6, 29}, {9, 7, 30}, {4, 5, -1}};
+  for (const auto& c : cases) {
+    fs::remove_all(dir_ / "LOG");
+    {
+      auto log = MakeRef<TebCSLog>(Settings(c.setting));
+      EXPECT_EQ(log->GetLevel(), c.setting);
+      log->LogMessage(c.level, "Caption", "text");
+    }
+    auto written = Messages(Written());
+    std::vector<std::pair<uint32_t, std::string>> expected{{11, ""}};  // every run starts with a separator
+    if (c.type >= 0) expected.emplace_back(c.type, "Caption = 'text'");
+    EXPECT_EQ(written, expected) << c.setting << " " << c.level;
+  }
+}
+
+TEST_F(LogServiceTest, EachKindOfEntryReadsAsItsRecord) {
+  TNamedThing thing;
+  {
+    auto log = MakeRef<TebCSLog>(Settings(2));
+    log->LogEnterMethod(&thing, "Hidden");  // method entries need level 4
+    log->SetLevel(4);
+    log->LogEnterMethod(&thing, "Run");
+    log->LogExitMethod(nullptr, "Run");
+    log->LogValue(3, "Count", 12);
+    log->LogStrings(2, "Lines", {"a", "b"});
+    log->LogException(EDemoError("boom"));
+    log->LogMemory(2);
+    EXPECT_EQ(log->GetLogFileName(), (dir_ / "LOG" / "Site.csl").string());
+  }
+  auto records = Written();
+  ASSERT_EQ(records.size(), 8u);
+  auto m = Messages(records);
+  EXPECT_EQ(m[1], std::make_pair(9u, std::string("TNamedThing:Run")));
+  EXPECT_EQ(m[2], std::make_pair(10u, std::string("Nil:Run")));
+  EXPECT_EQ(m[3], std::make_pair(26u, std::string("Count = 12")));
+  EXPECT_EQ(m[4], std::make_pair(25u, std::string("Lines = 'a\r\nb\r\n'")));
+  EXPECT_EQ(m[5], std::make_pair(2u, std::string("Exception = 'EDemoError:boom'")));
+  EXPECT_EQ(m[6].first, 0u);
+  EXPECT_TRUE(m[6].second.starts_with("StackTrace at Logged Exception : boom = '")) << m[6].second;
+  EXPECT_EQ(m[7], std::make_pair(20u, std::string("Memory Status")));
+  EXPECT_FALSE(records[7].data.empty());
+}
+
+TEST_F(LogServiceTest, AnEntryOfNoKnownKindIsReportedAsUnknown) {
+  TCapturingSite site;
+  auto entry = MakeRef<TCodesiteObject>();
+  entry->SetKind(99);
+  entry->WriteTo(site);
+  auto r = test::ParseCsl(site.records.at(0)).at(0);
+  EXPECT_EQ(r.type, 2u);
+  EXPECT_EQ(r.message, "Unknown Log Message = 99");
+}
+
+TEST_F(LogServiceTest, EverythingQueuedBeforeTheEndIsWrittenInOrderWithItsThread) {
+  constexpr int kThreads = 4, kEach = 500;
+  std::vector<uint32_t> ids(kThreads);
+  {
+    auto log = MakeRef<TebCSLog>(Settings(2));
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+      threads.emplace_back([&, t] {
+        ids[t] = CallingThreadId();
+        for (int i = 0; i < kEach; ++i) log->LogMessage(2, "T" + std::to_string(t), std::to_string(i));
+      });
+    for (auto& th : threads) th.join();
+  }  // the log goes at once: the queue is still full
+  auto records = Written();
+  ASSERT_EQ(records.size(), 1u + kThreads * kEach);
+  std::vector<int> next(kThreads, 0);
+  for (size_t i = 1; i < records.size(); ++i) {
+    const int t = records[i].message[1] - '0';
+    ASSERT_TRUE(t >= 0 && t < kThreads) << records[i].message;
+    EXPECT_EQ(records[i].threadId, ids[t]);
+    EXPECT_EQ(records[i].message, "T" + std::to_string(t) + " = '" + std::to_string(next[t]++) + "'");
+  }
+}
+
+// Fails on every record whose message holds "fail"; keeps the messages of
+// the others where the test can read them after the log (and the writer) went.
+class TFailingSite : public TebCodeSite {
+ public:
+  explicit TFailingSite(std::vector<std::string>& written) : written_(written) {}
+  int32_t WriteRecord(int32_t type, const std::string& record) override {
+    auto r = test::ParseCsl(record).at(0);
+    if (r.message.find("fail") != std::string::npos) throw ECSFileDirect("disk says no: " + r.message);
+    written_.push_back(r.message);
+    return 1;
+  }
+
+ private:
+  std::vector<std::string>& written_;
+};
+
+TEST_F(LogServiceTest, AFailedRecordIsReportedOnceAndTheNextOnesAreStillWritten) {
+  std::vector<std::string> written, reports;
+  {
+    auto log = MakeRef<TebCSLog>(Settings(2), std::make_unique<TFailingSite>(written),
+                                 [&reports](const std::string& m) { reports.push_back(m); });
+    for (const char* text : {"ok1", "fail1", "fail2", "ok2", "fail3", "ok3"}) log->LogMessage(2, "C", text);
+  }
+  // Reported again only after a record got through in between.
+  EXPECT_EQ(reports, (std::vector<std::string>{"disk says no: C = 'fail1'", "disk says no: C = 'fail3'"}));
+  EXPECT_EQ(written, (std::vector<std::string>{"", "C = 'ok1'", "C = 'ok2'", "C = 'ok3'"}));
+}
+
+TEST_F(LogServiceTest, AFileSystemErrorIsReportedOnceAndDoesNotStopTheLog) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  fs::create_directories(dir_ / "LOG");
+  fs::create_symlink("/dev/full", dir_ / "LOG" / "Full.csl");
+  TLogSettings s = Settings(2);
+  s.BaseFileName = (dir_ / "LOG" / "Full.csl").string();
+  s.MaxParts = 1;
+  std::vector<std::string> reports;
+  {
+    auto log = MakeRef<TebCSLog>(s, nullptr, [&reports](const std::string& m) { reports.push_back(m); });
+    log->LogMessage(2, "C", "one");
+    log->LogMessage(2, "C", "two");
+  }
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find("could not be written"), std::string::npos) << reports[0];
+}
+
+// ---- settings and names ----
+
+class LogSettingsTest : public test::TempFolderTest {};
+
+TEST_F(LogSettingsTest, StoredValuesAreReadAndALowLevelIsRaisedInTheSettings) {
+  struct Case {
+    const char* stored;  // nullptr: no key
+    int32_t level;
+    const char* after;
+  } cases[] = {{nullptr, 2, nullptr}, {"0", 2, "2"}, {"1", 2, "2"}, {"2", 2, "2"}, {"5", 5, "5"}};
+  for (const auto& c : cases) {
+    TebSettingsLocation where;
+    where.mainDirectory = dir_;
+    where.programFileName = "LogTest";
+    where.userName = "tester";
+    fs::remove(dir_ / "LogTest.db3");
+    auto store = MakeRef<TebIniStore>(where);
+    if (c.stored) store->GetGlobalStorage()->WriteString("GENERAL", "LOGLEVEL", c.stored);
+    TLogSettings s = ReadLogSettings(store.get());
+    EXPECT_EQ(s.Level, c.level);
+    EXPECT_EQ(s.MaxSize, 4000);
+    EXPECT_EQ(s.MaxParts, 3);
+    const std::string after = store->GetGlobalStorage()->ReadString("GENERAL", "LOGLEVEL", "(none)");
+    EXPECT_EQ(after, c.after ? c.after : "(none)");
+  }
+  TebSettingsLocation where;
+  where.mainDirectory = dir_;
+  where.programFileName = "LogTest";
+  auto store = MakeRef<TebIniStore>(where);
+  store->GetGlobalStorage()->WriteInteger("GENERAL", "LOGMAXSIZE", 10);
+  store->GetGlobalStorage()->WriteInteger("GENERAL", "LOGMAXPARTS", 5);
+  TLogSettings s = ReadLogSettings(store.get());
+  EXPECT_EQ(s.MaxSize, 10);
+  EXPECT_EQ(s.MaxParts, 5);
+}
+
+class TFacilityRegistrar : public TebInterfacedObject, public IHL7RegistrarLink {
+ public:
+  bool UsesServerLogin() override { return false; }
+  std::string GetApplicationName() override { return "QVADLEDIT"; }
+  std::string GetHomeFacilityNamespaceID() override { return "<North Clinic>"; }
+};
+
+TEST(LogNames, TheLogIsNamedAfterTheHomeFacility) {
+  EXPECT_EQ(ReadLogSettings(nullptr).LogName, "Unassigned");
+  SetHL7RegistrarProvider([] { return Ref<IHL7RegistrarLink>(MakeRef<TFacilityRegistrar>()); });
+  TLogSettings s = ReadLogSettings(nullptr);
+  SetHL7RegistrarProvider({});
+  EXPECT_EQ(s.LogName, "[NorthClinic]");
+  EXPECT_EQ(s.BaseFileName, GetFramework()->GetMainDirectory() + "LOG/[NorthClinic].csl");
+  EXPECT_EQ(LogBaseFileName("/data/", "Site"), "/data/LOG/Site.csl");
+}
+
+TEST(LogNames, RecordTypesByLevel) {
+  const int32_t expected[] = {0, 24, 25, 26, 27, 28, 29, 30, 30};
+  for (int32_t level = 0; level <= 8; ++level) EXPECT_EQ(LogRecordType(level), expected[level]) << level;
+  EXPECT_EQ(LogRecordType(-1), 30);
+  EXPECT_EQ(NormaliseLogLevel(1), 2);
+  EXPECT_EQ(NormaliseLogLevel(5), 5);
+}
+
+// ---- the framework's own entries ----
+
+TEST(FrameworkLog, SecurityEntriesGoToTheLogAtLevelOne) {
+  std::string file;
+  {
+    auto fw = MakeRef<TClientFramework>();
+    Ref<IebLog> log = fw->GetLog();
+    file = ObjectOf<TebCSLog>(log)->CurrentFileName();
+    fw->LogSecurity("user tester logged in");
+  }  // the framework and its log go: the entry is on disk
+  bool found = false;
+  for (const auto& r : ReadCsl(file)) found = found || (r.type == 24 && r.message == "Security = 'user tester logged in'");
+  EXPECT_TRUE(found);
+}
+
+TEST(FrameworkLogDeathTest, ReleasingTheFrameworkLogsItsReferenceCount) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        std::string file = ObjectOf<TebCSLog>(GetFramework()->GetLog())->CurrentFileName();
+        const size_t before = ReadCsl(file).size();
+        ReleaseFramework();
+        auto records = ReadCsl(file);
+        bool found = false;
+        for (size_t i = before; i < records.size(); ++i)
+          found = found || (records[i].type == 0 && records[i].message == "Frame_Holder refcount = 1");
+        std::_Exit(found ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace qv

@@ -1,0 +1,249 @@
+// The ini file kept in a SQLite database.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "framework/disqlite3_mem_ini_file.h"
+#include "settings_test_support.h"
+
+namespace qv {
+namespace {
+
+class DISQLite3MemIniFileTest : public test::TempFolderTest {
+ protected:
+  std::filesystem::path Db() const { return Path("settings.db3"); }
+  // Changes the file behind the ini object's back.
+  void Exec(const std::string& sql) {
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open(Db().c_str(), &h), SQLITE_OK);
+    char* err = nullptr;
+    EXPECT_EQ(sqlite3_exec(h, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+    sqlite3_free(err);
+    sqlite3_close(h);
+  }
+};
+
+TEST_F(DISQLite3MemIniFileTest, NewFileHasTheTablesIndexAndTriggers) {
+  TDISQLite3MemIniFile ini(Db().string());
+  // SQLite keeps each CREATE as written, without "IF NOT EXISTS" and the ";".
+  EXPECT_EQ(Query(Db(), "SELECT sql FROM sqlite_master WHERE sql IS NOT NULL ORDER BY rowid;"),
+            (std::vector<std::string>{
+                "CREATE TABLE Sections(SectionID INTEGER PRIMARY KEY,SectionName TEXT UNIQUE "
+                "COLLATE NoCase)",
+                "CREATE TABLE Keys(KeyID INTEGER PRIMARY KEY,SectionID INTEGER,KeyName TEXT "
+                "COLLATE NoCase,KeyValue TEXT,UNIQUE(SectionID,KeyName))",
+                "CREATE INDEX iKeySectionID ON Keys (SectionID)",
+                "CREATE TRIGGER sd AFTER DELETE ON Sections BEGIN DELETE FROM Keys WHERE "
+                "SectionID=old.SectionID;END",
+                "CREATE TRIGGER su AFTER UPDATE ON Sections BEGIN UPDATE Keys SET "
+                "SectionID=new.SectionID WHERE SectionID=old.SectionID;END",
+                "CREATE TRIGGER k AFTER DELETE ON Keys WHEN NOT EXISTS (SELECT 0 FROM Keys WHERE "
+                "SectionID=old.SectionID)BEGIN DELETE FROM Sections WHERE SectionID = "
+                "OLD.SectionID;END",
+            }));
+  EXPECT_EQ(ini.FileName(), Db().string());
+}
+
+TEST_F(DISQLite3MemIniFileTest, ValuesReachTheFileAndComeBackWhenReopened) {
+  {
+    TDISQLite3MemIniFile ini(Db().string());
+    ini.WriteString("General", "Name", "first");
+    ini.WriteString("General", "Name", "second");
+    ini.WriteInteger("General", "Count", -42);
+    ini.WriteBool("Flags", "On", true);
+    ini.WriteFloat("Flags", "Ratio", 0.1);
+    ini.WriteDateTime("Flags", "When", 36526.5);
+    EXPECT_EQ(ini.ReadString("General", "Count", ""), "-42");
+  }
+  EXPECT_EQ(Query(Db(), "SELECT SectionName,KeyName,KeyValue,typeof(KeyValue) FROM Keys "
+                        "NATURAL JOIN Sections ORDER BY KeyID;"),
+            (std::vector<std::string>{"General|Name|second|text", "General|Count|-42|text",
+                                      "Flags|On|1|text", "Flags|Ratio|0.1|text",
+                                      "Flags|When|2000-01-01 12:00:00|text"}));
+  TDISQLite3MemIniFile ini(Db().string());
+  EXPECT_EQ(ini.ReadString("General", "Name", ""), "second");
+  EXPECT_EQ(ini.ReadInteger("General", "Count", 0), -42);
+  EXPECT_TRUE(ini.ReadBool("Flags", "On", false));
+  EXPECT_EQ(ini.ReadFloat("Flags", "Ratio", 0), 0.1);
+  EXPECT_DOUBLE_EQ(ini.ReadDateTime("Flags", "When", 0), 36526.5);
+  EXPECT_DOUBLE_EQ(ini.ReadDate("Flags", "When", 0), 36526.0);
+  EXPECT_DOUBLE_EQ(ini.ReadTime("Flags", "When", 0), 0.5);
+  EXPECT_EQ(ini.ReadInteger("General", "Name", 7), 7);
+}
+
+TEST_F(DISQLite3MemIniFileTest, NamesIgnoreCaseInTheFileAndInMemory) {
+  {
+    TDISQLite3MemIniFile ini(Db().string());
+    ini.WriteString("GENERAL", "KEYNAME", "v1");
+    EXPECT_EQ(ini.ReadString("general", "keyname", ""), "v1");
+    ini.WriteString("general", "keyname", "v2");
+    EXPECT_EQ(ini.ReadString("General", "KeyName", ""), "v2");
+    EXPECT_TRUE(ini.ValueExists("gEnErAl", "kEyNaMe"));
+  }
+  EXPECT_EQ(Query(Db(), "SELECT SectionName,KeyName,KeyValue FROM Keys NATURAL JOIN Sections;"),
+            (std::vector<std::string>{"GENERAL|KEYNAME|v2"}));
+  TDISQLite3MemIniFile ini(Db().string());
+  EXPECT_EQ(ini.ReadString("general", "keyname", ""), "v2");
+}
+
+TEST_F(DISQLite3MemIniFileTest, DeletingTheOnlyKeyRemovesTheSectionFromTheFile) {
+  TDISQLite3MemIniFile ini(Db().string());
+  ini.WriteString("Lonely", "only", "1");
+  ini.WriteString("Busy", "a", "1");
+  ini.WriteString("Busy", "b", "2");
+  ini.DeleteKey("LONELY", "ONLY");
+  ini.DeleteKey("Busy", "a");
+  EXPECT_EQ(Query(Db(), "SELECT SectionName FROM Sections ORDER BY SectionID;"),
+            (std::vector<std::string>{"Busy"}));
+  EXPECT_FALSE(ini.SectionExists("Lonely"));
+  EXPECT_EQ(ini.ReadString("Lonely", "only", "gone"), "gone");
+  // The in-memory copy lists the emptied section until it is loaded again.
+  std::vector<std::string> sections;
+  ini.ReadSections(sections);
+  EXPECT_EQ(sections, (std::vector<std::string>{"Lonely", "Busy"}));
+  TDISQLite3MemIniFile reopened(Db().string());
+  reopened.ReadSections(sections);
+  EXPECT_EQ(sections, (std::vector<std::string>{"Busy"}));
+}
+
+TEST_F(DISQLite3MemIniFileTest, ErasingASectionErasesItsKeys) {
+  TDISQLite3MemIniFile ini(Db().string());
+  ini.WriteString("Gone", "a", "1");
+  ini.WriteString("Gone", "b", "2");
+  ini.WriteString("Kept", "a", "3");
+  ini.EraseSection("gone");
+  EXPECT_EQ(Query(Db(), "SELECT KeyName,KeyValue FROM Keys;"), (std::vector<std::string>{"a|3"}));
+  EXPECT_EQ(ini.ReadString("Gone", "a", "none"), "none");
+  std::vector<std::string> sections;
+  ini.ReadSections(sections);
+  EXPECT_EQ(sections, (std::vector<std::string>{"Kept"}));
+}
+
+TEST_F(DISQLite3MemIniFileTest, TextIsBoundNotPastedIntoTheStatements) {
+  const std::string hostile = "x';DROP TABLE Keys;--\"";
+  {
+    TDISQLite3MemIniFile ini(Db().string());
+    ini.WriteString(hostile, hostile, hostile);
+    ini.DeleteKey(hostile + "'", hostile);
+  }
+  TDISQLite3MemIniFile ini(Db().string());
+  EXPECT_EQ(ini.ReadString(hostile, hostile, ""), hostile);
+}
+
+TEST_F(DISQLite3MemIniFileTest, ReadsComeFromMemoryAfterTheLoad) {
+  TDISQLite3MemIniFile ini(Db().string());
+  ini.WriteString("S", "k", "mine");
+  Exec("UPDATE Keys SET KeyValue='theirs';");
+  EXPECT_EQ(ini.ReadString("S", "k", ""), "mine");
+}
+
+struct OpenFailure {
+  const char* what;
+  std::string name;
+  std::string message;
+};
+
+TEST_F(DISQLite3MemIniFileTest, FilesThatCannotBeOpenedFailWithTheSQLiteError) {
+  WriteFile(Path("text.db3"), std::string(4096, 'x'));
+  const OpenFailure cases[] = {
+      {"missing folder", Path("no/such/folder/x.db3").string(),
+       "DISQLite3IniFileDb Error 14: unable to open database file"},
+      {"not a database", Path("text.db3").string(),
+       "DISQLite3IniFileDb Error 26: file is not a database"},
+  };
+  for (const auto& c : cases) {
+    try {
+      TDISQLite3MemIniFile ini(c.name);
+      ADD_FAILURE() << c.what << ": opened";
+    } catch (const EDISQLite3IniFileDb& e) {
+      EXPECT_EQ(std::string(e.what()), c.message) << c.what;
+    }
+  }
+  EXPECT_THROW(TDISQLite3MemIniFile(""), std::logic_error);
+}
+
+TEST_F(DISQLite3MemIniFileTest, FailedWriteReloadsTheCopyFromTheFileAndRaises) {
+  TDISQLite3MemIniFile ini(Db().string());
+  ini.WriteString("S", "kept", "1");
+  Exec("CREATE TRIGGER refuse BEFORE INSERT ON Keys WHEN new.KeyName='bad' "
+       "BEGIN SELECT RAISE(ABORT,'refused'); END;"
+       "INSERT INTO Keys(SectionID,KeyName,KeyValue) VALUES(1,'other','2');");
+  try {
+    ini.WriteString("S", "bad", "x");
+    FAIL() << "no error";
+  } catch (const EDISQLite3IniFileDb& e) {
+    EXPECT_EQ(std::string(e.what()), "DISQLite3IniFileDb Error 19: refused");
+    EXPECT_EQ(e.Code(), SQLITE_CONSTRAINT);
+  }
+  EXPECT_EQ(ini.ReadString("S", "bad", "none"), "none");
+  // Reloaded: what another connection wrote is now in the copy.
+  EXPECT_EQ(ini.ReadString("S", "other", ""), "2");
+  EXPECT_EQ(ini.ReadString("S", "kept", ""), "1");
+}
+
+TEST_F(DISQLite3MemIniFileTest, ImportCopiesEveryKeyInOneGo) {
+  TMemIniFile source;
+  source.SetText("[A]\nx=1\ny=two words\n[B]\nz=\n");
+  TDISQLite3MemIniFile ini(Db().string());
+  ini.WriteString("A", "x", "old");
+  ini.ImportFrom(source);
+  EXPECT_EQ(ini.ReadString("A", "x", ""), "1");
+  EXPECT_EQ(ini.ReadString("A", "y", ""), "two words");
+  EXPECT_TRUE(ini.ValueExists("B", "z"));
+  EXPECT_EQ(Query(Db(), "SELECT count(*) FROM Keys;"), (std::vector<std::string>{"3"}));
+}
+
+TEST_F(DISQLite3MemIniFileTest, FileNamesAreUtf8) {
+  const auto folder = Path("Caf\xC3\xA9 \xD0\x96");
+  std::filesystem::create_directory(folder);
+  const auto db = folder / "r\xC3\xA9glages.db3";
+  {
+    TDISQLite3MemIniFile ini(db.string());
+    ini.WriteString("S", "k", "v");
+  }
+  EXPECT_TRUE(std::filesystem::is_regular_file(db));
+  EXPECT_EQ(Query(db, "SELECT KeyValue FROM Keys;"), (std::vector<std::string>{"v"}));
+}
+
+enum class Death { Exit, Kill };
+struct DeathCase {
+  const char* what;
+  Death death;
+  bool asInteger;
+};
+
+// The child sets a value and dies at once, without closing anything; the
+// value must already be in the file.
+TEST_F(DISQLite3MemIniFileTest, AValueSetIsKeptWhenTheProcessDiesRightAfter) {
+  const DeathCase cases[] = {
+      {"_exit after WriteString", Death::Exit, false},
+      {"SIGKILL after WriteString", Death::Kill, false},
+      {"SIGKILL after WriteInteger", Death::Kill, true},
+  };
+  int round = 0;
+  for (const auto& c : cases) {
+    const std::string key = "k" + std::to_string(++round);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      TDISQLite3MemIniFile* ini = new TDISQLite3MemIniFile(Db().string());
+      if (c.asInteger) ini->WriteInteger("Crash", key, 1234);
+      else ini->WriteString("Crash", key, "1234");
+      if (c.death == Death::Kill) raise(SIGKILL);
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    if (c.death == Death::Kill)
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << c.what;
+    else
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.what;
+    TDISQLite3MemIniFile ini(Db().string());
+    EXPECT_EQ(ini.ReadString("Crash", key, "lost"), "1234") << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace qv
