@@ -60,6 +60,7 @@ void SetXCNIdentifierTypeCode(C& X, const std::string& Value) {
 
 template <class C>
 void SetXCNIdentifierCheckDigit(C& X, const std::string& Value) {
+  if (Value == X.GetPart(11)) return;
   if (SameText(Value, kUPIN)) {
     X.SetPart(Value, 13);
     X.SetPart(std::string(), 11);

@@ -102,13 +102,13 @@ TEST(HL7MessageBase, WritesCreateMissingLevelsAndKeepWhatIsAlreadyThere) {
 
   // Writing the value a position holds leaves the stored escapes alone.
   auto escaped = Parse("MSH|^~\\&|A\rOBX|1|ST|||A\\X26\\B\r");
-  auto value = ViewOf<THL7SimpleTypes>(escaped, 1, 5);
-  const std::string read = value->value->GetSimpleTypeValue();
+  auto value = ViewOf<THL7CE>(escaped, 1, 5);
+  const std::string read = value->value->GetIdentifier();
   EXPECT_EQ(read, "A&B");
-  value->value->SetSimpleTypeValue(read);
+  value->value->SetIdentifier(read);
   EXPECT_EQ(escaped->GetSegmentString(1), "OBX|1|ST|||A\\X26\\B");
-  value->value->SetSimpleTypeValue("A&C");
-  EXPECT_EQ(value->value->GetSimpleTypeValue(), "A&C");
+  value->value->SetIdentifier("A&C");
+  EXPECT_EQ(value->value->GetIdentifier(), "A&C");
 }
 
 TEST(HL7MessageBase, FieldAndRepetitionReachChildrenOnlyWhenTheyChange) {
