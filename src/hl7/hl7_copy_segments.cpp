@@ -454,11 +454,11 @@ void CopyMFI(const Ref<IMFI>& Source, const Ref<IMFI>& Dest) {
 
 void CopyMSA(const Ref<IMSA>& Source, const Ref<IMSA>& Dest) {
   if (!Source || !Dest) return;
-  Dest->SetAcknowledgement_Code(Source->GetAcknowledgement_Code());
+  Dest->SetAcknowledgment_Code(Source->GetAcknowledgment_Code());
   Dest->SetMessage_Control_ID(Source->GetMessage_Control_ID());
   Dest->SetText_Message(Source->GetText_Message());
   Dest->SetExpected_Sequence_Number(Source->GetExpected_Sequence_Number());
-  Dest->SetDelayed_Acknowledgement_Type(Source->GetDelayed_Acknowledgement_Type());
+  Dest->SetDelayed_Acknowledgment_Type(Source->GetDelayed_Acknowledgment_Type());
   Dest->SetError_Condition(Source->GetError_Condition());
 }
 

@@ -36,6 +36,17 @@ class THL7Object : public TebInterfacedObject, public virtual IHL7Assign {
   TObject* GetObject() override { return this; }
 };
 
+// What the translator's pool asks of a segment object: the pool makes the
+// object by its class name, then aims it at a message and a segment.
+class IHL7PooledSegment : public virtual IInterface {
+ public:
+  static constexpr TGUID IID{"{3F0B8E52-9C47-4D2A-B6E1-57A0C4D9E8F3}"};
+  virtual void SetHL7Message(const Ref<IHL7Message>& Message) = 0;
+  virtual void SetSegmentIndex(int32_t Value) = 0;
+  // Someone besides the pool holds the object.
+  virtual bool IsInUse() const = 0;
+};
+
 // Turns a parsed message into segment objects; the message translator is
 // its concrete form.
 class THL7Translator : public TObject {

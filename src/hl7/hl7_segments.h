@@ -288,6 +288,7 @@ class IBTS : public virtual IInterface {
   virtual int GetBatch_TotalsCount() = 0;  // 3
   virtual std::string GetBatch_Totals(int Index) = 0;
   virtual void SetBatch_Totals(int Index, const std::string& Value) = 0;
+  virtual void AddBatch_Totals(const std::string& Value) = 0;
 };
 
 class ICTD : public virtual IInterface {
@@ -380,6 +381,21 @@ class IDSC : public virtual IInterface {
   virtual void SetContinuation_Pointer(const std::string& Value) = 0;
 };
 
+class IDSP : public virtual IInterface {
+ public:
+  static constexpr TGUID IID{"{B26AAFA0-369C-11D2-9803-006097A41EF8}"};
+  virtual std::string GetSet_ID_DSP() = 0;  // 1
+  virtual void SetSet_ID_DSP(const std::string& Value) = 0;
+  virtual std::string GetDisplay_Level() = 0;  // 2
+  virtual void SetDisplay_Level(const std::string& Value) = 0;
+  virtual std::string GetData_Line() = 0;  // 3
+  virtual void SetData_Line(const std::string& Value) = 0;
+  virtual std::string GetLogical_Break_Point() = 0;  // 4
+  virtual void SetLogical_Break_Point(const std::string& Value) = 0;
+  virtual std::string GetResult_ID() = 0;  // 5
+  virtual void SetResult_ID(const std::string& Value) = 0;
+};
+
 class IEQL : public virtual IInterface {
  public:
   static constexpr TGUID IID{"{B26AAFA6-369C-11D2-9803-006097A41EF8}"};
@@ -412,6 +428,7 @@ class IERR : public virtual IInterface {
   virtual int GetError_Code_And_LocationCount() = 0;  // 1
   virtual Ref<IHL7CM_ERR1> GetError_Code_And_Location(int Index) = 0;
   virtual void SetError_Code_And_Location(int Index, const Ref<IHL7CM_ERR1>& Value) = 0;
+  virtual void AddError_Code_And_Location(const Ref<IHL7CM_ERR1>& Value) = 0;
 };
 
 class IEVN : public virtual IInterface {
@@ -872,16 +889,16 @@ class IMFI : public virtual IInterface {
 class IMSA : public virtual IInterface {
  public:
   static constexpr TGUID IID{"{176F4AA0-3067-11D2-9803-006097A41EF8}"};
-  virtual std::string GetAcknowledgement_Code() = 0;  // 1
-  virtual void SetAcknowledgement_Code(const std::string& Value) = 0;
+  virtual std::string GetAcknowledgment_Code() = 0;  // 1
+  virtual void SetAcknowledgment_Code(const std::string& Value) = 0;
   virtual std::string GetMessage_Control_ID() = 0;  // 2
   virtual void SetMessage_Control_ID(const std::string& Value) = 0;
   virtual std::string GetText_Message() = 0;  // 3
   virtual void SetText_Message(const std::string& Value) = 0;
   virtual std::string GetExpected_Sequence_Number() = 0;  // 4
   virtual void SetExpected_Sequence_Number(const std::string& Value) = 0;
-  virtual std::string GetDelayed_Acknowledgement_Type() = 0;  // 5
-  virtual void SetDelayed_Acknowledgement_Type(const std::string& Value) = 0;
+  virtual std::string GetDelayed_Acknowledgment_Type() = 0;  // 5
+  virtual void SetDelayed_Acknowledgment_Type(const std::string& Value) = 0;
   virtual Ref<IHL7CE> GetError_Condition() = 0;  // 6
   virtual void SetError_Condition(const Ref<IHL7CE>& Value) = 0;
 };
@@ -911,8 +928,9 @@ class IMSH : public virtual IInterface {
   virtual void SetMessage_Control_ID(const std::string& Value) = 0;
   virtual Ref<IHL7PT> GetProcessing_ID() = 0;  // 10
   virtual void SetProcessing_ID(const Ref<IHL7PT>& Value) = 0;
-  virtual Ref<IHL7VID> GetVersionID() = 0;  // 11
-  virtual void SetVersionID(const Ref<IHL7VID>& Value) = 0;
+  // The version text alone (component 1 of field 11).
+  virtual std::string GetVersion_ID() = 0;  // 11
+  virtual void SetVersion_ID(const std::string& Value) = 0;
   virtual std::string GetSequence_Number() = 0;  // 12
   virtual void SetSequence_Number(const std::string& Value) = 0;
   virtual std::string GetContinuation_Pointer() = 0;  // 13
@@ -926,8 +944,12 @@ class IMSH : public virtual IInterface {
   virtual int GetCharacter_SetCount() = 0;  // 17
   virtual std::string GetCharacter_Set(int Index) = 0;
   virtual void SetCharacter_Set(int Index, const std::string& Value) = 0;
+  virtual void AddCharacter_Set(const std::string& Value) = 0;
   virtual Ref<IHL7CE> GetPrincipal_Message_Language() = 0;  // 18
   virtual void SetPrincipal_Message_Language(const Ref<IHL7CE>& Value) = 0;
+  // The whole version composite of field 11.
+  virtual Ref<IHL7VID> GetVersionID() = 0;  // 11
+  virtual void SetVersionID(const Ref<IHL7VID>& Value) = 0;
 };
 
 class INTE : public virtual IInterface {

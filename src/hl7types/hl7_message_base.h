@@ -137,7 +137,7 @@ struct THL7StringListCallbacks {
   std::function<void(int, int)> SwapItems;
 };
 
-class THL7MessageSegment : public THL7MessageBase, public virtual IHL7SegmentObject {
+class THL7MessageSegment : public THL7MessageBase, public virtual IHL7SegmentObject, public virtual IHL7PooledSegment {
  public:
   // Starts with one reference, the creator's: adopt it (NewSegment does).
   explicit THL7MessageSegment(const Ref<IHL7Message>& Message);
@@ -153,8 +153,8 @@ class THL7MessageSegment : public THL7MessageBase, public virtual IHL7SegmentObj
   void DeleteRepetition(int32_t Field, int32_t Repetition);
   void SwapRepetitions(int32_t Field, int32_t Repetition1, int32_t Repetition2);
   // Someone besides the creator holds the object.
-  bool IsInUse() const { return GetRefCount() > 1; }
-  void SetHL7Message(const Ref<IHL7Message>& Message);
+  bool IsInUse() const override { return GetRefCount() > 1; }
+  void SetHL7Message(const Ref<IHL7Message>& Message) override;
   std::string GetFieldText(int32_t Field, int32_t Repetition, int32_t Component, int32_t SubComponent) override;
   std::string GetSegmentText() override;
 

@@ -43,6 +43,12 @@ TObject* CreateObjectByClassName(std::string_view name) {
   return e ? e->create() : nullptr;
 }
 
+TObject* CreateRegisteredObject(std::string_view name) {
+  const TClassEntry* e = FindClass(name);
+  if (!e) throw EClassNotFound(name);
+  return e->create();
+}
+
 std::vector<std::string> RegisteredClassNames() {
   auto& r = TheRegistry();
   std::lock_guard<std::mutex> g(r.lock);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,13 @@ void RegisterClass(std::string_view name, TClassFactory create);
 const TClassEntry* FindClass(std::string_view name);
 // A new instance of the named class, or null when the name is unknown.
 TObject* CreateObjectByClassName(std::string_view name);
+// A name nobody registered: "Class <name> not found".
+class EClassNotFound : public std::runtime_error {
+ public:
+  explicit EClassNotFound(std::string_view name) : std::runtime_error("Class " + std::string(name) + " not found") {}
+};
+// As CreateObjectByClassName, but an unknown name raises EClassNotFound.
+TObject* CreateRegisteredObject(std::string_view name);
 // Every registered name, in registration order.
 std::vector<std::string> RegisteredClassNames();
 

@@ -1696,6 +1696,7 @@ class TMemBTS : public TMemBag, public IBTS {
   int GetBatch_TotalsCount() override { return RepTextCount("Batch_Totals"); }
   std::string GetBatch_Totals(int Index) override { return RepText("Batch_Totals", Index); }
   void SetBatch_Totals(int Index, const std::string& Value) override { SetRepText("Batch_Totals", Index, Value); }
+  void AddBatch_Totals(const std::string& Value) override { SetBatch_Totals(GetBatch_TotalsCount(), Value); }
   void Fill(const std::string& Seed) override {
     SetBatch_Message_Count(Seed + ".Batch_Message_Count");
     SetBatch_Comment(Seed + ".Batch_Comment");
@@ -1875,6 +1876,7 @@ class TMemERR : public TMemBag, public IERR {
   int GetError_Code_And_LocationCount() override { return RepCount("Error_Code_And_Location"); }
   Ref<IHL7CM_ERR1> GetError_Code_And_Location(int Index) override { return RepItem<IHL7CM_ERR1, TMemCM_ERR1>("Error_Code_And_Location", Index); }
   void SetError_Code_And_Location(int Index, const Ref<IHL7CM_ERR1>& Value) override { CopyCM_ERR1(Value, GetError_Code_And_Location(Index)); }
+  void AddError_Code_And_Location(const Ref<IHL7CM_ERR1>& Value) override { SetError_Code_And_Location(GetError_Code_And_LocationCount(), Value); }
   void Fill(const std::string& Seed) override {
     FillBag(GetError_Code_And_Location(0), Seed + ".Error_Code_And_Location0");
     FillBag(GetError_Code_And_Location(1), Seed + ".Error_Code_And_Location1");
@@ -2576,24 +2578,24 @@ class TMemMFI : public TMemBag, public IMFI {
 
 class TMemMSA : public TMemBag, public IMSA {
  public:
-  std::string GetAcknowledgement_Code() override { return T("Acknowledgement_Code"); }
-  void SetAcknowledgement_Code(const std::string& Value) override { T("Acknowledgement_Code", Value); }
+  std::string GetAcknowledgment_Code() override { return T("Acknowledgment_Code"); }
+  void SetAcknowledgment_Code(const std::string& Value) override { T("Acknowledgment_Code", Value); }
   std::string GetMessage_Control_ID() override { return T("Message_Control_ID"); }
   void SetMessage_Control_ID(const std::string& Value) override { T("Message_Control_ID", Value); }
   std::string GetText_Message() override { return T("Text_Message"); }
   void SetText_Message(const std::string& Value) override { T("Text_Message", Value); }
   std::string GetExpected_Sequence_Number() override { return T("Expected_Sequence_Number"); }
   void SetExpected_Sequence_Number(const std::string& Value) override { T("Expected_Sequence_Number", Value); }
-  std::string GetDelayed_Acknowledgement_Type() override { return T("Delayed_Acknowledgement_Type"); }
-  void SetDelayed_Acknowledgement_Type(const std::string& Value) override { T("Delayed_Acknowledgement_Type", Value); }
+  std::string GetDelayed_Acknowledgment_Type() override { return T("Delayed_Acknowledgment_Type"); }
+  void SetDelayed_Acknowledgment_Type(const std::string& Value) override { T("Delayed_Acknowledgment_Type", Value); }
   Ref<IHL7CE> GetError_Condition() override { return N<IHL7CE, TMemCE>("Error_Condition"); }
   void SetError_Condition(const Ref<IHL7CE>& Value) override { CopyCE(Value, GetError_Condition()); }
   void Fill(const std::string& Seed) override {
-    SetAcknowledgement_Code(Seed + ".Acknowledgement_Code");
+    SetAcknowledgment_Code(Seed + ".Acknowledgment_Code");
     SetMessage_Control_ID(Seed + ".Message_Control_ID");
     SetText_Message(Seed + ".Text_Message");
     SetExpected_Sequence_Number(Seed + ".Expected_Sequence_Number");
-    SetDelayed_Acknowledgement_Type(Seed + ".Delayed_Acknowledgement_Type");
+    SetDelayed_Acknowledgment_Type(Seed + ".Delayed_Acknowledgment_Type");
     FillBag(GetError_Condition(), Seed + ".Error_Condition");
   }
 };
@@ -2637,6 +2639,9 @@ class TMemMSH : public TMemBag, public IMSH {
   int GetCharacter_SetCount() override { return RepTextCount("Character_Set"); }
   std::string GetCharacter_Set(int Index) override { return RepText("Character_Set", Index); }
   void SetCharacter_Set(int Index, const std::string& Value) override { SetRepText("Character_Set", Index, Value); }
+  void AddCharacter_Set(const std::string& Value) override { SetCharacter_Set(GetCharacter_SetCount(), Value); }
+  std::string GetVersion_ID() override { return GetVersionID()->GetVersionID(); }
+  void SetVersion_ID(const std::string& Value) override { GetVersionID()->SetVersionID(Value); }
   Ref<IHL7CE> GetPrincipal_Message_Language() override { return N<IHL7CE, TMemCE>("Principal_Message_Language"); }
   void SetPrincipal_Message_Language(const Ref<IHL7CE>& Value) override { CopyCE(Value, GetPrincipal_Message_Language()); }
   void Fill(const std::string& Seed) override {
