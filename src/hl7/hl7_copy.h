@@ -272,7 +272,7 @@ struct THL7SegmentTraits<IDG1> {
 template <>
 struct THL7SegmentTraits<IDSC> {
   static constexpr std::string_view Name = "IDSC";
-  static constexpr bool Strict = false;
+  static constexpr bool Strict = true;
   static void Copy(const Ref<IDSC>& Source, const Ref<IDSC>& Dest) { CopyDSC(Source, Dest); }
 };
 template <>

@@ -13,10 +13,14 @@ std::string EncodingCharacters(const Ref<IHL7Message>& Message) {
 }
 
 // The message keeps field 1 of a header equal to its encoding characters
-// whatever is written there; writing them keeps the field present.
-template <class S>
-void RewriteEncodingField(S& Segment) {
-  Segment.SetFieldValue(1, EncodingCharacters(Segment.HL7Message()));
+// whatever is written there. It is written without reading it first: read
+// as a value, the escape character in it is no escape.
+void RewriteEncodingField(THL7MessageSegment& Segment) {
+  Ref<IHL7Message> m = Segment.HL7Message();
+  m->ResetCursor();
+  m->SetSegmentIndex(Segment.GetSegmentIndex());
+  m->SetField(1);
+  m->SetText(EncodingCharacters(m));
 }
 
 }  // namespace
