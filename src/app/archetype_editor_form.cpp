@@ -150,12 +150,13 @@ class TPlacedWindow : public IebPlacedForm {
     if (w_.isMaximized()) return 2;
     return 0;
   }
-  int32_t Left() const override { return w_.geometry().x(); }
-  int32_t Top() const override { return w_.geometry().y(); }
+  // Positions as move() takes them, sizes as resize() takes them.
+  int32_t Left() const override { return w_.x(); }
+  int32_t Top() const override { return w_.y(); }
   int32_t Width() const override { return w_.geometry().width(); }
   int32_t Height() const override { return w_.geometry().height(); }
   void NormalRect(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) const override {
-    const QRect r = w_.normalGeometry().isValid() ? w_.normalGeometry() : w_.geometry();
+    const QRect r = w_.normalGeometry().isValid() ? w_.normalGeometry() : QRect(w_.pos(), w_.size());
     left = r.left();
     top = r.top();
     right = r.left() + r.width();
@@ -385,8 +386,6 @@ void TfrmArchetypeEdit::CreateLayout() {
   layout->addWidget(ClientDataSetGrid1_);
   splMain_->addWidget(splDefinition_);
   splMain_->addWidget(lower);
-  splMain_->setStretchFactor(0, 3);
-  splMain_->setStretchFactor(1, 1);
   setCentralWidget(splMain_);
 
   connect(VST_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { FocusChanged(); });
@@ -416,6 +415,9 @@ void TfrmArchetypeEdit::RestoreLayout() {
   } catch (const std::exception&) {
   }
   percent = std::clamp(percent, 20, 80);
+  // Space the window gains or loses is shared in the same proportion.
+  splMain_->setStretchFactor(0, percent);
+  splMain_->setStretchFactor(1, 100 - percent);
   splMain_->setSizes({percent * 10, (100 - percent) * 10});
   JvInspector1_->SetDivider(std::max(divider, 10));
   position = std::max(position, 20);

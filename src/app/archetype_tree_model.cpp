@@ -126,10 +126,10 @@ void TArchetypeTreeModel::Reinitialise(const QModelIndex& index) {
   if (!node->children.empty()) {
     beginRemoveRows(index, 0, static_cast<int>(node->children.size()) - 1);
     node->children.clear();
-    node->populated = false;
     endRemoveRows();
   }
-  node->populated = false;
+  // Empty, not unmade, until the new rows are announced.
+  node->populated = true;
   int count = 0;
   if (node == root_.get()) {
     count = collection_ ? collection_->GetCount() : 0;
@@ -138,10 +138,9 @@ void TArchetypeTreeModel::Reinitialise(const QModelIndex& index) {
   }
   if (count > 0) {
     beginInsertRows(index, 0, count - 1);
+    node->populated = false;
     Populate(*node);
     endInsertRows();
-  } else {
-    node->populated = true;
   }
 }
 

@@ -15,14 +15,24 @@ TMemValue ValueFromText(const TMemFieldDef& field, const std::string& text) {
   size_t used = 0;
   switch (field.DataType) {
     case TMemFieldType::ftInteger: {
-      const long long v = std::stoll(text, &used);
-      if (used != text.size()) throw std::invalid_argument("'" + text + "' is not a whole number");
+      long long v = 0;
+      try {
+        v = std::stoll(text, &used);
+      } catch (const std::exception&) {
+        used = 0;
+      }
+      if (used == 0 || used != text.size()) throw std::invalid_argument("'" + text + "' is not a whole number");
       return static_cast<int64_t>(v);
     }
     case TMemFieldType::ftFloat:
     case TMemFieldType::ftDateTime: {
-      const double v = std::stod(text, &used);
-      if (used != text.size()) throw std::invalid_argument("'" + text + "' is not a number");
+      double v = 0;
+      try {
+        v = std::stod(text, &used);
+      } catch (const std::exception&) {
+        used = 0;
+      }
+      if (used == 0 || used != text.size()) throw std::invalid_argument("'" + text + "' is not a number");
       return v;
     }
     case TMemFieldType::ftBoolean:

@@ -1,0 +1,483 @@
+#include "app/archetype_editor_form.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QSplitter>
+#include <QTabBar>
+#include <QTableView>
+#include <QTreeView>
+#include <functional>
+#include <stdexcept>
+
+#include "app/app_test_support.h"
+#include "app/archetype_tree_model.h"
+#include "app/collection_files.h"
+#include "app/collection_save.h"
+#include "app/edit_config_registry.h"
+#include "app/editor_startup.h"
+#include "app/mem_table_model.h"
+#include "archetype/archetype.h"
+#include "archetype/data_item.h"
+#include "archetype/description.h"
+#include "archetype/ontology.h"
+#include "framework/mem_ini_file.h"
+#include "framework/storage_base.h"
+#include "platform/ui/property_grid.h"
+#include "platform/ui/property_model.h"
+#include "platform/ui/qt_text.h"
+#include "util/encoders.h"
+#include "util/mem_table.h"
+
+namespace fs = std::filesystem;
+
+namespace qv {
+namespace {
+
+using test::AppTempFolderTest;
+using test::TScriptedPrompt;
+
+// Settings held in memory.
+class TMemoryStore : public TebStorageBase {
+ protected:
+  std::unique_ptr<TCustomIniFile> CreateGlobalIniFile() override { return std::make_unique<TMemIniFile>(); }
+  std::unique_ptr<TCustomIniFile> CreateUserIniFile() override { return std::make_unique<TMemIniFile>(); }
+  std::unique_ptr<TCustomIniFile> CreateCounterIniFile() override { return std::make_unique<TMemIniFile>(); }
+};
+
+// Files read as a fixed collection and written as the model's state text.
+class TFakeFiles : public ICollectionFiles {
+ public:
+  explicit TFakeFiles(std::function<Ref<IArchetypeCollection>()> make) : make_(std::move(make)) {}
+  Ref<IArchetypeCollection> LoadXml(const std::string& f) override { return make_(); }
+  Ref<IArchetypeCollection> LoadAdl(const std::string& f) override {
+    throw std::runtime_error(" unexpected token at line 3");
+  }
+  Ref<IArchetypeCollection> LoadHL7(const std::string& f) override { return make_(); }
+  std::string SaveToText(IArchetypeCollection& c) override { return "<saved/>\n" + CollectionStateText(c); }
+  std::string Digest(IArchetypeCollection& c) override { return MD5Hex(CollectionStateText(c)); }
+
+ private:
+  std::function<Ref<IArchetypeCollection>()> make_;
+};
+
+// One archetype with a group of two elements under its definition, and terms.
+Ref<IArchetypeCollection> SampleCollection() {
+  auto c = MakeRef<TArchetypeCollection>();
+  TArchetype* a = c->NewArchetype("openEHR-EHR-CLUSTER.sample.v1");
+  a->SetArchetypeID("openEHR-EHR-CLUSTER.sample.v1");
+  TDataGroup* root = a->GetDefinition()->GetRootGroup();
+  auto group = CreateDataGroup(*a);
+  group->SetOpenEHRName("VITALS");
+  auto* g = static_cast<TDataGroup*>(root->AddItem(std::move(group)));
+  for (const char* code : {"at0001", "at0002"}) {
+    auto e = CreateDataElement(*a);
+    e->SetOpenEHRName("ELEMENT");
+    e->SetLocalCode(code);
+    g->AddItem(std::move(e));
+  }
+  TTermDefinitionManager* terms = a->GetOntology()->GetTerminologyDefinition();
+  terms->AddTermDefinition("at0001", "en", "Systolic", "Upper pressure");
+  terms->AddTermDefinition("at0002", "en", "Diastolic", "Lower pressure");
+  return c;
+}
+
+class EditorFormTest : public AppTempFolderTest {
+ protected:
+  void SetUp() override {
+    AppTempFolderTest::SetUp();
+    store = MakeRef<TMemoryStore>();
+    form = MakeForm();
+  }
+  void TearDown() override {
+    form.reset();
+    AppTempFolderTest::TearDown();
+  }
+  std::unique_ptr<TfrmArchetypeEdit> MakeForm() {
+    auto p = std::make_unique<TScriptedPrompt>();
+    prompt = p.get();
+    auto f = std::make_unique<TfrmArchetypeEdit>(std::move(p), std::make_unique<TFakeFiles>(SampleCollection),
+                                                 Ref<IebStore>(store.get()));
+    new QAbstractItemModelTester(f->TreeModel(), QAbstractItemModelTester::FailureReportingMode::Warning, f.get());
+    return f;
+  }
+  // Opens a collection through the Open action, as if from that file.
+  void OpenFile(const std::string& name) {
+    prompt->files.push_back(Path(name).string());
+    form->Action("actOpen")->trigger();
+  }
+  QModelIndex Node(std::initializer_list<int> rows) const {
+    QModelIndex i;
+    for (int r : rows) i = form->TreeModel()->index(r, 0, i);
+    return i;
+  }
+  QString Text(const QModelIndex& i) const { return i.data().toString(); }
+  void Select(const QModelIndex& i) { form->Tree()->setCurrentIndex(i); }
+  // Edits a property of the node shown in the inspector, by its name.
+  void EditInInspector(const QString& name, const QString& value) {
+    TPropertyModel* m = form->Inspector()->Model();
+    for (int r = 0; r < m->rowCount(); ++r) {
+      if (m->index(r, 0).data().toString() == name) {
+        ASSERT_TRUE(m->setData(m->index(r, 1), value, Qt::EditRole)) << FromQString(name);
+        return;
+      }
+    }
+    FAIL() << "no property " << FromQString(name);
+  }
+
+  Ref<TMemoryStore> store;
+  TScriptedPrompt* prompt = nullptr;
+  std::unique_ptr<TfrmArchetypeEdit> form;
+};
+
+TEST_F(EditorFormTest, StartsEmptyWithTheFileActionsAndNoNodeActions) {
+  EXPECT_EQ(form->windowTitle(), "Quorvane Template Editor");
+  EXPECT_EQ(form->Collection(), nullptr);
+  EXPECT_EQ(form->TreeModel()->rowCount(), 0);
+  EXPECT_FALSE(form->IsModified());
+  for (const char* name : {"actExit", "actOpen", "actSaveAs", "actClear", "actNewArchetype"})
+    EXPECT_TRUE(form->Action(name)->isEnabled()) << name;
+  for (const char* name : {"actSaveToFile", "actMoveUP", "actMoveDown", "actNewChild", "actDelete", "actNodeCut",
+                           "actNodePaste", "actAddElement", "actAddGroup", "actAssignLocalCode"})
+    EXPECT_FALSE(form->Action(name)->isEnabled()) << name;
+  for (const char* name : {"actFilterTerms", "actMultiEdit", "actEnterLabOrder", "actADLExport", "actvalueset"})
+    EXPECT_FALSE(form->Action(name)->isVisible()) << name;
+  EXPECT_EQ(form->Action("actMoveUP")->text(), "Move up");
+  EXPECT_EQ(form->Action("actMoveDown")->text(), "Move Down");
+  EXPECT_EQ(form->Action("actExit")->text(), "E&xit");
+}
+
+TEST_F(EditorFormTest, NewArchetypeStartsACollectionWithItsNode) {
+  prompt->inputs.push_back("openEHR-EHR-OBSERVATION.bp.v1");
+  form->Action("actNewArchetype")->trigger();
+  EXPECT_EQ(prompt->questions, std::vector<std::string>{"Specify Archetype ID|ArchetypeID"});
+  ASSERT_NE(form->Collection(), nullptr);
+  ASSERT_EQ(form->TreeModel()->rowCount(), 1);
+  EXPECT_EQ(Text(Node({0})), "openEHR-EHR-OBSERVATION.bp.v1");
+  TArchetype* a = form->Collection()->GetArchetype(0);
+  EXPECT_EQ(a->GetDescription()->GetRevision(), "1");
+  EXPECT_EQ(a->GetDescription()->GetxslVersion(), "0.9");
+  EXPECT_EQ(a->GetDescription()->GetSubmission()->GetNameSpaceID(), "Quorvane");
+  EXPECT_GT(a->GetDescription()->GetSubmission()->GetDate(), 40000.0);
+  EXPECT_TRUE(form->Action("actSaveToFile")->isEnabled());
+  // The collection came without a digest, so closing asks.
+  EXPECT_TRUE(form->IsModified());
+}
+
+TEST_F(EditorFormTest, OpenByExtension) {
+  struct Case {
+    std::string file;
+    bool opens;
+    std::vector<std::string> messages;
+    bool remembered;
+  } cases[] = {
+      {"x.txt", false, {"File needs to be of type \"adl\", \"hl7\" or \"xml\""}, false},
+      {"noextension", false, {"File needs to be of type \"adl\", \"hl7\" or \"xml\""}, false},
+      {"bad.adl", false, {"ADL Syntax Error: unexpected token at line 3"}, false},
+      {"message.HL7", true, {}, false},
+      {"sample.XML", true, {}, true},
+  };
+  for (const auto& c : cases) {
+    form->SetCollection({});
+    prompt->messages.clear();
+    OpenFile(c.file);
+    EXPECT_EQ(prompt->messages, c.messages) << c.file;
+    EXPECT_EQ(form->Collection() != nullptr, c.opens) << c.file;
+    EXPECT_EQ(form->CurrentFileName(), c.remembered ? Path(c.file).string() : "") << c.file;
+  }
+  EXPECT_EQ(prompt->dialogs.back().title, "Open Archetype");
+}
+
+TEST_F(EditorFormTest, TreeShowsTheArchetypeAndItsParts) {
+  OpenFile("sample.xml");
+  ASSERT_EQ(form->TreeModel()->rowCount(), 1);
+  const QModelIndex top = Node({0});
+  EXPECT_EQ(Text(top), "openEHR-EHR-CLUSTER.sample.v1");
+  EXPECT_EQ(top.data(Qt::ToolTipRole).toString(), "TArchetype");
+  std::vector<std::string> parts;
+  for (int r = 0; r < form->TreeModel()->rowCount(top); ++r) parts.push_back(FromQString(Text(Node({0, r}))));
+  EXPECT_EQ(parts, (std::vector<std::string>{"Description", "Uses 0 Archetype(s)", "Definition", "Ontology",
+                                             "Presentation"}));
+  EXPECT_EQ(Text(Node({0, 2, 0})), "VITALS");
+  EXPECT_EQ(Text(Node({0, 2, 0, 1})), "ELEMENT -- Diastolic");
+  EXPECT_EQ(Node({0, 2, 0, 1}).data(Qt::ToolTipRole).toString(), "TDataElement");
+}
+
+TEST_F(EditorFormTest, MoveActionsFollowTheNodesPlace) {
+  OpenFile("sample.xml");
+  struct Case {
+    std::initializer_list<int> node;
+    bool up, down;
+  } cases[] = {
+      {{0}, false, false},           // an archetype has no parent object
+      {{0, 2}, false, false},        // nor do an archetype's parts move
+      {{0, 2, 0}, false, false},     // the only child of the definition
+      {{0, 2, 0, 0}, false, true},   // the first of two
+      {{0, 2, 0, 1}, true, false},   // the last of two
+  };
+  for (const auto& c : cases) {
+    Select(Node(c.node));
+    EXPECT_EQ(form->Action("actMoveUP")->isEnabled(), c.up) << Text(Node(c.node)).toStdString();
+    EXPECT_EQ(form->Action("actMoveDown")->isEnabled(), c.down) << Text(Node(c.node)).toStdString();
+  }
+  Select(QModelIndex());
+  EXPECT_FALSE(form->Action("actMoveUP")->isEnabled());
+}
+
+TEST_F(EditorFormTest, MoveDownExchangesTheNodesAndKeepsTheMovedOneCurrent) {
+  OpenFile("sample.xml");
+  Select(Node({0, 2, 0, 0}));
+  EXPECT_EQ(Text(form->Tree()->currentIndex()), "ELEMENT -- Systolic");
+  form->Action("actMoveDown")->trigger();
+  EXPECT_EQ(Text(Node({0, 2, 0, 0})), "ELEMENT -- Diastolic");
+  EXPECT_EQ(Text(Node({0, 2, 0, 1})), "ELEMENT -- Systolic");
+  EXPECT_EQ(form->Tree()->currentIndex(), Node({0, 2, 0, 1}));
+  EXPECT_TRUE(form->Action("actMoveUP")->isEnabled());
+  EXPECT_FALSE(form->Action("actMoveDown")->isEnabled());
+  EXPECT_TRUE(form->IsModified());
+  form->Action("actMoveUP")->trigger();
+  EXPECT_EQ(Text(Node({0, 2, 0, 0})), "ELEMENT -- Systolic");
+  EXPECT_FALSE(form->IsModified());
+}
+
+TEST_F(EditorFormTest, InspectorEditRepaintsTheNodeAndMarksTheCollection) {
+  OpenFile("sample.xml");
+  Select(Node({0, 2, 0}));
+  EXPECT_EQ(form->Inspector()->Object(), form->CurrentObject());
+  EXPECT_FALSE(form->IsModified());
+  EditInInspector("OpenEHRName", "READINGS");
+  EXPECT_EQ(Text(Node({0, 2, 0})), "READINGS");
+  EXPECT_EQ(form->Tree()->currentIndex(), Node({0, 2, 0}));
+  EXPECT_TRUE(form->IsModified());
+}
+
+TEST_F(EditorFormTest, OntologyGridShowsTheCurrentArchetypesTables) {
+  EXPECT_EQ(form->OntologyModel()->Table(), nullptr);
+  OpenFile("sample.xml");
+  Select(Node({0, 2, 0, 0}));
+  TMemTable* table = form->OntologyModel()->Table();
+  ASSERT_NE(table, nullptr);
+  TTermDefinitionManager* terms = form->CurrentArchetype()->GetOntology()->GetTerminologyDefinition();
+  EXPECT_EQ(table, &terms->GetTermDefinitions());
+  EXPECT_EQ(form->OntologyModel()->rowCount(), 2);
+  form->OntologyTabs()->setCurrentIndex(1);
+  EXPECT_EQ(form->OntologyModel()->Table(), &terms->GetTermBindings());
+  form->OntologyTabs()->setCurrentIndex(0);
+
+  // An edit in the grid reaches the table and the node's text.
+  const int textColumn = table->FindField("Text");
+  ASSERT_GE(textColumn, 0);
+  int row = -1;
+  for (int r = 0; r < form->OntologyModel()->rowCount(); ++r)
+    if (form->OntologyModel()->index(r, textColumn).data().toString() == "Systolic") row = r;
+  ASSERT_GE(row, 0);
+  EXPECT_TRUE(form->OntologyModel()->setData(form->OntologyModel()->index(row, textColumn), "Upper"));
+  EXPECT_EQ(terms->GetTermText("at0001", "en"), "Upper");
+  EXPECT_TRUE(form->IsModified());
+
+  prompt->answers.push_back(false);  // "File has changed - Save file?"
+  form->Action("actClear")->trigger();
+  EXPECT_EQ(form->OntologyModel()->Table(), nullptr);
+}
+
+TEST_F(EditorFormTest, SaveWritesTheTemporaryFileThenReplacesTheXml) {
+  OpenFile("sample.xml");
+  const fs::path target = Path("sample.xml");
+  WriteFile(target, "old");
+  Select(Node({0, 2, 0}));
+  EditInInspector("OpenEHRName", "READINGS");
+  ASSERT_TRUE(form->IsModified());
+  prompt->files.push_back(target.string());  // the current name: no overwrite question
+  form->Action("actSaveToFile")->trigger();
+  EXPECT_TRUE(prompt->questions.empty());
+  EXPECT_TRUE(prompt->messages.empty());
+  EXPECT_EQ(prompt->dialogs.back().title, "Save as HL7 Archetype");
+  EXPECT_EQ(prompt->dialogs.back().initialName, target.string());
+  EXPECT_EQ(ReadFile(target), "<saved/>\n" + CollectionStateText(*form->Collection()));
+  EXPECT_NE(ReadFile(target).find("OpenEHRName=READINGS"), std::string::npos);
+  EXPECT_EQ(Names(dir_), std::vector<std::string>{"sample.xml"});
+  EXPECT_FALSE(form->IsModified());
+}
+
+TEST_F(EditorFormTest, SavingUnderAnotherExistingNameAsksOnce) {
+  OpenFile("sample.xml");
+  const fs::path other = Path("other.xml");
+  WriteFile(other, "keep me");
+  struct Case {
+    bool answer;
+    std::string content;
+  } cases[] = {{false, "keep me"}, {true, ""}};
+  for (const auto& c : cases) {
+    prompt->questions.clear();
+    prompt->answers.push_back(c.answer);
+    prompt->files.push_back(other.string());
+    form->Save();
+    EXPECT_EQ(prompt->questions, std::vector<std::string>{"File exists - overwrite?"});
+    if (!c.content.empty()) {
+      EXPECT_EQ(ReadFile(other), c.content);
+    }
+  }
+  EXPECT_NE(ReadFile(other), "keep me");
+  EXPECT_EQ(form->CurrentFileName(), Path("sample.xml").string());
+}
+
+TEST_F(EditorFormTest, SaveOverAFolderFailsAndKeepsEverything) {
+  OpenFile("sample.xml");
+  Select(Node({0, 2, 0}));
+  EditInInspector("OpenEHRName", "READINGS");
+  const std::string digest = form->SavedDigest();
+  const fs::path folder = Path("name.xml");
+  WriteFile(folder / "inside.txt", "inside");
+  prompt->answers.push_back(true);  // "File exists - overwrite?"
+  prompt->files.push_back(folder.string());
+  EXPECT_FALSE(form->Save());
+  EXPECT_EQ(prompt->messages, std::vector<std::string>{"File save failed (unable to delete old file)."});
+  EXPECT_EQ(ReadFile(folder / "inside.txt"), "inside");
+  EXPECT_EQ(ReadFile(Path("name.~xml")), "<saved/>\n" + CollectionStateText(*form->Collection()));
+  EXPECT_EQ(form->SavedDigest(), digest);
+  EXPECT_TRUE(form->IsModified());
+  EXPECT_EQ(Text(Node({0, 2, 0})), "READINGS");
+}
+
+TEST(CollectionSave, NamesAndFailures) {
+  EXPECT_EQ(TemporarySaveName("/d/a.xml"), fs::path("/d/a.~xml"));
+  EXPECT_EQ(TemporarySaveName("/d/a"), fs::path("/d/a.~xml"));
+  EXPECT_EQ(FinalSaveName("/d/a.foo"), fs::path("/d/a.xml"));
+  // A temporary file that cannot be written raises before anything changes.
+  EXPECT_THROW(SaveReplacing("/nonexistent-folder/a.xml", "x"), std::runtime_error);
+}
+
+TEST_F(EditorFormTest, ChangedCollectionAsksBeforeItIsDropped) {
+  // answers: save?, then (for Yes) the file dialog's outcome
+  struct Case {
+    const char* what;
+    bool saveAnswer;
+    std::optional<std::string> saveTo;
+    bool closes;
+  } cases[] = {
+      {"No: dropped", false, std::nullopt, true},
+      {"Yes, dialog cancelled: kept", true, std::nullopt, false},
+      {"Yes, saved: dropped", true, "saved", true},
+  };
+  for (const bool viaClose : {true, false}) {
+    for (const auto& c : cases) {
+      form = MakeForm();
+      form->show();
+      OpenFile("sample.xml");
+      Select(Node({0, 2, 0}));
+      EditInInspector("OpenEHRName", "READINGS");
+      prompt->answers.push_back(c.saveAnswer);
+      const std::string saveTo = c.saveTo ? Path(*c.saveTo + (viaClose ? "-close.xml" : "-clear.xml")).string() : "";
+      if (c.saveAnswer) prompt->files.push_back(c.saveTo ? std::optional(saveTo) : std::nullopt);
+      if (viaClose) {
+        EXPECT_EQ(form->close(), c.closes) << c.what;
+        EXPECT_EQ(form->isVisible(), !c.closes) << c.what;
+      } else {
+        form->Action("actClear")->trigger();
+        EXPECT_EQ(form->Collection() == nullptr, c.closes) << c.what;
+      }
+      EXPECT_EQ(prompt->questions, std::vector<std::string>{"File has changed - Save file?"}) << c.what;
+      if (!c.closes) {
+        EXPECT_EQ(form->Collection()->GetArchetype(0)->GetDefinition()->GetChild(0)->GetDisplayText(), "READINGS");
+      }
+      if (c.saveTo) {
+        EXPECT_TRUE(fs::exists(saveTo)) << saveTo;
+      }
+    }
+  }
+}
+
+TEST_F(EditorFormTest, UnchangedCollectionClosesWithoutAsking) {
+  OpenFile("sample.xml");
+  form->show();
+  EXPECT_TRUE(form->close());
+  EXPECT_TRUE(prompt->questions.empty());
+}
+
+TEST_F(EditorFormTest, WindowAndSplittersAreRestoredFromTheUserSettings) {
+  form->show();
+  form->setGeometry(40, 50, 900, 600);
+  form->MainSplitter()->setSizes({300, 200});
+  form->DefinitionSplitter()->setSizes({250, 650});
+  form->Inspector()->SetDivider(140);
+  QApplication::processEvents();
+  const QPoint pos = form->pos();
+  ASSERT_TRUE(form->close());
+
+  Ref<iebUserStorage> user = store->GetUserStorage();
+  EXPECT_EQ(user->ReadInteger("SplitterMain", "Percent", -1), 60);
+  EXPECT_EQ(user->ReadInteger("Definition", "Splitter", -1), 250);
+  EXPECT_EQ(user->ReadInteger("Inspector", "Divider", -1), 140);
+  std::vector<std::string> sections;
+  user->ReadSections(sections);
+  bool placed = false;
+  for (const auto& s : sections) placed = placed || s.rfind("frmArchetypeEdit-", 0) == 0;
+  EXPECT_TRUE(placed);
+
+  auto again = MakeForm();
+  again->show();
+  QApplication::processEvents();
+  EXPECT_EQ(again->size(), QSize(900, 600));
+  EXPECT_EQ(again->pos(), pos);
+  EXPECT_EQ(again->DefinitionSplitter()->sizes()[0], 250);
+  EXPECT_EQ(again->Inspector()->Divider(), 140);
+  const QList<int> main = again->MainSplitter()->sizes();
+  EXPECT_NEAR(main[0] * 100.0 / (main[0] + main[1]), 60.0, 2.0);
+}
+
+TEST_F(EditorFormTest, SplitterPercentStaysBetweenTwentyAndEighty) {
+  for (const int stored : {5, 95}) {
+    store->GetUserStorage()->WriteInteger("SplitterMain", "Percent", stored);
+    auto f = MakeForm();
+    f->show();
+    QApplication::processEvents();
+    const QList<int> main = f->MainSplitter()->sizes();
+    const double percent = main[0] * 100.0 / (main[0] + main[1]);
+    EXPECT_NEAR(percent, stored < 50 ? 20.0 : 80.0, 2.0) << stored;
+  }
+}
+
+TEST(EditorStartup, TheTenConfigurationPagesAreRegisteredInOrder) {
+  TEditConfigRegistry editor;
+  RegisterTemplateConfigFrames(editor);
+  RegisterTemplateConfigFrames(editor);  // a second time adds nothing
+  EXPECT_EQ(editor.GetFrames(),
+            (std::vector<std::string>{"TfraArchetypeInstaller", "TfArchetypeFormat", "TfraVirtualFileManager",
+                                      "TCOMSrv_Config", "TFraReportCode", "TfraAllServerGroups", "TfraSharedServers",
+                                      "TPGP_Edit", "TMainHDSetup", "TFSnomedLite"}));
+  EXPECT_THROW(editor.Show(), std::runtime_error);
+}
+
+TEST(CollectionFilesStandIn, RefusesFilesAndSeesEveryChange) {
+  TCollectionFilesStandIn files;
+  EXPECT_THROW(files.LoadXml("a.xml"), std::runtime_error);
+  auto c = SampleCollection();
+  const std::string before = files.Digest(*c);
+  EXPECT_EQ(before.size(), 32u);
+  EXPECT_EQ(files.Digest(*c), before);
+  struct Case {
+    const char* what;
+    std::function<void(TArchetype&)> change;
+  } cases[] = {
+      {"a published property",
+       [](TArchetype& a) { a.GetDescription()->SetRevision("2"); }},
+      {"a term", [](TArchetype& a) {
+         a.GetOntology()->GetTerminologyDefinition()->AddTermDefinition("at0003", "en", "Mean", "");
+       }},
+      {"the order of items", [](TArchetype& a) {
+         static_cast<TDataGroup*>(a.GetDefinition()->GetChild(0))->ExchangeChildren(0, 1);
+       }},
+  };
+  for (const auto& c2 : cases) {
+    auto fresh = SampleCollection();
+    c2.change(*fresh->GetArchetype(0));
+    const bool changed = files.Digest(*fresh) != before;
+    EXPECT_TRUE(changed) << c2.what;
+  }
+}
+
+}  // namespace
+}  // namespace qv
