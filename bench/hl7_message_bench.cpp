@@ -90,7 +90,11 @@ size_t WalkEveryField(THL7_Message& m) {
 }
 
 std::vector<Ref<THL7_Message>> ParsedTestMessages() {
-  std::vector<Ref<THL7_Message>> parsed = ParsedTestMessages();
+  std::vector<Ref<THL7_Message>> parsed;
+  for (const auto& text : TestMessages()) {
+    parsed.push_back(MakeRef<THL7_Message>());
+    parsed.back()->SetMessageString(text);
+  }
   return parsed;
 }
 

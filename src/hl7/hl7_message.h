@@ -194,6 +194,11 @@ class THL7_Message : public TebInterfacedObject, public IHL7Message, public IHL7
   // The message's converter, built on first use from its delimiters.
   TFTConverter& Converter();
 
+  // A slot for the typed layer's cache of segment objects. The cache holds
+  // them weakly (they hold the message), so keeping it here makes no cycle.
+  const Ref<IInterface>& GetSegmentCache() const { return segmentCache_; }
+  void SetSegmentCache(Ref<IInterface> cache) { segmentCache_ = std::move(cache); }
+
  private:
   void SetDelimiter(std::string& slot, std::string_view value);
   THL7Segment& SegmentAt(int32_t index);
@@ -229,6 +234,7 @@ class THL7_Message : public TebInterfacedObject, public IHL7Message, public IHL7
   bool raw_ = false;
   bool userFlag_ = false;
   THL7SegmentList segments_;
+  Ref<IInterface> segmentCache_;
 };
 
 // The component form: owns one message, publishes its delimiters, cursor and

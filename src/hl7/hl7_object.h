@@ -24,8 +24,9 @@ class IHL7Assign : public virtual IInterface {
 // Base of every typed segment and data-type object. It counts nothing:
 // interface references neither keep the object alive nor free it, and the
 // creator frees it. Segment classes override the counting to live by their
-// references; data-type objects pass it on to the object that owns them.
-class THL7Object : public TObject, public virtual IHL7Assign, public virtual IebObjectIdentity {
+// references (the counted base's, so that the message's cache can hold them
+// weakly); data-type objects pass it on to the object that owns them.
+class THL7Object : public TebInterfacedObject, public virtual IHL7Assign {
  public:
   int32_t _AddRef() override { return -1; }
   int32_t _Release() override { return -1; }
