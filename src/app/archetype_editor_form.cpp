@@ -373,6 +373,7 @@ void TfrmArchetypeEdit::CreateLayout() {
   layout->addWidget(label);
   tcOntology_ = new QTabBar(lower);
   tcOntology_->setObjectName("tcOntology");
+  tcOntology_->setExpanding(false);
   for (const char* t : {"Term Definitions", "Term Binding", "Constaint Definition", "Constraint Binding"})
     tcOntology_->addTab(t);
   layout->addWidget(tcOntology_);

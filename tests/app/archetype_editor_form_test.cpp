@@ -481,3 +481,23 @@ TEST(CollectionFilesStandIn, RefusesFilesAndSeesEveryChange) {
 
 }  // namespace
 }  // namespace qv
+
+namespace qv {
+namespace {
+
+// Not a check: writes the picture of the main window for the documentation
+// when QV_SCREENSHOT names the file.
+TEST_F(EditorFormTest, PictureOfTheMainWindow) {
+  const QByteArray file = qgetenv("QV_SCREENSHOT");
+  if (file.isEmpty()) GTEST_SKIP() << "QV_SCREENSHOT not set";
+  form->resize(1350, 690);
+  form->show();
+  OpenFile("sample.xml");
+  form->Tree()->expandAll();
+  Select(Node({0, 2, 0, 0}));
+  QApplication::processEvents();
+  EXPECT_TRUE(form->grab().save(QString::fromLocal8Bit(file)));
+}
+
+}  // namespace
+}  // namespace qv
