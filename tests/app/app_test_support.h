@@ -2,8 +2,7 @@
 // test, a recording launcher and a prompt that answers from a script.
 #pragma once
 
-#include <unistd.h>
-
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -16,31 +15,16 @@
 
 #include "app/editor_prompt.h"
 #include "app/process_launcher.h"
+#include "framework/settings_test_support.h"
 
 namespace qv::test {
 
-class AppTempFolderTest : public ::testing::Test {
+// The settings tests' fresh folder per test, and the names in a folder.
+class AppTempFolderTest : public TempFolderTest {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("qv_app_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" + info->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
-  std::filesystem::path Path(const std::string& name) const { return dir_ / name; }
-
   static void WriteFile(const std::filesystem::path& p, const std::string& text) {
     std::filesystem::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << text;
-  }
-  static std::string ReadFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    TempFolderTest::WriteFile(p, text);
   }
   // The names in a folder, sorted.
   static std::vector<std::string> Names(const std::filesystem::path& folder) {
@@ -49,8 +33,6 @@ class AppTempFolderTest : public ::testing::Test {
     std::sort(names.begin(), names.end());
     return names;
   }
-
-  std::filesystem::path dir_;
 };
 
 struct TLaunch {
