@@ -393,8 +393,11 @@ void TfrmArchetypeEdit::CreateLayout() {
   connect(VST_, &QTreeView::clicked, this, [this] { FocusChanged(); });
   connect(VST_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
     const QModelIndex current = VST_->currentIndex();
-    if (current.isValid()) treeModel_->Reinitialise(current.parent());
-    VST_->setCurrentIndex(treeModel_->IndexOf(CurrentObject()));
+    TADLBase* focused = CurrentObject();
+    if (current.isValid()) {
+      treeModel_->Reinitialise(current.parent());
+      VST_->setCurrentIndex(treeModel_->IndexOf(focused));
+    }
     UpdateActions();
     pmnuVST_->popup(VST_->viewport()->mapToGlobal(pos));
   });

@@ -5,10 +5,12 @@
 #include <QAbstractItemModelTester>
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTableView>
+#include <QTest>
 #include <QTreeView>
 #include <functional>
 #include <stdexcept>
@@ -116,14 +118,26 @@ class EditorFormTest : public AppTempFolderTest {
   }
   QString Text(const QModelIndex& i) const { return i.data().toString(); }
   void Select(const QModelIndex& i) { form->Tree()->setCurrentIndex(i); }
-  // Edits a property of the node shown in the inspector, by its name.
+  // Types a property's new value into the inspector's editor, by its name,
+  // and confirms it with Return, as the user does.
   void EditInInspector(const QString& name, const QString& value) {
     TPropertyModel* m = form->Inspector()->Model();
+    QTreeView* view = form->Inspector()->View();
     for (int r = 0; r < m->rowCount(); ++r) {
-      if (m->index(r, 0).data().toString() == name) {
-        ASSERT_TRUE(m->setData(m->index(r, 1), value, Qt::EditRole)) << FromQString(name);
-        return;
-      }
+      if (m->index(r, 0).data().toString() != name) continue;
+      const QModelIndex at = m->index(r, 1);
+      view->setCurrentIndex(at);
+      if (!view->indexWidget(at)) view->edit(at);
+      QWidget* editor = view->indexWidget(at);
+      auto* edit = qobject_cast<QLineEdit*>(editor);
+      if (!edit && editor) edit = editor->findChild<QLineEdit*>();
+      ASSERT_NE(edit, nullptr) << FromQString(name);
+      edit->selectAll();
+      QTest::keyClicks(edit, value);
+      QTest::keyClick(edit, Qt::Key_Return);
+      QApplication::processEvents();
+      ASSERT_EQ(m->index(r, 1).data().toString(), value) << FromQString(name);
+      return;
     }
     FAIL() << "no property " << FromQString(name);
   }
@@ -248,7 +262,11 @@ TEST_F(EditorFormTest, InspectorEditRepaintsTheNodeAndMarksTheCollection) {
   Select(Node({0, 2, 0}));
   EXPECT_EQ(form->Inspector()->Object(), form->CurrentObject());
   EXPECT_FALSE(form->IsModified());
+  std::vector<QModelIndex> repainted;
+  QObject::connect(form->TreeModel(), &QAbstractItemModel::dataChanged,
+                   [&](const QModelIndex& from, const QModelIndex&) { repainted.push_back(from); });
   EditInInspector("OpenEHRName", "READINGS");
+  EXPECT_EQ(repainted, std::vector<QModelIndex>{Node({0, 2, 0})});
   EXPECT_EQ(Text(Node({0, 2, 0})), "READINGS");
   EXPECT_EQ(form->Tree()->currentIndex(), Node({0, 2, 0}));
   EXPECT_TRUE(form->IsModified());
@@ -340,6 +358,35 @@ TEST_F(EditorFormTest, SaveOverAFolderFailsAndKeepsEverything) {
   EXPECT_EQ(form->SavedDigest(), digest);
   EXPECT_TRUE(form->IsModified());
   EXPECT_EQ(Text(Node({0, 2, 0})), "READINGS");
+}
+
+TEST_F(EditorFormTest, SaveAsWritesTheFileButKeepsTheDigestAndName) {
+  OpenFile("sample.xml");
+  Select(Node({0, 2, 0}));
+  EditInInspector("OpenEHRName", "READINGS");
+  const fs::path copy = Path("copy.xml");
+  WriteFile(copy, "old");
+  prompt->files.push_back(copy.string());
+  form->Action("actSaveAs")->trigger();
+  EXPECT_TRUE(prompt->questions.empty());
+  EXPECT_NE(ReadFile(copy).find("OpenEHRName=READINGS"), std::string::npos);
+  EXPECT_EQ(form->CurrentFileName(), Path("sample.xml").string());
+  EXPECT_TRUE(form->IsModified());
+}
+
+TEST_F(EditorFormTest, PopupMenuShowsTheNodesAsTheyAreNow) {
+  OpenFile("sample.xml");
+  Select(Node({0, 2, 0, 1}));
+  // A change made behind the tree's back: a third element.
+  TArchetype* a = form->Collection()->GetArchetype(0);
+  auto* group = static_cast<TDataGroup*>(a->GetDefinition()->GetChild(0));
+  group->AddItem(CreateDataElement(*a));
+  EXPECT_FALSE(form->Action("actMoveDown")->isEnabled());
+  emit form->Tree()->customContextMenuRequested(QPoint(5, 5));
+  form->TreePopup()->close();
+  EXPECT_EQ(form->TreeModel()->rowCount(Node({0, 2, 0})), 3);
+  EXPECT_EQ(Text(form->Tree()->currentIndex()), "ELEMENT -- Diastolic");
+  EXPECT_TRUE(form->Action("actMoveDown")->isEnabled());
 }
 
 TEST(CollectionSave, NamesAndFailures) {
