@@ -49,6 +49,12 @@ TfrmUpgradeOnStartup::TfrmUpgradeOnStartup(TUpgrader& upgrader, QWidget* parent)
   UpdateActions();
 }
 
+// The upgrader outlives the dialog: it must not call back into it.
+TfrmUpgradeOnStartup::~TfrmUpgradeOnStartup() {
+  upgrader_.OnProblemsChanged = nullptr;
+  upgrader_.ProcessMessages = nullptr;
+}
+
 void TfrmUpgradeOnStartup::ShowProblems() {
   QString text;
   for (const std::string& line : upgrader_.Problems()) {

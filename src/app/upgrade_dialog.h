@@ -20,6 +20,7 @@ class TfrmUpgradeOnStartup : public QDialog {
 
  public:
   explicit TfrmUpgradeOnStartup(TUpgrader& upgrader, QWidget* parent = nullptr);
+  ~TfrmUpgradeOnStartup() override;
 
   // One second of the count-down (the timer calls it).
   void Tick();
