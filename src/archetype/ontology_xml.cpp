@@ -1,5 +1,8 @@
 // The archetype XML of the ontology: the four tables, each written in the
 // order of its group column and code, one element per group.
+#include <functional>
+#include <utility>
+
 #include "archetype/adl_xml.h"
 #include "archetype/ontology.h"
 #include "util/string_utils.h"
@@ -62,6 +65,13 @@ void TTermDefinitionManager::SaveToXML(TXMLNode& ontology) {
 
 void TTermDefinitionManager::LoadFromXML(TXMLNode& ontology) {
   if (TXMLNode* definitions = ontology.FindChild("termDefinitions")) {
+    // Every row read brings its code: the next free code need not be
+    // found (a sort of the table) for each of them.
+    struct TPause {
+      TMemTable& table;
+      std::function<void(TMemTable&)> saved = std::exchange(table.OnNewRecord, nullptr);
+      ~TPause() { table.OnNewRecord = std::move(saved); }
+    } pause{termDefinitions_};
     for (TXMLNode* group : Kids(*definitions)) {
       if (group->Name() != "termDefinition") continue;
       const std::string language = group->GetAttribute("language");
