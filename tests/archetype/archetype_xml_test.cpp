@@ -341,6 +341,10 @@ TEST_F(ArchetypeXmlValues, OntologyTermsConstraintsAndBindings) {
   // Term definitions and bindings stand on their first row.
   EXPECT_EQ(t.GetTermDefinitions().GetRecNo(), 1);
   EXPECT_EQ(t.GetTermBindings().GetRecNo(), 1);
+  // A row the user adds after loading still gets the next free code.
+  t.GetTermDefinitions().Append();
+  EXPECT_EQ(t.GetTermDefinitions().AsString("atCode"), "at0032");
+  t.GetTermDefinitions().Cancel();
 
   // "LOINC" reads as "LN"; a binding without a target code is dropped; the
   // text is the code's English term.
