@@ -674,7 +674,8 @@ TEST_F(EditorFormFileTest, TheTermGridShowsEveryScriptAsWritten) {
     ASSERT_NE(table, nullptr) << file;
     ASSERT_EQ(table, &form->CurrentArchetype()->GetOntology()->GetTerminologyDefinition()->GetTermDefinitions());
     std::vector<int> columns;
-    for (const char* field : {"atCode", "Language_Code", "Text", "Description"}) columns.push_back(table->FindField(field));
+    for (const char* field : {"atCode", "Language_Code", "Text", "Description"})
+      columns.push_back(table->FindField(field));
     std::vector<std::vector<std::string>> rows;
     for (int r = 0; r < form->OntologyModel()->rowCount(); ++r) {
       std::vector<std::string> row;
