@@ -588,6 +588,9 @@ bool TfrmArchetypeEdit::Open() {
   if (ext == ".adl") {
     try {
       loaded = files_->LoadAdl(*chosen);
+    } catch (const EFormatNotAvailable&) {
+      // Not a fault in the file: shown as it is.
+      throw;
     } catch (const std::exception& e) {
       prompt_->Message(TPromptKind::pkError, std::string("ADL Syntax Error:") + e.what());
       return false;

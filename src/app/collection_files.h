@@ -1,15 +1,22 @@
 // How the main form reads and writes collection files: the one place that
-// knows the file formats, so that the readers and writers of the archetype
-// subsystem plug in here. Until the archetype XML exists, the stand-in
-// refuses to read and write and takes its digest from the model itself.
+// knows the file formats, so that the readers of the other formats plug in
+// here when they exist.
 #pragma once
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "archetype/archetype_collection.h"
 
 namespace qv {
+
+// Raised for a kind of file whose reader this build does not have, so that
+// it is not mistaken for an error in the file.
+class EFormatNotAvailable : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 class ICollectionFiles {
  public:
@@ -27,9 +34,9 @@ class ICollectionFiles {
   virtual std::string Digest(IArchetypeCollection& collection) = 0;
 };
 
-// Raises std::runtime_error on reading and writing; its digest covers every
-// published property of every node and the ontology tables.
-class TCollectionFilesStandIn : public ICollectionFiles {
+// The archetype XML through the collection's own reader and writer; ADL and
+// HL7 archetype files raise EFormatNotAvailable.
+class TArchetypeXmlFiles : public ICollectionFiles {
  public:
   Ref<IArchetypeCollection> LoadXml(const std::string& fileName) override;
   Ref<IArchetypeCollection> LoadAdl(const std::string& fileName) override;
@@ -40,9 +47,5 @@ class TCollectionFilesStandIn : public ICollectionFiles {
 
 // The readers and writers the program uses.
 std::unique_ptr<ICollectionFiles> CreateCollectionFiles();
-
-// Every node's class and published property values, and the ontology
-// tables, as text: what the stand-in's digest is taken of.
-std::string CollectionStateText(IArchetypeCollection& collection);
 
 }  // namespace qv

@@ -50,8 +50,9 @@ class TMemoryStore : public TebStorageBase {
   std::unique_ptr<TCustomIniFile> CreateCounterIniFile() override { return std::make_unique<TMemIniFile>(); }
 };
 
-// Files read as a fixed collection and written as the model's state text.
-class TFakeFiles : public ICollectionFiles {
+// Every file reads as a fixed collection, whatever it holds; an ADL file
+// has a syntax error. Collections are written as archetype XML.
+class TFakeFiles : public TArchetypeXmlFiles {
  public:
   explicit TFakeFiles(std::function<Ref<IArchetypeCollection>()> make) : make_(std::move(make)) {}
   Ref<IArchetypeCollection> LoadXml(const std::string& f) override { return make_(); }
@@ -59,8 +60,6 @@ class TFakeFiles : public ICollectionFiles {
     throw std::runtime_error(" unexpected token at line 3");
   }
   Ref<IArchetypeCollection> LoadHL7(const std::string& f) override { return make_(); }
-  std::string SaveToText(IArchetypeCollection& c) override { return "<saved/>\n" + CollectionStateText(c); }
-  std::string Digest(IArchetypeCollection& c) override { return MD5Hex(CollectionStateText(c)); }
 
  private:
   std::function<Ref<IArchetypeCollection>()> make_;
@@ -101,11 +100,11 @@ class EditorFormTest : public AppTempFolderTest {
   std::unique_ptr<TfrmArchetypeEdit> MakeForm() {
     auto p = std::make_unique<TScriptedPrompt>();
     prompt = p.get();
-    auto f = std::make_unique<TfrmArchetypeEdit>(std::move(p), std::make_unique<TFakeFiles>(SampleCollection),
-                                                 Ref<IebStore>(store.get()));
+    auto f = std::make_unique<TfrmArchetypeEdit>(std::move(p), Files(), Ref<IebStore>(store.get()));
     new QAbstractItemModelTester(f->TreeModel(), QAbstractItemModelTester::FailureReportingMode::Warning, f.get());
     return f;
   }
+  virtual std::unique_ptr<ICollectionFiles> Files() { return std::make_unique<TFakeFiles>(SampleCollection); }
   // Opens a collection through the Open action, as if from that file.
   void OpenFile(const std::string& name) {
     prompt->files.push_back(Path(name).string());
@@ -314,8 +313,8 @@ TEST_F(EditorFormTest, SaveWritesTheTemporaryFileThenReplacesTheXml) {
   EXPECT_TRUE(prompt->messages.empty());
   EXPECT_EQ(prompt->dialogs.back().title, "Save as HL7 Archetype");
   EXPECT_EQ(prompt->dialogs.back().initialName, target.string());
-  EXPECT_EQ(ReadFile(target), "<saved/>\n" + CollectionStateText(*form->Collection()));
-  EXPECT_NE(ReadFile(target).find("OpenEHRName=READINGS"), std::string::npos);
+  EXPECT_EQ(ReadFile(target), form->Collection()->GetXML());
+  EXPECT_NE(ReadFile(target).find("openEHR=\"READINGS\""), std::string::npos);
   EXPECT_EQ(Names(dir_), std::vector<std::string>{"sample.xml"});
   EXPECT_FALSE(form->IsModified());
 }
@@ -354,7 +353,7 @@ TEST_F(EditorFormTest, SaveOverAFolderFailsAndKeepsEverything) {
   EXPECT_FALSE(form->Save());
   EXPECT_EQ(prompt->messages, std::vector<std::string>{"File save failed (unable to delete old file)."});
   EXPECT_EQ(ReadFile(folder / "inside.txt"), "inside");
-  EXPECT_EQ(ReadFile(Path("name.~xml")), "<saved/>\n" + CollectionStateText(*form->Collection()));
+  EXPECT_EQ(ReadFile(Path("name.~xml")), form->Collection()->GetXML());
   EXPECT_EQ(form->SavedDigest(), digest);
   EXPECT_TRUE(form->IsModified());
   EXPECT_EQ(Text(Node({0, 2, 0})), "READINGS");
@@ -369,7 +368,7 @@ TEST_F(EditorFormTest, SaveAsWritesTheFileButKeepsTheDigestAndName) {
   prompt->files.push_back(copy.string());
   form->Action("actSaveAs")->trigger();
   EXPECT_TRUE(prompt->questions.empty());
-  EXPECT_NE(ReadFile(copy).find("OpenEHRName=READINGS"), std::string::npos);
+  EXPECT_NE(ReadFile(copy).find("openEHR=\"READINGS\""), std::string::npos);
   EXPECT_EQ(form->CurrentFileName(), Path("sample.xml").string());
   EXPECT_TRUE(form->IsModified());
 }
@@ -498,11 +497,11 @@ TEST(EditorStartup, TheTenConfigurationPagesAreRegisteredInOrder) {
   EXPECT_THROW(editor.Show(), std::runtime_error);
 }
 
-TEST(CollectionFilesStandIn, RefusesFilesAndSeesEveryChange) {
-  TCollectionFilesStandIn files;
-  EXPECT_THROW(files.LoadXml("a.xml"), std::runtime_error);
+TEST(ArchetypeXmlFiles, TheDigestIsTheSavedTextsAndSeesEveryChange) {
+  TArchetypeXmlFiles files;
   auto c = SampleCollection();
   const std::string before = files.Digest(*c);
+  EXPECT_EQ(before, MD5Hex(files.SaveToText(*c)));
   EXPECT_EQ(before.size(), 32u);
   EXPECT_EQ(files.Digest(*c), before);
   struct Case {
@@ -526,20 +525,205 @@ TEST(CollectionFilesStandIn, RefusesFilesAndSeesEveryChange) {
   }
 }
 
+TEST(ArchetypeXmlFiles, FormatsWithoutAReaderAreRefusedByName) {
+  TArchetypeXmlFiles files;
+  struct Case {
+    std::function<void()> load;
+    std::string text;
+  } cases[] = {
+      {[&] { files.LoadAdl("/d/x.adl"); }, "Reading openEHR ADL is not available in this build: /d/x.adl"},
+      {[&] { files.LoadHL7("/d/x.hl7"); }, "Reading HL7 archetype messages is not available in this build: /d/x.hl7"},
+  };
+  for (const auto& c : cases) {
+    try {
+      c.load();
+      ADD_FAILURE() << "not refused: " << c.text;
+    } catch (const EFormatNotAvailable& e) {
+      EXPECT_EQ(std::string(e.what()), c.text);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qv
+
 
 namespace qv {
 namespace {
 
+const fs::path kFixture = fs::path(QV_SOURCE_DIR) / "tests" / "archetype" / "data" / "all_constraints.xml";
+
+// The form as the program makes it, over a copy of a collection file with
+// every kind of node and terms in four scripts.
+class EditorFormFileTest : public EditorFormTest {
+ protected:
+  std::unique_ptr<ICollectionFiles> Files() override { return CreateCollectionFiles(); }
+  void SetUp() override {
+    EditorFormTest::SetUp();
+    fs::copy_file(kFixture, Path("every_kind.xml"));
+  }
+  std::vector<std::string> ChildTexts(const QModelIndex& i) const {
+    std::vector<std::string> texts;
+    for (int r = 0; r < form->TreeModel()->rowCount(i); ++r)
+      texts.push_back(FromQString(Text(form->TreeModel()->index(r, 0, i))));
+    return texts;
+  }
+  // The inspector's text for a property of the selected node.
+  std::string InspectorValue(const QString& name) const {
+    TPropertyModel* m = form->Inspector()->Model();
+    for (int r = 0; r < m->rowCount(); ++r)
+      if (m->index(r, 0).data().toString() == name) return FromQString(m->index(r, 1).data().toString());
+    return "<no property>";
+  }
+  void SaveTo(const std::string& name) {
+    prompt->files.push_back(Path(name).string());
+    form->Action("actSaveToFile")->trigger();
+  }
+};
+
+TEST_F(EditorFormFileTest, OpenShowsEachArchetypeWithItsParts) {
+  OpenFile("every_kind.xml");
+  EXPECT_TRUE(prompt->messages.empty());
+  EXPECT_EQ(form->CurrentFileName(), Path("every_kind.xml").string());
+  EXPECT_FALSE(form->IsModified());
+  EXPECT_EQ(ChildTexts({}),
+            (std::vector<std::string>{"openEHR-EHR-CLUSTER.every_kind.v1", "openEHR-EHR-CLUSTER.used.v1"}));
+  EXPECT_EQ(ChildTexts(Node({0})), (std::vector<std::string>{"Description", "Uses 1 Archetype(s)", "Definition",
+                                                              "Ontology", "Presentation"}));
+  EXPECT_EQ(ChildTexts(Node({1}))[1], "Uses 0 Archetype(s)");
+  EXPECT_EQ(Node({0, 2, 0}).data(Qt::ToolTipRole).toString(), "TDataGroup");
+  EXPECT_GT(form->TreeModel()->rowCount(Node({0, 2, 0})), 1);
+}
+
+TEST_F(EditorFormFileTest, AnInspectorEditIsSavedAndFoundOnReopening) {
+  OpenFile("every_kind.xml");
+  Select(Node({0, 2, 0}));
+  ASSERT_EQ(InspectorValue("OpenEHRName"), "CLUSTER");
+  EditInInspector("OpenEHRName", "READINGS");
+  const std::string shown = FromQString(Text(Node({0, 2, 0})));
+  EXPECT_NE(shown.find("READINGS"), std::string::npos) << shown;
+  EXPECT_TRUE(form->IsModified());
+  SaveTo("every_kind.xml");
+  EXPECT_TRUE(prompt->messages.empty());
+  EXPECT_TRUE(prompt->questions.empty());
+  EXPECT_FALSE(form->IsModified());
+  EXPECT_EQ(Names(dir_), std::vector<std::string>{"every_kind.xml"});
+
+  form = MakeForm();
+  OpenFile("every_kind.xml");
+  EXPECT_EQ(FromQString(Text(Node({0, 2, 0}))), shown);
+  Select(Node({0, 2, 0}));
+  EXPECT_EQ(InspectorValue("OpenEHRName"), "READINGS");
+  EXPECT_FALSE(form->IsModified());
+}
+
+TEST_F(EditorFormFileTest, SavingWithoutAnEditKeepsTheFilesBytes) {
+  OpenFile("every_kind.xml");
+  SaveTo("saved.xml");
+  const std::string bytes = ReadFile(Path("saved.xml"));
+  ASSERT_FALSE(bytes.empty());
+
+  form = MakeForm();
+  OpenFile("saved.xml");
+  EXPECT_FALSE(form->IsModified());
+  SaveTo("saved.xml");
+  EXPECT_TRUE(prompt->messages.empty());
+  EXPECT_EQ(ReadFile(Path("saved.xml")), bytes);
+  EXPECT_EQ(Names(dir_), (std::vector<std::string>{"every_kind.xml", "saved.xml"}));
+}
+
+TEST_F(EditorFormFileTest, ClosingAsksOnlyWhenTheFileWouldChange) {
+  struct Case {
+    const char* what;
+    std::vector<QString> edits;
+    bool asks;
+  } cases[] = {
+      {"opened only", {}, false},
+      {"edited", {"READINGS"}, true},
+      {"edited and edited back", {"READINGS", "CLUSTER"}, false},
+  };
+  const std::string before = ReadFile(Path("every_kind.xml"));
+  for (const auto& c : cases) {
+    form = MakeForm();
+    form->show();
+    OpenFile("every_kind.xml");
+    Select(Node({0, 2, 0}));
+    for (const QString& e : c.edits) EditInInspector("OpenEHRName", e);
+    if (c.asks) prompt->answers.push_back(false);  // "File has changed - Save file?": No
+    EXPECT_TRUE(form->close()) << c.what;
+    EXPECT_EQ(prompt->questions, c.asks ? std::vector<std::string>{"File has changed - Save file?"}
+                                        : std::vector<std::string>{})
+        << c.what;
+    EXPECT_EQ(ReadFile(Path("every_kind.xml")), before) << c.what;
+  }
+}
+
+TEST_F(EditorFormFileTest, TheTermGridShowsEveryScriptAsWritten) {
+  // code, language, text, description, as in the file
+  const std::vector<std::vector<std::string>> expected = {
+      {"at0000", "ru", "Каждый вид", "Корневой кластер"},
+      {"at0000", "ar", "كل نوع", "العنقود الجذر"},
+      {"at0000", "zh", "每一种", "根簇"},
+      {"at0001", "en", "Integer range", "A range of integers"},
+  };
+  for (const char* file : {"every_kind.xml", "saved.xml"}) {
+    form = MakeForm();
+    OpenFile(file);
+    Select(Node({0, 3}));
+    TMemTable* table = form->OntologyModel()->Table();
+    ASSERT_NE(table, nullptr) << file;
+    ASSERT_EQ(table, &form->CurrentArchetype()->GetOntology()->GetTerminologyDefinition()->GetTermDefinitions());
+    std::vector<int> columns;
+    for (const char* field : {"atCode", "Language_Code", "Text", "Description"})
+      columns.push_back(table->FindField(field));
+    std::vector<std::vector<std::string>> rows;
+    for (int r = 0; r < form->OntologyModel()->rowCount(); ++r) {
+      std::vector<std::string> row;
+      for (int col : columns) row.push_back(FromQString(form->OntologyModel()->index(r, col).data().toString()));
+      rows.push_back(row);
+    }
+    for (const auto& e : expected)
+      EXPECT_NE(std::find(rows.begin(), rows.end(), e), rows.end()) << file << ": " << e[0] << " " << e[1];
+    if (std::string(file) == "every_kind.xml") SaveTo("saved.xml");
+  }
+}
+
+TEST_F(EditorFormFileTest, AFileThatCannotBeReadLeavesTheOpenCollection) {
+  OpenFile("every_kind.xml");
+  IArchetypeCollection* open = form->Collection();
+  struct Case {
+    std::string file;
+    std::optional<std::string> content;  // none: no such file
+    std::string starts, holds;           // of the one message shown
+  } cases[] = {
+      {"broken.xml", "<qva:qvArchetypes><archetype></qva:qvArchetypes>", "XML error at line:", ""},
+      {"missing.xml", std::nullopt, "", Path("missing.xml").string()},
+      {"x.adl", "archetype (adl_version=1.4)",
+       "Reading openEHR ADL is not available in this build: " + Path("x.adl").string(), ""},
+      {"x.hl7", "MSH|^~\\&|",
+       "Reading HL7 archetype messages is not available in this build: " + Path("x.hl7").string(), ""},
+  };
+  for (const auto& c : cases) {
+    prompt->messages.clear();
+    if (c.content) WriteFile(Path(c.file), *c.content);
+    OpenFile(c.file);
+    ASSERT_EQ(prompt->messages.size(), 1u) << c.file;
+    const std::string& shown = prompt->messages[0];
+    EXPECT_EQ(shown.rfind(c.starts, 0), 0u) << c.file << ": " << shown;
+    EXPECT_NE(shown.find(c.holds), std::string::npos) << c.file << ": " << shown;
+    EXPECT_EQ(form->Collection(), open) << c.file;
+    EXPECT_EQ(form->CurrentFileName(), Path("every_kind.xml").string()) << c.file;
+  }
+}
+
 // Not a check: writes the picture of the main window for the documentation
 // when QV_SCREENSHOT names the file.
-TEST_F(EditorFormTest, PictureOfTheMainWindow) {
+TEST_F(EditorFormFileTest, PictureOfTheMainWindow) {
   const QByteArray file = qgetenv("QV_SCREENSHOT");
   if (file.isEmpty()) GTEST_SKIP() << "QV_SCREENSHOT not set";
   form->resize(1350, 690);
   form->show();
-  OpenFile("sample.xml");
+  OpenFile("every_kind.xml");
   form->Tree()->expandAll();
   Select(Node({0, 2, 0, 0}));
   QApplication::processEvents();
