@@ -22,6 +22,7 @@ namespace qv {
 class IArchetypeCollection;
 class TArchetype;
 class TStringBuffer;
+class TXMLNode;
 
 // The kinds of value constraint (values 0 to 29, stored by name).
 enum class TcADLMatchType : uint8_t {
@@ -78,6 +79,10 @@ class TADLBase : public TObject, public IPublished {
   virtual bool CanCutChild() const { return false; }
   virtual bool CanMoveChild() const { return false; }
   virtual TADLBase* GetChild(int index) { return nullptr; }
+  // Reads the node from its own element of the archetype XML.
+  virtual void LoadFromXML(TXMLNode& element) {}
+  // Appends the node's element (or, for a rule, its content) to the parent.
+  virtual void SaveToXML(TXMLNode& parent) {}
   virtual TADLBase* CreateChild() { return nullptr; }
   TArchetype* GetRootArchetype() const { return GetArchetype(); }
   virtual int GetChildCount() { return 0; }
@@ -92,6 +97,12 @@ class TADLBase : public TObject, public IPublished {
   Ref<IArchetypeCollection> GetCollection() const;
   // The collection as given at creation, for nodes made alongside this one.
   IArchetypeCollection* CollectionPtr() const;
+
+  // The trimmed text of an element, empty for none.
+  static std::string NodeText(TXMLNode* element);
+  // The element's text as an integer; the default for none or for text
+  // that is not an integer.
+  static int NodeInteger(TXMLNode* element, int defaultValue);
 
   // n tab characters.
   static void AppendTabs(TStringBuffer& buffer, int n);

@@ -50,4 +50,70 @@ void TADLStrings::SetText(std::string_view text) {
   }
 }
 
+namespace {
+bool IsBlank(char c) { return c != '\0' && static_cast<unsigned char>(c) <= ' '; }
+}  // namespace
+
+std::string TADLStrings::GetCommaText() const {
+  if (items_.size() == 1 && items_[0].empty()) return "\"\"";
+  std::string out;
+  for (size_t i = 0; i < items_.size(); ++i) {
+    if (i) out += ',';
+    const std::string& item = items_[i];
+    bool quote = false;
+    for (char c : item)
+      if (static_cast<unsigned char>(c) <= ' ' || c == '"' || c == ',') quote = true;
+    if (!quote) {
+      out += item;
+      continue;
+    }
+    out += '"';
+    for (char c : item) {
+      if (c == '"') out += '"';
+      out += c;
+    }
+    out += '"';
+  }
+  return out;
+}
+
+void TADLStrings::SetCommaText(std::string_view text) {
+  items_.clear();
+  size_t p = 0;
+  const size_t n = text.size();
+  auto skipBlanks = [&] {
+    while (p < n && IsBlank(text[p])) ++p;
+  };
+  skipBlanks();
+  while (p < n) {
+    std::string item;
+    if (text[p] == '"') {
+      ++p;
+      while (p < n) {
+        if (text[p] == '"') {
+          if (p + 1 < n && text[p + 1] == '"') {
+            item += '"';
+            p += 2;
+            continue;
+          }
+          ++p;
+          break;
+        }
+        item += text[p++];
+      }
+    } else {
+      const size_t start = p;
+      while (p < n && !IsBlank(text[p]) && text[p] != ',') ++p;
+      item.assign(text.substr(start, p - start));
+    }
+    items_.push_back(std::move(item));
+    skipBlanks();
+    if (p < n && text[p] == ',') {
+      if (p + 1 == n) items_.emplace_back();
+      ++p;
+      skipBlanks();
+    }
+  }
+}
+
 }  // namespace qv

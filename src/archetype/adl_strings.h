@@ -32,6 +32,13 @@ class TADLStrings : public TObject {
   // Splits at CR LF, CR or LF; a last line break adds no empty line.
   void SetText(std::string_view text);
 
+  // The items separated by commas; an item holding a blank, a control
+  // character, a comma or a double quote is quoted, its quotes doubled.
+  std::string GetCommaText() const;
+  // Replaces the items by those of a comma text: commas and unquoted blanks
+  // separate, quoted items keep what they hold.
+  void SetCommaText(std::string_view text);
+
  private:
   std::vector<std::string> items_;
 };

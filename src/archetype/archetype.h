@@ -59,6 +59,8 @@ class TArchetype : public TADLBase {
   // Fills the uses list with the archetypes the definition refers to.
   void RebuildUses();
 
+  void LoadFromXML(TXMLNode& element) override;
+  void SaveToXML(TXMLNode& parent) override;
   TArchetype* GetArchetype() const override { return const_cast<TArchetype*>(this); }
   TADLBase* GetChild(int index) override;
   int GetChildCount() override { return 5; }

@@ -1,9 +1,14 @@
 #include "archetype/archetype_collection.h"
 
+#include <algorithm>
+
+#include "archetype/adl_xml.h"
 #include "archetype/archetype.h"
 #include "platform/text_case.h"
 #include "util/exception_factory.h"
+#include "util/encoders.h"
 #include "util/string_utils.h"
+#include "xml/xml_doc.h"
 
 namespace qv {
 
@@ -67,5 +72,92 @@ void TArchetypeCollection::Delete(int index) {
 }
 
 void TArchetypeCollection::Remove(const TArchetype* archetype) { Delete(IndexOfArchetype(archetype)); }
+
+// --- XML
+
+void TArchetypeCollection::NameRoot(TXMLNode& root) {
+  root.SetName(adlxml::kRootName);
+  root.SetAttribute("xmlns:qva", adlxml::kArchetypeNamespace);
+  root.SetAttribute("xmlns:xsi", adlxml::kSchemaInstanceNamespace);
+}
+
+void TArchetypeCollection::LoadFromFile(const std::string& fileName) {
+  SetFileName(fileName);
+  TXMLDoc document;
+  document.LoadFromFile(fileName);
+  LoadFromDoc(document, {});
+  SetFileName(fileName);
+}
+
+void TArchetypeCollection::LoadFromString(const std::string& xmlText, const std::string& fileName) {
+  TXMLDoc document;
+  document.LoadFromString(xmlText);
+  LoadFromDoc(document, fileName);
+  SetFileName(fileName);
+}
+
+void TArchetypeCollection::LoadFromDoc(TXMLDoc& document, const std::string& fileName) {
+  SetFileName(fileName);
+  LoadFromNode(*document.GetRoot());
+}
+
+void TArchetypeCollection::LoadFromNode(TXMLNode& root) {
+  for (TXMLNode* element : root.Children()->ElementList()) {
+    if (element->Name() != "archetype") continue;
+    auto archetype = std::make_unique<TArchetype>(this);
+    archetype->LoadFromXML(*element);
+    std::string key = archetype->GetArchetypeID();
+    Append(std::move(key), std::move(archetype));
+  }
+}
+
+void TArchetypeCollection::SaveToNode(TXMLNode& root) {
+  NameRoot(root);
+  for (auto& [key, archetype] : archetypes_) archetype->SaveToXML(root);
+}
+
+void TArchetypeCollection::SaveToDoc(TXMLDoc& document) { SaveToNode(*document.GetRoot()); }
+
+std::string TArchetypeCollection::GetXML() {
+  TXMLDoc document;
+  SaveToDoc(document);
+  return document.GetXML();
+}
+
+void TArchetypeCollection::SaveToFile(const std::string& fileName) {
+  TXMLDoc document;
+  SaveToDoc(document);
+  document.SaveToFile(fileName);
+  SetFileName(fileName);
+}
+
+std::string TArchetypeCollection::GetArchetypeXML(int index) {
+  TArchetype* archetype = GetArchetype(index);
+  TXMLDoc document;
+  NameRoot(*document.GetRoot());
+  archetype->SaveToXML(*document.GetRoot());
+  return document.GetXML();
+}
+
+std::string TArchetypeCollection::GetMD5() { return MD5Hex(GetXML()); }
+
+Ref<IArchetypeCollection> TArchetypeCollection::CopyTo(const std::vector<std::string>* filter) {
+  Ref<IArchetypeCollection> copy = MakeRef<TArchetypeCollection>();
+  for (auto& [key, archetype] : archetypes_) {
+    if (filter && std::none_of(filter->begin(), filter->end(),
+                               [&](const std::string& id) { return SameText(id, archetype->GetArchetypeID()); }))
+      continue;
+    CopyArchetypeToCollection(*archetype, *copy);
+  }
+  return copy;
+}
+
+TArchetype* CopyArchetypeToCollection(TArchetype& archetype, IArchetypeCollection& collection) {
+  TXMLDoc scratch("X");
+  archetype.SaveToXML(*scratch.GetRoot());
+  auto copy = std::make_unique<TArchetype>(&collection);
+  copy->LoadFromXML(*scratch.GetRoot()->FindDescendant("archetype"));
+  return collection.AddArchetype(std::move(copy));
+}
 
 }  // namespace qv

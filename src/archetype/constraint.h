@@ -39,6 +39,12 @@ class TConstraint : public TADLBase {
   bool EvaluateBoolean(const Ref<IOCLObservation>& observation, const Ref<IOCLObservation>& observation2,
                        const Ref<IOCLModel>& model, std::string& reason);
 
+  // Reads the "constraint" child of the holder element.
+  void LoadFromXML(TXMLNode& holder) override;
+  // Appends a "constraint" element to the holder, unless the rule is
+  // transient or has no text.
+  void SaveToXML(TXMLNode& holder) override;
+
   static const TPropertyTable& PropertyTable();
   const TPropertyTable* GetPropertyTable() const override { return &PropertyTable(); }
 

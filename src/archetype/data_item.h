@@ -84,6 +84,9 @@ class TDataItem : public TADLBase {
   // the item's own rule for saving.
   void TakeVisibilityFrom(const TDataItem& referrer);
 
+  // Reads the part every item has; each class reads its own after it.
+  void LoadFromXML(TXMLNode& element) override;
+
   // The properties of a data item, with or without OpenEHRName (an element
   // publishes its own).
   static const TPropertyTable& ItemProperties(bool withOpenEHRName);
@@ -93,6 +96,8 @@ class TDataItem : public TADLBase {
  protected:
   // The owning archetype; "Assertion failure" when there is none.
   TArchetype& OwningArchetype() const;
+  // The attributes and rules every item writes before its class's part.
+  void WriteItemXML(TXMLNode& node) const;
 
  private:
   std::unique_ptr<TConstraint> isValid_, isVisible_, isCalculated_;
@@ -153,6 +158,8 @@ class TDataGroup : public TDataItem {
   void ExchangeChildren(int i, int j) override;
   std::string GetDisplayText() override;
   bool IsElement() const override { return false; }
+  void LoadFromXML(TXMLNode& element) override;
+  void SaveToXML(TXMLNode& parent) override;
 
   static const TPropertyTable& PropertyTable();
   const TPropertyTable* GetPropertyTable() const override { return &PropertyTable(); }
@@ -212,6 +219,8 @@ class TDataElement : public TDataItem {
   std::string GetDisplayText() override;
   TDataItem* Resolve() override;
   bool IsElement() const override { return true; }
+  void LoadFromXML(TXMLNode& element) override;
+  void SaveToXML(TXMLNode& parent) override;
 
   static const TPropertyTable& PropertyTable();
   const TPropertyTable* GetPropertyTable() const override { return &PropertyTable(); }
@@ -278,6 +287,9 @@ class TDefinition : public TADLBase {
   std::unique_ptr<TADLBase> ExtractChild(int index) override { return rootGroup_->ExtractChild(index); }
   void ExchangeChildren(int i, int j) override { rootGroup_->ExchangeChildren(i, j); }
   std::string GetDisplayText() override { return "Definition"; }
+  // The root group reads "definition" as a group element of its own.
+  void LoadFromXML(TXMLNode& element) override;
+  void SaveToXML(TXMLNode& parent) override;
 
  private:
   std::unique_ptr<TDataGroup> rootGroup_;

@@ -51,6 +51,8 @@ class TSubmission : public TADLBase {
   void SetUniversalIDType(const std::string& v) { hd_->SetUniversalIDType(v); }
   // The designator itself; callers copy it into messages.
   const Ref<IHL7HD>& GetHD() const { return hd_; }
+  void LoadFromXML(TXMLNode& element) override;
+  void SaveToXML(TXMLNode& parent) override;
 
   static const TPropertyTable& PropertyTable();
   const TPropertyTable* GetPropertyTable() const override { return &PropertyTable(); }
@@ -78,6 +80,9 @@ class TCEValue : public TADLBase {
   void SetText(std::string v) { text_ = std::move(v); }
   // A new free-standing coded element holding the six values.
   Ref<IHL7CE> AsCE() const;
+  // The six values are attributes of the element itself.
+  void LoadFromXML(TXMLNode& element) override;
+  void SaveToXML(TXMLNode& element) override;
 
   static const TPropertyTable& PropertyTable();
   const TPropertyTable* GetPropertyTable() const override { return &PropertyTable(); }
@@ -136,6 +141,8 @@ class TDescription : public TADLBase {
   TADLBase* GetChild(int index) override;
   int GetChildCount() override { return 1; }
   std::string GetDisplayText() override { return "Description"; }
+  void LoadFromXML(TXMLNode& element) override;
+  void SaveToXML(TXMLNode& parent) override;
 
   static const TPropertyTable& PropertyTable();
   const TPropertyTable* GetPropertyTable() const override { return &PropertyTable(); }
@@ -166,6 +173,8 @@ class TUses : public TADLBase {
   int Count() const { return static_cast<int>(entries_.size()); }
   const std::string& Get(int index) const;
 
+  void LoadFromXML(TXMLNode& element) override;
+  void SaveToXML(TXMLNode& parent) override;
   TADLBase* GetChild(int index) override;
   int GetChildCount() override { return Count(); }
   std::string GetDisplayText() override;
@@ -187,6 +196,8 @@ class TPresentation : public TADLBase {
   void SetFooterText(std::string text) { footer_.SetText(text); }
   std::string GetHeaderText() const { return header_.GetText(); }
   void SetHeaderText(std::string text) { header_.SetText(text); }
+  void LoadFromXML(TXMLNode& element) override;
+  void SaveToXML(TXMLNode& parent) override;
 
   static const TPropertyTable& PropertyTable();
   const TPropertyTable* GetPropertyTable() const override { return &PropertyTable(); }

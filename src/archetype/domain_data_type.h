@@ -71,11 +71,25 @@ class TDomainDataType : public TADLBase {
   // The cADL "value matches" text, each line ended by CR LF.
   virtual void WriteADL(TStringBuffer& buffer, int indent);
 
+  // The constraint's own element is a child of the "DataElement" element:
+  // read when present (a missing one leaves the values as created) and
+  // appended when written.
+  void LoadFromXML(TXMLNode& dataElement) override;
+  void SaveToXML(TXMLNode& dataElement) override;
+  // The "HL7Datatypes" child that leads most constraint elements.
+  void ReadHL7Datatypes(TXMLNode& element);
+  void WriteHL7Datatypes(TXMLNode& element);
+
   static const TPropertyTable& PropertyTable();
   const TPropertyTable* GetPropertyTable() const override { return &PropertyTable(); }
 
  protected:
   static void Line(TStringBuffer& buffer, int tabs, std::string_view text);
+  // The name of the constraint's element; empty writes nothing.
+  virtual const char* XMLName() const { return ""; }
+  // The content of the constraint's element.
+  virtual void ReadXML(TXMLNode& element) {}
+  virtual void WriteXML(TXMLNode& element) {}
 
  private:
   THL7Datatypes hl7Datatypes_;
@@ -86,6 +100,15 @@ class TDomainDataType : public TADLBase {
 #define QV_PUBLISHES()                                             \
   static const TPropertyTable& PropertyTable();                    \
   const TPropertyTable* GetPropertyTable() const override { return &PropertyTable(); }
+
+// The element a leaf reads and writes.
+#define QV_XML_FORM(name)                                          \
+ protected:                                                        \
+  const char* XMLName() const override { return name; }            \
+  void ReadXML(TXMLNode& element) override;                        \
+  void WriteXML(TXMLNode& element) override;                       \
+                                                                   \
+ public:
 
 // --- intermediate classes
 
@@ -130,6 +153,7 @@ class TRemoteData : public TDomainDataType {
 
 class TIntegerRangeData : public TNumericalData {
  public:
+  QV_XML_FORM("integerRange")
   TIntegerRangeData(IArchetypeCollection* c, TArchetype* a) : TNumericalData(c, a, {THL7Datatype::INT}) {}
   int GetRangeLow() const { return rangeLow_; }
   void SetRangeLow(int v) { rangeLow_ = v; }
@@ -147,6 +171,7 @@ class TIntegerRangeData : public TNumericalData {
 
 class TIntegerListData : public TNumericalData {
  public:
+  QV_XML_FORM("integerList")
   TIntegerListData(IArchetypeCollection* c, TArchetype* a) : TNumericalData(c, a, {THL7Datatype::INT}) {}
   TADLStrings& GetIntegers() { return integers_; }
   std::string GetIntegersText() const { return integers_.GetText(); }
@@ -162,6 +187,7 @@ class TIntegerListData : public TNumericalData {
 
 class TExtendedRangeData : public TNumericalData {
  public:
+  QV_XML_FORM("extendedRange")
   TExtendedRangeData(IArchetypeCollection* c, TArchetype* a) : TNumericalData(c, a) {}
   double GetRangeLow() const { return rangeLow_; }
   void SetRangeLow(double v) { rangeLow_ = v; }
@@ -180,6 +206,7 @@ class TExtendedRangeData : public TNumericalData {
 
 class TExtendedListData : public TNumericalData {
  public:
+  QV_XML_FORM("extendedList")
   TExtendedListData(IArchetypeCollection* c, TArchetype* a) : TNumericalData(c, a, {THL7Datatype::INT}) {}
   // Not published.
   TADLStrings& GetValues() { return values_; }
@@ -193,6 +220,7 @@ class TExtendedListData : public TNumericalData {
 
 class TNumericalComparatorData : public TNumericalData {
  public:
+  QV_XML_FORM("numericalComparator")
   TNumericalComparatorData(IArchetypeCollection* c, TArchetype* a) : TNumericalData(c, a, {THL7Datatype::REAL}) {}
   const std::string& GetOperator() const { return operator_; }
   void SetOperator(std::string v) { operator_ = std::move(v); }
@@ -221,6 +249,7 @@ class TQuantityItem : public TADLBase {
 
 class TQuantityData : public TNumericalData {
  public:
+  QV_XML_FORM("quantity")
   TQuantityData(IArchetypeCollection* c, TArchetype* a) : TNumericalData(c, a) {}
   ~TQuantityData() override;
   int GetDefaultIndex() const { return defaultIndex_; }
@@ -257,6 +286,7 @@ class TQuantityData : public TNumericalData {
 
 class TRatioData : public TNumericalData {
  public:
+  QV_XML_FORM("ratio")
   TRatioData(IArchetypeCollection* c, TArchetype* a) : TNumericalData(c, a, {THL7Datatype::RTO}) {}
   TADLStrings& GetRatioChoices() { return ratioChoices_; }
   std::string GetRatioChoicesText() const { return ratioChoices_.GetText(); }
@@ -270,6 +300,7 @@ class TRatioData : public TNumericalData {
 
 class TCountData : public TNumericalData {
  public:
+  QV_XML_FORM("count")
   TCountData(IArchetypeCollection* c, TArchetype* a) : TNumericalData(c, a, {THL7Datatype::INT}) {}
   TADLStrings& GetExpression() { return expression_; }
   std::string GetExpressionText() const { return expression_.GetText(); }
@@ -284,6 +315,7 @@ class TCountData : public TNumericalData {
 
 class TIntervalCountData : public TNumericalData {
  public:
+  QV_XML_FORM("count")
   TIntervalCountData(IArchetypeCollection* c, TArchetype* a) : TNumericalData(c, a) {}
   std::string GetGELLOType() override { return "INTEGER"; }
 };
@@ -292,6 +324,7 @@ class TIntervalCountData : public TNumericalData {
 
 class TAnyData : public TStringGroupData {
  public:
+  QV_XML_FORM("any")
   TAnyData(IArchetypeCollection* c, TArchetype* a)
       : TStringGroupData(c, a, {THL7Datatype::ST, THL7Datatype::FT}) {}
   const std::string& GetMatchValue() const { return matchValue_; }
@@ -307,6 +340,7 @@ class TAnyData : public TStringGroupData {
 
 class TCharacterData : public TStringGroupData {
  public:
+  QV_XML_FORM("character")
   TCharacterData(IArchetypeCollection* c, TArchetype* a) : TStringGroupData(c, a, {THL7Datatype::ST}) {}
   const std::string& GetCharacters() const { return characters_; }
   void SetCharacters(std::string v) { characters_ = std::move(v); }
@@ -318,6 +352,7 @@ class TCharacterData : public TStringGroupData {
 
 class TRegexData : public TStringGroupData {
  public:
+  QV_XML_FORM("regex")
   TRegexData(IArchetypeCollection* c, TArchetype* a) : TStringGroupData(c, a) {}
   const std::string& GetRegex() const { return regex_; }
   void SetRegex(std::string v) { regex_ = std::move(v); }
@@ -329,6 +364,7 @@ class TRegexData : public TStringGroupData {
 
 class TStringData : public TStringGroupData {
  public:
+  QV_XML_FORM("string")
   TStringData(IArchetypeCollection* c, TArchetype* a) : TStringGroupData(c, a) {}
   const std::string& GetMatchValue() const { return matchValue_; }
   void SetMatchValue(std::string v) { matchValue_ = std::move(v); }
@@ -341,6 +377,7 @@ class TStringData : public TStringGroupData {
 
 class TStringListData : public TStringGroupData {
  public:
+  QV_XML_FORM("stringlist")
   TStringListData(IArchetypeCollection* c, TArchetype* a) : TStringGroupData(c, a, {THL7Datatype::ST}) {}
   TADLStrings& GetChoices() { return choices_; }
   std::string GetChoicesText() const { return choices_.GetText(); }
@@ -353,6 +390,7 @@ class TStringListData : public TStringGroupData {
 
 class TURIData : public TStringGroupData {
  public:
+  QV_XML_FORM("uri")
   TURIData(IArchetypeCollection* c, TArchetype* a) : TStringGroupData(c, a, {THL7Datatype::URL}) {}
   const std::string& GetURI() const { return uri_; }
   void SetURI(std::string v) { uri_ = std::move(v); }
@@ -366,6 +404,7 @@ class TURIData : public TStringGroupData {
 
 class TBooleanData : public TDomainDataType {
  public:
+  QV_XML_FORM("boolean")
   TBooleanData(IArchetypeCollection* c, TArchetype* a) : TDomainDataType(c, a, {THL7Datatype::CE}) {}
   bool GetAllowUnknown() const { return allowUnknown_; }
   void SetAllowUnknown(bool v) { allowUnknown_ = v; }
@@ -390,6 +429,7 @@ class TBooleanData : public TDomainDataType {
 
 class TReferenceSectionData : public TCodedData {
  public:
+  QV_XML_FORM("referenceSection")
   TReferenceSectionData(IArchetypeCollection* c, TArchetype* a) : TCodedData(c, a, {THL7Datatype::CE}) {}
   bool GetAllowTextValue() const { return allowTextValue_; }
   void SetAllowTextValue(bool v) { allowTextValue_ = v; }
@@ -430,6 +470,10 @@ class TOrdinalList : public TObject {
   void Delete(int index);
   void Exchange(int i, int j);
   void Assign(const TOrdinalList& other) { items_ = other.items_; }
+  // Appends an item per child of the "ordinalChoices" element.
+  void LoadFromXML(TXMLNode& ordinalChoices);
+  // Appends the "ordinalChoices" element to the parent.
+  void SaveToXML(TXMLNode& parent) const;
 
  private:
   std::vector<TOrdinalItem> items_;
@@ -437,6 +481,7 @@ class TOrdinalList : public TObject {
 
 class TOrdinalData : public TDomainDataType {
  public:
+  QV_XML_FORM("ordinal")
   TOrdinalData(IArchetypeCollection* c, TArchetype* a) : TDomainDataType(c, a, {THL7Datatype::CE}) {}
   TCodeDisplayStyle GetDisplayStyle() const { return displayStyle_; }
   void SetDisplayStyle(TCodeDisplayStyle v) { displayStyle_ = v; }
@@ -454,6 +499,7 @@ class TOrdinalData : public TDomainDataType {
 
 class TOrdinalDayData : public TDomainDataType {
  public:
+  QV_XML_FORM("ordinalDay")
   TOrdinalDayData(IArchetypeCollection* c, TArchetype* a) : TDomainDataType(c, a, {THL7Datatype::CE}) {}
   int GetDayCount() const { return dayCount_; }
   void SetDayCount(int v) { dayCount_ = v; }
@@ -475,6 +521,7 @@ class TOrdinalDayData : public TDomainDataType {
 
 class TDateData : public TDateTimeGroupData {
  public:
+  QV_XML_FORM("date")
   TDateData(IArchetypeCollection* c, TArchetype* a) : TDateTimeGroupData(c, a, {THL7Datatype::TS}) {}
   const std::string& GetDateMask() const { return dateMask_; }
   void SetDateMask(std::string v) { dateMask_ = std::move(v); }
@@ -488,6 +535,7 @@ class TDateData : public TDateTimeGroupData {
 
 class TDateTimeData : public TDateTimeGroupData {
  public:
+  QV_XML_FORM("dateTime")
   TDateTimeData(IArchetypeCollection* c, TArchetype* a) : TDateTimeGroupData(c, a, {THL7Datatype::TS}) {}
   const std::string& GetDateTimeMask() const { return dateTimeMask_; }
   void SetDateTimeMask(std::string v) { dateTimeMask_ = std::move(v); }
@@ -501,6 +549,7 @@ class TDateTimeData : public TDateTimeGroupData {
 
 class TDurationData : public TDateTimeGroupData {
  public:
+  QV_XML_FORM("duration")
   TDurationData(IArchetypeCollection* c, TArchetype* a) : TDateTimeGroupData(c, a, {THL7Datatype::DUR}) {}
   const std::string& GetDurationMask() const { return durationMask_; }
   void SetDurationMask(std::string v) { durationMask_ = std::move(v); }
@@ -515,6 +564,7 @@ class TDurationData : public TDateTimeGroupData {
 
 class TMultimediaData : public TDomainDataType {
  public:
+  QV_XML_FORM("multimedia")
   TMultimediaData(IArchetypeCollection* c, TArchetype* a)
       : TDomainDataType(c, a, {THL7Datatype::ED, THL7Datatype::URL}) {}
   TADLStrings& GetAllowedTypes() { return allowedTypes_; }
@@ -534,6 +584,7 @@ class TMultimediaData : public TDomainDataType {
 
 class TUseNodeData : public TRemoteData {
  public:
+  QV_XML_FORM("useNode")
   using TRemoteData::TRemoteData;
   const std::string& GetNodePath() const { return nodePath_; }
   void SetNodePath(std::string v) { nodePath_ = std::move(v); }
@@ -545,6 +596,7 @@ class TUseNodeData : public TRemoteData {
 
 class TUseArchetypeData : public TRemoteData {
  public:
+  QV_XML_FORM("useArchetype")
   using TRemoteData::TRemoteData;
   const std::string& GetArchetypeID() const { return archetypeID_; }
   void SetArchetypeID(std::string v) { archetypeID_ = std::move(v); }
@@ -556,6 +608,7 @@ class TUseArchetypeData : public TRemoteData {
 
 class TAllowArchetypeData : public TRemoteData {
  public:
+  QV_XML_FORM("allowArchetype")
   using TRemoteData::TRemoteData;
   const std::string& GetExcludes() const { return excludes_; }
   void SetExcludes(std::string v) { excludes_ = std::move(v); }
@@ -573,6 +626,7 @@ class TAllowArchetypeData : public TRemoteData {
 };
 
 #undef QV_PUBLISHES
+#undef QV_XML_FORM
 
 // A new constraint of the class that serves the kind, its Kind set (mtAny
 // for mtObject); null for mtdADL, mtInclude and mtExclude.

@@ -75,6 +75,10 @@ class TTermDefinitionManager : public TADLBase {
   void WriteDefinitionsADL(TStringBuffer& buffer, int indent);
   void WriteBindingsADL(TStringBuffer& buffer, int indent);
 
+  // "termDefinitions" and "termBindings" of the ontology element.
+  void LoadFromXML(TXMLNode& ontology) override;
+  void SaveToXML(TXMLNode& ontology) override;
+
  private:
   bool FindTerm(const std::string& code, const std::string& language);
   // The first steps of a term as a coded value: the code under the
@@ -111,6 +115,10 @@ class TConstraintDefinitionManager : public TADLBase {
   TMemTable& GetConstraintLookup() { return constraintLookup_; }
   TMemTable& GetBindingLookup() { return bindingLookup_; }
 
+  // "constraintDefinitions" and "constraintBindings" of the ontology element.
+  void LoadFromXML(TXMLNode& ontology) override;
+  void SaveToXML(TXMLNode& ontology) override;
+
  private:
   TMemTable constraintDefinitions_;
   TMemTable constraintLookup_;
@@ -136,6 +144,8 @@ class TOntology : public TADLBase {
   TADLBase* GetChild(int index) override;
   int GetChildCount() override { return 2; }
   std::string GetDisplayText() override { return "Ontology"; }
+  void LoadFromXML(TXMLNode& element) override;
+  void SaveToXML(TXMLNode& parent) override;
 
   static const TPropertyTable& PropertyTable();
   const TPropertyTable* GetPropertyTable() const override { return &PropertyTable(); }

@@ -243,9 +243,17 @@ class IebLog : public virtual IInterface {
   virtual void SendStackTrace(int32_t level, std::string_view caption, int32_t options) = 0;
 };
 
+// The configuration editor: the pages programs register, shown together.
 class IEditConfig : public virtual IInterface {
  public:
   static constexpr TGUID IID{"{9BFD5B00-B4CF-11D5-88ED-0010A497C634}"};
+  // Adds a page by its class name, after those already there; a name
+  // registered before (any case) keeps its place.
+  virtual void RegisterFrame(const std::string& className) = 0;
+  // The registered page class names in order.
+  virtual std::vector<std::string> GetFrames() = 0;
+  // Opens the editor with the registered pages modally.
+  virtual void Show() = 0;
 };
 
 class IProvideHelp : public virtual IInterface {

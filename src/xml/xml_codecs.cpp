@@ -335,9 +335,11 @@ double XMLStrToFloat(std::string_view S) {
 }
 
 std::string XMLFloatToStr(double V) {
+  // to_chars never looks at the locale; "%g" writes "1,5" under a
+  // decimal-comma locale, which no reader of the file expects.
   char Buf[64];
-  std::snprintf(Buf, sizeof Buf, "%.15g", V);
-  std::string R = Buf;
+  auto [End, Ec] = std::to_chars(Buf, Buf + sizeof Buf, V, std::chars_format::general, 15);
+  std::string R(Buf, Ec == std::errc() ? End : Buf);
   // "1e+20" is written "1E20", "1e-05" "1E-5".
   const size_t E = R.find('e');
   if (E != std::string::npos) {

@@ -62,7 +62,8 @@ TDateTime XMLStrToDateTime(std::string_view S);
 int32_t XMLStrToInt(std::string_view S);
 int64_t XMLStrToInt64(std::string_view S);
 double XMLStrToFloat(std::string_view S);
-// Fifteen significant digits, the shortest form ("1.5", "1E20").
+// Fifteen significant digits, the shortest form ("1.5", "1E20"), with "."
+// whatever the locale.
 std::string XMLFloatToStr(double V);
 
 }  // namespace qv

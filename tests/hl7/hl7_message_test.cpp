@@ -307,6 +307,10 @@ TEST(HL7Message, WritesValuesIntoTheTree) {
       {"A", 0, 0, 0, "x^y", "x\\S\\y"},
       {"A", 0, 0, 0, "a|b~c&d\\e", "a\\F\\b\\R\\c\\T\\d\\E\\e"},
       {"A", 0, 0, 3, "ignored without component", "ignored without component"},
+      // A line break never reaches the wire raw: it would split the segment.
+      {"A", 0, 0, 0, "one\r\ntwo", "one\\.br\\two"},
+      {"A", 0, 0, 0, "one\ntwo", "one\\.br\\two"},
+      {"A", 0, 0, 0, "one\rtwo", "one\\.br\\two"},
   };
   for (const auto& c : cases) {
     auto m = Parse(std::string(kHeader) + "PID|" + c.field);

@@ -1,0 +1,722 @@
+#include "app/archetype_editor_form.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTableView>
+#include <QToolBar>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+
+#include "app/archetype_tree_model.h"
+#include "app/collection_save.h"
+#include "app/mem_table_model.h"
+#include "archetype/archetype.h"
+#include "archetype/data_item.h"
+#include "archetype/description.h"
+#include "archetype/domain_data_type.h"
+#include "archetype/ontology.h"
+#include "framework/framework.h"
+#include "framework/ui/auto_cursor.h"
+#include "platform/sys_exceptions.h"
+#include "platform/text_case.h"
+#include "platform/ui/property_grid.h"
+#include "platform/ui/qt_text.h"
+#include "util/date_time.h"
+#include "util/string_utils.h"
+
+namespace fs = std::filesystem;
+
+namespace qv {
+namespace {
+
+TfrmArchetypeEdit* g_mainForm = nullptr;
+
+// The form's actions: name, caption, hint. Actions whose work belongs to
+// forms and services not built yet stay disabled.
+struct TActionSpec {
+  const char* name;
+  const char* caption;
+  const char* hint;
+};
+
+const TActionSpec kActions[] = {
+    {"actExit", "E&xit", ""},
+    {"actOpen", "Open", ""},
+    {"actSaveToFile", "Save", "Save to file"},
+    {"actSaveAs", "Save As...", ""},
+    {"actClear", "Clear", "Clear viewer without saving"},
+    {"actNewArchetype", "New Archetype", ""},
+    {"actAddARchetype", "Add Archetype", ""},
+    {"actAddArchetypesFromFile", "Add Archetypes from File", ""},
+    {"actDeleteArchetype", "Delete Archetype", ""},
+    {"actAddExisting", "Add Existing Archetype", ""},
+    {"actLoadFromcache", "Open from Cache", ""},
+    {"actimportOpenEHR", "Import OpenEHR ADL", ""},
+    {"actIndex", "Save Archetype Index", ""},
+    {"actOnlineRepository", "Save to Online Repository", ""},
+    {"actDeleteTemplate", "Delete Template from Repository", "Delete Template From Server"},
+    {"actV3TemplateImport", "Import V3 Template", ""},
+    {"actADLExport", "Export as ADL", "Export as CEN ADL"},
+    {"actTermEdit", "Edit Terms", "Edit terms"},
+    {"actConstraintsEdit", "Edit Constraints", "Edit constraints"},
+    {"actPreview", "Preview", "Preview Archetype in editor"},
+    {"actLoadHL7", "Load HL7 File", "Reload Archetyped HL7"},
+    {"actVisualizeHL7", "Visualize HL7", ""},
+    {"actSelectPath", "Select Archetype Path", ""},
+    {"actModelData", "Load Gello Model Data", ""},
+    {"actEditConfig", "Edit Config", ""},
+    {"actPrintTree", "Print Tree", ""},
+    {"actNewChild", "New Child", ""},
+    {"actDelete", "Delete", ""},
+    {"actNodeCut", "Cut", ""},
+    {"actNodePaste", "Paste", ""},
+    {"actMoveUP", "Move up", ""},
+    {"actMoveDown", "Move Down", ""},
+    {"actAddElement", "Add Element", ""},
+    {"actAddGroup", "Add Data Group", ""},
+    {"actAssignLocalCode", "Assign Local Code", "Assign a local code to this node"},
+    {"actAddSnomedTerm", "Add Snomed Term to Node", "Create local Term from Snomed Concept"},
+    {"actAddLocalTerm", "Add Local Term", "Create new Local Term"},
+    {"actAddRegion", "Add Region", ""},
+    {"actCopyCodes", "Copy codes", "Copy Reference Section Codes"},
+    {"actPasteCodes", "Paste Codes", "Paste codes"},
+    {"actEnterLabOrder", "Enter Order", ""},
+    {"actObservation", "New Observation", "New Observation"},
+    {"actFilterTerms", "Filter Terms", ""},
+    {"actMultiEdit", "Multi Edit", ""},
+    {"actCreateHTML", "Create HTML Version", ""},
+    {"actPreviewHTML", "Preview as HTML", ""},
+    {"actImportHTMLExtras", "Import HTML customizations", ""},
+    {"actSaveAsOrder", "Save as Orderable Item", ""},
+    {"actBatterry", "Current Battery Codes", ""},
+    {"actEHREdit", "EHR Edit", ""},
+    {"actPracticeRegistration", "Practice Registration", ""},
+    {"actSeriesTest", "actSeriesText", ""},
+    {"actTestControls", "Control Tester", ""},
+    {"actTestLoadEHR", "Reload EHR", ""},
+    {"actReloadORU", "Reload ORU", ""},
+    {"actvalueset", "Show ValueSet Editor", ""},
+};
+
+// Hidden whenever the actions update.
+const char* const kHidden[] = {"actEnterLabOrder", "actFilterTerms",  "actMultiEdit",    "actCreateHTML",
+                               "actPreviewHTML",   "actImportHTMLExtras", "actSaveAsOrder", "actBatterry",
+                               "actEHREdit",       "actPracticeRegistration", "actSeriesTest", "actTestControls",
+                               "actTestLoadEHR",   "actReloadORU",    "actvalueset"};
+
+// The actions that do their work in this form.
+const char* const kBuilt[] = {"actExit",  "actOpen",   "actSaveToFile", "actSaveAs",     "actClear",
+                              "actNewArchetype", "actMoveUP", "actMoveDown", "actObservation", "actEditConfig"};
+
+bool IsOneOf(const std::string& name, const char* const* begin, const char* const* end) {
+  return std::any_of(begin, end, [&](const char* n) { return name == n; });
+}
+
+const char* const kTitle = "Quorvane Template Editor";
+const char* const kFormName = "frmArchetypeEdit";
+const char* const kOpenFilter =
+    "Quorvane Archetype (*.xml);;HL7 Archetype (*.hl7);;OpenEHR Archetype (*.adl)";
+const char* const kSaveFilter = "XML File (*.xml)";
+
+TDateTime LocalNow() {
+  const std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  return EncodeDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday) + EncodeTime(tm.tm_hour, tm.tm_min, tm.tm_sec, 0);
+}
+
+// The window as the form-placement store sees it.
+class TPlacedWindow : public IebPlacedForm {
+ public:
+  explicit TPlacedWindow(QWidget& w) : w_(w) {}
+  std::string Name() const override { return FromQString(w_.objectName()); }
+  int32_t WindowState() const override {
+    if (w_.isMinimized()) return 1;
+    if (w_.isMaximized()) return 2;
+    return 0;
+  }
+  // Positions as move() takes them, sizes as resize() takes them.
+  int32_t Left() const override { return w_.x(); }
+  int32_t Top() const override { return w_.y(); }
+  int32_t Width() const override { return w_.geometry().width(); }
+  int32_t Height() const override { return w_.geometry().height(); }
+  void NormalRect(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) const override {
+    const QRect r = w_.normalGeometry().isValid() ? w_.normalGeometry() : QRect(w_.pos(), w_.size());
+    left = r.left();
+    top = r.top();
+    right = r.left() + r.width();
+    bottom = r.top() + r.height();
+  }
+  int32_t ScreenWidth() const override { return Screen().width(); }
+  int32_t ScreenHeight() const override { return Screen().height(); }
+  void SetWidth(int32_t v) override { w_.resize(v, w_.height()); }
+  void SetLeft(int32_t v) override { w_.move(v, w_.y()); }
+  void SetTop(int32_t v) override { w_.move(w_.x(), v); }
+  void SetHeight(int32_t v) override { w_.resize(w_.width(), v); }
+  void SetWindowState(int32_t v) override {
+    w_.setWindowState(v == 1 ? Qt::WindowMinimized : v == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
+  }
+
+ private:
+  QSize Screen() const {
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->size() : QSize(1024, 768);
+  }
+  QWidget& w_;
+};
+
+}  // namespace
+
+TNodeActionStates NodeActionStatesFor(TADLBase* object, TADLBase* parent, int row, bool holdsCut,
+                                      bool clipboardText) {
+  TNodeActionStates s;
+  if (!object) return s;
+  const int siblings = parent ? parent->GetChildCount() : 0;
+  const bool movable = parent && parent->CanMoveChild();
+  s.moveUp = movable && row > 0 && siblings > 1;
+  s.moveDown = movable && row < siblings - 1;
+  s.newChild = object->CanCreateChild();
+  s.deleteNode = parent && parent->CanDeleteChild();
+  const bool group = dynamic_cast<TDataGroup*>(object) != nullptr;
+  s.addElement = s.addGroup = group || dynamic_cast<TDefinition*>(object) != nullptr;
+  s.itemTerms = dynamic_cast<TDataItem*>(object) != nullptr;
+  s.addRegion = group;
+  s.cut = parent && parent->CanCutChild();
+  s.paste = holdsCut && group;
+  const bool codes = dynamic_cast<TReferenceSectionData*>(object) != nullptr;
+  s.copyCodes = codes;
+  s.pasteCodes = codes && clipboardText;
+  return s;
+}
+
+TfrmArchetypeEdit* MainEditorForm() { return g_mainForm; }
+
+TfrmArchetypeEdit::TfrmArchetypeEdit(std::unique_ptr<IEditorPrompt> prompt, std::unique_ptr<ICollectionFiles> files,
+                                     Ref<IebStore> store, QWidget* parent)
+    : QMainWindow(parent), prompt_(std::move(prompt)), files_(std::move(files)), store_(std::move(store)) {
+  if (!prompt_) prompt_ = std::make_unique<TQtEditorPrompt>(this);
+  setObjectName(kFormName);
+  setWindowTitle(kTitle);
+  resize(1350, 690);
+  if (QScreen* s = QGuiApplication::primaryScreen()) {
+    const QRect a = s->availableGeometry();
+    move(a.x() + (a.width() - width()) / 2, a.y() + (a.height() - height()) / 2);
+  }
+  CreateActions();
+  CreateLayout();
+  CreateMenus();
+  statusBar();
+  try {
+    if (Ref<IebStore> st = Store()) {
+      TebReadLock<IebStore> lock(*st);
+      TPlacedWindow placed(*this);
+      st->GetFormStorage()->RestoreFormPlacement(placed);
+    }
+  } catch (const std::exception&) {
+    // Without settings the window keeps its design size.
+  }
+  RestoreLayout();
+  UpdateActions();
+}
+
+TfrmArchetypeEdit::~TfrmArchetypeEdit() {
+  if (g_mainForm == this) g_mainForm = nullptr;
+  JvInspector1_->SetObject(nullptr);
+  ontologyModel_->SetTable(nullptr);
+  treeModel_->SetCollection({});
+}
+
+Ref<IebStore> TfrmArchetypeEdit::Store() const {
+  if (store_) return store_;
+  return GetFramework()->GetStore();
+}
+
+template <class F>
+void TfrmArchetypeEdit::Guarded(F&& action) {
+  try {
+    action();
+  } catch (const EAbort&) {
+  } catch (const std::exception& e) {
+    prompt_->Message(TPromptKind::pkError, e.what());
+  }
+}
+
+void TfrmArchetypeEdit::CreateActions() {
+  for (const TActionSpec& spec : kActions) {
+    auto* a = new QAction(spec.caption, this);
+    a->setObjectName(spec.name);
+    if (*spec.hint) {
+      a->setToolTip(spec.hint);
+      a->setStatusTip(spec.hint);
+    }
+    actions_[spec.name] = a;
+  }
+  auto on = [this](const char* name, auto fn) {
+    connect(actions_.at(name), &QAction::triggered, this, [this, fn] { Guarded([this, fn] { fn(this); }); });
+  };
+  on("actExit", [](TfrmArchetypeEdit* f) { f->close(); });
+  on("actOpen", [](TfrmArchetypeEdit* f) { f->Open(); });
+  on("actSaveToFile", [](TfrmArchetypeEdit* f) { f->Save(); });
+  on("actSaveAs", [](TfrmArchetypeEdit* f) { f->SaveAs(); });
+  on("actClear", [](TfrmArchetypeEdit* f) { f->Clear(); });
+  on("actNewArchetype", [](TfrmArchetypeEdit* f) { f->NewArchetype(); });
+  on("actMoveUP", [](TfrmArchetypeEdit* f) { f->MoveUp(); });
+  on("actMoveDown", [](TfrmArchetypeEdit* f) { f->MoveDown(); });
+  on("actEditConfig", [](TfrmArchetypeEdit*) { GetFramework()->GetEditConfig()->Show(); });
+  actions_.at("actEnterLabOrder")->setShortcut(QKeySequence("Ctrl+O"));
+}
+
+QAction* TfrmArchetypeEdit::Action(const std::string& name) const {
+  auto it = actions_.find(name);
+  return it == actions_.end() ? nullptr : it->second;
+}
+
+void TfrmArchetypeEdit::CreateMenus() {
+  auto add = [this](QWidget* target, std::initializer_list<const char*> names) {
+    for (const char* n : names) {
+      if (!*n) {
+        if (auto* m = qobject_cast<QMenu*>(target)) m->addSeparator();
+        if (auto* t = qobject_cast<QToolBar*>(target)) t->addSeparator();
+      } else {
+        target->addAction(actions_.at(n));
+      }
+    }
+  };
+  QMenu* file = menuBar()->addMenu("File");
+  add(file, {"actOpen", "actV3TemplateImport", "actAddARchetype", "actAddArchetypesFromFile", "actNewArchetype",
+             "actSaveToFile", "actSaveAs", "actVisualizeHL7", "actEditConfig", "actModelData", "actPrintTree", "",
+             "actExit"});
+  // The menu shows this action under its own caption.
+  for (QAction* a : file->actions())
+    if (a == actions_.at("actAddARchetype")) {
+      auto* item = new QAction("Load Archetype Collection", file);
+      item->setObjectName("mnuLoadArchetypeCollection");
+      connect(item, &QAction::triggered, a, &QAction::trigger);
+      connect(a, &QAction::changed, item, [item, a] {
+        item->setEnabled(a->isEnabled());
+        item->setVisible(a->isVisible());
+      });
+      item->setEnabled(a->isEnabled());
+      file->insertAction(a, item);
+      file->removeAction(a);
+      break;
+    }
+  QMenu* archetypes = menuBar()->addMenu("Archetypes");
+  add(archetypes, {"actimportOpenEHR", "actADLExport", "actLoadFromcache", "actAddExisting", "actIndex", "",
+                   "actSaveAsOrder", "actBatterry", "actDeleteTemplate", "actOnlineRepository", "",
+                   "actCreateHTML", "actImportHTMLExtras"});
+
+  QToolBar* main = addToolBar("Main Toolbar");
+  main->setObjectName("TBToolbar2");
+  add(main, {"actExit", "", "actOpen", "actAddARchetype", "actDeleteArchetype", "actSaveToFile", "actClear", "",
+             "actFilterTerms", "", "actNewArchetype", "actObservation", "", "actTermEdit", "actConstraintsEdit", "",
+             "actPreview", "actLoadHL7", "actMultiEdit", "actPreviewHTML"});
+  QToolBar* context = addToolBar("Context Toolbar");
+  context->setObjectName("TBToolbar3");
+  add(context, {"actAddSnomedTerm", "actAddLocalTerm", "actAssignLocalCode", "", "actMoveUP", "actMoveDown", "",
+                "actSelectPath", "", "actEHREdit", "actReloadORU", "actTestLoadEHR", "actPracticeRegistration",
+                "actTestControls", "actvalueset"});
+  // Shortcuts of actions that are in no menu still work.
+  addAction(actions_.at("actEnterLabOrder"));
+
+  pmnuVST_ = new QMenu(this);
+  pmnuVST_->setObjectName("pmnuVST");
+  add(pmnuVST_, {"actNewChild", "actDelete", "actNodeCut", "actNodePaste", "actAssignLocalCode", "actMoveUP",
+                 "actMoveDown", "actAddElement", "actAddGroup", "actAddSnomedTerm", "actAddLocalTerm", "actAddRegion",
+                 "actCopyCodes", "actPasteCodes"});
+}
+
+void TfrmArchetypeEdit::CreateLayout() {
+  splMain_ = new QSplitter(Qt::Vertical, this);
+  splMain_->setObjectName("splMain");
+  splMain_->setChildrenCollapsible(false);
+
+  splDefinition_ = new QSplitter(Qt::Horizontal, splMain_);
+  splDefinition_->setObjectName("splDefinition");
+  splDefinition_->setChildrenCollapsible(false);
+  VST_ = new QTreeView(splDefinition_);
+  VST_->setObjectName("VST");
+  VST_->setHeaderHidden(true);
+  VST_->setContextMenuPolicy(Qt::CustomContextMenu);
+  treeModel_ = new TArchetypeTreeModel(this);
+  VST_->setModel(treeModel_);
+  JvInspector1_ = new TPropertyGrid(splDefinition_);
+  JvInspector1_->setObjectName("JvInspector1");
+  JvInspector1_->SetErrorHandler([this](const QString& m) { prompt_->Message(TPromptKind::pkError, FromQString(m)); });
+  splDefinition_->addWidget(VST_);
+  splDefinition_->addWidget(JvInspector1_);
+  splDefinition_->setStretchFactor(0, 0);
+  splDefinition_->setStretchFactor(1, 1);
+
+  auto* lower = new QWidget(splMain_);
+  auto* layout = new QVBoxLayout(lower);
+  layout->setContentsMargins(2, 2, 2, 2);
+  auto* label = new QLabel("Ontology", lower);
+  QFont bold = label->font();
+  bold.setBold(true);
+  label->setFont(bold);
+  layout->addWidget(label);
+  tcOntology_ = new QTabBar(lower);
+  tcOntology_->setObjectName("tcOntology");
+  tcOntology_->setExpanding(false);
+  for (const char* t : {"Term Definitions", "Term Binding", "Constaint Definition", "Constraint Binding"})
+    tcOntology_->addTab(t);
+  layout->addWidget(tcOntology_);
+  ClientDataSetGrid1_ = new QTableView(lower);
+  ClientDataSetGrid1_->setObjectName("ClientDataSetGrid1");
+  ontologyModel_ = new TMemTableModel(this);
+  ontologyModel_->OnEdited = [this] { UpdateActions(); };
+  ontologyModel_->OnError = [this](const QString& m) { prompt_->Message(TPromptKind::pkError, FromQString(m)); };
+  ClientDataSetGrid1_->setModel(ontologyModel_);
+  ClientDataSetGrid1_->horizontalHeader()->setStretchLastSection(true);
+  layout->addWidget(ClientDataSetGrid1_);
+  splMain_->addWidget(splDefinition_);
+  splMain_->addWidget(lower);
+  setCentralWidget(splMain_);
+
+  connect(VST_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { FocusChanged(); });
+  connect(VST_, &QTreeView::clicked, this, [this] { FocusChanged(); });
+  connect(VST_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+    const QModelIndex current = VST_->currentIndex();
+    TADLBase* focused = CurrentObject();
+    if (current.isValid()) {
+      treeModel_->Reinitialise(current.parent());
+      VST_->setCurrentIndex(treeModel_->IndexOf(focused));
+    }
+    UpdateActions();
+    pmnuVST_->popup(VST_->viewport()->mapToGlobal(pos));
+  });
+  connect(JvInspector1_, &TPropertyGrid::PropertyChanged, this, [this] { NodeEdited(); });
+  connect(tcOntology_, &QTabBar::currentChanged, this, [this] { SelectOntologyTable(); });
+  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { UpdateActions(); });
+}
+
+void TfrmArchetypeEdit::RestoreLayout() {
+  int percent = 75, divider = 100, position = 530;
+  try {
+    if (Ref<IebStore> st = Store()) {
+      TebReadLock<IebStore> lock(*st);
+      Ref<iebUserStorage> user = st->GetUserStorage();
+      percent = user->ReadInteger("SplitterMain", "Percent", 75);
+      divider = user->ReadInteger("Inspector", "Divider", 100);
+      position = user->ReadInteger("Definition", "Splitter", 530);
+    }
+  } catch (const std::exception&) {
+  }
+  percent = std::clamp(percent, 20, 80);
+  // Space the window gains or loses is shared in the same proportion.
+  splMain_->setStretchFactor(0, percent);
+  splMain_->setStretchFactor(1, 100 - percent);
+  splMain_->setSizes({percent * 10, (100 - percent) * 10});
+  JvInspector1_->SetDivider(std::max(divider, 10));
+  position = std::max(position, 20);
+  splDefinition_->setSizes({position, std::max(width() - position, 100)});
+}
+
+void TfrmArchetypeEdit::SaveLayout() {
+  const QList<int> main = splMain_->sizes();
+  const int total = main.size() == 2 ? main[0] + main[1] : 0;
+  const int percent = total > 0 ? std::clamp(main[0] * 100 / total, 20, 80) : 75;
+  const QList<int> def = splDefinition_->sizes();
+  Ref<IebStore> st = Store();
+  if (!st) return;
+  TebWriteLock<IebStore> lock(*st);
+  Ref<iebUserStorage> user = st->GetUserStorage();
+  user->WriteInteger("SplitterMain", "Percent", percent);
+  user->WriteInteger("Inspector", "Divider", JvInspector1_->Divider());
+  if (!def.isEmpty()) user->WriteInteger("Definition", "Splitter", def[0]);
+}
+
+void TfrmArchetypeEdit::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  g_mainForm = this;
+}
+
+void TfrmArchetypeEdit::SetCollection(Ref<IArchetypeCollection> collection) {
+  JvInspector1_->SetObject(nullptr);
+  collection_ = std::move(collection);
+  savedDigest_.clear();
+  if (collection_) TakeDigest();
+  RefreshTree();
+}
+
+void TfrmArchetypeEdit::TakeDigest() { savedDigest_ = collection_ ? files_->Digest(*collection_) : std::string(); }
+
+void TfrmArchetypeEdit::RefreshTree() {
+  JvInspector1_->SetObject(nullptr);
+  ontologyModel_->SetTable(nullptr);
+  treeModel_->SetCollection(collection_);
+  SelectOntologyTable();
+  UpdateActions();
+}
+
+void TfrmArchetypeEdit::ShowInInspector(TADLBase* object) { JvInspector1_->SetObject(object); }
+
+TADLBase* TfrmArchetypeEdit::CurrentObject() const { return treeModel_->ObjectOf(VST_->currentIndex()); }
+
+TArchetype* TfrmArchetypeEdit::CurrentArchetype() const {
+  TADLBase* o = CurrentObject();
+  return o ? o->GetArchetype() : nullptr;
+}
+
+TADLBase* TfrmArchetypeEdit::ParentObject() const {
+  const QModelIndex current = VST_->currentIndex();
+  return current.isValid() ? treeModel_->ObjectOf(current.parent()) : nullptr;
+}
+
+bool TfrmArchetypeEdit::IsModified() const { return collection_ && files_->Digest(*collection_) != savedDigest_; }
+
+void TfrmArchetypeEdit::FocusChanged() {
+  UpdateActions();
+  if (TADLBase* o = CurrentObject()) {
+    ShowInInspector(o);
+  } else {
+    JvInspector1_->SetObject(nullptr);
+  }
+  SelectOntologyTable();
+}
+
+void TfrmArchetypeEdit::SelectOntologyTable() {
+  TMemTable* table = nullptr;
+  TArchetype* a = CurrentArchetype();
+  if (TOntology* o = a ? a->GetOntology() : nullptr) {
+    TTermDefinitionManager* terms = o->GetTerminologyDefinition();
+    TConstraintDefinitionManager* constraints = o->GetConstraintDefinition();
+    switch (tcOntology_->currentIndex()) {
+      case 0:
+        table = terms ? &terms->GetTermDefinitions() : nullptr;
+        break;
+      case 1:
+        table = terms ? &terms->GetTermBindings() : nullptr;
+        break;
+      case 2:
+        table = constraints ? &constraints->GetConstraintDefinitions() : nullptr;
+        break;
+      case 3:
+        table = constraints ? &constraints->GetConstraintBindings() : nullptr;
+        break;
+      default:
+        break;
+    }
+  }
+  if (table != ontologyModel_->Table()) {
+    ontologyModel_->SetTable(table);
+  } else {
+    ontologyModel_->Refresh();
+  }
+}
+
+void TfrmArchetypeEdit::NodeEdited() {
+  const QModelIndex current = VST_->currentIndex();
+  if (current.isValid()) treeModel_->Reinitialise(current);
+  UpdateActions();
+}
+
+void TfrmArchetypeEdit::UpdateActions() {
+  const QModelIndex current = VST_->currentIndex();
+  TADLBase* object = CurrentObject();
+  const QString clip = QGuiApplication::clipboard()->text();
+  const TNodeActionStates s =
+      NodeActionStatesFor(object, ParentObject(), current.row(), cutNode_ != nullptr, !clip.isEmpty());
+  std::map<std::string, bool> enabled = {
+      {"actMoveUP", s.moveUp},
+      {"actMoveDown", s.moveDown},
+      {"actNewChild", s.newChild},
+      {"actDelete", s.deleteNode},
+      {"actAddElement", s.addElement},
+      {"actAddGroup", s.addGroup},
+      {"actAddSnomedTerm", s.itemTerms},
+      {"actAddLocalTerm", s.itemTerms},
+      {"actAssignLocalCode", s.itemTerms},
+      {"actAddRegion", s.addRegion},
+      {"actNodeCut", s.cut},
+      {"actNodePaste", s.paste},
+      {"actCopyCodes", s.copyCodes},
+      {"actPasteCodes", s.pasteCodes},
+      {"actSaveToFile", collection_ != nullptr},
+      {"actDeleteArchetype", dynamic_cast<TArchetype*>(object) != nullptr},
+      {"actOnlineRepository", collection_ && collection_->GetCount() > 0},
+      {"actTermEdit", collection_ != nullptr},
+      {"actConstraintsEdit", CurrentArchetype() != nullptr},
+      {"actPreview", CurrentArchetype() != nullptr},
+      {"actSelectPath", CurrentArchetype() != nullptr},
+  };
+  for (auto& [name, action] : actions_) {
+    const bool built = IsOneOf(name, std::begin(kBuilt), std::end(kBuilt));
+    auto rule = enabled.find(name);
+    action->setEnabled(built && (rule == enabled.end() || rule->second));
+    bool visible = !IsOneOf(name, std::begin(kHidden), std::end(kHidden));
+    if (name == "actADLExport") visible = CurrentArchetype() != nullptr;
+    action->setVisible(visible);
+  }
+}
+
+bool TfrmArchetypeEdit::ConfirmDiscard() {
+  if (!IsModified()) return true;
+  if (!prompt_->AskYesNo(TPromptKind::pkWarning, "File has changed - Save file?")) return true;
+  return Save();
+}
+
+bool TfrmArchetypeEdit::Open() {
+  const std::optional<std::string> chosen =
+      prompt_->OpenFileName({"Open Archetype", kOpenFilter, "xml", ""});
+  if (!chosen) return false;
+  const std::string ext = AsciiLower(fs::path(*chosen).extension().string());
+  if (ext != ".adl" && ext != ".hl7" && ext != ".xml") {
+    prompt_->Message(TPromptKind::pkWarning, "File needs to be of type \"adl\", \"hl7\" or \"xml\"");
+    return false;
+  }
+  // A changed collection is not dropped without asking.
+  if (!ConfirmDiscard()) return false;
+  Ref<IInterface> busy = HourglassCursor();
+  Ref<IArchetypeCollection> loaded;
+  if (ext == ".adl") {
+    try {
+      loaded = files_->LoadAdl(*chosen);
+    } catch (const EFormatNotAvailable&) {
+      // Not a fault in the file: shown as it is.
+      throw;
+    } catch (const std::exception& e) {
+      prompt_->Message(TPromptKind::pkError, std::string("ADL Syntax Error:") + e.what());
+      return false;
+    }
+  } else if (ext == ".hl7") {
+    loaded = files_->LoadHL7(*chosen);
+  } else {
+    loaded = files_->LoadXml(*chosen);
+  }
+  SetCollection(loaded);
+  if (ext == ".xml") currentFileName_ = *chosen;
+  return true;
+}
+
+bool TfrmArchetypeEdit::Save() {
+  if (!collection_) return false;
+  const std::optional<std::string> chosen =
+      prompt_->SaveFileName({"Save as HL7 Archetype", kSaveFilter, "xml", currentFileName_});
+  if (!chosen) return false;
+  std::error_code ec;
+  if (*chosen != currentFileName_ && fs::exists(*chosen, ec) &&
+      !prompt_->AskYesNo(TPromptKind::pkWarning, "File exists - overwrite?"))
+    return false;
+  try {
+    Ref<IInterface> busy = HourglassCursor();
+    switch (SaveReplacing(*chosen, files_->SaveToText(*collection_))) {
+      case TSaveReplaceResult::srDeleteFailed:
+        prompt_->Message(TPromptKind::pkError, kSaveDeleteFailed);
+        return false;
+      case TSaveReplaceResult::srRenameFailed:
+        prompt_->Message(TPromptKind::pkError, kSaveRenameFailed);
+        return false;
+      case TSaveReplaceResult::srSaved:
+        break;
+    }
+  } catch (const std::exception& e) {
+    prompt_->Message(TPromptKind::pkError, e.what());
+    return false;
+  }
+  TakeDigest();
+  UpdateActions();
+  return true;
+}
+
+bool TfrmArchetypeEdit::SaveAs() {
+  if (!collection_) return false;
+  const std::optional<std::string> chosen = prompt_->SaveFileName({"Save as HL7 Archetype", kSaveFilter, "xml", ""});
+  if (!chosen) return false;
+  Ref<IInterface> busy = HourglassCursor();
+  // Through a temporary file too, so a failed write keeps what was there.
+  StringToFile(*chosen, files_->SaveToText(*collection_));
+  return true;
+}
+
+bool TfrmArchetypeEdit::Clear() {
+  if (!ConfirmDiscard()) return false;
+  SetCollection({});
+  currentFileName_.clear();
+  return true;
+}
+
+void TfrmArchetypeEdit::NewArchetype() {
+  JvInspector1_->SetObject(nullptr);
+  if (!collection_) collection_ = MakeRef<TArchetypeCollection>();
+  const std::optional<std::string> id = prompt_->InputQuery("Specify Archetype ID", "ArchetypeID", "");
+  if (!id) return;
+  TArchetype* a = collection_->NewArchetype(*id);
+  TDescription* d = a->GetDescription();
+  d->SetRevision("1");
+  a->SetArchetypeID(*id);
+  d->GetSubmission()->SetNameSpaceID("Quorvane");
+  d->SetxslVersion("0.9");
+  d->SetVersion(1);
+  d->GetSubmission()->SetDate(LocalNow());
+  RefreshTree();
+}
+
+void TfrmArchetypeEdit::MoveUp() { MoveNode(-1); }
+void TfrmArchetypeEdit::MoveDown() { MoveNode(+1); }
+
+void TfrmArchetypeEdit::MoveNode(int delta) {
+  const QModelIndex current = VST_->currentIndex();
+  TADLBase* parent = ParentObject();
+  if (!current.isValid() || !parent) return;
+  const int i = current.row();
+  const int j = i + delta;
+  if (j < 0 || j >= parent->GetChildCount()) return;
+  TADLBase* moved = CurrentObject();
+  parent->ExchangeChildren(i, j);
+  const QModelIndex parentIndex = current.parent();
+  treeModel_->Reinitialise(parentIndex);
+  // The moved item stays the current node in its new place.
+  const QModelIndex now = treeModel_->IndexOf(moved);
+  VST_->setCurrentIndex(now.isValid() ? now : treeModel_->index(j, 0, parentIndex));
+  FocusChanged();
+}
+
+void TfrmArchetypeEdit::closeEvent(QCloseEvent* event) {
+  if (closing_) {
+    event->accept();
+    return;
+  }
+  bool keep = false;
+  Guarded([&] { keep = !ConfirmDiscard(); });
+  if (keep) {
+    // A save that did not happen keeps the window and the data.
+    event->ignore();
+    return;
+  }
+  closing_ = true;
+  JvInspector1_->SetObject(nullptr);
+  ontologyModel_->SetTable(nullptr);
+  treeModel_->SetCollection({});
+  try {
+    if (Ref<IebStore> st = Store()) {
+      {
+        TebWriteLock<IebStore> lock(*st);
+        TPlacedWindow placed(*this);
+        st->GetFormStorage()->SaveFormPlacement(placed);
+      }
+      SaveLayout();
+    }
+  } catch (const std::exception&) {
+    // Settings that cannot be written do not keep the window open.
+  }
+  event->accept();
+}
+
+}  // namespace qv

@@ -1,0 +1,138 @@
+// The editor's main window: at most one open archetype collection, shown as
+// a tree, the selected node's published properties in the inspector and the
+// current archetype's ontology tables in a grid, with the actions that open,
+// edit and save the collection.
+//
+//   TfrmArchetypeEdit form(std::make_unique<TQtEditorPrompt>(nullptr), CreateCollectionFiles());
+//   form.show();
+#pragma once
+
+#include <QMainWindow>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/collection_files.h"
+#include "app/editor_prompt.h"
+#include "framework/services.h"
+
+class QAction;
+class QMenu;
+class QSplitter;
+class QTabBar;
+class QTableView;
+class QTreeView;
+
+namespace qv {
+
+class TADLBase;
+class TArchetype;
+class TArchetypeTreeModel;
+class TMemTable;
+class TMemTableModel;
+class TPropertyGrid;
+
+// Which node actions the selection allows (the selection table).
+struct TNodeActionStates {
+  bool moveUp = false, moveDown = false, newChild = false, deleteNode = false;
+  bool addElement = false, addGroup = false, itemTerms = false, addRegion = false;
+  bool cut = false, paste = false, copyCodes = false, pasteCodes = false;
+};
+// The states for an object at a row of its parent (null at the top level);
+// holdsCut: a cut node is held; clipboardText: the clipboard holds text.
+TNodeActionStates NodeActionStatesFor(TADLBase* object, TADLBase* parent, int row, bool holdsCut,
+                                      bool clipboardText);
+
+class TfrmArchetypeEdit : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // The settings come from the store (the framework's when empty).
+  TfrmArchetypeEdit(std::unique_ptr<IEditorPrompt> prompt, std::unique_ptr<ICollectionFiles> files,
+                    Ref<IebStore> store = {}, QWidget* parent = nullptr);
+  ~TfrmArchetypeEdit() override;
+
+  // The form's operations (the actions call them).
+  void SetCollection(Ref<IArchetypeCollection> collection);
+  void RefreshTree();
+  void ShowInInspector(TADLBase* object);
+  TADLBase* CurrentObject() const;
+  TArchetype* CurrentArchetype() const;
+  TADLBase* ParentObject() const;
+  bool IsModified() const;
+
+  // The file roads; each answers whether it did its work.
+  bool Open();
+  bool Save();
+  bool SaveAs();
+  bool Clear();
+  void NewArchetype();
+  void MoveUp();
+  void MoveDown();
+
+  IArchetypeCollection* Collection() const { return collection_.get(); }
+  const std::string& CurrentFileName() const { return currentFileName_; }
+  const std::string& SavedDigest() const { return savedDigest_; }
+
+  // The action of that name ("actSaveToFile"); null when there is none.
+  QAction* Action(const std::string& name) const;
+  QTreeView* Tree() const { return VST_; }
+  TArchetypeTreeModel* TreeModel() const { return treeModel_; }
+  TPropertyGrid* Inspector() const { return JvInspector1_; }
+  QTabBar* OntologyTabs() const { return tcOntology_; }
+  QTableView* OntologyGrid() const { return ClientDataSetGrid1_; }
+  TMemTableModel* OntologyModel() const { return ontologyModel_; }
+  QSplitter* MainSplitter() const { return splMain_; }
+  QSplitter* DefinitionSplitter() const { return splDefinition_; }
+  QMenu* TreePopup() const { return pmnuVST_; }
+
+  // The actions' states anew, as after any change.
+  void UpdateActions();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void CreateActions();
+  void CreateMenus();
+  void CreateLayout();
+  void RestoreLayout();
+  void SaveLayout();
+  void FocusChanged();
+  void SelectOntologyTable();
+  void NodeEdited();
+  void MoveNode(int delta);
+  void TakeDigest();
+  // Asks about unsaved changes; false when the user's save did not happen.
+  bool ConfirmDiscard();
+  // Runs an action; an error is shown, never thrown into Qt.
+  template <class F>
+  void Guarded(F&& action);
+  Ref<IebStore> Store() const;
+
+  std::unique_ptr<IEditorPrompt> prompt_;
+  std::unique_ptr<ICollectionFiles> files_;
+  Ref<IebStore> store_;
+  Ref<IArchetypeCollection> collection_;
+  std::string savedDigest_;
+  std::string currentFileName_;
+  std::unique_ptr<TADLBase> cutNode_;
+
+  std::map<std::string, QAction*> actions_;
+  QSplitter* splMain_ = nullptr;
+  QSplitter* splDefinition_ = nullptr;
+  QTreeView* VST_ = nullptr;
+  TArchetypeTreeModel* treeModel_ = nullptr;
+  TPropertyGrid* JvInspector1_ = nullptr;
+  QTabBar* tcOntology_ = nullptr;
+  QTableView* ClientDataSetGrid1_ = nullptr;
+  TMemTableModel* ontologyModel_ = nullptr;
+  QMenu* pmnuVST_ = nullptr;
+  bool closing_ = false;
+};
+
+// The process-wide main form, set when it is shown; null before and after.
+TfrmArchetypeEdit* MainEditorForm();
+
+}  // namespace qv

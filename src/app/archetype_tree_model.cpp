@@ -1,0 +1,147 @@
+#include "app/archetype_tree_model.h"
+
+#include <QApplication>
+#include <QStyle>
+
+#include "archetype/archetype.h"
+#include "archetype/data_item.h"
+#include "platform/ui/qt_text.h"
+
+namespace qv {
+
+struct TArchetypeTreeModel::TNode {
+  TADLBase* object = nullptr;
+  TNode* parent = nullptr;
+  int row = 0;
+  bool populated = false;
+  std::vector<std::unique_ptr<TNode>> children;
+};
+
+TArchetypeTreeModel::TArchetypeTreeModel(QObject* parent)
+    : QAbstractItemModel(parent), root_(std::make_unique<TNode>()) {}
+
+TArchetypeTreeModel::~TArchetypeTreeModel() = default;
+
+void TArchetypeTreeModel::SetCollection(Ref<IArchetypeCollection> collection) {
+  beginResetModel();
+  collection_ = std::move(collection);
+  root_ = std::make_unique<TNode>();
+  endResetModel();
+}
+
+TArchetypeTreeModel::TNode* TArchetypeTreeModel::NodeOf(const QModelIndex& index) const {
+  return index.isValid() ? static_cast<TNode*>(index.internalPointer()) : root_.get();
+}
+
+TADLBase* TArchetypeTreeModel::ObjectOf(const QModelIndex& index) const {
+  return index.isValid() ? NodeOf(index)->object : nullptr;
+}
+
+void TArchetypeTreeModel::Populate(TNode& node) const {
+  if (node.populated) return;
+  node.populated = true;
+  int count = 0;
+  if (&node == root_.get()) {
+    count = collection_ ? collection_->GetCount() : 0;
+  } else if (node.object) {
+    count = node.object->GetChildCount();
+  }
+  node.children.clear();
+  for (int i = 0; i < count; ++i) {
+    auto child = std::make_unique<TNode>();
+    child->parent = &node;
+    child->row = i;
+    child->object = &node == root_.get() ? collection_->GetArchetype(i) : node.object->GetChild(i);
+    node.children.push_back(std::move(child));
+  }
+}
+
+QModelIndex TArchetypeTreeModel::index(int row, int column, const QModelIndex& parent) const {
+  if (column != 0 || row < 0) return {};
+  TNode* node = NodeOf(parent);
+  Populate(*node);
+  if (row >= static_cast<int>(node->children.size())) return {};
+  return createIndex(row, 0, node->children[static_cast<size_t>(row)].get());
+}
+
+QModelIndex TArchetypeTreeModel::parent(const QModelIndex& child) const {
+  if (!child.isValid()) return {};
+  return IndexOfNode(NodeOf(child)->parent);
+}
+
+QModelIndex TArchetypeTreeModel::IndexOfNode(const TNode* node) const {
+  if (!node || node == root_.get()) return {};
+  return createIndex(node->row, 0, const_cast<TNode*>(node));
+}
+
+int TArchetypeTreeModel::rowCount(const QModelIndex& parent) const {
+  if (parent.column() > 0) return 0;
+  TNode* node = NodeOf(parent);
+  Populate(*node);
+  return static_cast<int>(node->children.size());
+}
+
+int TArchetypeTreeModel::columnCount(const QModelIndex&) const { return 1; }
+
+bool TArchetypeTreeModel::hasChildren(const QModelIndex& parent) const {
+  TNode* node = NodeOf(parent);
+  if (node == root_.get()) return collection_ && collection_->GetCount() > 0;
+  if (node->populated) return !node->children.empty();
+  return node->object && node->object->GetChildCount() > 0;
+}
+
+QVariant TArchetypeTreeModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid()) return {};
+  TADLBase* object = NodeOf(index)->object;
+  switch (role) {
+    case Qt::DisplayRole:
+      return object ? ToQString(object->GetDisplayText()) : QString("???");
+    case Qt::ToolTipRole:
+      return object ? ToQString(object->ClassName()) : QVariant();
+    case Qt::DecorationRole:
+      return QApplication::style()->standardIcon(dynamic_cast<TDataGroup*>(object) ? QStyle::SP_DirIcon
+                                                                                    : QStyle::SP_FileIcon);
+    default:
+      return {};
+  }
+}
+
+QModelIndex TArchetypeTreeModel::IndexOf(const TADLBase* object) const {
+  if (!object) return {};
+  std::vector<const TNode*> pending{root_.get()};
+  while (!pending.empty()) {
+    const TNode* node = pending.back();
+    pending.pop_back();
+    for (const auto& child : node->children) {
+      if (child->object == object) return IndexOfNode(child.get());
+      pending.push_back(child.get());
+    }
+  }
+  return {};
+}
+
+void TArchetypeTreeModel::Reinitialise(const QModelIndex& index) {
+  TNode* node = NodeOf(index);
+  if (index.isValid()) emit dataChanged(index, index);
+  if (!node->children.empty()) {
+    beginRemoveRows(index, 0, static_cast<int>(node->children.size()) - 1);
+    node->children.clear();
+    endRemoveRows();
+  }
+  // Empty, not unmade, until the new rows are announced.
+  node->populated = true;
+  int count = 0;
+  if (node == root_.get()) {
+    count = collection_ ? collection_->GetCount() : 0;
+  } else if (node->object) {
+    count = node->object->GetChildCount();
+  }
+  if (count > 0) {
+    beginInsertRows(index, 0, count - 1);
+    node->populated = false;
+    Populate(*node);
+    endInsertRows();
+  }
+}
+
+}  // namespace qv

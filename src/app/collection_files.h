@@ -1,0 +1,51 @@
+// How the main form reads and writes collection files: the one place that
+// knows the file formats, so that the readers of the other formats plug in
+// here when they exist.
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "archetype/archetype_collection.h"
+
+namespace qv {
+
+// Raised for a kind of file whose reader this build does not have, so that
+// it is not mistaken for an error in the file.
+class EFormatNotAvailable : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class ICollectionFiles {
+ public:
+  virtual ~ICollectionFiles() = default;
+  // A new collection from an archetype XML file.
+  virtual Ref<IArchetypeCollection> LoadXml(const std::string& fileName) = 0;
+  // A new collection from an openEHR ADL file, through the conversion to archetype XML.
+  virtual Ref<IArchetypeCollection> LoadAdl(const std::string& fileName) = 0;
+  // A new collection from an HL7 archetype message file.
+  virtual Ref<IArchetypeCollection> LoadHL7(const std::string& fileName) = 0;
+  // The collection's whole archetype XML text.
+  virtual std::string SaveToText(IArchetypeCollection& collection) = 0;
+  // The lower-case hexadecimal MD5 of the collection's saved form: equal
+  // digests mean nothing changed.
+  virtual std::string Digest(IArchetypeCollection& collection) = 0;
+};
+
+// The archetype XML through the collection's own reader and writer; ADL and
+// HL7 archetype files raise EFormatNotAvailable.
+class TArchetypeXmlFiles : public ICollectionFiles {
+ public:
+  Ref<IArchetypeCollection> LoadXml(const std::string& fileName) override;
+  Ref<IArchetypeCollection> LoadAdl(const std::string& fileName) override;
+  Ref<IArchetypeCollection> LoadHL7(const std::string& fileName) override;
+  std::string SaveToText(IArchetypeCollection& collection) override;
+  std::string Digest(IArchetypeCollection& collection) override;
+};
+
+// The readers and writers the program uses.
+std::unique_ptr<ICollectionFiles> CreateCollectionFiles();
+
+}  // namespace qv

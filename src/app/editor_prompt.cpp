@@ -1,0 +1,64 @@
+#include "app/editor_prompt.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include "framework/ui/auto_cursor.h"
+#include "platform/ui/qt_text.h"
+
+namespace qv {
+namespace {
+
+QMessageBox::Icon IconOf(TPromptKind kind) {
+  switch (kind) {
+    case TPromptKind::pkWarning:
+      return QMessageBox::Warning;
+    case TPromptKind::pkError:
+      return QMessageBox::Critical;
+    default:
+      return QMessageBox::Information;
+  }
+}
+
+std::optional<std::string> RunFileDialog(QWidget* parent, const TFileDialogSpec& spec, QFileDialog::AcceptMode mode) {
+  QFileDialog dialog(parent, ToQString(spec.title));
+  dialog.setAcceptMode(mode);
+  dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  // The editor asks about overwriting itself.
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  dialog.setNameFilter(ToQString(spec.filter));
+  dialog.setDefaultSuffix(ToQString(spec.defaultSuffix));
+  if (!spec.initialName.empty()) dialog.selectFile(ToQString(spec.initialName));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return FromQString(dialog.selectedFiles().first());
+}
+
+}  // namespace
+
+void TQtEditorPrompt::Message(TPromptKind kind, const std::string& text) {
+  QMessageBox box(IconOf(kind), "Quorvane Template Editor", ToQString(text), QMessageBox::Ok, parent_);
+  box.exec();
+}
+
+bool TQtEditorPrompt::AskYesNo(TPromptKind kind, const std::string& text) {
+  QMessageBox box(IconOf(kind), "Quorvane Template Editor", ToQString(text), QMessageBox::Yes | QMessageBox::No,
+                  parent_);
+  return box.exec() == QMessageBox::Yes;
+}
+
+std::optional<std::string> TQtEditorPrompt::OpenFileName(const TFileDialogSpec& spec) {
+  return RunFileDialog(parent_, spec, QFileDialog::AcceptOpen);
+}
+
+std::optional<std::string> TQtEditorPrompt::SaveFileName(const TFileDialogSpec& spec) {
+  return RunFileDialog(parent_, spec, QFileDialog::AcceptSave);
+}
+
+std::optional<std::string> TQtEditorPrompt::InputQuery(const std::string& caption, const std::string& prompt,
+                                                       const std::string& initial) {
+  std::string value = initial;
+  if (!InputQueryDialog(caption, prompt, value)) return std::nullopt;
+  return value;
+}
+
+}  // namespace qv

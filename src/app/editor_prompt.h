@@ -1,0 +1,51 @@
+// Every question and message the editor's forms put to the user goes
+// through one prompt object, so that tests can answer them.
+#pragma once
+
+#include <optional>
+#include <string>
+
+class QWidget;
+
+namespace qv {
+
+enum class TPromptKind { pkInformation, pkWarning, pkError };
+
+struct TFileDialogSpec {
+  std::string title;
+  std::string filter;  // Qt form: "Quorvane Archetype (*.xml);;HL7 Archetype (*.hl7)"
+  std::string defaultSuffix;  // without the dot
+  std::string initialName;
+};
+
+class IEditorPrompt {
+ public:
+  virtual ~IEditorPrompt() = default;
+  // A message with an OK button.
+  virtual void Message(TPromptKind kind, const std::string& text) = 0;
+  // A question with Yes and No; true for Yes.
+  virtual bool AskYesNo(TPromptKind kind, const std::string& text) = 0;
+  // The chosen file; nothing when cancelled.
+  virtual std::optional<std::string> OpenFileName(const TFileDialogSpec& spec) = 0;
+  virtual std::optional<std::string> SaveFileName(const TFileDialogSpec& spec) = 0;
+  // A line of text; nothing when cancelled.
+  virtual std::optional<std::string> InputQuery(const std::string& caption, const std::string& prompt,
+                                                const std::string& initial) = 0;
+};
+
+// Qt's message boxes, file dialogs and input box over the given window.
+class TQtEditorPrompt : public IEditorPrompt {
+ public:
+  explicit TQtEditorPrompt(QWidget* parent) : parent_(parent) {}
+  void Message(TPromptKind kind, const std::string& text) override;
+  bool AskYesNo(TPromptKind kind, const std::string& text) override;
+  std::optional<std::string> OpenFileName(const TFileDialogSpec& spec) override;
+  std::optional<std::string> SaveFileName(const TFileDialogSpec& spec) override;
+  std::optional<std::string> InputQuery(const std::string& caption, const std::string& prompt,
+                                        const std::string& initial) override;
+
+ private:
+  QWidget* parent_;
+};
+
+}  // namespace qv

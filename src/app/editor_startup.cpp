@@ -1,0 +1,73 @@
+#include "app/editor_startup.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "app/archetype_editor_form.h"
+#include "app/collection_files.h"
+#include "app/editor_prompt.h"
+#include "app/process_launcher.h"
+#include "app/upgrade_dialog.h"
+#include "app/upgrade_on_startup.h"
+#include "framework/framework.h"
+#include "platform/app_paths.h"
+#include "platform/ui/qt_text.h"
+
+namespace qv {
+
+const std::vector<const char*>& TemplateConfigFrameNames() {
+  static const std::vector<const char*> names = {
+      "TfraArchetypeInstaller", "TfArchetypeFormat", "TfraVirtualFileManager", "TCOMSrv_Config",
+      "TFraReportCode",         "TfraAllServerGroups", "TfraSharedServers",   "TPGP_Edit",
+      "TMainHDSetup",           "TFSnomedLite"};
+  return names;
+}
+
+void RegisterTemplateConfigFrames(IEditConfig& editor) {
+  for (const char* name : TemplateConfigFrameNames()) editor.RegisterFrame(name);
+}
+
+int StartTemplateEditor(int argc, char** argv) {
+  Ref<IFramework> framework = GetFramework();
+  framework->RunStartupProcs();
+
+  int result = 0;
+  {
+    QApplication app(argc, argv);
+
+    TQtProcessLauncher launcher;
+    TUpgradeEnvironment upgrade;
+    upgrade.args = CommandLineArguments();
+    upgrade.source = ProgramPath();
+    upgrade.launcher = &launcher;
+    upgrade.sleep = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+    upgrade.showDialog = [](TUpgrader& upgrader) {
+      TfrmUpgradeOnStartup dialog(upgrader);
+      dialog.exec();
+    };
+    upgrade.showRefusal = [](const std::string& text) {
+      std::fprintf(stderr, "QvADLEdit: %s\n", text.c_str());
+      QMessageBox::critical(nullptr, "Quorvane Update", ToQString(text));
+    };
+    // An installer run ends here: no form, no message loop, no stop procedures.
+    if (CheckUpgradeOnStartup(upgrade)) return 0;
+
+    RegisterTemplateConfigFrames(*framework->GetEditConfig());
+
+    auto form = std::make_unique<TfrmArchetypeEdit>(nullptr, CreateCollectionFiles());
+    form->show();
+    result = app.exec();
+    form.reset();
+  }
+
+  framework->RunShutdownProcs();
+  framework.reset();
+  ReleaseFramework();
+  return result;
+}
+
+}  // namespace qv

@@ -1,0 +1,20 @@
+// The program's entry, in its fixed order: the framework's start
+// procedures, the GUI, the upgrade on start (which ends the run when the
+// command line asks for it), the configuration pages, the main form and the
+// message loop, then the framework's stop procedures.
+#pragma once
+
+#include <vector>
+
+#include "framework/services.h"
+
+namespace qv {
+
+// The program's ten configuration pages, in their order.
+const std::vector<const char*>& TemplateConfigFrameNames();
+void RegisterTemplateConfigFrames(IEditConfig& editor);
+
+// Runs the editor; the process's exit code.
+int StartTemplateEditor(int argc, char** argv);
+
+}  // namespace qv

@@ -1,0 +1,110 @@
+#include "app/mem_table_model.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "platform/ui/qt_text.h"
+#include "util/mem_table.h"
+
+namespace qv {
+namespace {
+
+// The text typed into a cell as a value of the field's type; empty text is null.
+TMemValue ValueFromText(const TMemFieldDef& field, const std::string& text) {
+  if (text.empty()) return std::monostate{};
+  size_t used = 0;
+  switch (field.DataType) {
+    case TMemFieldType::ftInteger: {
+      long long v = 0;
+      try {
+        v = std::stoll(text, &used);
+      } catch (const std::exception&) {
+        used = 0;
+      }
+      if (used == 0 || used != text.size()) throw std::invalid_argument("'" + text + "' is not a whole number");
+      return static_cast<int64_t>(v);
+    }
+    case TMemFieldType::ftFloat:
+    case TMemFieldType::ftDateTime: {
+      double v = 0;
+      try {
+        v = std::stod(text, &used);
+      } catch (const std::exception&) {
+        used = 0;
+      }
+      if (used == 0 || used != text.size()) throw std::invalid_argument("'" + text + "' is not a number");
+      return v;
+    }
+    case TMemFieldType::ftBoolean:
+      if (text == "True" || text == "true" || text == "1") return true;
+      if (text == "False" || text == "false" || text == "0") return false;
+      throw std::invalid_argument("'" + text + "' is not True or False");
+    default:
+      return text;
+  }
+}
+
+}  // namespace
+
+TMemTableModel::TMemTableModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void TMemTableModel::SetTable(TMemTable* table) {
+  beginResetModel();
+  table_ = table;
+  version_ = table_ ? table_->DataVersion() : 0;
+  endResetModel();
+}
+
+void TMemTableModel::Refresh() {
+  beginResetModel();
+  version_ = table_ ? table_->DataVersion() : 0;
+  endResetModel();
+}
+
+int TMemTableModel::rowCount(const QModelIndex& parent) const {
+  return table_ && !parent.isValid() ? table_->RecordCount() : 0;
+}
+
+int TMemTableModel::columnCount(const QModelIndex& parent) const {
+  return table_ && !parent.isValid() ? table_->FieldCount() : 0;
+}
+
+QVariant TMemTableModel::data(const QModelIndex& index, int role) const {
+  if (!table_ || !index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
+  if (index.row() >= table_->RecordCount() || index.column() >= table_->FieldCount()) return {};
+  return ToQString(TMemTable::ValueToText(table_->RowValue(index.row(), index.column())));
+}
+
+QVariant TMemTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (role != Qt::DisplayRole) return {};
+  if (orientation == Qt::Vertical) return section + 1;
+  if (!table_ || section >= table_->FieldCount()) return {};
+  return ToQString(table_->Field(section).Label());
+}
+
+Qt::ItemFlags TMemTableModel::flags(const QModelIndex& index) const {
+  if (!index.isValid()) return Qt::NoItemFlags;
+  return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable;
+}
+
+bool TMemTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (!table_ || !index.isValid() || role != Qt::EditRole) return false;
+  const TMemFieldDef& field = table_->Field(index.column());
+  try {
+    TMemValue v = ValueFromText(field, FromQString(value.toString()));
+    table_->SetRecNo(index.row() + 1);
+    table_->Edit();
+    table_->SetValue(field.Name, std::move(v));
+    table_->Post();
+  } catch (const std::exception& e) {
+    if (table_->State() != TMemTableState::dsBrowse) table_->Cancel();
+    if (OnError) OnError(ToQString(e.what()));
+    return false;
+  }
+  // A changed key may move the row in the table's order.
+  Refresh();
+  if (OnEdited) OnEdited();
+  return true;
+}
+
+}  // namespace qv

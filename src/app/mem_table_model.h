@@ -1,0 +1,43 @@
+// A grid's view of an in-memory table: one column per field (titled by its
+// display label), one row per visible row in the table's order. Edits are
+// posted to the table at once.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <cstdint>
+#include <functional>
+
+namespace qv {
+
+class TMemTable;
+
+class TMemTableModel : public QAbstractTableModel {
+  Q_OBJECT
+
+ public:
+  explicit TMemTableModel(QObject* parent = nullptr);
+
+  // The model does not own the table; SetTable(nullptr) before it dies.
+  void SetTable(TMemTable* table);
+  TMemTable* Table() const { return table_; }
+  // Shows the table anew when its rows changed elsewhere.
+  void Refresh();
+
+  // After an edit was posted.
+  std::function<void()> OnEdited;
+  // Why an edit was refused.
+  std::function<void(const QString&)> OnError;
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+ private:
+  TMemTable* table_ = nullptr;
+  uint64_t version_ = 0;
+};
+
+}  // namespace qv

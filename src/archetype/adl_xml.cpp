@@ -1,0 +1,95 @@
+#include "archetype/adl_xml.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "archetype/adl_base.h"
+#include "platform/text_case.h"
+#include "util/string_utils.h"
+#include "xml/xml_codecs.h"
+#include "xml/xml_node.h"
+
+namespace qv {
+
+std::string TADLBase::NodeText(TXMLNode* element) { return element ? Trim(element->AsString()) : std::string(); }
+
+int TADLBase::NodeInteger(TXMLNode* element, int defaultValue) {
+  return element ? adlxml::TextToInt(element->AsString(), defaultValue) : defaultValue;
+}
+
+namespace adlxml {
+
+bool TextToBool(std::string_view text, bool defaultValue) {
+  const std::string t = Trim(text);
+  if (SameText(t, "true")) return true;
+  if (SameText(t, "false")) return false;
+  int64_t n = 0;
+  auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), n);
+  if (t.empty() || ec != std::errc() || end != t.data() + t.size()) return defaultValue;
+  return n != 0;
+}
+
+int TextToInt(std::string_view text, int defaultValue) {
+  const std::string t = Trim(text);
+  const char* first = t.data();
+  if (!t.empty() && t[0] == '+') ++first;
+  int n = 0;
+  auto [end, ec] = std::from_chars(first, t.data() + t.size(), n);
+  if (t.empty() || ec != std::errc() || end != t.data() + t.size()) return defaultValue;
+  return n;
+}
+
+std::string RealToText(double value) { return XMLFloatToStr(value); }
+
+double TextToReal(std::string_view text) {
+  std::string t = Trim(text);
+  if (t.find('.') == std::string::npos && std::count(t.begin(), t.end(), ',') == 1) t[t.find(',')] = '.';
+  try {
+    return XMLStrToFloat(t);
+  } catch (const EConvertError&) {
+    throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
+  }
+}
+
+std::string DateTimeToText(TDateTime value) {
+  constexpr int64_t kMSecsPerDay = 86400000;
+  const double day = std::floor(value);
+  int64_t msecs = std::llround((value - day) * double(kMSecsPerDay));
+  int64_t days = static_cast<int64_t>(day);
+  if (msecs >= kMSecsPerDay) {
+    msecs -= kMSecsPerDay;
+    ++days;
+  }
+  int year = 0, month = 0, dayOfMonth = 0;
+  CivilFromDays(days - 25569, year, month, dayOfMonth);  // day 25569 is 1970-01-01
+  char buf[64];
+  if (msecs == 0) {
+    std::snprintf(buf, sizeof buf, "%.4d-%.2d-%.2d", year, month, dayOfMonth);
+  } else {
+    const int64_t secs = msecs / 1000;
+    std::snprintf(buf, sizeof buf, "%.4d-%.2d-%.2dT%.2d:%.2d:%.2d.%.3dZ", year, month, dayOfMonth,
+                  static_cast<int>(secs / 3600), static_cast<int>(secs / 60 % 60), static_cast<int>(secs % 60),
+                  static_cast<int>(msecs % 1000));
+  }
+  return buf;
+}
+
+bool AttrBool(const TXMLNode& node, std::string_view name, bool defaultValue) {
+  return node.HasAttribute(name) ? TextToBool(node.GetAttribute(name), defaultValue) : defaultValue;
+}
+
+int AttrInt(const TXMLNode& node, std::string_view name, int defaultValue) {
+  return node.HasAttribute(name) ? TextToInt(node.GetAttribute(name), defaultValue) : defaultValue;
+}
+
+TXMLNode* AddTextChild(TXMLNode& parent, std::string_view name, std::string_view text) {
+  TXMLNode* child = parent.AddChild(name);
+  child->SetString(text);
+  return child;
+}
+
+std::string ChildText(TXMLNode& parent, std::string_view name) { return TADLBase::NodeText(parent.FindChild(name)); }
+
+}  // namespace adlxml
+}  // namespace qv

@@ -1,0 +1,201 @@
+// The archetype XML of the definition tree: "DataGroup" and "DataElement"
+// elements with the part every item shares first, and the rules they hold.
+#include "archetype/adl_xml.h"
+#include "archetype/constraint.h"
+#include "archetype/data_item.h"
+#include "archetype/domain_data_type.h"
+#include "platform/text_case.h"
+#include "util/string_utils.h"
+#include "xml/xml_node.h"
+
+namespace qv {
+
+using namespace adlxml;
+
+namespace {
+
+const std::vector<std::string>& VisibilityAttributeNames() {
+  static const std::vector<std::string> names = {"visible", "structural", "groupby"};
+  return names;
+}
+
+// A rule's holder element, written only when the rule has lines.
+void WriteRule(TXMLNode& node, std::string_view holder, TConstraint& rule) {
+  if (rule.HasExpression()) rule.SaveToXML(*node.AddChild(holder));
+}
+
+void ReadRule(TXMLNode& node, std::string_view holder, TConstraint& rule) {
+  if (TXMLNode* h = node.FindChild(holder)) rule.LoadFromXML(*h);
+}
+
+// "conceptID=text" entries as "code" children.
+void WriteCodes(TXMLNode& node, std::string_view name, const TADLStrings& entries) {
+  if (entries.Empty()) return;
+  TXMLNode* holder = node.AddChild(name);
+  for (const std::string& entry : entries.Items()) {
+    TXMLNode* code = holder->AddChild("code");
+    code->AddAttribute("conceptID", TextBefore('=', entry));
+    code->AddAttribute("text", TextAfter('=', entry));
+    code->AddAttribute("codingSystem", "SNOMED-CT");
+  }
+}
+
+void ReadCodes(TXMLNode& node, std::string_view name, TADLStrings& entries) {
+  TXMLNode* holder = node.FindChild(name);
+  if (!holder) return;
+  for (TXMLNode* code : holder->Children()->ElementList())
+    if (code->Name() == "code") entries.Add(code->GetAttribute("conceptID") + "=" + code->GetAttribute("text"));
+}
+
+}  // namespace
+
+// --- rules
+
+void TConstraint::LoadFromXML(TXMLNode& holder) {
+  TXMLNode* node = holder.FindChild("constraint");
+  if (!node) return;
+  SetLanguage(node->GetAttribute("language"));
+  const std::string text = NodeText(node);
+  if (!text.empty()) SetExpressionText(text);
+}
+
+void TConstraint::SaveToXML(TXMLNode& holder) {
+  if (GetTransient() || !HasExpression()) return;
+  const std::string text = Trim(GetExpressionText());
+  if (text.empty()) return;
+  TXMLNode* node = holder.AddChild("constraint");
+  node->AddAttribute("language", GetLanguage());
+  node->SetString(text);
+}
+
+// --- items
+
+void TDataItem::LoadFromXML(TXMLNode& element) {
+  SetVisibleAtStart(AttrBool(element, "visibleAtStart", true));
+  ReadRule(element, "isVisible", *GetStoredIsVisible());
+  ReadRule(element, "isCalculated", *GetisCalculated());
+  ReadRule(element, "isValid", *GetisValid());
+  SetOccurrencesLow(AttrInt(element, "minOccur", 1));
+  SetOccurrencesHigh(AttrInt(element, "maxOccur", 1));
+  SetLevelOfDetail(AttrInt(element, "levelOfDetail", 0));
+  SetV3OutboundRelationShip(element.GetAttribute("outboundRelationship"));
+  SetOpenEHRName(element.GetAttribute("openEHR"));
+  SetLocalCode(element.GetAttribute("id"));
+}
+
+void TDataItem::WriteItemXML(TXMLNode& node) const {
+  node.AddAttribute("visibleAtStart", BoolText(GetVisibleAtStart()));
+  // The item's own visibility rule: a referring element's copy is only shown.
+  WriteRule(node, "isVisible", *GetStoredIsVisible());
+  WriteRule(node, "isCalculated", *GetisCalculated());
+  WriteRule(node, "isValid", *GetisValid());
+  node.AddIntegerAttribute("minOccur", GetOccurrencesLow());
+  node.AddIntegerAttribute("maxOccur", GetOccurrencesHigh());
+  node.AddIntegerAttribute("levelOfDetail", GetLevelOfDetail());
+  if (!GetV3OutboundRelationShip().empty()) node.AddAttribute("outboundRelationship", GetV3OutboundRelationShip());
+}
+
+// --- groups
+
+void TDataGroup::LoadFromXML(TXMLNode& element) {
+  TDataItem::LoadFromXML(element);
+  SetCardinalityLow(AttrInt(element, "cardinalityLow", 1));
+  SetCardinalityHigh(AttrInt(element, "cardinalityHigh", 1));
+  SetVisibility(TNodeVisibility::nvVisible);
+  const std::string visibility = element.GetAttribute("visibility");
+  for (size_t i = 0; i < VisibilityAttributeNames().size(); ++i)
+    if (SameText(VisibilityAttributeNames()[i], visibility)) SetVisibility(static_cast<TNodeVisibility>(i));
+  if (element.HasAttribute("visible")) {
+    const std::string full = element.GetAttribute("visible");
+    for (size_t i = 0; i < NodeVisibilityNames().size(); ++i)
+      if (SameText(NodeVisibilityNames()[i], full)) SetVisibility(static_cast<TNodeVisibility>(i));
+  }
+  SetChoiceNode(AttrBool(element, "choice", false));
+  SetUnique(AttrBool(element, "unique", true));
+  SetOrdered(AttrBool(element, "ordered", false));
+  SetCollapsedAtStart(AttrBool(element, "startCollapsed", false));
+  SetStructural(AttrBool(element, "structural", false));
+  SetBubbleEventsUp(AttrBool(element, "bubbleEventsUp", false));
+  for (TXMLNode* child : element.Children()->ElementList()) {
+    std::unique_ptr<TDataItem> item;
+    if (child->Name() == "DataGroup") item = CreateDataGroup(*this);
+    else if (child->Name() == "DataElement") item = CreateDataElement(*this);
+    else continue;
+    item->LoadFromXML(*child);
+    AddItem(std::move(item));
+  }
+  ReadCodes(element, "regions", GetRegions());
+  ReadCodes(element, "systems", GetSystems());
+}
+
+void TDataGroup::SaveToXML(TXMLNode& parent) {
+  TXMLNode& node = *parent.AddChild("DataGroup");
+  WriteItemXML(node);
+  node.AddAttribute("openEHR", GetOpenEHRName());
+  if (!GetLocalCode().empty()) node.AddAttribute("id", GetLocalCode());
+  node.AddIntegerAttribute("cardinalityLow", GetCardinalityLow());
+  node.AddIntegerAttribute("cardinalityHigh", GetCardinalityHigh());
+  const size_t visibility = static_cast<size_t>(GetVisibility());
+  node.AddAttribute("visibility", VisibilityAttributeNames()[visibility < 3 ? visibility : 0]);
+  node.AddAttribute("choice", BoolText(GetChoiceNode()));
+  node.AddAttribute("unique", BoolText(GetUnique()));
+  node.AddAttribute("ordered", BoolText(GetOrdered()));
+  node.AddAttribute("startCollapsed", BoolText(GetCollapsedAtStart()));
+  node.AddAttribute("structural", BoolText(GetStructural()));
+  node.AddAttribute("bubbleEventsUp", BoolText(GetBubbleEventsUp()));
+  for (const auto& [key, item] : items_) item->SaveToXML(node);
+  WriteCodes(node, "regions", regions_);
+  WriteCodes(node, "systems", systems_);
+}
+
+// --- elements
+
+void TDataElement::LoadFromXML(TXMLNode& element) {
+  TDataItem::LoadFromXML(element);
+  SetElementOpenEHRName(element.GetAttribute("openEHR"));
+  TcADLMatchType kind = TcADLMatchType::mtAny;
+  if (!ADLMatchTypeFromName(Trim(element.GetAttribute("elementType")), kind)) kind = TcADLMatchType::mtAny;
+  SetADLMatchType(kind);
+  constraint_->LoadFromXML(element);
+  SetAssumedValue(element.GetAttribute("assumedValue"));
+  SetHasReferenceRange(AttrBool(element, "hasReferenceRange", false));
+  SetHasDateField(AttrBool(element, "hasDate", false));
+  SetReferenceRange(element.GetAttribute("referenceRange"));
+  SetMachineCode(NodeText(element.FindChild("machineCode")));
+  if (TXMLNode* subscribeTo = element.FindChild("subscribeTo"))
+    for (TXMLNode* item : subscribeTo->Children()->ElementList()) subscribeTo_.Add(NodeText(item));
+  ReadRule(element, "onInitialize", *GetOnInitialize());
+  ReadRule(element, "onRefRange", *GetOnCalcReferenceRange());
+}
+
+void TDataElement::SaveToXML(TXMLNode& parent) {
+  TXMLNode& node = *parent.AddChild("DataElement");
+  WriteItemXML(node);
+  node.AddAttribute("openEHR", GetElementOpenEHRName());
+  if (!GetLocalCode().empty()) node.AddAttribute("id", GetLocalCode());
+  node.AddAttribute("elementType", ADLMatchTypeName(GetADLMatchType()));
+  node.AddAttribute("assumedValue", GetAssumedValue());
+  node.AddAttribute("hasReferenceRange", BoolText(GetHasReferenceRange()));
+  node.AddAttribute("hasDate", GetHasDateField() ? "True" : "False");
+  node.AddAttribute("referenceRange", GetReferenceRange());
+  if (!GetMachineCode().empty()) AddTextChild(node, "machineCode", GetMachineCode());
+  if (!subscribeTo_.Empty()) {
+    TXMLNode* holder = node.AddChild("subscribeTo");
+    for (const std::string& entry : subscribeTo_.Items())
+      if (!entry.empty()) AddTextChild(*holder, "item", entry);
+  }
+  EnsureConstraint().SaveToXML(node);
+  WriteRule(node, "onInitialize", *GetOnInitialize());
+  WriteRule(node, "onRefRange", *GetOnCalcReferenceRange());
+}
+
+// --- definition
+
+void TDefinition::LoadFromXML(TXMLNode& element) { rootGroup_->LoadFromXML(element); }
+
+void TDefinition::SaveToXML(TXMLNode& parent) {
+  TXMLNode& node = *parent.AddChild("definition");
+  for (int i = 0; i < rootGroup_->ItemCount(); ++i) rootGroup_->GetItem(i)->SaveToXML(node);
+}
+
+}  // namespace qv

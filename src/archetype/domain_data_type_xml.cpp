@@ -1,0 +1,445 @@
+// The archetype XML of the value constraints: each constraint element is a
+// child of its "DataElement" element, led by "HL7Datatypes" (all but
+// extendedRange), and read with the defaults a file that lacks a value must
+// get.
+#include <algorithm>
+
+#include "archetype/adl_xml.h"
+#include "archetype/domain_data_type.h"
+#include "platform/text_case.h"
+#include "util/string_utils.h"
+#include "xml/xml_node.h"
+
+namespace qv {
+
+using namespace adlxml;
+
+namespace {
+
+// The children of an element, in document order.
+const std::vector<TXMLNode*>& Kids(TXMLNode& node) { return node.Children()->ElementList(); }
+
+// One child "item" per entry, the entry as its "value" attribute.
+void WriteValueItems(TXMLNode& parent, std::string_view name, const TADLStrings& list) {
+  TXMLNode* holder = parent.AddChild(name);
+  for (const std::string& entry : list.Items()) holder->AddChild("item")->AddAttribute("value", entry);
+}
+
+void ReadValueItems(TXMLNode* holder, TADLStrings& list) {
+  if (!holder) return;
+  for (TXMLNode* item : Kids(*holder)) list.Add(item->GetAttribute("value"));
+}
+
+// The items trimmed, separated by single blanks.
+std::string BlankSeparated(const TADLStrings& list) {
+  std::string text;
+  for (size_t i = 0; i < list.Items().size(); ++i) {
+    if (i) text += ' ';
+    text += Trim(list.Items()[i]);
+  }
+  return text;
+}
+
+// Split at blanks, ';', ',' and ':' into trimmed items, empty ones kept.
+void ReadSeparated(TXMLNode* values, TADLStrings& list) {
+  const std::string text = TADLBase::NodeText(values);
+  if (text.empty()) return;
+  size_t start = 0;
+  while (true) {
+    const size_t end = text.find_first_of(" ;,:", start);
+    list.Add(Trim(text.substr(start, end == std::string::npos ? std::string::npos : end - start)));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+}
+
+// A list of lines as one text, read back into lines.
+void ReadLines(TXMLNode* node, TADLStrings& list) { list.SetText(TADLBase::NodeText(node)); }
+
+template <class E>
+E EnumFromName(std::string_view name, const std::vector<std::string>& names, E defaultValue) {
+  const std::string trimmed = Trim(name);
+  for (size_t i = 0; i < names.size(); ++i)
+    if (SameText(names[i], trimmed)) return static_cast<E>(i);
+  return defaultValue;
+}
+
+template <class E>
+std::string EnumName(E value, const std::vector<std::string>& names) {
+  const size_t i = static_cast<size_t>(value);
+  return i < names.size() ? names[i] : names[0];
+}
+
+void WriteDecimalPlaces(TXMLNode& node, int decimalPlaces) {
+  node.AddChild("format")->AddIntegerAttribute("decimalPlaces", decimalPlaces);
+}
+
+int ReadDecimalPlaces(TXMLNode& node, int whenMissing) {
+  TXMLNode* format = node.FindChild("format");
+  return format ? AttrInt(*format, "decimalPlaces", 2) : whenMissing;
+}
+
+}  // namespace
+
+// --- common part
+
+void TDomainDataType::LoadFromXML(TXMLNode& dataElement) {
+  const std::string name = XMLName();
+  if (name.empty()) return;
+  if (TXMLNode* element = dataElement.FindChild(name)) ReadXML(*element);
+}
+
+void TDomainDataType::SaveToXML(TXMLNode& dataElement) {
+  const std::string name = XMLName();
+  if (!name.empty()) WriteXML(*dataElement.AddChild(name));
+}
+
+void TDomainDataType::ReadHL7Datatypes(TXMLNode& element) {
+  const std::string text = NodeText(element.FindChild("HL7Datatypes"));
+  if (!text.empty()) SetHL7Datatypes(HL7DatatypesFromText(text));
+}
+
+void TDomainDataType::WriteHL7Datatypes(TXMLNode& element) {
+  AddTextChild(element, "HL7Datatypes", HL7DatatypesToText(GetHL7Datatypes()));
+}
+
+// --- numbers
+
+void TIntegerRangeData::ReadXML(TXMLNode& e) {
+  ReadHL7Datatypes(e);
+  SetRangeLow(NodeInteger(e.FindChild("rangeLowInt"), 0));
+  SetRangeHigh(NodeInteger(e.FindChild("rangeHighInt"), 2147483647));
+}
+
+void TIntegerRangeData::WriteXML(TXMLNode& e) {
+  WriteHL7Datatypes(e);
+  e.AddChild("rangeLowInt")->SetInteger(GetRangeLow());
+  e.AddChild("rangeHighInt")->SetInteger(GetRangeHigh());
+}
+
+void TIntegerListData::ReadXML(TXMLNode& e) {
+  ReadHL7Datatypes(e);
+  ReadSeparated(e.FindChild("values"), GetIntegers());
+}
+
+void TIntegerListData::WriteXML(TXMLNode& e) {
+  WriteHL7Datatypes(e);
+  AddTextChild(e, "values", BlankSeparated(GetIntegers()));
+}
+
+void TExtendedRangeData::ReadXML(TXMLNode& e) {
+  if (TXMLNode* low = e.FindChild("rangeLowExt")) SetRangeLow(TextToReal(low->AsString()));
+  if (TXMLNode* high = e.FindChild("rangeHighExt")) SetRangeHigh(TextToReal(high->AsString()));
+  SetDecimalPlaces(ReadDecimalPlaces(e, GetDecimalPlaces()));
+}
+
+void TExtendedRangeData::WriteXML(TXMLNode& e) {
+  AddTextChild(e, "rangeLowExt", RealToText(GetRangeLow()));
+  AddTextChild(e, "rangeHighExt", RealToText(GetRangeHigh()));
+  WriteDecimalPlaces(e, GetDecimalPlaces());
+}
+
+void TExtendedListData::ReadXML(TXMLNode& e) {
+  ReadHL7Datatypes(e);
+  ReadSeparated(e.FindChild("values"), GetValues());
+}
+
+void TExtendedListData::WriteXML(TXMLNode& e) {
+  WriteHL7Datatypes(e);
+  AddTextChild(e, "values", BlankSeparated(GetValues()));
+}
+
+void TNumericalComparatorData::ReadXML(TXMLNode& e) {
+  ReadHL7Datatypes(e);
+  SetOperator(ChildText(e, "operator"));
+  try {
+    SetValue(TextToReal(ChildText(e, "value")));
+  } catch (const EConvertError&) {
+    SetValue(0);
+  }
+}
+
+void TNumericalComparatorData::WriteXML(TXMLNode& e) {
+  WriteHL7Datatypes(e);
+  AddTextChild(e, "operator", GetOperator());
+  AddTextChild(e, "value", RealToText(GetValue()));
+}
+
+void TQuantityData::ReadXML(TXMLNode& e) {
+  ReadHL7Datatypes(e);
+  if (TXMLNode* choices = e.FindChild("choices")) {
+    ClearQuantityItems();
+    SetPropertyType(choices->GetAttribute("property"));
+    for (TXMLNode* item : Kids(*choices)) AddQuantityItem(item->GetAttribute("units"), item->GetAttribute("range"));
+  }
+  SetDefaultIndex(NodeInteger(e.FindChild("defaultIndex"), -1));
+  SetDecimalPlaces(ReadDecimalPlaces(e, 2));
+}
+
+void TQuantityData::WriteXML(TXMLNode& e) {
+  WriteHL7Datatypes(e);
+  TXMLNode* choices = e.AddChild("choices");
+  choices->AddAttribute("property", GetPropertyType());
+  for (const auto& item : items_) {
+    TXMLNode* node = choices->AddChild("item");
+    node->AddAttribute("units", item->GetUnits());
+    node->AddAttribute("range", item->GetRange());
+  }
+  e.AddChild("defaultIndex")->SetInteger(GetDefaultIndex());
+  WriteDecimalPlaces(e, GetDecimalPlaces());
+}
+
+void TRatioData::ReadXML(TXMLNode& e) {
+  ReadHL7Datatypes(e);
+  ReadValueItems(e.FindChild("ratioChoices"), GetRatioChoices());
+}
+
+void TRatioData::WriteXML(TXMLNode& e) {
+  WriteHL7Datatypes(e);
+  WriteValueItems(e, "ratioChoices", GetRatioChoices());
+}
+
+void TCountData::ReadXML(TXMLNode& e) {
+  ReadHL7Datatypes(e);
+  ReadLines(e.FindChild("script"), GetExpression());
+}
+
+void TCountData::WriteXML(TXMLNode& e) {
+  WriteHL7Datatypes(e);
+  AddTextChild(e, "script", GetExpressionText());
+}
+
+void TIntervalCountData::ReadXML(TXMLNode& e) { ReadHL7Datatypes(e); }
+
+void TIntervalCountData::WriteXML(TXMLNode& e) { WriteHL7Datatypes(e); }
+
+// --- texts
+
+void TAnyData::ReadXML(TXMLNode& e) {
+  ReadHL7Datatypes(e);
+  SetMatchValue(ChildText(e, "matchValue"));
+}
+
+void TAnyData::WriteXML(TXMLNode& e) {
+  if (GetHL7Datatypes().Empty()) SetHL7Datatypes({THL7Datatype::FT});
+  WriteHL7Datatypes(e);
+  AddTextChild(e, "matchValue", GetMatchValue());
+}
+
+void TStringData::ReadXML(TXMLNode& e) {
+  ReadHL7Datatypes(e);
+  SetMatchValue(ChildText(e, "matchValue"));
+}
+
+void TStringData::WriteXML(TXMLNode& e) {
+  if (GetHL7Datatypes().Empty()) SetHL7Datatypes({THL7Datatype::ST});
+  WriteHL7Datatypes(e);
+  AddTextChild(e, "matchValue", GetMatchValue());
+}
+
+void TCharacterData::ReadXML(TXMLNode& e) {
+  ReadHL7Datatypes(e);
+  SetCharacters(ChildText(e, "characterChoices"));
+}
+
+void TCharacterData::WriteXML(TXMLNode& e) {
+  WriteHL7Datatypes(e);
+  AddTextChild(e, "characterChoices", GetCharacters());
+}
+
+void TRegexData::ReadXML(TXMLNode& e) {
+  ReadHL7Datatypes(e);
+  SetRegex(ChildText(e, "pattern"));
+}
+
+void TRegexData::WriteXML(TXMLNode& e) {
+  WriteHL7Datatypes(e);
+  AddTextChild(e, "pattern", GetRegex());
+}
+
+void TURIData::ReadXML(TXMLNode& e) {
+  ReadHL7Datatypes(e);
+  SetURI(ChildText(e, "URI"));
+}
+
+void TURIData::WriteXML(TXMLNode& e) {
+  WriteHL7Datatypes(e);
+  AddTextChild(e, "URI", GetURI());
+}
+
+void TStringListData::ReadXML(TXMLNode& e) {
+  ReadHL7Datatypes(e);
+  ReadValueItems(e.FindChild("choices"), GetChoices());
+}
+
+void TStringListData::WriteXML(TXMLNode& e) {
+  WriteHL7Datatypes(e);
+  WriteValueItems(e, "choices", GetChoices());
+}
+
+// --- coded values
+
+void TBooleanData::ReadXML(TXMLNode& e) {
+  ReadHL7Datatypes(e);
+  SetUseYesNo(TextToBool(ChildText(e, "useYesNo"), false));
+  SetAllowUnknown(TextToBool(ChildText(e, "allowUnknown"), false));
+  SetNormalValue(EnumFromName(ChildText(e, "normalValue"), OCLBoolNames(), TOCLBool::oclUnknown));
+  SetInitialValue(EnumFromName(ChildText(e, "initialValue"), OCLBoolNames(), TOCLBool::oclUnknown));
+}
+
+void TBooleanData::WriteXML(TXMLNode& e) {
+  WriteHL7Datatypes(e);
+  AddTextChild(e, "useYesNo", BoolText(GetUseYesNo()));
+  AddTextChild(e, "allowUnknown", BoolText(GetAllowUnknown()));
+  AddTextChild(e, "normalValue", EnumName(GetNormalValue(), OCLBoolNames()));
+  AddTextChild(e, "initialValue", EnumName(GetInitialValue(), OCLBoolNames()));
+}
+
+void TReferenceSectionData::ReadXML(TXMLNode& e) {
+  ReadHL7Datatypes(e);
+  SetDisplayStyle(EnumFromName(e.GetAttribute("displayStyle"), CodeDisplayStyleNames(), TCodeDisplayStyle::dsList));
+  SetAllowTextValue(AttrBool(e, "allowTextValue", false));
+  if (TXMLNode* choices = e.FindChild("choices")) {
+    GetChoices().Clear();
+    for (TXMLNode* item : Kids(*choices)) GetChoices().Add(NodeText(item));
+  }
+  SetDefaultIndex(NodeInteger(e.FindChild("defaultIndex"), -1));
+}
+
+void TReferenceSectionData::WriteXML(TXMLNode& e) {
+  e.AddAttribute("displayStyle", EnumName(GetDisplayStyle(), CodeDisplayStyleNames()));
+  e.AddAttribute("allowTextValue", BoolText(GetAllowTextValue()));
+  WriteHL7Datatypes(e);
+  TXMLNode* choices = e.AddChild("choices");
+  for (const std::string& code : GetChoices().Items()) AddTextChild(*choices, "item", code);
+  e.AddChild("defaultIndex")->SetInteger(GetDefaultIndex());
+}
+
+void TOrdinalList::LoadFromXML(TXMLNode& ordinalChoices) {
+  for (TXMLNode* node : Kids(ordinalChoices)) {
+    TOrdinalItem& item = Add();
+    item.Code = node->GetAttribute("code");
+    item.Namespace = node->GetAttribute("namespace");
+    item.Value = AttrInt(*node, "ordinalChoice", 0);
+  }
+}
+
+void TOrdinalList::SaveToXML(TXMLNode& parent) const {
+  TXMLNode* choices = parent.AddChild("ordinalChoices");
+  for (const TOrdinalItem& item : items_) {
+    TXMLNode* node = choices->AddChild("item");
+    node->AddAttribute("code", item.Code);
+    node->AddAttribute("namespace", item.Namespace);
+    node->AddIntegerAttribute("ordinalChoice", item.Value);
+  }
+}
+
+void TOrdinalData::ReadXML(TXMLNode& e) {
+  ReadHL7Datatypes(e);
+  SetDisplayStyle(EnumFromName(e.GetAttribute("displayStyle"), CodeDisplayStyleNames(), TCodeDisplayStyle::dsList));
+  if (TXMLNode* choices = e.FindChild("ordinalChoices")) ordinalList_.LoadFromXML(*choices);
+}
+
+void TOrdinalData::WriteXML(TXMLNode& e) {
+  e.AddAttribute("displayStyle", EnumName(GetDisplayStyle(), CodeDisplayStyleNames()));
+  WriteHL7Datatypes(e);
+  ordinalList_.SaveToXML(e);
+}
+
+void TOrdinalDayData::ReadXML(TXMLNode& e) {
+  ReadHL7Datatypes(e);
+  SetMax(AttrInt(e, "max", 10));
+  SetMin(AttrInt(e, "min", 0));
+  SetDayCount(AttrInt(e, "dayCount", 7));
+}
+
+void TOrdinalDayData::WriteXML(TXMLNode& e) {
+  e.AddIntegerAttribute("max", GetMax());
+  e.AddIntegerAttribute("min", GetMin());
+  e.AddIntegerAttribute("dayCount", GetDayCount());
+  WriteHL7Datatypes(e);
+}
+
+// --- dates and times
+
+void TDateData::ReadXML(TXMLNode& e) {
+  ReadHL7Datatypes(e);
+  SetDateMask(ChildText(e, "precision"));
+}
+
+void TDateData::WriteXML(TXMLNode& e) {
+  WriteHL7Datatypes(e);
+  AddTextChild(e, "precision", GetDateMask());
+}
+
+void TDateTimeData::ReadXML(TXMLNode& e) {
+  ReadHL7Datatypes(e);
+  SetDateTimeMask(ChildText(e, "timePrecision"));
+}
+
+void TDateTimeData::WriteXML(TXMLNode& e) {
+  WriteHL7Datatypes(e);
+  AddTextChild(e, "timePrecision", GetDateTimeMask());
+}
+
+void TDurationData::ReadXML(TXMLNode& e) {
+  ReadHL7Datatypes(e);
+  SetDurationMask(ChildText(e, "matchData"));
+}
+
+void TDurationData::WriteXML(TXMLNode& e) {
+  WriteHL7Datatypes(e);
+  AddTextChild(e, "matchData", GetDurationMask());
+}
+
+// --- multimedia
+
+void TMultimediaData::ReadXML(TXMLNode& e) {
+  ReadHL7Datatypes(e);
+  ReadLines(e.FindChild("allowedTypes"), GetAllowedTypes());
+  SetMaxSizeKb(NodeInteger(e.FindChild("maxSizekb"), 1));
+}
+
+void TMultimediaData::WriteXML(TXMLNode& e) {
+  WriteHL7Datatypes(e);
+  AddTextChild(e, "allowedTypes", GetAllowedTypesText());
+  e.AddChild("maxSizekb")->SetInteger(GetMaxSizeKb());
+}
+
+// --- references
+
+void TUseNodeData::ReadXML(TXMLNode& e) {
+  ReadHL7Datatypes(e);
+  SetNodePath(ChildText(e, "nodePath"));
+}
+
+void TUseNodeData::WriteXML(TXMLNode& e) {
+  WriteHL7Datatypes(e);
+  AddTextChild(e, "nodePath", GetNodePath());
+}
+
+void TUseArchetypeData::ReadXML(TXMLNode& e) {
+  ReadHL7Datatypes(e);
+  SetArchetypeID(ChildText(e, "archetypeID"));
+}
+
+void TUseArchetypeData::WriteXML(TXMLNode& e) {
+  WriteHL7Datatypes(e);
+  AddTextChild(e, "archetypeID", GetArchetypeID());
+}
+
+void TAllowArchetypeData::ReadXML(TXMLNode& e) {
+  ReadHL7Datatypes(e);
+  SetIncludes(ChildText(e, "includeRegex"));
+  SetExcludes(ChildText(e, "excludeRegex"));
+  ReadValueItems(e.FindChild("archetypeList"), GetSelectArchetype());
+}
+
+void TAllowArchetypeData::WriteXML(TXMLNode& e) {
+  WriteHL7Datatypes(e);
+  AddTextChild(e, "includeRegex", GetIncludes());
+  AddTextChild(e, "excludeRegex", GetExcludes());
+  WriteValueItems(e, "archetypeList", GetSelectArchetype());
+}
+
+}  // namespace qv

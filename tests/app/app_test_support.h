@@ -1,0 +1,111 @@
+// Shared by the editor tests: the application object, a fresh folder per
+// test, a recording launcher and a prompt that answers from a script.
+#pragma once
+
+#include <algorithm>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/editor_prompt.h"
+#include "app/process_launcher.h"
+#include "framework/settings_test_support.h"
+
+namespace qv::test {
+
+// The settings tests' fresh folder per test, and the names in a folder.
+class AppTempFolderTest : public TempFolderTest {
+ protected:
+  static void WriteFile(const std::filesystem::path& p, const std::string& text) {
+    std::filesystem::create_directories(p.parent_path());
+    TempFolderTest::WriteFile(p, text);
+  }
+  // The names in a folder, sorted.
+  static std::vector<std::string> Names(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+struct TLaunch {
+  std::string program;
+  std::vector<std::string> args;
+};
+
+class TRecordingLauncher : public IProcessLauncher {
+ public:
+  std::string FindProgram(const std::string& name) override {
+    return name == "systemctl" && hasSystemctl ? "/usr/bin/systemctl" : "";
+  }
+  bool StartDetached(const std::string& program, const std::vector<std::string>& args, std::string& error) override {
+    started.push_back({program, args});
+    if (startFailures > 0) {
+      --startFailures;
+      error = "No such file or directory";
+      return false;
+    }
+    return true;
+  }
+  int Run(const std::string& program, const std::vector<std::string>& args, std::string& error) override {
+    ran.push_back({program, args});
+    return !args.empty() && args[0] == "is-active" ? isActiveExit : 0;
+  }
+
+  bool hasSystemctl = true;
+  int isActiveExit = 3;
+  int startFailures = 0;
+  std::vector<TLaunch> started;
+  std::vector<TLaunch> ran;
+};
+
+// Answers questions and file dialogs from queues; records every text shown.
+class TScriptedPrompt : public IEditorPrompt {
+ public:
+  void Message(TPromptKind kind, const std::string& text) override { messages.push_back(text); }
+  bool AskYesNo(TPromptKind kind, const std::string& text) override {
+    questions.push_back(text);
+    if (answers.empty()) {
+      ADD_FAILURE() << "unexpected question: " << text;
+      return false;
+    }
+    const bool a = answers.front();
+    answers.pop_front();
+    return a;
+  }
+  std::optional<std::string> OpenFileName(const TFileDialogSpec& spec) override { return Next(spec); }
+  std::optional<std::string> SaveFileName(const TFileDialogSpec& spec) override { return Next(spec); }
+  std::optional<std::string> InputQuery(const std::string& caption, const std::string& prompt,
+                                        const std::string& initial) override {
+    questions.push_back(caption + "|" + prompt);
+    return Take(inputs);
+  }
+
+  std::deque<bool> answers;
+  std::deque<std::optional<std::string>> files;
+  std::deque<std::optional<std::string>> inputs;
+  std::vector<std::string> messages;
+  std::vector<std::string> questions;
+  std::vector<TFileDialogSpec> dialogs;
+
+ private:
+  std::optional<std::string> Next(const TFileDialogSpec& spec) {
+    dialogs.push_back(spec);
+    return Take(files);
+  }
+  static std::optional<std::string> Take(std::deque<std::optional<std::string>>& q) {
+    if (q.empty()) return std::nullopt;
+    auto v = q.front();
+    q.pop_front();
+    return v;
+  }
+};
+
+}  // namespace qv::test

@@ -1,0 +1,734 @@
+#include "app/archetype_editor_form.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSplitter>
+#include <QTabBar>
+#include <QTableView>
+#include <QTest>
+#include <QTreeView>
+#include <functional>
+#include <stdexcept>
+
+#include "app/app_test_support.h"
+#include "app/archetype_tree_model.h"
+#include "app/collection_files.h"
+#include "app/collection_save.h"
+#include "app/edit_config_registry.h"
+#include "app/editor_startup.h"
+#include "app/mem_table_model.h"
+#include "archetype/archetype.h"
+#include "archetype/data_item.h"
+#include "archetype/description.h"
+#include "archetype/ontology.h"
+#include "framework/mem_ini_file.h"
+#include "framework/storage_base.h"
+#include "platform/ui/property_grid.h"
+#include "platform/ui/property_model.h"
+#include "platform/ui/qt_text.h"
+#include "util/encoders.h"
+#include "util/mem_table.h"
+
+namespace fs = std::filesystem;
+
+namespace qv {
+namespace {
+
+using test::AppTempFolderTest;
+using test::TScriptedPrompt;
+
+// Settings held in memory.
+class TMemoryStore : public TebStorageBase {
+ protected:
+  std::unique_ptr<TCustomIniFile> CreateGlobalIniFile() override { return std::make_unique<TMemIniFile>(); }
+  std::unique_ptr<TCustomIniFile> CreateUserIniFile() override { return std::make_unique<TMemIniFile>(); }
+  std::unique_ptr<TCustomIniFile> CreateCounterIniFile() override { return std::make_unique<TMemIniFile>(); }
+};
+
+// Every file reads as a fixed collection, whatever it holds; an ADL file
+// has a syntax error. Collections are written as archetype XML.
+class TFakeFiles : public TArchetypeXmlFiles {
+ public:
+  explicit TFakeFiles(std::function<Ref<IArchetypeCollection>()> make) : make_(std::move(make)) {}
+  Ref<IArchetypeCollection> LoadXml(const std::string& f) override { return make_(); }
+  Ref<IArchetypeCollection> LoadAdl(const std::string& f) override {
+    throw std::runtime_error(" unexpected token at line 3");
+  }
+  Ref<IArchetypeCollection> LoadHL7(const std::string& f) override { return make_(); }
+
+ private:
+  std::function<Ref<IArchetypeCollection>()> make_;
+};
+
+// One archetype with a group of two elements under its definition, and terms.
+Ref<IArchetypeCollection> SampleCollection() {
+  auto c = MakeRef<TArchetypeCollection>();
+  TArchetype* a = c->NewArchetype("openEHR-EHR-CLUSTER.sample.v1");
+  a->SetArchetypeID("openEHR-EHR-CLUSTER.sample.v1");
+  TDataGroup* root = a->GetDefinition()->GetRootGroup();
+  auto group = CreateDataGroup(*a);
+  group->SetOpenEHRName("VITALS");
+  auto* g = static_cast<TDataGroup*>(root->AddItem(std::move(group)));
+  for (const char* code : {"at0001", "at0002"}) {
+    auto e = CreateDataElement(*a);
+    e->SetOpenEHRName("ELEMENT");
+    e->SetLocalCode(code);
+    g->AddItem(std::move(e));
+  }
+  TTermDefinitionManager* terms = a->GetOntology()->GetTerminologyDefinition();
+  terms->AddTermDefinition("at0001", "en", "Systolic", "Upper pressure");
+  terms->AddTermDefinition("at0002", "en", "Diastolic", "Lower pressure");
+  return c;
+}
+
+class EditorFormTest : public AppTempFolderTest {
+ protected:
+  void SetUp() override {
+    AppTempFolderTest::SetUp();
+    store = MakeRef<TMemoryStore>();
+    form = MakeForm();
+  }
+  void TearDown() override {
+    form.reset();
+    AppTempFolderTest::TearDown();
+  }
+  std::unique_ptr<TfrmArchetypeEdit> MakeForm() {
+    auto p = std::make_unique<TScriptedPrompt>();
+    prompt = p.get();
+    auto f = std::make_unique<TfrmArchetypeEdit>(std::move(p), Files(), Ref<IebStore>(store.get()));
+    new QAbstractItemModelTester(f->TreeModel(), QAbstractItemModelTester::FailureReportingMode::Warning, f.get());
+    return f;
+  }
+  virtual std::unique_ptr<ICollectionFiles> Files() { return std::make_unique<TFakeFiles>(SampleCollection); }
+  // Opens a collection through the Open action, as if from that file.
+  void OpenFile(const std::string& name) {
+    prompt->files.push_back(Path(name).string());
+    form->Action("actOpen")->trigger();
+  }
+  QModelIndex Node(std::initializer_list<int> rows) const {
+    QModelIndex i;
+    for (int r : rows) i = form->TreeModel()->index(r, 0, i);
+    return i;
+  }
+  QString Text(const QModelIndex& i) const { return i.data().toString(); }
+  void Select(const QModelIndex& i) { form->Tree()->setCurrentIndex(i); }
+  // Types a property's new value into the inspector's editor, by its name,
+  // and confirms it with Return, as the user does.
+  void EditInInspector(const QString& name, const QString& value) {
+    TPropertyModel* m = form->Inspector()->Model();
+    QTreeView* view = form->Inspector()->View();
+    for (int r = 0; r < m->rowCount(); ++r) {
+      if (m->index(r, 0).data().toString() != name) continue;
+      const QModelIndex at = m->index(r, 1);
+      view->setCurrentIndex(at);
+      if (!view->indexWidget(at)) view->edit(at);
+      QWidget* editor = view->indexWidget(at);
+      auto* edit = qobject_cast<QLineEdit*>(editor);
+      if (!edit && editor) edit = editor->findChild<QLineEdit*>();
+      ASSERT_NE(edit, nullptr) << FromQString(name);
+      edit->selectAll();
+      QTest::keyClicks(edit, value);
+      QTest::keyClick(edit, Qt::Key_Return);
+      QApplication::processEvents();
+      ASSERT_EQ(m->index(r, 1).data().toString(), value) << FromQString(name);
+      return;
+    }
+    FAIL() << "no property " << FromQString(name);
+  }
+
+  Ref<TMemoryStore> store;
+  TScriptedPrompt* prompt = nullptr;
+  std::unique_ptr<TfrmArchetypeEdit> form;
+};
+
+TEST_F(EditorFormTest, StartsEmptyWithTheFileActionsAndNoNodeActions) {
+  EXPECT_EQ(form->windowTitle(), "Quorvane Template Editor");
+  EXPECT_EQ(form->Collection(), nullptr);
+  EXPECT_EQ(form->TreeModel()->rowCount(), 0);
+  EXPECT_FALSE(form->IsModified());
+  for (const char* name : {"actExit", "actOpen", "actSaveAs", "actClear", "actNewArchetype"})
+    EXPECT_TRUE(form->Action(name)->isEnabled()) << name;
+  for (const char* name : {"actSaveToFile", "actMoveUP", "actMoveDown", "actNewChild", "actDelete", "actNodeCut",
+                           "actNodePaste", "actAddElement", "actAddGroup", "actAssignLocalCode"})
+    EXPECT_FALSE(form->Action(name)->isEnabled()) << name;
+  for (const char* name : {"actFilterTerms", "actMultiEdit", "actEnterLabOrder", "actADLExport", "actvalueset"})
+    EXPECT_FALSE(form->Action(name)->isVisible()) << name;
+  EXPECT_EQ(form->Action("actMoveUP")->text(), "Move up");
+  EXPECT_EQ(form->Action("actMoveDown")->text(), "Move Down");
+  EXPECT_EQ(form->Action("actExit")->text(), "E&xit");
+}
+
+TEST_F(EditorFormTest, NewArchetypeStartsACollectionWithItsNode) {
+  prompt->inputs.push_back("openEHR-EHR-OBSERVATION.bp.v1");
+  form->Action("actNewArchetype")->trigger();
+  EXPECT_EQ(prompt->questions, std::vector<std::string>{"Specify Archetype ID|ArchetypeID"});
+  ASSERT_NE(form->Collection(), nullptr);
+  ASSERT_EQ(form->TreeModel()->rowCount(), 1);
+  EXPECT_EQ(Text(Node({0})), "openEHR-EHR-OBSERVATION.bp.v1");
+  TArchetype* a = form->Collection()->GetArchetype(0);
+  EXPECT_EQ(a->GetDescription()->GetRevision(), "1");
+  EXPECT_EQ(a->GetDescription()->GetxslVersion(), "0.9");
+  EXPECT_EQ(a->GetDescription()->GetSubmission()->GetNameSpaceID(), "Quorvane");
+  EXPECT_GT(a->GetDescription()->GetSubmission()->GetDate(), 40000.0);
+  EXPECT_TRUE(form->Action("actSaveToFile")->isEnabled());
+  // The collection came without a digest, so closing asks.
+  EXPECT_TRUE(form->IsModified());
+}
+
+TEST_F(EditorFormTest, OpenByExtension) {
+  struct Case {
+    std::string file;
+    bool opens;
+    std::vector<std::string> messages;
+    bool remembered;
+  } cases[] = {
+      {"x.txt", false, {"File needs to be of type \"adl\", \"hl7\" or \"xml\""}, false},
+      {"noextension", false, {"File needs to be of type \"adl\", \"hl7\" or \"xml\""}, false},
+      {"bad.adl", false, {"ADL Syntax Error: unexpected token at line 3"}, false},
+      {"message.HL7", true, {}, false},
+      {"sample.XML", true, {}, true},
+  };
+  for (const auto& c : cases) {
+    form->SetCollection({});
+    prompt->messages.clear();
+    OpenFile(c.file);
+    EXPECT_EQ(prompt->messages, c.messages) << c.file;
+    EXPECT_EQ(form->Collection() != nullptr, c.opens) << c.file;
+    EXPECT_EQ(form->CurrentFileName(), c.remembered ? Path(c.file).string() : "") << c.file;
+  }
+  EXPECT_EQ(prompt->dialogs.back().title, "Open Archetype");
+}
+
+TEST_F(EditorFormTest, TreeShowsTheArchetypeAndItsParts) {
+  OpenFile("sample.xml");
+  ASSERT_EQ(form->TreeModel()->rowCount(), 1);
+  const QModelIndex top = Node({0});
+  EXPECT_EQ(Text(top), "openEHR-EHR-CLUSTER.sample.v1");
+  EXPECT_EQ(top.data(Qt::ToolTipRole).toString(), "TArchetype");
+  std::vector<std::string> parts;
+  for (int r = 0; r < form->TreeModel()->rowCount(top); ++r) parts.push_back(FromQString(Text(Node({0, r}))));
+  EXPECT_EQ(parts, (std::vector<std::string>{"Description", "Uses 0 Archetype(s)", "Definition", "Ontology",
+                                             "Presentation"}));
+  EXPECT_EQ(Text(Node({0, 2, 0})), "VITALS");
+  EXPECT_EQ(Text(Node({0, 2, 0, 1})), "ELEMENT -- Diastolic");
+  EXPECT_EQ(Node({0, 2, 0, 1}).data(Qt::ToolTipRole).toString(), "TDataElement");
+}
+
+TEST_F(EditorFormTest, MoveActionsFollowTheNodesPlace) {
+  OpenFile("sample.xml");
+  struct Case {
+    std::initializer_list<int> node;
+    bool up, down;
+  } cases[] = {
+      {{0}, false, false},           // an archetype has no parent object
+      {{0, 2}, false, false},        // nor do an archetype's parts move
+      {{0, 2, 0}, false, false},     // the only child of the definition
+      {{0, 2, 0, 0}, false, true},   // the first of two
+      {{0, 2, 0, 1}, true, false},   // the last of two
+  };
+  for (const auto& c : cases) {
+    Select(Node(c.node));
+    EXPECT_EQ(form->Action("actMoveUP")->isEnabled(), c.up) << Text(Node(c.node)).toStdString();
+    EXPECT_EQ(form->Action("actMoveDown")->isEnabled(), c.down) << Text(Node(c.node)).toStdString();
+  }
+  Select(QModelIndex());
+  EXPECT_FALSE(form->Action("actMoveUP")->isEnabled());
+}
+
+TEST_F(EditorFormTest, MoveDownExchangesTheNodesAndKeepsTheMovedOneCurrent) {
+  OpenFile("sample.xml");
+  Select(Node({0, 2, 0, 0}));
+  EXPECT_EQ(Text(form->Tree()->currentIndex()), "ELEMENT -- Systolic");
+  form->Action("actMoveDown")->trigger();
+  EXPECT_EQ(Text(Node({0, 2, 0, 0})), "ELEMENT -- Diastolic");
+  EXPECT_EQ(Text(Node({0, 2, 0, 1})), "ELEMENT -- Systolic");
+  EXPECT_EQ(form->Tree()->currentIndex(), Node({0, 2, 0, 1}));
+  EXPECT_TRUE(form->Action("actMoveUP")->isEnabled());
+  EXPECT_FALSE(form->Action("actMoveDown")->isEnabled());
+  EXPECT_TRUE(form->IsModified());
+  form->Action("actMoveUP")->trigger();
+  EXPECT_EQ(Text(Node({0, 2, 0, 0})), "ELEMENT -- Systolic");
+  EXPECT_FALSE(form->IsModified());
+}
+
+TEST_F(EditorFormTest, InspectorEditRepaintsTheNodeAndMarksTheCollection) {
+  OpenFile("sample.xml");
+  Select(Node({0, 2, 0}));
+  EXPECT_EQ(form->Inspector()->Object(), form->CurrentObject());
+  EXPECT_FALSE(form->IsModified());
+  std::vector<QModelIndex> repainted;
+  QObject::connect(form->TreeModel(), &QAbstractItemModel::dataChanged,
+                   [&](const QModelIndex& from, const QModelIndex&) { repainted.push_back(from); });
+  EditInInspector("OpenEHRName", "READINGS");
+  EXPECT_EQ(repainted, std::vector<QModelIndex>{Node({0, 2, 0})});
+  EXPECT_EQ(Text(Node({0, 2, 0})), "READINGS");
+  EXPECT_EQ(form->Tree()->currentIndex(), Node({0, 2, 0}));
+  EXPECT_TRUE(form->IsModified());
+}
+
+TEST_F(EditorFormTest, OntologyGridShowsTheCurrentArchetypesTables) {
+  EXPECT_EQ(form->OntologyModel()->Table(), nullptr);
+  OpenFile("sample.xml");
+  Select(Node({0, 2, 0, 0}));
+  TMemTable* table = form->OntologyModel()->Table();
+  ASSERT_NE(table, nullptr);
+  TTermDefinitionManager* terms = form->CurrentArchetype()->GetOntology()->GetTerminologyDefinition();
+  EXPECT_EQ(table, &terms->GetTermDefinitions());
+  EXPECT_EQ(form->OntologyModel()->rowCount(), 2);
+  form->OntologyTabs()->setCurrentIndex(1);
+  EXPECT_EQ(form->OntologyModel()->Table(), &terms->GetTermBindings());
+  form->OntologyTabs()->setCurrentIndex(0);
+
+  // An edit in the grid reaches the table and the node's text.
+  const int textColumn = table->FindField("Text");
+  ASSERT_GE(textColumn, 0);
+  int row = -1;
+  for (int r = 0; r < form->OntologyModel()->rowCount(); ++r)
+    if (form->OntologyModel()->index(r, textColumn).data().toString() == "Systolic") row = r;
+  ASSERT_GE(row, 0);
+  EXPECT_TRUE(form->OntologyModel()->setData(form->OntologyModel()->index(row, textColumn), "Upper"));
+  EXPECT_EQ(terms->GetTermText("at0001", "en"), "Upper");
+  EXPECT_TRUE(form->IsModified());
+
+  prompt->answers.push_back(false);  // "File has changed - Save file?"
+  form->Action("actClear")->trigger();
+  EXPECT_EQ(form->OntologyModel()->Table(), nullptr);
+}
+
+TEST_F(EditorFormTest, SaveWritesTheTemporaryFileThenReplacesTheXml) {
+  OpenFile("sample.xml");
+  const fs::path target = Path("sample.xml");
+  WriteFile(target, "old");
+  Select(Node({0, 2, 0}));
+  EditInInspector("OpenEHRName", "READINGS");
+  ASSERT_TRUE(form->IsModified());
+  prompt->files.push_back(target.string());  // the current name: no overwrite question
+  form->Action("actSaveToFile")->trigger();
+  EXPECT_TRUE(prompt->questions.empty());
+  EXPECT_TRUE(prompt->messages.empty());
+  EXPECT_EQ(prompt->dialogs.back().title, "Save as HL7 Archetype");
+  EXPECT_EQ(prompt->dialogs.back().initialName, target.string());
+  EXPECT_EQ(ReadFile(target), form->Collection()->GetXML());
+  EXPECT_NE(ReadFile(target).find("openEHR=\"READINGS\""), std::string::npos);
+  EXPECT_EQ(Names(dir_), std::vector<std::string>{"sample.xml"});
+  EXPECT_FALSE(form->IsModified());
+}
+
+TEST_F(EditorFormTest, SavingUnderAnotherExistingNameAsksOnce) {
+  OpenFile("sample.xml");
+  const fs::path other = Path("other.xml");
+  WriteFile(other, "keep me");
+  struct Case {
+    bool answer;
+    std::string content;
+  } cases[] = {{false, "keep me"}, {true, ""}};
+  for (const auto& c : cases) {
+    prompt->questions.clear();
+    prompt->answers.push_back(c.answer);
+    prompt->files.push_back(other.string());
+    form->Save();
+    EXPECT_EQ(prompt->questions, std::vector<std::string>{"File exists - overwrite?"});
+    if (!c.content.empty()) {
+      EXPECT_EQ(ReadFile(other), c.content);
+    }
+  }
+  EXPECT_NE(ReadFile(other), "keep me");
+  EXPECT_EQ(form->CurrentFileName(), Path("sample.xml").string());
+}
+
+TEST_F(EditorFormTest, SaveOverAFolderFailsAndKeepsEverything) {
+  OpenFile("sample.xml");
+  Select(Node({0, 2, 0}));
+  EditInInspector("OpenEHRName", "READINGS");
+  const std::string digest = form->SavedDigest();
+  const fs::path folder = Path("name.xml");
+  WriteFile(folder / "inside.txt", "inside");
+  prompt->answers.push_back(true);  // "File exists - overwrite?"
+  prompt->files.push_back(folder.string());
+  EXPECT_FALSE(form->Save());
+  EXPECT_EQ(prompt->messages, std::vector<std::string>{"File save failed (unable to delete old file)."});
+  EXPECT_EQ(ReadFile(folder / "inside.txt"), "inside");
+  EXPECT_EQ(ReadFile(Path("name.~xml")), form->Collection()->GetXML());
+  EXPECT_EQ(form->SavedDigest(), digest);
+  EXPECT_TRUE(form->IsModified());
+  EXPECT_EQ(Text(Node({0, 2, 0})), "READINGS");
+}
+
+TEST_F(EditorFormTest, SaveAsWritesTheFileButKeepsTheDigestAndName) {
+  OpenFile("sample.xml");
+  Select(Node({0, 2, 0}));
+  EditInInspector("OpenEHRName", "READINGS");
+  const fs::path copy = Path("copy.xml");
+  WriteFile(copy, "old");
+  prompt->files.push_back(copy.string());
+  form->Action("actSaveAs")->trigger();
+  EXPECT_TRUE(prompt->questions.empty());
+  EXPECT_NE(ReadFile(copy).find("openEHR=\"READINGS\""), std::string::npos);
+  EXPECT_EQ(form->CurrentFileName(), Path("sample.xml").string());
+  EXPECT_TRUE(form->IsModified());
+}
+
+TEST_F(EditorFormTest, PopupMenuShowsTheNodesAsTheyAreNow) {
+  OpenFile("sample.xml");
+  Select(Node({0, 2, 0, 1}));
+  // A change made behind the tree's back: a third element.
+  TArchetype* a = form->Collection()->GetArchetype(0);
+  auto* group = static_cast<TDataGroup*>(a->GetDefinition()->GetChild(0));
+  group->AddItem(CreateDataElement(*a));
+  EXPECT_FALSE(form->Action("actMoveDown")->isEnabled());
+  emit form->Tree()->customContextMenuRequested(QPoint(5, 5));
+  form->TreePopup()->close();
+  EXPECT_EQ(form->TreeModel()->rowCount(Node({0, 2, 0})), 3);
+  EXPECT_EQ(Text(form->Tree()->currentIndex()), "ELEMENT -- Diastolic");
+  EXPECT_TRUE(form->Action("actMoveDown")->isEnabled());
+}
+
+TEST(CollectionSave, NamesAndFailures) {
+  EXPECT_EQ(TemporarySaveName("/d/a.xml"), fs::path("/d/a.~xml"));
+  EXPECT_EQ(TemporarySaveName("/d/a"), fs::path("/d/a.~xml"));
+  EXPECT_EQ(FinalSaveName("/d/a.foo"), fs::path("/d/a.xml"));
+  // A temporary file that cannot be written raises before anything changes.
+  EXPECT_THROW(SaveReplacing("/nonexistent-folder/a.xml", "x"), std::runtime_error);
+}
+
+TEST_F(EditorFormTest, ChangedCollectionAsksBeforeItIsDropped) {
+  // answers: save?, then (for Yes) the file dialog's outcome
+  struct Case {
+    const char* what;
+    bool saveAnswer;
+    std::optional<std::string> saveTo;
+    bool closes;
+  } cases[] = {
+      {"No: dropped", false, std::nullopt, true},
+      {"Yes, dialog cancelled: kept", true, std::nullopt, false},
+      {"Yes, saved: dropped", true, "saved", true},
+  };
+  for (const bool viaClose : {true, false}) {
+    for (const auto& c : cases) {
+      form = MakeForm();
+      form->show();
+      OpenFile("sample.xml");
+      Select(Node({0, 2, 0}));
+      EditInInspector("OpenEHRName", "READINGS");
+      prompt->answers.push_back(c.saveAnswer);
+      const std::string saveTo = c.saveTo ? Path(*c.saveTo + (viaClose ? "-close.xml" : "-clear.xml")).string() : "";
+      if (c.saveAnswer) prompt->files.push_back(c.saveTo ? std::optional(saveTo) : std::nullopt);
+      if (viaClose) {
+        EXPECT_EQ(form->close(), c.closes) << c.what;
+        EXPECT_EQ(form->isVisible(), !c.closes) << c.what;
+      } else {
+        form->Action("actClear")->trigger();
+        EXPECT_EQ(form->Collection() == nullptr, c.closes) << c.what;
+      }
+      EXPECT_EQ(prompt->questions, std::vector<std::string>{"File has changed - Save file?"}) << c.what;
+      if (!c.closes) {
+        EXPECT_EQ(form->Collection()->GetArchetype(0)->GetDefinition()->GetChild(0)->GetDisplayText(), "READINGS");
+      }
+      if (c.saveTo) {
+        EXPECT_TRUE(fs::exists(saveTo)) << saveTo;
+      }
+    }
+  }
+}
+
+TEST_F(EditorFormTest, UnchangedCollectionClosesWithoutAsking) {
+  OpenFile("sample.xml");
+  form->show();
+  EXPECT_TRUE(form->close());
+  EXPECT_TRUE(prompt->questions.empty());
+}
+
+TEST_F(EditorFormTest, WindowAndSplittersAreRestoredFromTheUserSettings) {
+  form->show();
+  form->setGeometry(40, 50, 900, 600);
+  form->MainSplitter()->setSizes({300, 200});
+  form->DefinitionSplitter()->setSizes({250, 650});
+  form->Inspector()->SetDivider(140);
+  QApplication::processEvents();
+  const QPoint pos = form->pos();
+  ASSERT_TRUE(form->close());
+
+  Ref<iebUserStorage> user = store->GetUserStorage();
+  EXPECT_EQ(user->ReadInteger("SplitterMain", "Percent", -1), 60);
+  EXPECT_EQ(user->ReadInteger("Definition", "Splitter", -1), 250);
+  EXPECT_EQ(user->ReadInteger("Inspector", "Divider", -1), 140);
+  std::vector<std::string> sections;
+  user->ReadSections(sections);
+  bool placed = false;
+  for (const auto& s : sections) placed = placed || s.rfind("frmArchetypeEdit-", 0) == 0;
+  EXPECT_TRUE(placed);
+
+  auto again = MakeForm();
+  again->show();
+  QApplication::processEvents();
+  EXPECT_EQ(again->size(), QSize(900, 600));
+  EXPECT_EQ(again->pos(), pos);
+  EXPECT_EQ(again->DefinitionSplitter()->sizes()[0], 250);
+  EXPECT_EQ(again->Inspector()->Divider(), 140);
+  const QList<int> main = again->MainSplitter()->sizes();
+  EXPECT_NEAR(main[0] * 100.0 / (main[0] + main[1]), 60.0, 2.0);
+}
+
+TEST_F(EditorFormTest, SplitterPercentStaysBetweenTwentyAndEighty) {
+  for (const int stored : {5, 95}) {
+    store->GetUserStorage()->WriteInteger("SplitterMain", "Percent", stored);
+    auto f = MakeForm();
+    f->show();
+    QApplication::processEvents();
+    const QList<int> main = f->MainSplitter()->sizes();
+    const double percent = main[0] * 100.0 / (main[0] + main[1]);
+    EXPECT_NEAR(percent, stored < 50 ? 20.0 : 80.0, 2.0) << stored;
+  }
+}
+
+TEST(EditorStartup, TheTenConfigurationPagesAreRegisteredInOrder) {
+  TEditConfigRegistry editor;
+  RegisterTemplateConfigFrames(editor);
+  RegisterTemplateConfigFrames(editor);  // a second time adds nothing
+  EXPECT_EQ(editor.GetFrames(),
+            (std::vector<std::string>{"TfraArchetypeInstaller", "TfArchetypeFormat", "TfraVirtualFileManager",
+                                      "TCOMSrv_Config", "TFraReportCode", "TfraAllServerGroups", "TfraSharedServers",
+                                      "TPGP_Edit", "TMainHDSetup", "TFSnomedLite"}));
+  EXPECT_THROW(editor.Show(), std::runtime_error);
+}
+
+TEST(ArchetypeXmlFiles, TheDigestIsTheSavedTextsAndSeesEveryChange) {
+  TArchetypeXmlFiles files;
+  auto c = SampleCollection();
+  const std::string before = files.Digest(*c);
+  EXPECT_EQ(before, MD5Hex(files.SaveToText(*c)));
+  EXPECT_EQ(before.size(), 32u);
+  EXPECT_EQ(files.Digest(*c), before);
+  struct Case {
+    const char* what;
+    std::function<void(TArchetype&)> change;
+  } cases[] = {
+      {"a published property",
+       [](TArchetype& a) { a.GetDescription()->SetRevision("2"); }},
+      {"a term", [](TArchetype& a) {
+         a.GetOntology()->GetTerminologyDefinition()->AddTermDefinition("at0003", "en", "Mean", "");
+       }},
+      {"the order of items", [](TArchetype& a) {
+         static_cast<TDataGroup*>(a.GetDefinition()->GetChild(0))->ExchangeChildren(0, 1);
+       }},
+  };
+  for (const auto& c2 : cases) {
+    auto fresh = SampleCollection();
+    c2.change(*fresh->GetArchetype(0));
+    const bool changed = files.Digest(*fresh) != before;
+    EXPECT_TRUE(changed) << c2.what;
+  }
+}
+
+TEST(ArchetypeXmlFiles, FormatsWithoutAReaderAreRefusedByName) {
+  TArchetypeXmlFiles files;
+  struct Case {
+    std::function<void()> load;
+    std::string text;
+  } cases[] = {
+      {[&] { files.LoadAdl("/d/x.adl"); }, "Reading openEHR ADL is not available in this build: /d/x.adl"},
+      {[&] { files.LoadHL7("/d/x.hl7"); }, "Reading HL7 archetype messages is not available in this build: /d/x.hl7"},
+  };
+  for (const auto& c : cases) {
+    try {
+      c.load();
+      ADD_FAILURE() << "not refused: " << c.text;
+    } catch (const EFormatNotAvailable& e) {
+      EXPECT_EQ(std::string(e.what()), c.text);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qv
+
+
+namespace qv {
+namespace {
+
+const fs::path kFixture = fs::path(QV_SOURCE_DIR) / "tests" / "archetype" / "data" / "all_constraints.xml";
+
+// The form as the program makes it, over a copy of a collection file with
+// every kind of node and terms in four scripts.
+class EditorFormFileTest : public EditorFormTest {
+ protected:
+  std::unique_ptr<ICollectionFiles> Files() override { return CreateCollectionFiles(); }
+  void SetUp() override {
+    EditorFormTest::SetUp();
+    fs::copy_file(kFixture, Path("every_kind.xml"));
+  }
+  std::vector<std::string> ChildTexts(const QModelIndex& i) const {
+    std::vector<std::string> texts;
+    for (int r = 0; r < form->TreeModel()->rowCount(i); ++r)
+      texts.push_back(FromQString(Text(form->TreeModel()->index(r, 0, i))));
+    return texts;
+  }
+  // The inspector's text for a property of the selected node.
+  std::string InspectorValue(const QString& name) const {
+    TPropertyModel* m = form->Inspector()->Model();
+    for (int r = 0; r < m->rowCount(); ++r)
+      if (m->index(r, 0).data().toString() == name) return FromQString(m->index(r, 1).data().toString());
+    return "<no property>";
+  }
+  void SaveTo(const std::string& name) {
+    prompt->files.push_back(Path(name).string());
+    form->Action("actSaveToFile")->trigger();
+  }
+};
+
+TEST_F(EditorFormFileTest, OpenShowsEachArchetypeWithItsParts) {
+  OpenFile("every_kind.xml");
+  EXPECT_TRUE(prompt->messages.empty());
+  EXPECT_EQ(form->CurrentFileName(), Path("every_kind.xml").string());
+  EXPECT_FALSE(form->IsModified());
+  EXPECT_EQ(ChildTexts({}),
+            (std::vector<std::string>{"openEHR-EHR-CLUSTER.every_kind.v1", "openEHR-EHR-CLUSTER.used.v1"}));
+  EXPECT_EQ(ChildTexts(Node({0})), (std::vector<std::string>{"Description", "Uses 1 Archetype(s)", "Definition",
+                                                              "Ontology", "Presentation"}));
+  EXPECT_EQ(ChildTexts(Node({1}))[1], "Uses 0 Archetype(s)");
+  EXPECT_EQ(Node({0, 2, 0}).data(Qt::ToolTipRole).toString(), "TDataGroup");
+  EXPECT_GT(form->TreeModel()->rowCount(Node({0, 2, 0})), 1);
+}
+
+TEST_F(EditorFormFileTest, AnInspectorEditIsSavedAndFoundOnReopening) {
+  OpenFile("every_kind.xml");
+  Select(Node({0, 2, 0}));
+  ASSERT_EQ(InspectorValue("OpenEHRName"), "CLUSTER");
+  EditInInspector("OpenEHRName", "READINGS");
+  const std::string shown = FromQString(Text(Node({0, 2, 0})));
+  EXPECT_NE(shown.find("READINGS"), std::string::npos) << shown;
+  EXPECT_TRUE(form->IsModified());
+  SaveTo("every_kind.xml");
+  EXPECT_TRUE(prompt->messages.empty());
+  EXPECT_TRUE(prompt->questions.empty());
+  EXPECT_FALSE(form->IsModified());
+  EXPECT_EQ(Names(dir_), std::vector<std::string>{"every_kind.xml"});
+
+  form = MakeForm();
+  OpenFile("every_kind.xml");
+  EXPECT_EQ(FromQString(Text(Node({0, 2, 0}))), shown);
+  Select(Node({0, 2, 0}));
+  EXPECT_EQ(InspectorValue("OpenEHRName"), "READINGS");
+  EXPECT_FALSE(form->IsModified());
+}
+
+TEST_F(EditorFormFileTest, SavingWithoutAnEditKeepsTheFilesBytes) {
+  OpenFile("every_kind.xml");
+  SaveTo("saved.xml");
+  const std::string bytes = ReadFile(Path("saved.xml"));
+  ASSERT_FALSE(bytes.empty());
+
+  form = MakeForm();
+  OpenFile("saved.xml");
+  EXPECT_FALSE(form->IsModified());
+  SaveTo("saved.xml");
+  EXPECT_TRUE(prompt->messages.empty());
+  EXPECT_EQ(ReadFile(Path("saved.xml")), bytes);
+  EXPECT_EQ(Names(dir_), (std::vector<std::string>{"every_kind.xml", "saved.xml"}));
+}
+
+TEST_F(EditorFormFileTest, ClosingAsksOnlyWhenTheFileWouldChange) {
+  struct Case {
+    const char* what;
+    std::vector<QString> edits;
+    bool asks;
+  } cases[] = {
+      {"opened only", {}, false},
+      {"edited", {"READINGS"}, true},
+      {"edited and edited back", {"READINGS", "CLUSTER"}, false},
+  };
+  const std::string before = ReadFile(Path("every_kind.xml"));
+  for (const auto& c : cases) {
+    form = MakeForm();
+    form->show();
+    OpenFile("every_kind.xml");
+    Select(Node({0, 2, 0}));
+    for (const QString& e : c.edits) EditInInspector("OpenEHRName", e);
+    if (c.asks) prompt->answers.push_back(false);  // "File has changed - Save file?": No
+    EXPECT_TRUE(form->close()) << c.what;
+    EXPECT_EQ(prompt->questions, c.asks ? std::vector<std::string>{"File has changed - Save file?"}
+                                        : std::vector<std::string>{})
+        << c.what;
+    EXPECT_EQ(ReadFile(Path("every_kind.xml")), before) << c.what;
+  }
+}
+
+TEST_F(EditorFormFileTest, TheTermGridShowsEveryScriptAsWritten) {
+  // code, language, text, description, as in the file
+  const std::vector<std::vector<std::string>> expected = {
+      {"at0000", "ru", "Каждый вид", "Корневой кластер"},
+      {"at0000", "ar", "كل نوع", "العنقود الجذر"},
+      {"at0000", "zh", "每一种", "根簇"},
+      {"at0001", "en", "Integer range", "A range of integers"},
+  };
+  for (const char* file : {"every_kind.xml", "saved.xml"}) {
+    form = MakeForm();
+    OpenFile(file);
+    Select(Node({0, 3}));
+    TMemTable* table = form->OntologyModel()->Table();
+    ASSERT_NE(table, nullptr) << file;
+    ASSERT_EQ(table, &form->CurrentArchetype()->GetOntology()->GetTerminologyDefinition()->GetTermDefinitions());
+    std::vector<int> columns;
+    for (const char* field : {"atCode", "Language_Code", "Text", "Description"})
+      columns.push_back(table->FindField(field));
+    std::vector<std::vector<std::string>> rows;
+    for (int r = 0; r < form->OntologyModel()->rowCount(); ++r) {
+      std::vector<std::string> row;
+      for (int col : columns) row.push_back(FromQString(form->OntologyModel()->index(r, col).data().toString()));
+      rows.push_back(row);
+    }
+    for (const auto& e : expected)
+      EXPECT_NE(std::find(rows.begin(), rows.end(), e), rows.end()) << file << ": " << e[0] << " " << e[1];
+    if (std::string(file) == "every_kind.xml") SaveTo("saved.xml");
+  }
+}
+
+TEST_F(EditorFormFileTest, AFileThatCannotBeReadLeavesTheOpenCollection) {
+  OpenFile("every_kind.xml");
+  IArchetypeCollection* open = form->Collection();
+  struct Case {
+    std::string file;
+    std::optional<std::string> content;  // none: no such file
+    std::string starts, holds;           // of the one message shown
+  } cases[] = {
+      {"broken.xml", "<qva:qvArchetypes><archetype></qva:qvArchetypes>", "XML error at line:", ""},
+      {"missing.xml", std::nullopt, "", Path("missing.xml").string()},
+      {"x.adl", "archetype (adl_version=1.4)",
+       "Reading openEHR ADL is not available in this build: " + Path("x.adl").string(), ""},
+      {"x.hl7", "MSH|^~\\&|",
+       "Reading HL7 archetype messages is not available in this build: " + Path("x.hl7").string(), ""},
+  };
+  for (const auto& c : cases) {
+    prompt->messages.clear();
+    if (c.content) WriteFile(Path(c.file), *c.content);
+    OpenFile(c.file);
+    ASSERT_EQ(prompt->messages.size(), 1u) << c.file;
+    const std::string& shown = prompt->messages[0];
+    EXPECT_EQ(shown.rfind(c.starts, 0), 0u) << c.file << ": " << shown;
+    EXPECT_NE(shown.find(c.holds), std::string::npos) << c.file << ": " << shown;
+    EXPECT_EQ(form->Collection(), open) << c.file;
+    EXPECT_EQ(form->CurrentFileName(), Path("every_kind.xml").string()) << c.file;
+  }
+}
+
+// Not a check: writes the picture of the main window for the documentation
+// when QV_SCREENSHOT names the file.
+TEST_F(EditorFormFileTest, PictureOfTheMainWindow) {
+  const QByteArray file = qgetenv("QV_SCREENSHOT");
+  if (file.isEmpty()) GTEST_SKIP() << "QV_SCREENSHOT not set";
+  form->resize(1350, 690);
+  form->show();
+  OpenFile("every_kind.xml");
+  form->Tree()->expandAll();
+  Select(Node({0, 2, 0, 0}));
+  QApplication::processEvents();
+  EXPECT_TRUE(form->grab().save(QString::fromLocal8Bit(file)));
+}
+
+}  // namespace
+}  // namespace qv
