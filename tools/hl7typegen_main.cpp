@@ -5,13 +5,13 @@
 //
 // Table lines (blank lines and "#" comments are skipped):
 //   class <Name> [extends <Base>] [: <Interface>...]   opens a class
-//   str <Part> <k>|<k.j> [nopub] [own]   text at own part k, or part j of the
+//   str <Name> <k>|<k.j> [nopub] [own]   text at own part k, or part j of the
 //                                        composite at own part k
-//   custom <Part> [nopub] [own]          text accessors written by hand
-//   child <Part> <k> <Class> <Interface> <Copy> [nopub]
+//   custom <Name> [nopub] [own]          text accessors written by hand
+//   child <Name> <k> <Class> <Interface> <Copy> [nopub]
 //                                        a composite through a child object
-//   self <Part> <Interface> <Copy> [nopub]  a composite the class is itself
-//   ts <Part> <k> [nopub]                the time of a THL7TS child at part k
+//   self <Name> <Interface> <Copy> [nopub]  a composite the class is itself
+//   ts <Name> <k> [nopub]                the time of a THL7TS child at part k
 //   like <Class>                         the lines of an earlier class
 //   decl <C++>  /  member <C++>          hand-written members
 //   nopublish                            the class publishes nothing
@@ -19,11 +19,11 @@
 // A segment class opens with "segment <Name> : <Interface>..." instead; its
 // numbers are field numbers of the message cursor, and it takes these lines
 // besides child, ts, custom, decl, member and nopublish:
-//   field <Part> <n> [nopub]             simple text at field n
-//   repeat <Part> <n> [add]              repeating text: count, item, set (add)
-//   repchild <Part> <n> <Class> <Interface> <Copy> [add]
+//   field <Name> <n> [nopub]             simple text at field n
+//   repeat <Name> <n> [add]              repeating text: count, item, set (add)
+//   repchild <Name> <n> <Class> <Interface> <Copy> [add]
 //                                        repeating composite through one child
-//   strlist <Part> <n>                   a string list view over field n
+//   strlist <Name> <n>                   a string list view over field n
 //   assign <Interface>                   HL7Assign copies through that interface
 // Every segment class registers itself by its name in the class registry.
 // "own" marks an accessor that no interface declares; "nopub" one that is
