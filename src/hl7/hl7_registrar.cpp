@@ -1,4 +1,5 @@
 #include "hl7/hl7_registrar.h"
+#include "hl7/hl7_services.h"
 
 #include <chrono>
 #include <cstdio>
@@ -93,5 +94,16 @@ void SetHL7Registrar(Ref<IHL7Registrar> Registrar) {
   std::lock_guard<std::mutex> g(s.lock);
   s.installed = std::move(Registrar);
 }
+
+namespace {
+// The core's home-facility look-ups (identifier classification, home CX)
+// answer the registrar's facility.
+const bool facilityInstalled = [] {
+  THL7HomeDesignators hooks;
+  hooks.Facility = [] { return GetHL7Registrar()->GetHomeFacilityHD(); };
+  SetHL7HomeDesignators(std::move(hooks));
+  return true;
+}();
+}  // namespace
 
 }  // namespace qv

@@ -2,6 +2,8 @@
 // pool, new headers and trailers, and the text of one message of a batch.
 #include <gtest/gtest.h>
 
+#include "hl7/hl7_services.h"
+
 #include "hl7/hl7_combo_base.h"
 #include "hl7/hl7_registrar.h"
 #include "hl7types/hl7_segment_classes.h"
@@ -119,6 +121,9 @@ TEST(HL7MsgTranslator, NewHeaderHasItsDefaults) {
   EXPECT_EQ(msh->GetDate_Of_Message().size(), 19u);  // yyyymmddhhnnss+zzzz
   // Each header gets its own control ID.
   EXPECT_NE(f.combo.AddMSH()->GetMessage_Control_ID(), msh->GetMessage_Control_ID());
+  // The core's own home-facility look-ups answer the same designator.
+  EXPECT_EQ(GetHomeFacilityHD()->GetUniversalID(), registrar->GetHomeFacilityHD()->GetUniversalID());
+  EXPECT_EQ(GetHomeFacilityHD()->GetNameSpaceID(), "Unassigned");
 }
 
 TEST(HL7MsgTranslator, NewTrailersCountTheMessages) {
