@@ -16,8 +16,14 @@ bool Stripped(char c) { return c == '\r' || c == 26; }
 }  // namespace
 
 size_t SSLexConsumer::StripRange(size_t from, size_t count) {
-  size_t out = from;
-  for (size_t i = from; i < from + count; ++i)
+  // Most input holds neither byte: find the first one before moving anything.
+  const char* begin = buf_.data() + from;
+  const void* cr = std::memchr(begin, '\r', count);
+  const void* ctrlZ = std::memchr(begin, 26, cr ? static_cast<const char*>(cr) - begin : count);
+  const char* first = static_cast<const char*>(ctrlZ ? ctrlZ : cr);
+  if (!first) return count;
+  size_t out = from + static_cast<size_t>(first - begin);
+  for (size_t i = out; i < from + count; ++i)
     if (!Stripped(buf_[i])) buf_[out++] = buf_[i];
   return out - from;
 }

@@ -4,9 +4,6 @@
 
 namespace qv {
 
-bool SSLexLexeme::RefDec() {
-  if (use_ == 0) throw std::runtime_error("SSLexLexeme.RefDec, Use = 0!!!");
-  return --use_ == 0;
-}
+void SSLexLexeme::NoUseLeft() { throw std::runtime_error("SSLexLexeme.RefDec, Use = 0!!!"); }
 
 }  // namespace qv

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "parser/ss_block_pool.h"
 #include "parser/ss_ref.h"
 
 namespace qv {
@@ -27,9 +28,16 @@ class SSLexLexeme {
   void RefInc() { ++use_; }
   // True when the last use is gone (the caller frees the lexeme); raises
   // when there was no use left to drop.
-  bool RefDec();
+  bool RefDec() {
+    if (use_ == 0) NoUseLeft();
+    return --use_ == 0;
+  }
+
+  static void* operator new(size_t size) { return SSBlockPool::Allocate(size); }
+  static void operator delete(void* p, size_t size) noexcept { SSBlockPool::Free(p, size); }
 
  private:
+  [[noreturn]] static void NoUseLeft();
   std::string text_;
   int32_t use_ = 0;
   int32_t line_;

@@ -193,6 +193,12 @@ TXMLNode::TXMLNode(std::string AName, std::string_view Text)
   if (!Text.empty()) ChildList->Add(std::make_unique<TXMLTextNode>(Text));
 }
 
+TXMLNode::TXMLNode(std::string AName, std::unique_ptr<TXMLAttributeList> Attributes,
+                   std::unique_ptr<TXMLNodeList> Children)
+    : AttributeList(Attributes ? std::move(Attributes) : std::make_unique<TXMLAttributeList>()),
+      NameValue(std::move(AName)),
+      ChildList(Children ? std::move(Children) : std::make_unique<TXMLNodeList>()) {}
+
 TXMLNodeList& TXMLNode::Kids() const {
   Assert(ChildList != nullptr, "Children not supported on text nodes");
   return *ChildList;
