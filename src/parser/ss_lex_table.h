@@ -29,9 +29,13 @@ class SSLexExpressionList {
   }
   size_t Size() const { return words_.size() * 4; }
 
- private:
   // The pseudo character -1 and the bytes: the columns of the dense copy.
   static constexpr uint32_t kColumns = 257;
+  // Row s, column c + 1 is Next(s, c) for c from -1 to 255; null when the
+  // list has no dense copy.
+  const int16_t* DenseRows() const { return dense_.empty() ? nullptr : dense_.data(); }
+
+ private:
   // The row is scanned in order: it is sorted by its lowest character.
   int32_t RowNext(int32_t state, int32_t c) const {
     const int32_t* row = words_.data() + rows_[state];
