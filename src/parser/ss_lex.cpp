@@ -46,8 +46,7 @@ SSLexLexemeRef SSLex::InvalidToken() {
 }
 
 SSLexLexemeRef SSLex::CreateLexeme(int32_t token) {
-  return SSLexLexemeRef(
-      new SSLexLexeme(consumer_->AcceptedText(), token, consumer_->StartLine(), consumer_->StartOffset()));
+  return SSLexLexeme::Make(consumer_->AcceptedText(), token, consumer_->StartLine(), consumer_->StartOffset());
 }
 
 SSLexLexemeRef SSLex::NextLexeme() {

@@ -11,6 +11,9 @@
 
 namespace qv {
 
+class SSLexLexeme;
+using SSLexLexemeRef = SSRef<SSLexLexeme>;
+
 class SSLexLexeme {
  public:
   SSLexLexeme(std::string_view text, int32_t token, int32_t line, int32_t offset)
@@ -36,6 +39,12 @@ class SSLexLexeme {
   static void* operator new(size_t size) { return SSBlockPool::Allocate(size); }
   static void operator delete(void* p, size_t size) noexcept { SSBlockPool::Free(p, size); }
 
+  // A lexeme like new SSLexLexeme(...) gives, made from a freed one when the
+  // thread has one: its text keeps the storage it had.
+  static SSLexLexemeRef Make(std::string_view text, int32_t token, int32_t line, int32_t offset);
+  // What SSRef calls when the last use is dropped.
+  static void SSDispose(SSLexLexeme* lexeme) noexcept;
+
  private:
   [[noreturn]] static void NoUseLeft();
   std::string text_;
@@ -44,7 +53,5 @@ class SSLexLexeme {
   int32_t offset_;
   int32_t token_;
 };
-
-using SSLexLexemeRef = SSRef<SSLexLexeme>;
 
 }  // namespace qv

@@ -107,8 +107,15 @@ void TXMLNodeList::WriteTo(TXMLWriter& Writer) {
 TXMLNode* TXMLNodeList::Add(std::unique_ptr<TXMLNode> Node) {
   Assert(Node != nullptr, "Adding nil node");
   TXMLNode* N = Node.get();
+  // Three pointers take the heap's smallest block, as one does; most lists
+  // are short and then never grow.
+  constexpr size_t FirstCapacity = 3;
+  if (Nodes.capacity() == 0) Nodes.reserve(FirstCapacity);
   Nodes.push_back(std::move(Node));
-  if (IsElement(*N)) Elements.push_back(N);
+  if (IsElement(*N)) {
+    if (Elements.capacity() == 0) Elements.reserve(FirstCapacity);
+    Elements.push_back(N);
+  }
   return N;
 }
 
