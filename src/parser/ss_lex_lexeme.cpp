@@ -21,7 +21,13 @@ struct TKeptDrain {
   bool registered = false;
   ~TKeptDrain() {
     kept.dead = true;
-    while (kept.count > 0) delete kept.items[--kept.count];
+    while (kept.count > 0) {
+      SSLexLexeme* l = kept.items[--kept.count];
+#if defined(__SANITIZE_ADDRESS__)
+      ASAN_UNPOISON_MEMORY_REGION(l, sizeof(SSLexLexeme));
+#endif
+      delete l;
+    }
   }
 };
 thread_local TKeptDrain keptDrain;
@@ -31,6 +37,9 @@ thread_local TKeptDrain keptDrain;
 SSLexLexemeRef SSLexLexeme::Make(std::string_view text, int32_t token, int32_t line, int32_t offset) {
   if (kept.count == 0) return SSLexLexemeRef(new SSLexLexeme(text, token, line, offset));
   SSLexLexeme* l = kept.items[--kept.count];
+#if defined(__SANITIZE_ADDRESS__)
+  ASAN_UNPOISON_MEMORY_REGION(l, sizeof(SSLexLexeme));
+#endif
   l->text_.assign(text);
   l->line_ = line;
   l->offset_ = offset;
@@ -48,6 +57,10 @@ void SSLexLexeme::SSDispose(SSLexLexeme* lexeme) noexcept {
     return;
   }
   kept.items[kept.count++] = lexeme;
+#if defined(__SANITIZE_ADDRESS__)
+  // A use after the last drop stays a fault the sanitizer reports.
+  ASAN_POISON_MEMORY_REGION(lexeme, sizeof(SSLexLexeme));
+#endif
 }
 
 void SSLexLexeme::NoUseLeft() { throw std::runtime_error("SSLexLexeme.RefDec, Use = 0!!!"); }
