@@ -25,6 +25,10 @@ std::string Encode(std::string_view Plain) {
 
 bool IsElement(const TXMLNode& Node) { return typeid(Node) == typeid(TXMLNode); }
 
+// Three pointers take the heap's smallest block, as one does; most lists
+// are short and then never grow.
+constexpr size_t FirstCapacity = 3;
+
 }  // namespace
 
 // ---- TXMLObj
@@ -60,6 +64,7 @@ void TXMLAttributeList::WriteTo(TXMLWriter& Writer) {
 
 TXMLAttribute* TXMLAttributeList::Add(std::unique_ptr<TXMLAttribute> Attribute) {
   Assert(Attribute != nullptr, "Adding nil attribute");
+  if (Items.capacity() == 0) Items.reserve(FirstCapacity);
   Items.push_back(std::move(Attribute));
   return Items.back().get();
 }
@@ -107,9 +112,6 @@ void TXMLNodeList::WriteTo(TXMLWriter& Writer) {
 TXMLNode* TXMLNodeList::Add(std::unique_ptr<TXMLNode> Node) {
   Assert(Node != nullptr, "Adding nil node");
   TXMLNode* N = Node.get();
-  // Three pointers take the heap's smallest block, as one does; most lists
-  // are short and then never grow.
-  constexpr size_t FirstCapacity = 3;
   if (Nodes.capacity() == 0) Nodes.reserve(FirstCapacity);
   Nodes.push_back(std::move(Node));
   if (IsElement(*N)) {
