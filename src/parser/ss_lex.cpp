@@ -46,8 +46,7 @@ SSLexLexemeRef SSLex::InvalidToken() {
 }
 
 SSLexLexemeRef SSLex::CreateLexeme(int32_t token) {
-  return SSLexLexemeRef(
-      new SSLexLexeme(consumer_->AcceptedText(), token, consumer_->StartLine(), consumer_->StartOffset()));
+  return SSLexLexeme::Make(consumer_->AcceptedText(), token, consumer_->StartLine(), consumer_->StartOffset());
 }
 
 SSLexLexemeRef SSLex::NextLexeme() {
@@ -56,25 +55,11 @@ SSLexLexemeRef SSLex::NextLexeme() {
   for (;;) {
     const SSLexExpressionList& list = *list_;
     state_ = 0;
-    int32_t accepted = 0;
-    bool readAny = false, fromStartOfInput = false;
-    c.BeginMatch();
-    for (;;) {
-      int32_t ch = c.NextChar();
-      if (ch == SSLexConsumer::kNoChar) break;
-      if (!readAny) fromStartOfInput = ch == SSLexConsumer::kStartOfInput;
-      readAny = true;
-      int32_t next = list.Next(state_, ch);
-      if (next < 0) break;
-      state_ = next;
-      uint32_t f = list.Flags(next);
-      if (f & kSSLexFinal) {
-        c.MarkAccept();
-        accepted = next;
-      }
-      if (f & kSSLexContextMark) c.MarkContext();
-    }
-    if (!readAny) return nullptr;
+    const SSLexConsumer::TMatch m = c.Match(list);
+    state_ = m.state;
+    const int32_t accepted = m.accepted;
+    const bool fromStartOfInput = m.fromStartOfInput;
+    if (!m.readAny) return nullptr;
 
     const uint32_t flags = list.Flags(accepted);
     if (flags & kSSLexTrailingContext) c.AcceptAtContext();

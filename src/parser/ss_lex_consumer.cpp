@@ -16,10 +16,73 @@ bool Stripped(char c) { return c == '\r' || c == 26; }
 }  // namespace
 
 size_t SSLexConsumer::StripRange(size_t from, size_t count) {
-  size_t out = from;
-  for (size_t i = from; i < from + count; ++i)
+  // Most input holds neither byte: find the first one before moving anything.
+  const char* begin = buf_.data() + from;
+  const void* cr = std::memchr(begin, '\r', count);
+  const void* ctrlZ = std::memchr(begin, 26, cr ? static_cast<const char*>(cr) - begin : count);
+  const char* first = static_cast<const char*>(ctrlZ ? ctrlZ : cr);
+  if (!first) return count;
+  size_t out = from + static_cast<size_t>(first - begin);
+  for (size_t i = out; i < from + count; ++i)
     if (!Stripped(buf_[i])) buf_[out++] = buf_[i];
   return out - from;
+}
+
+SSLexConsumer::TMatch SSLexConsumer::Match(const SSLexExpressionList& list) {
+  TMatch m;
+  const int16_t* dense = list.DenseRows();
+  int32_t state = 0, accepted = 0;
+  // The marks start at the position, as BeginMatch sets them.
+  TMark at = pos_, accept = pos_, context = pos_;
+  auto step = [&](int32_t ch) {
+    const int32_t next = dense ? dense[static_cast<size_t>(state) * SSLexExpressionList::kColumns + static_cast<size_t>(ch + 1)]
+                               : list.Next(state, ch);
+    if (next < 0) return false;
+    state = next;
+    const uint32_t f = list.Flags(next);
+    if (f & kSSLexFinal) {
+      accept = at;
+      accepted = next;
+    }
+    if (f & kSSLexContextMark) context = at;
+    return true;
+  };
+  bool stopped = false;
+  if (pending_) {
+    pending_ = false;
+    m.readAny = m.fromStartOfInput = true;
+    stopped = !step(kStartOfInput);
+  }
+  while (!stopped) {
+    const char* data = buf_.data();
+    while (at.index < end_) {
+      const unsigned char b = static_cast<unsigned char>(data[at.index++]);
+      if (b == '\n') {
+        ++at.lines;
+        at.column = 1;
+      } else {
+        ++at.column;
+      }
+      m.readAny = true;
+      if (!step(b)) {
+        stopped = true;
+        break;
+      }
+    }
+    if (stopped || eof_) break;
+    // Refill moves the marks with the bytes it keeps.
+    pos_ = at;
+    accept_ = accept;
+    context_ = context;
+    if (!More()) return Matched(m, state, accepted);
+    at = pos_;
+    accept = accept_;
+    context = context_;
+  }
+  pos_ = at;
+  accept_ = accept;
+  context_ = context;
+  return Matched(m, state, accepted);
 }
 
 SSLexStringConsumer::SSLexStringConsumer(std::string text, bool strip) : SSLexConsumer(strip) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "parser/ss_lex_table.h"
+
 namespace qv {
 
 class SSLexConsumer {
@@ -67,6 +69,16 @@ class SSLexConsumer {
   }
   void BeginMatch() { accept_ = context_ = pos_; }
 
+  struct TMatch {
+    int32_t state = 0;     // the last state reached
+    int32_t accepted = 0;  // the last final state passed, 0 for none
+    bool readAny = false, fromStartOfInput = false;
+  };
+  // Runs the automaton from state 0 while it has transitions, reading as
+  // NextChar does and marking as the scanner would; the character without a
+  // transition stays read. The loop keeps the position in locals.
+  TMatch Match(const SSLexExpressionList& list);
+
   std::string_view AcceptedText() const { return {buf_.data() + start_, accept_.index - start_}; }
   std::string_view ScannedText() const { return {buf_.data() + start_, pos_.index - start_}; }
   int32_t StartLine() const { return startLine_; }
@@ -88,6 +100,11 @@ class SSLexConsumer {
   size_t end_ = 0;
 
  private:
+  static TMatch Matched(TMatch m, int32_t state, int32_t accepted) {
+    m.state = state;
+    m.accepted = accepted;
+    return m;
+  }
   bool More() {
     size_t added = Refill();
     if (added == 0) eof_ = true;

@@ -6,9 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "parser/ss_block_pool.h"
 #include "parser/ss_ref.h"
 
 namespace qv {
+
+class SSLexLexeme;
+using SSLexLexemeRef = SSRef<SSLexLexeme>;
 
 class SSLexLexeme {
  public:
@@ -27,16 +31,27 @@ class SSLexLexeme {
   void RefInc() { ++use_; }
   // True when the last use is gone (the caller frees the lexeme); raises
   // when there was no use left to drop.
-  bool RefDec();
+  bool RefDec() {
+    if (use_ == 0) NoUseLeft();
+    return --use_ == 0;
+  }
+
+  static void* operator new(size_t size) { return SSBlockPool::Allocate(size); }
+  static void operator delete(void* p, size_t size) noexcept { SSBlockPool::Free(p, size); }
+
+  // A lexeme like new SSLexLexeme(...) gives, made from a freed one when the
+  // thread has one: its text keeps the storage it had.
+  static SSLexLexemeRef Make(std::string_view text, int32_t token, int32_t line, int32_t offset);
+  // What SSRef calls when the last use is dropped.
+  static void SSDispose(SSLexLexeme* lexeme) noexcept;
 
  private:
+  [[noreturn]] static void NoUseLeft();
   std::string text_;
   int32_t use_ = 0;
   int32_t line_;
   int32_t offset_;
   int32_t token_;
 };
-
-using SSLexLexemeRef = SSRef<SSLexLexeme>;
 
 }  // namespace qv

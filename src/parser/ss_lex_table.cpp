@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 #include "parser/ss_exception.h"
 #include "platform/resources.h"
@@ -44,6 +45,15 @@ bool SSLexExpressionList::Load(std::string_view bytes) {
       if (next < 0 || static_cast<uint64_t>(next) >= n) return false;
     }
     rows_[s] = static_cast<uint32_t>(row / 4);
+  }
+  flags_.resize(n);
+  for (uint64_t s = 0; s < n; ++s) flags_[s] = static_cast<uint32_t>(words_[records_ + 7 * s + 2]);
+  dense_.clear();
+  if (n <= static_cast<uint64_t>(std::numeric_limits<int16_t>::max())) {
+    dense_.resize(n * kColumns);
+    for (uint64_t s = 0; s < n; ++s)
+      for (uint32_t col = 0; col < kColumns; ++col)
+        dense_[s * kColumns + col] = static_cast<int16_t>(RowNext(static_cast<int32_t>(s), static_cast<int32_t>(col) - 1));
   }
   return true;
 }

@@ -24,9 +24,16 @@ class SSRef {
     std::swap(p_, o.p_);
     return *this;
   }
+  // A class with a static SSDispose frees its own objects (it may keep them
+  // for reuse).
   void reset() {
     if (T* p = std::exchange(p_, nullptr))
-      if (p->RefDec()) delete p;
+      if (p->RefDec()) {
+        if constexpr (requires { T::SSDispose(p); })
+          T::SSDispose(p);
+        else
+          delete p;
+      }
   }
   // Gives up the use without dropping it.
   T* release() noexcept { return std::exchange(p_, nullptr); }

@@ -10,15 +10,7 @@ namespace qv {
 
 SSYaccStackElement::~SSYaccStackElement() = default;
 
-void SSYaccStackElement::SetLexeme(SSLexLexeme* lexeme) {
-  lexeme_ = SSLexLexemeRef(lexeme);
-  if (lexeme) Symbol = lexeme->Token();
-}
-
-bool SSYaccStackElement::RefDec() {
-  if (use_ == 0) throw std::runtime_error("SSYaccStackElement.RefDec, Use = 0!!!");
-  return --use_ == 0;
-}
+void SSYaccStackElement::NoUseLeft() { throw std::runtime_error("SSYaccStackElement.RefDec, Use = 0!!!"); }
 
 void SSYaccStackElement::SetChildCount(int32_t n) { children_.assign(n > 0 ? static_cast<size_t>(n) : 0, nullptr); }
 
@@ -113,15 +105,9 @@ void SSYaccX::ExpectedTokens(int32_t state) {
 }
 
 void SSYacc::LookupAction(int32_t state, int32_t token) {
-  const SSYaccTable::TRow& row = table_->Row(state);
-  for (uint32_t k = 0; k < row.actionCount; ++k)
-    if (row.actions[k].symbol == token) {
-      kind_ = SSYaccActionKind(row.actions[k].word);
-      arg_ = row.actions[k].word & kSSYaccArgMask;
-      return;
-    }
-  kind_ = SSYaccAction::Error;
-  arg_ = 0;
+  const uint32_t word = table_->ActionWord(state, token);
+  kind_ = SSYaccActionKind(word);
+  arg_ = word & kSSYaccArgMask;
 }
 
 SSLexLexemeRef SSYacc::EndOfInput() {
@@ -147,12 +133,6 @@ int32_t SSYacc::ReadLookahead() {
   return verdict;
 }
 
-SSYaccStackElement* SSYacc::ElementFromProduction(int32_t k) {
-  int64_t index = static_cast<int64_t>(stack_.Count()) - length_ + k;
-  if (index < 0 || index >= static_cast<int64_t>(stack_.Count())) SSRaise(kSSErrInvalidIndex);
-  return stack_.Item(static_cast<size_t>(index)).get();
-}
-
 SSYaccStackElementRef SSYacc::CreateTreeElement() {
   SSYaccStackElementRef e = CreateStackElement();
   e->SetChildCount(length_);
@@ -173,13 +153,7 @@ bool SSYacc::DoReduce() {
   if (!e) return true;
   for (int32_t i = 0; i < length_; ++i) stack_.Pop();
   state_ = stack_.Top()->State;
-  const SSYaccTable::TRow& row = table_->Row(state_);
-  int32_t target = -1;
-  for (uint32_t k = 0; k < row.gotoCount; ++k)
-    if (row.gotos[k].symbol == lhs_) {
-      target = static_cast<int32_t>(row.gotos[k].word & kSSYaccArgMask);
-      break;
-    }
+  const int32_t target = table_->GotoTarget(state_, lhs_);
   if (target < 0) SSRaise(kSSErrParseFailed);
   e->State = target;
   stack_.Push(e);

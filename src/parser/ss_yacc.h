@@ -23,12 +23,22 @@ class SSYaccStackElement {
 
   SSLexLexeme* Lexeme() const { return lexeme_.get(); }
   // Takes a use of the lexeme and copies its token to Symbol.
-  void SetLexeme(SSLexLexeme* lexeme);
+  void SetLexeme(SSLexLexeme* lexeme) {
+    lexeme_ = SSLexLexemeRef(lexeme);
+    if (lexeme) Symbol = lexeme->Token();
+  }
 
   void RefInc() { ++use_; }
   // True when the last use is gone; raises when there was none.
-  bool RefDec();
+  bool RefDec() {
+    if (use_ == 0) NoUseLeft();
+    return --use_ == 0;
+  }
   int32_t Use() const { return use_; }
+
+  // Subclasses share the pool: delete hands over the size of the real class.
+  static void* operator new(size_t size) { return SSBlockPool::Allocate(size); }
+  static void operator delete(void* p, size_t size) noexcept { SSBlockPool::Free(p, size); }
 
   void SetChildCount(int32_t n);
   int32_t ChildCount() const { return static_cast<int32_t>(children_.size()); }
@@ -43,6 +53,7 @@ class SSYaccStackElement {
   int32_t Symbol = 0;
 
  private:
+  [[noreturn]] static void NoUseLeft();
   SSLexLexemeRef lexeme_;
   int32_t use_ = 0;
   std::vector<SSRef<SSYaccStackElement>> children_;
@@ -116,7 +127,11 @@ class SSYacc : public TObject {
   bool Parse();
   // The k-th right-side element of the production being reduced (code 17
   // outside the stack).
-  SSYaccStackElement* ElementFromProduction(int32_t k);
+  SSYaccStackElement* ElementFromProduction(int32_t k) {
+    const int64_t index = static_cast<int64_t>(stack_.Count()) - length_ + k;
+    if (index < 0 || index >= static_cast<int64_t>(stack_.Count())) SSRaise(kSSErrInvalidIndex);
+    return stack_.Item(static_cast<size_t>(index)).get();
+  }
   // A new element whose children are the production's right-side elements.
   SSYaccStackElementRef CreateTreeElement();
   // The action tokens of a state's row, in row order.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -36,7 +38,39 @@ std::unique_ptr<SSYaccTable> Loaded(std::string_view bytes, int32_t invalidCode,
 
 }  // namespace
 
+void SSYaccTable::TIndex::Build(const std::vector<TRow>& rows, bool gotos) {
+  constexpr int64_t kMaxSpan = 4096, kMaxWords = 1 << 20;
+  words_.clear();
+  isGoto_ = gotos;
+  int64_t low = INT64_MAX, high = INT64_MIN;
+  for (const TRow& r : rows) {
+    const TEntry* e = gotos ? r.gotos : r.actions;
+    for (uint32_t k = 0, n = gotos ? r.gotoCount : r.actionCount; k < n; ++k) {
+      low = std::min<int64_t>(low, e[k].symbol);
+      high = std::max<int64_t>(high, e[k].symbol);
+    }
+  }
+  if (low > high || high - low + 1 > kMaxSpan || (high - low + 1) * static_cast<int64_t>(rows.size()) > kMaxWords)
+    return;
+  first_ = static_cast<int32_t>(low);
+  span_ = static_cast<uint32_t>(high - low + 1);
+  words_.assign(rows.size() * span_, 0);
+  std::vector<bool> seen(words_.size());
+  for (size_t s = 0; s < rows.size(); ++s) {
+    const TEntry* e = gotos ? rows[s].gotos : rows[s].actions;
+    for (uint32_t k = 0, n = gotos ? rows[s].gotoCount : rows[s].actionCount; k < n; ++k) {
+      const size_t at = s * span_ + static_cast<uint32_t>(e[k].symbol - first_);
+      // The row scan answers the first entry of a symbol.
+      if (seen[at]) continue;
+      seen[at] = true;
+      words_[at] = Value(e[k]);
+    }
+  }
+}
+
 SSYaccTable::TLoad SSYaccTable::Load(std::string_view bytes) {
+  actions_ = {};
+  gotos_ = {};
   block_.clear();
   rows_.clear();
   productions_.clear();
@@ -105,6 +139,8 @@ SSYaccTable::TLoad SSYaccTable::Load(std::string_view bytes) {
       uint32_t arg = static_cast<uint32_t>(c.Token(st));
       if ((c.Flags(st) & kSSLexReduce) ? arg >= p : arg >= s) return TLoad::Invalid;
     }
+  actions_.Build(rows_, false);
+  gotos_.Build(rows_, true);
   return TLoad::Ok;
 }
 

@@ -51,6 +51,15 @@ class SSYaccTable {
   int32_t ProductionLength(int32_t p) const { return productions_[static_cast<size_t>(p)].symbol; }
   int32_t ProductionLhs(int32_t p) const { return static_cast<int32_t>(productions_[static_cast<size_t>(p)].word); }
   const SSLexExpressionList& Conflict(int32_t index) const { return conflicts_[static_cast<size_t>(index)]; }
+  // The word of the state's first action on the symbol, 0 (an error) without one.
+  uint32_t ActionWord(int32_t state, int32_t symbol) const {
+    return actions_.Find(static_cast<size_t>(state), symbol, Row(state).actions, Row(state).actionCount);
+  }
+  // The state the first goto on the left side enters, -1 without one.
+  int32_t GotoTarget(int32_t state, int32_t lhs) const {
+    const uint32_t w = gotos_.Find(static_cast<size_t>(state), lhs, Row(state).gotos, Row(state).gotoCount);
+    return static_cast<int32_t>(w) - 1;
+  }
   // The size of the table block.
   size_t Size() const { return block_.size() * sizeof(TEntry); }
 
@@ -58,10 +67,35 @@ class SSYaccTable {
   TLoad Load(std::string_view bytes);
 
  private:
+  // Built at load: a row by symbol lookup in one step when the symbols span
+  // a small range, the row scan otherwise. Values are an action's word, or a
+  // goto's target plus one, so that 0 is "none".
+  class TIndex {
+   public:
+    void Build(const std::vector<TRow>& rows, bool gotos);
+    uint32_t Find(size_t state, int32_t symbol, const TEntry* entries, uint32_t count) const {
+      if (!words_.empty()) {
+        const uint32_t column = static_cast<uint32_t>(symbol - first_);
+        return column < span_ ? words_[state * span_ + column] : 0;
+      }
+      for (uint32_t k = 0; k < count; ++k)
+        if (entries[k].symbol == symbol) return Value(entries[k]);
+      return 0;
+    }
+    uint32_t Value(const TEntry& e) const { return isGoto_ ? (e.word & kSSYaccArgMask) + 1 : e.word; }
+
+   private:
+    std::vector<uint32_t> words_;
+    int32_t first_ = 0;
+    uint32_t span_ = 0;
+    bool isGoto_ = false;
+  };
+
   std::vector<TEntry> block_;  // the table, in 8-byte units
   std::vector<TRow> rows_;
   std::vector<TEntry> productions_;  // word: left side, symbol: length
   std::vector<SSLexExpressionList> conflicts_;
+  TIndex actions_, gotos_;
 };
 
 }  // namespace qv

@@ -25,6 +25,10 @@ std::string Encode(std::string_view Plain) {
 
 bool IsElement(const TXMLNode& Node) { return typeid(Node) == typeid(TXMLNode); }
 
+// Three pointers take the heap's smallest block, as one does; most lists
+// are short and then never grow.
+constexpr size_t FirstCapacity = 3;
+
 }  // namespace
 
 // ---- TXMLObj
@@ -60,6 +64,7 @@ void TXMLAttributeList::WriteTo(TXMLWriter& Writer) {
 
 TXMLAttribute* TXMLAttributeList::Add(std::unique_ptr<TXMLAttribute> Attribute) {
   Assert(Attribute != nullptr, "Adding nil attribute");
+  if (Items.capacity() == 0) Items.reserve(FirstCapacity);
   Items.push_back(std::move(Attribute));
   return Items.back().get();
 }
@@ -107,8 +112,12 @@ void TXMLNodeList::WriteTo(TXMLWriter& Writer) {
 TXMLNode* TXMLNodeList::Add(std::unique_ptr<TXMLNode> Node) {
   Assert(Node != nullptr, "Adding nil node");
   TXMLNode* N = Node.get();
+  if (Nodes.capacity() == 0) Nodes.reserve(FirstCapacity);
   Nodes.push_back(std::move(Node));
-  if (IsElement(*N)) Elements.push_back(N);
+  if (IsElement(*N)) {
+    if (Elements.capacity() == 0) Elements.reserve(FirstCapacity);
+    Elements.push_back(N);
+  }
   return N;
 }
 
@@ -192,6 +201,12 @@ TXMLNode::TXMLNode(std::string AName, std::string_view Text)
       ChildList(std::make_unique<TXMLNodeList>()) {
   if (!Text.empty()) ChildList->Add(std::make_unique<TXMLTextNode>(Text));
 }
+
+TXMLNode::TXMLNode(std::string AName, std::unique_ptr<TXMLAttributeList> Attributes,
+                   std::unique_ptr<TXMLNodeList> Children)
+    : AttributeList(Attributes ? std::move(Attributes) : std::make_unique<TXMLAttributeList>()),
+      NameValue(std::move(AName)),
+      ChildList(Children ? std::move(Children) : std::make_unique<TXMLNodeList>()) {}
 
 TXMLNodeList& TXMLNode::Kids() const {
   Assert(ChildList != nullptr, "Children not supported on text nodes");

@@ -101,6 +101,8 @@ class TXMLNode : public TXMLObj {
  public:
   // With a non-empty Text, a text child holding it unchanged.
   explicit TXMLNode(std::string AName = "", std::string_view Text = "");
+  // Takes the lists as they are; a null one is made empty.
+  TXMLNode(std::string AName, std::unique_ptr<TXMLAttributeList> Attributes, std::unique_ptr<TXMLNodeList> Children);
 
   void WriteTo(TXMLWriter& Writer) override;
 

@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "xml/xml_codecs.h"
 
 namespace qv {
 
@@ -20,10 +19,17 @@ const TXMLLiteTables& Tables() {
 }
 
 // Text that holds more than blanks and control characters.
-bool HasVisibleText(const std::string& S) {
+bool HasVisibleText(std::string_view S) {
   for (char C : S)
     if (static_cast<unsigned char>(C) > 32) return true;
   return false;
+}
+
+// The text without its leading blanks, as xml::TrimLeadingBlanks cuts it,
+// but without a copy.
+std::string_view WithoutLeadingBlanks(std::string_view S) {
+  const size_t P = S.find_first_not_of("\t\n\r ");
+  return P == std::string_view::npos ? std::string_view() : S.substr(P);
 }
 
 }  // namespace
@@ -69,10 +75,9 @@ SSYaccStackElementRef xmlliteYaccClass::Reduce(int32_t production, int32_t) {
           throw std::runtime_error("End tag \"" + End->Text + "\" does not match start tag \"" + Start->Text + "\"");
         }
       }
-      auto Node = std::make_unique<TXMLNode>(std::move(Start->Text));
+      auto Node = std::make_unique<TXMLNode>(std::move(Start->Text), std::move(Start->AttributeList),
+                                             production == 2 ? std::move(Item(1)->NodeList) : nullptr);
       Node->SetDocument(Doc);
-      if (Start->AttributeList) Node->SetAttributes(std::move(Start->AttributeList));
-      if (production == 2) Node->SetChildren(std::move(Item(1)->NodeList));
       E->Node = std::move(Node);
       break;
     }
@@ -93,7 +98,8 @@ SSYaccStackElementRef xmlliteYaccClass::Reduce(int32_t production, int32_t) {
       if (Item(0)->Node) E->NodeList->Add(std::move(Item(0)->Node));
       break;
     case 10:
-      if (HasVisibleText(E->Lexeme()->Text())) E->Node = std::make_unique<TXMLTextNode>(xml::TrimLeadingBlanks(E->Lexeme()->Text()));
+      if (HasVisibleText(E->Lexeme()->Text()))
+        E->Node = std::make_unique<TXMLTextNode>(WithoutLeadingBlanks(E->Lexeme()->Text()));
       break;
     case 11:
     case 12:
@@ -128,7 +134,7 @@ SSYaccStackElementRef xmlliteYaccClass::Reduce(int32_t production, int32_t) {
       break;
     case 25: {
       const std::string& S = E->Lexeme()->Text();
-      E->Text = S.substr(1, S.size() - 2);
+      E->Text.assign(S, 1, S.size() - 2);
       break;
     }
     case 26:
@@ -149,7 +155,7 @@ SSYaccStackElementRef xmlliteYaccClass::Reduce(int32_t production, int32_t) {
       break;
     case 35: {
       const std::string& S = Item(1)->Lexeme()->Text();
-      if (HasVisibleText(S)) E->Node = std::make_unique<TXMLCommentNode>(xml::TrimLeadingBlanks(S));
+      if (HasVisibleText(S)) E->Node = std::make_unique<TXMLCommentNode>(WithoutLeadingBlanks(S));
       break;
     }
     default:  // 13 (a processing instruction in content), 20, 32 to 34

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "engine_fixture.h"
 #include "parser/calc/calc_grammar.h"
 #include "platform/resources.h"
@@ -208,6 +210,43 @@ TEST(Lexeme, UseCountsAndTheStack) {
   for (int i = 0; i < 100; ++i) s.Push(i);
   EXPECT_EQ(s.Top(), 99);
   EXPECT_EQ(s.Count(), 100u);
+}
+
+// Every lexeme kept until the end, so none is made from a dropped one.
+std::vector<SSLexLexemeRef> KeepAll(const std::string& text) {
+  auto table = CalcLexTable();
+  SSLexStringConsumer c(text);
+  TCalcLex lex(&c, table.get());
+  std::vector<SSLexLexemeRef> kept;
+  while (SSLexLexemeRef l = lex.NextLexeme()) kept.push_back(std::move(l));
+  return kept;
+}
+
+std::vector<TLexed> Lexed(const std::vector<SSLexLexemeRef>& lexemes) {
+  std::vector<TLexed> r;
+  for (const SSLexLexemeRef& l : lexemes) r.push_back({l->Token(), l->Text(), l->Line(), l->Offset()});
+  return r;
+}
+
+TEST(Lexeme, ReusedLexemesHoldOnlyTheirOwnTextAndPlace) {
+  // Long and short texts in turn: a lexeme dropped at once is made again
+  // from the one before, whose text was longer.
+  const std::string text = "a_rather_long_identifier_of_forty_chars 1\n"
+                           "x 22 another_identifier_longer_than_sso + 333\n"
+                           "/* a comment */ y";
+  const std::vector<TLexed> kept = Lexed(KeepAll(text));
+  ASSERT_EQ(kept.size(), 8u);
+  EXPECT_EQ(LexCalc(text), kept);
+  // Lexemes made on a thread that has ended are dropped here.
+  std::vector<SSLexLexemeRef> fromThread;
+  std::thread t([&] {
+    fromThread = KeepAll(text);
+    LexCalc(text);  // leaves freed lexemes and blocks for the thread's exit
+  });
+  t.join();
+  EXPECT_EQ(Lexed(fromThread), kept);
+  fromThread.clear();
+  EXPECT_EQ(LexCalc(text), kept);
 }
 
 TEST(SSException, FormattedMessageHoldsAtMost255Characters) {

@@ -201,6 +201,38 @@ TEST(Yacc, ConflictAutomatonDecidesOnTheFollowingTokens) {
   EXPECT_EQ(errors, std::vector<std::string>{"x"});
 }
 
+TEST(Yacc, RowLookupsAgreeForNearAndFarSymbolNumbers) {
+  // s -> a b. The symbols of the far table span more than a lookup by
+  // number holds, so its rows are scanned; the answers must be the same. A
+  // second action on b in state 1 is never taken: the first entry wins.
+  struct Case {
+    int32_t b, s, unused;
+  };
+  const Case tables[] = {{2, 16385, 16386}, {9000, 16385, 30000}};
+  for (const Case& k : tables) {
+    auto lexTable = LexTableOf(std::vector<std::vector<TScanRule>>{{{"a", 1}, {"b", k.b}, {"[ ]+", 9, true}}});
+    auto yaccTable = YaccTableOf(WriteParseTable({{2, 0}, {2, k.s}},
+                                                 {{0, {{S | 1, 1}}, {{3, k.s}, {2, k.unused}}},
+                                                  {0, {{S | 2, k.b}, {R | 1, k.b}}, {}},
+                                                  {0, {{R | 1, -1}}, {}},
+                                                  {0, {{A, -1}}, {}}}));
+    const std::pair<std::string, bool> inputs[] = {{"a b", true}, {"a a", false}, {"b", false}};
+    for (const auto& [input, parses] : inputs) {
+      SSLexStringConsumer consumer(input);
+      TTestLex lex(&consumer, lexTable.get());
+      TTestYacc yacc(&lex, yaccTable.get());
+      if (parses) {
+        EXPECT_FALSE(yacc.Parse()) << input << " " << k.b;
+        EXPECT_EQ(yacc.reductions, std::vector<int32_t>{1}) << k.b;
+        ASSERT_NE(yacc.ResultElement(), nullptr);
+        EXPECT_EQ(yacc.ResultElement()->Symbol, k.s);
+      } else {
+        EXPECT_EQ(CodeOf([&] { yacc.Parse(); }), kSSErrSyncNoToken) << input << " " << k.b;
+      }
+    }
+  }
+}
+
 TEST(Yacc, ProductionElementsAreReachableOnlyInsideTheProduction) {
   TLetterParse p(SingleTokenTable(), "a");
   std::string text;
