@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+
+#include "qt_test_application.h"
 #include <QCursor>
 #include <QHeaderView>
 #include <QTreeWidget>
@@ -16,13 +18,7 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 namespace qv {
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "test_framework_ui";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
+QApplication& App() { return *qobject_cast<QApplication*>(QCoreApplication::instance()); }
 
 Qt::CursorShape Shown() {
   const QCursor* c = QApplication::overrideCursor();

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+
+#include "qt_test_application.h"
 #include <QImage>
 #include <thread>
 
@@ -11,14 +13,7 @@ namespace qv {
 namespace {
 
 // One application for the whole test program, whichever test comes first.
-QApplication& App() {
-  if (auto* running = qobject_cast<QApplication*>(QCoreApplication::instance())) return *running;
-  static int argc = 1;
-  static char name[] = "test_framework_ui";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
+QApplication& App() { return *qobject_cast<QApplication*>(QCoreApplication::instance()); }
 
 class TIdleThread : public TThread {
  protected:

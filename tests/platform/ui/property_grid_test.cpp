@@ -19,25 +19,10 @@
 
 #include "platform/sys_exceptions.h"
 #include "platform/ui/property_model.h"
+#include "qt_test_application.h"
 
 namespace qv {
 namespace {
-
-class QtAppEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "test_platform_ui";
-    static char* argv[] = {name, nullptr};
-    app_ = std::make_unique<QApplication>(argc, argv);
-  }
-  void TearDown() override { app_.reset(); }
-
- private:
-  std::unique_ptr<QApplication> app_;
-};
-[[maybe_unused]] ::testing::Environment* const qtEnv = ::testing::AddGlobalTestEnvironment(new QtAppEnvironment);
 
 class TRange : public TObject, public IPublished {
  public:
