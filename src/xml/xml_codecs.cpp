@@ -287,6 +287,17 @@ std::string XMLDateTimeToStr(TDateTime Value) {
 
 TDateTime XMLStrToDateTime(std::string_view S) { return XMLDateTimeToDateTime(S); }
 
+TDateTime XMLStrToLocalDateTime(std::string_view S) {
+  const TDateTime Instant = XMLDateTimeToDateTime(S);
+  if (S.find('T') == std::string_view::npos) return Instant;
+  constexpr double SecsPerDay = 86400.0;
+  const double Secs = (Instant - 25569.0) * SecsPerDay;  // day 25569 is 1970-01-01
+  const time_t Whole = static_cast<time_t>(std::floor(Secs));
+  tm Local{};
+  if (!localtime_r(&Whole, &Local)) return Instant;
+  return Instant + Local.tm_gmtoff / SecsPerDay;
+}
+
 namespace {
 
 template <class T>

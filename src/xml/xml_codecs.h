@@ -55,6 +55,10 @@ std::string TrimLeadingBlanks(std::string_view S);
 std::string XMLDateTimeToStr(TDateTime Value);
 // The instant in UTC; EConvertError "XML DateTime conversion error (text)".
 TDateTime XMLStrToDateTime(std::string_view S);
+// The same text as a local date-time: the instant it names, in the zone in
+// force at that instant. A date without a time stays that date. This is the
+// reverse of XMLDateTimeToStr, which writes a local value with its zone.
+TDateTime XMLStrToLocalDateTime(std::string_view S);
 
 // The number texts of the typed values, independent of the locale: decimal
 // or "$"/"0x" hexadecimal integers, "." as the decimal separator.

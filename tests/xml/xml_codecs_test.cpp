@@ -5,6 +5,7 @@
 
 #include "util/string_utils.h"
 #include "xml/xml_codecs.h"
+#include "xml/xml_node.h"
 
 namespace qv::test {
 namespace {
@@ -150,9 +151,15 @@ TEST(XMLDateTime, WritesTheZoneTheValueIsHeldIn) {
     ZoneScope z(c.zone);
     const std::string s = XMLDateTimeToStr(t);
     EXPECT_EQ(s, c.want) << c.zone;
-    // Read back, the text names the instant of the local value.
+    // Read back, the text names the instant of the local value, and read as
+    // local time it is the value again.
     EXPECT_NEAR(XMLStrToDateTime(s), t - c.offsetMinutes / 1440.0, 1e-8) << c.zone;
+    EXPECT_NEAR(XMLStrToLocalDateTime(s), t, 1e-8) << c.zone;
+    TXMLNode node("d");
+    node.SetDateTime(t);
+    EXPECT_NEAR(node.AsDateTime(), t, 1e-8) << c.zone;
   }
+  EXPECT_NEAR(XMLStrToLocalDateTime("2024-02-29"), EncodeDate(2024, 2, 29), 1e-9);
   ZoneScope z("CET-1CEST,M3.5.0,M10.5.0/3");
   EXPECT_EQ(XMLDateTimeToStr(EncodeDate(2024, 7, 1) + EncodeTime(12, 0, 0, 0)), "2024-07-01T12:00:00.000+02:00");
   EXPECT_EQ(XMLDateTimeToStr(EncodeDate(2024, 2, 29)), "2024-02-29");
