@@ -457,7 +457,7 @@ void SetHL7DateTimeHooks(THL7DateTimeHooks hooks) {
   g_hooks = std::move(hooks);
 }
 
-char GetDateSeparator() {
+char HL7DateSeparator() {
   const auto hooks = Hooks();
   return hooks.DateSeparator ? hooks.DateSeparator() : '/';
 }
@@ -873,7 +873,7 @@ std::string FormatHL7TSWith(std::string_view ts, std::string_view format,
 
 std::string FormatHL7Date(std::string_view dt, std::string_view format) {
   std::string f(format);
-  const char separator = GetDateSeparator();
+  const char separator = HL7DateSeparator();
   for (char& c : f)
     if (c == '?') c = separator;
   return FormatHL7DateWith(dt, f, UserDateFormatSettings());
@@ -952,7 +952,7 @@ std::string CompleteDateText(std::string_view typed, bool withTime) {
   auto has = [&](size_t i) { return parts.size() > i && !parts[i].empty(); };
   int year, month, day, hour, minute, second, msec;
   DecodeDateTime(Now(), year, month, day, hour, minute, second, msec);
-  const std::string sep(1, GetDateSeparator());
+  const std::string sep(1, HL7DateSeparator());
   if (!has(0)) return Fmt("%.2d", day) + sep;
   if (!has(1)) return parts[0] + sep + Fmt("%.2d", month) + sep;
   if (!has(2)) return parts[0] + sep + parts[1] + sep + Fmt("%.4d", year);

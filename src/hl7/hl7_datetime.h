@@ -79,7 +79,10 @@ struct THL7DateTimeHooks {
 };
 // Installs the hooks; an empty function falls back to '/', false and "".
 void SetHL7DateTimeHooks(THL7DateTimeHooks hooks);
-char GetDateSeparator();
+// Installs hooks over the framework's global settings; done when the
+// library loads.
+void UseFrameworkHL7DateTimeSettings();
+char HL7DateSeparator();
 bool ReadShowTimeZone();
 
 // ---- Building texts ----
