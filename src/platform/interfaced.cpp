@@ -8,16 +8,18 @@
 
 namespace qv {
 
-std::string TObject::ClassName() const {
+std::string ClassNameOf(const std::type_info& type) {
   int status = 0;
-  std::unique_ptr<char, void (*)(void*)> name(
-      abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status), std::free);
-  std::string full = status == 0 && name ? name.get() : typeid(*this).name();
+  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                              std::free);
+  std::string full = status == 0 && name ? name.get() : type.name();
   // Drop namespaces and template arguments' qualification at the front.
   auto angle = full.find('<');
   auto colon = full.rfind("::", angle == std::string::npos ? std::string::npos : angle);
   return colon == std::string::npos ? full : full.substr(colon + 2);
 }
+
+std::string TObject::ClassName() const { return ClassNameOf(typeid(*this)); }
 
 TebInterfacedObject::~TebInterfacedObject() {
   // An object destroyed without going through _Release (on the stack, or by

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 
 namespace qv {
@@ -26,6 +27,10 @@ struct TGUID {
   std::string_view text;
   constexpr bool operator==(const TGUID& o) const { return text == o.text; }
 };
+
+// A C++ type's name without namespace, as the class registry and the
+// exception fields know it ("TArchetype", "invalid_argument").
+std::string ClassNameOf(const std::type_info& type);
 
 // Root of every class of the system: a virtual destructor and the class name.
 class TObject {

@@ -174,15 +174,11 @@ class TExceptionClass {
   bool family_;
 };
 
-namespace detail {
-std::string DemangledClassName(const std::type_info& type);
-}
-
 // The one class reference of E.
 template <class E>
 const TExceptionClass& ExceptionClass() {
   static const TExceptionClass cls(
-      detail::DemangledClassName(typeid(E)),
+      ClassNameOf(typeid(E)),
       [](const std::string& message) -> std::unique_ptr<std::exception> { return std::make_unique<E>(message); },
       std::is_base_of_v<EHL7Exception, E>);
   return cls;
