@@ -32,7 +32,7 @@ function(qv_add_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE
-    QV_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/../shared/testdata"
+    QV_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
     QV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
