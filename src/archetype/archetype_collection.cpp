@@ -1,5 +1,7 @@
 #include "archetype/archetype_collection.h"
 
+#include "archetype/data_item.h"
+
 #include <algorithm>
 
 #include "archetype/adl_xml.h"
@@ -81,8 +83,15 @@ void TArchetypeCollection::NameRoot(TXMLNode& root) {
   root.SetAttribute("xmlns:xsi", adlxml::kSchemaInstanceNamespace);
 }
 
+namespace {
+// The reader stops a file nested past what the definition could hold (the
+// group limit plus the levels around and inside the groups), naming the line.
+constexpr int32_t kMaxElementDepth = TDefinition::kMaxGroupDepth + 16;
+}  // namespace
+
 void TArchetypeCollection::LoadFromFile(const std::string& fileName) {
   TXMLDoc document;
+  document.MaxDepth = kMaxElementDepth;
   document.LoadFromFile(fileName);
   LoadFromDoc(document, {});
   SetFileName(fileName);
@@ -90,6 +99,7 @@ void TArchetypeCollection::LoadFromFile(const std::string& fileName) {
 
 void TArchetypeCollection::LoadFromString(const std::string& xmlText, const std::string& fileName) {
   TXMLDoc document;
+  document.MaxDepth = kMaxElementDepth;
   document.LoadFromString(xmlText);
   LoadFromDoc(document, fileName);
   SetFileName(fileName);

@@ -600,25 +600,33 @@ TEST(ArchetypeCollectionXml, DeeplyNestedGroupsAreRefusedAndKeepWhatWasLoaded) {
   EXPECT_EQ(c->GetCount(), 2);
   EXPECT_EQ(c->GetFileName(), kFixture.string());
   EXPECT_EQ(c->GetXML(), before);
-  // 80,000 levels (1.8 MB) through a file, where the group beyond the limit
-  // has a name.
+  // 80,000 levels (1.8 MB) through a file: the reader stops at the first
+  // element too deep and names its line.
   const fs::path file = fs::path(testing::TempDir()) / "qv_deep_groups.xml";
-  {
-    std::string text = nested(80000);
-    text.replace(text.find("<DataGroup>") + 256 * 11, 11, "<DataGroup id=\"at0.257\">");
-    std::ofstream(file, std::ios::binary) << text;
+  std::string text = nested(80000);
+  text.replace(text.find("<DataGroup>") + 256 * 11, 11, "<DataGroup id=\"at0.257\">");
+  std::ofstream(file, std::ios::binary) << text;
+  try {
+    c->LoadFromFile(file.string());
+    ADD_FAILURE() << "loaded";
+  } catch (const std::runtime_error& e) {
+    const std::string what = e.what();
+    EXPECT_EQ(what.rfind("XML error at line: ", 0), 0u) << what;
+    EXPECT_NE(what.find("msg: Elements nested deeper than 272 levels"), std::string::npos) << what;
   }
-  EXPECT_THROW(
-      {
-        try {
-          c->LoadFromFile(file.string());
-        } catch (const EArchetypeTooDeep& e) {
-          EXPECT_NE(std::string(e.what()).find("at group \"at0.257\""), std::string::npos) << e.what();
-          throw;
-        }
-      },
-      EArchetypeTooDeep);
   fs::remove(file);
+  EXPECT_EQ(c->GetFileName(), kFixture.string());
+  EXPECT_EQ(c->GetXML(), before);
+  // A document read without a depth limit (as the editor reads its files)
+  // is refused by the definition, which names the group.
+  TXMLDoc deep;
+  deep.LoadFromString(text);
+  try {
+    c->LoadFromDoc(deep, "deep.xml");
+    ADD_FAILURE() << "loaded";
+  } catch (const EArchetypeTooDeep& e) {
+    EXPECT_EQ(std::string(e.what()), "Data groups are nested deeper than 256 levels at group \"at0.257\"");
+  }
   EXPECT_EQ(c->GetFileName(), kFixture.string());
   EXPECT_EQ(c->GetXML(), before);
   // At the limit the groups load.

@@ -208,6 +208,22 @@ TEST(XMLLiteReader, DeepNestingLoadsWritesAndFrees) {
   root.reset();
 }
 
+TEST(XMLLiteReader, ADepthLimitNamesTheLineOfTheElementTooDeep) {
+  TXMLDoc doc;
+  doc.LoadFromString(kDecl + "<keep/>");
+  doc.MaxDepth = 3;
+  doc.LoadFromString(kDecl + "<a><b><c/></b><b><c>x</c></b></a>");  // three levels
+  EXPECT_EQ(doc.GetRoot()->Name(), "a");
+  try {
+    doc.LoadFromString(kDecl + "<a>\n<b>\n<c>\n<d/></c></b></a>");
+    FAIL() << "loaded";
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("XML error at line: 5 offset: 1 token: d state: ", 0), 0u) << "got: " << e.what();
+    EXPECT_NE(std::string(e.what()).find("msg: Elements nested deeper than 3 levels"), std::string::npos);
+  }
+  EXPECT_EQ(doc.GetRoot()->Name(), "a");
+}
+
 TEST(XMLLiteReader, CarriageReturnsAreDropped) {
   TXMLDoc doc;
   doc.LoadFromString("<?xml version=\"1.0\"?>\r\n<a>x\r\ny</a>\r\n");
