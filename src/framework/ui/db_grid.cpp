@@ -142,6 +142,13 @@ std::string TSortIndexModel::FieldOf(int column) const {
   return FromQString(sourceModel()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString());
 }
 
+std::string TSortIndexModel::SortFieldsOf(int column) const {
+  if (!sourceModel()) return {};
+  const QVariant keys = sourceModel()->headerData(column, Qt::Horizontal, KeyFieldsRole);
+  if (keys.isValid() && !keys.toString().isEmpty()) return FromQString(keys.toString());
+  return FieldOf(column);
+}
+
 int TSortIndexModel::ColumnOf(const std::string& field) const {
   if (!sourceModel()) return -1;
   for (int c = 0; c < sourceModel()->columnCount(); ++c)
@@ -253,9 +260,9 @@ void TClientDataSetGrid::SetSourceModel(QAbstractItemModel* source) {
 void TClientDataSetGrid::TitleClick(int column, bool shift) {
   if (OnTitleClick) OnTitleClick(column);
   if (!TitleSort || !sortModel_ || model() != sortModel_ || !sortModel_->sourceModel()) return;
-  const std::string field = sortModel_->FieldOf(column);
-  if (field.empty()) return;
-  Sort(field, shift, column);
+  const std::string fields = sortModel_->SortFieldsOf(column);
+  if (fields.empty()) return;
+  Sort(fields, shift, column);
 }
 
 void TClientDataSetGrid::Sort(const std::string& clicked, bool shift, int column) {

@@ -53,8 +53,14 @@ class TSortIndexModel : public QSortFilterProxyModel {
   using QSortFilterProxyModel::QSortFilterProxyModel;
   const std::optional<TSortIndex>& Index() const { return index_; }
   void SetIndex(std::optional<TSortIndex> index);
-  // The field a column sorts by: its title's Qt::UserRole, else its title.
+  // The title data a source model gives a look-up column: the ";"-separated
+  // key fields it sorts by.
+  static constexpr int KeyFieldsRole = Qt::UserRole + 1;
+  // The field a column is: its title's Qt::UserRole, else its title.
   std::string FieldOf(int column) const;
+  // What a click on the column sorts by: a look-up column's key fields, else
+  // its field.
+  std::string SortFieldsOf(int column) const;
 
  protected:
   bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;

@@ -70,6 +70,21 @@ TEST(DataGrid, ShiftClicksAddAndRemoveKeys) {
   EXPECT_EQ(grid.SortModel()->Index()->Fields, std::vector<std::string>{"Term"});
 }
 
+TEST(DataGrid, ALookupColumnSortsByItsKeyFields) {
+  // "Kind" shows a looked-up name; its rows sort by the hidden key "KindCode".
+  QStandardItemModel m(0, 2);
+  m.setHorizontalHeaderLabels({"KindCode", "Kind"});
+  m.setHeaderData(1, Qt::Horizontal, "KindCode", TSortIndexModel::KeyFieldsRole);
+  for (auto [code, name] : {std::pair{"2", "apple"}, {"3", "cherry"}, {"1", "zebra"}})
+    m.appendRow({new QStandardItem(code), new QStandardItem(name)});
+  TClientDataSetGrid grid;
+  grid.SetSourceModel(&m);
+  grid.TitleClick(1, false);
+  EXPECT_EQ(grid.SortModel()->Index()->Fields, std::vector<std::string>{"KindCode"});
+  EXPECT_EQ(Column(*grid.model(), 1), (QStringList{"zebra", "apple", "cherry"}));
+  EXPECT_EQ(grid.Arrow(1), 2);
+}
+
 TEST(DataGrid, TitleTextPlacement) {
   struct Case {
     int width, text;
