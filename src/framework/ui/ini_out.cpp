@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QCursor>
+#include <QFont>
 #include <QMetaProperty>
 #include <QStringList>
 #include <QWidget>
@@ -71,6 +72,8 @@ std::string TIniOut::PropertyText(const QObject& object, const char* property) {
       return std::to_string(static_cast<int>(shape));
     }
     case QMetaType::QChar: return FromQString(QString(v.toChar()));
+    // A value object: its parts, as Qt lists them.
+    case QMetaType::QFont: return FromQString(v.value<QFont>().toString());
     case QMetaType::QStringList: return FromQString(v.toStringList().join('|'));
     case QMetaType::QObjectStar: {
       const QObject* o = v.value<QObject*>();
@@ -141,6 +144,11 @@ void TIniOut::SetPropertyText(QObject& object, const char* property, const std::
       p.write(&object, QCursor(static_cast<Qt::CursorShape>(q.toInt())));
       return;
     case QMetaType::QStringList: p.write(&object, q.split('|')); return;
+    case QMetaType::QFont: {
+      QFont font;
+      if (!q.isEmpty() && font.fromString(q)) p.write(&object, font);
+      return;
+    }
     case QMetaType::QObjectStar: {
       QObject* root = &object;
       while (root->parent()) root = root->parent();

@@ -78,6 +78,22 @@ TEST_F(IniOutTest, SavedValuesComeBack) {
   EXPECT_EQ(form.windowTitle(), "Editor");
 }
 
+TEST_F(IniOutTest, AFontKeepsItsParts) {
+  out.Items = {"edtName;font;;Main;Font;1;0"};
+  QFont font("Courier", 13);
+  font.setBold(true);
+  edit->setFont(font);
+  out.SaveSettings();
+  edit->setFont(QFont());
+  out.LoadSettings();
+  EXPECT_EQ(edit->font().pointSize(), 13);
+  EXPECT_TRUE(edit->font().bold());
+  // A text that is no font leaves the font as it is.
+  storage->WriteString("Main", "Font", "");
+  out.LoadSettings();
+  EXPECT_EQ(edit->font().pointSize(), 13);
+}
+
 TEST_F(IniOutTest, BooleansSetsAndMissingComponents) {
   out.Items = {"chkNone;checked;1;Main;Show;1;0", "chkShow;checked;0;Main;Show;1;0",
                "lblTitle;alignment;;Main;Align;1;0", "spnCount;nothing;;Main;X;1;0"};
