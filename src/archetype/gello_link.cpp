@@ -101,6 +101,18 @@ void IOCLBoolean::SetBoolean(bool) { NotAGelloValue(); }
 void IOCLBoolean::SetValue(TOCLBool) { NotAGelloValue(); }
 Ref<IOCLString> IOCLBoolean::AsOCLString() { NotAGelloValue(); }
 
+void IOCLSequence::AppendAll(const Ref<IOCLCollection>&) { NotAGelloValue(); }
+void IOCLSequence::InsertAt(const Ref<IOCLAny>&, const Ref<IOCLInteger>&) { NotAGelloValue(); }
+void IOCLSequence::Prepend(const Ref<IOCLAny>&) { NotAGelloValue(); }
+void IOCLSequence::Append(const Ref<IOCLAny>& value) { AddElement(value); }
+void IOCLSequence::DeleteAt(const Ref<IOCLInteger>&) { NotAGelloValue(); }
+void IOCLSequence::DeleteFirst() { NotAGelloValue(); }
+void IOCLSequence::DeleteLast() { NotAGelloValue(); }
+void IOCLSequence::SetAt(const Ref<IOCLAny>&, const Ref<IOCLInteger>&) { NotAGelloValue(); }
+Ref<IOCLAny> IOCLSequence::At(const Ref<IOCLInteger>&) { NotAGelloValue(); }
+Ref<IOCLAny> IOCLSequence::First() { NotAGelloValue(); }
+Ref<IOCLAny> IOCLSequence::Last() { NotAGelloValue(); }
+
 void SetGelloServices(TGelloServices services) {
   std::lock_guard<std::mutex> g(g_lock);
   Services() = std::move(services);

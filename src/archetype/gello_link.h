@@ -123,13 +123,29 @@ class IOCLModel : public virtual IOCLAny {
   static constexpr TGUID IID{"{8D1C203E-4590-4788-B075-6AE1E2BDB2B2}"};
 };
 
-// A GELLO Sequence, the parameters of a run.
+class IOCLCollection;
+class IOCLInteger;
+
+// A GELLO Sequence, the parameters of a run. The GELLO Sequence class also
+// answers the collection interface of the GELLO values.
 class IOCLSequence : public virtual IOCLAny {
  public:
   static constexpr TGUID IID{"{C379EB0E-3553-41B8-BDC3-EDACBED077F0}"};
   virtual void AddElement(const Ref<IOCLAny>& value) = 0;
   virtual int Count() = 0;
   virtual Ref<IOCLAny> Element(int index) = 0;
+  // The Sequence operations of GELLO (positions from 0).
+  virtual void AppendAll(const Ref<IOCLCollection>& other);
+  virtual void InsertAt(const Ref<IOCLAny>& value, const Ref<IOCLInteger>& index);
+  virtual void Prepend(const Ref<IOCLAny>& value);
+  virtual void Append(const Ref<IOCLAny>& value);
+  virtual void DeleteAt(const Ref<IOCLInteger>& index);
+  virtual void DeleteFirst();
+  virtual void DeleteLast();
+  virtual void SetAt(const Ref<IOCLAny>& value, const Ref<IOCLInteger>& index);
+  virtual Ref<IOCLAny> At(const Ref<IOCLInteger>& index);
+  virtual Ref<IOCLAny> First();
+  virtual Ref<IOCLAny> Last();
 };
 
 class IGelloParser : public virtual IInterface {

@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "gello/values/ocl_null.h"
+#include "gello/values/ocl_collection.h"
 #include "gello/values/ocl_number.h"
 #include "gello/values/ocl_string.h"
 

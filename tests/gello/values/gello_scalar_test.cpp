@@ -6,7 +6,7 @@
 #include <string>
 
 #include "gello/values/gello_globals.h"
-#include "gello/values/ocl_null.h"
+#include "gello/values/ocl_collection.h"
 #include "gello/values/ocl_number.h"
 #include "gello/values/ocl_string.h"
 #include "xml/xml_doc.h"
