@@ -5,6 +5,7 @@
 #include "gello/values/ocl_bool.h"
 #include "gello/values/ocl_number.h"
 #include "gello/values/ocl_string.h"
+#include "platform/text_case.h"
 
 namespace qv {
 namespace {
@@ -28,7 +29,9 @@ TEST_F(GelloRegistry, NamesAreFoundWithoutRegardToCase) {
   } catch (const EGelloClassError& e) {
     EXPECT_STREQ(e.what(), "Unknown gello class \"Foo\"");
   }
-  EXPECT_EQ(registry->GetTypeAt(0)->GetName(), "Any");
+  // Types stand in name order, without regard to case.
+  for (int32_t i = 1; i < registry->GetTypeCount(); ++i)
+    EXPECT_LT(CompareText(registry->GetTypeAt(i - 1)->GetName(), registry->GetTypeAt(i)->GetName()), 0);
 }
 
 TEST_F(GelloRegistry, ASecondRegistrationAddsNothing) {
