@@ -12,6 +12,7 @@ class IOCLInteger;
 
 class IGelloGlobals : public virtual IInterface {
  public:
+  static constexpr TGUID IID{"{9903AEC3-4A17-444C-B0E8-6096E62CD73A}"};
   virtual Ref<IOCLBoolean> False() = 0;
   virtual Ref<IOCLBoolean> True() = 0;
   virtual Ref<IOCLAny> Null() = 0;

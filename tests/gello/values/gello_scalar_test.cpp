@@ -349,3 +349,62 @@ TEST_F(GelloScalars, XmlAndJsonForms) {
 
 }  // namespace
 }  // namespace qv
+
+namespace qv {
+namespace {
+
+// A value served through its published properties.
+class TPublishedValue : public TOCLAny, public IPublished {
+ public:
+  static const TPropertyTable& Table() {
+    static const TPropertyTable t = TPropertyTableBuilder<TPublishedValue>()
+                                        .Int("Count", &TPublishedValue::GetCount, &TPublishedValue::SetCount)
+                                        .Str("Name", &TPublishedValue::GetName, &TPublishedValue::SetName)
+                                        .Bool("Flag", &TPublishedValue::GetFlag)
+                                        .Build();
+    return t;
+  }
+  static Ref<IGelloType>& Type() {
+    static Ref<IGelloType> t;
+    return t;
+  }
+  const TPropertyTable* GetPropertyTable() const override { return &Table(); }
+  Ref<IGelloType> GetGelloType() override { return Type(); }
+  int64_t GetCount() const { return count; }
+  void SetCount(int64_t v) { count = v; }
+  std::string GetName() const { return name; }
+  void SetName(const std::string& v) { name = v; }
+  bool GetFlag() const { return true; }
+  int64_t count = 3;
+  std::string name = "n";
+};
+
+TEST(GelloPublished, PropertiesServedByThePublishedTable) {
+  RegisterGelloTypes();
+  Ref<IGelloRegistry> r = GetGelloRegistry();
+  if (!TPublishedValue::Type()) {
+    TPublishedValue::Type() = r->RegisterType("TestPublished", gkPlain, GelloAnyType, nullptr, IOCLAny::IID);
+    TOCLAny::RegisterPublishedProperties(r, TPublishedValue::Type(), TPublishedValue::Table(), "TPublishedValue");
+  }
+  Ref<IGelloType> t = TPublishedValue::Type();
+  EXPECT_EQ(t->PropertyCount(), 2);  // Booleans are not published to GELLO
+  EXPECT_EQ(t->FindProperty("count")->GetType(), GelloIntegerType);
+  EXPECT_EQ(t->FindProperty("name")->GetType(), GelloStringType);
+  Ref<IOCLAny> v(new TPublishedValue());
+  EXPECT_EQ(v->GetPropertyValue(t->FindProperty("Count"))->AsString(), "3");
+  v->SetPropertyValue(t->FindProperty("Name"), NewOCLString("changed"));
+  EXPECT_EQ(ObjectOf<TPublishedValue>(v)->name, "changed");
+  try {
+    v->SetPropertyValue(t->FindProperty("Count"), NewOCLString("x"));
+    FAIL();
+  } catch (const EGelloException& e) {
+    EXPECT_STREQ(e.what(), "Exception writing GELLO property Count (Interface not supported)");
+  }
+  TXMLNode node("v");
+  v->WriteToXML(&node);
+  EXPECT_EQ(node.GetAttribute("Count"), "3");
+  EXPECT_EQ(node.GetAttribute("Name"), "changed");
+}
+
+}  // namespace
+}  // namespace qv
