@@ -262,7 +262,7 @@ Ref<IGelloType> CreateTempGelloType(const Ref<IGelloType>& base, const Ref<IGell
   static std::atomic<int32_t> counter{0};
   const int32_t n = ++counter;
   return Ref<IGelloType>(new TGelloType("$TempClass$" + std::to_string(n), base ? base->GetClass() : nullptr,
-                                        base ? base->GetKind() : gkPlain, base, elementType));
+                                        base ? base->GetKind() : static_cast<uint8_t>(gkPlain), base, elementType));
 }
 
 namespace {
