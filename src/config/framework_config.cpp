@@ -40,6 +40,23 @@ class TFrameworkConfig : public TebInterfacedObject, public IFrameworkConfig {
     epit_ = MakeRef<TePITConfig>(framework_);
     html_ = MakeRef<THTMLConfig>(framework_);
     snomed_ = MakeRef<TSnomedLite>(framework_);
+    ticker_ = MakeRef<TTickerConfig>(framework_);
+    scanReports_ = MakeRef<TScanReportsConfig>(framework_);
+    editingDefaults_ = MakeRef<TEditingDefaults>(framework_);
+    modifier_ = MakeRef<TModifierConfig>(framework_);
+    serverEvents_ = MakeRef<TServerEventsConfig>(framework_);
+    imageHandling_ = MakeRef<TImageHandling>(framework_);
+    imageImport_ = MakeRef<TImageImport>(framework_);
+    imageServer_ = MakeRef<TImageServerConfig>(framework_);
+    imageServerUsers_ = MakeRef<TImageServerUsersConfig>(framework_);
+    imageClient_ = MakeRef<TImageClientConfig>(framework_);
+    dbMaintenance_ = MakeRef<TDBMaintenanceConfig>(framework_);
+    demographics_ = MakeRef<TDemographicsConnectorConfig>(framework_);
+    printerLabels_ = MakeRef<TPrinterLabels>(framework_);
+    workList_ = MakeRef<TWorkList>(framework_);
+    providerPrint_ = MakeRef<TProviderPrint>(framework_);
+    mailMerge_ = MakeRef<TProviderMailMerge>(framework_);
+    dialPhone_ = MakeRef<TDialPhoneConfig>(framework_);
   }
 
   Ref<IArchetypeConfig> GetArchetypeConfig() override { return archetype_; }
@@ -53,6 +70,28 @@ class TFrameworkConfig : public TebInterfacedObject, public IFrameworkConfig {
   Ref<IHTMLConfig> GetHTMLConfig() override { return html_; }
   Ref<IPIDConfig> GetPIDConfig() override { return pid_; }
   Ref<ISnomedConfig> GetSnomedConfig() override { return snomed_; }
+  Ref<ITickerConfig> GetTickerConfig() override { return ticker_; }
+  Ref<IScanReportsConfig> GetScanReportsConfig() override { return scanReports_; }
+  Ref<IEditingDefaults> GetEditingDefaults() override { return editingDefaults_; }
+  Ref<IHL7EditingConfig> GetHL7EditingConfig() override { return FirstUse<TEditingModelConfig>(hl7Editing_); }
+  Ref<ICaptureMessage> GetCaptureMessage() override { return FirstUse<TCaptureMessage>(capture_); }
+  Ref<IModifierConfig> GetModifierConfig() override { return modifier_; }
+  Ref<IServerEventsConfig> GetServerEventsConfig() override { return serverEvents_; }
+  Ref<IImageHandling> GetImageHandling() override { return imageHandling_; }
+  Ref<IImageImport> GetImageImport() override { return imageImport_; }
+  Ref<IImageServerConfig> GetImageServerConfig() override { return imageServer_; }
+  Ref<IImageServerUsersConfig> GetImageServerUsersConfig() override { return imageServerUsers_; }
+  Ref<IImageClientConfig> GetImageClientConfig() override { return imageClient_; }
+  Ref<IDBBackupConfig> GetDBBackupConfig(const std::string& name) override {
+    return MakeRef<TDBBackupConfig>(framework_, name);
+  }
+  Ref<IDBMaintenanceConfig> GetDBMaintenanceConfig() override { return dbMaintenance_; }
+  Ref<IDemographicsConnectorConfig> GetDemographicsConnectorConfig() override { return demographics_; }
+  Ref<IPrinterLabels> GetPrinterLabels() override { return printerLabels_; }
+  Ref<IWorkList> GetWorkList() override { return workList_; }
+  Ref<IProviderPrint> GetProviderPrint() override { return providerPrint_; }
+  Ref<IProviderMailMerge> GetProviderMailMerge() override { return mailMerge_; }
+  Ref<IDialPhoneConfig> GetDialPhoneConfig() override { return dialPhone_; }
 
  private:
   // Made once under the creation lock, tested again after taking it.
@@ -79,6 +118,25 @@ class TFrameworkConfig : public TebInterfacedObject, public IFrameworkConfig {
   Ref<IePITConfig> epit_;
   Ref<IHTMLConfig> html_;
   Ref<ISnomedConfig> snomed_;
+  Ref<ITickerConfig> ticker_;
+  Ref<IScanReportsConfig> scanReports_;
+  Ref<IEditingDefaults> editingDefaults_;
+  Ref<IHL7EditingConfig> hl7Editing_;
+  Ref<ICaptureMessage> capture_;
+  Ref<IModifierConfig> modifier_;
+  Ref<IServerEventsConfig> serverEvents_;
+  Ref<IImageHandling> imageHandling_;
+  Ref<IImageImport> imageImport_;
+  Ref<IImageServerConfig> imageServer_;
+  Ref<IImageServerUsersConfig> imageServerUsers_;
+  Ref<IImageClientConfig> imageClient_;
+  Ref<IDBMaintenanceConfig> dbMaintenance_;
+  Ref<IDemographicsConnectorConfig> demographics_;
+  Ref<IPrinterLabels> printerLabels_;
+  Ref<IWorkList> workList_;
+  Ref<IProviderPrint> providerPrint_;
+  Ref<IProviderMailMerge> mailMerge_;
+  Ref<IDialPhoneConfig> dialPhone_;
 };
 
 }  // namespace

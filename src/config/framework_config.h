@@ -7,8 +7,12 @@
 
 #include "config/archetype_config.h"
 #include "config/config_object.h"
+#include "config/database_config.h"
+#include "config/editing_config.h"
 #include "config/general_config.h"
 #include "config/identity_config.h"
+#include "config/image_config.h"
+#include "config/output_config.h"
 
 namespace qv {
 
@@ -28,6 +32,28 @@ class IFrameworkConfig : public virtual IInterface {
   virtual Ref<IHTMLConfig> GetHTMLConfig() = 0;
   virtual Ref<IPIDConfig> GetPIDConfig() = 0;
   virtual Ref<ISnomedConfig> GetSnomedConfig() = 0;
+
+  virtual Ref<ITickerConfig> GetTickerConfig() = 0;
+  virtual Ref<IScanReportsConfig> GetScanReportsConfig() = 0;
+  virtual Ref<IEditingDefaults> GetEditingDefaults() = 0;
+  virtual Ref<IHL7EditingConfig> GetHL7EditingConfig() = 0;
+  virtual Ref<ICaptureMessage> GetCaptureMessage() = 0;
+  virtual Ref<IModifierConfig> GetModifierConfig() = 0;
+  virtual Ref<IServerEventsConfig> GetServerEventsConfig() = 0;
+  virtual Ref<IImageHandling> GetImageHandling() = 0;
+  virtual Ref<IImageImport> GetImageImport() = 0;
+  virtual Ref<IImageServerConfig> GetImageServerConfig() = 0;
+  virtual Ref<IImageServerUsersConfig> GetImageServerUsersConfig() = 0;
+  virtual Ref<IImageClientConfig> GetImageClientConfig() = 0;
+  // A new object on every call, over section "<name>/DBBACKUP".
+  virtual Ref<IDBBackupConfig> GetDBBackupConfig(const std::string& name) = 0;
+  virtual Ref<IDBMaintenanceConfig> GetDBMaintenanceConfig() = 0;
+  virtual Ref<IDemographicsConnectorConfig> GetDemographicsConnectorConfig() = 0;
+  virtual Ref<IPrinterLabels> GetPrinterLabels() = 0;
+  virtual Ref<IWorkList> GetWorkList() = 0;
+  virtual Ref<IProviderPrint> GetProviderPrint() = 0;
+  virtual Ref<IProviderMailMerge> GetProviderMailMerge() = 0;
+  virtual Ref<IDialPhoneConfig> GetDialPhoneConfig() = 0;
 };
 
 // The process-wide root, made over the process-wide framework on first use.
