@@ -1,6 +1,5 @@
 // The HL7 field texts that settings hold: one HD or XCN, or a repeating list
-// of HDs, XCNs or CEs, turned into free-standing values and back. Escapes and
-// delimiters are those of the message parser and writer.
+// of HDs, XCNs or CEs, through the HL7 data-type text codecs.
 #pragma once
 
 #include <string>
@@ -17,7 +16,7 @@ std::string HDToText(const Ref<IHL7HD>& hd);
 Ref<IHL7XCN> XCNFromText(const std::string& text);
 std::string XCNToText(const Ref<IHL7XCN>& xcn);
 
-// Detached lists of every repetition; asking for item Count adds one.
+// The codecs over the text, as lists; asking for item Count adds one.
 Ref<IHL7HDList> HDListFromText(const std::string& text);
 std::string HDListToText(const Ref<IHL7HDList>& list);
 Ref<IHL7XCNList> XCNListFromText(const std::string& text);
