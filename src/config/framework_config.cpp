@@ -57,6 +57,10 @@ class TFrameworkConfig : public TebInterfacedObject, public IFrameworkConfig {
     providerPrint_ = MakeRef<TProviderPrint>(framework_);
     mailMerge_ = MakeRef<TProviderMailMerge>(framework_);
     dialPhone_ = MakeRef<TDialPhoneConfig>(framework_);
+    serverParameters_ = MakeRef<TServerParameters>(framework_);
+    messageOptions_ = MakeRef<TMessageOptionsConfig>(framework_);
+    delivery_ = MakeRef<TDeliveryConfig>(framework_);
+    email_ = MakeRef<TEMailConfig>(framework_);
   }
 
   Ref<IArchetypeConfig> GetArchetypeConfig() override { return archetype_; }
@@ -92,6 +96,13 @@ class TFrameworkConfig : public TebInterfacedObject, public IFrameworkConfig {
   Ref<IProviderPrint> GetProviderPrint() override { return providerPrint_; }
   Ref<IProviderMailMerge> GetProviderMailMerge() override { return mailMerge_; }
   Ref<IDialPhoneConfig> GetDialPhoneConfig() override { return dialPhone_; }
+  Ref<IServerParameters> GetServerParameters() override { return serverParameters_; }
+  Ref<IMessageOptionsConfig> GetMessageOptionsConfig() override { return messageOptions_; }
+  Ref<IDeliveryConfig> GetDeliveryConfig() override { return delivery_; }
+  Ref<IEmailConfig> GetEmailConfig() override { return email_; }
+  Ref<ISpecificServerConfig> GetSpecificServerConfig() override { return MakeRef<TSpecificServerConfig>(framework_); }
+  Ref<INetworkConsoleConfig> GetNetworkConsoleConfig() override { return FirstUse<TNetworkConsole>(networkConsole_); }
+  Ref<IOpenLLPConfig> GetOpenLLPConfig() override { return FirstUse<TOpenLLPConfig>(openLLP_); }
 
  private:
   // Made once under the creation lock, tested again after taking it.
@@ -137,6 +148,12 @@ class TFrameworkConfig : public TebInterfacedObject, public IFrameworkConfig {
   Ref<IProviderPrint> providerPrint_;
   Ref<IProviderMailMerge> mailMerge_;
   Ref<IDialPhoneConfig> dialPhone_;
+  Ref<IServerParameters> serverParameters_;
+  Ref<IMessageOptionsConfig> messageOptions_;
+  Ref<IDeliveryConfig> delivery_;
+  Ref<IEmailConfig> email_;
+  Ref<INetworkConsoleConfig> networkConsole_;
+  Ref<IOpenLLPConfig> openLLP_;
 };
 
 }  // namespace

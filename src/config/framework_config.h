@@ -12,6 +12,7 @@
 #include "config/general_config.h"
 #include "config/identity_config.h"
 #include "config/image_config.h"
+#include "config/messaging_config.h"
 #include "config/output_config.h"
 
 namespace qv {
@@ -54,6 +55,15 @@ class IFrameworkConfig : public virtual IInterface {
   virtual Ref<IProviderPrint> GetProviderPrint() = 0;
   virtual Ref<IProviderMailMerge> GetProviderMailMerge() = 0;
   virtual Ref<IDialPhoneConfig> GetDialPhoneConfig() = 0;
+
+  virtual Ref<IServerParameters> GetServerParameters() = 0;
+  virtual Ref<IMessageOptionsConfig> GetMessageOptionsConfig() = 0;
+  virtual Ref<IDeliveryConfig> GetDeliveryConfig() = 0;
+  virtual Ref<IEmailConfig> GetEmailConfig() = 0;
+  // A new object on every call.
+  virtual Ref<ISpecificServerConfig> GetSpecificServerConfig() = 0;
+  virtual Ref<INetworkConsoleConfig> GetNetworkConsoleConfig() = 0;
+  virtual Ref<IOpenLLPConfig> GetOpenLLPConfig() = 0;
 };
 
 // The process-wide root, made over the process-wide framework on first use.
