@@ -1,6 +1,7 @@
 #include "config/editing_config.h"
 
 #include <filesystem>
+#include <stdexcept>
 
 #include "framework/mem_ini_file.h"
 #include "platform/sys_exceptions.h"
@@ -21,8 +22,16 @@ const std::vector<std::string> kReportAreas{"raPhysician", "raSurgical",        
 // The legacy scanner settings file of other programs of the installation.
 // It lives in the main directory (the old programs looked in the current
 // one) and is replaced through a temporary file.
+// A file far larger than a few settings is refused rather than loaded.
+constexpr std::uintmax_t kLegacyFileLimit = 1 << 20;
+
 std::filesystem::path LegacyScannerFile(const std::string& mainDirectory) {
-  return std::filesystem::path(mainDirectory) / "Qv_Twain";
+  std::filesystem::path file = std::filesystem::path(mainDirectory) / "Qv_Twain";
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(file, ec);
+  if (!ec && size > kLegacyFileLimit)
+    throw std::runtime_error("The scanner settings file \"" + file.string() + "\" is too large");
+  return file;
 }
 
 }  // namespace
@@ -47,8 +56,9 @@ std::string TScanReportsConfig::ScanFolder(const std::string& key, const std::st
 void TScanReportsConfig::SetScanFolder(const std::string& key, const std::string& legacyKey,
                                        const std::string& value) {
   auto guard = WriteGuard();
+  const std::filesystem::path file = LegacyScannerFile(MainDirectory());
   Storage(skGlobal)->WriteString("SCAN_SECTION", key, value);
-  TSafeMemIniFile legacy(LegacyScannerFile(MainDirectory()).string());
+  TSafeMemIniFile legacy(file.string());
   legacy.WriteString("TWAIN", legacyKey, value);
   legacy.UpdateFile();
 }

@@ -192,6 +192,21 @@ TEST_F(ConfigTest, ScanFoldersComeFromTheLegacyFileAndUpdateIt) {
   EXPECT_FALSE(std::filesystem::exists(dir_ / "Qv_Twain.tmp"));
 }
 
+TEST_F(ConfigTest, AnOversizedLegacyFileIsRefusedAndKept) {
+  {
+    std::ofstream out(dir_ / "Qv_Twain", std::ios::binary);
+    out << "[TWAIN]\n" << std::string(2 << 20, 'x');
+  }
+  Ref<IScanReportsConfig> s = config_->GetScanReportsConfig();
+  EXPECT_THROW(s->GetScanSavePath(), std::runtime_error);
+  EXPECT_THROW(s->SetScanSavePath("/in/"), std::runtime_error);
+  EXPECT_EQ(Global("SCAN_SECTION", "SCAN_SAVE_PATH"), "<none>");
+  EXPECT_EQ(std::filesystem::file_size(dir_ / "Qv_Twain"), (2u << 20) + 8);
+  // A stored folder does not need the legacy file.
+  SetGlobal("SCAN_SECTION", "SCAN_SAVE_PATH", "/kept/");
+  EXPECT_EQ(s->GetScanSavePath(), "/kept/");
+}
+
 TEST_F(ConfigTest, UnknownEnumerationTextsReadAsTheDefault) {
   SetGlobal("SCAN_SECTION", "SCAN_REPORT_TYPES", "srtSomething");
   SetGlobal("SCAN_SECTION", "SCAN_TARGET_TYPE", "tfGIF");
