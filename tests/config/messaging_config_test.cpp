@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <future>
+
 #include "config/ip_addr_utils.h"
 #include "config_test_support.h"
 #include "hl7/hl7_combo_base.h"
@@ -129,6 +131,15 @@ TEST_F(ConfigTest, TaskLimitLetsATaskRunOncePerPeriod) {
   EXPECT_FALSE(s->TaskLimit("new2", 1001));
   EXPECT_EQ(Global("TASKLIMIT", "new2"), "<none>");
   EXPECT_TRUE(s->TaskLimit("t", 0));
+}
+
+TEST_F(ConfigTest, TaskLimitGrantsOneOfManyAtOnce) {
+  Ref<IServerParameters> s = config_->GetServerParameters();
+  std::vector<std::future<bool>> runs;
+  for (int i = 0; i < 8; ++i) runs.push_back(std::async(std::launch::async, [s] { return s->TaskLimit("race", 5); }));
+  int granted = 0;
+  for (auto& r : runs) granted += r.get() ? 1 : 0;
+  EXPECT_EQ(granted, 1);
 }
 
 TEST_F(ConfigTest, NexusServersWithoutQuotesAreOneEntry) {
