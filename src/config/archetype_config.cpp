@@ -9,16 +9,32 @@ const std::vector<std::string> kHl7Styles{"hsQv", "hsOpenEHR"};
 const char* const kEPIT = "EPIT_IMPORTED_SETTINGS";
 }  // namespace
 
-std::string TArchetypeConfig::GetDefaultOntology() { return ReadString(skGlobal, "ARCHETYPE_SETUP", "DEFAULT_ONTOLOGY", "SNOMED-CT"); }
-void TArchetypeConfig::SetDefaultOntology(const std::string& value) { WriteString(skGlobal, "ARCHETYPE_SETUP", "DEFAULT_ONTOLOGY", value); }
+std::string TArchetypeConfig::GetDefaultOntology() {
+  return ReadString(skGlobal, "ARCHETYPE_SETUP", "DEFAULT_ONTOLOGY", "SNOMED-CT");
+}
+void TArchetypeConfig::SetDefaultOntology(const std::string& value) {
+  WriteString(skGlobal, "ARCHETYPE_SETUP", "DEFAULT_ONTOLOGY", value);
+}
 bool TArchetypeConfig::GetAddPITDisplay() { return ReadBool(skGlobal, "ARCHETYPE_SETUP", "ADD_PIT_DISPLAY", true); }
-void TArchetypeConfig::SetAddPITDisplay(bool value) { WriteBool(skGlobal, "ARCHETYPE_SETUP", "ADD_PIT_DISPLAY", value); }
-std::string TArchetypeConfig::GetDefaultLanguage() { return ReadString(skGlobal, "ARCHETYPE_SETUP", "DEFAULT_LANGUAGE", "en"); }
-void TArchetypeConfig::SetDefaultLanguage(const std::string& value) { WriteString(skGlobal, "ARCHETYPE_SETUP", "DEFAULT_LANGUAGE", value); }
+void TArchetypeConfig::SetAddPITDisplay(bool value) {
+  WriteBool(skGlobal, "ARCHETYPE_SETUP", "ADD_PIT_DISPLAY", value);
+}
+std::string TArchetypeConfig::GetDefaultLanguage() {
+  return ReadString(skGlobal, "ARCHETYPE_SETUP", "DEFAULT_LANGUAGE", "en");
+}
+void TArchetypeConfig::SetDefaultLanguage(const std::string& value) {
+  WriteString(skGlobal, "ARCHETYPE_SETUP", "DEFAULT_LANGUAGE", value);
+}
 int32_t TArchetypeConfig::GetLevelOfDetail() { return ReadInteger(skGlobal, "ARCHETYPE_SETUP", "LEVEL_OF_DETAIL", 2); }
-void TArchetypeConfig::SetLevelOfDetail(int32_t value) { WriteInteger(skGlobal, "ARCHETYPE_SETUP", "LEVEL_OF_DETAIL", value); }
-bool TArchetypeConfig::GetUseArchetypeHash() { return ReadBool(skGlobal, "ARCHETYPE_SETUP", "USE_ARCHETYPE_HASH", true); }
-void TArchetypeConfig::SetUseArchetypeHash(bool value) { WriteBool(skGlobal, "ARCHETYPE_SETUP", "USE_ARCHETYPE_HASH", value); }
+void TArchetypeConfig::SetLevelOfDetail(int32_t value) {
+  WriteInteger(skGlobal, "ARCHETYPE_SETUP", "LEVEL_OF_DETAIL", value);
+}
+bool TArchetypeConfig::GetUseArchetypeHash() {
+  return ReadBool(skGlobal, "ARCHETYPE_SETUP", "USE_ARCHETYPE_HASH", true);
+}
+void TArchetypeConfig::SetUseArchetypeHash(bool value) {
+  WriteBool(skGlobal, "ARCHETYPE_SETUP", "USE_ARCHETYPE_HASH", value);
+}
 bool TArchetypeConfig::GetUseATCodes() { return ReadBool(skGlobal, "ARCHETYPE_SETUP", "USE_AT_CODES", false); }
 void TArchetypeConfig::SetUseATCodes(bool value) { WriteBool(skGlobal, "ARCHETYPE_SETUP", "USE_AT_CODES", value); }
 bool TArchetypeConfig::GetUseFullPath() { return ReadBool(skGlobal, "ARCHETYPE_SETUP", "USE_FULL_PATH", false); }
@@ -54,9 +70,7 @@ void TePITConfig::SetText(const std::string& key, const std::string& value) {
 
 void TePITConfig::SetBoolean(const std::string& key, bool value) { WriteBool(skGlobal, kEPIT, key, value); }
 
-void TePITConfig::SetDateTime(const std::string& key, TDateTime value) {
-  WriteDateTime(skGlobal, kEPIT, key, value);
-}
+void TePITConfig::SetDateTime(const std::string& key, TDateTime value) { WriteDateTime(skGlobal, kEPIT, key, value); }
 
 void TePITConfig::SetFloat(const std::string& key, double value) {
   auto guard = WriteGuard();
@@ -65,18 +79,30 @@ void TePITConfig::SetFloat(const std::string& key, double value) {
 
 std::string THTMLConfig::GetDateFormat() { return ReadString(skGlobal, "HTML", "DateFormat", ""); }
 void THTMLConfig::SetDateFormat(const std::string& value) { WriteString(skGlobal, "HTML", "DateFormat", value); }
-bool THTMLConfig::GetAllowOpenWithExternalRTFEditor() { return ReadBool(skGlobal, "HTML", "ALLOW_OPEN_WITH_EXTERNAL_RTF_EDITOR", false); }
-void THTMLConfig::SetAllowOpenWithExternalRTFEditor(bool value) { WriteBool(skGlobal, "HTML", "ALLOW_OPEN_WITH_EXTERNAL_RTF_EDITOR", value); }
+bool THTMLConfig::GetAllowOpenWithExternalRTFEditor() {
+  return ReadBool(skGlobal, "HTML", "ALLOW_OPEN_WITH_EXTERNAL_RTF_EDITOR", false);
+}
+void THTMLConfig::SetAllowOpenWithExternalRTFEditor(bool value) {
+  WriteBool(skGlobal, "HTML", "ALLOW_OPEN_WITH_EXTERNAL_RTF_EDITOR", value);
+}
 std::string THTMLConfig::GetDateSeparator() { return ReadString(skGlobal, "HTML", "DateSeparator", ""); }
 void THTMLConfig::SetDateSeparator(const std::string& value) { WriteString(skGlobal, "HTML", "DateSeparator", value); }
 bool THTMLConfig::GetTerminalMode() { return ReadBool(skGlobal, "HTML", "TERMINAL_MODE", false); }
 void THTMLConfig::SetTerminalMode(bool value) { WriteBool(skGlobal, "HTML", "TERMINAL_MODE", value); }
-bool THTMLConfig::GetHighlightPatientsUnder18() { return ReadBool(skGlobal, "HTML", "HighlightPatientsUnder18", false); }
-void THTMLConfig::SetHighlightPatientsUnder18(bool value) { WriteBool(skGlobal, "HTML", "HighlightPatientsUnder18", value); }
+bool THTMLConfig::GetHighlightPatientsUnder18() {
+  return ReadBool(skGlobal, "HTML", "HighlightPatientsUnder18", false);
+}
+void THTMLConfig::SetHighlightPatientsUnder18(bool value) {
+  WriteBool(skGlobal, "HTML", "HighlightPatientsUnder18", value);
+}
 bool THTMLConfig::GetHighlightSubID() { return ReadBool(skGlobal, "HTML", "HIGHLIGHT_SUBID", true); }
 void THTMLConfig::SetHighlightSubID(bool value) { WriteBool(skGlobal, "HTML", "HIGHLIGHT_SUBID", value); }
-std::string THTMLConfig::GetPDFViewerImplementer() { return ReadString(skGlobal, "PDFVIEWER", "IMPLEMENTER", "WPTOOLS"); }
-void THTMLConfig::SetPDFViewerImplementer(const std::string& value) { WriteString(skGlobal, "PDFVIEWER", "IMPLEMENTER", value); }
+std::string THTMLConfig::GetPDFViewerImplementer() {
+  return ReadString(skGlobal, "PDFVIEWER", "IMPLEMENTER", "WPTOOLS");
+}
+void THTMLConfig::SetPDFViewerImplementer(const std::string& value) {
+  WriteString(skGlobal, "PDFVIEWER", "IMPLEMENTER", value);
+}
 bool THTMLConfig::GetPrintBackground() { return ReadBool(skGlobal, "HTML", "PrintBackground", true); }
 void THTMLConfig::SetPrintBackground(bool value) { WriteBool(skGlobal, "HTML", "PrintBackground", value); }
 std::string THTMLConfig::GetRawDateFormat() { return ReadString(skGlobal, "HTML", "RawDateFormat", "dd#mm#yyyy"); }
@@ -108,8 +134,8 @@ void THTMLConfig::SetAlternateViewRef(bool value) { WriteBool(skGlobal, "HTML", 
 
 void THTMLConfig::GetAltColorChoices(std::vector<std::string>* list) {
   Assert(list != nullptr, "no list for the colour choices");
-  for (const char* colour : {"F0F0FF", "F0FFF0", "FFF0F0", "F0FFFF", "FFFFF0", "F0F0F0", "FAFAFA", "CCCCCC",
-                             "EECCFF", "DCFCF9", "99FFFF", "FFFFCC", "F6F9F9"})
+  for (const char* colour : {"F0F0FF", "F0FFF0", "FFF0F0", "F0FFFF", "FFFFF0", "F0F0F0", "FAFAFA", "CCCCCC", "EECCFF",
+                             "DCFCF9", "99FFFF", "FFFFCC", "F6F9F9"})
     list->push_back(colour);
 }
 

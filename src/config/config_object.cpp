@@ -79,12 +79,8 @@ TAutoWriteLock::~TAutoWriteLock() {
 
 Ref<IInterface> AcquireConfigReadLock() { return MakeRef<TAutoReadLock>(); }
 Ref<IInterface> AcquireConfigWriteLock() { return MakeRef<TAutoWriteLock>(); }
-Ref<IInterface> AcquireConfigReadLock(const Ref<IFramework>& framework) {
-  return MakeRef<TAutoReadLock>(framework);
-}
-Ref<IInterface> AcquireConfigWriteLock(const Ref<IFramework>& framework) {
-  return MakeRef<TAutoWriteLock>(framework);
-}
+Ref<IInterface> AcquireConfigReadLock(const Ref<IFramework>& framework) { return MakeRef<TAutoReadLock>(framework); }
+Ref<IInterface> AcquireConfigWriteLock(const Ref<IFramework>& framework) { return MakeRef<TAutoWriteLock>(framework); }
 
 std::string ListToCommaText(const std::vector<std::string>& items) {
   TADLStrings list;
@@ -138,8 +134,7 @@ bool TConfigObjectBase::ReadBool(TStorageKind kind, const std::string& section, 
   return Storage(kind)->ReadBool(section, key, def);
 }
 
-void TConfigObjectBase::WriteBool(TStorageKind kind, const std::string& section, const std::string& key,
-                                  bool value) {
+void TConfigObjectBase::WriteBool(TStorageKind kind, const std::string& section, const std::string& key, bool value) {
   auto guard = WriteGuard();
   Storage(kind)->WriteBool(section, key, value);
 }

@@ -75,17 +75,13 @@ class TConfigObjectBase : public TebInterfacedObject {
   // One read or write under its own guard.
   std::string ReadString(TStorageKind kind, const std::string& section, const std::string& key,
                          const std::string& def) const;
-  void WriteString(TStorageKind kind, const std::string& section, const std::string& key,
-                   const std::string& value);
+  void WriteString(TStorageKind kind, const std::string& section, const std::string& key, const std::string& value);
   bool ReadBool(TStorageKind kind, const std::string& section, const std::string& key, bool def) const;
   void WriteBool(TStorageKind kind, const std::string& section, const std::string& key, bool value);
-  int32_t ReadInteger(TStorageKind kind, const std::string& section, const std::string& key,
-                      int32_t def) const;
+  int32_t ReadInteger(TStorageKind kind, const std::string& section, const std::string& key, int32_t def) const;
   void WriteInteger(TStorageKind kind, const std::string& section, const std::string& key, int32_t value);
-  TDateTime ReadDateTime(TStorageKind kind, const std::string& section, const std::string& key,
-                         TDateTime def) const;
-  void WriteDateTime(TStorageKind kind, const std::string& section, const std::string& key,
-                     TDateTime value);
+  TDateTime ReadDateTime(TStorageKind kind, const std::string& section, const std::string& key, TDateTime def) const;
+  void WriteDateTime(TStorageKind kind, const std::string& section, const std::string& key, TDateTime value);
   // Enumerations by their members' identifiers.
   int32_t ReadEnum(TStorageKind kind, const std::string& section, const std::string& key,
                    const std::vector<std::string>& identifiers, int32_t def) const;

@@ -15,9 +15,9 @@ const std::vector<std::string> kScanReportTypes{"srtNone", "srtImageReports", "s
                                                 "srtImagesLink"};
 const std::vector<std::string> kScanTargetFormats{"tfJPG", "tfScannedImage", "tfPDF"};
 const std::vector<std::string> kPastHistoryStyles{"phInline", "phList", "phTable"};
-const std::vector<std::string> kReportAreas{"raPhysician", "raSurgical",        "raEndoscopy", "raCardiology",
-                                            "raOncology",  "raPathology",       "raRadiology", "raNursing",
-                                            "raNuclearMedicine", "raPhysio", "raPsychology", "raAnaesthetic"};
+const std::vector<std::string> kReportAreas{"raPhysician",       "raSurgical",  "raEndoscopy",  "raCardiology",
+                                            "raOncology",        "raPathology", "raRadiology",  "raNursing",
+                                            "raNuclearMedicine", "raPhysio",    "raPsychology", "raAnaesthetic"};
 
 // The legacy scanner settings file of other programs of the installation.
 // It lives in the main directory (the old programs looked in the current
@@ -53,8 +53,7 @@ std::string TScanReportsConfig::ScanFolder(const std::string& key, const std::st
   return path;
 }
 
-void TScanReportsConfig::SetScanFolder(const std::string& key, const std::string& legacyKey,
-                                       const std::string& value) {
+void TScanReportsConfig::SetScanFolder(const std::string& key, const std::string& legacyKey, const std::string& value) {
   auto guard = WriteGuard();
   const std::filesystem::path file = LegacyScannerFile(MainDirectory());
   Storage(skGlobal)->WriteString("SCAN_SECTION", key, value);
@@ -74,8 +73,12 @@ void TScanReportsConfig::SetScanArchivePath(const std::string& value) {
   SetScanFolder("SCAN_ARCHIVE_PATH", "ARCHIVE DIRECTORY", value);
 }
 
-int32_t TScanReportsConfig::GetScanMaxImageSize() { return ReadInteger(skGlobal, "SCAN_SECTION", "SCAN_MAX_IMAGE_SIZE", 100); }
-void TScanReportsConfig::SetScanMaxImageSize(int32_t value) { WriteInteger(skGlobal, "SCAN_SECTION", "SCAN_MAX_IMAGE_SIZE", value); }
+int32_t TScanReportsConfig::GetScanMaxImageSize() {
+  return ReadInteger(skGlobal, "SCAN_SECTION", "SCAN_MAX_IMAGE_SIZE", 100);
+}
+void TScanReportsConfig::SetScanMaxImageSize(int32_t value) {
+  WriteInteger(skGlobal, "SCAN_SECTION", "SCAN_MAX_IMAGE_SIZE", value);
+}
 
 TScanReportType TScanReportsConfig::GetScanReportTypes() {
   try {
@@ -113,29 +116,50 @@ void TTickerConfig::WriteFlushed(const std::function<void(IebStorage&)>& write) 
 }
 
 bool TTickerConfig::GetActive() { return ReadBool(skUser, "TICKER", "ACTIVE", true); }
-void TTickerConfig::SetActive(bool value) { WriteFlushed([&](IebStorage& s) { s.WriteBool("TICKER", "ACTIVE", value); }); }
+void TTickerConfig::SetActive(bool value) {
+  WriteFlushed([&](IebStorage& s) { s.WriteBool("TICKER", "ACTIVE", value); });
+}
 bool TTickerConfig::GetAutoHide() { return ReadBool(skUser, "TICKER", "AUTOHIDE", true); }
-void TTickerConfig::SetAutoHide(bool value) { WriteFlushed([&](IebStorage& s) { s.WriteBool("TICKER", "AUTOHIDE", value); }); }
+void TTickerConfig::SetAutoHide(bool value) {
+  WriteFlushed([&](IebStorage& s) { s.WriteBool("TICKER", "AUTOHIDE", value); });
+}
 bool TTickerConfig::GetAwaitingApproval() { return ReadBool(skUser, "TICKER", "AWAITING APPROVAL", true); }
-void TTickerConfig::SetAwaitingApproval(bool value) { WriteFlushed([&](IebStorage& s) { s.WriteBool("TICKER", "AWAITING APPROVAL", value); }); }
+void TTickerConfig::SetAwaitingApproval(bool value) {
+  WriteFlushed([&](IebStorage& s) { s.WriteBool("TICKER", "AWAITING APPROVAL", value); });
+}
 int32_t TTickerConfig::GetInterval() { return ReadInteger(skUser, "TICKER", "INTERVAL", 4); }
-void TTickerConfig::SetInterval(int32_t value) { WriteFlushed([&](IebStorage& s) { s.WriteInteger("TICKER", "INTERVAL", value); }); }
+void TTickerConfig::SetInterval(int32_t value) {
+  WriteFlushed([&](IebStorage& s) { s.WriteInteger("TICKER", "INTERVAL", value); });
+}
 int32_t TTickerConfig::GetNameFormat() { return ReadInteger(skUser, "TICKER", "NAMEFORMAT", 0); }
-void TTickerConfig::SetNameFormat(int32_t value) { WriteFlushed([&](IebStorage& s) { s.WriteInteger("TICKER", "NAMEFORMAT", value); }); }
+void TTickerConfig::SetNameFormat(int32_t value) {
+  WriteFlushed([&](IebStorage& s) { s.WriteInteger("TICKER", "NAMEFORMAT", value); });
+}
 int32_t TTickerConfig::GetSleep() { return ReadInteger(skUser, "TICKER", "SLEEP", 5); }
-void TTickerConfig::SetSleep(int32_t value) { WriteFlushed([&](IebStorage& s) { s.WriteInteger("TICKER", "SLEEP", value); }); }
+void TTickerConfig::SetSleep(int32_t value) {
+  WriteFlushed([&](IebStorage& s) { s.WriteInteger("TICKER", "SLEEP", value); });
+}
 int32_t TTickerConfig::GetSpeed() { return ReadInteger(skUser, "TICKER", "SPEED", 20); }
-void TTickerConfig::SetSpeed(int32_t value) { WriteFlushed([&](IebStorage& s) { s.WriteInteger("TICKER", "SPEED", value); }); }
+void TTickerConfig::SetSpeed(int32_t value) {
+  WriteFlushed([&](IebStorage& s) { s.WriteInteger("TICKER", "SPEED", value); });
+}
 
 // Editing defaults.
 
 std::string TEditingDefaults::GetAreaCode() { return ReadString(skGlobal, "EDITING_DEFAULTS", "AREA_CODE", "07"); }
-void TEditingDefaults::SetAreaCode(const std::string& value) { WriteString(skGlobal, "EDITING_DEFAULTS", "AREA_CODE", value); }
-std::string TEditingDefaults::GetCountryCode() { return ReadString(skGlobal, "EDITING_DEFAULTS", "COUNTRY_CODE", "61"); }
-void TEditingDefaults::SetCountryCode(const std::string& value) { WriteString(skGlobal, "EDITING_DEFAULTS", "COUNTRY_CODE", value); }
+void TEditingDefaults::SetAreaCode(const std::string& value) {
+  WriteString(skGlobal, "EDITING_DEFAULTS", "AREA_CODE", value);
+}
+std::string TEditingDefaults::GetCountryCode() {
+  return ReadString(skGlobal, "EDITING_DEFAULTS", "COUNTRY_CODE", "61");
+}
+void TEditingDefaults::SetCountryCode(const std::string& value) {
+  WriteString(skGlobal, "EDITING_DEFAULTS", "COUNTRY_CODE", value);
+}
 
 TPastHistoryStyle TEditingDefaults::GetPastHistoryStyle() {
-  return static_cast<TPastHistoryStyle>(ReadEnum(skGlobal, "EDITING_DEFAULTS", "PHX_STYLE", kPastHistoryStyles, phInline));
+  return static_cast<TPastHistoryStyle>(
+      ReadEnum(skGlobal, "EDITING_DEFAULTS", "PHX_STYLE", kPastHistoryStyles, phInline));
 }
 
 void TEditingDefaults::SetPastHistoryStyle(TPastHistoryStyle value) {
@@ -145,43 +169,87 @@ void TEditingDefaults::SetPastHistoryStyle(TPastHistoryStyle value) {
 // HL7 editing.
 
 std::string TEditingModelConfig::GetClinicalArea() { return ReadString(skGlobal, "COMSERVER", "CLINICAL AREA", "PHY"); }
-void TEditingModelConfig::SetClinicalArea(const std::string& value) { WriteString(skGlobal, "COMSERVER", "CLINICAL AREA", value); }
+void TEditingModelConfig::SetClinicalArea(const std::string& value) {
+  WriteString(skGlobal, "COMSERVER", "CLINICAL AREA", value);
+}
 bool TEditingModelConfig::GetAllowEHREdit() { return ReadBool(skGlobal, "EHR", "ALLOW_EHR_EDIT", false); }
 void TEditingModelConfig::SetAllowEHREdit(bool value) { WriteBool(skGlobal, "EHR", "ALLOW_EHR_EDIT", value); }
-bool TEditingModelConfig::GetAppendSenderAddress() { return ReadBool(skGlobal, "COMSERVER", "APPEND_SENDER_ADDRESS", false); }
-void TEditingModelConfig::SetAppendSenderAddress(bool value) { WriteBool(skGlobal, "COMSERVER", "APPEND_SENDER_ADDRESS", value); }
+bool TEditingModelConfig::GetAppendSenderAddress() {
+  return ReadBool(skGlobal, "COMSERVER", "APPEND_SENDER_ADDRESS", false);
+}
+void TEditingModelConfig::SetAppendSenderAddress(bool value) {
+  WriteBool(skGlobal, "COMSERVER", "APPEND_SENDER_ADDRESS", value);
+}
 bool TEditingModelConfig::GetCaptureAsREF() { return ReadBool(skGlobal, "COMSERVER", "CAPTURE_AS_REF", false); }
 void TEditingModelConfig::SetCaptureAsREF(bool value) { WriteBool(skGlobal, "COMSERVER", "CAPTURE_AS_REF", value); }
-std::string TEditingModelConfig::GetDefaultSendingXCN() { return ReadString(skGlobal, "COMSERVER", "DEFAULT_SENDING_XCN", ""); }
-void TEditingModelConfig::SetDefaultSendingXCN(const std::string& value) { WriteString(skGlobal, "COMSERVER", "DEFAULT_SENDING_XCN", value); }
+std::string TEditingModelConfig::GetDefaultSendingXCN() {
+  return ReadString(skGlobal, "COMSERVER", "DEFAULT_SENDING_XCN", "");
+}
+void TEditingModelConfig::SetDefaultSendingXCN(const std::string& value) {
+  WriteString(skGlobal, "COMSERVER", "DEFAULT_SENDING_XCN", value);
+}
 bool TEditingModelConfig::GetExtractAddresses() { return ReadBool(skGlobal, "COMSERVER", "EXTRACT_ADDRESSES", false); }
-void TEditingModelConfig::SetExtractAddresses(bool value) { WriteBool(skGlobal, "COMSERVER", "EXTRACT_ADDRESSES", value); }
+void TEditingModelConfig::SetExtractAddresses(bool value) {
+  WriteBool(skGlobal, "COMSERVER", "EXTRACT_ADDRESSES", value);
+}
 bool TEditingModelConfig::GetNotForRelease() { return ReadBool(skGlobal, "COMSERVER", "NOT_FOR_RELEASE", false); }
 void TEditingModelConfig::SetNotForRelease(bool value) { WriteBool(skGlobal, "COMSERVER", "NOT_FOR_RELEASE", value); }
-std::string TEditingModelConfig::GetMedicationHeader() { return ReadString(skGlobal, "COMSERVER", "MEDICATION HEADER", "Current Medications"); }
-void TEditingModelConfig::SetMedicationHeader(const std::string& value) { WriteString(skGlobal, "COMSERVER", "MEDICATION HEADER", value); }
-bool TEditingModelConfig::GetMSWordDisableMergingFieldData() { return ReadBool(skGlobal, "COMSERVER", "MSWORD_DISABLE_MERGING_FIELD_DATA", true); }
-void TEditingModelConfig::SetMSWordDisableMergingFieldData(bool value) { WriteBool(skGlobal, "COMSERVER", "MSWORD_DISABLE_MERGING_FIELD_DATA", value); }
-bool TEditingModelConfig::GetMSWordPromptNewMessageOnFilenameChange() { return ReadBool(skGlobal, "COMSERVER", "MSWORD_PROMPT_NEW_MESSAGE_ON_FILENAME_CHANGE", false); }
-void TEditingModelConfig::SetMSWordPromptNewMessageOnFilenameChange(bool value) { WriteBool(skGlobal, "COMSERVER", "MSWORD_PROMPT_NEW_MESSAGE_ON_FILENAME_CHANGE", value); }
-bool TEditingModelConfig::GetMSWordSaveHL7HeadersInRTF() { return ReadBool(skGlobal, "COMSERVER", "MSWORD_SAVE_HL7_HEADERS_IN_RTF", true); }
-void TEditingModelConfig::SetMSWordSaveHL7HeadersInRTF(bool value) { WriteBool(skGlobal, "COMSERVER", "MSWORD_SAVE_HL7_HEADERS_IN_RTF", value); }
-std::string TEditingModelConfig::GetPastHistoryHeader() { return ReadString(skGlobal, "COMSERVER", "PAST HISTORY HEADER", "Past History"); }
-void TEditingModelConfig::SetPastHistoryHeader(const std::string& value) { WriteString(skGlobal, "COMSERVER", "PAST HISTORY HEADER", value); }
+std::string TEditingModelConfig::GetMedicationHeader() {
+  return ReadString(skGlobal, "COMSERVER", "MEDICATION HEADER", "Current Medications");
+}
+void TEditingModelConfig::SetMedicationHeader(const std::string& value) {
+  WriteString(skGlobal, "COMSERVER", "MEDICATION HEADER", value);
+}
+bool TEditingModelConfig::GetMSWordDisableMergingFieldData() {
+  return ReadBool(skGlobal, "COMSERVER", "MSWORD_DISABLE_MERGING_FIELD_DATA", true);
+}
+void TEditingModelConfig::SetMSWordDisableMergingFieldData(bool value) {
+  WriteBool(skGlobal, "COMSERVER", "MSWORD_DISABLE_MERGING_FIELD_DATA", value);
+}
+bool TEditingModelConfig::GetMSWordPromptNewMessageOnFilenameChange() {
+  return ReadBool(skGlobal, "COMSERVER", "MSWORD_PROMPT_NEW_MESSAGE_ON_FILENAME_CHANGE", false);
+}
+void TEditingModelConfig::SetMSWordPromptNewMessageOnFilenameChange(bool value) {
+  WriteBool(skGlobal, "COMSERVER", "MSWORD_PROMPT_NEW_MESSAGE_ON_FILENAME_CHANGE", value);
+}
+bool TEditingModelConfig::GetMSWordSaveHL7HeadersInRTF() {
+  return ReadBool(skGlobal, "COMSERVER", "MSWORD_SAVE_HL7_HEADERS_IN_RTF", true);
+}
+void TEditingModelConfig::SetMSWordSaveHL7HeadersInRTF(bool value) {
+  WriteBool(skGlobal, "COMSERVER", "MSWORD_SAVE_HL7_HEADERS_IN_RTF", value);
+}
+std::string TEditingModelConfig::GetPastHistoryHeader() {
+  return ReadString(skGlobal, "COMSERVER", "PAST HISTORY HEADER", "Past History");
+}
+void TEditingModelConfig::SetPastHistoryHeader(const std::string& value) {
+  WriteString(skGlobal, "COMSERVER", "PAST HISTORY HEADER", value);
+}
 std::string TEditingModelConfig::GetPatientClass() { return ReadString(skGlobal, "COMSERVER", "PATIENT CLASS", "O"); }
-void TEditingModelConfig::SetPatientClass(const std::string& value) { WriteString(skGlobal, "COMSERVER", "PATIENT CLASS", value); }
+void TEditingModelConfig::SetPatientClass(const std::string& value) {
+  WriteString(skGlobal, "COMSERVER", "PATIENT CLASS", value);
+}
 bool TEditingModelConfig::GetPreview() { return ReadBool(skGlobal, "COMSERVER", "PREVIEW", true); }
 void TEditingModelConfig::SetPreview(bool value) { WriteBool(skGlobal, "COMSERVER", "PREVIEW", value); }
 std::string TEditingModelConfig::GetReportName() { return ReadString(skGlobal, "COMSERVER", "REPORTNAME", "11488-4"); }
-void TEditingModelConfig::SetReportName(const std::string& value) { WriteString(skGlobal, "COMSERVER", "REPORTNAME", value); }
+void TEditingModelConfig::SetReportName(const std::string& value) {
+  WriteString(skGlobal, "COMSERVER", "REPORTNAME", value);
+}
 bool TEditingModelConfig::GetSaveDemographics() { return ReadBool(skGlobal, "COMSERVER", "SAVE_DEMOGRAPHICS", true); }
-void TEditingModelConfig::SetSaveDemographics(bool value) { WriteBool(skGlobal, "COMSERVER", "SAVE_DEMOGRAPHICS", value); }
+void TEditingModelConfig::SetSaveDemographics(bool value) {
+  WriteBool(skGlobal, "COMSERVER", "SAVE_DEMOGRAPHICS", value);
+}
 std::string TEditingModelConfig::GetSentMessageDir() { return ReadString(skGlobal, "COMSERVER", "SentMessageDir", ""); }
-void TEditingModelConfig::SetSentMessageDir(const std::string& value) { WriteString(skGlobal, "COMSERVER", "SentMessageDir", value); }
+void TEditingModelConfig::SetSentMessageDir(const std::string& value) {
+  WriteString(skGlobal, "COMSERVER", "SentMessageDir", value);
+}
 bool TEditingModelConfig::GetUseLoggedInUser() { return ReadBool(skGlobal, "COMSERVER", "USE_LOGGED_IN_USER", false); }
-void TEditingModelConfig::SetUseLoggedInUser(bool value) { WriteBool(skGlobal, "COMSERVER", "USE_LOGGED_IN_USER", value); }
+void TEditingModelConfig::SetUseLoggedInUser(bool value) {
+  WriteBool(skGlobal, "COMSERVER", "USE_LOGGED_IN_USER", value);
+}
 bool TEditingModelConfig::GetUsePracticeName() { return ReadBool(skGlobal, "COMSERVER", "USE_PRACTICE_NAME", false); }
-void TEditingModelConfig::SetUsePracticeName(bool value) { WriteBool(skGlobal, "COMSERVER", "USE_PRACTICE_NAME", value); }
+void TEditingModelConfig::SetUsePracticeName(bool value) {
+  WriteBool(skGlobal, "COMSERVER", "USE_PRACTICE_NAME", value);
+}
 
 void TEditingModelConfig::GetReportAreaNames(std::vector<TReportAreaName>* list) {
   Assert(list != nullptr, "no list for the report area names");
@@ -231,9 +299,15 @@ void TCaptureMessage::SetIgnoredProvIDs(const std::vector<std::string>& list) {
 bool TCaptureMessage::GetCaptureRTFOff() { return ReadBool(skGlobal, "CAPTURE_MESSAGE", "CAPTURE_RTF_OFF", false); }
 void TCaptureMessage::SetCaptureRTFOff(bool value) { WriteBool(skGlobal, "CAPTURE_MESSAGE", "CAPTURE_RTF_OFF", value); }
 std::string TCaptureMessage::GetHotKey() { return ReadString(skGlobal, "CAPTURE SETTINGS", "HOTKEY", "F11"); }
-void TCaptureMessage::SetHotKey(const std::string& value) { WriteString(skGlobal, "CAPTURE SETTINGS", "HOTKEY", value); }
-std::string TCaptureMessage::GetSearchString() { return ReadString(skGlobal, "CAPTURE SETTINGS", "SEARCH_STRING", "re:"); }
-void TCaptureMessage::SetSearchString(const std::string& value) { WriteString(skGlobal, "CAPTURE SETTINGS", "SEARCH_STRING", value); }
+void TCaptureMessage::SetHotKey(const std::string& value) {
+  WriteString(skGlobal, "CAPTURE SETTINGS", "HOTKEY", value);
+}
+std::string TCaptureMessage::GetSearchString() {
+  return ReadString(skGlobal, "CAPTURE SETTINGS", "SEARCH_STRING", "re:");
+}
+void TCaptureMessage::SetSearchString(const std::string& value) {
+  WriteString(skGlobal, "CAPTURE SETTINGS", "SEARCH_STRING", value);
+}
 
 // Modifier presets.
 
@@ -258,17 +332,35 @@ void TModifierConfig::SetModifier(const std::string& name, const std::string& va
 
 // Server events.
 
-bool TServerEventsConfig::GetExportNewAsXML() { return ReadBool(skGlobal, "SERVER_EVENTS", "EXPORT_NEW_AS_XML", false); }
-void TServerEventsConfig::SetExportNewAsXML(bool value) { WriteBool(skGlobal, "SERVER_EVENTS", "EXPORT_NEW_AS_XML", value); }
+bool TServerEventsConfig::GetExportNewAsXML() {
+  return ReadBool(skGlobal, "SERVER_EVENTS", "EXPORT_NEW_AS_XML", false);
+}
+void TServerEventsConfig::SetExportNewAsXML(bool value) {
+  WriteBool(skGlobal, "SERVER_EVENTS", "EXPORT_NEW_AS_XML", value);
+}
 bool TServerEventsConfig::GetFaxNonRoutable() { return ReadBool(skGlobal, "SERVER_EVENTS", "FAX_NON_ROUTABLE", false); }
-void TServerEventsConfig::SetFaxNonRoutable(bool value) { WriteBool(skGlobal, "SERVER_EVENTS", "FAX_NON_ROUTABLE", value); }
-bool TServerEventsConfig::GetPrintNonRoutable() { return ReadBool(skGlobal, "SERVER_EVENTS", "PRINT_NON_ROUTABLE", true); }
-void TServerEventsConfig::SetPrintNonRoutable(bool value) { WriteBool(skGlobal, "SERVER_EVENTS", "PRINT_NON_ROUTABLE", value); }
+void TServerEventsConfig::SetFaxNonRoutable(bool value) {
+  WriteBool(skGlobal, "SERVER_EVENTS", "FAX_NON_ROUTABLE", value);
+}
+bool TServerEventsConfig::GetPrintNonRoutable() {
+  return ReadBool(skGlobal, "SERVER_EVENTS", "PRINT_NON_ROUTABLE", true);
+}
+void TServerEventsConfig::SetPrintNonRoutable(bool value) {
+  WriteBool(skGlobal, "SERVER_EVENTS", "PRINT_NON_ROUTABLE", value);
+}
 bool TServerEventsConfig::GetSaveZDLAsORU() { return ReadBool(skGlobal, "SERVER_EVENTS", "SAVE_ZDL_AS_ORU", false); }
-void TServerEventsConfig::SetSaveZDLAsORU(bool value) { WriteBool(skGlobal, "SERVER_EVENTS", "SAVE_ZDL_AS_ORU", value); }
+void TServerEventsConfig::SetSaveZDLAsORU(bool value) {
+  WriteBool(skGlobal, "SERVER_EVENTS", "SAVE_ZDL_AS_ORU", value);
+}
 bool TServerEventsConfig::GetSaveREFAsORU() { return ReadBool(skGlobal, "SERVER_EVENTS", "SAVE_REF_AS_ORU", false); }
-void TServerEventsConfig::SetSaveREFAsORU(bool value) { WriteBool(skGlobal, "SERVER_EVENTS", "SAVE_REF_AS_ORU", value); }
-std::string TServerEventsConfig::GetXMLExportFolder() { return ReadString(skGlobal, "SERVER_EVENTS", "XML_EXPORT_FOLDER", ""); }
-void TServerEventsConfig::SetXMLExportFolder(const std::string& value) { WriteString(skGlobal, "SERVER_EVENTS", "XML_EXPORT_FOLDER", value); }
+void TServerEventsConfig::SetSaveREFAsORU(bool value) {
+  WriteBool(skGlobal, "SERVER_EVENTS", "SAVE_REF_AS_ORU", value);
+}
+std::string TServerEventsConfig::GetXMLExportFolder() {
+  return ReadString(skGlobal, "SERVER_EVENTS", "XML_EXPORT_FOLDER", "");
+}
+void TServerEventsConfig::SetXMLExportFolder(const std::string& value) {
+  WriteString(skGlobal, "SERVER_EVENTS", "XML_EXPORT_FOLDER", value);
+}
 
 }  // namespace qv

@@ -61,13 +61,19 @@ void TOrderConfig::SetAusPath(bool value) { WriteBool(skGlobal, "ORDER_SETUP", "
 bool TOrderConfig::GetAusRad() { return ReadBool(skGlobal, "ORDER_SETUP", "AUSRAD", false); }
 void TOrderConfig::SetAusRad(bool value) { WriteBool(skGlobal, "ORDER_SETUP", "AUSRAD", value); }
 bool TOrderConfig::GetOrderCustomAccept() { return ReadBool(skGlobal, "ORDER_SETUP", "ORDER_CUSTOM_ACCEPT", false); }
-void TOrderConfig::SetOrderCustomAccept(bool value) { WriteBool(skGlobal, "ORDER_SETUP", "ORDER_CUSTOM_ACCEPT", value); }
+void TOrderConfig::SetOrderCustomAccept(bool value) {
+  WriteBool(skGlobal, "ORDER_SETUP", "ORDER_CUSTOM_ACCEPT", value);
+}
 bool TOrderConfig::GetOrderAccept() { return ReadBool(skGlobal, "ORDER_SETUP", "ORDER_ACCEPT", true); }
 void TOrderConfig::SetOrderAccept(bool value) { WriteBool(skGlobal, "ORDER_SETUP", "ORDER_ACCEPT", value); }
 std::string TOrderConfig::GetOrderCustom() { return ReadString(skGlobal, "ORDER_SETUP", "ORDER_CUSTOM", ""); }
-void TOrderConfig::SetOrderCustom(const std::string& value) { WriteString(skGlobal, "ORDER_SETUP", "ORDER_CUSTOM", value); }
+void TOrderConfig::SetOrderCustom(const std::string& value) {
+  WriteString(skGlobal, "ORDER_SETUP", "ORDER_CUSTOM", value);
+}
 bool TOrderConfig::GetUseNehtaPathRequest() { return ReadBool(skGlobal, "ORDER_SETUP", "USENEHTAPATHREQUEST", false); }
-void TOrderConfig::SetUseNehtaPathRequest(bool value) { WriteBool(skGlobal, "ORDER_SETUP", "USENEHTAPATHREQUEST", value); }
+void TOrderConfig::SetUseNehtaPathRequest(bool value) {
+  WriteBool(skGlobal, "ORDER_SETUP", "USENEHTAPATHREQUEST", value);
+}
 
 Ref<IHL7HD> TOrderConfig::GetPathLab() { return cfg::HDFromText(ReadString(skGlobal, "ORDER_SETUP", "PATH_LAB", "")); }
 
@@ -184,31 +190,79 @@ bool TPIDConfig::GetPhoneRetrieve() { return ReadBool(skGlobal, "PID_CONFIG", "P
 void TPIDConfig::SetPhoneRetrieve(bool value) { WriteBool(skGlobal, "PID_CONFIG", "PHONE_RETRIEVE", value); }
 
 std::string TComplianceConfig::GetAHMLPassword() { return ReadString(skGlobal, "COMPLIANCE", "AHML_Password", ""); }
-void TComplianceConfig::SetAHMLPassword(const std::string& value) { WriteString(skGlobal, "COMPLIANCE", "AHML_Password", value); }
-bool TComplianceConfig::GetAHMLPostIncomingMessages() { return ReadBool(skGlobal, "COMPLIANCE", "AHML_PostIncomingMessages", false); }
-void TComplianceConfig::SetAHMLPostIncomingMessages(bool value) { WriteBool(skGlobal, "COMPLIANCE", "AHML_PostIncomingMessages", value); }
-bool TComplianceConfig::GetAHMLPostOutgoingMessages() { return ReadBool(skGlobal, "COMPLIANCE", "AHML_PostOutgoingMessages", false); }
-void TComplianceConfig::SetAHMLPostOutgoingMessages(bool value) { WriteBool(skGlobal, "COMPLIANCE", "AHML_PostOutgoingMessages", value); }
-bool TComplianceConfig::GetAHMLTestProfileAS4700_2() { return ReadBool(skGlobal, "COMPLIANCE", "AHML_TestProfile_AS4700_2", false); }
-void TComplianceConfig::SetAHMLTestProfileAS4700_2(bool value) { WriteBool(skGlobal, "COMPLIANCE", "AHML_TestProfile_AS4700_2", value); }
-bool TComplianceConfig::GetAHMLTestProfileHL7231() { return ReadBool(skGlobal, "COMPLIANCE", "AHML_TestProfile_HL7231", false); }
-void TComplianceConfig::SetAHMLTestProfileHL7231(bool value) { WriteBool(skGlobal, "COMPLIANCE", "AHML_TestProfile_HL7231", value); }
-bool TComplianceConfig::GetAHMLTestProfilePAGSIP() { return ReadBool(skGlobal, "COMPLIANCE", "AHML_TestProfile_PAGSIP", false); }
-void TComplianceConfig::SetAHMLTestProfilePAGSIP(bool value) { WriteBool(skGlobal, "COMPLIANCE", "AHML_TestProfile_PAGSIP", value); }
-bool TComplianceConfig::GetAHMLTestProfileRef47006() { return ReadBool(skGlobal, "COMPLIANCE", "AHML_TestProfile_ref47006", false); }
-void TComplianceConfig::SetAHMLTestProfileRef47006(bool value) { WriteBool(skGlobal, "COMPLIANCE", "AHML_TestProfile_ref47006", value); }
-bool TComplianceConfig::GetAHMLTestProfileRefHelnk() { return ReadBool(skGlobal, "COMPLIANCE", "AHML_TestProfile_refhelnk", false); }
-void TComplianceConfig::SetAHMLTestProfileRefHelnk(bool value) { WriteBool(skGlobal, "COMPLIANCE", "AHML_TestProfile_refhelnk", value); }
-bool TComplianceConfig::GetAHMLTestProfileRefHelk2() { return ReadBool(skGlobal, "COMPLIANCE", "AHML_TestProfile_refhelk2", false); }
-void TComplianceConfig::SetAHMLTestProfileRefHelk2(bool value) { WriteBool(skGlobal, "COMPLIANCE", "AHML_TestProfile_refhelk2", value); }
-bool TComplianceConfig::GetAHMLTestProfileRefAdrc() { return ReadBool(skGlobal, "COMPLIANCE", "AHML_TestProfile_ref_adrc", false); }
-void TComplianceConfig::SetAHMLTestProfileRefAdrc(bool value) { WriteBool(skGlobal, "COMPLIANCE", "AHML_TestProfile_ref_adrc", value); }
-bool TComplianceConfig::GetAHMLTestProfileRefNids() { return ReadBool(skGlobal, "COMPLIANCE", "AHML_TestProfile_ref_nids", false); }
-void TComplianceConfig::SetAHMLTestProfileRefNids(bool value) { WriteBool(skGlobal, "COMPLIANCE", "AHML_TestProfile_ref_nids", value); }
+void TComplianceConfig::SetAHMLPassword(const std::string& value) {
+  WriteString(skGlobal, "COMPLIANCE", "AHML_Password", value);
+}
+bool TComplianceConfig::GetAHMLPostIncomingMessages() {
+  return ReadBool(skGlobal, "COMPLIANCE", "AHML_PostIncomingMessages", false);
+}
+void TComplianceConfig::SetAHMLPostIncomingMessages(bool value) {
+  WriteBool(skGlobal, "COMPLIANCE", "AHML_PostIncomingMessages", value);
+}
+bool TComplianceConfig::GetAHMLPostOutgoingMessages() {
+  return ReadBool(skGlobal, "COMPLIANCE", "AHML_PostOutgoingMessages", false);
+}
+void TComplianceConfig::SetAHMLPostOutgoingMessages(bool value) {
+  WriteBool(skGlobal, "COMPLIANCE", "AHML_PostOutgoingMessages", value);
+}
+bool TComplianceConfig::GetAHMLTestProfileAS4700_2() {
+  return ReadBool(skGlobal, "COMPLIANCE", "AHML_TestProfile_AS4700_2", false);
+}
+void TComplianceConfig::SetAHMLTestProfileAS4700_2(bool value) {
+  WriteBool(skGlobal, "COMPLIANCE", "AHML_TestProfile_AS4700_2", value);
+}
+bool TComplianceConfig::GetAHMLTestProfileHL7231() {
+  return ReadBool(skGlobal, "COMPLIANCE", "AHML_TestProfile_HL7231", false);
+}
+void TComplianceConfig::SetAHMLTestProfileHL7231(bool value) {
+  WriteBool(skGlobal, "COMPLIANCE", "AHML_TestProfile_HL7231", value);
+}
+bool TComplianceConfig::GetAHMLTestProfilePAGSIP() {
+  return ReadBool(skGlobal, "COMPLIANCE", "AHML_TestProfile_PAGSIP", false);
+}
+void TComplianceConfig::SetAHMLTestProfilePAGSIP(bool value) {
+  WriteBool(skGlobal, "COMPLIANCE", "AHML_TestProfile_PAGSIP", value);
+}
+bool TComplianceConfig::GetAHMLTestProfileRef47006() {
+  return ReadBool(skGlobal, "COMPLIANCE", "AHML_TestProfile_ref47006", false);
+}
+void TComplianceConfig::SetAHMLTestProfileRef47006(bool value) {
+  WriteBool(skGlobal, "COMPLIANCE", "AHML_TestProfile_ref47006", value);
+}
+bool TComplianceConfig::GetAHMLTestProfileRefHelnk() {
+  return ReadBool(skGlobal, "COMPLIANCE", "AHML_TestProfile_refhelnk", false);
+}
+void TComplianceConfig::SetAHMLTestProfileRefHelnk(bool value) {
+  WriteBool(skGlobal, "COMPLIANCE", "AHML_TestProfile_refhelnk", value);
+}
+bool TComplianceConfig::GetAHMLTestProfileRefHelk2() {
+  return ReadBool(skGlobal, "COMPLIANCE", "AHML_TestProfile_refhelk2", false);
+}
+void TComplianceConfig::SetAHMLTestProfileRefHelk2(bool value) {
+  WriteBool(skGlobal, "COMPLIANCE", "AHML_TestProfile_refhelk2", value);
+}
+bool TComplianceConfig::GetAHMLTestProfileRefAdrc() {
+  return ReadBool(skGlobal, "COMPLIANCE", "AHML_TestProfile_ref_adrc", false);
+}
+void TComplianceConfig::SetAHMLTestProfileRefAdrc(bool value) {
+  WriteBool(skGlobal, "COMPLIANCE", "AHML_TestProfile_ref_adrc", value);
+}
+bool TComplianceConfig::GetAHMLTestProfileRefNids() {
+  return ReadBool(skGlobal, "COMPLIANCE", "AHML_TestProfile_ref_nids", false);
+}
+void TComplianceConfig::SetAHMLTestProfileRefNids(bool value) {
+  WriteBool(skGlobal, "COMPLIANCE", "AHML_TestProfile_ref_nids", value);
+}
 std::string TComplianceConfig::GetAHMLUsername() { return ReadString(skGlobal, "COMPLIANCE", "AHML_Username", ""); }
-void TComplianceConfig::SetAHMLUsername(const std::string& value) { WriteString(skGlobal, "COMPLIANCE", "AHML_Username", value); }
-std::string TComplianceConfig::GetTestLogDirectory() { return ReadString(skGlobal, "COMPLIANCE", "TESTLOG_DIRECTORY", ""); }
-void TComplianceConfig::SetTestLogDirectory(const std::string& value) { WriteString(skGlobal, "COMPLIANCE", "TESTLOG_DIRECTORY", value); }
+void TComplianceConfig::SetAHMLUsername(const std::string& value) {
+  WriteString(skGlobal, "COMPLIANCE", "AHML_Username", value);
+}
+std::string TComplianceConfig::GetTestLogDirectory() {
+  return ReadString(skGlobal, "COMPLIANCE", "TESTLOG_DIRECTORY", "");
+}
+void TComplianceConfig::SetTestLogDirectory(const std::string& value) {
+  WriteString(skGlobal, "COMPLIANCE", "TESTLOG_DIRECTORY", value);
+}
 
 // GnuPG.
 
@@ -218,7 +272,9 @@ TGNUPGConfig::~TGNUPGConfig() = default;
 std::string TGNUPGConfig::GetDefaultKey() { return ReadString(skGlobal, "GNUPG", "DEFAULT_KEY", ""); }
 void TGNUPGConfig::SetDefaultKey(const std::string& value) { WriteString(skGlobal, "GNUPG", "DEFAULT_KEY", value); }
 std::string TGNUPGConfig::GetKeyringFolder() { return ReadString(skGlobal, "GNUPG", "KEYRING_FOLDER", ""); }
-void TGNUPGConfig::SetKeyringFolder(const std::string& value) { WriteString(skGlobal, "GNUPG", "KEYRING_FOLDER", value); }
+void TGNUPGConfig::SetKeyringFolder(const std::string& value) {
+  WriteString(skGlobal, "GNUPG", "KEYRING_FOLDER", value);
+}
 
 std::string TGNUPGConfig::GetPassPhrase(const std::string& keyName) {
   {

@@ -25,8 +25,7 @@ int CountChar(std::string_view text, char c) { return static_cast<int>(std::coun
 std::string StripCharSet(std::string_view text, std::string_view set) { return StripChars(text, set); }
 
 std::string IPToPadded(const std::string& address) {
-  Assert(address.size() <= 15,
-         "Illegal length for IPString![" + address + "(" + std::to_string(address.size()) + ")]");
+  Assert(address.size() <= 15, "Illegal length for IPString![" + address + "(" + std::to_string(address.size()) + ")]");
   Assert(CountChar(address, '.') == 3, "Must include exactly 3 dots! [" + address + "]");
   std::string padded;
   for (int i = 1; i <= 4; ++i) {
@@ -41,8 +40,8 @@ std::string IPToPadded(const std::string& address) {
 }
 
 void CheckPadded(const std::string& padded, const std::string& address) {
-  Assert(padded.size() == 12, "Illegal length for IPString![" + address + " (Length:" +
-                                  std::to_string(padded.size()) + ") ]");
+  Assert(padded.size() == 12,
+         "Illegal length for IPString![" + address + " (Length:" + std::to_string(padded.size()) + ") ]");
   for (size_t i = 0; i < 4; ++i) {
     int value = 0;
     for (char c : padded.substr(i * 3, 3)) {

@@ -81,94 +81,182 @@ std::string DefaultEmailFromAddress() {
 
 // Server parameters.
 
-bool TServerParameters::GetAddPITDisplayAlways() { return ReadBool(skGlobal, "SERVER", "ADD_PIT_DISPLAY_ALWAYS", false); }
-void TServerParameters::SetAddPITDisplayAlways(bool value) { WriteBool(skGlobal, "SERVER", "ADD_PIT_DISPLAY_ALWAYS", value); }
+bool TServerParameters::GetAddPITDisplayAlways() {
+  return ReadBool(skGlobal, "SERVER", "ADD_PIT_DISPLAY_ALWAYS", false);
+}
+void TServerParameters::SetAddPITDisplayAlways(bool value) {
+  WriteBool(skGlobal, "SERVER", "ADD_PIT_DISPLAY_ALWAYS", value);
+}
 bool TServerParameters::GetAutoCompleteXCN() { return ReadBool(skGlobal, "SERVER", "AUTO_COMPLETE_XCN", false); }
 void TServerParameters::SetAutoCompleteXCN(bool value) { WriteBool(skGlobal, "SERVER", "AUTO_COMPLETE_XCN", value); }
 std::string TServerParameters::GetTarnwickAck() { return ReadString(skGlobal, "SERVER", "TARNWICK_ACK", ""); }
-void TServerParameters::SetTarnwickAck(const std::string& value) { WriteString(skGlobal, "SERVER", "TARNWICK_ACK", value); }
+void TServerParameters::SetTarnwickAck(const std::string& value) {
+  WriteString(skGlobal, "SERVER", "TARNWICK_ACK", value);
+}
 bool TServerParameters::GetExportAcks() { return ReadBool(skGlobal, "SERVER", "EXPORT_ACKS", false); }
 void TServerParameters::SetExportAcks(bool value) { WriteBool(skGlobal, "SERVER", "EXPORT_ACKS", value); }
-std::string TServerParameters::GetTarnwickExtAckFolder() { return ReadString(skGlobal, "SERVER", "TARNWICK_EXT_ACK_FOLDER", ""); }
-void TServerParameters::SetTarnwickExtAckFolder(const std::string& value) { WriteString(skGlobal, "SERVER", "TARNWICK_EXT_ACK_FOLDER", value); }
+std::string TServerParameters::GetTarnwickExtAckFolder() {
+  return ReadString(skGlobal, "SERVER", "TARNWICK_EXT_ACK_FOLDER", "");
+}
+void TServerParameters::SetTarnwickExtAckFolder(const std::string& value) {
+  WriteString(skGlobal, "SERVER", "TARNWICK_EXT_ACK_FOLDER", value);
+}
 std::string TServerParameters::GetTarnwickModifier() { return ReadString(skGlobal, "SERVER", "TARNWICK_MODIFIER", ""); }
-void TServerParameters::SetTarnwickModifier(const std::string& value) { WriteString(skGlobal, "SERVER", "TARNWICK_MODIFIER", value); }
+void TServerParameters::SetTarnwickModifier(const std::string& value) {
+  WriteString(skGlobal, "SERVER", "TARNWICK_MODIFIER", value);
+}
 bool TServerParameters::GetCheckRSD() { return ReadBool(skGlobal, "MD OPTIONS", "RSD", false); }
 void TServerParameters::SetCheckRSD(bool value) { WriteBool(skGlobal, "MD OPTIONS", "RSD", value); }
 bool TServerParameters::GetConvertToPIT() { return ReadBool(skGlobal, "SERVER", "CONVERT_TO_PIT", false); }
 void TServerParameters::SetConvertToPIT(bool value) { WriteBool(skGlobal, "SERVER", "CONVERT_TO_PIT", value); }
 bool TServerParameters::GetDetachHTMLDisplay() { return ReadBool(skGlobal, "SERVER", "DETACH_HTML_DISPLAY", true); }
-void TServerParameters::SetDetachHTMLDisplay(bool value) { WriteBool(skGlobal, "SERVER", "DETACH_HTML_DISPLAY", value); }
+void TServerParameters::SetDetachHTMLDisplay(bool value) {
+  WriteBool(skGlobal, "SERVER", "DETACH_HTML_DISPLAY", value);
+}
 bool TServerParameters::GetDetachPDFDisplay() { return ReadBool(skGlobal, "SERVER", "DETACH_PDF_DISPLAY", true); }
 void TServerParameters::SetDetachPDFDisplay(bool value) { WriteBool(skGlobal, "SERVER", "DETACH_PDF_DISPLAY", value); }
 bool TServerParameters::GetDetachRTFDisplay() { return ReadBool(skGlobal, "SERVER", "DETACH_RTF_DISPLAY", true); }
 void TServerParameters::SetDetachRTFDisplay(bool value) { WriteBool(skGlobal, "SERVER", "DETACH_RTF_DISPLAY", value); }
 std::string TServerParameters::GetDisplayName() { return ReadString(skGlobal, "SERVER", "DISPLAYNAME", ""); }
-void TServerParameters::SetDisplayName(const std::string& value) { WriteString(skGlobal, "SERVER", "DISPLAYNAME", value); }
+void TServerParameters::SetDisplayName(const std::string& value) {
+  WriteString(skGlobal, "SERVER", "DISPLAYNAME", value);
+}
 std::string TServerParameters::GetFilePrefix() { return ReadString(skGlobal, "SERVER", "FILE_PREFIX", ""); }
-void TServerParameters::SetFilePrefix(const std::string& value) { WriteString(skGlobal, "SERVER", "FILE_PREFIX", value); }
+void TServerParameters::SetFilePrefix(const std::string& value) {
+  WriteString(skGlobal, "SERVER", "FILE_PREFIX", value);
+}
 bool TServerParameters::GetGatewayBlobRouting() { return ReadBool(skGlobal, "SERVER", "GATEWAY_BLOB_ROUTING", false); }
-void TServerParameters::SetGatewayBlobRouting(bool value) { WriteBool(skGlobal, "SERVER", "GATEWAY_BLOB_ROUTING", value); }
+void TServerParameters::SetGatewayBlobRouting(bool value) {
+  WriteBool(skGlobal, "SERVER", "GATEWAY_BLOB_ROUTING", value);
+}
 int32_t TServerParameters::GetServerTypeValue() { return ReadInteger(skGlobal, "SERVER", "SERVER_TYPE", 0); }
 void TServerParameters::SetServerTypeValue(int32_t value) { WriteInteger(skGlobal, "SERVER", "SERVER_TYPE", value); }
 std::string TServerParameters::GetMonitoredServers() { return ReadString(skGlobal, "SERVER", "MONITORED_SERVERS", ""); }
-void TServerParameters::SetMonitoredServers(const std::string& value) { WriteString(skGlobal, "SERVER", "MONITORED_SERVERS", value); }
+void TServerParameters::SetMonitoredServers(const std::string& value) {
+  WriteString(skGlobal, "SERVER", "MONITORED_SERVERS", value);
+}
 bool TServerParameters::GetNoKeepAlive() { return ReadBool(skGlobal, "SERVER", "NO_KEEP_ALIVE", true); }
 void TServerParameters::SetNoKeepAlive(bool value) { WriteBool(skGlobal, "SERVER", "NO_KEEP_ALIVE", value); }
-std::string TServerParameters::GetTarnwickPathologyDir() { return ReadString(skGlobal, "TARNWICK", "PATHOLOGYDIR", ""); }
-void TServerParameters::SetTarnwickPathologyDir(const std::string& value) { WriteString(skGlobal, "TARNWICK", "PATHOLOGYDIR", value); }
-int32_t TServerParameters::GetPITDrNameDisplayMode() { return ReadInteger(skGlobal, "SERVER", "PIT_DR_NAME_DISPLAY_MODE", 0); }
-void TServerParameters::SetPITDrNameDisplayMode(int32_t value) { WriteInteger(skGlobal, "SERVER", "PIT_DR_NAME_DISPLAY_MODE", value); }
+std::string TServerParameters::GetTarnwickPathologyDir() {
+  return ReadString(skGlobal, "TARNWICK", "PATHOLOGYDIR", "");
+}
+void TServerParameters::SetTarnwickPathologyDir(const std::string& value) {
+  WriteString(skGlobal, "TARNWICK", "PATHOLOGYDIR", value);
+}
+int32_t TServerParameters::GetPITDrNameDisplayMode() {
+  return ReadInteger(skGlobal, "SERVER", "PIT_DR_NAME_DISPLAY_MODE", 0);
+}
+void TServerParameters::SetPITDrNameDisplayMode(int32_t value) {
+  WriteInteger(skGlobal, "SERVER", "PIT_DR_NAME_DISPLAY_MODE", value);
+}
 int32_t TServerParameters::GetPort() { return ReadInteger(skGlobal, "SERVER", "PORT", 9999); }
 void TServerParameters::SetPort(int32_t value) { WriteInteger(skGlobal, "SERVER", "PORT", value); }
-bool TServerParameters::GetProcessRestAdminUploadXMLAckButDontProcess() { return ReadBool(skGlobal, "SERVER", "PROCESS_REST_ADMIN_UPLOADXML_ACK_BUT_DONT_PROCESS", false); }
-void TServerParameters::SetProcessRestAdminUploadXMLAckButDontProcess(bool value) { WriteBool(skGlobal, "SERVER", "PROCESS_REST_ADMIN_UPLOADXML_ACK_BUT_DONT_PROCESS", value); }
-bool TServerParameters::GetProcessRestAdminUploadXMLEnabled() { return ReadBool(skGlobal, "SERVER", "PROCESS_REST_ADMIN_UPLOADXML_ENABLED", false); }
-void TServerParameters::SetProcessRestAdminUploadXMLEnabled(bool value) { WriteBool(skGlobal, "SERVER", "PROCESS_REST_ADMIN_UPLOADXML_ENABLED", value); }
-int32_t TServerParameters::GetProcessRestAdminUploadXMLMaxSizeKB() { return ReadInteger(skGlobal, "SERVER", "PROCESS_REST_ADMIN_UPLOADXML_MAX_SIZE_KB", 1000); }
-void TServerParameters::SetProcessRestAdminUploadXMLMaxSizeKB(int32_t value) { WriteInteger(skGlobal, "SERVER", "PROCESS_REST_ADMIN_UPLOADXML_MAX_SIZE_KB", value); }
-int32_t TServerParameters::GetNumberOfProxyConnections() { return ReadInteger(skGlobal, "GENERAL", "NUMBER_OF_PROXY_CONNECTIONS", 3); }
-void TServerParameters::SetNumberOfProxyConnections(int32_t value) { WriteInteger(skGlobal, "GENERAL", "NUMBER_OF_PROXY_CONNECTIONS", value); }
-std::string TServerParameters::GetTarnwickRadiologyDir() { return ReadString(skGlobal, "TARNWICK", "RADIOLOGOGYDIR", ""); }
-void TServerParameters::SetTarnwickRadiologyDir(const std::string& value) { WriteString(skGlobal, "TARNWICK", "RADIOLOGOGYDIR", value); }
+bool TServerParameters::GetProcessRestAdminUploadXMLAckButDontProcess() {
+  return ReadBool(skGlobal, "SERVER", "PROCESS_REST_ADMIN_UPLOADXML_ACK_BUT_DONT_PROCESS", false);
+}
+void TServerParameters::SetProcessRestAdminUploadXMLAckButDontProcess(bool value) {
+  WriteBool(skGlobal, "SERVER", "PROCESS_REST_ADMIN_UPLOADXML_ACK_BUT_DONT_PROCESS", value);
+}
+bool TServerParameters::GetProcessRestAdminUploadXMLEnabled() {
+  return ReadBool(skGlobal, "SERVER", "PROCESS_REST_ADMIN_UPLOADXML_ENABLED", false);
+}
+void TServerParameters::SetProcessRestAdminUploadXMLEnabled(bool value) {
+  WriteBool(skGlobal, "SERVER", "PROCESS_REST_ADMIN_UPLOADXML_ENABLED", value);
+}
+int32_t TServerParameters::GetProcessRestAdminUploadXMLMaxSizeKB() {
+  return ReadInteger(skGlobal, "SERVER", "PROCESS_REST_ADMIN_UPLOADXML_MAX_SIZE_KB", 1000);
+}
+void TServerParameters::SetProcessRestAdminUploadXMLMaxSizeKB(int32_t value) {
+  WriteInteger(skGlobal, "SERVER", "PROCESS_REST_ADMIN_UPLOADXML_MAX_SIZE_KB", value);
+}
+int32_t TServerParameters::GetNumberOfProxyConnections() {
+  return ReadInteger(skGlobal, "GENERAL", "NUMBER_OF_PROXY_CONNECTIONS", 3);
+}
+void TServerParameters::SetNumberOfProxyConnections(int32_t value) {
+  WriteInteger(skGlobal, "GENERAL", "NUMBER_OF_PROXY_CONNECTIONS", value);
+}
+std::string TServerParameters::GetTarnwickRadiologyDir() {
+  return ReadString(skGlobal, "TARNWICK", "RADIOLOGOGYDIR", "");
+}
+void TServerParameters::SetTarnwickRadiologyDir(const std::string& value) {
+  WriteString(skGlobal, "TARNWICK", "RADIOLOGOGYDIR", value);
+}
 bool TServerParameters::GetRelayMFN() { return ReadBool(skGlobal, "GENERAL", "RELAY_MFN", false); }
 void TServerParameters::SetRelayMFN(bool value) { WriteBool(skGlobal, "GENERAL", "RELAY_MFN", value); }
 bool TServerParameters::GetRouteToFile() { return ReadBool(skGlobal, "SERVER", "ROUTE_TO_FILE", false); }
 void TServerParameters::SetRouteToFile(bool value) { WriteBool(skGlobal, "SERVER", "ROUTE_TO_FILE", value); }
-std::string TServerParameters::GetRouteToFileFolder() { return ReadString(skGlobal, "SERVER", "ROUTE_TO_FILE_FOLDER", ""); }
-void TServerParameters::SetRouteToFileFolder(const std::string& value) { WriteString(skGlobal, "SERVER", "ROUTE_TO_FILE_FOLDER", value); }
-int32_t TServerParameters::GetRoutingPingTimeout() { return ReadInteger(skGlobal, "SERVER", "ROUTING_PING_TIMEOUT", 45); }
-void TServerParameters::SetRoutingPingTimeout(int32_t value) { WriteInteger(skGlobal, "SERVER", "ROUTING_PING_TIMEOUT", value); }
+std::string TServerParameters::GetRouteToFileFolder() {
+  return ReadString(skGlobal, "SERVER", "ROUTE_TO_FILE_FOLDER", "");
+}
+void TServerParameters::SetRouteToFileFolder(const std::string& value) {
+  WriteString(skGlobal, "SERVER", "ROUTE_TO_FILE_FOLDER", value);
+}
+int32_t TServerParameters::GetRoutingPingTimeout() {
+  return ReadInteger(skGlobal, "SERVER", "ROUTING_PING_TIMEOUT", 45);
+}
+void TServerParameters::SetRoutingPingTimeout(int32_t value) {
+  WriteInteger(skGlobal, "SERVER", "ROUTING_PING_TIMEOUT", value);
+}
 bool TServerParameters::GetSaveORUInPathology() { return ReadBool(skGlobal, "SERVER", "SAVE_ORU_IN_PATHOLOGY", false); }
-void TServerParameters::SetSaveORUInPathology(bool value) { WriteBool(skGlobal, "SERVER", "SAVE_ORU_IN_PATHOLOGY", value); }
+void TServerParameters::SetSaveORUInPathology(bool value) {
+  WriteBool(skGlobal, "SERVER", "SAVE_ORU_IN_PATHOLOGY", value);
+}
 bool TServerParameters::GetSaveRTFOnlyAsPIT() { return ReadBool(skGlobal, "SERVER", "SAVE_RTF_ONLY_AS_PIT", true); }
-void TServerParameters::SetSaveRTFOnlyAsPIT(bool value) { WriteBool(skGlobal, "SERVER", "SAVE_RTF_ONLY_AS_PIT", value); }
+void TServerParameters::SetSaveRTFOnlyAsPIT(bool value) {
+  WriteBool(skGlobal, "SERVER", "SAVE_RTF_ONLY_AS_PIT", value);
+}
 bool TServerParameters::GetDoNotRegisterZDL() { return ReadBool(skGlobal, "SERVER", "DO_NOT_REGISTER_ZDL", false); }
 void TServerParameters::SetDoNotRegisterZDL(bool value) { WriteBool(skGlobal, "SERVER", "DO_NOT_REGISTER_ZDL", value); }
 std::string TServerParameters::GetSlaveServers() { return ReadString(skGlobal, "SERVER", "SLAVE_SERVERS", ""); }
-void TServerParameters::SetSlaveServers(const std::string& value) { WriteString(skGlobal, "SERVER", "SLAVE_SERVERS", value); }
-std::string TServerParameters::GetSlaveServersUpdate() { return ReadString(skGlobal, "SERVER", "SLAVE_SERVERS_UPDATE", ""); }
-void TServerParameters::SetSlaveServersUpdate(const std::string& value) { WriteString(skGlobal, "SERVER", "SLAVE_SERVERS_UPDATE", value); }
+void TServerParameters::SetSlaveServers(const std::string& value) {
+  WriteString(skGlobal, "SERVER", "SLAVE_SERVERS", value);
+}
+std::string TServerParameters::GetSlaveServersUpdate() {
+  return ReadString(skGlobal, "SERVER", "SLAVE_SERVERS_UPDATE", "");
+}
+void TServerParameters::SetSlaveServersUpdate(const std::string& value) {
+  WriteString(skGlobal, "SERVER", "SLAVE_SERVERS_UPDATE", value);
+}
 std::string TServerParameters::GetTimeZone() { return ReadString(skGlobal, "GENERAL", "TIMEZONE", "+1000"); }
 void TServerParameters::SetTimeZone(const std::string& value) { WriteString(skGlobal, "GENERAL", "TIMEZONE", value); }
 bool TServerParameters::GetUseNexusProxy() { return ReadBool(skGlobal, "SERVER", "USE_NEXUS_PROXY", false); }
 void TServerParameters::SetUseNexusProxy(bool value) { WriteBool(skGlobal, "SERVER", "USE_NEXUS_PROXY", value); }
 bool TServerParameters::GetValidateNumericOBX() { return ReadBool(skGlobal, "SERVER", "VALIDATE_NUMERIC_OBX", false); }
-void TServerParameters::SetValidateNumericOBX(bool value) { WriteBool(skGlobal, "SERVER", "VALIDATE_NUMERIC_OBX", value); }
+void TServerParameters::SetValidateNumericOBX(bool value) {
+  WriteBool(skGlobal, "SERVER", "VALIDATE_NUMERIC_OBX", value);
+}
 bool TServerParameters::GetWebAccessAllowed() { return ReadBool(skGlobal, "SERVER", "WEB_ACCESS_ALLOWED", false); }
 void TServerParameters::SetWebAccessAllowed(bool value) { WriteBool(skGlobal, "SERVER", "WEB_ACCESS_ALLOWED", value); }
-int32_t TServerParameters::GetXCNDrNameDisplayFormat() { return ReadInteger(skGlobal, "SERVER", "XCN_DRNAME_DISPLAYFORMAT", 0); }
-void TServerParameters::SetXCNDrNameDisplayFormat(int32_t value) { WriteInteger(skGlobal, "SERVER", "XCN_DRNAME_DISPLAYFORMAT", value); }
+int32_t TServerParameters::GetXCNDrNameDisplayFormat() {
+  return ReadInteger(skGlobal, "SERVER", "XCN_DRNAME_DISPLAYFORMAT", 0);
+}
+void TServerParameters::SetXCNDrNameDisplayFormat(int32_t value) {
+  WriteInteger(skGlobal, "SERVER", "XCN_DRNAME_DISPLAYFORMAT", value);
+}
 std::string TServerParameters::GetRoutingDSC() { return ReadString(skGlobal, "SERVER", "ROUTING_DSC", "0"); }
-void TServerParameters::SetRoutingDSC(const std::string& value) { WriteString(skGlobal, "SERVER", "ROUTING_DSC", value); }
+void TServerParameters::SetRoutingDSC(const std::string& value) {
+  WriteString(skGlobal, "SERVER", "ROUTING_DSC", value);
+}
 std::string TServerParameters::GetSTFDSC() { return ReadString(skGlobal, "SERVER", "STF_DSC", "0"); }
 void TServerParameters::SetSTFDSC(const std::string& value) { WriteString(skGlobal, "SERVER", "STF_DSC", value); }
-std::string TServerParameters::GetSTFLastUpdateTime() { return ReadString(skGlobal, "SERVER", "STF_LAST_UPDATE_TIME", ""); }
-void TServerParameters::SetSTFLastUpdateTime(const std::string& value) { WriteString(skGlobal, "SERVER", "STF_LAST_UPDATE_TIME", value); }
-std::string TServerParameters::GetSTFPracticePostcodes() { return ReadString(skGlobal, "SERVER", "STF_PRACTICE_POSTCODES", ""); }
-void TServerParameters::SetSTFPracticePostcodes(const std::string& value) { WriteString(skGlobal, "SERVER", "STF_PRACTICE_POSTCODES", value); }
-std::string TServerParameters::GetSTFPracticePostcodesExpanded() { return ReadString(skGlobal, "SERVER", "STF_PRACTICE_POSTCODES_EXPANDED", ""); }
-void TServerParameters::SetSTFPracticePostcodesExpanded(const std::string& value) { WriteString(skGlobal, "SERVER", "STF_PRACTICE_POSTCODES_EXPANDED", value); }
+std::string TServerParameters::GetSTFLastUpdateTime() {
+  return ReadString(skGlobal, "SERVER", "STF_LAST_UPDATE_TIME", "");
+}
+void TServerParameters::SetSTFLastUpdateTime(const std::string& value) {
+  WriteString(skGlobal, "SERVER", "STF_LAST_UPDATE_TIME", value);
+}
+std::string TServerParameters::GetSTFPracticePostcodes() {
+  return ReadString(skGlobal, "SERVER", "STF_PRACTICE_POSTCODES", "");
+}
+void TServerParameters::SetSTFPracticePostcodes(const std::string& value) {
+  WriteString(skGlobal, "SERVER", "STF_PRACTICE_POSTCODES", value);
+}
+std::string TServerParameters::GetSTFPracticePostcodesExpanded() {
+  return ReadString(skGlobal, "SERVER", "STF_PRACTICE_POSTCODES_EXPANDED", "");
+}
+void TServerParameters::SetSTFPracticePostcodesExpanded(const std::string& value) {
+  WriteString(skGlobal, "SERVER", "STF_PRACTICE_POSTCODES_EXPANDED", value);
+}
 
 std::string TServerParameters::Folder(const std::string& key, const std::string& folder) {
   auto guard = ReadGuard();
@@ -213,7 +301,9 @@ void TServerParameters::SetADTSubscribers(const Ref<IHL7HDList>& value) {
   Storage(skGlobal)->WriteString("SERVER", "ADTSUBSCRIBERS", cfg::HDListToText(value));
 }
 
-bool TServerParameters::GetMonitorServers() { return LenientBool(ReadString(skGlobal, "SERVER", "MONITOR_SERVERS", "FALSE")); }
+bool TServerParameters::GetMonitorServers() {
+  return LenientBool(ReadString(skGlobal, "SERVER", "MONITOR_SERVERS", "FALSE"));
+}
 void TServerParameters::SetMonitorServers(bool value) {
   WriteString(skGlobal, "SERVER", "MONITOR_SERVERS", value ? "True" : "False");
 }
@@ -267,29 +357,61 @@ void TServerParameters::SetAllowedIPs(const std::vector<std::string>& list) {
 
 // Message options.
 
-bool TMessageOptionsConfig::GetRouteDisplaySegments() { return ReadBool(skGlobal, "ROUTING", "ROUTE_DISPLAY_SEGMENTS", false); }
-void TMessageOptionsConfig::SetRouteDisplaySegments(bool value) { WriteBool(skGlobal, "ROUTING", "ROUTE_DISPLAY_SEGMENTS", value); }
+bool TMessageOptionsConfig::GetRouteDisplaySegments() {
+  return ReadBool(skGlobal, "ROUTING", "ROUTE_DISPLAY_SEGMENTS", false);
+}
+void TMessageOptionsConfig::SetRouteDisplaySegments(bool value) {
+  WriteBool(skGlobal, "ROUTING", "ROUTE_DISPLAY_SEGMENTS", value);
+}
 bool TMessageOptionsConfig::GetAddDisclaimerOBX() { return ReadBool(skGlobal, "ROUTING", "ADD_DISCLAIMER_OBX", true); }
-void TMessageOptionsConfig::SetAddDisclaimerOBX(bool value) { WriteBool(skGlobal, "ROUTING", "ADD_DISCLAIMER_OBX", value); }
-bool TMessageOptionsConfig::GetCheckSendingKeyPermissions() { return ReadBool(skGlobal, "ROUTING", "CHECK_SENDING_KEY_PERMISSIONS", false); }
-void TMessageOptionsConfig::SetCheckSendingKeyPermissions(bool value) { WriteBool(skGlobal, "ROUTING", "CHECK_SENDING_KEY_PERMISSIONS", value); }
-std::string TMessageOptionsConfig::GetDefaultPrincipleResultInterpreter() { return ReadString(skGlobal, "ROUTING", "DEFAULT_PRINCIPLE_RESULT_INTERPRETER", ""); }
-void TMessageOptionsConfig::SetDefaultPrincipleResultInterpreter(const std::string& value) { WriteString(skGlobal, "ROUTING", "DEFAULT_PRINCIPLE_RESULT_INTERPRETER", value); }
-std::string TMessageOptionsConfig::GetDoctorReceivingNoAddressReport() { return ReadString(skGlobal, "ROUTING", "DOCTOR_RECEIVING_NO_ADDRESS_REPORT", ""); }
-void TMessageOptionsConfig::SetDoctorReceivingNoAddressReport(const std::string& value) { WriteString(skGlobal, "ROUTING", "DOCTOR_RECEIVING_NO_ADDRESS_REPORT", value); }
-std::string TMessageOptionsConfig::GetPracticesSubmittingReportsToEdit() { return ReadString(skGlobal, "ROUTING", "PRACTICES_SUBMITTING_REPORTS_TO_EDIT", ""); }
-void TMessageOptionsConfig::SetPracticesSubmittingReportsToEdit(const std::string& value) { WriteString(skGlobal, "ROUTING", "PRACTICES_SUBMITTING_REPORTS_TO_EDIT", value); }
+void TMessageOptionsConfig::SetAddDisclaimerOBX(bool value) {
+  WriteBool(skGlobal, "ROUTING", "ADD_DISCLAIMER_OBX", value);
+}
+bool TMessageOptionsConfig::GetCheckSendingKeyPermissions() {
+  return ReadBool(skGlobal, "ROUTING", "CHECK_SENDING_KEY_PERMISSIONS", false);
+}
+void TMessageOptionsConfig::SetCheckSendingKeyPermissions(bool value) {
+  WriteBool(skGlobal, "ROUTING", "CHECK_SENDING_KEY_PERMISSIONS", value);
+}
+std::string TMessageOptionsConfig::GetDefaultPrincipleResultInterpreter() {
+  return ReadString(skGlobal, "ROUTING", "DEFAULT_PRINCIPLE_RESULT_INTERPRETER", "");
+}
+void TMessageOptionsConfig::SetDefaultPrincipleResultInterpreter(const std::string& value) {
+  WriteString(skGlobal, "ROUTING", "DEFAULT_PRINCIPLE_RESULT_INTERPRETER", value);
+}
+std::string TMessageOptionsConfig::GetDoctorReceivingNoAddressReport() {
+  return ReadString(skGlobal, "ROUTING", "DOCTOR_RECEIVING_NO_ADDRESS_REPORT", "");
+}
+void TMessageOptionsConfig::SetDoctorReceivingNoAddressReport(const std::string& value) {
+  WriteString(skGlobal, "ROUTING", "DOCTOR_RECEIVING_NO_ADDRESS_REPORT", value);
+}
+std::string TMessageOptionsConfig::GetPracticesSubmittingReportsToEdit() {
+  return ReadString(skGlobal, "ROUTING", "PRACTICES_SUBMITTING_REPORTS_TO_EDIT", "");
+}
+void TMessageOptionsConfig::SetPracticesSubmittingReportsToEdit(const std::string& value) {
+  WriteString(skGlobal, "ROUTING", "PRACTICES_SUBMITTING_REPORTS_TO_EDIT", value);
+}
 bool TMessageOptionsConfig::GetRoutePITSegments() { return ReadBool(skGlobal, "ROUTING", "ROUTE_PIT_SEGMENTS", true); }
-void TMessageOptionsConfig::SetRoutePITSegments(bool value) { WriteBool(skGlobal, "ROUTING", "ROUTE_PIT_SEGMENTS", value); }
+void TMessageOptionsConfig::SetRoutePITSegments(bool value) {
+  WriteBool(skGlobal, "ROUTING", "ROUTE_PIT_SEGMENTS", value);
+}
 bool TMessageOptionsConfig::GetViewPITSegments() { return ReadBool(skGlobal, "ROUTING", "VIEW_PIT_SEGMENTS", true); }
-void TMessageOptionsConfig::SetViewPITSegments(bool value) { WriteBool(skGlobal, "ROUTING", "VIEW_PIT_SEGMENTS", value); }
+void TMessageOptionsConfig::SetViewPITSegments(bool value) {
+  WriteBool(skGlobal, "ROUTING", "VIEW_PIT_SEGMENTS", value);
+}
 
 // Delivery.
 
-int32_t TDeliveryConfig::GetBrisoldDeliveryTime() { return ReadInteger(skGlobal, "SERVER", "BRISOLD DELIVERY TIME", 24); }
-void TDeliveryConfig::SetBrisoldDeliveryTime(int32_t value) { WriteInteger(skGlobal, "SERVER", "BRISOLD DELIVERY TIME", value); }
+int32_t TDeliveryConfig::GetBrisoldDeliveryTime() {
+  return ReadInteger(skGlobal, "SERVER", "BRISOLD DELIVERY TIME", 24);
+}
+void TDeliveryConfig::SetBrisoldDeliveryTime(int32_t value) {
+  WriteInteger(skGlobal, "SERVER", "BRISOLD DELIVERY TIME", value);
+}
 bool TDeliveryConfig::GetSendNonRoutable() { return ReadBool(skGlobal, "NON_ROUTABLE", "SEND_NON_ROUTABLE", false); }
-void TDeliveryConfig::SetSendNonRoutable(bool value) { WriteBool(skGlobal, "NON_ROUTABLE", "SEND_NON_ROUTABLE", value); }
+void TDeliveryConfig::SetSendNonRoutable(bool value) {
+  WriteBool(skGlobal, "NON_ROUTABLE", "SEND_NON_ROUTABLE", value);
+}
 
 void TDeliveryConfig::AddUserForReport(const Ref<IHL7XCN>& person) {
   if (!person || !IsProviderNumber(person->GetIDNumber())) return;
@@ -373,27 +495,49 @@ void TEMailConfig::SetFrom(const std::string& value) { WriteString(skGlobal, "EM
 std::string TEMailConfig::GetSMTPHost() { return ReadString(skGlobal, "EMAIL", "SMTPHOST", kDefaultSMTPHost); }
 void TEMailConfig::SetSMTPHost(const std::string& value) { WriteString(skGlobal, "EMAIL", "SMTPHOST", value); }
 
-std::string TEMailConfig::GetAllowedSourceIPNetworks() { return ReadString(skGlobal, "SMTP_LISTENER", "ALLOWED_SOURCE_IP_NETWORKS", ""); }
-void TEMailConfig::SetAllowedSourceIPNetworks(const std::string& value) { WriteString(skGlobal, "SMTP_LISTENER", "ALLOWED_SOURCE_IP_NETWORKS", value); }
-std::string TEMailConfig::GetAlternateEmailAddressQueues() { return ReadString(skGlobal, "SMTP_LISTENER", "ALTERNATE_EMAIL_ADDRESS_QUEUES", ""); }
-void TEMailConfig::SetAlternateEmailAddressQueues(const std::string& value) { WriteString(skGlobal, "SMTP_LISTENER", "ALTERNATE_EMAIL_ADDRESS_QUEUES", value); }
-std::string TEMailConfig::GetEmailAddressForSMTPSubdir() { return ReadString(skGlobal, "SMTP_LISTENER", "EMAIL_ADDRESS_FOR_SMTP_SUBDIR", ""); }
-void TEMailConfig::SetEmailAddressForSMTPSubdir(const std::string& value) { WriteString(skGlobal, "SMTP_LISTENER", "EMAIL_ADDRESS_FOR_SMTP_SUBDIR", value); }
+std::string TEMailConfig::GetAllowedSourceIPNetworks() {
+  return ReadString(skGlobal, "SMTP_LISTENER", "ALLOWED_SOURCE_IP_NETWORKS", "");
+}
+void TEMailConfig::SetAllowedSourceIPNetworks(const std::string& value) {
+  WriteString(skGlobal, "SMTP_LISTENER", "ALLOWED_SOURCE_IP_NETWORKS", value);
+}
+std::string TEMailConfig::GetAlternateEmailAddressQueues() {
+  return ReadString(skGlobal, "SMTP_LISTENER", "ALTERNATE_EMAIL_ADDRESS_QUEUES", "");
+}
+void TEMailConfig::SetAlternateEmailAddressQueues(const std::string& value) {
+  WriteString(skGlobal, "SMTP_LISTENER", "ALTERNATE_EMAIL_ADDRESS_QUEUES", value);
+}
+std::string TEMailConfig::GetEmailAddressForSMTPSubdir() {
+  return ReadString(skGlobal, "SMTP_LISTENER", "EMAIL_ADDRESS_FOR_SMTP_SUBDIR", "");
+}
+void TEMailConfig::SetEmailAddressForSMTPSubdir(const std::string& value) {
+  WriteString(skGlobal, "SMTP_LISTENER", "EMAIL_ADDRESS_FOR_SMTP_SUBDIR", value);
+}
 
 // Specific servers.
 
 std::string TSpecificServerConfig::GetMasterFiles() { return ReadString(skGlobal, "SERVER", "MASTER_FILES", ""); }
-void TSpecificServerConfig::SetMasterFiles(const std::string& value) { WriteString(skGlobal, "SERVER", "MASTER_FILES", value); }
+void TSpecificServerConfig::SetMasterFiles(const std::string& value) {
+  WriteString(skGlobal, "SERVER", "MASTER_FILES", value);
+}
 std::string TSpecificServerConfig::GetCancerRegIds() { return ReadString(skGlobal, "SERVER", "CANCER_REG_IDS", ""); }
-void TSpecificServerConfig::SetCancerRegIds(const std::string& value) { WriteString(skGlobal, "SERVER", "CANCER_REG_IDS", value); }
+void TSpecificServerConfig::SetCancerRegIds(const std::string& value) {
+  WriteString(skGlobal, "SERVER", "CANCER_REG_IDS", value);
+}
 std::string TSpecificServerConfig::GetMims() { return ReadString(skGlobal, "SERVER", "MIMS", ""); }
 void TSpecificServerConfig::SetMims(const std::string& value) { WriteString(skGlobal, "SERVER", "MIMS", value); }
 std::string TSpecificServerConfig::GetStfServer() { return ReadString(skGlobal, "SERVER", "STF_SERVER", ""); }
-void TSpecificServerConfig::SetStfServer(const std::string& value) { WriteString(skGlobal, "SERVER", "STF_SERVER", value); }
+void TSpecificServerConfig::SetStfServer(const std::string& value) {
+  WriteString(skGlobal, "SERVER", "STF_SERVER", value);
+}
 std::string TSpecificServerConfig::GetQvServer() { return ReadString(skGlobal, "SERVER", "Qv_SERVER", ""); }
-void TSpecificServerConfig::SetQvServer(const std::string& value) { WriteString(skGlobal, "SERVER", "Qv_SERVER", value); }
+void TSpecificServerConfig::SetQvServer(const std::string& value) {
+  WriteString(skGlobal, "SERVER", "Qv_SERVER", value);
+}
 std::string TSpecificServerConfig::GetTerminology() { return ReadString(skGlobal, "SERVER", "TERMINOLOGY", ""); }
-void TSpecificServerConfig::SetTerminology(const std::string& value) { WriteString(skGlobal, "SERVER", "TERMINOLOGY", value); }
+void TSpecificServerConfig::SetTerminology(const std::string& value) {
+  WriteString(skGlobal, "SERVER", "TERMINOLOGY", value);
+}
 
 Ref<IHL7HDList> TSpecificServerConfig::GetCancerRegHD() {
   return cfg::HDListFromText(ReadString(skGlobal, "SERVER", "CANCER_REG_HD", ""));
@@ -417,11 +561,21 @@ void TSpecificServerConfig::SetCancerRegXCN(const Ref<IHL7XCNList>& value) {
 // Network console.
 
 std::string TNetworkConsole::GetPDServer() { return ReadString(skGlobal, "NETWORK_CONSOLE", "PD_SERVER", ""); }
-void TNetworkConsole::SetPDServer(const std::string& value) { WriteString(skGlobal, "NETWORK_CONSOLE", "PD_SERVER", value); }
-std::string TNetworkConsole::GetRegistrationServer() { return ReadString(skGlobal, "NETWORK_CONSOLE", "REGISTRATION_SERVER", ""); }
-void TNetworkConsole::SetRegistrationServer(const std::string& value) { WriteString(skGlobal, "NETWORK_CONSOLE", "REGISTRATION_SERVER", value); }
-std::string TNetworkConsole::GetRoutingServer() { return ReadString(skGlobal, "NETWORK_CONSOLE", "ROUTING_SERVER", ""); }
-void TNetworkConsole::SetRoutingServer(const std::string& value) { WriteString(skGlobal, "NETWORK_CONSOLE", "ROUTING_SERVER", value); }
+void TNetworkConsole::SetPDServer(const std::string& value) {
+  WriteString(skGlobal, "NETWORK_CONSOLE", "PD_SERVER", value);
+}
+std::string TNetworkConsole::GetRegistrationServer() {
+  return ReadString(skGlobal, "NETWORK_CONSOLE", "REGISTRATION_SERVER", "");
+}
+void TNetworkConsole::SetRegistrationServer(const std::string& value) {
+  WriteString(skGlobal, "NETWORK_CONSOLE", "REGISTRATION_SERVER", value);
+}
+std::string TNetworkConsole::GetRoutingServer() {
+  return ReadString(skGlobal, "NETWORK_CONSOLE", "ROUTING_SERVER", "");
+}
+void TNetworkConsole::SetRoutingServer(const std::string& value) {
+  WriteString(skGlobal, "NETWORK_CONSOLE", "ROUTING_SERVER", value);
+}
 
 // LLP listeners.
 

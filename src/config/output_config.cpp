@@ -5,9 +5,13 @@ namespace qv {
 std::string TPrinterLabels::GetPageLayout() { return ReadString(skGlobal, Section(), "PAGELAYOUT", ""); }
 void TPrinterLabels::SetPageLayout(const std::string& value) { WriteString(skGlobal, Section(), "PAGELAYOUT", value); }
 std::string TPrinterLabels::GetLabelLayoutName() { return ReadString(skGlobal, Section(), "LABELLAYOUTNAME", ""); }
-void TPrinterLabels::SetLabelLayoutName(const std::string& value) { WriteString(skGlobal, Section(), "LABELLAYOUTNAME", value); }
+void TPrinterLabels::SetLabelLayoutName(const std::string& value) {
+  WriteString(skGlobal, Section(), "LABELLAYOUTNAME", value);
+}
 std::string TPrinterLabels::GetPageMargins() { return ReadString(skGlobal, Section(), "PAGEMARGINS", ""); }
-void TPrinterLabels::SetPageMargins(const std::string& value) { WriteString(skGlobal, Section(), "PAGEMARGINS", value); }
+void TPrinterLabels::SetPageMargins(const std::string& value) {
+  WriteString(skGlobal, Section(), "PAGEMARGINS", value);
+}
 std::string TPrinterLabels::GetPrinter() { return ReadString(skGlobal, Section(), "PRINTER", ""); }
 void TPrinterLabels::SetPrinter(const std::string& value) { WriteString(skGlobal, Section(), "PRINTER", value); }
 std::string TPrinterLabels::GetPrintLabel() { return ReadString(skGlobal, Section(), "PRINTLABEL", ""); }
@@ -32,21 +36,45 @@ void TWorkList::SetUseBarcodeReader(bool value) { WriteBool(skGlobal, "WORKLIST"
 
 bool TProviderPrint::GetFax(int32_t provider) { return ReadBool(skGlobal, Section(provider), "FAX", false); }
 void TProviderPrint::SetFax(int32_t provider, bool value) { WriteBool(skGlobal, Section(provider), "FAX", value); }
-bool TProviderPrint::GetLabelPrint(int32_t provider) { return ReadBool(skGlobal, Section(provider), "LABELPRINT", false); }
-void TProviderPrint::SetLabelPrint(int32_t provider, bool value) { WriteBool(skGlobal, Section(provider), "LABELPRINT", value); }
-std::string TProviderPrint::GetLabelPrinterSetup(int32_t provider) { return ReadString(skGlobal, Section(provider), "LABELPRINTERSETUP", ""); }
-void TProviderPrint::SetLabelPrinterSetup(int32_t provider, const std::string& value) { WriteString(skGlobal, Section(provider), "LABELPRINTERSETUP", value); }
+bool TProviderPrint::GetLabelPrint(int32_t provider) {
+  return ReadBool(skGlobal, Section(provider), "LABELPRINT", false);
+}
+void TProviderPrint::SetLabelPrint(int32_t provider, bool value) {
+  WriteBool(skGlobal, Section(provider), "LABELPRINT", value);
+}
+std::string TProviderPrint::GetLabelPrinterSetup(int32_t provider) {
+  return ReadString(skGlobal, Section(provider), "LABELPRINTERSETUP", "");
+}
+void TProviderPrint::SetLabelPrinterSetup(int32_t provider, const std::string& value) {
+  WriteString(skGlobal, Section(provider), "LABELPRINTERSETUP", value);
+}
 bool TProviderPrint::GetPrint(int32_t provider) { return ReadBool(skGlobal, Section(provider), "PRINT", false); }
 void TProviderPrint::SetPrint(int32_t provider, bool value) { WriteBool(skGlobal, Section(provider), "PRINT", value); }
-std::string TProviderPrint::GetPrinterSetup(int32_t provider) { return ReadString(skGlobal, Section(provider), "PRINTERSETUP", ""); }
-void TProviderPrint::SetPrinterSetup(int32_t provider, const std::string& value) { WriteString(skGlobal, Section(provider), "PRINTERSETUP", value); }
+std::string TProviderPrint::GetPrinterSetup(int32_t provider) {
+  return ReadString(skGlobal, Section(provider), "PRINTERSETUP", "");
+}
+void TProviderPrint::SetPrinterSetup(int32_t provider, const std::string& value) {
+  WriteString(skGlobal, Section(provider), "PRINTERSETUP", value);
+}
 
-std::string TProviderMailMerge::GetSearchStrings() { return ReadString(skGlobal, "PROVIDERMAILMERGE", "SEARCHSTRINGS", ""); }
-void TProviderMailMerge::SetSearchStrings(const std::string& value) { WriteString(skGlobal, "PROVIDERMAILMERGE", "SEARCHSTRINGS", value); }
-int32_t TProviderMailMerge::GetCurrentProcessPage() { return ReadInteger(skGlobal, "PROVIDERMAILMERGE", "CURRENTPROCESSPAGE", 0); }
-void TProviderMailMerge::SetCurrentProcessPage(int32_t value) { WriteInteger(skGlobal, "PROVIDERMAILMERGE", "CURRENTPROCESSPAGE", value); }
-std::string TProviderMailMerge::GetLabelPrinterSetup() { return ReadString(skGlobal, "PROVIDERMAILMERGE", "LABELPRINTERSETUP", ""); }
-void TProviderMailMerge::SetLabelPrinterSetup(const std::string& value) { WriteString(skGlobal, "PROVIDERMAILMERGE", "LABELPRINTERSETUP", value); }
+std::string TProviderMailMerge::GetSearchStrings() {
+  return ReadString(skGlobal, "PROVIDERMAILMERGE", "SEARCHSTRINGS", "");
+}
+void TProviderMailMerge::SetSearchStrings(const std::string& value) {
+  WriteString(skGlobal, "PROVIDERMAILMERGE", "SEARCHSTRINGS", value);
+}
+int32_t TProviderMailMerge::GetCurrentProcessPage() {
+  return ReadInteger(skGlobal, "PROVIDERMAILMERGE", "CURRENTPROCESSPAGE", 0);
+}
+void TProviderMailMerge::SetCurrentProcessPage(int32_t value) {
+  WriteInteger(skGlobal, "PROVIDERMAILMERGE", "CURRENTPROCESSPAGE", value);
+}
+std::string TProviderMailMerge::GetLabelPrinterSetup() {
+  return ReadString(skGlobal, "PROVIDERMAILMERGE", "LABELPRINTERSETUP", "");
+}
+void TProviderMailMerge::SetLabelPrinterSetup(const std::string& value) {
+  WriteString(skGlobal, "PROVIDERMAILMERGE", "LABELPRINTERSETUP", value);
+}
 
 bool TDialPhoneConfig::GetDialEnabled() { return ReadBool(skGlobal, "DIAL_PHONE", "DIAL_ENABLED", false); }
 void TDialPhoneConfig::SetDialEnabled(bool value) { WriteBool(skGlobal, "DIAL_PHONE", "DIAL_ENABLED", value); }

@@ -3,6 +3,7 @@
 // framework.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -10,8 +11,6 @@
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "config/framework_config.h"
 #include "framework/framework.h"
@@ -21,8 +20,7 @@ namespace qv::test {
 
 class TTestFramework : public TebInterfacedObject, public IFramework {
  public:
-  TTestFramework(const std::filesystem::path& dir, const std::string& user)
-      : dir_(dir), process_(GetFramework()) {
+  TTestFramework(const std::filesystem::path& dir, const std::string& user) : dir_(dir), process_(GetFramework()) {
     TebSettingsLocation l;
     l.mainDirectory = dir;
     l.programFileName = "QvADLEdit";

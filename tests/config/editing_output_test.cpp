@@ -313,7 +313,8 @@ TEST_F(ConfigTest, LabelSetUpsAreNumbered) {
   EXPECT_EQ(config_->GetPrinterLabels()->GetLabelIndex(), 3);  // one object, one index
   l->SetLabelIndex(0);
   EXPECT_EQ(l->GetPrinter(), "zero");
-  for (const auto& [stored, landscape] : std::vector<std::pair<std::string, bool>>{{"1", false}, {"2", true}, {"3", true}, {"0", true}}) {
+  for (const auto& [stored, landscape] :
+       std::vector<std::pair<std::string, bool>>{{"1", false}, {"2", true}, {"3", true}, {"0", true}}) {
     SetGlobal("LABELS0", "ORIENTATION", stored);
     EXPECT_EQ(l->GetLandscape(), landscape) << stored;
   }

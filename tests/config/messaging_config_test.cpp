@@ -260,15 +260,15 @@ TEST_F(ConfigTest, AddressesThatAreNoAddressFallBack) {
 
 TEST(ConfigEmailPattern, WholeTextMustMatch) {
   for (const auto& [text, ok] : std::vector<std::pair<std::string, bool>>{{"a@b.c", true},
-                                                                         {"a.b-c_d@x-y.z_w.org", true},
-                                                                         {"a@b", false},
-                                                                         {"@b.c", false},
-                                                                         {"a@b..c", false},
-                                                                         {"a@.b.c", false},
-                                                                         {"a b@c.d", false},
-                                                                         {"a@b.c ", false},
-                                                                         {"a@b@c.d", false},
-                                                                         {"a@b.c.", false}})
+                                                                          {"a.b-c_d@x-y.z_w.org", true},
+                                                                          {"a@b", false},
+                                                                          {"@b.c", false},
+                                                                          {"a@b..c", false},
+                                                                          {"a@.b.c", false},
+                                                                          {"a b@c.d", false},
+                                                                          {"a@b.c ", false},
+                                                                          {"a@b@c.d", false},
+                                                                          {"a@b.c.", false}})
     EXPECT_EQ(MatchesEmailPattern(text), ok) << text;
   EXPECT_FALSE(MatchesEmailPattern(std::string(100000, 'a') + "@"));
 }
@@ -351,13 +351,13 @@ TEST(ConfigIPAddress, StrictDottedForm) {
   struct Case {
     std::string address, message;
   };
-  for (const Case& c : std::vector<Case>{
-           {"256.1.1.1", "Triplets must be of range 0..255  IPAddressString[256.1.1.1]"},
-           {"01.2.3.4", "Leading zero not allowed. IPAddressString[01.2.3.4]"},
-           {"1..2.3", "IPAddress must include 4 pieces of length 1..3. IPAddressString[1..2.3]"},
-           {"1.2.3.4444", "IPAddress must include 4 pieces of length 1..3. IPAddressString[1.2.3.4444]"},
-           {"a.b.c.d", "IP Address contains illegal symbols. IPAddressString[a.b.c.d]"},
-           {"1.2.3.-4", "IP Address contains illegal symbols. IPAddressString[1.2.3.-4]"}}) {
+  for (const Case& c :
+       std::vector<Case>{{"256.1.1.1", "Triplets must be of range 0..255  IPAddressString[256.1.1.1]"},
+                         {"01.2.3.4", "Leading zero not allowed. IPAddressString[01.2.3.4]"},
+                         {"1..2.3", "IPAddress must include 4 pieces of length 1..3. IPAddressString[1..2.3]"},
+                         {"1.2.3.4444", "IPAddress must include 4 pieces of length 1..3. IPAddressString[1.2.3.4444]"},
+                         {"a.b.c.d", "IP Address contains illegal symbols. IPAddressString[a.b.c.d]"},
+                         {"1.2.3.-4", "IP Address contains illegal symbols. IPAddressString[1.2.3.-4]"}}) {
     EXPECT_FALSE(IsValidIPAddress(c.address)) << c.address;
     try {
       ValidateIPAddress(c.address);
