@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <future>
 #include <thread>
 
@@ -68,6 +69,19 @@ TEST_F(ConfigTest, ProcessRootIsKeptUntilReleased) {
   EXPECT_FALSE(a == b);
   // The old root stays usable by its holder.
   EXPECT_EQ(a->GetArchetypeConfig()->GetDefaultLanguage(), b->GetArchetypeConfig()->GetDefaultLanguage());
+}
+
+// The stop list runs in a child of its own, since it shuts services down.
+TEST(ConfigStop, TheStopListReleasesTheProcessRoot) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        Ref<IFrameworkConfig> before = GetFrameworkConfig();
+        GetFramework()->RunShutdownProcs();
+        Ref<IFrameworkConfig> after = GetFrameworkConfig();
+        std::_Exit(before == after ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(ConfigTest, WritesReachTheFileBeforeTheSetterReturns) {
