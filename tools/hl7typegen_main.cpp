@@ -26,7 +26,8 @@ namespace {
 struct Row {
   std::string kind, name, address, iface, cls, raw, listName;
   std::vector<std::string> comments;
-  bool publish = true, own = false, other = false, nocopy = false, add = false, list = false;
+  bool publish = true, own = false, other = false, nocopy = false, add = false, list = false, byhand = false,
+       noswap = false;
 };
 
 struct Block {
@@ -75,7 +76,7 @@ std::string Address(const std::string& a) {
 }
 
 bool IsValueRow(const Row& r) {
-  return r.kind != "decl" && r.kind != "member" && r.kind != "hook";
+  return r.kind != "decl" && r.kind != "member" && r.kind != "hook" && r.kind != "method" && r.kind != "part";
 }
 
 // ---- Reading
@@ -184,7 +185,7 @@ std::vector<Block> Read(const std::string& file) {
     r.kind = k;
     r.comments = comments;
     comments.clear();
-    if (k == "decl" || k == "member") {
+    if (k == "decl" || k == "member" || k == "method") {
       r.raw = Trim(body.substr(body.find(k) + k.size()));
       open->rows.push_back(r);
       continue;
@@ -202,7 +203,7 @@ std::vector<Block> Read(const std::string& file) {
       if (i >= w.size()) Fail(n, std::string(k) + " needs " + what);
       return w[i++];
     };
-    if (k == "str" || k == "ts" || k == "field") {
+    if (k == "str" || k == "ts" || k == "field" || (k == "bool" && seg)) {
       if (addressed) r.address = next("an address");
     } else if (k == "custom") {
       if (seg && i < w.size() && std::isdigit(static_cast<unsigned char>(w[i][0]))) r.address = w[i++];
@@ -213,6 +214,10 @@ std::vector<Block> Read(const std::string& file) {
       if (i < w.size() && w[i][0] == 'T') r.cls = w[i++];
     } else if (k == "self") {
       r.iface = next("an interface");
+    } else if (k == "part" && seg) {
+      r.address = next("a field number");
+      r.cls = next("a class");
+      r.publish = false;
     } else if (k == "repeat" && seg) {
       r.address = next("a field number");
       if (i < w.size() && w[i][0] == 'I') {
@@ -232,6 +237,8 @@ std::vector<Block> Read(const std::string& file) {
       else if (f == "nocopy") r.nocopy = true;
       else if (f == "add") r.add = true;
       else if (f == "list") r.list = true;
+      else if (f == "byhand") r.byhand = true;
+      else if (f == "noswap") r.noswap = true;
       else if (f.rfind("list=", 0) == 0) {
         r.list = true;
         r.listName = f.substr(5);
@@ -276,7 +283,8 @@ std::string BaseInterface(const Block& b, const Index& index) {
 
 // A row the block's own interface declares.
 bool Declares(const Row& r, const std::set<std::string>& base) {
-  if (r.kind == "hook" || r.kind == "member" || r.own || r.other) return false;
+  if (r.kind == "hook" || r.kind == "member" || r.kind == "method" || r.kind == "part" || r.own || r.other)
+    return false;
   if (r.kind == "decl") return true;
   return !base.count(r.name);
 }
@@ -311,6 +319,9 @@ void WriteInterface(std::ostream& h, const Block& b, const Index& index) {
         << "  virtual void Set" << r.name << "(int Index, " << ParamOf(r) << ") = 0;\n";
       if (r.list) h << "  virtual Ref<" << ListOf(r.iface) << "> Get" << r.listName << "_List() = 0;\n";
       if (r.add) h << "  virtual void Add" << r.name << "(" << ParamOf(r) << ") = 0;\n";
+    } else if (r.kind == "bool") {
+      h << "  virtual bool Get" << r.name << "() = 0;" << num << "\n"
+        << "  virtual void Set" << r.name << "(bool Value) = 0;\n";
     } else {
       const std::string t = (r.kind == "child" || r.kind == "self") ? TypeOf(r) : "std::string";
       h << "  virtual " << t << " Get" << r.name << "() = 0;" << num << "\n"
@@ -359,7 +370,7 @@ void WriteCopyLine(std::ostream& s, const Block& b, const Row& r, bool clear) {
     return;
   }
   if (clear)
-    s << "  Dest->Set" << N << "(" << (composite ? "nullptr" : "{}") << ");\n";
+    s << "  Dest->Set" << N << "(" << (r.kind == "bool" ? "false" : composite ? "nullptr" : "{}") << ");\n";
   else
     s << "  Dest->Set" << N << "(Source->Get" << N << "());\n";
 }
@@ -494,6 +505,9 @@ void WritePropertyTable(std::ostream& s, const Block& b) {
     if (!r.publish || !IsValueRow(r) || r.kind == "repeat") continue;
     if (r.kind == "child" || r.kind == "self")
       s << "      .Object(\"" << r.name << "\", [](" << C << "& o) { return o.Get" << r.name << "(); })\n";
+    else if (r.kind == "bool")
+      s << "      .Bool(\"" << r.name << "\", [](const " << C << "& o) { return const_cast<" << C << "&>(o).Get"
+        << r.name << "(); }, &" << C << "::Set" << r.name << ")\n";
     else
       s << "      .Str(\"" << r.name << "\", [](const " << C << "& o) { return const_cast<" << C << "&>(o).Get"
         << r.name << "(); }, &" << C << "::Set" << r.name << ")\n";
@@ -545,8 +559,12 @@ void WriteSegmentClassHeader(std::ostream& h, const Block& b) {
     const std::string o = Ov(r);
     if (r.kind == "decl") {
       h << "  " << r.raw << " override;\n";
-    } else if (r.kind == "member" || r.kind == "hook") {
+    } else if (r.kind == "method") {
+      h << "  " << r.raw << "\n";
+    } else if (r.kind == "member" || r.kind == "hook" || r.kind == "part") {
       continue;
+    } else if (r.kind == "bool") {
+      h << "  bool Get" << P << "()" << o << ";\n  void Set" << P << "(bool Value)" << o << ";\n";
     } else if (r.kind == "repeat") {
       h << "  int Get" << P << "Count()" << o << ";\n"
         << "  " << TypeOf(r) << " Get" << P << "(int Index)" << o << ";\n"
@@ -566,7 +584,8 @@ void WriteSegmentClassHeader(std::ostream& h, const Block& b) {
   }
   h << "\n protected:\n";
   for (const auto& r : b.rows) {
-    if (r.kind == "child" || (r.kind == "repeat" && !r.iface.empty())) h << "  " << r.cls << "* F" << r.name << " = nullptr;\n";
+    if (r.kind == "child" || r.kind == "part" || (r.kind == "repeat" && !r.iface.empty()))
+      h << "  " << r.cls << "* F" << r.name << " = nullptr;\n";
     if (r.kind == "ts") h << "  THL7TS* F" << r.name << " = nullptr;\n";
     if (r.kind == "member") h << "  " << r.raw << "\n";
   }
@@ -579,7 +598,7 @@ void WriteSegmentClassSource(std::ostream& s, const Block& b) {
   s << C << "::" << C << "(const Ref<IHL7Message>& Message) : THL7MessageSegment(Message) {\n";
   for (const auto& r : b.rows) {
     std::string cls;
-    if (r.kind == "child" || (r.kind == "repeat" && !r.iface.empty())) cls = r.cls;
+    if (r.kind == "child" || r.kind == "part" || (r.kind == "repeat" && !r.iface.empty())) cls = r.cls;
     if (r.kind == "ts") cls = "THL7TS";
     if (cls.empty()) continue;
     s << "  F" << r.name << " = AddPart(new " << cls << "(this), 0);\n"
@@ -589,7 +608,11 @@ void WriteSegmentClassSource(std::ostream& s, const Block& b) {
   for (const auto& r : b.rows) {
     const std::string& P = r.name;
     const std::string& n = r.address;
-    if (r.kind == "field") {
+    if (r.byhand) continue;
+    if (r.kind == "bool") {
+      s << "bool " << C << "::Get" << P << "() { return GetFieldBool(" << n << "); }\n"
+        << "void " << C << "::Set" << P << "(bool Value) { SetFieldBool(" << n << ", Value); }\n";
+    } else if (r.kind == "field") {
       s << "std::string " << C << "::Get" << P << "() { return GetFieldValue(" << n << "); }\n"
         << "void " << C << "::Set" << P << "(const std::string& Value) { SetFieldValue(" << n << ", Value); }\n";
     } else if (r.kind == "ts") {
@@ -621,7 +644,8 @@ void WriteSegmentClassSource(std::ostream& s, const Block& b) {
           << "(RepeatCount(" << n << "))); }\n";
       if (r.list)
         s << "Ref<" << ListOf(r.iface) << "> " << C << "::Get" << r.listName << "_List() {\n  return MakeFieldList<TGeneric"
-          << ShortOf(r.iface) << "ListAdapter, " << r.iface << ">(this, " << n << ", F" << P << ");\n}\n";
+          << ShortOf(r.iface) << "ListAdapter, " << r.iface << ">(this, " << n << ", F" << P
+          << (r.noswap ? ", false" : "") << ");\n}\n";
     }
   }
   if (!b.noassign)
@@ -636,7 +660,8 @@ void WriteClasses(std::ostream& h, std::ostream& s, const std::vector<Block>& bl
                   const std::string& header, bool segments) {
   h << "// Generated by qv_hl7typegen from " << table << ": edit the table, not this file.\n#pragma once\n\n";
   if (segments)
-    h << "#include \"hl7/hl7_segments.h\"\n#include \"hl7types/hl7_type_classes.h\"\n";
+    h << "#include \"hl7/hl7_segments.h\"\n#include \"hl7types/hl7_segment_support.h\"\n"
+      << "#include \"hl7types/hl7_type_classes.h\"\n";
   else
     h << "#include \"hl7types/hl7_datatype_support.h\"\n";
   h << "\nnamespace qv {\n\n";
