@@ -200,6 +200,10 @@ void TebMapList::Build(TebMapRoot& Root) {
                            (line.find('{') != std::string::npos && line.find('}') != std::string::npos);
     if (token == "}") continue;  // nesting follows the indents alone
     while (!FStack.empty() && FStack.back().second >= indent) FStack.pop_back();
+    // Maps also come from the settings (custom handlers): a runaway indent
+    // must not build a tree too deep to free or search.
+    if (FStack.size() >= TebMapList::kMaxDepth)
+      throw std::runtime_error("Message map nested deeper than " + std::to_string(kMaxDepth) + " levels");
     std::vector<std::string> path;
     for (const auto& entry : FStack) path.push_back(entry.first);
     if (token == "{") token = "REPEAT" + std::to_string(++FGroupCounter);

@@ -129,6 +129,7 @@ class TebMapRoot;
 // The lines of one map text and the state of building it.
 class TebMapList {
  public:
+  static constexpr size_t kMaxDepth = 256;
   explicit TebMapList(std::vector<std::string> Lines) : FLines(std::move(Lines)) {}
   void Build(TebMapRoot& Root);
   int32_t GroupCounter() const { return FGroupCounter; }

@@ -141,6 +141,16 @@ TEST(MessageMap, EdgesOfTheNotation) {
   }
 }
 
+TEST(MessageMap, RunawayNestingIsRefused) {
+  TLines deep;
+  for (int i = 0; i < 300; ++i) deep.push_back(std::string(static_cast<size_t>(i), ' ') + "A");
+  TebMapRoot root;
+  EXPECT_THROW(root.AddMap("DEEP", deep, true), std::runtime_error);
+  TLines ok;
+  for (int i = 0; i < 200; ++i) ok.push_back(std::string(static_cast<size_t>(i), ' ') + "A");
+  EXPECT_NO_THROW(root.AddMap("OK", ok, true));
+}
+
 TEST(MessageMap, ParseNodes) {
   TebParseNode root(nullptr, "R");
   root.AddChild(new TebParseNode(&root, "A"));
