@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "hl7/hl7_lookup_tables.h"
@@ -29,8 +30,8 @@ class TFakeFetcher : public TebInterfacedObject, public IHL7LookupFetcher {
   }
   std::vector<TLookupRow> rows;
   bool throws;
-  int calls = 0;
-  int lastTable = -1;
+  std::atomic<int> calls{0};
+  std::atomic<int> lastTable{-1};
 };
 
 class LookupTables : public ::testing::Test {
@@ -168,6 +169,25 @@ TEST_F(LookupTables, OldCdsFilesArePurged) {
   m->PurgeOldFiles();
   EXPECT_FALSE(fs::exists(folder / "411.cds"));
   EXPECT_TRUE(fs::exists(folder / "9.cds"));
+}
+
+TEST_F(LookupTables, ThreadsShareOneStoredTable) {
+  auto fetcher = MakeRef<TFakeFetcher>(std::vector<TLookupRow>{{"A", "Alpha", ""}, {"B", "Beta", ""}});
+  SetHL7LookupFetcher(fetcher);
+  Ref<THL7LookupTables> m = Manager();
+  std::atomic<int> found{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&] {
+      for (int i = 0; i < 20; ++i) {
+        std::string text, system;
+        if (m->FindCode("5", i % 2 ? "A" : "B", text, system)) ++found;
+      }
+    });
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(found.load(), 80);
+  EXPECT_GE(fetcher->calls.load(), 1);  // threads that missed together each asked
+  EXPECT_LE(fetcher->calls.load(), 4);
 }
 
 TEST(LookupTablesManager, NilAfterShutDown) {
