@@ -224,7 +224,8 @@ TSQLPerformanceLog::TSQLPerformanceLog() {
     TebReadLock<IebStore> lock(*store);
     Ref<IebGlobalStorage> global = store->GetGlobalStorage();
     database = global->ReadString("DATABASE", "PATH", "");
-    folder_ = global->ReadString("GENERAL", "SQL_LOG", folder_);
+    // An empty setting is no folder: the default stands.
+    if (std::string set = global->ReadString("GENERAL", "SQL_LOG", ""); !set.empty()) folder_ = set;
     // Stand-in for the configuration's server parameters.
     prefix_ = global->ReadString("SERVER", "FILE_PREFIX", "");
   }

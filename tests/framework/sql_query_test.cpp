@@ -162,9 +162,9 @@ TEST(SlowQueryLog, WritesAnRdtMessageIntoItsFolder) {
   global->WriteString("DATABASE", "PATH", "dbhost:/data/terms.db");
   global->WriteString("SERVER", "FILE_PREFIX", "TERM");
   auto log = MakeRef<TSQLPerformanceLog>();
-  global->WriteString("GENERAL", "SQL_LOG", "");
-  global->WriteString("DATABASE", "PATH", "");
-  global->WriteString("SERVER", "FILE_PREFIX", "");
+  global->DeleteKey("GENERAL", "SQL_LOG");
+  global->DeleteKey("DATABASE", "PATH");
+  global->DeleteKey("SERVER", "FILE_PREFIX");
   EXPECT_EQ(log->Folder(), folder.string() + "/");
   EXPECT_EQ(log->DatabaseHost(), "dbhost");
   EXPECT_EQ(log->DatabasePath(), "/data/terms.db");
@@ -192,10 +192,14 @@ TEST(SlowQueryLog, WritesAnRdtMessageIntoItsFolder) {
 TEST(SlowQueryLog, ADatabasePathWithoutAColonIsAllHost) {
   Ref<IebGlobalStorage> global = GetFramework()->GetStore()->GetGlobalStorage();
   global->WriteString("DATABASE", "PATH", "localdb");
+  global->WriteString("GENERAL", "SQL_LOG", "");
   auto log = MakeRef<TSQLPerformanceLog>();
-  global->WriteString("DATABASE", "PATH", "");
+  global->DeleteKey("DATABASE", "PATH");
+  global->DeleteKey("GENERAL", "SQL_LOG");
   EXPECT_EQ(log->DatabaseHost(), "localdb");
   EXPECT_EQ(log->DatabasePath(), "");
+  // An empty folder setting leaves the main directory's "LOG/SQL/".
+  EXPECT_TRUE(log->Folder().ends_with("/LOG/SQL/")) << log->Folder();
 }
 
 }  // namespace
