@@ -33,9 +33,8 @@ class TOntologyManager : public IOntologyManager {
 
   std::string TermBinding(const std::string& code, const std::string& terminology) override {
     if (code.empty()) return "";
-    TdADLStatement* items = FindItems("term_binding", terminology);
-    TdADLStatement* entry = nullptr;
-    if (!items || !items->FindChild("items", code, entry)) return "";
+    TdADLStatement* entry = FindEntry("term_binding", terminology, code);
+    if (!entry) return "";
     std::string v = entry->ValueText();
     size_t p = v.find("::");
     if (p == std::string::npos) return "";
@@ -134,17 +133,19 @@ class TOntologyManager : public IOntologyManager {
     parent->AddChild(std::make_unique<TdADLNode>(std::make_unique<TdADLNodeName>(name, key.empty() ? 4 : 3, key)));
     return parent->Child(parent->ChildCountOf() - 1);
   }
-  // The "items" node of a language of a section, or nothing.
-  TdADLStatement* FindItems(const std::string& section, const std::string& language) {
+  // The entry of a code: below the statement of the section and language,
+  // the "items" child keyed with the code (directly, or inside an unkeyed
+  // "items" node, as FindChild looks).
+  TdADLStatement* FindEntry(const std::string& section, const std::string& language, const std::string& code) {
     TdADLStatement* lang = nullptr;
     if (!ontology_->FindStatement(section, language, lang)) return nullptr;
-    TdADLStatement* items = nullptr;
-    return lang->FindChild("items", "", items) ? items : nullptr;
+    TdADLStatement* entry = nullptr;
+    return lang->FindChild("items", code, entry) ? entry : nullptr;
   }
   std::string Lookup(const std::string& code, const std::string& language, const char* part) {
-    TdADLStatement* items = FindItems(code.rfind("at", 0) == 0 ? "term_definitions" : "constraint_definitions", language);
-    TdADLStatement* entry = nullptr;
-    if (!items || !items->FindChild("items", code, entry)) return "";
+    TdADLStatement* entry =
+        FindEntry(code.rfind("at", 0) == 0 ? "term_definitions" : "constraint_definitions", language, code);
+    if (!entry) return "";
     if (entry->IsLeaf()) return entry->ValueText();
     TdADLStatement* leaf = nullptr;
     return entry->FindChild(part, "", leaf) ? leaf->ValueText() : "";
