@@ -340,7 +340,11 @@ Ref<TStateStack> GetStateStack() {
 
 // ---------------------------------------------------------------------------
 
-void SetADLGrammar(const std::string& version, TADLGrammarParse parse) { Grammars()[version] = parse; }
+TADLGrammarParse SetADLGrammar(const std::string& version, TADLGrammarParse parse) {
+  TADLGrammarParse before = Grammars()[version];
+  Grammars()[version] = parse;
+  return before;
+}
 
 std::string DetectADLVersion(const std::string& text, bool& prepare) {
   prepare = false;
@@ -403,25 +407,24 @@ Ref<IArchetype> ParseADL12(std::istream& stream) {
 }
 
 Ref<IArchetype> LoadADL(std::istream& stream, const std::string& version) {
+  // The whole text is read once; a UTF-8 byte-order mark (which archetype
+  // tools write) is no part of the ADL text and would be a syntax error.
+  stream.clear();
+  stream.seekg(0);
+  std::ostringstream copy;
+  copy << stream.rdbuf();
+  std::string text = copy.str();
+  if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
   std::string chosen = version;
-  std::string prepared;
-  bool usePrepared = false;
-  if (SameText(version, "Autodetect")) {
-    stream.clear();
-    stream.seekg(0);
-    std::ostringstream copy;
-    copy << stream.rdbuf();
-    std::string text = copy.str();
-    chosen = DetectADLVersion(text, usePrepared);
-    if (usePrepared) prepared = PrepareADL12Text(text);
+  bool prepare = false;
+  if (SameText(version, "Autodetect")) chosen = DetectADLVersion(text, prepare);
+  if (chosen == "1.1") {
+    std::istringstream in(text);
+    return ParseADL11(in);
   }
-  if (chosen == "1.1") return ParseADL11(stream);
   if (chosen == "1.2") {
-    if (usePrepared) {
-      std::istringstream in(prepared);
-      return ParseADL12(in);
-    }
-    return ParseADL12(stream);
+    std::istringstream in(prepare ? PrepareADL12Text(text) : text);
+    return ParseADL12(in);
   }
   throw std::runtime_error("Unknown ADL Version");
 }

@@ -159,7 +159,8 @@ Ref<IArchetype> ParseADL12(std::istream& stream);
 // one parse on the text and leave the archetype in the builder, raising
 // EYaccException on a syntax error.
 using TADLGrammarParse = void (*)(std::istream& stream);
-void SetADLGrammar(const std::string& version, TADLGrammarParse parse);
+// Returns the routine installed before.
+TADLGrammarParse SetADLGrammar(const std::string& version, TADLGrammarParse parse);
 
 // HL7 data type "CO" gives mtOrdinalChoice, "PQ" mtQuantity, others mtAny.
 TcADLMatchType MatchTypeOfDataType(const std::string& name);

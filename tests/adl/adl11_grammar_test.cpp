@@ -215,6 +215,10 @@ TEST(ADL11Grammar, SyntaxErrors) {
             "syntax error Line:1 Col: 54 Token: ");
   EXPECT_EQ(SyntaxError("archetype x concept [at0000] description [\"en\"] = <\"x\"> definition ITEM ontology a"),
             "syntax error Line:1 Col: 42 Token: [");
+  // A byte-order mark before the text is skipped.
+  EXPECT_EQ(LoadADLText("\xEF\xBB\xBF" "archetype x concept [at0000] definition ITEM ontology a = <\"b\">", "1.1")
+                ->GetArchetypeID(),
+            "x");
   // A parse may follow a failed one.
   EXPECT_NO_THROW(Parse("archetype x concept [at0000] definition ITEM ontology a = <\"b\">"));
 }

@@ -61,7 +61,7 @@ void RecordingGrammar(std::istream& in) {
 }
 
 TEST(ADLVersion, ParsesGoToTheChosenGrammar) {
-  SetADLGrammar("1.2", RecordingGrammar);
+  TADLGrammarParse real = SetADLGrammar("1.2", RecordingGrammar);
   Ref<IArchetype> a = LoadADLText("archetype x\nlanguage = <\n>\ndefinition\n", "Autodetect");
   EXPECT_EQ(a->GetArchetypeID(), "recorded");
   EXPECT_EQ(lastGrammarText, "archetype x\r\n_language = <\r\n>\r\ndefinition\r\n");
@@ -69,6 +69,7 @@ TEST(ADLVersion, ParsesGoToTheChosenGrammar) {
   EXPECT_EQ(lastGrammarText, "language = <\n>\ndefinition\n");
   SetADLGrammar("1.2", nullptr);
   EXPECT_THROW(LoadADLText("x", "1.2"), std::runtime_error);
+  SetADLGrammar("1.2", real);
 }
 
 TEST(ADLFactory, BareObjectGetsItsDefaults) {
