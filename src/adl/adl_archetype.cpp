@@ -225,7 +225,12 @@ class TEHRArchetype : public TebInterfacedObject, public IArchetype, public ITre
   std::string ParentArchetypeID() override { return parentId_; }
   std::string ADLVersion() override { return version_; }
   Ref<IArchetype> LocateArchetype(const std::string& id) override {
-    Ref<IArchetype> found = locator ? locator(id) : Ref<IArchetype>();
+    Ref<IArchetype> found;
+    try {
+      if (locator) found = locator(id);
+    } catch (const EADLNotAvailableError&) {
+      // Neither cached nor in the repository (a parse error goes on as it is).
+    }
     if (!found)
       ExceptionFactory().RaiseError<EADLNotAvailableError>(this, "The Archetype \"" + id + "\" could not be located");
     return found;
