@@ -75,14 +75,15 @@ void BM_ScanOnly(benchmark::State& state) {
   const auto size = static_cast<int64_t>(fs::file_size(p));
   auto table = qv::SSLexTable::CreateFromResource("BIN", "XMLLITELEX");
   const std::string text = qv::FileToString(p.string());
+  int64_t n = 0;
   for (auto _ : state) {
     qv::SSLexStringConsumer c(text, true);
     qv::xmlliteLexClass lex(&c, table.get());
-    int64_t n = 0;
     while (qv::SSLexLexemeRef l = lex.NextLexeme()) ++n;
     benchmark::DoNotOptimize(n);
   }
   state.SetBytesProcessed(state.iterations() * size);
+  state.counters["lexemes"] = benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ScanOnly)->Unit(benchmark::kMillisecond);
 
