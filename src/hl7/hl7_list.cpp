@@ -61,25 +61,105 @@ bool THL7Separators::HoldsAny(std::string_view piece) const {
   return Holds(piece, field) || Holds(piece, component) || Holds(piece, repetition) || Holds(piece, subcomponent);
 }
 
+// A split kept for later, with the separators it was read under.
+struct THL7List::TPending {
+  std::shared_ptr<const std::string> source;
+  std::string_view text;
+  std::string field, component, repetition, subcomponent;
+  bool header = false;
+  // Written once already: the built list is pruned as the write pruned it.
+  bool written = false;
+  THL7Separators Separators() const { return THL7Separators(field, component, repetition, subcomponent); }
+};
+
+namespace {
+
+// What Split and then WriteTo append for text, without building the list;
+// answers whether the list would have content.
+bool WriteSplit(std::string_view text, std::string_view delimiter, const THL7Separators& seps, bool keepWhole,
+                int depth, std::string& out) {
+  const size_t start = out.size();
+  size_t kept = start;
+  bool first = true;
+  for (;;) {
+    const size_t at = FindSep(text, delimiter);
+    const std::string_view piece = text.substr(0, at);
+    std::string_view childDelimiter;
+    if (!keepWhole && depth < kMaxDepth && seps.HoldsAny(piece))
+      childDelimiter = NextDelimiter(delimiter, piece, seps);
+    if (!first) out += delimiter[0];
+    first = false;
+    if (childDelimiter.empty()) {
+      out += piece;
+      if (!piece.empty()) kept = out.size();
+    } else {
+      const size_t before = out.size();
+      if (WriteSplit(piece, childDelimiter, seps, false, depth + 1, out)) kept = out.size();
+      else out.resize(before);
+    }
+    keepWhole = false;
+    if (at == std::string_view::npos) break;
+    text.remove_prefix(at + delimiter.size());
+  }
+  // Trailing items without content are pruned, and with them their separators.
+  out.resize(kept);
+  return kept != start;
+}
+
+}  // namespace
+
 THL7List::THL7List(THL7_Message* owner, std::string delimiter)
     : owner_(owner), delimiter_(std::move(delimiter)) {}
 
+THL7List::~THL7List() = default;
+
+void THL7List::SplitLater(std::shared_ptr<const std::string> source, std::string_view text,
+                          const THL7Separators& seps, bool header) {
+  Realize();
+  if (!items_.empty() || itemIndex_ != -1) {
+    Split(text, seps, header);
+    return;
+  }
+  auto p = std::make_unique<TPending>();
+  p->source = std::move(source);
+  p->text = text;
+  p->field = seps.field;
+  p->component = seps.component;
+  p->repetition = seps.repetition;
+  p->subcomponent = seps.subcomponent;
+  p->header = header;
+  pending_ = std::move(p);
+}
+
+void THL7List::SplitPending() {
+  const std::unique_ptr<TPending> p = std::move(pending_);
+  Split(p->text, p->Separators(), p->header);
+  if (p->written) {
+    std::string ignored;
+    WriteTo(ignored);
+  }
+}
+
 void THL7List::SetItemIndex(int32_t index) {
+  Realize();
   if (index >= 0 && static_cast<size_t>(index) >= items_.size()) items_.resize(static_cast<size_t>(index) + 1);
   itemIndex_ = index < 0 ? -1 : index;
 }
 
 THL7ListItem& THL7List::Item(int32_t index) {
+  Realize();
   if (index < 0 || index >= Count()) throw std::out_of_range(ListIndexError(index));
   return items_[static_cast<size_t>(index)];
 }
 
 const THL7ListItem& THL7List::Item(int32_t index) const {
+  Realize();
   if (index < 0 || index >= Count()) throw std::out_of_range(ListIndexError(index));
   return items_[static_cast<size_t>(index)];
 }
 
 void THL7List::ClearItems() {
+  pending_.reset();
   items_.clear();
   itemIndex_ = -1;
 }
@@ -95,6 +175,7 @@ void THL7List::Exchange(int32_t a, int32_t b) {
 }
 
 bool THL7List::HasContent() const {
+  Realize();
   for (const auto& it : items_) {
     if (it.child ? it.child->HasContent() : !it.text.empty()) return true;
   }
@@ -102,6 +183,14 @@ bool THL7List::HasContent() const {
 }
 
 void THL7List::WriteTo(std::string& out) {
+  if (pending_) {
+    // Split as the built list would be, with the separators it was read under.
+    const THL7Separators seps = pending_->Separators();
+    const bool keepWhole = pending_->header && delimiter_ == seps.field;
+    WriteSplit(pending_->text, delimiter_, seps, keepWhole, 0, out);
+    pending_->written = true;
+    return;
+  }
   if (!HasContent()) return;
   while (!items_.empty()) {
     const auto& last = items_.back();
@@ -120,6 +209,7 @@ void THL7List::WriteTo(std::string& out) {
 }
 
 void THL7List::Split(std::string_view text, const THL7Separators& seps, bool header, int depth) {
+  Realize();
   // The encoding characters of a header stay one whole first field.
   bool keepWhole = header && depth == 0 && itemIndex_ == -1 && delimiter_ == seps.field;
   const std::string delimiter = delimiter_;  // children may be split with another
@@ -162,6 +252,7 @@ void THL7List::SetHL7MessageString(std::string_view text) {
 }
 
 std::string THL7List::Lines() const {
+  Realize();
   std::string out;
   for (const auto& it : items_) {
     out += it.text;

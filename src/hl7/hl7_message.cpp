@@ -104,7 +104,10 @@ void THL7_Message::FireNewMessages() {
 // ---- Parse ---------------------------------------------------------------
 
 void THL7_Message::SetMessageString(std::string_view text) {
-  std::vector<std::string_view> lines = SplitLines(text);
+  // The segments keep views of one copy of the text and are split on first
+  // use: reading a message costs little more than finding its lines.
+  const auto source = std::make_shared<const std::string>(text);
+  std::vector<std::string_view> lines = SplitLines(*source);
   size_t first = 0, last = lines.size();
   while (first < last && IsBlankLine(lines[first])) ++first;
   while (last > first && IsBlankLine(lines[last - 1])) --last;
@@ -128,6 +131,7 @@ void THL7_Message::SetMessageString(std::string_view text) {
       const bool shortHeader = lines[i].size() < kHeaderLength && IsHeaderName(lines[i].substr(0, 3));
       while (!shortHeader && next < last && IsContinuation(lines[next], sep)) ++next;
       std::string_view line = lines[i];
+      std::shared_ptr<const std::string> lineSource = source;
       std::string joined;
       if (next > i + 1) {
         const std::string esc = escapeChar_;
@@ -144,9 +148,10 @@ void THL7_Message::SetMessageString(std::string_view text) {
           for (char c : brk) joined += (c == '\r') ? "0D" : "0A";
           joined += esc;
         }
-        line = joined;
+        lineSource = std::make_shared<const std::string>(std::move(joined));
+        line = *lineSource;
       }
-      ParseLine(line);
+      ParseLine(line, lineSource);
       i = next;
     }
   } catch (...) {
@@ -161,7 +166,7 @@ char THL7_Message::PredictedFieldSep(std::string_view line) const {
   return fieldSep_.size() == 1 ? fieldSep_[0] : '\0';
 }
 
-void THL7_Message::ParseLine(std::string_view line) {
+void THL7_Message::ParseLine(std::string_view line, const std::shared_ptr<const std::string>& source) {
   if (line.size() < 3)
     ExceptionFactory().RaiseError<EHl7ParserSegmentTooShortException>(this, "Segment " + std::string(line) + "  too short");
   const std::string_view name = line.substr(0, 3);
@@ -171,7 +176,7 @@ void THL7_Message::ParseLine(std::string_view line) {
   if (line.size() == 3) return;
   if (fieldSep_.size() != 1 || line[3] != fieldSep_[0])
     ExceptionFactory().RaiseError<EHL7ParserFieldSeparatorNotFoundException>(this, "Field separator not found after segment name");
-  segments_.back().fields->Split(line.substr(4), Separators(), header_);
+  segments_.back().fields->SplitLater(source, line.substr(4), Separators(), header_);
 }
 
 void THL7_Message::ApplyHeader(std::string_view line, std::string_view name) {

@@ -203,7 +203,8 @@ class THL7_Message : public TebInterfacedObject, public IHL7Message, public IHL7
   void SetDelimiter(std::string& slot, std::string_view value);
   THL7Segment& SegmentAt(int32_t index);
   const THL7Segment& SegmentAt(int32_t index) const;
-  void ParseLine(std::string_view line);
+  // source holds line's text while its split waits for first use.
+  void ParseLine(std::string_view line, const std::shared_ptr<const std::string>& source);
   // The field separator the segment of this line will be split with.
   char PredictedFieldSep(std::string_view line) const;
   void ApplyHeader(std::string_view line, std::string_view name);
