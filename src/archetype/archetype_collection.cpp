@@ -82,7 +82,6 @@ void TArchetypeCollection::NameRoot(TXMLNode& root) {
 }
 
 void TArchetypeCollection::LoadFromFile(const std::string& fileName) {
-  SetFileName(fileName);
   TXMLDoc document;
   document.LoadFromFile(fileName);
   LoadFromDoc(document, {});
@@ -97,15 +96,21 @@ void TArchetypeCollection::LoadFromString(const std::string& xmlText, const std:
 }
 
 void TArchetypeCollection::LoadFromDoc(TXMLDoc& document, const std::string& fileName) {
-  SetFileName(fileName);
   LoadFromNode(*document.GetRoot());
+  SetFileName(fileName);
 }
 
 void TArchetypeCollection::LoadFromNode(TXMLNode& root) {
+  // Every archetype is read before any joins: a file that fails halfway
+  // leaves the collection as it was.
+  std::vector<std::unique_ptr<TArchetype>> loaded;
   for (TXMLNode* element : root.Children()->ElementList()) {
     if (element->Name() != "archetype") continue;
     auto archetype = std::make_unique<TArchetype>(this);
     archetype->LoadFromXML(*element);
+    loaded.push_back(std::move(archetype));
+  }
+  for (auto& archetype : loaded) {
     std::string key = archetype->GetArchetypeID();
     Append(std::move(key), std::move(archetype));
   }
