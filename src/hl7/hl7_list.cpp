@@ -140,8 +140,7 @@ void THL7List::SplitPending() {
   }
 }
 
-void THL7List::SetItemIndex(int32_t index) {
-  Realize();
+void THL7List::GrowTo(int32_t index) {
   if (index >= 0 && static_cast<size_t>(index) >= items_.size()) items_.resize(static_cast<size_t>(index) + 1);
   itemIndex_ = index < 0 ? -1 : index;
 }

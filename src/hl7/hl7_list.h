@@ -53,7 +53,11 @@ class THL7List : public TObject, public IPublished {
     Realize();
     return itemIndex_;
   }
-  void SetItemIndex(int32_t index);
+  void SetItemIndex(int32_t index) {
+    Realize();
+    if (index >= 0 && static_cast<size_t>(index) < items_.size()) itemIndex_ = index;
+    else GrowTo(index);
+  }
   THL7_Message* Owner() const { return owner_; }
 
   int32_t Count() const {
@@ -110,6 +114,7 @@ class THL7List : public TObject, public IPublished {
     if (pending_) const_cast<THL7List*>(this)->SplitPending();
   }
   void SplitPending();
+  void GrowTo(int32_t index);
 
   std::unique_ptr<TPending> pending_;
   THL7_Message* owner_;
