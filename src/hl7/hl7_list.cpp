@@ -77,7 +77,43 @@ namespace {
 // What Split and then WriteTo append for text, without building the list;
 // answers whether the list would have content.
 bool WriteSplit(std::string_view text, std::string_view delimiter, const THL7Separators& seps, bool keepWhole,
+                int depth, std::string& out);
+
+// The same for one-character separators, finding each piece's end and
+// whether it holds a separator in one pass.
+bool WriteSplitSingles(std::string_view text, char delimiter, const THL7Separators& seps, bool keepWhole, int depth,
+                       std::string& out) {
+  const size_t start = out.size();
+  size_t kept = start;
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  for (bool first = true;; first = false) {
+    const char* q = p;
+    bool holds = false;
+    for (; q != end && *q != delimiter; ++q) holds |= seps.IsSeparator(*q);
+    const std::string_view piece(p, static_cast<size_t>(q - p));
+    std::string_view childDelimiter;
+    if (holds && !keepWhole && depth < kMaxDepth) childDelimiter = NextDelimiter(std::string_view(&delimiter, 1), piece, seps);
+    if (!first) out += delimiter;
+    if (childDelimiter.empty()) {
+      out += piece;
+      if (!piece.empty()) kept = out.size();
+    } else {
+      const size_t before = out.size();
+      if (WriteSplitSingles(piece, childDelimiter[0], seps, false, depth + 1, out)) kept = out.size();
+      else out.resize(before);
+    }
+    keepWhole = false;
+    if (q == end) break;
+    p = q + 1;
+  }
+  out.resize(kept);
+  return kept != start;
+}
+
+bool WriteSplit(std::string_view text, std::string_view delimiter, const THL7Separators& seps, bool keepWhole,
                 int depth, std::string& out) {
+  if (seps.Singles() && delimiter.size() == 1) return WriteSplitSingles(text, delimiter[0], seps, keepWhole, depth, out);
   const size_t start = out.size();
   size_t kept = start;
   bool first = true;

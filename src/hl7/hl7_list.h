@@ -31,6 +31,9 @@ struct THL7Separators {
   THL7Separators(std::string_view f, std::string_view c, std::string_view r, std::string_view s);
   // Whether the piece holds any of the four separators.
   bool HoldsAny(std::string_view piece) const;
+  // Every separator is one character or none: IsSeparator answers for each.
+  bool Singles() const { return singles_; }
+  bool IsSeparator(char c) const { return table_[static_cast<unsigned char>(c)]; }
 
  private:
   bool singles_ = true;
