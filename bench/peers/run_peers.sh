@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Whole-process comparison with other parsers, on the same files in the same
-# run: xmllint --noout against TXMLDoc::LoadFromFile, and parse + write of a
+# run (the library's in-process figures are hl7_message_bench's and
+# xml_bench's): xmllint --noout against TXMLDoc::LoadFromFile, and parse + write of a
 # large HL7 v2 ORU against @medplum/core (npm) and Debian's python3-hl7.
 #   bench/peers/run_peers.sh BUILD_DIR [RUNS]
 # BUILD_DIR is a Release build with benchmarks (it holds bench/qv_peer_cli and
@@ -22,7 +23,7 @@ fi
 
 # The XML benchmark's own file (written by xml_bench), and ORU messages of
 # about 1, 5 and 25 MB laid out as hl7_message_bench makes its 5 MB one.
-"$build/bench/xml_bench" --benchmark_filter='^BM_Load$' --benchmark_min_time=0.01 >/dev/null
+"$build/bench/xml_bench" --benchmark_filter='^BM_Load$' --benchmark_min_time=0.01 >/dev/null 2>&1
 xml=$(dirname "$(mktemp -u)")/qv_xml_bench.xml
 python3 - "$work" <<'PY'
 import sys
@@ -44,16 +45,30 @@ for mb, n in ((1, 2000), (5, 10000), (25, 50000)):
     open(f"{sys.argv[1]}/oru{mb}.hl7", "w", newline="").write(oru(n))
 PY
 
+# Each peer also reports the seconds of its parse + write alone, timed
+# inside its own process.
 cat >"$work/medplum.js" <<JS
 const { Hl7Message } = require("$peers/node_modules/@medplum/core");
 const text = require("fs").readFileSync(process.argv[2], "latin1");
-console.log(Hl7Message.parse(text).toString().length);
+const t = performance.now();
+const n = Hl7Message.parse(text).toString().length;
+console.error("inside " + (performance.now() - t) / 1000);
+console.log(n);
 JS
 cat >"$work/python_hl7.py" <<'PY'
-import sys, hl7
+import sys, time, hl7
 d = open(sys.argv[1], encoding="latin-1", newline="").read()
-print(len(str(hl7.parse(d))))
+t = time.perf_counter()
+n = len(str(hl7.parse(d)))
+print("inside", time.perf_counter() - t, file=sys.stderr)
+print(n)
 PY
+# The median of what a peer reports as "inside SECONDS" over RUNS runs.
+inside() {
+  local vals=()
+  for _ in $(seq "$runs"); do vals+=("$("$@" 2>&1 >/dev/null | sed -n 's/^inside //p')"); done
+  printf '%s\n' "${vals[@]}" | sort -g | sed -n "$(( (runs + 1) / 2 ))p"
+}
 
 # Median wall seconds (timed by date) and median peak RSS (MiB, from
 # /usr/bin/time) of RUNS runs after one warm-up.
@@ -67,8 +82,8 @@ measure() {
     "$@" >/dev/null 2>&1
     t1=$(date +%s%N)
     walls+=("$(echo "scale=4; ($t1 - $t0) / 1000000000" | bc -l)")
-    out=$( { /usr/bin/time -f '%M' "$@" >/dev/null 2>/dev/null; } 2>&1 | tail -1)
-    rss+=("$out")
+    /usr/bin/time -o "$work/rss" -f '%M' "$@" >/dev/null 2>&1
+    rss+=("$(tail -1 "$work/rss")")
   done
   local w r
   w=$(printf '%s\n' "${walls[@]}" | sort -g | sed -n "$(( (runs + 1) / 2 ))p")
@@ -89,9 +104,11 @@ for mb in 1 5 25; do
   measure "qv parse only (memory held)" "$cli" hl7-parse "$f"
   measure "qv parse + write" "$cli" hl7-roundtrip "$f"; q=$(cat "$work/last")
   measure "@medplum/core parse + toString" node "$work/medplum.js" "$f"; m=$(cat "$work/last")
-  echo "  medplum / qv: $(ratio "$m" "$q")"
+  echo "  medplum / qv: $(ratio "$m" "$q") (whole process)"
+  echo "  @medplum/core inside its process: $(inside node "$work/medplum.js" "$f") s"
   if [ "$mb" != 25 ]; then
     measure "python3-hl7 parse + str" /usr/bin/python3 "$work/python_hl7.py" "$f"; p=$(cat "$work/last")
-    echo "  python3-hl7 / qv: $(ratio "$p" "$q")"
+    echo "  python3-hl7 / qv: $(ratio "$p" "$q") (whole process)"
+    echo "  python3-hl7 inside its process: $(inside /usr/bin/python3 "$work/python_hl7.py" "$f") s"
   fi
 done
