@@ -101,18 +101,17 @@ SSLexConsumer::TMatch SSLexConsumer::Match(const SSLexExpressionList& list) {
           break;
         }
         row = e & L::kStepRow;
-        if (e & (L::kStepFinal | L::kStepContext)) [[unlikely]] {
-          if (e & L::kStepFinal) {
-            acceptAt = i;
-            acceptRow = row;
-            acceptMoved = true;
-          }
-          if (e & L::kStepContext) {
-            contextAt = i;
-            contextMoved = true;
-          }
+        // Most characters of a name or a string pass a final state: no branch.
+        const bool final = (e & L::kStepFinal) != 0;
+        acceptAt = final ? i : acceptAt;
+        acceptRow = final ? row : acceptRow;
+        if (e & L::kStepContext) [[unlikely]] {
+          contextAt = i;
+          contextMoved = true;
         }
       }
+      // A final state after base moved the accept mark.
+      if (acceptAt > base.index) acceptMoved = true;
     }
     // The marks with their counts, as the per-character reading keeps them.
     if (contextMoved) context_ = Advanced(base, contextAt);
@@ -126,8 +125,9 @@ SSLexConsumer::TMatch SSLexConsumer::Match(const SSLexExpressionList& list) {
     if (stopped || eof_) break;
     // Refill moves the marks with the bytes it keeps.
     if (!More()) break;
+    // The marks are counted and Refill shifted them: the locals start over.
     base = pos_;
-    i = base.index;
+    i = acceptAt = contextAt = base.index;
   }
   // Built from registers: a struct filled field by field in memory and read
   // back whole stalls the caller.
