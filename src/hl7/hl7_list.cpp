@@ -79,6 +79,28 @@ namespace {
 bool WriteSplit(std::string_view text, std::string_view delimiter, const THL7Separators& seps, bool keepWhole,
                 int depth, std::string& out);
 
+// Whether writing the split text gives the text itself. Only a list whose
+// last item is empty is pruned (a child without content has one too); such
+// a list's separator is followed by the end of its piece: the end of the
+// text or a separator of a level above it. Distinct one-character
+// separators only; otherwise the answer is no.
+bool NothingToPrune(std::string_view text, const THL7Separators& seps) {
+  int8_t level[256];
+  std::memset(level, -1, sizeof level);
+  int8_t rank = 0;
+  for (std::string_view sep : {seps.subcomponent, seps.component, seps.repetition, seps.field}) {
+    if (sep.size() != 1 || level[static_cast<unsigned char>(sep[0])] >= 0) return false;
+    level[static_cast<unsigned char>(sep[0])] = rank++;
+  }
+  const size_t n = text.size();
+  for (size_t k = 0; k < n; ++k) {
+    const int8_t here = level[static_cast<unsigned char>(text[k])];
+    if (here < 0) continue;
+    if (k + 1 == n || level[static_cast<unsigned char>(text[k + 1])] > here) return false;
+  }
+  return true;
+}
+
 // The same for one-character separators, finding each piece's end and
 // whether it holds a separator in one pass.
 bool WriteSplitSingles(std::string_view text, char delimiter, const THL7Separators& seps, bool keepWhole, int depth,
@@ -222,7 +244,10 @@ void THL7List::WriteTo(std::string& out) {
     // Split as the built list would be, with the separators it was read under.
     const THL7Separators seps = pending_->Separators();
     const bool keepWhole = pending_->header && delimiter_ == seps.field;
-    WriteSplit(pending_->text, delimiter_, seps, keepWhole, 0, out);
+    if (seps.Singles() && delimiter_.size() == 1 && delimiter_ == seps.field && NothingToPrune(pending_->text, seps))
+      out += pending_->text;
+    else
+      WriteSplit(pending_->text, delimiter_, seps, keepWhole, 0, out);
     pending_->written = true;
     return;
   }

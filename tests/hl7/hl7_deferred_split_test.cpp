@@ -57,6 +57,9 @@ std::vector<std::string> Cases() {
       "FHS|^~\\&\rMSH|^~\\&|\rPID|\r",
       // A value broken over lines continues its segment.
       "MSH|^~\\&|A\rOBX|1|TX|x||first\nsecond^part||\r",
+      // Empty items inside lists are kept; at their ends they are pruned.
+      "MSH|^~\\&|A\rPID|a^&b|a^&|a&|x~|a^^^b|c\rPV1|b^c&d~e^f|\rPV2|1234^Smith^^^Dr~5678^^^^^\r",
+      "MSH|^~\\&|A\rNK1|^|~|&|^~&|a~^b|a&^|~~x|\rNK2|\rNK3|a||b\rNK4|a|&&&|b~~\r",
   };
   std::error_code ec;
   for (const auto& e : fs::directory_iterator(fs::path(QV_TESTDATA_DIR) / "hl7", ec)) {
