@@ -1,7 +1,6 @@
 #include "parser/ss_lex_consumer.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -29,115 +28,7 @@ size_t SSLexConsumer::StripRange(size_t from, size_t count) {
   return out - from;
 }
 
-SSLexConsumer::TMark SSLexConsumer::Advanced(TMark from, size_t to) const {
-  // Most lexemes are a few bytes: a plain loop beats the call.
-  if (to - from.index <= 32) {
-    const char* const data = buf_.data();
-    size_t lastLine = SIZE_MAX;
-    for (size_t k = from.index; k < to; ++k)
-      if (data[k] == '\n') {
-        ++from.lines;
-        lastLine = k;
-      }
-    from.column = lastLine != SIZE_MAX ? static_cast<int32_t>(to - lastLine)
-                                       : from.column + static_cast<int32_t>(to - from.index);
-    from.index = to;
-    return from;
-  }
-  const char* p = buf_.data() + from.index;
-  const char* const end = buf_.data() + to;
-  const char* lastLine = nullptr;
-  while (const void* nl = std::memchr(p, '\n', static_cast<size_t>(end - p))) {
-    lastLine = static_cast<const char*>(nl);
-    ++from.lines;
-    p = lastLine + 1;
-  }
-  from.column = lastLine ? static_cast<int32_t>(end - lastLine)
-                         : from.column + static_cast<int32_t>(to - from.index);
-  from.index = to;
-  return from;
-}
-
 SSLexConsumer::TMatch SSLexConsumer::Match(const SSLexExpressionList& list) {
-  const int32_t* const steps = list.Steps();
-  if (!steps) return MatchRows(list);
-  bool readAny = false, fromStartOfInput = false;
-  using L = SSLexExpressionList;
-  // The automaton runs over raw bytes with its row in a register; lines and
-  // columns of the marks are counted afterwards over the bytes passed, from
-  // base, the last mark whose counts are known.
-  TMark base = pos_;
-  accept_ = context_ = pos_;
-  size_t acceptAt = base.index, contextAt = base.index;
-  bool acceptMoved = false, contextMoved = false;
-  int32_t row = 0, acceptRow = -1;
-  bool stopped = false;
-  if (pending_) {
-    pending_ = false;
-    readAny = fromStartOfInput = true;
-    const int32_t e = steps[0];
-    if (e < 0) {
-      stopped = true;
-    } else {
-      row = e & L::kStepRow;
-      if (e & L::kStepFinal) {
-        acceptRow = row;
-        acceptMoved = true;
-      }
-      if (e & L::kStepContext) contextMoved = true;
-    }
-  }
-  size_t i = base.index;
-  for (;;) {
-    if (!stopped) {
-      const unsigned char* const data = reinterpret_cast<const unsigned char*>(buf_.data());
-      const size_t end = end_;
-      if (i < end) readAny = true;
-      while (i < end) {
-        const int32_t e = steps[static_cast<size_t>(row) + data[i] + 1];
-        ++i;
-        if (e < 0) {
-          stopped = true;
-          break;
-        }
-        row = e & L::kStepRow;
-        // Most characters of a name or a string pass a final state: no branch.
-        const bool final = (e & L::kStepFinal) != 0;
-        acceptAt = final ? i : acceptAt;
-        acceptRow = final ? row : acceptRow;
-        if (e & L::kStepContext) [[unlikely]] {
-          contextAt = i;
-          contextMoved = true;
-        }
-      }
-      // A final state after base moved the accept mark.
-      if (acceptAt > base.index) acceptMoved = true;
-    }
-    // The marks with their counts, as the per-character reading keeps them.
-    if (contextMoved) context_ = Advanced(base, contextAt);
-    if (acceptMoved) {
-      accept_ = Advanced(base, acceptAt);
-      pos_ = Advanced(accept_, i);
-    } else {
-      pos_ = Advanced(base, i);
-    }
-    acceptMoved = contextMoved = false;
-    if (stopped || eof_) break;
-    // Refill moves the marks with the bytes it keeps.
-    if (!More()) break;
-    // The marks are counted and Refill shifted them: the locals start over.
-    base = pos_;
-    i = acceptAt = contextAt = base.index;
-  }
-  // Built from registers: a struct filled field by field in memory and read
-  // back whole stalls the caller.
-  const uint32_t columns = L::kColumns;
-  return TMatch{static_cast<int32_t>(static_cast<uint32_t>(row) / columns),
-                acceptRow < 0 ? 0 : static_cast<int32_t>(static_cast<uint32_t>(acceptRow) / columns), readAny,
-                fromStartOfInput};
-}
-
-SSLexConsumer::TMatch SSLexConsumer::MatchRows(const SSLexExpressionList& list) {
   TMatch m;
   const int16_t* dense = list.DenseRows();
   int32_t state = 0, accepted = 0;

@@ -100,10 +100,6 @@ class SSLexConsumer {
   size_t end_ = 0;
 
  private:
-  // The same, a row scan per character, for lists without a step table.
-  TMatch MatchRows(const SSLexExpressionList& list);
-  // The mark at index to, counting the lines and columns from.
-  TMark Advanced(TMark from, size_t to) const;
   static TMatch Matched(TMatch m, int32_t state, int32_t accepted) {
     m.state = state;
     m.accepted = accepted;

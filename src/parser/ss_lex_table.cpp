@@ -49,23 +49,11 @@ bool SSLexExpressionList::Load(std::string_view bytes) {
   flags_.resize(n);
   for (uint64_t s = 0; s < n; ++s) flags_[s] = static_cast<uint32_t>(words_[records_ + 7 * s + 2]);
   dense_.clear();
-  steps_.clear();
   if (n <= static_cast<uint64_t>(std::numeric_limits<int16_t>::max())) {
     dense_.resize(n * kColumns);
     for (uint64_t s = 0; s < n; ++s)
       for (uint32_t col = 0; col < kColumns; ++col)
         dense_[s * kColumns + col] = static_cast<int16_t>(RowNext(static_cast<int32_t>(s), static_cast<int32_t>(col) - 1));
-    steps_.resize(dense_.size());
-    for (size_t k = 0; k < dense_.size(); ++k) {
-      const int32_t next = dense_[k];
-      if (next < 0) {
-        steps_[k] = -1;
-        continue;
-      }
-      const uint32_t f = flags_[static_cast<size_t>(next)];
-      steps_[k] = next * static_cast<int32_t>(kColumns) | (f & kSSLexFinal ? kStepFinal : 0) |
-                  (f & kSSLexContextMark ? kStepContext : 0);
-    }
   }
   return true;
 }

@@ -35,15 +35,6 @@ class SSLexExpressionList {
   // list has no dense copy.
   const int16_t* DenseRows() const { return dense_.empty() ? nullptr : dense_.data(); }
 
-  // The scanner's step table, beside the dense copy: entry s * kColumns + c + 1
-  // is -1 without a transition, else the next state's row start (its state
-  // times kColumns) with kStepFinal and kStepContext telling the next state's
-  // marks, so one load per character answers both. Null without a dense copy.
-  static constexpr int32_t kStepFinal = 1 << 30;
-  static constexpr int32_t kStepContext = 1 << 29;
-  static constexpr int32_t kStepRow = (1 << 24) - 1;
-  const int32_t* Steps() const { return steps_.empty() ? nullptr : steps_.data(); }
-
  private:
   // The row is scanned in order: it is sorted by its lowest character.
   int32_t RowNext(int32_t state, int32_t c) const {
@@ -58,7 +49,6 @@ class SSLexExpressionList {
   std::vector<int32_t> words_;
   // Built at load: the scanner's loop takes one step per character.
   std::vector<int16_t> dense_;  // empty for lists of more states than it holds
-  std::vector<int32_t> steps_;  // empty with dense_
   std::vector<uint32_t> flags_;
   std::vector<uint32_t> rows_;  // word index of each state's row
   uint32_t records_ = 0;        // word index of the state records
