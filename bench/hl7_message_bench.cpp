@@ -27,14 +27,14 @@ using qv::MakeRef;
 using qv::Ref;
 using qv::THL7_Message;
 
-const std::string& LargeOru() {
-  static const std::string text = [] {
+// An ORU^R01 of that many OBX segments (10,000 make about 5 MB).
+std::string OruOf(int obx) {
     std::string t;
-    t.reserve(5'500'000);
+    t.reserve(static_cast<size_t>(obx) * 520 + 1024);
     t += "MSH|^~\\&|LAB^1.2.3.4^ISO|HOSP^1.2.3.5^ISO|EHR|HOSP|20240101120000||ORU^R01^ORU_R01|MSG00001|P|2.5.1\r";
     t += "PID|1||123456^^^HOSP^MR~987654^^^NATION^NI||Doe^Jane^Q^^Dr||19700101|F|||1 Main St^^Town^ST^12345\r";
     t += "OBR|1|ORD1^EHR|FIL1^LAB|24331-1^Lipid panel^LN|||20240101110000|||||||||1234^Smith^John^^^Dr^MD\r";
-    for (int i = 1; i <= 10000; ++i) {
+    for (int i = 1; i <= obx; ++i) {
       const std::string n = std::to_string(i);
       t += "OBX|" + n + "|ST|" + std::to_string(10000 + i) + "-" + std::to_string(i % 10) +
            "^Observation number " + n + " of the panel^LN^LOC" + n + "^Local name " + n + "^L|" +
@@ -46,13 +46,22 @@ const std::string& LargeOru() {
            "Specimen received in good condition; no interference noted\r";
     }
     return t;
-  }();
+}
+
+const std::string& LargeOru() {
+  static const std::string text = OruOf(10000);
   return text;
+}
+
+// About 1, 5 and 25 MB, by the benchmark's argument in MB.
+const std::string& OruOfMB(int64_t mb) {
+  static const std::string one = OruOf(2000), five = OruOf(10000), twentyFive = OruOf(50000);
+  return mb == 1 ? one : mb == 5 ? five : twentyFive;
 }
 
 fs::path TestDataDir() {
   if (const char* env = std::getenv("QV_TESTDATA_DIR")) return fs::path(env) / "hl7";
-  return fs::path(__FILE__).parent_path().parent_path() / ".." / "shared" / "testdata" / "hl7";
+  return fs::path(__FILE__).parent_path().parent_path() / "tests" / "data" / "hl7";
 }
 
 const std::vector<std::string>& TestMessages() {
@@ -133,6 +142,40 @@ void BM_Write5MB(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * written));
 }
 BENCHMARK(BM_Write5MB)->Unit(benchmark::kMillisecond);
+
+// Cost against size: 1, 5 and 25 MB.
+void BM_ParseSized(benchmark::State& state) {
+  const std::string& text = OruOfMB(state.range(0));
+  for (auto _ : state) {
+    Ref<THL7_Message> m = MakeRef<THL7_Message>();
+    m->SetMessageString(text);
+    benchmark::DoNotOptimize(m->GetSegmentCount());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ParseSized)->Arg(1)->Arg(5)->Arg(25)->Unit(benchmark::kMillisecond);
+
+// What the other parsers are compared on: parse, then write the text.
+void BM_ParseAndWriteSized(benchmark::State& state) {
+  const std::string& text = OruOfMB(state.range(0));
+  for (auto _ : state) {
+    Ref<THL7_Message> m = MakeRef<THL7_Message>();
+    m->SetMessageString(text);
+    std::string out = m->GetMessageString();
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ParseAndWriteSized)->Arg(1)->Arg(5)->Arg(25)->Unit(benchmark::kMillisecond);
+
+void BM_WalkEveryFieldSized(benchmark::State& state) {
+  const std::string& text = OruOfMB(state.range(0));
+  Ref<THL7_Message> m = MakeRef<THL7_Message>();
+  m->SetMessageString(text);
+  for (auto _ : state) benchmark::DoNotOptimize(WalkEveryField(*m));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_WalkEveryFieldSized)->Arg(1)->Arg(5)->Arg(25)->Unit(benchmark::kMillisecond);
 
 void BM_ParseTestData(benchmark::State& state) {
   const auto& messages = TestMessages();

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "util/string_utils.h"
@@ -17,13 +18,8 @@ namespace fs = std::filesystem;
 
 // A file of about 5 MB: records of nested elements with attributes, escaped
 // text and some multi-script values.
-const fs::path& BenchFile() {
-  static const fs::path path = [] {
-    qv::TXMLDoc doc("records");
-    qv::TXMLNode* root = doc.GetRoot();
-    int i = 0;
-    while (doc.GetXML().size() < 5 * 1024 * 1024) {
-      for (int k = 0; k < 500; ++k, ++i) {
+void AddRecords(qv::TXMLNode* root, int& i, int count) {
+      for (int k = 0; k < count; ++k, ++i) {
         qv::TXMLNode* r = root->AddChild("record");
         r->AddIntegerAttribute("id", i);
         r->AddAttribute("type", i % 3 ? "observation" : "evaluation & plan");
@@ -35,12 +31,35 @@ const fs::path& BenchFile() {
         tr->AddAttribute("language", "ru");
         tr->SetString("Артериальное давление, 血压");
       }
-    }
+}
+
+const fs::path& BenchFile() {
+  static const fs::path path = [] {
+    qv::TXMLDoc doc("records");
+    qv::TXMLNode* root = doc.GetRoot();
+    int i = 0;
+    while (doc.GetXML().size() < 5 * 1024 * 1024) AddRecords(root, i, 500);
     const fs::path p = fs::temp_directory_path() / "qv_xml_bench.xml";
     doc.SaveToFile(p);
     return p;
   }();
   return path;
+}
+
+// The same records in a file of about mb MB (1, 5 or 25).
+const fs::path& SizedFile(int64_t mb) {
+  static std::map<int64_t, fs::path> files;
+  fs::path& p = files[mb];
+  if (p.empty()) {
+    qv::TXMLDoc doc("records");
+    int i = 0;
+    AddRecords(doc.GetRoot(), i, 1000);
+    const size_t per = doc.GetXML().size() / 1000;
+    AddRecords(doc.GetRoot(), i, static_cast<int>(static_cast<size_t>(mb) * 1024 * 1024 / per) - 1000);
+    p = fs::temp_directory_path() / ("qv_xml_bench_" + std::to_string(mb) + "mb.xml");
+    doc.SaveToFile(p);
+  }
+  return p;
 }
 
 void BM_Load(benchmark::State& state) {
@@ -75,14 +94,15 @@ void BM_ScanOnly(benchmark::State& state) {
   const auto size = static_cast<int64_t>(fs::file_size(p));
   auto table = qv::SSLexTable::CreateFromResource("BIN", "XMLLITELEX");
   const std::string text = qv::FileToString(p.string());
+  int64_t n = 0;
   for (auto _ : state) {
     qv::SSLexStringConsumer c(text, true);
     qv::xmlliteLexClass lex(&c, table.get());
-    int64_t n = 0;
     while (qv::SSLexLexemeRef l = lex.NextLexeme()) ++n;
     benchmark::DoNotOptimize(n);
   }
   state.SetBytesProcessed(state.iterations() * size);
+  state.counters["lexemes"] = benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ScanOnly)->Unit(benchmark::kMillisecond);
 
@@ -124,5 +144,32 @@ void BM_LoadFromString(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_LoadFromString)->Unit(benchmark::kMillisecond);
+
+// Cost against size: 1, 5 and 25 MB.
+void BM_LoadSized(benchmark::State& state) {
+  const fs::path& p = SizedFile(state.range(0));
+  for (auto _ : state) {
+    qv::TXMLDoc doc;
+    doc.LoadFromFile(p);
+    benchmark::DoNotOptimize(doc.GetRoot());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fs::file_size(p)));
+}
+BENCHMARK(BM_LoadSized)->Arg(1)->Arg(5)->Arg(25)->Unit(benchmark::kMillisecond);
+
+void BM_EngineOnlySized(benchmark::State& state) {
+  const fs::path& p = SizedFile(state.range(0));
+  auto lexTable = qv::SSLexTable::CreateFromResource("BIN", "XMLLITELEX");
+  auto yaccTable = qv::SSYaccTable::CreateFromResource("BIN", "XMLLITEYACC");
+  const std::string text = qv::FileToString(p.string());
+  for (auto _ : state) {
+    qv::SSLexStringConsumer c(text, true);
+    qv::xmlliteLexClass lex(&c, lexTable.get());
+    TBareYacc yacc(&lex, yaccTable.get());
+    benchmark::DoNotOptimize(yacc.Parse());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_EngineOnlySized)->Arg(1)->Arg(5)->Arg(25)->Unit(benchmark::kMillisecond);
 
 }  // namespace

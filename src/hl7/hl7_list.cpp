@@ -61,25 +61,162 @@ bool THL7Separators::HoldsAny(std::string_view piece) const {
   return Holds(piece, field) || Holds(piece, component) || Holds(piece, repetition) || Holds(piece, subcomponent);
 }
 
+// A split kept for later, with the separators it was read under.
+struct THL7List::TPending {
+  std::shared_ptr<const std::string> source;
+  std::string_view text;
+  std::string field, component, repetition, subcomponent;
+  bool header = false;
+  // Written once already: the built list is pruned as the write pruned it.
+  bool written = false;
+  THL7Separators Separators() const { return THL7Separators(field, component, repetition, subcomponent); }
+};
+
+namespace {
+
+// What Split and then WriteTo append for text, without building the list;
+// answers whether the list would have content.
+bool WriteSplit(std::string_view text, std::string_view delimiter, const THL7Separators& seps, bool keepWhole,
+                int depth, std::string& out);
+
+// Whether writing the split text gives the text itself. Only a list whose
+// last item is empty is pruned (a child without content has one too); such
+// a list's separator is followed by the end of its piece: the end of the
+// text or a separator of a level above it. Distinct one-character
+// separators only; otherwise the answer is no.
+bool NothingToPrune(std::string_view text, const THL7Separators& seps) {
+  int8_t level[256];
+  std::memset(level, -1, sizeof level);
+  int8_t rank = 0;
+  for (std::string_view sep : {seps.subcomponent, seps.component, seps.repetition, seps.field}) {
+    if (sep.size() != 1 || level[static_cast<unsigned char>(sep[0])] >= 0) return false;
+    level[static_cast<unsigned char>(sep[0])] = rank++;
+  }
+  const size_t n = text.size();
+  for (size_t k = 0; k < n; ++k) {
+    const int8_t here = level[static_cast<unsigned char>(text[k])];
+    if (here < 0) continue;
+    if (k + 1 == n || level[static_cast<unsigned char>(text[k + 1])] > here) return false;
+  }
+  return true;
+}
+
+// The same for one-character separators, finding each piece's end and
+// whether it holds a separator in one pass.
+bool WriteSplitSingles(std::string_view text, char delimiter, const THL7Separators& seps, bool keepWhole, int depth,
+                       std::string& out) {
+  const size_t start = out.size();
+  size_t kept = start;
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  for (bool first = true;; first = false) {
+    const char* q = p;
+    bool holds = false;
+    for (; q != end && *q != delimiter; ++q) holds |= seps.IsSeparator(*q);
+    const std::string_view piece(p, static_cast<size_t>(q - p));
+    std::string_view childDelimiter;
+    if (holds && !keepWhole && depth < kMaxDepth) childDelimiter = NextDelimiter(std::string_view(&delimiter, 1), piece, seps);
+    if (!first) out += delimiter;
+    if (childDelimiter.empty()) {
+      out += piece;
+      if (!piece.empty()) kept = out.size();
+    } else {
+      const size_t before = out.size();
+      if (WriteSplitSingles(piece, childDelimiter[0], seps, false, depth + 1, out)) kept = out.size();
+      else out.resize(before);
+    }
+    keepWhole = false;
+    if (q == end) break;
+    p = q + 1;
+  }
+  out.resize(kept);
+  return kept != start;
+}
+
+bool WriteSplit(std::string_view text, std::string_view delimiter, const THL7Separators& seps, bool keepWhole,
+                int depth, std::string& out) {
+  if (seps.Singles() && delimiter.size() == 1) return WriteSplitSingles(text, delimiter[0], seps, keepWhole, depth, out);
+  const size_t start = out.size();
+  size_t kept = start;
+  bool first = true;
+  for (;;) {
+    const size_t at = FindSep(text, delimiter);
+    const std::string_view piece = text.substr(0, at);
+    std::string_view childDelimiter;
+    if (!keepWhole && depth < kMaxDepth && seps.HoldsAny(piece))
+      childDelimiter = NextDelimiter(delimiter, piece, seps);
+    if (!first) out += delimiter[0];
+    first = false;
+    if (childDelimiter.empty()) {
+      out += piece;
+      if (!piece.empty()) kept = out.size();
+    } else {
+      const size_t before = out.size();
+      if (WriteSplit(piece, childDelimiter, seps, false, depth + 1, out)) kept = out.size();
+      else out.resize(before);
+    }
+    keepWhole = false;
+    if (at == std::string_view::npos) break;
+    text.remove_prefix(at + delimiter.size());
+  }
+  // Trailing items without content are pruned, and with them their separators.
+  out.resize(kept);
+  return kept != start;
+}
+
+}  // namespace
+
 THL7List::THL7List(THL7_Message* owner, std::string delimiter)
     : owner_(owner), delimiter_(std::move(delimiter)) {}
 
-void THL7List::SetItemIndex(int32_t index) {
+THL7List::~THL7List() = default;
+
+void THL7List::SplitLater(std::shared_ptr<const std::string> source, std::string_view text,
+                          const THL7Separators& seps, bool header) {
+  Realize();
+  if (!items_.empty() || itemIndex_ != -1) {
+    Split(text, seps, header);
+    return;
+  }
+  auto p = std::make_unique<TPending>();
+  p->source = std::move(source);
+  p->text = text;
+  p->field = seps.field;
+  p->component = seps.component;
+  p->repetition = seps.repetition;
+  p->subcomponent = seps.subcomponent;
+  p->header = header;
+  pending_ = std::move(p);
+}
+
+void THL7List::SplitPending() {
+  const std::unique_ptr<TPending> p = std::move(pending_);
+  Split(p->text, p->Separators(), p->header);
+  if (p->written) {
+    std::string ignored;
+    WriteTo(ignored);
+  }
+}
+
+void THL7List::GrowTo(int32_t index) {
   if (index >= 0 && static_cast<size_t>(index) >= items_.size()) items_.resize(static_cast<size_t>(index) + 1);
   itemIndex_ = index < 0 ? -1 : index;
 }
 
 THL7ListItem& THL7List::Item(int32_t index) {
+  Realize();
   if (index < 0 || index >= Count()) throw std::out_of_range(ListIndexError(index));
   return items_[static_cast<size_t>(index)];
 }
 
 const THL7ListItem& THL7List::Item(int32_t index) const {
+  Realize();
   if (index < 0 || index >= Count()) throw std::out_of_range(ListIndexError(index));
   return items_[static_cast<size_t>(index)];
 }
 
 void THL7List::ClearItems() {
+  pending_.reset();
   items_.clear();
   itemIndex_ = -1;
 }
@@ -95,6 +232,7 @@ void THL7List::Exchange(int32_t a, int32_t b) {
 }
 
 bool THL7List::HasContent() const {
+  Realize();
   for (const auto& it : items_) {
     if (it.child ? it.child->HasContent() : !it.text.empty()) return true;
   }
@@ -102,6 +240,17 @@ bool THL7List::HasContent() const {
 }
 
 void THL7List::WriteTo(std::string& out) {
+  if (pending_) {
+    // Split as the built list would be, with the separators it was read under.
+    const THL7Separators seps = pending_->Separators();
+    const bool keepWhole = pending_->header && delimiter_ == seps.field;
+    if (seps.Singles() && delimiter_.size() == 1 && delimiter_ == seps.field && NothingToPrune(pending_->text, seps))
+      out += pending_->text;
+    else
+      WriteSplit(pending_->text, delimiter_, seps, keepWhole, 0, out);
+    pending_->written = true;
+    return;
+  }
   if (!HasContent()) return;
   while (!items_.empty()) {
     const auto& last = items_.back();
@@ -120,6 +269,7 @@ void THL7List::WriteTo(std::string& out) {
 }
 
 void THL7List::Split(std::string_view text, const THL7Separators& seps, bool header, int depth) {
+  Realize();
   // The encoding characters of a header stay one whole first field.
   bool keepWhole = header && depth == 0 && itemIndex_ == -1 && delimiter_ == seps.field;
   const std::string delimiter = delimiter_;  // children may be split with another
@@ -162,6 +312,7 @@ void THL7List::SetHL7MessageString(std::string_view text) {
 }
 
 std::string THL7List::Lines() const {
+  Realize();
   std::string out;
   for (const auto& it : items_) {
     out += it.text;

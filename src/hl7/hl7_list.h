@@ -31,6 +31,9 @@ struct THL7Separators {
   THL7Separators(std::string_view f, std::string_view c, std::string_view r, std::string_view s);
   // Whether the piece holds any of the four separators.
   bool HoldsAny(std::string_view piece) const;
+  // Every separator is one character or none: IsSeparator answers for each.
+  bool Singles() const { return singles_; }
+  bool IsSeparator(char c) const { return table_[static_cast<unsigned char>(c)]; }
 
  private:
   bool singles_ = true;
@@ -40,21 +43,41 @@ struct THL7Separators {
 class THL7List : public TObject, public IPublished {
  public:
   THL7List(THL7_Message* owner, std::string delimiter);
+  ~THL7List() override;
 
   const std::string& GetDelimiter() const { return delimiter_; }
-  void SetDelimiter(std::string d) { delimiter_ = std::move(d); }
+  void SetDelimiter(std::string d) {
+    Realize();
+    delimiter_ = std::move(d);
+  }
   // The current item (-1 = none). Setting n appends empty items until the
   // list has at least n + 1.
-  int32_t GetItemIndex() const { return itemIndex_; }
-  void SetItemIndex(int32_t index);
+  int32_t GetItemIndex() const {
+    Realize();
+    return itemIndex_;
+  }
+  void SetItemIndex(int32_t index) {
+    Realize();
+    if (index >= 0 && static_cast<size_t>(index) < items_.size()) itemIndex_ = index;
+    else GrowTo(index);
+  }
   THL7_Message* Owner() const { return owner_; }
 
-  int32_t Count() const { return static_cast<int32_t>(items_.size()); }
+  int32_t Count() const {
+    Realize();
+    return static_cast<int32_t>(items_.size());
+  }
   // Checked access: an index outside the list raises std::out_of_range.
   THL7ListItem& Item(int32_t index);
   const THL7ListItem& Item(int32_t index) const;
-  std::vector<THL7ListItem>& Items() { return items_; }
-  const std::vector<THL7ListItem>& Items() const { return items_; }
+  std::vector<THL7ListItem>& Items() {
+    Realize();
+    return items_;
+  }
+  const std::vector<THL7ListItem>& Items() const {
+    Realize();
+    return items_;
+  }
 
   // Removes every item with its tree; ItemIndex goes back to -1.
   void ClearItems();
@@ -70,6 +93,11 @@ class THL7List : public TObject, public IPublished {
   // Appends the pieces of text (split at this list's delimiter) as items.
   // header: the first piece of a header's field list stays whole.
   void Split(std::string_view text, const THL7Separators& seps, bool header, int depth = 0);
+  // The same split, made on the list's first use; source holds text until
+  // then. A list that is only written is never built: its text is written
+  // as the built list would write it.
+  void SplitLater(std::shared_ptr<const std::string> source, std::string_view text, const THL7Separators& seps,
+                  bool header);
 
   // Published: the list written as text; writing splits a text into the list
   // with the owning message's separators.
@@ -83,6 +111,15 @@ class THL7List : public TObject, public IPublished {
   const TPropertyTable* GetPropertyTable() const override { return &PropertyTable(); }
 
  private:
+  struct TPending;
+  // Builds the items of a split made later; reading a list builds it.
+  void Realize() const {
+    if (pending_) const_cast<THL7List*>(this)->SplitPending();
+  }
+  void SplitPending();
+  void GrowTo(int32_t index);
+
+  std::unique_ptr<TPending> pending_;
   THL7_Message* owner_;
   std::string delimiter_;
   int32_t itemIndex_ = -1;

@@ -1,6 +1,7 @@
 #include "hl7/hl7_message.h"
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -26,6 +27,11 @@ namespace {
 // Name, field separator, four encoding characters, field separator.
 constexpr size_t kHeaderLength = 9;
 
+// Delimiters are nearly always one character.
+inline bool SameDelimiter(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && (a.size() == 1 ? a[0] == b[0] : a == b);
+}
+
 bool IsHeaderName(std::string_view name) { return name == "MSH" || name == "FHS" || name == "BHS"; }
 
 bool IsBlankLine(std::string_view line) {
@@ -48,13 +54,22 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
   if (const size_t nul = text.find('\0'); nul != std::string_view::npos) text = text.substr(0, nul);
   std::vector<std::string_view> lines;
   lines.reserve(text.size() / 64 + 1);
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  // The next CR and the next LF, each found by memchr over what is left.
+  const char* cr = static_cast<const char*>(std::memchr(begin, '\r', text.size()));
+  const char* lf = static_cast<const char*>(std::memchr(begin, '\n', text.size()));
   size_t start = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c != '\r' && c != '\n') continue;
+  while (cr || lf) {
+    const char* brk = !lf || (cr && cr < lf) ? cr : lf;
+    const size_t i = static_cast<size_t>(brk - begin);
     lines.push_back(text.substr(start, i - start));
-    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    start = i + 1;
+    const char* next = brk + 1;
+    if (*brk == '\r' && next < end && *next == '\n') ++next;
+    start = static_cast<size_t>(next - begin);
+    const size_t left = static_cast<size_t>(end - next);
+    if (cr && cr < next) cr = static_cast<const char*>(std::memchr(next, '\r', left));
+    if (lf && lf < next) lf = static_cast<const char*>(std::memchr(next, '\n', left));
   }
   if (start < text.size()) lines.push_back(text.substr(start));
   return lines;
@@ -87,15 +102,7 @@ THL7Separators THL7_Message::Separators() const {
   return THL7Separators(fieldSep_, componentSep_, repetitionSep_, subComponentSep_);
 }
 
-THL7Segment& THL7_Message::SegmentAt(int32_t index) {
-  if (index < 0 || index >= GetSegmentCount()) throw std::out_of_range(ListIndexError(index));
-  return segments_[static_cast<size_t>(index)];
-}
-
-const THL7Segment& THL7_Message::SegmentAt(int32_t index) const {
-  if (index < 0 || index >= GetSegmentCount()) throw std::out_of_range(ListIndexError(index));
-  return segments_[static_cast<size_t>(index)];
-}
+void THL7_Message::NoSegment(int32_t index) { throw std::out_of_range(ListIndexError(index)); }
 
 void THL7_Message::FireNewMessages() {
   if (onNewMessages_) onNewMessages_(this);
@@ -104,7 +111,10 @@ void THL7_Message::FireNewMessages() {
 // ---- Parse ---------------------------------------------------------------
 
 void THL7_Message::SetMessageString(std::string_view text) {
-  std::vector<std::string_view> lines = SplitLines(text);
+  // The segments keep views of one copy of the text and are split on first
+  // use: reading a message costs little more than finding its lines.
+  const auto source = std::make_shared<const std::string>(text);
+  std::vector<std::string_view> lines = SplitLines(*source);
   size_t first = 0, last = lines.size();
   while (first < last && IsBlankLine(lines[first])) ++first;
   while (last > first && IsBlankLine(lines[last - 1])) --last;
@@ -128,6 +138,7 @@ void THL7_Message::SetMessageString(std::string_view text) {
       const bool shortHeader = lines[i].size() < kHeaderLength && IsHeaderName(lines[i].substr(0, 3));
       while (!shortHeader && next < last && IsContinuation(lines[next], sep)) ++next;
       std::string_view line = lines[i];
+      std::shared_ptr<const std::string> lineSource = source;
       std::string joined;
       if (next > i + 1) {
         const std::string esc = escapeChar_;
@@ -144,9 +155,10 @@ void THL7_Message::SetMessageString(std::string_view text) {
           for (char c : brk) joined += (c == '\r') ? "0D" : "0A";
           joined += esc;
         }
-        line = joined;
+        lineSource = std::make_shared<const std::string>(std::move(joined));
+        line = *lineSource;
       }
-      ParseLine(line);
+      ParseLine(line, lineSource);
       i = next;
     }
   } catch (...) {
@@ -161,7 +173,7 @@ char THL7_Message::PredictedFieldSep(std::string_view line) const {
   return fieldSep_.size() == 1 ? fieldSep_[0] : '\0';
 }
 
-void THL7_Message::ParseLine(std::string_view line) {
+void THL7_Message::ParseLine(std::string_view line, const std::shared_ptr<const std::string>& source) {
   if (line.size() < 3)
     ExceptionFactory().RaiseError<EHl7ParserSegmentTooShortException>(this, "Segment " + std::string(line) + "  too short");
   const std::string_view name = line.substr(0, 3);
@@ -171,7 +183,7 @@ void THL7_Message::ParseLine(std::string_view line) {
   if (line.size() == 3) return;
   if (fieldSep_.size() != 1 || line[3] != fieldSep_[0])
     ExceptionFactory().RaiseError<EHL7ParserFieldSeparatorNotFoundException>(this, "Field separator not found after segment name");
-  segments_.back().fields->Split(line.substr(4), Separators(), header_);
+  segments_.back().fields->SplitLater(source, line.substr(4), Separators(), header_);
 }
 
 void THL7_Message::ApplyHeader(std::string_view line, std::string_view name) {
@@ -292,7 +304,7 @@ std::string THL7_Message::GetText() {
   THL7ListItem* item = &fields.Items()[static_cast<size_t>(field_ - 1)];
 
   if (repetition_ == 0) repetition_ = 1;
-  if (item->child && item->child->GetDelimiter() == repetitionSep_) {
+  if (item->child && SameDelimiter(item->child->GetDelimiter(), repetitionSep_)) {
     THL7List& reps = *item->child;
     if (reps.Count() < repetition_) return {};
     reps.SetItemIndex(repetition_ - 1);
@@ -307,7 +319,7 @@ std::string THL7_Message::GetText() {
     if (number == 0) number = 1;
     if (item->child) {
       THL7List& list = *item->child;
-      if (list.GetDelimiter() != sep) return true;
+      if (!SameDelimiter(list.GetDelimiter(), sep)) return true;
       if (list.Count() < number) return false;
       list.SetItemIndex(number - 1);
       item = &list.Items()[static_cast<size_t>(number - 1)];

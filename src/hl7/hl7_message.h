@@ -201,9 +201,17 @@ class THL7_Message : public TebInterfacedObject, public IHL7Message, public IHL7
 
  private:
   void SetDelimiter(std::string& slot, std::string_view value);
-  THL7Segment& SegmentAt(int32_t index);
-  const THL7Segment& SegmentAt(int32_t index) const;
-  void ParseLine(std::string_view line);
+  THL7Segment& SegmentAt(int32_t index) {
+    if (index < 0 || index >= GetSegmentCount()) NoSegment(index);
+    return segments_[static_cast<size_t>(index)];
+  }
+  const THL7Segment& SegmentAt(int32_t index) const {
+    if (index < 0 || index >= GetSegmentCount()) NoSegment(index);
+    return segments_[static_cast<size_t>(index)];
+  }
+  [[noreturn]] static void NoSegment(int32_t index);
+  // source holds line's text while its split waits for first use.
+  void ParseLine(std::string_view line, const std::shared_ptr<const std::string>& source);
   // The field separator the segment of this line will be split with.
   char PredictedFieldSep(std::string_view line) const;
   void ApplyHeader(std::string_view line, std::string_view name);

@@ -43,7 +43,7 @@ void SSYacc::NewStack() {
   stack_.Clear();
   SSYaccStackElementRef bottom = CreateStackElement();
   bottom->State = 0;
-  stack_.Push(bottom);
+  stack_.Push(bottom.get());
 }
 
 void SSYacc::Reset() {
@@ -104,12 +104,6 @@ void SSYaccX::ExpectedTokens(int32_t state) {
     ShowParserStatusText(Lex() ? Lex()->TokenName(t) : std::to_string(t), kImage);
 }
 
-void SSYacc::LookupAction(int32_t state, int32_t token) {
-  const uint32_t word = table_->ActionWord(state, token);
-  kind_ = SSYaccActionKind(word);
-  arg_ = word & kSSYaccArgMask;
-}
-
 SSLexLexemeRef SSYacc::EndOfInput() {
   if (!endLexeme_) endLexeme_ = SSLexLexemeRef(new SSLexLexeme("eof", -1, 0, 0));
   eof_ = true;
@@ -156,8 +150,8 @@ bool SSYacc::DoReduce() {
   const int32_t target = table_->GotoTarget(state_, lhs_);
   if (target < 0) SSRaise(kSSErrParseFailed);
   e->State = target;
-  stack_.Push(e);
-  current_ = e;
+  stack_.Push(e.get());
+  current_ = std::move(e);
   state_ = target;
   LookupAction(state_, lookahead_->Token());
   return false;
@@ -238,8 +232,8 @@ void SSYacc::SyncErr() {
   SSYaccStackElementRef e = CreateStackElement();
   e->SetLexeme(errorLexeme.get());
   e->State = state_;
-  stack_.Push(e);
-  current_ = e;
+  stack_.Push(e.get());
+  current_ = std::move(e);
 }
 
 bool SSYacc::Parse() {
@@ -252,8 +246,8 @@ bool SSYacc::Parse() {
         if (!e) return true;
         e->SetLexeme(lookahead_.get());
         e->State = static_cast<int32_t>(arg_);
-        stack_.Push(e);
-        current_ = e;
+        stack_.Push(e.get());
+        current_ = std::move(e);
         state_ = static_cast<int32_t>(arg_);
         if (ReadLookahead() == 1) return true;
         ++shifts_;

@@ -62,6 +62,44 @@ class SSYaccStackElement {
 using SSYaccStackElementRef = SSRef<SSYaccStackElement>;
 using SSYaccStack = SSStack<SSYaccStackElementRef>;
 
+// The parse stack: each element held by one use, as SSYaccStack holds it,
+// counted by hand so that a push or pop is a store and a count.
+class SSYaccElementStack {
+ public:
+  SSYaccElementStack() { items_.reserve(64); }
+  ~SSYaccElementStack() { Clear(); }
+  SSYaccElementStack(const SSYaccElementStack&) = delete;
+  SSYaccElementStack& operator=(const SSYaccElementStack&) = delete;
+  void Push(SSYaccStackElement* e) {
+    e->RefInc();
+    items_.push_back(e);
+  }
+  SSYaccStackElement* Top() const {
+    if (items_.empty()) SSRaise(kSSErrNoTop);
+    return items_.back();
+  }
+  void Pop() {
+    if (items_.empty()) SSRaise(kSSErrCannotPop);
+    SSYaccStackElement* e = items_.back();
+    items_.pop_back();
+    Drop(e);
+  }
+  size_t Count() const { return items_.size(); }
+  SSYaccStackElement* Item(size_t index) const { return items_[index]; }
+  void Clear() {
+    std::vector<SSYaccStackElement*> gone;
+    gone.swap(items_);
+    items_.reserve(64);
+    for (SSYaccStackElement* e : gone) Drop(e);
+  }
+
+ private:
+  static void Drop(SSYaccStackElement* e) {
+    if (e->RefDec()) delete e;
+  }
+  std::vector<SSYaccStackElement*> items_;
+};
+
 // Lexemes read ahead while resolving a conflict, first in first out.
 class SSYaccLexemeCache {
  public:
@@ -130,7 +168,7 @@ class SSYacc : public TObject {
   SSYaccStackElement* ElementFromProduction(int32_t k) {
     const int64_t index = static_cast<int64_t>(stack_.Count()) - length_ + k;
     if (index < 0 || index >= static_cast<int64_t>(stack_.Count())) SSRaise(kSSErrInvalidIndex);
-    return stack_.Item(static_cast<size_t>(index)).get();
+    return stack_.Item(static_cast<size_t>(index));
   }
   // A new element whose children are the production's right-side elements.
   SSYaccStackElementRef CreateTreeElement();
@@ -156,7 +194,11 @@ class SSYacc : public TObject {
   size_t StackCount() const { return stack_.Count(); }
 
  private:
-  void LookupAction(int32_t state, int32_t token);
+  void LookupAction(int32_t state, int32_t token) {
+    const uint32_t word = table_->ActionWord(state, token);
+    kind_ = SSYaccActionKind(word);
+    arg_ = word & kSSYaccArgMask;
+  }
   // Takes the next look-ahead; answers CheckLexeme's verdict for a cached one.
   int32_t TakeLookahead();
   int32_t ReadLookahead();
@@ -173,7 +215,7 @@ class SSYacc : public TObject {
   int32_t lhs_ = 0, production_ = 0, length_ = 0;
   const SSYaccTable* table_ = nullptr;
   SSLexLexemeRef lookahead_, conflictLookahead_;
-  SSYaccStack stack_;
+  SSYaccElementStack stack_;
   SSLexLexemeRef endLexeme_;
   SSYaccAction kind_ = SSYaccAction::Error;
   uint32_t arg_ = 0;

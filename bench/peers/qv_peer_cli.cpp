@@ -1,0 +1,47 @@
+// The library's side of the whole-process comparisons run by
+// bench/peers/run_peers.sh, doing what each peer does:
+//   qv_peer_cli xml-load FILE        TXMLDoc::LoadFromFile (as xmllint --noout)
+//   qv_peer_cli hl7-roundtrip FILE   parse the message and write it (as the
+//                                    JavaScript and Python HL7 parsers do)
+//   qv_peer_cli hl7-parse FILE       parse only, for the memory the message holds
+//   qv_peer_cli read FILE            read the file only: the floor of both
+// It prints a count so that the work cannot be skipped.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "hl7/hl7_message.h"
+#include "util/string_utils.h"
+#include "xml/xml_doc.h"
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: qv_peer_cli xml-load|hl7-roundtrip|hl7-parse|read FILE\n");
+    return 2;
+  }
+  if (std::strcmp(argv[1], "xml-load") == 0) {
+    qv::TXMLDoc doc;
+    doc.LoadFromFile(argv[2]);
+    std::printf("%d\n", doc.GetRoot()->NodeCount());
+    return 0;
+  }
+  if (std::strcmp(argv[1], "read") == 0) {
+    std::printf("%zu\n", qv::FileToString(argv[2]).size());
+    return 0;
+  }
+  if (std::strcmp(argv[1], "hl7-parse") == 0) {
+    const std::string text = qv::FileToString(argv[2]);
+    qv::Ref<qv::THL7_Message> m = qv::MakeRef<qv::THL7_Message>();
+    m->SetMessageString(text);
+    std::printf("%d\n", m->GetSegmentCount());
+    return 0;
+  }
+  if (std::strcmp(argv[1], "hl7-roundtrip") == 0) {
+    const std::string text = qv::FileToString(argv[2]);
+    qv::Ref<qv::THL7_Message> m = qv::MakeRef<qv::THL7_Message>();
+    m->SetMessageString(text);
+    std::printf("%zu\n", m->GetMessageString().size());
+    return 0;
+  }
+  return 2;
+}

@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# Whole-process comparison with other parsers, on the same files in the same
+# run (the library's in-process figures are hl7_message_bench's and
+# xml_bench's): xmllint --noout against TXMLDoc::LoadFromFile, and parse + write of a
+# large HL7 v2 ORU against @medplum/core (npm) and Debian's python3-hl7.
+#   bench/peers/run_peers.sh BUILD_DIR [RUNS]
+# BUILD_DIR is a Release build with benchmarks (it holds bench/qv_peer_cli and
+# bench/xml_bench). The npm package is installed into $QV_PEERS_DIR (default
+# /tmp/qv-peers), never into the source tree. Needs xmllint (libxml2-utils),
+# python3-hl7, node and npm, and /usr/bin/time.
+set -euo pipefail
+build=${1:?usage: run_peers.sh BUILD_DIR [RUNS]}
+runs=${2:-5}
+peers=${QV_PEERS_DIR:-/tmp/qv-peers}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cli="$build/bench/qv_peer_cli"
+
+if [ ! -d "$peers/node_modules/@medplum/core" ]; then
+  mkdir -p "$peers"
+  npm install --prefix "$peers" --no-audit --no-fund @medplum/core >/dev/null
+fi
+
+# The XML benchmark's own file (written by xml_bench), and ORU messages of
+# about 1, 5 and 25 MB laid out as hl7_message_bench makes its 5 MB one.
+"$build/bench/xml_bench" --benchmark_filter='^BM_Load$' --benchmark_min_time=0.01 >/dev/null 2>&1
+xml=$(dirname "$(mktemp -u)")/qv_xml_bench.xml
+python3 - "$work" <<'PY'
+import sys
+def oru(n):
+    t = ["MSH|^~\\&|LAB^1.2.3.4^ISO|HOSP^1.2.3.5^ISO|EHR|HOSP|20240101120000||ORU^R01^ORU_R01|MSG00001|P|2.5.1\r",
+         "PID|1||123456^^^HOSP^MR~987654^^^NATION^NI||Doe^Jane^Q^^Dr||19700101|F|||1 Main St^^Town^ST^12345\r",
+         "OBR|1|ORD1^EHR|FIL1^LAB|24331-1^Lipid panel^LN|||20240101110000|||||||||1234^Smith^John^^^Dr^MD\r"]
+    for i in range(1, n + 1):
+        s = str(i)
+        t.append("OBX|" + s + "|ST|" + str(10000 + i) + "-" + str(i % 10) + "^Observation number " + s +
+                 " of the panel^LN^LOC" + s + "^Local name " + s + "^L|" + str(i % 7 + 1) + "|Result value " + s +
+                 " with an escaped \\S\\ component and \\T\\ subcomponent separator, reported as measured|"
+                 "mg/dL^milligram per deciliter^UCUM|70-99|N~H|||F|||20240101120000|LAB&Central laboratory&L|"
+                 "1234^Smith^John^^^Dr^MD~5678^Jones^Ann^^^Dr^MD|||20240101115900||||Central laboratory^L^^^^"
+                 "CLIA&2.16.840.1.113883.4.7&ISO^XX^^^01D0000000|100 Lab Way^^Town^ST^12345^USA^B|"
+                 "Specimen received in good condition; no interference noted\r")
+    return "".join(t)
+for mb, n in ((1, 2000), (5, 10000), (25, 50000)):
+    open(f"{sys.argv[1]}/oru{mb}.hl7", "w", newline="").write(oru(n))
+PY
+
+# Each peer also reports the seconds of its parse + write alone, timed
+# inside its own process.
+cat >"$work/medplum.js" <<JS
+const { Hl7Message } = require("$peers/node_modules/@medplum/core");
+const text = require("fs").readFileSync(process.argv[2], "latin1");
+const t = performance.now();
+const n = Hl7Message.parse(text).toString().length;
+console.error("inside " + (performance.now() - t) / 1000);
+console.log(n);
+JS
+cat >"$work/python_hl7.py" <<'PY'
+import sys, time, hl7
+d = open(sys.argv[1], encoding="latin-1", newline="").read()
+t = time.perf_counter()
+n = len(str(hl7.parse(d)))
+print("inside", time.perf_counter() - t, file=sys.stderr)
+print(n)
+PY
+# The median of what a peer reports as "inside SECONDS" over RUNS runs.
+inside() {
+  local vals=()
+  for _ in $(seq "$runs"); do vals+=("$("$@" 2>&1 >/dev/null | sed -n 's/^inside //p')"); done
+  printf '%s\n' "${vals[@]}" | sort -g | sed -n "$(( (runs + 1) / 2 ))p"
+}
+
+# Median wall seconds (timed by date) and median peak RSS (MiB, from
+# /usr/bin/time) of RUNS runs after one warm-up.
+measure() {
+  local label=$1; shift
+  "$@" >/dev/null 2>&1 || { echo "$label: failed" >&2; return 1; }
+  local walls=() rss=()
+  for _ in $(seq "$runs"); do
+    local t0 t1 out
+    t0=$(date +%s%N)
+    "$@" >/dev/null 2>&1
+    t1=$(date +%s%N)
+    walls+=("$(echo "scale=4; ($t1 - $t0) / 1000000000" | bc -l)")
+    /usr/bin/time -o "$work/rss" -f '%M' "$@" >/dev/null 2>&1
+    rss+=("$(tail -1 "$work/rss")")
+  done
+  local w r
+  w=$(printf '%s\n' "${walls[@]}" | sort -g | sed -n "$(( (runs + 1) / 2 ))p")
+  r=$(printf '%s\n' "${rss[@]}" | sort -g | sed -n "$(( (runs + 1) / 2 ))p")
+  printf '%-44s wall %7.3f s   peak %7.1f MiB\n' "$label" "$w" "$(echo "$r / 1024" | bc -l)"
+  echo "$w" >"$work/last"
+}
+ratio() { echo "scale=1; $1 / $2" | bc -l; }
+
+echo "XML, $(stat -c %s "$xml") bytes"
+measure "xmllint --noout" xmllint --noout "$xml"; a=$(cat "$work/last")
+measure "qv TXMLDoc::LoadFromFile" "$cli" xml-load "$xml"; b=$(cat "$work/last")
+echo "  xmllint / qv: $(ratio "$a" "$b")"
+for mb in 1 5 25; do
+  f="$work/oru$mb.hl7"
+  echo "HL7 ORU parse + write, $(stat -c %s "$f") bytes"
+  measure "qv read only" "$cli" read "$f"
+  measure "qv parse only (memory held)" "$cli" hl7-parse "$f"
+  measure "qv parse + write" "$cli" hl7-roundtrip "$f"; q=$(cat "$work/last")
+  measure "@medplum/core parse + toString" node "$work/medplum.js" "$f"; m=$(cat "$work/last")
+  echo "  medplum / qv: $(ratio "$m" "$q") (whole process)"
+  echo "  @medplum/core inside its process: $(inside node "$work/medplum.js" "$f") s"
+  if [ "$mb" != 25 ]; then
+    measure "python3-hl7 parse + str" /usr/bin/python3 "$work/python_hl7.py" "$f"; p=$(cat "$work/last")
+    echo "  python3-hl7 / qv: $(ratio "$p" "$q") (whole process)"
+    echo "  python3-hl7 inside its process: $(inside /usr/bin/python3 "$work/python_hl7.py" "$f") s"
+  fi
+done

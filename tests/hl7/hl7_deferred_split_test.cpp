@@ -1,0 +1,121 @@
+// Segments are split on first use. A message written before any read must
+// write, count and index exactly as one whose tree was built first.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "hl7/hl7_message.h"
+
+namespace qv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TShape {
+  std::string text;
+  std::vector<int32_t> fieldCounts, itemIndexes;
+  bool operator==(const TShape&) const = default;
+};
+
+// The written text, then each segment's field count and item index.
+TShape ShapeOf(THL7_Message& m) {
+  TShape s{m.GetMessageString(), {}, {}};
+  for (int32_t i = 0; i < m.GetSegmentCount(); ++i) {
+    THL7List* fields = m.GetSegmentTree(i);
+    s.fieldCounts.push_back(fields ? fields->Count() : -1);
+    s.itemIndexes.push_back(fields ? fields->GetItemIndex() : -2);
+  }
+  return s;
+}
+
+TShape WrittenFirst(const std::string& text, bool readDelimitors) {
+  Ref<THL7_Message> m = MakeRef<THL7_Message>();
+  m->SetReadDelimitors(readDelimitors);
+  m->SetMessageString(text);
+  return ShapeOf(*m);
+}
+
+TShape BuiltFirst(const std::string& text, bool readDelimitors) {
+  Ref<THL7_Message> m = MakeRef<THL7_Message>();
+  m->SetReadDelimitors(readDelimitors);
+  m->SetMessageString(text);
+  for (int32_t i = 0; i < m->GetSegmentCount(); ++i)
+    if (THL7List* fields = m->GetSegmentTree(i)) fields->HasContent();
+  return ShapeOf(*m);
+}
+
+std::vector<std::string> Cases() {
+  std::vector<std::string> cases = {
+      "MSH|^~\\&|A||||||ORU^R01|1|P|2.5\rPID|1||123^^^MR~456^^^NI||Doe^Jane^^^^||||||^^^^|\rOBX|1||\r",
+      "MSH|^~\\&|A\rNTE|||a&&&^^~~|||\rZZZ\rZZY|\rZZX|^~&\r",
+      // Separators read from a later header apply from it on.
+      "MSH|^~\\&|A|B\rPID|1|x^y\rBHS#*!\\$#B*C#D!E\rPID#1#a*b$c!d*#\r",
+      "FHS|^~\\&\rMSH|^~\\&|\rPID|\r",
+      // A value broken over lines continues its segment.
+      "MSH|^~\\&|A\rOBX|1|TX|x||first\nsecond^part||\r",
+      // Empty items inside lists are kept; at their ends they are pruned.
+      "MSH|^~\\&|A\rPID|a^&b|a^&|a&|x~|a^^^b|c\rPV1|b^c&d~e^f|\rPV2|1234^Smith^^^Dr~5678^^^^^\r",
+      "MSH|^~\\&|A\rNK1|^|~|&|^~&|a~^b|a&^|~~x|\rNK2|\rNK3|a||b\rNK4|a|&&&|b~~\r",
+  };
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(fs::path(QV_TESTDATA_DIR) / "hl7", ec)) {
+    std::ifstream in(e.path(), std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    cases.push_back(ss.str());
+  }
+  return cases;
+}
+
+TEST(HL7DeferredSplit, WritingBeforeReadingWritesCountsAndIndexesAsABuiltTree) {
+  const std::vector<std::string> cases = Cases();
+  ASSERT_GT(cases.size(), 5u);
+  for (bool readDelimitors : {false, true})
+    for (const std::string& text : cases) {
+      TShape written;
+      try {
+        written = WrittenFirst(text, readDelimitors);
+      } catch (const EHL7ParserException&) {
+        EXPECT_THROW(BuiltFirst(text, readDelimitors), EHL7ParserException);
+        continue;
+      }
+      EXPECT_EQ(written, BuiltFirst(text, readDelimitors)) << text.substr(0, 80);
+      // Written twice, the second text is the first.
+      Ref<THL7_Message> m = MakeRef<THL7_Message>();
+      m->SetReadDelimitors(readDelimitors);
+      m->SetMessageString(text);
+      const std::string once = m->GetMessageString();
+      EXPECT_EQ(m->GetMessageString(), once);
+    }
+}
+
+TEST(HL7DeferredSplit, TheSplitKeepsTheSeparatorsItWasReadUnder) {
+  Ref<THL7_Message> m = MakeRef<THL7_Message>();
+  m->SetMessageString("MSH|^~\\&|A\rPID|1|x^y\r");
+  m->SetComponentSep("*");  // changed before the segment is first read
+  m->SetSegmentIndex(1);
+  m->SetField(2);
+  m->SetComponent(2);
+  EXPECT_EQ(m->GetComponentCount(), 2);  // split by "^", not the new "*"
+  EXPECT_EQ(m->GetMessageString(), "MSH|^~\\&|A\rPID|1|x^y\r");
+}
+
+TEST(HL7DeferredSplit, TheTextOutlivesTheCallersBuffer) {
+  Ref<THL7_Message> m = MakeRef<THL7_Message>();
+  {
+    std::string text = "MSH|^~\\&|A\rPID|1|Doe^John\r";
+    m->SetMessageString(text);
+    text.assign(text.size(), 'x');
+  }
+  m->SetSegmentIndex(1);
+  m->SetField(2);
+  m->SetComponent(2);
+  EXPECT_EQ(m->GetText(), "John");
+}
+
+}  // namespace
+}  // namespace qv::test
