@@ -196,7 +196,10 @@ TParseAutomaton ReadBisonReport(const std::string& xml, const TGrammarDefinition
   for (size_t i = 0; i < rules.size(); ++i) {
     const TXmlElement* r = rules[i];
     const TGrammarProduction& p = g.productions[i];
-    if (std::stoul(r->Attr("number")) != i || r->Attr("usefulness") != "useful")
+    // A rule that conflicts leave unreduced keeps its number and its row
+    // entries; only rules bison dropped from the grammar are refused.
+    const std::string& use = r->Attr("usefulness");
+    if (std::stoul(r->Attr("number")) != i || (use != "useful" && use != "useless-in-parser"))
       throw std::runtime_error("production " + std::to_string(i) + " is useless in the grammar");
     std::vector<std::string> rhs;
     for (const TXmlElement* s : r->Child("rhs")->All("symbol")) rhs.push_back(Trim(s->text));
