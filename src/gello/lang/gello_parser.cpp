@@ -1,5 +1,6 @@
 #include "gello/lang/gello_parser.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <stdexcept>
@@ -216,6 +217,16 @@ SSYaccStackElementRef GelloYaccClass::Reduce(int32_t production, int32_t length)
     e->Statement = first->Statement;
     e->Block = first->Block;
   }
+  // Lists grow without nesting; every other production adds a level.
+  int32_t depth = 0;
+  for (int32_t k = 0; k < length; ++k) depth = std::max(depth, Item(k)->Depth);
+  const bool list = production == 7 || production == 123 || production == 130 || production == 136 ||
+                    production == 147 || production == 164 || production == 183 || production == 31 ||
+                    production == 35;
+  e->Depth = list ? depth : depth + 1;
+  if (e->Depth > kGelloMaxNesting)
+    Error("expression is nested too deeply (more than " + std::to_string(kGelloMaxNesting) + " levels)",
+          length > 0 ? Item(0)->Lexeme() : nullptr);
   try {
     Action(production, e);
   } catch (const std::exception& x) {

@@ -60,7 +60,12 @@ class TGelloStackElement : public SSYaccStackElement {
   Ref<IGelloVar> Parameter;
   Ref<ISymbolList> ParameterList;
   std::string Name;  // the operation name of a query head, a member name
+  int32_t Depth = 0;  // how deeply the symbol's tree nests
 };
+
+// Trees nest at most this deep: running a tree recurses once per level, and
+// rules come from outside files.
+constexpr int32_t kGelloMaxNesting = 2000;
 
 class TGelloYacc : public SSYaccX {
  public:

@@ -187,6 +187,20 @@ TEST(GelloRun, TextsAndTheirErrors) {
   }
 }
 
+TEST(GelloRun, DeepNestingIsRefusedAndLongListsAreNot) {
+  std::string chain = "1", negations, lines, items = "Sequence{1";
+  for (int i = 0; i < 1900; ++i) chain += " + 1";
+  EXPECT_EQ(RunText(chain), "1901");
+  for (int i = 0; i < 2500; ++i) chain += " + 1";
+  EXPECT_EQ(ErrorOf(chain), "expression is nested too deeply (more than 2000 levels)");
+  for (int i = 0; i < 3000; ++i) negations += "- ";
+  EXPECT_EQ(ErrorOf(negations + "1"), "expression is nested too deeply (more than 2000 levels)");
+  for (int i = 0; i < 5000; ++i) lines += "let v" + std::to_string(i) + " = " + std::to_string(i) + "\n";
+  EXPECT_EQ(RunText(lines + "v4999"), "4999");
+  for (int i = 0; i < 5000; ++i) items += ", 1";
+  EXPECT_EQ(RunText(items + "}->size()"), "5001");
+}
+
 TEST(GelloRun, ExpectedTokensGoToTheStatusChannel) {
   std::vector<std::string> texts;
   std::vector<int32_t> images;
