@@ -272,8 +272,10 @@ TParseAutomaton ReadBisonReport(const std::string& xml, const TGrammarDefinition
 }
 
 void RunBison(const std::string& bison, const std::string& grammarFile, const std::string& xmlFile,
-              const std::string& cFile) {
-  std::vector<std::string> args{bison, "-Wno-other", "--xml=" + xmlFile, "-o", cFile, grammarFile};
+              const std::string& cFile, const std::vector<std::string>& extraArgs) {
+  std::vector<std::string> args{bison, "-Wno-other", "--xml=" + xmlFile, "-o", cFile};
+  args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+  args.push_back(grammarFile);
   std::vector<char*> argv;
   for (std::string& s : args) argv.push_back(s.data());
   argv.push_back(nullptr);

@@ -87,7 +87,9 @@ TGeneratedTables GenerateLexYaccTables(const std::string& definitionFile, const 
     out << WriteBisonGrammar(g);
     if (!out) throw std::runtime_error("cannot write " + y.string());
   }
-  RunBison(bison, y.string(), xml.string(), c.string());
+  // The conflicts are expected and counted into the table; the test of each
+  // grammar checks their numbers.
+  RunBison(bison, y.string(), xml.string(), c.string(), {"-Wno-conflicts-sr", "-Wno-conflicts-rr"});
   std::string report = ReadFile(xml);
   TParseAutomaton a = ReadBisonReport(report, g);
   TBisonConflicts conflicts = CountBisonConflicts(report);

@@ -45,7 +45,9 @@ void TADL11Parser::Action(int32_t rule) {
     }
     case 11: f->PushReferenceList(); break;
     case 12: r.StrValue = Arg(2).StrValue; break;
-    case 13: r.StrValue = Arg(1).StrValue + "," + Arg(3).StrValue; break;
+    case 13: r.StrValue = std::move(Arg(1).StrValue);
+      r.StrValue += ",";
+      r.StrValue += Arg(3).StrValue; break;
     case 14: r.StrValue.clear(); break;
     case 15:
       f->SetTerminologyID(Arg(1).StrValue);
@@ -57,7 +59,9 @@ void TADL11Parser::Action(int32_t rule) {
       break;
     case 18:
       f->CurrentReferenceList()->Add(Arg(3).StrValue);
-      r.StrValue = Arg(1).StrValue + "," + Arg(3).StrValue;
+      r.StrValue = std::move(Arg(1).StrValue);
+      r.StrValue += ",";
+      r.StrValue += Arg(3).StrValue;
       break;
     case 20: f->CreatedADL(); break;
     case 21: r = Arg(1); break;
@@ -87,17 +91,33 @@ void TADL11Parser::Action(int32_t rule) {
     case 38: f->SetValueText(Arg(4).StrValue); f->SetValueType(13); f->CreatedADLLeaf(); break;
     case 39: f->SetValueText(Arg(4).StrValue); f->SetValueType(6); f->CreatedADLLeaf(); break;
     case 40: f->SetValueText(Arg(1).StrValue); f->SetValueType(9); f->CreatedADLLeaf(); break;
-    case 41: f->PushdADLNodeName(Arg(1).StrValue, Arg(3).StrValue, 0); break;
-    case 42: f->PushdADLNodeName(Arg(1).StrValue, ADLFloatText(Arg(3).RealValue), 1); break;
-    case 43: f->PushdADLNodeName(Arg(1).StrValue, Arg(3).StrValue, 2); break;
-    case 44: f->PushdADLNodeName(Arg(1).StrValue, Arg(3).StrValue, 3); break;
-    case 45: f->PushdADLNodeName(Arg(1).StrValue, "", 4); break;
+    case 41:
+      f->PushdADLNodeName(Arg(1).StrValue, Arg(3).StrValue, 0);
+      r.StrValue = Arg(1).StrValue;  // the name, which a bare attribute takes as its value
+      break;
+    case 42:
+      f->PushdADLNodeName(Arg(1).StrValue, ADLFloatText(Arg(3).RealValue), 1);
+      r.StrValue = Arg(1).StrValue;  // the name, which a bare attribute takes as its value
+      break;
+    case 43:
+      f->PushdADLNodeName(Arg(1).StrValue, Arg(3).StrValue, 2);
+      r.StrValue = Arg(1).StrValue;  // the name, which a bare attribute takes as its value
+      break;
+    case 44:
+      f->PushdADLNodeName(Arg(1).StrValue, Arg(3).StrValue, 3);
+      r.StrValue = Arg(1).StrValue;  // the name, which a bare attribute takes as its value
+      break;
+    case 45:
+      f->PushdADLNodeName(Arg(1).StrValue, "", 4);
+      r.StrValue = Arg(1).StrValue;  // the name, which a bare attribute takes as its value
+      break;
     case 46:
       r.StrValue = std::to_string(Arg(1).IntValue);
       f->AddIntegerValue(Arg(1).IntValue);
       break;
     case 47:
-      r.StrValue = Arg(1).StrValue + "," + std::to_string(Arg(3).IntValue);
+      r.StrValue = std::move(Arg(1).StrValue);
+      r.StrValue += "," + std::to_string(Arg(3).IntValue);
       f->AddIntegerValue(Arg(3).IntValue);
       break;
     case 48:
@@ -105,7 +125,9 @@ void TADL11Parser::Action(int32_t rule) {
       f->AddString(Arg(1).StrValue);
       break;
     case 49:
-      r.StrValue = Arg(1).StrValue + "," + Arg(3).StrValue;
+      r.StrValue = std::move(Arg(1).StrValue);
+      r.StrValue += ",";
+      r.StrValue += Arg(3).StrValue;
       f->AddString(Arg(3).StrValue);
       break;
     case 50: case 51: f->EndcADLStatement(); break;

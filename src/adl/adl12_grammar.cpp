@@ -47,7 +47,9 @@ void TADL12Parser::Action(int32_t rule) {
     }
     case 11: f->PushReferenceList(); break;
     case 12: r.StrValue = Arg(2).StrValue; break;
-    case 13: r.StrValue = Arg(1).StrValue + "," + Arg(3).StrValue; break;
+    case 13: r.StrValue = std::move(Arg(1).StrValue);
+      r.StrValue += ",";
+      r.StrValue += Arg(3).StrValue; break;
     case 14: r.StrValue.clear(); break;
     case 15:
       f->SetTerminologyID(Arg(1).StrValue);
@@ -60,7 +62,9 @@ void TADL12Parser::Action(int32_t rule) {
       break;
     case 20:
       f->CurrentReferenceList()->Add(Arg(3).StrValue);
-      r.StrValue = Arg(1).StrValue + "," + Arg(3).StrValue;
+      r.StrValue = std::move(Arg(1).StrValue);
+      r.StrValue += ",";
+      r.StrValue += Arg(3).StrValue;
       break;
     case 22: f->CreatedADL(); break;
     case 23:
@@ -104,18 +108,37 @@ void TADL12Parser::Action(int32_t rule) {
     case 56: r.StrValue = ">" + real(2); break;
     case 57: r.StrValue = ">" + integer(2); break;
     case 58: r.StrValue = "<>" + integer(2); break;
-    case 59: f->PushdADLNodeName(Arg(1).StrValue, Arg(3).StrValue, 0); break;
-    case 60: f->PushdADLNodeName(Arg(1).StrValue, real(3), 1); break;
-    case 61: f->PushdADLNodeName(Arg(1).StrValue, Arg(3).StrValue, 2); break;
-    case 62: f->PushdADLNodeName(Arg(1).StrValue, Arg(3).StrValue, 3); break;
-    case 63: f->PushdADLNodeName(Arg(1).StrValue, "", 4); break;
-    case 64: f->PushdADLKey(Arg(2).StrValue, 4); break;
+    case 59:
+      f->PushdADLNodeName(Arg(1).StrValue, Arg(3).StrValue, 0);
+      r.StrValue = Arg(1).StrValue;  // the name, which a bare attribute takes as its value
+      break;
+    case 60:
+      f->PushdADLNodeName(Arg(1).StrValue, real(3), 1);
+      r.StrValue = Arg(1).StrValue;  // the name, which a bare attribute takes as its value
+      break;
+    case 61:
+      f->PushdADLNodeName(Arg(1).StrValue, Arg(3).StrValue, 2);
+      r.StrValue = Arg(1).StrValue;  // the name, which a bare attribute takes as its value
+      break;
+    case 62:
+      f->PushdADLNodeName(Arg(1).StrValue, Arg(3).StrValue, 3);
+      r.StrValue = Arg(1).StrValue;  // the name, which a bare attribute takes as its value
+      break;
+    case 63:
+      f->PushdADLNodeName(Arg(1).StrValue, "", 4);
+      r.StrValue = Arg(1).StrValue;  // the name, which a bare attribute takes as its value
+      break;
+    case 64:
+      f->PushdADLKey(Arg(2).StrValue, 4);
+      r.StrValue = Arg(2).StrValue;
+      break;
     case 65:
       r.StrValue = integer(1);
       f->AddIntegerValue(Arg(1).IntValue);
       break;
     case 66:
-      r.StrValue = Arg(1).StrValue + "," + integer(3);
+      r.StrValue = std::move(Arg(1).StrValue);
+      r.StrValue += "," + integer(3);
       f->AddIntegerValue(Arg(3).IntValue);
       break;
     case 67:
@@ -123,7 +146,9 @@ void TADL12Parser::Action(int32_t rule) {
       f->AddString(Arg(1).StrValue);
       break;
     case 68:
-      r.StrValue = Arg(1).StrValue + "," + Arg(3).StrValue;
+      r.StrValue = std::move(Arg(1).StrValue);
+      r.StrValue += ",";
+      r.StrValue += Arg(3).StrValue;
       f->AddString(Arg(3).StrValue);
       break;
     case 69: case 70: f->EndcADLStatement(); break;

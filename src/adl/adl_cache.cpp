@@ -1,23 +1,21 @@
 #include "adl/adl_cache.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <filesystem>
-#include <mutex>
 #include <stdexcept>
 
 #include "adl/adl_factory.h"
 #include "framework/framework.h"
 #include "platform/text_case.h"
 #include "util/exception_factory.h"
+#include "util/http_get.h"
 #include "util/exceptions.h"
 
 namespace qv {
 namespace {
 
 // A fetched archetype larger than this is refused instead of filling memory.
-constexpr size_t kMaxArchetypeBytes = 16u << 20;
+constexpr int64_t kMaxArchetypeBytes = int64_t{16} << 20;
 
 void FrameworkLog(int32_t level, const std::string& caption, const std::string& text) {
   try {
@@ -41,14 +39,6 @@ std::string ReadBaseAddress() {
   } catch (const std::exception&) {
     return "";
   }
-}
-
-size_t Collect(char* data, size_t size, size_t count, void* user) {
-  auto* body = static_cast<std::string*>(user);
-  const size_t n = size * count;
-  if (body->size() + n > kMaxArchetypeBytes) return 0;  // ends the transfer with an error
-  body->append(data, n);
-  return n;
 }
 
 Ref<IArchetype> LocateThroughManager(const std::string& id) {
@@ -95,35 +85,21 @@ void TADLManager::Delete(int index) {
 }
 
 std::string TADLManager::Fetch(const std::string& id) {
-  if (baseAddress_.empty()) ExceptionFactory().RaiseError<EADLNotAvailableError>(this, "No archetype repository address is set");
-  static std::once_flag init;
-  std::call_once(init, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-  std::unique_ptr<CURL, void (*)(CURL*)> curl(curl_easy_init(), curl_easy_cleanup);
-  if (!curl) ExceptionFactory().RaiseError<EADLNotAvailableError>(this, "Cannot start an HTTP request");
+  if (baseAddress_.empty())
+    ExceptionFactory().RaiseError<EADLNotAvailableError>(this, "No archetype repository address is set");
   // The id comes from archetype text: it is encoded so that it stays one
   // path segment of the repository's address.
-  std::unique_ptr<char, void (*)(void*)> escaped(curl_easy_escape(curl.get(), id.c_str(), static_cast<int>(id.size())),
-                                                 curl_free);
-  if (!escaped) ExceptionFactory().RaiseError<EADLNotAvailableError>(this, "Cannot encode the archetype id");
-  const std::string url = baseAddress_ + escaped.get() + ".adl";
-  std::string body;
-  char error[CURL_ERROR_SIZE] = {};
-  curl_easy_setopt(curl.get(), CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl.get(), CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl.get(), CURLOPT_CONNECTTIMEOUT, connectTimeout_);
-  curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT, totalTimeout_);
-  curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, Collect);
-  curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &body);
-  curl_easy_setopt(curl.get(), CURLOPT_ERRORBUFFER, error);
-  CURLcode rc = curl_easy_perform(curl.get());
-  if (rc != CURLE_OK)
-    ExceptionFactory().RaiseError<EADLNotAvailableError>(this, "Fetching archetype \"" + id + "\" failed: " + (error[0] ? error : curl_easy_strerror(rc)));
-  long status = 0;
-  curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);
-  if (status >= 400)
-    ExceptionFactory().RaiseError<EADLNotAvailableError>(this, "Fetching archetype \"" + id + "\" failed: HTTP status " + std::to_string(status));
-  return body;
+  const std::string url = baseAddress_ + UrlEncode(id) + ".adl";
+  THttpOptions options;
+  options.ConnectTimeoutSeconds = connectTimeout_;
+  options.TimeoutSeconds = totalTimeout_;
+  options.MaxBodyBytes = kMaxArchetypeBytes;
+  try {
+    return HttpGet(url, options);
+  } catch (const EHttpError& e) {
+    const std::string why = e.Status > 0 ? "HTTP status " + std::to_string(e.Status) : std::string(e.what());
+    ExceptionFactory().RaiseError<EADLNotAvailableError>(this, "Fetching archetype \"" + id + "\" failed: " + why);
+  }
 }
 
 bool TADLManager::Locate(const std::string& id, Ref<IArchetype>& archetype) {

@@ -135,6 +135,7 @@ std::shared_ptr<const TLexYaccParserTables> TLexYaccParserTables::FromResource(s
 TOOLexer::TOOLexer() : inFile_(&std::cin), outFile_(&std::cout) { Reset(); }
 
 void TOOLexer::SetInput(std::istream* stream) {
+  deadEnds_.clear();
   input_.clear();
   echo_.clear();
   if (!stream) {
@@ -152,6 +153,7 @@ void TOOLexer::SetInput(std::istream* stream) {
 }
 
 void TOOLexer::SetInputText(std::string_view text) {
+  deadEnds_.clear();
   echo_.clear();
   input_.assign(text);
   input_.push_back('\0');
@@ -178,6 +180,7 @@ void TOOLexer::Reset() {
     readPos_ = 0;
     echo_.clear();
   }
+  deadEnds_.clear();
 }
 
 namespace {
@@ -320,13 +323,23 @@ TLexYaccLexer::TLexYaccLexer(std::shared_ptr<const TLexYaccScannerTables> tables
 
 int32_t TLexYaccLexer::Execute() {
   const auto& states = tables_->states;
+  std::vector<uint64_t> sinceMatch;  // states entered after the last matching one
   do {
     BeginToken();
     if (state_ < 0 || state_ >= tables_->startStates) Fatal("start condition out of range");
+    sinceMatch.clear();
     for (;;) {
       const TLexYaccScannerTables::TState& s = states[static_cast<size_t>(state_)];
       for (int32_t r : s.marks) Mark(r);
       for (auto it = s.matches.rbegin(); it != s.matches.rend(); ++it) PushMatch(*it);
+      const size_t at = ReadPosition();
+      if (!s.matches.empty()) {
+        sinceMatch.clear();
+      } else if (at != SIZE_MAX) {
+        const uint64_t key = (static_cast<uint64_t>(state_) << 40) | static_cast<uint64_t>(at);
+        if (deadEnds_.count(key)) break;
+        sinceMatch.push_back(key);
+      }
       if (s.transitions.empty()) break;
       ScanChar();
       const unsigned char c = static_cast<unsigned char>(current_);
@@ -339,6 +352,8 @@ int32_t TLexYaccLexer::Execute() {
       if (next < 0) break;
       state_ = next;
     }
+    // Nothing after the last match matched: those states are dead ends here.
+    deadEnds_.insert(sinceMatch.begin(), sinceMatch.end());
     for (;;) {
       if (!FindMatch(rule_)) {
         if (!DefaultAction() && Wrap()) {
@@ -385,7 +400,7 @@ int32_t TLexYaccParser::Execute() {
       }
       ++top_;
       states_[static_cast<size_t>(top_)] = state;
-      values_[static_cast<size_t>(top_)] = value_;
+      values_[static_cast<size_t>(top_)] = std::move(value_);
     }
     const TLexYaccParserTables::TState& s = t.states[static_cast<size_t>(state)];
     int32_t action = 0;
@@ -423,6 +438,7 @@ int32_t TLexYaccParser::Execute() {
       flag_ = 0;
       length_ = r.length;
       if (length_ > top_) length_ = top_;
+      value_ = lexer_->Value;
       Action(rule);
       top_ -= length_;
       state = states_[static_cast<size_t>(top_)];

@@ -7,6 +7,7 @@
 
 #include <bitset>
 #include <cstdint>
+#include <unordered_set>
 #include <istream>
 #include <memory>
 #include <ostream>
@@ -136,6 +137,13 @@ class TOOLexer : public TLexerParserBase {
   [[noreturn]] void Fatal(const std::string& message);
 
  protected:
+  // Stream mode: the position of the next byte; SIZE_MAX in text-file mode.
+  size_t ReadPosition() const { return streamMode_ ? readPos_ : SIZE_MAX; }
+  // (state, position) pairs from which the automaton is known to reach no
+  // matching state: a later token that gets there stops scanning at once.
+  // Longest match with backing up is quadratic without it (a run of ","
+  // inside brackets scans to its end for every comma).
+  std::unordered_set<uint64_t> deadEnds_;
   int32_t state_ = 0;
   char current_ = 0;
   int32_t rule_ = 0;
@@ -205,9 +213,12 @@ class TLexYaccParser : public TOOYacc {
   const TLexYaccParserTables& Tables() const { return *tables_; }
 
  protected:
-  // The reduce action of the rule; $n is Arg(n), $$ is Result().
+  // The reduce action of the rule; $n is Arg(n), $$ is Result(), which
+  // starts as the value of the last token read. The right side's values are
+  // dropped after the action, so an action may move from them (a list that
+  // grows by one item per reduction then stays linear).
   virtual void Action(int32_t rule) = 0;
-  const TLexValue& Arg(int32_t n) const { return values_[static_cast<size_t>(top_ - length_ + n)]; }
+  TLexValue& Arg(int32_t n) { return values_[static_cast<size_t>(top_ - length_ + n)]; }
   TLexValue& Result() { return value_; }
   void Accept() { flag_ = 1; }
   void Abort() { flag_ = 2; }

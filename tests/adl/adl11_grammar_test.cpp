@@ -225,3 +225,29 @@ TEST(ADL11Grammar, SyntaxErrors) {
 
 }  // namespace
 }  // namespace qv
+
+namespace qv {
+namespace {
+
+// Longest match backs up: without remembering where the automaton dies, a run
+// of commas inside brackets is scanned to its end for every comma, and list
+// texts built by copying grow quadratically. Both inputs took minutes before.
+TEST(ADL11Grammar, LongRunsAreReadOnce) {
+  std::unique_ptr<TOOLexer> lex = MakeADL11Lexer();
+  lex->SetInputText(std::string(100000, ','));
+  lex->Start(SC_BRACKET);
+  int commas = 0;
+  while (lex->Execute() == ',') ++commas;
+  EXPECT_EQ(commas, 100000);
+
+  std::string codes;
+  for (int i = 0; i < 10000; ++i) codes += (i ? ",at" : "at") + std::to_string(i);
+  Ref<IArchetype> a =
+      Parse("archetype x concept [at0000] definition ITEM matches {[local::" + codes + "]} ontology a = <\"b\">");
+  auto* m = dynamic_cast<TReferenceSectionMatch*>(a->Definition()->Statement(0)->Match());
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->List().Count(), 10000);
+}
+
+}  // namespace
+}  // namespace qv
