@@ -168,12 +168,19 @@ std::string WriteBisonGrammar(const TGrammarDefinition& g) {
   std::sort(used.begin(), used.end());
   used.erase(std::unique(used.begin(), used.end()), used.end());
   for (int32_t t : used) y += "%token " + SymbolName({true, t, ""}) + "\n";
+  for (const TGrammarPrecedence& level : g.precedence) {
+    y += "%" + level.associativity;
+    for (int32_t t : level.tokens) y += " " + SymbolName({true, t, ""});
+    y += "\n";
+  }
+  if (g.expectShiftReduce >= 0) y += "%expect " + std::to_string(g.expectShiftReduce) + "\n";
   y += "%start " + SymbolName(g.productions[0].rhs[0]) + "\n%%\n";
   for (size_t i = 1; i < g.productions.size(); ++i) {
     const TGrammarProduction& p = g.productions[i];
     y += SymbolName(p.lhs) + ":";
     if (p.rhs.empty()) y += " %empty";
     for (const TGrammarSymbol& s : p.rhs) y += " " + SymbolName(s);
+    if (p.hasPrec) y += " %prec " + SymbolName({true, p.precToken, ""});
     y += " ;\n";
   }
   y += "%%\n";

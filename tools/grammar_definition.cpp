@@ -77,6 +77,12 @@ TGrammarDefinition ReadGrammarDefinition(std::istream& in, const std::string& fi
     std::vector<TWord> rhs;
   };
   std::vector<TRawProduction> raw;
+  struct TRawPrecedence {
+    int line;
+    std::string associativity;
+    std::vector<TWord> names;
+  };
+  std::vector<TRawPrecedence> rawPrecedence;
   int mode = -1;
   std::string text;
   while (std::getline(in, text)) {
@@ -170,6 +176,14 @@ TGrammarDefinition ReadGrammarDefinition(std::istream& in, const std::string& fi
         }
       }
       g.lexRules.push_back(r);
+    } else if (key == "precedence") {
+      if (w.size() < 3 || (w[1].text != "left" && w[1].text != "right" && w[1].text != "nonassoc"))
+        at.Fail("precedence left|right|nonassoc TOKENS");
+      rawPrecedence.push_back({at.line, w[1].text, std::vector<TWord>(w.begin() + 2, w.end())});
+    } else if (key == "expect") {
+      if (w.size() != 2 || g.expectShiftReduce >= 0) at.Fail("one line expect NUMBER");
+      g.expectShiftReduce = Number(w[1], at);
+      if (g.expectShiftReduce < 0) at.Fail("expect NUMBER");
     } else if (key == "production") {
       if (w.size() < 4 || w[3].text != "->" || w[3].quoted) at.Fail("production NUMBER LHS -> SYMBOLS");
       raw.push_back({at.line, Number(w[1], at), w[2], std::vector<TWord>(w.begin() + 4, w.end())});
@@ -185,6 +199,18 @@ TGrammarDefinition ReadGrammarDefinition(std::istream& in, const std::string& fi
     for (const TScanRule& r : m)
       if ((r.modeFlags & kSSLexPush) && (r.pushList < 0 || r.pushList >= static_cast<int>(g.modes.size())))
         at.Fail("a rule pushes mode " + std::to_string(r.pushList) + ", which does not exist");
+  std::set<int32_t> withPrecedence;
+  for (const TRawPrecedence& p : rawPrecedence) {
+    at.line = p.line;
+    TGrammarPrecedence level{p.associativity, {}};
+    for (const TWord& n : p.names) {
+      auto t = tokenByName.find(n.text);
+      if (t == tokenByName.end() || t->second < 0) at.Fail("'" + n.text + "' is not a declared token");
+      if (!withPrecedence.insert(t->second).second) at.Fail("token " + n.text + " has two precedences");
+      level.tokens.push_back(t->second);
+    }
+    g.precedence.push_back(level);
+  }
   if (raw.empty()) at.Fail("no production");
   for (const TRawProduction& p : raw) {
     at.line = p.line;
@@ -200,7 +226,16 @@ TGrammarDefinition ReadGrammarDefinition(std::istream& in, const std::string& fi
       if (p.lhs.quoted || nt == ntByName.end()) at.Fail("'" + p.lhs.text + "' is not a declared non-terminal");
       prod.lhs = {false, nt->second, nt->first};
     }
-    for (const TWord& s : p.rhs) {
+    std::vector<TWord> rhs = p.rhs;
+    if (rhs.size() >= 2 && !rhs[rhs.size() - 2].quoted && rhs[rhs.size() - 2].text == "%prec") {
+      auto t = tokenByName.find(rhs.back().text);
+      if (t == tokenByName.end() || !withPrecedence.count(t->second))
+        at.Fail("%prec names no token with a precedence");
+      prod.precToken = t->second;
+      prod.hasPrec = true;
+      rhs.resize(rhs.size() - 2);
+    }
+    for (const TWord& s : rhs) {
       auto t = tokenByName.find(s.text);
       auto nt = ntByName.find(s.text);
       if (t != tokenByName.end() && (s.quoted || nt == ntByName.end())) {

@@ -22,6 +22,12 @@
 //   rule 9 6,8 : definition      active in conditions 6 and 8
 // Rules are numbered from 1 in order; the lowest number wins a tie.
 //
+// Operator precedence and the conflicts bison is expected to resolve by
+// shifting (bison's %left/%right/%nonassoc, %prec and %expect):
+//   precedence left "+" "-"      one level, loosest first
+//   production 56 e -> "-" e %prec UMINUS
+//   expect 2                     exactly two shift/reduce conflicts
+//
 // Productions are numbered from 0 without gaps; production 0 is
 // "start -> S eof" and its left side has the number 0. The names eof and
 // error stand for the tokens -1 and -2.
@@ -46,6 +52,13 @@ struct TGrammarProduction {
   int32_t number = 0;
   TGrammarSymbol lhs;
   std::vector<TGrammarSymbol> rhs;
+  int32_t precToken = 0;  // the token named by %prec; 0: none
+  bool hasPrec = false;
+};
+
+struct TGrammarPrecedence {
+  std::string associativity;  // left, right or nonassoc
+  std::vector<int32_t> tokens;
 };
 
 struct TGrammarToken {
@@ -67,6 +80,8 @@ struct TGrammarDefinition {
   std::vector<TGrammarProduction> productions;  // index = production number
   std::vector<int32_t> conditions;              // lex/yacc run time: 0, 2, 4, ...
   std::vector<TGrammarLexRule> lexRules;        // index = rule number - 1
+  std::vector<TGrammarPrecedence> precedence;   // loosest first
+  int32_t expectShiftReduce = -1;               // -1: no expect line
 };
 
 // Reads and checks a definition; throws std::runtime_error with

@@ -424,6 +424,9 @@ Ref<IOCLAny> TGelloCollectionRange::Evaluate() {
   result->SetGelloType(resultType_);
   const int32_t low = GelloCast<IOCLInteger>(low_->Evaluate())->GetIntegerValue();
   const int32_t high = GelloCast<IOCLInteger>(high_->Evaluate())->GetIntegerValue();
+  if (static_cast<int64_t>(high) - low + 1 > kGelloMaxRangeValues)
+    throw EGelloException("collection range " + std::to_string(low) + ".." + std::to_string(high) +
+                          " has more than " + std::to_string(kGelloMaxRangeValues) + " values");
   for (int64_t v = low; v <= high; ++v) result->Add(NewOCLInteger(v));
   return result;
 }

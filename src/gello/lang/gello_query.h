@@ -125,6 +125,10 @@ class TGelloCollectionBuilder : public TGelloExpression {
   Ref<IGelloExpressionList> elements_;
 };
 
+// The most values one range may make: rules come from outside files, and a
+// range makes every value it spans.
+constexpr int64_t kGelloMaxRangeValues = 1'000'000;
+
 // low..high inside a collection literal: a plain collection of Integers.
 class TGelloCollectionRange : public TGelloExpression {
  public:

@@ -91,10 +91,36 @@ class TOCLAny : public TGelloValue, public virtual IOCLAny {
 };
 
 // The limits of an interval value, which ordering compares against.
+// The limits and relations of every interval value (ocl_interval.h).
 class IOCLInterval : public virtual IOCLAny {
  public:
-  virtual Ref<IOCLAny> GetLow() = 0;
-  virtual Ref<IOCLAny> GetHigh() = 0;
+  static constexpr TGUID IID{"{1DEA1EB9-EA1E-442F-9B43-D13B8CDE03B5}"};
+  virtual Ref<IOCLBoolean> AfterValue(const Ref<IOCLAny>& x) = 0;
+  virtual Ref<IOCLBoolean> AfterInterval(const Ref<IOCLInterval>& x) = 0;
+  virtual Ref<IOCLBoolean> BeforeValue(const Ref<IOCLAny>& x) = 0;
+  virtual Ref<IOCLBoolean> BeforeInterval(const Ref<IOCLInterval>& x) = 0;
+  virtual Ref<IOCLBoolean> ContainsValue(const Ref<IOCLAny>& x) = 0;
+  virtual Ref<IOCLBoolean> ContainsInterval(const Ref<IOCLInterval>& x) = 0;
+  virtual Ref<IOCLBoolean> During(const Ref<IOCLInterval>& x) = 0;
+  virtual Ref<IOCLBoolean> FinishedBy(const Ref<IOCLInterval>& x) = 0;
+  virtual Ref<IOCLBoolean> Finishes(const Ref<IOCLInterval>& x) = 0;
+  virtual bool GetLowerClosed() = 0;
+  virtual bool GetUpperClosed() = 0;
+  virtual Ref<IOCLAny> Getinterval_length() = 0;
+  virtual Ref<IOCLAny> Getlower_limit() = 0;
+  virtual Ref<IOCLAny> Getupper_limit() = 0;
+  virtual Ref<IOCLBoolean> Meets(const Ref<IOCLInterval>& x) = 0;
+  virtual Ref<IOCLBoolean> MetBy(const Ref<IOCLInterval>& x) = 0;
+  virtual Ref<IOCLBoolean> OverlappedBy(const Ref<IOCLInterval>& x) = 0;
+  virtual Ref<IOCLBoolean> Overlaps(const Ref<IOCLInterval>& x) = 0;
+  virtual void SetLowerClosed(bool closed) = 0;
+  virtual void SetUpperClosed(bool closed) = 0;
+  virtual void Setlower_limit(const Ref<IOCLAny>& limit) = 0;
+  virtual void Setupper_limit(const Ref<IOCLAny>& limit) = 0;
+  virtual Ref<IOCLBoolean> StartedBy(const Ref<IOCLInterval>& x) = 0;
+  virtual Ref<IOCLBoolean> Starts(const Ref<IOCLInterval>& x) = 0;
+  Ref<IOCLAny> GetLow() { return Getlower_limit(); }
+  Ref<IOCLAny> GetHigh() { return Getupper_limit(); }
 };
 
 // Writes a nested JSON value (an object or an array) under a name, or as a

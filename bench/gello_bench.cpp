@@ -1,0 +1,44 @@
+// deps: qv_gello_lang
+// GELLO text: compiling a long generated rule, and a collection query over
+// 100,000 numbers (parse and run, as one rule run does).
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "gello/lang/gello_parser.h"
+
+namespace {
+
+std::string LongRule(int lines) {
+  std::string text;
+  for (int i = 1; i < lines; ++i)
+    text += "let v" + std::to_string(i) + " = " + std::to_string(i) + " * 2 + (" + std::to_string(i) +
+            " mod 7) - 1 > 3 and 'a' + 'b' = 'ab'\n";
+  text += "Sequence{1, 2, 3}->select(e | e > 1)->size() = 2\n";
+  return text;
+}
+
+void BM_CompileRule5000Lines(benchmark::State& state) {
+  const std::string text = LongRule(5000);
+  for (auto _ : state) {
+    qv::Ref<qv::TGelloParser> p = qv::NewGelloParserObject();
+    p->Parse(text);
+    benchmark::DoNotOptimize(p->GetGelloYacc()->GetProgram().get());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_CompileRule5000Lines)->Unit(benchmark::kMillisecond);
+
+void BM_QueryOver100000(benchmark::State& state) {
+  const std::string text = "Sequence{1..100000}->select(e | e mod 3 = 0)->collect(e | e * 2)->sum()";
+  for (auto _ : state) {
+    qv::Ref<qv::TGelloParser> p = qv::NewGelloParserObject();
+    p->Parse(text);
+    qv::Ref<qv::IOCLAny> r;
+    p->Run(r);
+    benchmark::DoNotOptimize(r.get());
+  }
+}
+BENCHMARK(BM_QueryOver100000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,59 @@
+#include "gello/values/gello_terminology.h"
+
+#include <mutex>
+
+#include "util/exception_factory.h"
+
+namespace qv {
+
+namespace {
+
+class TSMCacheStandIn : public TebInterfacedObject, public ISMCache {
+ public:
+  Ref<ISMConcept> GetConcept(const std::string&) override {
+    ExceptionFactory().RaiseError<EHL7FailedMethod>(this, "No terminology server is configured");
+  }
+};
+
+std::mutex g_lock;
+Ref<ISMCache>& Installed() {
+  static Ref<ISMCache> cache;
+  return cache;
+}
+
+}  // namespace
+
+Ref<ISMCache> GetSMCache() {
+  std::lock_guard<std::mutex> g(g_lock);
+  if (!Installed()) Installed() = Ref<ISMCache>(new TSMCacheStandIn());
+  return Installed();
+}
+
+Ref<ISMCache> SetSMCache(const Ref<ISMCache>& cache) {
+  std::lock_guard<std::mutex> g(g_lock);
+  Ref<ISMCache> old = Installed();
+  Installed() = cache;
+  return old;
+}
+
+bool IsValidSnomedCheckDigit(const std::string& id) {
+  static const int d[10][10] = {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {1, 2, 3, 4, 0, 6, 7, 8, 9, 5},
+                                {2, 3, 4, 0, 1, 7, 8, 9, 5, 6}, {3, 4, 0, 1, 2, 8, 9, 5, 6, 7},
+                                {4, 0, 1, 2, 3, 9, 5, 6, 7, 8}, {5, 9, 8, 7, 6, 0, 4, 3, 2, 1},
+                                {6, 5, 9, 8, 7, 1, 0, 4, 3, 2}, {7, 6, 5, 9, 8, 2, 1, 0, 4, 3},
+                                {8, 7, 6, 5, 9, 3, 2, 1, 0, 4}, {9, 8, 7, 6, 5, 4, 3, 2, 1, 0}};
+  static const int p[8][10] = {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {1, 5, 7, 6, 2, 8, 3, 0, 9, 4},
+                               {5, 8, 0, 3, 7, 9, 6, 1, 4, 2}, {8, 9, 1, 6, 0, 4, 3, 5, 2, 7},
+                               {9, 4, 5, 3, 1, 2, 6, 8, 7, 0}, {4, 2, 8, 6, 5, 7, 3, 9, 0, 1},
+                               {2, 7, 9, 3, 8, 0, 6, 4, 1, 5}, {7, 0, 4, 6, 9, 1, 3, 2, 5, 8}};
+  int c = 0;
+  const size_t n = id.size();
+  for (size_t i = 0; i < n; ++i) {
+    const char ch = id[n - 1 - i];
+    if (ch < '0' || ch > '9') return false;
+    c = d[c][p[i % 8][ch - '0']];
+  }
+  return c == 0;
+}
+
+}  // namespace qv

@@ -1,0 +1,328 @@
+// GELLO text through the front end: grammar, actions, errors and runs.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "archetype/gello_link.h"
+#include "gello/lang/gello_parser.h"
+#include "gello/lang/gello_query.h"
+#include "gello/values/gello_globals.h"
+#include "gello/values/ocl_collection.h"
+#include "parser/parser_notices.h"
+#include "parser/ss_lex_table.h"
+#include "parser/ss_yacc_table.h"
+
+namespace qv {
+namespace {
+
+// The text after "Result is " in the results text of a run.
+std::string RunText(const std::string& text) {
+  Ref<TGelloParser> p = NewGelloParserObject();
+  Ref<IGello> env;
+  Ref<IOCLAny> result;
+  p->Execute("", text, env, result);
+  const std::string all = env->GetResultsText();
+  const size_t at = all.rfind("Result is ");
+  return at == std::string::npos ? all : all.substr(at + 10, all.find_last_not_of("\r\n") + 1 - at - 10);
+}
+
+std::string ErrorOf(const std::string& text) {
+  try {
+    RunText(text);
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "no error";
+}
+
+TEST(GelloGrammar, TablesHaveTheGrammarsFigures) {
+  auto yacc = SSYaccTable::CreateFromResource("BIN", "GelloYACC");
+  EXPECT_EQ(yacc->StateCount(), 379);
+  EXPECT_EQ(yacc->ProductionCount(), 186);
+  EXPECT_NO_THROW(SSLexTable::CreateFromResource("BIN", "gellolex"));
+}
+
+TEST(GelloGrammar, TokenNamesAndClasses) {
+  EXPECT_EQ(GelloTokenName(55), "ID");
+  EXPECT_EQ(GelloTokenName(60), "UMINUS");
+  EXPECT_EQ(GelloTokenName(90), "select");
+  EXPECT_EQ(GelloTokenName(151), "property");
+  EXPECT_EQ(GelloTokenName(-1), "eof");
+  EXPECT_EQ(GelloTokenName(-2), "%error");
+  EXPECT_EQ(GelloTokenName(152), "Token Not Found");
+  Ref<TGelloParser> p = NewGelloParserObject();
+  EXPECT_EQ(p->GetTokenKind(90), 0);
+  EXPECT_EQ(p->GetTokenKind(84), 3);
+  EXPECT_EQ(p->GetTokenKind(142), 3);
+  EXPECT_EQ(p->GetTokenKind(131), 0);
+  EXPECT_EQ(p->GetTokenKind(55), 2);
+  EXPECT_EQ(p->GetTokenKind(57), 5);
+  EXPECT_EQ(p->GetTokenKind(58), 4);
+}
+
+struct TRunCase {
+  const char* text;
+  const char* result;
+};
+
+TEST(GelloRun, TextsAndTheirResults) {
+  const TRunCase cases[] = {
+      {"let x = 1 let y = x + 2 y * 3", "9"},
+      {"1 + 2", "3"},
+      {"", "<undefined>"},
+      {"LET X = 5 x", "5"},
+      {"Sequence{1..5}->select(e | e > 2)", "Bag{3, 4, 5}"},
+      {"let i : Integer = 2.5 i", "2.5"},
+      {"Set{2.5, 1}", "Set{2.5, 1}"},
+      {"1 -- 2", "1"},
+      {"1 // 2", "1"},
+      {"1 -- note\n+ 2", "3"},
+      {"1 /* two\nlines */ + 2", "3"},
+      {"7 / 2", "3.5"},
+      {"7 div 2", "3"},
+      {"7 mod 2", "1"},
+      {"2 - -3", "5"},
+      {"-2 * 3 + 1", "-5"},
+      {"1.5e3", "1500"},
+      {"not true = false", "True"},
+      {"true or false and false", "True"},
+      {"1 != 2", "True"},
+      {"1 = 1.0", "True"},
+      {"if 1 < 2 then 'a' else 'b' endif + 'c'", "ac"},
+      {"if true then 1 else 2 endif + 1", "2"},
+      {"'a' + 'b'", "ab"},
+      {"'abc'.size()", "3"},
+      {"let b = 1 = 1 and 2 > 1 b", "True"},
+      {"Sequence{1,2,3}->includesAll(1, 2)", "True"},
+      {"Sequence{1,2,3}->includesAll(1, 5)", "False"},
+      {"Sequence{1,2,3}->includesAll(3)", "True"},
+      {"Sequence{1,2,3}->iterate(e, a = 0 | a + e)", "6"},
+      {"Sequence{1,2,3}->reverse()", "Sequence{3, 2, 1}"},
+      {"Sequence{1,2,3}[2]", "2"},
+      {"Sequence{1,2,3}->elemAt(3)", "3"},
+      {"Sequence{1,2,3}->forAll(e | e > 0)", "True"},
+      {"Sequence{1,2,3}->exists(e | e > 2)", "True"},
+      {"Sequence{1,2,3}->reject(e | e > 2)", "Bag{1, 2}"},
+      {"Sequence{4,5}->first() + Sequence{4,5}->last()", "9"},
+      {"Sequence{}->isEmpty()", "True"},
+      {"Tuple{a = 1, b : String = 'x'}.b", "x"},
+      {"Sequence{1..100}->select(e | e mod 3 = 0)->collect(e | e * 2)->sum()", "3366"},
+  };
+  for (const TRunCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(RunText(c.text), c.result);
+  }
+}
+
+TEST(GelloRun, StringEntities) {
+  EXPECT_EQ(DecodeGelloString("a&nl;b"), "a\r\nb");
+  EXPECT_EQ(DecodeGelloString("&quot;&apos;&amp;&Nl;"), "\"'&amp;&Nl;");
+  Ref<TGelloParser> p = NewGelloParserObject();
+  Ref<IGello> env;
+  Ref<IOCLAny> result;
+  p->Execute("", "'a&nl;b'", env, result);
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->AsString(), std::string("a\r\nb"));
+}
+
+struct TErrorCase {
+  const char* text;
+  const char* error;
+};
+
+TEST(GelloRun, TextsAndTheirErrors) {
+  const TErrorCase cases[] = {
+      {"let select = 1", "SSYacc0105e: SyncErr failed, no valid token"},
+      {"'it''s'", "SSYacc0105e: SyncErr failed, no valid token"},
+      {"let x = 1 let x = 2", "variable has already been assigned."},
+      {"let a : Any = 1", "incompatible types Any Integer"},
+      {"7.0 div 2", "operands must be Integer"},
+      {"Set{1, 2.5}", "incompatible element types Real Integer"},
+      {"if 1 then 2 else 3 endif", "if expression must be boolean"},
+      {"if true then 1 else 'a' endif", "conditional expression types must match"},
+      {"y", "variable is undefined. \"y\""},
+      {"1 = 'a'", "incompatible types Integer String"},
+      {"'a' - 'b'", "operands must be numeric"},
+      {"1 and true", "operands must be Boolean or Condition"},
+      {"not 1", "operand must be Boolean"},
+      {"let x = 1 x.size()", "string variable expected"},
+      {"let x = 1 x()()", "element is not a method."},
+      {"let t = Tuple{a = 1} t.zz", "not a method or property of class"},
+      {"Sequence{1..2.5}", "collection ranges must be of integer type"},
+      {"Set{1,2}->reverse()", "collection must be Sequence"},
+      {"Sequence{'a'}->sum()", "Element types must be numeric."},
+      {"Sequence{'a'}->average()", "Element type must be numeric"},
+      {"Sequence{1}->select(e | 1)", "Conditional expression expected."},
+      {"let e = 1 Sequence{1}->select(e | true)", "name already defined at this scope."},
+      {"let e = 1 Sequence{1}->iterate(e, a = 0 | a)", "variable already defined at this scope."},
+      {"Sequence{1}->firstN('a')", "parameter must be integer"},
+      {"Sequence{1}->union(Set{1})", "collection types are incompatible"},
+      {"Sequence{1}->intersection(Set{1})", "collection types must be Set or Bag"},
+      {"Sequence{1}->join(1;2;3;4)", "join is not supported"},
+      {"Sequence{1}->foo(e | true)", "query name not defined. (no user defined ones yet)"},
+      {"1->size()", "not a collection"},
+      {"1[1]", "Variable must be a collection."},
+      {"Sequence{1}['a']", "Index must be of type integer."},
+      {"type T = Integer type T = Integer 1", "type name is already used. "},
+      {"class C extends Missing { } 1", "Class not defined."},
+      {"class C { method m() : Integer property p : Integer = q } 1", "property read method is not defined."},
+      {"class C { property p : Integer property p : Integer } 1", "property is already defined for this class."},
+      {"class C { } class C { } 1", "class name is already used. "},
+      {"let x : Missing = 1", "Class not defined yet."},
+      {"class C { property p : Missing } 1", "gello type name not defined."},
+      {"99999999999999999999", "'99999999999999999999' is not a valid integer value"},
+      {"1 & 2", "SSLex0105e: Invalid token, Line 1, Offset 2, &"},
+      {"1 + /* never closed", "SSLex0105e: Invalid token, Line 1, Offset 4, /* never closed"},
+      {"Sequence{1..2000000000}", "collection range 1..2000000000 has more than 1000000 values"},
+  };
+  for (const TErrorCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ErrorOf(c.text), c.error);
+  }
+}
+
+TEST(GelloRun, DeepNestingIsRefusedAndLongListsAreNot) {
+  std::string chain = "1", negations, lines, items = "Sequence{1";
+  for (int i = 0; i < 1900; ++i) chain += " + 1";
+  EXPECT_EQ(RunText(chain), "1901");
+  for (int i = 0; i < 2500; ++i) chain += " + 1";
+  EXPECT_EQ(ErrorOf(chain), "expression is nested too deeply (more than 2000 levels)");
+  for (int i = 0; i < 3000; ++i) negations += "- ";
+  EXPECT_EQ(ErrorOf(negations + "1"), "expression is nested too deeply (more than 2000 levels)");
+  for (int i = 0; i < 5000; ++i) lines += "let v" + std::to_string(i) + " = " + std::to_string(i) + "\n";
+  EXPECT_EQ(RunText(lines + "v4999"), "4999");
+  for (int i = 0; i < 5000; ++i) items += ", 1";
+  EXPECT_EQ(RunText(items + "}->size()"), "5001");
+}
+
+TEST(GelloRun, ExpectedTokensGoToTheStatusChannel) {
+  std::vector<std::string> texts;
+  std::vector<int32_t> images;
+  TParserStatusSink old = SetParserStatusSink([&](const std::string& t, int32_t image) {
+    texts.push_back(t);
+    images.push_back(image);
+  });
+  EXPECT_NE(ErrorOf("let x ="), "no error");
+  SetParserStatusSink(old);
+  ASSERT_GE(texts.size(), 3u);
+  EXPECT_EQ(texts[0], "Valid tokens are:");
+  EXPECT_EQ(texts[1], " ");
+  for (int32_t i : images) EXPECT_EQ(i, 25);
+  std::vector<std::string> names(texts.begin() + 2, texts.end());
+  for (const char* first : {"ID", "INTCONSTANT", "STRCONSTANT", "-", "not", "(", "if", "Sequence", "true"})
+    EXPECT_NE(std::find(names.begin(), names.end(), first), names.end()) << first;
+}
+
+TEST(GelloRun, SemanticErrorFiresTheEventTwiceAndRaisesOnce) {
+  Ref<TGelloParser> p = NewGelloParserObject();
+  std::vector<std::string> at;
+  std::vector<int32_t> offsets;
+  p->SetOnParseError([&](const std::string& text, int32_t, int32_t, int32_t offset) {
+    at.push_back(text);
+    offsets.push_back(offset);
+  });
+  try {
+    p->Parse("let x = 1 let x = 2");
+    FAIL() << "no error";
+  } catch (const EGelloError& e) {
+    EXPECT_STREQ(e.what(), "variable has already been assigned.");
+  }
+  ASSERT_EQ(at.size(), 2u);
+  EXPECT_EQ(at[0], "x");    // the name the check names
+  EXPECT_EQ(at[1], "let");  // the start of the production
+  EXPECT_EQ(offsets[0], 14);
+}
+
+TEST(GelloRun, RunResetsVariablesAndAKeptProgramRunsAgain) {
+  Ref<TGelloParser> p = NewGelloParserObject();
+  p->Parse("let x = 2 x * 3");
+  Ref<IOCLAny> r;
+  p->Run(r);
+  EXPECT_EQ(r->AsString(), "6");
+  // A failed parse keeps the last program.
+  EXPECT_THROW(p->Parse("let x = "), std::exception);
+  p->Parse("let x = 2 x * 3");
+  p->RunWithoutReset(r);
+  EXPECT_EQ(r->AsString(), "6");
+  p->Parse("let a = 1");
+  p->Run(r);
+  EXPECT_FALSE(r);
+  EXPECT_NE(p->GetGelloYacc()->GetEnvironment()->GetResultsText().find("Result is <undefined>"), std::string::npos);
+}
+
+TEST(GelloRun, AnotherModelClearsThePreparedFlag) {
+  Ref<TGelloParser> p = NewGelloParserObject();
+  Ref<IOCLModel> first = NewOCLModel(), second = NewOCLModel();
+  Ref<IOCLAny> r = p->ExecuteWithModel("Model", first, NewOCLSequence());
+  EXPECT_EQ(r.get(), static_cast<IOCLAny*>(first.get()));
+  EXPECT_TRUE(p->IsPrepared());
+  r = p->ExecuteWithModel("Model", second, p->GetParameters());
+  EXPECT_EQ(r.get(), static_cast<IOCLAny*>(second.get()));
+  // The same Model again keeps the flag.
+  r = p->ExecuteWithModel("Model", second, p->GetParameters());
+  EXPECT_EQ(r.get(), static_cast<IOCLAny*>(second.get()));
+}
+
+TEST(GelloRun, DataChangesPrepareAgain) {
+  Ref<TGelloParser> p = NewGelloParserObject();
+  p->SetData("");
+  p->Parse("1");
+  EXPECT_TRUE(p->IsPrepared());
+  p->SetData("MSH|^~\\&|A\r");
+  EXPECT_FALSE(p->IsPrepared());
+  p->SetData("MSH|^~\\&|A\r");
+  p->Parse("1");
+  EXPECT_TRUE(p->IsPrepared());
+}
+
+TEST(GelloRun, ArchetypeRulesRunThroughTheParser) {
+  Ref<IGelloParser> p = NewGelloParser();
+  Ref<IOCLAny> r = p->ExecuteWithModel("1 + 2 = 3", NewOCLModel(), NewOCLSequence());
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->AsString(), "True");
+  Ref<IOCLSequence> s = NewOCLSequence();
+  EXPECT_TRUE(Supports<IOCLCollection>(s));
+}
+
+// gello-eval, run as a program.
+struct TEvalRun {
+  int status = -1;
+  std::string out;
+};
+
+TEvalRun Eval(const std::string& args) {
+  TEvalRun r;
+  const std::string command = std::string(QV_GELLO_EVAL) + " " + args + " 2>&1";
+  FILE* f = popen(command.c_str(), "r");
+  if (!f) return r;
+  std::array<char, 4096> buf{};
+  size_t n = 0;
+  while ((n = fread(buf.data(), 1, buf.size(), f)) > 0) r.out.append(buf.data(), n);
+  const int st = pclose(f);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+TEST(GelloEval, PrintsResultsOrTheErrorWithItsPlace) {
+  TEvalRun ok = Eval("'let x = 1 let y = x + 2 y * 3'");
+  EXPECT_EQ(ok.status, 0);
+  EXPECT_NE(ok.out.find("Result is 9"), std::string::npos) << ok.out;
+  TEvalRun bad = Eval("'let x = 1 let x = 2'");
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_NE(bad.out.find("line 1, offset 14: variable has already been assigned."), std::string::npos) << bad.out;
+  TEvalRun withData =
+      Eval("'1 + 1' --hl7 '" + std::string(QV_TESTDATA_DIR) + "/hl7/Epic_002_Epic_ORU_R01.hl7'");
+  EXPECT_EQ(withData.status, 0);
+  EXPECT_NE(withData.out.find("Result is 2"), std::string::npos) << withData.out;
+  EXPECT_EQ(Eval("'1' --hl7 /nonexistent/file.hl7").status, 1);
+  EXPECT_EQ(Eval("").status, 2);
+}
+
+}  // namespace
+}  // namespace qv
