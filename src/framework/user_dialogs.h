@@ -20,6 +20,8 @@ struct TUserDialogs {
   std::function<bool(int tries, std::string& user, std::string& password, const TLoginCheck& check)> login;
   // The change-password form: true with the old and the new password.
   std::function<bool(std::string& oldPassword, std::string& newPassword)> changePassword;
+  // A new password for the user, typed twice: true with it.
+  std::function<bool(const std::string& user, std::string& password)> choosePassword;
   // One identity of the lines: its index, or -1 when the user cancelled.
   std::function<int(const std::vector<std::string>& lines)> selectUser;
 };

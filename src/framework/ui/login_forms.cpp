@@ -32,6 +32,7 @@ const bool kInstalled = [] {
   d.login = RunLoginDialog;
   d.changePassword = RunChangePasswordDialog;
   d.selectUser = RunSelectUserDialog;
+  d.choosePassword = RunChoosePasswordDialog;
   SetUserDialogs(d);
   return true;
 }();
@@ -110,7 +111,7 @@ void TfrmLogin::CheckLogin() {
   if (tries_ < 1) reject();
 }
 
-TfrmPasswd::TfrmPasswd(QWidget* parent) : QDialog(parent) {
+TfrmPasswd::TfrmPasswd(QWidget* parent, bool withOld) : QDialog(parent) {
   setObjectName("frmPasswd");
   setWindowTitle("Change Password");
   auto* grid = new QGridLayout(this);
@@ -124,6 +125,11 @@ TfrmPasswd::TfrmPasswd(QWidget* parent) : QDialog(parent) {
     grid->addWidget(label, i, 0);
     grid->addWidget(*fields[i], i, 1);
     QObject::connect(*fields[i], &QLineEdit::textChanged, this, [this] { FieldsChanged(); });
+  }
+  if (!withOld) {
+    old_->setText("-");  // not asked: counts as filled
+    old_->hide();
+    grid->itemAtPosition(0, 0)->widget()->hide();
   }
   ok_ = new TebButton(this);
   ok_->setText("&OK");
@@ -205,6 +211,15 @@ bool RunChangePasswordDialog(std::string& oldPassword, std::string& newPassword)
   if (form.exec() != QDialog::Accepted) return false;
   oldPassword = form.GetOldPassword();
   newPassword = form.GetNewPassword();
+  return true;
+}
+
+bool RunChoosePasswordDialog(const std::string& user, std::string& password) {
+  if (!HaveGui()) return false;
+  TfrmPasswd form(nullptr, false);
+  form.setWindowTitle(Q("Choose the password of " + user));
+  if (form.exec() != QDialog::Accepted) return false;
+  password = form.GetNewPassword();
   return true;
 }
 

@@ -46,7 +46,8 @@ class TfrmLogin : public QDialog {
 
 class TfrmPasswd : public QDialog {
  public:
-  explicit TfrmPasswd(QWidget* parent = nullptr);
+  // withOld false: only the new password, typed twice (a first password).
+  explicit TfrmPasswd(QWidget* parent = nullptr, bool withOld = true);
   QLineEdit* OldPassword() const { return old_; }
   QLineEdit* NewPassword() const { return new1_; }
   QLineEdit* RepeatPassword() const { return new2_; }
@@ -83,6 +84,7 @@ class TfrmPGPSingleLogin : public QDialog {
 // The dialogs as the login services call them.
 bool RunLoginDialog(int tries, std::string& user, std::string& password, const TLoginCheck& check);
 bool RunChangePasswordDialog(std::string& oldPassword, std::string& newPassword);
+bool RunChoosePasswordDialog(const std::string& user, std::string& password);
 int RunSelectUserDialog(const std::vector<std::string>& lines);
 
 }  // namespace qv
