@@ -7,7 +7,6 @@
 #include <QPushButton>
 
 #include "framework/security/encryption_manager.h"
-#include "framework/ui/auto_cursor.h"
 #include "platform/sys_exceptions.h"
 #include "platform/ui/qt_text.h"
 #include "util/exception_factory.h"
@@ -77,8 +76,19 @@ TfraWizardPGPSetup::TfraWizardPGPSetup() {
   form->addRow(manager);
   QObject::connect(public_, &QComboBox::currentTextChanged, this, [this] { NextRule(); });
   QObject::connect(signing_, &QComboBox::currentTextChanged, this, [this] { NextRule(); });
-  QObject::connect(retrieve_, &QPushButton::clicked, this, [this] { RetrieveKey(); });
-  QObject::connect(manager, &QPushButton::clicked, this, [this] { KeyManager(); });
+  // Errors of the buttons are shown where the click is handled.
+  auto guarded = [this](void (TfraWizardPGPSetup::*action)()) {
+    return [this, action] {
+      try {
+        (this->*action)();
+      } catch (const EAbort&) {
+      } catch (const std::exception& e) {
+        message(this, TMessageKind::Error, e.what());
+      }
+    };
+  };
+  QObject::connect(retrieve_, &QPushButton::clicked, this, guarded(&TfraWizardPGPSetup::RetrieveKey));
+  QObject::connect(manager, &QPushButton::clicked, this, guarded(&TfraWizardPGPSetup::KeyManager));
 }
 
 void TfraWizardPGPSetup::FillLists() {
