@@ -1,6 +1,8 @@
 #include "config/ui/key_pages.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -53,6 +55,25 @@ TWizardKeyServices& WizardKeyServices() {
     s.askYesNo = [](const std::string& text) {
       return QMessageBox::warning(nullptr, "Warning", ToQString(text), QMessageBox::Yes | QMessageBox::No) ==
              QMessageBox::Yes;
+    };
+    s.askContactDetails = [](std::string& name, std::string& phone) {
+      // "Your Contact Details": the texts whichever way the dialog closed.
+      QDialog dialog(QApplication::activeWindow());
+      dialog.setObjectName("frmUploadInfo");
+      dialog.setWindowTitle("Your Contact Details");
+      auto* form = new QFormLayout(&dialog);
+      auto* nameEdit = new QLineEdit(&dialog);
+      auto* phoneEdit = new QLineEdit(&dialog);
+      auto* ok = new QPushButton("OK", &dialog);
+      ok->setDefault(true);
+      form->addRow("Contact Name", nameEdit);
+      form->addRow("Contact Phone", phoneEdit);
+      form->addRow(ok);
+      QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+      nameEdit->setFocus();
+      dialog.exec();
+      name = FromQString(nameEdit->text());
+      phone = FromQString(phoneEdit->text());
     };
     return s;
   }();
