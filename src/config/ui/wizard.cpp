@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "framework/registrar.h"
+#include "platform/class_registry.h"
 #include "platform/sys_exceptions.h"
 #include "platform/text_case.h"
 #include "platform/ui/qt_text.h"
@@ -23,6 +25,9 @@ std::vector<WizardClass>& WizardClasses() {
   return classes;
 }
 const bool kNull = (RegisterWizardFrameClass("TfraNullWizard", [] { return new TfraNullWizard; }), true);
+const TClassRegistration<TWizardItemList> kClass("TWizardItemList");
+const bool kRegistered =
+    (Registrar().RegisterImplementation("IEditWizard", "TWizardItemList", "ANY", ckInterfacedObject), true);
 
 }  // namespace
 

@@ -69,14 +69,23 @@ class TWizardItem {
 
 class TfrmWizardContainer;
 
-class TWizardItemList : public TebInterfacedObject {
+// The wizard service ("IEditWizard"): pages added in order, then run.
+class IEditWizard : public virtual IInterface {
+ public:
+  static constexpr TGUID IID{"{9BFD5B00-B4CF-11D5-88ED-0010A497C634}"};
+  virtual void AddPage(const std::string& frameClassName, const std::string& pageKey) = 0;
+  // True when the wizard ends with OK.
+  virtual bool Execute(const std::string& caption, TObject* server) = 0;
+};
+
+class TWizardItemList : public TebInterfacedObject, public IEditWizard {
  public:
   TWizardItemList();
   explicit TWizardItemList(Ref<IFramework> framework);
   ~TWizardItemList() override;
 
-  void AddPage(const std::string& frameClassName, const std::string& pageKey);
-  bool Execute(const std::string& caption, TObject* server);
+  void AddPage(const std::string& frameClassName, const std::string& pageKey) override;
+  bool Execute(const std::string& caption, TObject* server) override;
 
   // While a dialog runs (tests drive it from the hook).
   void GoNext();

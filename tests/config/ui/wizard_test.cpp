@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "framework/registrar.h"
 #include "platform/sys_exceptions.h"
 #include "qt_test_application.h"
 
@@ -142,6 +143,14 @@ TEST_F(Wizard, PastTheLastPageAndAnEmptyWizardShowTheNullPage) {
   EXPECT_TRUE(shown);
   TWizardItemList::ExecHook() = [](TfrmWizardContainer&) { return 5; };
   EXPECT_THROW(empty->Execute("Nothing", nullptr), std::runtime_error);
+}
+
+TEST(WizardService, TheRegistrarMakesAWizard) {
+  Ref<IEditWizard> w = Supports<IEditWizard>(Registrar().GetRegisteredObject("IEditWizard", "ANY", false));
+  ASSERT_TRUE(w);
+  TWizardItemList::ExecHook() = [](TfrmWizardContainer&) { return int(QDialog::Rejected); };
+  EXPECT_FALSE(w->Execute("Nothing", nullptr));
+  TWizardItemList::ExecHook() = nullptr;
 }
 
 }  // namespace
