@@ -216,6 +216,8 @@ TEST_F(ConfigEditor, AnAnchoredEditorOpensAboveAndLeftOfTheAnchor) {
   auto* anchor = new QWidget(&window);
   anchor->move(100, 100);
   window.show();
+  // The platform may add a frame: move the window so the anchor's point is at (500, 400).
+  window.move(window.pos() - (anchor->mapToGlobal(anchor->pos()) - QPoint(500, 400)));
   const QPoint at = anchor->mapToGlobal(anchor->pos());
   QPoint placed;
   QString title;
@@ -226,7 +228,8 @@ TEST_F(ConfigEditor, AnAnchoredEditorOpensAboveAndLeftOfTheAnchor) {
   };
   EXPECT_TRUE(EditConfigItemAt("TfraA", "A", nullptr, rights_, anchor));
   EXPECT_EQ(placed, at - QPoint(30, 30));
-  if (at == QPoint(500, 400)) EXPECT_EQ(placed, QPoint(470, 370));
+  EXPECT_EQ(at, QPoint(500, 400));
+  EXPECT_EQ(placed, QPoint(470, 370));
   EXPECT_EQ(title, "Edit Property");
 }
 
