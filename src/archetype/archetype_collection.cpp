@@ -1,5 +1,7 @@
 #include "archetype/archetype_collection.h"
 
+#include "archetype/data_item.h"
+
 #include <algorithm>
 
 #include "archetype/adl_xml.h"
@@ -81,9 +83,15 @@ void TArchetypeCollection::NameRoot(TXMLNode& root) {
   root.SetAttribute("xmlns:xsi", adlxml::kSchemaInstanceNamespace);
 }
 
+namespace {
+// The reader stops a file nested past what the definition could hold (the
+// group limit plus the levels around and inside the groups), naming the line.
+constexpr int32_t kMaxElementDepth = TDefinition::kMaxGroupDepth + 16;
+}  // namespace
+
 void TArchetypeCollection::LoadFromFile(const std::string& fileName) {
-  SetFileName(fileName);
   TXMLDoc document;
+  document.MaxDepth = kMaxElementDepth;
   document.LoadFromFile(fileName);
   LoadFromDoc(document, {});
   SetFileName(fileName);
@@ -91,21 +99,28 @@ void TArchetypeCollection::LoadFromFile(const std::string& fileName) {
 
 void TArchetypeCollection::LoadFromString(const std::string& xmlText, const std::string& fileName) {
   TXMLDoc document;
+  document.MaxDepth = kMaxElementDepth;
   document.LoadFromString(xmlText);
   LoadFromDoc(document, fileName);
   SetFileName(fileName);
 }
 
 void TArchetypeCollection::LoadFromDoc(TXMLDoc& document, const std::string& fileName) {
-  SetFileName(fileName);
   LoadFromNode(*document.GetRoot());
+  SetFileName(fileName);
 }
 
 void TArchetypeCollection::LoadFromNode(TXMLNode& root) {
+  // Every archetype is read before any joins: a file that fails halfway
+  // leaves the collection as it was.
+  std::vector<std::unique_ptr<TArchetype>> loaded;
   for (TXMLNode* element : root.Children()->ElementList()) {
     if (element->Name() != "archetype") continue;
     auto archetype = std::make_unique<TArchetype>(this);
     archetype->LoadFromXML(*element);
+    loaded.push_back(std::move(archetype));
+  }
+  for (auto& archetype : loaded) {
     std::string key = archetype->GetArchetypeID();
     Append(std::move(key), std::move(archetype));
   }

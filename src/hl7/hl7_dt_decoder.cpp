@@ -50,6 +50,25 @@ void TEICodec::Copy(const Ref<Value>& S, const Ref<Value>& D) { CopyEI(S, D); }
 auto TEICodec::Fresh() -> Ref<Value> { return MakeRef<TDefaultEI>(); }
 int TEICodec::Compare(const Ref<Value>& A, const Ref<Value>& B, bool D) { return CompareEI(A, B, D); }
 
+auto TXCNCodec::Get(const Ref<Segment>& S, int Index) -> Ref<Value> { return S->GetXCN(Index); }
+int TXCNCodec::Count(const Ref<Segment>& S) { return S->GetXCNCount(); }
+auto TXADCodec::Get(const Ref<Segment>& S, int Index) -> Ref<Value> { return S->GetXAD(Index); }
+int TXADCodec::Count(const Ref<Segment>& S) { return S->GetXADCount(); }
+auto TXPNCodec::Get(const Ref<Segment>& S, int Index) -> Ref<Value> { return S->GetXPN(Index); }
+int TXPNCodec::Count(const Ref<Segment>& S) { return S->GetXPNCount(); }
+auto TCECodec::Get(const Ref<Segment>& S, int Index) -> Ref<Value> { return S->GetCE(Index); }
+int TCECodec::Count(const Ref<Segment>& S) { return S->GetCECount(); }
+auto TXTNCodec::Get(const Ref<Segment>& S, int Index) -> Ref<Value> { return S->GetXTN(Index); }
+int TXTNCodec::Count(const Ref<Segment>& S) { return S->GetXTNCount(); }
+auto TCXCodec::Get(const Ref<Segment>& S, int Index) -> Ref<Value> { return S->GetCX(Index); }
+int TCXCodec::Count(const Ref<Segment>& S) { return S->GetCXCount(); }
+auto THDCodec::Get(const Ref<Segment>& S, int Index) -> Ref<Value> { return S->GetHD(Index); }
+int THDCodec::Count(const Ref<Segment>& S) { return S->GetHDCount(); }
+auto TRPCodec::Get(const Ref<Segment>& S, int Index) -> Ref<Value> { return S->GetRP(Index); }
+int TRPCodec::Count(const Ref<Segment>& S) { return S->GetRPCount(); }
+auto TEICodec::Get(const Ref<Segment>& S, int Index) -> Ref<Value> { return S->GetEI(Index); }
+int TEICodec::Count(const Ref<Segment>& S) { return S->GetEICount(); }
+
 // ---- THL7DTDecoder -----------------------------------------------------------
 
 THL7DTDecoder::THL7DTDecoder(std::string TypeName, std::string SegmentName)
@@ -130,12 +149,12 @@ Ref<typename T::Segment> TTypedDecoder<T, I...>::Segment() {
 
 template <class T, class... I>
 int TTypedDecoder<T, I...>::Count() {
-  return HasSegment() ? As<typename T::Segment>(GetSegment())->Count() : 0;
+  return HasSegment() ? T::Count(As<typename T::Segment>(GetSegment())) : 0;
 }
 
 template <class T, class... I>
 auto TTypedDecoder<T, I...>::Item(int Index) -> Ref<V> {
-  return Segment()->Get(Index);
+  return T::Get(Segment(), Index);
 }
 
 template <class T, class... I>

@@ -1,6 +1,7 @@
 // Text codecs for stand-alone HL7 data-type values. A decoder keeps a
-// private message holding one pseudo segment (ZZ1 ... ZZ9, see
-// hl7_pseudo_segments.h) whose field 1 carries the value text, so escapes,
+// private message holding one pseudo segment (ZZ1 ... ZZ9 of the segment
+// table: field 1 holds the repetitions of one type) whose field 1 carries
+// the value text, so escapes,
 // delimiters, empty components and repetitions are exactly those of the
 // message parser and writer:
 //
@@ -17,7 +18,7 @@
 #include <string>
 
 #include "hl7/hl7_datatypes.h"
-#include "hl7/hl7_pseudo_segments.h"
+#include "hl7/hl7_segments.h"
 #include "hl7/sortable_list.h"
 
 namespace qv {
@@ -127,6 +128,8 @@ class THL7DTDecoder : public TebInterfacedObject {
 struct TXCNCodec {
   using Value = IHL7XCN;
   using Segment = IZZ1;
+  static Ref<Value> Get(const Ref<Segment>& S, int Index);
+  static int Count(const Ref<Segment>& S);
   static constexpr const char* Type = "XCN";
   static constexpr const char* Seg = "ZZ1";
   static void Copy(const Ref<Value>& S, const Ref<Value>& D);
@@ -138,6 +141,8 @@ struct TXCNCodec {
 struct TXADCodec {
   using Value = IHL7XAD;
   using Segment = IZZ2;
+  static Ref<Value> Get(const Ref<Segment>& S, int Index);
+  static int Count(const Ref<Segment>& S);
   static constexpr const char* Type = "XAD";
   static constexpr const char* Seg = "ZZ2";
   static void Copy(const Ref<Value>& S, const Ref<Value>& D);
@@ -149,6 +154,8 @@ struct TXADCodec {
 struct TXPNCodec {
   using Value = IHL7XPN;
   using Segment = IZZ3;
+  static Ref<Value> Get(const Ref<Segment>& S, int Index);
+  static int Count(const Ref<Segment>& S);
   static constexpr const char* Type = "XPN";
   static constexpr const char* Seg = "ZZ3";
   static void Copy(const Ref<Value>& S, const Ref<Value>& D);
@@ -160,6 +167,8 @@ struct TXPNCodec {
 struct TCECodec {
   using Value = IHL7CE;
   using Segment = IZZ4;
+  static Ref<Value> Get(const Ref<Segment>& S, int Index);
+  static int Count(const Ref<Segment>& S);
   static constexpr const char* Type = "CE";
   static constexpr const char* Seg = "ZZ4";
   static void Copy(const Ref<Value>& S, const Ref<Value>& D);
@@ -171,6 +180,8 @@ struct TCECodec {
 struct TXTNCodec {
   using Value = IHL7XTN;
   using Segment = IZZ5;
+  static Ref<Value> Get(const Ref<Segment>& S, int Index);
+  static int Count(const Ref<Segment>& S);
   static constexpr const char* Type = "XTN";
   static constexpr const char* Seg = "ZZ5";
   static void Copy(const Ref<Value>& S, const Ref<Value>& D);
@@ -182,6 +193,8 @@ struct TXTNCodec {
 struct TCXCodec {
   using Value = IHL7CX;
   using Segment = IZZ6;
+  static Ref<Value> Get(const Ref<Segment>& S, int Index);
+  static int Count(const Ref<Segment>& S);
   static constexpr const char* Type = "CX";
   static constexpr const char* Seg = "ZZ6";
   static void Copy(const Ref<Value>& S, const Ref<Value>& D);
@@ -192,6 +205,8 @@ struct TCXCodec {
 struct THDCodec {
   using Value = IHL7HD;
   using Segment = IZZ7;
+  static Ref<Value> Get(const Ref<Segment>& S, int Index);
+  static int Count(const Ref<Segment>& S);
   static constexpr const char* Type = "HD";
   static constexpr const char* Seg = "ZZ7";
   static void Copy(const Ref<Value>& S, const Ref<Value>& D);
@@ -202,6 +217,8 @@ struct THDCodec {
 struct TRPCodec {
   using Value = IHL7RP;
   using Segment = IZZ8;
+  static Ref<Value> Get(const Ref<Segment>& S, int Index);
+  static int Count(const Ref<Segment>& S);
   static constexpr const char* Type = "RP";
   static constexpr const char* Seg = "ZZ8";
   static void Copy(const Ref<Value>& S, const Ref<Value>& D);
@@ -209,6 +226,8 @@ struct TRPCodec {
 struct TEICodec {
   using Value = IHL7EI;
   using Segment = IZZ9;
+  static Ref<Value> Get(const Ref<Segment>& S, int Index);
+  static int Count(const Ref<Segment>& S);
   static constexpr const char* Type = "EI";
   static constexpr const char* Seg = "ZZ9";
   static void Copy(const Ref<Value>& S, const Ref<Value>& D);

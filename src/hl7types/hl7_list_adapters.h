@@ -151,10 +151,12 @@ class TGenericStringListAdapter : public TebInterfacedObject, public IHL7StringL
 
 // The list a segment's property getter answers for repeating field n whose
 // one data-type object is Child.
+// Without Swap, the list refuses to exchange items.
 template <class Adapter, class I>
-Ref<Adapter> MakeFieldList(THL7MessageSegment* Segment, int32_t Field, THL7MessageBase* Child) {
-  return MakeRef<Adapter>(Ref<IInterface>(static_cast<IHL7SegmentObject*>(Segment)),
-                          Segment->template CompositeList<I>(Field, Child));
+Ref<Adapter> MakeFieldList(THL7MessageSegment* Segment, int32_t Field, THL7MessageBase* Child, bool Swap = true) {
+  THL7ListCallbacks<I> callbacks = Segment->template CompositeList<I>(Field, Child);
+  if (!Swap) callbacks.SwapItems = nullptr;
+  return MakeRef<Adapter>(Ref<IInterface>(static_cast<IHL7SegmentObject*>(Segment)), std::move(callbacks));
 }
 Ref<IHL7StringList> MakeFieldStringList(THL7MessageSegment* Segment, int32_t Field);
 

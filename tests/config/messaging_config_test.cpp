@@ -324,10 +324,10 @@ TEST_F(ConfigTest, CancerRegistryListsAcceptAnyList) {
   auto zz7 = As<IZZ7>(THL7ComboBase::NewSegment("ZZ7", nullptr));
   Ref<IHL7HD> hd = MakeRef<TDefaultHD>();
   hd->SetNameSpaceID("A");
-  zz7->Set(0, hd);
+  zz7->SetHD(0, hd);
   hd->SetNameSpaceID("B");
   hd->SetUniversalID("1.2");
-  zz7->Set(1, hd);
+  zz7->SetHD(1, hd);
   Ref<IHL7HDList> fieldList = zz7->GetHD_List();
   ASSERT_FALSE(Supports<IHDEdit>(fieldList));
   s->SetCancerRegHD(fieldList);

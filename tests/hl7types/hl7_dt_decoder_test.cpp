@@ -4,7 +4,7 @@
 #include "hl7/hl7_copy.h"
 #include "hl7/hl7_dt_decoder.h"
 #include "hl7/hl7_values.h"
-#include "hl7types/hl7_pseudo_segments.h"
+#include "hl7types/hl7_segment_classes.h"
 
 namespace qv {
 namespace {
