@@ -1,25 +1,69 @@
-// The configuration editor until the configuration subsystem installs its
-// own: the program registers it, it keeps the page list, and has no pages to show.
+// The program's configuration pages: their registration with the page
+// registry (in the program's order; pages join as they are built) and the
+// "Archetypes Installed" page over the archetype library.
 #pragma once
 
-#include <mutex>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "framework/services.h"
+#include "app/archetype_library.h"
+#include "config/ui/config_page.h"
+
+class QListWidget;
+class QLineEdit;
+class QPushButton;
 
 namespace qv {
 
-class TEditConfigRegistry : public TebInterfacedObject, public IEditConfig {
+struct TProgramConfigPage {
+  const char* className;
+  const char* caption;
+};
+// The pages built so far, in registration order.
+const std::vector<TProgramConfigPage>& ProgramConfigPages();
+// Registers them (rights 0, no data); an editor without captions gets the
+// class names only.
+void RegisterProgramConfigPages(IEditConfig& editor);
+
+class TfraArchetypeInstaller : public TConfigPage {
  public:
-  void RegisterFrame(const std::string& className) override;
-  std::vector<std::string> GetFrames() override;
-  // Raises std::runtime_error: there is no editor to open yet.
-  void Show() override;
+  explicit TfraArchetypeInstaller(QWidget* parent = nullptr);
+  static void RegisterConfigPage(const Ref<IFramework>& framework = {});
+
+  // The library the page shows; tests give their own.
+  static std::function<Ref<IQvADLManager>()>& Library();
+  // The file dialogs; tests answer them. An empty name is Cancel.
+  std::function<std::string()> chooseOpenFile;
+  std::function<std::string()> chooseSaveFile;
+
+  QListWidget* ArchetypeIDs() const { return ids_; }
+  QListWidget* Keywords() const { return keywords_; }
+  QLineEdit* Purpose() const { return purpose_; }
+  QLineEdit* Version() const { return version_; }
+  QLineEdit* Revision() const { return revision_; }
+
+  void Add();
+  void Delete();
+  void Refresh();
+  void Export();
+  void ShowDetails();
+
+ protected:
+  void Load() override;
+  void Store() override {}
 
  private:
-  std::mutex lock_;
-  std::vector<std::string> frames_;
+  void Fill(int select);
+  Ref<IQvADLManager> manager_;
+  QListWidget* ids_;
+  QListWidget* keywords_;
+  QLineEdit* purpose_;
+  QLineEdit* version_;
+  QLineEdit* revision_;
+  QPushButton* delete_;
+  QPushButton* refresh_;
+  QPushButton* export_;
 };
 
 }  // namespace qv

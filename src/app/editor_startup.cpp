@@ -9,6 +9,7 @@
 
 #include "app/archetype_editor_form.h"
 #include "app/collection_files.h"
+#include "app/edit_config_registry.h"
 #include "app/editor_prompt.h"
 #include "app/process_launcher.h"
 #include "app/upgrade_dialog.h"
@@ -27,9 +28,7 @@ const std::vector<const char*>& TemplateConfigFrameNames() {
   return names;
 }
 
-void RegisterTemplateConfigFrames(IEditConfig& editor) {
-  for (const char* name : TemplateConfigFrameNames()) editor.RegisterFrame(name);
-}
+void RegisterTemplateConfigFrames(IEditConfig& editor) { RegisterProgramConfigPages(editor); }
 
 int StartTemplateEditor(int argc, char** argv) {
   Ref<IFramework> framework = GetFramework();

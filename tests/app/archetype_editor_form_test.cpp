@@ -486,15 +486,14 @@ TEST_F(EditorFormTest, SplitterPercentStaysBetweenTwentyAndEighty) {
   }
 }
 
-TEST(EditorStartup, TheTenConfigurationPagesAreRegisteredInOrder) {
-  TEditConfigRegistry editor;
-  RegisterTemplateConfigFrames(editor);
-  RegisterTemplateConfigFrames(editor);  // a second time adds nothing
-  EXPECT_EQ(editor.GetFrames(),
-            (std::vector<std::string>{"TfraArchetypeInstaller", "TfArchetypeFormat", "TfraVirtualFileManager",
-                                      "TCOMSrv_Config", "TFraReportCode", "TfraAllServerGroups", "TfraSharedServers",
-                                      "TPGP_Edit", "TMainHDSetup", "TFSnomedLite"}));
-  EXPECT_THROW(editor.Show(), std::runtime_error);
+TEST(EditorStartup, TheProgramsConfigurationPagesAreRegisteredInOrder) {
+  // Pages join the list as they are built, in the program's order.
+  Ref<TConfigItemList> editor = MakeRef<TConfigItemList>();
+  RegisterTemplateConfigFrames(*editor);
+  RegisterTemplateConfigFrames(*editor);  // a second time adds nothing
+  EXPECT_EQ(editor->GetFrames(), (std::vector<std::string>{"TfraArchetypeInstaller", "TfArchetypeFormat"}));
+  EXPECT_EQ(editor->Items()[0]->Caption, "Archetypes Installed");
+  EXPECT_EQ(editor->Items()[1]->Caption, "Archetype Format");
 }
 
 TEST(ArchetypeXmlFiles, TheDigestIsTheSavedTextsAndSeesEveryChange) {

@@ -1,0 +1,127 @@
+// The "Archetypes Installed" page over a library of the test's own.
+#include "app/edit_config_registry.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QListWidget>
+
+#include "app/app_test_support.h"
+#include "archetype/archetype.h"
+#include "archetype/archetype_collection.h"
+#include "archetype/description.h"
+#include "util/string_utils.h"
+
+namespace qv {
+namespace {
+
+class ArchetypesInstalled : public test::AppTempFolderTest {
+ protected:
+  void SetUp() override {
+    AppTempFolderTest::SetUp();
+    library_ = Ref<TQvADLManager>(new TQvADLManager(Path("cache")));
+    savedLibrary_ = TfraArchetypeInstaller::Library();
+    savedSources_ = ArchetypeLibrarySources();
+    TfraArchetypeInstaller::Library() = [this] { return Ref<IQvADLManager>(library_); };
+    page_ = std::make_unique<TfraArchetypeInstaller>();
+    page_->SetController(&controller_);
+  }
+  void TearDown() override {
+    page_.reset();
+    TfraArchetypeInstaller::Library() = savedLibrary_;
+    ArchetypeLibrarySources() = savedSources_;
+    library_ = nullptr;
+    AppTempFolderTest::TearDown();
+  }
+  // A collection file with one archetype (or none).
+  std::string CollectionFile(const std::string& name, const std::string& id) {
+    Ref<IArchetypeCollection> c(new TArchetypeCollection);
+    if (!id.empty()) {
+      TArchetype* a = c->NewArchetype(id);
+      a->SetArchetypeID(id);
+      a->GetDescription()->SetVersion(3);
+      a->GetDescription()->SetRevision("2.1");
+      a->GetDescription()->SetKeywordsText("blood\r\npressure");
+      a->GetDescription()->GetEnglishDescription()->SetPurpose("To record " + id);
+    }
+    const std::string file = Path(name).string();
+    StringToFile(file, c->GetXML());
+    return file;
+  }
+  TConfigController controller_;
+  Ref<TQvADLManager> library_;
+  std::function<Ref<IQvADLManager>()> savedLibrary_;
+  TArchetypeLibrarySources savedSources_;
+  std::unique_ptr<TfraArchetypeInstaller> page_;
+};
+
+TEST_F(ArchetypesInstalled, AddsShowsAndDeletesCollections) {
+  page_->SetData(nullptr);
+  EXPECT_EQ(page_->ArchetypeIDs()->count(), 0);
+  std::string next = CollectionFile("bp.xml", "openEHR-EHR-OBSERVATION.blood_pressure.v2");
+  page_->chooseOpenFile = [&] { return next; };
+  page_->Add();
+  ASSERT_EQ(page_->ArchetypeIDs()->count(), 1);
+  EXPECT_EQ(page_->ArchetypeIDs()->item(0)->text(), "openEHR-EHR-OBSERVATION.blood_pressure.v2");
+  EXPECT_EQ(page_->Version()->text(), "3");
+  EXPECT_EQ(page_->Revision()->text(), "2.1");
+  EXPECT_EQ(page_->Purpose()->text(), "To record openEHR-EHR-OBSERVATION.blood_pressure.v2");
+  EXPECT_EQ(page_->Keywords()->count(), 2);
+
+  next = CollectionFile("empty.xml", "");
+  page_->Add();
+  ASSERT_EQ(page_->ArchetypeIDs()->count(), 2);
+  bool blank = false;
+  for (int i = 0; i < 2; ++i) blank = blank || page_->ArchetypeIDs()->item(i)->text() == "<blank>";
+  EXPECT_TRUE(blank);
+
+  page_->ArchetypeIDs()->setCurrentRow(1);
+  page_->Delete();
+  ASSERT_EQ(page_->ArchetypeIDs()->count(), 1);
+  EXPECT_EQ(page_->ArchetypeIDs()->currentRow(), 0) << "past the end: the new last row";
+  page_->Delete();
+  EXPECT_EQ(page_->ArchetypeIDs()->count(), 0);
+  EXPECT_TRUE(page_->Purpose()->text().isEmpty());
+  EXPECT_EQ(page_->Keywords()->count(), 0);
+}
+
+TEST_F(ArchetypesInstalled, AnADLFileIsListedUnderAnXmlName) {
+  // The ADL reader plugs in here; this one stands in for it.
+  std::filesystem::path converted;
+  ArchetypeLibrarySources().ConvertADLFile = [&](const std::filesystem::path& file) {
+    converted = file;
+    Ref<IArchetypeCollection> c(new TArchetypeCollection);
+    c->NewArchetype("openEHR-EHR-OBSERVATION.heart.v1")->SetArchetypeID("openEHR-EHR-OBSERVATION.heart.v1");
+    return c;
+  };
+  page_->SetData(nullptr);
+  const std::string adl = Path("Heart.ADL").string();
+  StringToFile(adl, "archetype (adl_version=1.4)\n");
+  page_->chooseOpenFile = [&] { return adl; };
+  page_->Add();
+  EXPECT_EQ(converted, std::filesystem::path(adl));
+  ASSERT_EQ(library_->GetCollectionCount(), 1);
+  const std::filesystem::path stored = library_->GetCachedEntry(0)->GetFileName();
+  EXPECT_EQ(stored.filename(), "Heart.xml");
+  EXPECT_EQ(page_->ArchetypeIDs()->item(0)->text(), "openEHR-EHR-OBSERVATION.heart.v1");
+}
+
+TEST_F(ArchetypesInstalled, WithoutTheADLReaderAddingADLFailsAndAddsNothing) {
+  page_->SetData(nullptr);
+  const std::string adl = Path("x.adl").string();
+  StringToFile(adl, "archetype\n");
+  page_->chooseOpenFile = [&] { return adl; };
+  EXPECT_THROW(page_->Add(), std::runtime_error);
+  EXPECT_EQ(library_->GetCollectionCount(), 0);
+}
+
+TEST_F(ArchetypesInstalled, ExportWritesTheIndex) {
+  page_->SetData(nullptr);
+  const std::string file = Path("index.xml").string();
+  page_->chooseSaveFile = [&] { return file; };
+  page_->Export();
+  EXPECT_EQ(ReadFile(Path("index.xml")), library_->GetIndexXML());
+}
+
+}  // namespace
+}  // namespace qv
