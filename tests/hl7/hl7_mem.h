@@ -3676,6 +3676,11 @@ class TMemRXO : public TMemBag, public IRXO {
   void SetRequested_Give_Rate_Units(const Ref<IHL7CE>& Value) override { CopyCE(Value, GetRequested_Give_Rate_Units()); }
   Ref<IHL7CQ> GetTotal_Daily_Dose() override { return N<IHL7CQ, TMemCQ>("Total_Daily_Dose"); }
   void SetTotal_Daily_Dose(const Ref<IHL7CQ>& Value) override { CopyCQ(Value, GetTotal_Daily_Dose()); }
+  Ref<IHL7CEList> GetProviders_Pharmacy_Instructions_List() override { return MakeRef<TMemCEList>(this, "Providers_Pharmacy_Instructions"); }
+  Ref<IHL7CEList> GetProviders_Administration_Instructions_List() override { return MakeRef<TMemCEList>(this, "Providers_Administration_Instructions"); }
+  Ref<IHL7XCNList> GetOrdering_Providers_DEA_Number_List() override { return MakeRef<TMemXCNList>(this, "Ordering_Providers_DEA_Number"); }
+  Ref<IHL7XCNList> GetPharmacist_Treatment_Suppliers_Verifier_ID_List() override { return MakeRef<TMemXCNList>(this, "Pharmacist_Verifier_ID"); }
+  Ref<IHL7CEList> GetIndication_List() override { return MakeRef<TMemCEList>(this, "Indication"); }
   void Fill(const std::string& Seed) override {
     FillBag(GetRequested_Give_Code(), Seed + ".Requested_Give_Code");
     SetRequested_Give_Amount_Minimum(Seed + ".Requested_Give_Amount_Minimum");
