@@ -3474,6 +3474,7 @@ class TMemQRF : public TMemBag, public IQRF {
   int GetWhere_Subject_FilterCount() override { return RepTextCount("Where_Subject_Filter"); }
   std::string GetWhere_Subject_Filter(int Index) override { return RepText("Where_Subject_Filter", Index); }
   void SetWhere_Subject_Filter(int Index, const std::string& Value) override { SetRepText("Where_Subject_Filter", Index, Value); }
+  void AddWhere_Subject_Filter(const std::string& Value) override { SetWhere_Subject_Filter(GetWhere_Subject_FilterCount(), Value); }
   std::string GetWhen_Data_Start_Date_Time() override { return T("When_Data_Start_Date_Time"); }
   void SetWhen_Data_Start_Date_Time(const std::string& Value) override { T("When_Data_Start_Date_Time", Value); }
   std::string GetWhen_Data_End_Date_Time() override { return T("When_Data_End_Date_Time"); }
@@ -3481,18 +3482,23 @@ class TMemQRF : public TMemBag, public IQRF {
   int GetWhat_User_QualifierCount() override { return RepTextCount("What_User_Qualifier"); }
   std::string GetWhat_User_Qualifier(int Index) override { return RepText("What_User_Qualifier", Index); }
   void SetWhat_User_Qualifier(int Index, const std::string& Value) override { SetRepText("What_User_Qualifier", Index, Value); }
+  void AddWhat_User_Qualifier(const std::string& Value) override { SetWhat_User_Qualifier(GetWhat_User_QualifierCount(), Value); }
   int GetOther_QRY_Subject_FilterCount() override { return RepTextCount("Other_QRY_Subject_Filter"); }
   std::string GetOther_QRY_Subject_Filter(int Index) override { return RepText("Other_QRY_Subject_Filter", Index); }
   void SetOther_QRY_Subject_Filter(int Index, const std::string& Value) override { SetRepText("Other_QRY_Subject_Filter", Index, Value); }
+  void AddOther_QRY_Subject_Filter(const std::string& Value) override { SetOther_QRY_Subject_Filter(GetOther_QRY_Subject_FilterCount(), Value); }
   int GetWhich_Date_Time_QualifierCount() override { return RepTextCount("Which_Date_Time_Qualifier"); }
   std::string GetWhich_Date_Time_Qualifier(int Index) override { return RepText("Which_Date_Time_Qualifier", Index); }
   void SetWhich_Date_Time_Qualifier(int Index, const std::string& Value) override { SetRepText("Which_Date_Time_Qualifier", Index, Value); }
+  void AddWhich_Date_Time_Qualifier(const std::string& Value) override { SetWhich_Date_Time_Qualifier(GetWhich_Date_Time_QualifierCount(), Value); }
   int GetWhich_Date_Time_Status_QualifierCount() override { return RepTextCount("Which_Date_Time_Status_Qualifier"); }
   std::string GetWhich_Date_Time_Status_Qualifier(int Index) override { return RepText("Which_Date_Time_Status_Qualifier", Index); }
   void SetWhich_Date_Time_Status_Qualifier(int Index, const std::string& Value) override { SetRepText("Which_Date_Time_Status_Qualifier", Index, Value); }
+  void AddWhich_Date_Time_Status_Qualifier(const std::string& Value) override { SetWhich_Date_Time_Status_Qualifier(GetWhich_Date_Time_Status_QualifierCount(), Value); }
   int GetDate_Time_Selection_QualifierCount() override { return RepTextCount("Date_Time_Selection_Qualifier"); }
   std::string GetDate_Time_Selection_Qualifier(int Index) override { return RepText("Date_Time_Selection_Qualifier", Index); }
   void SetDate_Time_Selection_Qualifier(int Index, const std::string& Value) override { SetRepText("Date_Time_Selection_Qualifier", Index, Value); }
+  void AddDate_Time_Selection_Qualifier(const std::string& Value) override { SetDate_Time_Selection_Qualifier(GetDate_Time_Selection_QualifierCount(), Value); }
   void Fill(const std::string& Seed) override {
     SetWhere_Subject_Filter(0, Seed + ".Where_Subject_Filter0");
     SetWhere_Subject_Filter(1, Seed + ".Where_Subject_Filter1");
@@ -3531,6 +3537,9 @@ class TMemRDT : public TMemBag, public IRDT {
   int GetColumn_ValueCount() override { return RepTextCount("Column_Value"); }
   std::string GetColumn_Value(int Index) override { return RepText("Column_Value", Index); }
   void SetColumn_Value(int Index, const std::string& Value) override { SetRepText("Column_Value", Index, Value); }
+  int ColumnCount() override { return GetColumn_ValueCount(); }
+  std::string GetColumnValue(int Index) override { return GetColumn_Value(Index); }
+  void SetColumnValue(int Index, const std::string& Value) override { SetColumn_Value(Index, Value); }
   void Fill(const std::string& Seed) override {
     SetColumn_Value(0, Seed + ".Column_Value0");
     SetColumn_Value(1, Seed + ".Column_Value1");
@@ -3983,6 +3992,7 @@ class TMemURD : public TMemBag, public IURD {
   int GetRU_Display_Print_LocationsCount() override { return RepTextCount("RU_Display_Print_Locations"); }
   std::string GetRU_Display_Print_Locations(int Index) override { return RepText("RU_Display_Print_Locations", Index); }
   void SetRU_Display_Print_Locations(int Index, const std::string& Value) override { SetRepText("RU_Display_Print_Locations", Index, Value); }
+  void AddRU_Display_Print_Locations(const std::string& Value) override { SetRU_Display_Print_Locations(GetRU_Display_Print_LocationsCount(), Value); }
   std::string GetRU_Results_Level() override { return T("RU_Results_Level"); }
   void SetRU_Results_Level(const std::string& Value) override { T("RU_Results_Level", Value); }
   void Fill(const std::string& Seed) override {

@@ -38,6 +38,16 @@ TEST(HL7AdminSegments, RepeatingFieldsAndFirstRepetitions) {
   auto rdt = SegmentOf<THL7RDT>(m, 2);
   EXPECT_EQ(rdt->GetColumn_ValueCount(), 4);
   EXPECT_EQ(rdt->GetColumn_Value(2), "c");
+  EXPECT_EQ(rdt->ColumnCount(), 4);
+  EXPECT_EQ(rdt->GetColumnValue(2), "c");
+  auto fields = test::Parse("MSH|^~\\&|\rRDT|a|b|c\rRDT\r");
+  auto row = SegmentOf<THL7RDT>(fields, 1);
+  EXPECT_EQ(row->ColumnCount(), 3);
+  EXPECT_EQ(row->GetColumnValue(1), "b");
+  // A copy writes one column per field.
+  auto target = SegmentOf<THL7RDT>(fields, 2);
+  target->HL7Assign(Ref<IInterface>(Ref<IRDT>(rdt)));
+  EXPECT_EQ(fields->GetSegmentString(2), "RDT|a|b|c|d");
   auto mfa = SegmentOf<THL7MFA>(m, 3);
   EXPECT_EQ(mfa->GetPrimary_Key_Value()->GetIdentifier(), "K1");
   EXPECT_EQ(mfa->GetPrimary_Key_Value()->GetText(), "One");
@@ -101,6 +111,11 @@ const std::map<std::string, std::function<void(const Ref<IInterface>&)>>& Filler
       {"BLG", [](const Ref<IInterface>& s) { As<IBLG>(s)->SetCharge_Type("CH"); }},
       {"QRD", [](const Ref<IInterface>& s) { As<IQRD>(s)->SetQuery_Format_Code("R"); }},
       {"QAK", [](const Ref<IInterface>& s) { As<IQAK>(s)->SetQuery_Tag("T1"); As<IQAK>(s)->SetQuery_Response_Status("OK"); }},
+      {"QRF", [](const Ref<IInterface>& s) { As<IQRF>(s)->AddWhere_Subject_Filter("A"); As<IQRF>(s)->AddWhere_Subject_Filter("B"); }},
+      {"URD", [](const Ref<IInterface>& s) { As<IURD>(s)->SetReport_Priority("I"); As<IURD>(s)->AddRU_What_Subject_Definition(Code("W", "What")); }},
+      {"URS", [](const Ref<IInterface>& s) { As<IURS>(s)->AddWhere_Subject_Definition("X"); As<IURS>(s)->AddWhat_User_Qualifier("Q"); }},
+      {"SPR", [](const Ref<IInterface>& s) { As<ISPR>(s)->SetQuery_Tag("T"); }},
+      {"VTQ", [](const Ref<IInterface>& s) { As<IVTQ>(s)->SetQuery_Tag("V"); As<IVTQ>(s)->SetVirtual_Table_Name(Code("VT", "Table")); }},
       {"RDF", [](const Ref<IInterface>& s) { As<IRDF>(s)->SetNumber_Of_Columns_Per_Row("2"); }},
       {"RDT", [](const Ref<IInterface>& s) { As<IRDT>(s)->SetColumn_Value(0, "a"); As<IRDT>(s)->SetColumn_Value(1, "b&c"); }},
       {"MFI", [](const Ref<IInterface>& s) { As<IMFI>(s)->SetMaster_File_Identifier(Code("OMA", "Orders")); }},
@@ -125,6 +140,7 @@ TEST(HL7AdminSegments, MessagesBuiltWithEverySegmentReadBackTheSame) {
   }
   const std::string text = t.GetMessageString();
   EXPECT_NE(text.find("NK1|1||MTH^Mother" + std::string(14, '|') + "S~M"), std::string::npos) << text;
+  EXPECT_NE(text.find("\rQRF|A~B\r"), std::string::npos) << text;
   auto again = test::Parse(text);
   EXPECT_EQ(again->GetMessageString(), text);
   EXPECT_EQ(again->GetSegmentCount(), static_cast<int>(Fillers().size()) + 1);
