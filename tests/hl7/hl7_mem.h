@@ -2074,6 +2074,16 @@ class TMemIN1 : public TMemBag, public IIN1 {
   int GetInsureds_ID_NumberCount() override { return RepCount("Insureds_ID_Number"); }
   Ref<IHL7CX> GetInsureds_ID_Number(int Index) override { return RepItem<IHL7CX, TMemCX>("Insureds_ID_Number", Index); }
   void SetInsureds_ID_Number(int Index, const Ref<IHL7CX>& Value) override { CopyCX(Value, GetInsureds_ID_Number(Index)); }
+  Ref<IHL7CXList> GetInsurance_Company_ID_List() override { return MakeRef<TMemCXList>(this, "Insurance_Company_ID"); }
+  Ref<IHL7XADList> GetInsurance_Company_Address_List() override { return MakeRef<TMemXADList>(this, "Insurance_Company_Address"); }
+  Ref<IHL7XPNList> GetInsurance_Co_Contact_Person_List() override { return MakeRef<TMemXPNList>(this, "Insurance_Co_Contact_Person"); }
+  Ref<IHL7XTNList> GetInsurance_Co_Phone_Number_List() override { return MakeRef<TMemXTNList>(this, "Insurance_Co_Phone_Number"); }
+  Ref<IHL7CXList> GetInsureds_Group_Emp_ID_List() override { return MakeRef<TMemCXList>(this, "Insureds_Group_Emp_ID"); }
+  Ref<IHL7XPNList> GetName_Of_Insured_List() override { return MakeRef<TMemXPNList>(this, "Name_Of_Insured"); }
+  Ref<IHL7XADList> GetInsureds_Address_List() override { return MakeRef<TMemXADList>(this, "Insureds_Address"); }
+  Ref<IHL7XCNList> GetVerification_By_List() override { return MakeRef<TMemXCNList>(this, "Verification_By"); }
+  Ref<IHL7XADList> GetInsureds_Employers_Address_List() override { return MakeRef<TMemXADList>(this, "Insureds_Employers_Address"); }
+  Ref<IHL7CXList> GetInsureds_ID_Number_List() override { return MakeRef<TMemCXList>(this, "Insureds_ID_Number"); }
   void Fill(const std::string& Seed) override {
     SetSet_ID_IN1(Seed + ".Set_ID_IN1");
     FillBag(GetInsurance_Plan_ID(), Seed + ".Insurance_Plan_ID");

@@ -75,6 +75,16 @@ TEST(HL7AdminSegments, TheTwoFormsOfAssign) {
   EXPECT_EQ(rxr->GetRoute()->GetIdentifier(), "PO");
 }
 
+TEST(HL7AdminSegments, InsuredIdentifiersAsAList) {
+  auto m = test::Parse("MSH|^~\\&|\rIN1" + std::string(49, '|') + "A1~A2\r");
+  auto in1 = SegmentOf<THL7IN1>(m, 1);
+  Ref<IHL7CXList> ids = in1->GetInsureds_ID_Number_List();
+  EXPECT_EQ(ids->Count(), 2);
+  ids->Delete(0);
+  EXPECT_EQ(in1->GetInsureds_ID_NumberCount(), 1);
+  EXPECT_EQ(in1->GetInsureds_ID_Number(0)->GetIDNumber(), "A2");
+}
+
 TEST(HL7AdminSegments, DeletingFromAnIndicationList) {
   auto m = test::Parse("MSH|^~\\&|\rRXO" + std::string(20, '|') + "I1^One~I2^Two~I3^Three\r");
   auto rxo = SegmentOf<THL7RXO>(m, 1);
