@@ -48,6 +48,10 @@ TEST(HL7AdminSegments, RepeatingFieldsAndFirstRepetitions) {
   auto target = SegmentOf<THL7RDT>(fields, 2);
   target->HL7Assign(Ref<IInterface>(Ref<IRDT>(rdt)));
   EXPECT_EQ(fields->GetSegmentString(2), "RDT|a|b|c|d");
+  // A row answers the record interfaces of the medication tables.
+  EXPECT_TRUE(Supports<IMims_Product_Lookup_Results>(Ref<IRDT>(row)));
+  EXPECT_TRUE(Supports<IMims_AIMAN>(Ref<IRDT>(row)));
+  EXPECT_EQ(IMims_AIMAN::IID.text, "{A72B722F-D507-4C62-ADF8-9A77B07C9C79}");
   auto mfa = SegmentOf<THL7MFA>(m, 3);
   EXPECT_EQ(mfa->GetPrimary_Key_Value()->GetIdentifier(), "K1");
   EXPECT_EQ(mfa->GetPrimary_Key_Value()->GetText(), "One");
