@@ -2719,6 +2719,7 @@ class TMemOBR : public TMemBag, public IOBR {
   int GetCollector_IdentifierCount() override { return RepCount("Collector_Identifier"); }
   Ref<IHL7XCN> GetCollector_Identifier(int Index) override { return RepItem<IHL7XCN, TMemXCN>("Collector_Identifier", Index); }
   void SetCollector_Identifier(int Index, const Ref<IHL7XCN>& Value) override { CopyXCN(Value, GetCollector_Identifier(Index)); }
+  void AddCollector_Identifier(const Ref<IHL7XCN>& Value) override { SetCollector_Identifier(GetCollector_IdentifierCount(), Value); }
   Ref<IHL7XCNList> GetCollector_Identifier_List() override { return MakeRef<TMemXCNList>(this, "Collector_Identifier"); }
   std::string GetSpecimen_Action_Code() override { return T("Specimen_Action_Code"); }
   void SetSpecimen_Action_Code(const std::string& Value) override { T("Specimen_Action_Code", Value); }
@@ -2733,10 +2734,12 @@ class TMemOBR : public TMemBag, public IOBR {
   int GetOrdering_ProviderCount() override { return RepCount("Ordering_Provider"); }
   Ref<IHL7XCN> GetOrdering_Provider(int Index) override { return RepItem<IHL7XCN, TMemXCN>("Ordering_Provider", Index); }
   void SetOrdering_Provider(int Index, const Ref<IHL7XCN>& Value) override { CopyXCN(Value, GetOrdering_Provider(Index)); }
+  void AddOrdering_Provider(const Ref<IHL7XCN>& Value) override { SetOrdering_Provider(GetOrdering_ProviderCount(), Value); }
   Ref<IHL7XCNList> GetOrdering_Provider_List() override { return MakeRef<TMemXCNList>(this, "Ordering_Provider"); }
   int GetOrder_Callback_Phone_NoCount() override { return RepCount("Order_Callback_Phone_No"); }
   Ref<IHL7XTN> GetOrder_Callback_Phone_No(int Index) override { return RepItem<IHL7XTN, TMemXTN>("Order_Callback_Phone_No", Index); }
   void SetOrder_Callback_Phone_No(int Index, const Ref<IHL7XTN>& Value) override { CopyXTN(Value, GetOrder_Callback_Phone_No(Index)); }
+  void AddOrder_Callback_Phone_No(const Ref<IHL7XTN>& Value) override { SetOrder_Callback_Phone_No(GetOrder_Callback_Phone_NoCount(), Value); }
   Ref<IHL7XTNList> GetOrder_Callback_Phone_No_List() override { return MakeRef<TMemXTNList>(this, "Order_Callback_Phone_No"); }
   std::string GetPlacer_Field_1() override { return T("Placer_Field_1"); }
   void SetPlacer_Field_1(const std::string& Value) override { T("Placer_Field_1", Value); }
@@ -2761,6 +2764,7 @@ class TMemOBR : public TMemBag, public IOBR {
   int GetResult_Copies_ToCount() override { return RepCount("Result_Copies_To"); }
   Ref<IHL7XCN> GetResult_Copies_To(int Index) override { return RepItem<IHL7XCN, TMemXCN>("Result_Copies_To", Index); }
   void SetResult_Copies_To(int Index, const Ref<IHL7XCN>& Value) override { CopyXCN(Value, GetResult_Copies_To(Index)); }
+  void AddResult_Copies_To(const Ref<IHL7XCN>& Value) override { SetResult_Copies_To(GetResult_Copies_ToCount(), Value); }
   Ref<IHL7XCNList> GetResult_Copies_To_List() override { return MakeRef<TMemXCNList>(this, "Result_Copies_To"); }
   Ref<IHL7CM_ORC8_OBR29> GetParent_Number() override { return N<IHL7CM_ORC8_OBR29, TMemCM_ORC8_OBR29>("Parent_Number"); }
   void SetParent_Number(const Ref<IHL7CM_ORC8_OBR29>& Value) override { CopyCM_ORC8_OBR29(Value, GetParent_Number()); }
@@ -2769,6 +2773,7 @@ class TMemOBR : public TMemBag, public IOBR {
   int GetReason_For_StudyCount() override { return RepCount("Reason_For_Study"); }
   Ref<IHL7CE> GetReason_For_Study(int Index) override { return RepItem<IHL7CE, TMemCE>("Reason_For_Study", Index); }
   void SetReason_For_Study(int Index, const Ref<IHL7CE>& Value) override { CopyCE(Value, GetReason_For_Study(Index)); }
+  void AddReason_For_Study(const Ref<IHL7CE>& Value) override { SetReason_For_Study(GetReason_For_StudyCount(), Value); }
   Ref<IHL7CEList> GetReason_For_Study_List() override { return MakeRef<TMemCEList>(this, "Reason_For_Study"); }
   Ref<IHL7CM_OBR32_33_34_35> GetPrincipal_Result_Interpreter() override { return N<IHL7CM_OBR32_33_34_35, TMemCM_OBR32_33_34_35>("Principal_Result_Interpreter"); }
   void SetPrincipal_Result_Interpreter(const Ref<IHL7CM_OBR32_33_34_35>& Value) override { CopyCM_OBR32_33_34_35(Value, GetPrincipal_Result_Interpreter()); }
@@ -2785,10 +2790,12 @@ class TMemOBR : public TMemBag, public IOBR {
   int GetTransport_LogisticCount() override { return RepCount("Transport_Logistic"); }
   Ref<IHL7CE> GetTransport_Logistic(int Index) override { return RepItem<IHL7CE, TMemCE>("Transport_Logistic", Index); }
   void SetTransport_Logistic(int Index, const Ref<IHL7CE>& Value) override { CopyCE(Value, GetTransport_Logistic(Index)); }
+  void AddTransport_Logistic(const Ref<IHL7CE>& Value) override { SetTransport_Logistic(GetTransport_LogisticCount(), Value); }
   Ref<IHL7CEList> GetTransport_Logistic_List() override { return MakeRef<TMemCEList>(this, "Transport_Logistic"); }
   int GetCollectors_CommentCount() override { return RepCount("Collectors_Comment"); }
   Ref<IHL7CE> GetCollectors_Comment(int Index) override { return RepItem<IHL7CE, TMemCE>("Collectors_Comment", Index); }
   void SetCollectors_Comment(int Index, const Ref<IHL7CE>& Value) override { CopyCE(Value, GetCollectors_Comment(Index)); }
+  void AddCollectors_Comment(const Ref<IHL7CE>& Value) override { SetCollectors_Comment(GetCollectors_CommentCount(), Value); }
   Ref<IHL7CEList> GetCollectors_Comment_List() override { return MakeRef<TMemCEList>(this, "Collectors_Comment"); }
   Ref<IHL7CE> GetTransport_Arrangement_Responsibility() override { return N<IHL7CE, TMemCE>("Transport_Arrangement_Responsibility"); }
   void SetTransport_Arrangement_Responsibility(const Ref<IHL7CE>& Value) override { CopyCE(Value, GetTransport_Arrangement_Responsibility()); }
@@ -2799,6 +2806,7 @@ class TMemOBR : public TMemBag, public IOBR {
   int GetPlanned_Patient_Transport_CommentCount() override { return RepCount("Planned_Patient_Transport_Comment"); }
   Ref<IHL7CE> GetPlanned_Patient_Transport_Comment(int Index) override { return RepItem<IHL7CE, TMemCE>("Planned_Patient_Transport_Comment", Index); }
   void SetPlanned_Patient_Transport_Comment(int Index, const Ref<IHL7CE>& Value) override { CopyCE(Value, GetPlanned_Patient_Transport_Comment(Index)); }
+  void AddPlanned_Patient_Transport_Comment(const Ref<IHL7CE>& Value) override { SetPlanned_Patient_Transport_Comment(GetPlanned_Patient_Transport_CommentCount(), Value); }
   Ref<IHL7CEList> GetPlanned_Patient_Transport_Comment_List() override { return MakeRef<TMemCEList>(this, "Planned_Patient_Transport_Comment"); }
   Ref<IHL7CE> GetProcedure_Code() override { return N<IHL7CE, TMemCE>("Procedure_Code"); }
   void SetProcedure_Code(const Ref<IHL7CE>& Value) override { CopyCE(Value, GetProcedure_Code()); }

@@ -133,6 +133,18 @@ TEST(HL7OBR, PKIProcessedIsAMinusOneOrZero) {
   EXPECT_TRUE(obr->GetPKIProcessed());
 }
 
+TEST(HL7OBR, AddsWriteTheNextRepetition) {
+  auto m = test::Parse("MSH|^~\\&|\rOBR|1\r");
+  auto obr = SegmentOf<THL7OBR>(m, 1);
+  auto reason = MakeRef<TDefaultCE>();
+  reason->SetIdentifier("R1");
+  obr->AddReason_For_Study(Ref<IHL7CE>(reason));
+  reason->SetIdentifier("R2");
+  obr->AddReason_For_Study(Ref<IHL7CE>(reason));
+  EXPECT_EQ(obr->GetReason_For_Study_List()->Count(), 2);
+  EXPECT_EQ(obr->GetReason_For_Study(1)->GetIdentifier(), "R2");
+}
+
 TEST(HL7OBR, FieldTwentyReadsBothFormsAndWritesNothing) {
   const struct {
     const char* field;
