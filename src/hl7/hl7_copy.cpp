@@ -172,6 +172,10 @@ void CopyOBXSuffix(const Ref<IOBX>& Source, const Ref<IOBX>& Dest) {
   if (from && to) to->SetObservationIDSuffix(from->GetObservationIDSuffix());
 }
 
+void CopyRDTColumns(const Ref<IRDT>& Source, const Ref<IRDT>& Dest) {
+  for (int i = 0, n = Source->ColumnCount(); i < n; ++i) Dest->SetColumnValue(i, Source->GetColumnValue(i));
+}
+
 void RaiseUnsuitableSegmentSource(std::string_view InterfaceName, bool Strict) {
   const std::string name(InterfaceName);
   throw std::runtime_error(Strict ? "Source should support " + name : "No " + name + " interface");

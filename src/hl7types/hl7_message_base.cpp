@@ -241,7 +241,10 @@ bool THL7MessageSegment::GetFieldBool(int32_t Field) {
   return lower == "true";
 }
 
-void THL7MessageSegment::SetFieldBool(int32_t Field, bool Value) { SetFieldValue(Field, Value ? "-1" : "0"); }
+void THL7MessageSegment::SetFieldBool(int32_t Field, bool Value) {
+  if (Value == GetFieldBool(Field)) return;
+  SetFieldValue(Field, Value ? "-1" : "0");
+}
 
 THL7StringListCallbacks THL7MessageSegment::StringList(int32_t Field) {
   THL7StringListCallbacks c;

@@ -172,7 +172,7 @@ class THL7MessageSegment : public THL7MessageBase, public virtual IHL7SegmentObj
   // A Boolean kept as text: "-1" for true, "0" for false; read as a number
   // (non-zero is true) or as "true"/"false" in any case, anything else false.
   bool GetFieldBool(int32_t Field);
-  void SetFieldBool(int32_t Field, bool Value);
+  void SetFieldBool(int32_t Field, bool Value);  // writes nothing when the value reads so already
 
   // The callbacks a list adapter over field n works with; Child is the
   // field's one data-type object, re-aimed at each requested repetition.

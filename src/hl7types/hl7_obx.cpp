@@ -255,7 +255,8 @@ std::string THL7OBX::GetValue_Type() {
 }
 
 void THL7OBX::SetValue_Type(const std::string& Value) {
-  if (Value == GetFieldValue(kTypeField)) return;
+  // What the getter answers (FT for a stored TX) writes nothing either.
+  if (Value == GetFieldValue(kTypeField) || Value == GetValue_Type()) return;
   // The values go out through the wrapper of the type they were written
   // in; a type no wrapper serves leaves them alone.
   try {

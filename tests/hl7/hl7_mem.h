@@ -2074,6 +2074,16 @@ class TMemIN1 : public TMemBag, public IIN1 {
   int GetInsureds_ID_NumberCount() override { return RepCount("Insureds_ID_Number"); }
   Ref<IHL7CX> GetInsureds_ID_Number(int Index) override { return RepItem<IHL7CX, TMemCX>("Insureds_ID_Number", Index); }
   void SetInsureds_ID_Number(int Index, const Ref<IHL7CX>& Value) override { CopyCX(Value, GetInsureds_ID_Number(Index)); }
+  Ref<IHL7CXList> GetInsurance_Company_ID_List() override { return MakeRef<TMemCXList>(this, "Insurance_Company_ID"); }
+  Ref<IHL7XADList> GetInsurance_Company_Address_List() override { return MakeRef<TMemXADList>(this, "Insurance_Company_Address"); }
+  Ref<IHL7XPNList> GetInsurance_Co_Contact_Person_List() override { return MakeRef<TMemXPNList>(this, "Insurance_Co_Contact_Person"); }
+  Ref<IHL7XTNList> GetInsurance_Co_Phone_Number_List() override { return MakeRef<TMemXTNList>(this, "Insurance_Co_Phone_Number"); }
+  Ref<IHL7CXList> GetInsureds_Group_Emp_ID_List() override { return MakeRef<TMemCXList>(this, "Insureds_Group_Emp_ID"); }
+  Ref<IHL7XPNList> GetName_Of_Insured_List() override { return MakeRef<TMemXPNList>(this, "Name_Of_Insured"); }
+  Ref<IHL7XADList> GetInsureds_Address_List() override { return MakeRef<TMemXADList>(this, "Insureds_Address"); }
+  Ref<IHL7XCNList> GetVerification_By_List() override { return MakeRef<TMemXCNList>(this, "Verification_By"); }
+  Ref<IHL7XADList> GetInsureds_Employers_Address_List() override { return MakeRef<TMemXADList>(this, "Insureds_Employers_Address"); }
+  Ref<IHL7CXList> GetInsureds_ID_Number_List() override { return MakeRef<TMemCXList>(this, "Insureds_ID_Number"); }
   void Fill(const std::string& Seed) override {
     SetSet_ID_IN1(Seed + ".Set_ID_IN1");
     FillBag(GetInsurance_Plan_ID(), Seed + ".Insurance_Plan_ID");
@@ -2709,6 +2719,7 @@ class TMemOBR : public TMemBag, public IOBR {
   int GetCollector_IdentifierCount() override { return RepCount("Collector_Identifier"); }
   Ref<IHL7XCN> GetCollector_Identifier(int Index) override { return RepItem<IHL7XCN, TMemXCN>("Collector_Identifier", Index); }
   void SetCollector_Identifier(int Index, const Ref<IHL7XCN>& Value) override { CopyXCN(Value, GetCollector_Identifier(Index)); }
+  void AddCollector_Identifier(const Ref<IHL7XCN>& Value) override { SetCollector_Identifier(GetCollector_IdentifierCount(), Value); }
   Ref<IHL7XCNList> GetCollector_Identifier_List() override { return MakeRef<TMemXCNList>(this, "Collector_Identifier"); }
   std::string GetSpecimen_Action_Code() override { return T("Specimen_Action_Code"); }
   void SetSpecimen_Action_Code(const std::string& Value) override { T("Specimen_Action_Code", Value); }
@@ -2723,10 +2734,12 @@ class TMemOBR : public TMemBag, public IOBR {
   int GetOrdering_ProviderCount() override { return RepCount("Ordering_Provider"); }
   Ref<IHL7XCN> GetOrdering_Provider(int Index) override { return RepItem<IHL7XCN, TMemXCN>("Ordering_Provider", Index); }
   void SetOrdering_Provider(int Index, const Ref<IHL7XCN>& Value) override { CopyXCN(Value, GetOrdering_Provider(Index)); }
+  void AddOrdering_Provider(const Ref<IHL7XCN>& Value) override { SetOrdering_Provider(GetOrdering_ProviderCount(), Value); }
   Ref<IHL7XCNList> GetOrdering_Provider_List() override { return MakeRef<TMemXCNList>(this, "Ordering_Provider"); }
   int GetOrder_Callback_Phone_NoCount() override { return RepCount("Order_Callback_Phone_No"); }
   Ref<IHL7XTN> GetOrder_Callback_Phone_No(int Index) override { return RepItem<IHL7XTN, TMemXTN>("Order_Callback_Phone_No", Index); }
   void SetOrder_Callback_Phone_No(int Index, const Ref<IHL7XTN>& Value) override { CopyXTN(Value, GetOrder_Callback_Phone_No(Index)); }
+  void AddOrder_Callback_Phone_No(const Ref<IHL7XTN>& Value) override { SetOrder_Callback_Phone_No(GetOrder_Callback_Phone_NoCount(), Value); }
   Ref<IHL7XTNList> GetOrder_Callback_Phone_No_List() override { return MakeRef<TMemXTNList>(this, "Order_Callback_Phone_No"); }
   std::string GetPlacer_Field_1() override { return T("Placer_Field_1"); }
   void SetPlacer_Field_1(const std::string& Value) override { T("Placer_Field_1", Value); }
@@ -2751,6 +2764,7 @@ class TMemOBR : public TMemBag, public IOBR {
   int GetResult_Copies_ToCount() override { return RepCount("Result_Copies_To"); }
   Ref<IHL7XCN> GetResult_Copies_To(int Index) override { return RepItem<IHL7XCN, TMemXCN>("Result_Copies_To", Index); }
   void SetResult_Copies_To(int Index, const Ref<IHL7XCN>& Value) override { CopyXCN(Value, GetResult_Copies_To(Index)); }
+  void AddResult_Copies_To(const Ref<IHL7XCN>& Value) override { SetResult_Copies_To(GetResult_Copies_ToCount(), Value); }
   Ref<IHL7XCNList> GetResult_Copies_To_List() override { return MakeRef<TMemXCNList>(this, "Result_Copies_To"); }
   Ref<IHL7CM_ORC8_OBR29> GetParent_Number() override { return N<IHL7CM_ORC8_OBR29, TMemCM_ORC8_OBR29>("Parent_Number"); }
   void SetParent_Number(const Ref<IHL7CM_ORC8_OBR29>& Value) override { CopyCM_ORC8_OBR29(Value, GetParent_Number()); }
@@ -2759,6 +2773,7 @@ class TMemOBR : public TMemBag, public IOBR {
   int GetReason_For_StudyCount() override { return RepCount("Reason_For_Study"); }
   Ref<IHL7CE> GetReason_For_Study(int Index) override { return RepItem<IHL7CE, TMemCE>("Reason_For_Study", Index); }
   void SetReason_For_Study(int Index, const Ref<IHL7CE>& Value) override { CopyCE(Value, GetReason_For_Study(Index)); }
+  void AddReason_For_Study(const Ref<IHL7CE>& Value) override { SetReason_For_Study(GetReason_For_StudyCount(), Value); }
   Ref<IHL7CEList> GetReason_For_Study_List() override { return MakeRef<TMemCEList>(this, "Reason_For_Study"); }
   Ref<IHL7CM_OBR32_33_34_35> GetPrincipal_Result_Interpreter() override { return N<IHL7CM_OBR32_33_34_35, TMemCM_OBR32_33_34_35>("Principal_Result_Interpreter"); }
   void SetPrincipal_Result_Interpreter(const Ref<IHL7CM_OBR32_33_34_35>& Value) override { CopyCM_OBR32_33_34_35(Value, GetPrincipal_Result_Interpreter()); }
@@ -2775,10 +2790,12 @@ class TMemOBR : public TMemBag, public IOBR {
   int GetTransport_LogisticCount() override { return RepCount("Transport_Logistic"); }
   Ref<IHL7CE> GetTransport_Logistic(int Index) override { return RepItem<IHL7CE, TMemCE>("Transport_Logistic", Index); }
   void SetTransport_Logistic(int Index, const Ref<IHL7CE>& Value) override { CopyCE(Value, GetTransport_Logistic(Index)); }
+  void AddTransport_Logistic(const Ref<IHL7CE>& Value) override { SetTransport_Logistic(GetTransport_LogisticCount(), Value); }
   Ref<IHL7CEList> GetTransport_Logistic_List() override { return MakeRef<TMemCEList>(this, "Transport_Logistic"); }
   int GetCollectors_CommentCount() override { return RepCount("Collectors_Comment"); }
   Ref<IHL7CE> GetCollectors_Comment(int Index) override { return RepItem<IHL7CE, TMemCE>("Collectors_Comment", Index); }
   void SetCollectors_Comment(int Index, const Ref<IHL7CE>& Value) override { CopyCE(Value, GetCollectors_Comment(Index)); }
+  void AddCollectors_Comment(const Ref<IHL7CE>& Value) override { SetCollectors_Comment(GetCollectors_CommentCount(), Value); }
   Ref<IHL7CEList> GetCollectors_Comment_List() override { return MakeRef<TMemCEList>(this, "Collectors_Comment"); }
   Ref<IHL7CE> GetTransport_Arrangement_Responsibility() override { return N<IHL7CE, TMemCE>("Transport_Arrangement_Responsibility"); }
   void SetTransport_Arrangement_Responsibility(const Ref<IHL7CE>& Value) override { CopyCE(Value, GetTransport_Arrangement_Responsibility()); }
@@ -2789,6 +2806,7 @@ class TMemOBR : public TMemBag, public IOBR {
   int GetPlanned_Patient_Transport_CommentCount() override { return RepCount("Planned_Patient_Transport_Comment"); }
   Ref<IHL7CE> GetPlanned_Patient_Transport_Comment(int Index) override { return RepItem<IHL7CE, TMemCE>("Planned_Patient_Transport_Comment", Index); }
   void SetPlanned_Patient_Transport_Comment(int Index, const Ref<IHL7CE>& Value) override { CopyCE(Value, GetPlanned_Patient_Transport_Comment(Index)); }
+  void AddPlanned_Patient_Transport_Comment(const Ref<IHL7CE>& Value) override { SetPlanned_Patient_Transport_Comment(GetPlanned_Patient_Transport_CommentCount(), Value); }
   Ref<IHL7CEList> GetPlanned_Patient_Transport_Comment_List() override { return MakeRef<TMemCEList>(this, "Planned_Patient_Transport_Comment"); }
   Ref<IHL7CE> GetProcedure_Code() override { return N<IHL7CE, TMemCE>("Procedure_Code"); }
   void SetProcedure_Code(const Ref<IHL7CE>& Value) override { CopyCE(Value, GetProcedure_Code()); }
@@ -3474,6 +3492,7 @@ class TMemQRF : public TMemBag, public IQRF {
   int GetWhere_Subject_FilterCount() override { return RepTextCount("Where_Subject_Filter"); }
   std::string GetWhere_Subject_Filter(int Index) override { return RepText("Where_Subject_Filter", Index); }
   void SetWhere_Subject_Filter(int Index, const std::string& Value) override { SetRepText("Where_Subject_Filter", Index, Value); }
+  void AddWhere_Subject_Filter(const std::string& Value) override { SetWhere_Subject_Filter(GetWhere_Subject_FilterCount(), Value); }
   std::string GetWhen_Data_Start_Date_Time() override { return T("When_Data_Start_Date_Time"); }
   void SetWhen_Data_Start_Date_Time(const std::string& Value) override { T("When_Data_Start_Date_Time", Value); }
   std::string GetWhen_Data_End_Date_Time() override { return T("When_Data_End_Date_Time"); }
@@ -3481,18 +3500,23 @@ class TMemQRF : public TMemBag, public IQRF {
   int GetWhat_User_QualifierCount() override { return RepTextCount("What_User_Qualifier"); }
   std::string GetWhat_User_Qualifier(int Index) override { return RepText("What_User_Qualifier", Index); }
   void SetWhat_User_Qualifier(int Index, const std::string& Value) override { SetRepText("What_User_Qualifier", Index, Value); }
+  void AddWhat_User_Qualifier(const std::string& Value) override { SetWhat_User_Qualifier(GetWhat_User_QualifierCount(), Value); }
   int GetOther_QRY_Subject_FilterCount() override { return RepTextCount("Other_QRY_Subject_Filter"); }
   std::string GetOther_QRY_Subject_Filter(int Index) override { return RepText("Other_QRY_Subject_Filter", Index); }
   void SetOther_QRY_Subject_Filter(int Index, const std::string& Value) override { SetRepText("Other_QRY_Subject_Filter", Index, Value); }
+  void AddOther_QRY_Subject_Filter(const std::string& Value) override { SetOther_QRY_Subject_Filter(GetOther_QRY_Subject_FilterCount(), Value); }
   int GetWhich_Date_Time_QualifierCount() override { return RepTextCount("Which_Date_Time_Qualifier"); }
   std::string GetWhich_Date_Time_Qualifier(int Index) override { return RepText("Which_Date_Time_Qualifier", Index); }
   void SetWhich_Date_Time_Qualifier(int Index, const std::string& Value) override { SetRepText("Which_Date_Time_Qualifier", Index, Value); }
+  void AddWhich_Date_Time_Qualifier(const std::string& Value) override { SetWhich_Date_Time_Qualifier(GetWhich_Date_Time_QualifierCount(), Value); }
   int GetWhich_Date_Time_Status_QualifierCount() override { return RepTextCount("Which_Date_Time_Status_Qualifier"); }
   std::string GetWhich_Date_Time_Status_Qualifier(int Index) override { return RepText("Which_Date_Time_Status_Qualifier", Index); }
   void SetWhich_Date_Time_Status_Qualifier(int Index, const std::string& Value) override { SetRepText("Which_Date_Time_Status_Qualifier", Index, Value); }
+  void AddWhich_Date_Time_Status_Qualifier(const std::string& Value) override { SetWhich_Date_Time_Status_Qualifier(GetWhich_Date_Time_Status_QualifierCount(), Value); }
   int GetDate_Time_Selection_QualifierCount() override { return RepTextCount("Date_Time_Selection_Qualifier"); }
   std::string GetDate_Time_Selection_Qualifier(int Index) override { return RepText("Date_Time_Selection_Qualifier", Index); }
   void SetDate_Time_Selection_Qualifier(int Index, const std::string& Value) override { SetRepText("Date_Time_Selection_Qualifier", Index, Value); }
+  void AddDate_Time_Selection_Qualifier(const std::string& Value) override { SetDate_Time_Selection_Qualifier(GetDate_Time_Selection_QualifierCount(), Value); }
   void Fill(const std::string& Seed) override {
     SetWhere_Subject_Filter(0, Seed + ".Where_Subject_Filter0");
     SetWhere_Subject_Filter(1, Seed + ".Where_Subject_Filter1");
@@ -3531,6 +3555,9 @@ class TMemRDT : public TMemBag, public IRDT {
   int GetColumn_ValueCount() override { return RepTextCount("Column_Value"); }
   std::string GetColumn_Value(int Index) override { return RepText("Column_Value", Index); }
   void SetColumn_Value(int Index, const std::string& Value) override { SetRepText("Column_Value", Index, Value); }
+  int ColumnCount() override { return GetColumn_ValueCount(); }
+  std::string GetColumnValue(int Index) override { return GetColumn_Value(Index); }
+  void SetColumnValue(int Index, const std::string& Value) override { SetColumn_Value(Index, Value); }
   void Fill(const std::string& Seed) override {
     SetColumn_Value(0, Seed + ".Column_Value0");
     SetColumn_Value(1, Seed + ".Column_Value1");
@@ -3676,6 +3703,11 @@ class TMemRXO : public TMemBag, public IRXO {
   void SetRequested_Give_Rate_Units(const Ref<IHL7CE>& Value) override { CopyCE(Value, GetRequested_Give_Rate_Units()); }
   Ref<IHL7CQ> GetTotal_Daily_Dose() override { return N<IHL7CQ, TMemCQ>("Total_Daily_Dose"); }
   void SetTotal_Daily_Dose(const Ref<IHL7CQ>& Value) override { CopyCQ(Value, GetTotal_Daily_Dose()); }
+  Ref<IHL7CEList> GetProviders_Pharmacy_Instructions_List() override { return MakeRef<TMemCEList>(this, "Providers_Pharmacy_Instructions"); }
+  Ref<IHL7CEList> GetProviders_Administration_Instructions_List() override { return MakeRef<TMemCEList>(this, "Providers_Administration_Instructions"); }
+  Ref<IHL7XCNList> GetOrdering_Providers_DEA_Number_List() override { return MakeRef<TMemXCNList>(this, "Ordering_Providers_DEA_Number"); }
+  Ref<IHL7XCNList> GetPharmacist_Treatment_Suppliers_Verifier_ID_List() override { return MakeRef<TMemXCNList>(this, "Pharmacist_Verifier_ID"); }
+  Ref<IHL7CEList> GetIndication_List() override { return MakeRef<TMemCEList>(this, "Indication"); }
   void Fill(const std::string& Seed) override {
     FillBag(GetRequested_Give_Code(), Seed + ".Requested_Give_Code");
     SetRequested_Give_Amount_Minimum(Seed + ".Requested_Give_Amount_Minimum");
@@ -3978,6 +4010,7 @@ class TMemURD : public TMemBag, public IURD {
   int GetRU_Display_Print_LocationsCount() override { return RepTextCount("RU_Display_Print_Locations"); }
   std::string GetRU_Display_Print_Locations(int Index) override { return RepText("RU_Display_Print_Locations", Index); }
   void SetRU_Display_Print_Locations(int Index, const std::string& Value) override { SetRepText("RU_Display_Print_Locations", Index, Value); }
+  void AddRU_Display_Print_Locations(const std::string& Value) override { SetRU_Display_Print_Locations(GetRU_Display_Print_LocationsCount(), Value); }
   std::string GetRU_Results_Level() override { return T("RU_Results_Level"); }
   void SetRU_Results_Level(const std::string& Value) override { T("RU_Results_Level", Value); }
   void Fill(const std::string& Seed) override {
