@@ -623,6 +623,9 @@ bool TfrmArchetypeEdit::Save() {
       case TSaveReplaceResult::srRenameFailed:
         prompt_->Message(TPromptKind::pkError, kSaveRenameFailed);
         return false;
+      case TSaveReplaceResult::srReadOnly:
+        prompt_->Message(TPromptKind::pkError, ReadOnlySaveMessage(FinalSaveName(*chosen)));
+        return false;
       case TSaveReplaceResult::srSaved:
         break;
     }

@@ -81,34 +81,36 @@ void TArchetypeCollection::NameRoot(TXMLNode& root) {
   root.SetAttribute("xmlns:xsi", adlxml::kSchemaInstanceNamespace);
 }
 
+// A load that fails leaves the collection as it was: its archetypes and its
+// file name.
 void TArchetypeCollection::LoadFromFile(const std::string& fileName) {
-  SetFileName(fileName);
   TXMLDoc document;
   document.LoadFromFile(fileName);
-  LoadFromDoc(document, {});
-  SetFileName(fileName);
+  LoadFromDoc(document, fileName);
 }
 
 void TArchetypeCollection::LoadFromString(const std::string& xmlText, const std::string& fileName) {
   TXMLDoc document;
   document.LoadFromString(xmlText);
   LoadFromDoc(document, fileName);
-  SetFileName(fileName);
 }
 
 void TArchetypeCollection::LoadFromDoc(TXMLDoc& document, const std::string& fileName) {
-  SetFileName(fileName);
   LoadFromNode(*document.GetRoot());
+  SetFileName(fileName);
 }
 
 void TArchetypeCollection::LoadFromNode(TXMLNode& root) {
+  // Every archetype is read before any joins the list.
+  std::vector<std::pair<std::string, std::unique_ptr<TArchetype>>> loaded;
   for (TXMLNode* element : root.Children()->ElementList()) {
     if (element->Name() != "archetype") continue;
     auto archetype = std::make_unique<TArchetype>(this);
     archetype->LoadFromXML(*element);
     std::string key = archetype->GetArchetypeID();
-    Append(std::move(key), std::move(archetype));
+    loaded.emplace_back(std::move(key), std::move(archetype));
   }
+  for (auto& [key, archetype] : loaded) Append(std::move(key), std::move(archetype));
 }
 
 void TArchetypeCollection::SaveToNode(TXMLNode& root) {

@@ -114,6 +114,28 @@ void TUses::Add(const std::string& archetypeID) {
   entries_.emplace(at, archetypeID, nullptr);
 }
 
+void TUses::Clear() {
+  for (auto& entry : entries_)
+    if (entry.second) retired_.push_back(std::move(entry.second));
+  entries_.clear();
+}
+
+void TUses::Assign(const TUses& other) {
+  const bool same = std::equal(entries_.begin(), entries_.end(), other.entries_.begin(), other.entries_.end(),
+                               [](const auto& a, const auto& b) { return a.first == b.first; });
+  if (same) return;
+  std::vector<std::pair<std::string, std::unique_ptr<TADLStringHolder>>> next;
+  next.reserve(other.entries_.size());
+  for (const auto& entry : other.entries_) {
+    std::unique_ptr<TADLStringHolder> holder;
+    for (auto& old : entries_)
+      if (old.second && old.first == entry.first) holder = std::move(old.second);
+    next.emplace_back(entry.first, std::move(holder));
+  }
+  Clear();
+  entries_ = std::move(next);
+}
+
 const std::string& TUses::Get(int index) const {
   if (index < 0 || index >= Count()) InvalidChildIndex();
   return entries_[static_cast<size_t>(index)].first;

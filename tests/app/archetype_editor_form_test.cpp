@@ -353,7 +353,8 @@ TEST_F(EditorFormTest, SaveOverAFolderFailsAndKeepsEverything) {
   EXPECT_FALSE(form->Save());
   EXPECT_EQ(prompt->messages, std::vector<std::string>{"File save failed (unable to delete old file)."});
   EXPECT_EQ(ReadFile(folder / "inside.txt"), "inside");
-  EXPECT_EQ(ReadFile(Path("name.~xml")), form->Collection()->GetXML());
+  // Nothing is written when the save cannot succeed.
+  EXPECT_FALSE(fs::exists(Path("name.~xml")));
   EXPECT_EQ(form->SavedDigest(), digest);
   EXPECT_TRUE(form->IsModified());
   EXPECT_EQ(Text(Node({0, 2, 0})), "READINGS");
@@ -392,6 +393,8 @@ TEST(CollectionSave, NamesAndFailures) {
   EXPECT_EQ(TemporarySaveName("/d/a.xml"), fs::path("/d/a.~xml"));
   EXPECT_EQ(TemporarySaveName("/d/a"), fs::path("/d/a.~xml"));
   EXPECT_EQ(FinalSaveName("/d/a.foo"), fs::path("/d/a.xml"));
+  EXPECT_EQ(FinalSaveName("/d/Mixed.XML"), fs::path("/d/Mixed.XML"));
+  EXPECT_EQ(TemporarySaveName("/d/Mixed.XML"), fs::path("/d/Mixed.~xml"));
   // A temporary file that cannot be written raises before anything changes.
   EXPECT_THROW(SaveReplacing("/nonexistent-folder/a.xml", "x"), std::runtime_error);
 }
@@ -696,7 +699,8 @@ TEST_F(EditorFormFileTest, AFileThatCannotBeReadLeavesTheOpenCollection) {
     std::optional<std::string> content;  // none: no such file
     std::string starts, holds;           // of the one message shown
   } cases[] = {
-      {"broken.xml", "<qva:qvArchetypes><archetype></qva:qvArchetypes>", "XML error at line:", ""},
+      {"broken.xml", "<qva:qvArchetypes><archetype></qva:qvArchetypes>",
+       "Error in \"" + Path("broken.xml").string() + "\" at line 1: XML error at line:", ""},
       {"missing.xml", std::nullopt, "", Path("missing.xml").string()},
       {"x.adl", "archetype (adl_version=1.4)",
        "Reading openEHR ADL is not available in this build: " + Path("x.adl").string(), ""},
