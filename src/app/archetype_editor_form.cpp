@@ -37,6 +37,7 @@
 #include "platform/ui/property_grid.h"
 #include "platform/ui/qt_text.h"
 #include "util/date_time.h"
+#include "util/safe_file_writer.h"
 #include "util/string_utils.h"
 
 namespace fs = std::filesystem;
@@ -358,6 +359,7 @@ void TfrmArchetypeEdit::CreateLayout() {
   JvInspector1_ = new TPropertyGrid(splDefinition_);
   JvInspector1_->setObjectName("JvInspector1");
   JvInspector1_->SetErrorHandler([this](const QString& m) { prompt_->Message(TPromptKind::pkError, FromQString(m)); });
+  JvInspector1_->SetDialogHandler([this](TObject& owner, const TPropertyInfo& info) { return EditListProperty(owner, info); });
   splDefinition_->addWidget(VST_);
   splDefinition_->addWidget(JvInspector1_);
   splDefinition_->setStretchFactor(0, 0);
@@ -380,7 +382,7 @@ void TfrmArchetypeEdit::CreateLayout() {
   ClientDataSetGrid1_ = new QTableView(lower);
   ClientDataSetGrid1_->setObjectName("ClientDataSetGrid1");
   ontologyModel_ = new TMemTableModel(this);
-  ontologyModel_->OnEdited = [this] { UpdateActions(); };
+  ontologyModel_->OnEdited = [this] { Changed(); };
   ontologyModel_->OnError = [this](const QString& m) { prompt_->Message(TPromptKind::pkError, FromQString(m)); };
   ClientDataSetGrid1_->setModel(ontologyModel_);
   ClientDataSetGrid1_->horizontalHeader()->setStretchLastSection(true);
@@ -413,7 +415,8 @@ void TfrmArchetypeEdit::RestoreLayout() {
       TebReadLock<IebStore> lock(*st);
       Ref<iebUserStorage> user = st->GetUserStorage();
       percent = user->ReadInteger("SplitterMain", "Percent", 75);
-      divider = user->ReadInteger("Inspector", "Divider", 100);
+      // No stored width: the names decide (an old default would cut them).
+      divider = user->ValueExists("Inspector", "Divider") ? user->ReadInteger("Inspector", "Divider", 100) : -1;
       position = user->ReadInteger("Definition", "Splitter", 530);
     }
   } catch (const std::exception&) {
@@ -423,7 +426,11 @@ void TfrmArchetypeEdit::RestoreLayout() {
   splMain_->setStretchFactor(0, percent);
   splMain_->setStretchFactor(1, 100 - percent);
   splMain_->setSizes({percent * 10, (100 - percent) * 10});
-  JvInspector1_->SetDivider(std::max(divider, 10));
+  if (divider < 0) {
+    JvInspector1_->SetDividerToNames();
+  } else {
+    JvInspector1_->SetDivider(std::max(divider, 10));
+  }
   position = std::max(position, 20);
   splDefinition_->setSizes({position, std::max(width() - position, 100)});
 }
@@ -453,6 +460,7 @@ void TfrmArchetypeEdit::SetCollection(Ref<IArchetypeCollection> collection) {
   savedDigest_.clear();
   if (collection_) TakeDigest();
   RefreshTree();
+  UpdateTitle();
 }
 
 void TfrmArchetypeEdit::TakeDigest() { savedDigest_ = collection_ ? files_->Digest(*collection_) : std::string(); }
@@ -521,10 +529,24 @@ void TfrmArchetypeEdit::SelectOntologyTable() {
   }
 }
 
+bool TfrmArchetypeEdit::EditListProperty(TObject& owner, const TPropertyInfo& info) {
+  // The subscriptions are a list edited in place; its published text takes
+  // no writes.
+  if (auto* element = dynamic_cast<TDataElement*>(&owner); element && info.name == "SubscribeTo") {
+    TADLStrings& list = element->GetSubscribeTo();
+    QString text = ToQString(list.GetText());
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (!EditLinesDialog(this, ToQString(info.name), text, false)) return false;
+    list.SetText(FromQString(text));
+    return true;
+  }
+  return JvInspector1_->EditAsLines(owner, info);
+}
+
 void TfrmArchetypeEdit::NodeEdited() {
   const QModelIndex current = VST_->currentIndex();
   if (current.isValid()) treeModel_->Reinitialise(current);
-  UpdateActions();
+  Changed();
 }
 
 void TfrmArchetypeEdit::UpdateActions() {
@@ -602,6 +624,7 @@ bool TfrmArchetypeEdit::Open() {
   }
   SetCollection(loaded);
   if (ext == ".xml") currentFileName_ = *chosen;
+  UpdateTitle();
   return true;
 }
 
@@ -630,11 +653,12 @@ bool TfrmArchetypeEdit::Save() {
         break;
     }
   } catch (const std::exception& e) {
-    prompt_->Message(TPromptKind::pkError, e.what());
+    // The writer's text names the file that could not be saved.
+    prompt_->Message(TPromptKind::pkError, std::string("File save failed: ") + e.what());
     return false;
   }
   TakeDigest();
-  UpdateActions();
+  AfterSave();
   return true;
 }
 
@@ -642,16 +666,54 @@ bool TfrmArchetypeEdit::SaveAs() {
   if (!collection_) return false;
   const std::optional<std::string> chosen = prompt_->SaveFileName({"Save as HL7 Archetype", kSaveFilter, "xml", ""});
   if (!chosen) return false;
-  Ref<IInterface> busy = HourglassCursor();
-  // Through a temporary file too, so a failed write keeps what was there.
-  StringToFile(*chosen, files_->SaveToText(*collection_));
+  std::error_code ec;
+  if (fs::exists(*chosen, ec) && !prompt_->AskYesNo(TPromptKind::pkWarning, "File exists - overwrite?")) return false;
+  if (IsReadOnlyFile(*chosen)) {
+    prompt_->Message(TPromptKind::pkError, ReadOnlySaveMessage(*chosen));
+    return false;
+  }
+  try {
+    Ref<IInterface> busy = HourglassCursor();
+    WriteFileSafely(*chosen, files_->SaveToText(*collection_));
+  } catch (const std::exception& e) {
+    prompt_->Message(TPromptKind::pkError, std::string("File save failed: ") + e.what());
+    return false;
+  }
+  // From now on the form edits the new file: the next Save writes it.
+  currentFileName_ = *chosen;
+  TakeDigest();
+  AfterSave();
   return true;
+}
+
+void TfrmArchetypeEdit::AfterSave() {
+  // Writing rebuilds the uses lists: their rows are read again.
+  treeModel_->Resync();
+  UpdateActions();
+  UpdateTitle();
+}
+
+void TfrmArchetypeEdit::UpdateTitle() {
+  if (!collection_) {
+    setWindowTitle(kTitle);
+    setWindowModified(false);
+    return;
+  }
+  const std::string name = currentFileName_.empty() ? "Untitled" : fs::path(currentFileName_).filename().string();
+  setWindowTitle(ToQString(name) + "[*] - " + kTitle);
+  setWindowModified(IsModified());
+}
+
+void TfrmArchetypeEdit::Changed() {
+  UpdateActions();
+  UpdateTitle();
 }
 
 bool TfrmArchetypeEdit::Clear() {
   if (!ConfirmDiscard()) return false;
   SetCollection({});
   currentFileName_.clear();
+  UpdateTitle();
   return true;
 }
 
@@ -669,6 +731,7 @@ void TfrmArchetypeEdit::NewArchetype() {
   d->SetVersion(1);
   d->GetSubmission()->SetDate(LocalNow());
   RefreshTree();
+  UpdateTitle();
 }
 
 void TfrmArchetypeEdit::MoveUp() { MoveNode(-1); }
@@ -689,6 +752,7 @@ void TfrmArchetypeEdit::MoveNode(int delta) {
   const QModelIndex now = treeModel_->IndexOf(moved);
   VST_->setCurrentIndex(now.isValid() ? now : treeModel_->index(j, 0, parentIndex));
   FocusChanged();
+  Changed();
 }
 
 void TfrmArchetypeEdit::closeEvent(QCloseEvent* event) {

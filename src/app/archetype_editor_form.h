@@ -15,6 +15,7 @@
 #include "app/collection_files.h"
 #include "app/editor_prompt.h"
 #include "framework/services.h"
+#include "platform/published.h"
 
 class QAction;
 class QMenu;
@@ -102,8 +103,15 @@ class TfrmArchetypeEdit : public QMainWindow {
   void FocusChanged();
   void SelectOntologyTable();
   void NodeEdited();
+  // The inspector's "…" button: the list editor over the property.
+  bool EditListProperty(TObject& owner, const TPropertyInfo& info);
   void MoveNode(int delta);
   void TakeDigest();
+  void AfterSave();
+  // The title names the file and marks unsaved changes.
+  void UpdateTitle();
+  // After every change to the collection: the actions and the title.
+  void Changed();
   // Asks about unsaved changes; false when the user's save did not happen.
   bool ConfirmDiscard();
   // Runs an action; an error is shown, never thrown into Qt.

@@ -144,4 +144,29 @@ void TArchetypeTreeModel::Reinitialise(const QModelIndex& index) {
   }
 }
 
+bool TArchetypeTreeModel::Matches(TNode& node) const {
+  const bool top = &node == root_.get();
+  const int count = top ? (collection_ ? collection_->GetCount() : 0) : (node.object ? node.object->GetChildCount() : 0);
+  if (count != static_cast<int>(node.children.size())) return false;
+  for (int i = 0; i < count; ++i) {
+    TADLBase* now = top ? collection_->GetArchetype(i) : node.object->GetChild(i);
+    if (now != node.children[static_cast<size_t>(i)]->object) return false;
+  }
+  return true;
+}
+
+void TArchetypeTreeModel::Resync() {
+  std::vector<TNode*> pending{root_.get()};
+  while (!pending.empty()) {
+    TNode* node = pending.back();
+    pending.pop_back();
+    if (!node->populated) continue;
+    if (!Matches(*node)) {
+      Reinitialise(IndexOfNode(node));
+      continue;
+    }
+    for (auto& child : node->children) pending.push_back(child.get());
+  }
+}
+
 }  // namespace qv

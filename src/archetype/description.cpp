@@ -29,7 +29,7 @@ TSubmission::TSubmission(IArchetypeCollection* collection, TArchetype* archetype
 const TPropertyTable& TSubmission::PropertyTable() {
   using C = TSubmission;
   static const TPropertyTable t = TPropertyTableBuilder<C>(&TADLBase::PropertyTable())
-                                      .Float("Date", &C::GetDate, &C::SetDate)
+                                      .DateTime("Date", &C::GetDate, &C::SetDate)
                                       .Str("NameSpaceID", &C::GetNameSpaceID, &C::SetNameSpaceID)
                                       .Str("UniversalID", &C::GetUniversalID, &C::SetUniversalID)
                                       .Str("UniversalIDType", &C::GetUniversalIDType, &C::SetUniversalIDType)

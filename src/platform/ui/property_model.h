@@ -6,11 +6,17 @@
 
 #include <QAbstractItemModel>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/published.h"
 
 namespace qv {
+
+// A date-time property's text, "2011-03-04 05:06:07", and back (also taking
+// "2011-03-04" and "2011-03-04 05:06"); nothing for a text that is no date.
+QString DateTimeText(double days);
+std::optional<double> DateTimeFromText(const QString& text);
 
 class TPropertyModel : public QAbstractItemModel {
   Q_OBJECT
@@ -38,6 +44,9 @@ class TPropertyModel : public QAbstractItemModel {
   // dialog property (its dialog edits the object in place).
   bool CanEdit(const QModelIndex& index) const;
 
+  // The value as the grid shows it: dates as dates, the rest as
+  // PropValueToText gives it.
+  static QString ValueText(const TPropertyInfo& info, const TPropValue& value);
   // Parses the text into the property's type and hands it to the setter.
   // A bad text or a throwing setter emits EditFailed and leaves the value as
   // the getter answers it; an unchanged text calls no setter.
