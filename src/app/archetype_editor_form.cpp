@@ -16,6 +16,7 @@
 #include <QTableView>
 #include <QToolBar>
 #include <QTreeView>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -368,19 +369,28 @@ void TfrmArchetypeEdit::CreateLayout() {
   auto* lower = new QWidget(splMain_);
   auto* layout = new QVBoxLayout(lower);
   layout->setContentsMargins(2, 2, 2, 2);
+  // The label and the tabs share one line: the rows below get the room.
+  auto* heading = new QHBoxLayout;
+  heading->setContentsMargins(0, 0, 0, 0);
   auto* label = new QLabel("Ontology", lower);
   QFont bold = label->font();
   bold.setBold(true);
   label->setFont(bold);
-  layout->addWidget(label);
+  heading->addWidget(label);
   tcOntology_ = new QTabBar(lower);
   tcOntology_->setObjectName("tcOntology");
   tcOntology_->setExpanding(false);
   for (const char* t : {"Term Definitions", "Term Binding", "Constaint Definition", "Constraint Binding"})
     tcOntology_->addTab(t);
-  layout->addWidget(tcOntology_);
+  heading->addWidget(tcOntology_);
+  heading->addStretch(1);
+  layout->addLayout(heading);
   ClientDataSetGrid1_ = new QTableView(lower);
   ClientDataSetGrid1_->setObjectName("ClientDataSetGrid1");
+  // One line per term: long descriptions do not make rows tall.
+  ClientDataSetGrid1_->setWordWrap(false);
+  ClientDataSetGrid1_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  ClientDataSetGrid1_->verticalHeader()->setDefaultSectionSize(ClientDataSetGrid1_->fontMetrics().height() + 6);
   ontologyModel_ = new TMemTableModel(this);
   ontologyModel_->OnEdited = [this] { Changed(); };
   ontologyModel_->OnError = [this](const QString& m) { prompt_->Message(TPromptKind::pkError, FromQString(m)); };
