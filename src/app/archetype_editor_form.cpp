@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabBar>
@@ -122,8 +123,13 @@ const char* const kHidden[] = {"actEnterLabOrder", "actFilterTerms",  "actMultiE
                                "actTestLoadEHR",   "actReloadORU",    "actvalueset"};
 
 // The actions that do their work in this form.
-const char* const kBuilt[] = {"actExit",  "actOpen",   "actSaveToFile", "actSaveAs",     "actClear",
-                              "actNewArchetype", "actMoveUP", "actMoveDown", "actObservation", "actEditConfig"};
+const char* const kBuilt[] = {"actExit",          "actOpen",          "actSaveToFile",     "actSaveAs",
+                              "actClear",         "actNewArchetype",  "actMoveUP",         "actMoveDown",
+                              "actObservation",   "actEditConfig",    "actNewChild",       "actDelete",
+                              "actNodeCut",       "actNodePaste",     "actAddElement",     "actAddGroup",
+                              "actAssignLocalCode", "actAddSnomedTerm", "actAddLocalTerm", "actAddRegion",
+                              "actCopyCodes",     "actPasteCodes",    "actAddARchetype",   "actAddArchetypesFromFile",
+                              "actDeleteArchetype", "actOnlineRepository", "actEnterLabOrder"};
 
 bool IsOneOf(const std::string& name, const char* const* begin, const char* const* end) {
   return std::any_of(begin, end, [&](const char* n) { return name == n; });
@@ -208,10 +214,13 @@ TNodeActionStates NodeActionStatesFor(TADLBase* object, TADLBase* parent, int ro
 
 TfrmArchetypeEdit* MainEditorForm() { return g_mainForm; }
 
+const char* TfrmArchetypeEdit::OpenFilter() { return kOpenFilter; }
+
 TfrmArchetypeEdit::TfrmArchetypeEdit(std::unique_ptr<IEditorPrompt> prompt, std::unique_ptr<ICollectionFiles> files,
                                      Ref<IebStore> store, QWidget* parent)
     : QMainWindow(parent), prompt_(std::move(prompt)), files_(std::move(files)), store_(std::move(store)) {
   if (!prompt_) prompt_ = std::make_unique<TQtEditorPrompt>(this);
+  services_ = CreateStandInEditorServices();
   setObjectName(kFormName);
   setWindowTitle(kTitle);
   resize(1350, 690);
@@ -280,7 +289,29 @@ void TfrmArchetypeEdit::CreateActions() {
   on("actMoveUP", [](TfrmArchetypeEdit* f) { f->MoveUp(); });
   on("actMoveDown", [](TfrmArchetypeEdit* f) { f->MoveDown(); });
   on("actEditConfig", [](TfrmArchetypeEdit*) { GetFramework()->GetEditConfig()->Show(); });
+  on("actNewChild", [](TfrmArchetypeEdit* f) { f->NewChild(); });
+  on("actDelete", [](TfrmArchetypeEdit* f) { f->DeleteNode(); });
+  on("actNodeCut", [](TfrmArchetypeEdit* f) { f->CutNode(); });
+  on("actNodePaste", [](TfrmArchetypeEdit* f) { f->PasteNode(); });
+  on("actAddElement", [](TfrmArchetypeEdit* f) { f->AddElement(); });
+  on("actAddGroup", [](TfrmArchetypeEdit* f) { f->AddGroup(); });
+  on("actAssignLocalCode", [](TfrmArchetypeEdit* f) { f->AssignLocalCode(); });
+  on("actAddSnomedTerm", [](TfrmArchetypeEdit* f) { f->AddSnomedTerm(); });
+  on("actAddLocalTerm", [](TfrmArchetypeEdit* f) { f->AddLocalTerm(); });
+  on("actAddRegion", [](TfrmArchetypeEdit* f) { f->AddRegion(); });
+  on("actCopyCodes", [](TfrmArchetypeEdit* f) { f->CopyCodes(); });
+  on("actPasteCodes", [](TfrmArchetypeEdit* f) { f->PasteCodes(); });
+  on("actAddARchetype", [](TfrmArchetypeEdit* f) { f->AddArchetype(); });
+  on("actAddArchetypesFromFile", [](TfrmArchetypeEdit* f) { f->AddArchetypesFromFile(); });
+  on("actDeleteArchetype", [](TfrmArchetypeEdit* f) { f->DeleteArchetype(); });
+  on("actOnlineRepository", [](TfrmArchetypeEdit* f) { f->SaveToOnlineRepository(); });
+  on("actEnterLabOrder", [](TfrmArchetypeEdit* f) { f->EnterLabOrder(); });
   actions_.at("actEnterLabOrder")->setShortcut(QKeySequence("Ctrl+O"));
+  // The action is hidden, and hidden actions take no shortcut: the key
+  // reaches it through a shortcut of the window's own.
+  auto* order = new QShortcut(QKeySequence("Ctrl+O"), this);
+  order->setObjectName("scEnterLabOrder");
+  connect(order, &QShortcut::activated, actions_.at("actEnterLabOrder"), &QAction::trigger);
 }
 
 QAction* TfrmArchetypeEdit::Action(const std::string& name) const {

@@ -14,6 +14,7 @@
 
 #include "app/collection_files.h"
 #include "app/editor_prompt.h"
+#include "app/editor_services.h"
 #include "framework/services.h"
 #include "platform/published.h"
 
@@ -71,6 +72,31 @@ class TfrmArchetypeEdit : public QMainWindow {
   void MoveUp();
   void MoveDown();
 
+  // The node and collection actions.
+  void NewChild();
+  void DeleteNode();
+  void CutNode();
+  void PasteNode();
+  void AddElement();
+  void AddGroup();
+  void AssignLocalCode();
+  void AddSnomedTerm();
+  void AddLocalTerm();
+  void AddRegion();
+  void CopyCodes();
+  void PasteCodes();
+  void AddArchetype();
+  void AddArchetypesFromFile();
+  void DeleteArchetype();
+  void SaveToOnlineRepository();
+  void EnterLabOrder();
+  // The cut node: held until pasted; a new cut frees the one held.
+  void HoldCutNode(std::unique_ptr<TADLBase> node);
+  TADLBase* CutNodeHeld() const { return cutNode_.get(); }
+
+  // The services of other subsystems (stand-ins until they exist).
+  void SetServices(std::unique_ptr<IEditorServices> services);
+
   IArchetypeCollection* Collection() const { return collection_.get(); }
   const std::string& CurrentFileName() const { return currentFileName_; }
   const std::string& SavedDigest() const { return savedDigest_; }
@@ -106,6 +132,15 @@ class TfrmArchetypeEdit : public QMainWindow {
   // The inspector's "…" button: the list editor over the property.
   bool EditListProperty(TObject& owner, const TPropertyInfo& info);
   void MoveNode(int delta);
+  void AddItemNode(bool group);
+  // A collection read from an ".adl" or ".xml" file for adding; null (after
+  // the warning) for any other kind of file.
+  Ref<IArchetypeCollection> LoadForAdding(const std::string& fileName);
+  // The filter of the "Open Archetype" dialog.
+  static const char* OpenFilter();
+  // Re-reads the focused node (or its parent) and shows the focused object.
+  void ReinitialiseFocused();
+  void ShowFocused();
   void TakeDigest();
   void AfterSave();
   // The title names the file and marks unsaved changes.
@@ -121,6 +156,7 @@ class TfrmArchetypeEdit : public QMainWindow {
 
   std::unique_ptr<IEditorPrompt> prompt_;
   std::unique_ptr<ICollectionFiles> files_;
+  std::unique_ptr<IEditorServices> services_;
   Ref<IebStore> store_;
   Ref<IArchetypeCollection> collection_;
   std::string savedDigest_;

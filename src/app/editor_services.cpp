@@ -1,0 +1,27 @@
+#include "app/editor_services.h"
+
+#include <stdexcept>
+
+namespace qv {
+namespace {
+
+[[noreturn]] void NotAvailable(const std::string& what) {
+  throw std::runtime_error(what + " is not available in this build");
+}
+
+class TStandInEditorServices : public IEditorServices {
+ public:
+  Ref<ISMConcept> PickSnomedConcept(bool) override { NotAvailable("The SNOMED CT search"); }
+  Ref<ISMConcept> SearchSnomedConcept(int, const std::string&) override { NotAvailable("The SNOMED CT search"); }
+  std::optional<std::string> EnterLabOrder() override { NotAvailable("Laboratory order entry"); }
+  std::string SendMessage(const std::string&, int, const std::string&) override {
+    NotAvailable("Sending messages to a server");
+  }
+  void PublishTemplate(TArchetype&, IArchetypeCollection&) override { NotAvailable("The online template repository"); }
+};
+
+}  // namespace
+
+std::unique_ptr<IEditorServices> CreateStandInEditorServices() { return std::make_unique<TStandInEditorServices>(); }
+
+}  // namespace qv
