@@ -111,6 +111,9 @@ void TfrmArchetypeEdit::DeleteNode() {
   JvInspector1_->SetObject(nullptr);
   const QModelIndex parentIndex = current.parent();
   const int row = current.row();
+  // The rows go before the objects they show.
+  VST_->setCurrentIndex(parentIndex);
+  treeModel_->ClearRows(parentIndex);
   parent->DeleteChild(row);
   treeModel_->Reinitialise(parentIndex);
   const int left = treeModel_->rowCount(parentIndex);
@@ -126,6 +129,8 @@ void TfrmArchetypeEdit::CutNode() {
   JvInspector1_->SetObject(nullptr);
   const QModelIndex parentIndex = current.parent();
   const int row = current.row();
+  VST_->setCurrentIndex(parentIndex);
+  treeModel_->ClearRows(parentIndex);
   std::unique_ptr<TADLBase> cut = parent->ExtractChild(row);
   if (!cut) Assertion("nothing cut");
   HoldCutNode(std::move(cut));

@@ -120,9 +120,8 @@ QModelIndex TArchetypeTreeModel::IndexOf(const TADLBase* object) const {
   return {};
 }
 
-void TArchetypeTreeModel::Reinitialise(const QModelIndex& index) {
+void TArchetypeTreeModel::ClearRows(const QModelIndex& index) {
   TNode* node = NodeOf(index);
-  if (index.isValid()) emit dataChanged(index, index);
   if (!node->children.empty()) {
     beginRemoveRows(index, 0, static_cast<int>(node->children.size()) - 1);
     node->children.clear();
@@ -130,6 +129,11 @@ void TArchetypeTreeModel::Reinitialise(const QModelIndex& index) {
   }
   // Empty, not unmade, until the new rows are announced.
   node->populated = true;
+}
+
+void TArchetypeTreeModel::Reinitialise(const QModelIndex& index) {
+  TNode* node = NodeOf(index);
+  ClearRows(index);
   int count = 0;
   if (node == root_.get()) {
     count = collection_ ? collection_->GetCount() : 0;
@@ -142,6 +146,8 @@ void TArchetypeTreeModel::Reinitialise(const QModelIndex& index) {
     Populate(*node);
     endInsertRows();
   }
+  // Announced last: the rows it replaced may show objects that are gone.
+  if (index.isValid()) emit dataChanged(index, index);
 }
 
 bool TArchetypeTreeModel::Matches(TNode& node) const {

@@ -33,6 +33,8 @@ class TArchetypeTreeModel : public QAbstractItemModel {
   // The node's text anew and its rows made again from its object (the
   // whole top level for an invalid index).
   void Reinitialise(const QModelIndex& index);
+  // Drops the node's rows, before a change frees the objects they show.
+  void ClearRows(const QModelIndex& index);
   // Re-initialises every node made so far whose rows no longer match its
   // object's children (a uses list rebuilt by a save); the others stay as
   // they are, expanded rows included.
