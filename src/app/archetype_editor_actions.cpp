@@ -3,6 +3,9 @@
 // collection, publication and order entry.
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QTreeView>
 
 #include <filesystem>
@@ -331,9 +334,23 @@ void TfrmArchetypeEdit::SaveToOnlineRepository() {
     prompt_->Message(TPromptKind::pkError, "One Archetype must have Published Status");
     return;
   }
+  TDescription* d = published->GetDescription();
+  TTemplatePublication p;
+  p.archetypeID = published->GetArchetypeID();
+  p.version = std::to_string(d->GetVersion());
+  p.revision = d->GetRevision();
+  if (TCEValue* service = d->GetUniversalServiceID()) p.universalServiceID = service->AsCE();
+  p.hd = d->GetSubmission()->GetHD();
+  const size_t status = static_cast<size_t>(d->GetStatus());
+  const std::vector<std::string>& names = ArchetypeStatusNames();
+  p.status = AsciiUpper(status < names.size() ? names[status].substr(2) : std::string("Draft"));
+  p.xml = collection_->GetXML();
+  p.displayText = published->GetDisplayText();
+  if (TArchetypeDescription* english = d->FindLanguage("en")) p.purpose = english->GetPurpose();
+  for (int i = 0; i < d->GetKeywords().Count(); ++i) p.keywords.push_back(d->GetKeywords().Get(i));
   {
     Ref<IInterface> busy = HourglassCursor();
-    services_->PublishTemplate(*published, *collection_);
+    services_->PublishTemplate(p);
   }
   JvInspector1_->SetObject(nullptr);
 }
@@ -350,6 +367,44 @@ void TfrmArchetypeEdit::EnterLabOrder() {
     prompt_->Message(TPromptKind::pkError,
                      "The order was not accepted by the server: " + (first.empty() ? std::string("no reply") : first));
   }
+}
+
+// --- printing
+
+int TfrmArchetypeEdit::PrintTree(QPrinter& printer) {
+  QPainter painter;
+  if (!painter.begin(&printer)) throw std::runtime_error("The tree could not be printed: the printer cannot be used");
+  painter.setFont(VST_->font());
+  const QRect page = painter.viewport();
+  const QFontMetrics metrics = painter.fontMetrics();
+  const int line = metrics.height() * 5 / 4;
+  const int icon = metrics.height();
+  const int indent = icon * 3 / 2;
+  int y = 0, rows = 0;
+  for (QModelIndex i = treeModel_->index(0, 0); i.isValid(); i = VST_->indexBelow(i)) {
+    if (y + line > page.height()) {
+      printer.newPage();
+      y = 0;
+    }
+    int depth = 0;
+    for (QModelIndex up = i.parent(); up.isValid(); up = up.parent()) ++depth;
+    const int x = depth * indent;
+    const QIcon picture = qvariant_cast<QIcon>(i.data(Qt::DecorationRole));
+    if (!picture.isNull()) picture.paint(&painter, QRect(x, y, icon, icon));
+    painter.drawText(QRect(x + icon + icon / 2, y, page.width() - x - icon, line), Qt::AlignLeft | Qt::AlignTop,
+                     i.data().toString());
+    y += line;
+    ++rows;
+  }
+  painter.end();
+  return rows;
+}
+
+void TfrmArchetypeEdit::PrintTreeOnDefaultPrinter() {
+  const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+  if (info.isNull()) throw std::runtime_error("The tree could not be printed: there is no default printer");
+  QPrinter printer(info);
+  PrintTree(printer);
 }
 
 }  // namespace qv

@@ -129,7 +129,7 @@ const char* const kBuilt[] = {"actExit",          "actOpen",          "actSaveTo
                               "actNodeCut",       "actNodePaste",     "actAddElement",     "actAddGroup",
                               "actAssignLocalCode", "actAddSnomedTerm", "actAddLocalTerm", "actAddRegion",
                               "actCopyCodes",     "actPasteCodes",    "actAddARchetype",   "actAddArchetypesFromFile",
-                              "actDeleteArchetype", "actOnlineRepository", "actEnterLabOrder"};
+                              "actDeleteArchetype", "actOnlineRepository", "actEnterLabOrder", "actPrintTree"};
 
 bool IsOneOf(const std::string& name, const char* const* begin, const char* const* end) {
   return std::any_of(begin, end, [&](const char* n) { return name == n; });
@@ -306,6 +306,7 @@ void TfrmArchetypeEdit::CreateActions() {
   on("actDeleteArchetype", [](TfrmArchetypeEdit* f) { f->DeleteArchetype(); });
   on("actOnlineRepository", [](TfrmArchetypeEdit* f) { f->SaveToOnlineRepository(); });
   on("actEnterLabOrder", [](TfrmArchetypeEdit* f) { f->EnterLabOrder(); });
+  on("actPrintTree", [](TfrmArchetypeEdit* f) { f->PrintTreeOnDefaultPrinter(); });
   actions_.at("actEnterLabOrder")->setShortcut(QKeySequence("Ctrl+O"));
   // The action is hidden, and hidden actions take no shortcut: the key
   // reaches it through a shortcut of the window's own.

@@ -19,6 +19,7 @@
 #include "platform/published.h"
 
 class QAction;
+class QPrinter;
 class QMenu;
 class QSplitter;
 class QTabBar;
@@ -90,6 +91,10 @@ class TfrmArchetypeEdit : public QMainWindow {
   void DeleteArchetype();
   void SaveToOnlineRepository();
   void EnterLabOrder();
+  // The tree as drawn (its expanded rows, with their indentation and
+  // icons), page after page, without header; answers the rows printed.
+  int PrintTree(QPrinter& printer);
+  void PrintTreeOnDefaultPrinter();
   // The cut node: held until pasted; a new cut frees the one held.
   void HoldCutNode(std::unique_ptr<TADLBase> node);
   TADLBase* CutNodeHeld() const { return cutNode_.get(); }

@@ -17,7 +17,7 @@ class TStandInEditorServices : public IEditorServices {
   std::string SendMessage(const std::string&, int, const std::string&) override {
     NotAvailable("Sending messages to a server");
   }
-  void PublishTemplate(TArchetype&, IArchetypeCollection&) override { NotAvailable("The online template repository"); }
+  void PublishTemplate(const TTemplatePublication&) override { NotAvailable("The online template repository"); }
 };
 
 }  // namespace

@@ -9,13 +9,31 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "archetype/terminology_link.h"
+#include "hl7/hl7_datatypes.h"
 
 namespace qv {
 
 class IArchetypeCollection;
 class TArchetype;
+
+// The template-publication message's ZDS fields as the editor fills them
+// from the one Published archetype.
+struct TTemplatePublication {
+  std::string archetypeID;             // ZDS-1
+  std::string kind = "TEMPLATE";       // ZDS-2
+  std::string version;                 // ZDS-3, the description's Version as decimal text
+  std::string revision;                // ZDS-4
+  Ref<IHL7CE> universalServiceID;      // ZDS-5
+  Ref<IHL7HD> hd;                      // ZDS-6, the submission's HD
+  std::string status;                  // ZDS-8: "DRAFT", "PRODUCTION", "RETIRED" or "REPLACED"
+  std::string xml;                     // ZDS-9: the whole collection, sent as Base64 "TX" "XML" data
+  std::string displayText;             // ZDS-10
+  std::string purpose;                 // ZDS-11, of the English description
+  std::vector<std::string> keywords;   // ZDS-13, one repetition each
+};
 
 class IEditorServices {
  public:
@@ -31,9 +49,9 @@ class IEditorServices {
   // Sends a message to a server configuration ("DEFAULT") as a request of
   // the kind given and answers the reply text.
   virtual std::string SendMessage(const std::string& server, int requestKind, const std::string& message) = 0;
-  // Publishes the archetype (the collection's one Published archetype) to
-  // the online template repository.
-  virtual void PublishTemplate(TArchetype& archetype, IArchetypeCollection& collection) = 0;
+  // Builds the repository's publication message with these fields and sends
+  // it to the server configuration "DEFAULT"; an error reply raises.
+  virtual void PublishTemplate(const TTemplatePublication& publication) = 0;
 };
 
 // Raises "<service> is not available in this build" for every service.

@@ -2,6 +2,7 @@
 // shortcuts and the clipboard.
 #include <QApplication>
 #include <QClipboard>
+#include <QPrinter>
 #include <QShortcut>
 
 #include "app/editor_form_fixture.h"
@@ -43,9 +44,11 @@ class TFakeServices : public IEditorServices {
     asked.push_back("send " + server + " " + std::to_string(kind) + " " + message.substr(0, 3));
     return reply;
   }
-  void PublishTemplate(TArchetype& archetype, IArchetypeCollection&) override {
-    asked.push_back("publish " + archetype.GetArchetypeID());
+  void PublishTemplate(const TTemplatePublication& p) override {
+    asked.push_back("publish " + p.archetypeID);
+    published = p;
   }
+  TTemplatePublication published;
 
   Ref<ISMConcept> found;
   std::optional<std::string> order;
@@ -329,6 +332,25 @@ TEST_F(EditorActionsTest, PublicationNeedsExactlyOnePublishedArchetype) {
     EXPECT_EQ(prompt->messages, k.messages);
     EXPECT_EQ(services->asked, k.asked);
   }
+  // The fields of the message.
+  TDescription* d = second->GetDescription();
+  d->SetVersion(3);
+  d->SetRevision("7");
+  d->SetStatus(TArchetypeStatus::asProduction);
+  d->GetKeywords().Add("blood");
+  d->GetKeywords().Add("pressure");
+  Trigger("actOnlineRepository");
+  const TTemplatePublication& p = services->published;
+  EXPECT_EQ(p.archetypeID, "b.v1");
+  EXPECT_EQ(p.kind, "TEMPLATE");
+  EXPECT_EQ(p.version, "3");
+  EXPECT_EQ(p.revision, "7");
+  EXPECT_EQ(p.status, "PRODUCTION");
+  EXPECT_EQ(p.xml, form->Collection()->GetXML());
+  EXPECT_EQ(p.displayText, "b.v1");
+  EXPECT_EQ(p.keywords, (std::vector<std::string>{"blood", "pressure"}));
+  ASSERT_TRUE(p.universalServiceID);
+  ASSERT_TRUE(p.hd);
   // Without archetypes there is nothing to publish.
   form->SetCollection(MakeRef<TArchetypeCollection>());
   EXPECT_FALSE(form->Action("actOnlineRepository")->isEnabled());
@@ -428,6 +450,26 @@ TEST_F(EditorActionsTest, EnterOrderIsHiddenReachedByCtrlOAndChecksTheReply) {
   prompt->messages.clear();
   QTest::keyClick(form.get(), Qt::Key_O, Qt::ControlModifier);
   EXPECT_EQ(prompt->messages, std::vector<std::string>{"Laboratory order entry is not available in this build"});
+}
+
+TEST_F(EditorActionsFileTest, PrintTreePrintsTheRowsAsDrawn) {
+  OpenFile("every_kind.xml");
+  form->Tree()->expandAll();
+  int shown = 0;
+  for (QModelIndex i = form->TreeModel()->index(0, 0); i.isValid(); i = form->Tree()->indexBelow(i)) ++shown;
+  QPrinter printer(QPrinter::ScreenResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(Path("tree.pdf").string()));
+  EXPECT_EQ(form->PrintTree(printer), shown);
+  EXPECT_GT(shown, 40);
+  const std::string pdf = ReadFile(Path("tree.pdf"));
+  EXPECT_EQ(pdf.rfind("%PDF", 0), 0u);
+  // More rows than one page holds: several pages.
+  size_t pages = 0;
+  for (size_t at = pdf.find("/Type /Page\n"); at != std::string::npos; at = pdf.find("/Type /Page\n", at + 1)) ++pages;
+  EXPECT_GT(pages, 1u);
+  form->Tree()->collapseAll();
+  EXPECT_EQ(form->PrintTree(printer), 2);
 }
 
 TEST_F(EditorActionsTest, TheActionsCarryTheirCaptionsHintsAndPlaces) {
