@@ -13,6 +13,7 @@
 
 #include "app/archetype_editor_form.h"
 #include "app/archetype_tree_model.h"
+#include "app/collection_files.h"
 #include "app/mem_table_model.h"
 #include "archetype/adl_strings.h"
 #include "archetype/archetype.h"
@@ -367,6 +368,26 @@ void TfrmArchetypeEdit::EnterLabOrder() {
     prompt_->Message(TPromptKind::pkError,
                      "The order was not accepted by the server: " + (first.empty() ? std::string("no reply") : first));
   }
+}
+
+// --- forms of other subsystems
+
+void TfrmArchetypeEdit::VisualizeHL7() { services_->VisualizeHL7(); }
+
+void TfrmArchetypeEdit::SelectArchetypePath() {
+  TArchetype* a = CurrentArchetype();
+  if (!a) Assertion("no archetype");
+  const std::optional<std::string> path = services_->SelectArchetypePath(*a);
+  if (!path) return;
+  prompt_->Message(TPromptKind::pkInformation, "Selected Archetype Path is: " + *path);
+  QGuiApplication::clipboard()->setText(ToQString(*path));
+}
+
+void TfrmArchetypeEdit::LoadGelloModelData() {
+  const std::optional<std::string> chosen = prompt_->OpenFileName(
+      {"Open HL7 Message", "ORU Messages (*.oru);;HL7 Files (*.hl7);;REF Message (*.ref)", "oru", ""});
+  if (!chosen) return;
+  SetModel(services_->CreateGelloModel(ReadCollectionFile(*chosen)));
 }
 
 // --- printing

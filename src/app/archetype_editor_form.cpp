@@ -129,7 +129,8 @@ const char* const kBuilt[] = {"actExit",          "actOpen",          "actSaveTo
                               "actNodeCut",       "actNodePaste",     "actAddElement",     "actAddGroup",
                               "actAssignLocalCode", "actAddSnomedTerm", "actAddLocalTerm", "actAddRegion",
                               "actCopyCodes",     "actPasteCodes",    "actAddARchetype",   "actAddArchetypesFromFile",
-                              "actDeleteArchetype", "actOnlineRepository", "actEnterLabOrder", "actPrintTree"};
+                              "actDeleteArchetype", "actOnlineRepository", "actEnterLabOrder", "actPrintTree",
+                              "actVisualizeHL7",  "actSelectPath",    "actModelData"};
 
 bool IsOneOf(const std::string& name, const char* const* begin, const char* const* end) {
   return std::any_of(begin, end, [&](const char* n) { return name == n; });
@@ -307,6 +308,9 @@ void TfrmArchetypeEdit::CreateActions() {
   on("actOnlineRepository", [](TfrmArchetypeEdit* f) { f->SaveToOnlineRepository(); });
   on("actEnterLabOrder", [](TfrmArchetypeEdit* f) { f->EnterLabOrder(); });
   on("actPrintTree", [](TfrmArchetypeEdit* f) { f->PrintTreeOnDefaultPrinter(); });
+  on("actVisualizeHL7", [](TfrmArchetypeEdit* f) { f->VisualizeHL7(); });
+  on("actSelectPath", [](TfrmArchetypeEdit* f) { f->SelectArchetypePath(); });
+  on("actModelData", [](TfrmArchetypeEdit* f) { f->LoadGelloModelData(); });
   actions_.at("actEnterLabOrder")->setShortcut(QKeySequence("Ctrl+O"));
   // The action is hidden, and hidden actions take no shortcut: the key
   // reaches it through a shortcut of the window's own.

@@ -91,6 +91,12 @@ class TfrmArchetypeEdit : public QMainWindow {
   void DeleteArchetype();
   void SaveToOnlineRepository();
   void EnterLabOrder();
+  void VisualizeHL7();
+  void SelectArchetypePath();
+  void LoadGelloModelData();
+  // The form's GELLO model (none until one is loaded).
+  Ref<IInterface> GetModel() const { return model_; }
+  void SetModel(Ref<IInterface> model) { model_ = std::move(model); }
   // The tree as drawn (its expanded rows, with their indentation and
   // icons), page after page, without header; answers the rows printed.
   int PrintTree(QPrinter& printer);
@@ -162,6 +168,7 @@ class TfrmArchetypeEdit : public QMainWindow {
   std::unique_ptr<IEditorPrompt> prompt_;
   std::unique_ptr<ICollectionFiles> files_;
   std::unique_ptr<IEditorServices> services_;
+  Ref<IInterface> model_;
   Ref<IebStore> store_;
   Ref<IArchetypeCollection> collection_;
   std::string savedDigest_;

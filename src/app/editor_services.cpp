@@ -17,6 +17,9 @@ class TStandInEditorServices : public IEditorServices {
   std::string SendMessage(const std::string&, int, const std::string&) override {
     NotAvailable("Sending messages to a server");
   }
+  void VisualizeHL7() override { NotAvailable("The archetyped message visualiser"); }
+  std::optional<std::string> SelectArchetypePath(TArchetype&) override { NotAvailable("The archetype path chooser"); }
+  Ref<IInterface> CreateGelloModel(const std::string&) override { NotAvailable("The GELLO model"); }
   void PublishTemplate(const TTemplatePublication&) override { NotAvailable("The online template repository"); }
 };
 

@@ -49,6 +49,12 @@ class IEditorServices {
   // Sends a message to a server configuration ("DEFAULT") as a request of
   // the kind given and answers the reply text.
   virtual std::string SendMessage(const std::string& server, int requestKind, const std::string& message) = 0;
+  // The archetyped-message visualiser form "Visualize Archetype", modal.
+  virtual void VisualizeHL7() = 0;
+  // The archetype path chooser over the archetype: the chosen path on OK.
+  virtual std::optional<std::string> SelectArchetypePath(TArchetype& archetype) = 0;
+  // A GELLO model made from an HL7 message text (the form keeps it).
+  virtual Ref<IInterface> CreateGelloModel(const std::string& messageText) = 0;
   // Builds the repository's publication message with these fields and sends
   // it to the server configuration "DEFAULT"; an error reply raises.
   virtual void PublishTemplate(const TTemplatePublication& publication) = 0;

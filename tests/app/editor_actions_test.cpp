@@ -44,6 +44,17 @@ class TFakeServices : public IEditorServices {
     asked.push_back("send " + server + " " + std::to_string(kind) + " " + message.substr(0, 3));
     return reply;
   }
+  void VisualizeHL7() override { asked.push_back("visualize"); }
+  std::optional<std::string> SelectArchetypePath(TArchetype& a) override {
+    asked.push_back("path " + a.GetArchetypeID());
+    return path;
+  }
+  Ref<IInterface> CreateGelloModel(const std::string& text) override {
+    asked.push_back("model " + text);
+    return model;
+  }
+  std::optional<std::string> path;
+  Ref<IInterface> model;
   void PublishTemplate(const TTemplatePublication& p) override {
     asked.push_back("publish " + p.archetypeID);
     published = p;
@@ -470,6 +481,33 @@ TEST_F(EditorActionsFileTest, PrintTreePrintsTheRowsAsDrawn) {
   EXPECT_GT(pages, 1u);
   form->Tree()->collapseAll();
   EXPECT_EQ(form->PrintTree(printer), 2);
+}
+
+TEST_F(EditorActionsTest, FormsOfOtherSubsystemsAreReachedThroughTheServices) {
+  EXPECT_FALSE(form->Action("actSelectPath")->isEnabled());
+  OpenFile("sample.xml");
+  Select(Node({0, 2, 0}));
+  ASSERT_TRUE(form->Action("actSelectPath")->isEnabled());
+  services->path = "/data[at0000]/items[at0001]";
+  Trigger("actSelectPath");
+  EXPECT_EQ(prompt->messages, std::vector<std::string>{"Selected Archetype Path is: /data[at0000]/items[at0001]"});
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "/data[at0000]/items[at0001]");
+  services->path.reset();
+  prompt->messages.clear();
+  Trigger("actSelectPath");
+  EXPECT_TRUE(prompt->messages.empty());
+
+  Trigger("actVisualizeHL7");
+  WriteFile(Path("m.oru"), "MSH|^~\\&|");
+  services->model = MakeRef<TebInterfacedObject>();
+  prompt->files.push_back(Path("m.oru").string());
+  Trigger("actModelData");
+  EXPECT_EQ(prompt->dialogs.back().title, "Open HL7 Message");
+  EXPECT_EQ(form->GetModel(), services->model);
+  EXPECT_EQ(services->asked, (std::vector<std::string>{"path openEHR-EHR-CLUSTER.sample.v1",
+                                                       "path openEHR-EHR-CLUSTER.sample.v1", "visualize",
+                                                       "model MSH|^~\\&|"}));
+  EXPECT_FALSE(form->IsModified());
 }
 
 TEST_F(EditorActionsTest, TheActionsCarryTheirCaptionsHintsAndPlaces) {
