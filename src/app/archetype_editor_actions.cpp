@@ -13,6 +13,7 @@
 
 #include "app/archetype_editor_form.h"
 #include "app/archetype_tree_model.h"
+#include "app/code_list.h"
 #include "app/collection_files.h"
 #include "app/mem_table_model.h"
 #include "archetype/adl_strings.h"
@@ -36,32 +37,6 @@ namespace qv {
 namespace {
 
 const char* const kRefSection = "$REFSECTION";
-
-// A coded-value list in memory: asking for the item one past the end
-// appends an empty one, as the repeating fields of a message do.
-class TCodeList : public TebInterfacedObject, public IHL7CEList {
- public:
-  int Count() override { return static_cast<int>(items_.size()); }
-  int Add(const Ref<IHL7CE>& value) override {
-    items_.push_back(MakeRef<TDefaultCE>(value->GetIdentifier(), value->GetText(), value->GetNameOfCodingSystem(),
-                                         value->GetAlternateIdentifier(), value->GetAlternateText(),
-                                         value->GetNameOfAlternateCodingSystem()));
-    return Count() - 1;
-  }
-  Ref<IHL7CE> Item(int index) override {
-    if (index == Count()) items_.push_back(MakeRef<TDefaultCE>());
-    if (index < 0 || index >= Count()) throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
-    return items_[static_cast<size_t>(index)];
-  }
-  void Delete(int index) override {
-    if (index < 0 || index >= Count()) throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
-    items_.erase(items_.begin() + index);
-  }
-  void Swap(int a, int b) override { std::swap(items_.at(static_cast<size_t>(a)), items_.at(static_cast<size_t>(b))); }
-
- private:
-  std::vector<Ref<IHL7CE>> items_;
-};
 
 [[noreturn]] void Assertion(const std::string& what) { throw std::logic_error("Assertion failed: " + what); }
 
@@ -183,10 +158,7 @@ void TfrmArchetypeEdit::AssignLocalCode() {
   if (!item || !a) Assertion("no data item");
   Ref<IHL7CEList> codes = MakeRef<TCodeList>();
   a->GetOntology()->ExportCodes(codes, 0);
-  std::vector<std::string> shown;
-  for (int i = 0; i < codes->Count(); ++i)
-    shown.push_back(codes->Item(i)->GetIdentifier() + " - " + codes->Item(i)->GetText());
-  const std::optional<int> chosen = prompt_->Pick("Select code", shown);
+  const std::optional<int> chosen = prompt_->Pick("Select code", CodeChoices(codes));
   if (!chosen) return;
   item->SetLocalCode(codes->Item(*chosen)->GetIdentifier());
   treeModel_->Reinitialise(VST_->currentIndex());

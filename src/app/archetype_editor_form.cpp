@@ -26,6 +26,7 @@
 
 #include "app/archetype_tree_model.h"
 #include "app/collection_save.h"
+#include "app/inspector_items.h"
 #include "app/mem_table_model.h"
 #include "archetype/archetype.h"
 #include "archetype/data_item.h"
@@ -397,6 +398,7 @@ void TfrmArchetypeEdit::CreateLayout() {
   JvInspector1_->setObjectName("JvInspector1");
   JvInspector1_->SetErrorHandler([this](const QString& m) { prompt_->Message(TPromptKind::pkError, FromQString(m)); });
   JvInspector1_->SetDialogHandler([this](TObject& owner, const TPropertyInfo& info) { return EditListProperty(owner, info); });
+  RegisterArchetypeEditors(*JvInspector1_, ItemContext());
   splDefinition_->addWidget(VST_);
   splDefinition_->addWidget(JvInspector1_);
   splDefinition_->setStretchFactor(0, 0);
@@ -575,7 +577,13 @@ void TfrmArchetypeEdit::SelectOntologyTable() {
   }
 }
 
+TInspectorItemContext TfrmArchetypeEdit::ItemContext() {
+  return {[this] { return CurrentArchetype(); }, [this]() -> IEditorPrompt& { return *prompt_; },
+          [this]() -> IEditorServices& { return *services_; }, [this] { return model_; }};
+}
+
 bool TfrmArchetypeEdit::EditListProperty(TObject& owner, const TPropertyInfo& info) {
+  if (std::optional<bool> changed = EditArchetypeList(owner, info, ItemContext())) return *changed;
   // The subscriptions are a list edited in place; its published text takes
   // no writes.
   if (auto* element = dynamic_cast<TDataElement*>(&owner); element && info.name == "SubscribeTo") {

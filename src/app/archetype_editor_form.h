@@ -15,6 +15,7 @@
 #include "app/collection_files.h"
 #include "app/editor_prompt.h"
 #include "app/editor_services.h"
+#include "app/inspector_items.h"
 #include "framework/services.h"
 #include "platform/published.h"
 
@@ -142,6 +143,7 @@ class TfrmArchetypeEdit : public QMainWindow {
   void NodeEdited();
   // The inspector's "…" button: the list editor over the property.
   bool EditListProperty(TObject& owner, const TPropertyInfo& info);
+  TInspectorItemContext ItemContext();
   void MoveNode(int delta);
   void AddItemNode(bool group);
   // A collection read from an ".adl" or ".xml" file for adding; null (after

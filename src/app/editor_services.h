@@ -17,7 +17,9 @@
 namespace qv {
 
 class IArchetypeCollection;
+class TADLStrings;
 class TArchetype;
+class TArchetypeCodes;
 
 // The template-publication message's ZDS fields as the editor fills them
 // from the one Published archetype.
@@ -55,12 +57,22 @@ class IEditorServices {
   virtual std::optional<std::string> SelectArchetypePath(TArchetype& archetype) = 0;
   // A GELLO model made from an HL7 message text (the form keeps it).
   virtual Ref<IInterface> CreateGelloModel(const std::string& messageText) = 0;
+  // The SNOMED CT code list editor "Snomed-CT codes" over a list of
+  // "conceptID=text" entries, its query restricted to the top-level concept
+  // or holding the concept given; edits the list in place, true on OK.
+  virtual bool EditSnomedCodeList(TADLStrings& list, const std::string& restrictTo, const std::string& holding) = 0;
+  // The reference list editor "Selected codes or restraints".
+  virtual bool EditReferenceCodes(TArchetype* archetype, TArchetypeCodes& codes) = 0;
+  // The GELLO editor "Quorvane Gello" on a rule's text with the model: the
+  // edited text on OK.
+  virtual std::optional<std::string> EditGelloRule(const std::string& text, const Ref<IInterface>& model) = 0;
   // Builds the repository's publication message with these fields and sends
   // it to the server configuration "DEFAULT"; an error reply raises.
   virtual void PublishTemplate(const TTemplatePublication& publication) = 0;
 };
 
-// Raises "<service> is not available in this build" for every service.
+// Raises "<service> is not available in this build" for every service but
+// the three editors, which edit the lines as plain text.
 std::unique_ptr<IEditorServices> CreateStandInEditorServices();
 
 }  // namespace qv

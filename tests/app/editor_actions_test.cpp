@@ -53,7 +53,21 @@ class TFakeServices : public IEditorServices {
     asked.push_back("model " + text);
     return model;
   }
-  std::optional<std::string> path;
+  bool EditSnomedCodeList(TADLStrings& list, const std::string& restrictTo, const std::string& holding) override {
+    asked.push_back("snomed list '" + restrictTo + "' '" + holding + "'");
+    list.Add("1=one");
+    return true;
+  }
+  bool EditReferenceCodes(TArchetype*, TArchetypeCodes& codes) override {
+    asked.push_back("codes");
+    codes.Add("at0099");
+    return true;
+  }
+  std::optional<std::string> EditGelloRule(const std::string& text, const Ref<IInterface>&) override {
+    asked.push_back("gello " + text);
+    return rule;
+  }
+  std::optional<std::string> path, rule;
   Ref<IInterface> model;
   void PublishTemplate(const TTemplatePublication& p) override {
     asked.push_back("publish " + p.archetypeID);

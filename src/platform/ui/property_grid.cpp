@@ -65,6 +65,17 @@ void TPropertyGrid::SetErrorHandler(TErrorHandler handler) { onError_ = std::mov
 
 void TPropertyGrid::SetDialogHandler(TDialogHandler handler) { onDialog_ = std::move(handler); }
 
+void TPropertyGrid::AddObjectEditor(TObjectItemEditor editor) {
+  model_->AddObjectEditor(std::move(editor));
+  model_->Refresh();
+}
+
+void TPropertyGrid::SetDialogSummary(
+    std::function<std::optional<QString>(TObject& owner, const TPropertyInfo& info)> summary) {
+  model_->DialogSummary = std::move(summary);
+  model_->Refresh();
+}
+
 int TPropertyGrid::Divider() const { return view_->columnWidth(TPropertyModel::colName); }
 
 void TPropertyGrid::SetDivider(int width) {
@@ -132,9 +143,12 @@ void TPropertyGrid::OpenDialog(const QModelIndex& index) {
   if (!info || !owner) return;
   const QString path = model_->PathAt(index);
   const QPersistentModelIndex at(index);
+  const TObjectItemEditor* objectEditor = model_->ObjectEditorAt(index);
+  TObject* child = model_->ChildAt(index);
   bool changed = false;
   try {
-    changed = onDialog_ ? onDialog_(*owner, *info) : EditAsLines(*owner, *info);
+    if (objectEditor && child) changed = objectEditor->edit && objectEditor->edit(*child);
+    else changed = onDialog_ ? onDialog_(*owner, *info) : EditAsLines(*owner, *info);
   } catch (const EAbort&) {
   } catch (const std::exception& e) {
     ShowError(ToQString(e.what()));

@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "platform/published.h"
+#include "platform/ui/property_model.h"
 
 class QTreeView;
 
@@ -42,6 +43,10 @@ class TPropertyGrid : public QWidget {
 
   void SetErrorHandler(TErrorHandler handler);
   void SetDialogHandler(TDialogHandler handler);
+  // Child objects of a kind shown as one row whose "…" opens a dialog.
+  void AddObjectEditor(TObjectItemEditor editor);
+  // Summary texts shown for dialog properties (see TPropertyModel).
+  void SetDialogSummary(std::function<std::optional<QString>(TObject& owner, const TPropertyInfo& info)> summary);
 
   // The width of the name column. A width set holds until the user drags
   // the column's edge; SetDividerToNames sizes it to the names shown, for

@@ -53,7 +53,30 @@ void TPropertyModel::Refresh() { SetObject(root_->child); }
 
 // Fills the rows beneath an object node. An object that is already shown
 // further up (a child answering its parent) is not expanded again.
-void TPropertyModel::Build(TNode& node) {
+const TObjectItemEditor* TPropertyModel::EditorFor(TObject* child) const {
+  if (!child) return nullptr;
+  for (const TObjectItemEditor& e : objectEditors_)
+    if (e.matches && e.matches(*child)) return &e;
+  return nullptr;
+}
+
+const TObjectItemEditor* TPropertyModel::ObjectEditorAt(const QModelIndex& index) const {
+  TNode* n = NodeAt(index);
+  return n ? n->editor : nullptr;
+}
+
+TObject* TPropertyModel::ChildAt(const QModelIndex& index) const {
+  TNode* n = NodeAt(index);
+  return n ? n->child : nullptr;
+}
+
+bool TPropertyModel::IsDialogCell(const QModelIndex& index) const {
+  const TPropertyInfo* info = InfoAt(index);
+  if (!info || index.column() != colValue) return false;
+  return info->type == TPropType::ptDialog || ObjectEditorAt(index) != nullptr;
+}
+
+void TPropertyModel::Build(TNode& node) const {
   node.children.clear();
   if (!node.child || !node.table) return;
   for (const TNode* up = node.parent; up; up = up->parent)
@@ -67,7 +90,9 @@ void TPropertyModel::Build(TNode& node) {
     if (info->type == TPropType::ptObject) {
       kid->child = CurrentChild(*kid);
       kid->table = kid->child ? PropertiesOf(*kid->child) : nullptr;
-      Build(*kid);
+      // An object item is one row: its dialog edits it.
+      kid->editor = EditorFor(kid->child);
+      if (!kid->editor) Build(*kid);
     }
     node.children.push_back(std::move(kid));
   }
@@ -101,6 +126,8 @@ void TPropertyModel::SyncChildren(TNode& node) {
     }
     kid->child = now;
     kid->table = table;
+    kid->editor = EditorFor(now);
+    if (kid->editor) continue;
     TNode probe;  // counts the rows first: the view must hear of them before they exist
     probe.parent = kid->parent;
     probe.child = now;
@@ -148,7 +175,7 @@ QString TPropertyModel::PathAt(const QModelIndex& index) const {
 bool TPropertyModel::CanEdit(const QModelIndex& index) const {
   const TPropertyInfo* info = InfoAt(index);
   if (!info || index.column() != colValue) return false;
-  if (info->type == TPropType::ptDialog) return true;
+  if (info->type == TPropType::ptDialog || ObjectEditorAt(index)) return true;
   return !info->ReadOnly() && info->type != TPropType::ptObject;
 }
 
@@ -245,8 +272,14 @@ QVariant TPropertyModel::data(const QModelIndex& index, int role) const {
   const TPropertyInfo& info = *n->info;
   if (index.column() == colName) return ToQString(info.name);
   // Always text: a double handed to Qt would be shown in the user's locale.
-  if (info.type == TPropType::ptObject) return n->child ? ToQString("(" + n->child->ClassName() + ")") : QString();
+  if (info.type == TPropType::ptObject) {
+    if (n->editor && n->child && n->editor->summary) return n->editor->summary(*n->child);
+    return n->child ? ToQString("(" + n->child->ClassName() + ")") : QString();
+  }
   if (!info.get) return QString();
+  if (info.type == TPropType::ptDialog && DialogSummary) {
+    if (std::optional<QString> summary = DialogSummary(*n->owner, info)) return *summary;
+  }
   try {
     return ValueText(info, info.get(*n->owner));
   } catch (const std::exception& e) {
