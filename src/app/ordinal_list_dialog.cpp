@@ -70,6 +70,7 @@ TfrmOrdinalListEdit::TfrmOrdinalListEdit(TArchetype* archetype, TOrdinalList& li
   side->addWidget(ok);
   layout->addLayout(side);
   connect(lbItems_, &QListWidget::currentRowChanged, this, [this] { UpdateButtons(); });
+  connect(lbItems_, &QListWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
   resize(460, 300);
   Fill(-1);
 }
