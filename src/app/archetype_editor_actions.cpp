@@ -16,6 +16,7 @@
 #include "app/code_list.h"
 #include "app/collection_files.h"
 #include "app/mem_table_model.h"
+#include "app/term_dialogs.h"
 #include "archetype/adl_strings.h"
 #include "archetype/archetype.h"
 #include "archetype/data_item.h"
@@ -360,6 +361,33 @@ void TfrmArchetypeEdit::LoadGelloModelData() {
       {"Open HL7 Message", "ORU Messages (*.oru);;HL7 Files (*.hl7);;REF Message (*.ref)", "oru", ""});
   if (!chosen) return;
   SetModel(services_->CreateGelloModel(ReadCollectionFile(*chosen)));
+}
+
+// --- ontology dialogs
+
+void TfrmArchetypeEdit::EditTerms() {
+  TArchetype* a = CurrentArchetype();
+  if (!a) return;
+  a->GetOntology()->GetTerminologyDefinition()->GetTermDefinitions().SetIndexFieldNames("atCode");
+  {
+    TfrmTermDefinitions dialog(services_->ListTopLevelConcepts(), this);
+    dialog.SetArchetype(a);
+    dialog.exec();
+  }
+  SelectOntologyTable();
+  Changed();
+}
+
+void TfrmArchetypeEdit::EditConstraints() {
+  TArchetype* a = CurrentArchetype();
+  if (!a) Assertion("no archetype");
+  {
+    TfrmTermConstraints dialog(this);
+    dialog.SetArchetype(a);
+    dialog.exec();
+  }
+  SelectOntologyTable();
+  Changed();
 }
 
 // --- printing

@@ -131,7 +131,8 @@ const char* const kBuilt[] = {"actExit",          "actOpen",          "actSaveTo
                               "actAssignLocalCode", "actAddSnomedTerm", "actAddLocalTerm", "actAddRegion",
                               "actCopyCodes",     "actPasteCodes",    "actAddARchetype",   "actAddArchetypesFromFile",
                               "actDeleteArchetype", "actOnlineRepository", "actEnterLabOrder", "actPrintTree",
-                              "actVisualizeHL7",  "actSelectPath",    "actModelData"};
+                              "actVisualizeHL7",  "actSelectPath",    "actModelData",      "actTermEdit",
+                              "actConstraintsEdit"};
 
 bool IsOneOf(const std::string& name, const char* const* begin, const char* const* end) {
   return std::any_of(begin, end, [&](const char* n) { return name == n; });
@@ -310,6 +311,8 @@ void TfrmArchetypeEdit::CreateActions() {
   on("actEnterLabOrder", [](TfrmArchetypeEdit* f) { f->EnterLabOrder(); });
   on("actPrintTree", [](TfrmArchetypeEdit* f) { f->PrintTreeOnDefaultPrinter(); });
   on("actVisualizeHL7", [](TfrmArchetypeEdit* f) { f->VisualizeHL7(); });
+  on("actTermEdit", [](TfrmArchetypeEdit* f) { f->EditTerms(); });
+  on("actConstraintsEdit", [](TfrmArchetypeEdit* f) { f->EditConstraints(); });
   on("actSelectPath", [](TfrmArchetypeEdit* f) { f->SelectArchetypePath(); });
   on("actModelData", [](TfrmArchetypeEdit* f) { f->LoadGelloModelData(); });
   actions_.at("actEnterLabOrder")->setShortcut(QKeySequence("Ctrl+O"));

@@ -93,6 +93,8 @@ class TfrmArchetypeEdit : public QMainWindow {
   void SaveToOnlineRepository();
   void EnterLabOrder();
   void VisualizeHL7();
+  void EditTerms();
+  void EditConstraints();
   void SelectArchetypePath();
   void LoadGelloModelData();
   // The form's GELLO model (none until one is loaded).

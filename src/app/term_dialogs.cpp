@@ -1,0 +1,261 @@
+#include "app/term_dialogs.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/mem_table_model.h"
+#include "archetype/archetype.h"
+#include "archetype/ontology.h"
+#include "platform/ui/qt_text.h"
+
+namespace qv {
+namespace {
+
+QLabel* Heading(const char* text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  QFont bold = label->font();
+  bold.setBold(true);
+  label->setFont(bold);
+  return label;
+}
+
+QTableView* Grid(const char* name, TMemTableModel* model, QWidget* parent) {
+  auto* grid = new QTableView(parent);
+  grid->setObjectName(name);
+  grid->setModel(model);
+  grid->setWordWrap(false);
+  grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid->horizontalHeader()->setStretchLastSection(true);
+  return grid;
+}
+
+// The navigator of a grid: add and delete a row.
+QToolBar* Navigator(QWidget* parent, const char* name, std::function<void()> add, std::function<void()> remove) {
+  auto* bar = new QToolBar(parent);
+  bar->setObjectName(name);
+  QAction* a = bar->addAction("+", add);
+  a->setObjectName(QString(name) + "Add");
+  a->setToolTip("Insert record");
+  QAction* d = bar->addAction("-", remove);
+  d->setObjectName(QString(name) + "Delete");
+  d->setToolTip("Delete record");
+  return bar;
+}
+
+// An action shown on the tool bar and never enabled.
+void Disabled(QToolBar* bar, const char* caption, const char* hint) {
+  QAction* a = bar->addAction(caption);
+  a->setObjectName(caption);
+  a->setToolTip(hint);
+  a->setEnabled(false);
+}
+
+}  // namespace
+
+TfrmTermDefinitions::TfrmTermDefinitions(const std::vector<std::string>& topLevelConcepts, QWidget* parent)
+    : QDialog(parent),
+      cbSMTLC_(new QComboBox(this)),
+      dsTermDefinitions_(new TMemTableModel(this)),
+      dsTermBindings_(new TMemTableModel(this)) {
+  setObjectName("frmTermDefinitions");
+  setWindowTitle("Edit Term Definitions and Constraints");
+  auto* layout = new QVBoxLayout(this);
+  auto* bar = new QToolBar(this);
+  bar->addAction("Exit", this, &QDialog::reject)->setObjectName("actExit");
+  Disabled(bar, "SnomedProcedure", "Add atCode and Snomed Code");
+  Disabled(bar, "Fix Snomed Codes", "Find snomed descriptions for terms");
+  Disabled(bar, "Loinc Search", "Loinc Search");
+  Disabled(bar, "Find Snomed match", "Find Snomed match for this concept");
+  Disabled(bar, "Add AUSPATH Binding", "Add AUSPATH Binding");
+  Disabled(bar, "Add NEHTA Binding", "Add NEHTA Binding");
+  cbSMTLC_->setObjectName("cbSMTLC");
+  for (const std::string& line : topLevelConcepts) cbSMTLC_->addItem(ToQString(line.substr(0, line.find('='))));
+  bar->addWidget(cbSMTLC_);
+  layout->addWidget(bar);
+
+  auto* split = new QSplitter(Qt::Vertical, this);
+  auto* upper = new QWidget(split);
+  auto* up = new QVBoxLayout(upper);
+  up->setContentsMargins(0, 0, 0, 0);
+  up->addWidget(Heading("Term Definitions", upper));
+  up->addWidget(Navigator(upper, "navTermDefinitions", [this] { AddDefinition(); }, [this] { DeleteDefinition(); }));
+  dbgTermDefinition_ = Grid("dbgTermDefinition", dsTermDefinitions_, upper);
+  up->addWidget(dbgTermDefinition_);
+  auto* lower = new QWidget(split);
+  auto* down = new QVBoxLayout(lower);
+  down->setContentsMargins(0, 0, 0, 0);
+  down->addWidget(Heading("Term Binding", lower));
+  down->addWidget(Navigator(lower, "navTermBindings", [this] { AddBinding(); }, [this] { DeleteBinding(); }));
+  chkFilter_ = new QCheckBox("Filter For CurrentTerm Definition", lower);
+  chkFilter_->setObjectName("chkFilterForCurrentTermDefinition");
+  down->addWidget(chkFilter_);
+  dbgTermBinding_ = Grid("dbgTermBinding", dsTermBindings_, lower);
+  down->addWidget(dbgTermBinding_);
+  split->addWidget(upper);
+  split->addWidget(lower);
+  split->setStretchFactor(0, 51);
+  split->setStretchFactor(1, 49);
+  split->setSizes({510, 490});
+  layout->addWidget(split, 1);
+  auto* status = new QStatusBar(this);
+  layout->addWidget(status);
+  resize(900, 600);
+
+  dsTermDefinitions_->OnEdited = [this] {
+    changed_ = true;
+    DefinitionChanged();
+  };
+  dsTermBindings_->OnEdited = [this] { changed_ = true; };
+  connect(dbgTermDefinition_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this] { DefinitionChanged(); });
+  connect(chkFilter_, &QCheckBox::toggled, this, [this](bool on) {
+    DefinitionChanged();
+    if (bindings_) bindings_->SetFiltered(on);
+    RefreshBindings();
+  });
+}
+
+TfrmTermDefinitions::~TfrmTermDefinitions() { Restore(); }
+
+void TfrmTermDefinitions::Restore() {
+  if (bindings_) {
+    // The dialog's filter and new-row default do not outlive it.
+    bindings_->SetFilter(savedFilter_);
+    bindings_->SetFiltered(savedFiltered_);
+    bindings_->OnNewRecord = savedNewRecord_;
+  }
+  dsTermDefinitions_->SetTable(nullptr);
+  dsTermBindings_->SetTable(nullptr);
+  bindings_ = nullptr;
+  definitions_ = nullptr;
+}
+
+void TfrmTermDefinitions::SetArchetype(TArchetype* archetype) {
+  Restore();
+  archetype_ = archetype;
+  TTermDefinitionManager* terms =
+      archetype && archetype->GetOntology() ? archetype->GetOntology()->GetTerminologyDefinition() : nullptr;
+  if (!terms) return;
+  definitions_ = &terms->GetTermDefinitions();
+  bindings_ = &terms->GetTermBindings();
+  savedFiltered_ = bindings_->GetFiltered();
+  savedFilter_ = bindings_->GetFilter();
+  savedNewRecord_ = bindings_->OnNewRecord;
+  bindings_->OnNewRecord = [this](TMemTable& t) {
+    if (t.FieldCount() > 0) t.SetString(t.Field(0).Name, CurrentCode());
+  };
+  dsTermDefinitions_->SetTable(definitions_);
+  dsTermBindings_->SetTable(bindings_);
+  if (definitions_->RecordCount() > 0) dbgTermDefinition_->setCurrentIndex(dsTermDefinitions_->index(0, 0));
+  DefinitionChanged();
+}
+
+std::string TfrmTermDefinitions::CurrentCode() const {
+  if (!definitions_) return {};
+  const QModelIndex at = dbgTermDefinition_->currentIndex();
+  if (!at.isValid() || at.row() >= definitions_->RecordCount()) return {};
+  return TMemTable::ValueToText(definitions_->RowValue(at.row(), definitions_->FieldIndex("atCode")));
+}
+
+void TfrmTermDefinitions::DefinitionChanged() {
+  if (!bindings_) return;
+  const std::string code = CurrentCode();
+  // The first field of the bindings is the definition's code.
+  bindings_->FilterEquals(bindings_->Field(0).Name, code);
+  bindings_->SetFiltered(chkFilter_->isChecked());
+  bindings_->Locate("atCode", {code}, {TMemLocateOption::loCaseInsensitive});
+  RefreshBindings();
+}
+
+void TfrmTermDefinitions::RefreshBindings() { dsTermBindings_->Refresh(); }
+
+void TfrmTermDefinitions::AddBinding() {
+  if (!bindings_) return;
+  bindings_->Append();
+  bindings_->Post();
+  changed_ = true;
+  RefreshBindings();
+  dbgTermBinding_->setCurrentIndex(dsTermBindings_->index(bindings_->GetRecNo() - 1, 1));
+}
+
+void TfrmTermDefinitions::DeleteBinding() {
+  const QModelIndex at = dbgTermBinding_->currentIndex();
+  if (!bindings_ || !at.isValid()) return;
+  bindings_->SetRecNo(at.row() + 1);
+  bindings_->Delete();
+  changed_ = true;
+  RefreshBindings();
+}
+
+void TfrmTermDefinitions::AddDefinition() {
+  if (!definitions_) return;
+  definitions_->Append();
+  definitions_->Post();
+  changed_ = true;
+  dsTermDefinitions_->Refresh();
+  dbgTermDefinition_->setCurrentIndex(dsTermDefinitions_->index(definitions_->GetRecNo() - 1, 0));
+}
+
+void TfrmTermDefinitions::DeleteDefinition() {
+  const QModelIndex at = dbgTermDefinition_->currentIndex();
+  if (!definitions_ || !at.isValid()) return;
+  definitions_->SetRecNo(at.row() + 1);
+  definitions_->Delete();
+  changed_ = true;
+  dsTermDefinitions_->Refresh();
+  DefinitionChanged();
+}
+
+TfrmTermConstraints::TfrmTermConstraints(QWidget* parent)
+    : QDialog(parent), dsConstraintDefinitions_(new TMemTableModel(this)), dsConstraintBindings_(new TMemTableModel(this)) {
+  setObjectName("frmTermConstraints");
+  setWindowTitle("Edit Constraints");
+  auto* layout = new QVBoxLayout(this);
+  auto* bar = new QToolBar(this);
+  bar->addAction("Exit", this, &QDialog::reject)->setObjectName("actExit");
+  Disabled(bar, "Add Constraint", "Add new Constraint");
+  Disabled(bar, "Edit Constraint", "Edit Snomed Query");
+  layout->addWidget(bar);
+  auto* split = new QSplitter(Qt::Vertical, this);
+  auto* upper = new QWidget(split);
+  auto* up = new QVBoxLayout(upper);
+  up->setContentsMargins(0, 0, 0, 0);
+  up->addWidget(Heading("Constraint Definitions", upper));
+  definitions_ = Grid("dbgConstraintDefinitions", dsConstraintDefinitions_, upper);
+  up->addWidget(definitions_);
+  auto* lower = new QWidget(split);
+  auto* down = new QVBoxLayout(lower);
+  down->setContentsMargins(0, 0, 0, 0);
+  down->addWidget(Heading("Constraint Binding", lower));
+  bindings_ = Grid("dbgConstraintBindings", dsConstraintBindings_, lower);
+  down->addWidget(bindings_);
+  split->setStretchFactor(0, 47);
+  split->setStretchFactor(1, 53);
+  split->setSizes({470, 530});
+  layout->addWidget(split, 1);
+  layout->addWidget(new QStatusBar(this));
+  dsConstraintDefinitions_->OnEdited = [this] { changed_ = true; };
+  dsConstraintBindings_->OnEdited = [this] { changed_ = true; };
+  resize(900, 600);
+}
+
+TfrmTermConstraints::~TfrmTermConstraints() { SetArchetype(nullptr); }
+
+void TfrmTermConstraints::SetArchetype(TArchetype* archetype) {
+  TConstraintDefinitionManager* c =
+      archetype && archetype->GetOntology() ? archetype->GetOntology()->GetConstraintDefinition() : nullptr;
+  dsConstraintDefinitions_->SetTable(c ? &c->GetConstraintDefinitions() : nullptr);
+  dsConstraintBindings_->SetTable(c ? &c->GetConstraintBindings() : nullptr);
+}
+
+}  // namespace qv
