@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
@@ -60,7 +61,50 @@ void Disabled(QToolBar* bar, const char* caption, const char* hint) {
   a->setEnabled(false);
 }
 
+// The binding grid's pick lists: an editable drop-down of the values the
+// column already holds.
+class TPickListDelegate : public QStyledItemDelegate {
+ public:
+  TPickListDelegate(std::function<QStringList(int column)> values, QObject* parent)
+      : QStyledItemDelegate(parent), values_(std::move(values)) {}
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const QStringList values = values_(index.column());
+    if (values.isEmpty()) return QStyledItemDelegate::createEditor(parent, option, index);
+    auto* combo = new QComboBox(parent);
+    combo->setEditable(true);
+    combo->addItems(values);
+    return combo;
+  }
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) combo->setCurrentText(index.data(Qt::EditRole).toString());
+    else QStyledItemDelegate::setEditorData(editor, index);
+  }
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) model->setData(index, combo->currentText(), Qt::EditRole);
+    else QStyledItemDelegate::setModelData(editor, model, index);
+  }
+
+ private:
+  std::function<QStringList(int)> values_;
+};
+
 }  // namespace
+
+QStringList TfrmTermDefinitions::PickList(int column) const {
+  if (!bindings_ || column < 1 || column > 3 || column >= bindings_->FieldCount()) return {};
+  // Terminologies of every binding; codes and texts of the current definition's.
+  const bool wasFiltered = bindings_->GetFiltered();
+  const std::string code = CurrentCode();
+  bindings_->SetFiltered(false);
+  QStringList values;
+  for (int r = 0; r < bindings_->RecordCount(); ++r) {
+    if (column > 1 && TMemTable::ValueToText(bindings_->RowValue(r, 0)) != code) continue;
+    const QString v = ToQString(TMemTable::ValueToText(bindings_->RowValue(r, column)));
+    if (!v.isEmpty() && !values.contains(v)) values << v;
+  }
+  bindings_->SetFiltered(wasFiltered);
+  return values;
+}
 
 TfrmTermDefinitions::TfrmTermDefinitions(const std::vector<std::string>& topLevelConcepts, QWidget* parent)
     : QDialog(parent),
@@ -100,6 +144,7 @@ TfrmTermDefinitions::TfrmTermDefinitions(const std::vector<std::string>& topLeve
   chkFilter_->setObjectName("chkFilterForCurrentTermDefinition");
   down->addWidget(chkFilter_);
   dbgTermBinding_ = Grid("dbgTermBinding", dsTermBindings_, lower);
+  dbgTermBinding_->setItemDelegate(new TPickListDelegate([this](int column) { return PickList(column); }, this));
   down->addWidget(dbgTermBinding_);
   split->addWidget(upper);
   split->addWidget(lower);

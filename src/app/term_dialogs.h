@@ -47,6 +47,9 @@ class TfrmTermDefinitions : public QDialog {
   QComboBox* TopLevelConcepts() const { return cbSMTLC_; }
   // The atCode of the current definition row; empty without one.
   std::string CurrentCode() const;
+  // The binding grid's pick list of a column: 1 every Terminology in use,
+  // 2 and 3 the Codes and Texts of the current definition's bindings.
+  QStringList PickList(int column) const;
   // Whether the dialog changed anything.
   bool Changed() const { return changed_; }
 

@@ -62,6 +62,11 @@ TEST_F(TermDialogsTest, TheFilterFollowsTheDefinitionAndDoesNotOutliveTheDialog)
     EXPECT_EQ(dialog.CurrentCode(), "at0001");
     dialog.FilterBox()->setChecked(true);
     EXPECT_EQ(Shown(), (std::vector<std::string>{"111", "1-1"}));
+    // Pick lists: every terminology; the current definition's codes and texts.
+    EXPECT_EQ(dialog.PickList(1), (QStringList{"SNOMED-CT", "LOINC"}));
+    EXPECT_EQ(dialog.PickList(2), (QStringList{"111", "1-1"}));
+    EXPECT_EQ(dialog.PickList(3), QStringList{"one"});
+    EXPECT_TRUE(bindings().GetFiltered());
     // A code with a quote filters as any other.
     SelectCode(dialog, "at'2");
     EXPECT_EQ(dialog.CurrentCode(), "at'2");
