@@ -370,7 +370,7 @@ void TfrmArchetypeEdit::EditTerms() {
   if (!a) return;
   a->GetOntology()->GetTerminologyDefinition()->GetTermDefinitions().SetIndexFieldNames("atCode");
   {
-    TfrmTermDefinitions dialog(services_->ListTopLevelConcepts(), this);
+    TfrmTermDefinitions dialog(services_->ListTopLevelConcepts(), Store(), this);
     dialog.SetArchetype(a);
     dialog.exec();
   }
@@ -382,7 +382,7 @@ void TfrmArchetypeEdit::EditConstraints() {
   TArchetype* a = CurrentArchetype();
   if (!a) Assertion("no archetype");
   {
-    TfrmTermConstraints dialog(this);
+    TfrmTermConstraints dialog(Store(), this);
     dialog.SetArchetype(a);
     dialog.exec();
   }

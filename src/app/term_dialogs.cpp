@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "app/mem_table_model.h"
+#include "app/placed_window.h"
 #include "archetype/archetype.h"
 #include "archetype/ontology.h"
 #include "platform/ui/qt_text.h"
@@ -106,8 +107,10 @@ QStringList TfrmTermDefinitions::PickList(int column) const {
   return values;
 }
 
-TfrmTermDefinitions::TfrmTermDefinitions(const std::vector<std::string>& topLevelConcepts, QWidget* parent)
+TfrmTermDefinitions::TfrmTermDefinitions(const std::vector<std::string>& topLevelConcepts, Ref<IebStore> store,
+                                         QWidget* parent)
     : QDialog(parent),
+      store_(std::move(store)),
       cbSMTLC_(new QComboBox(this)),
       dsTermDefinitions_(new TMemTableModel(this)),
       dsTermBindings_(new TMemTableModel(this)) {
@@ -155,6 +158,7 @@ TfrmTermDefinitions::TfrmTermDefinitions(const std::vector<std::string>& topLeve
   auto* status = new QStatusBar(this);
   layout->addWidget(status);
   resize(900, 600);
+  RestorePlacement(store_, *this);
 
   dsTermDefinitions_->OnEdited = [this] {
     changed_ = true;
@@ -170,7 +174,10 @@ TfrmTermDefinitions::TfrmTermDefinitions(const std::vector<std::string>& topLeve
   });
 }
 
-TfrmTermDefinitions::~TfrmTermDefinitions() { Restore(); }
+TfrmTermDefinitions::~TfrmTermDefinitions() {
+  Restore();
+  SavePlacement(store_, *this);
+}
 
 void TfrmTermDefinitions::Restore() {
   if (bindings_) {
@@ -261,8 +268,8 @@ void TfrmTermDefinitions::DeleteDefinition() {
   DefinitionChanged();
 }
 
-TfrmTermConstraints::TfrmTermConstraints(QWidget* parent)
-    : QDialog(parent), dsConstraintDefinitions_(new TMemTableModel(this)), dsConstraintBindings_(new TMemTableModel(this)) {
+TfrmTermConstraints::TfrmTermConstraints(Ref<IebStore> store, QWidget* parent)
+    : QDialog(parent), store_(std::move(store)), dsConstraintDefinitions_(new TMemTableModel(this)), dsConstraintBindings_(new TMemTableModel(this)) {
   setObjectName("frmTermConstraints");
   setWindowTitle("Edit Constraints");
   auto* layout = new QVBoxLayout(this);
@@ -292,9 +299,13 @@ TfrmTermConstraints::TfrmTermConstraints(QWidget* parent)
   dsConstraintDefinitions_->OnEdited = [this] { changed_ = true; };
   dsConstraintBindings_->OnEdited = [this] { changed_ = true; };
   resize(900, 600);
+  RestorePlacement(store_, *this);
 }
 
-TfrmTermConstraints::~TfrmTermConstraints() { SetArchetype(nullptr); }
+TfrmTermConstraints::~TfrmTermConstraints() {
+  SetArchetype(nullptr);
+  SavePlacement(store_, *this);
+}
 
 void TfrmTermConstraints::SetArchetype(TArchetype* archetype) {
   TConstraintDefinitionManager* c =

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/services.h"
 #include "util/mem_table.h"
 
 class QCheckBox;
@@ -25,7 +26,9 @@ class TfrmTermDefinitions : public QDialog {
 
  public:
   // topLevelConcepts: "name=conceptID" lines; the combo shows the names.
-  explicit TfrmTermDefinitions(const std::vector<std::string>& topLevelConcepts, QWidget* parent = nullptr);
+  // The window placement is kept in the store's settings (none: not kept).
+  explicit TfrmTermDefinitions(const std::vector<std::string>& topLevelConcepts, Ref<IebStore> store = {},
+                               QWidget* parent = nullptr);
   ~TfrmTermDefinitions() override;
 
   // Shows the archetype's tables (none detaches them); the bindings table's
@@ -64,6 +67,7 @@ class TfrmTermDefinitions : public QDialog {
   TMemFilter savedFilter_;
   std::function<void(TMemTable&)> savedNewRecord_;
   bool changed_ = false;
+  Ref<IebStore> store_;
   QComboBox* cbSMTLC_;
   QTableView* dbgTermDefinition_;
   QTableView* dbgTermBinding_;
@@ -76,7 +80,7 @@ class TfrmTermConstraints : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TfrmTermConstraints(QWidget* parent = nullptr);
+  explicit TfrmTermConstraints(Ref<IebStore> store = {}, QWidget* parent = nullptr);
   ~TfrmTermConstraints() override;
   void SetArchetype(TArchetype* archetype);
   QTableView* Definitions() const { return definitions_; }
@@ -89,6 +93,7 @@ class TfrmTermConstraints : public QDialog {
   TMemTableModel* dsConstraintDefinitions_;
   TMemTableModel* dsConstraintBindings_;
   bool changed_ = false;
+  Ref<IebStore> store_;
 };
 
 }  // namespace qv

@@ -142,6 +142,12 @@ TEST_F(EditorFormTest, EditTermsOpensTheDialogOverTheCurrentArchetype) {
     d->findChild<QAction*>("actExit")->trigger();
   });
   form->Action("actConstraintsEdit")->trigger();
+  // Both dialogs keep their placement in the user's settings.
+  std::vector<std::string> sections;
+  store->GetUserStorage()->ReadSections(sections);
+  for (const char* name : {"frmTermDefinitions-", "frmTermConstraints-"})
+    EXPECT_TRUE(std::any_of(sections.begin(), sections.end(), [&](const std::string& s) { return s.rfind(name, 0) == 0; }))
+        << name;
   // Without a current archetype Edit Terms does nothing.
   Select(QModelIndex());
   form->Action("actTermEdit")->trigger();
