@@ -88,12 +88,12 @@ class TfrmTermConstraints : public QDialog {
   bool Changed() const { return changed_; }
 
  private:
+  Ref<IebStore> store_;
   QTableView* definitions_;
   QTableView* bindings_;
   TMemTableModel* dsConstraintDefinitions_;
   TMemTableModel* dsConstraintBindings_;
   bool changed_ = false;
-  Ref<IebStore> store_;
 };
 
 }  // namespace qv
