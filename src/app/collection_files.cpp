@@ -37,13 +37,6 @@ int LineOfParserMessage(const std::string& message) {
   }
 }
 
-// The number of the last line of the text (1 for an empty text).
-int LastLine(const std::string& text) {
-  const auto breaks = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
-  const bool openLine = text.empty() || text.back() != '\n';
-  return std::max(1, breaks + (openLine ? 1 : 0));
-}
-
 }  // namespace
 
 std::string ReadCollectionFile(const std::string& fileName) {
@@ -68,15 +61,42 @@ std::string ReadCollectionFile(const std::string& fileName) {
   return text;
 }
 
+// The number of the file's last line, read in pieces (1 for an empty file).
+static int LastLineOfFile(const std::string& fileName) {
+  const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 1;
+  int breaks = 0;
+  char last = '\n';
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    breaks += static_cast<int>(std::count(buffer, buffer + n, '\n'));
+    last = buffer[n - 1];
+  }
+  ::close(fd);
+  return std::max(1, breaks + (last != '\n' ? 1 : 0));
+}
+
 void LoadCollectionDocument(TXMLDoc& document, const std::string& fileName) {
-  const std::string text = ReadCollectionFile(fileName);
+  {
+    // The system's reason for a file that cannot be opened, before the parser's.
+    std::error_code ec;
+    if (fs::is_directory(fileName, ec))
+      throw std::runtime_error("Cannot open " + Quoted(fileName) + ": it is a folder");
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw std::runtime_error("Cannot open " + Quoted(fileName) + ": " + std::strerror(errno));
+    ::close(fd);
+  }
   try {
-    document.LoadFromString(text);
+    // The parser reads the file in pieces: a huge file is never held whole.
+    document.LoadFromFile(fileName);
   } catch (const std::exception& e) {
     // A fault at the end of the input (a cut-off file) carries no line of
     // its own: it is on the last line read.
     int line = LineOfParserMessage(e.what());
-    if (line <= 0) line = LastLine(text);
+    if (line <= 0) line = LastLineOfFile(fileName);
     throw std::runtime_error("Error in " + Quoted(fileName) + " at line " + std::to_string(line) + ": " + e.what());
   }
   const std::string root = document.GetRoot() ? document.GetRoot()->Name() : std::string();
