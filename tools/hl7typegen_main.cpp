@@ -1,56 +1,50 @@
-// Writes the HL7 data-type classes from their table: one class per block,
-// one accessor pair and one published property per line.
+// Writes the HL7 data types and segments from their tables: the interfaces,
+// the copy routines and the segment traits of the core (qv_hl7), and the
+// classes over the message cursor with their published properties
+// (qv_hl7types). One block of a table gives all of them, so a field is
+// written once.
 //
-//   qv_hl7typegen <table> <out.h> <out.cpp>
+//   qv_hl7typegen core <datatypes.table> <segments.table> <out-dir>
+//     writes hl7_datatypes.h, hl7_segments.h, hl7_copy.h,
+//     hl7_datatype_copies.cpp and hl7_segment_copies.cpp
+//   qv_hl7typegen classes <table> <out.h> <out.cpp>
+//     writes the classes of one table
 //
-// Table lines (blank lines and "#" comments are skipped):
-//   class <Name> [extends <Base>] [: <Interface>...]   opens a class
-//   str <Name> <k>|<k.j> [nopub] [own]   text at own part k, or part j of the
-//                                        composite at own part k
-//   custom <Name> [nopub] [own]          text accessors written by hand
-//   child <Name> <k> <Class> <Interface> <Copy> [nopub]
-//                                        a composite through a child object
-//   self <Name> <Interface> <Copy> [nopub]  a composite the class is itself
-//   ts <Name> <k> [nopub]                the time of a THL7TS child at part k
-//   like <Class>                         the lines of an earlier class
-//   decl <C++>  /  member <C++>          hand-written members
-//   nopublish                            the class publishes nothing
-//   end
-// A segment class opens with "segment <Name> : <Interface>..." instead; its
-// numbers are field numbers of the message cursor, and it takes these lines
-// besides child, ts, custom, decl, member and nopublish:
-//   field <Name> <n> [nopub]             simple text at field n
-//   repeat <Name> <n> [add]              repeating text: count, item, set (add)
-//   repchild <Name> <n> <Class> <Interface> <Copy> [add]
-//                                        repeating composite through one child
-//   strlist <Name> <n>                   a string list view over field n
-//   assign <Interface>                   HL7Assign copies through that interface
-// Every segment class registers itself by its name in the class registry.
-// "own" marks an accessor that no interface declares; "nopub" one that is
-// not published.
+// The format of the tables is explained at the top of each table and in
+// docs/ARCHITECTURE.md.
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-struct Entry {
-  std::string kind, part, address, cls, iface, copy, raw;
-  bool publish = true, own = false, add = false;
+struct Row {
+  std::string kind, name, address, iface, cls, raw, listName;
+  std::vector<std::string> comments;
+  bool publish = true, own = false, other = false, nocopy = false, add = false, list = false, byhand = false,
+       noswap = false;
 };
 
-struct Class {
-  std::string name, base = "THL7MessageBase", assign;
-  bool segment = false;
-  std::vector<std::string> interfaces;
-  std::vector<Entry> entries;
-  bool publish = true, derived = false;
+struct Block {
+  enum Kind { Type, Segment, Class } what = Type;
+  std::string name, guid = "-", iface, extends, copy = "keep", cls, classBase, items;
+  std::vector<std::string> also, doc;
+  std::vector<Row> rows;
+  bool hasClass = true, strict = false, noassign = false, publish = true, byindex = false;
   int line = 0;
 };
+
+std::string gFile;
+
+[[noreturn]] void Fail(int line, const std::string& what) {
+  std::cerr << gFile << ":" << line << ": " << what << "\n";
+  std::exit(1);
+}
 
 std::vector<std::string> Words(const std::string& s) {
   std::istringstream in(s);
@@ -59,10 +53,21 @@ std::vector<std::string> Words(const std::string& s) {
   return w;
 }
 
-[[noreturn]] void Fail(const std::string& file, int line, const std::string& what) {
-  std::cerr << file << ":" << line << ": " << what << "\n";
-  std::exit(1);
+std::string Trim(const std::string& s) {
+  const auto b = s.find_first_not_of(" \t");
+  if (b == std::string::npos) return {};
+  return s.substr(b, s.find_last_not_of(" \t") + 1 - b);
 }
+
+// "IHL7CE" -> "CE" (also the odd "IHl7CP"); anything else keeps its name.
+std::string ShortOf(const std::string& iface) {
+  if (iface.rfind("IHL7", 0) == 0 || iface.rfind("IHl7", 0) == 0) return iface.substr(4);
+  return iface.substr(1);
+}
+std::string CopyOf(const std::string& iface) { return "Copy" + ShortOf(iface); }
+std::string ClassOf(const std::string& iface) { return "THL7" + ShortOf(iface); }
+std::string ListOf(const std::string& iface) { return iface.empty() ? "IHL7StringList" : iface + "List"; }
+std::string ListCopyOf(const std::string& iface) { return iface.empty() ? "CopyStringList" : CopyOf(iface) + "List"; }
 
 std::string Address(const std::string& a) {
   const auto dot = a.find('.');
@@ -70,345 +75,687 @@ std::string Address(const std::string& a) {
   return a.substr(0, dot) + ", " + a.substr(dot + 1);
 }
 
-std::vector<Class> Read(const std::string& file) {
+bool IsValueRow(const Row& r) {
+  return r.kind != "decl" && r.kind != "member" && r.kind != "hook" && r.kind != "method" && r.kind != "part";
+}
+
+// ---- Reading
+
+std::vector<Block> Read(const std::string& file) {
+  gFile = file;
   std::ifstream in(file);
-  if (!in) Fail(file, 0, "cannot read the table");
-  std::vector<Class> classes;
+  if (!in) Fail(0, "cannot read the table");
+  std::vector<Block> blocks;
   std::map<std::string, size_t> byName;
-  Class* open = nullptr;
+  Block* open = nullptr;
+  std::vector<std::string> comments;
   int n = 0;
   for (std::string line; std::getline(in, line);) {
     ++n;
-    const auto hash = line.find('#');
-    const std::string body = line.substr(0, hash);
+    const std::string trimmed = Trim(line);
+    if (trimmed.empty()) {
+      comments.clear();
+      continue;
+    }
+    if (trimmed[0] == '#') {
+      comments.push_back(Trim(trimmed.substr(1)));
+      continue;
+    }
+    const auto hash = line.find(" #");
+    const std::string body = hash == std::string::npos ? line : line.substr(0, hash);
     auto w = Words(body);
-    if (w.empty()) continue;
     const std::string& k = w[0];
-    if (k == "class" || k == "segment") {
-      if (open) Fail(file, n, "class inside class");
-      if (w.size() < 2) Fail(file, n, "class needs a name");
-      classes.push_back(Class{});
-      open = &classes.back();
-      open->name = w[1];
-      if (k == "segment") {
-        open->segment = true;
-        open->base = "THL7MessageSegment";
-      }
+    if (k == "type" || k == "segment" || k == "class") {
+      if (open) Fail(n, "block inside block");
+      if (w.size() < 2) Fail(n, "a block needs a name");
+      blocks.push_back(Block{});
+      open = &blocks.back();
       open->line = n;
+      open->doc = comments;
+      comments.clear();
+      open->name = w[1];
       size_t i = 2;
-      if (i + 1 < w.size() && w[i] == "extends") {
-        open->base = w[i + 1];
-        open->derived = true;
-        i += 2;
+      if (k == "class") {
+        open->what = Block::Class;
+        open->cls = w[1];
+        open->copy = "uncopied";
+        if (i + 1 < w.size() && w[i] == "extends") {
+          open->classBase = w[i + 1];
+          i += 2;
+        }
+        if (i < w.size()) {
+          if (w[i] != ":") Fail(n, "expected ':' before the interfaces");
+          open->also.assign(w.begin() + static_cast<long>(i) + 1, w.end());
+        }
+        continue;
       }
-      if (i < w.size()) {
-        if (w[i] != ":") Fail(file, n, "expected ':' before the interfaces");
-        open->interfaces.assign(w.begin() + static_cast<long>(i) + 1, w.end());
+      open->what = k == "type" ? Block::Type : Block::Segment;
+      if (w.size() < 3) Fail(n, "a block needs its interface identifier (or -)");
+      open->guid = w[2];
+      open->iface = (k == "type" ? "IHL7" : "I") + open->name;
+      open->cls = "THL7" + open->name;
+      if (k == "segment") open->copy = "keep";
+      for (i = 3; i < w.size(); ++i) {
+        const std::string& o = w[i];
+        auto arg = [&] {
+          if (i + 1 >= w.size()) Fail(n, o + " needs a name");
+          return w[++i];
+        };
+        if (o == "clear" || o == "keep" || o == "byhand" || o == "uncopied") open->copy = o;
+        else if (o == "noclass") open->hasClass = false;
+        else if (o == "nopublish") open->publish = false;
+        else if (o == "strict") open->strict = true;
+        else if (o == "noassign") open->noassign = true;
+        else if (o == "byindex") open->byindex = true;
+        else if (o == "extends") open->extends = arg();
+        else if (o == "class") open->cls = arg();
+        else if (o == "also") open->also.push_back(arg());
+        else if (o == "base") open->classBase = arg();
+        else if (o == "interface") open->iface = arg();
+        else if (o == "items") {
+          open->copy = "list";
+          open->items = arg();
+        }
+        else Fail(n, "unknown block option " + o);
       }
       continue;
     }
-    if (!open) Fail(file, n, "line outside a class");
+    if (!open) Fail(n, "line outside a block");
     if (k == "end") {
-      byName[open->name] = classes.size() - 1;
+      byName[open->name] = blocks.size() - 1;
+      byName[open->cls] = blocks.size() - 1;
       open = nullptr;
+      comments.clear();
       continue;
     }
-    if (k == "nopublish") { open->publish = false; continue; }
-    if (k == "assign") {
-      if (w.size() != 2 || !open->segment) Fail(file, n, "assign needs a segment and an interface");
-      open->assign = w[1];
+    if (k == "nopublish") {
+      open->publish = false;
       continue;
     }
     if (k == "like") {
-      if (w.size() != 2 || !byName.count(w[1])) Fail(file, n, "like needs an earlier class");
-      const Class& from = classes[byName[w[1]]];
-      open->entries.insert(open->entries.end(), from.entries.begin(), from.entries.end());
-      continue;
-    }
-    Entry e;
-    e.kind = k;
-    if (k == "decl" || k == "member") {
-      e.raw = body.substr(body.find(k) + k.size());
-      open->entries.push_back(e);
-      continue;
-    }
-    auto flags = [&](size_t from) {
-      for (size_t i = from; i < w.size(); ++i) {
-        if (w[i] == "nopub") e.publish = false;
-        else if (w[i] == "own") e.own = true;
-        else if (w[i] == "add") e.add = true;
-        else Fail(file, n, "unknown flag " + w[i]);
+      if (w.size() != 2 || !byName.count(w[1])) Fail(n, "like needs an earlier block");
+      const Block& from = blocks[byName[w[1]]];
+      for (Row r : from.rows) {
+        r.comments.clear();
+        open->rows.push_back(r);
       }
+      continue;
+    }
+    Row r;
+    r.kind = k;
+    r.comments = comments;
+    comments.clear();
+    if (k == "decl" || k == "member" || k == "method") {
+      r.raw = Trim(body.substr(body.find(k) + k.size()));
+      open->rows.push_back(r);
+      continue;
+    }
+    if (w.size() < 2) Fail(n, "a row needs a name");
+    r.name = w[1];
+    if (k == "hook") {
+      open->rows.push_back(r);
+      continue;
+    }
+    const bool seg = open->what == Block::Segment;
+    const bool addressed = seg || open->hasClass;
+    size_t i = 2;
+    auto next = [&](const char* what) {
+      if (i >= w.size()) Fail(n, std::string(k) + " needs " + what);
+      return w[i++];
     };
-    if (w.size() < 2) Fail(file, n, "entry needs a part name");
-    e.part = w[1];
-    if (k == "str" && w.size() >= 3) { e.address = w[2]; flags(3); }
-    else if (k == "custom") { flags(2); }
-    else if (k == "child" && w.size() >= 6) { e.address = w[2]; e.cls = w[3]; e.iface = w[4]; e.copy = w[5]; flags(6); }
-    else if (k == "self" && w.size() >= 4) { e.iface = w[2]; e.copy = w[3]; flags(4); }
-    else if (k == "ts" && w.size() >= 3) { e.address = w[2]; e.cls = "THL7TS"; flags(3); }
-    else if (open->segment && (k == "field" || k == "repeat" || k == "strlist") && w.size() >= 3) {
-      e.address = w[2];
-      flags(3);
-      if (k != "field") e.publish = false;
-    } else if (open->segment && k == "repchild" && w.size() >= 6) {
-      e.address = w[2]; e.cls = w[3]; e.iface = w[4]; e.copy = w[5]; flags(6);
-      e.publish = false;
-    }
-    else Fail(file, n, "bad entry");
-    open->entries.push_back(e);
-  }
-  if (open) Fail(file, n, "class " + open->name + " not ended");
-  return classes;
-}
-
-std::string Ov(const Entry& e) { return e.own ? "" : " override"; }
-
-void WriteHeader(std::ostream& h, const std::vector<Class>& classes, const std::string& table) {
-  h << "// Generated by qv_hl7typegen from " << table << ": edit the table, not this file.\n"
-    << "#pragma once\n\n#include \"hl7types/hl7_datatype_support.h\"\n\nnamespace qv {\n\n";
-  for (const auto& c : classes) h << "class " << c.name << ";\n";
-  for (const auto& c : classes) {
-    h << "\nclass " << c.name << " : public " << c.base;
-    for (const auto& i : c.interfaces) h << ", public virtual " << i;
-    if (c.publish && !c.derived) h << ", public IPublished";
-    h << " {\n public:\n";
-    if (c.derived && c.entries.empty()) {
-      h << "  using " << c.base << "::" << c.base << ";\n};\n";
-      continue;
-    }
-    h << "  explicit " << c.name << "(THL7MessageSegment* RootSegment);\n";
-    for (const auto& e : c.entries) {
-      if (e.kind == "decl") { h << " " << e.raw << "\n"; continue; }
-      if (e.kind == "member") continue;
-      if (e.kind == "child" || e.kind == "self") {
-        h << "  Ref<" << e.iface << "> Get" << e.part << "()" << Ov(e) << ";\n"
-          << "  void Set" << e.part << "(const Ref<" << e.iface << ">& Value)" << Ov(e) << ";\n";
-      } else {
-        h << "  std::string Get" << e.part << "()" << Ov(e) << ";\n"
-          << "  void Set" << e.part << "(const std::string& Value)" << Ov(e) << ";\n";
+    if (k == "str" || k == "ts" || k == "field" || (k == "bool" && seg)) {
+      if (addressed) r.address = next("an address");
+    } else if (k == "custom") {
+      if (seg && i < w.size() && std::isdigit(static_cast<unsigned char>(w[i][0]))) r.address = w[i++];
+    } else if (k == "child") {
+      if (addressed) r.address = next("an address");
+      r.iface = next("an interface");
+      r.cls = ClassOf(r.iface);
+      if (i < w.size() && w[i][0] == 'T') r.cls = w[i++];
+    } else if (k == "self") {
+      r.iface = next("an interface");
+    } else if (k == "part" && seg) {
+      r.address = next("a field number");
+      r.cls = next("a class");
+      r.publish = false;
+    } else if (k == "repeat" && seg) {
+      r.address = next("a field number");
+      if (i < w.size() && w[i][0] == 'I') {
+        r.iface = w[i++];
+        r.cls = ClassOf(r.iface);
+        if (i < w.size() && w[i][0] == 'T') r.cls = w[i++];
       }
-    }
-    if (c.publish) {
-      h << "\n  static const TPropertyTable& PropertyTable();\n"
-        << "  const TPropertyTable* GetPropertyTable() const override { return &PropertyTable(); }\n";
-    }
-    h << "\n protected:\n";
-    for (const auto& e : c.entries) {
-      if (e.kind == "child" || e.kind == "ts") h << "  " << e.cls << "* F" << e.part << " = nullptr;\n";
-      if (e.kind == "member") h << " " << e.raw << "\n";
-    }
-    h << "};\n";
-  }
-  h << "\n}  // namespace qv\n";
-}
-
-void WriteSource(std::ostream& s, const std::vector<Class>& classes, const std::string& table,
-                 const std::string& header) {
-  s << "// Generated by qv_hl7typegen from " << table << ": edit the table, not this file.\n"
-    << "#include \"" << header << "\"\n\n#include \"hl7/hl7_copy.h\"\n\nnamespace qv {\n";
-  for (const auto& c : classes) {
-    if (c.derived && c.entries.empty()) continue;
-    const std::string& C = c.name;
-    s << "\n// ---- " << C << "\n\n";
-    s << C << "::" << C << "(THL7MessageSegment* RootSegment) : " << c.base << "(RootSegment) {\n";
-    for (const auto& e : c.entries)
-      if (e.kind == "child" || e.kind == "ts")
-        s << "  F" << e.part << " = AddPart(new " << e.cls << "(RootSegment), " << e.address << ");\n";
-    s << "}\n";
-    for (const auto& e : c.entries) {
-      const std::string& P = e.part;
-      if (e.kind == "str") {
-        s << "std::string " << C << "::Get" << P << "() { return GetPart(" << Address(e.address) << "); }\n"
-          << "void " << C << "::Set" << P << "(const std::string& Value) { SetPart(Value, " << Address(e.address)
-          << "); }\n";
-      } else if (e.kind == "ts") {
-        s << "std::string " << C << "::Get" << P << "() { return F" << P << "->GetFormattedTime(); }\n"
-          << "void " << C << "::Set" << P << "(const std::string& Value) { F" << P
-          << "->SetFormattedTime(Value); }\n";
-      } else if (e.kind == "child" || e.kind == "self") {
-        const std::string target = e.kind == "child" ? "F" + P : "this";
-        s << "Ref<" << e.iface << "> " << C << "::Get" << P << "() { return Ref<" << e.iface << ">(" << target
-          << "); }\n"
-          << "void " << C << "::Set" << P << "(const Ref<" << e.iface << ">& Value) { " << e.copy << "(Value, Get"
-          << P << "()); }\n";
-      }
-    }
-    if (!c.publish) continue;
-    s << "const TPropertyTable& " << C << "::PropertyTable() {\n"
-      << "  static const TPropertyTable t = TPropertyTableBuilder<" << C << ">()\n";
-    for (const auto& e : c.entries) {
-      if (!e.publish || e.kind == "decl" || e.kind == "member") continue;
-      if (e.kind == "child" || e.kind == "self")
-        s << "      .Object(\"" << e.part << "\", [](" << C << "& o) { return o.Get" << e.part << "(); })\n";
-      else
-        s << "      .Str(\"" << e.part << "\", [](const " << C << "& o) { return const_cast<" << C << "&>(o).Get"
-          << e.part << "(); }, &" << C << "::Set" << e.part << ")\n";
-    }
-    s << "      .Build();\n  return t;\n}\n";
-  }
-  s << "\n}  // namespace qv\n";
-}
-
-// ---- Segment classes
-
-bool HasMember(const Entry& e) { return e.kind == "child" || e.kind == "ts" || e.kind == "repchild"; }
-
-void WriteSegmentHeader(std::ostream& h, const Class& c) {
-  h << "\nclass " << c.name << " : public " << c.base;
-  for (const auto& i : c.interfaces) h << ", public virtual " << i;
-  if (c.publish) h << ", public IPublished";
-  h << " {\n public:\n  explicit " << c.name << "(const Ref<IHL7Message>& Message);\n";
-  for (const auto& e : c.entries) {
-    const std::string& P = e.part;
-    const std::string o = Ov(e);
-    if (e.kind == "decl") { h << " " << e.raw << "\n"; continue; }
-    if (e.kind == "member") continue;
-    if (e.kind == "child") {
-      h << "  Ref<" << e.iface << "> Get" << P << "()" << o << ";\n"
-        << "  void Set" << P << "(const Ref<" << e.iface << ">& Value)" << o << ";\n";
-    } else if (e.kind == "repeat") {
-      h << "  int Get" << P << "Count()" << o << ";\n"
-        << "  std::string Get" << P << "(int Index)" << o << ";\n"
-        << "  void Set" << P << "(int Index, const std::string& Value)" << o << ";\n";
-      if (e.add) h << "  void Add" << P << "(const std::string& Value)" << o << ";\n";
-    } else if (e.kind == "repchild") {
-      h << "  int Get" << P << "Count()" << o << ";\n"
-        << "  Ref<" << e.iface << "> Get" << P << "(int Index)" << o << ";\n"
-        << "  void Set" << P << "(int Index, const Ref<" << e.iface << ">& Value)" << o << ";\n";
-      if (e.add) h << "  void Add" << P << "(const Ref<" << e.iface << ">& Value)" << o << ";\n";
-    } else if (e.kind == "strlist") {
-      h << "  Ref<IHL7StringList> Get" << P << "()" << o << ";\n";
+      r.publish = false;
     } else {
-      h << "  std::string Get" << P << "()" << o << ";\n"
-        << "  void Set" << P << "(const std::string& Value)" << o << ";\n";
+      Fail(n, "unknown row " + k);
     }
+    for (; i < w.size(); ++i) {
+      const std::string& f = w[i];
+      if (f == "nopub") r.publish = false;
+      else if (f == "own") r.own = true;
+      else if (f == "other") r.other = true;
+      else if (f == "nocopy") r.nocopy = true;
+      else if (f == "add") r.add = true;
+      else if (f == "list") r.list = true;
+      else if (f == "byhand") r.byhand = true;
+      else if (f == "noswap") r.noswap = true;
+      else if (f.rfind("list=", 0) == 0) {
+        r.list = true;
+        r.listName = f.substr(5);
+      } else Fail(n, "unknown flag " + f);
+    }
+    if (r.list && r.listName.empty()) r.listName = r.name;
+    if (k == "str" && seg) Fail(n, "segments take field, not str");
+    open->rows.push_back(r);
   }
-  if (!c.assign.empty()) h << "  void HL7Assign(const Ref<IInterface>& Source) override;\n";
-  if (c.publish) {
-    h << "\n  static const TPropertyTable& PropertyTable();\n"
-      << "  const TPropertyTable* GetPropertyTable() const override { return &PropertyTable(); }\n";
+  if (open) Fail(n, "block " + open->name + " not ended");
+  return blocks;
+}
+
+// ---- Interface membership
+
+using Index = std::map<std::string, const Block*>;
+
+Index ByShort(const std::vector<Block>& blocks) {
+  Index m;
+  for (const auto& b : blocks)
+    if (b.what != Block::Class) m[b.name] = &b;
+  return m;
+}
+
+// The names the interface chain above a block already declares.
+std::set<std::string> BaseMembers(const Block& b, const Index& index) {
+  std::set<std::string> names;
+  for (std::string e = b.extends; !e.empty();) {
+    auto it = index.find(e);
+    if (it == index.end()) Fail(b.line, "unknown base " + e);
+    for (const auto& r : it->second->rows)
+      if (IsValueRow(r) && !r.own && !r.other) names.insert(r.name);
+    e = it->second->extends;
   }
-  h << "\n protected:\n";
-  for (const auto& e : c.entries) {
-    if (HasMember(e)) h << "  " << e.cls << "* F" << e.part << " = nullptr;\n";
-    if (e.kind == "member") h << " " << e.raw << "\n";
+  return names;
+}
+
+std::string BaseInterface(const Block& b, const Index& index) {
+  if (b.extends.empty()) return "IInterface";
+  return index.at(b.extends)->iface;
+}
+
+// A row the block's own interface declares.
+bool Declares(const Row& r, const std::set<std::string>& base) {
+  if (r.kind == "hook" || r.kind == "member" || r.kind == "method" || r.kind == "part" || r.own || r.other)
+    return false;
+  if (r.kind == "decl") return true;
+  return !base.count(r.name);
+}
+
+// A row the copy routine carries over.
+bool Copies(const Row& r) { return IsValueRow(r) && !r.own && !r.other && !r.nocopy; }
+
+std::string TypeOf(const Row& r) { return r.iface.empty() ? "std::string" : "Ref<" + r.iface + ">"; }
+std::string ParamOf(const Row& r) { return "const " + TypeOf(r) + "& Value"; }
+
+// ---- Interfaces
+
+void WriteComments(std::ostream& h, const std::vector<std::string>& lines, const std::string& indent) {
+  for (const auto& c : lines) h << indent << "//" << (c.empty() ? "" : " ") << c << "\n";
+}
+
+void WriteInterface(std::ostream& h, const Block& b, const Index& index) {
+  h << "\n";
+  WriteComments(h, b.doc, "");
+  h << "class " << b.iface << " : public virtual " << BaseInterface(b, index) << " {\n public:\n";
+  if (b.guid != "-") h << "  static constexpr TGUID IID{\"" << b.guid << "\"};\n";
+  const auto base = BaseMembers(b, index);
+  for (const auto& r : b.rows) {
+    if (!Declares(r, base)) continue;
+    WriteComments(h, r.comments, "  ");
+    const std::string num = b.what == Block::Segment && !r.address.empty() ? "  // " + r.address : "";
+    if (r.kind == "decl") {
+      h << "  virtual " << r.raw << " = 0;\n";
+    } else if (r.kind == "repeat") {
+      h << "  virtual int Get" << r.name << "Count() = 0;" << num << "\n"
+        << "  virtual " << TypeOf(r) << " Get" << r.name << "(int Index) = 0;\n"
+        << "  virtual void Set" << r.name << "(int Index, " << ParamOf(r) << ") = 0;\n";
+      if (r.list) h << "  virtual Ref<" << ListOf(r.iface) << "> Get" << r.listName << "_List() = 0;\n";
+      if (r.add) h << "  virtual void Add" << r.name << "(" << ParamOf(r) << ") = 0;\n";
+    } else if (r.kind == "bool") {
+      h << "  virtual bool Get" << r.name << "() = 0;" << num << "\n"
+        << "  virtual void Set" << r.name << "(bool Value) = 0;\n";
+    } else {
+      const std::string t = (r.kind == "child" || r.kind == "self") ? TypeOf(r) : "std::string";
+      h << "  virtual " << t << " Get" << r.name << "() = 0;" << num << "\n"
+        << "  virtual void Set" << r.name << "(const " << t << "& Value) = 0;\n";
+    }
   }
   h << "};\n";
 }
 
-void WriteSegmentSource(std::ostream& s, const Class& c) {
-  const std::string& C = c.name;
+void WriteInterfaces(std::ostream& h, const std::vector<Block>& blocks, const Index& index, const std::string& table,
+                     const std::string& intro, const std::string& include) {
+  h << "// Generated by qv_hl7typegen from " << table << ": edit the table, not this file.\n" << intro
+    << "#pragma once\n\n#include <iosfwd>\n#include <string>\n#include <vector>\n\n" << include
+    << "\nnamespace qv {\n\n";
+  for (const auto& b : blocks)
+    if (b.what != Block::Class) h << "class " << b.iface << ";\n";
+  for (const auto& b : blocks)
+    if (b.what != Block::Class) WriteInterface(h, b, index);
+  h << "\n}  // namespace qv\n";
+}
+
+// ---- Copy routines
+
+std::string CopySignature(const Block& b) {
+  return "void Copy" + b.name + "(const Ref<" + b.iface + ">& Source, const Ref<" + b.iface + ">& Dest)";
+}
+
+void WriteCopyLine(std::ostream& s, const Block& b, const Row& r, bool clear) {
+  const std::string& N = r.name;
+  if (r.kind == "hook") {
+    s << "  " << N << "(Source, Dest);\n";
+    return;
+  }
+  const bool composite = !r.iface.empty();
+  if (r.kind == "repeat") {
+    if (r.list && !b.byindex) {
+      s << "  " << ListCopyOf(r.iface) << "(" << (clear ? "nullptr" : "Source->Get" + r.listName + "_List()")
+        << ", Dest->Get" << r.listName << "_List());\n";
+    } else if (clear) {
+      s << "  for (int i = 0, n = Dest->Get" << N << "Count(); i < n; ++i) Dest->Set" << N << "(i, "
+        << (composite ? "nullptr" : "{}") << ");\n";
+    } else {
+      s << "  for (int i = 0, n = Source->Get" << N << "Count(); i < n; ++i) Dest->Set" << N << "(i, Source->Get" << N
+        << "(i));\n";
+    }
+    return;
+  }
+  if (clear)
+    s << "  Dest->Set" << N << "(" << (r.kind == "bool" ? "false" : composite ? "nullptr" : "{}") << ");\n";
+  else
+    s << "  Dest->Set" << N << "(Source->Get" << N << "());\n";
+}
+
+void WriteCopy(std::ostream& s, const Block& b) {
+  if (b.copy == "list") {
+    const std::string item = b.name.substr(0, b.name.size() - 4);
+    s << "\n" << CopySignature(b) << " {\n  detail::CopyListItems<" << b.items << ">(Source, Dest, &Copy" << item
+      << ");\n}\n";
+    return;
+  }
+  s << "\n" << CopySignature(b) << " {\n  if (!Dest) return;\n";
+  if (b.copy == "clear") {
+    s << "  if (!Source) {\n";
+    for (const auto& r : b.rows)
+      if (Copies(r) || r.kind == "hook") WriteCopyLine(s, b, r, true);
+    s << "    return;\n  }\n";
+  } else {
+    s << "  if (!Source) return;\n";
+  }
+  for (const auto& r : b.rows)
+    if (Copies(r) || r.kind == "hook") WriteCopyLine(s, b, r, false);
+  s << "}\n";
+}
+
+void WriteCopies(std::ostream& s, const std::vector<Block>& blocks, const std::string& table) {
+  s << "// Generated by qv_hl7typegen from " << table << ": edit the table, not this file.\n"
+    << "#include \"hl7/hl7_copy.h\"\n\n#include \"hl7/hl7_copy_lists.h\"\n\nnamespace qv {\n";
+  for (const auto& b : blocks)
+    if (b.what != Block::Class && (b.copy == "clear" || b.copy == "keep" || b.copy == "list")) WriteCopy(s, b);
+  s << "\n}  // namespace qv\n";
+}
+
+void WriteCopyHeader(std::ostream& h, const std::vector<Block>& types, const std::vector<Block>& segments) {
+  h << "// Generated by qv_hl7typegen from the data-type and segment tables: edit\n"
+    << "// the tables, not this file.\n"
+    << "//\n"
+    << "// Copy routines: one per data type, list and segment, each taking\n"
+    << "// (Source, Dest) of the same interface. They work only through the\n"
+    << "// interfaces, so any implementation can be copied into any other. A\n"
+    << "// missing Dest does nothing; what a missing Source does is noted per\n"
+    << "// routine (segments: nothing unless noted).\n"
+    << "#pragma once\n\n#include \"hl7/hl7_copy_support.h\"\n#include \"hl7/hl7_segments.h\"\n\nnamespace qv {\n\n";
+  auto declare = [&](const Block& b) {
+    if (b.what == Block::Class || b.copy == "uncopied") return;
+    h << CopySignature(b) << ";";
+    if (b.copy == "clear") h << "  // a missing Source empties Dest";
+    else if (b.what == Block::Type && b.copy == "keep") h << "  // a missing Source changes nothing";
+    else if (b.copy == "byhand") h << "  // written by hand";
+    else if (b.copy == "list") h << "  // empties Dest, then copies every item";
+    h << "\n";
+  };
+  for (const auto& b : types) declare(b);
+  h << "\n";
+  for (const auto& b : segments) declare(b);
+  h << "\n// Hand-written parts of the generated copy routines.\n";
+  std::set<std::string> hooks;
+  for (const auto* list : {&types, &segments})
+    for (const auto& b : *list)
+      for (const auto& r : b.rows)
+        if (r.kind == "hook" && hooks.insert(r.name).second)
+          h << "void " << r.name << "(const Ref<" << b.iface << ">& Source, const Ref<" << b.iface << ">& Dest);\n";
+  for (const auto& b : segments) {
+    if (b.copy == "uncopied") continue;
+    h << "\ntemplate <>\nstruct THL7SegmentTraits<" << b.iface << "> {\n"
+      << "  static constexpr std::string_view Name = \"" << b.iface << "\";\n"
+      << "  static constexpr bool Strict = " << (b.strict ? "true" : "false") << ";\n"
+      << "  static void Copy(const Ref<" << b.iface << ">& Source, const Ref<" << b.iface
+      << ">& Dest) { Copy" << b.name << "(Source, Dest); }\n};\n";
+  }
+  h << "\n}  // namespace qv\n";
+}
+
+// ---- Data-type classes
+
+std::string Ov(const Row& r) { return r.own ? "" : " override"; }
+
+std::string DeclOf(const Block& b, const Row& r) {
+  return b.what == Block::Class ? r.raw : r.raw + " override;";
+}
+
+std::vector<std::string> ClassInterfaces(const Block& b) {
+  std::vector<std::string> v;
+  if (b.what != Block::Class) v.push_back(b.iface);
+  for (const auto& a : b.also) v.push_back(a);
+  return v;
+}
+
+void WriteTypeClassHeader(std::ostream& h, const Block& b) {
+  const bool derived = !b.classBase.empty();
+  const std::string base = derived ? b.classBase : "THL7MessageBase";
+  const auto ifaces = ClassInterfaces(b);
+  h << "\n";
+  WriteComments(h, b.doc, "");
+  h << "class " << b.cls << " : public " << base;
+  for (const auto& i : ifaces) h << ", public virtual " << i;
+  if (b.publish && !derived) h << ", public IPublished";
+  h << " {\n public:\n";
+  if (derived && b.rows.empty()) {
+    h << "  using " << base << "::" << base << ";\n};\n";
+    return;
+  }
+  h << "  explicit " << b.cls << "(THL7MessageSegment* RootSegment);\n";
+  for (const auto& r : b.rows) {
+    if (r.kind == "decl") {
+      h << "  " << DeclOf(b, r) << "\n";
+      continue;
+    }
+    if (!IsValueRow(r)) continue;
+    const std::string t = (r.kind == "child" || r.kind == "self") ? TypeOf(r) : "std::string";
+    h << "  " << t << " Get" << r.name << "()" << Ov(r) << ";\n"
+      << "  void Set" << r.name << "(const " << t << "& Value)" << Ov(r) << ";\n";
+  }
+  if (b.publish) {
+    h << "\n  static const TPropertyTable& PropertyTable();\n"
+      << "  const TPropertyTable* GetPropertyTable() const override { return &PropertyTable(); }\n";
+  }
+  h << "\n protected:\n";
+  for (const auto& r : b.rows) {
+    if (r.kind == "child") h << "  " << r.cls << "* F" << r.name << " = nullptr;\n";
+    if (r.kind == "ts") h << "  THL7TS* F" << r.name << " = nullptr;\n";
+    if (r.kind == "member") h << "  " << r.raw << "\n";
+  }
+  h << "};\n";
+}
+
+void WritePropertyTable(std::ostream& s, const Block& b) {
+  const std::string& C = b.cls;
+  s << "const TPropertyTable& " << C << "::PropertyTable() {\n"
+    << "  static const TPropertyTable t = TPropertyTableBuilder<" << C << ">()\n";
+  for (const auto& r : b.rows) {
+    if (!r.publish || !IsValueRow(r) || r.kind == "repeat") continue;
+    if (r.kind == "child" || r.kind == "self")
+      s << "      .Object(\"" << r.name << "\", [](" << C << "& o) { return o.Get" << r.name << "(); })\n";
+    else if (r.kind == "bool")
+      s << "      .Bool(\"" << r.name << "\", [](const " << C << "& o) { return const_cast<" << C << "&>(o).Get"
+        << r.name << "(); }, &" << C << "::Set" << r.name << ")\n";
+    else
+      s << "      .Str(\"" << r.name << "\", [](const " << C << "& o) { return const_cast<" << C << "&>(o).Get"
+        << r.name << "(); }, &" << C << "::Set" << r.name << ")\n";
+  }
+  s << "      .Build();\n  return t;\n}\n";
+}
+
+void WriteTypeClassSource(std::ostream& s, const Block& b) {
+  if (!b.classBase.empty() && b.rows.empty()) return;
+  const std::string& C = b.cls;
+  const std::string base = b.classBase.empty() ? "THL7MessageBase" : b.classBase;
   s << "\n// ---- " << C << "\n\n";
-  s << C << "::" << C << "(const Ref<IHL7Message>& Message) : " << c.base << "(Message) {\n";
-  for (const auto& e : c.entries) {
-    if (!HasMember(e)) continue;
-    s << "  F" << e.part << " = AddPart(new " << e.cls << "(this), 0);\n"
-      << "  F" << e.part << "->SetField(" << e.address << ");\n";
+  s << C << "::" << C << "(THL7MessageSegment* RootSegment) : " << base << "(RootSegment) {\n";
+  for (const auto& r : b.rows) {
+    if (r.kind == "child") s << "  F" << r.name << " = AddPart(new " << r.cls << "(RootSegment), " << r.address << ");\n";
+    if (r.kind == "ts") s << "  F" << r.name << " = AddPart(new THL7TS(RootSegment), " << r.address << ");\n";
   }
   s << "}\n";
-  for (const auto& e : c.entries) {
-    const std::string& P = e.part;
-    const std::string& n = e.address;
-    if (e.kind == "field") {
-      s << "std::string " << C << "::Get" << P << "() { return GetFieldValue(" << n << "); }\n"
-        << "void " << C << "::Set" << P << "(const std::string& Value) { SetFieldValue(" << n << ", Value); }\n";
-    } else if (e.kind == "ts") {
+  for (const auto& r : b.rows) {
+    const std::string& P = r.name;
+    if (r.kind == "str") {
+      s << "std::string " << C << "::Get" << P << "() { return GetPart(" << Address(r.address) << "); }\n"
+        << "void " << C << "::Set" << P << "(const std::string& Value) { SetPart(Value, " << Address(r.address)
+        << "); }\n";
+    } else if (r.kind == "ts") {
       s << "std::string " << C << "::Get" << P << "() { return F" << P << "->GetFormattedTime(); }\n"
         << "void " << C << "::Set" << P << "(const std::string& Value) { F" << P << "->SetFormattedTime(Value); }\n";
-    } else if (e.kind == "child") {
-      s << "Ref<" << e.iface << "> " << C << "::Get" << P << "() { return Ref<" << e.iface << ">(F" << P << "); }\n"
-        << "void " << C << "::Set" << P << "(const Ref<" << e.iface << ">& Value) { " << e.copy << "(Value, Get" << P
+    } else if (r.kind == "child" || r.kind == "self") {
+      const std::string target = r.kind == "child" ? "F" + P : "this";
+      s << TypeOf(r) << " " << C << "::Get" << P << "() { return " << TypeOf(r) << "(" << target << "); }\n"
+        << "void " << C << "::Set" << P << "(" << ParamOf(r) << ") { " << CopyOf(r.iface) << "(Value, Get" << P
         << "()); }\n";
-    } else if (e.kind == "repeat") {
+    }
+  }
+  if (b.publish) WritePropertyTable(s, b);
+}
+
+// ---- Segment classes
+
+void WriteSegmentClassHeader(std::ostream& h, const Block& b) {
+  h << "\n";
+  WriteComments(h, b.doc, "");
+  h << "class " << b.cls << " : public THL7MessageSegment, public virtual " << b.iface;
+  for (const auto& a : b.also) h << ", public virtual " << a;
+  if (b.publish) h << ", public IPublished";
+  h << " {\n public:\n  explicit " << b.cls << "(const Ref<IHL7Message>& Message);\n";
+  for (const auto& r : b.rows) {
+    const std::string& P = r.name;
+    const std::string o = Ov(r);
+    if (r.kind == "decl") {
+      h << "  " << r.raw << " override;\n";
+    } else if (r.kind == "method") {
+      h << "  " << r.raw << "\n";
+    } else if (r.kind == "member" || r.kind == "hook" || r.kind == "part") {
+      continue;
+    } else if (r.kind == "bool") {
+      h << "  bool Get" << P << "()" << o << ";\n  void Set" << P << "(bool Value)" << o << ";\n";
+    } else if (r.kind == "repeat") {
+      h << "  int Get" << P << "Count()" << o << ";\n"
+        << "  " << TypeOf(r) << " Get" << P << "(int Index)" << o << ";\n"
+        << "  void Set" << P << "(int Index, " << ParamOf(r) << ")" << o << ";\n";
+      if (r.list) h << "  Ref<" << ListOf(r.iface) << "> Get" << r.listName << "_List()" << o << ";\n";
+      if (r.add) h << "  void Add" << P << "(" << ParamOf(r) << ")" << o << ";\n";
+    } else {
+      const std::string t = r.kind == "child" ? TypeOf(r) : "std::string";
+      h << "  " << t << " Get" << P << "()" << o << ";\n"
+        << "  void Set" << P << "(const " << t << "& Value)" << o << ";\n";
+    }
+  }
+  if (!b.noassign) h << "  void HL7Assign(const Ref<IInterface>& Source) override;\n";
+  if (b.publish) {
+    h << "\n  static const TPropertyTable& PropertyTable();\n"
+      << "  const TPropertyTable* GetPropertyTable() const override { return &PropertyTable(); }\n";
+  }
+  h << "\n protected:\n";
+  for (const auto& r : b.rows) {
+    if (r.kind == "child" || r.kind == "part" || (r.kind == "repeat" && !r.iface.empty()))
+      h << "  " << r.cls << "* F" << r.name << " = nullptr;\n";
+    if (r.kind == "ts") h << "  THL7TS* F" << r.name << " = nullptr;\n";
+    if (r.kind == "member") h << "  " << r.raw << "\n";
+  }
+  h << "};\n";
+}
+
+void WriteSegmentClassSource(std::ostream& s, const Block& b) {
+  const std::string& C = b.cls;
+  s << "\n// ---- " << C << "\n\n";
+  s << C << "::" << C << "(const Ref<IHL7Message>& Message) : THL7MessageSegment(Message) {\n";
+  for (const auto& r : b.rows) {
+    std::string cls;
+    if (r.kind == "child" || r.kind == "part" || (r.kind == "repeat" && !r.iface.empty())) cls = r.cls;
+    if (r.kind == "ts") cls = "THL7TS";
+    if (cls.empty()) continue;
+    s << "  F" << r.name << " = AddPart(new " << cls << "(this), 0);\n"
+      << "  F" << r.name << "->SetField(" << r.address << ");\n";
+  }
+  s << "}\n";
+  for (const auto& r : b.rows) {
+    const std::string& P = r.name;
+    const std::string& n = r.address;
+    if (r.byhand) continue;
+    if (r.kind == "bool") {
+      s << "bool " << C << "::Get" << P << "() { return GetFieldBool(" << n << "); }\n"
+        << "void " << C << "::Set" << P << "(bool Value) { SetFieldBool(" << n << ", Value); }\n";
+    } else if (r.kind == "field") {
+      s << "std::string " << C << "::Get" << P << "() { return GetFieldValue(" << n << "); }\n"
+        << "void " << C << "::Set" << P << "(const std::string& Value) { SetFieldValue(" << n << ", Value); }\n";
+    } else if (r.kind == "ts") {
+      s << "std::string " << C << "::Get" << P << "() { return F" << P << "->GetFormattedTime(); }\n"
+        << "void " << C << "::Set" << P << "(const std::string& Value) { F" << P << "->SetFormattedTime(Value); }\n";
+    } else if (r.kind == "child") {
+      s << TypeOf(r) << " " << C << "::Get" << P << "() { return " << TypeOf(r) << "(F" << P << "); }\n"
+        << "void " << C << "::Set" << P << "(" << ParamOf(r) << ") { " << CopyOf(r.iface) << "(Value, Get" << P
+        << "()); }\n";
+    } else if (r.kind == "repeat" && r.iface.empty()) {
       s << "int " << C << "::Get" << P << "Count() { return RepeatCount(" << n << "); }\n"
         << "std::string " << C << "::Get" << P << "(int Index) { return GetRepeatValue(" << n << ", Index); }\n"
         << "void " << C << "::Set" << P << "(int Index, const std::string& Value) { SetRepeatValue(" << n
         << ", Index, Value); }\n";
-      if (e.add)
+      if (r.add)
         s << "void " << C << "::Add" << P << "(const std::string& Value) { SetRepeatValue(" << n << ", RepeatCount("
           << n << "), Value); }\n";
-    } else if (e.kind == "repchild") {
+      if (r.list)
+        s << "Ref<IHL7StringList> " << C << "::Get" << r.listName << "_List() { return MakeFieldStringList(this, " << n
+          << "); }\n";
+    } else if (r.kind == "repeat") {
       s << "int " << C << "::Get" << P << "Count() { return RepeatCount(" << n << "); }\n"
-        << "Ref<" << e.iface << "> " << C << "::Get" << P << "(int Index) {\n  F" << P
-        << "->SetRepetition(Index + 1);\n  return Ref<" << e.iface << ">(F" << P << ");\n}\n"
-        << "void " << C << "::Set" << P << "(int Index, const Ref<" << e.iface << ">& Value) { " << e.copy
+        << TypeOf(r) << " " << C << "::Get" << P << "(int Index) {\n  F" << P
+        << "->SetRepetition(Index + 1);\n  return " << TypeOf(r) << "(F" << P << ");\n}\n"
+        << "void " << C << "::Set" << P << "(int Index, " << ParamOf(r) << ") { " << CopyOf(r.iface)
         << "(Value, Get" << P << "(Index)); }\n";
-      if (e.add)
-        s << "void " << C << "::Add" << P << "(const Ref<" << e.iface << ">& Value) { " << e.copy << "(Value, Get" << P
+      if (r.add)
+        s << "void " << C << "::Add" << P << "(" << ParamOf(r) << ") { " << CopyOf(r.iface) << "(Value, Get" << P
           << "(RepeatCount(" << n << "))); }\n";
-    } else if (e.kind == "strlist") {
-      s << "Ref<IHL7StringList> " << C << "::Get" << P << "() { return MakeFieldStringList(this, " << n << "); }\n";
+      if (r.list)
+        s << "Ref<" << ListOf(r.iface) << "> " << C << "::Get" << r.listName << "_List() {\n  return MakeFieldList<TGeneric"
+          << ShortOf(r.iface) << "ListAdapter, " << r.iface << ">(this, " << n << ", F" << P
+          << (r.noswap ? ", false" : "") << ");\n}\n";
     }
   }
-  if (!c.assign.empty())
-    s << "void " << C << "::HL7Assign(const Ref<IInterface>& Source) { HL7AssignSegment<" << c.assign
-      << ">(Source, Ref<" << c.assign << ">(this)); }\n";
-  if (c.publish) {
-    s << "const TPropertyTable& " << C << "::PropertyTable() {\n"
-      << "  static const TPropertyTable t = TPropertyTableBuilder<" << C << ">()\n";
-    for (const auto& e : c.entries) {
-      if (!e.publish || e.kind == "decl" || e.kind == "member") continue;
-      if (e.kind == "child")
-        s << "      .Object(\"" << e.part << "\", [](" << C << "& o) { return o.Get" << e.part << "(); })\n";
-      else
-        s << "      .Str(\"" << e.part << "\", [](const " << C << "& o) { return const_cast<" << C << "&>(o).Get"
-          << e.part << "(); }, &" << C << "::Set" << e.part << ")\n";
-    }
-    s << "      .Build();\n  return t;\n}\n";
-  }
-  s << "namespace {\nconst bool registered" << C << " = (RegisterClass(\"" << C << "\", [] { return static_cast<TObject*>(new "
-    << C << "(Ref<IHL7Message>())); }), true);\n}  // namespace\n";
+  if (!b.noassign)
+    s << "void " << C << "::HL7Assign(const Ref<IInterface>& Source) { HL7AssignSegment<" << b.iface
+      << ">(Source, Ref<" << b.iface << ">(this)); }\n";
+  if (b.publish) WritePropertyTable(s, b);
+  s << "namespace {\nconst bool registered" << C << " = (RegisterClass(\"" << C
+    << "\", [] { return static_cast<TObject*>(new " << C << "(Ref<IHL7Message>())); }), true);\n}  // namespace\n";
 }
 
-void WriteSegments(std::ostream& h, std::ostream& s, const std::vector<Class>& classes, const std::string& table,
-                   const std::string& header) {
-  h << "// Generated by qv_hl7typegen from " << table << ": edit the table, not this file.\n"
-    << "#pragma once\n\n#include \"hl7/hl7_segments.h\"\n#include \"hl7types/hl7_type_classes.h\"\n\nnamespace qv {\n\n";
-  for (const auto& c : classes) h << "class " << c.name << ";\n";
-  for (const auto& c : classes) WriteSegmentHeader(h, c);
+void WriteClasses(std::ostream& h, std::ostream& s, const std::vector<Block>& blocks, const std::string& table,
+                  const std::string& header, bool segments) {
+  h << "// Generated by qv_hl7typegen from " << table << ": edit the table, not this file.\n#pragma once\n\n";
+  if (segments)
+    h << "#include \"hl7/hl7_segments.h\"\n#include \"hl7types/hl7_segment_support.h\"\n"
+      << "#include \"hl7types/hl7_type_classes.h\"\n";
+  else
+    h << "#include \"hl7types/hl7_datatype_support.h\"\n";
+  h << "\nnamespace qv {\n\n";
+  std::vector<const Block*> classes;
+  for (const auto& b : blocks)
+    if (b.what == Block::Class || b.hasClass) classes.push_back(&b);
+  for (const auto* b : classes) h << "class " << b->cls << ";\n";
+  if (!segments) h << "class THL7TS;\n";
+  for (const auto* b : classes) segments ? WriteSegmentClassHeader(h, *b) : WriteTypeClassHeader(h, *b);
   h << "\n}  // namespace qv\n";
   s << "// Generated by qv_hl7typegen from " << table << ": edit the table, not this file.\n"
-    << "#include \"" << header << "\"\n\n#include \"hl7/hl7_copy.h\"\n#include \"hl7types/hl7_list_adapters.h\"\n"
-    << "#include \"platform/class_registry.h\"\n\nnamespace qv {\n";
-  for (const auto& c : classes) WriteSegmentSource(s, c);
+    << "#include \"" << header << "\"\n\n#include \"hl7/hl7_copy.h\"\n";
+  if (segments) s << "#include \"hl7types/hl7_list_adapters.h\"\n#include \"platform/class_registry.h\"\n";
+  s << "\nnamespace qv {\n";
+  for (const auto* b : classes) segments ? WriteSegmentClassSource(s, *b) : WriteTypeClassSource(s, *b);
   s << "\n}  // namespace qv\n";
+}
+
+// Rewrites only on change, so dependants are not rebuilt for nothing.
+void Put(const std::string& path, const std::string& text) {
+  std::ifstream old(path, std::ios::binary);
+  std::stringstream was;
+  was << old.rdbuf();
+  if (old && was.str() == text) return;
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  if (!out) {
+    std::cerr << "cannot write " << path << "\n";
+    std::exit(1);
+  }
+}
+
+std::string BaseName(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
+
+void CheckKind(const std::vector<Block>& blocks, Block::Kind want, const std::string& table) {
+  for (const auto& b : blocks)
+    if (b.what != Block::Class && b.what != want) {
+      gFile = table;
+      Fail(b.line, want == Block::Type ? "a data-type table holds type and class blocks"
+                                       : "a segment table holds segment blocks");
+    }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::cerr << "usage: qv_hl7typegen <table> <out.h> <out.cpp>\n";
-    return 2;
+  const std::string mode = argc > 1 ? argv[1] : "";
+  if (mode == "core" && argc == 5) {
+    const std::string dt = argv[2], st = argv[3], dir = argv[4];
+    const auto types = Read(dt);
+    CheckKind(types, Block::Type, dt);
+    const auto segments = Read(st);
+    CheckKind(segments, Block::Segment, st);
+    const Index typeIndex = ByShort(types), segmentIndex = ByShort(segments);
+    std::ostringstream th, sh, ch, tc, sc;
+    WriteInterfaces(th, types, typeIndex, BaseName(dt),
+                    "//\n// The typed surface of the HL7 v2 data types: one interface per data type\n"
+                    "// and one list interface per repeating type. Text components hold the\n"
+                    "// unescaped value; an empty text means absent. The getter of a composite\n"
+                    "// component answers the live nested value; its setter copies the given\n"
+                    "// value in with the type's copy routine. List views are 0-based (item i is\n"
+                    "// repetition i + 1); asking for the item at index Count appends one.\n",
+                    "#include \"hl7/hl7_enums.h\"\n#include \"platform/interfaced.h\"\n");
+    WriteInterfaces(sh, segments, segmentIndex, BaseName(st),
+                    "//\n// The typed surface of the HL7 v2 segments: one interface per segment.\n"
+                    "// A repeating field has a count, an item at a 0-based index (repetition\n"
+                    "// index + 1), a setter that copies into that item, and maybe a list view\n"
+                    "// (suffix _List) and an Add. In MSH, FHS and BHS field numbers run one\n"
+                    "// less than the standard's. The trailing comments give the field number.\n",
+                    "#include \"hl7/hl7_datatypes.h\"\n");
+    WriteCopyHeader(ch, types, segments);
+    WriteCopies(tc, types, BaseName(dt));
+    WriteCopies(sc, segments, BaseName(st));
+    Put(dir + "/hl7_datatypes.h", th.str());
+    Put(dir + "/hl7_segments.h", sh.str());
+    Put(dir + "/hl7_copy.h", ch.str());
+    Put(dir + "/hl7_datatype_copies.cpp", tc.str());
+    Put(dir + "/hl7_segment_copies.cpp", sc.str());
+    return 0;
   }
-  const std::string table = argv[1], outH = argv[2], outCpp = argv[3];
-  const auto classes = Read(table);
-  const std::string tableName = table.substr(table.find_last_of('/') + 1);
-  const std::string headerName = "hl7types/" + outH.substr(outH.find_last_of('/') + 1);
-  std::ostringstream h, s;
-  const bool segments = !classes.empty() && classes.front().segment;
-  for (const auto& c : classes)
-    if (c.segment != segments) Fail(table, c.line, "a table holds either segment or data-type classes");
-  if (segments) {
-    WriteSegments(h, s, classes, tableName, headerName);
-  } else {
-    WriteHeader(h, classes, tableName);
-    WriteSource(s, classes, tableName, headerName);
+  if (mode == "classes" && argc == 5) {
+    const std::string table = argv[2], outH = argv[3], outCpp = argv[4];
+    const auto blocks = Read(table);
+    bool segments = false;
+    for (const auto& b : blocks)
+      if (b.what == Block::Segment) segments = true;
+    CheckKind(blocks, segments ? Block::Segment : Block::Type, table);
+    std::ostringstream h, s;
+    WriteClasses(h, s, blocks, BaseName(table), "hl7types/" + BaseName(outH), segments);
+    Put(outH, h.str());
+    Put(outCpp, s.str());
+    return 0;
   }
-  // Rewrite only on change, so dependants are not rebuilt for nothing.
-  auto put = [](const std::string& path, const std::string& text) {
-    std::ifstream old(path, std::ios::binary);
-    std::stringstream was;
-    was << old.rdbuf();
-    if (old && was.str() == text) return true;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    return static_cast<bool>(out);
-  };
-  if (!put(outH, h.str()) || !put(outCpp, s.str())) {
-    std::cerr << "cannot write the output\n";
-    return 1;
-  }
-  return 0;
+  std::cerr << "usage: qv_hl7typegen core <datatypes.table> <segments.table> <out-dir>\n"
+               "       qv_hl7typegen classes <table> <out.h> <out.cpp>\n";
+  return 2;
 }

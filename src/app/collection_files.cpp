@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "archetype/adl_xml.h"
+#include "archetype/data_item.h"
 #include "platform/text_case.h"
 #include "xml/xml_doc.h"
 
@@ -90,7 +91,9 @@ void LoadCollectionDocument(TXMLDoc& document, const std::string& fileName) {
     ::close(fd);
   }
   try {
-    // The parser reads the file in pieces: a huge file is never held whole.
+    // The parser reads the file in pieces: a huge file is never held whole;
+    // nesting beyond what a definition can hold stops it, naming the line.
+    document.MaxDepth = TDefinition::kMaxGroupDepth + 16;
     document.LoadFromFile(fileName);
   } catch (const std::exception& e) {
     // A fault at the end of the input (a cut-off file) carries no line of

@@ -11,6 +11,10 @@
 
 namespace qv {
 
+// An ADL string value: in double quotes, with '"' and '\\' escaped by a
+// backslash so that a strict reader takes the text back unchanged.
+std::string ADLQuoted(std::string_view text);
+
 class TADLStrings : public TObject {
  public:
   int Count() const { return static_cast<int>(items_.size()); }

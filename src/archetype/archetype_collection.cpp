@@ -1,5 +1,7 @@
 #include "archetype/archetype_collection.h"
 
+#include "archetype/data_item.h"
+
 #include <algorithm>
 
 #include "archetype/adl_xml.h"
@@ -81,18 +83,26 @@ void TArchetypeCollection::NameRoot(TXMLNode& root) {
   root.SetAttribute("xmlns:xsi", adlxml::kSchemaInstanceNamespace);
 }
 
-// A load that fails leaves the collection as it was: its archetypes and its
-// file name.
+namespace {
+// The reader stops a file nested past what the definition could hold (the
+// group limit plus the levels around and inside the groups), naming the line.
+constexpr int32_t kMaxElementDepth = TDefinition::kMaxGroupDepth + 16;
+}  // namespace
+
 void TArchetypeCollection::LoadFromFile(const std::string& fileName) {
   TXMLDoc document;
+  document.MaxDepth = kMaxElementDepth;
   document.LoadFromFile(fileName);
-  LoadFromDoc(document, fileName);
+  LoadFromDoc(document, {});
+  SetFileName(fileName);
 }
 
 void TArchetypeCollection::LoadFromString(const std::string& xmlText, const std::string& fileName) {
   TXMLDoc document;
+  document.MaxDepth = kMaxElementDepth;
   document.LoadFromString(xmlText);
   LoadFromDoc(document, fileName);
+  SetFileName(fileName);
 }
 
 void TArchetypeCollection::LoadFromDoc(TXMLDoc& document, const std::string& fileName) {
@@ -101,16 +111,19 @@ void TArchetypeCollection::LoadFromDoc(TXMLDoc& document, const std::string& fil
 }
 
 void TArchetypeCollection::LoadFromNode(TXMLNode& root) {
-  // Every archetype is read before any joins the list.
-  std::vector<std::pair<std::string, std::unique_ptr<TArchetype>>> loaded;
+  // Every archetype is read before any joins: a file that fails halfway
+  // leaves the collection as it was.
+  std::vector<std::unique_ptr<TArchetype>> loaded;
   for (TXMLNode* element : root.Children()->ElementList()) {
     if (element->Name() != "archetype") continue;
     auto archetype = std::make_unique<TArchetype>(this);
     archetype->LoadFromXML(*element);
-    std::string key = archetype->GetArchetypeID();
-    loaded.emplace_back(std::move(key), std::move(archetype));
+    loaded.push_back(std::move(archetype));
   }
-  for (auto& [key, archetype] : loaded) Append(std::move(key), std::move(archetype));
+  for (auto& archetype : loaded) {
+    std::string key = archetype->GetArchetypeID();
+    Append(std::move(key), std::move(archetype));
+  }
 }
 
 void TArchetypeCollection::SaveToNode(TXMLNode& root) {

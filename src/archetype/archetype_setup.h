@@ -1,5 +1,7 @@
 // The archetype switches of the configuration (section ARCHETYPE_SETUP).
-// The settings store installs a reader; until it does, every switch has its
+// The configuration library installs a reader over its archetype section
+// when it loads; a program without it reads the framework's global settings
+// (UseFrameworkArchetypeSetup), and without either every switch has its
 // default.
 #pragma once
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -270,6 +271,12 @@ class TNullArchetypedItem : public TDataElement {
   Ref<IOBX> obx_;
 };
 
+// A definition whose groups nest beyond TDefinition::kMaxGroupDepth.
+class EArchetypeTooDeep : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // The root of a definition tree. The tree shows the root group's items as
 // the definition's own children.
 class TDefinition : public TADLBase {
@@ -288,7 +295,11 @@ class TDefinition : public TADLBase {
   void ExchangeChildren(int i, int j) override { rootGroup_->ExchangeChildren(i, j); }
   std::string GetDisplayText() override { return "Definition"; }
   // The root group reads "definition" as a group element of its own.
+  // Groups nested deeper than kMaxGroupDepth are refused with
+  // EArchetypeTooDeep before anything is read: the tree's operations recurse
+  // once per level, and no real archetype comes near the limit.
   void LoadFromXML(TXMLNode& element) override;
+  static constexpr int kMaxGroupDepth = 256;
   void SaveToXML(TXMLNode& parent) override;
 
  private:

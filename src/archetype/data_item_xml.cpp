@@ -191,7 +191,33 @@ void TDataElement::SaveToXML(TXMLNode& parent) {
 
 // --- definition
 
-void TDefinition::LoadFromXML(TXMLNode& element) { rootGroup_->LoadFromXML(element); }
+namespace {
+
+// The depth of "DataGroup" nesting below element, measured without recursion;
+// stops at the first group beyond limit and names it.
+void CheckGroupDepth(TXMLNode& element, int limit) {
+  std::vector<std::pair<TXMLNode*, int>> pending{{&element, 0}};
+  while (!pending.empty()) {
+    auto [node, depth] = pending.back();
+    pending.pop_back();
+    for (TXMLNode* child : node->Children()->ElementList()) {
+      if (child->Name() != "DataGroup") continue;
+      if (depth + 1 > limit) {
+        const std::string id = child->GetAttribute("id");
+        throw EArchetypeTooDeep("Data groups are nested deeper than " + std::to_string(limit) + " levels" +
+                                (id.empty() ? std::string() : " at group \"" + id + "\""));
+      }
+      pending.emplace_back(child, depth + 1);
+    }
+  }
+}
+
+}  // namespace
+
+void TDefinition::LoadFromXML(TXMLNode& element) {
+  CheckGroupDepth(element, kMaxGroupDepth);
+  rootGroup_->LoadFromXML(element);
+}
 
 void TDefinition::SaveToXML(TXMLNode& parent) {
   TXMLNode& node = *parent.AddChild("definition");

@@ -121,6 +121,8 @@ class TDescription : public TADLBase {
   TCEValue* GetUniversalServiceID() const { return universalServiceID_.get(); }
   // 1 while 0.
   int GetVersion() const { return version_ == 0 ? 1 : version_; }
+  // The version as it was set, 0 included.
+  int GetStoredVersion() const { return version_; }
   void SetVersion(int v) { version_ = v; }
   const std::string& GetxslVersion() const { return xslVersion_; }
   void SetxslVersion(std::string v) { xslVersion_ = std::move(v); }

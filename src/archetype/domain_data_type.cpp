@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "archetype/adl_strings.h"
 #include "archetype/archetype.h"
 #include "archetype/ontology.h"
 #include "archetype/terminology_link.h"
@@ -61,7 +62,6 @@ std::string RealText(double value) {
   return std::string(buf, r.ptr);
 }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 [[noreturn]] void NewDisplayStyle() {
   Assert(false, "New type of DisplayStyle");
@@ -187,7 +187,7 @@ void TQuantityData::WriteADL(TStringBuffer& buffer, int indent) {
   const int n = indent;
   Line(buffer, n, "value matches {");
   Line(buffer, n + 1, "C_QUANTITY <");
-  Line(buffer, n + 2, "property = <" + Quoted(propertyType_) + ">");
+  Line(buffer, n + 2, "property = <" + ADLQuoted(propertyType_) + ">");
   Line(buffer, n + 2, "list = <");
   for (size_t k = 0; k < items_.size(); ++k) {
     const TQuantityItem& item = *items_[k];
@@ -197,8 +197,8 @@ void TQuantityData::WriteADL(TStringBuffer& buffer, int indent) {
       const size_t dash = r.find('-');
       range = dash == std::string::npos ? r + ".." : r.substr(0, dash) + ".." + r.substr(dash + 1);
     }
-    Line(buffer, n + 3, "[" + Quoted(std::to_string(k + 1)) + "] = <");
-    Line(buffer, n + 4, "units = <" + Quoted(item.GetUnits()) + ">");
+    Line(buffer, n + 3, "[" + ADLQuoted(std::to_string(k + 1)) + "] = <");
+    Line(buffer, n + 4, "units = <" + ADLQuoted(item.GetUnits()) + ">");
     Line(buffer, n + 4, "magnitude = <|" + range + "|>");
     Line(buffer, n + 3, ">");
   }

@@ -43,6 +43,76 @@ F Member(F TGelloServices::*member) {
 
 }  // namespace
 
+// The GELLO value operations of an object that is no GELLO value.
+namespace {
+[[noreturn]] void NotAGelloValue() { throw EIntfCastError(); }
+}  // namespace
+
+std::string IGelloValue::GetTypeName() { NotAGelloValue(); }
+std::string IGelloValue::AsJSON() { NotAGelloValue(); }
+std::string IGelloValue::AsString() { NotAGelloValue(); }
+Ref<IGelloType> IGelloValue::GetGelloType() { NotAGelloValue(); }
+int32_t IGelloValue::GetHashCode() { NotAGelloValue(); }
+void IGelloValue::ReadFromXML(TXMLNode*) { NotAGelloValue(); }
+Ref<IOCLAny> IGelloValue::GetPropertyValue(const Ref<IGelloProperty>&) { NotAGelloValue(); }
+void IGelloValue::ReservedOperation() {}
+void IGelloValue::SetFromString(const std::string&) { NotAGelloValue(); }
+void IGelloValue::SetGelloType(const Ref<IGelloType>&) { NotAGelloValue(); }
+void IGelloValue::SetPropertyValue(const Ref<IGelloProperty>&, const Ref<IOCLAny>&) { NotAGelloValue(); }
+void IGelloValue::WriteJSON(TJSONEncoder&, const std::string&) { NotAGelloValue(); }
+void IGelloValue::WriteToXML(TXMLNode*) { NotAGelloValue(); }
+
+TObject* IOCLAny::Self() { return dynamic_cast<TObject*>(this); }
+int32_t IOCLAny::Compare(const Ref<IOCLAny>&) { NotAGelloValue(); }
+Ref<IOCLBoolean> IOCLAny::Equals(const Ref<IOCLAny>&) { NotAGelloValue(); }
+Ref<IOCLAny> IOCLAny::InvokeMethod(const std::string&, const Ref<IGelloList>&) { NotAGelloValue(); }
+Ref<IOCLAny> IOCLAny::CallMethod(TGelloMethodCallback, const Ref<IGelloList>&) { NotAGelloValue(); }
+Ref<IOCLAny> IOCLAny::GenericAdd(const Ref<IOCLAny>&) { NotAGelloValue(); }
+Ref<IOCLAny> IOCLAny::GenericDivide(const Ref<IOCLAny>&) { NotAGelloValue(); }
+Ref<IOCLAny> IOCLAny::GenericMultiply(const Ref<IOCLAny>&) { NotAGelloValue(); }
+Ref<IOCLAny> IOCLAny::GenericNegate() { NotAGelloValue(); }
+Ref<IOCLAny> IOCLAny::GenericSqrt() { NotAGelloValue(); }
+Ref<IOCLAny> IOCLAny::GenericSubtract(const Ref<IOCLAny>&) { NotAGelloValue(); }
+Ref<IOCLObservation> IOCLAny::AsObservation() { NotAGelloValue(); }
+Ref<IOCLAny> IOCLAny::GetNamedProperty(const std::string&) { NotAGelloValue(); }
+Ref<IOCLBoolean> IOCLAny::GreaterThan(const Ref<IOCLAny>&) { NotAGelloValue(); }
+Ref<IOCLBoolean> IOCLAny::GreaterOrEqual(const Ref<IOCLAny>&) { NotAGelloValue(); }
+bool IOCLAny::HasInterface(const Ref<IGelloType>&) { NotAGelloValue(); }
+bool IOCLAny::IsTypeName(const std::string&) { NotAGelloValue(); }
+Ref<IOCLBoolean> IOCLAny::IsDefined() { NotAGelloValue(); }
+bool IOCLAny::SameHash(const Ref<IOCLAny>&) { NotAGelloValue(); }
+bool IOCLAny::IsNull() { return false; }
+bool IOCLAny::IsOfType(const Ref<IGelloType>&) { NotAGelloValue(); }
+bool IOCLAny::IsCollection() { NotAGelloValue(); }
+Ref<IOCLBoolean> IOCLAny::IsTypeOfName(const Ref<IOCLString>&) { NotAGelloValue(); }
+Ref<IOCLBoolean> IOCLAny::IsUndefined() { NotAGelloValue(); }
+void IOCLAny::AssignFrom(const Ref<IOCLAny>&) { NotAGelloValue(); }
+Ref<IOCLBoolean> IOCLAny::LessThan(const Ref<IOCLAny>&) { NotAGelloValue(); }
+Ref<IOCLBoolean> IOCLAny::LessOrEqual(const Ref<IOCLAny>&) { NotAGelloValue(); }
+Ref<IOCLBoolean> IOCLAny::NotEquals(const Ref<IOCLAny>&) { NotAGelloValue(); }
+
+TOCLBool IOCLBoolean::GetValue() { NotAGelloValue(); }
+Ref<IOCLBoolean> IOCLBoolean::And(const Ref<IOCLBoolean>&) { NotAGelloValue(); }
+Ref<IOCLBoolean> IOCLBoolean::Implies(const Ref<IOCLBoolean>&) { NotAGelloValue(); }
+Ref<IOCLBoolean> IOCLBoolean::Not() { NotAGelloValue(); }
+Ref<IOCLBoolean> IOCLBoolean::Or(const Ref<IOCLBoolean>&) { NotAGelloValue(); }
+Ref<IOCLBoolean> IOCLBoolean::Xor(const Ref<IOCLBoolean>&) { NotAGelloValue(); }
+void IOCLBoolean::SetBoolean(bool) { NotAGelloValue(); }
+void IOCLBoolean::SetValue(TOCLBool) { NotAGelloValue(); }
+Ref<IOCLString> IOCLBoolean::AsOCLString() { NotAGelloValue(); }
+
+void IOCLSequence::AppendAll(const Ref<IOCLCollection>&) { NotAGelloValue(); }
+void IOCLSequence::InsertAt(const Ref<IOCLAny>&, const Ref<IOCLInteger>&) { NotAGelloValue(); }
+void IOCLSequence::Prepend(const Ref<IOCLAny>&) { NotAGelloValue(); }
+void IOCLSequence::Append(const Ref<IOCLAny>& value) { AddElement(value); }
+void IOCLSequence::DeleteAt(const Ref<IOCLInteger>&) { NotAGelloValue(); }
+void IOCLSequence::DeleteFirst() { NotAGelloValue(); }
+void IOCLSequence::DeleteLast() { NotAGelloValue(); }
+void IOCLSequence::SetAt(const Ref<IOCLAny>&, const Ref<IOCLInteger>&) { NotAGelloValue(); }
+Ref<IOCLAny> IOCLSequence::At(const Ref<IOCLInteger>&) { NotAGelloValue(); }
+Ref<IOCLAny> IOCLSequence::First() { NotAGelloValue(); }
+Ref<IOCLAny> IOCLSequence::Last() { NotAGelloValue(); }
+
 void SetGelloServices(TGelloServices services) {
   std::lock_guard<std::mutex> g(g_lock);
   Services() = std::move(services);

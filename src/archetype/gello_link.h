@@ -5,6 +5,7 @@
 // plain sequence, and running a rule fails with a clear message.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,37 +14,138 @@
 
 namespace qv {
 
-enum class TOCLBool { oclUnknown, oclFalse, oclTrue };
+enum class TOCLBool : uint8_t { oclUnknown, oclFalse, oclTrue };
+
+class IGelloType;
+class IGelloProperty;
+class IGelloList;
+class IOCLAny;
+class IOCLBoolean;
+class IOCLString;
+class IOCLObservation;
+class TJSONEncoder;
+class TXMLNode;
+
+// What a GELLO method declaration calls: the receiver and the evaluated
+// arguments in, the result out.
+using TGelloMethodCallback = Ref<IOCLAny> (*)(const Ref<IOCLAny>& self, const Ref<IGelloList>& args);
+
+// The operations of every GELLO value, implemented by the GELLO value
+// classes. The defaults raise "unsupported interface in typecast": an object
+// that only passes through the archetype model is no GELLO value.
+class IGelloValue : public virtual IInterface {
+ public:
+  static constexpr TGUID IID{"{70986CB2-1D01-47D0-8DC4-BDEC0AEB2DA3}"};
+  virtual std::string GetTypeName();
+  virtual std::string AsJSON();
+  virtual std::string AsString();
+  virtual Ref<IGelloType> GetGelloType();
+  virtual int32_t GetHashCode();
+  virtual void ReadFromXML(TXMLNode* element);
+  virtual Ref<IOCLAny> GetPropertyValue(const Ref<IGelloProperty>& property);
+  virtual void ReservedOperation();
+  virtual void SetFromString(const std::string& text);
+  virtual void SetGelloType(const Ref<IGelloType>& type);
+  virtual void SetPropertyValue(const Ref<IGelloProperty>& property, const Ref<IOCLAny>& value);
+  virtual void WriteJSON(TJSONEncoder& encoder, const std::string& name);
+  virtual void WriteToXML(TXMLNode* element);
+};
 
 // Any GELLO value.
-class IOCLAny : public virtual IInterface {};
+class IOCLAny : public virtual IGelloValue {
+ public:
+  static constexpr TGUID IID{"{29926E97-AA7E-4212-A876-B9D54AE54706}"};
+  virtual TObject* Self();
+  virtual int32_t Compare(const Ref<IOCLAny>& other);
+  virtual Ref<IOCLBoolean> Equals(const Ref<IOCLAny>& other);
+  virtual Ref<IOCLAny> InvokeMethod(const std::string& name, const Ref<IGelloList>& args);
+  virtual Ref<IOCLAny> CallMethod(TGelloMethodCallback callback, const Ref<IGelloList>& args);
+  virtual Ref<IOCLAny> GenericAdd(const Ref<IOCLAny>& other);
+  virtual Ref<IOCLAny> GenericDivide(const Ref<IOCLAny>& other);
+  virtual Ref<IOCLAny> GenericMultiply(const Ref<IOCLAny>& other);
+  virtual Ref<IOCLAny> GenericNegate();
+  virtual Ref<IOCLAny> GenericSqrt();
+  virtual Ref<IOCLAny> GenericSubtract(const Ref<IOCLAny>& other);
+  virtual Ref<IOCLObservation> AsObservation();
+  virtual Ref<IOCLAny> GetNamedProperty(const std::string& name);
+  virtual Ref<IOCLBoolean> GreaterThan(const Ref<IOCLAny>& other);
+  virtual Ref<IOCLBoolean> GreaterOrEqual(const Ref<IOCLAny>& other);
+  virtual bool HasInterface(const Ref<IGelloType>& type);
+  virtual bool IsTypeName(const std::string& name);
+  virtual Ref<IOCLBoolean> IsDefined();
+  virtual bool SameHash(const Ref<IOCLAny>& other);
+  virtual bool IsNull();
+  virtual bool IsOfType(const Ref<IGelloType>& type);
+  virtual bool IsCollection();
+  virtual Ref<IOCLBoolean> IsTypeOfName(const Ref<IOCLString>& name);
+  virtual Ref<IOCLBoolean> IsUndefined();
+  virtual void AssignFrom(const Ref<IOCLAny>& other);
+  virtual Ref<IOCLBoolean> LessThan(const Ref<IOCLAny>& other);
+  virtual Ref<IOCLBoolean> LessOrEqual(const Ref<IOCLAny>& other);
+  virtual Ref<IOCLBoolean> NotEquals(const Ref<IOCLAny>& other);
+};
 
 // The three-valued GELLO Boolean.
 class IOCLBoolean : public virtual IOCLAny {
  public:
+  static constexpr TGUID IID{"{6D3CE4E9-C55A-4A66-94C1-36140D59AA76}"};
+  // False and True as they are; Unknown raises "unknown boolean result".
   virtual bool IsTrue() = 0;
+  virtual TOCLBool GetValue();
+  virtual Ref<IOCLBoolean> And(const Ref<IOCLBoolean>& other);
+  virtual Ref<IOCLBoolean> Implies(const Ref<IOCLBoolean>& other);
+  virtual Ref<IOCLBoolean> Not();
+  virtual Ref<IOCLBoolean> Or(const Ref<IOCLBoolean>& other);
+  virtual Ref<IOCLBoolean> Xor(const Ref<IOCLBoolean>& other);
+  virtual void SetBoolean(bool value);
+  virtual void SetValue(TOCLBool value);
+  virtual Ref<IOCLString> AsOCLString();
 };
 
 // A Boolean with the reason it was concluded (GELLO type AnnotatedBoolean).
 class IOCLAnnotatedBoolean : public virtual IOCLAny {
  public:
+  static constexpr TGUID IID{"{37DCBCD6-C9FB-4907-B88D-2CCF355467D9}"};
   virtual Ref<IOCLBoolean> GetValue() = 0;
   // The text of the Reason string.
   virtual std::string GetReasonText() = 0;
 };
 
 // An observation handed to a rule; the model only passes it through.
-class IOCLObservation : public virtual IOCLAny {};
+class IOCLObservation : public virtual IOCLAny {
+ public:
+  static constexpr TGUID IID{"{3E3E582D-8606-480B-966E-D125472DC8AD}"};
+};
 
 // The GELLO global "Model" a rule is evaluated against.
-class IOCLModel : public virtual IOCLAny {};
+class IOCLModel : public virtual IOCLAny {
+ public:
+  static constexpr TGUID IID{"{8D1C203E-4590-4788-B075-6AE1E2BDB2B2}"};
+};
 
-// A GELLO Sequence, the parameters of a run.
+class IOCLCollection;
+class IOCLInteger;
+
+// A GELLO Sequence, the parameters of a run. The GELLO Sequence class also
+// answers the collection interface of the GELLO values.
 class IOCLSequence : public virtual IOCLAny {
  public:
+  static constexpr TGUID IID{"{C379EB0E-3553-41B8-BDC3-EDACBED077F0}"};
   virtual void AddElement(const Ref<IOCLAny>& value) = 0;
   virtual int Count() = 0;
   virtual Ref<IOCLAny> Element(int index) = 0;
+  // The Sequence operations of GELLO (positions from 0).
+  virtual void AppendAll(const Ref<IOCLCollection>& other);
+  virtual void InsertAt(const Ref<IOCLAny>& value, const Ref<IOCLInteger>& index);
+  virtual void Prepend(const Ref<IOCLAny>& value);
+  virtual void Append(const Ref<IOCLAny>& value);
+  virtual void DeleteAt(const Ref<IOCLInteger>& index);
+  virtual void DeleteFirst();
+  virtual void DeleteLast();
+  virtual void SetAt(const Ref<IOCLAny>& value, const Ref<IOCLInteger>& index);
+  virtual Ref<IOCLAny> At(const Ref<IOCLInteger>& index);
+  virtual Ref<IOCLAny> First();
+  virtual Ref<IOCLAny> Last();
 };
 
 class IGelloParser : public virtual IInterface {

@@ -1,5 +1,6 @@
 #include "archetype/ontology.h"
 
+#include "archetype/adl_strings.h"
 #include "archetype/archetype.h"
 #include "archetype/terminology_link.h"
 #include "platform/sys_exceptions.h"
@@ -47,7 +48,6 @@ void Line(TStringBuffer& buffer, int tabs, std::string_view text) {
   buffer.Append("\r\n");
 }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 // Walks the cursor in the order given, grouped by a column: the group's
 // block opens before its first row and closes after its last.
@@ -64,7 +64,7 @@ void WriteGroupedADL(TMemTable& cursor, std::string_view order, std::string_view
         Line(buffer, a + 1, ">");
         Line(buffer, a, ">");
       }
-      Line(buffer, a, "[" + Quoted(value) + "] = <");
+      Line(buffer, a, "[" + ADLQuoted(value) + "] = <");
       Line(buffer, a + 1, "items = <");
       open = true;
       group = value;
@@ -317,11 +317,11 @@ bool TTermDefinitionManager::HasBinding(const std::string& code, const std::stri
 void TTermDefinitionManager::WriteDefinitionsADL(TStringBuffer& buffer, int a) {
   WriteGroupedADL(termLookup_, "Language_Code;atCode", "atCode;Language_Code", "Language_Code", buffer, a,
                   [&](TMemTable& row) {
-                    Line(buffer, a + 2, "[" + Quoted(row.AsString("atCode")) + "] = <");
-                    Line(buffer, a + 3, "text = <" + Quoted(row.AsString("Text")) + ">");
-                    Line(buffer, a + 3, "description = <" + Quoted(row.AsString("Description")) + ">");
+                    Line(buffer, a + 2, "[" + ADLQuoted(row.AsString("atCode")) + "] = <");
+                    Line(buffer, a + 3, "text = <" + ADLQuoted(row.AsString("Text")) + ">");
+                    Line(buffer, a + 3, "description = <" + ADLQuoted(row.AsString("Description")) + ">");
                     const std::string provenance = row.AsString("Provenance");
-                    if (!provenance.empty()) Line(buffer, a + 3, "provenance = <" + Quoted(provenance) + ">");
+                    if (!provenance.empty()) Line(buffer, a + 3, "provenance = <" + ADLQuoted(provenance) + ">");
                     Line(buffer, a + 2, ">");
                   });
 }
@@ -330,7 +330,7 @@ void TTermDefinitionManager::WriteBindingsADL(TStringBuffer& buffer, int a) {
   WriteGroupedADL(bindingLookup_, "Terminology;atCode", "atCode;Terminology", "Terminology", buffer, a,
                   [&](TMemTable& row) {
                     Line(buffer, a + 2,
-                         "[" + Quoted(row.AsString("atCode")) + "] = <[" + row.AsString("Terminology") +
+                         "[" + ADLQuoted(row.AsString("atCode")) + "] = <[" + row.AsString("Terminology") +
                              "::" + row.AsString("Code") + "]>");
                   });
 }

@@ -6,6 +6,7 @@
 #include <sys/sysinfo.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -14,6 +15,8 @@
 #include <filesystem>
 
 #include "platform/app_paths.h"
+#include "platform/published.h"
+#include "util/date_time.h"
 #include "util/exceptions.h"
 #include "util/utf8_text.h"
 
@@ -67,7 +70,44 @@ std::string Grouped(uint64_t v) {
 
 std::string ObjectText(const TObject* object, std::string_view text) {
   if (!object) return std::string(text);
+  if (auto* component = dynamic_cast<const IComponentName*>(object))
+    return object->ClassName() + "( " + component->GetComponentName() + " )." + std::string(text);
   return object->ClassName() + "." + std::string(text);
+}
+
+// The dump of one object's properties at an indent; objects already on the
+// way down are named but not entered again, so a cycle ends.
+void DumpProperties(const TObject& object, int level, std::vector<const TObject*>& path, std::string& out) {
+  const TPropertyTable* table = PropertiesOf(object);
+  if (!table) return;
+  path.push_back(&object);
+  const std::string indent(static_cast<size_t>(level) * 2, ' ');
+  for (const TPropertyInfo* p : table->All()) {
+    if (p->type == TPropType::ptObject) {
+      TObject* child = p->child ? p->child(const_cast<TObject&>(object)) : nullptr;
+      out += indent + p->name + "=";
+      if (!child) {
+        out += "nil\r\n";
+      } else if (auto* component = dynamic_cast<const IComponentName*>(child)) {
+        out += component->GetComponentName() + "\r\n";
+      } else {
+        out += "(" + child->ClassName() + ")\r\n";
+        if (std::find(path.begin(), path.end(), child) == path.end()) DumpProperties(*child, level + 1, path, out);
+      }
+      continue;
+    }
+    if (!p->get) continue;
+    const TPropValue value = p->get(object);
+    std::string text;
+    if (p->type == TPropType::ptString || p->type == TPropType::ptDialog) {
+      const std::string* s = std::get_if<std::string>(&value);
+      if (s && !s->empty()) text = "'" + *s + "'";
+    } else {
+      text = PropValueToText(*p, value);
+    }
+    out += indent + p->name + "=" + text + "\r\n";
+  }
+  path.pop_back();
 }
 
 std::string FolderOf(const std::string& path) {
@@ -141,6 +181,18 @@ void TebCodeSite::LogText(int32_t type, std::string_view text) {
   if (Enabled) BuildRecord(type, text, {}, {});
 }
 
+void TebCodeSite::LogFormatted(int32_t type, std::string_view format, const std::vector<TFormatArg>& args) {
+  if (!Enabled) return;
+  std::string text;
+  try {
+    text = FormatText(format, args);
+  } catch (const std::exception&) {
+    LogCurrentException();
+    return;
+  }
+  LogText(type, text);
+}
+
 void TebCodeSite::LogErrorText(std::string_view text) { LogText(csmError, text); }
 
 void TebCodeSite::LogCurrentException() {
@@ -179,6 +231,40 @@ void TebCodeSite::LogEnter(std::string_view text) { LogText(csmEnterMethod, text
 void TebCodeSite::LogEnterOf(const TObject* object, std::string_view text) { LogEnter(ObjectText(object, text)); }
 void TebCodeSite::LogExit(std::string_view text) { LogText(csmExitMethod, text); }
 void TebCodeSite::LogExitOf(const TObject* object, std::string_view text) { LogExit(ObjectText(object, text)); }
+
+void TebCodeSite::LogEnterFormatted(std::string_view text, std::string_view format,
+                                    const std::vector<TFormatArg>& args) {
+  if (!Enabled) return;
+  try {
+    LogEnter(std::string(text) + " - " + FormatText(format, args));
+  } catch (const EConvertError&) {
+    LogCurrentException();
+  }
+}
+
+void TebCodeSite::LogExitFormatted(std::string_view text, std::string_view format,
+                                   const std::vector<TFormatArg>& args) {
+  if (!Enabled) return;
+  try {
+    LogExit(std::string(text) + " - " + FormatText(format, args));
+  } catch (const EConvertError&) {
+    LogCurrentException();
+  }
+}
+
+std::string TebCodeSite::ObjectDump(const TObject& object) {
+  std::string out;
+  std::vector<const TObject*> path;
+  DumpProperties(object, 0, path, out);
+  return out;
+}
+
+void TebCodeSite::SendObject(std::string_view source, const TObject* object) {
+  if (!Enabled) return;
+  if (!object) return LogText(csmError, std::string(source) + ": Call to SendObject with nil object");
+  if (!PropertiesOf(*object)) return LogText(csmError, std::string(source) + ": Object has no RTTI");
+  BuildRecord(csmObject, source, object->ClassName(), ObjectDump(*object));
+}
 
 std::string TebCodeSite::MemoryStatusText() {
   // The heap figures are glibc's; what it has no figure for is 0.

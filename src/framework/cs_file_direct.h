@@ -15,7 +15,9 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "framework/format_text.h"
 #include "platform/interfaced.h"
 
 namespace qv {
@@ -56,6 +58,13 @@ inline constexpr size_t kReservedWidth = 42, kComputerWidth = 16, kNameWidth = 4
 inline constexpr size_t kFixedSize = 218;
 }  // namespace csl
 
+// What the log names as a component: an object with a name of its own.
+class IComponentName {
+ public:
+  virtual ~IComponentName() = default;
+  virtual std::string GetComponentName() const = 0;
+};
+
 class TebCodeSite : public TObject {
  public:
   TebCodeSite();
@@ -87,6 +96,9 @@ class TebCodeSite : public TObject {
   std::string MakeRecord(int32_t type, std::string_view message, std::string_view source, std::string_view data) const;
 
   void LogText(int32_t type, std::string_view text);
+  // The formatted text (FormatText); a pattern that does not fit its values
+  // logs that error instead.
+  void LogFormatted(int32_t type, std::string_view format, const std::vector<TFormatArg>& args);
   void LogErrorText(std::string_view text);
   // Type 2 with the description of the exception being handled.
   void LogCurrentException();
@@ -99,6 +111,15 @@ class TebCodeSite : public TObject {
   virtual void LogEnterOf(const TObject* object, std::string_view text);
   virtual void LogExit(std::string_view text);
   virtual void LogExitOf(const TObject* object, std::string_view text);
+  // text + " - " + the formatted text.
+  virtual void LogEnterFormatted(std::string_view text, std::string_view format, const std::vector<TFormatArg>& args);
+  virtual void LogExitFormatted(std::string_view text, std::string_view format, const std::vector<TFormatArg>& args);
+  // A type-4 record of the object's published properties, one line each
+  // ("Name='x'", nested objects one level deeper), source as the message and
+  // the class name as the source; no object or no properties give an error.
+  virtual void SendObject(std::string_view source, const TObject* object);
+  // The dump lines SendObject writes, each ended by CR LF.
+  static std::string ObjectDump(const TObject& object);
 
   // The memory lines of LogMemoryStatus, each ended by CR LF.
   static std::string MemoryStatusText();

@@ -22,6 +22,10 @@ class IHL7RegistrarLink : public virtual IInterface {
   // The namespace ID of the registrar's home facility; the log files are
   // named after it.
   virtual std::string GetHomeFacilityNamespaceID() { return "Unassigned"; }
+  // The home facility's universal ID and its type (the slow-query files
+  // carry them).
+  virtual std::string GetHomeFacilityUniversalID() { return {}; }
+  virtual std::string GetHomeFacilityUniversalIDType() { return {}; }
 };
 
 // The stand-in: no server login, and the running program's file name

@@ -300,9 +300,24 @@ class IebSharedStorage : public virtual IebStorage {
   virtual void ListSubSections(const std::string& prefix, std::vector<std::string>& names) = 0;
 };
 
+// Postcode, city and state look-ups on the messaging server (framework/post_code.h).
 class IPostCode : public virtual IInterface {
  public:
   static constexpr TGUID IID{"{1EAAD420-83EF-11D2-8F2C-444553540000}"};
+  virtual void GetPostCode(const std::string& country, const std::string& state, const std::string& city,
+                           std::string& postcode) = 0;
+  // True when the state is not empty.
+  virtual bool GetLocation(const std::string& country, const std::string& postalCode, std::string& state,
+                           std::vector<std::string>& cities) = 0;
+  // True when the second list is not empty.
+  virtual bool GetPostcodesForCity(const std::string& country, const std::string& city,
+                                   std::vector<std::string>& first, std::vector<std::string>& second) = 0;
+  // True when both city and state are not empty.
+  virtual bool GetCityStateForPostcode(const std::string& postcode, std::string& city, std::string& state) = 0;
+  virtual void Lock() = 0;
+  virtual void Unlock() = 0;
+  virtual void GetMatchingCities(const std::string& country, const std::string& state, const std::string& cityFilter,
+                                 std::vector<std::string>& cities) = 0;
 };
 
 }  // namespace qv

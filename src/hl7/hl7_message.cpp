@@ -285,6 +285,9 @@ std::string THL7_Message::GetText() {
   if (field_ == 0) return {};
   THL7Segment& seg = SegmentAt(segmentIndex_);
   if (!seg.fields) return {};
+  // The cursor numbers are published, so a binding or a script can make them
+  // negative: such a position does not exist and reads empty.
+  if (field_ < 0 || repetition_ < 0 || component_ < 0 || subComponent_ < 0) return {};
   THL7List& fields = *seg.fields;
   fields.SetItemIndex(field_ - 1);
   THL7ListItem* item = &fields.Items()[static_cast<size_t>(field_ - 1)];
@@ -325,6 +328,9 @@ void THL7_Message::SetText(std::string_view value) {
   if (segmentIndex_ == -1) return;
   THL7Segment& seg = SegmentAt(segmentIndex_);
   Assert(field_ >= 1);
+  // A negative position cannot be written: fail as the list would for that index.
+  for (int32_t number : {repetition_, component_, subComponent_})
+    if (number < 0) throw std::out_of_range(ListIndexError(number - 1));
   if (!seg.fields) seg.fields = std::make_unique<THL7List>(this, fieldSep_);
   THL7List& fields = *seg.fields;
   fields.SetItemIndex(field_ - 1);

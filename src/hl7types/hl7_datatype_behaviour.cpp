@@ -18,30 +18,6 @@ namespace qv {
 
 namespace {
 
-// Sets one of the message's options for the guard's life, then puts the
-// old value back, also when the read in between raises.
-class TOptionGuard {
- public:
-  using TGetter = bool (IHL7Message::*)() const;
-  using TSetter = void (IHL7Message::*)(bool);
-  TOptionGuard(Ref<IHL7Message> Message, TGetter Get, TSetter Set, bool Value)
-      : message_(std::move(Message)), set_(Set), old_(((*message_).*Get)()) {
-    ((*message_).*set_)(Value);
-  }
-  ~TOptionGuard() { ((*message_).*set_)(old_); }
-  TOptionGuard(const TOptionGuard&) = delete;
-  TOptionGuard& operator=(const TOptionGuard&) = delete;
-
- private:
-  Ref<IHL7Message> message_;
-  TSetter set_;
-  bool old_;
-};
-
-TOptionGuard WordWrap(THL7MessageBase& Object, bool On) {
-  return TOptionGuard(Object.HL7Message(), &IHL7Message::GetWordWrap, &IHL7Message::SetWordWrap, On);
-}
-
 const std::string kUPIN = "UPIN";
 const std::string kHICPatientLocation = "AUSHICPR";
 

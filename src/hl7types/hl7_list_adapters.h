@@ -9,25 +9,13 @@
 #include <string>
 
 #include "hl7/hl7_datatypes.h"
+#include "hl7/sortable_list.h"
 #include "hl7types/hl7_message_base.h"
 
 namespace qv {
 
-// A type-neutral view of a sortable list, for the general list sort. Items
-// travel as IInterface; Assign casts them back (a wrong type raises the
-// interface-cast error). Compare answers below 0 when item Index1 sorts
-// first. Item and Assign carry the suffix Intf, because the typed lists
-// already have an Item of the same arguments.
-class IHL7SortableList : public virtual IInterface {
- public:
-  static constexpr TGUID IID{"{76CDE6D6-F638-49C3-9730-9016F04A44BC}"};
-  virtual Ref<IInterface> ItemIntf(int Index) = 0;
-  virtual void AssignIntf(int Index, const Ref<IInterface>& Value) = 0;
-  virtual void Swap(int Index1, int Index2) = 0;
-  virtual void Delete(int Index) = 0;
-  virtual int Count() = 0;
-  virtual int Compare(int Index1, int Index2, bool Descending) = 0;
-};
+// The sortable view the general list sort works over (hl7/sortable_list.h).
+using IHL7SortableList = ISortableList;
 
 // Count, Item, Delete and Swap of every composite list.
 template <class I>
@@ -163,10 +151,12 @@ class TGenericStringListAdapter : public TebInterfacedObject, public IHL7StringL
 
 // The list a segment's property getter answers for repeating field n whose
 // one data-type object is Child.
+// Without Swap, the list refuses to exchange items.
 template <class Adapter, class I>
-Ref<Adapter> MakeFieldList(THL7MessageSegment* Segment, int32_t Field, THL7MessageBase* Child) {
-  return MakeRef<Adapter>(Ref<IInterface>(static_cast<IHL7SegmentObject*>(Segment)),
-                          Segment->template CompositeList<I>(Field, Child));
+Ref<Adapter> MakeFieldList(THL7MessageSegment* Segment, int32_t Field, THL7MessageBase* Child, bool Swap = true) {
+  THL7ListCallbacks<I> callbacks = Segment->template CompositeList<I>(Field, Child);
+  if (!Swap) callbacks.SwapItems = nullptr;
+  return MakeRef<Adapter>(Ref<IInterface>(static_cast<IHL7SegmentObject*>(Segment)), std::move(callbacks));
 }
 Ref<IHL7StringList> MakeFieldStringList(THL7MessageSegment* Segment, int32_t Field);
 

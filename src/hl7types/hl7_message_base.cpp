@@ -1,5 +1,9 @@
 #include "hl7types/hl7_message_base.h"
 
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+
 #include <stdexcept>
 
 #include "util/exceptions.h"
@@ -224,6 +228,20 @@ int32_t THL7MessageSegment::RepeatCount(int32_t Field) {
   SetField(Field);
   return GetRepetitionCount();
 }
+
+bool THL7MessageSegment::GetFieldBool(int32_t Field) {
+  const std::string text = GetFieldValue(Field);
+  if (text.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  const long long n = std::strtoll(text.c_str(), &end, 10);
+  if (errno == 0 && end && *end == '\0') return n != 0;
+  std::string lower;
+  for (char c : text) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower == "true";
+}
+
+void THL7MessageSegment::SetFieldBool(int32_t Field, bool Value) { SetFieldValue(Field, Value ? "-1" : "0"); }
 
 THL7StringListCallbacks THL7MessageSegment::StringList(int32_t Field) {
   THL7StringListCallbacks c;

@@ -169,6 +169,10 @@ class THL7MessageSegment : public THL7MessageBase, public virtual IHL7SegmentObj
   std::string GetRepeatValue(int32_t Field, int32_t Index);
   void SetRepeatValue(int32_t Field, int32_t Index, const std::string& Text);
   int32_t RepeatCount(int32_t Field);
+  // A Boolean kept as text: "-1" for true, "0" for false; read as a number
+  // (non-zero is true) or as "true"/"false" in any case, anything else false.
+  bool GetFieldBool(int32_t Field);
+  void SetFieldBool(int32_t Field, bool Value);
 
   // The callbacks a list adapter over field n works with; Child is the
   // field's one data-type object, re-aimed at each requested repetition.

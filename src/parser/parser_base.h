@@ -45,7 +45,7 @@ class EParserAssertion : public EAssertionFailed {
   EParserAssertion() : EAssertionFailed("Assertion failure") {}
 };
 
-class TParserBase : public TebInterfacedObject, public IParser {
+class TParserBase : public TebInterfacedObject, public virtual IParser {
  public:
   // Loads both tables from "BIN" resources; their errors propagate.
   TParserBase(const std::string& scannerResource, const std::string& parserClass,

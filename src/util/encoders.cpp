@@ -5,6 +5,7 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <openssl/evp.h>
+#include <openssl/rand.h>
 #include <sys/socket.h>
 
 #include <array>
@@ -173,6 +174,17 @@ std::string ResolveHost(const std::string& HostName) {
   const auto* Addr = reinterpret_cast<const sockaddr_in*>(Found->ai_addr);
   if (!inet_ntop(AF_INET, &Addr->sin_addr, Buf, sizeof Buf)) throw std::runtime_error("Cannot format address");
   return Buf;
+}
+
+std::string NewGuidText() {
+  unsigned char b[16];
+  if (RAND_bytes(b, sizeof b) != 1) throw std::runtime_error("No random bytes for a new GUID");
+  b[6] = static_cast<unsigned char>((b[6] & 0x0F) | 0x40);
+  b[8] = static_cast<unsigned char>((b[8] & 0x3F) | 0x80);
+  char text[40];
+  std::snprintf(text, sizeof text, "{%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X}", b[0], b[1],
+                b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
+  return text;
 }
 
 }  // namespace qv

@@ -37,4 +37,8 @@ bool IsValidEmailAddress(std::string_view S);
 // resolved.
 std::string ResolveHost(const std::string& HostName);
 
+// A new random (version 4) GUID, "{XXXXXXXX-XXXX-4XXX-YXXX-XXXXXXXXXXXX}" in
+// upper case, from OpenSSL's random bytes.
+std::string NewGuidText();
+
 }  // namespace qv

@@ -45,6 +45,10 @@ class TXMLDoc : public TXMLObj {
   // The text between "<!DOCTYPE" and ">", as read (leading blank included).
   std::string DocType;
   bool UTF8 = false;
+  // Loading fails ("... msg: Elements nested deeper than N levels", with
+  // the line of the start tag) beyond this depth; 0 reads any depth. For
+  // readers whose own model recurses per level.
+  int32_t MaxDepth = 0;
 
  private:
   void Load(SSLexConsumer& Consumer);

@@ -121,6 +121,12 @@ TXMLNode* TXMLNodeList::Add(std::unique_ptr<TXMLNode> Node) {
   return N;
 }
 
+void TXMLNodeList::ExtractAll(std::vector<std::unique_ptr<TXMLNode>>& Into) {
+  Elements.clear();
+  for (auto& N : Nodes) Into.push_back(std::move(N));
+  Nodes.clear();
+}
+
 void TXMLNodeList::Clear() {
   Elements.clear();
   Nodes.clear();
@@ -208,23 +214,56 @@ TXMLNode::TXMLNode(std::string AName, std::unique_ptr<TXMLAttributeList> Attribu
       NameValue(std::move(AName)),
       ChildList(Children ? std::move(Children) : std::make_unique<TXMLNodeList>()) {}
 
+TXMLNode::~TXMLNode() {
+  if (!ChildList || ChildList->Count() == 0) return;
+  // Each node is emptied before it dies, so no destructor ever recurses.
+  std::vector<std::unique_ptr<TXMLNode>> Pending;
+  ChildList->ExtractAll(Pending);
+  while (!Pending.empty()) {
+    std::unique_ptr<TXMLNode> N = std::move(Pending.back());
+    Pending.pop_back();
+    if (N->ChildList) N->ChildList->ExtractAll(Pending);
+  }
+}
+
 TXMLNodeList& TXMLNode::Kids() const {
   Assert(ChildList != nullptr, "Children not supported on text nodes");
   return *ChildList;
 }
 
 void TXMLNode::WriteTo(TXMLWriter& Writer) {
-  Writer.WriteChar('<');
-  Writer.WriteString(NameValue);
-  if (AttributeList) AttributeList->WriteTo(Writer);
-  if (ChildList && ChildList->HasContent()) {
-    Writer.WriteChar('>');
-    ChildList->WriteTo(Writer);
+  // Plain elements below are written by this loop, one stack entry per open
+  // element; any other node class writes itself.
+  struct TOpen {
+    TXMLNode* Node;
+    size_t Next;
+  };
+  std::vector<TOpen> Open;
+  auto Start = [&Writer, &Open](TXMLNode* N) {
+    Writer.WriteChar('<');
+    Writer.WriteString(N->NameValue);
+    if (N->AttributeList) N->AttributeList->WriteTo(Writer);
+    if (N->ChildList && N->ChildList->HasContent()) {
+      Writer.WriteChar('>');
+      Open.push_back({N, 0});
+    } else {
+      Writer.WriteString(" />");
+    }
+  };
+  Start(this);
+  while (!Open.empty()) {
+    TOpen& Top = Open.back();
+    const TXMLNodeList& Kids = *Top.Node->ChildList;
+    if (Top.Next < Kids.Nodes.size()) {
+      TXMLNode* N = Kids.Nodes[Top.Next++].get();
+      if (IsElement(*N)) Start(N);  // may grow Open: Top is not used after this
+      else N->WriteTo(Writer);
+      continue;
+    }
     Writer.WriteString("</");
-    Writer.WriteString(NameValue);
+    Writer.WriteString(Top.Node->NameValue);
     Writer.WriteChar('>');
-  } else {
-    Writer.WriteString(" />");
+    Open.pop_back();
   }
 }
 
@@ -329,13 +368,37 @@ TXMLNode* TXMLNode::FindChild(std::string_view AName) const {
   return nullptr;
 }
 
-TXMLNode* TXMLNode::FindDescendant(std::string_view AName) const {
-  if (!ChildList) return nullptr;
-  for (TXMLNode* N : ChildList->ElementList()) {
-    if (N->NameValue == AName) return N;
-    if (TXMLNode* D = N->FindDescendant(AName)) return D;
+// Visits the elements below Top in document order, without recursion, until
+// Visit answers true.
+template <typename F>
+bool TXMLNode::WalkElements(const TXMLNode& Top, F&& Visit) {
+  if (!Top.ChildList) return false;
+  struct TLevel {
+    const std::vector<TXMLNode*>* List;
+    size_t Next;
+  };
+  std::vector<TLevel> Stack{{&Top.ChildList->ElementList(), 0}};
+  while (!Stack.empty()) {
+    TLevel& L = Stack.back();
+    if (L.Next == L.List->size()) {
+      Stack.pop_back();
+      continue;
+    }
+    TXMLNode* N = (*L.List)[L.Next++];
+    if (Visit(N)) return true;
+    if (N->ChildList && N->ChildList->ElementCount() > 0) Stack.push_back({&N->ChildList->ElementList(), 0});
   }
-  return nullptr;
+  return false;
+}
+
+TXMLNode* TXMLNode::FindDescendant(std::string_view AName) const {
+  TXMLNode* Found = nullptr;
+  WalkElements(*this, [&](TXMLNode* N) {
+    if (N->NameValue != AName) return false;
+    Found = N;
+    return true;
+  });
+  return Found;
 }
 
 TXMLNode* TXMLNode::FindChildByAttribute(std::string_view ElementName, std::string_view AttrName,
@@ -347,30 +410,42 @@ TXMLNode* TXMLNode::FindChildByAttribute(std::string_view ElementName, std::stri
 }
 
 bool TXMLNode::FindByID(std::string_view Id, TXMLNode*& Node) {
-  if (HasAttribute("id") && GetAttribute("id") == Id) {
+  auto Matches = [Id](const TXMLNode* N) { return N->HasAttribute("id") && N->GetAttribute("id") == Id; };
+  if (Matches(this)) {
     Node = this;
     return true;
   }
-  if (ChildList)
-    for (TXMLNode* N : ChildList->ElementList())
-      if (N->FindByID(Id, Node)) return true;
-  return false;
+  return WalkElements(*this, [&](TXMLNode* N) {
+    if (!Matches(N)) return false;
+    Node = N;
+    return true;
+  });
 }
 
 void TXMLNode::GetElementsByName(std::string_view AName, TXMLNodes& List, bool Recursive) const {
   if (!ChildList) return;
-  for (TXMLNode* N : ChildList->ElementList()) {
-    if (N->NameValue == AName) List.push_back(N);
-    if (Recursive) N->GetElementsByName(AName, List, true);
+  if (!Recursive) {
+    for (TXMLNode* N : ChildList->ElementList())
+      if (N->NameValue == AName) List.push_back(N);
+    return;
   }
+  WalkElements(*this, [&](TXMLNode* N) {
+    if (N->NameValue == AName) List.push_back(N);
+    return false;
+  });
 }
 
 void TXMLNode::GetElementsWithAttribute(std::string_view AttrName, TXMLNodes& List, bool Recursive) const {
   if (!ChildList) return;
-  for (TXMLNode* N : ChildList->ElementList()) {
-    if (N->HasAttribute(AttrName)) List.push_back(N);
-    if (Recursive) N->GetElementsWithAttribute(AttrName, List, true);
+  if (!Recursive) {
+    for (TXMLNode* N : ChildList->ElementList())
+      if (N->HasAttribute(AttrName)) List.push_back(N);
+    return;
   }
+  WalkElements(*this, [&](TXMLNode* N) {
+    if (N->HasAttribute(AttrName)) List.push_back(N);
+    return false;
+  });
 }
 
 int32_t TXMLNode::NodeCount() const { return ChildList ? ChildList->Count() : 0; }
@@ -383,8 +458,18 @@ void TXMLNode::SetChildren(std::unique_ptr<TXMLNodeList> List) { ChildList = std
 
 std::unique_ptr<TXMLNode> TXMLNode::Clone(bool Deep) {
   auto C = std::make_unique<TXMLNode>(NameValue, GetText());
-  if (Deep && ChildList)
-    for (TXMLNode* N : ChildList->ElementList()) C->AppendNode(N->Clone(true));
+  if (!Deep) return C;
+  // Pairs of an original and its copy whose elements are still to be copied.
+  std::vector<std::pair<TXMLNode*, TXMLNode*>> Pending{{this, C.get()}};
+  while (!Pending.empty()) {
+    auto [From, To] = Pending.back();
+    Pending.pop_back();
+    if (!From->ChildList) continue;
+    for (TXMLNode* N : From->ChildList->ElementList()) {
+      TXMLNode* Copy = To->AppendNode(std::make_unique<TXMLNode>(N->NameValue, N->GetText()));
+      Pending.emplace_back(N, Copy);
+    }
+  }
   return C;
 }
 

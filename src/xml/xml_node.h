@@ -82,6 +82,8 @@ class TXMLNodeList : public TXMLObj {
   void SetNode(int32_t Index, std::unique_ptr<TXMLNode> Node);
   // Removes the member at Index and hands it over.
   std::unique_ptr<TXMLNode> Extract(int32_t Index);
+  // Moves every member to the end of Into, leaving the list empty.
+  void ExtractAll(std::vector<std::unique_ptr<TXMLNode>>& Into);
   // The last text node (not a comment), or null.
   TXMLTextNode* FindTextNode() const;
   // The same, appending a new one when there is none.
@@ -90,6 +92,7 @@ class TXMLNodeList : public TXMLObj {
   const std::vector<TXMLNode*>& ElementList() const { return Elements; }
 
  private:
+  friend class TXMLNode;  // its writer walks Nodes
   void Rebuild();
   std::vector<std::unique_ptr<TXMLNode>> Nodes;
   std::vector<TXMLNode*> Elements;
@@ -103,6 +106,10 @@ class TXMLNode : public TXMLObj {
   explicit TXMLNode(std::string AName = "", std::string_view Text = "");
   // Takes the lists as they are; a null one is made empty.
   TXMLNode(std::string AName, std::unique_ptr<TXMLAttributeList> Attributes, std::unique_ptr<TXMLNodeList> Children);
+  // Frees the subtree without recursion: a hostile file can nest far deeper
+  // than the stack holds frames. Writing, cloning and the searches below
+  // walk the tree the same way.
+  ~TXMLNode() override;
 
   void WriteTo(TXMLWriter& Writer) override;
 
@@ -184,6 +191,8 @@ class TXMLNode : public TXMLObj {
   // or a new one with Create), a text node itself.
   virtual TXMLTextNode* ValueNode(bool Create);
   TXMLTextNode* RequireValue();
+  template <typename F>
+  static bool WalkElements(const TXMLNode& Top, F&& Visit);
   TXMLNodeList& Kids() const;
 
   std::unique_ptr<TXMLAttributeList> AttributeList;

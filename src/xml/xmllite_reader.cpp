@@ -64,6 +64,7 @@ SSYaccStackElementRef xmlliteYaccClass::Reduce(int32_t production, int32_t) {
     case 2:
     case 3:
     case 4: {
+      if (production != 3) --Depth;
       TMyStackElement* Start = Item(0);
       if (production != 3) {
         // An end tag must close the element it ends.
@@ -83,6 +84,15 @@ SSYaccStackElementRef xmlliteYaccClass::Reduce(int32_t production, int32_t) {
     }
     case 5:
     case 6:
+      // A start tag opens a level, which the element's end tag closes (2,
+      // 4); an empty element only stands on the next one.
+      if (MaxDepth > 0 && Depth + 1 > MaxDepth) {
+        ErrorLine = Item(0)->Lexeme()->Line();
+        ErrorOffset = Item(0)->Lexeme()->Offset();
+        ErrorText = Item(1)->Text;
+        throw std::runtime_error("Elements nested deeper than " + std::to_string(MaxDepth) + " levels");
+      }
+      if (production == 5) ++Depth;
       E->Text = std::move(Item(1)->Text);
       E->AttributeList = std::move(Item(2)->AttributeList);
       break;
@@ -169,6 +179,7 @@ void LoadXMLLite(TXMLDoc& Doc, SSLexConsumer& Consumer) {
   xmlliteLexClass Lex(&Consumer, T.Lex.get());
   xmlliteYaccClass Yacc(&Lex, T.Yacc.get());
   Yacc.Doc = &Doc;
+  Yacc.MaxDepth = Doc.MaxDepth;
   try {
     if (Yacc.Parse()) throw std::runtime_error("Parse error in expression");
   } catch (const std::exception& E) {

@@ -44,6 +44,9 @@ class xmlliteYaccClass : public SSYacc {
   SSYaccStackElementRef Reduce(int32_t production, int32_t length) override;
 
   TXMLDoc* Doc = nullptr;
+  // Open elements, and the most allowed (0: no limit).
+  int32_t Depth = 0;
+  int32_t MaxDepth = 0;
   // The lexeme last reported as an error.
   int32_t ErrorLine = 0;
   int32_t ErrorOffset = 0;

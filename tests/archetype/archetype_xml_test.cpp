@@ -580,6 +580,59 @@ TEST(ArchetypeCollectionXml, BadTextFailsAndKeepsWhatWasLoaded) {
   EXPECT_EQ(c->GetCount(), 2);
 }
 
+// A hostile file nests groups far deeper than any archetype: the load fails
+// with a clear message and the collection, file name included, stays as it was.
+TEST(ArchetypeCollectionXml, DeeplyNestedGroupsAreRefusedAndKeepWhatWasLoaded) {
+  auto nested = [](int depth) {
+    std::string groups;
+    for (int i = 0; i < depth; ++i) groups += "<DataGroup>";
+    for (int i = 0; i < depth; ++i) groups += "</DataGroup>";
+    return WithDefinition(groups);
+  };
+  Ref<IArchetypeCollection> c = LoadFile(kFixture);
+  const std::string before = c->GetXML();
+  try {
+    c->LoadFromString(nested(TDefinition::kMaxGroupDepth + 1), "deep.xml");
+    ADD_FAILURE() << "loaded";
+  } catch (const EArchetypeTooDeep& e) {
+    EXPECT_EQ(std::string(e.what()), "Data groups are nested deeper than 256 levels");
+  }
+  EXPECT_EQ(c->GetCount(), 2);
+  EXPECT_EQ(c->GetFileName(), kFixture.string());
+  EXPECT_EQ(c->GetXML(), before);
+  // 80,000 levels (1.8 MB) through a file: the reader stops at the first
+  // element too deep and names its line.
+  const fs::path file = fs::path(testing::TempDir()) / "qv_deep_groups.xml";
+  std::string text = nested(80000);
+  text.replace(text.find("<DataGroup>") + 256 * 11, 11, "<DataGroup id=\"at0.257\">");
+  std::ofstream(file, std::ios::binary) << text;
+  try {
+    c->LoadFromFile(file.string());
+    ADD_FAILURE() << "loaded";
+  } catch (const std::runtime_error& e) {
+    const std::string what = e.what();
+    EXPECT_EQ(what.rfind("XML error at line: ", 0), 0u) << what;
+    EXPECT_NE(what.find("msg: Elements nested deeper than 272 levels"), std::string::npos) << what;
+  }
+  fs::remove(file);
+  EXPECT_EQ(c->GetFileName(), kFixture.string());
+  EXPECT_EQ(c->GetXML(), before);
+  // A document read without a depth limit (as the editor reads its files)
+  // is refused by the definition, which names the group.
+  TXMLDoc deep;
+  deep.LoadFromString(text);
+  try {
+    c->LoadFromDoc(deep, "deep.xml");
+    ADD_FAILURE() << "loaded";
+  } catch (const EArchetypeTooDeep& e) {
+    EXPECT_EQ(std::string(e.what()), "Data groups are nested deeper than 256 levels at group \"at0.257\"");
+  }
+  EXPECT_EQ(c->GetFileName(), kFixture.string());
+  EXPECT_EQ(c->GetXML(), before);
+  // At the limit the groups load.
+  EXPECT_EQ(LoadText(nested(TDefinition::kMaxGroupDepth))->GetCount(), 1);
+}
+
 TEST(ArchetypeCollectionXml, RootNameIsNotRequiredAndOtherChildrenAreIgnored) {
   Ref<IArchetypeCollection> c = LoadText(
       "<?xml version=\"1.0\"?>\n<anything><note /><archetype><concept><identifier>a.v1</identifier></concept>"

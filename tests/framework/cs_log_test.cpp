@@ -14,6 +14,7 @@
 #include "framework/framework.h"
 #include "framework/hl7_registrar_link.h"
 #include "framework/ini_store.h"
+#include "platform/published.h"
 #include "log_records.h"
 #include "settings_test_support.h"
 
@@ -132,6 +133,97 @@ TEST(CslRecord, SendersFormatTheirMessages) {
   for (const char* line : {"Heap Status=\r\n", "Total Allocated=", "\r\n=\r\nGlobal Memory Status=\r\n", "Memory Load=",
                            "Avail Virtual Memory="})
     EXPECT_NE(memory.find(line), std::string::npos) << line;
+}
+
+class TLoggedComponent : public TObject, public IComponentName {
+ public:
+  std::string ClassName() const override { return "TLoggedComponent"; }
+  std::string GetComponentName() const override { return "Timer1"; }
+};
+
+// An object with a property of every kind, a nested object, a component
+// and itself: the dump must end.
+class TDumped : public TObject, public IPublished {
+ public:
+  std::string ClassName() const override { return "TDumped"; }
+  std::string name = "Demo";
+  std::string empty;
+  int64_t count = -3;
+  double ratio = 2.5;
+  bool on = true;
+  int64_t kind = 1;
+  TDumped* nested = nullptr;
+  TLoggedComponent component;
+
+  const TPropertyTable* GetPropertyTable() const override {
+    static const TPropertyTable t = TPropertyTableBuilder<TDumped>()
+                                        .Str("Name", [](const TDumped& d) { return d.name; })
+                                        .Str("Hint", [](const TDumped& d) { return d.empty; })
+                                        .Int("Count", [](const TDumped& d) { return d.count; })
+                                        .Float("Ratio", [](const TDumped& d) { return d.ratio; })
+                                        .Bool("Active", [](const TDumped& d) { return d.on; })
+                                        .Enum("Kind", {"kNone", "kSome"}, [](const TDumped& d) { return d.kind; })
+                                        .Object("Nested", [](TDumped& d) { return d.nested; })
+                                        .Object("Owner", [](TDumped& d) { return &d.component; })
+                                        .Build();
+    return &t;
+  }
+};
+
+TEST(CslRecord, FormattedAndComponentEntries) {
+  TCapturingSite site;
+  TLoggedComponent component;
+  site.LogEnterOf(&component, "Run");
+  site.LogExitOf(&component, "Run");
+  site.LogFormatted(25, "%s has %d items (%.1f%%)", {"Queue", 12, 37.5});
+  site.LogEnterFormatted("Open", "%s:%4d", {"host", 80});
+  site.LogExitFormatted("Open", "%x", {255});
+  site.LogFormatted(25, "%d", {"not a number"});
+  site.LogEnterFormatted("Open", "%s %s", {"one"});
+  std::vector<std::pair<uint32_t, std::string>> got;
+  for (const auto& bytes : site.records) {
+    auto r = test::ParseCsl(bytes).at(0);
+    got.emplace_back(r.type, r.message);
+  }
+  const std::string badD = "EConvertError: Format '%d' invalid or incompatible with argument";
+  const std::string badS = "EConvertError: Format '%s %s' invalid or incompatible with argument";
+  EXPECT_EQ(got, (std::vector<std::pair<uint32_t, std::string>>{{9, "TLoggedComponent( Timer1 ).Run"},
+                                                                 {10, "TLoggedComponent( Timer1 ).Run"},
+                                                                 {25, "Queue has 12 items (37.5%)"},
+                                                                 {9, "Open - host:  80"},
+                                                                 {10, "Open - FF"},
+                                                                 {2, badD},
+                                                                 {2, badS}}));
+}
+
+TEST(CslRecord, SendObjectDumpsThePublishedProperties) {
+  TCapturingSite site;
+  TDumped inner;
+  inner.name = "Inner";
+  inner.nested = &inner;  // a cycle
+  TDumped outer;
+  outer.nested = &inner;
+  TNamedThing plain;
+  site.SendObject("Form", nullptr);
+  site.SendObject("Form", &plain);
+  site.SendObject("Form", &outer);
+  ASSERT_EQ(site.records.size(), 3u);
+  const TCslRecord nil = test::ParseCsl(site.records[0]).at(0);
+  EXPECT_EQ(nil.type, 2u);
+  EXPECT_EQ(nil.message, "Form: Call to SendObject with nil object");
+  EXPECT_EQ(test::ParseCsl(site.records[1]).at(0).message, "Form: Object has no RTTI");
+  const TCslRecord dump = test::ParseCsl(site.records[2]).at(0);
+  EXPECT_EQ(dump.type, 4u);
+  EXPECT_EQ(dump.message, "Form");
+  EXPECT_EQ(dump.source, "TDumped");
+  EXPECT_EQ(dump.data,
+            "Name='Demo'\r\nHint=\r\nCount=-3\r\nRatio=2.5\r\nActive=True\r\nKind=kSome\r\n"
+            "Nested=(TDumped)\r\n"
+            "  Name='Inner'\r\n  Hint=\r\n  Count=-3\r\n  Ratio=2.5\r\n  Active=True\r\n  Kind=kSome\r\n"
+            "  Nested=(TDumped)\r\n  Owner=Timer1\r\n"
+            "Owner=Timer1\r\n");
+  outer.nested = nullptr;
+  EXPECT_NE(TebCodeSite::ObjectDump(outer).find("Nested=nil\r\n"), std::string::npos);
 }
 
 class CslFileTest : public test::TempFolderTest {

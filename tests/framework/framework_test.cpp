@@ -60,7 +60,6 @@ TEST(Framework, UnregisteredServicesRaiseTheirTexts) {
       {"Nothing to implement IFileFinder With", [&] { fw->GetFileFinder(); }},
       {"Nothing to implement Resource with", [&] { fw->GetResource(); }},
       {"Nothing to implement IEditconfig with", [&] { fw->GetEditConfig(); }},
-      {"Nothing to implement IPOSTCODES with", [&] { fw->GetPostCode(); }},
   };
   for (const auto& c : cases) {
     try {
@@ -70,6 +69,8 @@ TEST(Framework, UnregisteredServicesRaiseTheirTexts) {
       EXPECT_STREQ(e.what(), c.expected);
     }
   }
+  // The postcode service registers itself with this library.
+  EXPECT_EQ(ClassOf(fw->GetPostCode().get()), "TebPostCode");
   // Optional services are simply empty.
   EXPECT_FALSE(fw->GetHelp());
   // This library registers the settings store and the shared store itself.

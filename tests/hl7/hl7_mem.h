@@ -2870,6 +2870,7 @@ class TMemOBX : public TMemBag, public IOBX {
   int GetObservation_ValueCount() override { return RepTextCount("Observation_Value"); }
   std::string GetObservation_Value(int Index) override { return RepText("Observation_Value", Index); }
   void SetObservation_Value(int Index, const std::string& Value) override { SetRepText("Observation_Value", Index, Value); }
+  void AddObservation_Value(const std::string& Value) override { SetObservation_Value(GetObservation_ValueCount(), Value); }
   Ref<IHL7CE> GetUnits() override { return N<IHL7CE, TMemCE>("Units"); }
   void SetUnits(const Ref<IHL7CE>& Value) override { CopyCE(Value, GetUnits()); }
   std::string GetReferences_Range() override { return T("References_Range"); }
@@ -2877,11 +2878,13 @@ class TMemOBX : public TMemBag, public IOBX {
   int GetAbnormal_FlagsCount() override { return RepTextCount("Abnormal_Flags"); }
   std::string GetAbnormal_Flags(int Index) override { return RepText("Abnormal_Flags", Index); }
   void SetAbnormal_Flags(int Index, const std::string& Value) override { SetRepText("Abnormal_Flags", Index, Value); }
+  void AddAbnormal_Flags(const std::string& Value) override { SetAbnormal_Flags(GetAbnormal_FlagsCount(), Value); }
   std::string GetProbability() override { return T("Probability"); }
   void SetProbability(const std::string& Value) override { T("Probability", Value); }
   int GetNature_Of_Abnormal_TestCount() override { return RepTextCount("Nature_Of_Abnormal_Test"); }
   std::string GetNature_Of_Abnormal_Test(int Index) override { return RepText("Nature_Of_Abnormal_Test", Index); }
   void SetNature_Of_Abnormal_Test(int Index, const std::string& Value) override { SetRepText("Nature_Of_Abnormal_Test", Index, Value); }
+  void AddNature_Of_Abnormal_Test(const std::string& Value) override { SetNature_Of_Abnormal_Test(GetNature_Of_Abnormal_TestCount(), Value); }
   std::string GetObserv_Results_Status() override { return T("Observ_Results_Status"); }
   void SetObserv_Results_Status(const std::string& Value) override { T("Observ_Results_Status", Value); }
   std::string GetDate_Last_Obs_Normal_Values() override { return T("Date_Last_Obs_Normal_Values"); }
@@ -3237,6 +3240,7 @@ class TMemPV1 : public TMemBag, public IPV1 {
   int GetAmbulatory_StatusCount() override { return RepTextCount("Ambulatory_Status"); }
   std::string GetAmbulatory_Status(int Index) override { return RepText("Ambulatory_Status", Index); }
   void SetAmbulatory_Status(int Index, const std::string& Value) override { SetRepText("Ambulatory_Status", Index, Value); }
+  void AddAmbulatory_Status(const std::string& Value) override { SetAmbulatory_Status(GetAmbulatory_StatusCount(), Value); }
   Ref<IHL7StringList> GetAmbulatory_Status_List() override { return MakeRef<TMemStringList>(this, "Ambulatory_Status"); }
   std::string GetVIP_Indicator() override { return T("VIP_Indicator"); }
   void SetVIP_Indicator(const std::string& Value) override { T("VIP_Indicator", Value); }
@@ -3262,18 +3266,22 @@ class TMemPV1 : public TMemBag, public IPV1 {
   int GetContract_CodeCount() override { return RepTextCount("Contract_Code"); }
   std::string GetContract_Code(int Index) override { return RepText("Contract_Code", Index); }
   void SetContract_Code(int Index, const std::string& Value) override { SetRepText("Contract_Code", Index, Value); }
+  void AddContract_Code(const std::string& Value) override { SetContract_Code(GetContract_CodeCount(), Value); }
   Ref<IHL7StringList> GetContract_Code_List() override { return MakeRef<TMemStringList>(this, "Contract_Code"); }
   int GetContract_Effective_DateCount() override { return RepTextCount("Contract_Effective_Date"); }
   std::string GetContract_Effective_Date(int Index) override { return RepText("Contract_Effective_Date", Index); }
   void SetContract_Effective_Date(int Index, const std::string& Value) override { SetRepText("Contract_Effective_Date", Index, Value); }
+  void AddContract_Effective_Date(const std::string& Value) override { SetContract_Effective_Date(GetContract_Effective_DateCount(), Value); }
   Ref<IHL7StringList> GetContract_Effective_Date_List() override { return MakeRef<TMemStringList>(this, "Contract_Effective_Date"); }
   int GetContract_AmountCount() override { return RepTextCount("Contract_Amount"); }
   std::string GetContract_Amount(int Index) override { return RepText("Contract_Amount", Index); }
   void SetContract_Amount(int Index, const std::string& Value) override { SetRepText("Contract_Amount", Index, Value); }
+  void AddContract_Amount(const std::string& Value) override { SetContract_Amount(GetContract_AmountCount(), Value); }
   Ref<IHL7StringList> GetContract_Amount_List() override { return MakeRef<TMemStringList>(this, "Contract_Amount"); }
   int GetContract_PeriodCount() override { return RepTextCount("Contract_Period"); }
   std::string GetContract_Period(int Index) override { return RepText("Contract_Period", Index); }
   void SetContract_Period(int Index, const std::string& Value) override { SetRepText("Contract_Period", Index, Value); }
+  void AddContract_Period(const std::string& Value) override { SetContract_Period(GetContract_PeriodCount(), Value); }
   Ref<IHL7StringList> GetContract_Period_List() override { return MakeRef<TMemStringList>(this, "Contract_Period"); }
   std::string GetInterest_Code() override { return T("Interest_Code"); }
   void SetInterest_Code(const std::string& Value) override { T("Interest_Code", Value); }

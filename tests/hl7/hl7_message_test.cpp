@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "hl7/fuzz/message_roundtrip.h"
+#include "platform/sys_exceptions.h"
 
 namespace qv {
 namespace {
@@ -356,6 +357,30 @@ TEST(HL7Message, WritesNothingWithoutASegment) {
   EXPECT_THROW(m->GetText(), std::out_of_range);
   EXPECT_THROW(m->SetText("x"), std::out_of_range);
   EXPECT_THROW(m->GetSegmentName(0), std::out_of_range);
+}
+
+// The cursor numbers are published: a binding can make any of them negative.
+// Such a position reads empty and cannot be written; the message is untouched.
+TEST(HL7Message, NegativeCursorPositionsStayInsideTheMessage) {
+  struct Case {
+    int32_t field, rep, comp, sub;
+  };
+  const Case cases[] = {{-1, 0, 0, 0}, {3, -1, 0, 0}, {3, 2, -1, 0}, {3, 1, 1, -1},
+                        {4, -1, 0, 0}, {4, 0, -1, 0}, {-2147483647, -2147483647, -1, -1}};
+  const std::string text = std::string(kHeader) + "PID|1||A~B^C|X&Y^Z";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.field << "," << c.rep << "," << c.comp << "," << c.sub);
+    auto m = Parse(text);
+    EXPECT_EQ(At(*m, 1, c.field, c.rep, c.comp, c.sub), "");
+    m->SetSegmentIndex(1);
+    m->SetField(c.field);
+    m->SetRepetition(c.rep);
+    m->SetComponent(c.comp);
+    m->SetSubComponent(c.sub);
+    if (c.field < 0) EXPECT_THROW(m->SetText("v"), EAssertionFailed);
+    else EXPECT_THROW(m->SetText("v"), std::out_of_range);
+    EXPECT_EQ(m->GetMessageString(), text + "\r");
+  }
 }
 
 TEST(HL7Message, DelimiterChangeRebuildsTheConverter) {

@@ -190,14 +190,17 @@ class TOBX : public TTexts, public IOBX {
     if (static_cast<size_t>(i) >= values.size()) values.resize(static_cast<size_t>(i) + 1);
     values[static_cast<size_t>(i)] = v;
   }
+  void AddObservation_Value(const std::string& v) override { values.push_back(v); }
   Ref<IHL7CE> GetUnits() override { return {}; }
   void SetUnits(const Ref<IHL7CE>&) override {}
   int GetAbnormal_FlagsCount() override { return 0; }
   std::string GetAbnormal_Flags(int) override { return ""; }
   void SetAbnormal_Flags(int, const std::string&) override {}
+  void AddAbnormal_Flags(const std::string&) override {}
   int GetNature_Of_Abnormal_TestCount() override { return 0; }
   std::string GetNature_Of_Abnormal_Test(int) override { return ""; }
   void SetNature_Of_Abnormal_Test(int, const std::string&) override {}
+  void AddNature_Of_Abnormal_Test(const std::string&) override {}
   Ref<IHL7CE> GetProducers_ID() override { return {}; }
   void SetProducers_ID(const Ref<IHL7CE>&) override {}
   Ref<IHL7XCN> GetResponsible_Observer() override { return {}; }

@@ -168,6 +168,62 @@ TEST(XMLLiteReader, FailedLoadKeepsTheOldTree) {
   EXPECT_THROW(doc.LoadFromFile("/nonexistent/qv.xml"), std::exception);
 }
 
+// A hostile file nests elements far deeper than any stack allows for one
+// frame per level: it loads, writes, walks and frees without recursion.
+TEST(XMLLiteReader, DeepNestingLoadsWritesAndFrees) {
+  constexpr int kDepth = 200000;
+  std::string body;
+  body.reserve(kDepth * 7 + 16);
+  for (int i = 0; i < kDepth; ++i) body += "<a>";
+  body += "x";
+  for (int i = 0; i < kDepth; ++i) body += "</a>";
+  {
+    TXMLDoc doc;
+    doc.LoadFromString(kDecl + body);
+    TXMLNode* n = doc.GetRoot();
+    int depth = 1;
+    while (n->ElementCount() > 0) {
+      n = n->Children()->GetItem(0);
+      ++depth;
+    }
+    EXPECT_EQ(depth, kDepth);
+    EXPECT_EQ(n->AsString(), "x");
+    EXPECT_EQ(doc.GetRoot()->GetXML(), body);
+    EXPECT_EQ(doc.GetRoot()->FindDescendant("b"), nullptr);
+    TXMLNodes all;
+    doc.GetRoot()->GetElementsByName("a", all, true);
+    EXPECT_EQ(all.size(), size_t(kDepth - 1));
+    TXMLNode* found = nullptr;
+    EXPECT_FALSE(doc.GetRoot()->FindByID("q", found));
+    EXPECT_EQ(doc.GetRoot()->Clone(true)->GetXML(), body);
+  }
+  // Cut short, it fails with the reader's error and frees what it built.
+  const std::string cut = body.substr(0, 20000 * 3) + body.substr(body.size() - 20000 * 4 + 4);
+  EXPECT_EQ(LoadError(kDecl + cut).rfind("XML error at line: ", 0), 0u);
+  // A tree built in code is freed the same way.
+  auto root = std::make_unique<TXMLNode>("a");
+  TXMLNode* n = root.get();
+  for (int i = 0; i < kDepth; ++i) n = n->AddChild("a");
+  EXPECT_TRUE(root->Children()->HasContent());
+  root.reset();
+}
+
+TEST(XMLLiteReader, ADepthLimitNamesTheLineOfTheElementTooDeep) {
+  TXMLDoc doc;
+  doc.LoadFromString(kDecl + "<keep/>");
+  doc.MaxDepth = 3;
+  doc.LoadFromString(kDecl + "<a><b><c/></b><b><c>x</c></b></a>");  // three levels
+  EXPECT_EQ(doc.GetRoot()->Name(), "a");
+  try {
+    doc.LoadFromString(kDecl + "<a>\n<b>\n<c>\n<d/></c></b></a>");
+    FAIL() << "loaded";
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("XML error at line: 5 offset: 1 token: d state: ", 0), 0u) << "got: " << e.what();
+    EXPECT_NE(std::string(e.what()).find("msg: Elements nested deeper than 3 levels"), std::string::npos);
+  }
+  EXPECT_EQ(doc.GetRoot()->Name(), "a");
+}
+
 TEST(XMLLiteReader, CarriageReturnsAreDropped) {
   TXMLDoc doc;
   doc.LoadFromString("<?xml version=\"1.0\"?>\r\n<a>x\r\ny</a>\r\n");

@@ -1,5 +1,7 @@
 #include "framework/ui/auto_cursor.h"
 
+#include "framework/busy_cursor.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QFontMetrics>
@@ -44,6 +46,11 @@ TAutoCursor::~TAutoCursor() {
 }
 
 Ref<IInterface> HourglassCursor() { return Ref<IInterface>(MakeRef<TAutoCursor>(Qt::WaitCursor)); }
+
+namespace {
+// The libraries below the user interface reach the hourglass through this.
+const bool kBusyCursorInstalled = (SetBusyCursorFactory(HourglassCursor), true);
+}  // namespace
 
 TRect FitRectToWorkArea(const TRect& rect) {
   QScreen* screen = QGuiApplication::primaryScreen();

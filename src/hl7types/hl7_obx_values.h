@@ -1,0 +1,39 @@
+// The OBX-5 value wrappers: one per value type that OBX-2 can name. Each
+// holds an inner data-type object on field 5 of its OBX; reading a value
+// aims that object at the repetition and hands it out, writing copies an
+// interface of the type into it.
+#pragma once
+
+#include <string>
+
+#include "hl7/hl7_copy.h"
+#include "hl7types/hl7_type_classes.h"
+
+namespace qv {
+
+class THL7OBXBase : public THL7MessageBase {
+ public:
+  explicit THL7OBXBase(THL7MessageSegment* RootSegment) : THL7MessageBase(RootSegment) {}
+  // The value-type text the wrapper serves.
+  virtual std::string GetDatatype() = 0;
+  // The inner object aimed at Repetition (1-based).
+  virtual Ref<IInterface> GetObservation_Value(int32_t Repetition);
+  virtual void SetObservation_Value(int32_t Repetition, const Ref<IInterface>& Value) = 0;
+  // Letter case does not matter, so a value type read twice keeps its wrapper.
+  virtual bool IsDatatype(const std::string& ValueType);
+  void ClearObservation_Value(int32_t Repetition) { SetObservation_Value(Repetition, nullptr); }
+
+ protected:
+  template <class T>
+  T* Inner(T* Object) {
+    FInner = AddPart(Object, 0);
+    return Object;
+  }
+  THL7MessageBase* FInner = nullptr;
+};
+
+// Makes the wrapper of a value type (upper case), or nothing when no
+// wrapper serves it.
+THL7OBXBase* NewOBXValueWrapper(THL7MessageSegment* OBX, const std::string& ValueType);
+
+}  // namespace qv

@@ -1,0 +1,9 @@
+// What the generated segment classes need of the hand-written ones.
+#pragma once
+
+namespace qv {
+
+// The OBX-5 value wrappers (hl7_obx_values.h).
+class THL7OBXBase;
+
+}  // namespace qv

@@ -1,0 +1,35 @@
+// Plain HTTP(S) GET through libcurl, for fetching documents by address.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace qv {
+
+class EHttpError : public std::runtime_error {
+ public:
+  EHttpError(const std::string& message, long status) : std::runtime_error(message), Status(status) {}
+  // The HTTP status of a refused request; 0 when no answer came.
+  long Status;
+};
+
+struct THttpOptions {
+  long ConnectTimeoutSeconds = 10;
+  // The whole transfer, connection included.
+  long TimeoutSeconds = 60;
+  // A larger body is refused rather than held in memory.
+  int64_t MaxBodyBytes = 64 * 1024 * 1024;
+};
+
+// The body of a successful (2xx) answer. Raises EHttpError for a transport
+// failure, a time-out, an oversized body or any other status. Only http and
+// https addresses are followed, redirects included.
+std::string HttpGet(const std::string& url, const THttpOptions& options = {});
+
+// Percent-encodes every byte but the unreserved characters of RFC 3986, so
+// a value can be put into a query string.
+std::string UrlEncode(std::string_view text);
+
+}  // namespace qv

@@ -1,0 +1,189 @@
+// Message maps in bracket notation: building, validating, path queries.
+#include <gtest/gtest.h>
+
+#include "hl7/comma_text.h"
+#include "hl7/hl7_map_templates.h"
+#include "hl7/message_map.h"
+#include "platform/sys_exceptions.h"
+
+namespace qv {
+namespace {
+
+using TLines = std::vector<std::string>;
+
+const TLines kORU = {"MSH",          "{",           "    [PID]",           "        [PD1]",
+                     "        {[NTE]}", "    [PV1]", "        [PV2]",       "    {",
+                     "        [ORC]", "        OBR", "            {[NTE]}", "            {[OBX]}",
+                     "                {[NTE]}", "        {[CTI]}", "    }", "}",
+                     "[DSC]"};
+
+TebMapRoot& Selected(TebMapRoot& root, const TLines& lines) {
+  root.AddMap("M", lines, true);
+  root.SelectMap("M");
+  return root;
+}
+
+std::string ErrorOf(TebMapRoot& root, const TLines& names) {
+  try {
+    root.ParseList(names);
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "";
+}
+
+TEST(MessageMap, BuildsTheRulesOfTheNotation) {
+  TebMapRoot root;
+  Selected(root, kORU);
+  TebMapNode* map = root.GetMapRoot();
+  ASSERT_EQ(map->ChildCount(), 3);
+  EXPECT_EQ(map->GetDisplayName(), "ROOT");
+  EXPECT_EQ(map->MapChild(1)->GetName(), "REPEAT1");
+  EXPECT_EQ(map->MapChild(1)->GetDisplayName(), "{----}");
+  EXPECT_EQ(map->MapChild(2)->GetDisplayName(), "[DSC]");
+  TebMapNode* repeat1 = map->MapChild(1);
+  ASSERT_EQ(repeat1->ChildCount(), 3);
+  EXPECT_EQ(repeat1->MapChild(0)->MapChild(1)->GetDisplayName(), "{[NTE]}");
+  TebMapNode* repeat2 = repeat1->MapChild(2);
+  EXPECT_EQ(repeat2->GetName(), "REPEAT2");
+  EXPECT_TRUE(repeat2->GetRepeating());
+  TebMapNode* obr = repeat2->MapChild(1);
+  EXPECT_EQ(obr->GetDisplayName(), "OBR");
+  EXPECT_EQ(obr->MapChild(1)->MapChild(0)->GetName(), "NTE");
+  EXPECT_EQ(repeat2->MapChild(2)->GetName(), "CTI");
+}
+
+TEST(MessageMap, WorkedORURun) {
+  TebMapRoot root;
+  Selected(root, kORU);
+  root.ParseList({"MSH", "PID", "OBR", "OBX", "OBR", "OBX"});
+  EXPECT_EQ(root.HL7SegmentIndex("REPEAT1=0,REPEAT2=1,OBR=0,OBX=0"), 5);
+  EXPECT_EQ(root.HL7SegmentIndex("REPEAT1=0,REPEAT2=0,OBR,OBX"), 3);
+  EXPECT_EQ(root.HL7SegmentIndex("REPEAT1=0,REPEAT2=1"), -1);  // a group instance
+  EXPECT_EQ(root.HL7SegmentIndex("REPEAT1=0,REPEAT2=2,OBR=0"), -1);
+  EXPECT_EQ(root.HL7SegmentIndex("MSH"), 0);
+  EXPECT_EQ(root.HL7SegmentCount("REPEAT1=0,REPEAT2"), 2);
+  EXPECT_EQ(root.HL7SegmentCount("REPEAT1=0,REPEAT2=0,OBR=0,OBX"), 1);
+  EXPECT_EQ(root.HL7SegmentCount("REPEAT1=3,REPEAT2"), 0);
+  // A name repeated in a path takes the occurrence of its first item.
+  EXPECT_EQ(root.HL7SegmentIndex(TLines{"REPEAT1=0", "REPEAT1=3", "PID"}), -1);
+  EXPECT_EQ(root.GetParseRoot()->SegmentChild(0)->GetDisplayName(), "MSH@0");
+  EXPECT_THROW(root.HL7SegmentCount(TLines{}), EAssertionFailed);
+}
+
+TEST(MessageMap, ValidationErrors) {
+  struct TCase {
+    const char* name;
+    TLines map;
+    TLines names;
+    std::string error;
+  };
+  const TCase cases[] = {
+      {"optional EVN, MSH alone", {"MSH", "[EVN]"}, {"MSH"}, ""},
+      {"optional EVN present", {"MSH", "[EVN]"}, {"MSH", "EVN"}, ""},
+      {"PID fits nowhere", {"MSH", "[EVN]"}, {"MSH", "PID"}, "Invalid Segment: PID at index 1"},
+      {"required rule after a group", {"MSH", "{", "    A", "B"}, {"MSH", "A", "B"}, "Missing required Segment: B"},
+      {"second group starts with B", {"MSH", "{", "    A", "}", "{", "    B", "}"}, {"MSH", "B"}, ""},
+      {"second group resets", {"MSH", "{", "    A", "}", "{", "    B", "}"}, {"MSH", "A"},
+       "Invalid Segment: A at index 1"},
+      {"required after the end not reported", {"MSH", "EVN", "PID"}, {"MSH", "EVN"}, ""},
+      {"required group left behind", {"MSH", "    {", "        EVN", "PID"}, {"MSH", "PID"},
+       "Invalid Segment: PID  Expecting: REPEAT1"},
+      {"required child skipped", {"MSH", "    EVN"}, {"MSH", "PID"}, "Missing required Segment: EVN"},
+      {"nothing to validate", {"MSH"}, {}, "Nothing to validate"},
+      {"repeating segment", {"MSH", "{[NTE]}", "PID"}, {"MSH", "NTE", "NTE", "PID"}, ""},
+  };
+  for (const TCase& c : cases) {
+    TebMapRoot root;
+    Selected(root, c.map);
+    EXPECT_EQ(ErrorOf(root, c.names), c.error) << c.name;
+  }
+}
+
+TEST(MessageMap, RuleErrorsNameTheirSegment) {
+  TebMapRoot root;
+  Selected(root, {"MSH", "{", "    A", "B"});
+  try {
+    root.ParseList({"MSH", "A"});
+    FAIL();
+  } catch (const EHL7MessageRuleException& e) {
+    EXPECT_EQ(e.GetSegment(), "B");
+  }
+}
+
+TEST(MessageMap, EdgesOfTheNotation) {
+  TebMapRoot root;
+  root.AddMap("EMPTY", {}, true);
+  root.SelectMap("empty");
+  EXPECT_EQ(root.GetMapRoot(), nullptr);
+  EXPECT_THROW(root.ParseList({"MSH"}), EAssertionFailed);
+
+  Selected(root, {"["});
+  EXPECT_EQ(root.GetMapRoot()->MapChild(0)->GetName(), "[");
+  EXPECT_FALSE(root.GetMapRoot()->MapChild(0)->GetOptional());
+
+  // "}" changes nothing; a deeper line after it still belongs to the group.
+  TebMapRoot braces;
+  Selected(braces, {"MSH", "{", "    A", "}", "    B"});
+  EXPECT_EQ(braces.GetMapRoot()->MapChild(1)->ChildCount(), 2);
+
+  // Each map text numbers its groups from 1.
+  TebMapRoot two;
+  two.AddMap("X", {"MSH", "{", "    A"}, true);
+  two.AddMap("Y", {"MSH", "{", "    B"}, true);
+  two.SelectMap("Y");
+  EXPECT_EQ(two.GetMapRoot()->MapChild(1)->GetName(), "REPEAT1");
+  EXPECT_THROW(two.SelectMap("Z"), EHL7MessageNameException);
+  try {
+    two.SelectMap("Z");
+  } catch (const EHL7MessageNameException& e) {
+    EXPECT_STREQ(e.what(), "Unknown Message: Z");
+  }
+}
+
+TEST(MessageMap, RunawayNestingIsRefused) {
+  TLines deep;
+  for (int i = 0; i < 300; ++i) deep.push_back(std::string(static_cast<size_t>(i), ' ') + "A");
+  TebMapRoot root;
+  EXPECT_THROW(root.AddMap("DEEP", deep, true), std::runtime_error);
+  TLines ok;
+  for (int i = 0; i < 200; ++i) ok.push_back(std::string(static_cast<size_t>(i), ' ') + "A");
+  EXPECT_NO_THROW(root.AddMap("OK", ok, true));
+}
+
+TEST(MessageMap, ParseNodes) {
+  TebParseNode root(nullptr, "R");
+  root.AddChild(new TebParseNode(&root, "A"));
+  root.AddChild(new TebParseNode(&root, "B"));
+  root.AddChild(new TebParseNode(&root, "A"));
+  EXPECT_EQ(root.IndexOfChild("A"), 2);
+  EXPECT_EQ(root.IndexOfChild("a"), -1);
+  EXPECT_EQ(root.GetChild(1)->Parentindex(), 1);
+  EXPECT_EQ(root.Parentindex(), -1);
+  EXPECT_THROW(root.GetChild(3), std::out_of_range);
+  EXPECT_THROW(root.AddChild(nullptr), EAssertionFailed);
+  root.Clear();
+  EXPECT_TRUE(root.IsLeaf());
+  EXPECT_EQ(root.GetIndex(), -1);
+}
+
+TEST(CommaText, ReadAndWrite) {
+  EXPECT_EQ(ReadCommaText("a,b c"), (TLines{"a", "b", "c"}));
+  EXPECT_EQ(ReadCommaText("\"    [PID]\",\"a \"\"q\"\"\",,x,"), (TLines{"    [PID]", "a \"q\"", "", "x", ""}));
+  EXPECT_EQ(ReadCommaText("  "), TLines{});
+  EXPECT_EQ(ReadCommaText("\"unterminated"), TLines{"unterminated"});
+  const TLines items = {"MSH", "    [PID]", "a,b", "q\"", ""};
+  EXPECT_EQ(ReadCommaText(WriteCommaText(items)), items);
+  EXPECT_EQ(WriteCommaText({""}), "\"\"");
+}
+
+TEST(MessageMap, StandardTemplatesBuild) {
+  const TLines& all = StandardMessageTemplates();
+  int count = 0;
+  for (const std::string& l : all)
+    if (l.rfind("$$$", 0) == 0) ++count;
+  EXPECT_EQ(count, 8);
+}
+
+}  // namespace
+}  // namespace qv
