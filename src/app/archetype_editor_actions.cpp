@@ -17,6 +17,8 @@
 #include "app/collection_files.h"
 #include "app/mem_table_model.h"
 #include "app/term_dialogs.h"
+#include "app/v3_template_import.h"
+#include "archetype/cen_adl_writer.h"
 #include "archetype/adl_strings.h"
 #include "archetype/archetype.h"
 #include "archetype/data_item.h"
@@ -361,6 +363,40 @@ void TfrmArchetypeEdit::LoadGelloModelData() {
       {"Open HL7 Message", "ORU Messages (*.oru);;HL7 Files (*.hl7);;REF Message (*.ref)", "oru", ""});
   if (!chosen) return;
   SetModel(services_->CreateGelloModel(ReadCollectionFile(*chosen)));
+}
+
+// --- exchange
+
+void TfrmArchetypeEdit::ExportAsADL() {
+  TArchetype* a = CurrentArchetype();
+  if (!a) Assertion("no archetype");
+  const std::optional<std::string> chosen =
+      prompt_->SaveFileName({"Save as CEN ADL", "CEN ADL (*.adl)", "adl", ""});
+  if (!chosen) return;
+  std::error_code ec;
+  if (fs::exists(*chosen, ec) && !prompt_->AskYesNo(TPromptKind::pkWarning, "File exists - overwrite?")) return;
+  Ref<IInterface> busy = HourglassCursor();
+  CreateCENADLWriter()->WriteToFile(a, *chosen);
+}
+
+void TfrmArchetypeEdit::ImportV3Template() {
+  const std::optional<std::string> chosen = prompt_->OpenFileName({"Open V3 Template", "V3 Template (*.xml)", "xml", ""});
+  if (!chosen) return;
+  Ref<IInterface> busy = HourglassCursor();
+  Ref<TebV3TemplateImporter> importer(new TebV3TemplateImporter);
+  importer->LoadTemplate(*chosen);
+  JvInspector1_->SetObject(nullptr);
+  // A new collection gets no digest: closing asks.
+  if (!collection_) collection_ = MakeRef<TArchetypeCollection>();
+  treeModel_->SetCollection({});
+  try {
+    importer->ImportTemplate(collection_);
+  } catch (...) {
+    RefreshTree();
+    throw;
+  }
+  RefreshTree();
+  Changed();
 }
 
 // --- ontology dialogs

@@ -133,7 +133,7 @@ const char* const kBuilt[] = {"actExit",          "actOpen",          "actSaveTo
                               "actCopyCodes",     "actPasteCodes",    "actAddARchetype",   "actAddArchetypesFromFile",
                               "actDeleteArchetype", "actOnlineRepository", "actEnterLabOrder", "actPrintTree",
                               "actVisualizeHL7",  "actSelectPath",    "actModelData",      "actTermEdit",
-                              "actConstraintsEdit"};
+                              "actConstraintsEdit", "actADLExport",    "actV3TemplateImport"};
 
 bool IsOneOf(const std::string& name, const char* const* begin, const char* const* end) {
   return std::any_of(begin, end, [&](const char* n) { return name == n; });
@@ -273,6 +273,8 @@ void TfrmArchetypeEdit::CreateActions() {
   on("actPrintTree", [](TfrmArchetypeEdit* f) { f->PrintTreeOnDefaultPrinter(); });
   on("actVisualizeHL7", [](TfrmArchetypeEdit* f) { f->VisualizeHL7(); });
   on("actTermEdit", [](TfrmArchetypeEdit* f) { f->EditTerms(); });
+  on("actADLExport", [](TfrmArchetypeEdit* f) { f->ExportAsADL(); });
+  on("actV3TemplateImport", [](TfrmArchetypeEdit* f) { f->ImportV3Template(); });
   on("actConstraintsEdit", [](TfrmArchetypeEdit* f) { f->EditConstraints(); });
   on("actSelectPath", [](TfrmArchetypeEdit* f) { f->SelectArchetypePath(); });
   on("actModelData", [](TfrmArchetypeEdit* f) { f->LoadGelloModelData(); });

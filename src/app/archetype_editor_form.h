@@ -94,6 +94,8 @@ class TfrmArchetypeEdit : public QMainWindow {
   void EnterLabOrder();
   void VisualizeHL7();
   void EditTerms();
+  void ExportAsADL();
+  void ImportV3Template();
   void EditConstraints();
   void SelectArchetypePath();
   void LoadGelloModelData();

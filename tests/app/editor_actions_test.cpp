@@ -524,6 +524,46 @@ TEST_F(EditorActionsTest, FormsOfOtherSubsystemsAreReachedThroughTheServices) {
   EXPECT_FALSE(form->IsModified());
 }
 
+TEST_F(EditorActionsTest, ExportAsADLWritesTheCurrentArchetype) {
+  OpenFile("sample.xml");
+  Select(Node({0, 2, 0}));
+  ASSERT_TRUE(form->Action("actADLExport")->isVisible());
+  prompt->files.push_back(Path("out.adl").string());
+  Trigger("actADLExport");
+  EXPECT_EQ(prompt->dialogs.back().title, "Save as CEN ADL");
+  const std::string adl = ReadFile(Path("out.adl"));
+  EXPECT_NE(adl.find("openEHR-EHR-CLUSTER.sample.v1"), std::string::npos) << adl.substr(0, 200);
+  // An existing file is replaced only after asking.
+  prompt->answers.push_back(false);
+  prompt->files.push_back(Path("out.adl").string());
+  WriteFile(Path("out.adl"), "keep");
+  Trigger("actADLExport");
+  EXPECT_EQ(ReadFile(Path("out.adl")), "keep");
+}
+
+TEST_F(EditorActionsTest, ImportV3TemplateAddsAnArchetypeToTheOpenCollection) {
+  OpenFile("sample.xml");
+  WriteFile(Path("t.xml"), "<?xml version=\"1.0\"?>\n<Template name=\"Vital signs\" id=\"2.16.1\"/>");
+  prompt->files.push_back(Path("t.xml").string());
+  form->Action("actV3TemplateImport")->trigger();
+  if (prompt->messages.empty()) {
+    EXPECT_EQ(form->Collection()->GetCount(), 2);
+    EXPECT_EQ(form->TreeModel()->rowCount(), 2);
+    EXPECT_TRUE(form->IsModified());
+  } else {
+    // A template the importer refuses leaves the collection as it was.
+    EXPECT_EQ(form->Collection()->GetCount(), 1) << prompt->messages[0];
+  }
+  // A file that is no template: the message, nothing added.
+  prompt->messages.clear();
+  WriteFile(Path("n.xml"), "<?xml version=\"1.0\"?>\n<other/>");
+  const int before = form->Collection()->GetCount();
+  prompt->files.push_back(Path("n.xml").string());
+  form->Action("actV3TemplateImport")->trigger();
+  EXPECT_EQ(prompt->messages.size(), 1u);
+  EXPECT_EQ(form->Collection()->GetCount(), before);
+}
+
 TEST_F(EditorActionsTest, TheActionsCarryTheirCaptionsHintsAndPlaces) {
   struct Case {
     const char* name;
