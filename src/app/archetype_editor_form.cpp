@@ -10,12 +10,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTableView>
 #include <QToolBar>
 #include <QTreeView>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -24,6 +26,8 @@
 
 #include "app/archetype_tree_model.h"
 #include "app/collection_save.h"
+#include "app/placed_window.h"
+#include "app/inspector_items.h"
 #include "app/mem_table_model.h"
 #include "archetype/archetype.h"
 #include "archetype/data_item.h"
@@ -37,6 +41,7 @@
 #include "platform/ui/property_grid.h"
 #include "platform/ui/qt_text.h"
 #include "util/date_time.h"
+#include "util/safe_file_writer.h"
 #include "util/string_utils.h"
 
 namespace fs = std::filesystem;
@@ -120,8 +125,15 @@ const char* const kHidden[] = {"actEnterLabOrder", "actFilterTerms",  "actMultiE
                                "actTestLoadEHR",   "actReloadORU",    "actvalueset"};
 
 // The actions that do their work in this form.
-const char* const kBuilt[] = {"actExit",  "actOpen",   "actSaveToFile", "actSaveAs",     "actClear",
-                              "actNewArchetype", "actMoveUP", "actMoveDown", "actObservation", "actEditConfig"};
+const char* const kBuilt[] = {"actExit",          "actOpen",          "actSaveToFile",     "actSaveAs",
+                              "actClear",         "actNewArchetype",  "actMoveUP",         "actMoveDown",
+                              "actObservation",   "actEditConfig",    "actNewChild",       "actDelete",
+                              "actNodeCut",       "actNodePaste",     "actAddElement",     "actAddGroup",
+                              "actAssignLocalCode", "actAddSnomedTerm", "actAddLocalTerm", "actAddRegion",
+                              "actCopyCodes",     "actPasteCodes",    "actAddARchetype",   "actAddArchetypesFromFile",
+                              "actDeleteArchetype", "actOnlineRepository", "actEnterLabOrder", "actPrintTree",
+                              "actVisualizeHL7",  "actSelectPath",    "actModelData",      "actTermEdit",
+                              "actConstraintsEdit", "actADLExport",    "actV3TemplateImport"};
 
 bool IsOneOf(const std::string& name, const char* const* begin, const char* const* end) {
   return std::any_of(begin, end, [&](const char* n) { return name == n; });
@@ -139,46 +151,6 @@ TDateTime LocalNow() {
   localtime_r(&t, &tm);
   return EncodeDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday) + EncodeTime(tm.tm_hour, tm.tm_min, tm.tm_sec, 0);
 }
-
-// The window as the form-placement store sees it.
-class TPlacedWindow : public IebPlacedForm {
- public:
-  explicit TPlacedWindow(QWidget& w) : w_(w) {}
-  std::string Name() const override { return FromQString(w_.objectName()); }
-  int32_t WindowState() const override {
-    if (w_.isMinimized()) return 1;
-    if (w_.isMaximized()) return 2;
-    return 0;
-  }
-  // Positions as move() takes them, sizes as resize() takes them.
-  int32_t Left() const override { return w_.x(); }
-  int32_t Top() const override { return w_.y(); }
-  int32_t Width() const override { return w_.geometry().width(); }
-  int32_t Height() const override { return w_.geometry().height(); }
-  void NormalRect(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) const override {
-    const QRect r = w_.normalGeometry().isValid() ? w_.normalGeometry() : QRect(w_.pos(), w_.size());
-    left = r.left();
-    top = r.top();
-    right = r.left() + r.width();
-    bottom = r.top() + r.height();
-  }
-  int32_t ScreenWidth() const override { return Screen().width(); }
-  int32_t ScreenHeight() const override { return Screen().height(); }
-  void SetWidth(int32_t v) override { w_.resize(v, w_.height()); }
-  void SetLeft(int32_t v) override { w_.move(v, w_.y()); }
-  void SetTop(int32_t v) override { w_.move(w_.x(), v); }
-  void SetHeight(int32_t v) override { w_.resize(w_.width(), v); }
-  void SetWindowState(int32_t v) override {
-    w_.setWindowState(v == 1 ? Qt::WindowMinimized : v == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
-  }
-
- private:
-  QSize Screen() const {
-    QScreen* s = QGuiApplication::primaryScreen();
-    return s ? s->size() : QSize(1024, 768);
-  }
-  QWidget& w_;
-};
 
 }  // namespace
 
@@ -206,10 +178,13 @@ TNodeActionStates NodeActionStatesFor(TADLBase* object, TADLBase* parent, int ro
 
 TfrmArchetypeEdit* MainEditorForm() { return g_mainForm; }
 
+const char* TfrmArchetypeEdit::OpenFilter() { return kOpenFilter; }
+
 TfrmArchetypeEdit::TfrmArchetypeEdit(std::unique_ptr<IEditorPrompt> prompt, std::unique_ptr<ICollectionFiles> files,
                                      Ref<IebStore> store, QWidget* parent)
     : QMainWindow(parent), prompt_(std::move(prompt)), files_(std::move(files)), store_(std::move(store)) {
   if (!prompt_) prompt_ = std::make_unique<TQtEditorPrompt>(this);
+  services_ = CreateStandInEditorServices();
   setObjectName(kFormName);
   setWindowTitle(kTitle);
   resize(1350, 690);
@@ -278,7 +253,37 @@ void TfrmArchetypeEdit::CreateActions() {
   on("actMoveUP", [](TfrmArchetypeEdit* f) { f->MoveUp(); });
   on("actMoveDown", [](TfrmArchetypeEdit* f) { f->MoveDown(); });
   on("actEditConfig", [](TfrmArchetypeEdit*) { GetFramework()->GetEditConfig()->Show(); });
+  on("actNewChild", [](TfrmArchetypeEdit* f) { f->NewChild(); });
+  on("actDelete", [](TfrmArchetypeEdit* f) { f->DeleteNode(); });
+  on("actNodeCut", [](TfrmArchetypeEdit* f) { f->CutNode(); });
+  on("actNodePaste", [](TfrmArchetypeEdit* f) { f->PasteNode(); });
+  on("actAddElement", [](TfrmArchetypeEdit* f) { f->AddElement(); });
+  on("actAddGroup", [](TfrmArchetypeEdit* f) { f->AddGroup(); });
+  on("actAssignLocalCode", [](TfrmArchetypeEdit* f) { f->AssignLocalCode(); });
+  on("actAddSnomedTerm", [](TfrmArchetypeEdit* f) { f->AddSnomedTerm(); });
+  on("actAddLocalTerm", [](TfrmArchetypeEdit* f) { f->AddLocalTerm(); });
+  on("actAddRegion", [](TfrmArchetypeEdit* f) { f->AddRegion(); });
+  on("actCopyCodes", [](TfrmArchetypeEdit* f) { f->CopyCodes(); });
+  on("actPasteCodes", [](TfrmArchetypeEdit* f) { f->PasteCodes(); });
+  on("actAddARchetype", [](TfrmArchetypeEdit* f) { f->AddArchetype(); });
+  on("actAddArchetypesFromFile", [](TfrmArchetypeEdit* f) { f->AddArchetypesFromFile(); });
+  on("actDeleteArchetype", [](TfrmArchetypeEdit* f) { f->DeleteArchetype(); });
+  on("actOnlineRepository", [](TfrmArchetypeEdit* f) { f->SaveToOnlineRepository(); });
+  on("actEnterLabOrder", [](TfrmArchetypeEdit* f) { f->EnterLabOrder(); });
+  on("actPrintTree", [](TfrmArchetypeEdit* f) { f->PrintTreeOnDefaultPrinter(); });
+  on("actVisualizeHL7", [](TfrmArchetypeEdit* f) { f->VisualizeHL7(); });
+  on("actTermEdit", [](TfrmArchetypeEdit* f) { f->EditTerms(); });
+  on("actADLExport", [](TfrmArchetypeEdit* f) { f->ExportAsADL(); });
+  on("actV3TemplateImport", [](TfrmArchetypeEdit* f) { f->ImportV3Template(); });
+  on("actConstraintsEdit", [](TfrmArchetypeEdit* f) { f->EditConstraints(); });
+  on("actSelectPath", [](TfrmArchetypeEdit* f) { f->SelectArchetypePath(); });
+  on("actModelData", [](TfrmArchetypeEdit* f) { f->LoadGelloModelData(); });
   actions_.at("actEnterLabOrder")->setShortcut(QKeySequence("Ctrl+O"));
+  // The action is hidden, and hidden actions take no shortcut: the key
+  // reaches it through a shortcut of the window's own.
+  auto* order = new QShortcut(QKeySequence("Ctrl+O"), this);
+  order->setObjectName("scEnterLabOrder");
+  connect(order, &QShortcut::activated, actions_.at("actEnterLabOrder"), &QAction::trigger);
 }
 
 QAction* TfrmArchetypeEdit::Action(const std::string& name) const {
@@ -358,6 +363,8 @@ void TfrmArchetypeEdit::CreateLayout() {
   JvInspector1_ = new TPropertyGrid(splDefinition_);
   JvInspector1_->setObjectName("JvInspector1");
   JvInspector1_->SetErrorHandler([this](const QString& m) { prompt_->Message(TPromptKind::pkError, FromQString(m)); });
+  JvInspector1_->SetDialogHandler([this](TObject& owner, const TPropertyInfo& info) { return EditListProperty(owner, info); });
+  RegisterArchetypeEditors(*JvInspector1_, ItemContext());
   splDefinition_->addWidget(VST_);
   splDefinition_->addWidget(JvInspector1_);
   splDefinition_->setStretchFactor(0, 0);
@@ -366,21 +373,30 @@ void TfrmArchetypeEdit::CreateLayout() {
   auto* lower = new QWidget(splMain_);
   auto* layout = new QVBoxLayout(lower);
   layout->setContentsMargins(2, 2, 2, 2);
+  // The label and the tabs share one line: the rows below get the room.
+  auto* heading = new QHBoxLayout;
+  heading->setContentsMargins(0, 0, 0, 0);
   auto* label = new QLabel("Ontology", lower);
   QFont bold = label->font();
   bold.setBold(true);
   label->setFont(bold);
-  layout->addWidget(label);
+  heading->addWidget(label);
   tcOntology_ = new QTabBar(lower);
   tcOntology_->setObjectName("tcOntology");
   tcOntology_->setExpanding(false);
   for (const char* t : {"Term Definitions", "Term Binding", "Constaint Definition", "Constraint Binding"})
     tcOntology_->addTab(t);
-  layout->addWidget(tcOntology_);
+  heading->addWidget(tcOntology_);
+  heading->addStretch(1);
+  layout->addLayout(heading);
   ClientDataSetGrid1_ = new QTableView(lower);
   ClientDataSetGrid1_->setObjectName("ClientDataSetGrid1");
+  // One line per term: long descriptions do not make rows tall.
+  ClientDataSetGrid1_->setWordWrap(false);
+  ClientDataSetGrid1_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  ClientDataSetGrid1_->verticalHeader()->setDefaultSectionSize(ClientDataSetGrid1_->fontMetrics().height() + 6);
   ontologyModel_ = new TMemTableModel(this);
-  ontologyModel_->OnEdited = [this] { UpdateActions(); };
+  ontologyModel_->OnEdited = [this] { Changed(); };
   ontologyModel_->OnError = [this](const QString& m) { prompt_->Message(TPromptKind::pkError, FromQString(m)); };
   ClientDataSetGrid1_->setModel(ontologyModel_);
   ClientDataSetGrid1_->horizontalHeader()->setStretchLastSection(true);
@@ -413,7 +429,8 @@ void TfrmArchetypeEdit::RestoreLayout() {
       TebReadLock<IebStore> lock(*st);
       Ref<iebUserStorage> user = st->GetUserStorage();
       percent = user->ReadInteger("SplitterMain", "Percent", 75);
-      divider = user->ReadInteger("Inspector", "Divider", 100);
+      // No stored width: the names decide (an old default would cut them).
+      divider = user->ValueExists("Inspector", "Divider") ? user->ReadInteger("Inspector", "Divider", 100) : -1;
       position = user->ReadInteger("Definition", "Splitter", 530);
     }
   } catch (const std::exception&) {
@@ -423,7 +440,11 @@ void TfrmArchetypeEdit::RestoreLayout() {
   splMain_->setStretchFactor(0, percent);
   splMain_->setStretchFactor(1, 100 - percent);
   splMain_->setSizes({percent * 10, (100 - percent) * 10});
-  JvInspector1_->SetDivider(std::max(divider, 10));
+  if (divider < 0) {
+    JvInspector1_->SetDividerToNames();
+  } else {
+    JvInspector1_->SetDivider(std::max(divider, 10));
+  }
   position = std::max(position, 20);
   splDefinition_->setSizes({position, std::max(width() - position, 100)});
 }
@@ -453,6 +474,7 @@ void TfrmArchetypeEdit::SetCollection(Ref<IArchetypeCollection> collection) {
   savedDigest_.clear();
   if (collection_) TakeDigest();
   RefreshTree();
+  UpdateTitle();
 }
 
 void TfrmArchetypeEdit::TakeDigest() { savedDigest_ = collection_ ? files_->Digest(*collection_) : std::string(); }
@@ -521,10 +543,30 @@ void TfrmArchetypeEdit::SelectOntologyTable() {
   }
 }
 
+TInspectorItemContext TfrmArchetypeEdit::ItemContext() {
+  return {[this] { return CurrentArchetype(); }, [this]() -> IEditorPrompt& { return *prompt_; },
+          [this]() -> IEditorServices& { return *services_; }, [this] { return model_; }};
+}
+
+bool TfrmArchetypeEdit::EditListProperty(TObject& owner, const TPropertyInfo& info) {
+  if (std::optional<bool> changed = EditArchetypeList(owner, info, ItemContext())) return *changed;
+  // The subscriptions are a list edited in place; its published text takes
+  // no writes.
+  if (auto* element = dynamic_cast<TDataElement*>(&owner); element && info.name == "SubscribeTo") {
+    TADLStrings& list = element->GetSubscribeTo();
+    QString text = ToQString(list.GetText());
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (!EditLinesDialog(this, ToQString(info.name), text, false)) return false;
+    list.SetText(FromQString(text));
+    return true;
+  }
+  return JvInspector1_->EditAsLines(owner, info);
+}
+
 void TfrmArchetypeEdit::NodeEdited() {
   const QModelIndex current = VST_->currentIndex();
   if (current.isValid()) treeModel_->Reinitialise(current);
-  UpdateActions();
+  Changed();
 }
 
 void TfrmArchetypeEdit::UpdateActions() {
@@ -602,6 +644,7 @@ bool TfrmArchetypeEdit::Open() {
   }
   SetCollection(loaded);
   if (ext == ".xml") currentFileName_ = *chosen;
+  UpdateTitle();
   return true;
 }
 
@@ -623,15 +666,19 @@ bool TfrmArchetypeEdit::Save() {
       case TSaveReplaceResult::srRenameFailed:
         prompt_->Message(TPromptKind::pkError, kSaveRenameFailed);
         return false;
+      case TSaveReplaceResult::srReadOnly:
+        prompt_->Message(TPromptKind::pkError, ReadOnlySaveMessage(FinalSaveName(*chosen)));
+        return false;
       case TSaveReplaceResult::srSaved:
         break;
     }
   } catch (const std::exception& e) {
-    prompt_->Message(TPromptKind::pkError, e.what());
+    // The writer's text names the file that could not be saved.
+    prompt_->Message(TPromptKind::pkError, std::string("File save failed: ") + e.what());
     return false;
   }
   TakeDigest();
-  UpdateActions();
+  AfterSave();
   return true;
 }
 
@@ -639,16 +686,54 @@ bool TfrmArchetypeEdit::SaveAs() {
   if (!collection_) return false;
   const std::optional<std::string> chosen = prompt_->SaveFileName({"Save as HL7 Archetype", kSaveFilter, "xml", ""});
   if (!chosen) return false;
-  Ref<IInterface> busy = HourglassCursor();
-  // Through a temporary file too, so a failed write keeps what was there.
-  StringToFile(*chosen, files_->SaveToText(*collection_));
+  std::error_code ec;
+  if (fs::exists(*chosen, ec) && !prompt_->AskYesNo(TPromptKind::pkWarning, "File exists - overwrite?")) return false;
+  if (IsReadOnlyFile(*chosen)) {
+    prompt_->Message(TPromptKind::pkError, ReadOnlySaveMessage(*chosen));
+    return false;
+  }
+  try {
+    Ref<IInterface> busy = HourglassCursor();
+    WriteFileSafely(*chosen, files_->SaveToText(*collection_));
+  } catch (const std::exception& e) {
+    prompt_->Message(TPromptKind::pkError, std::string("File save failed: ") + e.what());
+    return false;
+  }
+  // From now on the form edits the new file: the next Save writes it.
+  currentFileName_ = *chosen;
+  TakeDigest();
+  AfterSave();
   return true;
+}
+
+void TfrmArchetypeEdit::AfterSave() {
+  // Writing rebuilds the uses lists: their rows are read again.
+  treeModel_->Resync();
+  UpdateActions();
+  UpdateTitle();
+}
+
+void TfrmArchetypeEdit::UpdateTitle() {
+  if (!collection_) {
+    setWindowTitle(kTitle);
+    setWindowModified(false);
+    return;
+  }
+  const std::string name = currentFileName_.empty() ? "Untitled" : fs::path(currentFileName_).filename().string();
+  setWindowTitle(ToQString(name) + "[*] - " + kTitle);
+  setWindowModified(IsModified());
+}
+
+void TfrmArchetypeEdit::Changed() {
+  UpdateActions();
+  UpdateTitle();
 }
 
 bool TfrmArchetypeEdit::Clear() {
   if (!ConfirmDiscard()) return false;
   SetCollection({});
   currentFileName_.clear();
+  UpdateTitle();
   return true;
 }
 
@@ -666,6 +751,7 @@ void TfrmArchetypeEdit::NewArchetype() {
   d->SetVersion(1);
   d->GetSubmission()->SetDate(LocalNow());
   RefreshTree();
+  UpdateTitle();
 }
 
 void TfrmArchetypeEdit::MoveUp() { MoveNode(-1); }
@@ -686,6 +772,7 @@ void TfrmArchetypeEdit::MoveNode(int delta) {
   const QModelIndex now = treeModel_->IndexOf(moved);
   VST_->setCurrentIndex(now.isValid() ? now : treeModel_->index(j, 0, parentIndex));
   FocusChanged();
+  Changed();
 }
 
 void TfrmArchetypeEdit::closeEvent(QCloseEvent* event) {

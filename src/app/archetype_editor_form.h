@@ -14,9 +14,13 @@
 
 #include "app/collection_files.h"
 #include "app/editor_prompt.h"
+#include "app/editor_services.h"
+#include "app/inspector_items.h"
 #include "framework/services.h"
+#include "platform/published.h"
 
 class QAction;
+class QPrinter;
 class QMenu;
 class QSplitter;
 class QTabBar;
@@ -70,6 +74,45 @@ class TfrmArchetypeEdit : public QMainWindow {
   void MoveUp();
   void MoveDown();
 
+  // The node and collection actions.
+  void NewChild();
+  void DeleteNode();
+  void CutNode();
+  void PasteNode();
+  void AddElement();
+  void AddGroup();
+  void AssignLocalCode();
+  void AddSnomedTerm();
+  void AddLocalTerm();
+  void AddRegion();
+  void CopyCodes();
+  void PasteCodes();
+  void AddArchetype();
+  void AddArchetypesFromFile();
+  void DeleteArchetype();
+  void SaveToOnlineRepository();
+  void EnterLabOrder();
+  void VisualizeHL7();
+  void EditTerms();
+  void ExportAsADL();
+  void ImportV3Template();
+  void EditConstraints();
+  void SelectArchetypePath();
+  void LoadGelloModelData();
+  // The form's GELLO model (none until one is loaded).
+  Ref<IInterface> GetModel() const { return model_; }
+  void SetModel(Ref<IInterface> model) { model_ = std::move(model); }
+  // The tree as drawn (its expanded rows, with their indentation and
+  // icons), page after page, without header; answers the rows printed.
+  int PrintTree(QPrinter& printer);
+  void PrintTreeOnDefaultPrinter();
+  // The cut node: held until pasted; a new cut frees the one held.
+  void HoldCutNode(std::unique_ptr<TADLBase> node);
+  TADLBase* CutNodeHeld() const { return cutNode_.get(); }
+
+  // The services of other subsystems (stand-ins until they exist).
+  void SetServices(std::unique_ptr<IEditorServices> services);
+
   IArchetypeCollection* Collection() const { return collection_.get(); }
   const std::string& CurrentFileName() const { return currentFileName_; }
   const std::string& SavedDigest() const { return savedDigest_; }
@@ -102,8 +145,25 @@ class TfrmArchetypeEdit : public QMainWindow {
   void FocusChanged();
   void SelectOntologyTable();
   void NodeEdited();
+  // The inspector's "…" button: the list editor over the property.
+  bool EditListProperty(TObject& owner, const TPropertyInfo& info);
+  TInspectorItemContext ItemContext();
   void MoveNode(int delta);
+  void AddItemNode(bool group);
+  // A collection read from an ".adl" or ".xml" file for adding; null (after
+  // the warning) for any other kind of file.
+  Ref<IArchetypeCollection> LoadForAdding(const std::string& fileName);
+  // The filter of the "Open Archetype" dialog.
+  static const char* OpenFilter();
+  // Re-reads the focused node (or its parent) and shows the focused object.
+  void ReinitialiseFocused();
+  void ShowFocused();
   void TakeDigest();
+  void AfterSave();
+  // The title names the file and marks unsaved changes.
+  void UpdateTitle();
+  // After every change to the collection: the actions and the title.
+  void Changed();
   // Asks about unsaved changes; false when the user's save did not happen.
   bool ConfirmDiscard();
   // Runs an action; an error is shown, never thrown into Qt.
@@ -113,6 +173,8 @@ class TfrmArchetypeEdit : public QMainWindow {
 
   std::unique_ptr<IEditorPrompt> prompt_;
   std::unique_ptr<ICollectionFiles> files_;
+  std::unique_ptr<IEditorServices> services_;
+  Ref<IInterface> model_;
   Ref<IebStore> store_;
   Ref<IArchetypeCollection> collection_;
   std::string savedDigest_;

@@ -120,9 +120,8 @@ QModelIndex TArchetypeTreeModel::IndexOf(const TADLBase* object) const {
   return {};
 }
 
-void TArchetypeTreeModel::Reinitialise(const QModelIndex& index) {
+void TArchetypeTreeModel::ClearRows(const QModelIndex& index) {
   TNode* node = NodeOf(index);
-  if (index.isValid()) emit dataChanged(index, index);
   if (!node->children.empty()) {
     beginRemoveRows(index, 0, static_cast<int>(node->children.size()) - 1);
     node->children.clear();
@@ -130,6 +129,11 @@ void TArchetypeTreeModel::Reinitialise(const QModelIndex& index) {
   }
   // Empty, not unmade, until the new rows are announced.
   node->populated = true;
+}
+
+void TArchetypeTreeModel::Reinitialise(const QModelIndex& index) {
+  TNode* node = NodeOf(index);
+  ClearRows(index);
   int count = 0;
   if (node == root_.get()) {
     count = collection_ ? collection_->GetCount() : 0;
@@ -141,6 +145,33 @@ void TArchetypeTreeModel::Reinitialise(const QModelIndex& index) {
     node->populated = false;
     Populate(*node);
     endInsertRows();
+  }
+  // Announced last: the rows it replaced may show objects that are gone.
+  if (index.isValid()) emit dataChanged(index, index);
+}
+
+bool TArchetypeTreeModel::Matches(TNode& node) const {
+  const bool top = &node == root_.get();
+  const int count = top ? (collection_ ? collection_->GetCount() : 0) : (node.object ? node.object->GetChildCount() : 0);
+  if (count != static_cast<int>(node.children.size())) return false;
+  for (int i = 0; i < count; ++i) {
+    TADLBase* now = top ? collection_->GetArchetype(i) : node.object->GetChild(i);
+    if (now != node.children[static_cast<size_t>(i)]->object) return false;
+  }
+  return true;
+}
+
+void TArchetypeTreeModel::Resync() {
+  std::vector<TNode*> pending{root_.get()};
+  while (!pending.empty()) {
+    TNode* node = pending.back();
+    pending.pop_back();
+    if (!node->populated) continue;
+    if (!Matches(*node)) {
+      Reinitialise(IndexOfNode(node));
+      continue;
+    }
+    for (auto& child : node->children) pending.push_back(child.get());
   }
 }
 

@@ -33,6 +33,12 @@ class TArchetypeTreeModel : public QAbstractItemModel {
   // The node's text anew and its rows made again from its object (the
   // whole top level for an invalid index).
   void Reinitialise(const QModelIndex& index);
+  // Drops the node's rows, before a change frees the objects they show.
+  void ClearRows(const QModelIndex& index);
+  // Re-initialises every node made so far whose rows no longer match its
+  // object's children (a uses list rebuilt by a save); the others stay as
+  // they are, expanded rows included.
+  void Resync();
 
   QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
   QModelIndex parent(const QModelIndex& child) const override;
@@ -46,6 +52,7 @@ class TArchetypeTreeModel : public QAbstractItemModel {
   TNode* NodeOf(const QModelIndex& index) const;
   void Populate(TNode& node) const;
   QModelIndex IndexOfNode(const TNode* node) const;
+  bool Matches(TNode& node) const;
 
   Ref<IArchetypeCollection> collection_;
   std::unique_ptr<TNode> root_;

@@ -1,6 +1,21 @@
 #include "app/collection_files.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <regex>
+#include <stdexcept>
+
+#include "archetype/adl_xml.h"
+#include "archetype/data_item.h"
+#include "platform/text_case.h"
 #include "xml/xml_doc.h"
+
+namespace fs = std::filesystem;
 
 namespace qv {
 namespace {
@@ -9,11 +24,95 @@ namespace {
   throw EFormatNotAvailable(what + " is not available in this build: " + fileName);
 }
 
+std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+
+// The line a parser's message points at; 0 when it names none.
+int LineOfParserMessage(const std::string& message) {
+  static const std::regex kLine("line: ?([0-9]+)");
+  std::smatch m;
+  if (!std::regex_search(message, m, kLine)) return 0;
+  try {
+    return std::stoi(m[1].str());
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
 }  // namespace
+
+std::string ReadCollectionFile(const std::string& fileName) {
+  std::error_code ec;
+  if (fs::is_directory(fileName, ec)) throw std::runtime_error("Cannot open " + Quoted(fileName) + ": it is a folder");
+  const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw std::runtime_error("Cannot open " + Quoted(fileName) + ": " + std::strerror(errno));
+  std::string text;
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int err = errno;
+      ::close(fd);
+      throw std::runtime_error("Cannot read " + Quoted(fileName) + ": " + std::strerror(err));
+    }
+    text.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return text;
+}
+
+// The number of the file's last line, read in pieces (1 for an empty file).
+static int LastLineOfFile(const std::string& fileName) {
+  const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 1;
+  int breaks = 0;
+  char last = '\n';
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    breaks += static_cast<int>(std::count(buffer, buffer + n, '\n'));
+    last = buffer[n - 1];
+  }
+  ::close(fd);
+  return std::max(1, breaks + (last != '\n' ? 1 : 0));
+}
+
+void LoadCollectionDocument(TXMLDoc& document, const std::string& fileName) {
+  {
+    // The system's reason for a file that cannot be opened, before the parser's.
+    std::error_code ec;
+    if (fs::is_directory(fileName, ec))
+      throw std::runtime_error("Cannot open " + Quoted(fileName) + ": it is a folder");
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw std::runtime_error("Cannot open " + Quoted(fileName) + ": " + std::strerror(errno));
+    ::close(fd);
+  }
+  try {
+    // The parser reads the file in pieces: a huge file is never held whole;
+    // nesting beyond what a definition can hold stops it, naming the line.
+    document.MaxDepth = TDefinition::kMaxGroupDepth + 16;
+    document.LoadFromFile(fileName);
+  } catch (const std::exception& e) {
+    // A fault at the end of the input (a cut-off file) carries no line of
+    // its own: it is on the last line read.
+    int line = LineOfParserMessage(e.what());
+    if (line <= 0) line = LastLineOfFile(fileName);
+    throw std::runtime_error("Error in " + Quoted(fileName) + " at line " + std::to_string(line) + ": " + e.what());
+  }
+  const std::string root = document.GetRoot() ? document.GetRoot()->Name() : std::string();
+  const std::string local = root.substr(root.find(':') == std::string::npos ? 0 : root.find(':') + 1);
+  const std::string wanted = adlxml::kRootName;
+  if (!SameText(local, wanted.substr(wanted.find(':') + 1)))
+    throw std::runtime_error(Quoted(fileName) + " is not an archetype collection: its root element is " +
+                             Quoted(root) + ", not " + Quoted(wanted) + ".");
+}
 
 Ref<IArchetypeCollection> TArchetypeXmlFiles::LoadXml(const std::string& fileName) {
   TXMLDoc document;
-  document.LoadFromFile(fileName);
+  LoadCollectionDocument(document, fileName);
   Ref<IArchetypeCollection> collection = MakeRef<TArchetypeCollection>();
   // The form keeps the file's name itself; the collection is loaded without one.
   collection->LoadFromDoc(document, {});

@@ -45,6 +45,15 @@ class TArchetypeXmlFiles : public ICollectionFiles {
   std::string Digest(IArchetypeCollection& collection) override;
 };
 
+// The file's bytes; a missing or unreadable file gives the system's reason
+// ("No such file or directory"), a folder says it is one.
+std::string ReadCollectionFile(const std::string& fileName);
+// Parses an archetype collection file: a parser error names the file and the
+// line (the last line read when the fault is at the end), followed by the
+// parser's own text; a document whose root is not a collection's is refused
+// naming its root.
+void LoadCollectionDocument(TXMLDoc& document, const std::string& fileName);
+
 // The readers and writers the program uses.
 std::unique_ptr<ICollectionFiles> CreateCollectionFiles();
 

@@ -1,13 +1,12 @@
 #include "app/collection_save.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <stdexcept>
 #include <system_error>
+
+#include "platform/text_case.h"
+#include "util/safe_file_writer.h"
 
 namespace fs = std::filesystem;
 
@@ -16,44 +15,47 @@ namespace qv {
 const char* const kSaveDeleteFailed = "File save failed (unable to delete old file).";
 const char* const kSaveRenameFailed = "File save failed (unable to rename new file).";
 
-fs::path TemporarySaveName(const fs::path& chosen) {
-  fs::path p = chosen;
-  return p.replace_extension(".~xml");
-}
-
 fs::path FinalSaveName(const fs::path& chosen) {
+  if (AsciiLower(chosen.extension().string()) == ".xml") return chosen;
   fs::path p = chosen;
   return p.replace_extension(".xml");
 }
 
-void WriteFileFlushed(const fs::path& file, std::string_view text) {
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) throw std::runtime_error("Cannot create file '" + file.string() + "': " + std::strerror(errno));
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t w = ::write(fd, text.data() + done, text.size() - done);
-    if (w < 0 && errno == EINTR) continue;
-    if (w < 0) {
-      const int saved = errno;
-      ::close(fd);
-      throw std::runtime_error("Cannot write file '" + file.string() + "': " + std::strerror(saved));
-    }
-    done += static_cast<size_t>(w);
-  }
-  if (::fsync(fd) != 0 || ::close(fd) != 0)
-    throw std::runtime_error("Cannot write file '" + file.string() + "': " + std::strerror(errno));
+fs::path TemporarySaveName(const fs::path& chosen) {
+  fs::path p = SafeWriteTarget(FinalSaveName(chosen));
+  return p.replace_extension(".~xml");
+}
+
+bool IsReadOnlyFile(const fs::path& file) {
+  std::error_code ec;
+  const fs::file_status st = fs::status(file, ec);
+  if (ec || !fs::is_regular_file(st)) return false;
+  // The super-user may write anything; a file marked read-only is still
+  // not overwritten behind the user's back.
+  const fs::perms writable = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+  return (st.permissions() & writable) == fs::perms::none || ::access(file.c_str(), W_OK) != 0;
+}
+
+std::string ReadOnlySaveMessage(const fs::path& file) {
+  return "File save failed: \"" + file.string() + "\" is read-only.";
 }
 
 TSaveReplaceResult SaveReplacing(const fs::path& chosen, std::string_view text) {
-  const fs::path temp = TemporarySaveName(chosen);
-  const fs::path final = FinalSaveName(chosen);
-  WriteFileFlushed(temp, text);
-  // The rename replaces an old file in one step; only something that is
-  // not a file stands in its way.
+  const fs::path final = SafeWriteTarget(FinalSaveName(chosen));
   std::error_code ec;
   const fs::file_status st = fs::symlink_status(final, ec);
-  if (fs::exists(st) && !fs::is_regular_file(st) && !fs::is_symlink(st)) return TSaveReplaceResult::srDeleteFailed;
-  if (std::rename(temp.c_str(), final.c_str()) != 0) return TSaveReplaceResult::srRenameFailed;
+  // The rename replaces an old file in one step; only something that is
+  // not a file stands in its way.
+  if (fs::exists(st) && !fs::is_regular_file(st)) return TSaveReplaceResult::srDeleteFailed;
+  if (IsReadOnlyFile(final)) return TSaveReplaceResult::srReadOnly;
+  TSafeWriteOptions options;
+  options.temporaryName = TemporarySaveName(chosen).filename().string();
+  try {
+    WriteFileSafely(final, text, std::move(options));
+  } catch (const ESafeFileWrite& e) {
+    if (e.Step() == TSafeWriteStep::swReplace) return TSaveReplaceResult::srRenameFailed;
+    throw;
+  }
   return TSaveReplaceResult::srSaved;
 }
 

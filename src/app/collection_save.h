@@ -1,6 +1,8 @@
 // Saving a collection's text under its ".xml" name: the text goes to the
-// ".~xml" file beside it first, flushed to disk, and is then renamed over the
-// ".xml" file, so a failed save leaves the old file as it was.
+// ".~xml" file beside it first (opened safely, see util/safe_file_writer.h),
+// flushed to disk, and is then renamed over the ".xml" file, so a failed save
+// leaves the old file as it was and no ".~xml" behind. A symbolic link is
+// written through to its target, and the old file's mode is kept.
 #pragma once
 
 #include <filesystem>
@@ -12,19 +14,23 @@ namespace qv {
 extern const char* const kSaveDeleteFailed;  // "File save failed (unable to delete old file)."
 extern const char* const kSaveRenameFailed;  // "File save failed (unable to rename new file)."
 
-enum class TSaveReplaceResult { srSaved, srDeleteFailed, srRenameFailed };
+enum class TSaveReplaceResult { srSaved, srDeleteFailed, srRenameFailed, srReadOnly };
 
-// The chosen name with its extension replaced by ".~xml" and by ".xml".
-std::filesystem::path TemporarySaveName(const std::filesystem::path& chosen);
+// The file a save under the chosen name writes: the chosen name when it ends
+// in ".xml" in any case ("Mixed.XML"), else the name with ".xml".
 std::filesystem::path FinalSaveName(const std::filesystem::path& chosen);
+// The ".~xml" name beside the final name (beside a link's target).
+std::filesystem::path TemporarySaveName(const std::filesystem::path& chosen);
 
-// Writes the text to the temporary name (std::runtime_error when that
-// fails), then puts it in the final name's place. An old ".xml" that is not
-// a file (a folder) cannot be replaced; the temporary file stays then.
+// A file that exists and may not be written: no write permission bit, or
+// the system refuses writing.
+bool IsReadOnlyFile(const std::filesystem::path& file);
+// "File save failed: "name" is read-only."
+std::string ReadOnlySaveMessage(const std::filesystem::path& file);
+
+// Writes the text to the temporary name, then puts it in the final name's
+// place. Nothing is written over a read-only file or a folder. A failed
+// write raises ESafeFileWrite (a std::runtime_error) naming the file.
 TSaveReplaceResult SaveReplacing(const std::filesystem::path& chosen, std::string_view text);
-
-// Creates or truncates the file, writes the text and flushes it to disk;
-// std::runtime_error on failure.
-void WriteFileFlushed(const std::filesystem::path& file, std::string_view text);
 
 }  // namespace qv

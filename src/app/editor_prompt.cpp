@@ -1,6 +1,7 @@
 #include "app/editor_prompt.h"
 
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 
 #include "framework/ui/auto_cursor.h"
@@ -59,6 +60,17 @@ std::optional<std::string> TQtEditorPrompt::InputQuery(const std::string& captio
   std::string value = initial;
   if (!InputQueryDialog(caption, prompt, value)) return std::nullopt;
   return value;
+}
+
+std::optional<int> TQtEditorPrompt::Pick(const std::string& caption, const std::vector<std::string>& items) {
+  if (items.empty()) return std::nullopt;
+  QStringList list;
+  for (const std::string& i : items) list << ToQString(i);
+  bool ok = false;
+  const QString chosen = QInputDialog::getItem(parent_, ToQString(caption), QString(), list, 0, false, &ok);
+  if (!ok) return std::nullopt;
+  const int at = static_cast<int>(list.indexOf(chosen));
+  return at < 0 ? std::nullopt : std::optional<int>(at);
 }
 
 }  // namespace qv

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 class QWidget;
 
@@ -31,6 +32,9 @@ class IEditorPrompt {
   // A line of text; nothing when cancelled.
   virtual std::optional<std::string> InputQuery(const std::string& caption, const std::string& prompt,
                                                 const std::string& initial) = 0;
+  // One of the items, by its position; nothing when cancelled (the
+  // selection popups and the coded-value chooser).
+  virtual std::optional<int> Pick(const std::string& caption, const std::vector<std::string>& items) = 0;
 };
 
 // Qt's message boxes, file dialogs and input box over the given window.
@@ -43,6 +47,7 @@ class TQtEditorPrompt : public IEditorPrompt {
   std::optional<std::string> SaveFileName(const TFileDialogSpec& spec) override;
   std::optional<std::string> InputQuery(const std::string& caption, const std::string& prompt,
                                         const std::string& initial) override;
+  std::optional<int> Pick(const std::string& caption, const std::vector<std::string>& items) override;
 
  private:
   QWidget* parent_;

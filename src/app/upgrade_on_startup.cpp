@@ -15,6 +15,7 @@
 #include "framework/ini_store.h"
 #include "platform/sys_exceptions.h"
 #include "util/module_version.h"
+#include "util/safe_file_writer.h"
 
 namespace fs = std::filesystem;
 
@@ -30,52 +31,31 @@ std::runtime_error SystemError(const std::string& what) {
   return std::runtime_error(what + ": " + std::strerror(errno));
 }
 
-// Copies the bytes of source into a temporary file beside dest, with the
-// given permissions, and renames it over dest: dest is either the old file
-// or the whole new one.
+// Copies the bytes of source over dest through the safe writer, with the
+// given permissions: dest is either the old file or the whole new one.
 void CopyFileReplacing(const fs::path& source, const fs::path& dest, fs::perms perms) {
   const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) throw SystemError("cannot read '" + source.string() + "'");
-  std::string temp = (dest.parent_path() / ("." + dest.filename().string() + ".XXXXXX")).string();
-  const int out = ::mkstemp(temp.data());
-  if (out < 0) {
-    ::close(in);
-    throw SystemError("cannot create a file beside '" + dest.string() + "'");
-  }
-  auto fail = [&](const std::string& what) {
-    const int saved = errno;
-    ::close(in);
-    ::close(out);
-    ::unlink(temp.c_str());
-    errno = saved;
-    return SystemError(what);
-  };
-  char buffer[1 << 16];
-  for (;;) {
-    const ssize_t n = ::read(in, buffer, sizeof buffer);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw fail("cannot read '" + source.string() + "'");
-    }
-    for (ssize_t done = 0; done < n;) {
-      const ssize_t w = ::write(out, buffer + done, static_cast<size_t>(n - done));
-      if (w < 0) {
+  try {
+    TSafeWriteOptions options;
+    options.mode = static_cast<mode_t>(perms);
+    TSafeFileWriter out(dest, std::move(options));
+    char buffer[1 << 16];
+    for (;;) {
+      const ssize_t n = ::read(in, buffer, sizeof buffer);
+      if (n == 0) break;
+      if (n < 0) {
         if (errno == EINTR) continue;
-        throw fail("cannot write '" + temp + "'");
+        throw SystemError("cannot read '" + source.string() + "'");
       }
-      done += w;
+      out.Write(std::string_view(buffer, static_cast<size_t>(n)));
     }
+    out.Commit();
+  } catch (...) {
+    ::close(in);
+    throw;
   }
-  if (::fchmod(out, static_cast<mode_t>(perms)) != 0 || ::fsync(out) != 0)
-    throw fail("cannot write '" + temp + "'");
   ::close(in);
-  if (::close(out) != 0 || ::rename(temp.c_str(), dest.c_str()) != 0) {
-    const int saved = errno;
-    ::unlink(temp.c_str());
-    errno = saved;
-    throw SystemError("cannot replace '" + dest.string() + "'");
-  }
 }
 
 // The file time of one file given to another; a failure changes nothing

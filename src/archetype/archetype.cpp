@@ -155,8 +155,11 @@ TDataItem* TArchetype::FindItemBySubID(const std::string& subID) const {
 }
 
 void TArchetype::RebuildUses() {
-  usesArchetypes_->Clear();
-  CollectUses(*definition_->GetRootGroup(), *usesArchetypes_);
+  // Built aside and taken over entry by entry: a view may be showing the
+  // entries, and every save rebuilds the list.
+  TUses fresh(CollectionPtr(), this);
+  CollectUses(*definition_->GetRootGroup(), fresh);
+  usesArchetypes_->Assign(fresh);
 }
 
 TADLBase* TArchetype::GetChild(int index) {

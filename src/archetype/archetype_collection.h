@@ -44,8 +44,9 @@ class IArchetypeCollection : public virtual IInterface {
   virtual std::string GetMD5() = 0;
   virtual std::string GetFileName() = 0;
   virtual bool GetModified() = 0;
-  // Loading adds to the archetypes already held, duplicates included; the
-  // parser's error leaves the collection as it was.
+  // Loading adds to the archetypes already held, duplicates included; any
+  // failure (the parser's, a bad archetype) leaves the collection as it
+  // was, its file name included.
   virtual void LoadFromFile(const std::string& fileName) = 0;
   virtual void LoadFromString(const std::string& xmlText, const std::string& fileName) = 0;
   virtual void LoadFromDoc(TXMLDoc& document, const std::string& fileName) = 0;

@@ -29,7 +29,7 @@ TSubmission::TSubmission(IArchetypeCollection* collection, TArchetype* archetype
 const TPropertyTable& TSubmission::PropertyTable() {
   using C = TSubmission;
   static const TPropertyTable t = TPropertyTableBuilder<C>(&TADLBase::PropertyTable())
-                                      .Float("Date", &C::GetDate, &C::SetDate)
+                                      .DateTime("Date", &C::GetDate, &C::SetDate)
                                       .Str("NameSpaceID", &C::GetNameSpaceID, &C::SetNameSpaceID)
                                       .Str("UniversalID", &C::GetUniversalID, &C::SetUniversalID)
                                       .Str("UniversalIDType", &C::GetUniversalIDType, &C::SetUniversalIDType)
@@ -112,6 +112,28 @@ void TUses::Add(const std::string& archetypeID) {
                              [](const auto& entry, const std::string& id) { return CompareText(entry.first, id) < 0; });
   if (at != entries_.end() && CompareText(at->first, archetypeID) == 0) return;
   entries_.emplace(at, archetypeID, nullptr);
+}
+
+void TUses::Clear() {
+  for (auto& entry : entries_)
+    if (entry.second) retired_.push_back(std::move(entry.second));
+  entries_.clear();
+}
+
+void TUses::Assign(const TUses& other) {
+  const bool same = std::equal(entries_.begin(), entries_.end(), other.entries_.begin(), other.entries_.end(),
+                               [](const auto& a, const auto& b) { return a.first == b.first; });
+  if (same) return;
+  std::vector<std::pair<std::string, std::unique_ptr<TADLStringHolder>>> next;
+  next.reserve(other.entries_.size());
+  for (const auto& entry : other.entries_) {
+    std::unique_ptr<TADLStringHolder> holder;
+    for (auto& old : entries_)
+      if (old.second && old.first == entry.first) holder = std::move(old.second);
+    next.emplace_back(entry.first, std::move(holder));
+  }
+  Clear();
+  entries_ = std::move(next);
 }
 
 const std::string& TUses::Get(int index) const {

@@ -163,7 +163,9 @@ class TDescription : public TADLBase {
 };
 
 // The sorted set of archetype identifiers the definition refers to. Each
-// entry gets its display node on first request.
+// entry gets its display node on first request; a node handed out stays
+// valid as long as the list lives (the editor's tree holds them), whatever
+// Clear or Assign do to the entries.
 class TUses : public TADLBase {
  public:
   using TADLBase::TADLBase;
@@ -171,7 +173,10 @@ class TUses : public TADLBase {
   // Keeps the list sorted; an identifier already present (in any case) is
   // ignored.
   void Add(const std::string& archetypeID);
-  void Clear() { entries_.clear(); }
+  void Clear();
+  // Takes the other list's identifiers, keeping the nodes of those that stay;
+  // an unchanged list is left as it is.
+  void Assign(const TUses& other);
   int Count() const { return static_cast<int>(entries_.size()); }
   const std::string& Get(int index) const;
 
@@ -183,6 +188,8 @@ class TUses : public TADLBase {
 
  private:
   std::vector<std::pair<std::string, std::unique_ptr<TADLStringHolder>>> entries_;
+  // Nodes of entries that went, kept for views that still point to them.
+  std::vector<std::unique_ptr<TADLStringHolder>> retired_;
 };
 
 // Style sheet, header and footer of the archetype's forms.

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/text_case.h"
+#include "util/safe_file_writer.h"
 #include "util/utf8_text.h"
 
 namespace qv {
@@ -181,32 +182,25 @@ std::error_code TSafeMemIniFile::ReplaceFile(const std::filesystem::path& from,
 }
 
 void TSafeMemIniFile::UpdateFile() {
-  const std::string tmp = FileName() + ".tmp";
-  const std::string text = GetText();
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  bool ok = fd >= 0;
-  size_t done = 0;
-  while (ok && done < text.size()) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ok = false;
-    else done += static_cast<size_t>(n);
-  }
-  if (ok && ::fsync(fd) != 0) ok = false;
-  int err = errno;
-  if (fd >= 0 && ::close(fd) != 0 && ok) {
-    ok = false;
-    err = errno;
-  }
-  if (!ok)
+  // The ".tmp" name is kept, but opened so that nothing planted there is
+  // followed; a failure removes it again.
+  const std::filesystem::path target = SafeWriteTarget(FileName());
+  const std::string tmp = (target.parent_path() / (target.filename().string() + ".tmp")).string();
+  TSafeWriteOptions options;
+  options.temporaryName = target.filename().string() + ".tmp";
+  options.replace = [this](const std::filesystem::path& from, const std::filesystem::path& to) {
+    return ReplaceFile(from, to);
+  };
+  try {
+    WriteFileSafely(FileName(), GetText(), std::move(options));
+  } catch (const ESafeFileWrite& e) {
+    if (e.Step() == TSafeWriteStep::swReplace)
+      throw ESafeIniFileException_RenameFailed("Unable to rename temporary ini \"" + tmp +
+                                               "\" file to real ini file " + FileName() +
+                                               " - ini file update failed. errno=" + std::to_string(e.Error()));
     throw ESafeIniFileException("Unable to write temporary ini file " + tmp +
-                                " - ini file update failed. errno=" + std::to_string(err));
-  // rename replaces the old file in one step, so it is never deleted first.
-  if (std::error_code ec = ReplaceFile(tmp, FileName()))
-    throw ESafeIniFileException_RenameFailed("Unable to rename temporary ini \"" + tmp +
-                                             "\" file to real ini file " + FileName() +
-                                             " - ini file update failed. errno=" +
-                                             std::to_string(ec.value()));
+                                " - ini file update failed. errno=" + std::to_string(e.Error()));
+  }
 }
 
 }  // namespace qv

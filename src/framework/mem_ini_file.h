@@ -68,8 +68,9 @@ class ESafeIniFileException_RenameFailed : public ESafeIniFileException {
 };
 
 // An in-memory ini file saved through a temporary file: UpdateFile writes
-// name + ".tmp", flushes it to disk and renames it over the old file, which
-// replaces it in one step. A failed save leaves the old file as it was.
+// name + ".tmp" (opened safely, see safe_file_writer.h), flushes it to disk
+// and renames it over the old file, which replaces it in one step. A failed
+// save leaves the old file as it was and no ".tmp" behind.
 class TSafeMemIniFile : public TMemIniFile {
  public:
   explicit TSafeMemIniFile(std::string fileName) : TMemIniFile(std::move(fileName)) {}

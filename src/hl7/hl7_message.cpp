@@ -15,6 +15,7 @@
 #include "platform/sys_exceptions.h"
 #include "platform/text_case.h"
 #include "util/exception_factory.h"
+#include "util/safe_file_writer.h"
 
 namespace qv {
 
@@ -476,27 +477,8 @@ void THL7_Message::SaveToStream(std::ostream& out) {
 }
 
 void THL7_Message::SaveToFile(const std::filesystem::path& file) {
-  // Written beside the target, flushed, then renamed over it: a failed save
-  // leaves the old file as it was.
-  const std::string text = GetMessageString();
-  std::filesystem::path tmp = file;
-  tmp += ".tmp~";
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) throw std::runtime_error("Cannot create file \"" + file.string() + "\"");
-  size_t done = 0;
-  bool ok = true;
-  while (ok && done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) done += static_cast<size_t>(n);
-  }
-  ok = ok && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (!ok || std::rename(tmp.c_str(), file.c_str()) != 0) {
-    ::unlink(tmp.c_str());
-    throw std::runtime_error("Cannot write file \"" + file.string() + "\"");
-  }
+  // A failed save leaves the old file as it was.
+  WriteFileSafely(file, GetMessageString());
 }
 
 // ---- The component -------------------------------------------------------

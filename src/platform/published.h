@@ -45,6 +45,9 @@ struct TPropertyInfo {
   std::function<TPropValue(const TObject&)> get;
   std::function<void(TObject&, const TPropValue&)> set;  // empty: read-only
   std::function<TObject*(TObject&)> child;               // ptObject only
+  // A ptFloat that holds a date and time (days since 1899-12-30, the day's
+  // fraction the time): shown and typed as a date where text is edited.
+  bool dateTime = false;
 
   bool ReadOnly() const { return !set; }
 };
@@ -103,6 +106,12 @@ class TPropertyTableBuilder {
   template <class G, class S = std::nullptr_t>
   TPropertyTableBuilder& Float(std::string name, G getter, S setter = nullptr) {
     return Add<double>(std::move(name), TPropType::ptFloat, getter, setter);
+  }
+  template <class G, class S = std::nullptr_t>
+  TPropertyTableBuilder& DateTime(std::string name, G getter, S setter = nullptr) {
+    Add<double>(std::move(name), TPropType::ptFloat, getter, setter);
+    props_.back().dateTime = true;
+    return *this;
   }
   template <class G, class S = std::nullptr_t>
   TPropertyTableBuilder& Bool(std::string name, G getter, S setter = nullptr) {

@@ -104,6 +104,7 @@ class TMemTable : public TObject {
   void SetFilter(TMemFilter filter);
   void SetFiltered(bool value);
   bool GetFiltered() const { return filtered_; }
+  const TMemFilter& GetFilter() const { return filter_; }
   // A filter that keeps the rows whose column equals the value.
   void FilterEquals(std::string_view field, std::string value, bool caseInsensitive = false);
 

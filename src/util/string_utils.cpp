@@ -1,4 +1,5 @@
 #include "util/string_utils.h"
+
 #include "platform/sys_exceptions.h"
 
 #include <fcntl.h>
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "util/safe_file_writer.h"
 #include "util/string_buffer.h"
 #include "util/utf8_text.h"
 
@@ -549,40 +551,7 @@ std::string FileToString(const std::string& FileName) {
   return std::move(Out).str();
 }
 
-void StringToFile(const std::string& FileName, std::string_view Text) {
-  const auto Fail = [&](const char* What) {
-    throw std::runtime_error(std::string(What) + " \"" + FileName + "\". " + std::strerror(errno));
-  };
-  std::string Temp = FileName + ".XXXXXX";
-  const int Fd = mkstemp(Temp.data());
-  if (Fd < 0) Fail("Cannot create file");
-  // mkstemp makes the file private; give it what a plain create would.
-  struct stat Old;
-  mode_t Mode;
-  if (stat(FileName.c_str(), &Old) == 0) {
-    Mode = Old.st_mode & 07777;
-  } else {
-    const mode_t Mask = umask(0);
-    umask(Mask);
-    Mode = 0666 & ~Mask;
-  }
-  bool Ok = fchmod(Fd, Mode) == 0;
-  for (size_t Done = 0; Ok && Done < Text.size();) {
-    const ssize_t N = write(Fd, Text.data() + Done, Text.size() - Done);
-    if (N < 0 && errno == EINTR) continue;
-    Ok = N > 0;
-    if (Ok) Done += size_t(N);
-  }
-  Ok = Ok && fsync(Fd) == 0;
-  const int SavedErrno = errno;
-  Ok = close(Fd) == 0 && Ok;
-  if (Ok && rename(Temp.c_str(), FileName.c_str()) == 0) return;
-  if (errno == 0) errno = SavedErrno;
-  const int Err = errno;
-  unlink(Temp.c_str());
-  errno = Err;
-  Fail("Cannot write file");
-}
+void StringToFile(const std::string& FileName, std::string_view Text) { WriteFileSafely(FileName, Text); }
 
 // ---- Lines
 

@@ -108,8 +108,8 @@ std::string ExtractFileNameNoExt(std::string_view Path);
 std::string ToUrlPath(std::string_view S);
 // The whole file as bytes; std::runtime_error when it cannot be read.
 std::string FileToString(const std::string& FileName);
-// Replaces the file through a temporary file beside it, so a failed write
-// leaves the old file as it was; std::runtime_error on failure.
+// Replaces the file safely (see safe_file_writer.h): a failed write leaves
+// the old file as it was; ESafeFileWrite, a std::runtime_error, on failure.
 void StringToFile(const std::string& FileName, std::string_view Text);
 
 // Lines

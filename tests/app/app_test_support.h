@@ -87,10 +87,20 @@ class TScriptedPrompt : public IEditorPrompt {
     questions.push_back(caption + "|" + prompt);
     return Take(inputs);
   }
+  std::optional<int> Pick(const std::string& caption, const std::vector<std::string>& items) override {
+    questions.push_back(caption);
+    offered.push_back(items);
+    if (picks.empty()) return std::nullopt;
+    const auto v = picks.front();
+    picks.pop_front();
+    return v;
+  }
 
   std::deque<bool> answers;
   std::deque<std::optional<std::string>> files;
   std::deque<std::optional<std::string>> inputs;
+  std::deque<std::optional<int>> picks;
+  std::vector<std::vector<std::string>> offered;
   std::vector<std::string> messages;
   std::vector<std::string> questions;
   std::vector<TFileDialogSpec> dialogs;

@@ -1,7 +1,8 @@
 #include "app/archetype_editor_form.h"
 
-#include <gtest/gtest.h>
+#include "app/editor_form_fixture.h"
 
+#include <gtest/gtest.h>
 #include <QAbstractItemModelTester>
 #include <QAction>
 #include <QApplication>
@@ -14,7 +15,6 @@
 #include <QTreeView>
 #include <functional>
 #include <stdexcept>
-
 #include "app/app_test_support.h"
 #include "app/archetype_tree_model.h"
 #include "app/collection_files.h"
@@ -34,117 +34,11 @@
 #include "util/encoders.h"
 #include "util/mem_table.h"
 
-namespace fs = std::filesystem;
-
 namespace qv {
 namespace {
 
-using test::AppTempFolderTest;
-using test::TScriptedPrompt;
+using namespace test;
 
-// Settings held in memory.
-class TMemoryStore : public TebStorageBase {
- protected:
-  std::unique_ptr<TCustomIniFile> CreateGlobalIniFile() override { return std::make_unique<TMemIniFile>(); }
-  std::unique_ptr<TCustomIniFile> CreateUserIniFile() override { return std::make_unique<TMemIniFile>(); }
-  std::unique_ptr<TCustomIniFile> CreateCounterIniFile() override { return std::make_unique<TMemIniFile>(); }
-};
-
-// Every file reads as a fixed collection, whatever it holds; an ADL file
-// has a syntax error. Collections are written as archetype XML.
-class TFakeFiles : public TArchetypeXmlFiles {
- public:
-  explicit TFakeFiles(std::function<Ref<IArchetypeCollection>()> make) : make_(std::move(make)) {}
-  Ref<IArchetypeCollection> LoadXml(const std::string& f) override { return make_(); }
-  Ref<IArchetypeCollection> LoadAdl(const std::string& f) override {
-    throw std::runtime_error(" unexpected token at line 3");
-  }
-  Ref<IArchetypeCollection> LoadHL7(const std::string& f) override { return make_(); }
-
- private:
-  std::function<Ref<IArchetypeCollection>()> make_;
-};
-
-// One archetype with a group of two elements under its definition, and terms.
-Ref<IArchetypeCollection> SampleCollection() {
-  auto c = MakeRef<TArchetypeCollection>();
-  TArchetype* a = c->NewArchetype("openEHR-EHR-CLUSTER.sample.v1");
-  a->SetArchetypeID("openEHR-EHR-CLUSTER.sample.v1");
-  TDataGroup* root = a->GetDefinition()->GetRootGroup();
-  auto group = CreateDataGroup(*a);
-  group->SetOpenEHRName("VITALS");
-  auto* g = static_cast<TDataGroup*>(root->AddItem(std::move(group)));
-  for (const char* code : {"at0001", "at0002"}) {
-    auto e = CreateDataElement(*a);
-    e->SetOpenEHRName("ELEMENT");
-    e->SetLocalCode(code);
-    g->AddItem(std::move(e));
-  }
-  TTermDefinitionManager* terms = a->GetOntology()->GetTerminologyDefinition();
-  terms->AddTermDefinition("at0001", "en", "Systolic", "Upper pressure");
-  terms->AddTermDefinition("at0002", "en", "Diastolic", "Lower pressure");
-  return c;
-}
-
-class EditorFormTest : public AppTempFolderTest {
- protected:
-  void SetUp() override {
-    AppTempFolderTest::SetUp();
-    store = MakeRef<TMemoryStore>();
-    form = MakeForm();
-  }
-  void TearDown() override {
-    form.reset();
-    AppTempFolderTest::TearDown();
-  }
-  std::unique_ptr<TfrmArchetypeEdit> MakeForm() {
-    auto p = std::make_unique<TScriptedPrompt>();
-    prompt = p.get();
-    auto f = std::make_unique<TfrmArchetypeEdit>(std::move(p), Files(), Ref<IebStore>(store.get()));
-    new QAbstractItemModelTester(f->TreeModel(), QAbstractItemModelTester::FailureReportingMode::Warning, f.get());
-    return f;
-  }
-  virtual std::unique_ptr<ICollectionFiles> Files() { return std::make_unique<TFakeFiles>(SampleCollection); }
-  // Opens a collection through the Open action, as if from that file.
-  void OpenFile(const std::string& name) {
-    prompt->files.push_back(Path(name).string());
-    form->Action("actOpen")->trigger();
-  }
-  QModelIndex Node(std::initializer_list<int> rows) const {
-    QModelIndex i;
-    for (int r : rows) i = form->TreeModel()->index(r, 0, i);
-    return i;
-  }
-  QString Text(const QModelIndex& i) const { return i.data().toString(); }
-  void Select(const QModelIndex& i) { form->Tree()->setCurrentIndex(i); }
-  // Types a property's new value into the inspector's editor, by its name,
-  // and confirms it with Return, as the user does.
-  void EditInInspector(const QString& name, const QString& value) {
-    TPropertyModel* m = form->Inspector()->Model();
-    QTreeView* view = form->Inspector()->View();
-    for (int r = 0; r < m->rowCount(); ++r) {
-      if (m->index(r, 0).data().toString() != name) continue;
-      const QModelIndex at = m->index(r, 1);
-      view->setCurrentIndex(at);
-      if (!view->indexWidget(at)) view->edit(at);
-      QWidget* editor = view->indexWidget(at);
-      auto* edit = qobject_cast<QLineEdit*>(editor);
-      if (!edit && editor) edit = editor->findChild<QLineEdit*>();
-      ASSERT_NE(edit, nullptr) << FromQString(name);
-      edit->selectAll();
-      QTest::keyClicks(edit, value);
-      QTest::keyClick(edit, Qt::Key_Return);
-      QApplication::processEvents();
-      ASSERT_EQ(m->index(r, 1).data().toString(), value) << FromQString(name);
-      return;
-    }
-    FAIL() << "no property " << FromQString(name);
-  }
-
-  Ref<TMemoryStore> store;
-  TScriptedPrompt* prompt = nullptr;
-  std::unique_ptr<TfrmArchetypeEdit> form;
-};
 
 TEST_F(EditorFormTest, StartsEmptyWithTheFileActionsAndNoNodeActions) {
   EXPECT_EQ(form->windowTitle(), "Quorvane Template Editor");
@@ -353,24 +247,49 @@ TEST_F(EditorFormTest, SaveOverAFolderFailsAndKeepsEverything) {
   EXPECT_FALSE(form->Save());
   EXPECT_EQ(prompt->messages, std::vector<std::string>{"File save failed (unable to delete old file)."});
   EXPECT_EQ(ReadFile(folder / "inside.txt"), "inside");
-  EXPECT_EQ(ReadFile(Path("name.~xml")), form->Collection()->GetXML());
+  // Nothing is written when the save cannot succeed.
+  EXPECT_FALSE(fs::exists(Path("name.~xml")));
   EXPECT_EQ(form->SavedDigest(), digest);
   EXPECT_TRUE(form->IsModified());
   EXPECT_EQ(Text(Node({0, 2, 0})), "READINGS");
 }
 
-TEST_F(EditorFormTest, SaveAsWritesTheFileButKeepsTheDigestAndName) {
+TEST_F(EditorFormTest, SaveAsAsksBeforeReplacingAndTheFormThenEditsTheNewFile) {
   OpenFile("sample.xml");
   Select(Node({0, 2, 0}));
   EditInInspector("OpenEHRName", "READINGS");
   const fs::path copy = Path("copy.xml");
   WriteFile(copy, "old");
+  // No: nothing is written and nothing changes.
+  prompt->answers.push_back(false);
+  prompt->files.push_back(copy.string());
+  EXPECT_FALSE(form->SaveAs());
+  EXPECT_EQ(prompt->questions, std::vector<std::string>{"File exists - overwrite?"});
+  EXPECT_EQ(ReadFile(copy), "old");
+  EXPECT_TRUE(form->IsModified());
+  // Yes: written, named and clean.
+  prompt->questions.clear();
+  prompt->answers.push_back(true);
   prompt->files.push_back(copy.string());
   form->Action("actSaveAs")->trigger();
-  EXPECT_TRUE(prompt->questions.empty());
+  EXPECT_EQ(prompt->questions, std::vector<std::string>{"File exists - overwrite?"});
   EXPECT_NE(ReadFile(copy).find("openEHR=\"READINGS\""), std::string::npos);
-  EXPECT_EQ(form->CurrentFileName(), Path("sample.xml").string());
-  EXPECT_TRUE(form->IsModified());
+  EXPECT_EQ(form->CurrentFileName(), copy.string());
+  EXPECT_FALSE(form->IsModified());
+  EXPECT_FALSE(form->isWindowModified());
+  EXPECT_EQ(form->windowTitle(), "copy.xml[*] - Quorvane Template Editor");
+  // The next Save writes the new file, not the one opened.
+  WriteFile(Path("sample.xml"), "first");
+  EditInInspector("OpenEHRName", "LATER");
+  EXPECT_TRUE(form->isWindowModified());
+  prompt->questions.clear();
+  prompt->files.push_back(form->CurrentFileName());
+  form->Action("actSaveToFile")->trigger();
+  EXPECT_TRUE(prompt->questions.empty());
+  EXPECT_EQ(prompt->dialogs.back().initialName, copy.string());
+  EXPECT_NE(ReadFile(copy).find("openEHR=\"LATER\""), std::string::npos);
+  EXPECT_EQ(ReadFile(Path("sample.xml")), "first");
+  EXPECT_FALSE(form->isWindowModified());
 }
 
 TEST_F(EditorFormTest, PopupMenuShowsTheNodesAsTheyAreNow) {
@@ -392,6 +311,8 @@ TEST(CollectionSave, NamesAndFailures) {
   EXPECT_EQ(TemporarySaveName("/d/a.xml"), fs::path("/d/a.~xml"));
   EXPECT_EQ(TemporarySaveName("/d/a"), fs::path("/d/a.~xml"));
   EXPECT_EQ(FinalSaveName("/d/a.foo"), fs::path("/d/a.xml"));
+  EXPECT_EQ(FinalSaveName("/d/Mixed.XML"), fs::path("/d/Mixed.XML"));
+  EXPECT_EQ(TemporarySaveName("/d/Mixed.XML"), fs::path("/d/Mixed.~xml"));
   // A temporary file that cannot be written raises before anything changes.
   EXPECT_THROW(SaveReplacing("/nonexistent-folder/a.xml", "x"), std::runtime_error);
 }
@@ -543,42 +464,6 @@ TEST(ArchetypeXmlFiles, FormatsWithoutAReaderAreRefusedByName) {
   }
 }
 
-}  // namespace
-}  // namespace qv
-
-
-namespace qv {
-namespace {
-
-const fs::path kFixture = fs::path(QV_SOURCE_DIR) / "tests" / "archetype" / "data" / "all_constraints.xml";
-
-// The form as the program makes it, over a copy of a collection file with
-// every kind of node and terms in four scripts.
-class EditorFormFileTest : public EditorFormTest {
- protected:
-  std::unique_ptr<ICollectionFiles> Files() override { return CreateCollectionFiles(); }
-  void SetUp() override {
-    EditorFormTest::SetUp();
-    fs::copy_file(kFixture, Path("every_kind.xml"));
-  }
-  std::vector<std::string> ChildTexts(const QModelIndex& i) const {
-    std::vector<std::string> texts;
-    for (int r = 0; r < form->TreeModel()->rowCount(i); ++r)
-      texts.push_back(FromQString(Text(form->TreeModel()->index(r, 0, i))));
-    return texts;
-  }
-  // The inspector's text for a property of the selected node.
-  std::string InspectorValue(const QString& name) const {
-    TPropertyModel* m = form->Inspector()->Model();
-    for (int r = 0; r < m->rowCount(); ++r)
-      if (m->index(r, 0).data().toString() == name) return FromQString(m->index(r, 1).data().toString());
-    return "<no property>";
-  }
-  void SaveTo(const std::string& name) {
-    prompt->files.push_back(Path(name).string());
-    form->Action("actSaveToFile")->trigger();
-  }
-};
 
 TEST_F(EditorFormFileTest, OpenShowsEachArchetypeWithItsParts) {
   OpenFile("every_kind.xml");
@@ -695,7 +580,8 @@ TEST_F(EditorFormFileTest, AFileThatCannotBeReadLeavesTheOpenCollection) {
     std::optional<std::string> content;  // none: no such file
     std::string starts, holds;           // of the one message shown
   } cases[] = {
-      {"broken.xml", "<qva:qvArchetypes><archetype></qva:qvArchetypes>", "XML error at line:", ""},
+      {"broken.xml", "<qva:qvArchetypes><archetype></qva:qvArchetypes>",
+       "Error in \"" + Path("broken.xml").string() + "\" at line 1: XML error at line:", ""},
       {"missing.xml", std::nullopt, "", Path("missing.xml").string()},
       {"x.adl", "archetype (adl_version=1.4)",
        "Reading openEHR ADL is not available in this build: " + Path("x.adl").string(), ""},

@@ -109,7 +109,8 @@ TEST_F(SafeMemIniFile, FailedRenameKeepsTheOldFile) {
   }
   EXPECT_EQ(ReadFile(file), "[S]\nk=old\n");
   EXPECT_EQ(ini.ReadString("S", "k", ""), "new");
-  EXPECT_EQ(ReadFile(file.string() + ".tmp"), "[S]\nk=new\n\n");
+  // The temporary file does not outlive the failed save.
+  EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
 }
 
 TEST_F(SafeMemIniFile, UnwritableTemporaryFileFailsAndKeepsTheOldFile) {

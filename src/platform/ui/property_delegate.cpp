@@ -37,7 +37,12 @@ QWidget* TPropertyDelegate::createEditor(QWidget* parent, const QStyleOptionView
                                          const QModelIndex& index) const {
   const TPropertyInfo* info = InfoOf(index);
   if (!info) return nullptr;
-  switch (info->type) {
+  auto* model = qobject_cast<const TPropertyModel*>(index.model());
+  const bool objectItem = model && model->ObjectEditorAt(index);
+  // A summary stands for the value: it takes no typing.
+  const bool summarised = model && info->type == TPropType::ptDialog && model->DialogSummary &&
+                          model->OwnerAt(index) && model->DialogSummary(*model->OwnerAt(index), *info);
+  switch (objectItem ? TPropType::ptDialog : info->type) {
     case TPropType::ptObject:
       return nullptr;
     case TPropType::ptBoolean:
@@ -60,7 +65,7 @@ QWidget* TPropertyDelegate::createEditor(QWidget* parent, const QStyleOptionView
       layout->setSpacing(0);
       auto* edit = new QLineEdit(box);
       edit->setFrame(false);
-      edit->setReadOnly(info->ReadOnly());
+      edit->setReadOnly(info->ReadOnly() || objectItem || summarised);
       auto* button = new QToolButton(box);
       button->setText(QStringLiteral("…"));
       layout->addWidget(edit, 1);

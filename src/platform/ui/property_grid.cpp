@@ -1,7 +1,10 @@
 #include "platform/ui/property_grid.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPersistentModelIndex>
 #include <QTimer>
 #include <QTreeView>
@@ -25,8 +28,13 @@ TPropertyGrid::TPropertyGrid(QWidget* parent)
   layout->addWidget(view_);
   view_->setModel(model_);
   view_->setItemDelegate(delegate_);
-  view_->header()->hide();
+  // The header is the handle by which the name column is widened.
   view_->header()->setStretchLastSection(true);
+  view_->header()->setSectionResizeMode(QHeaderView::Interactive);
+  view_->header()->setSectionsMovable(false);
+  connect(view_->header(), &QHeaderView::sectionResized, this, [this](int section, int, int) {
+    if (section == TPropertyModel::colName && !sizing_) dividerToNames_ = false;
+  });
   view_->setAlternatingRowColors(true);
   view_->setSelectionBehavior(QAbstractItemView::SelectRows);
   view_->setEditTriggers(QAbstractItemView::AllEditTriggers);
@@ -46,6 +54,7 @@ TPropertyGrid::~TPropertyGrid() = default;
 void TPropertyGrid::SetObject(TObject* obj) {
   model_->SetObject(obj);
   view_->expandAll();
+  if (dividerToNames_) SetDividerToNames();
 }
 
 TObject* TPropertyGrid::Object() const { return model_->Object(); }
@@ -56,19 +65,90 @@ void TPropertyGrid::SetErrorHandler(TErrorHandler handler) { onError_ = std::mov
 
 void TPropertyGrid::SetDialogHandler(TDialogHandler handler) { onDialog_ = std::move(handler); }
 
+void TPropertyGrid::AddObjectEditor(TObjectItemEditor editor) {
+  model_->AddObjectEditor(std::move(editor));
+  model_->Refresh();
+}
+
+void TPropertyGrid::SetDialogSummary(
+    std::function<std::optional<QString>(TObject& owner, const TPropertyInfo& info)> summary) {
+  model_->DialogSummary = std::move(summary);
+  model_->Refresh();
+}
+
 int TPropertyGrid::Divider() const { return view_->columnWidth(TPropertyModel::colName); }
 
-void TPropertyGrid::SetDivider(int width) { view_->setColumnWidth(TPropertyModel::colName, width); }
+void TPropertyGrid::SetDivider(int width) {
+  sizing_ = true;
+  view_->setColumnWidth(TPropertyModel::colName, width);
+  sizing_ = false;
+  dividerToNames_ = false;
+}
+
+void TPropertyGrid::SetDividerToNames() {
+  sizing_ = true;
+  view_->resizeColumnToContents(TPropertyModel::colName);
+  // Room for the header's own text with nothing shown yet.
+  const int least = view_->header()->sectionSizeHint(TPropertyModel::colName);
+  if (view_->columnWidth(TPropertyModel::colName) < least) view_->setColumnWidth(TPropertyModel::colName, least);
+  sizing_ = false;
+  dividerToNames_ = true;
+}
+
+bool TPropertyGrid::EditAsLines(TObject& owner, const TPropertyInfo& info) {
+  if (!info.get) return false;
+  const std::string before = PropValueToText(info, info.get(owner));
+  QString text = ToQString(before);
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  if (!EditLinesDialog(this, ToQString(info.name), text, info.ReadOnly())) return false;
+  std::string after = FromQString(text);
+  // The lists keep their lines apart with CR LF.
+  std::string crlf;
+  for (char c : after) {
+    if (c == '\n') crlf += "\r\n";
+    else crlf += c;
+  }
+  if (crlf == before) return false;
+  info.set(owner, crlf);
+  return true;
+}
+
+bool EditLinesDialog(QWidget* parent, const QString& title, QString& text, bool readOnly) {
+  QDialog dialog(parent);
+  dialog.setObjectName("LinesDialog");
+  dialog.setWindowTitle(title);
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* lines = new QPlainTextEdit(&dialog);
+  lines->setObjectName("Lines");
+  lines->setPlainText(text);
+  lines->setReadOnly(readOnly);
+  lines->setLineWrapMode(QPlainTextEdit::NoWrap);
+  layout->addWidget(lines);
+  auto* buttons = new QDialogButtonBox(readOnly ? QDialogButtonBox::Close : QDialogButtonBox::Ok | QDialogButtonBox::Cancel,
+                                       &dialog);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  layout->addWidget(buttons);
+  dialog.resize(420, 300);
+  if (dialog.exec() != QDialog::Accepted || readOnly) return false;
+  const QString now = lines->toPlainText();
+  if (now == text) return false;
+  text = now;
+  return true;
+}
 
 void TPropertyGrid::OpenDialog(const QModelIndex& index) {
   const TPropertyInfo* info = model_->InfoAt(index);
   TObject* owner = model_->OwnerAt(index);
-  if (!onDialog_ || !info || !owner) return;
+  if (!info || !owner) return;
   const QString path = model_->PathAt(index);
   const QPersistentModelIndex at(index);
+  const TObjectItemEditor* objectEditor = model_->ObjectEditorAt(index);
+  TObject* child = model_->ChildAt(index);
   bool changed = false;
   try {
-    changed = onDialog_(*owner, *info);
+    if (objectEditor && child) changed = objectEditor->edit && objectEditor->edit(*child);
+    else changed = onDialog_ ? onDialog_(*owner, *info) : EditAsLines(*owner, *info);
   } catch (const EAbort&) {
   } catch (const std::exception& e) {
     ShowError(ToQString(e.what()));

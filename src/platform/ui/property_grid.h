@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "platform/published.h"
+#include "platform/ui/property_model.h"
 
 class QTreeView;
 
@@ -27,7 +28,8 @@ class TPropertyGrid : public QWidget {
   // Shows why an edit was refused; by default a message box.
   using TErrorHandler = std::function<void(const QString& message)>;
   // Opens the dialog of a dialog property, which edits the owner in place;
-  // answers whether anything changed.
+  // answers whether anything changed. Without one the grid's list editor
+  // (EditAsLines) opens.
   using TDialogHandler = std::function<bool(TObject& owner, const TPropertyInfo& info)>;
 
   explicit TPropertyGrid(QWidget* parent = nullptr);
@@ -41,10 +43,22 @@ class TPropertyGrid : public QWidget {
 
   void SetErrorHandler(TErrorHandler handler);
   void SetDialogHandler(TDialogHandler handler);
+  // Child objects of a kind shown as one row whose "…" opens a dialog.
+  void AddObjectEditor(TObjectItemEditor editor);
+  // Summary texts shown for dialog properties (see TPropertyModel).
+  void SetDialogSummary(std::function<std::optional<QString>(TObject& owner, const TPropertyInfo& info)> summary);
 
-  // The width of the name column.
+  // The width of the name column. A width set holds until the user drags
+  // the column's edge; SetDividerToNames sizes it to the names shown, for
+  // every object shown, until a width is set or dragged.
   int Divider() const;
   void SetDivider(int width);
+  void SetDividerToNames();
+  bool DividerFollowsNames() const { return dividerToNames_; }
+
+  // The grid's own editor of a dialog property: its text as lines in a
+  // list editor; answers whether the property changed.
+  bool EditAsLines(TObject& owner, const TPropertyInfo& info);
 
   QTreeView* View() const { return view_; }
   TPropertyModel* Model() const { return model_; }
@@ -62,6 +76,12 @@ class TPropertyGrid : public QWidget {
   TPropertyDelegate* delegate_;
   TErrorHandler onError_;
   TDialogHandler onDialog_;
+  bool dividerToNames_ = false;
+  bool sizing_ = false;
 };
+
+// A modal list editor, one entry per line ("LinesDialog", its text field
+// "Lines"); answers true on OK with the text changed.
+bool EditLinesDialog(QWidget* parent, const QString& title, QString& text, bool readOnly);
 
 }  // namespace qv

@@ -2,10 +2,37 @@
 
 #include <exception>
 
+#include <QDateTime>
+#include <cmath>
+
 #include "platform/sys_exceptions.h"
 #include "platform/ui/qt_text.h"
 
 namespace qv {
+
+namespace {
+
+const QDateTime& DayZero() {
+  static const QDateTime zero(QDate(1899, 12, 30), QTime(0, 0));
+  return zero;
+}
+const char* const kDateTimeFormat = "yyyy-MM-dd hh:mm:ss";
+
+}  // namespace
+
+QString DateTimeText(double days) {
+  if (!std::isfinite(days) || std::fabs(days) > 3.0e6) return ToQString(PropValueToText({}, days));
+  return DayZero().addMSecs(std::llround(days * 86400000.0)).toString(kDateTimeFormat);
+}
+
+std::optional<double> DateTimeFromText(const QString& text) {
+  const QString t = text.trimmed();
+  for (const char* format : {kDateTimeFormat, "yyyy-MM-dd hh:mm", "yyyy-MM-dd", "yyyy-MM-ddThh:mm:ss"}) {
+    const QDateTime d = QDateTime::fromString(t, format);
+    if (d.isValid()) return static_cast<double>(DayZero().msecsTo(d)) / 86400000.0;
+  }
+  return std::nullopt;
+}
 
 TPropertyModel::TPropertyModel(QObject* parent) : QAbstractItemModel(parent), root_(std::make_unique<TNode>()) {}
 
@@ -26,7 +53,30 @@ void TPropertyModel::Refresh() { SetObject(root_->child); }
 
 // Fills the rows beneath an object node. An object that is already shown
 // further up (a child answering its parent) is not expanded again.
-void TPropertyModel::Build(TNode& node) {
+const TObjectItemEditor* TPropertyModel::EditorFor(TObject* child) const {
+  if (!child) return nullptr;
+  for (const TObjectItemEditor& e : objectEditors_)
+    if (e.matches && e.matches(*child)) return &e;
+  return nullptr;
+}
+
+const TObjectItemEditor* TPropertyModel::ObjectEditorAt(const QModelIndex& index) const {
+  TNode* n = NodeAt(index);
+  return n ? n->editor : nullptr;
+}
+
+TObject* TPropertyModel::ChildAt(const QModelIndex& index) const {
+  TNode* n = NodeAt(index);
+  return n ? n->child : nullptr;
+}
+
+bool TPropertyModel::IsDialogCell(const QModelIndex& index) const {
+  const TPropertyInfo* info = InfoAt(index);
+  if (!info || index.column() != colValue) return false;
+  return info->type == TPropType::ptDialog || ObjectEditorAt(index) != nullptr;
+}
+
+void TPropertyModel::Build(TNode& node) const {
   node.children.clear();
   if (!node.child || !node.table) return;
   for (const TNode* up = node.parent; up; up = up->parent)
@@ -40,7 +90,9 @@ void TPropertyModel::Build(TNode& node) {
     if (info->type == TPropType::ptObject) {
       kid->child = CurrentChild(*kid);
       kid->table = kid->child ? PropertiesOf(*kid->child) : nullptr;
-      Build(*kid);
+      // An object item is one row: its dialog edits it.
+      kid->editor = EditorFor(kid->child);
+      if (!kid->editor) Build(*kid);
     }
     node.children.push_back(std::move(kid));
   }
@@ -74,6 +126,8 @@ void TPropertyModel::SyncChildren(TNode& node) {
     }
     kid->child = now;
     kid->table = table;
+    kid->editor = EditorFor(now);
+    if (kid->editor) continue;
     TNode probe;  // counts the rows first: the view must hear of them before they exist
     probe.parent = kid->parent;
     probe.child = now;
@@ -121,7 +175,7 @@ QString TPropertyModel::PathAt(const QModelIndex& index) const {
 bool TPropertyModel::CanEdit(const QModelIndex& index) const {
   const TPropertyInfo* info = InfoAt(index);
   if (!info || index.column() != colValue) return false;
-  if (info->type == TPropType::ptDialog) return true;
+  if (info->type == TPropType::ptDialog || ObjectEditorAt(index)) return true;
   return !info->ReadOnly() && info->type != TPropType::ptObject;
 }
 
@@ -132,12 +186,18 @@ bool TPropertyModel::SetValueText(const QModelIndex& index, const QString& text)
   const TPropertyInfo& info = *n->info;
   const std::string wanted = FromQString(text);
   try {
-    if (info.get && wanted == PropValueToText(info, info.get(*n->owner))) return true;
+    if (info.get && text == ValueText(info, info.get(*n->owner))) return true;
   } catch (const std::exception&) {
     // A getter that fails cannot tell us the value is unchanged: write it.
   }
   try {
-    info.set(*n->owner, PropValueFromText(info, wanted));
+    if (info.dateTime) {
+      const std::optional<double> days = DateTimeFromText(text);
+      if (!days) throw std::invalid_argument("'" + wanted + "' is not a valid date and time for " + info.name);
+      info.set(*n->owner, *days);
+    } else {
+      info.set(*n->owner, PropValueFromText(info, wanted));
+    }
   } catch (const EAbort&) {
     emit dataChanged(index, index);
     return false;
@@ -146,8 +206,29 @@ bool TPropertyModel::SetValueText(const QModelIndex& index, const QString& text)
     emit EditFailed(PathAt(index), ToQString(e.what()));
     return false;
   }
+  // A list that is edited in place ignores a typed text: say so rather
+  // than drop what was typed.
+  if (info.type == TPropType::ptDialog && info.get) {
+    bool taken = true;
+    try {
+      taken = PropValueToText(info, info.get(*n->owner)) == wanted;
+    } catch (const std::exception&) {
+    }
+    if (!taken) {
+      emit dataChanged(index, index);
+      emit EditFailed(PathAt(index), ToQString(info.name + " is edited with its \u2026 button"));
+      return false;
+    }
+  }
   AfterChange(index);
   return true;
+}
+
+QString TPropertyModel::ValueText(const TPropertyInfo& info, const TPropValue& value) {
+  if (info.dateTime) {
+    if (const double* d = std::get_if<double>(&value)) return DateTimeText(*d);
+  }
+  return ToQString(PropValueToText(info, value));
 }
 
 void TPropertyModel::NotifyChanged(const QModelIndex& index) {
@@ -191,10 +272,16 @@ QVariant TPropertyModel::data(const QModelIndex& index, int role) const {
   const TPropertyInfo& info = *n->info;
   if (index.column() == colName) return ToQString(info.name);
   // Always text: a double handed to Qt would be shown in the user's locale.
-  if (info.type == TPropType::ptObject) return n->child ? ToQString("(" + n->child->ClassName() + ")") : QString();
+  if (info.type == TPropType::ptObject) {
+    if (n->editor && n->child && n->editor->summary) return n->editor->summary(*n->child);
+    return n->child ? ToQString("(" + n->child->ClassName() + ")") : QString();
+  }
   if (!info.get) return QString();
+  if (info.type == TPropType::ptDialog && DialogSummary) {
+    if (std::optional<QString> summary = DialogSummary(*n->owner, info)) return *summary;
+  }
   try {
-    return ToQString(PropValueToText(info, info.get(*n->owner)));
+    return ValueText(info, info.get(*n->owner));
   } catch (const std::exception& e) {
     return ToQString("(" + std::string(e.what()) + ")");
   }

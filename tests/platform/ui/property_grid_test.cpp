@@ -8,7 +8,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QHeaderView>
+#include <QPlainTextEdit>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 #include <cstdint>
@@ -369,6 +372,54 @@ TEST_F(PropertyGridTest, ChangeHandlerMayShowAnotherObject) {
   EXPECT_EQ(grid.Object(), &other);
   EXPECT_EQ(Shown("Name").toStdString(), "Other");
   grid.SetObject(nullptr);
+}
+
+TEST(PropertyGridDates, DatesReadAndTypeAsDates) {
+  struct Case {
+    double days;
+    const char* text;
+  } cases[] = {{40606.21258101852, "2011-03-04 05:06:07"}, {0.0, "1899-12-30 00:00:00"}, {45000.5, "2023-03-15 12:00:00"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(DateTimeText(c.days).toStdString(), c.text);
+    ASSERT_TRUE(DateTimeFromText(c.text).has_value()) << c.text;
+    EXPECT_EQ(DateTimeText(*DateTimeFromText(c.text)).toStdString(), c.text);
+  }
+  EXPECT_NEAR(*DateTimeFromText("2011-03-04"), 40606.0, 1e-9);
+  for (const char* bad : {"", "40606.2", "2011-13-01", "yesterday"}) EXPECT_FALSE(DateTimeFromText(bad)) << bad;
+}
+
+TEST_F(PropertyGridTest, TheNameColumnFollowsTheNamesUntilAWidthIsSetOrDragged) {
+  grid.SetDivider(20);
+  EXPECT_FALSE(grid.DividerFollowsNames());
+  grid.SetDividerToNames();
+  EXPECT_TRUE(grid.DividerFollowsNames());
+  EXPECT_GE(grid.Divider(), grid.View()->fontMetrics().horizontalAdvance("Guarded"));
+  EXPECT_FALSE(grid.View()->header()->isHidden());
+  grid.View()->header()->resizeSection(0, 150);
+  EXPECT_FALSE(grid.DividerFollowsNames());
+  grid.SetObject(&obj);
+  EXPECT_EQ(grid.Divider(), 150);
+}
+
+TEST_F(PropertyGridTest, WithoutAHandlerTheButtonOpensTheListEditor) {
+  obj.note = "first\r\nsecond";
+  grid.Refresh();
+  QWidget* editor = OpenEditor("Note");
+  ASSERT_NE(editor, nullptr);
+  QString shown;
+  QTimer::singleShot(0, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    auto* lines = dialog->findChild<QPlainTextEdit*>("Lines");
+    ASSERT_NE(lines, nullptr);
+    shown = lines->toPlainText();
+    lines->setPlainText("first\nthird");
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  QTest::mouseClick(editor->findChild<QToolButton*>(), Qt::LeftButton);
+  EXPECT_EQ(shown, "first\nsecond");
+  EXPECT_EQ(obj.note, "first\r\nthird");
+  EXPECT_EQ(changed, QStringList{"Note"});
 }
 
 }  // namespace

@@ -1,0 +1,55 @@
+#include "app/editor_services.h"
+
+#include <QApplication>
+#include <stdexcept>
+
+#include "archetype/adl_strings.h"
+#include "platform/ui/property_grid.h"
+#include "platform/ui/qt_text.h"
+
+namespace qv {
+namespace {
+
+bool EditAsText(const char* title, TADLStrings& list) {
+  QString text = ToQString(list.GetText());
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  if (!EditLinesDialog(QApplication::activeWindow(), title, text, false)) return false;
+  list.SetText(FromQString(text));
+  return true;
+}
+
+[[noreturn]] void NotAvailable(const std::string& what) {
+  throw std::runtime_error(what + " is not available in this build");
+}
+
+class TStandInEditorServices : public IEditorServices {
+ public:
+  Ref<ISMConcept> PickSnomedConcept(bool) override { NotAvailable("The SNOMED CT search"); }
+  Ref<ISMConcept> SearchSnomedConcept(int, const std::string&) override { NotAvailable("The SNOMED CT search"); }
+  std::optional<std::string> EnterLabOrder() override { NotAvailable("Laboratory order entry"); }
+  std::string SendMessage(const std::string&, int, const std::string&) override {
+    NotAvailable("Sending messages to a server");
+  }
+  void VisualizeHL7() override { NotAvailable("The archetyped message visualiser"); }
+  std::optional<std::string> SelectArchetypePath(TArchetype&) override { NotAvailable("The archetype path chooser"); }
+  Ref<IInterface> CreateGelloModel(const std::string&) override { NotAvailable("The GELLO model"); }
+  bool EditSnomedCodeList(TADLStrings& list, const std::string&, const std::string&) override {
+    return EditAsText("Snomed-CT codes", list);
+  }
+  bool EditReferenceCodes(TArchetype*, TArchetypeCodes& codes) override {
+    return EditAsText("Selected codes or restraints", codes);
+  }
+  std::optional<std::string> EditGelloRule(const std::string& text, const Ref<IInterface>&) override {
+    QString shown = ToQString(text);
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (!EditLinesDialog(QApplication::activeWindow(), "Quorvane Gello", shown, false)) return std::nullopt;
+    return FromQString(shown);
+  }
+  void PublishTemplate(const TTemplatePublication&) override { NotAvailable("The online template repository"); }
+};
+
+}  // namespace
+
+std::unique_ptr<IEditorServices> CreateStandInEditorServices() { return std::make_unique<TStandInEditorServices>(); }
+
+}  // namespace qv

@@ -1,0 +1,81 @@
+// What the editor's actions need of subsystems that stand above or beside
+// this program's libraries: the SNOMED CT search forms of the terminology
+// services, the laboratory order entry of the clinical records, the
+// messaging client's send, and the online template repository. Each comes
+// through this one small interface; the stand-in says plainly that the
+// service is not part of this build, so an action never pretends to work.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "archetype/terminology_link.h"
+#include "hl7/hl7_datatypes.h"
+
+namespace qv {
+
+class IArchetypeCollection;
+class TADLStrings;
+class TArchetype;
+class TArchetypeCodes;
+
+// The template-publication message's ZDS fields as the editor fills them
+// from the one Published archetype.
+struct TTemplatePublication {
+  std::string archetypeID;             // ZDS-1
+  std::string kind = "TEMPLATE";       // ZDS-2
+  std::string version;                 // ZDS-3, the description's Version as decimal text
+  std::string revision;                // ZDS-4
+  Ref<IHL7CE> universalServiceID;      // ZDS-5
+  Ref<IHL7HD> hd;                      // ZDS-6, the submission's HD
+  std::string status;                  // ZDS-8: "DRAFT", "PRODUCTION", "RETIRED" or "REPLACED"
+  std::string xml;                     // ZDS-9: the whole collection, sent as Base64 "TX" "XML" data
+  std::string displayText;             // ZDS-10
+  std::string purpose;                 // ZDS-11, of the English description
+  std::vector<std::string> keywords;   // ZDS-13, one repetition each
+};
+
+class IEditorServices {
+ public:
+  virtual ~IEditorServices() = default;
+  // The SNOMED CT search form "Search for a Snomed Code" (restricting: only
+  // concepts of the local subset); null when cancelled.
+  virtual Ref<ISMConcept> PickSnomedConcept(bool restricting) = 0;
+  // The search form in a search mode, starting from a text; null when cancelled.
+  virtual Ref<ISMConcept> SearchSnomedConcept(int searchMode, const std::string& initialText) = 0;
+  // The laboratory order-entry form "Select Items to Order" without a
+  // patient: the order message text on OK, nothing otherwise.
+  virtual std::optional<std::string> EnterLabOrder() = 0;
+  // Sends a message to a server configuration ("DEFAULT") as a request of
+  // the kind given and answers the reply text.
+  virtual std::string SendMessage(const std::string& server, int requestKind, const std::string& message) = 0;
+  // The archetyped-message visualiser form "Visualize Archetype", modal.
+  virtual void VisualizeHL7() = 0;
+  // The archetype path chooser over the archetype: the chosen path on OK.
+  virtual std::optional<std::string> SelectArchetypePath(TArchetype& archetype) = 0;
+  // A GELLO model made from an HL7 message text (the form keeps it).
+  virtual Ref<IInterface> CreateGelloModel(const std::string& messageText) = 0;
+  // The SNOMED CT code list editor "Snomed-CT codes" over a list of
+  // "conceptID=text" entries, its query restricted to the top-level concept
+  // or holding the concept given; edits the list in place, true on OK.
+  virtual bool EditSnomedCodeList(TADLStrings& list, const std::string& restrictTo, const std::string& holding) = 0;
+  // The reference list editor "Selected codes or restraints".
+  virtual bool EditReferenceCodes(TArchetype* archetype, TArchetypeCodes& codes) = 0;
+  // The GELLO editor "Quorvane Gello" on a rule's text with the model: the
+  // edited text on OK.
+  virtual std::optional<std::string> EditGelloRule(const std::string& text, const Ref<IInterface>& model) = 0;
+  // The SNOMED CT top-level concepts, one "name=conceptID" line each (none
+  // without the terminology services).
+  virtual std::vector<std::string> ListTopLevelConcepts() { return {}; }
+  // Builds the repository's publication message with these fields and sends
+  // it to the server configuration "DEFAULT"; an error reply raises.
+  virtual void PublishTemplate(const TTemplatePublication& publication) = 0;
+};
+
+// Raises "<service> is not available in this build" for every service but
+// the three editors, which edit the lines as plain text.
+std::unique_ptr<IEditorServices> CreateStandInEditorServices();
+
+}  // namespace qv

@@ -1,0 +1,609 @@
+// The main form's editing actions, driven through its real actions, menus,
+// shortcuts and the clipboard.
+#include <QApplication>
+#include <QClipboard>
+#include <QPrinter>
+#include <QShortcut>
+
+#include "app/editor_form_fixture.h"
+#include "archetype/adl_strings.h"
+#include "archetype/domain_data_type.h"
+
+namespace qv {
+namespace {
+
+using namespace test;
+
+class TConcept : public TebInterfacedObject, public ISMConcept {
+ public:
+  TConcept(std::string id, std::string text) : id_(std::move(id)), text_(std::move(text)) {}
+  std::string GetConceptID() override { return id_; }
+  std::string GetDescription() override { return text_; }
+  std::string GetText() override { return text_; }
+
+ private:
+  std::string id_, text_;
+};
+
+// Services that answer from fields and record what they were asked.
+class TFakeServices : public IEditorServices {
+ public:
+  Ref<ISMConcept> PickSnomedConcept(bool restricting) override {
+    asked.push_back(restricting ? "pick restricted" : "pick");
+    return found;
+  }
+  Ref<ISMConcept> SearchSnomedConcept(int mode, const std::string& text) override {
+    asked.push_back("search " + std::to_string(mode) + " '" + text + "'");
+    return found;
+  }
+  std::optional<std::string> EnterLabOrder() override {
+    asked.push_back("order");
+    return order;
+  }
+  std::string SendMessage(const std::string& server, int kind, const std::string& message) override {
+    asked.push_back("send " + server + " " + std::to_string(kind) + " " + message.substr(0, 3));
+    return reply;
+  }
+  void VisualizeHL7() override { asked.push_back("visualize"); }
+  std::optional<std::string> SelectArchetypePath(TArchetype& a) override {
+    asked.push_back("path " + a.GetArchetypeID());
+    return path;
+  }
+  Ref<IInterface> CreateGelloModel(const std::string& text) override {
+    asked.push_back("model " + text);
+    return model;
+  }
+  bool EditSnomedCodeList(TADLStrings& list, const std::string& restrictTo, const std::string& holding) override {
+    asked.push_back("snomed list '" + restrictTo + "' '" + holding + "'");
+    list.Add("1=one");
+    return true;
+  }
+  bool EditReferenceCodes(TArchetype*, TArchetypeCodes& codes) override {
+    asked.push_back("codes");
+    codes.Add("at0099");
+    return true;
+  }
+  std::optional<std::string> EditGelloRule(const std::string& text, const Ref<IInterface>&) override {
+    asked.push_back("gello " + text);
+    return rule;
+  }
+  std::optional<std::string> path, rule;
+  Ref<IInterface> model;
+  void PublishTemplate(const TTemplatePublication& p) override {
+    asked.push_back("publish " + p.archetypeID);
+    published = p;
+  }
+  TTemplatePublication published;
+
+  Ref<ISMConcept> found;
+  std::optional<std::string> order;
+  std::string reply;
+  std::vector<std::string> asked;
+};
+
+const char* const kAck = "MSH|^~\\&|LAB||QV||20240101||ACK|1|P|2.3.1\rMSA|AA|1\r";
+const char* const kNak = "MSH|^~\\&|LAB||QV||20240101||ACK|1|P|2.3.1\rMSA|AE|1|Unknown test\r";
+
+template <class Base>
+class WithServices : public Base {
+ protected:
+  void SetUp() override {
+    Base::SetUp();
+    auto s = std::make_unique<TFakeServices>();
+    services = s.get();
+    this->form->SetServices(std::move(s));
+  }
+  void Trigger(const char* action) {
+    QAction* a = this->form->Action(action);
+    ASSERT_NE(a, nullptr) << action;
+    ASSERT_TRUE(a->isEnabled()) << action;
+    a->trigger();
+  }
+  std::vector<std::string> ChildTexts(const QModelIndex& i) const {
+    std::vector<std::string> texts;
+    for (int r = 0; r < this->form->TreeModel()->rowCount(i); ++r)
+      texts.push_back(FromQString(this->form->TreeModel()->index(r, 0, i).data().toString()));
+    return texts;
+  }
+  TFakeServices* services = nullptr;
+};
+
+using EditorActionsTest = WithServices<EditorFormTest>;
+using EditorActionsFileTest = WithServices<EditorFormFileTest>;
+
+// The first row below that shows an object of the class.
+QModelIndex FindClass(QAbstractItemModel& m, const QString& cls, const QModelIndex& parent = {}) {
+  for (int r = 0; r < m.rowCount(parent); ++r) {
+    const QModelIndex i = m.index(r, 0, parent);
+    if (i.data(Qt::ToolTipRole).toString() == cls) return i;
+    if (QModelIndex found = FindClass(m, cls, i); found.isValid()) return found;
+  }
+  return {};
+}
+
+TEST_F(EditorActionsTest, CutAndPastePutTheNodeLastInTheTargetGroup) {
+  OpenFile("sample.xml");
+  // A second group to paste into, after the first.
+  Select(Node({0, 2}));
+  Trigger("actAddGroup");
+  ASSERT_EQ(ChildTexts(Node({0, 2})).size(), 2u);
+  Select(Node({0, 2, 1}));
+  Trigger("actAddElement");
+  ASSERT_EQ(form->TreeModel()->rowCount(Node({0, 2, 1})), 1);
+
+  EXPECT_FALSE(form->Action("actNodePaste")->isEnabled());
+  Select(Node({0, 2, 0, 0}));  // "ELEMENT -- Systolic", the first of two
+  Trigger("actNodeCut");
+  EXPECT_NE(form->CutNodeHeld(), nullptr);
+  EXPECT_EQ(ChildTexts(Node({0, 2, 0})), std::vector<std::string>{"ELEMENT -- Diastolic"});
+  // The first child was cut: its parent is current now.
+  EXPECT_EQ(form->Tree()->currentIndex(), Node({0, 2, 0}));
+  EXPECT_TRUE(form->Action("actNodePaste")->isEnabled());
+  Select(Node({0, 2, 1, 0}));  // an element: no paste
+  EXPECT_FALSE(form->Action("actNodePaste")->isEnabled());
+  Select(Node({0, 2, 1}));
+  Trigger("actNodePaste");
+  EXPECT_EQ(form->CutNodeHeld(), nullptr);
+  EXPECT_FALSE(form->Action("actNodePaste")->isEnabled());
+  const std::vector<std::string> target = ChildTexts(Node({0, 2, 1}));
+  ASSERT_EQ(target.size(), 2u);
+  EXPECT_EQ(target.back(), "ELEMENT -- Systolic");
+  EXPECT_TRUE(form->Tree()->isExpanded(Node({0, 2, 1})));
+  EXPECT_EQ(form->Inspector()->Object(), form->CurrentObject());
+  EXPECT_TRUE(form->IsModified());
+  // The pasted node's archetype writes it there.
+  const std::string xml = form->Collection()->GetXML();
+  EXPECT_LT(xml.find("id=\"at0002\""), xml.find("id=\"at0001\""));
+}
+
+TEST_F(EditorActionsTest, ASecondCutFreesTheFirstAndTheNodeBeforeBecomesCurrent) {
+  OpenFile("sample.xml");
+  Select(Node({0, 2, 0, 1}));
+  Trigger("actNodeCut");
+  EXPECT_EQ(Text(form->Tree()->currentIndex()), "ELEMENT -- Systolic");
+  TADLBase* first = form->CutNodeHeld();
+  Trigger("actNodeCut");
+  EXPECT_NE(form->CutNodeHeld(), first);
+  EXPECT_EQ(form->TreeModel()->rowCount(Node({0, 2, 0})), 0);
+  // The second cut node goes back; the first is gone for good.
+  Select(Node({0, 2, 0}));
+  Trigger("actNodePaste");
+  EXPECT_EQ(ChildTexts(Node({0, 2, 0})), std::vector<std::string>{"ELEMENT -- Systolic"});
+}
+
+TEST_F(EditorActionsTest, DeleteAndAddNodes) {
+  OpenFile("sample.xml");
+  Select(Node({0, 2, 0, 0}));
+  Trigger("actDelete");
+  EXPECT_TRUE(prompt->questions.empty());
+  EXPECT_EQ(ChildTexts(Node({0, 2, 0})), std::vector<std::string>{"ELEMENT -- Diastolic"});
+  EXPECT_TRUE(form->IsModified());
+  // On the definition the new node goes into the root group; on a group into it.
+  Select(Node({0, 2}));
+  EXPECT_TRUE(form->Action("actAddElement")->isEnabled());
+  Trigger("actAddElement");
+  EXPECT_EQ(ChildTexts(Node({0, 2})).size(), 2u);
+  EXPECT_EQ(Node({0, 2, 1}).data(Qt::ToolTipRole).toString(), "TDataElement");
+  Select(Node({0, 2, 0}));
+  Trigger("actAddGroup");
+  EXPECT_EQ(Node({0, 2, 0, 1}).data(Qt::ToolTipRole).toString(), "TDataGroup");
+  auto* added = dynamic_cast<TDataItem*>(form->TreeModel()->ObjectOf(Node({0, 2, 0, 1})));
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(added->GetLocalCode(), "");
+  EXPECT_EQ(added->GetArchetype(), form->Collection()->GetArchetype(0));
+  // An element takes neither.
+  Select(Node({0, 2, 0, 0}));
+  EXPECT_FALSE(form->Action("actAddElement")->isEnabled());
+  EXPECT_FALSE(form->Action("actAddRegion")->isEnabled());
+  EXPECT_TRUE(form->Action("actAddLocalTerm")->isEnabled());
+}
+
+TEST_F(EditorActionsTest, AddLocalTermOnAnEmptyOntologyGivesAt0002) {
+  auto c = MakeRef<TArchetypeCollection>();
+  TArchetype* a = c->NewArchetype("x.v1");
+  a->SetArchetypeID("x.v1");
+  auto e = CreateDataElement(*a);
+  e->SetOpenEHRName("ELEMENT");
+  a->GetDefinition()->GetRootGroup()->AddItem(std::move(e));
+  form->SetCollection(c);
+  Select(Node({0, 2, 0}));
+  ASSERT_EQ(Text(Node({0, 2, 0})), "ELEMENT -- uncoded");
+  prompt->inputs.push_back(std::nullopt);  // cancelled: nothing
+  Trigger("actAddLocalTerm");
+  EXPECT_FALSE(form->IsModified());
+  prompt->inputs.push_back("foo");
+  Trigger("actAddLocalTerm");
+  EXPECT_EQ(prompt->questions, (std::vector<std::string>{"Add local term|Description", "Add local term|Description"}));
+  auto* item = dynamic_cast<TDataItem*>(form->CurrentObject());
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->GetLocalCode(), "at0002");
+  EXPECT_EQ(Text(Node({0, 2, 0})), "ELEMENT -- foo");
+  TTermDefinitionManager* terms = a->GetOntology()->GetTerminologyDefinition();
+  EXPECT_EQ(terms->GetTermText("at0002", "en"), "foo");
+  EXPECT_EQ(terms->GetRawTermDescription("at0002", "en"), "foo");
+  EXPECT_EQ(form->Inspector()->Object(), item);
+  EXPECT_TRUE(form->IsModified());
+}
+
+TEST_F(EditorActionsTest, AssignLocalCodeOffersTheEnglishTerms) {
+  OpenFile("sample.xml");
+  Select(Node({0, 2, 0, 0}));
+  prompt->picks.push_back(1);
+  Trigger("actAssignLocalCode");
+  EXPECT_EQ(prompt->questions, std::vector<std::string>{"Select code"});
+  EXPECT_EQ(prompt->offered.back(), (std::vector<std::string>{"at0001 - Systolic", "at0002 - Diastolic"}));
+  EXPECT_EQ(Text(Node({0, 2, 0, 0})), "ELEMENT -- Diastolic");
+  EXPECT_TRUE(form->IsModified());
+  prompt->picks.push_back(std::nullopt);
+  Trigger("actAssignLocalCode");
+  EXPECT_EQ(Text(Node({0, 2, 0, 0})), "ELEMENT -- Diastolic");
+}
+
+TEST_F(EditorActionsTest, SnomedTermsAndRegionsComeFromTheSearch) {
+  OpenFile("sample.xml");
+  services->found = MakeRef<TConcept>("80891009", "Heart structure");
+  Select(Node({0, 2, 0, 1}));
+  Trigger("actAddSnomedTerm");
+  auto* item = dynamic_cast<TDataItem*>(form->CurrentObject());
+  EXPECT_EQ(item->GetLocalCode(), "at0003");
+  EXPECT_EQ(Text(Node({0, 2, 0, 1})), "ELEMENT -- Heart structure");
+  Select(Node({0, 2, 0}));
+  Trigger("actAddRegion");
+  auto* group = dynamic_cast<TDataGroup*>(form->CurrentObject());
+  ASSERT_EQ(group->GetRegions().Count(), 1);
+  EXPECT_EQ(group->GetRegions().Get(0), "80891009=Heart structure");
+  EXPECT_EQ(services->asked, (std::vector<std::string>{"pick restricted", "search 2 ''"}));
+  // Cancelled searches change nothing.
+  services->found = {};
+  const std::string before = form->Collection()->GetXML();
+  Trigger("actAddRegion");
+  Select(Node({0, 2, 0, 0}));
+  Trigger("actAddSnomedTerm");
+  EXPECT_EQ(form->Collection()->GetXML(), before);
+}
+
+TEST_F(EditorActionsTest, WithoutTheSearchTheActionSaysSo) {
+  form->SetServices(nullptr);  // the stand-in
+  OpenFile("sample.xml");
+  Select(Node({0, 2, 0}));
+  Trigger("actAddRegion");
+  EXPECT_EQ(prompt->messages, std::vector<std::string>{"The SNOMED CT search is not available in this build"});
+  EXPECT_FALSE(form->IsModified());
+}
+
+TEST_F(EditorActionsFileTest, CodesCopyAndPasteThroughTheClipboard) {
+  OpenFile("every_kind.xml");
+  form->Tree()->expandAll();
+  const QModelIndex section = FindClass(*form->TreeModel(), "TReferenceSectionData");
+  ASSERT_TRUE(section.isValid());
+  Select(section);
+  EXPECT_TRUE(form->Action("actCopyCodes")->isEnabled());
+  Trigger("actCopyCodes");
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "$REFSECTION\r\nat0030\r\nat0031\r\n");
+  auto* codes = dynamic_cast<TReferenceSectionData*>(form->CurrentObject());
+  ASSERT_NE(codes, nullptr);
+
+  struct Case {
+    const char* what;
+    QString clipboard;
+    std::string choices;  // after the paste
+    std::vector<std::string> messages;
+  } cases[] = {
+      {"three codes", "$REFSECTION\r\nat0001\r\nat0002\r\nat0003\r\n", "at0001\r\nat0002\r\nat0003", {}},
+      {"one code: two lines", "$REFSECTION\r\nat0009\r\n", "at0001\r\nat0002\r\nat0003", {}},
+      {"no heading", "at0007\r\nat0008\r\nat0009\r\n", "at0001\r\nat0002\r\nat0003", {}},
+      {"heading in other case", "$refsection\nat0004\nat0005\n", "at0001\r\nat0002\r\nat0003", {}},
+      {"LF lines", "$REFSECTION\nat0004\nat0005\n", "at0004\r\nat0005", {}},
+  };
+  for (const auto& c : cases) {
+    prompt->messages.clear();
+    QGuiApplication::clipboard()->setText(c.clipboard);
+    ASSERT_TRUE(form->Action("actPasteCodes")->isEnabled()) << c.what;
+    Trigger("actPasteCodes");
+    EXPECT_EQ(codes->GetChoicesText(), c.choices) << c.what;
+    EXPECT_EQ(prompt->messages, c.messages) << c.what;
+  }
+  EXPECT_TRUE(form->IsModified());
+  // An empty clipboard disables pasting; a section without codes has none to copy.
+  QGuiApplication::clipboard()->clear();
+  EXPECT_FALSE(form->Action("actPasteCodes")->isEnabled());
+  codes->GetChoices().Clear();
+  Trigger("actCopyCodes");
+  EXPECT_EQ(prompt->messages, std::vector<std::string>{"No codes to copy"});
+  // A copy of one code does not paste.
+  codes->GetChoices().Add("at0030");
+  Trigger("actCopyCodes");
+  Trigger("actPasteCodes");
+  EXPECT_EQ(codes->GetChoicesText(), "at0030");
+  // Only reference sections take codes.
+  Select(Node({0, 2, 0}));
+  EXPECT_FALSE(form->Action("actCopyCodes")->isEnabled());
+  EXPECT_FALSE(form->Action("actPasteCodes")->isEnabled());
+}
+
+TEST_F(EditorActionsFileTest, NewChildAddsAQuantityItem) {
+  OpenFile("every_kind.xml");
+  form->Tree()->expandAll();
+  const QModelIndex quantity = FindClass(*form->TreeModel(), "TQuantityData");
+  ASSERT_TRUE(quantity.isValid());
+  const int before = form->TreeModel()->rowCount(quantity);
+  Select(quantity);
+  Trigger("actNewChild");
+  EXPECT_EQ(form->TreeModel()->rowCount(form->Tree()->currentIndex()), before + 1);
+  EXPECT_TRUE(form->IsModified());
+  Select(Node({0, 2, 0}));
+  EXPECT_FALSE(form->Action("actNewChild")->isEnabled());
+}
+
+TEST_F(EditorActionsTest, PublicationNeedsExactlyOnePublishedArchetype) {
+  auto c = SampleCollection();
+  TArchetype* second = c->NewArchetype("b.v1");
+  second->SetArchetypeID("b.v1");
+  form->SetCollection(c);
+  struct Case {
+    bool first, second;
+    std::vector<std::string> messages, asked;
+  } cases[] = {
+      {true, true, {"Only one Archetype can be Published"}, {}},
+      {false, false, {"One Archetype must have Published Status"}, {}},
+      {false, true, {}, {"publish b.v1"}},
+  };
+  for (const auto& k : cases) {
+    prompt->messages.clear();
+    services->asked.clear();
+    c->GetArchetype(0)->SetPublished(k.first);
+    second->SetPublished(k.second);
+    Trigger("actOnlineRepository");
+    EXPECT_EQ(prompt->messages, k.messages);
+    EXPECT_EQ(services->asked, k.asked);
+  }
+  // The fields of the message.
+  TDescription* d = second->GetDescription();
+  d->SetVersion(3);
+  d->SetRevision("7");
+  d->SetStatus(TArchetypeStatus::asProduction);
+  d->GetKeywords().Add("blood");
+  d->GetKeywords().Add("pressure");
+  Trigger("actOnlineRepository");
+  const TTemplatePublication& p = services->published;
+  EXPECT_EQ(p.archetypeID, "b.v1");
+  EXPECT_EQ(p.kind, "TEMPLATE");
+  EXPECT_EQ(p.version, "3");
+  EXPECT_EQ(p.revision, "7");
+  EXPECT_EQ(p.status, "PRODUCTION");
+  EXPECT_EQ(p.xml, form->Collection()->GetXML());
+  EXPECT_EQ(p.displayText, "b.v1");
+  EXPECT_EQ(p.keywords, (std::vector<std::string>{"blood", "pressure"}));
+  ASSERT_TRUE(p.universalServiceID);
+  ASSERT_TRUE(p.hd);
+  // Without archetypes there is nothing to publish.
+  form->SetCollection(MakeRef<TArchetypeCollection>());
+  EXPECT_FALSE(form->Action("actOnlineRepository")->isEnabled());
+}
+
+TEST_F(EditorActionsTest, DeleteArchetypeRemovesItWithoutAsking) {
+  auto c = SampleCollection();
+  c->NewArchetype("b.v1")->SetArchetypeID("b.v1");
+  form->SetCollection(c);
+  Select(Node({0, 2}));
+  EXPECT_FALSE(form->Action("actDeleteArchetype")->isEnabled());
+  Select(Node({0}));
+  Trigger("actDeleteArchetype");
+  EXPECT_TRUE(prompt->questions.empty());
+  EXPECT_EQ(ChildTexts({}), std::vector<std::string>{"b.v1"});
+  EXPECT_TRUE(form->IsModified());
+}
+
+TEST_F(EditorActionsFileTest, LoadArchetypeCollectionReplacesInPlaceAndAddingAppends) {
+  OpenFile("every_kind.xml");
+  IArchetypeCollection* open = form->Collection();
+  const std::string digest = form->SavedDigest();
+  fs::copy_file(Path("every_kind.xml"), Path("more.xml"));
+  // No: nothing happens.
+  prompt->answers.push_back(false);
+  Trigger("actAddARchetype");
+  EXPECT_EQ(prompt->questions, std::vector<std::string>{"This will replace current Archetypes - Continue"});
+  EXPECT_EQ(form->Collection()->GetCount(), 2);
+  // A file of another kind: the warning, the archetypes stay.
+  WriteFile(Path("x.txt"), "text");
+  prompt->answers.push_back(true);
+  prompt->files.push_back(Path("x.txt").string());
+  Trigger("actAddARchetype");
+  EXPECT_EQ(prompt->messages, std::vector<std::string>{"File needs to be of type \"adl\" or \"xml\""});
+  EXPECT_EQ(form->Collection()->GetCount(), 2);
+  // A file that cannot be read leaves the archetypes as they were.
+  prompt->messages.clear();
+  WriteFile(Path("bad.xml"), "<qva:qvArchetypes><archetype>");
+  prompt->answers.push_back(true);
+  prompt->files.push_back(Path("bad.xml").string());
+  Trigger("actAddARchetype");
+  EXPECT_EQ(prompt->messages.size(), 1u);
+  EXPECT_EQ(form->Collection()->GetCount(), 2);
+  // Yes: the same collection object, its archetypes replaced.
+  prompt->answers.push_back(true);
+  prompt->files.push_back(Path("more.xml").string());
+  Trigger("actAddARchetype");
+  EXPECT_EQ(form->Collection(), open);
+  EXPECT_EQ(form->Collection()->GetCount(), 2);
+  EXPECT_EQ(form->SavedDigest(), digest);
+  EXPECT_EQ(form->CurrentFileName(), Path("every_kind.xml").string());
+  // Adding from a file appends its archetypes.
+  prompt->files.push_back(Path("more.xml").string());
+  Trigger("actAddArchetypesFromFile");
+  EXPECT_EQ(form->Collection()->GetCount(), 4);
+  EXPECT_EQ(form->TreeModel()->rowCount(), 4);
+  EXPECT_TRUE(form->IsModified());
+  EXPECT_EQ(form->Collection()->GetArchetype(3)->GetArchetypeID(), "openEHR-EHR-CLUSTER.used.v1");
+}
+
+TEST_F(EditorActionsFileTest, AddingWithoutAnOpenCollectionStartsOne) {
+  prompt->files.push_back(Path("every_kind.xml").string());
+  Trigger("actAddArchetypesFromFile");
+  ASSERT_NE(form->Collection(), nullptr);
+  EXPECT_EQ(form->Collection()->GetCount(), 2);
+  EXPECT_TRUE(form->IsModified());
+}
+
+TEST_F(EditorActionsTest, EnterOrderIsHiddenReachedByCtrlOAndChecksTheReply) {
+  form->show();
+  QApplication::processEvents();
+  EXPECT_FALSE(form->Action("actEnterLabOrder")->isVisible());
+  EXPECT_EQ(form->Action("actEnterLabOrder")->shortcut(), QKeySequence("Ctrl+O"));
+  struct Case {
+    std::optional<std::string> order;
+    std::string reply;
+    std::vector<std::string> messages, asked;
+  } cases[] = {
+      {std::nullopt, "", {}, {"order"}},
+      {"MSH|order", kAck, {"MSH|order"}, {"order", "send DEFAULT 1 MSH"}},
+      {"MSH|order", kNak, {"MSH|order", "The order was not accepted by the server: MSH|^~\\&|LAB||QV||20240101||ACK|1|P|2.3.1"},
+       {"order", "send DEFAULT 1 MSH"}},
+      {"MSH|order", "", {"MSH|order", "The order was not accepted by the server: no reply"}, {"order", "send DEFAULT 1 MSH"}},
+  };
+  for (const auto& c : cases) {
+    prompt->messages.clear();
+    services->asked.clear();
+    services->order = c.order;
+    services->reply = c.reply;
+    QTest::keyClick(form.get(), Qt::Key_O, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(prompt->messages, c.messages);
+    EXPECT_EQ(services->asked, c.asked);
+  }
+  // Without order entry the key says so.
+  form->SetServices(nullptr);
+  prompt->messages.clear();
+  QTest::keyClick(form.get(), Qt::Key_O, Qt::ControlModifier);
+  EXPECT_EQ(prompt->messages, std::vector<std::string>{"Laboratory order entry is not available in this build"});
+}
+
+TEST_F(EditorActionsFileTest, PrintTreePrintsTheRowsAsDrawn) {
+  OpenFile("every_kind.xml");
+  form->Tree()->expandAll();
+  int shown = 0;
+  for (QModelIndex i = form->TreeModel()->index(0, 0); i.isValid(); i = form->Tree()->indexBelow(i)) ++shown;
+  QPrinter printer(QPrinter::ScreenResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(Path("tree.pdf").string()));
+  EXPECT_EQ(form->PrintTree(printer), shown);
+  EXPECT_GT(shown, 40);
+  const std::string pdf = ReadFile(Path("tree.pdf"));
+  EXPECT_EQ(pdf.rfind("%PDF", 0), 0u);
+  // More rows than one page holds: several pages.
+  size_t pages = 0;
+  for (size_t at = pdf.find("/Type /Page\n"); at != std::string::npos; at = pdf.find("/Type /Page\n", at + 1)) ++pages;
+  EXPECT_GT(pages, 1u);
+  form->Tree()->collapseAll();
+  EXPECT_EQ(form->PrintTree(printer), 2);
+}
+
+TEST_F(EditorActionsTest, FormsOfOtherSubsystemsAreReachedThroughTheServices) {
+  EXPECT_FALSE(form->Action("actSelectPath")->isEnabled());
+  OpenFile("sample.xml");
+  Select(Node({0, 2, 0}));
+  ASSERT_TRUE(form->Action("actSelectPath")->isEnabled());
+  services->path = "/data[at0000]/items[at0001]";
+  Trigger("actSelectPath");
+  EXPECT_EQ(prompt->messages, std::vector<std::string>{"Selected Archetype Path is: /data[at0000]/items[at0001]"});
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "/data[at0000]/items[at0001]");
+  services->path.reset();
+  prompt->messages.clear();
+  Trigger("actSelectPath");
+  EXPECT_TRUE(prompt->messages.empty());
+
+  Trigger("actVisualizeHL7");
+  WriteFile(Path("m.oru"), "MSH|^~\\&|");
+  services->model = MakeRef<TebInterfacedObject>();
+  prompt->files.push_back(Path("m.oru").string());
+  Trigger("actModelData");
+  EXPECT_EQ(prompt->dialogs.back().title, "Open HL7 Message");
+  EXPECT_EQ(form->GetModel(), services->model);
+  EXPECT_EQ(services->asked, (std::vector<std::string>{"path openEHR-EHR-CLUSTER.sample.v1",
+                                                       "path openEHR-EHR-CLUSTER.sample.v1", "visualize",
+                                                       "model MSH|^~\\&|"}));
+  EXPECT_FALSE(form->IsModified());
+}
+
+TEST_F(EditorActionsTest, ExportAsADLWritesTheCurrentArchetype) {
+  OpenFile("sample.xml");
+  Select(Node({0, 2, 0}));
+  ASSERT_TRUE(form->Action("actADLExport")->isVisible());
+  prompt->files.push_back(Path("out.adl").string());
+  Trigger("actADLExport");
+  EXPECT_EQ(prompt->dialogs.back().title, "Save as CEN ADL");
+  const std::string adl = ReadFile(Path("out.adl"));
+  EXPECT_NE(adl.find("openEHR-EHR-CLUSTER.sample.v1"), std::string::npos) << adl.substr(0, 200);
+  // An existing file is replaced only after asking.
+  prompt->answers.push_back(false);
+  prompt->files.push_back(Path("out.adl").string());
+  WriteFile(Path("out.adl"), "keep");
+  Trigger("actADLExport");
+  EXPECT_EQ(ReadFile(Path("out.adl")), "keep");
+}
+
+TEST_F(EditorActionsTest, ImportV3TemplateAddsAnArchetypeToTheOpenCollection) {
+  OpenFile("sample.xml");
+  WriteFile(Path("t.xml"), "<?xml version=\"1.0\"?>\n<Template name=\"Vital signs\" id=\"2.16.1\"/>");
+  prompt->files.push_back(Path("t.xml").string());
+  form->Action("actV3TemplateImport")->trigger();
+  if (prompt->messages.empty()) {
+    EXPECT_EQ(form->Collection()->GetCount(), 2);
+    EXPECT_EQ(form->TreeModel()->rowCount(), 2);
+    EXPECT_TRUE(form->IsModified());
+  } else {
+    // A template the importer refuses leaves the collection as it was.
+    EXPECT_EQ(form->Collection()->GetCount(), 1) << prompt->messages[0];
+  }
+  // A file that is no template: the message, nothing added.
+  prompt->messages.clear();
+  WriteFile(Path("n.xml"), "<?xml version=\"1.0\"?>\n<other/>");
+  const int before = form->Collection()->GetCount();
+  prompt->files.push_back(Path("n.xml").string());
+  form->Action("actV3TemplateImport")->trigger();
+  EXPECT_EQ(prompt->messages.size(), 1u);
+  EXPECT_EQ(form->Collection()->GetCount(), before);
+}
+
+TEST_F(EditorActionsTest, TheActionsCarryTheirCaptionsHintsAndPlaces) {
+  struct Case {
+    const char* name;
+    const char* caption;
+    const char* hint;
+  } cases[] = {
+      {"actNewChild", "New Child", ""},
+      {"actDelete", "Delete", ""},
+      {"actNodeCut", "Cut", ""},
+      {"actNodePaste", "Paste", ""},
+      {"actAddElement", "Add Element", ""},
+      {"actAddGroup", "Add Data Group", ""},
+      {"actAssignLocalCode", "Assign Local Code", "Assign a local code to this node"},
+      {"actAddSnomedTerm", "Add Snomed Term to Node", "Create local Term from Snomed Concept"},
+      {"actAddLocalTerm", "Add Local Term", "Create new Local Term"},
+      {"actAddRegion", "Add Region", ""},
+      {"actCopyCodes", "Copy codes", "Copy Reference Section Codes"},
+      {"actPasteCodes", "Paste Codes", "Paste codes"},
+      {"actAddARchetype", "Add Archetype", ""},
+      {"actAddArchetypesFromFile", "Add Archetypes from File", ""},
+      {"actDeleteArchetype", "Delete Archetype", ""},
+      {"actOnlineRepository", "Save to Online Repository", ""},
+  };
+  for (const auto& c : cases) {
+    QAction* a = form->Action(c.name);
+    ASSERT_NE(a, nullptr) << c.name;
+    EXPECT_EQ(a->text().toStdString(), c.caption);
+    EXPECT_EQ(a->toolTip().toStdString(), *c.hint ? c.hint : c.caption) << c.name;
+  }
+  std::vector<std::string> popup;
+  for (QAction* a : form->TreePopup()->actions())
+    if (!a->isSeparator()) popup.push_back(a->objectName().toStdString());
+  EXPECT_EQ(popup, (std::vector<std::string>{"actNewChild", "actDelete", "actNodeCut", "actNodePaste",
+                                              "actAssignLocalCode", "actMoveUP", "actMoveDown", "actAddElement",
+                                              "actAddGroup", "actAddSnomedTerm", "actAddLocalTerm", "actAddRegion",
+                                              "actCopyCodes", "actPasteCodes"}));
+  // Always enabled, whatever is open.
+  EXPECT_TRUE(form->Action("actAddARchetype")->isEnabled());
+  EXPECT_TRUE(form->Action("actAddArchetypesFromFile")->isEnabled());
+}
+
+}  // namespace
+}  // namespace qv

@@ -1,0 +1,157 @@
+// The term and constraint dialogs over an archetype's ontology tables.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QTimer>
+#include <QToolBar>
+
+#include "app/editor_form_fixture.h"
+#include "app/term_dialogs.h"
+
+namespace qv {
+namespace {
+
+using namespace test;
+
+class TermDialogsTest : public ::testing::Test {
+ protected:
+  TermDialogsTest() {
+    a = collection->NewArchetype("x.v1");
+    a->SetArchetypeID("x.v1");
+    TTermDefinitionManager* t = terms();
+    t->AddTermDefinition("at0001", "en", "One", "");
+    t->AddTermDefinition("at'2", "en", "Quoted", "");
+    t->AddTermBinding("at0001", "SNOMED-CT", "111", "one");
+    t->AddTermBinding("at0001", "LOINC", "1-1", "one");
+    t->AddTermBinding("at'2", "SNOMED-CT", "222", "quoted");
+  }
+  TTermDefinitionManager* terms() const { return a->GetOntology()->GetTerminologyDefinition(); }
+  TMemTable& bindings() const { return terms()->GetTermBindings(); }
+  // The bindings' codes the table shows.
+  std::vector<std::string> Shown() const {
+    std::vector<std::string> codes;
+    for (int r = 0; r < bindings().RecordCount(); ++r) codes.push_back(TMemTable::ValueToText(bindings().RowValue(r, 2)));
+    return codes;
+  }
+  // Makes the definition with the code current in the dialog's grid.
+  static void SelectCode(TfrmTermDefinitions& d, const std::string& code) {
+    QAbstractItemModel* m = d.Definitions()->model();
+    for (int r = 0; r < m->rowCount(); ++r)
+      if (m->index(r, 0).data().toString().toStdString() == code) d.Definitions()->setCurrentIndex(m->index(r, 0));
+  }
+  Ref<IArchetypeCollection> collection = MakeRef<TArchetypeCollection>();
+  TArchetype* a = nullptr;
+};
+
+TEST_F(TermDialogsTest, TheFilterFollowsTheDefinitionAndDoesNotOutliveTheDialog) {
+  bool keptCalled = false;
+  bindings().OnNewRecord = [&](TMemTable&) { keptCalled = true; };
+  bindings().FilterEquals("Terminology", "LOINC");
+  bindings().SetFiltered(true);
+  ASSERT_EQ(Shown(), std::vector<std::string>{"1-1"});
+  {
+    TfrmTermDefinitions dialog({"Body structure=123037004", "Clinical finding=404684003"});
+    EXPECT_EQ(dialog.windowTitle(), "Edit Term Definitions and Constraints");
+    EXPECT_EQ(dialog.TopLevelConcepts()->count(), 2);
+    EXPECT_EQ(dialog.TopLevelConcepts()->itemText(0), "Body structure");
+    dialog.SetArchetype(a);
+    EXPECT_FALSE(dialog.FilterBox()->isChecked());
+    EXPECT_EQ(Shown().size(), 3u);  // not filtered while the box is off
+    SelectCode(dialog, "at0001");
+    EXPECT_EQ(dialog.CurrentCode(), "at0001");
+    dialog.FilterBox()->setChecked(true);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"111", "1-1"}));
+    // Pick lists: every terminology; the current definition's codes and texts.
+    EXPECT_EQ(dialog.PickList(1), (QStringList{"SNOMED-CT", "LOINC"}));
+    EXPECT_EQ(dialog.PickList(2), (QStringList{"111", "1-1"}));
+    EXPECT_EQ(dialog.PickList(3), QStringList{"one"});
+    EXPECT_TRUE(bindings().GetFiltered());
+    // A code with a quote filters as any other.
+    SelectCode(dialog, "at'2");
+    EXPECT_EQ(dialog.CurrentCode(), "at'2");
+    EXPECT_EQ(Shown(), std::vector<std::string>{"222"});
+    EXPECT_EQ(dialog.Bindings()->model()->rowCount(), 1);
+    // A new binding row starts with the current definition's code.
+    dialog.AddBinding();
+    EXPECT_EQ(Shown().size(), 2u);
+    bool found = false;
+    for (int r = 0; r < bindings().RecordCount(); ++r)
+      found = found || (TMemTable::ValueToText(bindings().RowValue(r, 0)) == "at'2" &&
+                        TMemTable::ValueToText(bindings().RowValue(r, 2)).empty());
+    EXPECT_TRUE(found);
+    EXPECT_FALSE(keptCalled);
+    EXPECT_TRUE(dialog.Changed());
+    // The six binding actions are shown and never enabled.
+    int disabled = 0;
+    for (QAction* act : dialog.findChildren<QAction*>())
+      if (!act->isEnabled()) ++disabled;
+    EXPECT_EQ(disabled, 6);
+  }
+  // Closed: the former filter and new-row default are back.
+  EXPECT_TRUE(bindings().GetFiltered());
+  EXPECT_EQ(Shown(), std::vector<std::string>{"1-1"});
+  bindings().SetFiltered(false);
+  bindings().Append();
+  bindings().Cancel();
+  EXPECT_TRUE(keptCalled);
+}
+
+TEST_F(TermDialogsTest, TheConstraintDialogShowsBothTables) {
+  a->GetOntology()->GetConstraintDefinition()->AddConstraintDefinition("ac0001", "en", "Findings", "");
+  TfrmTermConstraints dialog;
+  EXPECT_EQ(dialog.windowTitle(), "Edit Constraints");
+  dialog.SetArchetype(a);
+  EXPECT_EQ(dialog.Definitions()->model()->rowCount(), 1);
+  EXPECT_EQ(dialog.Bindings()->model()->rowCount(), 0);
+  int disabled = 0;
+  for (QAction* act : dialog.findChildren<QAction*>())
+    if (!act->isEnabled()) ++disabled;
+  EXPECT_EQ(disabled, 2);
+  dialog.SetArchetype(nullptr);
+  EXPECT_EQ(dialog.Definitions()->model()->rowCount(), 0);
+}
+
+TEST_F(EditorFormTest, EditTermsOpensTheDialogOverTheCurrentArchetype) {
+  OpenFile("sample.xml");
+  Select(Node({0, 2, 0, 0}));
+  ASSERT_TRUE(form->Action("actTermEdit")->isEnabled());
+  std::string shownCode;
+  int rows = -1;
+  QTimer::singleShot(0, [&] {
+    auto* d = qobject_cast<TfrmTermDefinitions*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    shownCode = d->CurrentCode();
+    rows = d->Definitions()->model()->rowCount();
+    d->FilterBox()->setChecked(true);
+    d->AddBinding();
+    d->close();
+  });
+  form->Action("actTermEdit")->trigger();
+  EXPECT_EQ(shownCode, "at0001");
+  EXPECT_EQ(rows, 2);
+  TMemTable& b = form->CurrentArchetype()->GetOntology()->GetTerminologyDefinition()->GetTermBindings();
+  EXPECT_FALSE(b.GetFiltered());
+  EXPECT_EQ(b.RecordCount(), 1);
+  EXPECT_TRUE(form->IsModified());
+  // The constraints dialog too, closed with Exit.
+  QTimer::singleShot(0, [&] {
+    QWidget* d = QApplication::activeModalWidget();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->windowTitle(), "Edit Constraints");
+    d->findChild<QAction*>("actExit")->trigger();
+  });
+  form->Action("actConstraintsEdit")->trigger();
+  // Both dialogs keep their placement in the user's settings.
+  std::vector<std::string> sections;
+  store->GetUserStorage()->ReadSections(sections);
+  for (const char* name : {"frmTermDefinitions-", "frmTermConstraints-"})
+    EXPECT_TRUE(std::any_of(sections.begin(), sections.end(), [&](const std::string& s) { return s.rfind(name, 0) == 0; }))
+        << name;
+  // Without a current archetype Edit Terms does nothing.
+  Select(QModelIndex());
+  form->Action("actTermEdit")->trigger();
+}
+
+}  // namespace
+}  // namespace qv
