@@ -202,6 +202,10 @@ void ConvertNode(TQvArchetype& source, TDefinitionNode& node, TDataGroup& parent
   group->SetCardinalityLow(IntDef(zdg->GetCardinality()->GetLowValue(), 1));
   group->SetOpenEHRName(zdg->GetOpenEHRNodeType());
   group->SetLocalCode(zdg->GetQualifier());
+  // Occurrences the segment carries are kept; empty ones leave the model's.
+  int occurrences = 0;
+  if (ToInt(zdg->GetOccurences()->GetLowValue(), occurrences)) group->SetOccurrencesLow(occurrences);
+  if (ToInt(zdg->GetOccurences()->GetHighValue(), occurrences)) group->SetOccurrencesHigh(occurrences);
   for (int i = 0; i < zdg->GetClassModifierCount(); ++i) {
     const std::string modifier = AsciiLower(zdg->GetClassModifier(i)->GetIdentifier());
     if (modifier == "ordered") group->SetOrdered(true);

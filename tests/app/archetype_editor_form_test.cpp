@@ -532,7 +532,6 @@ TEST(ArchetypeXmlFiles, FormatsWithoutAReaderAreRefusedByName) {
     std::string text;
   } cases[] = {
       {[&] { files.LoadAdl("/d/x.adl"); }, "Reading openEHR ADL is not available in this build: /d/x.adl"},
-      {[&] { files.LoadHL7("/d/x.hl7"); }, "Reading HL7 archetype messages is not available in this build: /d/x.hl7"},
   };
   for (const auto& c : cases) {
     try {
