@@ -196,7 +196,10 @@ TParseAutomaton ReadBisonReport(const std::string& xml, const TGrammarDefinition
   for (size_t i = 0; i < rules.size(); ++i) {
     const TXmlElement* r = rules[i];
     const TGrammarProduction& p = g.productions[i];
-    if (std::stoul(r->Attr("number")) != i || r->Attr("usefulness") != "useful")
+    // A rule that conflicts leave unreduced keeps its number and its row
+    // entries; only rules bison dropped from the grammar are refused.
+    const std::string& use = r->Attr("usefulness");
+    if (std::stoul(r->Attr("number")) != i || (use != "useful" && use != "useless-in-parser"))
       throw std::runtime_error("production " + std::to_string(i) + " is useless in the grammar");
     std::vector<std::string> rhs;
     for (const TXmlElement* s : r->Child("rhs")->All("symbol")) rhs.push_back(Trim(s->text));
@@ -262,8 +265,10 @@ TParseAutomaton ReadBisonReport(const std::string& xml, const TGrammarDefinition
 }
 
 void RunBison(const std::string& bison, const std::string& grammarFile, const std::string& xmlFile,
-              const std::string& cFile) {
-  std::vector<std::string> args{bison, "-Wno-other", "--xml=" + xmlFile, "-o", cFile, grammarFile};
+              const std::string& cFile, const std::vector<std::string>& extraArgs) {
+  std::vector<std::string> args{bison, "-Wno-other", "--xml=" + xmlFile, "-o", cFile};
+  args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+  args.push_back(grammarFile);
   std::vector<char*> argv;
   for (std::string& s : args) argv.push_back(s.data());
   argv.push_back(nullptr);

@@ -24,7 +24,8 @@ std::string WriteBisonGrammar(const TGrammarDefinition& g);
 TParseAutomaton ReadBisonReport(const std::string& xml, const TGrammarDefinition& g);
 // Runs bison (without a shell) on grammarFile, writing the report to xmlFile
 // and the unused parser source to cFile. Throws when bison fails.
+// extraArgs go before the grammar file (warning switches).
 void RunBison(const std::string& bison, const std::string& grammarFile, const std::string& xmlFile,
-              const std::string& cFile);
+              const std::string& cFile, const std::vector<std::string>& extraArgs = {});
 
 }  // namespace qv

@@ -133,6 +133,43 @@ TGrammarDefinition ReadGrammarDefinition(std::istream& in, const std::string& fi
         }
       }
       g.modes.back().push_back(r);
+    } else if (key == "condition") {
+      if (w.size() != 3) at.Fail("condition NUMBER NAME");
+      int32_t c = Number(w[1], at);
+      if (c != static_cast<int32_t>(2 * g.conditions.size())) at.Fail("conditions are numbered 0, 2, 4, ... in order");
+      g.conditions.push_back(c);
+    } else if (key == "rule") {
+      size_t colon = text.find(" : ");
+      if (colon == std::string::npos) at.Fail("rule NUMBER CONDITIONS : PATTERN");
+      std::vector<TWord> head = SplitWords(text.substr(0, colon), at);
+      std::string pattern = text.substr(colon + 3);
+      while (!pattern.empty() && (pattern.back() == ' ' || pattern.back() == '\t' || pattern.back() == '\r'))
+        pattern.pop_back();
+      size_t b = pattern.find_first_not_of(" \t");
+      pattern = b == std::string::npos ? "" : pattern.substr(b);
+      if (pattern.empty()) at.Fail("empty pattern");
+      if (head.size() != 3) at.Fail("rule NUMBER CONDITIONS : PATTERN");
+      TGrammarLexRule r;
+      r.number = Number(head[1], at);
+      if (r.number != static_cast<int32_t>(g.lexRules.size()) + 1) at.Fail("rules are numbered from 1 in order");
+      r.pattern = pattern;
+      if (head[2].text == "all") {
+        r.all = true;
+      } else {
+        std::string list = head[2].text;
+        size_t from = 0;
+        for (;;) {
+          size_t comma = list.find(',', from);
+          TWord part{list.substr(from, comma == std::string::npos ? std::string::npos : comma - from), false};
+          int32_t c = Number(part, at);
+          if (c < 0 || c % 2 != 0 || c >= static_cast<int32_t>(2 * g.conditions.size()))
+            at.Fail("condition " + part.text + " is not declared");
+          r.conditions.push_back(c);
+          if (comma == std::string::npos) break;
+          from = comma + 1;
+        }
+      }
+      g.lexRules.push_back(r);
     } else if (key == "production") {
       if (w.size() < 4 || w[3].text != "->" || w[3].quoted) at.Fail("production NUMBER LHS -> SYMBOLS");
       raw.push_back({at.line, Number(w[1], at), w[2], std::vector<TWord>(w.begin() + 4, w.end())});
@@ -141,7 +178,9 @@ TGrammarDefinition ReadGrammarDefinition(std::istream& in, const std::string& fi
     }
   }
 
-  if (g.modes.empty()) at.Fail("no scanner mode");
+  if (g.modes.empty() && g.lexRules.empty()) at.Fail("no scanner mode");
+  if (!g.lexRules.empty() && (!g.modes.empty() || g.conditions.empty()))
+    at.Fail("a lex/yacc grammar has conditions and rules, and no modes");
   for (const auto& m : g.modes)
     for (const TScanRule& r : m)
       if ((r.modeFlags & kSSLexPush) && (r.pushList < 0 || r.pushList >= static_cast<int>(g.modes.size())))

@@ -14,6 +14,14 @@
 //   production 0 start -> document eof
 //   production 20 attributes-opt ->
 //
+// A grammar for the lex/yacc run time of the ADL readers has, instead of
+// modes, start conditions and numbered rules whose actions are code:
+//   condition 2 SC_HEADER        a start condition (even numbers, from 0)
+//   rule 3 2 : speciali[sz]e     rule 3, active in condition 2
+//   rule 14 all : matches        active in every condition
+//   rule 9 6,8 : definition      active in conditions 6 and 8
+// Rules are numbered from 1 in order; the lowest number wins a tie.
+//
 // Productions are numbered from 0 without gaps; production 0 is
 // "start -> S eof" and its left side has the number 0. The names eof and
 // error stand for the tokens -1 and -2.
@@ -45,11 +53,20 @@ struct TGrammarToken {
   std::string name;  // empty: no name
 };
 
+struct TGrammarLexRule {
+  int32_t number = 0;
+  bool all = false;
+  std::vector<int32_t> conditions;  // start condition numbers, when not all
+  std::string pattern;
+};
+
 struct TGrammarDefinition {
   std::vector<TGrammarToken> tokens;
   std::vector<TGrammarSymbol> nonterminals;
   std::vector<std::vector<TScanRule>> modes;  // index = mode number
   std::vector<TGrammarProduction> productions;  // index = production number
+  std::vector<int32_t> conditions;              // lex/yacc run time: 0, 2, 4, ...
+  std::vector<TGrammarLexRule> lexRules;        // index = rule number - 1
 };
 
 // Reads and checks a definition; throws std::runtime_error with

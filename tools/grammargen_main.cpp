@@ -1,5 +1,7 @@
 // qv_grammargen --bison PATH --work DIR --lex OUT --yacc OUT DEFINITION
 // Writes the scanner and parse tables of a grammar definition.
+// --format lexyacc writes the tables of the ADL readers' lex/yacc run time
+// instead; --report FILE then also writes bison's figures, one per line.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -26,7 +28,7 @@ void WriteFileAtomically(const std::string& path, const std::string& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string bison = "bison", work = ".", lex, yacc, definition;
+  std::string bison = "bison", work = ".", lex, yacc, definition, format, report;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&]() -> std::string {
@@ -38,6 +40,8 @@ int main(int argc, char** argv) {
       else if (a == "--work") work = value();
       else if (a == "--lex") lex = value();
       else if (a == "--yacc") yacc = value();
+      else if (a == "--format") format = value();
+      else if (a == "--report") report = value();
       else definition = a;
     } catch (const std::exception& e) {
       std::fprintf(stderr, "qv_grammargen: %s\n", e.what());
@@ -49,9 +53,25 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    qv::TGeneratedTables t = qv::GenerateGrammarTables(definition, bison, work);
-    WriteFileAtomically(lex, t.scanner);
-    WriteFileAtomically(yacc, t.parser);
+    if (format == "lexyacc") {
+      qv::TLexYaccFigures f;
+      qv::TGeneratedTables t = qv::GenerateLexYaccTables(definition, bison, work, &f);
+      WriteFileAtomically(lex, t.scanner);
+      WriteFileAtomically(yacc, t.parser);
+      if (!report.empty())
+        WriteFileAtomically(report, "states " + std::to_string(f.states) + "\nproductions " +
+                                        std::to_string(f.productions) + "\nnonterminals " +
+                                        std::to_string(f.nonterminals) + "\nshift/reduce " +
+                                        std::to_string(f.shiftReduce) + "\nreduce/reduce " +
+                                        std::to_string(f.reduceReduce) + "\n");
+    } else if (!format.empty()) {
+      std::fprintf(stderr, "qv_grammargen: unknown format %s\n", format.c_str());
+      return 2;
+    } else {
+      qv::TGeneratedTables t = qv::GenerateGrammarTables(definition, bison, work);
+      WriteFileAtomically(lex, t.scanner);
+      WriteFileAtomically(yacc, t.parser);
+    }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "qv_grammargen: %s\n", e.what());
     return 1;

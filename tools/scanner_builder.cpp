@@ -400,4 +400,84 @@ TLexList BuildScannerMode(const std::vector<TScanRule>& rules) {
   return list;
 }
 
+std::vector<TLexYaccState> BuildLexYaccScanner(const std::vector<TLexYaccRule>& rules, int conditionCount) {
+  TNfa nfa;
+  struct TRuleInfo {
+    int start = -1, accept = -1, context = -1;
+    bool startOfLine = false;
+  };
+  std::vector<TRuleInfo> info(rules.size());
+  for (size_t r = 0; r < rules.size(); ++r) {
+    TFragment f;
+    try {
+      TPatternParser p(nfa, rules[r].pattern);
+      f = p.ParseRule(info[r].startOfLine, info[r].context);
+    } catch (const std::runtime_error& e) {
+      throw std::runtime_error("pattern of rule " + std::to_string(r + 1) + " (" + rules[r].pattern + "): " + e.what());
+    }
+    info[r].start = f.start;
+    info[r].accept = f.end;
+    nfa.states[f.end].accept = static_cast<int>(r);
+  }
+  std::vector<int> contextRule(nfa.states.size(), -1);
+  for (size_t r = 0; r < rules.size(); ++r)
+    if (info[r].context >= 0) contextRule[static_cast<size_t>(info[r].context)] = static_cast<int>(r);
+
+  std::map<TStateSet, int> ids;
+  std::vector<TStateSet> sets;
+  // The start states come first, one per condition and line state, even when
+  // two of them hold the same rules.
+  for (int s = 0; s < 2 * conditionCount; ++s) {
+    TStateSet set;
+    for (size_t r = 0; r < rules.size(); ++r) {
+      const auto& on = rules[r].startStates;
+      if (std::find(on.begin(), on.end(), s - s % 2) == on.end()) continue;
+      if (info[r].startOfLine && s % 2 == 0) continue;
+      set.push_back(info[r].start);
+    }
+    std::sort(set.begin(), set.end());
+    Close(nfa, set);
+    ids.emplace(set, s);
+    sets.push_back(set);
+  }
+  std::vector<TLexYaccState> out;
+  for (size_t d = 0; d < sets.size(); ++d) {
+    TLexYaccState st;
+    for (int s : sets[d]) {
+      const TNfaState& n = nfa.states[static_cast<size_t>(s)];
+      if (n.accept >= 0) {
+        st.matches.push_back(n.accept + 1);
+        if (info[static_cast<size_t>(n.accept)].context < 0) st.marks.push_back(n.accept + 1);
+      }
+      if (n.context && contextRule[static_cast<size_t>(s)] >= 0) st.marks.push_back(contextRule[static_cast<size_t>(s)] + 1);
+    }
+    std::sort(st.matches.begin(), st.matches.end());
+    std::sort(st.marks.begin(), st.marks.end());
+    st.marks.erase(std::unique(st.marks.begin(), st.marks.end()), st.marks.end());
+    std::map<int, std::bitset<256>> byTarget;
+    std::vector<int> order;
+    for (int b = 1; b < 256; ++b) {
+      TStateSet target;
+      for (int s : sets[d]) {
+        const TNfaState& n = nfa.states[static_cast<size_t>(s)];
+        if (n.next >= 0 && n.on.test(static_cast<size_t>(b) + 1)) target.push_back(n.next);
+      }
+      if (target.empty()) continue;
+      std::sort(target.begin(), target.end());
+      target.erase(std::unique(target.begin(), target.end()), target.end());
+      Close(nfa, target);
+      auto it = ids.find(target);
+      if (it == ids.end()) {
+        it = ids.emplace(target, static_cast<int>(sets.size())).first;
+        sets.push_back(target);
+      }
+      if (!byTarget.count(it->second)) order.push_back(it->second);
+      byTarget[it->second].set(static_cast<size_t>(b));
+    }
+    for (int t : order) st.transitions.push_back({byTarget[t], t});
+    out.push_back(std::move(st));
+  }
+  return out;
+}
+
 }  // namespace qv

@@ -1,0 +1,127 @@
+// The ADL 1.2 grammar, and the ADL 1.4 archetypes of the outside test data.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "adl/adl12_grammar.h"
+#include "adl/adl_factory.h"
+#include "adl/adl_scanner.h"
+
+namespace qv {
+namespace {
+
+Ref<IArchetype> Parse12(const std::string& text) {
+  std::istringstream in(text);
+  return ParseADL12(in);
+}
+
+const std::string kHead = "archetype x concept [at0000]\n";
+const std::string kTail = "ontology a = <\"b\">\n";
+
+TEST(ADL12Grammar, Figures) {
+  auto t = ADL12ParserTables();
+  EXPECT_EQ(t->states.size(), 308u);
+  EXPECT_EQ(t->rules.size(), 180u);
+  EXPECT_EQ(t->nonterminals, 73);
+  EXPECT_EQ(t->shiftReduce, 3);
+  EXPECT_EQ(t->reduceReduce, 6);
+}
+
+TEST(ADL12Grammar, IntervalValues) {
+  Ref<IArchetype> a = Parse12(kHead + "description\n r = <|1..10|>\n le = <|<=5|>\n gt = <|>2.5|>\n ne = <|<>3|>\n" +
+                              "definition ITEM\n" + kTail);
+  struct Case {
+    const char *name, *text;
+  };
+  const Case cases[] = {{"r", "1..10"}, {"le", "<=5"}, {"gt", ">2.5"}, {"ne", "<>3"}};
+  for (const Case& c : cases) {
+    TdADLStatement* s = nullptr;
+    ASSERT_TRUE(a->Description()->FindStatement(c.name, "", s)) << c.name;
+    EXPECT_EQ(s->ValueType(), 12) << c.name;
+    EXPECT_EQ(s->ValueText(), c.text) << c.name;
+  }
+}
+
+TEST(ADL12Grammar, PathsQuantitiesCodesAndKeys) {
+  Ref<IArchetype> a = Parse12(kHead +
+                              "description\n details = <\n  [\"en\"] = <\n   purpose = <\"p\">\n  >\n >\n"
+                              "language\n original_language = <\"en\">\n"
+                              "definition\n OBSERVATION[at0000] matches {\n"
+                              "  ELEMENT[at0002] matches {value matches {C_QUANTITY < >}}\n"
+                              "  ELEMENT[at0003] matches {value matches {C_QUANTITY < property = <\"mass\"> >}}\n"
+                              "  ELEMENT[at0004] matches {value matches {[local::at0010; at0011]}}\n"
+                              "  ELEMENT[at0005] matches {value matches {|7|}}\n"
+                              "  ELEMENT[at0006] matches {value matches {yyyy-mm-dd hh:mm:ss}}\n"
+                              "  allow_archetype CLUSTER occurrences matches {0..*} matches {/cluster\\..*/}\n"
+                              // A use_node path runs on into a following object's name, so it comes last.
+                              "  use_node T /data[at0001]/\n"
+                              " }\n" +
+                              kTail);
+  TcADLStatement* obs = a->Definition()->FindByPath("/at0000");
+  ASSERT_NE(obs, nullptr);
+  TcADLStatement* use = obs->FindChild("T");
+  ASSERT_NE(use, nullptr);
+  auto* m = dynamic_cast<TUseNodeMatch*>(use->Match());
+  ASSERT_NE(m, nullptr);
+  ASSERT_EQ(m->Reference().Count(), 2);
+  EXPECT_EQ(m->Reference().Segment(0).typeName, "/");
+  EXPECT_EQ(m->Reference().Segment(0).nodeId, "at0000");
+  EXPECT_EQ(m->Reference().Segment(1).typeName, "data");
+  EXPECT_EQ(m->Reference().Segment(1).nodeId, "at0001");
+
+  auto value = [&](const char* code) { return obs->FindChild(code)->Child(0)->Match(); };
+  auto* empty = dynamic_cast<TQuantityMatch*>(value("at0002"));
+  ASSERT_NE(empty, nullptr);
+  EXPECT_EQ(empty->DADL()->Count(), 0);
+  auto* mass = dynamic_cast<TQuantityMatch*>(value("at0003"));
+  ASSERT_NE(mass, nullptr);
+  EXPECT_EQ(mass->DADL()->Count(), 1);
+  auto* codes = dynamic_cast<TReferenceSectionMatch*>(value("at0004"));
+  ASSERT_NE(codes, nullptr);
+  EXPECT_EQ(codes->List().Items(), (std::vector<std::string>{"at0010", "at0011"}));
+  EXPECT_EQ(value("at0005")->ConstraintText(), "7");
+  EXPECT_EQ(value("at0006")->ValueText(), "YYYYMMDDHHMMSS");
+  TcADLStatement* allow = obs->FindChild("CLUSTER");
+  ASSERT_NE(allow, nullptr);
+  EXPECT_EQ(allow->NodeKind(), 3);
+  EXPECT_EQ(allow->Match()->MatchType(), TcADLMatchType::mtAllowArchetype);
+
+  TdADLStatement* s = nullptr;
+  ASSERT_TRUE(a->Description()->FindStatement("details", "en", s));
+  EXPECT_EQ(s->Name(), "details");
+  ASSERT_TRUE(a->Language()->FindStatement("original_language", "", s));
+}
+
+TEST(ADL12Grammar, NoDescriptionAndEmptyOntology) {
+  Ref<IArchetype> a = Parse12(kHead + "definition ITEM\n" + kTail);
+  EXPECT_EQ(a->Description(), nullptr);
+  try {
+    Parse12(kHead + "definition ITEM\nontology");
+    FAIL();
+  } catch (const EYaccException& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("syntax error Line:", 0), 0u) << e.what();
+  }
+}
+
+TEST(ADL12Grammar, OutsideArchetypesFailCleanly) {
+  // ADL 1.4 archetypes are read through autodetection; whatever the grammar
+  // makes of them, the reader ends with an archetype or a clear error.
+  const std::filesystem::path dir = std::filesystem::path(QV_TESTDATA_DIR) / "adl";
+  int files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    if (e.path().extension() != ".adl") continue;
+    ++files;
+    try {
+      Ref<IArchetype> a = LoadADLFile(e.path().string(), "Autodetect");
+      EXPECT_FALSE(a->GetArchetypeID().empty()) << e.path();
+    } catch (const std::exception& ex) {
+      EXPECT_NE(std::string(ex.what()), "") << e.path();
+    }
+  }
+  EXPECT_EQ(files, 14);
+}
+
+}  // namespace
+}  // namespace qv
