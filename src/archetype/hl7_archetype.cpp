@@ -65,6 +65,12 @@ Ref<IZDG> NewGroup(const std::string& type, const std::string& low, const std::s
   return zdg;
 }
 
+// A copy in a message of its own, so that the segment outlives the message
+// it was read from.
+Ref<IInterface> Kept(const std::string& name, const Ref<IInterface>& segment) {
+  return THL7ComboBase::NewSegment(name, segment);
+}
+
 Ref<IZDE> NewElement() { return Supports<IZDE>(THL7ComboBase::NewSegment("ZDE", {})); }
 
 }  // namespace
@@ -164,14 +170,14 @@ void TQvArchetype::LoadFromTranslator(THL7MsgTranslator& translator, int start) 
     const std::string name = translator.GetSegmentName(i);
     if (name == "ZAD") {
       if (zad_) break;
-      zad_ = Supports<IZAD>(translator.GetSegment(i));
+      zad_ = Supports<IZAD>(Kept("ZAD", translator.GetSegment(i)));
     } else if (name == "ZDG") {
-      Ref<IZDG> zdg = Supports<IZDG>(translator.GetSegment(i));
+      Ref<IZDG> zdg = Supports<IZDG>(Kept("ZDG", translator.GetSegment(i)));
       TDefinitionNode* parent = ParentByPath(zdg->GetSubID());
       if (parent->IsElement()) throw std::runtime_error("Assertion failure: a data group placed below an element");
       parent->AddGroup(zdg);
     } else if (name == "ZDE") {
-      Ref<IZDE> zde = Supports<IZDE>(translator.GetSegment(i));
+      Ref<IZDE> zde = Supports<IZDE>(Kept("ZDE", translator.GetSegment(i)));
       TDefinitionNode* parent = ParentByPath(zde->GetSubID());
       if (parent->IsElement()) throw std::runtime_error("Assertion failure: an element placed below an element");
       parent->AddElement(zde);
