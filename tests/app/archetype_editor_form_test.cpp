@@ -699,8 +699,7 @@ TEST_F(EditorFormFileTest, AFileThatCannotBeReadLeavesTheOpenCollection) {
       {"missing.xml", std::nullopt, "", Path("missing.xml").string()},
       {"x.adl", "archetype (adl_version=1.4)",
        "Reading openEHR ADL is not available in this build: " + Path("x.adl").string(), ""},
-      {"x.hl7", "MSH|^~\\&|",
-       "Reading HL7 archetype messages is not available in this build: " + Path("x.hl7").string(), ""},
+      {"x.hl7", "MSH|^~\\&|", "The HL7 archetype message has no ZAD segment", ""},
   };
   for (const auto& c : cases) {
     prompt->messages.clear();
