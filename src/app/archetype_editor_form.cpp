@@ -659,7 +659,7 @@ bool TfrmArchetypeEdit::Save() {
     return false;
   try {
     Ref<IInterface> busy = HourglassCursor();
-    switch (SaveReplacing(*chosen, files_->SaveToText(*collection_))) {
+    switch (SaveReplacing(*chosen, files_->SaveToTextFor(*collection_, *chosen))) {
       case TSaveReplaceResult::srDeleteFailed:
         prompt_->Message(TPromptKind::pkError, kSaveDeleteFailed);
         return false;
@@ -694,7 +694,7 @@ bool TfrmArchetypeEdit::SaveAs() {
   }
   try {
     Ref<IInterface> busy = HourglassCursor();
-    WriteFileSafely(*chosen, files_->SaveToText(*collection_));
+    WriteFileSafely(*chosen, files_->SaveToTextFor(*collection_, *chosen));
   } catch (const std::exception& e) {
     prompt_->Message(TPromptKind::pkError, std::string("File save failed: ") + e.what());
     return false;

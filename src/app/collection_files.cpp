@@ -11,7 +11,12 @@
 #include <stdexcept>
 
 #include "archetype/adl_xml.h"
+#include "archetype/archetype.h"
 #include "archetype/data_item.h"
+#include "archetype/hl7_archetype_to_model.h"
+#include "hl7/hl7_combo_base.h"
+#include "hl7/hl7_msg_translator.h"
+#include "util/string_utils.h"
 #include "platform/text_case.h"
 #include "xml/xml_doc.h"
 
@@ -124,10 +129,34 @@ Ref<IArchetypeCollection> TArchetypeXmlFiles::LoadAdl(const std::string& fileNam
 }
 
 Ref<IArchetypeCollection> TArchetypeXmlFiles::LoadHL7(const std::string& fileName) {
-  NotAvailable("Reading HL7 archetype messages", fileName);
+  // A file saved here holds one message per archetype; each becomes one
+  // archetype of the collection.
+  const std::string text = ReadCollectionFile(fileName);
+  THL7ComboBase combo;
+  combo.SetMessageText(text);
+  THL7MsgTranslator& translator = combo.GetHL7Decoder();
+  const int32_t count = translator.GetMessageCount();
+  Ref<IHL7ArchetypeToModel> converter = CreateHL7ArchetypeToModel();
+  Ref<IArchetypeCollection> collection = MakeRef<TArchetypeCollection>();
+  for (int32_t i = 0; i < std::max<int32_t>(count, 1); ++i) {
+    Ref<IQvArchetype> archetype = MakeRef<TQvArchetype>();
+    archetype->LoadFromText(count > 1 ? translator.GetMessageText(i) : text);
+    Ref<IArchetypeCollection> one;
+    converter->Convert(archetype, one);
+    CopyArchetypeToCollection(*one->GetArchetype(0), *collection);
+  }
+  return collection;
 }
 
 std::string TArchetypeXmlFiles::SaveToText(IArchetypeCollection& collection) { return collection.GetXML(); }
+
+std::string TArchetypeXmlFiles::SaveToTextFor(IArchetypeCollection& collection, const std::string& fileName) {
+  if (AsciiLower(std::filesystem::path(fileName).extension().string()) != ".hl7") return SaveToText(collection);
+  // One ADL^A01 message per archetype, one after the other.
+  std::string text;
+  for (int i = 0; i < collection.GetCount(); ++i) text += ModelToHL7Archetype(*collection.GetArchetype(i))->GetMessageText();
+  return text;
+}
 
 std::string TArchetypeXmlFiles::Digest(IArchetypeCollection& collection) { return collection.GetMD5(); }
 

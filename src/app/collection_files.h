@@ -29,19 +29,26 @@ class ICollectionFiles {
   virtual Ref<IArchetypeCollection> LoadHL7(const std::string& fileName) = 0;
   // The collection's whole archetype XML text.
   virtual std::string SaveToText(IArchetypeCollection& collection) = 0;
+  // The text of the file the collection is saved to: for a ".hl7" name the
+  // HL7 archetype message (ADL^A01) of each archetype, else the XML text.
+  virtual std::string SaveToTextFor(IArchetypeCollection& collection, const std::string& fileName) {
+    return SaveToText(collection);
+  }
   // The lower-case hexadecimal MD5 of the collection's saved form: equal
   // digests mean nothing changed.
   virtual std::string Digest(IArchetypeCollection& collection) = 0;
 };
 
-// The archetype XML through the collection's own reader and writer; ADL and
-// HL7 archetype files raise EFormatNotAvailable.
+// The archetype XML through the collection's own reader and writer, HL7
+// archetype messages through their converter; ADL files raise
+// EFormatNotAvailable.
 class TArchetypeXmlFiles : public ICollectionFiles {
  public:
   Ref<IArchetypeCollection> LoadXml(const std::string& fileName) override;
   Ref<IArchetypeCollection> LoadAdl(const std::string& fileName) override;
   Ref<IArchetypeCollection> LoadHL7(const std::string& fileName) override;
   std::string SaveToText(IArchetypeCollection& collection) override;
+  std::string SaveToTextFor(IArchetypeCollection& collection, const std::string& fileName) override;
   std::string Digest(IArchetypeCollection& collection) override;
 };
 

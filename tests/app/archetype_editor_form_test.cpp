@@ -452,7 +452,6 @@ TEST(ArchetypeXmlFiles, FormatsWithoutAReaderAreRefusedByName) {
     std::string text;
   } cases[] = {
       {[&] { files.LoadAdl("/d/x.adl"); }, "Reading openEHR ADL is not available in this build: /d/x.adl"},
-      {[&] { files.LoadHL7("/d/x.hl7"); }, "Reading HL7 archetype messages is not available in this build: /d/x.hl7"},
   };
   for (const auto& c : cases) {
     try {
@@ -585,8 +584,7 @@ TEST_F(EditorFormFileTest, AFileThatCannotBeReadLeavesTheOpenCollection) {
       {"missing.xml", std::nullopt, "", Path("missing.xml").string()},
       {"x.adl", "archetype (adl_version=1.4)",
        "Reading openEHR ADL is not available in this build: " + Path("x.adl").string(), ""},
-      {"x.hl7", "MSH|^~\\&|",
-       "Reading HL7 archetype messages is not available in this build: " + Path("x.hl7").string(), ""},
+      {"x.hl7", "MSH|^~\\&|", "The HL7 archetype message has no ZAD segment", ""},
   };
   for (const auto& c : cases) {
     prompt->messages.clear();

@@ -1,0 +1,116 @@
+// openEHR ADL written as the HL7 archetype message, and read back into the
+// archetype model through the HL7-centred archetype.
+#include <gtest/gtest.h>
+
+#include "adl/openehr_to_hl7.h"
+#include "archetype/archetype.h"
+#include "archetype/data_item.h"
+#include "archetype/description.h"
+#include "archetype/hl7_archetype.h"
+#include "archetype/hl7_archetype_to_model.h"
+#include "archetype/ontology.h"
+
+namespace qv {
+namespace {
+
+const char* kADL = R"(archetype (adl_version=1.1)
+    openEHR-EHR-OBSERVATION.small.v1
+concept
+    [at0000]
+description
+    author = <"Ann Author">
+    version = <"2">
+    rights = <"Free">
+definition
+    OBSERVATION[at0000] matches {
+        data matches {
+            ELEMENT[at0001] occurrences matches {0..1} matches {
+                value matches {0..5}
+            }
+        }
+        protocol cardinality matches {0..*; ordered; unique} matches {
+            CLUSTER[at0002] matches {
+                items matches {
+                    ELEMENT[at0003] matches {value matches {|0..5|}}
+                }
+            }
+        }
+    }
+ontology
+    term_definitions("en") = <
+        items("at0000") = <
+            text = <"Small">
+            description = <"A small one">
+        >
+        items("at0001") = <
+            text = <"Count">
+            description = <"How many">
+        >
+    >
+    term_binding("SNOMED-CT") = <
+        items("at0001") = <[SNOMED-CT::123456]>
+    >
+)";
+
+std::vector<std::string> Segments(const std::string& text, const std::string& name, int field) {
+  std::vector<std::string> values;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\r', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(start, end - start);
+    if (line.rfind(name + "|", 0) == 0) {
+      size_t at = 0;
+      for (int i = 0; i < field && at != std::string::npos; ++i) at = line.find('|', at + 1);
+      values.push_back(at == std::string::npos ? "" : line.substr(at + 1, line.find('|', at + 1) - at - 1));
+    }
+    start = end + 1;
+  }
+  return values;
+}
+
+TEST(OpenEHRtoHL7, SubIDsFollowTheTree) {
+  THL7ComboBase combo;
+  CreateOpenEHRtoHL7()->ConvertText(kADL, combo, "1");
+  const std::string text = combo.GetMessageText();
+  EXPECT_EQ(Segments(text, "ZAD", 2), (std::vector<std::string>{"1"}));
+  EXPECT_EQ(Segments(text, "ZDG", 2), (std::vector<std::string>{"1", "1.1", "1.2", "1.2.1", "1.2.1.1"}));
+  EXPECT_EQ(Segments(text, "ZDE", 2), (std::vector<std::string>{"1.1.1", "1.2.1.1.1"}));
+  // ordered and unique: "Ordered" then "Unique".
+  EXPECT_EQ(Segments(text, "ZDG", 5)[2], "Ordered^^L~Unique^^L");
+  EXPECT_EQ(Segments(text, "ZTD", 1), (std::vector<std::string>{"at0000", "at0001"}));
+  EXPECT_EQ(Segments(text, "ZTB", 3), (std::vector<std::string>{"123456^^SNOMED-CT"}));
+}
+
+TEST(OpenEHRtoHL7, DateMasksGiveTheirTypes) {
+  EXPECT_EQ(HL7TypeOfDateMask("YYYYMMDD"), "DT");
+  EXPECT_EQ(HL7TypeOfDateMask("YYYYMMDDHHMM"), "TS");
+  EXPECT_EQ(HL7TypeOfDateMask("HHMMSS"), "TM");
+  EXPECT_EQ(HL7TypeOfDateMask("YYYYMMDDH"), "TS");
+}
+
+TEST(OpenEHRtoHL7, ADLThroughTheMessageGivesTheModel) {
+  Ref<IQvArchetype> source = MakeRef<TQvArchetype>();
+  source->LoadFromADLText(kADL);
+  Ref<IArchetypeCollection> collection;
+  CreateHL7ArchetypeToModel()->Convert(source, collection);
+  TArchetype* a = collection->GetArchetype(0);
+  EXPECT_EQ(a->GetArchetypeID(), "openEHR-EHR-OBSERVATION.small.v1");
+  EXPECT_EQ(a->GetText(), "Small");
+  ASSERT_EQ(a->GetDescription()->GetAuthors().Count(), 1);
+  EXPECT_EQ(a->GetDescription()->GetAuthors().Get(0), "Ann Author");
+  auto* top = dynamic_cast<TDataGroup*>(a->GetDefinition()->GetRootGroup()->GetItem(0));
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(top->GetOpenEHRName(), "OBSERVATION");
+  ASSERT_EQ(top->ItemCount(), 2);
+  auto* data = dynamic_cast<TDataGroup*>(top->GetItem(0));
+  ASSERT_NE(data, nullptr);
+  auto* element = dynamic_cast<TDataElement*>(data->GetItem(0));
+  ASSERT_NE(element, nullptr);
+  EXPECT_EQ(element->GetLocalCode(), "at0001");
+  EXPECT_EQ(element->GetOccurrencesLow(), 0);
+  EXPECT_EQ(a->GetOntology()->GetTerminologyDefinition()->GetTermText("at0001", "en"), "Count");
+}
+
+}  // namespace
+}  // namespace qv

@@ -1,0 +1,77 @@
+// HL7 archetype files through the editor's file layer: a collection saved
+// as ".hl7" opens again with the same tree, codes and terms.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <unistd.h>
+
+#include "app/collection_files.h"
+#include "archetype/archetype.h"
+#include "archetype/data_item.h"
+#include "archetype/ontology.h"
+#include "util/string_utils.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kFixture = fs::path(QV_SOURCE_DIR) / "tests" / "archetype" / "data" / "all_constraints.xml";
+
+// Class, local code, occurrences and OpenEHR name of every item, depth first.
+void Shape(TDataItem& item, std::string& out) {
+  out += std::string(item.IsElement() ? "E" : "G") + ":" + item.GetLocalCode() + ":" +
+         std::to_string(item.GetOccurrencesLow()) + ".." + std::to_string(item.GetOccurrencesHigh());
+  if (!item.IsElement()) {
+    auto& group = static_cast<TDataGroup&>(item);
+    out += ":" + item.GetOpenEHRName() + "{";
+    for (int i = 0; i < group.ItemCount(); ++i) Shape(*group.GetItem(i), out);
+    out += "}";
+  } else {
+    out += ":" + ADLMatchTypeName(static_cast<TDataElement&>(item).GetADLMatchType()) + ";";
+  }
+}
+
+std::string Shape(IArchetypeCollection& collection) {
+  std::string out;
+  for (int i = 0; i < collection.GetCount(); ++i) {
+    TArchetype* a = collection.GetArchetype(i);
+    out += a->GetArchetypeID() + "[";
+    TDataGroup* root = a->GetDefinition()->GetRootGroup();
+    for (int k = 0; k < root->ItemCount(); ++k) Shape(*root->GetItem(k), out);
+    // The message carries the terms by language, then code.
+    std::vector<std::string> languages = a->GetOntology()->GetTerminologyDefinition()->GetLanguages();
+    std::sort(languages.begin(), languages.end());
+    for (const std::string& language : languages)
+      out += "|" + language + "=" + a->GetOntology()->GetTerminologyDefinition()->GetTermText("at0001", language);
+    out += "]";
+  }
+  return out;
+}
+
+TEST(CollectionFilesHL7, SavedAsHL7ItOpensWithTheSameTreeAndTerms) {
+  auto files = CreateCollectionFiles();
+  Ref<IArchetypeCollection> original = files->LoadXml(kFixture.string());
+  const fs::path target = fs::temp_directory_path() / ("qv_collection_" + std::to_string(::getpid()) + ".hl7");
+  const std::string text = files->SaveToTextFor(*original, target.string());
+  EXPECT_EQ(text.rfind("MSH|", 0), 0u);
+  StringToFile(target.string(), text);
+  Ref<IArchetypeCollection> reopened = files->LoadHL7(target.string());
+  fs::remove(target);
+  ASSERT_EQ(reopened->GetCount(), original->GetCount());
+  EXPECT_EQ(Shape(*reopened), Shape(*original));
+  // A name that is not ".hl7" keeps the XML.
+  EXPECT_EQ(files->SaveToTextFor(*original, "x.xml"), files->SaveToText(*original));
+}
+
+TEST(CollectionFilesHL7, AFileThatIsNoArchetypeMessageIsAnError) {
+  auto files = CreateCollectionFiles();
+  const fs::path target = fs::temp_directory_path() / ("qv_not_hl7_" + std::to_string(::getpid()) + ".hl7");
+  StringToFile(target.string(), "this is not HL7\r");
+  EXPECT_ANY_THROW(files->LoadHL7(target.string()));
+  fs::remove(target);
+}
+
+}  // namespace
+}  // namespace qv
