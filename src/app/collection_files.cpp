@@ -20,10 +20,6 @@ Ref<IArchetypeCollection> TArchetypeXmlFiles::LoadXml(const std::string& fileNam
   return collection;
 }
 
-Ref<IArchetypeCollection> TArchetypeXmlFiles::LoadAdl(const std::string& fileName) {
-  NotAvailable("Reading openEHR ADL", fileName);
-}
-
 Ref<IArchetypeCollection> TArchetypeXmlFiles::LoadHL7(const std::string& fileName) {
   NotAvailable("Reading HL7 archetype messages", fileName);
 }

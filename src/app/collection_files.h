@@ -34,7 +34,8 @@ class ICollectionFiles {
   virtual std::string Digest(IArchetypeCollection& collection) = 0;
 };
 
-// The archetype XML through the collection's own reader and writer; ADL and
+// The archetype XML through the collection's own reader and writer; ADL
+// files through the conversion to archetype XML (collection_files_adl.cpp);
 // HL7 archetype files raise EFormatNotAvailable.
 class TArchetypeXmlFiles : public ICollectionFiles {
  public:
