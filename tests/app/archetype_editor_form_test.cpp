@@ -531,7 +531,6 @@ TEST(ArchetypeXmlFiles, FormatsWithoutAReaderAreRefusedByName) {
     std::function<void()> load;
     std::string text;
   } cases[] = {
-      {[&] { files.LoadAdl("/d/x.adl"); }, "Reading openEHR ADL is not available in this build: /d/x.adl"},
       {[&] { files.LoadHL7("/d/x.hl7"); }, "Reading HL7 archetype messages is not available in this build: /d/x.hl7"},
   };
   for (const auto& c : cases) {
@@ -698,8 +697,7 @@ TEST_F(EditorFormFileTest, AFileThatCannotBeReadLeavesTheOpenCollection) {
   } cases[] = {
       {"broken.xml", "<qva:qvArchetypes><archetype></qva:qvArchetypes>", "XML error at line:", ""},
       {"missing.xml", std::nullopt, "", Path("missing.xml").string()},
-      {"x.adl", "archetype (adl_version=1.4)",
-       "Reading openEHR ADL is not available in this build: " + Path("x.adl").string(), ""},
+      {"x.adl", "archetype (adl_version=1.4)", "ADL Syntax Error:syntax error Line:1 Col: ", " Token: "},
       {"x.hl7", "MSH|^~\\&|",
        "Reading HL7 archetype messages is not available in this build: " + Path("x.hl7").string(), ""},
   };
