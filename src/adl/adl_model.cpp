@@ -27,6 +27,28 @@ int IndexOfKey(const List& list, const std::string& key) {
   return -1;
 }
 
+constexpr int kNamedByParent = 4;
+
+// The position of statement i in the run of keyed siblings of its name
+// (0 first, 1 middle, 2 last, 3 only), by which the 1.2 layout writes the
+// name once around the run: name = < ["a"] = <..> ["b"] = <..> >. Below an
+// unkeyed statement of the same name (as the 1.2 reader builds them) the
+// name is already written: kNamedByParent, nothing opens or closes there.
+int KeyedRunPosition(const TdADLStatementList& list, size_t i, const TdADLStatement* parent) {
+  const TdADLStatement& s = *list[i].second;
+  if (s.KeyText().empty()) return 1;
+  if (parent && parent->KeyText().empty() && SameText(parent->Name(), s.Name())) return kNamedByParent;
+  auto sameRun = [&](size_t j) {
+    const TdADLStatement& o = *list[j].second;
+    return !o.KeyText().empty() && SameText(o.Name(), s.Name());
+  };
+  const bool before = i > 0 && sameRun(i - 1), after = i + 1 < list.size() && sameRun(i + 1);
+  if (!before && !after) return 3;
+  if (!before) return 0;
+  if (!after) return 2;
+  return 1;
+}
+
 IADLTermSource* NoTerms(IArchetype*) { return nullptr; }
 IADLTermSource* (*termLookup)(IArchetype*) = NoTerms;
 
@@ -171,8 +193,9 @@ void TdADLStatement::WriteHead(TStringBuffer& b, int indent, const std::string& 
       b.AppendLine(Name() + " =");
       WriteIndent(b, indent);
       b.AppendLine("<");
-      level = indent + 1;
     }
+    // Inside the run's "name = <" (opened by the first of the run).
+    if (pos >= 0 && pos <= 3) level = indent + 1;
     WriteIndent(b, level);
     b.Append("[\"" + key + "\"]");
   } else {
@@ -218,7 +241,8 @@ void TdADLNode::WriteADL(TStringBuffer& b, int indent, const std::string& versio
   b.AppendLine("<");
   const int n = ChildCountOf();
   for (int i = 0; i < n; ++i)
-    children_[static_cast<size_t>(i)].second->WriteADL(b, level + 1, version, SiblingPosition(i, n, version));
+    children_[static_cast<size_t>(i)].second->WriteADL(b, level + 1, version,
+                                                       KeyedRunPosition(children_, static_cast<size_t>(i), this));
   WriteIndent(b, level);
   b.AppendLine(">");
   if (version != "1.1" && !KeyText().empty() && (pos == 2 || pos == 3)) {
@@ -285,10 +309,8 @@ void TdADL::AddStatement(std::unique_ptr<TdADLStatement> statement) {
 }
 
 void TdADL::WriteADL(TStringBuffer& b, int indent, const std::string& version) {
-  const int n = Count();
-  const std::string positions = CurrentBuilderADLVersion();
-  for (int i = 0; i < n; ++i)
-    statements_[static_cast<size_t>(i)].second->WriteADL(b, indent, version, SiblingPosition(i, n, positions));
+  for (size_t i = 0; i < statements_.size(); ++i)
+    statements_[i].second->WriteADL(b, indent, version, KeyedRunPosition(statements_, i, nullptr));
 }
 
 bool TdADL::FindStatement(const std::string& name, const std::string& key, TdADLStatement*& found) {
@@ -446,7 +468,7 @@ void TcADLStatement::WriteADL(TStringBuffer& b, int indent, IADLTermSource* term
   referenceList_->WriteADL(b);
   b.Append(OccurrenceParts("occurrences"));
   if (match_->IsSimple()) {
-    if (name_.nodeKind == 1) b.Append("use_node " + name_.typeName + " ");
+    // A use_node's name text already says "use_node TYPE".
     match_->WriteADL(b, indent, cardinalityFlags_);
     return;
   }

@@ -12,6 +12,30 @@ namespace qv {
 TADLLexer::TADLLexer(std::shared_ptr<const TLexYaccScannerTables> tables, bool& intervalFlag)
     : TLexYaccLexer(std::move(tables)), flag_(intervalFlag) {}
 
+int32_t TADLLexer::Execute() {
+  if (pending_ >= 0) {
+    // Value and text still hold the held-back token's.
+    const int32_t token = pending_;
+    pending_ = -1;
+    return token;
+  }
+  blankBefore_ = false;
+  const int32_t token = TLexYaccLexer::Execute();
+  if (token == TK_USE_NODE) {
+    pathState_ = 1;
+  } else if (pathState_ == 3 && blankBefore_ && token == TK_IDENTIFIER) {
+    pathState_ = 0;
+    pending_ = token;
+    return ';';
+  } else if (pathState_ > 0) {
+    if (token == TK_RBRACKET) pathState_ = 2;
+    else if (token == '/') pathState_ = pathState_ == 2 ? 3 : 1;
+    else if (token == TK_IDENTIFIER || token == TK_LBRACKET || token == TK_CODE) pathState_ = 1;
+    else pathState_ = 0;
+  }
+  return token;
+}
+
 void TADLLexer::Action(int32_t rule) {
   const std::string& t = Text();
   switch (rule) {
@@ -44,7 +68,7 @@ void TADLLexer::Action(int32_t rule) {
     case 26: Start(saved_); ReturnToken(TK_EXCLUDE); break;
     case 27: ReturnToken(TK_EXISTS); break;
     case 28: ReturnToken(TK_FOR_ALL); break;
-    case 29: case 30: break;  // comments and blanks
+    case 29: case 30: blankBefore_ = true; break;  // comments and blanks
     case 31: Value.StrValue = "..."; ReturnToken(TK_STRING); break;
     case 32: Value.StrValue = t; ReturnToken(TK_TERM_CODE_REF); break;
     case 33: Value.StrValue = t; ReturnToken(TK_CODE); break;

@@ -33,6 +33,11 @@ class TADLLexer : public TLexYaccLexer {
   // intervalFlag: the grammar unit's flag, shared by its scanners.
   TADLLexer(std::shared_ptr<const TLexYaccScannerTables> tables, bool& intervalFlag);
   int32_t SavedCondition() const { return saved_; }
+  // The next token. A use_node path ends with the "/" after its last
+  // segment; an identifier after that "/" and a blank or comment begins the
+  // next object, so a ";" (the separator between objects) is returned before
+  // it: otherwise the grammar reads the object's name as one more segment.
+  int32_t Execute() override;
 
  protected:
   void Action(int32_t rule) override;
@@ -45,6 +50,11 @@ class TADLLexer : public TLexYaccLexer {
   }
   int32_t saved_ = SC_INITIAL;
   bool& flag_;
+  // Where the scanner is in a use_node path: 0 outside, 1 inside, 2 after
+  // a segment's "]", 3 after the "/" that ends a segment.
+  int pathState_ = 0;
+  bool blankBefore_ = false;  // blanks or a comment before the current token
+  int32_t pending_ = -1;      // the token that follows an inserted ";"
 };
 
 }  // namespace qv

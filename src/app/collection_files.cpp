@@ -124,10 +124,6 @@ Ref<IArchetypeCollection> TArchetypeXmlFiles::LoadXml(const std::string& fileNam
   return collection;
 }
 
-Ref<IArchetypeCollection> TArchetypeXmlFiles::LoadAdl(const std::string& fileName) {
-  NotAvailable("Reading openEHR ADL", fileName);
-}
-
 Ref<IArchetypeCollection> TArchetypeXmlFiles::LoadHL7(const std::string& fileName) {
   // A file saved here holds one message per archetype; each becomes one
   // archetype of the collection.

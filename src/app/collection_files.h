@@ -39,9 +39,9 @@ class ICollectionFiles {
   virtual std::string Digest(IArchetypeCollection& collection) = 0;
 };
 
-// The archetype XML through the collection's own reader and writer, HL7
-// archetype messages through their converter; ADL files raise
-// EFormatNotAvailable.
+// The archetype XML through the collection's own reader and writer, ADL
+// files through the conversion to archetype XML (collection_files_adl.cpp),
+// HL7 archetype messages through their converter.
 class TArchetypeXmlFiles : public ICollectionFiles {
  public:
   Ref<IArchetypeCollection> LoadXml(const std::string& fileName) override;

@@ -194,6 +194,22 @@ TEST(ADL11Grammar, EveryProductionParsesAndWritesBack) {
   EXPECT_EQ(a->AsADL(), ReadData("every_production.expected"));
 }
 
+// A use_node path ends with its line: the object after it is its sibling.
+TEST(ADL11Grammar, UseNodePathEndsAtItsLine) {
+  Ref<IArchetype> a = Parse(
+      "archetype x concept [at0000]\n"
+      "definition\n OBSERVATION[at0000] matches {\n"
+      "  use_node OBSERVATION[at0000]/data[at0001]/\n"
+      "  ELEMENT[at0002] matches {*}\n"
+      " }\n"
+      "ontology a = <\"b\">\n");
+  TcADLStatement* obs = a->Definition()->FindByPath("/at0000");
+  ASSERT_NE(obs, nullptr);
+  ASSERT_EQ(obs->ChildCountOf(), 2);
+  EXPECT_EQ(obs->Child(0)->ReferencePath(), "OBSERVATION[at0000]/data[at0001]/");
+  EXPECT_EQ(obs->Child(1)->Key(), "at0002");
+}
+
 TEST(ADL11Grammar, SmallestArchetypeGetsAnEmptyDescription) {
   Ref<IArchetype> a = Parse("archetype x concept [at0000] definition ITEM ontology a = <\"b\">");
   EXPECT_EQ(a->ADLVersion(), "");

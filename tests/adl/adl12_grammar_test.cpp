@@ -55,7 +55,6 @@ TEST(ADL12Grammar, PathsQuantitiesCodesAndKeys) {
                               "  ELEMENT[at0005] matches {value matches {|7|}}\n"
                               "  ELEMENT[at0006] matches {value matches {yyyy-mm-dd hh:mm:ss}}\n"
                               "  allow_archetype CLUSTER occurrences matches {0..*} matches {/cluster\\..*/}\n"
-                              // A use_node path runs on into a following object's name, so it comes last.
                               "  use_node T /data[at0001]/\n"
                               " }\n" +
                               kTail);
@@ -92,6 +91,43 @@ TEST(ADL12Grammar, PathsQuantitiesCodesAndKeys) {
   ASSERT_TRUE(a->Description()->FindStatement("details", "en", s));
   EXPECT_EQ(s->Name(), "details");
   ASSERT_TRUE(a->Language()->FindStatement("original_language", "", s));
+}
+
+// A use_node path ends with its line: an object on the next line is the
+// path's sibling, not another segment of it, wherever the use_node stands.
+TEST(ADL12Grammar, UseNodePathEndsAtItsLine) {
+  auto body = [](const char* end) {
+    return std::string("definition\n OBSERVATION[at0000] matches {\n") +
+           "  use_node T /data[at0001]/events[at0002]" + end + "\n" +
+           "  ELEMENT[at0003] matches {*}\n"
+           "  use_node U /data[at0001]/\n"
+           "  use_node V /data[at0004]" + end + "\t-- a comment\n"
+           "  ELEMENT[at0005]\n"
+           " }\n";
+  };
+  // Read as written, and through autodetection, which ends use_node lines
+  // with "/" and drops their comments.
+  const Ref<IArchetype> parsed[] = {Parse12(kHead + body("/") + kTail),
+                                    LoadADLText(kHead + "language\n original_language = <\"en\">\n" + body("") + kTail,
+                                                "Autodetect")};
+  for (const Ref<IArchetype>& a : parsed) {
+    TcADLStatement* obs = a->Definition()->FindByPath("/at0000");
+    ASSERT_NE(obs, nullptr);
+    ASSERT_EQ(obs->ChildCountOf(), 5);
+    const char* keys[] = {"T", "at0003", "U", "V", "at0005"};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(obs->Child(i)->Key(), keys[i]) << i;
+    EXPECT_EQ(obs->Child(0)->ReferencePath(), "/[at0000]/data[at0001]/events[at0002]/");
+    EXPECT_EQ(obs->Child(3)->ReferencePath(), "/[at0000]/data[at0004]/");
+    EXPECT_EQ(obs->Child(1)->Match()->MatchType(), TcADLMatchType::mtAny);
+  }
+  // Segments of one path still follow one another without blanks only.
+  try {
+    Parse12(kHead + "definition\n OBSERVATION[at0000] matches {\n  use_node T /data[at0001]/ events[at0002]/\n }\n" +
+            kTail);
+    FAIL();
+  } catch (const EYaccException& e) {
+    EXPECT_EQ(std::string(e.what()), "syntax error Line:4 Col: 44 Token: /") << e.what();
+  }
 }
 
 TEST(ADL12Grammar, NoDescriptionAndEmptyOntology) {

@@ -188,7 +188,45 @@ TEST(ADLdADL, KeysLookupsAndText) {
             "  items(at0000) =\r\n  <\r\n    text = <\"Test\">\r\n    text = <\"Second\">\r\n  >\r\n");
   TStringBuffer c(64, 64);
   section.WriteADL(c, 0, "1.2");
-  EXPECT_EQ(c.CopyText(), "[\"at0000\"] =\r\n<\r\n  text = <\"Test\">\r\n  text = <\"Second\">\r\n>\r\n");
+  EXPECT_EQ(c.CopyText(),
+            "items =\r\n<\r\n  [\"at0000\"] =\r\n  <\r\n    text = <\"Test\">\r\n    text = <\"Second\">\r\n  >\r\n>\r\n");
+}
+
+// In the 1.2 layout keyed statements of one name are written under that
+// name once: "name = < ["a"] = <...> ["b"] = <...> >". Below an unkeyed
+// statement of the same name (as the 1.2 reader builds them) the name is
+// already written.
+TEST(ADLdADL, KeyedStatementsKeepTheirNamesIn12) {
+  auto leaf = [](const char* name, const char* key, const char* value) {
+    return std::make_unique<TdADLLeaf>(std::make_unique<TdADLNodeName>(name, key[0] ? 3 : 4, key), 0, value);
+  };
+  TdADL section;
+  section.AddStatement(leaf("author", "", "me"));
+  section.AddStatement(leaf("details", "en", "E"));
+  section.AddStatement(leaf("details", "de", "D"));
+  section.AddStatement(leaf("other", "x", "X"));
+  auto group = std::make_unique<TdADLNode>(std::make_unique<TdADLNodeName>("items", 4, ""));
+  group->AddChild(leaf("items", "at1", "one"));
+  section.AddStatement(std::move(group));
+  TStringBuffer b(64, 64);
+  section.WriteADL(b, 0, "1.2");
+  EXPECT_EQ(b.CopyText(),
+            "author = <\"me\">\r\n"
+            "details =\r\n<\r\n  [\"en\"] = <\"E\">\r\n  [\"de\"] = <\"D\">\r\n>\r\n"
+            "other =\r\n<\r\n  [\"x\"] = <\"X\">\r\n>\r\n"
+            "items =\r\n<\r\n  [\"at1\"] = <\"one\">\r\n>\r\n");
+}
+
+TEST(ADLcADL, UseNodeIsWrittenOnce) {
+  auto path = std::make_shared<TcADLNodeReference>();
+  path->AddSegment("/", "at0000");
+  path->AddSegment("data", "at0001");
+  TcADLStatement use(nullptr, TcADLNodeName{"ITEM_TREE", 1, ""});
+  use.SetMatch(std::make_unique<TUseNodeMatch>(path));
+  TStringBuffer b(64, 64);
+  use.WriteADL(b, 1, nullptr);
+  EXPECT_EQ(b.CopyText(), "  use_node ITEM_TREE /[at0000]/data[at0001]/\r\n");
+  EXPECT_EQ(use.Caption(0), "use_node ITEM_TREE /[at0000]/data[at0001]/");
 }
 
 TEST(ADLdADL, ValueTexts) {

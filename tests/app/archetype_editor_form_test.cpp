@@ -445,25 +445,6 @@ TEST(ArchetypeXmlFiles, TheDigestIsTheSavedTextsAndSeesEveryChange) {
   }
 }
 
-TEST(ArchetypeXmlFiles, FormatsWithoutAReaderAreRefusedByName) {
-  TArchetypeXmlFiles files;
-  struct Case {
-    std::function<void()> load;
-    std::string text;
-  } cases[] = {
-      {[&] { files.LoadAdl("/d/x.adl"); }, "Reading openEHR ADL is not available in this build: /d/x.adl"},
-  };
-  for (const auto& c : cases) {
-    try {
-      c.load();
-      ADD_FAILURE() << "not refused: " << c.text;
-    } catch (const EFormatNotAvailable& e) {
-      EXPECT_EQ(std::string(e.what()), c.text);
-    }
-  }
-}
-
-
 TEST_F(EditorFormFileTest, OpenShowsEachArchetypeWithItsParts) {
   OpenFile("every_kind.xml");
   EXPECT_TRUE(prompt->messages.empty());
@@ -582,8 +563,7 @@ TEST_F(EditorFormFileTest, AFileThatCannotBeReadLeavesTheOpenCollection) {
       {"broken.xml", "<qva:qvArchetypes><archetype></qva:qvArchetypes>",
        "Error in \"" + Path("broken.xml").string() + "\" at line 1: XML error at line:", ""},
       {"missing.xml", std::nullopt, "", Path("missing.xml").string()},
-      {"x.adl", "archetype (adl_version=1.4)",
-       "Reading openEHR ADL is not available in this build: " + Path("x.adl").string(), ""},
+      {"x.adl", "archetype (adl_version=1.4)", "ADL Syntax Error:syntax error Line:1 Col: ", " Token: "},
       {"x.hl7", "MSH|^~\\&|", "The HL7 archetype message has no ZAD segment", ""},
   };
   for (const auto& c : cases) {

@@ -8,6 +8,8 @@
 
 #include "adl/adl11_grammar.h"
 #include "adl/adl_factory.h"
+#include "adl/openehr_converter.h"
+#include "xml/xml_doc.h"
 
 namespace qv::fuzz {
 
@@ -27,6 +29,12 @@ inline void RunADLInput(const std::string& input) {
     if (a) {
       a->AsADL();
       a->TreeItem()->Caption(-1);
+      // The editor's road: archetype XML, then a collection loaded from it.
+      TXMLDoc document;
+      CreateOpenEHRtoXMLNative()->Convert(a, document);
+      Ref<IArchetypeCollection> collection = MakeRef<TArchetypeCollection>();
+      collection->LoadFromDoc(document, "");
+      collection->GetXML();
     }
   } catch (const std::exception&) {
   }

@@ -1,0 +1,125 @@
+// Opening openEHR ADL files in the real main form, and the archetype
+// library's ADL import, through the program's own readers.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "app/app_test_support.h"
+#include "app/archetype_editor_form.h"
+#include "app/archetype_library.h"
+#include "app/archetype_tree_model.h"
+#include "app/collection_files.h"
+#include "archetype/archetype.h"
+#include "archetype/data_item.h"
+#include "framework/mem_ini_file.h"
+#include "framework/storage_base.h"
+
+namespace fs = std::filesystem;
+
+namespace qv {
+namespace {
+
+using test::AppTempFolderTest;
+using test::TScriptedPrompt;
+
+const fs::path kSample = fs::path(QV_SOURCE_DIR) / "tests/adl/data/converter_sample.adl";
+const char* kSampleID = "openEHR-EHR-OBSERVATION.sample_weight.v1";
+
+class TMemoryStore : public TebStorageBase {
+ protected:
+  std::unique_ptr<TCustomIniFile> CreateGlobalIniFile() override { return std::make_unique<TMemIniFile>(); }
+  std::unique_ptr<TCustomIniFile> CreateUserIniFile() override { return std::make_unique<TMemIniFile>(); }
+  std::unique_ptr<TCustomIniFile> CreateCounterIniFile() override { return std::make_unique<TMemIniFile>(); }
+};
+
+class ADLOpenTest : public AppTempFolderTest {
+ protected:
+  void SetUp() override {
+    AppTempFolderTest::SetUp();
+    store = MakeRef<TMemoryStore>();
+    auto p = std::make_unique<TScriptedPrompt>();
+    prompt = p.get();
+    form = std::make_unique<TfrmArchetypeEdit>(std::move(p), CreateCollectionFiles(), Ref<IebStore>(store.get()));
+  }
+  void TearDown() override {
+    form.reset();
+    AppTempFolderTest::TearDown();
+  }
+  void Open(const fs::path& file) {
+    prompt->files.push_back(file.string());
+    form->Action("actOpen")->trigger();
+    QApplication::processEvents();
+  }
+
+  Ref<TMemoryStore> store;
+  TScriptedPrompt* prompt = nullptr;
+  std::unique_ptr<TfrmArchetypeEdit> form;
+};
+
+TEST_F(ADLOpenTest, OpensAnADLFileAndShowsItsTree) {
+  Open(kSample);
+  EXPECT_TRUE(prompt->messages.empty()) << (prompt->messages.empty() ? "" : prompt->messages[0]);
+  ASSERT_NE(form->Collection(), nullptr);
+  ASSERT_EQ(form->Collection()->GetCount(), 1);
+  EXPECT_EQ(form->Collection()->GetArchetype(0)->GetArchetypeID(), kSampleID);
+  // The collection came from an ADL file: it has no file name of its own.
+  EXPECT_EQ(form->Collection()->GetFileName(), "");
+  EXPECT_FALSE(form->IsModified());
+  QAbstractItemModel* tree = form->TreeModel();
+  ASSERT_EQ(tree->rowCount(), 1);
+  const QModelIndex archetype = tree->index(0, 0);
+  EXPECT_EQ(archetype.data().toString().toStdString(), kSampleID);
+  EXPECT_GT(tree->rowCount(archetype), 0);
+  // The definition: the OBSERVATION group holding the "data" group.
+  TDataGroup* root = form->Collection()->GetArchetype(0)->GetDefinition()->GetRootGroup();
+  ASSERT_EQ(root->ItemCount(), 1);
+  EXPECT_EQ(root->GetItem(0)->GetOpenEHRName(), "OBSERVATION");
+}
+
+// Today's public archetypes are ADL 1.4, which the readers do not cover:
+// each gives the parser's message with line, column and token, and the
+// collection that was open stays.
+TEST_F(ADLOpenTest, EveryOutsideArchetypeIsAClearSyntaxErrorAndKeepsTheCollection) {
+  Open(kSample);
+  IArchetypeCollection* open = form->Collection();
+  ASSERT_NE(open, nullptr);
+  int files = 0;
+  for (const auto& e : fs::directory_iterator(fs::path(QV_TESTDATA_DIR) / "adl")) {
+    if (e.path().extension() != ".adl") continue;
+    ++files;
+    prompt->messages.clear();
+    Open(e.path());
+    ASSERT_EQ(prompt->messages.size(), 1u) << e.path();
+    const std::string& m = prompt->messages[0];
+    EXPECT_EQ(m.rfind("ADL Syntax Error:syntax error Line:", 0), 0u) << m;
+    EXPECT_NE(m.find(" Col: "), std::string::npos) << m;
+    EXPECT_NE(m.find(" Token: "), std::string::npos) << m;
+    EXPECT_EQ(form->Collection(), open) << e.path();
+    EXPECT_EQ(form->Collection()->GetCount(), 1);
+    EXPECT_EQ(form->TreeModel()->rowCount(), 1);
+  }
+  EXPECT_EQ(files, 14);
+}
+
+TEST_F(ADLOpenTest, TheLibraryImportsADLFolders) {
+  const fs::path folder = Path("adl");
+  fs::create_directories(folder);
+  fs::copy_file(kSample, folder / "sample.adl");
+  WriteFile(folder / "broken.adl", "archetype x concept [at0000]\ndefinition {\n");
+  Ref<TQvADLManager> library(new TQvADLManager(Path("cache")));
+  std::vector<std::string> ids;
+  EXPECT_EQ(library->ImportADLFolder(folder.string(), &ids), 2);
+  EXPECT_EQ(ids, std::vector<std::string>{kSampleID});
+  ASSERT_TRUE(library->IsKnown(kSampleID));
+  // Imported, not written to the cache folder.
+  EXPECT_FALSE(fs::exists(Path("cache")) && !fs::is_empty(Path("cache")));
+
+  Ref<IArchetypeCollection> text = ArchetypeLibrarySources().ConvertADL(
+      "archetype openEHR-EHR-CLUSTER.t.v1 concept [at0000]\ndefinition CLUSTER\nontology a = <\"b\">\n", "t.xml");
+  ASSERT_EQ(text->GetCount(), 1);
+  EXPECT_EQ(text->GetArchetype(0)->GetArchetypeID(), "openEHR-EHR-CLUSTER.t.v1");
+  EXPECT_EQ(text->GetFileName(), "t.xml");
+}
+
+}  // namespace
+}  // namespace qv
