@@ -8,6 +8,7 @@
 #include "gello/values/gello_globals.h"
 #include "gello/values/gello_registry.h"
 #include "gello/values/ocl_coded_value.h"
+#include "gello/values/ocl_structured_numeric.h"
 #include "hl7/hl7_values.h"
 
 namespace qv {
@@ -107,6 +108,25 @@ TEST_F(GelloCodedValue, FromCE) {
   Ref<IOCLCodedValue> v = CodedValueFromCE(CE("123", "Sodium", "Snomed-CT"));
   EXPECT_EQ(v->GetCodeText(), "123");
   EXPECT_EQ(v->AsString(), "123^Sodium^Snomed-CT^^^");
+}
+
+TEST(GelloStructuredNumeric, DeclaredAndEmpty) {
+  RegisterGelloTypes();
+  Ref<IGelloType> t = GetGelloRegistry()->FindType("StructuredNumeric");
+  ASSERT_TRUE(t);
+  Ref<IOCLAny> v(new TOCLStructuredNumeric());
+  // It calls itself a Real.
+  EXPECT_EQ(v->GetTypeName(), "Real");
+  Ref<IGelloList> none(new TGelloList());
+  for (const char* name : {"get_comparator", "GET_NUM1", "get_num2", "get_seperator"}) {
+    try {
+      v->InvokeMethod(name, none);
+      ADD_FAILURE() << name;
+    } catch (const std::exception& e) {
+      EXPECT_STREQ(e.what(), "StructuredNumeric holds no value");
+    }
+  }
+  EXPECT_THROW(v->InvokeMethod("get_other", none), std::runtime_error);
 }
 
 }  // namespace
