@@ -202,17 +202,19 @@ bool TXMLNodeList::HasContent() const {
 // ---- node
 
 TXMLNode::TXMLNode(std::string AName, std::string_view Text)
-    : AttributeList(std::make_unique<TXMLAttributeList>()),
-      NameValue(std::move(AName)),
-      ChildList(std::make_unique<TXMLNodeList>()) {
+    : AttributeList(&OwnAttributes), NameValue(std::move(AName)), ChildList(&OwnChildren) {
   if (!Text.empty()) ChildList->Add(std::make_unique<TXMLTextNode>(Text));
 }
 
 TXMLNode::TXMLNode(std::string AName, std::unique_ptr<TXMLAttributeList> Attributes,
                    std::unique_ptr<TXMLNodeList> Children)
-    : AttributeList(Attributes ? std::move(Attributes) : std::make_unique<TXMLAttributeList>()),
-      NameValue(std::move(AName)),
-      ChildList(Children ? std::move(Children) : std::make_unique<TXMLNodeList>()) {}
+    : AttributeList(&OwnAttributes), NameValue(std::move(AName)), ChildList(&OwnChildren) {
+  if (Attributes) OwnAttributes.Items = std::move(Attributes->Items);
+  if (Children) {
+    OwnChildren.Nodes = std::move(Children->Nodes);
+    OwnChildren.Elements = std::move(Children->Elements);
+  }
+}
 
 TXMLNode::~TXMLNode() {
   if (!ChildList || ChildList->Count() == 0) return;
@@ -359,7 +361,16 @@ bool TXMLNode::HasAttribute(std::string_view AName) const { return AttributeList
 
 int32_t TXMLNode::AttributeCount() const { return AttributeList ? AttributeList->Count() : 0; }
 
-void TXMLNode::SetAttributes(std::unique_ptr<TXMLAttributeList> List) { AttributeList = std::move(List); }
+void TXMLNode::SetAttributes(std::unique_ptr<TXMLAttributeList> List) {
+  // The node keeps its own list object and takes over the members.
+  if (!List) {
+    OwnAttributes.Items.clear();
+    AttributeList = nullptr;
+    return;
+  }
+  OwnAttributes.Items = std::move(List->Items);
+  AttributeList = &OwnAttributes;
+}
 
 TXMLNode* TXMLNode::FindChild(std::string_view AName) const {
   if (!ChildList) return nullptr;
@@ -454,7 +465,18 @@ int32_t TXMLNode::IndexOfNode(const TXMLNode* Node) const { return ChildList ? C
 
 std::unique_ptr<TXMLNode> TXMLNode::ExtractNode(int32_t Index) { return Kids().Extract(Index); }
 
-void TXMLNode::SetChildren(std::unique_ptr<TXMLNodeList> List) { ChildList = std::move(List); }
+void TXMLNode::SetChildren(std::unique_ptr<TXMLNodeList> List) {
+  // The node keeps its own list object and takes over the members; the old
+  // children go as they did with their list.
+  if (!List) {
+    OwnChildren.Clear();
+    ChildList = nullptr;
+    return;
+  }
+  OwnChildren.Nodes = std::move(List->Nodes);
+  OwnChildren.Elements = std::move(List->Elements);
+  ChildList = &OwnChildren;
+}
 
 std::unique_ptr<TXMLNode> TXMLNode::Clone(bool Deep) {
   auto C = std::make_unique<TXMLNode>(NameValue, GetText());

@@ -59,6 +59,7 @@ class TXMLAttributeList : public TXMLObj {
   void SetValue(std::string_view Name, std::string_view Value);
 
  private:
+  friend class TXMLNode;  // takes over a list's members
   std::vector<std::unique_ptr<TXMLAttribute>> Items;
 };
 
@@ -143,8 +144,8 @@ class TXMLNode : public TXMLObj {
   TXMLDoc* Document() const { return DocumentValue; }
   void SetDocument(TXMLDoc* Doc) { DocumentValue = Doc; }
   // Null on text and comment nodes.
-  TXMLAttributeList* Attributes() const { return AttributeList.get(); }
-  TXMLNodeList* Children() const { return ChildList.get(); }
+  TXMLAttributeList* Attributes() const { return AttributeList; }
+  TXMLNodeList* Children() const { return ChildList; }
 
   TXMLNode* AppendNode(std::unique_ptr<TXMLNode> Node);
   TXMLNode* AddChild(std::string_view AName);
@@ -195,10 +196,14 @@ class TXMLNode : public TXMLObj {
   static bool WalkElements(const TXMLNode& Top, F&& Visit);
   TXMLNodeList& Kids() const;
 
-  std::unique_ptr<TXMLAttributeList> AttributeList;
+  // An element's lists live inside it: two heap blocks fewer per element
+  // to make and free. The pointers are null on text and comment nodes.
+  TXMLAttributeList OwnAttributes;
+  TXMLNodeList OwnChildren;
+  TXMLAttributeList* AttributeList = nullptr;
   TXMLDoc* DocumentValue = nullptr;
   std::string NameValue;
-  std::unique_ptr<TXMLNodeList> ChildList;
+  TXMLNodeList* ChildList = nullptr;
 };
 
 // Text between tags, stored escaped; named "#text", no attributes or children.
