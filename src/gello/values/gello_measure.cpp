@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "parser/units_parser.h"
+#include "xml/xml_codecs.h"
 
 namespace qv {
 
@@ -19,11 +20,8 @@ bool SameScale(double A, double B) {
   return std::fabs(A - B) <= kScaleTolerance * std::max(std::fabs(A), std::fabs(B));
 }
 
-std::string ScaleText(double X) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.15g", X);
-  return buf;
-}
+// 15 significant digits, whatever the locale.
+std::string ScaleText(double X) { return XMLFloatToStr(X); }
 
 // The process-wide tables. Recursive: loading the definitions calls back in.
 struct TTables {
