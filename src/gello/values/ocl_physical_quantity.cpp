@@ -5,6 +5,7 @@
 #include "gello/values/gello_globals.h"
 #include "gello/values/gello_registry.h"
 #include "gello/values/gello_unit_manager.h"
+#include "gello/values/ocl_interval_declare.h"
 #include "gello/values/pq_conversion.h"
 #include "platform/class_registry.h"
 #include "xml/xml_codecs.h"
@@ -37,6 +38,11 @@ const TGelloStartupStep pqStep(16, [](const Ref<IGelloRegistry>& r) {
 });
 const TGelloInterfaceRegistration<IOCLPhysicalQuantity> pqInterface;
 const TClassRegistration<TOCLPhysicalQuantity> pqClass("TOCLPhysicalQuantity");
+const TGelloStartupStep pqIntervalStep(20, [](const Ref<IGelloRegistry>& r) {
+  GelloPhysicalQuantityIntervalType = TOCLPhysicalQuantityInterval::RegisterType(r);
+});
+const TGelloInterfaceRegistration<IOCLPhysicalQuantityInterval> pqIntervalInterface;
+const TClassRegistration<TOCLPhysicalQuantityInterval> pqIntervalClass("TOCLPhysicalQuantityInterval");
 
 Ref<IOCLPhysicalQuantity> FromMeasure(const Ref<IGelloMeasure>& m) {
   return Ref<IOCLPhysicalQuantity>(TOCLPhysicalQuantity::CreateFromMeasure(m).get());
@@ -230,6 +236,18 @@ Ref<IOCLBoolean> TOCLPhysicalQuantity::LessOrEqual(const Ref<IOCLAny>& other) {
   if (Ref<IOCLPhysicalQuantity> q = Supports<IOCLPhysicalQuantity>(other))
     return Answer(FMeasure->Compare(OtherMeasure(q)) <= 0);
   return TOCLAny::LessOrEqual(other);
+}
+
+// ---- Interval ---------------------------------------------------------------------
+
+const IGelloValueClass& TOCLPhysicalQuantityInterval::Class() {
+  static const TGelloValueClassOf<TOCLPhysicalQuantityInterval> cls("TOCLPhysicalQuantityInterval");
+  return cls;
+}
+
+Ref<IGelloType> TOCLPhysicalQuantityInterval::RegisterType(const Ref<IGelloRegistry>& registry) {
+  return DeclareTypedInterval<IOCLPhysicalQuantityInterval, IOCLPhysicalQuantity>(
+      registry, "PhysicalQuantityInterval", &Class(), IOCLPhysicalQuantityInterval::IID, GelloPhysicalQuantityType);
 }
 
 // ---- Conversion ---------------------------------------------------------------------

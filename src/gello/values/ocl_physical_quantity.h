@@ -7,6 +7,7 @@
 #include "gello/values/gello_measure.h"
 #include "gello/values/gello_value.h"
 #include "gello/values/ocl_concept.h"
+#include "gello/values/ocl_interval.h"
 #include "gello/values/ocl_number.h"
 #include "gello/values/ocl_string.h"
 
@@ -86,6 +87,21 @@ class TOCLPhysicalQuantity : public TOCLAny, public virtual IOCLPhysicalQuantity
 
   Ref<IGelloMeasure> FMeasure;
   Ref<IOCLCodedValue> FAnalyte;
+};
+
+class IOCLPhysicalQuantityInterval : public virtual IOCLInterval {
+ public:
+  static constexpr TGUID IID{"{71983202-77DD-4191-A807-11A4454F38C4}"};
+};
+
+// An interval whose limits are quantities; limits compare after conversion.
+class TOCLPhysicalQuantityInterval : public TOCLInterval, public virtual IOCLPhysicalQuantityInterval {
+ public:
+  using TOCLInterval::TOCLInterval;
+  static const IGelloValueClass& Class();
+  static Ref<IGelloType> RegisterType(const Ref<IGelloRegistry>& registry);
+  Ref<IGelloType> GetGelloType() override { return GelloPhysicalQuantityIntervalType; }
+  std::string GetTypeName() override { return "PhysicalQuantityInterval"; }
 };
 
 // The working object of an analyte conversion (not a registered GELLO type).

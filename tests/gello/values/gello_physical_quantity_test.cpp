@@ -104,5 +104,17 @@ TEST_F(GelloPhysicalQuantity, TheNullQuantity) {
   EXPECT_EQ(Fails([&] { Q(1, "m^3")->GenericSqrt(); }), "IGelloMeasureUnits.Sqrt: Unit exponent not divisible by 2");
 }
 
+TEST_F(GelloPhysicalQuantity, IntervalComparesAfterConversion) {
+  auto range = MakeRef<TOCLPhysicalQuantityInterval>(A(Q(3.5, "mmol/L")), A(Q(5.2, "mmol/L")), true);
+  EXPECT_TRUE(range->ContainsValue(A(Q(4, "mmol/L")))->IsTrue());
+  EXPECT_TRUE(range->ContainsValue(A(Q(4000, "umol/L")))->IsTrue());
+  EXPECT_FALSE(range->ContainsValue(A(Q(6000, "umol/L")))->IsTrue());
+  EXPECT_EQ(range->GetGelloType()->GetName(), "PhysicalQuantityInterval");
+  Ref<IGelloProperty> lower = GelloPhysicalQuantityIntervalType->FindProperty("lower_limit");
+  ASSERT_TRUE(lower);
+  EXPECT_EQ(Fails([&] { range->SetPropertyValue(lower, Ref<IOCLAny>(NewOCLString("x").get())); }),
+            "Interface not supported");
+}
+
 }  // namespace
 }  // namespace qv
