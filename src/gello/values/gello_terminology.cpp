@@ -1,10 +1,27 @@
 #include "gello/values/gello_terminology.h"
 
 #include <mutex>
+#include <stdexcept>
 
 #include "util/exception_factory.h"
 
 namespace qv {
+
+Ref<ISMConcept> ISMConcept::GetChild(int32_t) { throw std::out_of_range("List index out of bounds"); }
+
+namespace {
+// The placeholder of a LOINC code without SNOMED CT concepts.
+class TNotFoundConcept : public TebInterfacedObject, public ISMConcept {
+ public:
+  std::string GetId() override { return "-1"; }
+  bool IsDescendantOf(const std::string&) override { return false; }
+  std::string GetDescription() override { return "Not Found"; }
+};
+}  // namespace
+
+std::vector<Ref<ISMConcept>> ISMCache::MapLoincToSnomed(const std::string&) {
+  return {MakeRef<TNotFoundConcept>()};
+}
 
 namespace {
 

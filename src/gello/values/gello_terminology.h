@@ -3,7 +3,9 @@
 // library installs its cache; until then the stand-in says none is set up.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/interfaced.h"
 
@@ -14,12 +16,20 @@ class ISMConcept : public virtual IInterface {
   virtual std::string GetId() = 0;
   // Whether the identifier is among the concept's ancestors.
   virtual bool IsDescendantOf(const std::string& id) = 0;
+  // The child concepts, loaded from the server on first use.
+  virtual int32_t GetChildCount() { return 0; }
+  virtual Ref<ISMConcept> GetChild(int32_t index);
+  // A descriptive text for log entries.
+  virtual std::string GetDescription() { return GetId(); }
 };
 
 class ISMCache : public virtual IInterface {
  public:
   // Raises "SNomed ID <id> not found" for a concept the server lacks.
   virtual Ref<ISMConcept> GetConcept(const std::string& id) = 0;
+  // The SNOMED CT concepts of a LOINC code; a failed query gives one
+  // placeholder concept "-1" ("Not Found").
+  virtual std::vector<Ref<ISMConcept>> MapLoincToSnomed(const std::string& loincCode);
 };
 
 // The process-wide cache; the stand-in raises "No terminology server is configured".

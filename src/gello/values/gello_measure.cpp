@@ -1,0 +1,380 @@
+#include "gello/values/gello_measure.h"
+
+#include <cmath>
+#include <cstdio>
+#include <mutex>
+#include <stdexcept>
+
+#include "parser/units_parser.h"
+#include "xml/xml_codecs.h"
+
+namespace qv {
+
+namespace {
+
+constexpr uint32_t kEntryK = 0x9E3779B1u;
+constexpr double kScaleTolerance = 1e-12;
+
+bool SameScale(double A, double B) {
+  if (A == B) return true;
+  return std::fabs(A - B) <= kScaleTolerance * std::max(std::fabs(A), std::fabs(B));
+}
+
+// 15 significant digits, whatever the locale.
+std::string ScaleText(double X) { return XMLFloatToStr(X); }
+
+// The process-wide tables. Recursive: loading the definitions calls back in.
+struct TTables {
+  std::recursive_mutex lock;
+  bool loaded = false;
+  std::vector<Ref<TGelloMeasureUnits>> units;
+  std::vector<Ref<TGelloSubstance>> substances;
+  Ref<IGelloBaseUnit> mole;
+};
+
+TTables& Tables() {
+  static TTables t;
+  return t;
+}
+
+class TGelloUnitsRegistry : public TebInterfacedObject, public IUnitsRegistry {
+ public:
+  Ref<IGelloMeasureUnits> FindUnits(const std::string& Name) override { return FindUnit(Name); }
+  Ref<IGelloMeasureUnits> DefineBaseUnit(const std::string& Name) override { return FindOrCreateBaseUnit(Name); }
+  Ref<IGelloMeasureUnits> DefineUnits(const std::string& Name, const Ref<IGelloMeasureUnits>& Units,
+                                      const Ref<IGelloSubstance>& Substance) override {
+    Ref<TGelloSubstance> s;
+    if (Substance) {
+      s = Ref<TGelloSubstance>(dynamic_cast<TGelloSubstance*>(Substance.get()));
+      if (!s) throw std::runtime_error("Interface not supported");
+    }
+    return DefineUnit(Name, AsGelloUnits(Units), s);
+  }
+  Ref<IGelloSubstance> FindSubstance(const std::string& Name) override { return qv::FindSubstance(Name); }
+  Ref<IGelloSubstance> DefineSubstance(const std::string& Name, double MolecularWeight) override {
+    return qv::DefineSubstance(Name, MolecularWeight);
+  }
+  Ref<IGelloMeasureUnits> NewUnits() override { return MakeRef<TGelloMeasureUnits>(); }
+};
+
+// Locks the tables, loading the definitions on first use.
+std::unique_lock<std::recursive_mutex> LockTables() {
+  TTables& t = Tables();
+  std::unique_lock g(t.lock);
+  if (!t.loaded) {
+    t.loaded = true;  // a failing load keeps what it defined and is not retried
+    InstallGelloUnitsRegistry();
+    Ref<IUnitsParser> parser = NewUnitsParser();
+    parser->GetUnitsYacc()->Registry = MakeRef<TGelloUnitsRegistry>();
+    try {
+      parser->Parse(BaseUnitsText());
+    } catch (...) {
+      parser->GetUnitsYacc()->Registry.reset();
+      throw;
+    }
+    parser->GetUnitsYacc()->Registry.reset();
+  }
+  return g;
+}
+
+Ref<TGelloMeasureUnits> FindUnitLocked(const std::string& Name) {
+  for (const auto& u : Tables().units)
+    if (u->GetName() == Name) return u;
+  return {};
+}
+
+}  // namespace
+
+uint32_t BaseUnitHash(const std::string& Name) {
+  uint32_t h = static_cast<uint32_t>(Name.size());
+  for (unsigned char b : Name) h = b ^ (h * 37u);
+  return h % 1048583u;
+}
+
+TGelloBaseUnit::TGelloBaseUnit(std::string Name) : FName(std::move(Name)), FHash(BaseUnitHash(FName)) {}
+
+// ---- Units --------------------------------------------------------------------
+
+Ref<TGelloMeasureUnits> AsGelloUnits(const Ref<IGelloMeasureUnits>& Units) {
+  auto* u = dynamic_cast<TGelloMeasureUnits*>(Units.get());
+  if (!u) throw std::runtime_error("Interface not supported");
+  return Ref<TGelloMeasureUnits>(u);
+}
+
+bool TGelloMeasureUnits::IsCompatible(const Ref<TGelloMeasureUnits>& Other) const {
+  if (!Other) return false;
+  if (Other.get() == this) return true;
+  if (FHash != Other->FHash) return false;
+  if (FExponents.size() != Other->FExponents.size() || FSubstance.get() != Other->FSubstance.get()) return false;
+  for (const auto& e : FExponents)
+    if (Other->GetExponent(e.FUnit) != e.FExponent) return false;
+  return true;
+}
+
+bool TGelloMeasureUnits::IsEqual(const Ref<TGelloMeasureUnits>& Other) const {
+  if (Other.get() == this) return true;
+  return IsCompatible(Other) && SameScale(FScale, Other->FScale);
+}
+
+Ref<IGelloBaseUnit> TGelloMeasureUnits::GetBaseUnit(int32_t Index) const {
+  if (Index < 0 || Index >= GetCount()) throw std::out_of_range("List index out of bounds");
+  return FExponents[static_cast<size_t>(Index)].FUnit;
+}
+
+int32_t TGelloMeasureUnits::GetExponent(const Ref<IGelloBaseUnit>& BaseUnit) const {
+  for (const auto& e : FExponents)
+    if (e.FUnit.get() == BaseUnit.get()) return e.FExponent;
+  return 0;
+}
+
+void TGelloMeasureUnits::SetExponent(const Ref<IGelloBaseUnit>& BaseUnit, int32_t Exponent) {
+  for (auto it = FExponents.begin(); it != FExponents.end(); ++it) {
+    if (it->FUnit.get() != BaseUnit.get()) continue;
+    FHash -= static_cast<uint32_t>(it->FExponent) * kEntryK;
+    if (Exponent != 0) {
+      it->FExponent = Exponent;
+      FHash += static_cast<uint32_t>(Exponent) * kEntryK;
+    } else {
+      FHash -= BaseUnit->GetHash() * kEntryK;
+      FExponents.erase(it);
+    }
+    return;
+  }
+  if (Exponent == 0) return;
+  FExponents.push_back({BaseUnit, Exponent});
+  FHash += BaseUnit->GetHash() * kEntryK;
+  FHash += static_cast<uint32_t>(Exponent) * kEntryK;
+}
+
+Ref<TGelloMeasureUnits> TGelloMeasureUnits::Copy() const {
+  auto c = MakeRef<TGelloMeasureUnits>();
+  for (const auto& e : FExponents) c->SetExponent(e.FUnit, e.FExponent);
+  c->FScale = FScale;
+  c->FSubstance = FSubstance;
+  return c;
+}
+
+namespace {
+int32_t CheckedExponent(int64_t E) {
+  if (E > 1000000 || E < -1000000) throw std::runtime_error("units exponent out of range");
+  return static_cast<int32_t>(E);
+}
+}  // namespace
+
+Ref<TGelloMeasureUnits> TGelloMeasureUnits::MultiplyUnits(const Ref<TGelloMeasureUnits>& Other) const {
+  Ref<TGelloMeasureUnits> c = Copy();
+  for (const auto& e : Other->FExponents)
+    c->SetExponent(e.FUnit, CheckedExponent(static_cast<int64_t>(c->GetExponent(e.FUnit)) + e.FExponent));
+  c->FScale = FScale * Other->FScale;
+  return c;
+}
+
+Ref<TGelloMeasureUnits> TGelloMeasureUnits::DivideUnits(const Ref<TGelloMeasureUnits>& Other) const {
+  Ref<TGelloMeasureUnits> c = Copy();
+  for (const auto& e : Other->FExponents)
+    c->SetExponent(e.FUnit, CheckedExponent(static_cast<int64_t>(c->GetExponent(e.FUnit)) - e.FExponent));
+  c->FScale = FScale / Other->FScale;
+  return c;
+}
+
+Ref<IGelloMeasureUnits> TGelloMeasureUnits::Multiply(const Ref<IGelloMeasureUnits>& Other) {
+  return MultiplyUnits(AsGelloUnits(Other));
+}
+
+Ref<IGelloMeasureUnits> TGelloMeasureUnits::Divide(const Ref<IGelloMeasureUnits>& Other) {
+  return DivideUnits(AsGelloUnits(Other));
+}
+
+void TGelloMeasureUnits::SetSubstance(const Ref<IGelloSubstance>& Substance) {
+  if (!Substance) {
+    FSubstance.reset();
+    return;
+  }
+  auto* s = dynamic_cast<TGelloSubstance*>(Substance.get());
+  if (!s) throw std::runtime_error("Interface not supported");
+  FSubstance = Ref<TGelloSubstance>(s);
+}
+
+std::string TGelloMeasureUnits::AsString() const {
+  std::string r;
+  if (FScale != 1.0) r = ScaleText(FScale);
+  if (!FExponents.empty()) {
+    if (!r.empty()) r += "\xC2\xB7";
+    for (const auto& e : FExponents) {
+      r += e.FUnit->GetName();
+      if (e.FExponent != 1) r += "^" + std::to_string(e.FExponent);
+    }
+  }
+  if (FSubstance) {
+    r += ":" + FSubstance->GetName() + "[";
+    if (Ref<TGelloMeasureUnits> mm = FSubstance->GetMolarMassUnits()) r += mm->AsString();
+    r += "]";
+  }
+  return r;
+}
+
+bool TGelloMeasureUnits::IsMoles() const {
+  Ref<IGelloBaseUnit> mole;
+  {
+    std::lock_guard g(Tables().lock);
+    mole = Tables().mole;
+  }
+  return mole && GetExponent(mole) == 1;
+}
+
+Ref<TGelloMeasureUnits> TGelloMeasureUnits::ScaledBy(double Factor) const {
+  Ref<TGelloMeasureUnits> c = Copy();
+  c->FScale = Factor * FScale;
+  return c;
+}
+
+Ref<TGelloMeasureUnits> TGelloMeasureUnits::PowerUnits(int32_t N) const {
+  auto r = MakeRef<TGelloMeasureUnits>();
+  if (N != 0) {
+    for (const auto& e : FExponents) r->SetExponent(e.FUnit, CheckedExponent(static_cast<int64_t>(N) * e.FExponent));
+    if (N > 0) {
+      double s = 1.0;
+      for (int32_t i = 0; i < N; ++i) s *= FScale;
+      r->FScale = s;
+    } else {
+      double s = 1.0 / FScale;
+      for (int32_t i = 1; i < -static_cast<int64_t>(N); ++i) s /= FScale;
+      r->FScale = s;
+    }
+  }
+  r->FSubstance = FSubstance;
+  return r;
+}
+
+Ref<TGelloMeasureUnits> TGelloMeasureUnits::Sqrt() const {
+  Ref<TGelloMeasureUnits> c = Copy();
+  c->FScale = std::sqrt(c->FScale);
+  std::vector<TExponent> entries = c->FExponents;
+  for (const auto& e : entries) {
+    if (e.FExponent % 2 != 0) throw std::runtime_error("IGelloMeasureUnits.Sqrt: Unit exponent not divisible by 2");
+    c->SetExponent(e.FUnit, e.FExponent / 2);
+  }
+  return c;
+}
+
+// ---- Measures -----------------------------------------------------------------
+
+Ref<IGelloMeasure> TGelloMeasure::Convert(const Ref<TGelloMeasureUnits>& Units) {
+  if (FUnits.get() == Units.get()) return Ref<IGelloMeasure>(this);
+  if (!FUnits->IsCompatible(Units)) {
+    const std::string from = "\"" + FUnits->AsString() + "\"";
+    const std::string to = "\"" + (Units ? Units->AsString() : std::string()) + "\"";
+    std::fprintf(stderr, "IGelloMeasure.Convert: Incompatible Units %s and %s\n", from.c_str(), to.c_str());
+    throw std::runtime_error("IGelloMeasure.Convert: Incompatible Units " + from + " --> " + to);
+  }
+  return MakeRef<TGelloMeasure>(Units, FUnits->GetScale() * FValue / Units->GetScale());
+}
+
+bool TGelloMeasure::IsEqual(const Ref<IGelloMeasure>& Other) {
+  if (FUnits->IsEqual(Other->GetUnits())) return FValue == Other->GetValue();
+  return FValue == Other->Convert(FUnits)->GetValue();
+}
+
+int32_t TGelloMeasure::Compare(const Ref<IGelloMeasure>& Other) {
+  const double v = Other->Convert(FUnits)->GetValue();
+  return FValue < v ? -1 : (FValue > v ? 1 : 0);
+}
+
+Ref<IGelloMeasure> TGelloMeasure::DivideByValue(double X) { return MakeRef<TGelloMeasure>(FUnits, FValue / X); }
+Ref<IGelloMeasure> TGelloMeasure::Divide(const Ref<IGelloMeasure>& Other) {
+  return MakeRef<TGelloMeasure>(InternUnits(FUnits->DivideUnits(Other->GetUnits())), FValue / Other->GetValue());
+}
+Ref<IGelloMeasure> TGelloMeasure::SubtractValue(double X) { return MakeRef<TGelloMeasure>(FUnits, FValue - X); }
+Ref<IGelloMeasure> TGelloMeasure::Subtract(const Ref<IGelloMeasure>& Other) {
+  return MakeRef<TGelloMeasure>(FUnits, FValue - Other->Convert(FUnits)->GetValue());
+}
+Ref<IGelloMeasure> TGelloMeasure::MultiplyByValue(double X) { return MakeRef<TGelloMeasure>(FUnits, FValue * X); }
+Ref<IGelloMeasure> TGelloMeasure::Multiply(const Ref<IGelloMeasure>& Other) {
+  return MakeRef<TGelloMeasure>(InternUnits(FUnits->MultiplyUnits(Other->GetUnits())), FValue * Other->GetValue());
+}
+Ref<IGelloMeasure> TGelloMeasure::AddValue(double X) { return MakeRef<TGelloMeasure>(FUnits, FValue + X); }
+Ref<IGelloMeasure> TGelloMeasure::Add(const Ref<IGelloMeasure>& Other) {
+  return MakeRef<TGelloMeasure>(FUnits, FValue + Other->Convert(FUnits)->GetValue());
+}
+Ref<IGelloMeasure> TGelloMeasure::Sqrt() {
+  return MakeRef<TGelloMeasure>(InternUnits(FUnits->Sqrt()), std::sqrt(FValue));
+}
+
+// ---- Tables -------------------------------------------------------------------
+
+void InstallGelloUnitsRegistry() {
+  static std::once_flag once;
+  std::call_once(once, [] { SetUnitsRegistry(MakeRef<TGelloUnitsRegistry>()); });
+}
+
+Ref<TGelloMeasureUnits> FindUnit(const std::string& Name) {
+  auto g = LockTables();
+  return FindUnitLocked(Name);
+}
+
+Ref<TGelloMeasureUnits> FindOrCreateBaseUnit(const std::string& Name) {
+  auto g = LockTables();
+  if (Ref<TGelloMeasureUnits> u = FindUnitLocked(Name)) return u;
+  auto base = MakeRef<TGelloBaseUnit>(Name);
+  auto u = MakeRef<TGelloMeasureUnits>();
+  u->SetExponent(base, 1);
+  u->SetName(Name);
+  Tables().units.push_back(u);
+  if (Name == "mol") Tables().mole = base;
+  return u;
+}
+
+Ref<TGelloMeasureUnits> DefineUnit(const std::string& Name, const Ref<TGelloMeasureUnits>& Units,
+                                   const Ref<TGelloSubstance>& Substance, double Factor) {
+  auto g = LockTables();
+  if (Ref<TGelloMeasureUnits> u = FindUnitLocked(Name)) return u;
+  Ref<TGelloMeasureUnits> c = Units->Copy();
+  c->SetName(Name);
+  c->SetScale(c->GetScale() * Factor);
+  c->SetSubstance(Substance);
+  Tables().units.push_back(c);
+  return c;
+}
+
+Ref<TGelloMeasureUnits> DefineSubstanceUnit(const Ref<TGelloMeasureUnits>& Units, const Ref<TGelloSubstance>& Substance) {
+  return DefineUnit(Units->GetName() + ":" + Substance->GetName(), Units, Substance);
+}
+
+Ref<TGelloMeasureUnits> InternUnits(const Ref<TGelloMeasureUnits>& Units) {
+  auto g = LockTables();
+  for (const auto& u : Tables().units)
+    if (u->IsEqual(Units)) return u;
+  Tables().units.push_back(Units);
+  return Units;
+}
+
+Ref<IGelloMeasure> MakeMeasure(const std::string& Name, double Value) {
+  return MakeRef<TGelloMeasure>(FindOrCreateBaseUnit(Name), Value);
+}
+
+Ref<TGelloSubstance> FindSubstance(const std::string& Name) {
+  auto g = LockTables();
+  for (const auto& s : Tables().substances)
+    if (s->GetName() == Name) return s;
+  return {};
+}
+
+Ref<TGelloSubstance> FindOrCreateSubstance(const std::string& Name) {
+  auto g = LockTables();
+  if (Ref<TGelloSubstance> s = FindSubstance(Name)) return s;
+  auto s = MakeRef<TGelloSubstance>(Name, Ref<TGelloMeasureUnits>());
+  Tables().substances.push_back(s);
+  return s;
+}
+
+Ref<TGelloSubstance> DefineSubstance(const std::string& Name, double MolecularWeight) {
+  auto g = LockTables();
+  if (Ref<TGelloSubstance> s = FindSubstance(Name)) return s;
+  if (MolecularWeight == 0) throw std::runtime_error("creating a new substance without molecular weight");
+  Ref<TGelloMeasureUnits> perMole = FindOrCreateBaseUnit("g")->DivideUnits(FindOrCreateBaseUnit("mol"));
+  auto s = MakeRef<TGelloSubstance>(Name, DefineUnit("MM:" + Name, perMole, {}, MolecularWeight));
+  Tables().substances.push_back(s);
+  return s;
+}
+
+}  // namespace qv

@@ -1,0 +1,172 @@
+// Units of measure: products of base units with integer exponents, a scale
+// and an optional substance tag, the process-wide unit and substance tables,
+// and measures (a number in a unit) with conversion and arithmetic.
+// This is the units registry the units-language parser calls; the tables are
+// locked because rules also run on the forms' worker thread.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "parser/units_registry.h"
+#include "platform/interfaced.h"
+
+namespace qv {
+
+class IGelloBaseUnit : public virtual IInterface {
+ public:
+  static constexpr TGUID IID{"{BB4CE23B-AE39-4564-8EEB-FF32A7185165}"};
+  virtual std::string GetName() = 0;
+  virtual uint32_t GetHash() = 0;
+};
+
+class TGelloBaseUnit : public TebInterfacedObject, public IGelloBaseUnit {
+ public:
+  explicit TGelloBaseUnit(std::string Name);
+  std::string GetName() override { return FName; }
+  uint32_t GetHash() override { return FHash; }
+
+ private:
+  std::string FName;
+  uint32_t FHash;
+};
+
+// The name hash of a base unit.
+uint32_t BaseUnitHash(const std::string& Name);
+
+class TGelloSubstance;
+
+// A unit. The parser's operations (GetFactor, Scale, IsMolar, SetFactor)
+// are the same as GetScale, ScaledBy, IsMoles and SetScale.
+class TGelloMeasureUnits : public TebInterfacedObject, public IGelloMeasureUnits {
+ public:
+  struct TExponent {
+    Ref<IGelloBaseUnit> FUnit;
+    int32_t FExponent;
+  };
+
+  const void* GetInstance() const { return this; }
+  bool IsCompatible(const Ref<TGelloMeasureUnits>& Other) const;
+  bool IsEqual(const Ref<TGelloMeasureUnits>& Other) const;
+  int32_t GetCount() const { return static_cast<int32_t>(FExponents.size()); }
+  Ref<IGelloBaseUnit> GetBaseUnit(int32_t Index) const;
+  int32_t GetExponent(const Ref<IGelloBaseUnit>& BaseUnit) const;
+  std::string GetName() override { return FName; }
+  double GetScale() const { return FScale; }
+  Ref<TGelloMeasureUnits> MultiplyUnits(const Ref<TGelloMeasureUnits>& Other) const;
+  Ref<TGelloMeasureUnits> DivideUnits(const Ref<TGelloMeasureUnits>& Other) const;
+  std::string AsString() const;
+  Ref<TGelloSubstance> GetSubstance() const { return FSubstance; }
+  uint32_t GetHash() const { return FHash; }
+  bool IsMoles() const;
+  Ref<TGelloMeasureUnits> ScaledBy(double Factor) const;
+  Ref<TGelloMeasureUnits> PowerUnits(int32_t N) const;
+  void SetExponent(const Ref<IGelloBaseUnit>& BaseUnit, int32_t Exponent);
+  void SetName(const std::string& Name) override { FName = Name; }
+  void SetScale(double Scale) { FScale = Scale; }
+  void SetSubstance(const Ref<TGelloSubstance>& Substance) { FSubstance = Substance; }
+  Ref<TGelloMeasureUnits> Sqrt() const;
+  std::string GetDisplayText() const { return FName.empty() ? AsString() : FName; }
+
+  // The parser's view.
+  double GetFactor() override { return FScale; }
+  Ref<IGelloMeasureUnits> Multiply(const Ref<IGelloMeasureUnits>& Other) override;
+  Ref<IGelloMeasureUnits> Divide(const Ref<IGelloMeasureUnits>& Other) override;
+  bool IsMolar() override { return IsMoles(); }
+  Ref<IGelloMeasureUnits> Scale(double X) override { return ScaledBy(X); }
+  Ref<IGelloMeasureUnits> Power(int32_t N) override { return PowerUnits(N); }
+  void SetFactor(double X) override { FScale = X; }
+  void SetSubstance(const Ref<IGelloSubstance>& Substance) override;
+
+  // A copy: entries, scale and substance, not the name.
+  Ref<TGelloMeasureUnits> Copy() const;
+
+ private:
+  std::vector<TExponent> FExponents;
+  uint32_t FHash = 0;
+  std::string FName;
+  double FScale = 1.0;
+  Ref<TGelloSubstance> FSubstance;
+};
+
+// The unit of any units (raises "Interface not supported" for another kind).
+Ref<TGelloMeasureUnits> AsGelloUnits(const Ref<IGelloMeasureUnits>& Units);
+
+class TGelloSubstance : public TebInterfacedObject, public IGelloSubstance {
+ public:
+  TGelloSubstance(std::string Name, Ref<TGelloMeasureUnits> MolarMass)
+      : FName(std::move(Name)), FMolarMassUnits(std::move(MolarMass)) {}
+  Ref<TGelloMeasureUnits> GetMolarMassUnits() const { return FMolarMassUnits; }
+  Ref<IGelloMeasureUnits> GetUnits() override { return FMolarMassUnits; }
+  std::string GetName() override { return FName; }
+
+ private:
+  std::string FName;
+  Ref<TGelloMeasureUnits> FMolarMassUnits;
+};
+
+class IGelloMeasure : public virtual IInterface {
+ public:
+  static constexpr TGUID IID{"{133577DF-D3EA-46E5-9D2B-BE398CFB2DD0}"};
+  virtual Ref<IGelloMeasure> Convert(const Ref<TGelloMeasureUnits>& Units) = 0;
+  virtual Ref<TGelloMeasureUnits> GetUnits() = 0;
+  virtual double GetValue() = 0;
+  virtual bool IsEqual(const Ref<IGelloMeasure>& Other) = 0;
+  virtual int32_t Compare(const Ref<IGelloMeasure>& Other) = 0;
+  virtual Ref<IGelloMeasure> DivideByValue(double X) = 0;
+  virtual Ref<IGelloMeasure> Divide(const Ref<IGelloMeasure>& Other) = 0;
+  virtual Ref<IGelloMeasure> SubtractValue(double X) = 0;
+  virtual Ref<IGelloMeasure> Subtract(const Ref<IGelloMeasure>& Other) = 0;
+  virtual Ref<IGelloMeasure> MultiplyByValue(double X) = 0;
+  virtual Ref<IGelloMeasure> Multiply(const Ref<IGelloMeasure>& Other) = 0;
+  virtual Ref<IGelloMeasure> AddValue(double X) = 0;
+  virtual Ref<IGelloMeasure> Add(const Ref<IGelloMeasure>& Other) = 0;
+  virtual Ref<IGelloMeasure> Sqrt() = 0;
+  virtual void SetUnits(const Ref<TGelloMeasureUnits>& Units) = 0;
+  virtual void SetValue(double X) = 0;
+  virtual double AsFloat() = 0;
+};
+
+class TGelloMeasure : public TebInterfacedObject, public IGelloMeasure {
+ public:
+  TGelloMeasure(Ref<TGelloMeasureUnits> Units, double Value) : FUnits(std::move(Units)), FValue(Value) {}
+  Ref<IGelloMeasure> Convert(const Ref<TGelloMeasureUnits>& Units) override;
+  Ref<TGelloMeasureUnits> GetUnits() override { return FUnits; }
+  double GetValue() override { return FValue; }
+  bool IsEqual(const Ref<IGelloMeasure>& Other) override;
+  int32_t Compare(const Ref<IGelloMeasure>& Other) override;
+  Ref<IGelloMeasure> DivideByValue(double X) override;
+  Ref<IGelloMeasure> Divide(const Ref<IGelloMeasure>& Other) override;
+  Ref<IGelloMeasure> SubtractValue(double X) override;
+  Ref<IGelloMeasure> Subtract(const Ref<IGelloMeasure>& Other) override;
+  Ref<IGelloMeasure> MultiplyByValue(double X) override;
+  Ref<IGelloMeasure> Multiply(const Ref<IGelloMeasure>& Other) override;
+  Ref<IGelloMeasure> AddValue(double X) override;
+  Ref<IGelloMeasure> Add(const Ref<IGelloMeasure>& Other) override;
+  Ref<IGelloMeasure> Sqrt() override;
+  void SetUnits(const Ref<TGelloMeasureUnits>& Units) override { FUnits = Units; }
+  void SetValue(double X) override { FValue = X; }
+  double AsFloat() override { return FValue; }
+
+ private:
+  Ref<TGelloMeasureUnits> FUnits;
+  double FValue;
+};
+
+// The unit-table operations. Each takes the table lock; the first use loads
+// the built-in definitions and installs this registry for the parser.
+Ref<TGelloMeasureUnits> FindUnit(const std::string& Name);
+Ref<TGelloMeasureUnits> FindOrCreateBaseUnit(const std::string& Name);
+Ref<TGelloMeasureUnits> DefineUnit(const std::string& Name, const Ref<TGelloMeasureUnits>& Units,
+                                   const Ref<TGelloSubstance>& Substance, double Factor = 1.0);
+Ref<TGelloMeasureUnits> DefineSubstanceUnit(const Ref<TGelloMeasureUnits>& Units, const Ref<TGelloSubstance>& Substance);
+Ref<TGelloMeasureUnits> InternUnits(const Ref<TGelloMeasureUnits>& Units);
+Ref<IGelloMeasure> MakeMeasure(const std::string& Name, double Value);
+Ref<TGelloSubstance> FindSubstance(const std::string& Name);
+Ref<TGelloSubstance> FindOrCreateSubstance(const std::string& Name);
+Ref<TGelloSubstance> DefineSubstance(const std::string& Name, double MolecularWeight);
+// Installs the GELLO units registry (done by the first table use as well).
+void InstallGelloUnitsRegistry();
+
+}  // namespace qv
