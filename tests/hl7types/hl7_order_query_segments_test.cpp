@@ -8,6 +8,7 @@
 
 #include "hl7/hl7_combo_base.h"
 #include "hl7/hl7_values.h"
+#include "platform/class_registry.h"
 #include "hl7types/hl7_obr_orders.h"
 #include "hl7types/hl7_segment_classes.h"
 #include "hl7types_test_support.h"
@@ -29,6 +30,11 @@ std::string What(const std::function<void()>& f) {
     return e.what();
   }
   return "(nothing raised)";
+}
+
+TEST(HL7QuerySegment, ClassesAreRegisteredByName) {
+  for (const char* name : {"THL7QRD", "THL7ORC", "THL7OBR", "THL7ZDL", "THL7DG1", "thl7qrd"})
+    EXPECT_NE(FindClass(name), nullptr) << name;
 }
 
 TEST(HL7QuerySegment, TheTranslatorBuildsAConceptQuery) {
