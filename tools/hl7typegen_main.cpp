@@ -27,7 +27,7 @@ struct Row {
   std::string kind, name, address, iface, cls, raw, listName;
   std::vector<std::string> comments;
   bool publish = true, own = false, other = false, nocopy = false, add = false, list = false, byhand = false,
-       noswap = false;
+       noswap = false, del = false;
 };
 
 struct Block {
@@ -238,6 +238,7 @@ std::vector<Block> Read(const std::string& file) {
       else if (f == "add") r.add = true;
       else if (f == "list") r.list = true;
       else if (f == "byhand") r.byhand = true;
+      else if (f == "delete") r.del = true;
       else if (f == "noswap") r.noswap = true;
       else if (f.rfind("list=", 0) == 0) {
         r.list = true;
@@ -319,6 +320,9 @@ void WriteInterface(std::ostream& h, const Block& b, const Index& index) {
         << "  virtual void Set" << r.name << "(int Index, " << ParamOf(r) << ") = 0;\n";
       if (r.list) h << "  virtual Ref<" << ListOf(r.iface) << "> Get" << r.listName << "_List() = 0;\n";
       if (r.add) h << "  virtual void Add" << r.name << "(" << ParamOf(r) << ") = 0;\n";
+      if (r.del)
+        h << "  virtual void Delete" << r.name << "(int Index) = 0;\n"
+          << "  virtual void Swap" << r.name << "(int Index1, int Index2) = 0;\n";
     } else if (r.kind == "bool") {
       h << "  virtual bool Get" << r.name << "() = 0;" << num << "\n"
         << "  virtual void Set" << r.name << "(bool Value) = 0;\n";
@@ -357,7 +361,13 @@ void WriteCopyLine(std::ostream& s, const Block& b, const Row& r, bool clear) {
   }
   const bool composite = !r.iface.empty();
   if (r.kind == "repeat") {
-    if (r.list && !b.byindex) {
+    if (r.del) {
+      // Dest keeps none of its own repetitions.
+      s << "  for (int i = Dest->Get" << N << "Count(); i-- > 0;) Dest->Delete" << N << "(i);\n";
+      if (!clear)
+        s << "  for (int i = 0, n = Source->Get" << N << "Count(); i < n; ++i) Dest->Set" << N
+          << "(i, Source->Get" << N << "(i));\n";
+    } else if (r.list && !b.byindex) {
       s << "  " << ListCopyOf(r.iface) << "(" << (clear ? "nullptr" : "Source->Get" + r.listName + "_List()")
         << ", Dest->Get" << r.listName << "_List());\n";
     } else if (clear) {
@@ -571,6 +581,9 @@ void WriteSegmentClassHeader(std::ostream& h, const Block& b) {
         << "  void Set" << P << "(int Index, " << ParamOf(r) << ")" << o << ";\n";
       if (r.list) h << "  Ref<" << ListOf(r.iface) << "> Get" << r.listName << "_List()" << o << ";\n";
       if (r.add) h << "  void Add" << P << "(" << ParamOf(r) << ")" << o << ";\n";
+      if (r.del)
+        h << "  void Delete" << P << "(int Index)" << o << ";\n  void Swap" << P << "(int Index1, int Index2)" << o
+          << ";\n";
     } else {
       const std::string t = r.kind == "child" ? TypeOf(r) : "std::string";
       h << "  " << t << " Get" << P << "()" << o << ";\n"
@@ -647,6 +660,10 @@ void WriteSegmentClassSource(std::ostream& s, const Block& b) {
           << ShortOf(r.iface) << "ListAdapter, " << r.iface << ">(this, " << n << ", F" << P
           << (r.noswap ? ", false" : "") << ");\n}\n";
     }
+    if (r.kind == "repeat" && r.del)
+      s << "void " << C << "::Delete" << P << "(int Index) { DeleteRepetition(" << n << ", Index + 1); }\n"
+        << "void " << C << "::Swap" << P << "(int Index1, int Index2) { SwapRepetitions(" << n
+        << ", Index1 + 1, Index2 + 1); }\n";
   }
   if (!b.noassign)
     s << "void " << C << "::HL7Assign(const Ref<IInterface>& Source) { HL7AssignSegment<" << b.iface

@@ -4082,9 +4082,20 @@ class TMemZDL : public TMemBag, public IZDL {
   std::string GetEmail_Address(int Index) override { return RepText("Email_Address", Index); }
   void SetEmail_Address(int Index, const std::string& Value) override { SetRepText("Email_Address", Index, Value); }
   Ref<IHL7StringList> GetEmail_Address_List() override { return MakeRef<TMemStringList>(this, "Email_Address"); }
-  int GetField_13Count() override { return RepTextCount("Field_13"); }
-  std::string GetField_13(int Index) override { return RepText("Field_13", Index); }
-  void SetField_13(int Index, const std::string& Value) override { SetRepText("Field_13", Index, Value); }
+  int GetServer_ConnectionCount() override { return RepCount("Server_Connection"); }
+  Ref<IHL7SCD> GetServer_Connection(int Index) override {
+    return RepItem<IHL7SCD, TMemSCD>("Server_Connection", Index);
+  }
+  void SetServer_Connection(int Index, const Ref<IHL7SCD>& Value) override {
+    CopySCD(Value, GetServer_Connection(Index));
+  }
+  void DeleteServer_Connection(int Index) override {
+    auto& v = Items("Server_Connection");
+    v.erase(v.begin() + Index);
+  }
+  void SwapServer_Connection(int Index1, int Index2) override {
+    std::swap(Items("Server_Connection").at(Index1), Items("Server_Connection").at(Index2));
+  }
   Ref<IHL7EMD> GetEmail_Config() override { return N<IHL7EMD, TMemEMD>("Email_Config"); }
   void SetEmail_Config(const Ref<IHL7EMD>& Value) override { CopyEMD(Value, GetEmail_Config()); }
   int GetAddressCount() override { return RepCount("Address"); }
@@ -4156,8 +4167,8 @@ class TMemZDL : public TMemBag, public IZDL {
     FillBag(GetServer_Type(), Seed + ".Server_Type");
     SetEmail_Address(0, Seed + ".Email_Address0");
     SetEmail_Address(1, Seed + ".Email_Address1");
-    SetField_13(0, Seed + ".Field_130");
-    SetField_13(1, Seed + ".Field_131");
+    FillBag(GetServer_Connection(0), Seed + ".Server_Connection0");
+    FillBag(GetServer_Connection(1), Seed + ".Server_Connection1");
     FillBag(GetEmail_Config(), Seed + ".Email_Config");
     FillBag(GetAddress(0), Seed + ".Address0");
     FillBag(GetAddress(1), Seed + ".Address1");
