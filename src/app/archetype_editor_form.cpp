@@ -618,6 +618,11 @@ bool TfrmArchetypeEdit::Open() {
   const std::optional<std::string> chosen =
       prompt_->OpenFileName({"Open Archetype", kOpenFilter, "xml", ""});
   if (!chosen) return false;
+  return OpenPath(*chosen);
+}
+
+bool TfrmArchetypeEdit::OpenPath(const std::string& fileName) {
+  const std::optional<std::string> chosen = fileName;
   const std::string ext = AsciiLower(fs::path(*chosen).extension().string());
   if (ext != ".adl" && ext != ".hl7" && ext != ".xml") {
     prompt_->Message(TPromptKind::pkWarning, "File needs to be of type \"adl\", \"hl7\" or \"xml\"");

@@ -67,6 +67,8 @@ class TfrmArchetypeEdit : public QMainWindow {
 
   // The file roads; each answers whether it did its work.
   bool Open();
+  // Open without the dialog, as the command line names a file.
+  bool OpenPath(const std::string& fileName);
   bool Save();
   bool SaveAs();
   bool Clear();

@@ -59,6 +59,18 @@ int StartTemplateEditor(int argc, char** argv) {
 
     auto form = std::make_unique<TfrmArchetypeEdit>(nullptr, CreateCollectionFiles());
     form->show();
+    // A file named on the command line (the "key=value" options aside) opens
+    // at once; its faults are shown like those of the Open dialog.
+    for (int i = 1; i < argc; ++i) {
+      const std::string arg = argv[i];
+      if (arg.empty() || arg[0] == '-' || arg.find('=') != std::string::npos) continue;
+      try {
+        form->OpenPath(arg);
+      } catch (const std::exception& e) {
+        QMessageBox::critical(form.get(), "Quorvane Template Editor", QString::fromUtf8(e.what()));
+      }
+      break;
+    }
     result = app.exec();
     form.reset();
   }

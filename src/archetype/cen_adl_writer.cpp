@@ -86,10 +86,11 @@ class TQvArchetypeToCENADL : public TebInterfacedObject, public IArchetypeToCENA
     Line(b, 1, "revision = <" + ADLQuoted(d.GetRevision()) + ">");
     Line(b, 1, "description = <");
     Line(b, 1, "   [\"en\"] = <");
-    TArchetypeDescription* en = d.GetEnglishDescription();
-    Line(b, 2, "purpose = <" + ADLQuoted(en->GetPurpose()) + ">");
-    Line(b, 2, "use = <" + ADLQuoted(en->GetUse()) + ">");
-    Line(b, 2, "misuse = <" + ADLQuoted(en->GetMisuse()) + ">");
+    // Looked up, not made: writing must not add an empty English entry.
+    const TArchetypeDescription* en = d.FindLanguage("EN");
+    Line(b, 2, "purpose = <" + ADLQuoted(en ? en->GetPurpose() : "") + ">");
+    Line(b, 2, "use = <" + ADLQuoted(en ? en->GetUse() : "") + ">");
+    Line(b, 2, "misuse = <" + ADLQuoted(en ? en->GetMisuse() : "") + ">");
     Line(b, 1, "   >");
     Line(b, 1, ">");
     Line(b, 1, "adl_version = <\"1.2\">");

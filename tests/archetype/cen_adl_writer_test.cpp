@@ -109,6 +109,15 @@ TEST_F(CENFixture, GroupCardinalityIsWrittenOnlyWhenItConstrains) {
   }
 }
 
+TEST_F(CENFixture, WritingLeavesTheModelAsItWas) {
+  AddElement(top, "at0004", 0, 1);
+  ASSERT_EQ(archetype->GetDescription()->FindLanguage("EN"), nullptr);
+  const std::string digest = collection->GetMD5();
+  Text();
+  EXPECT_EQ(collection->GetMD5(), digest);
+  EXPECT_EQ(archetype->GetDescription()->FindLanguage("EN"), nullptr);
+}
+
 TEST_F(CENFixture, ARootThatIsNotOneNodeIsRefusedBeforeWriting) {
   archetype->GetDefinition()->GetRootGroup()->AddItem(std::make_unique<TDataGroup>(collection.get(), archetype));
   try {

@@ -264,7 +264,6 @@ Ref<IGelloMeasure> TGelloMeasure::Convert(const Ref<TGelloMeasureUnits>& Units) 
   if (!FUnits->IsCompatible(Units)) {
     const std::string from = "\"" + FUnits->AsString() + "\"";
     const std::string to = "\"" + (Units ? Units->AsString() : std::string()) + "\"";
-    std::fprintf(stderr, "IGelloMeasure.Convert: Incompatible Units %s and %s\n", from.c_str(), to.c_str());
     throw std::runtime_error("IGelloMeasure.Convert: Incompatible Units " + from + " --> " + to);
   }
   return MakeRef<TGelloMeasure>(Units, FUnits->GetScale() * FValue / Units->GetScale());

@@ -247,7 +247,14 @@ const TBuiltInRow kBuiltIn[] = {
     {"71246009", "Zinc measurement", 65.39, 0.153, "umol/L", "ug/dL"},
 };
 
-void DebugLog(const std::string& Text) { std::fprintf(stderr, "%s\n", Text.c_str()); }
+// Diagnostic lines go to the framework's log at its debug level.
+void DebugLog(const std::string& Text) {
+  try {
+    GetFramework()->GetLog()->LogMessage(4, "PQConversion", Text);
+  } catch (const std::exception&) {
+    // No log: the line is only a diagnostic.
+  }
+}
 
 }  // namespace
 
