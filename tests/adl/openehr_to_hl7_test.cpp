@@ -2,6 +2,7 @@
 // archetype model through the HL7-centred archetype.
 #include <gtest/gtest.h>
 
+#include "adl/openehr_converter.h"
 #include "adl/openehr_to_hl7.h"
 #include "archetype/archetype.h"
 #include "archetype/data_item.h"
@@ -110,6 +111,42 @@ TEST(OpenEHRtoHL7, ADLThroughTheMessageGivesTheModel) {
   EXPECT_EQ(element->GetLocalCode(), "at0001");
   EXPECT_EQ(element->GetOccurrencesLow(), 0);
   EXPECT_EQ(a->GetOntology()->GetTerminologyDefinition()->GetTermText("at0001", "en"), "Count");
+}
+
+
+// The tree, codes and terms of an archetype as one text, for comparing roads.
+// Element names are left out: the XML road names every element "value".
+void Describe(TADLBase* node, int depth, std::string& out) {
+  if (auto* item = dynamic_cast<TDataItem*>(node)) {
+    out += std::string(static_cast<size_t>(depth), ' ') + (item->IsElement() ? "E " : "G ") +
+           (item->IsElement() ? std::string() : item->GetOpenEHRName()) +
+           "[" + item->GetLocalCode() + "] " + std::to_string(item->GetOccurrencesLow()) + ".." +
+           std::to_string(item->GetOccurrencesHigh()) + " " + item->GetTerm() + "\n";
+  }
+  for (int i = 0; i < node->GetChildCount(); ++i)
+    if (dynamic_cast<TDataItem*>(node->GetChild(i))) Describe(node->GetChild(i), depth + 1, out);
+}
+
+TEST(OpenEHRtoHL7, BothRoadsGiveTheSameTreeCodesAndTerms) {
+  Ref<IQvArchetype> source = MakeRef<TQvArchetype>();
+  source->LoadFromADLText(kADL);
+  Ref<IArchetypeCollection> viaHL7;
+  CreateHL7ArchetypeToModel()->Convert(source, viaHL7);
+  Ref<IArchetypeCollection> viaXML;
+  CreateOpenEHRtoXMLNative()->ConvertToCollection(kADL, "small.xml", viaXML);
+  ASSERT_EQ(viaHL7->GetCount(), 1);
+  ASSERT_EQ(viaXML->GetCount(), 1);
+  std::string a, b;
+  // Below the definition's own root group, which each road names its way.
+  TDataGroup* rootA = viaHL7->GetArchetype(0)->GetDefinition()->GetRootGroup();
+  TDataGroup* rootB = viaXML->GetArchetype(0)->GetDefinition()->GetRootGroup();
+  ASSERT_EQ(rootA->ItemCount(), rootB->ItemCount());
+  for (int i = 0; i < rootA->ItemCount(); ++i) {
+    Describe(rootA->GetItem(i), 0, a);
+    Describe(rootB->GetItem(i), 0, b);
+  }
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(viaHL7->GetArchetype(0)->GetArchetypeID(), viaXML->GetArchetype(0)->GetArchetypeID());
 }
 
 }  // namespace
