@@ -12,6 +12,8 @@
 #include <stdexcept>
 
 #include "app/archetype_editor_form.h"
+
+#include <functional>
 #include "app/archetype_tree_model.h"
 #include "app/code_list.h"
 #include "app/collection_files.h"
@@ -86,7 +88,8 @@ void TfrmArchetypeEdit::NewChild() {
   Changed();
 }
 
-void TfrmArchetypeEdit::DeleteNode() {
+void TfrmArchetypeEdit::RemoveFocusedNode(const std::function<void(TADLBase& parent, int row)>& remove,
+                                          bool selectPrevious) {
   const QModelIndex current = VST_->currentIndex();
   TADLBase* parent = ParentObject();
   if (!current.isValid() || !parent) Assertion("no node");
@@ -96,31 +99,33 @@ void TfrmArchetypeEdit::DeleteNode() {
   // The rows go before the objects they show.
   VST_->setCurrentIndex(parentIndex);
   treeModel_->ClearRows(parentIndex);
-  parent->DeleteChild(row);
+  remove(*parent, row);
   treeModel_->Reinitialise(parentIndex);
   const int left = treeModel_->rowCount(parentIndex);
-  VST_->setCurrentIndex(left > 0 ? treeModel_->index(std::min(row, left - 1), 0, parentIndex) : parentIndex);
+  QModelIndex next = parentIndex;
+  if (selectPrevious) {
+    // The node before the cut one, or its parent when it was the first.
+    if (row > 0) next = treeModel_->index(row - 1, 0, parentIndex);
+  } else if (left > 0) {
+    next = treeModel_->index(std::min(row, left - 1), 0, parentIndex);
+  }
+  VST_->setCurrentIndex(next);
   ShowFocused();
   Changed();
 }
 
+void TfrmArchetypeEdit::DeleteNode() {
+  RemoveFocusedNode([](TADLBase& parent, int row) { parent.DeleteChild(row); }, false);
+}
+
 void TfrmArchetypeEdit::CutNode() {
-  const QModelIndex current = VST_->currentIndex();
-  TADLBase* parent = ParentObject();
-  if (!current.isValid() || !parent) Assertion("no node");
-  JvInspector1_->SetObject(nullptr);
-  const QModelIndex parentIndex = current.parent();
-  const int row = current.row();
-  VST_->setCurrentIndex(parentIndex);
-  treeModel_->ClearRows(parentIndex);
-  std::unique_ptr<TADLBase> cut = parent->ExtractChild(row);
-  if (!cut) Assertion("nothing cut");
-  HoldCutNode(std::move(cut));
-  treeModel_->Reinitialise(parentIndex);
-  // The node before the cut one, or its parent when it was the first.
-  VST_->setCurrentIndex(row > 0 ? treeModel_->index(row - 1, 0, parentIndex) : parentIndex);
-  ShowFocused();
-  Changed();
+  RemoveFocusedNode(
+      [this](TADLBase& parent, int row) {
+        std::unique_ptr<TADLBase> cut = parent.ExtractChild(row);
+        if (!cut) Assertion("nothing cut");
+        HoldCutNode(std::move(cut));
+      },
+      true);
 }
 
 void TfrmArchetypeEdit::PasteNode() {

@@ -9,6 +9,7 @@
 
 #include <QMainWindow>
 #include <map>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -139,6 +140,9 @@ class TfrmArchetypeEdit : public QMainWindow {
   void showEvent(QShowEvent* event) override;
 
  private:
+  // Takes the focused node out of its parent (deleting or cutting it), keeping
+  // the tree's rows and the focus in step.
+  void RemoveFocusedNode(const std::function<void(TADLBase& parent, int row)>& remove, bool selectPrevious);
   void CreateActions();
   void CreateMenus();
   void CreateLayout();
