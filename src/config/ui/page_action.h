@@ -19,4 +19,10 @@ inline void RunPageAction(QWidget* page, const TFormMessage& message, const std:
   }
 }
 
+// A slot for a button: the page's action run as above.
+template <class Page>
+auto PageActionSlot(Page* page, void (Page::*action)()) {
+  return [page, action] { RunPageAction(page, page->message, [&] { (page->*action)(); }); };
+}
+
 }  // namespace qv

@@ -52,13 +52,10 @@ TFSnomedLite::TFSnomedLite(QWidget* parent) : TConfigPage(parent) {
 
   QObject::connect(dataPath_, &QLineEdit::textChanged, this, [this] { SetModified(true); });
   QObject::connect(useEmbedded_, &QCheckBox::clicked, this, [this] { SetModified(true); });
-  auto run = [this](void (TFSnomedLite::*action)()) {
-    return [this, action] { RunPageAction(this, message, [&] { (this->*action)(); }); };
-  };
-  QObject::connect(browse, &QToolButton::clicked, this, run(&TFSnomedLite::BrowseFolder));
-  QObject::connect(test, &QPushButton::clicked, this, run(&TFSnomedLite::TestLookup));
-  QObject::connect(add, &QPushButton::clicked, this, run(&TFSnomedLite::AddDataFiles));
-  QObject::connect(addAMT, &QPushButton::clicked, this, run(&TFSnomedLite::AddAMTDataFiles));
+  QObject::connect(browse, &QToolButton::clicked, this, PageActionSlot(this, &TFSnomedLite::BrowseFolder));
+  QObject::connect(test, &QPushButton::clicked, this, PageActionSlot(this, &TFSnomedLite::TestLookup));
+  QObject::connect(add, &QPushButton::clicked, this, PageActionSlot(this, &TFSnomedLite::AddDataFiles));
+  QObject::connect(addAMT, &QPushButton::clicked, this, PageActionSlot(this, &TFSnomedLite::AddAMTDataFiles));
   chooseFolder = [this] { return FromQString(QFileDialog::getExistingDirectory(this)); };
 }
 

@@ -123,13 +123,10 @@ TfraVirtualFileManager::TfraVirtualFileManager(QWidget* parent)
   auto* refresh = new QPushButton("&Refresh", this);
   for (QPushButton* b : {add, edit_, delete_, refresh}) row->addWidget(b);
   layout->addLayout(row);
-  auto run = [this](void (TfraVirtualFileManager::*action)()) {
-    return [this, action] { RunPageAction(this, message, [&] { (this->*action)(); }); };
-  };
-  QObject::connect(add, &QPushButton::clicked, this, run(&TfraVirtualFileManager::Add));
-  QObject::connect(edit_, &QPushButton::clicked, this, run(&TfraVirtualFileManager::Edit));
-  QObject::connect(delete_, &QPushButton::clicked, this, run(&TfraVirtualFileManager::Delete));
-  QObject::connect(refresh, &QPushButton::clicked, this, run(&TfraVirtualFileManager::Refresh));
+  QObject::connect(add, &QPushButton::clicked, this, PageActionSlot(this, &TfraVirtualFileManager::Add));
+  QObject::connect(edit_, &QPushButton::clicked, this, PageActionSlot(this, &TfraVirtualFileManager::Edit));
+  QObject::connect(delete_, &QPushButton::clicked, this, PageActionSlot(this, &TfraVirtualFileManager::Delete));
+  QObject::connect(refresh, &QPushButton::clicked, this, PageActionSlot(this, &TfraVirtualFileManager::Refresh));
   QObject::connect(list_, &QListWidget::currentRowChanged, this, [this] { SelectionChanged(); });
   chooseFile = [this] { return FromQString(QFileDialog::getOpenFileName(this)); };
   askName = [](std::string& name) { return InputQueryDialog("Select Virtual Filename", "Name", name); };

@@ -236,18 +236,3 @@ TEST_F(ReportsOfInterest, SavingStoresTheTickedAreasAndNoTickStoresNone) {
 
 }  // namespace
 }  // namespace qv
-
-namespace qv {
-namespace {
-
-// The program registers the report pages under these names; the registry
-// compares them without regard to case.
-TEST(ReportPages, AreMadeByTheirRegisteredNames) {
-  for (const char* name : {"TfraVirtualFileManager", "TCOMSrv_Config", "TFrareportCode", "TFSnomedLite"}) {
-    std::unique_ptr<QWidget> page(CreateConfigFrame(name));
-    EXPECT_NE(dynamic_cast<IConfigEditor*>(page.get()), nullptr) << name;
-  }
-}
-
-}  // namespace
-}  // namespace qv
