@@ -14,7 +14,7 @@
 
 #include "config/config_codecs.h"
 #include "config/general_config.h"
-#include "config/ui/hl7_combos.h"
+#include "editing/ui/hl7_combos.h"
 #include "framework/security/login.h"
 #include "hl7/hl7_dt_decoder.h"
 #include "platform/sys_exceptions.h"

@@ -17,7 +17,7 @@
 #include "config/config_codecs.h"
 #include "config/config_test_support.h"
 #include "config/general_config.h"
-#include "config/ui/hl7_combos.h"
+#include "editing/ui/hl7_combos.h"
 #include "config/ui/md5_security.h"
 #include "hl7/hl7_lookup_tables.h"
 #include "hl7/staff_cache.h"

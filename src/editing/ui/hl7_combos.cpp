@@ -1,13 +1,12 @@
-#include "config/ui/hl7_combos.h"
+#include "editing/ui/hl7_combos.h"
 
 #include <algorithm>
 
-#include "config/config_codecs.h"
 #include "hl7/hl7_dt_decoder.h"
 #include "hl7/hl7_lookup_tables.h"
 #include "hl7/hl7_routines.h"
-#include "platform/text_case.h"
 #include "hl7/staff_cache.h"
+#include "platform/text_case.h"
 #include "platform/ui/qt_text.h"
 #include "util/string_utils.h"
 
@@ -70,13 +69,13 @@ Ref<IHL7CE> THL7CEComboBox::GetSelectedItem() const {
 THL7XCNComboBox::THL7XCNComboBox(QWidget* parent) : QComboBox(parent) {}
 
 void THL7XCNComboBox::AddDoctor(const std::string& xcnText) {
-  Ref<IHL7XCN> xcn = cfg::XCNFromText(xcnText);
+  Ref<IHL7XCN> xcn = XCNFromText(xcnText);
   if (!xcn) return;
   const QString shown = ToQString(XCNToDisplayText(xcn, false, ShowProviderIDs, false, false, false));
   // Sorted by what is shown.
   int at = 0;
   while (at < count() && QString::compare(itemText(at), shown, Qt::CaseInsensitive) <= 0) ++at;
-  insertItem(at, shown, ToQString(cfg::XCNToText(xcn)));
+  insertItem(at, shown, ToQString(XCNToText(xcn)));
 }
 
 void THL7XCNComboBox::LoadPracticeDoctors() {
@@ -94,12 +93,12 @@ void THL7XCNComboBox::SelectXCN(const Ref<IHL7XCN>& xcn) {
   }
   auto find = [&] {
     for (int i = 0; i < count(); ++i)
-      if (SameXCN(cfg::XCNFromText(FromQString(itemData(i).toString())), xcn)) return i;
+      if (SameXCN(XCNFromText(FromQString(itemData(i).toString())), xcn)) return i;
     return -1;
   };
   int index = find();
   if (index < 0) {
-    AddDoctor(cfg::XCNToText(xcn));
+    AddDoctor(XCNToText(xcn));
     index = find();
   }
   setCurrentIndex(index);

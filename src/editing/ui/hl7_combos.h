@@ -1,7 +1,7 @@
-// The plain data-type combos of the report pages: the codes of an HL7
-// table, a list of coded values, and the practice's doctors. A value the
-// list lacks can still be selected (it is added), so that loading and saving
-// a page never drops a stored value.
+// Plain combos over HL7 values: the codes of an HL7 table (from the look-up
+// tables), a list of coded values, and the practice's doctors (from the
+// staff cache). A stored code or doctor the list lacks is added when it is
+// selected, so that a page that loads and saves it keeps it.
 #pragma once
 
 #include <QComboBox>
