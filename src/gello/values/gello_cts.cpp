@@ -141,7 +141,7 @@ Ref<IOCLSequence> TOCL_CTS::lookupConceptCodesByDesignation(const std::string& c
   query->SetHierarchy(false);
   // A limit of 0 or below leaves the answer as the server gives it.
   for (const Ref<ISMConcept>& c : cache->RunQuery(query, false)) {
-    result->Add(Ref<IOCLAny>(static_cast<IOCLCodedValue*>(new TOCLSnomedUtterance(c->GetId(), c->GetText()))));
+    result->Add(Ref<IOCLAny>(static_cast<IOCLCodedValue*>(new TOCLSnomedUtterance(c->GetConceptID(), c->GetText()))));
     if (result->Count() == sizeLimit) break;
   }
   return result;

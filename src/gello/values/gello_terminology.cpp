@@ -8,15 +8,13 @@
 
 namespace qv {
 
-Ref<ISMConcept> ISMConcept::GetChild(int32_t) { throw std::out_of_range("List index out of bounds"); }
-
 namespace {
 // The placeholder of a LOINC code without SNOMED CT concepts.
 class TNotFoundConcept : public TebInterfacedObject, public ISMConcept {
  public:
-  std::string GetId() override { return "-1"; }
-  bool IsDescendantOf(const std::string&) override { return false; }
+  std::string GetConceptID() override { return "-1"; }
   std::string GetDescription() override { return "Not Found"; }
+  std::string GetText() override { return "Not Found"; }
 };
 }  // namespace
 

@@ -1,32 +1,20 @@
 // What GELLO values ask of the terminology subsystem: the SNOMED CT concept
-// cache and the check digit of SNOMED CT identifiers. The terminology
-// library installs its cache; until then the stand-in says none is set up.
+// cache (concepts, canonical forms, synonyms, concept searches and the
+// concept model's permitted attributes) and the check digit of SNOMED CT
+// identifiers. The concepts are the archetype link's ISMConcept. The
+// terminology library installs its cache; until then the stand-in says none
+// is set up.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "archetype/terminology_link.h"
 #include "hl7/hl7_datatypes.h"
 #include "platform/interfaced.h"
 
 namespace qv {
-
-class ISMConcept : public virtual IInterface {
- public:
-  virtual std::string GetId() = 0;
-  // The concept's term.
-  virtual std::string GetText() { return {}; }
-  // The identifier of the top-level concept of the concept's hierarchy.
-  virtual std::string GetTopLevelId() { return {}; }
-  // Whether the identifier is among the concept's ancestors.
-  virtual bool IsDescendantOf(const std::string& id) = 0;
-  // The child concepts, loaded from the server on first use.
-  virtual int32_t GetChildCount() { return 0; }
-  virtual Ref<ISMConcept> GetChild(int32_t index);
-  // A descriptive text for log entries.
-  virtual std::string GetDescription() { return GetId(); }
-};
 
 // A relationship type of SNOMED CT attribute concepts; the terminology
 // library numbers them, rlNull standing for an id that is no attribute.

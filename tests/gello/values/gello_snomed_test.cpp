@@ -53,7 +53,8 @@ const std::map<std::string, TFixtureRow>& Rows() {
 class TFixtureConcept : public TebInterfacedObject, public ISMConcept {
  public:
   explicit TFixtureConcept(const TFixtureRow& row) : row_(row) {}
-  std::string GetId() override { return row_.id; }
+  std::string GetConceptID() override { return row_.id; }
+  std::string GetDescription() override { return row_.text + " (" + row_.id + ")"; }
   std::string GetText() override { return row_.text; }
   std::string GetTopLevelId() override { return row_.top; }
   bool IsDescendantOf(const std::string& id) override { return row_.ancestors.count(id) > 0; }
