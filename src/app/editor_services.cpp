@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "archetype/adl_strings.h"
+#include "gello/ide/gello_ide_form.h"
 #include "platform/ui/property_grid.h"
 #include "platform/ui/qt_text.h"
 
@@ -39,11 +40,10 @@ class TStandInEditorServices : public IEditorServices {
   bool EditReferenceCodes(TArchetype*, TArchetypeCodes& codes) override {
     return EditAsText("Selected codes or restraints", codes);
   }
-  std::optional<std::string> EditGelloRule(const std::string& text, const Ref<IInterface>&) override {
-    QString shown = ToQString(text);
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    if (!EditLinesDialog(QApplication::activeWindow(), "Quorvane Gello", shown, false)) return std::nullopt;
-    return FromQString(shown);
+  std::optional<std::string> EditGelloRule(const std::string& text, const Ref<IInterface>& model) override {
+    std::string edited = text;
+    if (!TfrmGelloIDE::EditEmbeddedGello(edited, Supports<IOCLModel>(model))) return std::nullopt;
+    return edited;
   }
   void PublishTemplate(const TTemplatePublication&) override { NotAvailable("The online template repository"); }
 };

@@ -75,7 +75,8 @@ class IEditorServices {
 };
 
 // Raises "<service> is not available in this build" for every service but
-// the three editors, which edit the lines as plain text.
+// the three editors: the GELLO IDE edits a rule, the code lists are edited
+// as plain text.
 std::unique_ptr<IEditorServices> CreateStandInEditorServices();
 
 }  // namespace qv
