@@ -9,8 +9,10 @@
 #include "gello/values/ocl_coded_value.h"
 #include "gello/values/ocl_number.h"
 #include "gello/values/ocl_string.h"
+#include "hl7/hl7_copy.h"
 #include "hl7/hl7_datetime.h"
 #include "hl7/hl7_routines.h"
+#include "hl7/hl7_values.h"
 #include "platform/class_registry.h"
 #include "platform/text_case.h"
 #include "util/utf8_text.h"
@@ -141,7 +143,11 @@ const IGelloValueClass& TOCLObservation::Class() {
 
 TOCLObservation::TOCLObservation(const Ref<IOBX>& obx, int32_t segmentIndex, const std::string& dateText)
     : FOBX(obx), FSegmentIndex(segmentIndex) {
-  FObservationCode = CodedValueFromCE(obx->GetObservation_Identifier());
+  // The code is the one the OBX had when read: writing a new code goes to
+  // the message only.
+  Ref<IHL7CE> code = MakeRef<TDefaultCE>();
+  CopyCE(obx->GetObservation_Identifier(), code);
+  FObservationCode = CodedValueFromCE(code);
   FDate = TOCLAbsoluteTime::CreateFromText(dateText);
 }
 
