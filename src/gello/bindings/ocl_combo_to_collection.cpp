@@ -25,6 +25,9 @@ std::atomic<int64_t> g_loadCounter{0};
 // A sub-ID part beyond this position is appended instead of padding the
 // tree with that many empty positions.
 constexpr int64_t kMaxArchetypePosition = 10000;
+// A deeper sub-ID is appended to its header: trees stay shallow enough to
+// walk and free.
+constexpr size_t kMaxArchetypeDepth = 256;
 
 [[noreturn]] void NotSupported() { throw std::runtime_error("Not Supported"); }
 
@@ -50,6 +53,10 @@ int64_t ComponentCount(const Ref<IOCLObservation>& parent) { return CountOf(pare
 // Places X under Parent by the 1-based numbers of a dotted path, holding
 // the positions of missing observations with structural nodes.
 void PlaceObservation(Ref<IOCLObservation> parent, const Ref<IOCLObservation>& x, const std::vector<std::string>& parts) {
+  if (parts.size() > kMaxArchetypeDepth) {
+    parent->AddComponent(x);
+    return;
+  }
   for (size_t depth = 0;; ++depth) {
     const int64_t n = depth < parts.size() ? PartNumber(parts[depth]) : 0;
     if (n == 0) {
