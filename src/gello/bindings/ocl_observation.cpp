@@ -67,6 +67,13 @@ Ref<T> Undefined(const IGelloValueClass& cls) {
   return As<T>(cls.CreateUndefined());
 }
 
+// The value when it is of the wanted kind, else an undefined one of it.
+template <class T>
+Ref<T> ValueAs(const Ref<IOCLAny>& value, const IGelloValueClass& cls) {
+  Ref<T> v = Supports<T>(value);
+  return v ? v : Undefined<T>(cls);
+}
+
 std::string Shortened(const std::string& text, bool shortForm) {
   if (!shortForm || CharCount(text) <= 20) return text;
   size_t end = 0;
@@ -111,6 +118,17 @@ Ref<IOCLObservation> TOCLObservationBase::GetComponent(const Ref<IOCLInteger>& i
 Ref<IOCLObservation> TOCLObservationBase::FindObservation(const Ref<IOCLString>& path) {
   return FindObservationByPath(Ref<IOCLObservation>(this), GelloCast<IOCLString>(path)->GetValue());
 }
+
+Ref<IOCLAbsoluteTime> TOCLObservationBase::GetValueAsAbsoluteTime() {
+  return Undefined<IOCLAbsoluteTime>(TOCLAbsoluteTime::Class());
+}
+Ref<IOCLCodedValue> TOCLObservationBase::GetValueAsCodedValue() { return Undefined<IOCLCodedValue>(TOCLConcept::Class()); }
+Ref<IOCLPhysicalQuantity> TOCLObservationBase::GetValueAsPQ() {
+  return Undefined<IOCLPhysicalQuantity>(TOCLPhysicalQuantity::Class());
+}
+Ref<IOCLReal> TOCLObservationBase::GetValueAsReal() { return Undefined<IOCLReal>(TOCLReal::Class()); }
+Ref<IOCLString> TOCLObservationBase::GetValueAsString() { return Undefined<IOCLString>(TOCLString::Class()); }
+Ref<IOCLAny> TOCLObservationBase::GetReferenceRange() { return GetGelloGlobals()->Null(); }
 
 Ref<IOCLObservation> FindObservationByPath(const Ref<IOCLObservation>& start, const std::string& path) {
   std::vector<std::string> parts;
@@ -212,30 +230,15 @@ Ref<IOCLAny> TOCLObservation::GetObservationValue() {
   return DecodeOBXValue(FOBX, FObservationCode);
 }
 
-Ref<IOCLAbsoluteTime> TOCLObservation::GetValueAsAbsoluteTime() {
-  Ref<IOCLAbsoluteTime> v = Supports<IOCLAbsoluteTime>(GetObservationValue());
-  return v ? v : Undefined<IOCLAbsoluteTime>(TOCLAbsoluteTime::Class());
-}
+Ref<IOCLAbsoluteTime> TOCLObservation::GetValueAsAbsoluteTime() { return ValueAs<IOCLAbsoluteTime>(GetObservationValue(), TOCLAbsoluteTime::Class()); }
 
-Ref<IOCLCodedValue> TOCLObservation::GetValueAsCodedValue() {
-  Ref<IOCLCodedValue> v = Supports<IOCLCodedValue>(GetObservationValue());
-  return v ? v : Undefined<IOCLCodedValue>(TOCLConcept::Class());
-}
+Ref<IOCLCodedValue> TOCLObservation::GetValueAsCodedValue() { return ValueAs<IOCLCodedValue>(GetObservationValue(), TOCLConcept::Class()); }
 
-Ref<IOCLPhysicalQuantity> TOCLObservation::GetValueAsPQ() {
-  Ref<IOCLPhysicalQuantity> v = Supports<IOCLPhysicalQuantity>(GetObservationValue());
-  return v ? v : Undefined<IOCLPhysicalQuantity>(TOCLPhysicalQuantity::Class());
-}
+Ref<IOCLPhysicalQuantity> TOCLObservation::GetValueAsPQ() { return ValueAs<IOCLPhysicalQuantity>(GetObservationValue(), TOCLPhysicalQuantity::Class()); }
 
-Ref<IOCLReal> TOCLObservation::GetValueAsReal() {
-  Ref<IOCLReal> v = Supports<IOCLReal>(GetObservationValue());
-  return v ? v : Undefined<IOCLReal>(TOCLReal::Class());
-}
+Ref<IOCLReal> TOCLObservation::GetValueAsReal() { return ValueAs<IOCLReal>(GetObservationValue(), TOCLReal::Class()); }
 
-Ref<IOCLString> TOCLObservation::GetValueAsString() {
-  Ref<IOCLString> v = Supports<IOCLString>(GetObservationValue());
-  return v ? v : Undefined<IOCLString>(TOCLString::Class());
-}
+Ref<IOCLString> TOCLObservation::GetValueAsString() { return ValueAs<IOCLString>(GetObservationValue(), TOCLString::Class()); }
 
 Ref<IOCLString> TOCLObservation::GetDisplayString(const Ref<IOCLBoolean>& shortForm) {
   if (!FOBX) return NewOCLString("<undefined>");
@@ -287,28 +290,14 @@ std::string TOCLOBRObservation::AsString() {
   return GetDisplayString(GetGelloGlobals()->True())->GetValue();
 }
 
-Ref<IOCLAbsoluteTime> TOCLOBRObservation::GetValueAsAbsoluteTime() {
-  return Undefined<IOCLAbsoluteTime>(TOCLAbsoluteTime::Class());
-}
-Ref<IOCLCodedValue> TOCLOBRObservation::GetValueAsCodedValue() {
-  Ref<IOCLCodedValue> v = Supports<IOCLCodedValue>(FValue);
-  return v ? v : Undefined<IOCLCodedValue>(TOCLConcept::Class());
-}
-Ref<IOCLPhysicalQuantity> TOCLOBRObservation::GetValueAsPQ() {
-  return Undefined<IOCLPhysicalQuantity>(TOCLPhysicalQuantity::Class());
-}
-Ref<IOCLReal> TOCLOBRObservation::GetValueAsReal() { return Undefined<IOCLReal>(TOCLReal::Class()); }
-Ref<IOCLString> TOCLOBRObservation::GetValueAsString() {
-  Ref<IOCLString> v = Supports<IOCLString>(FValue);
-  return v ? v : Undefined<IOCLString>(TOCLString::Class());
-}
+Ref<IOCLCodedValue> TOCLOBRObservation::GetValueAsCodedValue() { return ValueAs<IOCLCodedValue>(FValue, TOCLConcept::Class()); }
+Ref<IOCLString> TOCLOBRObservation::GetValueAsString() { return ValueAs<IOCLString>(FValue, TOCLString::Class()); }
 
 Ref<IOCLString> TOCLOBRObservation::GetDisplayString(const Ref<IOCLBoolean>& shortForm) {
   if (!FOBR) return NewOCLString("<undefined>");
   return NewOCLString(CEToDisplayText(FOBR->GetUniversal_Service_ID(), false, !IsTrue(shortForm)));
 }
 
-Ref<IOCLAny> TOCLOBRObservation::GetReferenceRange() { return GetGelloGlobals()->Null(); }
 Ref<IOCLString> TOCLOBRObservation::GetValueType() { return NewOCLString("CE"); }
 
 // ---- structural nodes ----
@@ -326,24 +315,10 @@ Ref<IOCLAny> TOCLObservationStrucuralNode::InvokeMethod(const std::string& name,
   return result;
 }
 
-Ref<IOCLAbsoluteTime> TOCLObservationStrucuralNode::GetValueAsAbsoluteTime() {
-  return Undefined<IOCLAbsoluteTime>(TOCLAbsoluteTime::Class());
-}
-Ref<IOCLCodedValue> TOCLObservationStrucuralNode::GetValueAsCodedValue() {
-  return Undefined<IOCLCodedValue>(TOCLConcept::Class());
-}
-Ref<IOCLPhysicalQuantity> TOCLObservationStrucuralNode::GetValueAsPQ() {
-  return Undefined<IOCLPhysicalQuantity>(TOCLPhysicalQuantity::Class());
-}
-Ref<IOCLReal> TOCLObservationStrucuralNode::GetValueAsReal() { return Undefined<IOCLReal>(TOCLReal::Class()); }
-Ref<IOCLString> TOCLObservationStrucuralNode::GetValueAsString() {
-  return Undefined<IOCLString>(TOCLString::Class());
-}
 Ref<IOCLString> TOCLObservationStrucuralNode::GetDisplayString(const Ref<IOCLBoolean>&) {
   return NewOCLString("<structural>");
 }
 Ref<IOCLBoolean> TOCLObservationStrucuralNode::GetNoSubIDFlag() { return GetGelloGlobals()->False(); }
-Ref<IOCLAny> TOCLObservationStrucuralNode::GetReferenceRange() { return GetGelloGlobals()->Null(); }
 Ref<IOCLAny> TOCLObservationStrucuralNode::GetObservationValue() { return GetGelloGlobals()->EmptyString(); }
 Ref<IOCLString> TOCLObservationStrucuralNode::GetValueType() { return GetGelloGlobals()->EmptyString(); }
 

@@ -36,6 +36,13 @@ class TOCLObservationBase : public THL7RIM, public virtual IOCLObservation {
   Ref<IOCLObservationSequence> GetComponents() override { return FComponents; }
   Ref<IOCLObservation> GetParentObservation() override { return FParent.Lock(); }
   Ref<IOCLBoolean> GetNoSubIDFlag() override { return {}; }
+  // Without a value of their own: undefined values, no range.
+  Ref<IOCLAbsoluteTime> GetValueAsAbsoluteTime() override;
+  Ref<IOCLCodedValue> GetValueAsCodedValue() override;
+  Ref<IOCLPhysicalQuantity> GetValueAsPQ() override;
+  Ref<IOCLReal> GetValueAsReal() override;
+  Ref<IOCLString> GetValueAsString() override;
+  Ref<IOCLAny> GetReferenceRange() override;
   void SetArchetypeId(const Ref<IOCLString>& id) override { FArchetypeId = id; }
   void SetParentObservation(const Ref<IOCLObservation>& parent) override { FParent = parent; }
   void SetObservationCode(const Ref<IOCLCodedValue>&) override {}
@@ -98,13 +105,9 @@ class TOCLOBRObservation : public TOCLObservationBase {
   Ref<IOCLCodedValue> GetObservationCode() override { return FObservationCode; }
   Ref<IOBR> GetOBR() override { return FOBR; }
   int32_t GetSegmentIndex() override { return FSegmentIndex; }
-  Ref<IOCLAbsoluteTime> GetValueAsAbsoluteTime() override;
   Ref<IOCLCodedValue> GetValueAsCodedValue() override;
-  Ref<IOCLPhysicalQuantity> GetValueAsPQ() override;
-  Ref<IOCLReal> GetValueAsReal() override;
   Ref<IOCLString> GetValueAsString() override;
   Ref<IOCLString> GetDisplayString(const Ref<IOCLBoolean>& shortForm) override;
-  Ref<IOCLAny> GetReferenceRange() override;
   Ref<IOCLAny> GetObservationValue() override { return FValue; }
   Ref<IOCLString> GetValueType() override;
 
@@ -123,14 +126,8 @@ class TOCLObservationStrucuralNode : public TOCLObservationBase {
 
   Ref<IOCLCodedValue> GetObservationCode() override { return FObservationCode; }
   int32_t GetSegmentIndex() override { return -1; }
-  Ref<IOCLAbsoluteTime> GetValueAsAbsoluteTime() override;
-  Ref<IOCLCodedValue> GetValueAsCodedValue() override;
-  Ref<IOCLPhysicalQuantity> GetValueAsPQ() override;
-  Ref<IOCLReal> GetValueAsReal() override;
-  Ref<IOCLString> GetValueAsString() override;
   Ref<IOCLString> GetDisplayString(const Ref<IOCLBoolean>& shortForm) override;
   Ref<IOCLBoolean> GetNoSubIDFlag() override;
-  Ref<IOCLAny> GetReferenceRange() override;
   Ref<IOCLAny> GetObservationValue() override;
   Ref<IOCLString> GetValueType() override;
 };

@@ -1,6 +1,7 @@
 // Messages and collections for the tests of the clinical bindings.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 
@@ -26,8 +27,16 @@ inline Ref<TOCLComboToCollection> Load(const std::string& text) {
   return c;
 }
 
-inline Ref<IOCLObservation> ObservationAt(const Ref<IOCLObservationSequence>& list, int index) {
-  return list->ObservationAt(index);
+inline bool Defined(const Ref<IOCLAny>& v) { return v->IsDefined()->GetValue() == TOCLBool::oclTrue; }
+
+// The message of what F raises, or "no error".
+inline std::string ErrorOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "no error";
 }
 
 inline int CountOf(const Ref<IOCLObservationSequence>& list) {

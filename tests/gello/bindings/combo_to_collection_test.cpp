@@ -16,17 +16,10 @@ namespace qv {
 namespace {
 
 using test::CountOf;
+using test::Defined;
+using test::ErrorOf;
 using test::Load;
 using test::Message;
-
-std::string ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "no error";
-}
 
 Ref<IOCLObservation> Obs(const Ref<IOCLObservationSequence>& list, int i) { return list->ObservationAt(i); }
 Ref<IOCLObservation> Part(const Ref<IOCLObservation>& o, int i) { return Obs(o->GetComponents(), i); }

@@ -12,6 +12,8 @@
 namespace qv {
 namespace {
 
+using test::Defined;
+using test::ErrorOf;
 using test::Load;
 using test::Message;
 
@@ -27,8 +29,6 @@ double LimitValue(const Ref<IOCLAny>& limit) {
   if (Ref<IOCLPhysicalQuantity> q = Supports<IOCLPhysicalQuantity>(limit)) return q->GetQuantityValue()->GetValue();
   return GelloCast<IOCLRatio>(limit)->GetValueAsDouble();
 }
-
-bool Defined(const Ref<IOCLAny>& v) { return v->IsDefined()->GetValue() == TOCLBool::oclTrue; }
 
 TEST(ObservationValue, NumbersWithUnitsAreQuantitiesOfTheirAnalyte) {
   Ref<IOCLObservation> o = OneOBX("NM", "5.2", "mmol/L");
@@ -66,7 +66,9 @@ TEST(ObservationValue, EachValueTypeGivesItsKindOfValue) {
     SCOPED_TRACE(c.type);
     Ref<IOCLAny> v = OneOBX(c.type, c.value)->GetObservationValue();
     ASSERT_TRUE(v->HasInterface(GetGelloRegistry()->FindTypeByGUID(c.wanted)));
-    if (c.text) EXPECT_EQ(GelloCast<IOCLString>(v)->GetValue(), c.text);
+    if (c.text) {
+      EXPECT_EQ(GelloCast<IOCLString>(v)->GetValue(), c.text);
+    }
   }
   Ref<IOCLCodedValue> ce = OneOBX("CE", "271649006^Systolic^SCT")->GetValueAsCodedValue();
   EXPECT_EQ(ce->GetCodeText(), "271649006");
@@ -166,7 +168,9 @@ TEST(ObservationValue, ReferenceRangesHoldTheValuesTheySay) {
              TOCLBool::oclTrue;
     };
     EXPECT_TRUE(holds(c.inside));
-    if (!std::isnan(c.outside)) EXPECT_FALSE(holds(c.outside));
+    if (!std::isnan(c.outside)) {
+      EXPECT_FALSE(holds(c.outside));
+    }
     EXPECT_EQ(GelloCast<IOCLPhysicalQuantity>(r->GetLow())->GetQuantityUnit()->GetValue(), "mmol/L");
   }
   // Texts that say no range, and a value that has no unit, give Null.

@@ -11,19 +11,10 @@
 namespace qv {
 namespace {
 
+using test::Defined;
+using test::ErrorOf;
 using test::Load;
 using test::Message;
-
-bool Defined(const Ref<IOCLAny>& v) { return v->IsDefined()->GetValue() == TOCLBool::oclTrue; }
-
-std::string ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "no error";
-}
 
 Ref<TOCLPatient> PatientOf(const Ref<TOCLComboToCollection>& m) { return MakeRef<TOCLPatient>(m); }
 
