@@ -141,9 +141,50 @@ void IOCLObservation::SetObservationCode(const Ref<IOCLCodedValue>&) { NotAGello
 void IOCLObservation::SetNoSubIDFlag(const Ref<IOCLBoolean>&) { NotAGelloValue(); }
 void IOCLObservation::SetValueType(const Ref<IOCLString>&) { NotAGelloValue(); }
 
+Ref<IOCLObservationManager> IOCLModel::GetObservations() { NotAGelloValue(); }
+void IOCLModel::AddMessageText(const std::string&) { NotAGelloValue(); }
+void IOCLModel::AddMessage(THL7ComboBase&) { NotAGelloValue(); }
+Ref<IOCLObservation> IOCLModel::FindArchetype(const std::string&) { NotAGelloValue(); }
+Ref<IOCLObservation> IOCLModel::GetArchetypeById(const Ref<IOCLString>&) { NotAGelloValue(); }
+Ref<IOCLString> IOCLModel::CodesToCumulative(const Ref<IOCLCollection>&, const Ref<IOCLInteger>&,
+                                             const Ref<IOCLAbsoluteTime>&) {
+  NotAGelloValue();
+}
+Ref<IOCLObservation> IOCLModel::FindArchetypeObservationText(const std::string&, const std::string&) {
+  NotAGelloValue();
+}
+Ref<IOCLObservation> IOCLModel::FindArchetypeObservation(const Ref<IOCLString>&, const Ref<IOCLString>&) {
+  NotAGelloValue();
+}
+Ref<IOCLSequence> IOCLModel::GetAllergies() { NotAGelloValue(); }
+Ref<IOCLObservationSequence> IOCLModel::GetArchetypes() { NotAGelloValue(); }
+Ref<IOCLCTS> IOCLModel::GetCTS() { NotAGelloValue(); }
+Ref<IOCLAny> IOCLModel::GetLibrary() { return {}; }
+Ref<IOCLSequence> IOCLModel::GetMedications() { NotAGelloValue(); }
+Ref<IOCLPatient> IOCLModel::GetPatient() { NotAGelloValue(); }
+Ref<IOCLSequence> IOCLModel::GetPedigree() { NotAGelloValue(); }
+Ref<IOCLSequence> IOCLModel::GetProblemList() { NotAGelloValue(); }
+Ref<IOCLSequence> IOCLModel::GetProcedures() { NotAGelloValue(); }
+Ref<IOCLSequence> IOCLModel::GetReports() { NotAGelloValue(); }
+bool IOCLModel::HasPatient() { NotAGelloValue(); }
+Ref<IOCLString> IOCLModel::ObservationsToString(const Ref<IOCLCollection>&) { NotAGelloValue(); }
+Ref<IOCLAny> IOCLModel::RunLibraryModule(const Ref<IOCLString>&, const Ref<IOCLSequence>&) { NotAGelloValue(); }
+void IOCLModel::SetLibrary(const Ref<IOCLLib>&) { NotAGelloValue(); }
+void IOCLModel::SetManager(const Ref<IOCLObservationManager>&) { NotAGelloValue(); }
+void IOCLModel::SetPatient(const Ref<IOCLPatient>&) { NotAGelloValue(); }
+void IOCLModel::MakeSamplePatient() { NotAGelloValue(); }
+
 void SetGelloServices(TGelloServices services) {
   std::lock_guard<std::mutex> g(g_lock);
   Services() = std::move(services);
+}
+
+void AddGelloServices(TGelloServices services) {
+  std::lock_guard<std::mutex> g(g_lock);
+  TGelloServices& held = Services();
+  if (services.NewGelloParser) held.NewGelloParser = std::move(services.NewGelloParser);
+  if (services.NewModel) held.NewModel = std::move(services.NewModel);
+  if (services.NewSequence) held.NewSequence = std::move(services.NewSequence);
 }
 
 Ref<IGelloParser> NewGelloParser() {

@@ -156,14 +156,50 @@ class IOCLObservation : public virtual IOCLAny {
   virtual void SetValueType(const Ref<IOCLString>& valueType);
 };
 
-// The GELLO global "Model" a rule is evaluated against.
+class IOCLObservationManager;
+class IOCLPatient;
+class IOCLLib;
+class IOCLCTS;
+class IOCLCollection;
+class IOCLSequence;
+class THL7ComboBase;
+
+// The GELLO global "Model" a rule is evaluated against: the observations of
+// a message, the patient, a library of modules and the archetype look-ups.
+// The clinical bindings implement it; the defaults raise as the value
+// operations do, except that a Model without a library answers none.
 class IOCLModel : public virtual IOCLAny {
  public:
   static constexpr TGUID IID{"{8D1C203E-4590-4788-B075-6AE1E2BDB2B2}"};
+  virtual Ref<IOCLObservationManager> GetObservations();
+  virtual void AddMessageText(const std::string& text);
+  virtual void AddMessage(THL7ComboBase& combo);
+  // The last archetype header of that identifier, or null.
+  virtual Ref<IOCLObservation> FindArchetype(const std::string& id);
+  virtual Ref<IOCLObservation> GetArchetypeById(const Ref<IOCLString>& id);
+  virtual Ref<IOCLString> CodesToCumulative(const Ref<IOCLCollection>& codes, const Ref<IOCLInteger>& count,
+                                            const Ref<IOCLAbsoluteTime>& beforeTS);
+  virtual Ref<IOCLObservation> FindArchetypeObservationText(const std::string& id, const std::string& path);
+  virtual Ref<IOCLObservation> FindArchetypeObservation(const Ref<IOCLString>& id, const Ref<IOCLString>& path);
+  virtual Ref<IOCLSequence> GetAllergies();
+  virtual Ref<IOCLObservationSequence> GetArchetypes();
+  virtual Ref<IOCLCTS> GetCTS();
+  // The library of modules, as a value (null: the run makes an empty one).
+  virtual Ref<IOCLAny> GetLibrary();
+  virtual Ref<IOCLSequence> GetMedications();
+  virtual Ref<IOCLPatient> GetPatient();
+  virtual Ref<IOCLSequence> GetPedigree();
+  virtual Ref<IOCLSequence> GetProblemList();
+  virtual Ref<IOCLSequence> GetProcedures();
+  virtual Ref<IOCLSequence> GetReports();
+  virtual bool HasPatient();
+  virtual Ref<IOCLString> ObservationsToString(const Ref<IOCLCollection>& observations);
+  virtual Ref<IOCLAny> RunLibraryModule(const Ref<IOCLString>& name, const Ref<IOCLSequence>& params);
+  virtual void SetLibrary(const Ref<IOCLLib>& lib);
+  virtual void SetManager(const Ref<IOCLObservationManager>& manager);
+  virtual void SetPatient(const Ref<IOCLPatient>& patient);
+  virtual void MakeSamplePatient();
 };
-
-class IOCLCollection;
-class IOCLInteger;
 
 // A GELLO Sequence, the parameters of a run. The GELLO Sequence class also
 // answers the collection interface of the GELLO values.
@@ -203,6 +239,9 @@ struct TGelloServices {
 
 // Installs the GELLO services; members left empty keep their stand-ins.
 void SetGelloServices(TGelloServices services);
+// Installs the members given and keeps the others: each GELLO library adds
+// its own part (the parser, the Model).
+void AddGelloServices(TGelloServices services);
 Ref<IGelloParser> NewGelloParser();
 Ref<IOCLModel> NewOCLModel();
 Ref<IOCLSequence> NewOCLSequence();

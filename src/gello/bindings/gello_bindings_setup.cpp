@@ -28,7 +28,7 @@ const bool hooksInstalled = [] {
   hooks.NewPatient = [](const Ref<IOCLAny>& observations) -> Ref<IOCLAny> {
     return MakeRef<TOCLPatient>(Supports<IOCLObservationManager>(observations));
   };
-  SetGelloRunHooks(std::move(hooks));
+  AddGelloRunHooks(std::move(hooks));
   return true;
 }();
 

@@ -62,7 +62,7 @@ struct TRunDepth {
   ~TRunDepth() { --runDepth; }
 };
 
-const TGelloStartupStep mlmStep(60, [](const Ref<IGelloRegistry>& r) { TOCLMLM::RegisterType(r); });
+const TGelloStartupStep mlmStep(48, [](const Ref<IGelloRegistry>& r) { TOCLMLM::RegisterType(r); });
 const TGelloInterfaceRegistration<IOCLMLM> mlmInterface;
 const TClassRegistration<TOCLMLM> mlmClass("TOCLMLM");
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "gello/lang/gello_module.h"
 #include "gello/lang/gello_query.h"
 #include "gello/values/gello_globals.h"
 #include "gello/values/gello_registry.h"
@@ -1054,6 +1055,9 @@ void TGelloParser::BeforeParse() {
   if (prepared_) return;
   TGelloEnvironment* env = yacc_->Environment();
   if (!model_ && !data_.empty()) env->LoadObservations(data_);
+  // A run against a Model uses the Model's library (a plain stand-in has none).
+  if (model_)
+    if (Ref<IOCLAny> lib = model_->GetLibrary()) lib_ = lib;
   prepared_ = true;
   env->Setup(parameters_, model_, lib_);
   if (variables_)
@@ -1141,7 +1145,7 @@ void InstallGelloServices() {
   TGelloServices s;
   s.NewGelloParser = [] { return Ref<IGelloParser>(NewGelloParserObject().get()); };
   s.NewSequence = [] { return Ref<IOCLSequence>(new TOCLSequence()); };
-  SetGelloServices(std::move(s));
+  AddGelloServices(std::move(s));
 }
 
 namespace {

@@ -117,6 +117,22 @@ void SetGelloRunHooks(TGelloRunHooks hooks) {
   Hooks() = std::move(hooks);
 }
 
+void AddGelloRunHooks(TGelloRunHooks hooks) {
+  std::lock_guard<std::mutex> g(g_hookLock);
+  TGelloRunHooks& held = Hooks();
+  auto take = [](auto& mine, auto& given) {
+    if (given) mine = std::move(given);
+  };
+  take(held.NewFactory, hooks.NewFactory);
+  take(held.NewModel, hooks.NewModel);
+  take(held.ModelObservations, hooks.ModelObservations);
+  take(held.ModelPatient, hooks.ModelPatient);
+  take(held.NewObservationManager, hooks.NewObservationManager);
+  take(held.NewLib, hooks.NewLib);
+  take(held.LoadObservations, hooks.LoadObservations);
+  take(held.NewPatient, hooks.NewPatient);
+}
+
 void TGelloVariable::WriteToXML(TXMLNode* element) {
   if (value_) value_->WriteToXML(element);
 }

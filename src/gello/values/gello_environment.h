@@ -107,6 +107,9 @@ struct TGelloRunHooks {
   std::function<Ref<IOCLAny>(const Ref<IOCLAny>& observations)> NewPatient;
 };
 void SetGelloRunHooks(TGelloRunHooks hooks);
+// Installs the members given and keeps the others, so that each library
+// adds the objects it owns.
+void AddGelloRunHooks(TGelloRunHooks hooks);
 
 class TGelloEnvironment : public TebInterfacedObject, public IGello {
  public:

@@ -97,6 +97,18 @@ void AddGelloStartupStep(int step, std::function<void(const Ref<IGelloRegistry>&
   s.steps.emplace_back(step, std::move(action));
 }
 
+std::vector<int> GelloStartupStepNumbers() {
+  auto& s = Startup();
+  std::vector<int> numbers;
+  {
+    std::lock_guard<std::mutex> g(s.lock);
+    for (const auto& step : s.steps) numbers.push_back(step.first);
+  }
+  std::sort(numbers.begin(), numbers.end());
+  numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+  return numbers;
+}
+
 void RegisterGelloTypes() {
   auto& s = Startup();
   std::vector<std::pair<int, std::function<void(const Ref<IGelloRegistry>&)>>> steps;

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "gello/values/gello_types.h"
 
@@ -35,6 +36,8 @@ void RegisterGelloTypes();
 // A step of the start-up registration, entered by the unit of the class it
 // registers (at static initialisation). Steps run in ascending number.
 void AddGelloStartupStep(int step, std::function<void(const Ref<IGelloRegistry>&)> action);
+// The numbers of the steps entered so far, each once, in the order they run.
+std::vector<int> GelloStartupStepNumbers();
 struct TGelloStartupStep {
   TGelloStartupStep(int step, std::function<void(const Ref<IGelloRegistry>&)> action) {
     AddGelloStartupStep(step, std::move(action));

@@ -14,6 +14,8 @@ namespace qv {
 namespace {
 
 const TClassRegistration<TOCLCodedvalue> codedValueClass("TOCLCodedvalue");
+// The coded value over a CE declares no type of its own: its step is empty.
+const TGelloStartupStep codedValueStep(25, [](const Ref<IGelloRegistry>&) {});
 
 int64_t OrdinalOf(const std::string& code) {
   int64_t v = 0;

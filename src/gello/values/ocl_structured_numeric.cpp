@@ -19,7 +19,7 @@ Ref<IOCLAny> Dispatch(const Ref<IOCLAny>& self, const Ref<IGelloList>& args) {
 constexpr char kComparator[] = "GET_COMPARATOR", kNum1[] = "GET_NUM1", kNum2[] = "GET_NUM2",
                kSeperator[] = "GET_SEPERATOR";
 
-const TGelloStartupStep structuredNumericStep(25, [](const Ref<IGelloRegistry>& r) {
+const TGelloStartupStep structuredNumericStep(26, [](const Ref<IGelloRegistry>& r) {
   TOCLStructuredNumeric::RegisterType(r);
 });
 const TClassRegistration<TOCLStructuredNumeric> structuredNumericClass("TOCLStructuredNumeric");
