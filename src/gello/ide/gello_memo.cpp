@@ -409,6 +409,14 @@ void TGelloMemo::keyPressEvent(QKeyEvent* event) {
   QPlainTextEdit::keyPressEvent(event);
 }
 
+void TGelloMemo::paintEvent(QPaintEvent* event) {
+  QPlainTextEdit::paintEvent(event);
+  QPainter p(viewport());
+  const int x = qRound(contentOffset().x() + document()->documentMargin()) + 80 * fontMetrics().horizontalAdvance(u' ');
+  p.setPen(QColor(0xE2, 0xE2, 0xE2));
+  p.drawLine(x, 0, x, viewport()->height());
+}
+
 void TGelloMemo::PaintGutter(QPaintEvent* event, QWidget* gutter) {
   QPainter p(gutter);
   p.fillRect(event->rect(), QColor(240, 240, 240));

@@ -116,6 +116,8 @@ class TGelloMemo : public QPlainTextEdit {
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  // The right margin after 80 columns.
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   void UpdateExtraSelections();

@@ -5,7 +5,9 @@
 #include <QPlainTextEdit>
 #include <sys/stat.h>
 
+#include "gello/bindings/ocl_model.h"
 #include "gello/ide/gello_mlm_details.h"
+#include "gello/values/gello_registry.h"
 #include "gello/ide/ide_test_support.h"
 #include "gello/lang/arden_wrapper_parser.h"
 
@@ -73,6 +75,20 @@ TEST_F(IDETest, EmbeddedGelloRunsAtOnceAndAnswersWhetherItWasEdited) {
     EXPECT_EQ(result, "Result is 3");
     EXPECT_FALSE(saveEnabled);
   }
+}
+
+TEST_F(IDETest, EmbeddedGelloRunsAgainstTheModelItIsGiven) {
+  RegisterGelloTypes();
+  Ref<IOCLModel> model = TOCLModel::CreateFromMessage(
+      "MSH|^~\\&|LAB|FAC|IDE|FAC|20240101||ORU^R01|1|P|2.3\rPID|1||123||Citizen^John||20000615|M\r");
+  auto prompt = std::make_unique<TScriptedIDEPrompt>();
+  std::string result;
+  prompt->whileShown = [&](TfrmGelloIDE& w) {
+    result = FromQString(w.Results()->item(w.Results()->count() - 1)->text());
+  };
+  std::string text = "Patient.familyname";
+  EXPECT_FALSE(TfrmGelloIDE::EditEmbeddedGello(text, model, std::move(prompt), store_));
+  EXPECT_EQ(result, "Result is Citizen");
 }
 
 TEST_F(IDETest, NewTabsAreNumberedAcrossWindows) {
