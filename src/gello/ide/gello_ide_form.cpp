@@ -893,11 +893,15 @@ void TfrmGelloIDE::ParseToCursor() {
   buffer.Append(FromQString(memo->LineText(line).left(memo->CursorColumn())));
   const std::string text = buffer.GetText();
   GelloDebugLog(text);
+  // An error the parse reports earlier in the text marks its line; the word
+  // being completed stays where the cursor is.
+  const QTextCursor cursor = memo->textCursor();
   try {
     FGelloParser->Parse(text);
   } catch (...) {
     // The parser's expected tokens arrive as status texts whatever ended the parse.
   }
+  memo->setTextCursor(cursor);
   QCoreApplication::processEvents();
 }
 

@@ -108,6 +108,13 @@ TEST_F(IDETest, CompletionOffersTheTokensThatMayFollow) {
     Memo().PickCompletion(t.entry);
     EXPECT_EQ(FromQString(Memo().LineText(0)), t.line);
   }
+  // A syntax error above the cursor leaves the word being completed where it is.
+  SetText("let a = )\nlet pa");
+  Memo().SetCursor(1, 6);
+  Memo().RequestCompletion();
+  Memo().Completer()->popup()->hide();
+  EXPECT_EQ(Memo().CursorLine(), 1);
+  EXPECT_EQ(Memo().CursorColumn(), 6);
   Ide().hide();
 }
 
