@@ -303,8 +303,14 @@ Ref<IOCLString> TOCLOBRObservation::GetValueType() { return NewOCLString("CE"); 
 // ---- structural nodes ----
 
 TOCLObservationStrucuralNode::TOCLObservationStrucuralNode() {
-  FDate = TOCLAbsoluteTime::CreateFromDateTime(Now());
   FObservationCode = Ref<IOCLCodedValue>(new TOCLCodedvalue("STRUCTURAL", "", "L"));
+}
+
+// Taken when first asked: reading the clock and zone for every padding node
+// of a tree would cost more than the tree.
+Ref<IOCLAbsoluteTime> TOCLObservationStrucuralNode::GetObservationDate() {
+  if (!FDate) FDate = TOCLAbsoluteTime::CreateFromDateTime(Now());
+  return FDate;
 }
 
 Ref<IOCLAny> TOCLObservationStrucuralNode::InvokeMethod(const std::string& name, const Ref<IGelloList>& args) {

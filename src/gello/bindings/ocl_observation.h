@@ -126,6 +126,7 @@ class TOCLObservationStrucuralNode : public TOCLObservationBase {
 
   Ref<IOCLCodedValue> GetObservationCode() override { return FObservationCode; }
   int32_t GetSegmentIndex() override { return -1; }
+  Ref<IOCLAbsoluteTime> GetObservationDate() override;
   Ref<IOCLString> GetDisplayString(const Ref<IOCLBoolean>& shortForm) override;
   Ref<IOCLBoolean> GetNoSubIDFlag() override;
   Ref<IOCLAny> GetObservationValue() override;
