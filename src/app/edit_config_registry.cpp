@@ -33,6 +33,8 @@ const std::vector<TProgramConfigPage>& ProgramConfigPages() {
   static const std::vector<TProgramConfigPage> pages = {
       {"TfraArchetypeInstaller", "Archetypes Installed"},
       {"TfArchetypeFormat", "Archetype Format"},
+      {"TfraAllServerGroups", "Server Group Manager"},
+      {"TMainHDSetup", "Practice Identifiers"},
   };
   return pages;
 }

@@ -412,9 +412,12 @@ TEST(EditorStartup, TheProgramsConfigurationPagesAreRegisteredInOrder) {
   Ref<TConfigItemList> editor = MakeRef<TConfigItemList>();
   RegisterTemplateConfigFrames(*editor);
   RegisterTemplateConfigFrames(*editor);  // a second time adds nothing
-  EXPECT_EQ(editor->GetFrames(), (std::vector<std::string>{"TfraArchetypeInstaller", "TfArchetypeFormat"}));
+  EXPECT_EQ(editor->GetFrames(), (std::vector<std::string>{"TfraArchetypeInstaller", "TfArchetypeFormat",
+                                                           "TfraAllServerGroups", "TMainHDSetup"}));
   EXPECT_EQ(editor->Items()[0]->Caption, "Archetypes Installed");
   EXPECT_EQ(editor->Items()[1]->Caption, "Archetype Format");
+  EXPECT_EQ(editor->Items()[2]->Caption, "Server Group Manager");
+  EXPECT_EQ(editor->Items()[3]->Caption, "Practice Identifiers");
 }
 
 TEST(ArchetypeXmlFiles, TheDigestIsTheSavedTextsAndSeesEveryChange) {
