@@ -199,8 +199,12 @@ QPushButton* TFraHDList::Button(const char* name) const { return findChild<QPush
 
 void TFraHDList::SetSorted(bool sorted) {
   sorted_ = sorted;
-  if (sorted_) Changed();
-  UpdateActions();
+  if (sorted_) SortList();
+  Refresh();
+}
+
+void TFraHDList::SortList() {
+  if (Ref<ISortableList> sortable = Supports<ISortableList>(list_)) SortSortableList(sortable, false);
 }
 
 void TFraHDList::SetLookupType(THL7HDLookupType type) {
@@ -250,8 +254,7 @@ void TFraHDList::Refresh() {
 }
 
 void TFraHDList::Changed() {
-  if (sorted_)
-    if (Ref<ISortableList> sortable = Supports<ISortableList>(list_)) SortSortableList(sortable, false);
+  if (sorted_) SortList();
   if (OnChange) OnChange();
   Refresh();
 }

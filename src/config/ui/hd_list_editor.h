@@ -110,6 +110,7 @@ class TFraHDList : public QWidget {
 
  private:
   void Changed();
+  void SortList();
   void AddIfMissing(const Ref<IHL7HD>& hd);
   void Swap(int row, int other);
   void UpdateActions();

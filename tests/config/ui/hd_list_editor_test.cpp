@@ -110,6 +110,7 @@ TEST_F(HDEditors, AnUnsortedListMovesEditsAndDeletes) {
   frame.SetSorted(false);
   frame.LoadFromText("C~A~B");
   EXPECT_EQ(Rows(frame), (std::vector<std::string>{"C", "A", "B"}));
+  EXPECT_FALSE(frame.Button("btnMoveUp")->isHidden());
   EXPECT_FALSE(frame.Button("btnEdit")->isEnabled());
   frame.Rows()->setCurrentRow(0);
   EXPECT_FALSE(frame.Button("btnMoveUp")->isEnabled());
