@@ -118,7 +118,7 @@ void TfraAllServerGroups::UpdateButtons() {
 
 void TfraAllServerGroups::SelectGroup(const std::string& name) {
   for (int i = 0; i < groups_->count(); ++i)
-    if (FromQString(groups_->item(i)->text()) == name) {
+    if (SameText(FromQString(groups_->item(i)->text()), name)) {
       groups_->setCurrentRow(i);
       return;
     }
@@ -139,7 +139,7 @@ void TfraAllServerGroups::Load() {
     shared->ListSubSections(kGroups, names);
     std::string own = global->ReadString("GENERAL", "SERVER", "");
     if (!own.empty()) {
-      if (std::find(names.begin(), names.end(), own) == names.end())
+      if (!Contains(names, own))
         own.clear();
       else
         specific = true;
@@ -155,7 +155,7 @@ void TfraAllServerGroups::Load() {
   }
   specific_->setChecked(specific);
   selectAtLogon_->setChecked(atLogon);
-  if (std::find(names.begin(), names.end(), current) != names.end()) {
+  if (Contains(names, current)) {
     current_->setCurrentText(ToQString(current));
     SelectGroup(current);
   } else {

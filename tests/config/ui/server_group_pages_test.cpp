@@ -89,19 +89,33 @@ class ServerGroupPages : public test::ConfigTest {
   std::vector<std::string> resets_;
 };
 
-TEST_F(ServerGroupPages, AnApplicationChoiceOfAMissingGroupFallsBackToTheSharedDefault) {
+TEST_F(ServerGroupPages, TheCurrentGroupIsTheApplicationsChoiceWhileItExistsElseTheSharedDefault) {
   Group("NORTH");
   Group("SOUTH");
-  fw_->GetSharedStorage()->WriteString("DEFAULTS", "DEFAULT_GROUP", "SOUTH");
-  fw_->GetGlobalStorage()->WriteString("GENERAL", "SERVER", "GONE");
-  TfraAllServerGroups* page = OpenManager();
-  ASSERT_TRUE(page);
-  EXPECT_EQ(Texts(page->Groups()), (std::vector<std::string>{"NORTH", "SOUTH"}));
-  EXPECT_EQ(page->Current()->currentText().toStdString(), "SOUTH");
-  EXPECT_FALSE(page->Specific()->isChecked());
-  EXPECT_EQ(page->Groups()->currentRow(), 1);
-  EXPECT_TRUE(page->SelectAtLogon()->isHidden());
-  EXPECT_FALSE(page->Modified());
+  struct Case {
+    const char* server;
+    const char* defaultGroup;
+    const char* shown;
+    bool specific;
+    int row;
+  } cases[] = {
+      {"GONE", "SOUTH", "SOUTH", false, 1},
+      {"north", "SOUTH", "north", true, 0},  // group names match without regard to case
+      {"", "GONE", "", false, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.server);
+    fw_->GetSharedStorage()->WriteString("DEFAULTS", "DEFAULT_GROUP", c.defaultGroup);
+    fw_->GetGlobalStorage()->WriteString("GENERAL", "SERVER", c.server);
+    TfraAllServerGroups* page = OpenManager();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(Texts(page->Groups()), (std::vector<std::string>{"NORTH", "SOUTH"}));
+    EXPECT_EQ(page->Current()->currentText().toStdString(), c.shown);
+    EXPECT_EQ(page->Specific()->isChecked(), c.specific);
+    EXPECT_EQ(page->Groups()->currentRow(), c.row);
+    EXPECT_TRUE(page->SelectAtLogon()->isHidden());
+    EXPECT_FALSE(page->Modified());
+  }
   // Loading is no change of the current group.
   EXPECT_EQ(fw_->login->logouts, 0);
   EXPECT_TRUE(resets_.empty());
