@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "config/config_codecs.h"
+#include "config/ui/page_action.h"
 #include "framework/framework.h"
 #include "framework/ui/ui_services.h"
 #include "hl7/hl7_copy.h"
@@ -68,16 +69,20 @@ TFrHDEdit::TFrHDEdit(QWidget* parent) : QWidget(parent) {
   myFacility_->hide();
   myAuthority_->hide();
   errors_.Caption = "Validation Error";
-  QObject::connect(myFacility_, &QPushButton::clicked, this, [this] {
-    Ref<IHL7Registrar> r = GetHL7Registrar();
-    THL7RegistrarLock lock(r);
-    Fill(r->AssigningFacility());
-  });
-  QObject::connect(myAuthority_, &QPushButton::clicked, this, [this] {
-    Ref<IHL7Registrar> r = GetHL7Registrar();
-    THL7RegistrarLock lock(r);
-    Fill(r->AssigningAuthority());
-  });
+  QObject::connect(myFacility_, &QPushButton::clicked, this, PageActionSlot(this, &TFrHDEdit::FillMyFacility));
+  QObject::connect(myAuthority_, &QPushButton::clicked, this, PageActionSlot(this, &TFrHDEdit::FillMyAuthority));
+}
+
+void TFrHDEdit::FillMyFacility() {
+  Ref<IHL7Registrar> r = GetHL7Registrar();
+  THL7RegistrarLock lock(r);
+  Fill(r->AssigningFacility());
+}
+
+void TFrHDEdit::FillMyAuthority() {
+  Ref<IHL7Registrar> r = GetHL7Registrar();
+  THL7RegistrarLock lock(r);
+  Fill(r->AssigningAuthority());
 }
 
 void TFrHDEdit::Fill(const Ref<IHL7HD>& hd) {
@@ -182,14 +187,14 @@ TFraHDList::TFraHDList(QWidget* parent)
     return popup ? popup->SelectFromTStrings(&texts, "Lookup codes") : -1;
   };
 
-  QObject::connect(up_, &QPushButton::clicked, this, [this] { MoveUp(); });
-  QObject::connect(menuUp_, &QAction::triggered, this, [this] { MoveUp(); });
-  QObject::connect(down_, &QPushButton::clicked, this, [this] { MoveDown(); });
-  QObject::connect(menuDown_, &QAction::triggered, this, [this] { MoveDown(); });
-  QObject::connect(delete_, &QPushButton::clicked, this, [this] { Delete(); });
-  QObject::connect(edit_, &QPushButton::clicked, this, [this] { Edit(); });
-  QObject::connect(insert_, &QPushButton::clicked, this, [this] { Insert(); });
-  QObject::connect(lookup_, &QPushButton::clicked, this, [this] { Lookup(); });
+  QObject::connect(up_, &QPushButton::clicked, this, PageActionSlot(this, &TFraHDList::MoveUp));
+  QObject::connect(menuUp_, &QAction::triggered, this, PageActionSlot(this, &TFraHDList::MoveUp));
+  QObject::connect(down_, &QPushButton::clicked, this, PageActionSlot(this, &TFraHDList::MoveDown));
+  QObject::connect(menuDown_, &QAction::triggered, this, PageActionSlot(this, &TFraHDList::MoveDown));
+  QObject::connect(delete_, &QPushButton::clicked, this, PageActionSlot(this, &TFraHDList::Delete));
+  QObject::connect(edit_, &QPushButton::clicked, this, PageActionSlot(this, &TFraHDList::Edit));
+  QObject::connect(insert_, &QPushButton::clicked, this, PageActionSlot(this, &TFraHDList::Insert));
+  QObject::connect(lookup_, &QPushButton::clicked, this, PageActionSlot(this, &TFraHDList::Lookup));
   QObject::connect(rows_, &QListWidget::currentRowChanged, this, [this] { UpdateActions(); });
   SetLookupType(hdNone);
   Refresh();

@@ -41,8 +41,11 @@ class TFrHDEdit : public QWidget {
   QLineEdit* UniversalEdit() const { return universal_; }
   QLineEdit* TypeEdit() const { return type_; }
   TRzErrorHandler& Errors() { return errors_; }
+  TFormMessage message = ShowFormMessage;
 
  private:
+  void FillMyFacility();
+  void FillMyAuthority();
   void Fill(const Ref<IHL7HD>& hd);
   QLineEdit* nameSpace_;
   QLineEdit* universal_;

@@ -13,6 +13,7 @@
 #include "config/identity_config.h"
 #include "config/remote_registrar.h"
 #include "config/ui/hd_list_editor.h"
+#include "config/ui/page_action.h"
 #include "framework/machine_info.h"
 #include "hl7/hl7_copy.h"
 #include "hl7/hl7_routines.h"
@@ -39,7 +40,7 @@ TMainHDSetup::TMainHDSetup(QWidget* parent) : TConfigPage(parent) {
   errors_.Caption = "Validation Error";
   newGUID_ = new QAction("Create New GUID", this);
   newGUID_->setObjectName("acCreateNewGUID");
-  QObject::connect(newGUID_, &QAction::triggered, this, [this] { CreateNewGUID(); });
+  QObject::connect(newGUID_, &QAction::triggered, this, PageActionSlot(this, &TMainHDSetup::CreateNewGUID));
 
   auto* outer = new QVBoxLayout(this);
   auto group = [&](const char* caption, const char* const (&names)[3]) {
@@ -73,8 +74,8 @@ TMainHDSetup::TMainHDSetup(QWidget* parent) : TConfigPage(parent) {
   buttons->addStretch();
   outer->addLayout(buttons);
   outer->addStretch();
-  QObject::connect(oldIDs, &QPushButton::clicked, this, [this] { EditOldIDs(); });
-  QObject::connect(addFacility, &QPushButton::clicked, this, [this] { AddFacilityToOldIDs(); });
+  QObject::connect(oldIDs, &QPushButton::clicked, this, PageActionSlot(this, &TMainHDSetup::EditOldIDs));
+  QObject::connect(addFacility, &QPushButton::clicked, this, PageActionSlot(this, &TMainHDSetup::AddFacilityToOldIDs));
 }
 
 void TMainHDSetup::RegisterConfigPage(const Ref<IFramework>& framework) {

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "config/ui/page_action.h"
 #include "framework/app_identity.h"
 #include "framework/security/login.h"
 #include "framework/ui/auto_cursor.h"
@@ -83,15 +84,15 @@ TfraAllServerGroups::TfraAllServerGroups(QWidget* parent) : TConfigPage(parent),
   form->addWidget(selectAtLogon_);
   outer->addWidget(box);
 
-  QObject::connect(new_, &QPushButton::clicked, this, [this] { New(); });
-  QObject::connect(edit_, &QPushButton::clicked, this, [this] { Edit(); });
-  QObject::connect(delete_, &QPushButton::clicked, this, [this] { Delete(); });
+  QObject::connect(new_, &QPushButton::clicked, this, PageActionSlot(this, &TfraAllServerGroups::New));
+  QObject::connect(edit_, &QPushButton::clicked, this, PageActionSlot(this, &TfraAllServerGroups::Edit));
+  QObject::connect(delete_, &QPushButton::clicked, this, PageActionSlot(this, &TfraAllServerGroups::Delete));
   QObject::connect(groups_, &QListWidget::currentRowChanged, this, [this] { UpdateButtons(); });
   QObject::connect(current_, &QComboBox::currentTextChanged, this, [this] {
-    if (!loading_) CurrentGroupChanged();
+    if (!loading_) RunPageAction(this, message, [this] { CurrentGroupChanged(); });
   });
   // Clicks only: setting the boxes while loading is no click.
-  QObject::connect(specific_, &QCheckBox::clicked, this, [this] { SpecificClicked(); });
+  QObject::connect(specific_, &QCheckBox::clicked, this, PageActionSlot(this, &TfraAllServerGroups::SpecificClicked));
   QObject::connect(selectAtLogon_, &QCheckBox::clicked, this, [this] { SetModified(true); });
   UpdateButtons();
 }
@@ -306,10 +307,10 @@ TFraServerGroup::TFraServerGroup(QWidget* parent) : TConfigPage(parent), selectF
   master_ = role("cbMaster", "&Master files server");
   outer->addLayout(form);
 
-  QObject::connect(add_, &QPushButton::clicked, this, [this] { Add(); });
-  QObject::connect(remove_, &QPushButton::clicked, this, [this] { Remove(); });
-  QObject::connect(up_, &QPushButton::clicked, this, [this] { MoveUp(); });
-  QObject::connect(down_, &QPushButton::clicked, this, [this] { MoveDown(); });
+  QObject::connect(add_, &QPushButton::clicked, this, PageActionSlot(this, &TFraServerGroup::Add));
+  QObject::connect(remove_, &QPushButton::clicked, this, PageActionSlot(this, &TFraServerGroup::Remove));
+  QObject::connect(up_, &QPushButton::clicked, this, PageActionSlot(this, &TFraServerGroup::MoveUp));
+  QObject::connect(down_, &QPushButton::clicked, this, PageActionSlot(this, &TFraServerGroup::MoveDown));
   QObject::connect(practice_, &QListWidget::currentRowChanged, this, [this] { UpdateButtons(); });
   UpdateButtons();
 }

@@ -267,6 +267,19 @@ TEST_F(ServerGroupPages, EditingTheCurrentGroupMovesAServerAndSavesTheOrder) {
   EXPECT_EQ(resets_, (std::vector<std::string>{"pool", "servers"}));
 }
 
+TEST_F(ServerGroupPages, AGroupGoneSinceTheListWasReadIsReportedAtTheClick) {
+  Group("NORTH");
+  TfraAllServerGroups* page = OpenManager();
+  ASSERT_TRUE(page);
+  fw_->GetSharedStorage()->EraseSection("SERVER_GROUPS\\NORTH");  // another program deleted it
+  page->Groups()->setCurrentRow(0);
+  int editors = 0;
+  TConfigItemList::ExecHook() = [&](QDialog&) { return ++editors, int(QDialog::Rejected); };
+  page->EditButton()->click();
+  EXPECT_EQ(messages_, std::vector<std::string>{"Server group NORTH does not exist"});
+  EXPECT_EQ(editors, 0);
+}
+
 TEST_F(ServerGroupPages, AddOffersOnlyServersNotYetListed) {
   for (const char* s : {"PATH", "LAB", "archive"}) Server(s);
   Group("NORTH", "lab");
