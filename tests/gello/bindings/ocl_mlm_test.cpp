@@ -134,6 +134,26 @@ TEST_F(MLMRun, NamesOutsideTheWorkingFolderAndBrokenFilesFail) {
   EXPECT_NE(ErrorOf([&] { Named("bad_gello")->Execute(); }), "no error");
 }
 
+// A module whose GELLO runs the module again, through a method the test
+// gives the Model global (the clinical bindings give GELLO its MLM values).
+Ref<IOCLAny> RunLoopAgain(const Ref<IOCLAny>&, const Ref<IGelloList>&) {
+  Ref<TOCLMLM> m = MakeRef<TOCLMLM>();
+  m->SetMLMName(NewOCLString("loop"));
+  return m->ExecuteAsAny(nullptr);
+}
+
+TEST_F(MLMRun, AModuleThatRunsItselfEndsWithAnError) {
+  Ref<IGelloType> model = GetGelloRegistry()->FindType("Model");
+  if (!model->HasMethod("qvTestRunLoopAgain"))
+    model->AddMethod("qvTestRunLoopAgain", {}, {}, GelloAnyType, RunLoopAgain);
+  Put("loop.mlm", Module("loop", "Model.qvTestRunLoopAgain()"));
+  EXPECT_EQ(ErrorOf([] { RunLoopAgain(nullptr, nullptr); }),
+            "MLM runs nest deeper than " + std::to_string(kMaxMLMNesting));
+  // The count unwinds: a plain module runs afterwards.
+  Put("plain.mlm", Module("plain", "true"));
+  EXPECT_EQ(Named("plain")->Execute()->AsString(), "True");
+}
+
 // Predeclared variables of a GELLO run.
 class TVariables : public TebInterfacedObject, public IGelloVariables {
  public:

@@ -33,6 +33,7 @@ std::vector<std::string> Keys(const TMLM& m) {
 
 TEST(ArdenWrapperGrammar, TablesTokenNamesAndClasses) {
   auto yacc = SSYaccTable::CreateFromResource("BIN", "ARDENWRAPPERYACC");
+  EXPECT_EQ(yacc->StateCount(), 48);
   EXPECT_EQ(yacc->ProductionCount(), 31);
   EXPECT_NO_THROW(SSLexTable::CreateFromResource("BIN", "ardenwrapperlex"));
   const std::pair<int32_t, const char*> names[] = {

@@ -2,6 +2,7 @@
 // the token classes the editor colours by.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "gello/lang/ocl_v20_parser.h"
@@ -39,7 +40,9 @@ TReport Check(const std::string& text, bool* raised = nullptr) {
 }
 
 TEST(OCLV20Grammar, TokenNamesAndClasses) {
-  EXPECT_GT(SSYaccTable::CreateFromResource("BIN", "OCL20YACC")->ProductionCount(), 100);
+  auto yacc = SSYaccTable::CreateFromResource("BIN", "OCL20YACC");
+  EXPECT_EQ(yacc->StateCount(), 251);
+  EXPECT_EQ(yacc->ProductionCount(), 129);
   const std::pair<int32_t, const char*> names[] = {{53, "simpleName"}, {56, "Sconst"}, {89, "@"},
                                                    {108, "::"},        {121, "iterate"}, {-1, "eof"},
                                                    {-2, "%error"},     {52, "Token Not Found"}, {122, "Token Not Found"}};
@@ -117,6 +120,28 @@ TEST(OCLV20Parser, ABrokenTextReportsTheOffendingTokenAndFails) {
     EXPECT_EQ(r.line, c.line);
     EXPECT_EQ(r.offset, c.offset);
     EXPECT_TRUE(raised);
+  }
+}
+
+TEST(OCLV20Parser, HostileTextFailsCleanly) {
+  // Deep nesting grows the parse stack, not the call stack.
+  const std::string deep = std::string(20000, '(') + "1" + std::string(20000, ')');
+  bool raised = true;
+  EXPECT_EQ(Check(deep, &raised).count, 0);
+  EXPECT_FALSE(raised);
+  Check(std::string(20000, '('), &raised);
+  EXPECT_TRUE(raised);
+
+  const std::string base = "context Company inv: self.employees->forAll(e1, e2 : Person | e1 <> e2 implies 'a\\'b')";
+  std::mt19937 random(110);
+  Ref<IOCLV20Parser> p = NewOCLV20Parser();
+  for (int i = 0; i < 500; ++i) {
+    std::string text = base.substr(0, random() % (base.size() + 1));
+    for (int k = random() % 3; k > 0 && !text.empty(); --k) text[random() % text.size()] = static_cast<char>(random());
+    try {
+      p->Parse(text);
+    } catch (const std::exception&) {
+    }
   }
 }
 
