@@ -129,6 +129,7 @@ Ref<IOCLAbsoluteTime> IOCLObservation::GetValueAsAbsoluteTime() { NotAGelloValue
 Ref<IOCLCodedValue> IOCLObservation::GetValueAsCodedValue() { NotAGelloValue(); }
 Ref<IOCLPhysicalQuantity> IOCLObservation::GetValueAsPQ() { NotAGelloValue(); }
 Ref<IOCLReal> IOCLObservation::GetValueAsReal() { NotAGelloValue(); }
+Ref<IOCLSnomedUtterance> IOCLObservation::GetValueAsSD() { NotAGelloValue(); }
 Ref<IOCLString> IOCLObservation::GetValueAsString() { NotAGelloValue(); }
 Ref<IOCLString> IOCLObservation::GetDisplayString(const Ref<IOCLBoolean>&) { NotAGelloValue(); }
 Ref<IOCLBoolean> IOCLObservation::GetNoSubIDFlag() { NotAGelloValue(); }

@@ -117,6 +117,7 @@ class IOCLReal;
 class IOCLAbsoluteTime;
 class IOCLPhysicalQuantity;
 class IOCLObservationSequence;
+class IOCLSnomedUtterance;
 class IOBX;
 class IOBR;
 
@@ -143,6 +144,7 @@ class IOCLObservation : public virtual IOCLAny {
   virtual Ref<IOCLCodedValue> GetValueAsCodedValue();
   virtual Ref<IOCLPhysicalQuantity> GetValueAsPQ();
   virtual Ref<IOCLReal> GetValueAsReal();
+  virtual Ref<IOCLSnomedUtterance> GetValueAsSD();
   virtual Ref<IOCLString> GetValueAsString();
   virtual Ref<IOCLString> GetDisplayString(const Ref<IOCLBoolean>& shortForm);
   virtual Ref<IOCLBoolean> GetNoSubIDFlag();

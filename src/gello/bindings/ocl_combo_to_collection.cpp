@@ -28,6 +28,16 @@ constexpr int64_t kMaxArchetypePosition = 10000;
 // A deeper sub-ID is appended to its header: trees stay shallow enough to
 // walk and free.
 constexpr size_t kMaxArchetypeDepth = 256;
+// Nodes and placements one message may add to its archetype trees.
+constexpr int64_t kMaxArchetypePlacements = 100000;
+
+// Counts what the trees of one load receive.
+struct TPlacementBudget {
+  int64_t left = kMaxArchetypePlacements;
+  void Spend() {
+    if (--left < 0) throw EGelloException("Too many archetype details in the message");
+  }
+};
 
 [[noreturn]] void NotSupported() { throw std::runtime_error("Not Supported"); }
 
@@ -52,23 +62,21 @@ int64_t ComponentCount(const Ref<IOCLObservation>& parent) { return CountOf(pare
 
 // Places X under Parent by the 1-based numbers of a dotted path, holding
 // the positions of missing observations with structural nodes.
-void PlaceObservation(Ref<IOCLObservation> parent, const Ref<IOCLObservation>& x, const std::vector<std::string>& parts) {
-  if (parts.size() > kMaxArchetypeDepth) {
-    parent->AddComponent(x);
-    return;
-  }
+void PlaceObservation(Ref<IOCLObservation> parent, const Ref<IOCLObservation>& x, const std::vector<std::string>& parts,
+                      TPlacementBudget& budget) {
+  auto add = [&](const Ref<IOCLObservation>& o) {
+    budget.Spend();
+    parent->AddComponent(o);
+  };
+  if (parts.size() > kMaxArchetypeDepth) return add(x);
   for (size_t depth = 0;; ++depth) {
     const int64_t n = depth < parts.size() ? PartNumber(parts[depth]) : 0;
-    if (n == 0) {
-      parent->AddComponent(x);
-      return;
-    }
+    if (n == 0) return add(x);
     if (depth + 1 == parts.size()) {
-      while (ComponentCount(parent) < n - 1) parent->AddComponent(MakeRef<TOCLObservationStrucuralNode>());
-      parent->AddComponent(x);
-      return;
+      while (ComponentCount(parent) < n - 1) add(MakeRef<TOCLObservationStrucuralNode>());
+      return add(x);
     }
-    while (ComponentCount(parent) <= n - 1) parent->AddComponent(MakeRef<TOCLObservationStrucuralNode>());
+    while (ComponentCount(parent) <= n - 1) add(MakeRef<TOCLObservationStrucuralNode>());
     parent = ComponentAt(parent, n - 1);
   }
 }
@@ -178,9 +186,9 @@ void TOCLComboToCollection::AddMessage(THL7ComboBase& combo, bool sortOBX) {
   FAllergies->AddAll(part->FAllergies);
 }
 
-std::string TOCLComboToCollection::SegmentName(int32_t index) {
-  THL7MsgTranslator& t = FCombo->GetHL7Decoder();
-  return index >= 0 && index < t.GetSegmentCount() ? t.GetSegmentName(index) : std::string();
+const std::string& TOCLComboToCollection::SegmentName(int32_t index) {
+  static const std::string none;
+  return index >= 0 && index < static_cast<int32_t>(FNames.size()) ? FNames[static_cast<size_t>(index)] : none;
 }
 
 bool TOCLComboToCollection::IsObservationOBX(const Ref<IOBX>& obx, int32_t index) {
@@ -193,13 +201,16 @@ bool TOCLComboToCollection::IsObservationOBX(const Ref<IOBX>& obx, int32_t index
 void TOCLComboToCollection::BuildCollections(int32_t start) {
   if (FDone || !FCombo) return;
   THL7MsgTranslator& t = FCombo->GetHL7Decoder();
+  // The walk reads names many times; the message does not change meanwhile.
+  FNames.clear();
+  for (int32_t i = 0, n = t.GetSegmentCount(); i < n; ++i) FNames.push_back(t.GetSegmentName(i));
   Ref<IOCLObservation> report;
   std::string reportDate;
   int32_t msh = -1;
   bool inMedication = false;
   const int32_t count = t.GetSegmentCount();
   for (int32_t i = std::max(start, 0); i < count; ++i) {
-    const std::string name = t.GetSegmentName(i);
+    const std::string& name = FNames[static_cast<size_t>(i)];
     if (name == "OBR") {
       Ref<IOBR> obr = As<IOBR>(t.GetSegment(i));
       reportDate = obr->GetObservation_Date();
@@ -214,7 +225,7 @@ void TOCLComboToCollection::BuildCollections(int32_t start) {
       FObservations->Add(o);
       o->SetNoSubIDFlag(obx->GetObservation_SubID().empty() ? GetGelloGlobals()->True()
                                                             : GetGelloGlobals()->Unknown());
-      FIndexMap.AddByNumber(i, o);
+      FIndexMap.emplace(i, o);
       o->SetParentObservation(report);
     } else if (name == "RXO") {
       report = nullptr;
@@ -244,8 +255,9 @@ void TOCLComboToCollection::GroupReports() {
     if (report->GetOBR()->GetUniversal_Service_ID()->GetNameOfAlternateCodingSystem() == "ARCHETYPE")
       FArchetypes->Add(report);
     for (int32_t i = report->GetSegmentIndex() + 1; SegmentName(i) == "OBX"; ++i) {
-      Ref<IOCLObservation> o = FIndexMap.FindAs<IOCLObservation>(std::to_string(i));
-      if (!o) continue;
+      auto found = FIndexMap.find(i);
+      if (found == FIndexMap.end()) continue;
+      const Ref<IOCLObservation>& o = found->second;
       report->AddComponent(o);
       if (IsArchetypeOBX(o->GetOBX())) {
         FArchetypes->Add(o);
@@ -257,6 +269,29 @@ void TOCLComboToCollection::GroupReports() {
 
 void TOCLComboToCollection::NestArchetypes() {
   THL7MsgTranslator& t = FCombo->GetHL7Decoder();
+  // What each OBX position offers as a detail, worked out once.
+  struct TDetail {
+    bool decided = false, candidate = false;
+    Ref<IOCLObservation> observation;
+    std::string subId;
+  };
+  std::unordered_map<int32_t, TDetail> details;
+  auto detailAt = [&](int32_t i) -> const TDetail& {
+    TDetail& d = details[i];
+    if (d.decided) return d;
+    d.decided = true;
+    auto found = FIndexMap.find(i);
+    // A result was made exactly for the OBX that count as observations,
+    // unless a medication order skipped them.
+    d.candidate = found != FIndexMap.end() || IsObservationOBX(As<IOBX>(t.GetSegment(i)), i);
+    if (!d.candidate) return d;
+    if (found == FIndexMap.end()) throw std::runtime_error("Did not find expected detail OBX");
+    d.observation = found->second;
+    if (!d.observation->GetOBX()) throw std::runtime_error("Expecting detail OBX");
+    d.subId = d.observation->GetOBX()->GetObservation_SubID();
+    return d;
+  };
+  TPlacementBudget budget;
   for (int32_t h = 0, n = FArchetypes->Count(); h < n; ++h) {
     Ref<IOCLObservation> header = FArchetypes->ObservationAt(h);
     std::string prefix;
@@ -285,17 +320,13 @@ void TOCLComboToCollection::NestArchetypes() {
     }
     const std::string lead = prefix + ".";
     for (int32_t i = header->GetSegmentIndex() + 1; SegmentName(i) == "OBX"; ++i) {
-      Ref<IOBX> obx = As<IOBX>(t.GetSegment(i));
-      if (!IsObservationOBX(obx, i)) continue;
-      Ref<IOCLObservation> detail = FIndexMap.FindAs<IOCLObservation>(std::to_string(i));
-      if (!detail) throw std::runtime_error("Did not find expected detail OBX");
-      if (!detail->GetOBX()) throw std::runtime_error("Expecting detail OBX");
-      const std::string subId = detail->GetOBX()->GetObservation_SubID();
-      if (subId.size() < lead.size() || subId.compare(0, lead.size(), lead) != 0) continue;
+      const TDetail& d = detailAt(i);
+      if (!d.candidate) continue;
+      if (d.subId.size() < lead.size() || d.subId.compare(0, lead.size(), lead) != 0) continue;
       std::vector<std::string> parts;
-      SplitToStrings(parts, subId.substr(lead.size()), ".");
+      SplitToStrings(parts, d.subId.substr(lead.size()), ".");
       // A sub-ID that is only the prefix leaves no parts: appended.
-      PlaceObservation(header, detail, parts);
+      PlaceObservation(header, d.observation, parts, budget);
     }
   }
   for (int32_t h = 0, n = FArchetypes->Count(); h < n; ++h) LinkParents(FArchetypes->ObservationAt(h));
@@ -348,7 +379,8 @@ void TOCLComboToCollection::Clear() {
   FArchetypes = nullptr;
   FMedications = nullptr;
   FAllergies = nullptr;
-  FIndexMap.Clear();
+  FIndexMap.clear();
+  FNames.clear();
   FPID = nullptr;
 }
 

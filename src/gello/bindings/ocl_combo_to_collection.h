@@ -6,10 +6,11 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "gello/bindings/ocl_observation.h"
 #include "hl7/hl7_combo_base.h"
-#include "hl7/interface_map.h"
 
 namespace qv {
 
@@ -90,7 +91,8 @@ class TOCLComboToCollection : public TOCLAny, public virtual IOCLObservationMana
   bool IsObservationOBX(const Ref<IOBX>& obx, int32_t index);
   void GroupReports();
   void NestArchetypes();
-  std::string SegmentName(int32_t index);
+  // The name of segment Index, empty outside the message.
+  const std::string& SegmentName(int32_t index);
   Ref<TOCLObservationList> EnsureObservations();
 
   std::shared_ptr<THL7ComboBase> FCombo;
@@ -100,7 +102,10 @@ class TOCLComboToCollection : public TOCLAny, public virtual IOCLObservationMana
   Ref<TOCLSequence> FReports;
   Ref<TOCLObservationList> FArchetypes;
   Ref<TOCLSequence> FMedications, FAllergies;
-  TInterfaceMap FIndexMap;
+  // Segment position -> the result made for it (a hash map: one lookup per
+  // OBX of a report group, whatever the size of the message).
+  std::unordered_map<int32_t, Ref<IOCLObservation>> FIndexMap;
+  std::vector<std::string> FNames;
 };
 
 // Where LoadObservationsFromFile may read: the working folder and below.

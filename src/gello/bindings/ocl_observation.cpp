@@ -35,6 +35,7 @@ Ref<IOCLAny> FindM(const Ref<IOCLAny>& s, const Ref<IGelloList>& a) {
 Ref<IOCLAny> AsStringM(const Ref<IOCLAny>& s, const Ref<IGelloList>&) { return Obs(s)->GetValueAsString(); }
 Ref<IOCLAny> AsPQM(const Ref<IOCLAny>& s, const Ref<IGelloList>&) { return Obs(s)->GetValueAsPQ(); }
 Ref<IOCLAny> AsCodedM(const Ref<IOCLAny>& s, const Ref<IGelloList>&) { return Obs(s)->GetValueAsCodedValue(); }
+Ref<IOCLAny> AsSDM(const Ref<IOCLAny>& s, const Ref<IGelloList>&) { return Obs(s)->GetValueAsSD(); }
 Ref<IOCLAny> AsRealM(const Ref<IOCLAny>& s, const Ref<IGelloList>&) { return Obs(s)->GetValueAsReal(); }
 Ref<IOCLAny> AsTimeM(const Ref<IOCLAny>& s, const Ref<IGelloList>&) { return Obs(s)->GetValueAsAbsoluteTime(); }
 Ref<IOCLAny> CodeP(const Ref<IOCLAny>& s) { return Obs(s)->GetObservationCode(); }
@@ -81,6 +82,14 @@ std::string Shortened(const std::string& text, bool shortForm) {
   return text.substr(0, end) + "...";
 }
 
+// The expression of a CE coded in "SNOMED-CT", primary or alternate.
+Ref<IOCLSnomedUtterance> SDOfCE(const Ref<IHL7CE>& ce) {
+  if (ce && ce->GetNameOfCodingSystem() == "SNOMED-CT") return TOCLSnomedUtterance::CreateFromText(ce->GetIdentifier());
+  if (ce && ce->GetNameOfAlternateCodingSystem() == "SNOMED-CT")
+    return TOCLSnomedUtterance::CreateFromText(ce->GetAlternateIdentifier());
+  return Undefined<IOCLSnomedUtterance>(TOCLSnomedUtterance::Class());
+}
+
 bool IsTrue(const Ref<IOCLBoolean>& b) { return b && b->GetValue() == TOCLBool::oclTrue; }
 
 // The dispatch by name shared by results and structural nodes.
@@ -125,6 +134,9 @@ Ref<IOCLAbsoluteTime> TOCLObservationBase::GetValueAsAbsoluteTime() {
 Ref<IOCLCodedValue> TOCLObservationBase::GetValueAsCodedValue() { return Undefined<IOCLCodedValue>(TOCLConcept::Class()); }
 Ref<IOCLPhysicalQuantity> TOCLObservationBase::GetValueAsPQ() {
   return Undefined<IOCLPhysicalQuantity>(TOCLPhysicalQuantity::Class());
+}
+Ref<IOCLSnomedUtterance> TOCLObservationBase::GetValueAsSD() {
+  return Undefined<IOCLSnomedUtterance>(TOCLSnomedUtterance::Class());
 }
 Ref<IOCLReal> TOCLObservationBase::GetValueAsReal() { return Undefined<IOCLReal>(TOCLReal::Class()); }
 Ref<IOCLString> TOCLObservationBase::GetValueAsString() { return Undefined<IOCLString>(TOCLString::Class()); }
@@ -180,6 +192,7 @@ Ref<IGelloType> TOCLObservation::RegisterType(const Ref<IGelloRegistry>& registr
   t->AddMethod("value_asString", {}, {}, GelloStringType, AsStringM);
   t->AddMethod("value_asPQ", {}, {}, GelloPhysicalQuantityType, AsPQM);
   t->AddMethod("value_asCodedValue", {}, {}, GelloCodedValueType, AsCodedM);
+  t->AddMethod("value_asSD", {}, {}, GelloSDType, AsSDM);
   t->AddMethod("value_asReal", {}, {}, GelloRealType, AsRealM);
   t->AddMethod("value_asAbsoluteTime", {}, {}, registry->FindType("AbsoluteTime"), AsTimeM);
   t->AddProperty("code", GelloCodedValueType, CodeP, SetCodeP);
@@ -240,6 +253,12 @@ Ref<IOCLReal> TOCLObservation::GetValueAsReal() { return ValueAs<IOCLReal>(GetOb
 
 Ref<IOCLString> TOCLObservation::GetValueAsString() { return ValueAs<IOCLString>(GetObservationValue(), TOCLString::Class()); }
 
+Ref<IOCLSnomedUtterance> TOCLObservation::GetValueAsSD() {
+  if (!FOBX || FOBX->GetValue_Type() != "CE") return TOCLObservationBase::GetValueAsSD();
+  auto* values = dynamic_cast<IOBXValues*>(FOBX.get());
+  return SDOfCE(values ? Supports<IHL7CE>(values->GetObservationValue(0)) : Ref<IHL7CE>());
+}
+
 Ref<IOCLString> TOCLObservation::GetDisplayString(const Ref<IOCLBoolean>& shortForm) {
   if (!FOBX) return NewOCLString("<undefined>");
   return NewOCLString(Shortened(TOBXValueDisplay(FOBX).GetValueText(), IsTrue(shortForm)));
@@ -293,6 +312,10 @@ std::string TOCLOBRObservation::AsString() {
 Ref<IOCLCodedValue> TOCLOBRObservation::GetValueAsCodedValue() { return ValueAs<IOCLCodedValue>(FValue, TOCLConcept::Class()); }
 Ref<IOCLString> TOCLOBRObservation::GetValueAsString() { return ValueAs<IOCLString>(FValue, TOCLString::Class()); }
 
+Ref<IOCLSnomedUtterance> TOCLOBRObservation::GetValueAsSD() {
+  return SDOfCE(FOBR ? FOBR->GetUniversal_Service_ID() : Ref<IHL7CE>());
+}
+
 Ref<IOCLString> TOCLOBRObservation::GetDisplayString(const Ref<IOCLBoolean>& shortForm) {
   if (!FOBR) return NewOCLString("<undefined>");
   return NewOCLString(CEToDisplayText(FOBR->GetUniversal_Service_ID(), false, !IsTrue(shortForm)));
@@ -303,8 +326,14 @@ Ref<IOCLString> TOCLOBRObservation::GetValueType() { return NewOCLString("CE"); 
 // ---- structural nodes ----
 
 TOCLObservationStrucuralNode::TOCLObservationStrucuralNode() {
-  FDate = TOCLAbsoluteTime::CreateFromDateTime(Now());
   FObservationCode = Ref<IOCLCodedValue>(new TOCLCodedvalue("STRUCTURAL", "", "L"));
+}
+
+// Taken when first asked: reading the clock and zone for every padding node
+// of a tree would cost more than the tree.
+Ref<IOCLAbsoluteTime> TOCLObservationStrucuralNode::GetObservationDate() {
+  if (!FDate) FDate = TOCLAbsoluteTime::CreateFromDateTime(Now());
+  return FDate;
 }
 
 Ref<IOCLAny> TOCLObservationStrucuralNode::InvokeMethod(const std::string& name, const Ref<IGelloList>& args) {

@@ -10,6 +10,7 @@
 #include "gello/values/ocl_collection.h"
 #include "gello/values/ocl_concept.h"
 #include "gello/values/ocl_physical_quantity.h"
+#include "gello/values/ocl_snomed_expression.h"
 #include "hl7/hl7_segments.h"
 
 namespace qv {
@@ -41,6 +42,7 @@ class TOCLObservationBase : public THL7RIM, public virtual IOCLObservation {
   Ref<IOCLCodedValue> GetValueAsCodedValue() override;
   Ref<IOCLPhysicalQuantity> GetValueAsPQ() override;
   Ref<IOCLReal> GetValueAsReal() override;
+  Ref<IOCLSnomedUtterance> GetValueAsSD() override;
   Ref<IOCLString> GetValueAsString() override;
   Ref<IOCLAny> GetReferenceRange() override;
   void SetArchetypeId(const Ref<IOCLString>& id) override { FArchetypeId = id; }
@@ -79,6 +81,8 @@ class TOCLObservation : public TOCLObservationBase {
   Ref<IOCLCodedValue> GetValueAsCodedValue() override;
   Ref<IOCLPhysicalQuantity> GetValueAsPQ() override;
   Ref<IOCLReal> GetValueAsReal() override;
+  // The SNOMED CT expression of a CE value, read from its code.
+  Ref<IOCLSnomedUtterance> GetValueAsSD() override;
   Ref<IOCLString> GetValueAsString() override;
   Ref<IOCLString> GetDisplayString(const Ref<IOCLBoolean>& shortForm) override;
   Ref<IOCLAny> GetReferenceRange() override;
@@ -106,6 +110,8 @@ class TOCLOBRObservation : public TOCLObservationBase {
   Ref<IOBR> GetOBR() override { return FOBR; }
   int32_t GetSegmentIndex() override { return FSegmentIndex; }
   Ref<IOCLCodedValue> GetValueAsCodedValue() override;
+  // The SNOMED CT expression of OBR-4.
+  Ref<IOCLSnomedUtterance> GetValueAsSD() override;
   Ref<IOCLString> GetValueAsString() override;
   Ref<IOCLString> GetDisplayString(const Ref<IOCLBoolean>& shortForm) override;
   Ref<IOCLAny> GetObservationValue() override { return FValue; }
@@ -126,6 +132,7 @@ class TOCLObservationStrucuralNode : public TOCLObservationBase {
 
   Ref<IOCLCodedValue> GetObservationCode() override { return FObservationCode; }
   int32_t GetSegmentIndex() override { return -1; }
+  Ref<IOCLAbsoluteTime> GetObservationDate() override;
   Ref<IOCLString> GetDisplayString(const Ref<IOCLBoolean>& shortForm) override;
   Ref<IOCLBoolean> GetNoSubIDFlag() override;
   Ref<IOCLAny> GetObservationValue() override;

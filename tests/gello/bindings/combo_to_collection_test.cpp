@@ -104,6 +104,9 @@ TEST(MessageCollections, AReportBodyIsAResultOnlyAsTheOneOBXOfItsGroup) {
       {{obr, body, "OBX|2|NM|B^B^L||2"}, {"B"}},
       {{"NTE|1", body}, {}},
       {{obr, "OBX|1|FT|REPORT^Report^LN||text"}, {"REPORT"}},
+      {{obr, "OBX|1|FT|X^Report^RUVUVU||text", "OBX|2|NM|B^B^L||2"}, {"B"}},
+      {{obr, "OBX|1|FT|X^Report^pit||text", "OBX|2|NM|B^B^L||2"}, {"B"}},
+      {{obr, "OBX|1|FT|X^Report^ruvuvu||text", "OBX|2|NM|B^B^L||2"}, {"X", "B"}},
   };
   for (const Case& c : cases) {
     std::string text = std::string(test::kMSH) + "\r";
@@ -204,6 +207,12 @@ TEST(MessageCollections, HostileSubIDsStayBounded) {
   EXPECT_EQ(SubID(Part(header, 1)), "1.999999999999");
   EXPECT_EQ(SubID(Part(header, 2)), chain(100000));
   EXPECT_EQ(CountOf(header->GetComponents()), 3);
+
+  // Many headers sharing far details would each be padded: the load stops.
+  std::string text = std::string(test::kMSH) + "\rOBR|1|||PANEL^Panel^L\r";
+  for (int i = 0; i < 20; ++i) text += "OBX|1|ST|ARCHETYPE^Archetype^L|1|x\r";
+  text += "OBX|2|NM|FAR^Far^L|1.10000|1\r";
+  EXPECT_EQ(ErrorOf([&] { Load(text); }), "Too many archetype details in the message");
 }
 
 TEST(MessageCollections, MedicationOrdersNeedTheirORCAndRXR) {

@@ -77,6 +77,35 @@ TEST(ObservationValue, EachValueTypeGivesItsKindOfValue) {
             "20100615083000");
 }
 
+TEST(ObservationValue, SNOMEDCodesGiveExpressions) {
+  struct Case {
+    const char* type;
+    const char* value;
+    const char* expression;  // nullptr: undefined
+  };
+  const Case cases[] = {
+      {"CE", "271649006^Systolic^SNOMED-CT", "271649006"},
+      {"CE", "^^^271649006^Systolic^SNOMED-CT", "271649006"},
+      {"CE", "L1^Local^L^271649006^Systolic^SNOMED-CT", "271649006"},
+      {"CE", "271649006^Systolic^SCT", nullptr},
+      {"ST", "271649006", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    Ref<IOCLObservation> o = OneOBX(c.type, c.value);
+    Ref<IOCLSnomedUtterance> sd = o->GetValueAsSD();
+    if (!c.expression) {
+      EXPECT_FALSE(Defined(sd));
+      continue;
+    }
+    EXPECT_EQ(sd->FormatExpression(false), c.expression);
+  }
+  // A report reads its expression from OBR-4, alternate components included.
+  Ref<TOCLComboToCollection> m =
+      Load(Message({test::kMSH, "OBR|1|||L1^Panel^L^396550006^Blood test^SNOMED-CT", "OBX|1|NM|A^A^L||1"}));
+  EXPECT_EQ(As<IOCLObservation>(m->GetReports()->Element(0))->GetValueAsSD()->FormatExpression(false), "396550006");
+}
+
 TEST(ObservationValue, AnEmptyDateIsUnknownNotNow) {
   for (const char* type : {"DT", "TS"}) {
     SCOPED_TRACE(type);

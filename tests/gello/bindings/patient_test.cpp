@@ -143,8 +143,12 @@ TEST(Allergy, TypeAndSeverityAreCodedInTheirTables) {
       test::kMSH,
       "AL1|1|DA|PEN^Penicillin^L|SV|Rash~Hives|20090101",
       "AL1|2|FA|NUT^Peanut^L|MI",
+      "AL1|3|DA|91936005^Allergy to penicillin^SNOMED-CT",
   }));
-  ASSERT_EQ(m->GetAllergies()->Count(), 2);
+  ASSERT_EQ(m->GetAllergies()->Count(), 3);
+  // A code in SNOMED-CT is an expression.
+  EXPECT_TRUE(Supports<IOCLSnomedUtterance>(GelloCast<IOCLAllergy>(m->GetAllergies()->Element(2))->GetAllergyCode()));
+  EXPECT_FALSE(Supports<IOCLSnomedUtterance>(GelloCast<IOCLAllergy>(m->GetAllergies()->Element(0))->GetAllergyCode()));
   Ref<IOCLAllergy> a = GelloCast<IOCLAllergy>(m->GetAllergies()->Element(0));
   EXPECT_EQ(a->GetAllergyType()->GetCodeText(), "DA");
   EXPECT_EQ(a->GetAllergyType()->GetCodeSystemText(), "HL70127");
