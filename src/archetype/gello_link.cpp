@@ -113,6 +113,35 @@ Ref<IOCLAny> IOCLSequence::At(const Ref<IOCLInteger>&) { NotAGelloValue(); }
 Ref<IOCLAny> IOCLSequence::First() { NotAGelloValue(); }
 Ref<IOCLAny> IOCLSequence::Last() { NotAGelloValue(); }
 
+Ref<IOCLCodedValue> IOCLObservation::GetObservationCode() { NotAGelloValue(); }
+void IOCLObservation::AddComponent(const Ref<IOCLObservation>&) { NotAGelloValue(); }
+Ref<IOBR> IOCLObservation::GetOBR() { NotAGelloValue(); }
+Ref<IOBX> IOCLObservation::GetOBX() { NotAGelloValue(); }
+Ref<IOCLInteger> IOCLObservation::GetComponentCount() { NotAGelloValue(); }
+int32_t IOCLObservation::GetSegmentIndex() { NotAGelloValue(); }
+Ref<IOCLAbsoluteTime> IOCLObservation::GetObservationDate() { NotAGelloValue(); }
+Ref<IOCLObservation> IOCLObservation::GetComponent(const Ref<IOCLInteger>&) { NotAGelloValue(); }
+Ref<IOCLObservation> IOCLObservation::FindObservation(const Ref<IOCLString>&) { NotAGelloValue(); }
+Ref<IOCLString> IOCLObservation::GetArchetypeId() { NotAGelloValue(); }
+Ref<IOCLObservationSequence> IOCLObservation::GetComponents() { NotAGelloValue(); }
+Ref<IOCLObservation> IOCLObservation::GetParentObservation() { NotAGelloValue(); }
+Ref<IOCLAbsoluteTime> IOCLObservation::GetValueAsAbsoluteTime() { NotAGelloValue(); }
+Ref<IOCLCodedValue> IOCLObservation::GetValueAsCodedValue() { NotAGelloValue(); }
+Ref<IOCLPhysicalQuantity> IOCLObservation::GetValueAsPQ() { NotAGelloValue(); }
+Ref<IOCLReal> IOCLObservation::GetValueAsReal() { NotAGelloValue(); }
+Ref<IOCLSnomedUtterance> IOCLObservation::GetValueAsSD() { NotAGelloValue(); }
+Ref<IOCLString> IOCLObservation::GetValueAsString() { NotAGelloValue(); }
+Ref<IOCLString> IOCLObservation::GetDisplayString(const Ref<IOCLBoolean>&) { NotAGelloValue(); }
+Ref<IOCLBoolean> IOCLObservation::GetNoSubIDFlag() { NotAGelloValue(); }
+Ref<IOCLAny> IOCLObservation::GetReferenceRange() { NotAGelloValue(); }
+Ref<IOCLAny> IOCLObservation::GetObservationValue() { NotAGelloValue(); }
+Ref<IOCLString> IOCLObservation::GetValueType() { NotAGelloValue(); }
+void IOCLObservation::SetArchetypeId(const Ref<IOCLString>&) { NotAGelloValue(); }
+void IOCLObservation::SetParentObservation(const Ref<IOCLObservation>&) { NotAGelloValue(); }
+void IOCLObservation::SetObservationCode(const Ref<IOCLCodedValue>&) { NotAGelloValue(); }
+void IOCLObservation::SetNoSubIDFlag(const Ref<IOCLBoolean>&) { NotAGelloValue(); }
+void IOCLObservation::SetValueType(const Ref<IOCLString>&) { NotAGelloValue(); }
+
 void SetGelloServices(TGelloServices services) {
   std::lock_guard<std::mutex> g(g_lock);
   Services() = std::move(services);

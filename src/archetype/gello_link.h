@@ -111,10 +111,51 @@ class IOCLAnnotatedBoolean : public virtual IOCLAny {
   virtual std::string GetReasonText() = 0;
 };
 
-// An observation handed to a rule; the model only passes it through.
+class IOCLCodedValue;
+class IOCLInteger;
+class IOCLReal;
+class IOCLAbsoluteTime;
+class IOCLPhysicalQuantity;
+class IOCLObservationSequence;
+class IOCLSnomedUtterance;
+class IOBX;
+class IOBR;
+
+// An observation handed to a rule; the model only passes it through. The
+// clinical bindings (results read from a message) and the data-entry forms
+// implement the operations; the defaults raise as the value operations do.
 class IOCLObservation : public virtual IOCLAny {
  public:
   static constexpr TGUID IID{"{3E3E582D-8606-480B-966E-D125472DC8AD}"};
+  virtual Ref<IOCLCodedValue> GetObservationCode();
+  virtual void AddComponent(const Ref<IOCLObservation>& component);
+  virtual Ref<IOBR> GetOBR();
+  virtual Ref<IOBX> GetOBX();
+  virtual Ref<IOCLInteger> GetComponentCount();
+  virtual int32_t GetSegmentIndex();
+  virtual Ref<IOCLAbsoluteTime> GetObservationDate();
+  // Positions from 0.
+  virtual Ref<IOCLObservation> GetComponent(const Ref<IOCLInteger>& index);
+  virtual Ref<IOCLObservation> FindObservation(const Ref<IOCLString>& path);
+  virtual Ref<IOCLString> GetArchetypeId();
+  virtual Ref<IOCLObservationSequence> GetComponents();
+  virtual Ref<IOCLObservation> GetParentObservation();
+  virtual Ref<IOCLAbsoluteTime> GetValueAsAbsoluteTime();
+  virtual Ref<IOCLCodedValue> GetValueAsCodedValue();
+  virtual Ref<IOCLPhysicalQuantity> GetValueAsPQ();
+  virtual Ref<IOCLReal> GetValueAsReal();
+  virtual Ref<IOCLSnomedUtterance> GetValueAsSD();
+  virtual Ref<IOCLString> GetValueAsString();
+  virtual Ref<IOCLString> GetDisplayString(const Ref<IOCLBoolean>& shortForm);
+  virtual Ref<IOCLBoolean> GetNoSubIDFlag();
+  virtual Ref<IOCLAny> GetReferenceRange();
+  virtual Ref<IOCLAny> GetObservationValue();
+  virtual Ref<IOCLString> GetValueType();
+  virtual void SetArchetypeId(const Ref<IOCLString>& id);
+  virtual void SetParentObservation(const Ref<IOCLObservation>& parent);
+  virtual void SetObservationCode(const Ref<IOCLCodedValue>& code);
+  virtual void SetNoSubIDFlag(const Ref<IOCLBoolean>& flag);
+  virtual void SetValueType(const Ref<IOCLString>& valueType);
 };
 
 // The GELLO global "Model" a rule is evaluated against.

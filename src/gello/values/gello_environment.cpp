@@ -80,7 +80,9 @@ Ref<IOCLAny> NewFactory(const TGelloRunHooks& h) {
 }
 Ref<IOCLModel> NewModel(const TGelloRunHooks& h, const Ref<IOCLAny>& loaded) {
   if (h.NewModel) return h.NewModel(loaded);
-  return Ref<IOCLModel>(new TGelloModelStandIn(Supports<IOCLCollection>(loaded) ? loaded : EmptyObservations()));
+  Ref<TGelloModelStandIn> model(new TGelloModelStandIn(Supports<IOCLCollection>(loaded) ? loaded : EmptyObservations()));
+  if (h.NewPatient) model->patient_ = h.NewPatient(model->observations_);
+  return model;
 }
 Ref<IOCLAny> ModelObservations(const TGelloRunHooks& h, const Ref<IOCLModel>& model) {
   if (h.ModelObservations) return h.ModelObservations(model);

@@ -103,6 +103,8 @@ struct TGelloRunHooks {
   std::function<Ref<IOCLAny>()> NewLib;
   // The observation collection made from an HL7 v2 message text.
   std::function<Ref<IOCLAny>(const std::string& messageText)> LoadObservations;
+  // The patient of the stand-in Model, read from its observations.
+  std::function<Ref<IOCLAny>(const Ref<IOCLAny>& observations)> NewPatient;
 };
 void SetGelloRunHooks(TGelloRunHooks hooks);
 
