@@ -22,6 +22,12 @@ class EAssertionFailed : public std::logic_error {
   using std::logic_error::logic_error;
 };
 
+// An object of another class than a checked cast asked for: "Invalid class typecast".
+class EInvalidCast : public std::runtime_error {
+ public:
+  EInvalidCast() : std::runtime_error("Invalid class typecast") {}
+};
+
 // Raises EAssertionFailed with the text and the caller's location when the
 // condition does not hold; never aborts the process.
 void Assert(bool condition, std::string_view text = "Assertion failure",
