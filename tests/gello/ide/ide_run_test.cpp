@@ -95,6 +95,22 @@ TEST_F(IDETest, ResetProgramEndsASuspendedRunOnly) {
   EXPECT_EQ(ValueOf(Ide(), "c"), "3");
 }
 
+TEST_F(IDETest, ASuspendedTabRecompiledAfterATabChangeRunsItsFirstInstructionDespiteABreakpoint) {
+  SetText(kThreeLets);
+  Trigger("actStep");
+  Trigger("actStep");  // suspended before the second statement
+  ASSERT_TRUE(Ide().ActiveInfo()->FDebugging);
+  Trigger("actNew");
+  Ide().EditorTabs()->setCurrentIndex(0);
+  EXPECT_TRUE(Ide().ActiveInfo()->FDebugging);
+  EXPECT_FALSE(Ide().ActiveInfo()->FCompiled);
+  Ide().ToggleBreakpoint(0);
+  Trigger("actRun");
+  EXPECT_EQ(Status(), "Success.");
+  EXPECT_EQ(ValueOf(Ide(), "c"), "3");
+  EXPECT_TRUE(Memo().IsBreakpoint(0));
+}
+
 TEST_F(IDETest, BreakpointsOnlyOnExecutableLinesOnceCompiled) {
   SetText("// a comment\nlet a = 1\nlet b = 2");
   Ide().ToggleBreakpoint(0);
