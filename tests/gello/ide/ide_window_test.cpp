@@ -3,6 +3,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBlock>
 
 #include "gello/ide/gello_splash.h"
 #include "gello/ide/ide_test_support.h"
@@ -52,6 +53,24 @@ TEST_F(IDETest, TheWindowsPlacementIsKeptInTheSettings) {
   TfrmGelloIDE again(std::make_unique<TScriptedIDEPrompt>(), store_);
   EXPECT_EQ(again.size(), QSize(900, 600));
   EXPECT_EQ(again.pos(), QPoint(40, 30));
+}
+
+TEST_F(IDETest, GutterClicksToggleBreakpointsAndFolds) {
+  SetText("let a = if true then\n  1\nelse\n  2\nendif\nlet b = 2");
+  Ide().show();
+  QApplication::processEvents();
+  auto* gutter = Memo().findChild<TGelloGutter*>();
+  ASSERT_TRUE(gutter);
+  auto yOf = [&](int line) { return Memo().cursorRect(QTextCursor(Memo().document()->findBlockByNumber(line))).center().y(); };
+  QTest::mouseClick(gutter, Qt::LeftButton, {}, QPoint(5, yOf(5)));
+  EXPECT_TRUE(Memo().IsBreakpoint(5));
+  QTest::mouseClick(gutter, Qt::LeftButton, {}, QPoint(5, yOf(5)));
+  EXPECT_FALSE(Memo().IsBreakpoint(5));
+  // The fold marker sits at the gutter's right edge.
+  QTest::mouseClick(gutter, Qt::LeftButton, {}, QPoint(gutter->width() - 6, yOf(0)));
+  EXPECT_TRUE(Memo().IsFolded(0));
+  EXPECT_FALSE(Memo().IsBreakpoint(0));
+  Ide().hide();
 }
 
 TEST_F(IDETest, MLMDetailsOfAPlainTabDoesNothing) {
