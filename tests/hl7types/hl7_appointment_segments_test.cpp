@@ -228,8 +228,8 @@ TEST(HL7Registration, GroupsRegisterTogetherInTheirOrder) {
   const Case cases[] = {
       {"scheduling", {"THL7SCH", "THL7ARQ", "THL7RGS", "THL7AIG", "THL7AIL", "THL7AIP", "THL7AIS", "THL7APR"}},
       {"patient care", {"THL7GOL", "THL7PRB", "THL7PTH", "THL7ROL", "THL7VAR"}},
-      {"message objects", {"THL7ADD", "THL7BHS", "THL7MSH", "THL7OBR", "THL7QRD", "THL7IN1", "THL7IN2", "THL7IN3",
-                           "THL7CTI", "THL7CTD", "THL7DG1"}},
+      {"message objects", {"THL7ADD", "THL7AL1", "THL7BHS", "THL7MSH", "THL7OBR", "THL7QRD", "THL7IN1", "THL7IN2",
+                           "THL7IN3", "THL7CTI", "THL7ZUS", "THL7RF1", "THL7PRD", "THL7CTD", "THL7DG1"}},
   };
   for (const Case& c : cases) {
     const std::vector<long> at = Positions(c.names);

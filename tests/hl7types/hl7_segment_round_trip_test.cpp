@@ -20,9 +20,9 @@ std::vector<TMessageCase> Messages() {
   const std::string pv1 = "PV1|1|O|CLINIC^ROOM1||||004777^LEBAUER^SIDNEY^J";
   const std::string in1 = "IN1|1|BC^Blue Cross^L|BC1^^^BCB^NI||PO BOX 1^^ANYTOWN^NC^27000";
   return {
-      {"ADT^A01", Lines({Msh("ADT^A01"), "EVN|A01|20080731153200", kPID, pv1, DG1Text(), in1, IN2Text(), IN3Text()})},
-      {"REF^I12", Lines({Msh("REF^I12"), CTDText(), kPID, in1, IN2Text(), IN3Text(), DG1Text(), PRBText(), kROL, kVAR,
-                         kPTH, GOLText()})},
+      {"ADT^A01", Lines({Msh("ADT^A01"), "EVN|A01|20080731153200", kPID, pv1, kAL1, DG1Text(), in1, IN2Text(), IN3Text()})},
+      {"REF^I12", Lines({Msh("REF^I12"), kRF1, kPRD, CTDText(), kPID, in1, IN2Text(), IN3Text(), DG1Text(), kAL1,
+                         PRBText(), kROL, kVAR, kPTH, GOLText()})},
       {"ORU^R01", Lines({Msh("ORU^R01"), kPID, "OBR|1|P1|F1|2345-7^GLUCOSE^LN", "OBX|1|NM|2345-7^GLUCOSE^LN||5.5|mmol/L",
                          kCTI})},
       {"MFN^M10", Lines({Msh("MFN^M10"), "MFI|OMA^Observation battery^HL70175||UPD", "MFE|MAD|C1|200807311200|GLU^Glucose^L",
