@@ -75,12 +75,6 @@ TEST(HL7UserSegment, ServerIdentifierAndListsCopy) {
   EXPECT_EQ(m->GetSegmentString(2), m->GetSegmentString(1));
 }
 
-}  // namespace
-}  // namespace qv
-
-namespace qv {
-namespace {
-
 // Fields with a list view end with exactly the source's items; fields
 // without one are copied item by item, so the destination's further items
 // stay.
