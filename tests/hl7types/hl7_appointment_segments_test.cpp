@@ -77,8 +77,9 @@ const std::string kResources =
     Lines({Msh("SIU^S12"), kAIP, kAIS, kAIL, kAIG, "AIP|2|A|004777^OTHER^NAME|ATT^Attending^HL70286|pg1^people^l",
            "AIS|2|A", "AIL|2|A|WARD^ROOM9|EXAM^Exam room^L|lg1^location GROUP^l", "AIG|2|A|DEV1^ECG machine^L"});
 
+// Segment Index made by its name through the class registry, as the
+// translator makes segments.
 Ref<IInterface> Resource(const Ref<THL7_Message>& m, int Index) {
-  THL7ComboBase::NewSegment("MSH", nullptr);  // the registry is filled
   const std::string name = m->GetSegmentName(Index);
   auto made = Ref<IInterface>::Adopt(dynamic_cast<IInterface*>(CreateRegisteredObject("THL7" + name)));
   As<THL7MessageSegment>(made)->SetHL7Message(Ref<IHL7Message>(m));

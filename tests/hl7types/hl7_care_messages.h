@@ -1,5 +1,5 @@
 // Messages laid out as the public HL7 v2.3.1 structures give them (ADT^A01,
-// REF^I12, MFN^M08/M10, SIU^S12, SRM^S01, PPR^PC1), with every field of the
+// REF^I12, ORU^R01, MFN^M10, SIU^S12, SRM^S01, PPR^PC1), with every field of the
 // insurance, diagnosis, observation master, scheduling and patient-care
 // segments filled, and the server-update and practice-profile records.
 #pragma once
