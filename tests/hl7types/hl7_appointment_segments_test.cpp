@@ -18,11 +18,6 @@ namespace {
 
 using namespace test;
 
-template <class I, class T>
-Ref<IInterface> Face(const Ref<T>& s) {
-  return Ref<IInterface>(Ref<I>(s));
-}
-
 TEST(HL7Scheduling, RepeatingFieldsAndWhatAssignKeeps) {
   auto m = Parse(Lines({Msh("SRM^S01"), ARQText(),
                         SegmentText("ARQ", {{11, "200901010800^200901011700"}, {15, "ONE^P~TWO^P"}}), SCHText()}));

@@ -12,11 +12,6 @@ namespace {
 
 using namespace test;
 
-template <class I, class T>
-Ref<IInterface> Face(const Ref<T>& s) {
-  return Ref<IInterface>(Ref<I>(s));
-}
-
 TEST(HL7PatientCare, FieldsWhereTheSegmentsPutThem) {
   auto m = Parse(Lines({Msh("PPR^PC1"), GOLText(), PRBText(), kPTH, kROL, kVAR}));
   auto gol = SegmentAt<THL7GOL>(m, 1);

@@ -12,11 +12,6 @@ namespace {
 
 using namespace test;
 
-template <class I, class T>
-Ref<IInterface> Face(const Ref<T>& s) {
-  return Ref<IInterface>(Ref<I>(s));
-}
-
 TEST(HL7InsuranceSegments, RepeatingFieldsWithoutAListAreReachedByItem) {
   auto m = Parse(Lines({Msh("ADT^A01"), IN2Text(), IN3Text()}));
   auto in2 = SegmentAt<THL7IN2>(m, 1);

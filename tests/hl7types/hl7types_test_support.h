@@ -72,6 +72,12 @@ Ref<T> SegmentAt(const Ref<THL7_Message>& m, int Index) {
   return s;
 }
 
+// A segment handed out as interface I, as a copy source.
+template <class I, class T>
+Ref<IInterface> Face(const Ref<T>& s) {
+  return Ref<IInterface>(Ref<I>(s));
+}
+
 // The message of what f raises, or "(nothing raised)".
 inline std::string Raised(const std::function<void()>& f) {
   try {
