@@ -86,6 +86,8 @@ TEST(HL7InsuranceSegments, EmptyFieldsAndNilValues) {
   EXPECT_EQ(documents->Count(), 0);
   in3->SetSecond_Opinion_Documentation_Received(0, "XRAY");
   EXPECT_EQ(documents->Count(), 1);
+  documents->Set(1, "LAB");  // the list writes through the segment's item setter
+  EXPECT_EQ(m->GetSegmentString(1), "IN3|1" + std::string(23, '|') + "XRAY~LAB");
   EXPECT_EQ(SegmentAt<THL7DG1>(m, 2)->GetDiagnosing_Clinician_List()->Count(), 0);
   // A nil coded value clears every component (in a message that may be
   // rewritten); the others stay.
