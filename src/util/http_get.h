@@ -21,6 +21,9 @@ struct THttpOptions {
   long TimeoutSeconds = 60;
   // A larger body is refused rather than held in memory.
   int64_t MaxBodyBytes = 64 * 1024 * 1024;
+  // Only https, redirects included, with the peer's certificate and host
+  // name checked (downloads of programs).
+  bool HttpsOnly = false;
 };
 
 // The body of a successful (2xx) answer. Raises EHttpError for a transport
