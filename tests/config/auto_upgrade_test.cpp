@@ -54,6 +54,7 @@ class AutoUpgradeTest : public test::ConfigTest {
   }
   void TearDown() override {
     SetCommandLineArguments(args_);
+    EXPECT_TRUE(gui_.PumpUntil([&] { return client_->GetRefCount() == 1; }));
     client_ = nullptr;
     ConfigTest::TearDown();
   }

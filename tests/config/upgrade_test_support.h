@@ -93,6 +93,13 @@ class TFakeGui {
     call();
     return true;
   }
+  // Runs what arrives until the condition holds (ten seconds at most).
+  bool PumpUntil(const std::function<bool()>& condition) {
+    return WaitUntil([&] {
+      Pump();
+      return condition();
+    });
+  }
   size_t PendingCount() {
     std::lock_guard<std::mutex> g(lock_);
     return pending_.size();
@@ -101,6 +108,13 @@ class TFakeGui {
   bool WaitAndPump() {
     if (!WaitUntil([&] { return PendingCount() > 0; })) return false;
     Pump();
+    return true;
+  }
+  // Fires a timer as its loop would: only while it is enabled.
+  static bool FireTimer(ITimer& timer) {
+    auto* t = dynamic_cast<TTimer*>(&timer);
+    if (!t || !t->State().alive || !t->State().enabled) return false;
+    t->State().onTimer();
     return true;
   }
   int Windows() {
@@ -137,6 +151,7 @@ class TFakeGui {
     bool GetEnabled() const override { return s_->enabled; }
     void SetInterval(int32_t ms) override { s_->interval = ms; }
     int32_t GetInterval() const override { return s_->interval; }
+    TTimerState& State() { return *s_; }
 
    private:
     std::shared_ptr<TTimerState> s_;
@@ -149,13 +164,6 @@ class TFakeGui {
   std::atomic<int> messages_{0};
   TGuiThreadServices old_;
 };
-
-// Fires a timer as its GUI-thread loop would: only while it is enabled.
-inline bool Fire(ITimer& timer, const std::function<void()>& fire) {
-  if (!timer.GetEnabled()) return false;
-  fire();
-  return true;
-}
 
 class TFakeRequests : public TebInterfacedObject, public IUpgradeRequests {
  public:
