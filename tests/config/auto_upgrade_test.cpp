@@ -17,10 +17,10 @@ namespace qv {
 namespace {
 
 namespace fs = std::filesystem;
-using test::TFakeGui;
-using test::TFakeHost;
-using test::TRequestsScope;
-using test::TStatusRecorder;
+using upgrade_test::TFakeGui;
+using upgrade_test::TFakeHost;
+using upgrade_test::TRequestsScope;
+using upgrade_test::TStatusRecorder;
 
 TEST(ModuleVersion, NewerThanComparesPartByPartAndNeverFromZero) {
   struct Case {

@@ -9,7 +9,7 @@
 namespace qv {
 namespace {
 
-using test::TFakeGui;
+using upgrade_test::TFakeGui;
 
 Ref<IStatusManager> Status() { return GetFramework()->GetStatusManager(); }
 

@@ -8,9 +8,9 @@
 namespace qv {
 namespace {
 
-using test::TFakeGui;
-using test::TFakeHost;
-using test::TRequestsScope;
+using upgrade_test::TFakeGui;
+using upgrade_test::TFakeHost;
+using upgrade_test::TRequestsScope;
 
 class UpgradeManagerTest : public test::ConfigTest {
  protected:
@@ -229,7 +229,7 @@ TEST_F(UpgradeManagerTest, OnlyUpgradeEventsAreHandled) {
 }
 
 TEST(ServiceManager, ServicesAreControlledThroughSystemctlArgumentLists) {
-  test::TRecordingLauncher launcher;
+  upgrade_test::TRecordingLauncher launcher;
   {
     TServiceManager none(launcher);
     EXPECT_FALSE(none.OpenManager());

@@ -19,7 +19,7 @@
 #include "config/gui_thread.h"
 #include "framework/framework.h"
 
-namespace qv::test {
+namespace qv::upgrade_test {
 
 // Waits up to ten seconds for the condition.
 inline bool WaitUntil(const std::function<bool()>& condition) {
@@ -296,4 +296,4 @@ class TStatusRecorder : public TebInterfacedObject, public IStatusListener {
   std::vector<std::string> seen_;
 };
 
-}  // namespace qv::test
+}  // namespace qv::upgrade_test
