@@ -42,6 +42,16 @@ TEST(ModuleVersion, NewerThanComparesPartByPartAndNeverFromZero) {
   }
 }
 
+TEST(UpgradeRequests, TheStandInFindsNoRecordAndFetchesHttpsOnly) {
+  SetUpgradeRequests({});
+  Ref<IUpgradeRequests> standIn = GetUpgradeRequests();
+  EXPECT_TRUE(standIn->GetClientVersion("QvADLEdit:x", daDOZ_A).empty());
+  EXPECT_ANY_THROW(standIn->SendAdminRequest("METHOD=CLIENT_DOWNLOAD", daDOZ_A));
+  // Refused by the client library before any connection is made.
+  for (const char* url : {"http://127.0.0.1:9/QvADLEdit", "ftp://127.0.0.1:9/QvADLEdit"})
+    EXPECT_THROW(standIn->HttpsGet(url), EHttpError) << url;
+}
+
 class AutoUpgradeTest : public test::ConfigTest {
  protected:
   void SetUp() override {

@@ -69,17 +69,8 @@ class TFakeGui {
   // nothing is left.
   int Pump() {
     int ran = 0;
-    for (;;) {
-      std::function<void()> call;
-      {
-        std::lock_guard<std::mutex> g(lock_);
-        if (pending_.empty()) return ran;
-        call = std::move(pending_.front());
-        pending_.pop_front();
-      }
-      call();
-      ++ran;
-    }
+    while (PumpOne()) ++ran;
+    return ran;
   }
   // Runs the oldest post or call only.
   bool PumpOne() {
