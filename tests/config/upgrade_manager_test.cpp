@@ -195,11 +195,15 @@ TEST_F(UpgradeManagerTest, DecliningOrFailingEndsTheCycle) {
     else
       requests_.requests->rows.clear();
     RunCheck();
-    if (c.promptAnswer && c.record) ASSERT_TRUE(gui_.FireTimer(Manager().ChangeoverTimer())) << c.what;
+    if (c.promptAnswer && c.record) {
+      ASSERT_TRUE(gui_.FireTimer(Manager().ChangeoverTimer())) << c.what;
+    }
     EXPECT_FALSE(m.Busy()) << c.what;
     EXPECT_FALSE(m.GetActive()) << c.what;
     EXPECT_EQ(m.CheckTimer().GetEnabled(), c.rearmed) << c.what;
-    if (c.rearmed) EXPECT_EQ(m.CheckTimer().GetInterval(), 6 * 3600000) << c.what;
+    if (c.rearmed) {
+      EXPECT_EQ(m.CheckTimer().GetInterval(), 6 * 3600000) << c.what;
+    }
     EXPECT_TRUE(host_.launcher.started.empty()) << c.what;
   }
 }
