@@ -157,6 +157,12 @@ void TADLFactory::CreateMatch(TcADLMatchType type, const std::string& text) {
   }
   // An earlier match of the item is replaced (and freed).
   item.match = std::move(m);
+  // The strings belong to this match: left behind, they would become the key
+  // of the next dADL node name (term_definitions("en") read as "a, b, en").
+  if (type == TcADLMatchType::mtStringlist || type == TcADLMatchType::mtOrdinalChoice) {
+    strings_.clear();
+    stringObjects_.clear();
+  }
 }
 
 void TADLFactory::BegincADLStatement(const std::string& typeName, uint8_t nodeKind) {

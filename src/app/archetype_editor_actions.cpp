@@ -21,6 +21,8 @@
 #include "app/term_dialogs.h"
 #include "app/v3_template_import.h"
 #include "archetype/cen_adl_writer.h"
+#include "archetype/omx_export.h"
+#include "archetype/ui/omx_save_dialog.h"
 #include "archetype/adl_strings.h"
 #include "archetype/archetype.h"
 #include "archetype/data_item.h"
@@ -382,6 +384,22 @@ void TfrmArchetypeEdit::ExportAsADL() {
   if (fs::exists(*chosen, ec) && !prompt_->AskYesNo(TPromptKind::pkWarning, "File exists - overwrite?")) return;
   Ref<IInterface> busy = HourglassCursor();
   CreateCENADLWriter()->WriteToFile(a, *chosen);
+}
+
+void TfrmArchetypeEdit::SaveAsOrderableItem() {
+  TArchetype* a = CurrentArchetype();
+  if (!a) Assertion("no archetype");
+  Ref<TOMXParams> params = MakeRef<TOMXParams>();
+  if (!ShowOMXSaveDialog(params, this)) return;
+  // Built before the file is chosen, so a refused archetype asks nothing more.
+  TOMXCombo combo;
+  ExportArchetypeAsOMX(combo, *a, params);
+  const std::optional<std::string> chosen =
+      prompt_->SaveFileName({"Save as Orderable Item", "HL7 master file (*.mfn)", "mfn", ""});
+  if (!chosen) return;
+  std::error_code ec;
+  if (fs::exists(*chosen, ec) && !prompt_->AskYesNo(TPromptKind::pkWarning, "File exists - overwrite?")) return;
+  combo.SaveToFile(*chosen);
 }
 
 void TfrmArchetypeEdit::ImportV3Template() {

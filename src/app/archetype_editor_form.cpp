@@ -136,7 +136,7 @@ const char* const kBuilt[] = {"actExit",          "actOpen",          "actSaveTo
                               "actCopyCodes",     "actPasteCodes",    "actAddARchetype",   "actAddArchetypesFromFile",
                               "actDeleteArchetype", "actOnlineRepository", "actEnterLabOrder", "actPrintTree",
                               "actVisualizeHL7",  "actSelectPath",    "actModelData",      "actTermEdit",
-                              "actConstraintsEdit", "actADLExport",    "actV3TemplateImport"};
+                              "actConstraintsEdit", "actADLExport",    "actV3TemplateImport", "actSaveAsOrder"};
 
 bool IsOneOf(const std::string& name, const char* const* begin, const char* const* end) {
   return std::any_of(begin, end, [&](const char* n) { return name == n; });
@@ -289,6 +289,7 @@ void TfrmArchetypeEdit::CreateActions() {
   on("actVisualizeHL7", [](TfrmArchetypeEdit* f) { f->VisualizeHL7(); });
   on("actTermEdit", [](TfrmArchetypeEdit* f) { f->EditTerms(); });
   on("actADLExport", [](TfrmArchetypeEdit* f) { f->ExportAsADL(); });
+  on("actSaveAsOrder", [](TfrmArchetypeEdit* f) { f->SaveAsOrderableItem(); });
   on("actV3TemplateImport", [](TfrmArchetypeEdit* f) { f->ImportV3Template(); });
   on("actConstraintsEdit", [](TfrmArchetypeEdit* f) { f->EditConstraints(); });
   on("actSelectPath", [](TfrmArchetypeEdit* f) { f->SelectArchetypePath(); });
@@ -612,6 +613,7 @@ void TfrmArchetypeEdit::UpdateActions() {
       {"actConstraintsEdit", CurrentArchetype() != nullptr},
       {"actPreview", CurrentArchetype() != nullptr},
       {"actSelectPath", CurrentArchetype() != nullptr},
+      {"actSaveAsOrder", CurrentArchetype() != nullptr},
   };
   for (auto& [name, action] : actions_) {
     const bool built = IsOneOf(name, std::begin(kBuilt), std::end(kBuilt));

@@ -101,6 +101,9 @@ class TfrmArchetypeEdit : public QMainWindow {
   void VisualizeHL7();
   void EditTerms();
   void ExportAsADL();
+  // The current archetype as an orderable-item master file, written where
+  // the user chooses.
+  void SaveAsOrderableItem();
   void ImportV3Template();
   void EditConstraints();
   void SelectArchetypePath();

@@ -33,6 +33,10 @@ const std::vector<TProgramConfigPage>& ProgramConfigPages() {
   static const std::vector<TProgramConfigPage> pages = {
       {"TfraArchetypeInstaller", "Archetypes Installed"},
       {"TfArchetypeFormat", "Archetype Format"},
+      {"TfraVirtualFileManager", "Utility Files"},
+      {"TCOMSrv_Config", "Report Defaults"},
+      {"TFrareportCode", "Reports of Interest"},
+      {"TFSnomedLite", "Snomed Lookup"},
   };
   return pages;
 }

@@ -1,8 +1,11 @@
 #include "archetype/terminology_link.h"
 
 #include <mutex>
+#include <stdexcept>
 
 namespace qv {
+
+Ref<ISMConcept> ISMConcept::GetChild(int32_t) { throw std::out_of_range("List index out of bounds"); }
 
 namespace {
 

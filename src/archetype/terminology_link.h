@@ -5,6 +5,7 @@
 // stand-in answers that there is no local database.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -12,11 +13,21 @@
 
 namespace qv {
 
+// A SNOMED CT concept of the terminology subsystem. GELLO also asks it for
+// its place in the hierarchy; concepts that only name a choice keep the
+// defaults (no ancestors, no children).
 class ISMConcept : public virtual IInterface {
  public:
   virtual std::string GetConceptID() = 0;
   virtual std::string GetDescription() = 0;
   virtual std::string GetText() = 0;
+  // The identifier of the top-level concept of the concept's hierarchy.
+  virtual std::string GetTopLevelId() { return {}; }
+  // Whether the identifier is among the concept's ancestors.
+  virtual bool IsDescendantOf(const std::string&) { return false; }
+  // The child concepts, loaded from the server on first use.
+  virtual int32_t GetChildCount() { return 0; }
+  virtual Ref<ISMConcept> GetChild(int32_t index);
 };
 
 class ITerminologyLink : public virtual IInterface {

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/interfaced.h"
 
@@ -22,6 +23,8 @@ class ISTFCache : public virtual IInterface {
   // The record filed under an identifier of a kind ("UPIN" for provider
   // numbers); empty when there is none.
   virtual Ref<ISTFRecord> FindByIdentifier(std::string_view id, std::string_view kind) = 0;
+  // The practice's doctors as XCN field texts; the empty cache knows none.
+  virtual std::vector<std::string> PracticeDoctors() { return {}; }
 };
 
 Ref<ISTFCache> GetSTFCache();

@@ -83,6 +83,42 @@ TEST(OpenEHRtoHL7, SubIDsFollowTheTree) {
   EXPECT_EQ(Segments(text, "ZTB", 3), (std::vector<std::string>{"123456^^SNOMED-CT"}));
 }
 
+TEST(OpenEHRtoHL7, ALaterTermLanguageIsNotTakenFromAConstraintsStrings) {
+  struct Case {
+    const char* name;
+    const char* value;
+  } cases[] = {
+      {"string list", R"(value matches {"a", "b"})"},
+      {"ordinal", R"(value matches {0|[local::at0002], 1|[local::at0003]})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string adl = std::string(R"(archetype (adl_version=1.1)
+    openEHR-EHR-OBSERVATION.small.v1
+concept
+    [at0000]
+definition
+    OBSERVATION[at0000] matches {
+        data matches {
+            ELEMENT[at0001] matches {
+                )") + c.value + R"(
+            }
+        }
+    }
+ontology
+    term_definitions("en") = <
+        items("at0000") = <
+            text = <"Small">
+            description = <"A small one">
+        >
+    >
+)";
+    THL7ComboBase combo;
+    CreateOpenEHRtoHL7()->ConvertText(adl, combo, "1");
+    EXPECT_EQ(Segments(combo.GetMessageText(), "ZTD", 2), (std::vector<std::string>{"en"}));
+  }
+}
+
 TEST(OpenEHRtoHL7, DateMasksGiveTheirTypes) {
   EXPECT_EQ(HL7TypeOfDateMask("YYYYMMDD"), "DT");
   EXPECT_EQ(HL7TypeOfDateMask("YYYYMMDDHHMM"), "TS");

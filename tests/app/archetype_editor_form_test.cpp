@@ -412,9 +412,18 @@ TEST(EditorStartup, TheProgramsConfigurationPagesAreRegisteredInOrder) {
   Ref<TConfigItemList> editor = MakeRef<TConfigItemList>();
   RegisterTemplateConfigFrames(*editor);
   RegisterTemplateConfigFrames(*editor);  // a second time adds nothing
-  EXPECT_EQ(editor->GetFrames(), (std::vector<std::string>{"TfraArchetypeInstaller", "TfArchetypeFormat"}));
-  EXPECT_EQ(editor->Items()[0]->Caption, "Archetypes Installed");
-  EXPECT_EQ(editor->Items()[1]->Caption, "Archetype Format");
+  EXPECT_EQ(editor->GetFrames(),
+            (std::vector<std::string>{"TfraArchetypeInstaller", "TfArchetypeFormat", "TfraVirtualFileManager",
+                                      "TCOMSrv_Config", "TFrareportCode", "TFSnomedLite"}));
+  std::vector<std::string> captions;
+  for (const auto& item : editor->Items()) captions.push_back(item->Caption);
+  EXPECT_EQ(captions, (std::vector<std::string>{"Archetypes Installed", "Archetype Format", "Utility Files",
+                                                "Report Defaults", "Reports of Interest", "Snomed Lookup"}));
+  // Every registered page can be made by its name.
+  for (const std::string& name : editor->GetFrames()) {
+    std::unique_ptr<QWidget> page(CreateConfigFrame(name));
+    EXPECT_NE(dynamic_cast<IConfigEditor*>(page.get()), nullptr) << name;
+  }
 }
 
 TEST(ArchetypeXmlFiles, TheDigestIsTheSavedTextsAndSeesEveryChange) {

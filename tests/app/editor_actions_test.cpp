@@ -1,6 +1,8 @@
 // The main form's editing actions, driven through its real actions, menus,
 // shortcuts and the clipboard.
 #include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QClipboard>
 #include <QPrinter>
 #include <QShortcut>
@@ -604,6 +606,52 @@ TEST_F(EditorActionsTest, TheActionsCarryTheirCaptionsHintsAndPlaces) {
   EXPECT_TRUE(form->Action("actAddARchetype")->isEnabled());
   EXPECT_TRUE(form->Action("actAddArchetypesFromFile")->isEnabled());
 }
+
+// Answers the orderable-item dialog once it is shown: a live date, OK.
+void AnswerOMXDialog(const char* liveDate) {
+  QTimer::singleShot(0, [liveDate] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    auto* date = dialog->findChild<QLineEdit*>("edLiveDate");
+    ASSERT_NE(date, nullptr);
+    date->setText(liveDate);
+    dialog->findChild<QAction*>("actOK")->trigger();
+  });
+}
+
+TEST_F(EditorActionsTest, SaveAsOrderableItemWritesTheMasterFileWhereTheUserChooses) {
+  OpenFile("sample.xml");
+  Select(Node({0, 2, 0}));
+  EXPECT_FALSE(form->Action("actSaveAsOrder")->isVisible()) << "the export is not offered in the menus";
+  prompt->dialogs.clear();
+  TDescription& d = *form->CurrentArchetype()->GetDescription();
+  d.GetUniversalServiceID()->SetIdentifier("VIT");
+
+  // Refused before a file is asked for: the reason is shown.
+  // Hidden actions are disabled too, so the form's operation is called.
+  AnswerOMXDialog("31/01/2027");
+  try {
+    form->SaveAsOrderableItem();
+    ADD_FAILURE() << "no error";
+  } catch (const EHL7ValidationError& e) {
+    EXPECT_EQ(std::string(e.what()), "Diagnostic Service Section ID must be specified");
+  }
+  EXPECT_TRUE(prompt->dialogs.empty()) << "no file is asked for";
+
+  d.SetDiagnosticServiceSection("CH");
+  prompt->files.push_back(Path("vitals.mfn").string());
+  AnswerOMXDialog("31/01/2027");
+  form->SaveAsOrderableItem();
+  EXPECT_EQ(prompt->dialogs.back().title, "Save as Orderable Item");
+  const std::string text = ReadFile(Path("vitals.mfn"));
+  EXPECT_EQ(text.substr(0, 3), "MSH");
+  EXPECT_NE(text.find("|MFN^Z03|"), std::string::npos);
+  EXPECT_NE(text.find("\rOM5|3|at0001^^openEHR-EHR-CLUSTER.sample.v1~at0002^^openEHR-EHR-CLUSTER.sample.v1\r"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("|20270131|"), std::string::npos) << "the live date as HL7";
+}
+
 
 }  // namespace
 }  // namespace qv

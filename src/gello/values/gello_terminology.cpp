@@ -3,19 +3,18 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "platform/text_case.h"
 #include "util/exception_factory.h"
 
 namespace qv {
-
-Ref<ISMConcept> ISMConcept::GetChild(int32_t) { throw std::out_of_range("List index out of bounds"); }
 
 namespace {
 // The placeholder of a LOINC code without SNOMED CT concepts.
 class TNotFoundConcept : public TebInterfacedObject, public ISMConcept {
  public:
-  std::string GetId() override { return "-1"; }
-  bool IsDescendantOf(const std::string&) override { return false; }
+  std::string GetConceptID() override { return "-1"; }
   std::string GetDescription() override { return "Not Found"; }
+  std::string GetText() override { return "Not Found"; }
 };
 }  // namespace
 
@@ -24,12 +23,66 @@ std::vector<Ref<ISMConcept>> ISMCache::MapLoincToSnomed(const std::string&) {
 }
 
 namespace {
+[[noreturn]] void NotConfigured() {
+  ExceptionFactory().RaiseError<EHL7FailedMethod>(nullptr, "No terminology server is configured");
+}
+}  // namespace
+
+Ref<IsmCanonicalList> ISMCache::GetCanonicalForm(const std::string&, bool) { NotConfigured(); }
+void ISMCache::GetSynonyms(const std::string&, std::vector<std::string>&) { NotConfigured(); }
+Ref<TsmQuery> ISMCache::NewQuery() { return MakeRef<TsmQuery>(); }
+std::vector<Ref<ISMConcept>> ISMCache::RunQuery(const Ref<TsmQuery>&, bool) { NotConfigured(); }
+TsmRelationShip ISMCache::RelationshipOf(const std::string&) { NotConfigured(); }
+Ref<IsmCanonicalItem> ISMCache::NewCanonicalItem(TsmRelationShip, const std::string&) { NotConfigured(); }
+void ISMCache::GetPermittedAttributes(const std::string&, std::vector<std::string>&) { NotConfigured(); }
+
+Ref<IsmCanonicalItem> TsmCanonicalList::GetItem(int32_t index) {
+  if (index < 0 || index >= Count()) throw std::out_of_range("List index out of bounds");
+  return items_[static_cast<size_t>(index)];
+}
+
+bool TsmCanonicalList::Holds(const Ref<IsmCanonicalItem>& item) {
+  for (const auto& mine : items_)
+    if (mine->SameAs(item)) return true;
+  return false;
+}
+
+void TsmCanonicalList::Merge(const Ref<IsmCanonicalList>& other) {
+  for (int32_t i = 0, n = other->Count(); i < n; ++i) {
+    Ref<IsmCanonicalItem> item = other->GetItem(i);
+    if (!Holds(item)) Add(item);
+  }
+}
+
+void TsmCanonicalList::WriteLines(std::vector<std::string>& lines) {
+  lines.push_back("    Short Canonical Form for: " + title_);
+  for (const auto& item : items_) lines.push_back("    " + item->GetText());
+  lines.emplace_back();
+}
+
+bool TsmCanonicalList::AllFoundIn(const Ref<IsmCanonicalList>& other, bool allowSubsumption) {
+  auto found = [&](const Ref<IsmCanonicalItem>& item, bool subsumption) {
+    for (int32_t i = 0, n = other->Count(); i < n; ++i) {
+      Ref<IsmCanonicalItem> theirs = other->GetItem(i);
+      if (subsumption ? item->Subsumes(theirs) : item->SameAs(theirs)) return true;
+    }
+    return false;
+  };
+  auto all = [&](bool subsumption) {
+    for (const auto& item : items_)
+      if (!found(item, subsumption)) return false;
+    return true;
+  };
+  return all(false) || (allowSubsumption && all(true));
+}
+
+void TsmQuery::SetSearchText(const std::string& text) { searchText_ = AsciiLower(text); }
+
+namespace {
 
 class TSMCacheStandIn : public TebInterfacedObject, public ISMCache {
  public:
-  Ref<ISMConcept> GetConcept(const std::string&) override {
-    ExceptionFactory().RaiseError<EHL7FailedMethod>(this, "No terminology server is configured");
-  }
+  Ref<ISMConcept> GetConcept(const std::string&) override { NotConfigured(); }
 };
 
 std::mutex g_lock;

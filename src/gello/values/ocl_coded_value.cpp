@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "gello/values/gello_globals.h"
+#include "gello/values/ocl_snomed_expression.h"
 #include "hl7/hl7_routines.h"
 #include "platform/class_registry.h"
 #include "platform/text_case.h"
@@ -110,6 +111,11 @@ Ref<IOCLString> TOCLCodedvalue::GetConceptName() {
   return NewOCLString(useAlternate_ && !alt.empty() ? alt : ce_->GetText());
 }
 
-Ref<IOCLCodedValue> CodedValueFromCE(const Ref<IHL7CE>& ce) { return Ref<IOCLCodedValue>(new TOCLCodedvalue(ce)); }
+Ref<IOCLCodedValue> CodedValueFromCE(const Ref<IHL7CE>& ce) {
+  Ref<IOCLCodedValue> value(new TOCLCodedvalue(ce));
+  // Exactly "SNOMED-CT" (the alternate system when the value reads the alternate code).
+  if (value->GetCodeSystem()->GetValue() == "SNOMED-CT") return Ref<IOCLCodedValue>(new TOCLSnomedUtterance(value));
+  return value;
+}
 
 }  // namespace qv

@@ -43,9 +43,8 @@ class TOCLCodedvalue : public TOCLConcept, public virtual IOCLCodedValueComparis
   bool useAlternate_ = false;
 };
 
-// The coded value of a message's CE; a CE coded in "SNOMED-CT" is meant to
-// become a SNOMED CT expression, which is not available yet, so it stays a
-// coded value.
+// The coded value of a message's CE; one coded in "SNOMED-CT" becomes a
+// SNOMED CT expression (SD) whose focus is that coded value.
 Ref<IOCLCodedValue> CodedValueFromCE(const Ref<IHL7CE>& ce);
 
 }  // namespace qv

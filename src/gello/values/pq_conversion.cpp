@@ -278,19 +278,19 @@ const std::set<std::string>& TPQConversion::GetOtherCodes() {
 }
 
 bool TPQConversion::ReadConcept(const Ref<ISMConcept>& Concept, int32_t Depth) {
-  FOtherCodes.insert(Concept->GetId());
+  FOtherCodes.insert(Concept->GetConceptID());
   bool complete = true;
   try {
     if (Depth >= kMaxDepth) throw std::runtime_error("concept hierarchy too deep");
     const int32_t n = Concept->GetChildCount();
     for (int32_t i = 0; i < n; ++i) {
       Ref<ISMConcept> child = Concept->GetChild(i);
-      FOtherCodes.insert(child->GetId());
+      FOtherCodes.insert(child->GetConceptID());
       if (!ReadConcept(child, Depth + 1)) complete = false;
     }
   } catch (const std::exception& e) {
     DebugLog(std::string("TPQConversion.ReadConcept: ") + e.what());
-    DebugLog(Concept->GetId() + " " + Concept->GetDescription());
+    DebugLog(Concept->GetConceptID() + " " + Concept->GetDescription());
     return false;
   }
   return complete;
@@ -346,7 +346,7 @@ double TPQConversionfactorManager::GetFactorForCode(const std::string& Code, con
   BuildIndex();
   if (CodeSystem != "LN") return GetFactor(Code, FromUnit, ToUnit);
   for (const Ref<ISMConcept>& c : GetSMCache()->MapLoincToSnomed(Code)) {
-    const double f = GetFactor(c->GetId(), FromUnit, ToUnit);
+    const double f = GetFactor(c->GetConceptID(), FromUnit, ToUnit);
     if (f != -1) return f;
   }
   return -1;
@@ -355,7 +355,7 @@ double TPQConversionfactorManager::GetFactorForCode(const std::string& Code, con
 TPQConversion* TPQConversionfactorManager::FindConversion(const std::string& Code, const std::string& CodeSystem) {
   if (CodeSystem != "LN") return FindConversionByCode(Code);
   for (const Ref<ISMConcept>& c : GetSMCache()->MapLoincToSnomed(Code))
-    if (TPQConversion* row = FindConversionByCode(c->GetId())) return row;
+    if (TPQConversion* row = FindConversionByCode(c->GetConceptID())) return row;
   return nullptr;
 }
 

@@ -18,7 +18,9 @@ namespace {
 class TFixtureConcept : public TebInterfacedObject, public ISMConcept {
  public:
   TFixtureConcept(std::string id, std::set<std::string> parents) : id_(std::move(id)), parents_(std::move(parents)) {}
-  std::string GetId() override { return id_; }
+  std::string GetConceptID() override { return id_; }
+  std::string GetDescription() override { return id_; }
+  std::string GetText() override { return id_; }
   bool IsDescendantOf(const std::string& id) override { return parents_.count(id) > 0; }
 
  private:

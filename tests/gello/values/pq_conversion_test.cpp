@@ -17,7 +17,9 @@ class TTreeConcept : public TebInterfacedObject, public ISMConcept {
  public:
   TTreeConcept(std::string Id, std::vector<std::string> Kids, const std::map<std::string, std::vector<std::string>>& Tree)
       : FId(std::move(Id)), FKids(std::move(Kids)), FTree(Tree) {}
-  std::string GetId() override { return FId; }
+  std::string GetConceptID() override { return FId; }
+  std::string GetDescription() override { return FId; }
+  std::string GetText() override { return FId; }
   bool IsDescendantOf(const std::string&) override { return false; }
   int32_t GetChildCount() override { return static_cast<int32_t>(FKids.size()); }
   Ref<ISMConcept> GetChild(int32_t i) override {
