@@ -41,8 +41,9 @@ class TUpgradeRequestsStandIn : public TebInterfacedObject, public IUpgradeReque
   std::string SendAdminRequest(const std::string&, THL7MessageType) override {
     throw std::runtime_error("No messaging server is available in this build");
   }
-  std::string HttpsGet(const std::string& url) override {
+  std::string HttpsGet(const std::string& url, const std::function<bool()>& cancelled) override {
     THttpOptions options;
+    options.Cancelled = cancelled;
     options.HttpsOnly = true;
     options.TimeoutSeconds = 600;
     options.MaxBodyBytes = 512 * 1024 * 1024;
@@ -210,7 +211,8 @@ class TDownloadThread : public TebThread {
             nullptr, "Update download failed - the download address is not https: " + order_.url);
       ThreadShowGlyph("Downloading Update", 10, 0);
       try {
-        return GetUpgradeRequests()->HttpsGet(order_.url);
+        // Terminating the thread ends the transfer.
+        return GetUpgradeRequests()->HttpsGet(order_.url, [this] { return Terminated(); });
       } catch (const std::exception& e) {
         ExceptionFactory().RaiseError<EHL7FailedMethod>(nullptr, std::string("Update download failed - ") + e.what());
       }

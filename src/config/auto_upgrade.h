@@ -44,8 +44,9 @@ class IUpgradeRequests : public virtual IInterface {
   // The reply body of an administrative request ("METHOD=...") to the
   // server configuration "DEFAULT" for the role.
   virtual std::string SendAdminRequest(const std::string& request, THL7MessageType role) = 0;
-  // The body of an HTTPS GET (certificate and host name checked).
-  virtual std::string HttpsGet(const std::string& url) = 0;
+  // The body of an HTTPS GET (certificate and host name checked); the
+  // transfer ends with an error once cancelled answers true.
+  virtual std::string HttpsGet(const std::string& url, const std::function<bool()>& cancelled) = 0;
 };
 
 Ref<IUpgradeRequests> GetUpgradeRequests();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -24,6 +25,8 @@ struct THttpOptions {
   // Only https, redirects included, with the peer's certificate and host
   // name checked (downloads of programs).
   bool HttpsOnly = false;
+  // Asked while the transfer runs; true ends it with an EHttpError.
+  std::function<bool()> Cancelled;
 };
 
 // The body of a successful (2xx) answer. Raises EHttpError for a transport

@@ -49,7 +49,7 @@ TEST(UpgradeRequests, TheStandInFindsNoRecordAndFetchesHttpsOnly) {
   EXPECT_ANY_THROW(standIn->SendAdminRequest("METHOD=CLIENT_DOWNLOAD", daDOZ_A));
   // Refused by the client library before any connection is made.
   for (const char* url : {"http://127.0.0.1:9/QvADLEdit", "ftp://127.0.0.1:9/QvADLEdit"})
-    EXPECT_THROW(standIn->HttpsGet(url), EHttpError) << url;
+    EXPECT_THROW(standIn->HttpsGet(url, [] { return false; }), EHttpError) << url;
 }
 
 class AutoUpgradeTest : public test::ConfigTest {
@@ -197,6 +197,20 @@ TEST_F(AutoUpgradeTest, OnlyHttpsAddressesAreFetched) {
   Download("by url", "https://updates.example.org/QvADLEdit");
   EXPECT_EQ(status.Seen().back(), "glyph|Update download failed - connection refused|10|1");
   EXPECT_EQ(completed_, 1);
+}
+
+TEST_F(AutoUpgradeTest, TerminatingTheDownloadEndsTheTransferAndReportsNoCompletion) {
+  requests_.requests->waitForCancel = true;
+  requests_.requests->body = "by url";
+  requests_.requests->Offer(MD5Hex("by url"), "https://updates.example.org/QvADLEdit", "9.0.0.0");
+  client_->StartDownload();
+  ASSERT_TRUE(upgrade_test::WaitUntil([&] { return requests_.requests->inTransfer.load(); }));
+  GetFramework()->GetThreadManager()->TerminateAll();
+  ASSERT_TRUE(upgrade_test::WaitUntil([&] { return client_->GetRefCount() == 1; }));
+  EXPECT_TRUE(requests_.requests->sawCancel);
+  EXPECT_EQ(gui_.PendingCount(), 0u);
+  EXPECT_EQ(completed_, 0);
+  EXPECT_FALSE(fs::exists(Target()));
 }
 
 TEST_F(AutoUpgradeTest, ALinkAtTheDownloadTargetIsRefused) {

@@ -169,7 +169,13 @@ class TFakeRequests : public TebInterfacedObject, public IUpgradeRequests {
     adminRequests.push_back(request);
     return body;
   }
-  std::string HttpsGet(const std::string& url) override {
+  std::string HttpsGet(const std::string& url, const std::function<bool()>& cancelled) override {
+    if (waitForCancel) {
+      inTransfer = true;
+      if (!WaitUntil(cancelled)) throw std::runtime_error("never cancelled");
+      sawCancel = true;
+      throw std::runtime_error("cancelled");
+    }
     std::lock_guard<std::mutex> g(lock);
     urls.push_back(url);
     if (!httpError.empty()) throw std::runtime_error(httpError);
@@ -190,6 +196,8 @@ class TFakeRequests : public TebInterfacedObject, public IUpgradeRequests {
   std::vector<std::vector<std::string>> rows;
   std::string body;
   std::string httpError;
+  // The transfer runs until it is cancelled.
+  std::atomic<bool> waitForCancel{false}, inTransfer{false}, sawCancel{false};
   int versionCalls = 0;
   std::string lastClientName;
   std::vector<std::string> adminRequests;
