@@ -36,6 +36,8 @@ const std::vector<TProgramConfigPage>& ProgramConfigPages() {
       {"TfraVirtualFileManager", "Utility Files"},
       {"TCOMSrv_Config", "Report Defaults"},
       {"TFrareportCode", "Reports of Interest"},
+      {"TfraAllServerGroups", "Server Group Manager"},
+      {"TMainHDSetup", "Practice Identifiers"},
       {"TFSnomedLite", "Snomed Lookup"},
   };
   return pages;

@@ -7,8 +7,11 @@
 
 #include "framework/framework.h"
 #include "framework/hl7_registrar_link.h"
+#include "hl7/hl7_copy.h"
+#include "hl7/hl7_routines.h"
 #include "hl7/hl7_values.h"
 #include "util/module_version.h"
+#include "util/string_utils.h"
 
 namespace qv {
 
@@ -33,12 +36,71 @@ RegistrarSlot& Slot() {
   return *slot;
 }
 
+std::mutex& LoaderLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+THL7IdentityLoader& Loader() {
+  static THL7IdentityLoader* loader = new THL7IdentityLoader;
+  return *loader;
+}
+
 }  // namespace
 
-Ref<IHL7HD> THL7LocalRegistrar::GetHomeFacilityHD() {
-  std::lock_guard<std::mutex> g(lock_);
-  if (!facility_) facility_ = MakeHD(GetHL7RegistrarLink()->GetHomeFacilityNamespaceID(), kFacilityGUID, "GUID");
+std::string HDDisplayText(const Ref<IHL7HD>& HD, const std::string& RegisteredName, bool Before) {
+  if (!RegisteredName.empty()) return Before ? TextBefore('|', RegisteredName) : TextAfter('|', RegisteredName);
+  if (!HD) return {};
+  const std::string nameSpace = HD->GetNameSpaceID();
+  if (!nameSpace.empty()) return UnderscoreToWords(nameSpace);
+  return HD->GetUniversalID();
+}
+
+void SetHL7IdentityLoader(THL7IdentityLoader NewLoader) {
+  std::lock_guard<std::mutex> g(LoaderLock());
+  Loader() = std::move(NewLoader);
+}
+
+void THL7LocalRegistrar::LoadIdentity() {
+  std::lock_guard<std::recursive_mutex> g(identityLock_);
+  if (facility_) return;
+  // Kept before loading, so that a loader asking the registrar again sees
+  // the presets instead of loading once more.
+  facility_ = MakeHD(GetHL7RegistrarLink()->GetHomeFacilityNamespaceID(), kFacilityGUID, "GUID");
+  authority_ = MakeHD("Quorvane", kOrganisationGUID, "GUID");
+  THL7IdentityLoader load;
+  {
+    std::lock_guard<std::mutex> l(LoaderLock());
+    load = Loader();
+  }
+  if (!load) return;
+  // Into copies, so that a load that fails half way changes nothing.
+  Ref<IHL7HD> facility = MakeRef<TDefaultHD>(), authority = MakeRef<TDefaultHD>();
+  CopyHD(facility_, facility);
+  CopyHD(authority_, authority);
+  try {
+    load(authority, facility);
+  } catch (const std::exception&) {
+    return;  // no settings (shut down, or none yet): the presets stand
+  }
+  CopyHD(facility, facility_);
+  CopyHD(authority, authority_);
+}
+
+Ref<IHL7HD> THL7LocalRegistrar::GetHomeFacilityHD() { return AssigningFacility(); }
+
+Ref<IHL7HD> THL7LocalRegistrar::AssigningFacility() {
+  LoadIdentity();
   return facility_;
+}
+
+Ref<IHL7HD> THL7LocalRegistrar::AssigningAuthority() {
+  LoadIdentity();
+  return authority_;
+}
+
+std::string THL7LocalRegistrar::GetHDDisplayText(const Ref<IHL7HD>& HD, bool Before) {
+  return HDDisplayText(HD, HDDisplayName(HD), Before);
 }
 
 Ref<IHL7HD> THL7LocalRegistrar::GetApplicationHD() {

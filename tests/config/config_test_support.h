@@ -15,6 +15,7 @@
 #include "config/framework_config.h"
 #include "framework/framework.h"
 #include "framework/ini_store.h"
+#include "framework/mobile_shared_store.h"
 
 namespace qv::test {
 
@@ -76,6 +77,22 @@ class TTestFramework : public TebInterfacedObject, public IFramework {
   std::filesystem::path dir_;
   Ref<IFramework> process_;
   Ref<IebStore> store_;
+};
+
+// The same with a shared store of its own in the folder.
+class TSharedTestFramework : public TTestFramework {
+ public:
+  TSharedTestFramework(const std::filesystem::path& dir, const std::string& user) : TTestFramework(dir, user) {
+    TebSettingsLocation l;
+    l.mainDirectory = dir;
+    l.programFileName = "QvADLEdit";
+    l.userName = user;
+    shared_ = MakeRef<TMobileSharedStore>(l);
+  }
+  Ref<IebSharedStorage> GetSharedStorage() override { return shared_; }
+
+ private:
+  Ref<IebSharedStorage> shared_;
 };
 
 // A fresh folder, a framework over it and a configuration root over that.

@@ -1276,6 +1276,8 @@ class TMemSMA : public TMemBag, public IHL7SMA {
   void SetText7(const std::string& Value) override { T("Text7", Value); }
   std::string GetText8() override { return T("Text8"); }
   void SetText8(const std::string& Value) override { T("Text8", Value); }
+  std::string GetText9() override { return T("Text9"); }
+  void SetText9(const std::string& Value) override { T("Text9", Value); }
   std::string GetText10() override { return T("Text10"); }
   void SetText10(const std::string& Value) override { T("Text10", Value); }
   void Clear() override { ClearRep("Values"); }
@@ -1292,6 +1294,7 @@ class TMemSMA : public TMemBag, public IHL7SMA {
     SetText5(Seed + ".Text5");
     SetText7(Seed + ".Text7");
     SetText8(Seed + ".Text8");
+    SetText9(Seed + ".Text9");
     SetText10(Seed + ".Text10");
     SetFlag(true);
     SetValue(0, Seed + ".V0");
@@ -3913,12 +3916,12 @@ class TMemSTF : public TMemBag, public ISTF {
   Ref<IHL7XAD> GetOffice_Home_Address(int Index) override { return RepItem<IHL7XAD, TMemXAD>("Office_Home_Address", Index); }
   void SetOffice_Home_Address(int Index, const Ref<IHL7XAD>& Value) override { CopyXAD(Value, GetOffice_Home_Address(Index)); }
   Ref<IHL7XADList> GetOffice_Home_Address_List() override { return MakeRef<TMemXADList>(this, "Office_Home_Address"); }
-  int GetActivation_DateCount() override { return RepCount("Activation_Date"); }
-  Ref<IHL7CM_STF> GetActivation_Date(int Index) override { return RepItem<IHL7CM_STF, TMemCM_STF>("Activation_Date", Index); }
-  void SetActivation_Date(int Index, const Ref<IHL7CM_STF>& Value) override { CopyCM_STF(Value, GetActivation_Date(Index)); }
-  int GetInactivation_DateCount() override { return RepCount("Inactivation_Date"); }
-  Ref<IHL7CM_STF> GetInactivation_Date(int Index) override { return RepItem<IHL7CM_STF, TMemCM_STF>("Inactivation_Date", Index); }
-  void SetInactivation_Date(int Index, const Ref<IHL7CM_STF>& Value) override { CopyCM_STF(Value, GetInactivation_Date(Index)); }
+  int GetInstitution_Activation_DateCount() override { return RepCount("Institution_Activation_Date"); }
+  Ref<IHL7CM_STF> GetInstitution_Activation_Date(int Index) override { return RepItem<IHL7CM_STF, TMemCM_STF>("Institution_Activation_Date", Index); }
+  void SetInstitution_Activation_Date(int Index, const Ref<IHL7CM_STF>& Value) override { CopyCM_STF(Value, GetInstitution_Activation_Date(Index)); }
+  int GetInstitution_Inactivation_DateCount() override { return RepCount("Institution_Inactivation_Date"); }
+  Ref<IHL7CM_STF> GetInstitution_Inactivation_Date(int Index) override { return RepItem<IHL7CM_STF, TMemCM_STF>("Institution_Inactivation_Date", Index); }
+  void SetInstitution_Inactivation_Date(int Index, const Ref<IHL7CM_STF>& Value) override { CopyCM_STF(Value, GetInstitution_Inactivation_Date(Index)); }
   int GetBackup_Person_IDCount() override { return RepCount("Backup_Person_ID"); }
   Ref<IHL7CE> GetBackup_Person_ID(int Index) override { return RepItem<IHL7CE, TMemCE>("Backup_Person_ID", Index); }
   void SetBackup_Person_ID(int Index, const Ref<IHL7CE>& Value) override { CopyCE(Value, GetBackup_Person_ID(Index)); }
@@ -3967,10 +3970,10 @@ class TMemSTF : public TMemBag, public ISTF {
     FillBag(GetPhone(1), Seed + ".Phone1");
     FillBag(GetOffice_Home_Address(0), Seed + ".Office_Home_Address0");
     FillBag(GetOffice_Home_Address(1), Seed + ".Office_Home_Address1");
-    FillBag(GetActivation_Date(0), Seed + ".Activation_Date0");
-    FillBag(GetActivation_Date(1), Seed + ".Activation_Date1");
-    FillBag(GetInactivation_Date(0), Seed + ".Inactivation_Date0");
-    FillBag(GetInactivation_Date(1), Seed + ".Inactivation_Date1");
+    FillBag(GetInstitution_Activation_Date(0), Seed + ".Institution_Activation_Date0");
+    FillBag(GetInstitution_Activation_Date(1), Seed + ".Institution_Activation_Date1");
+    FillBag(GetInstitution_Inactivation_Date(0), Seed + ".Institution_Inactivation_Date0");
+    FillBag(GetInstitution_Inactivation_Date(1), Seed + ".Institution_Inactivation_Date1");
     FillBag(GetBackup_Person_ID(0), Seed + ".Backup_Person_ID0");
     FillBag(GetBackup_Person_ID(1), Seed + ".Backup_Person_ID1");
     SetE_mail_Address(0, Seed + ".E_mail_Address0");

@@ -1,0 +1,150 @@
+// Editors of hierarchic designators (HD: namespace ID, universal ID and its
+// type): the three-edit frame, the modal "Edit Identifier" dialog of one HD,
+// the frame over an ordered or sorted HD list and the modal "Edit
+// identifiers" dialog over an HD list given as HL7 field text.
+#pragma once
+
+#include <QDialog>
+#include <QWidget>
+#include <functional>
+#include <string>
+
+#include "framework/app_identity.h"
+#include "framework/error_handler.h"
+#include "framework/ui/login_forms.h"
+#include "hl7/hl7_datatypes.h"
+
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QAction;
+
+namespace qv {
+
+// Runs the editors' dialogs; tests answer them here instead.
+std::function<int(QDialog&)>& HDDialogExecHook();
+
+// The three edits of one HD. With the "My" flags a button fills in the
+// practice's own facility or authority from the registrar.
+class TFrHDEdit : public QWidget {
+ public:
+  explicit TFrHDEdit(QWidget* parent = nullptr);
+  void ReadFromHD(const Ref<IHL7HD>& hd);
+  void WriteToHD(const Ref<IHL7HD>& hd);
+  void SetShowMyAssigningFacility(bool show);
+  void SetShowMyAssigningAuthority(bool show);
+  // The validity check: the errors are shown and the action aborts
+  // silently (EAbort) when there are any.
+  void Validate();
+
+  QLineEdit* NameSpaceEdit() const { return nameSpace_; }
+  QLineEdit* UniversalEdit() const { return universal_; }
+  QLineEdit* TypeEdit() const { return type_; }
+  TRzErrorHandler& Errors() { return errors_; }
+  TFormMessage message = ShowFormMessage;
+
+ private:
+  void FillMyFacility();
+  void FillMyAuthority();
+  void Fill(const Ref<IHL7HD>& hd);
+  QLineEdit* nameSpace_;
+  QLineEdit* universal_;
+  QLineEdit* type_;
+  QPushButton* myFacility_;
+  QPushButton* myAuthority_;
+  TRzErrorHandler errors_;
+};
+
+class TfrmHDEdit : public QDialog {
+ public:
+  explicit TfrmHDEdit(QWidget* parent = nullptr);
+  TFrHDEdit* Frame() const { return frame_; }
+  // Validates; errors keep the dialog open.
+  void ClickOK();
+
+ private:
+  TFrHDEdit* frame_;
+};
+
+// True with the HD changed when the dialog ends with OK.
+bool EditHD(const Ref<IHL7HD>& hd, bool showMyFacility, bool showMyAuthority);
+
+// An HD list with insert, edit, delete, move and look-up; sorted, the list
+// keeps its order by the HDs' comparison and cannot be moved by hand.
+class TFraHDList : public QWidget {
+ public:
+  explicit TFraHDList(QWidget* parent = nullptr);
+
+  void LoadFromText(const std::string& text);
+  // HL7 field text of the list; empty for an empty list.
+  std::string GetText();
+  Ref<IHL7HDList> List() const { return list_; }
+  // The candidates of the specified-list look-up.
+  Ref<IHL7HDList> SpecifiedList() const { return specified_; }
+
+  bool Sorted() const { return sorted_; }
+  void SetSorted(bool sorted);
+  THL7HDLookupType LookupType() const { return lookupType_; }
+  void SetLookupType(THL7HDLookupType type);
+  std::function<void()> OnChange;
+
+  // The look-up over the server's identifiers, which the messaging client
+  // installs; an empty answer is Cancel. Until then nothing is found.
+  static std::function<Ref<IHL7HD>()>& ServerLookup();
+  // The choice among the specified list's display texts: the index, -1 for
+  // Cancel. Defaults to the framework's selection list.
+  std::function<int(const std::vector<std::string>& texts)> selectFrom;
+  TFormMessage message = ShowFormMessage;
+
+  void Insert();
+  void Edit();
+  void Delete();
+  void MoveUp();
+  void MoveDown();
+  void Lookup();
+  // Rebuilds the rows from the list.
+  void Refresh();
+
+  QListWidget* Rows() const { return rows_; }
+  QPushButton* Button(const char* name) const;
+
+ protected:
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void Changed();
+  void SortList();
+  void AddIfMissing(const Ref<IHL7HD>& hd);
+  void Swap(int row, int other);
+  void UpdateActions();
+  int Selected() const;
+
+  Ref<IHL7HDList> list_;
+  Ref<IHL7HDList> specified_;
+  bool sorted_ = true;
+  THL7HDLookupType lookupType_ = hdNone;
+  QListWidget* rows_;
+  QPushButton* up_;
+  QPushButton* down_;
+  QPushButton* delete_;
+  QPushButton* edit_;
+  QPushButton* insert_;
+  QPushButton* lookup_;
+  QAction* menuUp_;
+  QAction* menuDown_;
+};
+
+class TfrmHDListEdit : public QDialog {
+ public:
+  explicit TfrmHDListEdit(QWidget* parent = nullptr);
+  TFraHDList* Frame() const { return frame_; }
+
+ private:
+  TFraHDList* frame_;
+};
+
+// True with the text replaced by the edited list when the dialog ends
+// with OK; Cancel keeps the text.
+bool EditHDList(std::string& text);
+
+}  // namespace qv
