@@ -21,7 +21,7 @@ namespace {
 const std::string kUPIN = "UPIN";
 const std::string kHICPatientLocation = "AUSHICPR";
 
-// The XCN's legacy placements, shared by THL7XCN and THL7CN.
+// The XCN's legacy placements.
 template <class C>
 std::string XCNIdentifierTypeCode(C& X) {
   std::string code = X.GetPart(13);
@@ -115,17 +115,13 @@ void THL7XPN::SetNameTypeCode(const std::string& Value) {
   }
 }
 
-// ---- THL7XCN, THL7CN -----------------------------------------------------
+// ---- THL7XCN -------------------------------------------------------------
 
 std::string THL7XCN::GetIdentifierCheckDigit() { return GetPart(11); }
 void THL7XCN::SetIdentifierCheckDigit(const std::string& Value) { SetXCNIdentifierCheckDigit(*this, Value); }
 std::string THL7XCN::GetIdentifierTypeCode() { return XCNIdentifierTypeCode(*this); }
 void THL7XCN::SetIdentifierTypeCode(const std::string& Value) { SetXCNIdentifierTypeCode(*this, Value); }
 
-std::string THL7CN::GetIdentifierCheckDigit() { return GetPart(11); }
-void THL7CN::SetIdentifierCheckDigit(const std::string& Value) { SetXCNIdentifierCheckDigit(*this, Value); }
-std::string THL7CN::GetIdentifierTypeCode() { return XCNIdentifierTypeCode(*this); }
-void THL7CN::SetIdentifierTypeCode(const std::string& Value) { SetXCNIdentifierTypeCode(*this, Value); }
 
 // ---- THL7XTN -------------------------------------------------------------
 

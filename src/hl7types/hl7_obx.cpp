@@ -177,7 +177,44 @@ THL7OBXBase* Typed(THL7MessageSegment* OBX, const std::string& Type) {
   return new TOBXTypedValue<T, I, Copy>(OBX, Type);
 }
 
+// The value as I (nothing stays nothing), copied into the inner object at
+// Repetition.
+template <class I, class T, void (*Copy)(const Ref<I>&, const Ref<I>&)>
+void SetTyped(T* Inner, int32_t Repetition, const Ref<IInterface>& Value) {
+  Ref<I> typed = Cast<I>(Value);
+  Inner->SetRepetition(Repetition);
+  Copy(typed, Ref<I>(Inner));
+}
+
 }  // namespace
+
+THL7OBXCD::THL7OBXCD(THL7MessageSegment* RootSegment) : THL7OBXExactBase(RootSegment) {
+  FValue = Inner(new THL7CD(RootSegment));
+}
+void THL7OBXCD::SetObservation_Value(int32_t Repetition, const Ref<IInterface>& Value) {
+  SetTyped<IHL7CD, THL7CD, CopyCD>(FValue, Repetition, Value);
+}
+
+THL7OBXMA::THL7OBXMA(THL7MessageSegment* RootSegment) : THL7OBXExactBase(RootSegment) {
+  FValue = Inner(new THL7MA(RootSegment));
+}
+void THL7OBXMA::SetObservation_Value(int32_t Repetition, const Ref<IInterface>& Value) {
+  SetTyped<IHL7MA, THL7MA, CopyMA>(FValue, Repetition, Value);
+}
+
+THL7OBXNA::THL7OBXNA(THL7MessageSegment* RootSegment) : THL7OBXExactBase(RootSegment) {
+  FValue = Inner(new THL7NA(RootSegment));
+}
+void THL7OBXNA::SetObservation_Value(int32_t Repetition, const Ref<IInterface>& Value) {
+  SetTyped<IHL7NA, THL7NA, CopyNA>(FValue, Repetition, Value);
+}
+
+THL7OBXEI::THL7OBXEI(THL7MessageSegment* RootSegment) : THL7OBXExactBase(RootSegment) {
+  FValue = Inner(new THL7EI(RootSegment));
+}
+void THL7OBXEI::SetObservation_Value(int32_t Repetition, const Ref<IInterface>& Value) {
+  SetTyped<IHL7EI, THL7EI, CopyEI>(FValue, Repetition, Value);
+}
 
 THL7OBXBase* NewOBXValueWrapper(THL7MessageSegment* OBX, const std::string& T) {
   if (T == "CE") return Typed<THL7CE, IHL7CE, CopyCE>(OBX, T);
@@ -199,10 +236,10 @@ THL7OBXBase* NewOBXValueWrapper(THL7MessageSegment* OBX, const std::string& T) {
   if (T == "XPN") return Typed<THL7XPN, IHL7XPN, CopyXPN>(OBX, T);
   if (T == "XTN") return Typed<THL7XTN, IHL7XTN, CopyXTN>(OBX, T);
   if (T.empty() || T == "\"\"") return new THL7OBXNULL(OBX);
-  if (T == "CD") return Typed<THL7CD, IHL7CD, CopyCD>(OBX, T);
-  if (T == "NA") return Typed<THL7NA, IHL7NA, CopyNA>(OBX, T);
-  if (T == "MA") return Typed<THL7MA, IHL7MA, CopyMA>(OBX, T);
-  if (T == "EI") return Typed<THL7EI, IHL7EI, CopyEI>(OBX, T);
+  if (T == "CD") return new THL7OBXCD(OBX);
+  if (T == "NA") return new THL7OBXNA(OBX);
+  if (T == "MA") return new THL7OBXMA(OBX);
+  if (T == "EI") return new THL7OBXEI(OBX);
   return nullptr;
 }
 

@@ -32,6 +32,57 @@ class THL7OBXBase : public THL7MessageBase {
   THL7MessageBase* FInner = nullptr;
 };
 
+// The wrappers of the value types CD, MA, NA and EI: each answers to its
+// value type in exactly that letter case. A value that does not answer the
+// type's interface raises the interface-cast error and writes nothing;
+// nothing clears a CD or EI (in a Rewritable message) and leaves an MA or
+// NA as it is.
+class THL7OBXExactBase : public THL7OBXBase {
+ public:
+  using THL7OBXBase::THL7OBXBase;
+  bool IsDatatype(const std::string& ValueType) override { return ValueType == GetDatatype(); }
+};
+
+class THL7OBXCD : public THL7OBXExactBase {
+ public:
+  explicit THL7OBXCD(THL7MessageSegment* RootSegment);
+  std::string GetDatatype() override { return "CD"; }
+  void SetObservation_Value(int32_t Repetition, const Ref<IInterface>& Value) override;
+
+ private:
+  THL7CD* FValue;
+};
+
+class THL7OBXMA : public THL7OBXExactBase {
+ public:
+  explicit THL7OBXMA(THL7MessageSegment* RootSegment);
+  std::string GetDatatype() override { return "MA"; }
+  void SetObservation_Value(int32_t Repetition, const Ref<IInterface>& Value) override;
+
+ private:
+  THL7MA* FValue;
+};
+
+class THL7OBXNA : public THL7OBXExactBase {
+ public:
+  explicit THL7OBXNA(THL7MessageSegment* RootSegment);
+  std::string GetDatatype() override { return "NA"; }
+  void SetObservation_Value(int32_t Repetition, const Ref<IInterface>& Value) override;
+
+ private:
+  THL7NA* FValue;
+};
+
+class THL7OBXEI : public THL7OBXExactBase {
+ public:
+  explicit THL7OBXEI(THL7MessageSegment* RootSegment);
+  std::string GetDatatype() override { return "EI"; }
+  void SetObservation_Value(int32_t Repetition, const Ref<IInterface>& Value) override;
+
+ private:
+  THL7EI* FValue;
+};
+
 // Makes the wrapper of a value type (upper case), or nothing when no
 // wrapper serves it.
 THL7OBXBase* NewOBXValueWrapper(THL7MessageSegment* OBX, const std::string& ValueType);
