@@ -41,6 +41,16 @@ struct Block {
 
 std::string gFile;
 
+// A "register" statement: classes the table registers together, in order,
+// instead of one by one; none of them when the guard class is registered
+// already.
+struct Registration {
+  std::string unit, guard;
+  std::vector<std::string> names;
+  int line = 0;
+};
+std::vector<Registration> gRegistrations;
+
 [[noreturn]] void Fail(int line, const std::string& what) {
   std::cerr << gFile << ":" << line << ": " << what << "\n";
   std::exit(1);
@@ -105,6 +115,26 @@ std::vector<Block> Read(const std::string& file) {
     const std::string body = hash == std::string::npos ? line : line.substr(0, hash);
     auto w = Words(body);
     const std::string& k = w[0];
+    if (k == "register" && !open) {
+      // register <Unit> [unless <Class>] <Name>...; later lines of the same
+      // unit append.
+      if (w.size() < 3) Fail(n, "register needs a unit and names");
+      Registration* g = nullptr;
+      for (auto& r : gRegistrations)
+        if (r.unit == w[1]) g = &r;
+      if (!g) {
+        gRegistrations.push_back(Registration{w[1], {}, {}, n});
+        g = &gRegistrations.back();
+      }
+      size_t i = 2;
+      if (w[i] == "unless") {
+        if (i + 1 >= w.size()) Fail(n, "unless needs a class");
+        g->guard = w[i + 1];
+        i += 2;
+      }
+      g->names.insert(g->names.end(), w.begin() + static_cast<long>(i), w.end());
+      continue;
+    }
     if (k == "type" || k == "segment" || k == "class") {
       if (open) Fail(n, "block inside block");
       if (w.size() < 2) Fail(n, "a block needs a name");
@@ -605,6 +635,13 @@ void WriteSegmentClassHeader(std::ostream& h, const Block& b) {
   h << "};\n";
 }
 
+bool Grouped(const std::string& name) {
+  for (const auto& g : gRegistrations)
+    for (const auto& n : g.names)
+      if (n == name) return true;
+  return false;
+}
+
 void WriteSegmentClassSource(std::ostream& s, const Block& b) {
   const std::string& C = b.cls;
   s << "\n// ---- " << C << "\n\n";
@@ -669,8 +706,27 @@ void WriteSegmentClassSource(std::ostream& s, const Block& b) {
     s << "void " << C << "::HL7Assign(const Ref<IInterface>& Source) { HL7AssignSegment<" << b.iface
       << ">(Source, Ref<" << b.iface << ">(this)); }\n";
   if (b.publish) WritePropertyTable(s, b);
+  if (Grouped(b.name)) return;
   s << "namespace {\nconst bool registered" << C << " = (RegisterClass(\"" << C
     << "\", [] { return static_cast<TObject*>(new " << C << "(Ref<IHL7Message>())); }), true);\n}  // namespace\n";
+}
+
+// The registration groups, after every class of the file.
+void WriteRegistrations(std::ostream& s, const std::vector<Block>& blocks) {
+  for (const auto& g : gRegistrations) {
+    s << "\nnamespace {\n// " << g.unit << ": registered together, in this order";
+    if (!g.guard.empty()) s << ", none once " << g.guard << " is";
+    s << ".\nconst bool registered" << g.unit << " = (RegisterClassGroup(\"" << g.guard << "\", {\n";
+    for (const auto& name : g.names) {
+      const Block* found = nullptr;
+      for (const auto& b : blocks)
+        if (b.what == Block::Segment && b.name == name) found = &b;
+      if (!found || !found->hasClass) Fail(g.line, "register names " + name + ", which has no class");
+      s << "    {\"" << found->cls << "\", [] { return static_cast<TObject*>(new " << found->cls
+        << "(Ref<IHL7Message>())); }},\n";
+    }
+    s << "}), true);\n}  // namespace\n";
+  }
 }
 
 void WriteClasses(std::ostream& h, std::ostream& s, const std::vector<Block>& blocks, const std::string& table,
@@ -694,6 +750,7 @@ void WriteClasses(std::ostream& h, std::ostream& s, const std::vector<Block>& bl
   if (segments) s << "#include \"hl7types/hl7_list_adapters.h\"\n#include \"platform/class_registry.h\"\n";
   s << "\nnamespace qv {\n";
   for (const auto* b : classes) segments ? WriteSegmentClassSource(s, *b) : WriteTypeClassSource(s, *b);
+  if (segments) WriteRegistrations(s, blocks);
   s << "\n}  // namespace qv\n";
 }
 

@@ -29,11 +29,14 @@
 #include "app/placed_window.h"
 #include "app/inspector_items.h"
 #include "app/mem_table_model.h"
+#include "app/process_launcher.h"
 #include "archetype/archetype.h"
 #include "archetype/data_item.h"
 #include "archetype/description.h"
 #include "archetype/domain_data_type.h"
 #include "archetype/ontology.h"
+#include "config/ui/upgrade_prompt.h"
+#include "config/upgrade_manager.h"
 #include "framework/framework.h"
 #include "framework/ui/auto_cursor.h"
 #include "platform/sys_exceptions.h"
@@ -207,6 +210,18 @@ TfrmArchetypeEdit::TfrmArchetypeEdit(std::unique_ptr<IEditorPrompt> prompt, std:
   }
   RestoreLayout();
   UpdateActions();
+  try {
+    upgradeLauncher_ = std::make_unique<TQtProcessLauncher>();
+    upgradeHost_ = std::make_unique<TQtUpgradeHost>(*upgradeLauncher_, kTitle);
+    upgradeManager_ = std::make_unique<TUpgradeManager>(*upgradeHost_);
+    upgradeManager_->CheckOnlyWhenAlreadyLoggedIn = true;
+    upgradeManager_->SetEnabled(true);
+    upgradeManager_->SetInitialWaitSecs(10);
+    upgradeManager_->LoginNotNeeded = false;
+    upgradeManager_->ServerToContact = daDOZ_A;
+  } catch (const std::exception&) {
+    // Without settings there is nothing to check with.
+  }
 }
 
 TfrmArchetypeEdit::~TfrmArchetypeEdit() {

@@ -32,6 +32,9 @@ namespace qv {
 
 class TADLBase;
 class TArchetype;
+class IProcessLauncher;
+class IUpgradeHost;
+class TUpgradeManager;
 class TArchetypeTreeModel;
 class TMemTable;
 class TMemTableModel;
@@ -118,6 +121,9 @@ class TfrmArchetypeEdit : public QMainWindow {
 
   // The services of other subsystems (stand-ins until they exist).
   void SetServices(std::unique_ptr<IEditorServices> services);
+  // Keeps the program up to date (checks once logged in); null when the
+  // settings could not be read.
+  TUpgradeManager* UpgradeManager() const { return upgradeManager_.get(); }
 
   IArchetypeCollection* Collection() const { return collection_.get(); }
   const std::string& CurrentFileName() const { return currentFileName_; }
@@ -201,6 +207,9 @@ class TfrmArchetypeEdit : public QMainWindow {
   TMemTableModel* ontologyModel_ = nullptr;
   QMenu* pmnuVST_ = nullptr;
   bool closing_ = false;
+  std::unique_ptr<IProcessLauncher> upgradeLauncher_;
+  std::unique_ptr<IUpgradeHost> upgradeHost_;
+  std::unique_ptr<TUpgradeManager> upgradeManager_;
 };
 
 // The process-wide main form, set when it is shown; null before and after.

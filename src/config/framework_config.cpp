@@ -61,6 +61,8 @@ class TFrameworkConfig : public TebInterfacedObject, public IFrameworkConfig {
     messageOptions_ = MakeRef<TMessageOptionsConfig>(framework_);
     delivery_ = MakeRef<TDeliveryConfig>(framework_);
     email_ = MakeRef<TEMailConfig>(framework_);
+    upgrade_ = MakeRef<TUpgradeConfig>(framework_);
+    heartbeat_ = MakeRef<THeartBeat>(framework_);
   }
 
   Ref<IArchetypeConfig> GetArchetypeConfig() override { return archetype_; }
@@ -103,6 +105,9 @@ class TFrameworkConfig : public TebInterfacedObject, public IFrameworkConfig {
   Ref<ISpecificServerConfig> GetSpecificServerConfig() override { return MakeRef<TSpecificServerConfig>(framework_); }
   Ref<INetworkConsoleConfig> GetNetworkConsoleConfig() override { return FirstUse<TNetworkConsole>(networkConsole_); }
   Ref<IOpenLLPConfig> GetOpenLLPConfig() override { return FirstUse<TOpenLLPConfig>(openLLP_); }
+  Ref<IUpgradeConfig> GetUpgradeConfig() override { return upgrade_; }
+  Ref<IHeartbeat> GetHeartbeat() override { return heartbeat_; }
+  Ref<IHeartbeatMonitors> GetHeartbeatMonitors() override { return FirstUse<THeartbeatMonitors>(monitors_); }
 
  private:
   // Made once under the creation lock, tested again after taking it.
@@ -154,6 +159,9 @@ class TFrameworkConfig : public TebInterfacedObject, public IFrameworkConfig {
   Ref<IEmailConfig> email_;
   Ref<INetworkConsoleConfig> networkConsole_;
   Ref<IOpenLLPConfig> openLLP_;
+  Ref<IUpgradeConfig> upgrade_;
+  Ref<IHeartbeat> heartbeat_;
+  Ref<IHeartbeatMonitors> monitors_;
 };
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "config/image_config.h"
 #include "config/messaging_config.h"
 #include "config/output_config.h"
+#include "config/upgrade_config.h"
 
 namespace qv {
 
@@ -64,6 +65,11 @@ class IFrameworkConfig : public virtual IInterface {
   virtual Ref<ISpecificServerConfig> GetSpecificServerConfig() = 0;
   virtual Ref<INetworkConsoleConfig> GetNetworkConsoleConfig() = 0;
   virtual Ref<IOpenLLPConfig> GetOpenLLPConfig() = 0;
+
+  virtual Ref<IUpgradeConfig> GetUpgradeConfig() = 0;
+  // The default heartbeat (section HEARTBEAT).
+  virtual Ref<IHeartbeat> GetHeartbeat() = 0;
+  virtual Ref<IHeartbeatMonitors> GetHeartbeatMonitors() = 0;
 };
 
 // The process-wide root, made over the process-wide framework on first use.

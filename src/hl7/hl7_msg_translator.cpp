@@ -43,7 +43,10 @@ void TebMessageMap::SetEnd(int32_t End) { Current().end = End; }
 // ---- The pool of segment objects -----------------------------------------
 
 Ref<IHL7PooledSegment> TSegmentCache::GetObject(const Ref<IHL7Message>& Message) {
-  for (const auto& o : objects_) {
+  const size_t count = objects_.size();
+  for (size_t looked = 0; looked < count && looked < kScanLimit; ++looked) {
+    if (next_ >= count) next_ = 0;
+    const Ref<IHL7PooledSegment>& o = objects_[next_++];
     if (o->IsInUse()) continue;
     o->SetHL7Message(Message);
     return o;

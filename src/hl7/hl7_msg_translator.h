@@ -61,14 +61,21 @@ class TebMessageMap : public TObject {
 // each.
 class TSegmentCache : public TObject {
  public:
+  // How many objects one request looks at before it makes a new one.
+  static constexpr size_t kScanLimit = 64;
+
   explicit TSegmentCache(std::string ClassName) : className_(std::move(ClassName)) {}
-  // The first object nobody else holds, aimed at Message, else a new one.
+  // An object nobody else holds, aimed at Message, else a new one. The look
+  // goes round the objects from where the last one ended and stops after
+  // kScanLimit of them: a message whose segments are all held (observations
+  // keep theirs) would otherwise look at every object for every segment.
   Ref<IHL7PooledSegment> GetObject(const Ref<IHL7Message>& Message);
   int32_t ObjectCount() const { return static_cast<int32_t>(objects_.size()); }
 
  private:
   std::string className_;
   std::vector<Ref<IHL7PooledSegment>> objects_;
+  size_t next_ = 0;
 };
 
 class TSegmentStore : public TObject {

@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 
+#include "hl7types/hl7_segment_support.h"
 #include "util/exceptions.h"
 
 namespace qv {
@@ -308,5 +309,14 @@ void CacheSegment(const Ref<IHL7Message>& Message, const Ref<THL7MessageSegment>
 }
 
 }  // namespace detail
+
+}  // namespace qv
+
+namespace qv {
+
+void RegisterClassGroup(std::string_view Guard, std::initializer_list<TClassEntry> Classes) {
+  if (!Guard.empty() && FindClass(Guard)) return;
+  for (const TClassEntry& c : Classes) RegisterClass(c.name, c.create);
+}
 
 }  // namespace qv

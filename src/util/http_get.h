@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -21,6 +22,11 @@ struct THttpOptions {
   long TimeoutSeconds = 60;
   // A larger body is refused rather than held in memory.
   int64_t MaxBodyBytes = 64 * 1024 * 1024;
+  // Only https, redirects included, with the peer's certificate and host
+  // name checked (downloads of programs).
+  bool HttpsOnly = false;
+  // Asked while the transfer runs; true ends it with an EHttpError.
+  std::function<bool()> Cancelled;
 };
 
 // The body of a successful (2xx) answer. Raises EHttpError for a transport

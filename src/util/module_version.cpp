@@ -1,5 +1,7 @@
 #include "util/module_version.h"
 
+#include <tuple>
+
 #include "platform/app_paths.h"
 
 #include <algorithm>
@@ -360,6 +362,11 @@ TModuleVersion TModuleVersion::CreateForFile(const std::string& fileName) {
   v.FileName = fileName;
   GetModuleVersion(fileName, v.Major, v.Minor, v.Release, v.Build, v.ExeType);
   return v;
+}
+
+bool TModuleVersion::IsNewerThan(const TModuleVersion& other) const {
+  if (Major == 0 && Minor == 0 && Release == 0 && Build == 0) return false;
+  return std::tie(Major, Minor, Release, Build) > std::tie(other.Major, other.Minor, other.Release, other.Build);
 }
 
 std::string TModuleVersion::GetVersionText() const {

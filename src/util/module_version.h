@@ -134,6 +134,9 @@ class TModuleVersion : public TObject {
   // Up to four dotted parts; a missing or non-numeric part gives 0.
   void SetVersionText(const std::string& text);
   void SetExeType(const std::string& text) { ExeType = text; }
+  // True when this version is not 0.0.0.0 and is greater than the other,
+  // compared part by part from major to build.
+  bool IsNewerThan(const TModuleVersion& other) const;
 
   std::string FileName;
   uint16_t Major = 0;

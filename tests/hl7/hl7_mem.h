@@ -1321,6 +1321,7 @@ class TMemAIG : public TMemBag, public IAIG {
  public:
   std::string GetSet_ID() override { return T("Set_ID"); }
   void SetSet_ID(const std::string& Value) override { T("Set_ID", Value); }
+  Ref<IAIX> GetAIX() override { return nullptr; }
   std::string GetSegment_Action_Code() override { return T("Segment_Action_Code"); }
   void SetSegment_Action_Code(const std::string& Value) override { T("Segment_Action_Code", Value); }
   Ref<IHL7CE> GetResource_ID() override { return N<IHL7CE, TMemCE>("Resource_ID"); }
@@ -1372,6 +1373,7 @@ class TMemAIL : public TMemBag, public IAIL {
  public:
   std::string GetSet_ID() override { return T("Set_ID"); }
   void SetSet_ID(const std::string& Value) override { T("Set_ID", Value); }
+  Ref<IAIX> GetAIX() override { return nullptr; }
   std::string GetSegment_Action_Code() override { return T("Segment_Action_Code"); }
   void SetSegment_Action_Code(const std::string& Value) override { T("Segment_Action_Code", Value); }
   Ref<IHL7PL> GetLocation_Resource_ID() override { return N<IHL7PL, TMemPL>("Location_Resource_ID"); }
@@ -1414,6 +1416,7 @@ class TMemAIP : public TMemBag, public IAIP {
  public:
   std::string GetSet_ID() override { return T("Set_ID"); }
   void SetSet_ID(const std::string& Value) override { T("Set_ID", Value); }
+  Ref<IAIX> GetAIX() override { return nullptr; }
   std::string GetSegment_Action_code() override { return T("Segment_Action_code"); }
   void SetSegment_Action_code(const std::string& Value) override { T("Segment_Action_code", Value); }
   Ref<IHL7XCN> GetPersonnel_Resource_ID() override { return N<IHL7XCN, TMemXCN>("Personnel_Resource_ID"); }
@@ -1456,6 +1459,7 @@ class TMemAIS : public TMemBag, public IAIS {
  public:
   std::string GetSet_ID() override { return T("Set_ID"); }
   void SetSet_ID(const std::string& Value) override { T("Set_ID", Value); }
+  Ref<IAIX> GetAIX() override { return nullptr; }
   std::string GetSegment_Action_Code() override { return T("Segment_Action_Code"); }
   void SetSegment_Action_Code(const std::string& Value) override { T("Segment_Action_Code", Value); }
   Ref<IHL7CE> GetUniversal_Service_Identifier() override { return N<IHL7CE, TMemCE>("Universal_Service_Identifier"); }
@@ -1710,10 +1714,10 @@ class TMemBTS : public TMemBag, public IBTS {
 
 class TMemCTD : public TMemBag, public ICTD {
  public:
-  int GetContact_RoleCount() override { return RepCount("Contact_Role"); }
-  Ref<IHL7CE> GetContact_Role(int Index) override { return RepItem<IHL7CE, TMemCE>("Contact_Role", Index); }
-  void SetContact_Role(int Index, const Ref<IHL7CE>& Value) override { CopyCE(Value, GetContact_Role(Index)); }
-  Ref<IHL7CEList> GetRole_List() override { return MakeRef<TMemCEList>(this, "Contact_Role"); }
+  int GetRoleCount() override { return RepCount("Role"); }
+  Ref<IHL7CE> GetRole(int Index) override { return RepItem<IHL7CE, TMemCE>("Role", Index); }
+  void SetRole(int Index, const Ref<IHL7CE>& Value) override { CopyCE(Value, GetRole(Index)); }
+  Ref<IHL7CEList> GetRole_List() override { return MakeRef<TMemCEList>(this, "Role"); }
   int GetContact_NameCount() override { return RepCount("Contact_Name"); }
   Ref<IHL7XPN> GetContact_Name(int Index) override { return RepItem<IHL7XPN, TMemXPN>("Contact_Name", Index); }
   void SetContact_Name(int Index, const Ref<IHL7XPN>& Value) override { CopyXPN(Value, GetContact_Name(Index)); }
@@ -1734,8 +1738,8 @@ class TMemCTD : public TMemBag, public ICTD {
   Ref<IHL7CM> GetContact_Identifiers(int Index) override { return RepItem<IHL7CM, TMemCM>("Contact_Identifiers", Index); }
   void SetContact_Identifiers(int Index, const Ref<IHL7CM>& Value) override { CopyCM(Value, GetContact_Identifiers(Index)); }
   void Fill(const std::string& Seed) override {
-    FillBag(GetContact_Role(0), Seed + ".Contact_Role0");
-    FillBag(GetContact_Role(1), Seed + ".Contact_Role1");
+    FillBag(GetRole(0), Seed + ".Role0");
+    FillBag(GetRole(1), Seed + ".Role1");
     FillBag(GetContact_Name(0), Seed + ".Contact_Name0");
     FillBag(GetContact_Name(1), Seed + ".Contact_Name1");
     FillBag(GetContact_Address(0), Seed + ".Contact_Address0");
@@ -1766,8 +1770,8 @@ class TMemCTI : public TMemBag, public ICTI {
 
 class TMemDG1 : public TMemBag, public IDG1 {
  public:
-  std::string GetSet_ID_DG1() override { return T("Set_ID_DG1"); }
-  void SetSet_ID_DG1(const std::string& Value) override { T("Set_ID_DG1", Value); }
+  std::string GetSet_ID() override { return T("Set_ID"); }
+  void SetSet_ID(const std::string& Value) override { T("Set_ID", Value); }
   std::string GetDiagnosis_Coding_Method() override { return T("Diagnosis_Coding_Method"); }
   void SetDiagnosis_Coding_Method(const std::string& Value) override { T("Diagnosis_Coding_Method", Value); }
   Ref<IHL7CE> GetDiagnosis_Code() override { return N<IHL7CE, TMemCE>("Diagnosis_Code"); }
@@ -1799,6 +1803,7 @@ class TMemDG1 : public TMemBag, public IDG1 {
   int GetDiagnosing_ClinicianCount() override { return RepCount("Diagnosing_Clinician"); }
   Ref<IHL7XCN> GetDiagnosing_Clinician(int Index) override { return RepItem<IHL7XCN, TMemXCN>("Diagnosing_Clinician", Index); }
   void SetDiagnosing_Clinician(int Index, const Ref<IHL7XCN>& Value) override { CopyXCN(Value, GetDiagnosing_Clinician(Index)); }
+  Ref<IHL7XCNList> GetDiagnosing_Clinician_List() override { return MakeRef<TMemXCNList>(this, "Diagnosing_Clinician"); }
   std::string GetDiagnosis_Classification() override { return T("Diagnosis_Classification"); }
   void SetDiagnosis_Classification(const std::string& Value) override { T("Diagnosis_Classification", Value); }
   std::string GetConfidential_Indicator() override { return T("Confidential_Indicator"); }
@@ -1806,7 +1811,7 @@ class TMemDG1 : public TMemBag, public IDG1 {
   std::string GetAttestation_Date_Time() override { return T("Attestation_Date_Time"); }
   void SetAttestation_Date_Time(const std::string& Value) override { T("Attestation_Date_Time", Value); }
   void Fill(const std::string& Seed) override {
-    SetSet_ID_DG1(Seed + ".Set_ID_DG1");
+    SetSet_ID(Seed + ".Set_ID");
     SetDiagnosis_Coding_Method(Seed + ".Diagnosis_Coding_Method");
     FillBag(GetDiagnosis_Code(), Seed + ".Diagnosis_Code");
     SetDiagnosis_Description(Seed + ".Diagnosis_Description");
@@ -2158,26 +2163,31 @@ class TMemIN2 : public TMemBag, public IIN2 {
   int GetInsureds_Employee_IDCount() override { return RepCount("Insureds_Employee_ID"); }
   Ref<IHL7CX> GetInsureds_Employee_ID(int Index) override { return RepItem<IHL7CX, TMemCX>("Insureds_Employee_ID", Index); }
   void SetInsureds_Employee_ID(int Index, const Ref<IHL7CX>& Value) override { CopyCX(Value, GetInsureds_Employee_ID(Index)); }
+  Ref<IHL7CXList> GetInsureds_Employee_ID_List() override { return MakeRef<TMemCXList>(this, "Insureds_Employee_ID"); }
   std::string GetInsureds_Social_Security_Number() override { return T("Insureds_Social_Security_Number"); }
   void SetInsureds_Social_Security_Number(const std::string& Value) override { T("Insureds_Social_Security_Number", Value); }
-  int GetInsureds_Employers_Name_and_IDCount() override { return RepCount("Insureds_Employers_Name_and_ID"); }
-  Ref<IHL7XCN> GetInsureds_Employers_Name_and_ID(int Index) override { return RepItem<IHL7XCN, TMemXCN>("Insureds_Employers_Name_and_ID", Index); }
-  void SetInsureds_Employers_Name_and_ID(int Index, const Ref<IHL7XCN>& Value) override { CopyXCN(Value, GetInsureds_Employers_Name_and_ID(Index)); }
+  int GetInsureds_Employers_NameCount() override { return RepCount("Insureds_Employers_Name"); }
+  Ref<IHL7XCN> GetInsureds_Employers_Name(int Index) override { return RepItem<IHL7XCN, TMemXCN>("Insureds_Employers_Name", Index); }
+  void SetInsureds_Employers_Name(int Index, const Ref<IHL7XCN>& Value) override { CopyXCN(Value, GetInsureds_Employers_Name(Index)); }
+  Ref<IHL7XCNList> GetInsureds_Employers_Name_List() override { return MakeRef<TMemXCNList>(this, "Insureds_Employers_Name"); }
   std::string GetEmployer_Information_Data() override { return T("Employer_Information_Data"); }
   void SetEmployer_Information_Data(const std::string& Value) override { T("Employer_Information_Data", Value); }
   int GetMail_Claim_PartyCount() override { return RepTextCount("Mail_Claim_Party"); }
   std::string GetMail_Claim_Party(int Index) override { return RepText("Mail_Claim_Party", Index); }
   void SetMail_Claim_Party(int Index, const std::string& Value) override { SetRepText("Mail_Claim_Party", Index, Value); }
+  Ref<IHL7StringList> GetMail_Claim_Party_List() override { return MakeRef<TMemStringList>(this, "Mail_Claim_Party"); }
   std::string GetMedicare_Health_Ins_Card_Number() override { return T("Medicare_Health_Ins_Card_Number"); }
   void SetMedicare_Health_Ins_Card_Number(const std::string& Value) override { T("Medicare_Health_Ins_Card_Number", Value); }
   int GetMedicaid_Case_NameCount() override { return RepCount("Medicaid_Case_Name"); }
   Ref<IHL7XPN> GetMedicaid_Case_Name(int Index) override { return RepItem<IHL7XPN, TMemXPN>("Medicaid_Case_Name", Index); }
   void SetMedicaid_Case_Name(int Index, const Ref<IHL7XPN>& Value) override { CopyXPN(Value, GetMedicaid_Case_Name(Index)); }
+  Ref<IHL7XPNList> GetMedicaid_Case_Name_List() override { return MakeRef<TMemXPNList>(this, "Medicaid_Case_Name"); }
   std::string GetMedicaid_Case_Number() override { return T("Medicaid_Case_Number"); }
   void SetMedicaid_Case_Number(const std::string& Value) override { T("Medicaid_Case_Number", Value); }
   int GetMilitary_Sponsor_NameCount() override { return RepCount("Military_Sponsor_Name"); }
   Ref<IHL7XPN> GetMilitary_Sponsor_Name(int Index) override { return RepItem<IHL7XPN, TMemXPN>("Military_Sponsor_Name", Index); }
   void SetMilitary_Sponsor_Name(int Index, const Ref<IHL7XPN>& Value) override { CopyXPN(Value, GetMilitary_Sponsor_Name(Index)); }
+  Ref<IHL7XPNList> GetMilitary_Sponsor_Name_List() override { return MakeRef<TMemXPNList>(this, "Military_Sponsor_Name"); }
   std::string GetMilitary_ID_Number() override { return T("Military_ID_Number"); }
   void SetMilitary_ID_Number(const std::string& Value) override { T("Military_ID_Number", Value); }
   Ref<IHL7CE> GetDependent_Of_Military_Recipient() override { return N<IHL7CE, TMemCE>("Dependent_Of_Military_Recipient"); }
@@ -2205,17 +2215,21 @@ class TMemIN2 : public TMemBag, public IIN2 {
   int GetSpecial_Coverage_Approval_NameCount() override { return RepCount("Special_Coverage_Approval_Name"); }
   Ref<IHL7XPN> GetSpecial_Coverage_Approval_Name(int Index) override { return RepItem<IHL7XPN, TMemXPN>("Special_Coverage_Approval_Name", Index); }
   void SetSpecial_Coverage_Approval_Name(int Index, const Ref<IHL7XPN>& Value) override { CopyXPN(Value, GetSpecial_Coverage_Approval_Name(Index)); }
+  Ref<IHL7XPNList> GetSpecial_Coverage_Approval_Name_List() override { return MakeRef<TMemXPNList>(this, "Special_Coverage_Approval_Name"); }
   std::string GetSpecial_Coverage_Approval_Title() override { return T("Special_Coverage_Approval_Title"); }
   void SetSpecial_Coverage_Approval_Title(const std::string& Value) override { T("Special_Coverage_Approval_Title", Value); }
   int GetNon_Covered_Insurance_CodeCount() override { return RepTextCount("Non_Covered_Insurance_Code"); }
   std::string GetNon_Covered_Insurance_Code(int Index) override { return RepText("Non_Covered_Insurance_Code", Index); }
   void SetNon_Covered_Insurance_Code(int Index, const std::string& Value) override { SetRepText("Non_Covered_Insurance_Code", Index, Value); }
+  Ref<IHL7StringList> GetNon_Covered_Insurance_Code_List() override { return MakeRef<TMemStringList>(this, "Non_Covered_Insurance_Code"); }
   int GetPayor_IDCount() override { return RepCount("Payor_ID"); }
   Ref<IHL7CX> GetPayor_ID(int Index) override { return RepItem<IHL7CX, TMemCX>("Payor_ID", Index); }
   void SetPayor_ID(int Index, const Ref<IHL7CX>& Value) override { CopyCX(Value, GetPayor_ID(Index)); }
+  Ref<IHL7CXList> GetPayor_ID_List() override { return MakeRef<TMemCXList>(this, "Payor_ID"); }
   int GetPayor_Subscriber_IDCount() override { return RepCount("Payor_Subscriber_ID"); }
   Ref<IHL7CX> GetPayor_Subscriber_ID(int Index) override { return RepItem<IHL7CX, TMemCX>("Payor_Subscriber_ID", Index); }
   void SetPayor_Subscriber_ID(int Index, const Ref<IHL7CX>& Value) override { CopyCX(Value, GetPayor_Subscriber_ID(Index)); }
+  Ref<IHL7CXList> GetPayor_Subscriber_ID_List() override { return MakeRef<TMemCXList>(this, "Payor_Subscriber_ID"); }
   std::string GetEligibility_Source() override { return T("Eligibility_Source"); }
   void SetEligibility_Source(const std::string& Value) override { T("Eligibility_Source", Value); }
   int GetRoom_Coverage_Type_AmountCount() override { return RepCount("Room_Coverage_Type_Amount"); }
@@ -2231,15 +2245,17 @@ class TMemIN2 : public TMemBag, public IIN2 {
   int GetAmbulatory_StatusCount() override { return RepTextCount("Ambulatory_Status"); }
   std::string GetAmbulatory_Status(int Index) override { return RepText("Ambulatory_Status", Index); }
   void SetAmbulatory_Status(int Index, const std::string& Value) override { SetRepText("Ambulatory_Status", Index, Value); }
-  int GetCitizenshipCount() override { return RepTextCount("Citizenship"); }
-  std::string GetCitizenship(int Index) override { return RepText("Citizenship", Index); }
-  void SetCitizenship(int Index, const std::string& Value) override { SetRepText("Citizenship", Index, Value); }
+  Ref<IHL7StringList> GetAmbulatory_Status_List() override { return MakeRef<TMemStringList>(this, "Ambulatory_Status"); }
+  int GetCitizenshipCount() override { return RepCount("Citizenship"); }
+  Ref<IHL7CE> GetCitizenship(int Index) override { return RepItem<IHL7CE, TMemCE>("Citizenship", Index); }
+  void SetCitizenship(int Index, const Ref<IHL7CE>& Value) override { CopyCE(Value, GetCitizenship(Index)); }
+  Ref<IHL7CEList> GetCitizenship_List() override { return MakeRef<TMemCEList>(this, "Citizenship"); }
   Ref<IHL7CE> GetPrimary_Language() override { return N<IHL7CE, TMemCE>("Primary_Language"); }
   void SetPrimary_Language(const Ref<IHL7CE>& Value) override { CopyCE(Value, GetPrimary_Language()); }
   std::string GetLiving_Arrangement() override { return T("Living_Arrangement"); }
   void SetLiving_Arrangement(const std::string& Value) override { T("Living_Arrangement", Value); }
-  Ref<IHL7CE> GetPublicity_Indicator() override { return N<IHL7CE, TMemCE>("Publicity_Indicator"); }
-  void SetPublicity_Indicator(const Ref<IHL7CE>& Value) override { CopyCE(Value, GetPublicity_Indicator()); }
+  Ref<IHL7CE> GetPublicity_Code() override { return N<IHL7CE, TMemCE>("Publicity_Code"); }
+  void SetPublicity_Code(const Ref<IHL7CE>& Value) override { CopyCE(Value, GetPublicity_Code()); }
   std::string GetProtection_Indicator() override { return T("Protection_Indicator"); }
   void SetProtection_Indicator(const std::string& Value) override { T("Protection_Indicator", Value); }
   std::string GetStudent_Indicator() override { return T("Student_Indicator"); }
@@ -2249,46 +2265,55 @@ class TMemIN2 : public TMemBag, public IIN2 {
   int GetMothers_Maiden_NameCount() override { return RepCount("Mothers_Maiden_Name"); }
   Ref<IHL7XPN> GetMothers_Maiden_Name(int Index) override { return RepItem<IHL7XPN, TMemXPN>("Mothers_Maiden_Name", Index); }
   void SetMothers_Maiden_Name(int Index, const Ref<IHL7XPN>& Value) override { CopyXPN(Value, GetMothers_Maiden_Name(Index)); }
+  Ref<IHL7XPNList> GetMothers_Maiden_Name_List() override { return MakeRef<TMemXPNList>(this, "Mothers_Maiden_Name"); }
   Ref<IHL7CE> GetNationality() override { return N<IHL7CE, TMemCE>("Nationality"); }
   void SetNationality(const Ref<IHL7CE>& Value) override { CopyCE(Value, GetNationality()); }
-  int GetEthnic_GroupCount() override { return RepTextCount("Ethnic_Group"); }
-  std::string GetEthnic_Group(int Index) override { return RepText("Ethnic_Group", Index); }
-  void SetEthnic_Group(int Index, const std::string& Value) override { SetRepText("Ethnic_Group", Index, Value); }
-  int GetMarital_StatusCount() override { return RepTextCount("Marital_Status"); }
-  std::string GetMarital_Status(int Index) override { return RepText("Marital_Status", Index); }
-  void SetMarital_Status(int Index, const std::string& Value) override { SetRepText("Marital_Status", Index, Value); }
+  int GetEthnic_GroupCount() override { return RepCount("Ethnic_Group"); }
+  Ref<IHL7CE> GetEthnic_Group(int Index) override { return RepItem<IHL7CE, TMemCE>("Ethnic_Group", Index); }
+  void SetEthnic_Group(int Index, const Ref<IHL7CE>& Value) override { CopyCE(Value, GetEthnic_Group(Index)); }
+  Ref<IHL7CEList> GetEthnic_Group_List() override { return MakeRef<TMemCEList>(this, "Ethnic_Group"); }
+  int GetMarital_StatusCount() override { return RepCount("Marital_Status"); }
+  Ref<IHL7CE> GetMarital_Status(int Index) override { return RepItem<IHL7CE, TMemCE>("Marital_Status", Index); }
+  void SetMarital_Status(int Index, const Ref<IHL7CE>& Value) override { CopyCE(Value, GetMarital_Status(Index)); }
+  Ref<IHL7CEList> GetMarital_Status_List() override { return MakeRef<TMemCEList>(this, "Marital_Status"); }
   std::string GetInsureds_Employment_Start_Date() override { return T("Insureds_Employment_Start_Date"); }
   void SetInsureds_Employment_Start_Date(const std::string& Value) override { T("Insureds_Employment_Start_Date", Value); }
   std::string GetEmployment_Stop_Date() override { return T("Employment_Stop_Date"); }
   void SetEmployment_Stop_Date(const std::string& Value) override { T("Employment_Stop_Date", Value); }
   std::string GetJob_Title() override { return T("Job_Title"); }
   void SetJob_Title(const std::string& Value) override { T("Job_Title", Value); }
-  std::string GetJob_Code_Class() override { return T("Job_Code_Class"); }
-  void SetJob_Code_Class(const std::string& Value) override { T("Job_Code_Class", Value); }
+  Ref<IHL7JCC> GetJob_Code_Class() override { return N<IHL7JCC, TMemJCC>("Job_Code_Class"); }
+  void SetJob_Code_Class(const Ref<IHL7JCC>& Value) override { CopyJCC(Value, GetJob_Code_Class()); }
   std::string GetJob_Status() override { return T("Job_Status"); }
   void SetJob_Status(const std::string& Value) override { T("Job_Status", Value); }
   int GetEmployer_Contact_Person_NameCount() override { return RepCount("Employer_Contact_Person_Name"); }
   Ref<IHL7XPN> GetEmployer_Contact_Person_Name(int Index) override { return RepItem<IHL7XPN, TMemXPN>("Employer_Contact_Person_Name", Index); }
   void SetEmployer_Contact_Person_Name(int Index, const Ref<IHL7XPN>& Value) override { CopyXPN(Value, GetEmployer_Contact_Person_Name(Index)); }
+  Ref<IHL7XPNList> GetEmployer_Contact_Person_Name_List() override { return MakeRef<TMemXPNList>(this, "Employer_Contact_Person_Name"); }
   int GetEmployer_Contact_Person_Phone_NumberCount() override { return RepCount("Employer_Contact_Person_Phone_Number"); }
   Ref<IHL7XTN> GetEmployer_Contact_Person_Phone_Number(int Index) override { return RepItem<IHL7XTN, TMemXTN>("Employer_Contact_Person_Phone_Number", Index); }
   void SetEmployer_Contact_Person_Phone_Number(int Index, const Ref<IHL7XTN>& Value) override { CopyXTN(Value, GetEmployer_Contact_Person_Phone_Number(Index)); }
+  Ref<IHL7XTNList> GetEmployer_Contact_Person_Phone_Number_List() override { return MakeRef<TMemXTNList>(this, "Employer_Contact_Person_Phone_Number"); }
   std::string GetEmployer_Contact_Reason() override { return T("Employer_Contact_Reason"); }
   void SetEmployer_Contact_Reason(const std::string& Value) override { T("Employer_Contact_Reason", Value); }
   int GetInsureds_Contact_Persons_NameCount() override { return RepCount("Insureds_Contact_Persons_Name"); }
   Ref<IHL7XPN> GetInsureds_Contact_Persons_Name(int Index) override { return RepItem<IHL7XPN, TMemXPN>("Insureds_Contact_Persons_Name", Index); }
   void SetInsureds_Contact_Persons_Name(int Index, const Ref<IHL7XPN>& Value) override { CopyXPN(Value, GetInsureds_Contact_Persons_Name(Index)); }
+  Ref<IHL7XPNList> GetInsureds_Contact_Persons_Name_List() override { return MakeRef<TMemXPNList>(this, "Insureds_Contact_Persons_Name"); }
   int GetInsureds_Contact_Person_Phone_NumberCount() override { return RepCount("Insureds_Contact_Person_Phone_Number"); }
   Ref<IHL7XTN> GetInsureds_Contact_Person_Phone_Number(int Index) override { return RepItem<IHL7XTN, TMemXTN>("Insureds_Contact_Person_Phone_Number", Index); }
   void SetInsureds_Contact_Person_Phone_Number(int Index, const Ref<IHL7XTN>& Value) override { CopyXTN(Value, GetInsureds_Contact_Person_Phone_Number(Index)); }
+  Ref<IHL7XTNList> GetInsureds_Contact_Person_Phone_Number_List() override { return MakeRef<TMemXTNList>(this, "Insureds_Contact_Person_Phone_Number"); }
   int GetInsureds_Contact_Person_ReasonCount() override { return RepTextCount("Insureds_Contact_Person_Reason"); }
   std::string GetInsureds_Contact_Person_Reason(int Index) override { return RepText("Insureds_Contact_Person_Reason", Index); }
   void SetInsureds_Contact_Person_Reason(int Index, const std::string& Value) override { SetRepText("Insureds_Contact_Person_Reason", Index, Value); }
+  Ref<IHL7StringList> GetInsureds_Contact_Person_Reason_List() override { return MakeRef<TMemStringList>(this, "Insureds_Contact_Person_Reason"); }
   std::string GetRelationship_To_The_Patient_Start_Date() override { return T("Relationship_To_The_Patient_Start_Date"); }
   void SetRelationship_To_The_Patient_Start_Date(const std::string& Value) override { T("Relationship_To_The_Patient_Start_Date", Value); }
   int GetRelationship_To_The_Patient_Stop_DateCount() override { return RepTextCount("Relationship_To_The_Patient_Stop_Date"); }
   std::string GetRelationship_To_The_Patient_Stop_Date(int Index) override { return RepText("Relationship_To_The_Patient_Stop_Date", Index); }
   void SetRelationship_To_The_Patient_Stop_Date(int Index, const std::string& Value) override { SetRepText("Relationship_To_The_Patient_Stop_Date", Index, Value); }
+  Ref<IHL7StringList> GetRelationship_To_The_Patient_Stop_Date_List() override { return MakeRef<TMemStringList>(this, "Relationship_To_The_Patient_Stop_Date"); }
   std::string GetInsurance_Co_Contact_Reason() override { return T("Insurance_Co_Contact_Reason"); }
   void SetInsurance_Co_Contact_Reason(const std::string& Value) override { T("Insurance_Co_Contact_Reason", Value); }
   Ref<IHL7XTN> GetInsurance_Co_Contact_Phone_Number() override { return N<IHL7XTN, TMemXTN>("Insurance_Co_Contact_Phone_Number"); }
@@ -2304,9 +2329,11 @@ class TMemIN2 : public TMemBag, public IIN2 {
   int GetInsureds_Phone_Number_HomeCount() override { return RepCount("Insureds_Phone_Number_Home"); }
   Ref<IHL7XTN> GetInsureds_Phone_Number_Home(int Index) override { return RepItem<IHL7XTN, TMemXTN>("Insureds_Phone_Number_Home", Index); }
   void SetInsureds_Phone_Number_Home(int Index, const Ref<IHL7XTN>& Value) override { CopyXTN(Value, GetInsureds_Phone_Number_Home(Index)); }
+  Ref<IHL7XTNList> GetInsureds_Phone_Number_Home_List() override { return MakeRef<TMemXTNList>(this, "Insureds_Phone_Number_Home"); }
   int GetInsureds_Employer_Phone_NumberCount() override { return RepCount("Insureds_Employer_Phone_Number"); }
   Ref<IHL7XTN> GetInsureds_Employer_Phone_Number(int Index) override { return RepItem<IHL7XTN, TMemXTN>("Insureds_Employer_Phone_Number", Index); }
   void SetInsureds_Employer_Phone_Number(int Index, const Ref<IHL7XTN>& Value) override { CopyXTN(Value, GetInsureds_Employer_Phone_Number(Index)); }
+  Ref<IHL7XTNList> GetInsureds_Employer_Phone_Number_List() override { return MakeRef<TMemXTNList>(this, "Insureds_Employer_Phone_Number"); }
   Ref<IHL7CE> GetMilitary_Handicapped_Program() override { return N<IHL7CE, TMemCE>("Military_Handicapped_Program"); }
   void SetMilitary_Handicapped_Program(const Ref<IHL7CE>& Value) override { CopyCE(Value, GetMilitary_Handicapped_Program()); }
   std::string GetSuspend_Flag() override { return T("Suspend_Flag"); }
@@ -2324,14 +2351,15 @@ class TMemIN2 : public TMemBag, public IIN2 {
   int GetRaceCount() override { return RepCount("Race"); }
   Ref<IHL7CE> GetRace(int Index) override { return RepItem<IHL7CE, TMemCE>("Race", Index); }
   void SetRace(int Index, const Ref<IHL7CE>& Value) override { CopyCE(Value, GetRace(Index)); }
-  Ref<IHL7CE> GetHCFA_Patients_Relationship_to_Insured() override { return N<IHL7CE, TMemCE>("HCFA_Patients_Relationship_to_Insured"); }
-  void SetHCFA_Patients_Relationship_to_Insured(const Ref<IHL7CE>& Value) override { CopyCE(Value, GetHCFA_Patients_Relationship_to_Insured()); }
+  Ref<IHL7CEList> GetRace_List() override { return MakeRef<TMemCEList>(this, "Race"); }
+  Ref<IHL7CE> GetHCFA_Patients_Relationship_To_Insured() override { return N<IHL7CE, TMemCE>("HCFA_Patients_Relationship_To_Insured"); }
+  void SetHCFA_Patients_Relationship_To_Insured(const Ref<IHL7CE>& Value) override { CopyCE(Value, GetHCFA_Patients_Relationship_To_Insured()); }
   void Fill(const std::string& Seed) override {
     FillBag(GetInsureds_Employee_ID(0), Seed + ".Insureds_Employee_ID0");
     FillBag(GetInsureds_Employee_ID(1), Seed + ".Insureds_Employee_ID1");
     SetInsureds_Social_Security_Number(Seed + ".Insureds_Social_Security_Number");
-    FillBag(GetInsureds_Employers_Name_and_ID(0), Seed + ".Insureds_Employers_Name_and_ID0");
-    FillBag(GetInsureds_Employers_Name_and_ID(1), Seed + ".Insureds_Employers_Name_and_ID1");
+    FillBag(GetInsureds_Employers_Name(0), Seed + ".Insureds_Employers_Name0");
+    FillBag(GetInsureds_Employers_Name(1), Seed + ".Insureds_Employers_Name1");
     SetEmployer_Information_Data(Seed + ".Employer_Information_Data");
     SetMail_Claim_Party(0, Seed + ".Mail_Claim_Party0");
     SetMail_Claim_Party(1, Seed + ".Mail_Claim_Party1");
@@ -2371,25 +2399,25 @@ class TMemIN2 : public TMemBag, public IIN2 {
     SetLiving_Dependency(Seed + ".Living_Dependency");
     SetAmbulatory_Status(0, Seed + ".Ambulatory_Status0");
     SetAmbulatory_Status(1, Seed + ".Ambulatory_Status1");
-    SetCitizenship(0, Seed + ".Citizenship0");
-    SetCitizenship(1, Seed + ".Citizenship1");
+    FillBag(GetCitizenship(0), Seed + ".Citizenship0");
+    FillBag(GetCitizenship(1), Seed + ".Citizenship1");
     FillBag(GetPrimary_Language(), Seed + ".Primary_Language");
     SetLiving_Arrangement(Seed + ".Living_Arrangement");
-    FillBag(GetPublicity_Indicator(), Seed + ".Publicity_Indicator");
+    FillBag(GetPublicity_Code(), Seed + ".Publicity_Code");
     SetProtection_Indicator(Seed + ".Protection_Indicator");
     SetStudent_Indicator(Seed + ".Student_Indicator");
     FillBag(GetReligion(), Seed + ".Religion");
     FillBag(GetMothers_Maiden_Name(0), Seed + ".Mothers_Maiden_Name0");
     FillBag(GetMothers_Maiden_Name(1), Seed + ".Mothers_Maiden_Name1");
     FillBag(GetNationality(), Seed + ".Nationality");
-    SetEthnic_Group(0, Seed + ".Ethnic_Group0");
-    SetEthnic_Group(1, Seed + ".Ethnic_Group1");
-    SetMarital_Status(0, Seed + ".Marital_Status0");
-    SetMarital_Status(1, Seed + ".Marital_Status1");
+    FillBag(GetEthnic_Group(0), Seed + ".Ethnic_Group0");
+    FillBag(GetEthnic_Group(1), Seed + ".Ethnic_Group1");
+    FillBag(GetMarital_Status(0), Seed + ".Marital_Status0");
+    FillBag(GetMarital_Status(1), Seed + ".Marital_Status1");
     SetInsureds_Employment_Start_Date(Seed + ".Insureds_Employment_Start_Date");
     SetEmployment_Stop_Date(Seed + ".Employment_Stop_Date");
     SetJob_Title(Seed + ".Job_Title");
-    SetJob_Code_Class(Seed + ".Job_Code_Class");
+    FillBag(GetJob_Code_Class(), Seed + ".Job_Code_Class");
     SetJob_Status(Seed + ".Job_Status");
     FillBag(GetEmployer_Contact_Person_Name(0), Seed + ".Employer_Contact_Person_Name0");
     FillBag(GetEmployer_Contact_Person_Name(1), Seed + ".Employer_Contact_Person_Name1");
@@ -2425,19 +2453,20 @@ class TMemIN2 : public TMemBag, public IIN2 {
     FillBag(GetInsured_Employer_Organization_Name_And_ID(1), Seed + ".Insured_Employer_Organization_Name_And_ID1");
     FillBag(GetRace(0), Seed + ".Race0");
     FillBag(GetRace(1), Seed + ".Race1");
-    FillBag(GetHCFA_Patients_Relationship_to_Insured(), Seed + ".HCFA_Patients_Relationship_to_Insured");
+    FillBag(GetHCFA_Patients_Relationship_To_Insured(), Seed + ".HCFA_Patients_Relationship_To_Insured");
   }
 };
 
 class TMemIN3 : public TMemBag, public IIN3 {
  public:
-  std::string GetSet_ID_IN3() override { return T("Set_ID_IN3"); }
-  void SetSet_ID_IN3(const std::string& Value) override { T("Set_ID_IN3", Value); }
+  std::string GetSet_ID() override { return T("Set_ID"); }
+  void SetSet_ID(const std::string& Value) override { T("Set_ID", Value); }
   Ref<IHL7CX> GetCertification_Number() override { return N<IHL7CX, TMemCX>("Certification_Number"); }
   void SetCertification_Number(const Ref<IHL7CX>& Value) override { CopyCX(Value, GetCertification_Number()); }
   int GetCertified_ByCount() override { return RepCount("Certified_By"); }
   Ref<IHL7XCN> GetCertified_By(int Index) override { return RepItem<IHL7XCN, TMemXCN>("Certified_By", Index); }
   void SetCertified_By(int Index, const Ref<IHL7XCN>& Value) override { CopyXCN(Value, GetCertified_By(Index)); }
+  Ref<IHL7XCNList> GetCertified_By_List() override { return MakeRef<TMemXCNList>(this, "Certified_By"); }
   std::string GetCertification_Required() override { return T("Certification_Required"); }
   void SetCertification_Required(const std::string& Value) override { T("Certification_Required", Value); }
   Ref<IHL7CM> GetPenalty() override { return N<IHL7CM, TMemCM>("Penalty"); }
@@ -2449,6 +2478,7 @@ class TMemIN3 : public TMemBag, public IIN3 {
   int GetOperatorCount() override { return RepCount("Operator"); }
   Ref<IHL7XCN> GetOperator(int Index) override { return RepItem<IHL7XCN, TMemXCN>("Operator", Index); }
   void SetOperator(int Index, const Ref<IHL7XCN>& Value) override { CopyXCN(Value, GetOperator(Index)); }
+  Ref<IHL7XCNList> GetOperator_List() override { return MakeRef<TMemXCNList>(this, "Operator"); }
   std::string GetCertification_Begin_Date() override { return T("Certification_Begin_Date"); }
   void SetCertification_Begin_Date(const std::string& Value) override { T("Certification_Begin_Date", Value); }
   std::string GetCertification_End_Date() override { return T("Certification_End_Date"); }
@@ -2462,11 +2492,13 @@ class TMemIN3 : public TMemBag, public IIN3 {
   int GetPhysician_ReviewerCount() override { return RepCount("Physician_Reviewer"); }
   Ref<IHL7XCN> GetPhysician_Reviewer(int Index) override { return RepItem<IHL7XCN, TMemXCN>("Physician_Reviewer", Index); }
   void SetPhysician_Reviewer(int Index, const Ref<IHL7XCN>& Value) override { CopyXCN(Value, GetPhysician_Reviewer(Index)); }
+  Ref<IHL7XCNList> GetPhysician_Reviewer_List() override { return MakeRef<TMemXCNList>(this, "Physician_Reviewer"); }
   std::string GetCertification_Contact() override { return T("Certification_Contact"); }
   void SetCertification_Contact(const std::string& Value) override { T("Certification_Contact", Value); }
   int GetCertification_Contact_Phone_NumberCount() override { return RepCount("Certification_Contact_Phone_Number"); }
   Ref<IHL7XTN> GetCertification_Contact_Phone_Number(int Index) override { return RepItem<IHL7XTN, TMemXTN>("Certification_Contact_Phone_Number", Index); }
   void SetCertification_Contact_Phone_Number(int Index, const Ref<IHL7XTN>& Value) override { CopyXTN(Value, GetCertification_Contact_Phone_Number(Index)); }
+  Ref<IHL7XTNList> GetCertification_Contact_Phone_Number_List() override { return MakeRef<TMemXTNList>(this, "Certification_Contact_Phone_Number"); }
   Ref<IHL7CE> GetAppeal_Reason() override { return N<IHL7CE, TMemCE>("Appeal_Reason"); }
   void SetAppeal_Reason(const Ref<IHL7CE>& Value) override { CopyCE(Value, GetAppeal_Reason()); }
   Ref<IHL7CE> GetCertification_Agency() override { return N<IHL7CE, TMemCE>("Certification_Agency"); }
@@ -2474,6 +2506,7 @@ class TMemIN3 : public TMemBag, public IIN3 {
   int GetCertification_Agency_Phone_NumberCount() override { return RepCount("Certification_Agency_Phone_Number"); }
   Ref<IHL7XTN> GetCertification_Agency_Phone_Number(int Index) override { return RepItem<IHL7XTN, TMemXTN>("Certification_Agency_Phone_Number", Index); }
   void SetCertification_Agency_Phone_Number(int Index, const Ref<IHL7XTN>& Value) override { CopyXTN(Value, GetCertification_Agency_Phone_Number(Index)); }
+  Ref<IHL7XTNList> GetCertification_Agency_Phone_Number_List() override { return MakeRef<TMemXTNList>(this, "Certification_Agency_Phone_Number"); }
   int GetPre_Certification_Req_WindowCount() override { return RepCount("Pre_Certification_Req_Window"); }
   Ref<IHL7CM> GetPre_Certification_Req_Window(int Index) override { return RepItem<IHL7CM, TMemCM>("Pre_Certification_Req_Window", Index); }
   void SetPre_Certification_Req_Window(int Index, const Ref<IHL7CM>& Value) override { CopyCM(Value, GetPre_Certification_Req_Window(Index)); }
@@ -2486,11 +2519,13 @@ class TMemIN3 : public TMemBag, public IIN3 {
   int GetSecond_Opinion_Documentation_ReceivedCount() override { return RepTextCount("Second_Opinion_Documentation_Received"); }
   std::string GetSecond_Opinion_Documentation_Received(int Index) override { return RepText("Second_Opinion_Documentation_Received", Index); }
   void SetSecond_Opinion_Documentation_Received(int Index, const std::string& Value) override { SetRepText("Second_Opinion_Documentation_Received", Index, Value); }
+  Ref<IHL7StringList> GetSecond_Opinion_Documentation_Received_List() override { return MakeRef<TMemStringList>(this, "Second_Opinion_Documentation_Received"); }
   int GetSecond_Opinion_PhysicianCount() override { return RepCount("Second_Opinion_Physician"); }
   Ref<IHL7XCN> GetSecond_Opinion_Physician(int Index) override { return RepItem<IHL7XCN, TMemXCN>("Second_Opinion_Physician", Index); }
   void SetSecond_Opinion_Physician(int Index, const Ref<IHL7XCN>& Value) override { CopyXCN(Value, GetSecond_Opinion_Physician(Index)); }
+  Ref<IHL7XCNList> GetSecond_Opinion_Physician_List() override { return MakeRef<TMemXCNList>(this, "Second_Opinion_Physician"); }
   void Fill(const std::string& Seed) override {
-    SetSet_ID_IN3(Seed + ".Set_ID_IN3");
+    SetSet_ID(Seed + ".Set_ID");
     FillBag(GetCertification_Number(), Seed + ".Certification_Number");
     FillBag(GetCertified_By(0), Seed + ".Certified_By0");
     FillBag(GetCertified_By(1), Seed + ".Certified_By1");
@@ -4334,6 +4369,500 @@ class TMemZUS : public TMemBag, public IZUS {
     FillBag(GetKey_Properties(0), Seed + ".Key_Properties0");
     FillBag(GetKey_Properties(1), Seed + ".Key_Properties1");
     SetNotes(Seed + ".Notes");
+  }
+};
+
+class TMemZSU : public TMemBag, public IZSU {
+ public:
+  std::string GetVersionID() override { return T("VersionID"); }
+  void SetVersionID(const std::string& Value) override { T("VersionID", Value); }
+  std::string GetComment() override { return T("Comment"); }
+  void SetComment(const std::string& Value) override { T("Comment", Value); }
+  std::string GetServer_Version() override { return T("Server_Version"); }
+  void SetServer_Version(const std::string& Value) override { T("Server_Version", Value); }
+  std::string GetDatabase_Version() override { return T("Database_Version"); }
+  void SetDatabase_Version(const std::string& Value) override { T("Database_Version", Value); }
+  std::string GetMain_SQL_Script() override { return T("Main_SQL_Script"); }
+  void SetMain_SQL_Script(const std::string& Value) override { T("Main_SQL_Script", Value); }
+  std::string GetBackup_SQL_Script() override { return T("Backup_SQL_Script"); }
+  void SetBackup_SQL_Script(const std::string& Value) override { T("Backup_SQL_Script", Value); }
+  int GetServer_URLCount() override { return RepTextCount("Server_URL"); }
+  std::string GetServer_URL(int Index) override { return RepText("Server_URL", Index); }
+  void SetServer_URL(int Index, const std::string& Value) override { SetRepText("Server_URL", Index, Value); }
+  Ref<IHL7StringList> GetServer_URL_List() override { return MakeRef<TMemStringList>(this, "Server_URL"); }
+  std::string GetServer_Hash() override { return T("Server_Hash"); }
+  void SetServer_Hash(const std::string& Value) override { T("Server_Hash", Value); }
+  int GetBackup_URLCount() override { return RepTextCount("Backup_URL"); }
+  std::string GetBackup_URL(int Index) override { return RepText("Backup_URL", Index); }
+  void SetBackup_URL(int Index, const std::string& Value) override { SetRepText("Backup_URL", Index, Value); }
+  Ref<IHL7StringList> GetBackup_URL_List() override { return MakeRef<TMemStringList>(this, "Backup_URL"); }
+  std::string GetBackup_Hash() override { return T("Backup_Hash"); }
+  void SetBackup_Hash(const std::string& Value) override { T("Backup_Hash", Value); }
+  void Fill(const std::string& Seed) override {
+    SetVersionID(Seed + ".VersionID");
+    SetComment(Seed + ".Comment");
+    SetServer_Version(Seed + ".Server_Version");
+    SetDatabase_Version(Seed + ".Database_Version");
+    SetMain_SQL_Script(Seed + ".Main_SQL_Script");
+    SetBackup_SQL_Script(Seed + ".Backup_SQL_Script");
+    SetServer_URL(0, Seed + ".Server_URL0");
+    SetServer_URL(1, Seed + ".Server_URL1");
+    SetServer_Hash(Seed + ".Server_Hash");
+    SetBackup_URL(0, Seed + ".Backup_URL0");
+    SetBackup_URL(1, Seed + ".Backup_URL1");
+    SetBackup_Hash(Seed + ".Backup_Hash");
+  }
+};
+
+class TMemGOL : public TMemBag, public IGOL {
+ public:
+  std::string GetAction_Code() override { return T("Action_Code"); }
+  void SetAction_Code(const std::string& Value) override { T("Action_Code", Value); }
+  std::string GetAction_Date_Time() override { return T("Action_Date_Time"); }
+  void SetAction_Date_Time(const std::string& Value) override { T("Action_Date_Time", Value); }
+  Ref<IHL7CE> GetGoal_ID() override { return N<IHL7CE, TMemCE>("Goal_ID"); }
+  void SetGoal_ID(const Ref<IHL7CE>& Value) override { CopyCE(Value, GetGoal_ID()); }
+  Ref<IHL7EI> GetGoal_Instance_ID() override { return N<IHL7EI, TMemEI>("Goal_Instance_ID"); }
+  void SetGoal_Instance_ID(const Ref<IHL7EI>& Value) override { CopyEI(Value, GetGoal_Instance_ID()); }
+  Ref<IHL7EI> GetEpisode_of_Care_ID() override { return N<IHL7EI, TMemEI>("Episode_of_Care_ID"); }
+  void SetEpisode_of_Care_ID(const Ref<IHL7EI>& Value) override { CopyEI(Value, GetEpisode_of_Care_ID()); }
+  std::string GetMaster_Goal_List_Number() override { return T("Master_Goal_List_Number"); }
+  void SetMaster_Goal_List_Number(const std::string& Value) override { T("Master_Goal_List_Number", Value); }
+  std::string GetDate_Time_Goal_Established() override { return T("Date_Time_Goal_Established"); }
+  void SetDate_Time_Goal_Established(const std::string& Value) override { T("Date_Time_Goal_Established", Value); }
+  std::string GetExpected_Goal_Achievement_Date_Time() override { return T("Expected_Goal_Achievement_Date_Time"); }
+  void SetExpected_Goal_Achievement_Date_Time(const std::string& Value) override { T("Expected_Goal_Achievement_Date_Time", Value); }
+  Ref<IHL7CE> GetGoal_Classification() override { return N<IHL7CE, TMemCE>("Goal_Classification"); }
+  void SetGoal_Classification(const Ref<IHL7CE>& Value) override { CopyCE(Value, GetGoal_Classification()); }
+  Ref<IHL7CE> GetGoal_Management_Discipline() override { return N<IHL7CE, TMemCE>("Goal_Management_Discipline"); }
+  void SetGoal_Management_Discipline(const Ref<IHL7CE>& Value) override { CopyCE(Value, GetGoal_Management_Discipline()); }
+  Ref<IHL7CE> GetCurrent_Goal_Review_Status() override { return N<IHL7CE, TMemCE>("Current_Goal_Review_Status"); }
+  void SetCurrent_Goal_Review_Status(const Ref<IHL7CE>& Value) override { CopyCE(Value, GetCurrent_Goal_Review_Status()); }
+  std::string GetCurrent_Goal_Review_Date_Time() override { return T("Current_Goal_Review_Date_Time"); }
+  void SetCurrent_Goal_Review_Date_Time(const std::string& Value) override { T("Current_Goal_Review_Date_Time", Value); }
+  std::string GetNext_Goal_Review_Date_Time() override { return T("Next_Goal_Review_Date_Time"); }
+  void SetNext_Goal_Review_Date_Time(const std::string& Value) override { T("Next_Goal_Review_Date_Time", Value); }
+  std::string GetPrevious_Goal_Review_Date_Time() override { return T("Previous_Goal_Review_Date_Time"); }
+  void SetPrevious_Goal_Review_Date_Time(const std::string& Value) override { T("Previous_Goal_Review_Date_Time", Value); }
+  Ref<IHL7TQ> GetGoal_Review_Interval() override { return N<IHL7TQ, TMemTQ>("Goal_Review_Interval"); }
+  void SetGoal_Review_Interval(const Ref<IHL7TQ>& Value) override { CopyTQ(Value, GetGoal_Review_Interval()); }
+  Ref<IHL7CE> GetGoal_Evaluation() override { return N<IHL7CE, TMemCE>("Goal_Evaluation"); }
+  void SetGoal_Evaluation(const Ref<IHL7CE>& Value) override { CopyCE(Value, GetGoal_Evaluation()); }
+  int GetGoal_Evaluation_CommentCount() override { return RepTextCount("Goal_Evaluation_Comment"); }
+  std::string GetGoal_Evaluation_Comment(int Index) override { return RepText("Goal_Evaluation_Comment", Index); }
+  void SetGoal_Evaluation_Comment(int Index, const std::string& Value) override { SetRepText("Goal_Evaluation_Comment", Index, Value); }
+  Ref<IHL7StringList> GetGoal_Evaluation_Comment_List() override { return MakeRef<TMemStringList>(this, "Goal_Evaluation_Comment"); }
+  Ref<IHL7CE> GetGoal_Life_Cycle_Status() override { return N<IHL7CE, TMemCE>("Goal_Life_Cycle_Status"); }
+  void SetGoal_Life_Cycle_Status(const Ref<IHL7CE>& Value) override { CopyCE(Value, GetGoal_Life_Cycle_Status()); }
+  std::string GetGoal_Life_Cycle_Status_Date_Time() override { return T("Goal_Life_Cycle_Status_Date_Time"); }
+  void SetGoal_Life_Cycle_Status_Date_Time(const std::string& Value) override { T("Goal_Life_Cycle_Status_Date_Time", Value); }
+  int GetGoal_Target_TypeCount() override { return RepCount("Goal_Target_Type"); }
+  Ref<IHL7CE> GetGoal_Target_Type(int Index) override { return RepItem<IHL7CE, TMemCE>("Goal_Target_Type", Index); }
+  void SetGoal_Target_Type(int Index, const Ref<IHL7CE>& Value) override { CopyCE(Value, GetGoal_Target_Type(Index)); }
+  Ref<IHL7CEList> GetGoal_Target_Type_List() override { return MakeRef<TMemCEList>(this, "Goal_Target_Type"); }
+  int GetGoal_Target_NameCount() override { return RepCount("Goal_Target_Name"); }
+  Ref<IHL7XPN> GetGoal_Target_Name(int Index) override { return RepItem<IHL7XPN, TMemXPN>("Goal_Target_Name", Index); }
+  void SetGoal_Target_Name(int Index, const Ref<IHL7XPN>& Value) override { CopyXPN(Value, GetGoal_Target_Name(Index)); }
+  Ref<IHL7XPNList> GetGoal_Target_Name_List() override { return MakeRef<TMemXPNList>(this, "Goal_Target_Name"); }
+  void Fill(const std::string& Seed) override {
+    SetAction_Code(Seed + ".Action_Code");
+    SetAction_Date_Time(Seed + ".Action_Date_Time");
+    FillBag(GetGoal_ID(), Seed + ".Goal_ID");
+    FillBag(GetGoal_Instance_ID(), Seed + ".Goal_Instance_ID");
+    FillBag(GetEpisode_of_Care_ID(), Seed + ".Episode_of_Care_ID");
+    SetMaster_Goal_List_Number(Seed + ".Master_Goal_List_Number");
+    SetDate_Time_Goal_Established(Seed + ".Date_Time_Goal_Established");
+    SetExpected_Goal_Achievement_Date_Time(Seed + ".Expected_Goal_Achievement_Date_Time");
+    FillBag(GetGoal_Classification(), Seed + ".Goal_Classification");
+    FillBag(GetGoal_Management_Discipline(), Seed + ".Goal_Management_Discipline");
+    FillBag(GetCurrent_Goal_Review_Status(), Seed + ".Current_Goal_Review_Status");
+    SetCurrent_Goal_Review_Date_Time(Seed + ".Current_Goal_Review_Date_Time");
+    SetNext_Goal_Review_Date_Time(Seed + ".Next_Goal_Review_Date_Time");
+    SetPrevious_Goal_Review_Date_Time(Seed + ".Previous_Goal_Review_Date_Time");
+    FillBag(GetGoal_Review_Interval(), Seed + ".Goal_Review_Interval");
+    FillBag(GetGoal_Evaluation(), Seed + ".Goal_Evaluation");
+    SetGoal_Evaluation_Comment(0, Seed + ".Goal_Evaluation_Comment0");
+    SetGoal_Evaluation_Comment(1, Seed + ".Goal_Evaluation_Comment1");
+    FillBag(GetGoal_Life_Cycle_Status(), Seed + ".Goal_Life_Cycle_Status");
+    SetGoal_Life_Cycle_Status_Date_Time(Seed + ".Goal_Life_Cycle_Status_Date_Time");
+    FillBag(GetGoal_Target_Type(0), Seed + ".Goal_Target_Type0");
+    FillBag(GetGoal_Target_Type(1), Seed + ".Goal_Target_Type1");
+    FillBag(GetGoal_Target_Name(0), Seed + ".Goal_Target_Name0");
+    FillBag(GetGoal_Target_Name(1), Seed + ".Goal_Target_Name1");
+  }
+};
+
+class TMemPRB : public TMemBag, public IPRB {
+ public:
+  std::string GetAction_Code() override { return T("Action_Code"); }
+  void SetAction_Code(const std::string& Value) override { T("Action_Code", Value); }
+  std::string GetAction_Date_Time() override { return T("Action_Date_Time"); }
+  void SetAction_Date_Time(const std::string& Value) override { T("Action_Date_Time", Value); }
+  Ref<IHL7CE> GetProblem_ID() override { return N<IHL7CE, TMemCE>("Problem_ID"); }
+  void SetProblem_ID(const Ref<IHL7CE>& Value) override { CopyCE(Value, GetProblem_ID()); }
+  Ref<IHL7EI> GetProblem_Instance_ID() override { return N<IHL7EI, TMemEI>("Problem_Instance_ID"); }
+  void SetProblem_Instance_ID(const Ref<IHL7EI>& Value) override { CopyEI(Value, GetProblem_Instance_ID()); }
+  Ref<IHL7EI> GetEpisode_of_Care_ID() override { return N<IHL7EI, TMemEI>("Episode_of_Care_ID"); }
+  void SetEpisode_of_Care_ID(const Ref<IHL7EI>& Value) override { CopyEI(Value, GetEpisode_of_Care_ID()); }
+  std::string GetMaster_Problem_List_Number() override { return T("Master_Problem_List_Number"); }
+  void SetMaster_Problem_List_Number(const std::string& Value) override { T("Master_Problem_List_Number", Value); }
+  std::string GetDate_Time_Problem_Established() override { return T("Date_Time_Problem_Established"); }
+  void SetDate_Time_Problem_Established(const std::string& Value) override { T("Date_Time_Problem_Established", Value); }
+  std::string GetAnticipated_Problem_Resolution_Date_Time() override { return T("Anticipated_Problem_Resolution_Date_Time"); }
+  void SetAnticipated_Problem_Resolution_Date_Time(const std::string& Value) override { T("Anticipated_Problem_Resolution_Date_Time", Value); }
+  std::string GetActual_Problem_Resolution_Date_Time() override { return T("Actual_Problem_Resolution_Date_Time"); }
+  void SetActual_Problem_Resolution_Date_Time(const std::string& Value) override { T("Actual_Problem_Resolution_Date_Time", Value); }
+  Ref<IHL7CE> GetProblem_Classification() override { return N<IHL7CE, TMemCE>("Problem_Classification"); }
+  void SetProblem_Classification(const Ref<IHL7CE>& Value) override { CopyCE(Value, GetProblem_Classification()); }
+  int GetProblem_Management_DisciplineCount() override { return RepCount("Problem_Management_Discipline"); }
+  Ref<IHL7CE> GetProblem_Management_Discipline(int Index) override { return RepItem<IHL7CE, TMemCE>("Problem_Management_Discipline", Index); }
+  void SetProblem_Management_Discipline(int Index, const Ref<IHL7CE>& Value) override { CopyCE(Value, GetProblem_Management_Discipline(Index)); }
+  Ref<IHL7CEList> GetProblem_Management_Discipline_List() override { return MakeRef<TMemCEList>(this, "Problem_Management_Discipline"); }
+  Ref<IHL7CE> GetProblem_Persistence() override { return N<IHL7CE, TMemCE>("Problem_Persistence"); }
+  void SetProblem_Persistence(const Ref<IHL7CE>& Value) override { CopyCE(Value, GetProblem_Persistence()); }
+  Ref<IHL7CE> GetProblem_Confirmation_Status() override { return N<IHL7CE, TMemCE>("Problem_Confirmation_Status"); }
+  void SetProblem_Confirmation_Status(const Ref<IHL7CE>& Value) override { CopyCE(Value, GetProblem_Confirmation_Status()); }
+  Ref<IHL7CE> GetProblem_Life_Cycle_Status() override { return N<IHL7CE, TMemCE>("Problem_Life_Cycle_Status"); }
+  void SetProblem_Life_Cycle_Status(const Ref<IHL7CE>& Value) override { CopyCE(Value, GetProblem_Life_Cycle_Status()); }
+  std::string GetProblem_Life_Cycle_Status_Date_Time() override { return T("Problem_Life_Cycle_Status_Date_Time"); }
+  void SetProblem_Life_Cycle_Status_Date_Time(const std::string& Value) override { T("Problem_Life_Cycle_Status_Date_Time", Value); }
+  std::string GetProblem_Date_of_Onset() override { return T("Problem_Date_of_Onset"); }
+  void SetProblem_Date_of_Onset(const std::string& Value) override { T("Problem_Date_of_Onset", Value); }
+  std::string GetProblem_Onset_Text() override { return T("Problem_Onset_Text"); }
+  void SetProblem_Onset_Text(const std::string& Value) override { T("Problem_Onset_Text", Value); }
+  Ref<IHL7CE> GetProblem_Ranking() override { return N<IHL7CE, TMemCE>("Problem_Ranking"); }
+  void SetProblem_Ranking(const Ref<IHL7CE>& Value) override { CopyCE(Value, GetProblem_Ranking()); }
+  Ref<IHL7CE> GetCertainty_of_Problem() override { return N<IHL7CE, TMemCE>("Certainty_of_Problem"); }
+  void SetCertainty_of_Problem(const Ref<IHL7CE>& Value) override { CopyCE(Value, GetCertainty_of_Problem()); }
+  std::string GetProbability_of_Problem_0_1() override { return T("Probability_of_Problem_0_1"); }
+  void SetProbability_of_Problem_0_1(const std::string& Value) override { T("Probability_of_Problem_0_1", Value); }
+  Ref<IHL7CE> GetIndividual_Awareness_of_Problem() override { return N<IHL7CE, TMemCE>("Individual_Awareness_of_Problem"); }
+  void SetIndividual_Awareness_of_Problem(const Ref<IHL7CE>& Value) override { CopyCE(Value, GetIndividual_Awareness_of_Problem()); }
+  Ref<IHL7CE> GetProblem_Prognosis() override { return N<IHL7CE, TMemCE>("Problem_Prognosis"); }
+  void SetProblem_Prognosis(const Ref<IHL7CE>& Value) override { CopyCE(Value, GetProblem_Prognosis()); }
+  Ref<IHL7CE> GetIndividual_Awareness_of_Prognosis() override { return N<IHL7CE, TMemCE>("Individual_Awareness_of_Prognosis"); }
+  void SetIndividual_Awareness_of_Prognosis(const Ref<IHL7CE>& Value) override { CopyCE(Value, GetIndividual_Awareness_of_Prognosis()); }
+  std::string GetFamily_Significant_Other_Awareness_of_Problem_Prognosis() override { return T("Family_Significant_Other_Awareness_of_Problem_Prognosis"); }
+  void SetFamily_Significant_Other_Awareness_of_Problem_Prognosis(const std::string& Value) override { T("Family_Significant_Other_Awareness_of_Problem_Prognosis", Value); }
+  Ref<IHL7CE> GetSecurity_Sensitivity() override { return N<IHL7CE, TMemCE>("Security_Sensitivity"); }
+  void SetSecurity_Sensitivity(const Ref<IHL7CE>& Value) override { CopyCE(Value, GetSecurity_Sensitivity()); }
+  void Fill(const std::string& Seed) override {
+    SetAction_Code(Seed + ".Action_Code");
+    SetAction_Date_Time(Seed + ".Action_Date_Time");
+    FillBag(GetProblem_ID(), Seed + ".Problem_ID");
+    FillBag(GetProblem_Instance_ID(), Seed + ".Problem_Instance_ID");
+    FillBag(GetEpisode_of_Care_ID(), Seed + ".Episode_of_Care_ID");
+    SetMaster_Problem_List_Number(Seed + ".Master_Problem_List_Number");
+    SetDate_Time_Problem_Established(Seed + ".Date_Time_Problem_Established");
+    SetAnticipated_Problem_Resolution_Date_Time(Seed + ".Anticipated_Problem_Resolution_Date_Time");
+    SetActual_Problem_Resolution_Date_Time(Seed + ".Actual_Problem_Resolution_Date_Time");
+    FillBag(GetProblem_Classification(), Seed + ".Problem_Classification");
+    FillBag(GetProblem_Management_Discipline(0), Seed + ".Problem_Management_Discipline0");
+    FillBag(GetProblem_Management_Discipline(1), Seed + ".Problem_Management_Discipline1");
+    FillBag(GetProblem_Persistence(), Seed + ".Problem_Persistence");
+    FillBag(GetProblem_Confirmation_Status(), Seed + ".Problem_Confirmation_Status");
+    FillBag(GetProblem_Life_Cycle_Status(), Seed + ".Problem_Life_Cycle_Status");
+    SetProblem_Life_Cycle_Status_Date_Time(Seed + ".Problem_Life_Cycle_Status_Date_Time");
+    SetProblem_Date_of_Onset(Seed + ".Problem_Date_of_Onset");
+    SetProblem_Onset_Text(Seed + ".Problem_Onset_Text");
+    FillBag(GetProblem_Ranking(), Seed + ".Problem_Ranking");
+    FillBag(GetCertainty_of_Problem(), Seed + ".Certainty_of_Problem");
+    SetProbability_of_Problem_0_1(Seed + ".Probability_of_Problem_0_1");
+    FillBag(GetIndividual_Awareness_of_Problem(), Seed + ".Individual_Awareness_of_Problem");
+    FillBag(GetProblem_Prognosis(), Seed + ".Problem_Prognosis");
+    FillBag(GetIndividual_Awareness_of_Prognosis(), Seed + ".Individual_Awareness_of_Prognosis");
+    SetFamily_Significant_Other_Awareness_of_Problem_Prognosis(Seed + ".Family_Significant_Other_Awareness_of_Problem_Prognosis");
+    FillBag(GetSecurity_Sensitivity(), Seed + ".Security_Sensitivity");
+  }
+};
+
+class TMemPTH : public TMemBag, public IPTH {
+ public:
+  std::string GetAction_Code() override { return T("Action_Code"); }
+  void SetAction_Code(const std::string& Value) override { T("Action_Code", Value); }
+  Ref<IHL7CE> GetPathway_ID() override { return N<IHL7CE, TMemCE>("Pathway_ID"); }
+  void SetPathway_ID(const Ref<IHL7CE>& Value) override { CopyCE(Value, GetPathway_ID()); }
+  Ref<IHL7EI> GetPathway_Instance_ID() override { return N<IHL7EI, TMemEI>("Pathway_Instance_ID"); }
+  void SetPathway_Instance_ID(const Ref<IHL7EI>& Value) override { CopyEI(Value, GetPathway_Instance_ID()); }
+  std::string GetPathway_Established_Date_Time() override { return T("Pathway_Established_Date_Time"); }
+  void SetPathway_Established_Date_Time(const std::string& Value) override { T("Pathway_Established_Date_Time", Value); }
+  Ref<IHL7CE> GetPathway_Lifecycle_Status() override { return N<IHL7CE, TMemCE>("Pathway_Lifecycle_Status"); }
+  void SetPathway_Lifecycle_Status(const Ref<IHL7CE>& Value) override { CopyCE(Value, GetPathway_Lifecycle_Status()); }
+  std::string GetChange_Pathway_Lifecycle_Status_Date_Time() override { return T("Change_Pathway_Lifecycle_Status_Date_Time"); }
+  void SetChange_Pathway_Lifecycle_Status_Date_Time(const std::string& Value) override { T("Change_Pathway_Lifecycle_Status_Date_Time", Value); }
+  void Fill(const std::string& Seed) override {
+    SetAction_Code(Seed + ".Action_Code");
+    FillBag(GetPathway_ID(), Seed + ".Pathway_ID");
+    FillBag(GetPathway_Instance_ID(), Seed + ".Pathway_Instance_ID");
+    SetPathway_Established_Date_Time(Seed + ".Pathway_Established_Date_Time");
+    FillBag(GetPathway_Lifecycle_Status(), Seed + ".Pathway_Lifecycle_Status");
+    SetChange_Pathway_Lifecycle_Status_Date_Time(Seed + ".Change_Pathway_Lifecycle_Status_Date_Time");
+  }
+};
+
+class TMemROL : public TMemBag, public IROL {
+ public:
+  Ref<IHL7EI> GetRole_Instance_ID() override { return N<IHL7EI, TMemEI>("Role_Instance_ID"); }
+  void SetRole_Instance_ID(const Ref<IHL7EI>& Value) override { CopyEI(Value, GetRole_Instance_ID()); }
+  std::string GetAction_Code() override { return T("Action_Code"); }
+  void SetAction_Code(const std::string& Value) override { T("Action_Code", Value); }
+  Ref<IHL7CE> GetRole() override { return N<IHL7CE, TMemCE>("Role"); }
+  void SetRole(const Ref<IHL7CE>& Value) override { CopyCE(Value, GetRole()); }
+  Ref<IHL7XCN> GetRole_Person() override { return N<IHL7XCN, TMemXCN>("Role_Person"); }
+  void SetRole_Person(const Ref<IHL7XCN>& Value) override { CopyXCN(Value, GetRole_Person()); }
+  std::string GetRole_Begin_Date_Time() override { return T("Role_Begin_Date_Time"); }
+  void SetRole_Begin_Date_Time(const std::string& Value) override { T("Role_Begin_Date_Time", Value); }
+  std::string GetRole_End_Date_Time() override { return T("Role_End_Date_Time"); }
+  void SetRole_End_Date_Time(const std::string& Value) override { T("Role_End_Date_Time", Value); }
+  Ref<IHL7CE> GetRole_Duration() override { return N<IHL7CE, TMemCE>("Role_Duration"); }
+  void SetRole_Duration(const Ref<IHL7CE>& Value) override { CopyCE(Value, GetRole_Duration()); }
+  Ref<IHL7CE> GetRole_Action_Reason() override { return N<IHL7CE, TMemCE>("Role_Action_Reason"); }
+  void SetRole_Action_Reason(const Ref<IHL7CE>& Value) override { CopyCE(Value, GetRole_Action_Reason()); }
+  void Fill(const std::string& Seed) override {
+    FillBag(GetRole_Instance_ID(), Seed + ".Role_Instance_ID");
+    SetAction_Code(Seed + ".Action_Code");
+    FillBag(GetRole(), Seed + ".Role");
+    FillBag(GetRole_Person(), Seed + ".Role_Person");
+    SetRole_Begin_Date_Time(Seed + ".Role_Begin_Date_Time");
+    SetRole_End_Date_Time(Seed + ".Role_End_Date_Time");
+    FillBag(GetRole_Duration(), Seed + ".Role_Duration");
+    FillBag(GetRole_Action_Reason(), Seed + ".Role_Action_Reason");
+  }
+};
+
+class TMemVAR : public TMemBag, public IVAR {
+ public:
+  Ref<IHL7EI> GetVariance_Instance_ID() override { return N<IHL7EI, TMemEI>("Variance_Instance_ID"); }
+  void SetVariance_Instance_ID(const Ref<IHL7EI>& Value) override { CopyEI(Value, GetVariance_Instance_ID()); }
+  std::string GetDocumented_Date_Time() override { return T("Documented_Date_Time"); }
+  void SetDocumented_Date_Time(const std::string& Value) override { T("Documented_Date_Time", Value); }
+  std::string GetStated_Variance_Date_Time() override { return T("Stated_Variance_Date_Time"); }
+  void SetStated_Variance_Date_Time(const std::string& Value) override { T("Stated_Variance_Date_Time", Value); }
+  Ref<IHL7XCN> GetVariance_Originator() override { return N<IHL7XCN, TMemXCN>("Variance_Originator"); }
+  void SetVariance_Originator(const Ref<IHL7XCN>& Value) override { CopyXCN(Value, GetVariance_Originator()); }
+  Ref<IHL7CE> GetVariance_Classification() override { return N<IHL7CE, TMemCE>("Variance_Classification"); }
+  void SetVariance_Classification(const Ref<IHL7CE>& Value) override { CopyCE(Value, GetVariance_Classification()); }
+  int GetVariance_DescriptionCount() override { return RepTextCount("Variance_Description"); }
+  std::string GetVariance_Description(int Index) override { return RepText("Variance_Description", Index); }
+  void SetVariance_Description(int Index, const std::string& Value) override { SetRepText("Variance_Description", Index, Value); }
+  Ref<IHL7StringList> GetVariance_Description_List() override { return MakeRef<TMemStringList>(this, "Variance_Description"); }
+  void Fill(const std::string& Seed) override {
+    FillBag(GetVariance_Instance_ID(), Seed + ".Variance_Instance_ID");
+    SetDocumented_Date_Time(Seed + ".Documented_Date_Time");
+    SetStated_Variance_Date_Time(Seed + ".Stated_Variance_Date_Time");
+    FillBag(GetVariance_Originator(), Seed + ".Variance_Originator");
+    FillBag(GetVariance_Classification(), Seed + ".Variance_Classification");
+    SetVariance_Description(0, Seed + ".Variance_Description0");
+    SetVariance_Description(1, Seed + ".Variance_Description1");
+  }
+};
+
+class TMemZPP : public TMemBag, public IZPP {
+ public:
+  Ref<IHL7HD> GetServerID() override { return N<IHL7HD, TMemHD>("ServerID"); }
+  void SetServerID(const Ref<IHL7HD>& Value) override { CopyHD(Value, GetServerID()); }
+  Ref<IHL7HD> GetPractice_ID() override { return N<IHL7HD, TMemHD>("Practice_ID"); }
+  void SetPractice_ID(const Ref<IHL7HD>& Value) override { CopyHD(Value, GetPractice_ID()); }
+  std::string GetRecord_Type() override { return T("Record_Type"); }
+  void SetRecord_Type(const std::string& Value) override { T("Record_Type", Value); }
+  Ref<IHL7XCN> GetDefault_Provider() override { return N<IHL7XCN, TMemXCN>("Default_Provider"); }
+  void SetDefault_Provider(const Ref<IHL7XCN>& Value) override { CopyXCN(Value, GetDefault_Provider()); }
+  int GetActive_ProvidersCount() override { return RepCount("Active_Providers"); }
+  Ref<IHL7XCN> GetActive_Providers(int Index) override { return RepItem<IHL7XCN, TMemXCN>("Active_Providers", Index); }
+  void SetActive_Providers(int Index, const Ref<IHL7XCN>& Value) override { CopyXCN(Value, GetActive_Providers(Index)); }
+  Ref<IHL7XCNList> GetActive_Providers_List() override { return MakeRef<TMemXCNList>(this, "Active_Providers"); }
+  int GetInactive_ProvidersCount() override { return RepCount("Inactive_Providers"); }
+  Ref<IHL7XCN> GetInactive_Providers(int Index) override { return RepItem<IHL7XCN, TMemXCN>("Inactive_Providers", Index); }
+  void SetInactive_Providers(int Index, const Ref<IHL7XCN>& Value) override { CopyXCN(Value, GetInactive_Providers(Index)); }
+  Ref<IHL7XCNList> GetInactive_Providers_List() override { return MakeRef<TMemXCNList>(this, "Inactive_Providers"); }
+  int GetLocal_ProvidersCount() override { return RepCount("Local_Providers"); }
+  Ref<IHL7XCN> GetLocal_Providers(int Index) override { return RepItem<IHL7XCN, TMemXCN>("Local_Providers", Index); }
+  void SetLocal_Providers(int Index, const Ref<IHL7XCN>& Value) override { CopyXCN(Value, GetLocal_Providers(Index)); }
+  Ref<IHL7XCNList> GetLocal_Providers_List() override { return MakeRef<TMemXCNList>(this, "Local_Providers"); }
+  Ref<IHL7XAD> GetPostal_Address() override { return N<IHL7XAD, TMemXAD>("Postal_Address"); }
+  void SetPostal_Address(const Ref<IHL7XAD>& Value) override { CopyXAD(Value, GetPostal_Address()); }
+  Ref<IHL7XAD> GetMain_Address() override { return N<IHL7XAD, TMemXAD>("Main_Address"); }
+  void SetMain_Address(const Ref<IHL7XAD>& Value) override { CopyXAD(Value, GetMain_Address()); }
+  int GetOther_AddressCount() override { return RepCount("Other_Address"); }
+  Ref<IHL7XAD> GetOther_Address(int Index) override { return RepItem<IHL7XAD, TMemXAD>("Other_Address", Index); }
+  void SetOther_Address(int Index, const Ref<IHL7XAD>& Value) override { CopyXAD(Value, GetOther_Address(Index)); }
+  Ref<IHL7XADList> GetOther_Address_List() override { return MakeRef<TMemXADList>(this, "Other_Address"); }
+  Ref<IHL7XTN> GetMain_Phone_Number() override { return N<IHL7XTN, TMemXTN>("Main_Phone_Number"); }
+  void SetMain_Phone_Number(const Ref<IHL7XTN>& Value) override { CopyXTN(Value, GetMain_Phone_Number()); }
+  int GetOther_Phone_NumberCount() override { return RepCount("Other_Phone_Number"); }
+  Ref<IHL7XTN> GetOther_Phone_Number(int Index) override { return RepItem<IHL7XTN, TMemXTN>("Other_Phone_Number", Index); }
+  void SetOther_Phone_Number(int Index, const Ref<IHL7XTN>& Value) override { CopyXTN(Value, GetOther_Phone_Number(Index)); }
+  Ref<IHL7XTNList> GetOther_Phone_Number_List() override { return MakeRef<TMemXTNList>(this, "Other_Phone_Number"); }
+  int GetFax_NumberCount() override { return RepCount("Fax_Number"); }
+  Ref<IHL7XTN> GetFax_Number(int Index) override { return RepItem<IHL7XTN, TMemXTN>("Fax_Number", Index); }
+  void SetFax_Number(int Index, const Ref<IHL7XTN>& Value) override { CopyXTN(Value, GetFax_Number(Index)); }
+  Ref<IHL7XTNList> GetFax_Number_List() override { return MakeRef<TMemXTNList>(this, "Fax_Number"); }
+  Ref<IHL7XTN> GetEmail_Address() override { return N<IHL7XTN, TMemXTN>("Email_Address"); }
+  void SetEmail_Address(const Ref<IHL7XTN>& Value) override { CopyXTN(Value, GetEmail_Address()); }
+  Ref<IHL7XTN> GetPager() override { return N<IHL7XTN, TMemXTN>("Pager"); }
+  void SetPager(const Ref<IHL7XTN>& Value) override { CopyXTN(Value, GetPager()); }
+  std::string GetCompany_Name() override { return T("Company_Name"); }
+  void SetCompany_Name(const std::string& Value) override { T("Company_Name", Value); }
+  std::string GetABN() override { return T("ABN"); }
+  void SetABN(const std::string& Value) override { T("ABN", Value); }
+  std::string GetURL() override { return T("URL"); }
+  void SetURL(const std::string& Value) override { T("URL", Value); }
+  std::string GetUserLevel() override { return T("UserLevel"); }
+  void SetUserLevel(const std::string& Value) override { T("UserLevel", Value); }
+  std::string GetPassword_Hash() override { return T("Password_Hash"); }
+  void SetPassword_Hash(const std::string& Value) override { T("Password_Hash", Value); }
+  Ref<IHL7CE> GetDefault_Template() override { return N<IHL7CE, TMemCE>("Default_Template"); }
+  void SetDefault_Template(const Ref<IHL7CE>& Value) override { CopyCE(Value, GetDefault_Template()); }
+  Ref<IHL7XTN> GetAfter_Hours() override { return N<IHL7XTN, TMemXTN>("After_Hours"); }
+  void SetAfter_Hours(const Ref<IHL7XTN>& Value) override { CopyXTN(Value, GetAfter_Hours()); }
+  Ref<IHL7CE> GetDefault_Header_Footer() override { return N<IHL7CE, TMemCE>("Default_Header_Footer"); }
+  void SetDefault_Header_Footer(const Ref<IHL7CE>& Value) override { CopyCE(Value, GetDefault_Header_Footer()); }
+  int GetTemplatesCount() override { return RepCount("Templates"); }
+  Ref<IHL7CE> GetTemplates(int Index) override { return RepItem<IHL7CE, TMemCE>("Templates", Index); }
+  void SetTemplates(int Index, const Ref<IHL7CE>& Value) override { CopyCE(Value, GetTemplates(Index)); }
+  Ref<IHL7CEList> GetTemplates_List() override { return MakeRef<TMemCEList>(this, "Templates"); }
+  int GetHeader_FooterCount() override { return RepCount("Header_Footer"); }
+  Ref<IHL7CE> GetHeader_Footer(int Index) override { return RepItem<IHL7CE, TMemCE>("Header_Footer", Index); }
+  void SetHeader_Footer(int Index, const Ref<IHL7CE>& Value) override { CopyCE(Value, GetHeader_Footer(Index)); }
+  Ref<IHL7CEList> GetHeader_Footer_List() override { return MakeRef<TMemCEList>(this, "Header_Footer"); }
+  int GetTemplate_HF_MapCount() override { return RepTextCount("Template_HF_Map"); }
+  std::string GetTemplate_HF_Map(int Index) override { return RepText("Template_HF_Map", Index); }
+  void SetTemplate_HF_Map(int Index, const std::string& Value) override { SetRepText("Template_HF_Map", Index, Value); }
+  Ref<IHL7StringList> GetTemplate_HF_Map_List() override { return MakeRef<TMemStringList>(this, "Template_HF_Map"); }
+  int GetReference_PointerCount() override { return RepCount("Reference_Pointer"); }
+  Ref<IHL7RP> GetReference_Pointer(int Index) override { return RepItem<IHL7RP, TMemRP>("Reference_Pointer", Index); }
+  void SetReference_Pointer(int Index, const Ref<IHL7RP>& Value) override { CopyRP(Value, GetReference_Pointer(Index)); }
+  int GetPrinter_MapCount() override { return RepTextCount("Printer_Map"); }
+  std::string GetPrinter_Map(int Index) override { return RepText("Printer_Map", Index); }
+  void SetPrinter_Map(int Index, const std::string& Value) override { SetRepText("Printer_Map", Index, Value); }
+  Ref<IHL7StringList> GetPrinter_Map_List() override { return MakeRef<TMemStringList>(this, "Printer_Map"); }
+  int GetDefault_Pathology_ProviderCount() override { return RepCount("Default_Pathology_Provider"); }
+  Ref<IHL7HD> GetDefault_Pathology_Provider(int Index) override { return RepItem<IHL7HD, TMemHD>("Default_Pathology_Provider", Index); }
+  void SetDefault_Pathology_Provider(int Index, const Ref<IHL7HD>& Value) override { CopyHD(Value, GetDefault_Pathology_Provider(Index)); }
+  Ref<IHL7HDList> GetDefault_Pathology_Provider_List() override { return MakeRef<TMemHDList>(this, "Default_Pathology_Provider"); }
+  int GetDefault_Radiology_ProviderCount() override { return RepCount("Default_Radiology_Provider"); }
+  Ref<IHL7HD> GetDefault_Radiology_Provider(int Index) override { return RepItem<IHL7HD, TMemHD>("Default_Radiology_Provider", Index); }
+  void SetDefault_Radiology_Provider(int Index, const Ref<IHL7HD>& Value) override { CopyHD(Value, GetDefault_Radiology_Provider(Index)); }
+  Ref<IHL7HDList> GetDefault_Radiology_Provider_List() override { return MakeRef<TMemHDList>(this, "Default_Radiology_Provider"); }
+  int GetDefault_Clinical_ProviderCount() override { return RepCount("Default_Clinical_Provider"); }
+  Ref<IHL7HD> GetDefault_Clinical_Provider(int Index) override { return RepItem<IHL7HD, TMemHD>("Default_Clinical_Provider", Index); }
+  void SetDefault_Clinical_Provider(int Index, const Ref<IHL7HD>& Value) override { CopyHD(Value, GetDefault_Clinical_Provider(Index)); }
+  Ref<IHL7HDList> GetDefault_Clinical_Provider_List() override { return MakeRef<TMemHDList>(this, "Default_Clinical_Provider"); }
+  std::string GetAfter_Hours_Access() override { return T("After_Hours_Access"); }
+  void SetAfter_Hours_Access(const std::string& Value) override { T("After_Hours_Access", Value); }
+  std::string GetStart_Date() override { return T("Start_Date"); }
+  void SetStart_Date(const std::string& Value) override { T("Start_Date", Value); }
+  std::string GetEnd_Date() override { return T("End_Date"); }
+  void SetEnd_Date(const std::string& Value) override { T("End_Date", Value); }
+  std::string GetLast_Edit() override { return T("Last_Edit"); }
+  void SetLast_Edit(const std::string& Value) override { T("Last_Edit", Value); }
+  std::string GetVersionNo() override { return T("VersionNo"); }
+  void SetVersionNo(const std::string& Value) override { T("VersionNo", Value); }
+  std::string GetLetter_Prefix() override { return T("Letter_Prefix"); }
+  void SetLetter_Prefix(const std::string& Value) override { T("Letter_Prefix", Value); }
+  std::string GetNotes() override { return T("Notes"); }
+  void SetNotes(const std::string& Value) override { T("Notes", Value); }
+  int GetConfiguration_SettingsCount() override { return RepTextCount("Configuration_Settings"); }
+  std::string GetConfiguration_Settings(int Index) override { return RepText("Configuration_Settings", Index); }
+  void SetConfiguration_Settings(int Index, const std::string& Value) override { SetRepText("Configuration_Settings", Index, Value); }
+  Ref<IHL7StringList> GetConfiguration_Settings_List() override { return MakeRef<TMemStringList>(this, "Configuration_Settings"); }
+  int GetServices_OfferedCount() override { return RepCount("Services_Offered"); }
+  Ref<IHL7CE> GetServices_Offered(int Index) override { return RepItem<IHL7CE, TMemCE>("Services_Offered", Index); }
+  void SetServices_Offered(int Index, const Ref<IHL7CE>& Value) override { CopyCE(Value, GetServices_Offered(Index)); }
+  Ref<IHL7CEList> GetServices_Offered_List() override { return MakeRef<TMemCEList>(this, "Services_Offered"); }
+  int GetProvider_TypeCount() override { return RepCount("Provider_Type"); }
+  Ref<IHL7CE> GetProvider_Type(int Index) override { return RepItem<IHL7CE, TMemCE>("Provider_Type", Index); }
+  void SetProvider_Type(int Index, const Ref<IHL7CE>& Value) override { CopyCE(Value, GetProvider_Type(Index)); }
+  Ref<IHL7CEList> GetProvider_Type_List() override { return MakeRef<TMemCEList>(this, "Provider_Type"); }
+  int GetPractice_IDsCount() override { return RepCount("Practice_IDs"); }
+  Ref<IHL7CX> GetPractice_IDs(int Index) override { return RepItem<IHL7CX, TMemCX>("Practice_IDs", Index); }
+  void SetPractice_IDs(int Index, const Ref<IHL7CX>& Value) override { CopyCX(Value, GetPractice_IDs(Index)); }
+  Ref<IHL7CXList> GetPractice_IDs_List() override { return MakeRef<TMemCXList>(this, "Practice_IDs"); }
+  int GetView_Results_OnlyCount() override { return RepCount("View_Results_Only"); }
+  Ref<IHL7XCN> GetView_Results_Only(int Index) override { return RepItem<IHL7XCN, TMemXCN>("View_Results_Only", Index); }
+  void SetView_Results_Only(int Index, const Ref<IHL7XCN>& Value) override { CopyXCN(Value, GetView_Results_Only(Index)); }
+  Ref<IHL7XCNList> GetView_Results_Only_List() override { return MakeRef<TMemXCNList>(this, "View_Results_Only"); }
+  std::string GetInstanceID() override { return T("InstanceID"); }
+  void SetInstanceID(const std::string& Value) override { T("InstanceID", Value); }
+  std::string GetParentID() override { return T("ParentID"); }
+  void SetParentID(const std::string& Value) override { T("ParentID", Value); }
+  std::string GetDisplay_Name() override { return T("Display_Name"); }
+  void SetDisplay_Name(const std::string& Value) override { T("Display_Name", Value); }
+  std::string GetRecord_State() override { return T("Record_State"); }
+  void SetRecord_State(const std::string& Value) override { T("Record_State", Value); }
+  int GetEncryption_KeysCount() override { return RepTextCount("Encryption_Keys"); }
+  std::string GetEncryption_Keys(int Index) override { return RepText("Encryption_Keys", Index); }
+  void SetEncryption_Keys(int Index, const std::string& Value) override { SetRepText("Encryption_Keys", Index, Value); }
+  Ref<IHL7StringList> GetEncryption_Keys_List() override { return MakeRef<TMemStringList>(this, "Encryption_Keys"); }
+  void Fill(const std::string& Seed) override {
+    FillBag(GetServerID(), Seed + ".ServerID");
+    FillBag(GetPractice_ID(), Seed + ".Practice_ID");
+    SetRecord_Type(Seed + ".Record_Type");
+    FillBag(GetDefault_Provider(), Seed + ".Default_Provider");
+    FillBag(GetActive_Providers(0), Seed + ".Active_Providers0");
+    FillBag(GetActive_Providers(1), Seed + ".Active_Providers1");
+    FillBag(GetInactive_Providers(0), Seed + ".Inactive_Providers0");
+    FillBag(GetInactive_Providers(1), Seed + ".Inactive_Providers1");
+    FillBag(GetLocal_Providers(0), Seed + ".Local_Providers0");
+    FillBag(GetLocal_Providers(1), Seed + ".Local_Providers1");
+    FillBag(GetPostal_Address(), Seed + ".Postal_Address");
+    FillBag(GetMain_Address(), Seed + ".Main_Address");
+    FillBag(GetOther_Address(0), Seed + ".Other_Address0");
+    FillBag(GetOther_Address(1), Seed + ".Other_Address1");
+    FillBag(GetMain_Phone_Number(), Seed + ".Main_Phone_Number");
+    FillBag(GetOther_Phone_Number(0), Seed + ".Other_Phone_Number0");
+    FillBag(GetOther_Phone_Number(1), Seed + ".Other_Phone_Number1");
+    FillBag(GetFax_Number(0), Seed + ".Fax_Number0");
+    FillBag(GetFax_Number(1), Seed + ".Fax_Number1");
+    FillBag(GetEmail_Address(), Seed + ".Email_Address");
+    FillBag(GetPager(), Seed + ".Pager");
+    SetCompany_Name(Seed + ".Company_Name");
+    SetABN(Seed + ".ABN");
+    SetURL(Seed + ".URL");
+    SetUserLevel(Seed + ".UserLevel");
+    SetPassword_Hash(Seed + ".Password_Hash");
+    FillBag(GetDefault_Template(), Seed + ".Default_Template");
+    FillBag(GetAfter_Hours(), Seed + ".After_Hours");
+    FillBag(GetDefault_Header_Footer(), Seed + ".Default_Header_Footer");
+    FillBag(GetTemplates(0), Seed + ".Templates0");
+    FillBag(GetTemplates(1), Seed + ".Templates1");
+    FillBag(GetHeader_Footer(0), Seed + ".Header_Footer0");
+    FillBag(GetHeader_Footer(1), Seed + ".Header_Footer1");
+    SetTemplate_HF_Map(0, Seed + ".Template_HF_Map0");
+    SetTemplate_HF_Map(1, Seed + ".Template_HF_Map1");
+    FillBag(GetReference_Pointer(0), Seed + ".Reference_Pointer0");
+    FillBag(GetReference_Pointer(1), Seed + ".Reference_Pointer1");
+    SetPrinter_Map(0, Seed + ".Printer_Map0");
+    SetPrinter_Map(1, Seed + ".Printer_Map1");
+    FillBag(GetDefault_Pathology_Provider(0), Seed + ".Default_Pathology_Provider0");
+    FillBag(GetDefault_Pathology_Provider(1), Seed + ".Default_Pathology_Provider1");
+    FillBag(GetDefault_Radiology_Provider(0), Seed + ".Default_Radiology_Provider0");
+    FillBag(GetDefault_Radiology_Provider(1), Seed + ".Default_Radiology_Provider1");
+    FillBag(GetDefault_Clinical_Provider(0), Seed + ".Default_Clinical_Provider0");
+    FillBag(GetDefault_Clinical_Provider(1), Seed + ".Default_Clinical_Provider1");
+    SetAfter_Hours_Access(Seed + ".After_Hours_Access");
+    SetStart_Date(Seed + ".Start_Date");
+    SetEnd_Date(Seed + ".End_Date");
+    SetLast_Edit(Seed + ".Last_Edit");
+    SetVersionNo(Seed + ".VersionNo");
+    SetLetter_Prefix(Seed + ".Letter_Prefix");
+    SetNotes(Seed + ".Notes");
+    SetConfiguration_Settings(0, Seed + ".Configuration_Settings0");
+    SetConfiguration_Settings(1, Seed + ".Configuration_Settings1");
+    FillBag(GetServices_Offered(0), Seed + ".Services_Offered0");
+    FillBag(GetServices_Offered(1), Seed + ".Services_Offered1");
+    FillBag(GetProvider_Type(0), Seed + ".Provider_Type0");
+    FillBag(GetProvider_Type(1), Seed + ".Provider_Type1");
+    FillBag(GetPractice_IDs(0), Seed + ".Practice_IDs0");
+    FillBag(GetPractice_IDs(1), Seed + ".Practice_IDs1");
+    FillBag(GetView_Results_Only(0), Seed + ".View_Results_Only0");
+    FillBag(GetView_Results_Only(1), Seed + ".View_Results_Only1");
+    SetInstanceID(Seed + ".InstanceID");
+    SetParentID(Seed + ".ParentID");
+    SetDisplay_Name(Seed + ".Display_Name");
+    SetRecord_State(Seed + ".Record_State");
+    SetEncryption_Keys(0, Seed + ".Encryption_Keys0");
+    SetEncryption_Keys(1, Seed + ".Encryption_Keys1");
   }
 };
 

@@ -128,6 +128,13 @@ inline const TCopyCase kSegmentCopies[] = {
     {"CopyZDL", &CheckSegmentCopy<IZDL, TMemZDL, &CopyZDL>},
     {"CopyZUA", &CheckSegmentCopy<IZUA, TMemZUA, &CopyZUA>},
     {"CopyZUS", &CheckSegmentCopy<IZUS, TMemZUS, &CopyZUS>},
+    {"CopyZSU", &CheckSegmentCopy<IZSU, TMemZSU, &CopyZSU>},
+    {"CopyGOL", &CheckSegmentCopy<IGOL, TMemGOL, &CopyGOL>},
+    {"CopyPRB", &CheckSegmentCopy<IPRB, TMemPRB, &CopyPRB>},
+    {"CopyPTH", &CheckSegmentCopy<IPTH, TMemPTH, &CopyPTH>},
+    {"CopyROL", &CheckSegmentCopy<IROL, TMemROL, &CopyROL>},
+    {"CopyVAR", &CheckSegmentCopy<IVAR, TMemVAR, &CopyVAR>},
+    {"CopyZPP", &CheckSegmentCopy<IZPP, TMemZPP, &CopyZPP>},
 };
 
 }  // namespace qv::test

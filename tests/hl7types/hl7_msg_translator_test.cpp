@@ -2,6 +2,10 @@
 // pool, new headers and trailers, and the text of one message of a batch.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include "hl7/hl7_services.h"
 
 #include "hl7/hl7_combo_base.h"
@@ -94,6 +98,29 @@ TEST(HL7MsgTranslator, SegmentObjectsArePooledPerClass) {
   // Held objects outlive the translator's clearing.
   f.combo.Clear();
   EXPECT_EQ(As<INTE>(second)->GetSet_ID_NTE(), "1");
+}
+
+TEST(HL7MsgTranslator, ManyHeldSegmentsEachKeepTheirOwnAndFreedOnesAreReused) {
+  // More segments than one look at the pool covers, all held, then half let go.
+  const int n = 500;
+  std::string text = "MSH|^~\\&|A|B\r";
+  for (int i = 1; i <= n; ++i) text += "NTE|" + std::to_string(i) + "||x\r";
+  Fixture f(text);
+  std::vector<Ref<IInterface>> held;
+  for (int i = 1; i <= n; ++i) held.push_back(f.t.GetSegment(i));
+  std::set<IInterface*> freed;
+  for (int i = 0; i < n; i += 2) {
+    freed.insert(held[static_cast<size_t>(i)].get());
+    held[static_cast<size_t>(i)].reset();
+  }
+  int reused = 0;
+  for (int i = 0; i < n; i += 2) {
+    held[static_cast<size_t>(i)] = f.t.GetSegment(i + 1);
+    reused += freed.count(held[static_cast<size_t>(i)].get()) ? 1 : 0;
+  }
+  EXPECT_EQ(reused, n / 2) << "every freed object is found again";
+  for (int i = 0; i < n; ++i)
+    ASSERT_EQ(As<INTE>(held[static_cast<size_t>(i)])->GetSet_ID_NTE(), std::to_string(i + 1)) << i;
 }
 
 TEST(HL7MsgTranslator, NamesAreListedWithoutClasses) {

@@ -132,3 +132,25 @@ TEST_F(HL7TypeGen, ABadRowIsRefusedWithItsLine) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HL7TypeGen, ARegisterGroupRegistersItsClassesTogether) {
+  segments += "\nregister Scratch unless THL7ZZ9 ZZ2 ZZ1\n";
+  Run();
+  const std::string source = Out("sc.cpp");
+  const std::string group = Section(source, "const bool registeredScratch", "}), true);");
+  EXPECT_NE(group.find("RegisterClassGroup(\"THL7ZZ9\""), std::string::npos) << group;
+  EXPECT_LT(group.find("{\"THL7ZZ2\""), group.find("{\"THL7ZZ1\"")) << group;
+  // Grouped classes do not register one by one as well.
+  EXPECT_EQ(source.find("registeredTHL7ZZ1 ="), std::string::npos);
+  EXPECT_NE(source.find("registeredTHL7ZZ3 ="), std::string::npos);
+}
+
+TEST_F(HL7TypeGen, ARegisterGroupNamingNoClassIsRefused) {
+  segments += "\nregister Scratch ZZ1 QQ9\n";
+  WriteFile(dir / "s.table", segments);
+  EXPECT_EQ(Generate({"classes", (dir / "s.table").string(), (dir / "sc.h").string(), (dir / "sc.cpp").string()}), 1);
+}
+
+}  // namespace

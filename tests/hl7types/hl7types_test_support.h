@@ -2,7 +2,11 @@
 // that carries one data-type object to aim at any field.
 #pragma once
 
+#include <functional>
+#include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "hl7/hl7_message.h"
 #include "hl7types/hl7_type_classes.h"
@@ -37,6 +41,51 @@ Ref<TView<T>> ViewOf(const Ref<THL7_Message>& m, int Segment, int Field, int Rep
 template <class I, class T>
 Ref<I> Typed(const Ref<TView<T>>& v) {
   return Ref<I>(static_cast<I*>(v->value));
+}
+
+}  // namespace qv::test
+
+namespace qv::test {
+
+// A segment's text from its non-empty fields: {{3, "A^B"}, {1, "1"}} gives
+// "NAME|1||A^B".
+inline std::string SegmentText(const std::string& Name, std::initializer_list<std::pair<int, std::string>> Fields) {
+  std::vector<std::string> at;
+  for (const auto& [n, text] : Fields) {
+    if (static_cast<int>(at.size()) < n) at.resize(static_cast<size_t>(n));
+    at[static_cast<size_t>(n - 1)] = text;
+  }
+  std::string out = Name;
+  for (const auto& f : at) out += "|" + f;
+  return out;
+}
+
+}  // namespace qv::test
+
+namespace qv::test {
+
+// A segment object of class T over segment Index of the message.
+template <class T>
+Ref<T> SegmentAt(const Ref<THL7_Message>& m, int Index) {
+  Ref<T> s = NewSegment<T>(m);
+  s->SetSegmentIndex(Index);
+  return s;
+}
+
+// A segment handed out as interface I, as a copy source.
+template <class I, class T>
+Ref<IInterface> Face(const Ref<T>& s) {
+  return Ref<IInterface>(Ref<I>(s));
+}
+
+// The message of what f raises, or "(nothing raised)".
+inline std::string Raised(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "(nothing raised)";
 }
 
 }  // namespace qv::test

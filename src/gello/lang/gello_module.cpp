@@ -36,6 +36,17 @@ Ref<IOCLAny> FindModuleM(const Ref<IOCLAny>& s, const Ref<IGelloList>& a) {
 Ref<IOCLAny> ModulesP(const Ref<IOCLAny>& s) { return LibOf(s)->GetModules(); }
 void SetModulesP(const Ref<IOCLAny>& s, const Ref<IOCLAny>& v) { LibOf(s)->SetModules(GelloCast<IOCLSequence>(v)); }
 
+thread_local int runDepth = 0;
+
+struct TRunDepth {
+  TRunDepth() {
+    if (runDepth >= kMaxModuleNesting)
+      throw EGelloException("Module runs nest deeper than " + std::to_string(kMaxModuleNesting));
+    ++runDepth;
+  }
+  ~TRunDepth() { --runDepth; }
+};
+
 const TGelloStartupStep moduleStep(51, [](const Ref<IGelloRegistry>& r) {
   GelloModuleType = TOCLModule::RegisterType(r);
 });
@@ -88,6 +99,7 @@ void TOCLModule::WriteToXML(TXMLNode* element) {
 }
 
 Ref<IOCLAny> TOCLModule::Run(const Ref<IOCLModel>& model, const Ref<IOCLSequence>& params) {
+  TRunDepth depth;
   // One parser per run: runs of one module share no parser state.
   Ref<TGelloParser> parser = NewGelloParserObject();
   return parser->ExecuteWithModel(code_ ? code_->GetValue() : std::string(), model, params);

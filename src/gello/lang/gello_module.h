@@ -12,12 +12,17 @@
 
 namespace qv {
 
+// Module runs nest at most this deep: a module that runs itself ends with
+// an error instead of exhausting the stack.
+constexpr int kMaxModuleNesting = 32;
+
 class IOCLModule : public virtual IOCLAny {
  public:
   static constexpr TGUID IID{"{F08CCC0C-3384-49C7-93AC-0F8C6266E2A2}"};
   virtual Ref<IOCLString> GetGelloCode() = 0;
   virtual Ref<IOCLString> GetModuleName() = 0;
   // The value the text concludes; parse and run errors pass through.
+  // Nested deeper than kMaxModuleNesting: "Module runs nest deeper than 32".
   virtual Ref<IOCLAny> Run(const Ref<IOCLModel>& model, const Ref<IOCLSequence>& params) = 0;
   virtual void SetGelloCode(const Ref<IOCLString>& code) = 0;
   virtual void SetModuleName(const Ref<IOCLString>& name) = 0;

@@ -186,6 +186,10 @@ TEST(GelloModel, TheLibraryRunsModulesAgainstTheModel) {
   };
   for (const auto& [text, expected] : cases) EXPECT_EQ(RunOn(model, text), expected) << text;
   EXPECT_TRUE(model->RunLibraryModule(NewOCLString("none"), nullptr)->IsNull());
+  // A module that runs itself ends with an error, not with the stack.
+  add("self", "Model.run('self')");
+  EXPECT_EQ(RunOn(model, "Model.run('self')"), "Module runs nest deeper than 32");
+  EXPECT_EQ(RunOn(model, "Model.run('family')"), "Citizen");
 }
 
 TEST(GelloModel, WritingItsPropertiesChecksTheValue) {

@@ -128,5 +128,28 @@ TEST(GelloLibrary, GelloCodeUsesTheLibrary) {
   for (const auto& [text, expected] : cases) EXPECT_EQ(RunWithLib(text, lib), expected) << text;
 }
 
+// A Model that carries a library: a run against it takes that library as Lib.
+class TModelWithLib : public TOCLAny, public virtual IOCLModel {
+ public:
+  explicit TModelWithLib(Ref<IOCLAny> lib) : lib_(std::move(lib)) {}
+  Ref<IOCLAny> GetLibrary() override { return lib_; }
+
+ private:
+  Ref<IOCLAny> lib_;
+};
+
+TEST(GelloLibrary, ARunAgainstAModelUsesTheModelsLibrary) {
+  Ref<TOCLLib> lib = Library({Module("a", "'from the model'")});
+  Ref<IOCLModel> model(new TModelWithLib(lib));
+  Ref<TGelloParser> p = NewGelloParserObject();
+  p->SetLib(Library({}));
+  EXPECT_EQ(p->ExecuteWithModel("Lib.run('a', Model, Sequence{})", model, nullptr)->AsString(), "from the model");
+  // A Model without a library keeps the one the parser holds.
+  Ref<TGelloParser> q = NewGelloParserObject();
+  q->SetLib(lib);
+  Ref<IOCLModel> bare(new TModelWithLib(nullptr));
+  EXPECT_EQ(q->ExecuteWithModel("Lib.Modules->size()", bare, nullptr)->AsString(), "1");
+}
+
 }  // namespace
 }  // namespace qv
