@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "archetype/adl_strings.h"
+#include "gello/bindings/ocl_model.h"
 #include "gello/ide/gello_ide_form.h"
 #include "platform/ui/property_grid.h"
 #include "platform/ui/qt_text.h"
@@ -33,7 +34,9 @@ class TStandInEditorServices : public IEditorServices {
   }
   void VisualizeHL7() override { NotAvailable("The archetyped message visualiser"); }
   std::optional<std::string> SelectArchetypePath(TArchetype&) override { NotAvailable("The archetype path chooser"); }
-  Ref<IInterface> CreateGelloModel(const std::string&) override { NotAvailable("The GELLO model"); }
+  Ref<IInterface> CreateGelloModel(const std::string& messageText) override {
+    return Ref<IInterface>(TOCLModel::CreateFromMessage(messageText).get());
+  }
   bool EditSnomedCodeList(TADLStrings& list, const std::string&, const std::string&) override {
     return EditAsText("Snomed-CT codes", list);
   }

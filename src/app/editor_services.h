@@ -75,8 +75,8 @@ class IEditorServices {
 };
 
 // Raises "<service> is not available in this build" for every service but
-// the three editors: the GELLO IDE edits a rule, the code lists are edited
-// as plain text.
+// the three editors and the GELLO model: the GELLO IDE edits a rule, the code
+// lists are edited as plain text, and a message's model is made from its text.
 std::unique_ptr<IEditorServices> CreateStandInEditorServices();
 
 }  // namespace qv

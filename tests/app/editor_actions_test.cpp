@@ -8,6 +8,7 @@
 #include <QShortcut>
 
 #include "app/editor_form_fixture.h"
+#include "archetype/gello_link.h"
 #include "archetype/adl_strings.h"
 #include "archetype/domain_data_type.h"
 
@@ -652,6 +653,17 @@ TEST_F(EditorActionsTest, SaveAsOrderableItemWritesTheMasterFileWhereTheUserChoo
   EXPECT_NE(text.find("|20270131|"), std::string::npos) << "the live date as HL7";
 }
 
+
+TEST_F(EditorActionsTest, TheBuiltInServicesMakeTheGelloModelOfAMessage) {
+  form->SetServices(nullptr);
+  OpenFile("sample.xml");
+  WriteFile(Path("r.oru"), "MSH|^~\\&|LAB||QV||20240101||ORU^R01|1|P|2.3.1\rPID|1||123||Doe^Jane\r"
+                           "OBR|1|||24331-1^Lipid panel^LN|||20240101\rOBX|1|NM|2093-3^Cholesterol^LN||5.2|mmol/L\r");
+  prompt->files.push_back(Path("r.oru").string());
+  form->Action("actModelData")->trigger();
+  EXPECT_TRUE(prompt->messages.empty()) << prompt->messages[0];
+  EXPECT_TRUE(Supports<IOCLModel>(form->GetModel())) << "a message's model, for the rules to run on";
+}
 
 }  // namespace
 }  // namespace qv
