@@ -163,6 +163,15 @@ void CopyPIDIdentifiers(const Ref<IPID>& Source, const Ref<IPID>& Dest) {
 void CopyOBXFirstValue(const Ref<IOBX>& Source, const Ref<IOBX>& Dest) {
   const int values = Source->GetObservation_ValueCount();
   if (values > 1) HL7Log(2, "", "Multiple OBX Values Warning");
+  // The value as an object of its type keeps its components (a CE's code,
+  // text and system); the text accessor gives the first component only.
+  Ref<IOBXValues> from = Supports<IOBXValues>(Source), to = Supports<IOBXValues>(Dest);
+  if (values > 0 && from && to) {
+    if (Ref<IInterface> value = from->GetObservationValue(0)) {
+      to->SetObservationValue(0, value);
+      return;
+    }
+  }
   Dest->SetObservation_Value(0, values > 0 ? Source->GetObservation_Value(0) : std::string());
 }
 

@@ -104,6 +104,24 @@ TEST(HL7OBX, ValuesAreWrittenThroughTheirType) {
   EXPECT_EQ(nm->GetRawValue(), "");
 }
 
+TEST(HL7OBX, ACopyKeepsTheWholeFirstValue) {
+  struct Case {
+    const char* segment;
+    const char* copied;
+  } cases[] = {
+      {"OBX|1|CE|3^Flag^L||31874001^True^SNOMED-CT", "OBX|1|CE|3^Flag^L||31874001^True^SNOMED-CT"},
+      {"OBX|1|SN|4^Titre^L||<^1^:^128|", "OBX|1|SN|4^Titre^L||<^1^:^128"},
+      {"OBX|1|ST|5^Note^L||a\\T\\b", "OBX|1|ST|5^Note^L||a\\T\\b"},
+      {"OBX|1|CE|3^Flag^L||A^a^L~B^b^L", "OBX|1|CE|3^Flag^L||A^a^L"},
+      {"OBX|1|NM|6^Count^L", "OBX|1|NM|6^Count^L"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.segment);
+    auto m = test::Parse(std::string("MSH|^~\\&|\r") + c.segment + "\r");
+    EXPECT_EQ(THL7ComboBase::SegmentToText("OBX", Ref<IInterface>(SegmentOf<THL7OBX>(m, 1))), c.copied);
+  }
+}
+
 TEST(HL7OBX, SuffixFlagsAndRawValue) {
   auto m = test::Parse("MSH|^~\\&|\rOBX|1|FT|1234^Glucose^LN||a\\T\\b\r");
   auto obx = SegmentOf<THL7OBX>(m, 1);
