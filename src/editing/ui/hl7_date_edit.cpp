@@ -6,6 +6,7 @@
 #include "platform/ui/qt_text.h"
 #include "util/exception_factory.h"
 #include "util/exceptions.h"
+#include "util/string_utils.h"
 
 namespace qv {
 
@@ -15,10 +16,7 @@ namespace {
   ExceptionFactory().RaiseError<EHL7DateTimeConversion>(nullptr, "\"" + text + "\" is not a valid date");
 }
 
-std::string Digits(int value, int width) {
-  std::string text = std::to_string(value);
-  return std::string(text.size() < size_t(width) ? width - text.size() : 0, '0') + text;
-}
+std::string Digits(int value, int width) { return PadLeftZeros(std::to_string(value), width); }
 
 // The value of a TS text; raises naming the text when it is none.
 TDateTime ReadTS(const std::string& text) {

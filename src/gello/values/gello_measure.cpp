@@ -5,7 +5,6 @@
 #include <mutex>
 #include <unordered_map>
 #include <stdexcept>
-#include <string_view>
 
 #include "parser/units_parser.h"
 #include "xml/xml_codecs.h"
@@ -29,65 +28,11 @@ std::string ScaleText(double X) { return XMLFloatToStr(X); }
 // Units are kept in the order they came; the indexes find the first of a
 // name and the candidates of an exponent hash (equal units share it) without
 // a walk. A unit's name, exponents and scale are fixed once it is in the table.
-// Names are found through an open-addressed table of their first units,
-// since every quantity made from a text looks its unit up.
-class TUnitNameIndex {
- public:
-  // The first unit of the name; null when there is none.
-  TGelloMeasureUnits* Find(std::string_view name) const {
-    if (slots_.empty()) return nullptr;
-    const uint64_t h = Hash(name);
-    for (size_t i = h & mask_;; i = (i + 1) & mask_) {
-      const TSlot& slot = slots_[i];
-      if (!slot.unit) return nullptr;
-      if (slot.hash == h && slot.name == name) return slot.unit;
-    }
-  }
-  // Keeps the first unit of a name.
-  void Add(const std::string& name, TGelloMeasureUnits* unit) {
-    if ((count_ + 1) * 2 > slots_.size()) Grow();
-    if (Place(name, Hash(name), unit)) ++count_;
-  }
-
- private:
-  struct TSlot {
-    std::string name;
-    uint64_t hash = 0;
-    TGelloMeasureUnits* unit = nullptr;
-  };
-  static uint64_t Hash(std::string_view name) {
-    uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : name) h = (h ^ c) * 1099511628211ull;
-    return h ^ (h >> 29);
-  }
-  bool Place(const std::string& name, uint64_t h, TGelloMeasureUnits* unit) {
-    for (size_t i = h & mask_;; i = (i + 1) & mask_) {
-      TSlot& slot = slots_[i];
-      if (!slot.unit) {
-        slot = {name, h, unit};
-        return true;
-      }
-      if (slot.hash == h && slot.name == name) return false;
-    }
-  }
-  void Grow() {
-    std::vector<TSlot> old = std::move(slots_);
-    slots_.assign(old.empty() ? 256 : old.size() * 2, TSlot{});
-    mask_ = slots_.size() - 1;
-    for (TSlot& s : old)
-      if (s.unit) Place(s.name, s.hash, s.unit);
-  }
-
-  std::vector<TSlot> slots_;
-  size_t mask_ = 0;
-  size_t count_ = 0;
-};
-
 struct TTables {
   std::recursive_mutex lock;
   bool loaded = false;
   std::vector<Ref<TGelloMeasureUnits>> units;
-  TUnitNameIndex unitByName;
+  std::unordered_map<std::string, TGelloMeasureUnits*> unitByName;  // the first unit of each name
   std::unordered_map<uint32_t, std::vector<size_t>> unitsByHash;
   std::vector<Ref<TGelloSubstance>> substances;
   Ref<IGelloBaseUnit> mole;
@@ -95,7 +40,7 @@ struct TTables {
   void AddUnit(const Ref<TGelloMeasureUnits>& u) {
     const size_t index = units.size();
     units.push_back(u);
-    unitByName.Add(u->GetName(), u.get());
+    unitByName.emplace(u->GetName(), u.get());
     unitsByHash[u->GetHash()].push_back(index);
   }
 };
@@ -146,7 +91,9 @@ std::unique_lock<std::recursive_mutex> LockTables() {
 }
 
 Ref<TGelloMeasureUnits> FindUnitLocked(const std::string& Name) {
-  return Ref<TGelloMeasureUnits>(Tables().unitByName.Find(Name));
+  const auto& byName = Tables().unitByName;
+  auto it = byName.find(Name);
+  return Ref<TGelloMeasureUnits>(it == byName.end() ? nullptr : it->second);
 }
 
 }  // namespace
