@@ -9,6 +9,7 @@ struct TSSBlockPoolDrain {
   ~TSSBlockPoolDrain() {
     SSBlockPool::TFreeLists& l = SSBlockPool::lists_;
     l.dead = true;
+    l.limit = 0;
     for (size_t c = 0; c < SSBlockPool::kClasses; ++c) {
       while (SSBlockPool::TFreeBlock* b = l.heads[c]) {
         SSBlockPool::Unpoison(b, c);
@@ -28,6 +29,7 @@ void SSBlockPool::FreeSlow(void* block, size_t c) noexcept {
   TFreeLists& l = lists_;
   if (!l.armed && !l.dead) {
     l.armed = true;
+    l.limit = kMaxCached;
     drain.registered = true;  // the first use registers the drain at thread exit
   }
   if (l.dead || l.counts[c] >= kMaxCached) return ::operator delete(block, BlockSize(c));

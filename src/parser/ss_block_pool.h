@@ -27,10 +27,12 @@ class SSBlockPool {
   };
   // Trivially destructible, so it stays usable while the thread's other
   // objects are destroyed; a drain registered on first use empties it at
-  // thread exit.
+  // thread exit. limit is what a list may keep: 0 until the drain is armed
+  // and after it ran, so that the free path tests one count.
   struct TFreeLists {
     TFreeBlock* heads[kClasses];
     uint32_t counts[kClasses];
+    uint32_t limit;
     bool armed, dead;
   };
 
@@ -53,7 +55,7 @@ class SSBlockPool {
     const size_t c = ClassOf(size);
     if (size == 0 || c >= kClasses) return ::operator delete(block, size);
     TFreeLists& l = lists_;
-    if (!l.armed || l.dead || l.counts[c] >= kMaxCached) return FreeSlow(block, c);
+    if (l.counts[c] >= l.limit) return FreeSlow(block, c);
     auto* b = static_cast<TFreeBlock*>(block);
     b->next = l.heads[c];
     l.heads[c] = b;

@@ -1,6 +1,8 @@
 #include "parser/ss_yacc.h"
 
+#include <cstring>
 #include <stdexcept>
+#include <utility>
 
 #include "parser/parser_notices.h"
 
@@ -8,21 +10,30 @@ namespace qv {
 
 // --- stack elements -------------------------------------------------------
 
-SSYaccStackElement::~SSYaccStackElement() = default;
-
 void SSYaccStackElement::NoUseLeft() { throw std::runtime_error("SSYaccStackElement.RefDec, Use = 0!!!"); }
 
-void SSYaccStackElement::SetChildCount(int32_t n) { children_.assign(n > 0 ? static_cast<size_t>(n) : 0, nullptr); }
-
-bool SSYaccStackElement::SetChild(SSYaccStackElement* child, int32_t index) {
-  if (index < 0 || index >= ChildCount()) return false;
-  children_[static_cast<size_t>(index)] = SSYaccStackElementRef(child);
-  return true;
+void SSYaccStackElement::FreeChildren() {
+  SSYaccStackElement** gone = std::exchange(children_, nullptr);
+  const int32_t n = std::exchange(childCount_, 0);
+  for (int32_t k = 0; k < n; ++k)
+    if (SSYaccStackElement* c = gone[k]; c && c->RefDec()) delete c;
+  SSBlockPool::Free(gone, static_cast<size_t>(n) * sizeof(SSYaccStackElement*));
 }
 
-SSYaccStackElement* SSYaccStackElement::GetChild(int32_t index) const {
-  if (index < 0 || index >= ChildCount()) return nullptr;
-  return children_[static_cast<size_t>(index)].get();
+void SSYaccStackElement::SetChildCount(int32_t n) {
+  if (children_) FreeChildren();
+  if (n <= 0) return;
+  const size_t bytes = static_cast<size_t>(n) * sizeof(SSYaccStackElement*);
+  children_ = static_cast<SSYaccStackElement**>(SSBlockPool::Allocate(bytes));
+  std::memset(children_, 0, bytes);
+  childCount_ = n;
+}
+
+bool SSYaccStackElement::SetChild(SSYaccStackElement* child, int32_t index) {
+  if (index < 0 || index >= childCount_) return false;
+  if (child) child->RefInc();
+  if (SSYaccStackElement* old = std::exchange(children_[index], child); old && old->RefDec()) delete old;
+  return true;
 }
 
 // --- parser -----------------------------------------------------------------
@@ -35,6 +46,9 @@ void SSYacc::Create(SSLex* lex, const SSYaccTable* table) {
   if (!table) SSRaise(kSSErrYaccTableMissing);
   lex_ = lex;
   table_ = table;
+  actions_ = table->ActionLookup();
+  gotos_ = table->GotoLookup();
+  productions_ = table->Productions();
   NewStack();
   DoCreate();
 }
@@ -110,7 +124,7 @@ SSLexLexemeRef SSYacc::EndOfInput() {
   return endLexeme_;
 }
 
-int32_t SSYacc::TakeLookahead() {
+int32_t SSYacc::TakeLookaheadSlow() {
   if (cache_.Count() > 0) {
     lookahead_ = cache_.Get();
     return CheckLexeme(*lookahead_);
@@ -121,12 +135,6 @@ int32_t SSYacc::TakeLookahead() {
   return 0;
 }
 
-int32_t SSYacc::ReadLookahead() {
-  int32_t verdict = TakeLookahead();
-  if (verdict == 0) LookupAction(state_, lookahead_->Token());
-  return verdict;
-}
-
 SSYaccStackElementRef SSYacc::CreateTreeElement() {
   SSYaccStackElementRef e = CreateStackElement();
   e->SetChildCount(length_);
@@ -135,26 +143,44 @@ SSYaccStackElementRef SSYacc::CreateTreeElement() {
   return e;
 }
 
-bool SSYacc::DoReduce() {
-  production_ = static_cast<int32_t>(arg_);
-  length_ = table_->ProductionLength(production_);
-  lhs_ = table_->ProductionLhs(production_);
+__attribute__((always_inline)) inline uint32_t SSYacc::DoShift(int32_t state) {
+  SSYaccStackElementRef e = ShiftElement();
+  if (!e) return kStopParse;
+  e->SetLexeme(lookahead_.get());
+  e->State = state;
+  stack_.Push(e.get());
+  current_ = std::move(e);
+  state_ = state;
+  const int32_t verdict = TakeLookahead();
+  if (verdict == 1) return kStopParse;
+  // Any other verdict skips the look-up: the recorded action stays.
+  const uint32_t next = verdict == 0 ? LookupAction(state_, lookahead_->Token()) : RecordedAction();
+  ++shifts_;
+  return next;
+}
+
+__attribute__((always_inline)) inline uint32_t SSYacc::DoReduce(int32_t production) {
+  const SSYaccTable::TEntry& p = productions_[production];
+  const int32_t length = p.symbol, lhs = static_cast<int32_t>(p.word);
+  production_ = production;
+  length_ = length;
+  lhs_ = lhs;
   // The left side's element, holding the first right-side lexeme, for the
   // grammar's action to fill and answer.
   current_ = CreateStackElement();
-  if (length_ > 0) current_->SetLexeme(ElementFromProduction(0)->Lexeme());
-  SSYaccStackElementRef e = Reduce(production_, length_);
-  if (!e) return true;
-  for (int32_t i = 0; i < length_; ++i) stack_.Pop();
-  state_ = stack_.Top()->State;
-  const int32_t target = table_->GotoTarget(state_, lhs_);
+  if (length > 0) current_->SetLexeme(ElementFromProduction(0)->Lexeme());
+  SSYaccStackElementRef e = Reduce(production, length);
+  if (!e) return kStopParse;
+  stack_.Pop(length);
+  const int32_t below = stack_.Top()->State;
+  state_ = below;
+  const int32_t target = GotoTarget(below, lhs);
   if (target < 0) SSRaise(kSSErrParseFailed);
   e->State = target;
   stack_.Push(e.get());
   current_ = std::move(e);
   state_ = target;
-  LookupAction(state_, lookahead_->Token());
-  return false;
+  return LookupAction(target, lookahead_->Token());
 }
 
 bool SSYacc::ResolveConflict() {
@@ -239,36 +265,42 @@ void SSYacc::SyncErr() {
 bool SSYacc::Parse() {
   if (!table_) SSRaise(kSSErrYaccTableMissing);
   if (ReadLookahead() == 1) return true;
+  // The action in hand stays in a register; kind_ and arg_ keep it too, for
+  // the recovery and the conflict automata, which set their own.
+  uint32_t action = RecordedAction();
+  constexpr uint32_t kReduce = static_cast<uint32_t>(SSYaccAction::Reduce);
+  constexpr uint32_t kShift = static_cast<uint32_t>(SSYaccAction::Shift);
   while (!abort_) {
-    switch (kind_) {
-      case SSYaccAction::Shift: {
-        SSYaccStackElementRef e = ShiftElement();
-        if (!e) return true;
-        e->SetLexeme(lookahead_.get());
-        e->State = static_cast<int32_t>(arg_);
-        stack_.Push(e.get());
-        current_ = std::move(e);
-        state_ = static_cast<int32_t>(arg_);
-        if (ReadLookahead() == 1) return true;
-        ++shifts_;
-        break;
-      }
-      case SSYaccAction::Error:
+    // Runs of reductions and of shifts each test their own next kind, which
+    // the branch predictor learns apart.
+    if (action >> kSSYaccKindShift == kReduce) {
+      do action = DoReduce(static_cast<int32_t>(action & kSSYaccArgMask));
+      while (action >> kSSYaccKindShift == kReduce && !abort_);
+      continue;
+    }
+    if (action >> kSSYaccKindShift == kShift) {
+      do action = DoShift(static_cast<int32_t>(action & kSSYaccArgMask));
+      while (action >> kSSYaccKindShift == kShift && !abort_);
+      continue;
+    }
+    switch (action >> kSSYaccKindShift) {
+      case static_cast<uint32_t>(SSYaccAction::Error):
         error_ = true;
         if (Error(state_, *lookahead_)) return true;
         // An Error that neither recovered nor stopped would repeat forever.
         if (kind_ == SSYaccAction::Error) return true;
         shifts_ = 0;
+        action = RecordedAction();
         break;
-      case SSYaccAction::Reduce:
-        if (DoReduce()) return true;
-        break;
-      case SSYaccAction::Accept:
+      case static_cast<uint32_t>(SSYaccAction::Accept):
         result_ = current_;
         return error_;
-      case SSYaccAction::Conflict:
+      case static_cast<uint32_t>(SSYaccAction::Conflict):
         if (ResolveConflict()) return true;
+        action = RecordedAction();
         break;
+      case kStopParse >> kSSYaccKindShift:
+        return true;
       default:
         SSRaise(kSSErrParseFailed);
     }

@@ -17,7 +17,9 @@ namespace qv {
 class SSYaccStackElement {
  public:
   SSYaccStackElement() = default;
-  virtual ~SSYaccStackElement();
+  virtual ~SSYaccStackElement() {
+    if (children_) FreeChildren();
+  }
   SSYaccStackElement(const SSYaccStackElement&) = delete;
   SSYaccStackElement& operator=(const SSYaccStackElement&) = delete;
 
@@ -31,8 +33,12 @@ class SSYaccStackElement {
   void RefInc() { ++use_; }
   // True when the last use is gone; raises when there was none.
   bool RefDec() {
-    if (use_ == 0) NoUseLeft();
-    return --use_ == 0;
+    if (--use_ > 0) return false;
+    if (use_ < 0) {
+      use_ = 0;
+      NoUseLeft();
+    }
+    return true;
   }
   int32_t Use() const { return use_; }
 
@@ -41,11 +47,14 @@ class SSYaccStackElement {
   static void operator delete(void* p, size_t size) noexcept { SSBlockPool::Free(p, size); }
 
   void SetChildCount(int32_t n);
-  int32_t ChildCount() const { return static_cast<int32_t>(children_.size()); }
+  int32_t ChildCount() const { return childCount_; }
   // Takes a use of the child; false (and nothing stored) outside 0..n-1.
   bool SetChild(SSYaccStackElement* child, int32_t index);
   // Null outside 0..n-1.
-  SSYaccStackElement* GetChild(int32_t index) const;
+  SSYaccStackElement* GetChild(int32_t index) const {
+    if (index < 0 || index >= childCount_) return nullptr;
+    return children_[index];
+  }
 
   // The parser state in which the element was pushed.
   int32_t State = 0;
@@ -54,9 +63,13 @@ class SSYaccStackElement {
 
  private:
   [[noreturn]] static void NoUseLeft();
+  // Drops the children in index order and frees their array.
+  void FreeChildren();
   SSLexLexemeRef lexeme_;
+  // Only tree elements have children: a null array costs the others one test.
+  SSYaccStackElement** children_ = nullptr;
+  int32_t childCount_ = 0;
   int32_t use_ = 0;
-  std::vector<SSRef<SSYaccStackElement>> children_;
 };
 
 using SSYaccStackElementRef = SSRef<SSYaccStackElement>;
@@ -83,6 +96,18 @@ class SSYaccElementStack {
     SSYaccStackElement* e = items_.back();
     items_.pop_back();
     Drop(e);
+  }
+  // n Pops: the same drops in the same order, one test when all are there.
+  void Pop(int32_t n) {
+    if (static_cast<size_t>(n) > items_.size()) {
+      for (; n > 0; --n) Pop();
+      return;
+    }
+    for (; n > 0; --n) {
+      SSYaccStackElement* e = items_.back();
+      items_.pop_back();
+      Drop(e);
+    }
   }
   size_t Count() const { return items_.size(); }
   SSYaccStackElement* Item(size_t index) const { return items_[index]; }
@@ -111,6 +136,7 @@ class SSYaccLexemeCache {
   }
   SSLexLexeme* Item(size_t index) const { return items_[index].get(); }
   size_t Count() const { return items_.size(); }
+  bool Empty() const { return items_.empty(); }
   void Clear() { items_.clear(); }
 
  private:
@@ -194,15 +220,41 @@ class SSYacc : public TObject {
   size_t StackCount() const { return stack_.Count(); }
 
  private:
-  void LookupAction(int32_t state, int32_t token) {
-    const uint32_t word = table_->ActionWord(state, token);
-    kind_ = SSYaccActionKind(word);
-    arg_ = word & kSSYaccArgMask;
+  // Records the state's action on the token; answers it packed as the
+  // table's look-up gives it (SSYaccPackAction).
+  uint32_t LookupAction(int32_t state, int32_t token) {
+    const uint32_t packed = actions_.words ? actions_.Find(static_cast<size_t>(state), token)
+                                           : table_->Action(state, token);
+    kind_ = SSYaccPackedKind(packed);
+    arg_ = packed & kSSYaccArgMask;
+    return packed;
+  }
+  uint32_t RecordedAction() const {
+    return (static_cast<uint32_t>(kind_) << kSSYaccKindShift) | arg_;
+  }
+  int32_t GotoTarget(int32_t state, int32_t lhs) const {
+    return gotos_.words ? static_cast<int32_t>(gotos_.Find(static_cast<size_t>(state), lhs)) - 1
+                        : table_->GotoTarget(state, lhs);
   }
   // Takes the next look-ahead; answers CheckLexeme's verdict for a cached one.
-  int32_t TakeLookahead();
-  int32_t ReadLookahead();
-  bool DoReduce();
+  int32_t TakeLookahead() {
+    if (!cache_.Empty() || eof_) return TakeLookaheadSlow();
+    lookahead_ = NextLexeme();
+    if (!lookahead_) lookahead_ = EndOfInput();
+    return 0;
+  }
+  int32_t TakeLookaheadSlow();
+  int32_t ReadLookahead() {
+    const int32_t verdict = TakeLookahead();
+    if (verdict == 0) LookupAction(state_, lookahead_->Token());
+    return verdict;
+  }
+  // What DoShift and DoReduce answer when the parse ends.
+  static constexpr uint32_t kStopParse = ~0u;
+  // A shift to state and a reduction by production; both answer the next
+  // action, packed, or kStopParse.
+  uint32_t DoShift(int32_t state);
+  uint32_t DoReduce(int32_t production);
   bool ResolveConflict();
   void NewStack();
   SSLexLexemeRef EndOfInput();
@@ -214,6 +266,9 @@ class SSYacc : public TObject {
   int32_t shifts_ = 0;
   int32_t lhs_ = 0, production_ = 0, length_ = 0;
   const SSYaccTable* table_ = nullptr;
+  // The table's look-ups, held here to spare the loop a step.
+  SSYaccFlatLookup actions_, gotos_;
+  const SSYaccTable::TEntry* productions_ = nullptr;
   SSLexLexemeRef lookahead_, conflictLookahead_;
   SSYaccElementStack stack_;
   SSLexLexemeRef endLexeme_;

@@ -40,7 +40,8 @@ std::unique_ptr<SSYaccTable> Loaded(std::string_view bytes, int32_t invalidCode,
 
 void SSYaccTable::TIndex::Build(const std::vector<TRow>& rows, bool gotos) {
   constexpr int64_t kMaxSpan = 4096, kMaxWords = 1 << 20;
-  words_.clear();
+  store_.clear();
+  flat_ = {};
   isGoto_ = gotos;
   int64_t low = INT64_MAX, high = INT64_MIN;
   for (const TRow& r : rows) {
@@ -52,20 +53,21 @@ void SSYaccTable::TIndex::Build(const std::vector<TRow>& rows, bool gotos) {
   }
   if (low > high || high - low + 1 > kMaxSpan || (high - low + 1) * static_cast<int64_t>(rows.size()) > kMaxWords)
     return;
-  first_ = static_cast<int32_t>(low);
-  span_ = static_cast<uint32_t>(high - low + 1);
-  words_.assign(rows.size() * span_, 0);
-  std::vector<bool> seen(words_.size());
+  const auto first = static_cast<int32_t>(low);
+  const auto span = static_cast<uint32_t>(high - low + 1);
+  store_.assign(rows.size() * span, 0);
+  std::vector<bool> seen(store_.size());
   for (size_t s = 0; s < rows.size(); ++s) {
     const TEntry* e = gotos ? rows[s].gotos : rows[s].actions;
     for (uint32_t k = 0, n = gotos ? rows[s].gotoCount : rows[s].actionCount; k < n; ++k) {
-      const size_t at = s * span_ + static_cast<uint32_t>(e[k].symbol - first_);
+      const size_t at = s * span + static_cast<uint32_t>(e[k].symbol - first);
       // The row scan answers the first entry of a symbol.
       if (seen[at]) continue;
       seen[at] = true;
-      words_[at] = Value(e[k]);
+      store_[at] = Value(e[k]);
     }
   }
+  flat_ = {store_.data(), static_cast<uint32_t>(first), span};
 }
 
 SSYaccTable::TLoad SSYaccTable::Load(std::string_view bytes) {

@@ -22,6 +22,26 @@ inline SSYaccAction SSYaccActionKind(uint32_t word) {
   return SSYaccAction::Error;
 }
 
+// An action decoded once, at load: the kind above the argument's bits.
+constexpr int kSSYaccKindShift = 27;
+inline uint32_t SSYaccPackAction(uint32_t word) {
+  return (static_cast<uint32_t>(SSYaccActionKind(word)) << kSSYaccKindShift) | (word & kSSYaccArgMask);
+}
+inline SSYaccAction SSYaccPackedKind(uint32_t packed) { return static_cast<SSYaccAction>(packed >> kSSYaccKindShift); }
+
+// A look-up by state and symbol in one step: words[state * span + symbol -
+// first] for symbols in [first, first + span), 0 outside; words is null when
+// the table's symbols span too much for it.
+struct SSYaccFlatLookup {
+  const uint32_t* words = nullptr;
+  uint32_t first = 0;
+  uint32_t span = 0;
+  uint32_t Find(size_t state, int32_t symbol) const {
+    const uint32_t column = static_cast<uint32_t>(symbol) - first;
+    return column < span ? words[state * span + column] : 0;
+  }
+};
+
 class SSYaccTable {
  public:
   struct TEntry {
@@ -51,15 +71,29 @@ class SSYaccTable {
   int32_t ProductionLength(int32_t p) const { return productions_[static_cast<size_t>(p)].symbol; }
   int32_t ProductionLhs(int32_t p) const { return static_cast<int32_t>(productions_[static_cast<size_t>(p)].word); }
   const SSLexExpressionList& Conflict(int32_t index) const { return conflicts_[static_cast<size_t>(index)]; }
-  // The word of the state's first action on the symbol, 0 (an error) without one.
+  // The word of the state's first action on the symbol, 0 (an error) without
+  // one, from the row itself.
   uint32_t ActionWord(int32_t state, int32_t symbol) const {
-    return actions_.Find(static_cast<size_t>(state), symbol, Row(state).actions, Row(state).actionCount);
+    const TRow& r = Row(state);
+    for (uint32_t k = 0; k < r.actionCount; ++k)
+      if (r.actions[k].symbol == symbol) return r.actions[k].word;
+    return 0;
+  }
+  // SSYaccPackAction(ActionWord(state, symbol)), from the look-up built at load.
+  uint32_t Action(int32_t state, int32_t symbol) const {
+    return actions_.Find(static_cast<size_t>(state), symbol, rows_);
   }
   // The state the first goto on the left side enters, -1 without one.
   int32_t GotoTarget(int32_t state, int32_t lhs) const {
-    const uint32_t w = gotos_.Find(static_cast<size_t>(state), lhs, Row(state).gotos, Row(state).gotoCount);
+    const uint32_t w = gotos_.Find(static_cast<size_t>(state), lhs, rows_);
     return static_cast<int32_t>(w) - 1;
   }
+  // The one-step look-ups behind Action and GotoTarget (goto values are the
+  // target plus one), and the production table (word: left side, symbol:
+  // length), for the parse loop.
+  const SSYaccFlatLookup& ActionLookup() const { return actions_.Flat(); }
+  const SSYaccFlatLookup& GotoLookup() const { return gotos_.Flat(); }
+  const TEntry* Productions() const { return productions_.data(); }
   // The size of the table block.
   size_t Size() const { return block_.size() * sizeof(TEntry); }
 
@@ -68,26 +102,31 @@ class SSYaccTable {
 
  private:
   // Built at load: a row by symbol lookup in one step when the symbols span
-  // a small range, the row scan otherwise. Values are an action's word, or a
-  // goto's target plus one, so that 0 is "none".
+  // a small range, the row scan otherwise. Values are an action packed by
+  // SSYaccPackAction, or a goto's target plus one, so that 0 is "none".
   class TIndex {
    public:
+    TIndex() = default;
+    TIndex(TIndex&&) = default;
+    TIndex& operator=(TIndex&&) = default;
     void Build(const std::vector<TRow>& rows, bool gotos);
-    uint32_t Find(size_t state, int32_t symbol, const TEntry* entries, uint32_t count) const {
-      if (!words_.empty()) {
-        const uint32_t column = static_cast<uint32_t>(symbol - first_);
-        return column < span_ ? words_[state * span_ + column] : 0;
-      }
-      for (uint32_t k = 0; k < count; ++k)
+    uint32_t Find(size_t state, int32_t symbol, const std::vector<TRow>& rows) const {
+      if (flat_.words) return flat_.Find(state, symbol);
+      const TRow& r = rows[state];
+      const TEntry* entries = isGoto_ ? r.gotos : r.actions;
+      for (uint32_t k = 0, n = isGoto_ ? r.gotoCount : r.actionCount; k < n; ++k)
         if (entries[k].symbol == symbol) return Value(entries[k]);
       return 0;
     }
-    uint32_t Value(const TEntry& e) const { return isGoto_ ? (e.word & kSSYaccArgMask) + 1 : e.word; }
+    uint32_t Value(const TEntry& e) const {
+      return isGoto_ ? (e.word & kSSYaccArgMask) + 1 : SSYaccPackAction(e.word);
+    }
+
+    const SSYaccFlatLookup& Flat() const { return flat_; }
 
    private:
-    std::vector<uint32_t> words_;
-    int32_t first_ = 0;
-    uint32_t span_ = 0;
+    std::vector<uint32_t> store_;
+    SSYaccFlatLookup flat_;  // over store_; no words for the row scan
     bool isGoto_ = false;
   };
 
