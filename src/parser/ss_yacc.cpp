@@ -153,8 +153,10 @@ __attribute__((always_inline)) inline uint32_t SSYacc::DoShift(int32_t state) {
   state_ = state;
   const int32_t verdict = TakeLookahead();
   if (verdict == 1) return kStopParse;
-  // Any other verdict skips the look-up: the recorded action stays.
-  const uint32_t next = verdict == 0 ? LookupAction(state_, lookahead_->Token()) : RecordedAction();
+  // Any other verdict skips the look-up: the shift stays the action.
+  const uint32_t next = verdict == 0 ? FindAction(state_, lookahead_->Token())
+                                     : (static_cast<uint32_t>(SSYaccAction::Shift) << kSSYaccKindShift) |
+                                           static_cast<uint32_t>(state);
   ++shifts_;
   return next;
 }
@@ -180,7 +182,7 @@ __attribute__((always_inline)) inline uint32_t SSYacc::DoReduce(int32_t producti
   stack_.Push(e.get());
   current_ = std::move(e);
   state_ = target;
-  return LookupAction(target, lookahead_->Token());
+  return FindAction(target, lookahead_->Token());
 }
 
 bool SSYacc::ResolveConflict() {
@@ -265,8 +267,7 @@ void SSYacc::SyncErr() {
 bool SSYacc::Parse() {
   if (!table_) SSRaise(kSSErrYaccTableMissing);
   if (ReadLookahead() == 1) return true;
-  // The action in hand stays in a register; kind_ and arg_ keep it too, for
-  // the recovery and the conflict automata, which set their own.
+  // The action in hand stays in a register.
   uint32_t action = RecordedAction();
   constexpr uint32_t kReduce = static_cast<uint32_t>(SSYaccAction::Reduce);
   constexpr uint32_t kShift = static_cast<uint32_t>(SSYaccAction::Shift);
@@ -283,6 +284,8 @@ bool SSYacc::Parse() {
       while (action >> kSSYaccKindShift == kShift && !abort_);
       continue;
     }
+    if (action == kStopParse) return true;
+    RecordAction(action);
     switch (action >> kSSYaccKindShift) {
       case static_cast<uint32_t>(SSYaccAction::Error):
         error_ = true;
@@ -299,8 +302,6 @@ bool SSYacc::Parse() {
         if (ResolveConflict()) return true;
         action = RecordedAction();
         break;
-      case kStopParse >> kSSYaccKindShift:
-        return true;
       default:
         SSRaise(kSSErrParseFailed);
     }

@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "parser/ss_lex.h"
@@ -19,14 +20,17 @@ class SSYaccStackElement {
   SSYaccStackElement() = default;
   virtual ~SSYaccStackElement() {
     if (children_) FreeChildren();
+    if (lexeme_ && lexeme_->RefDec()) SSLexLexeme::SSDispose(lexeme_);
   }
   SSYaccStackElement(const SSYaccStackElement&) = delete;
   SSYaccStackElement& operator=(const SSYaccStackElement&) = delete;
 
-  SSLexLexeme* Lexeme() const { return lexeme_.get(); }
-  // Takes a use of the lexeme and copies its token to Symbol.
+  SSLexLexeme* Lexeme() const { return lexeme_; }
+  // Takes a use of the lexeme (then drops the one of the lexeme it held) and
+  // copies its token to Symbol.
   void SetLexeme(SSLexLexeme* lexeme) {
-    lexeme_ = SSLexLexemeRef(lexeme);
+    if (lexeme) lexeme->RefInc();
+    if (SSLexLexeme* old = std::exchange(lexeme_, lexeme); old && old->RefDec()) SSLexLexeme::SSDispose(old);
     if (lexeme) Symbol = lexeme->Token();
   }
 
@@ -65,7 +69,7 @@ class SSYaccStackElement {
   [[noreturn]] static void NoUseLeft();
   // Drops the children in index order and frees their array.
   void FreeChildren();
-  SSLexLexemeRef lexeme_;
+  SSLexLexeme* lexeme_ = nullptr;  // holds one use
   // Only tree elements have children: a null array costs the others one test.
   SSYaccStackElement** children_ = nullptr;
   int32_t childCount_ = 0;
@@ -220,14 +224,22 @@ class SSYacc : public TObject {
   size_t StackCount() const { return stack_.Count(); }
 
  private:
-  // Records the state's action on the token; answers it packed as the
-  // table's look-up gives it (SSYaccPackAction).
+  // The state's action on the token, packed as the table's look-up gives it
+  // (SSYaccPackAction).
+  uint32_t FindAction(int32_t state, int32_t token) const {
+    return actions_.words ? actions_.Find(static_cast<size_t>(state), token) : table_->Action(state, token);
+  }
+  // The same, recorded in kind_ and arg_ for the recovery and the conflict
+  // automata; the parse loop keeps its action in hand and records it only
+  // before those.
   uint32_t LookupAction(int32_t state, int32_t token) {
-    const uint32_t packed = actions_.words ? actions_.Find(static_cast<size_t>(state), token)
-                                           : table_->Action(state, token);
+    const uint32_t packed = FindAction(state, token);
+    RecordAction(packed);
+    return packed;
+  }
+  void RecordAction(uint32_t packed) {
     kind_ = SSYaccPackedKind(packed);
     arg_ = packed & kSSYaccArgMask;
-    return packed;
   }
   uint32_t RecordedAction() const {
     return (static_cast<uint32_t>(kind_) << kSSYaccKindShift) | arg_;
