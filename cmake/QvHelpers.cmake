@@ -12,6 +12,14 @@ if(QV_TSAN)
 endif()
 add_link_options(-Wl,--no-as-needed)
 
+# Start-up cost of every program: a library's calls to its own functions are
+# bound when it is linked, not looked up by the loader at each start (nothing
+# here replaces a library's function from outside it), and its inline
+# functions are not exported. Data (typeinfo, vtables, statics of inline
+# functions) still binds across libraries as before.
+set(QV_LIBRARY_COMPILE_OPTIONS -fvisibility-inlines-hidden -fno-semantic-interposition)
+set(QV_LIBRARY_LINK_OPTIONS -Wl,-Bsymbolic-functions)
+
 # qv_add_library(name SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
 # A library of one subsystem folder; its headers are included as "folder/file.h"
 # from src/.
@@ -19,8 +27,9 @@ function(qv_add_library name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(${name} SHARED ${A_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_BINARY_DIR}/generated)
-  target_compile_options(${name} PRIVATE ${QV_WARNINGS})
+  target_compile_options(${name} PRIVATE ${QV_WARNINGS} ${QV_LIBRARY_COMPILE_OPTIONS})
   target_link_libraries(${name} PUBLIC ${A_DEPS} PRIVATE ${A_PRIVATE_DEPS})
+  target_link_options(${name} PRIVATE ${QV_LIBRARY_LINK_OPTIONS})
 endfunction()
 
 # qv_add_test(name SOURCES ... DEPS ...)

@@ -5,19 +5,39 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <openssl/evp.h>
-#include <openssl/rand.h>
+#include <sys/random.h>
 #include <sys/socket.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
 #include <memory>
 #include <stdexcept>
 
+#include "util/lazy_library.h"
+
 namespace qv {
 
 namespace {
+
+// OpenSSL's digest, opened on the first digest (see lazy_library.h); null
+// when it cannot be opened.
+struct TCrypto {
+  decltype(&EVP_Digest) Digest;
+  decltype(&EVP_md5) MD5;
+};
+const TCrypto* Crypto() {
+  static const TCrypto* const crypto = []() -> const TCrypto* {
+    void* lib = OpenLazyLibrary(QV_CRYPTO_LIBRARY);
+    static TCrypto c;
+    if (!lib || !BindLazyFunction(lib, "EVP_Digest", c.Digest) || !BindLazyFunction(lib, "EVP_md5", c.MD5))
+      return nullptr;
+    return &c;
+  }();
+  return crypto;
+}
 
 // T[n] is the remainder of n x 2^8 under 0x1021, most significant bit first.
 constexpr std::array<uint16_t, 256> MakeCrcTable() {
@@ -113,7 +133,8 @@ std::string Base64EncodeStream(std::istream* Stream) {
 std::string MD5Hex(std::string_view Text) {
   unsigned char Digest[EVP_MAX_MD_SIZE];
   unsigned int Len = 0;
-  if (EVP_Digest(Text.data(), Text.size(), Digest, &Len, EVP_md5(), nullptr) != 1)
+  const TCrypto* C = Crypto();
+  if (!C || C->Digest(Text.data(), Text.size(), Digest, &Len, C->MD5(), nullptr) != 1)
     throw std::runtime_error("MD5 digest failed");
   static const char Hex[] = "0123456789abcdef";
   std::string R;
@@ -178,7 +199,12 @@ std::string ResolveHost(const std::string& HostName) {
 
 std::string NewGuidText() {
   unsigned char b[16];
-  if (RAND_bytes(b, sizeof b) != 1) throw std::runtime_error("No random bytes for a new GUID");
+  // The kernel's generator (OpenSSL's is seeded from it); up to 256 bytes
+  // come whole once it is ready, and a signal can only cut the wait for that.
+  ssize_t Got;
+  do Got = getrandom(b, sizeof b, 0);
+  while (Got < 0 && errno == EINTR);
+  if (Got != static_cast<ssize_t>(sizeof b)) throw std::runtime_error("No random bytes for a new GUID");
   b[6] = static_cast<unsigned char>((b[6] & 0x0F) | 0x40);
   b[8] = static_cast<unsigned char>((b[8] & 0x3F) | 0x80);
   char text[40];

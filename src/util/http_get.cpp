@@ -3,7 +3,8 @@
 #include <curl/curl.h>
 
 #include <memory>
-#include <mutex>
+
+#include "util/lazy_library.h"
 
 namespace qv {
 
@@ -31,46 +32,75 @@ int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return (*cancelled)() ? 1 : 0;  // non-zero aborts the transfer
 }
 
-void GlobalInit() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// libcurl, with the TLS, Kerberos and LDAP libraries it brings, is opened on
+// the first request (see lazy_library.h).
+struct TCurl {
+  CURLcode (*GlobalInit)(long);
+  CURL* (*EasyInit)();
+  void (*EasyCleanup)(CURL*);
+  CURLcode (*EasySetopt)(CURL*, CURLoption, ...);
+  CURLcode (*EasyPerform)(CURL*);
+  const char* (*EasyStrerror)(CURLcode);
+  CURLcode (*EasyGetinfo)(CURL*, CURLINFO, ...);
+};
+
+// Null when the library cannot be opened; it stays loaded once it is.
+const TCurl* Curl() {
+  static const TCurl* const curl = []() -> const TCurl* {
+    void* lib = OpenLazyLibrary(QV_CURL_LIBRARY);
+    if (!lib) return nullptr;
+    static TCurl c;
+    if (!BindLazyFunction(lib, "curl_global_init", c.GlobalInit) ||
+        !BindLazyFunction(lib, "curl_easy_init", c.EasyInit) ||
+        !BindLazyFunction(lib, "curl_easy_cleanup", c.EasyCleanup) ||
+        !BindLazyFunction(lib, "curl_easy_setopt", c.EasySetopt) ||
+        !BindLazyFunction(lib, "curl_easy_perform", c.EasyPerform) ||
+        !BindLazyFunction(lib, "curl_easy_strerror", c.EasyStrerror) ||
+        !BindLazyFunction(lib, "curl_easy_getinfo", c.EasyGetinfo))
+      return nullptr;
+    c.GlobalInit(CURL_GLOBAL_DEFAULT);
+    return &c;
+  }();
+  return curl;
 }
 
 }  // namespace
 
 std::string HttpGet(const std::string& url, const THttpOptions& options) {
-  GlobalInit();
-  std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
+  const TCurl* api = Curl();
+  if (!api) throw EHttpError("HTTP client could not be created", 0);
+  std::unique_ptr<CURL, void (*)(CURL*)> curl(api->EasyInit(), api->EasyCleanup);
   if (!curl) throw EHttpError("HTTP client could not be created", 0);
+  const auto set = api->EasySetopt;
   TBody body;
   body.Limit = options.MaxBodyBytes;
   char error[CURL_ERROR_SIZE] = {0};
   CURL* c = curl.get();
-  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+  set(c, CURLOPT_URL, url.c_str());
   const char* protocols = options.HttpsOnly ? "https" : "http,https";
-  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, protocols);
-  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
-  curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
-  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, options.ConnectTimeoutSeconds);
-  curl_easy_setopt(c, CURLOPT_TIMEOUT, options.TimeoutSeconds);
-  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Collect);
-  curl_easy_setopt(c, CURLOPT_WRITEDATA, &body);
-  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
+  set(c, CURLOPT_PROTOCOLS_STR, protocols);
+  set(c, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
+  set(c, CURLOPT_SSL_VERIFYPEER, 1L);
+  set(c, CURLOPT_SSL_VERIFYHOST, 2L);
+  set(c, CURLOPT_FOLLOWLOCATION, 1L);
+  set(c, CURLOPT_MAXREDIRS, 5L);
+  set(c, CURLOPT_CONNECTTIMEOUT, options.ConnectTimeoutSeconds);
+  set(c, CURLOPT_TIMEOUT, options.TimeoutSeconds);
+  set(c, CURLOPT_NOSIGNAL, 1L);
+  set(c, CURLOPT_WRITEFUNCTION, &Collect);
+  set(c, CURLOPT_WRITEDATA, &body);
+  set(c, CURLOPT_ERRORBUFFER, error);
   if (options.Cancelled) {
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &Progress);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &options.Cancelled);
+    set(c, CURLOPT_NOPROGRESS, 0L);
+    set(c, CURLOPT_XFERINFOFUNCTION, &Progress);
+    set(c, CURLOPT_XFERINFODATA, &options.Cancelled);
   }
-  const CURLcode result = curl_easy_perform(c);
+  const CURLcode result = api->EasyPerform(c);
   if (body.TooLarge) throw EHttpError("HTTP answer of " + url + " is larger than the limit", 0);
   if (result != CURLE_OK)
-    throw EHttpError("HTTP request to " + url + " failed: " + (error[0] ? error : curl_easy_strerror(result)), 0);
+    throw EHttpError("HTTP request to " + url + " failed: " + (error[0] ? error : api->EasyStrerror(result)), 0);
   long status = 0;
-  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+  api->EasyGetinfo(c, CURLINFO_RESPONSE_CODE, &status);
   if (status < 200 || status > 299)
     throw EHttpError("HTTP request to " + url + " answered " + std::to_string(status), status);
   return std::move(body.Text);
