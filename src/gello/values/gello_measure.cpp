@@ -2,9 +2,12 @@
 
 #include <cmath>
 #include <cstdio>
+#include <deque>
+#include <memory>
 #include <mutex>
-#include <unordered_map>
 #include <stdexcept>
+#include <string_view>
+#include <unordered_map>
 
 #include "parser/units_parser.h"
 #include "xml/xml_codecs.h"
@@ -24,24 +27,108 @@ bool SameScale(double A, double B) {
 // 15 significant digits, whatever the locale.
 std::string ScaleText(double X) { return XMLFloatToStr(X); }
 
+// The name index: open addressing over a power-of-two array of slots. One
+// writer at a time (under the table lock) fills a slot's hash and name, then
+// publishes its unit; readers take no lock and stop at the first empty slot.
+// A full index is replaced by a larger copy; the old one stays readable.
+uint64_t NameHash(std::string_view Name) {
+  uint64_t h = 0xcbf29ce484222325ull;
+  for (unsigned char c : Name) {
+    h ^= c;
+    h *= 0x100000001b3ull;
+  }
+  return h;
+}
+
+class TNameIndex {
+ public:
+  explicit TNameIndex(size_t Bits) : FShift(64 - Bits), FMask((size_t{1} << Bits) - 1), FSlots(FMask + 1) {}
+
+  TGelloMeasureUnits* Find(std::string_view Name, uint64_t Hash) const {
+    for (size_t i = Start(Hash);; i = (i + 1) & FMask) {
+      const TSlot& s = FSlots[i];
+      TGelloMeasureUnits* u = s.unit.load(std::memory_order_acquire);
+      if (!u) return nullptr;
+      if (s.hash == Hash && *s.name == Name) return u;
+    }
+  }
+  // Writer only; the name is not in the index and there is room.
+  void Put(const std::string* Name, uint64_t Hash, TGelloMeasureUnits* Unit) {
+    size_t i = Start(Hash);
+    while (FSlots[i].unit.load(std::memory_order_relaxed)) i = (i + 1) & FMask;
+    FSlots[i].hash = Hash;
+    FSlots[i].name = Name;
+    FSlots[i].unit.store(Unit, std::memory_order_release);
+    ++FCount;
+  }
+  bool HasRoomForOneMore() const { return (FCount + 1) * 2 <= FSlots.size(); }
+  size_t Bits() const { return 64 - FShift; }
+  template <class F>
+  void ForEach(F Each) const {
+    for (const TSlot& s : FSlots)
+      if (TGelloMeasureUnits* u = s.unit.load(std::memory_order_relaxed)) Each(s.name, s.hash, u);
+  }
+
+ private:
+  struct TSlot {
+    std::atomic<TGelloMeasureUnits*> unit{nullptr};
+    uint64_t hash = 0;
+    const std::string* name = nullptr;
+  };
+  size_t Start(uint64_t Hash) const { return static_cast<size_t>((Hash * 0x9E3779B97F4A7C15ull) >> FShift); }
+
+  unsigned FShift;
+  size_t FMask;
+  std::vector<TSlot> FSlots;
+  size_t FCount = 0;
+};
+
 // The process-wide tables. Recursive: loading the definitions calls back in.
 // Units are kept in the order they came; the indexes find the first of a
-// name and the candidates of an exponent hash (equal units share it) without
-// a walk. A unit's name, exponents and scale are fixed once it is in the table.
+// name and the candidates of equal entries (equal units share them) without
+// a walk. Units stay in the table, and so alive, until the process ends.
 struct TTables {
   std::recursive_mutex lock;
   bool loaded = false;
+  std::atomic<bool> ready{false};  // the definitions are loaded (or failed to)
   std::vector<Ref<TGelloMeasureUnits>> units;
-  std::unordered_map<std::string, TGelloMeasureUnits*> unitByName;  // the first unit of each name
-  std::unordered_map<uint32_t, std::vector<size_t>> unitsByHash;
+  std::deque<std::string> names;  // the indexed names, fixed once indexed
+  std::vector<std::unique_ptr<TNameIndex>> indexes;  // the last is current
+  std::atomic<TNameIndex*> byName{nullptr};          // the first unit of each name
+  std::unordered_map<uint64_t, std::vector<TGelloMeasureUnits*>> byDimension;
   std::vector<Ref<TGelloSubstance>> substances;
   Ref<IGelloBaseUnit> mole;
+  std::atomic<IGelloBaseUnit*> molePtr{nullptr};
+
+  TTables() { Publish(std::make_unique<TNameIndex>(9)); }
+
+  TGelloMeasureUnits* Find(std::string_view Name) const {
+    return byName.load(std::memory_order_acquire)->Find(Name, NameHash(Name));
+  }
 
   void AddUnit(const Ref<TGelloMeasureUnits>& u) {
-    const size_t index = units.size();
     units.push_back(u);
-    unitByName.emplace(u->GetName(), u.get());
-    unitsByHash[u->GetHash()].push_back(index);
+    u->MarkInTable();
+    const std::string& name = u->GetName();
+    const uint64_t h = NameHash(name);
+    TNameIndex* index = byName.load(std::memory_order_relaxed);
+    if (!index->Find(name, h)) {
+      if (!index->HasRoomForOneMore()) {
+        auto bigger = std::make_unique<TNameIndex>(index->Bits() + 1);
+        index->ForEach([&](const std::string* n, uint64_t nh, TGelloMeasureUnits* x) { bigger->Put(n, nh, x); });
+        index = bigger.get();
+        Publish(std::move(bigger));
+      }
+      names.push_back(name);
+      index->Put(&names.back(), h, u.get());
+    }
+    byDimension[u->GetDimensionKey()].push_back(u.get());
+  }
+
+ private:
+  void Publish(std::unique_ptr<TNameIndex> Index) {
+    byName.store(Index.get(), std::memory_order_release);
+    indexes.push_back(std::move(Index));
   }
 };
 
@@ -83,17 +170,40 @@ std::unique_lock<std::recursive_mutex> LockTables() {
       parser->Parse(BaseUnitsText());
     } catch (...) {
       parser->GetUnitsYacc()->Registry.reset();
+      t.ready.store(true, std::memory_order_release);
       throw;
     }
     parser->GetUnitsYacc()->Registry.reset();
+    t.ready.store(true, std::memory_order_release);
   }
   return g;
 }
 
-Ref<TGelloMeasureUnits> FindUnitLocked(const std::string& Name) {
-  const auto& byName = Tables().unitByName;
-  auto it = byName.find(Name);
-  return Ref<TGelloMeasureUnits>(it == byName.end() ? nullptr : it->second);
+// The first unit of the name. Once the definitions are in, readers take no
+// lock: units are only ever added, and the name index is published whole.
+TGelloMeasureUnits* FindUnitRaw(std::string_view Name) {
+  TTables& t = Tables();
+  if (t.ready.load(std::memory_order_acquire)) return t.Find(Name);
+  auto g = LockTables();
+  return t.Find(Name);
+}
+
+// The unit of the name, or a new base unit of it; a unit of the table.
+TGelloMeasureUnits* FindOrCreateBaseUnitRaw(const std::string& Name) {
+  if (TGelloMeasureUnits* u = FindUnitRaw(Name)) return u;
+  auto g = LockTables();
+  TTables& t = Tables();
+  if (TGelloMeasureUnits* u = t.Find(Name)) return u;
+  auto base = MakeRef<TGelloBaseUnit>(Name);
+  auto u = MakeRef<TGelloMeasureUnits>();
+  u->SetExponent(base, 1);
+  u->SetName(Name);
+  t.AddUnit(u);
+  if (Name == "mol") {
+    t.mole = base;
+    t.molePtr.store(base.get(), std::memory_order_release);
+  }
+  return u.get();
 }
 
 }  // namespace
@@ -120,7 +230,7 @@ bool TGelloMeasureUnits::IsCompatible(const Ref<TGelloMeasureUnits>& Other) cons
   if (FHash != Other->FHash) return false;
   if (FExponents.size() != Other->FExponents.size() || FSubstance.get() != Other->FSubstance.get()) return false;
   for (const auto& e : FExponents)
-    if (Other->GetExponent(e.FUnit) != e.FExponent) return false;
+    if (Other->ExponentOf(e.FUnit.get()) != e.FExponent) return false;
   return true;
 }
 
@@ -134,10 +244,30 @@ Ref<IGelloBaseUnit> TGelloMeasureUnits::GetBaseUnit(int32_t Index) const {
   return FExponents[static_cast<size_t>(Index)].FUnit;
 }
 
-int32_t TGelloMeasureUnits::GetExponent(const Ref<IGelloBaseUnit>& BaseUnit) const {
+int32_t TGelloMeasureUnits::GetExponent(const Ref<IGelloBaseUnit>& BaseUnit) const { return ExponentOf(BaseUnit.get()); }
+
+int32_t TGelloMeasureUnits::ExponentOf(const IGelloBaseUnit* BaseUnit) const {
   for (const auto& e : FExponents)
-    if (e.FUnit.get() == BaseUnit.get()) return e.FExponent;
+    if (e.FUnit.get() == BaseUnit) return e.FExponent;
   return 0;
+}
+
+namespace {
+uint64_t Mix(uint64_t X) {
+  X ^= X >> 30;
+  X *= 0xbf58476d1ce4e5b9ull;
+  X ^= X >> 27;
+  X *= 0x94d049bb133111ebull;
+  return X ^ (X >> 31);
+}
+}  // namespace
+
+uint64_t TGelloMeasureUnits::GetDimensionKey() const {
+  // A sum, so the entries' order takes no part.
+  uint64_t k = Mix(reinterpret_cast<uintptr_t>(FSubstance.get()));
+  for (const auto& e : FExponents)
+    k += Mix(reinterpret_cast<uintptr_t>(e.FUnit.get()) ^ (static_cast<uint64_t>(static_cast<uint32_t>(e.FExponent)) << 48));
+  return k;
 }
 
 void TGelloMeasureUnits::SetExponent(const Ref<IGelloBaseUnit>& BaseUnit, int32_t Exponent) {
@@ -160,8 +290,11 @@ void TGelloMeasureUnits::SetExponent(const Ref<IGelloBaseUnit>& BaseUnit, int32_
 }
 
 Ref<TGelloMeasureUnits> TGelloMeasureUnits::Copy() const {
+  // The stored entries are distinct and never 0, so appending each in order
+  // gives the same entries and the same hash.
   auto c = MakeRef<TGelloMeasureUnits>();
-  for (const auto& e : FExponents) c->SetExponent(e.FUnit, e.FExponent);
+  c->FExponents = FExponents;
+  c->FHash = FHash;
   c->FScale = FScale;
   c->FSubstance = FSubstance;
   return c;
@@ -227,12 +360,8 @@ std::string TGelloMeasureUnits::AsString() const {
 }
 
 bool TGelloMeasureUnits::IsMoles() const {
-  Ref<IGelloBaseUnit> mole;
-  {
-    std::lock_guard g(Tables().lock);
-    mole = Tables().mole;
-  }
-  return mole && GetExponent(mole) == 1;
+  const IGelloBaseUnit* mole = Tables().molePtr.load(std::memory_order_acquire);
+  return mole && ExponentOf(mole) == 1;
 }
 
 Ref<TGelloMeasureUnits> TGelloMeasureUnits::ScaledBy(double Factor) const {
@@ -244,6 +373,7 @@ Ref<TGelloMeasureUnits> TGelloMeasureUnits::ScaledBy(double Factor) const {
 Ref<TGelloMeasureUnits> TGelloMeasureUnits::PowerUnits(int32_t N) const {
   auto r = MakeRef<TGelloMeasureUnits>();
   if (N != 0) {
+    r->FExponents.reserve(FExponents.size());
     for (const auto& e : FExponents) r->SetExponent(e.FUnit, CheckedExponent(static_cast<int64_t>(N) * e.FExponent));
     if (N > 0) {
       double s = 1.0;
@@ -273,22 +403,22 @@ Ref<TGelloMeasureUnits> TGelloMeasureUnits::Sqrt() const {
 // ---- Measures -----------------------------------------------------------------
 
 Ref<IGelloMeasure> TGelloMeasure::Convert(const Ref<TGelloMeasureUnits>& Units) {
-  if (FUnits.get() == Units.get()) return Ref<IGelloMeasure>(this);
+  if (FUnits == Units.get()) return Ref<IGelloMeasure>(this);
   if (!FUnits->IsCompatible(Units)) {
     const std::string from = "\"" + FUnits->AsString() + "\"";
     const std::string to = "\"" + (Units ? Units->AsString() : std::string()) + "\"";
     throw std::runtime_error("IGelloMeasure.Convert: Incompatible Units " + from + " --> " + to);
   }
-  return MakeRef<TGelloMeasure>(Units, FUnits->GetScale() * FValue / Units->GetScale());
+  return MakeRef<TGelloMeasure>(Units.get(), FUnits->GetScale() * FValue / Units->GetScale());
 }
 
 bool TGelloMeasure::IsEqual(const Ref<IGelloMeasure>& Other) {
   if (FUnits->IsEqual(Other->GetUnits())) return FValue == Other->GetValue();
-  return FValue == Other->Convert(FUnits)->GetValue();
+  return FValue == Other->Convert(GetUnits())->GetValue();
 }
 
 int32_t TGelloMeasure::Compare(const Ref<IGelloMeasure>& Other) {
-  const double v = Other->Convert(FUnits)->GetValue();
+  const double v = Other->Convert(GetUnits())->GetValue();
   return FValue < v ? -1 : (FValue > v ? 1 : 0);
 }
 
@@ -298,7 +428,7 @@ Ref<IGelloMeasure> TGelloMeasure::Divide(const Ref<IGelloMeasure>& Other) {
 }
 Ref<IGelloMeasure> TGelloMeasure::SubtractValue(double X) { return MakeRef<TGelloMeasure>(FUnits, FValue - X); }
 Ref<IGelloMeasure> TGelloMeasure::Subtract(const Ref<IGelloMeasure>& Other) {
-  return MakeRef<TGelloMeasure>(FUnits, FValue - Other->Convert(FUnits)->GetValue());
+  return MakeRef<TGelloMeasure>(FUnits, FValue - Other->Convert(GetUnits())->GetValue());
 }
 Ref<IGelloMeasure> TGelloMeasure::MultiplyByValue(double X) { return MakeRef<TGelloMeasure>(FUnits, FValue * X); }
 Ref<IGelloMeasure> TGelloMeasure::Multiply(const Ref<IGelloMeasure>& Other) {
@@ -306,7 +436,7 @@ Ref<IGelloMeasure> TGelloMeasure::Multiply(const Ref<IGelloMeasure>& Other) {
 }
 Ref<IGelloMeasure> TGelloMeasure::AddValue(double X) { return MakeRef<TGelloMeasure>(FUnits, FValue + X); }
 Ref<IGelloMeasure> TGelloMeasure::Add(const Ref<IGelloMeasure>& Other) {
-  return MakeRef<TGelloMeasure>(FUnits, FValue + Other->Convert(FUnits)->GetValue());
+  return MakeRef<TGelloMeasure>(FUnits, FValue + Other->Convert(GetUnits())->GetValue());
 }
 Ref<IGelloMeasure> TGelloMeasure::Sqrt() {
   return MakeRef<TGelloMeasure>(InternUnits(FUnits->Sqrt()), std::sqrt(FValue));
@@ -319,27 +449,16 @@ void InstallGelloUnitsRegistry() {
   std::call_once(once, [] { SetUnitsRegistry(MakeRef<TGelloUnitsRegistry>()); });
 }
 
-Ref<TGelloMeasureUnits> FindUnit(const std::string& Name) {
-  auto g = LockTables();
-  return FindUnitLocked(Name);
-}
+Ref<TGelloMeasureUnits> FindUnit(const std::string& Name) { return Ref<TGelloMeasureUnits>(FindUnitRaw(Name)); }
 
 Ref<TGelloMeasureUnits> FindOrCreateBaseUnit(const std::string& Name) {
-  auto g = LockTables();
-  if (Ref<TGelloMeasureUnits> u = FindUnitLocked(Name)) return u;
-  auto base = MakeRef<TGelloBaseUnit>(Name);
-  auto u = MakeRef<TGelloMeasureUnits>();
-  u->SetExponent(base, 1);
-  u->SetName(Name);
-  Tables().AddUnit(u);
-  if (Name == "mol") Tables().mole = base;
-  return u;
+  return Ref<TGelloMeasureUnits>(FindOrCreateBaseUnitRaw(Name));
 }
 
 Ref<TGelloMeasureUnits> DefineUnit(const std::string& Name, const Ref<TGelloMeasureUnits>& Units,
                                    const Ref<TGelloSubstance>& Substance, double Factor) {
   auto g = LockTables();
-  if (Ref<TGelloMeasureUnits> u = FindUnitLocked(Name)) return u;
+  if (TGelloMeasureUnits* u = Tables().Find(Name)) return Ref<TGelloMeasureUnits>(u);
   Ref<TGelloMeasureUnits> c = Units->Copy();
   c->SetName(Name);
   c->SetScale(c->GetScale() * Factor);
@@ -355,15 +474,15 @@ Ref<TGelloMeasureUnits> DefineSubstanceUnit(const Ref<TGelloMeasureUnits>& Units
 Ref<TGelloMeasureUnits> InternUnits(const Ref<TGelloMeasureUnits>& Units) {
   auto g = LockTables();
   TTables& t = Tables();
-  if (auto it = t.unitsByHash.find(Units->GetHash()); it != t.unitsByHash.end())
-    for (size_t index : it->second)
-      if (t.units[index]->IsEqual(Units)) return t.units[index];
+  if (auto it = t.byDimension.find(Units->GetDimensionKey()); it != t.byDimension.end())
+    for (TGelloMeasureUnits* u : it->second)
+      if (u->IsEqual(Units)) return Ref<TGelloMeasureUnits>(u);
   t.AddUnit(Units);
   return Units;
 }
 
 Ref<IGelloMeasure> MakeMeasure(const std::string& Name, double Value) {
-  return MakeRef<TGelloMeasure>(FindOrCreateBaseUnit(Name), Value);
+  return MakeRef<TGelloMeasure>(FindOrCreateBaseUnitRaw(Name), Value);
 }
 
 Ref<TGelloSubstance> FindSubstance(const std::string& Name) {
