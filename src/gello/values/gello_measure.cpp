@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -28,51 +29,90 @@ bool SameScale(double A, double B) {
 std::string ScaleText(double X) { return XMLFloatToStr(X); }
 
 // The name index: open addressing over a power-of-two array of slots. One
-// writer at a time (under the table lock) fills a slot's hash and name, then
+// writer at a time (under the table lock) fills a slot's key and name, then
 // publishes its unit; readers take no lock and stop at the first empty slot.
 // A full index is replaced by a larger copy; the old one stays readable.
-uint64_t NameHash(std::string_view Name) {
-  uint64_t h = 0xcbf29ce484222325ull;
-  for (unsigned char c : Name) {
-    h ^= c;
-    h *= 0x100000001b3ull;
+//
+// A name's key is its length and two words that, for names of up to 16
+// bytes (nearly all unit names), hold every byte: equal keys are equal
+// names, so a probe compares three words and reads no text.
+struct TNameKey {
+  uint64_t size, a, b;
+
+  static uint64_t Load8(const char* P) {
+    uint64_t w;
+    std::memcpy(&w, P, 8);
+    return w;
   }
-  return h;
-}
+  static uint64_t Load4(const char* P) {
+    uint32_t w;
+    std::memcpy(&w, P, 4);
+    return w;
+  }
+  explicit TNameKey(std::string_view Name) : size(Name.size()) {
+    const char* p = Name.data();
+    const size_t n = Name.size();
+    if (n >= 8) {
+      // Longer names: the first 8 bytes and the 8 ending at byte 16 (or at
+      // the end), overlapping when shorter than 16.
+      a = Load8(p);
+      b = Load8(p + (n < 16 ? n : 16) - 8);
+    } else if (n >= 4) {
+      a = Load4(p) | (Load4(p + n - 4) << 32);
+      b = 0;
+    } else if (n > 0) {
+      a = static_cast<unsigned char>(p[0]) | (uint64_t{static_cast<unsigned char>(p[n / 2])} << 8) |
+          (uint64_t{static_cast<unsigned char>(p[n - 1])} << 16);
+      b = 0;
+    } else {
+      a = b = 0;
+    }
+  }
+  bool Whole() const { return size <= 16; }
+  bool operator==(const TNameKey& O) const { return size == O.size && a == O.a && b == O.b; }
+  uint64_t Hash() const {
+    uint64_t h = (a ^ (size * 0x9E3779B97F4A7C15ull)) * 0xbf58476d1ce4e5b9ull;
+    h = (h ^ (h >> 29) ^ b) * 0x94d049bb133111ebull;
+    return h ^ (h >> 32);
+  }
+};
 
 class TNameIndex {
  public:
   explicit TNameIndex(size_t Bits) : FShift(64 - Bits), FMask((size_t{1} << Bits) - 1), FSlots(FMask + 1) {}
 
-  TGelloMeasureUnits* Find(std::string_view Name, uint64_t Hash) const {
-    for (size_t i = Start(Hash);; i = (i + 1) & FMask) {
+  TGelloMeasureUnits* Find(std::string_view Name) const {
+    const TNameKey key(Name);
+    for (size_t i = Start(key.Hash());; i = (i + 1) & FMask) {
       const TSlot& s = FSlots[i];
       TGelloMeasureUnits* u = s.unit.load(std::memory_order_acquire);
       if (!u) return nullptr;
-      if (s.hash == Hash && *s.name == Name) return u;
+      if (s.key == key && (key.Whole() || *s.name == Name)) return u;
     }
   }
   // Writer only; the name is not in the index and there is room.
-  void Put(const std::string* Name, uint64_t Hash, TGelloMeasureUnits* Unit) {
-    size_t i = Start(Hash);
+  void Put(const std::string* Name, TGelloMeasureUnits* Unit) {
+    const TNameKey key(*Name);
+    size_t i = Start(key.Hash());
     while (FSlots[i].unit.load(std::memory_order_relaxed)) i = (i + 1) & FMask;
-    FSlots[i].hash = Hash;
+    FSlots[i].key = key;
     FSlots[i].name = Name;
     FSlots[i].unit.store(Unit, std::memory_order_release);
     ++FCount;
   }
   bool HasRoomForOneMore() const { return (FCount + 1) * 2 <= FSlots.size(); }
   size_t Bits() const { return 64 - FShift; }
+  // Writer only.
   template <class F>
   void ForEach(F Each) const {
     for (const TSlot& s : FSlots)
-      if (TGelloMeasureUnits* u = s.unit.load(std::memory_order_relaxed)) Each(s.name, s.hash, u);
+      if (TGelloMeasureUnits* u = s.unit.load(std::memory_order_relaxed)) Each(s.name, u);
   }
 
  private:
   struct TSlot {
     std::atomic<TGelloMeasureUnits*> unit{nullptr};
-    uint64_t hash = 0;
+    TNameKey key{std::string_view()};
     const std::string* name = nullptr;
   };
   size_t Start(uint64_t Hash) const { return static_cast<size_t>((Hash * 0x9E3779B97F4A7C15ull) >> FShift); }
@@ -103,24 +143,23 @@ struct TTables {
   TTables() { Publish(std::make_unique<TNameIndex>(9)); }
 
   TGelloMeasureUnits* Find(std::string_view Name) const {
-    return byName.load(std::memory_order_acquire)->Find(Name, NameHash(Name));
+    return byName.load(std::memory_order_acquire)->Find(Name);
   }
 
   void AddUnit(const Ref<TGelloMeasureUnits>& u) {
     units.push_back(u);
     u->MarkInTable();
     const std::string& name = u->GetName();
-    const uint64_t h = NameHash(name);
     TNameIndex* index = byName.load(std::memory_order_relaxed);
-    if (!index->Find(name, h)) {
+    if (!index->Find(name)) {
       if (!index->HasRoomForOneMore()) {
         auto bigger = std::make_unique<TNameIndex>(index->Bits() + 1);
-        index->ForEach([&](const std::string* n, uint64_t nh, TGelloMeasureUnits* x) { bigger->Put(n, nh, x); });
+        index->ForEach([&](const std::string* n, TGelloMeasureUnits* x) { bigger->Put(n, x); });
         index = bigger.get();
         Publish(std::move(bigger));
       }
       names.push_back(name);
-      index->Put(&names.back(), h, u.get());
+      index->Put(&names.back(), u.get());
     }
     byDimension[u->GetDimensionKey()].push_back(u.get());
   }
@@ -245,12 +284,6 @@ Ref<IGelloBaseUnit> TGelloMeasureUnits::GetBaseUnit(int32_t Index) const {
 }
 
 int32_t TGelloMeasureUnits::GetExponent(const Ref<IGelloBaseUnit>& BaseUnit) const { return ExponentOf(BaseUnit.get()); }
-
-int32_t TGelloMeasureUnits::ExponentOf(const IGelloBaseUnit* BaseUnit) const {
-  for (const auto& e : FExponents)
-    if (e.FUnit.get() == BaseUnit) return e.FExponent;
-  return 0;
-}
 
 namespace {
 uint64_t Mix(uint64_t X) {

@@ -93,7 +93,11 @@ class TGelloMeasureUnits final : public TebInterfacedObject, public IGelloMeasur
   void MarkInTable() { FInTable.store(true, std::memory_order_release); }
 
  private:
-  int32_t ExponentOf(const IGelloBaseUnit* BaseUnit) const;
+  int32_t ExponentOf(const IGelloBaseUnit* BaseUnit) const {
+    for (const auto& e : FExponents)
+      if (e.FUnit.get() == BaseUnit) return e.FExponent;
+    return 0;
+  }
 
   std::vector<TExponent> FExponents;
   uint32_t FHash = 0;
