@@ -322,11 +322,14 @@ void TGelloMeasureUnits::SetExponent(const Ref<IGelloBaseUnit>& BaseUnit, int32_
   FHash += static_cast<uint32_t>(Exponent) * kEntryK;
 }
 
-Ref<TGelloMeasureUnits> TGelloMeasureUnits::Copy() const {
+Ref<TGelloMeasureUnits> TGelloMeasureUnits::Copy() const { return Copy(0); }
+
+Ref<TGelloMeasureUnits> TGelloMeasureUnits::Copy(size_t Room) const {
   // The stored entries are distinct and never 0, so appending each in order
   // gives the same entries and the same hash.
   auto c = MakeRef<TGelloMeasureUnits>();
-  c->FExponents = FExponents;
+  c->FExponents.reserve(FExponents.size() + Room);
+  c->FExponents.assign(FExponents.begin(), FExponents.end());
   c->FHash = FHash;
   c->FScale = FScale;
   c->FSubstance = FSubstance;
@@ -341,7 +344,7 @@ int32_t CheckedExponent(int64_t E) {
 }  // namespace
 
 Ref<TGelloMeasureUnits> TGelloMeasureUnits::MultiplyUnits(const Ref<TGelloMeasureUnits>& Other) const {
-  Ref<TGelloMeasureUnits> c = Copy();
+  Ref<TGelloMeasureUnits> c = Copy(Other->FExponents.size());
   for (const auto& e : Other->FExponents)
     c->SetExponent(e.FUnit, CheckedExponent(static_cast<int64_t>(c->GetExponent(e.FUnit)) + e.FExponent));
   c->FScale = FScale * Other->FScale;
@@ -349,7 +352,7 @@ Ref<TGelloMeasureUnits> TGelloMeasureUnits::MultiplyUnits(const Ref<TGelloMeasur
 }
 
 Ref<TGelloMeasureUnits> TGelloMeasureUnits::DivideUnits(const Ref<TGelloMeasureUnits>& Other) const {
-  Ref<TGelloMeasureUnits> c = Copy();
+  Ref<TGelloMeasureUnits> c = Copy(Other->FExponents.size());
   for (const auto& e : Other->FExponents)
     c->SetExponent(e.FUnit, CheckedExponent(static_cast<int64_t>(c->GetExponent(e.FUnit)) - e.FExponent));
   c->FScale = FScale / Other->FScale;

@@ -43,6 +43,11 @@ class TGelloSubstance;
 // are the same as GetScale, ScaledBy, IsMoles and SetScale.
 class TGelloMeasureUnits final : public TebInterfacedObject, public IGelloMeasureUnits {
  public:
+  // Arithmetic on units makes many short-lived ones: their blocks are
+  // recycled per thread.
+  static void* operator new(size_t Size) { return SSBlockPool::Allocate(Size); }
+  static void operator delete(void* P, size_t Size) noexcept { SSBlockPool::Free(P, Size); }
+
   struct TExponent {
     Ref<IGelloBaseUnit> FUnit;
     int32_t FExponent;
@@ -93,6 +98,8 @@ class TGelloMeasureUnits final : public TebInterfacedObject, public IGelloMeasur
   void MarkInTable() { FInTable.store(true, std::memory_order_release); }
 
  private:
+  // A copy with room for Room more entries.
+  Ref<TGelloMeasureUnits> Copy(size_t Room) const;
   int32_t ExponentOf(const IGelloBaseUnit* BaseUnit) const {
     for (const auto& e : FExponents)
       if (e.FUnit.get() == BaseUnit) return e.FExponent;
