@@ -384,11 +384,16 @@ std::string TGelloMeasureUnits::AsString() const {
     if (!r.empty()) r += "\xC2\xB7";
     for (const auto& e : FExponents) {
       r += e.FUnit->GetName();
-      if (e.FExponent != 1) r += "^" + std::to_string(e.FExponent);
+      if (e.FExponent != 1) {
+        r += '^';
+        r += std::to_string(e.FExponent);
+      }
     }
   }
   if (FSubstance) {
-    r += ":" + FSubstance->GetName() + "[";
+    r += ':';
+    r += FSubstance->GetName();
+    r += '[';
     if (Ref<TGelloMeasureUnits> mm = FSubstance->GetMolarMassUnits()) r += mm->AsString();
     r += "]";
   }
@@ -441,9 +446,12 @@ Ref<TGelloMeasureUnits> TGelloMeasureUnits::Sqrt() const {
 Ref<IGelloMeasure> TGelloMeasure::Convert(const Ref<TGelloMeasureUnits>& Units) {
   if (FUnits == Units.get()) return Ref<IGelloMeasure>(this);
   if (!FUnits->IsCompatible(Units)) {
-    const std::string from = "\"" + FUnits->AsString() + "\"";
-    const std::string to = "\"" + (Units ? Units->AsString() : std::string()) + "\"";
-    throw std::runtime_error("IGelloMeasure.Convert: Incompatible Units " + from + " --> " + to);
+    std::string text = "IGelloMeasure.Convert: Incompatible Units \"";
+    text += FUnits->AsString();
+    text += "\" --> \"";
+    if (Units) text += Units->AsString();
+    text += '"';
+    throw std::runtime_error(text);
   }
   return MakeRef<TGelloMeasure>(Units.get(), FUnits->GetScale() * FValue / Units->GetScale());
 }
