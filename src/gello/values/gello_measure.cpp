@@ -15,6 +15,10 @@
 
 namespace qv {
 
+struct TUnitTableEntry {
+  static void Mark(TGelloMeasureUnits& Units) { Units.MarkInTable(); }
+};
+
 namespace {
 
 constexpr uint32_t kEntryK = 0x9E3779B1u;
@@ -148,7 +152,7 @@ struct TTables {
 
   void AddUnit(const Ref<TGelloMeasureUnits>& u) {
     units.push_back(u);
-    u->MarkInTable();
+    TUnitTableEntry::Mark(*u);
     const std::string& name = u->GetName();
     TNameIndex* index = byName.load(std::memory_order_relaxed);
     if (!index->Find(name)) {

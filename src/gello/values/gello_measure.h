@@ -95,9 +95,10 @@ class TGelloMeasureUnits final : public TebInterfacedObject, public IGelloMeasur
   uint64_t GetDimensionKey() const;
   // In the unit table, which holds its units until the process ends.
   bool IsInTable() const { return FInTable.load(std::memory_order_acquire); }
-  void MarkInTable() { FInTable.store(true, std::memory_order_release); }
 
  private:
+  friend struct TUnitTableEntry;  // the table marks the units it adds
+  void MarkInTable() { FInTable.store(true, std::memory_order_release); }
   // A copy with room for Room more entries.
   Ref<TGelloMeasureUnits> Copy(size_t Room) const;
   int32_t ExponentOf(const IGelloBaseUnit* BaseUnit) const {
