@@ -42,9 +42,14 @@ int main(int argc, char** argv) {
     const long n = std::atol(argv[3]);
     if (pairs.empty()) return 2;
     double sum = 0;
+    // Pair i % pairs and value 1 + i % 100, counted without dividing.
+    size_t pair = 0;
+    int value = 0;
     for (long i = 0; i < n; ++i) {
-      const TPair& p = pairs[static_cast<size_t>(i) % pairs.size()];
-      sum += qv::MakeMeasure(p.from, 1.0 + static_cast<double>(i % 100))->Convert(qv::FindUnit(p.to))->GetValue();
+      const TPair& p = pairs[pair];
+      sum += qv::MakeMeasure(p.from, 1.0 + value)->Convert(qv::FindUnit(p.to))->GetValue();
+      if (++pair == pairs.size()) pair = 0;
+      if (++value == 100) value = 0;
     }
     std::printf("%.6g\n", sum);
     return 0;

@@ -2,14 +2,22 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <deque>
+#include <memory>
 #include <mutex>
-#include <unordered_map>
 #include <stdexcept>
+#include <string_view>
+#include <unordered_map>
 
 #include "parser/units_parser.h"
 #include "xml/xml_codecs.h"
 
 namespace qv {
+
+struct TUnitTableEntry {
+  static void Mark(TGelloMeasureUnits& Units) { Units.MarkInTable(); }
+};
 
 namespace {
 
@@ -24,24 +32,146 @@ bool SameScale(double A, double B) {
 // 15 significant digits, whatever the locale.
 std::string ScaleText(double X) { return XMLFloatToStr(X); }
 
+// The name index: open addressing over a power-of-two array of slots. One
+// writer at a time (under the table lock) fills a slot's key and name, then
+// publishes its unit; readers take no lock and stop at the first empty slot.
+// A full index is replaced by a larger copy; the old one stays readable.
+//
+// A name's key is its length and two words that, for names of up to 16
+// bytes (nearly all unit names), hold every byte: equal keys are equal
+// names, so a probe compares three words and reads no text.
+struct TNameKey {
+  uint64_t size, a, b;
+
+  static uint64_t Load8(const char* P) {
+    uint64_t w;
+    std::memcpy(&w, P, 8);
+    return w;
+  }
+  static uint64_t Load4(const char* P) {
+    uint32_t w;
+    std::memcpy(&w, P, 4);
+    return w;
+  }
+  explicit TNameKey(std::string_view Name) : size(Name.size()) {
+    const char* p = Name.data();
+    const size_t n = Name.size();
+    if (n >= 8) {
+      // Longer names: the first 8 bytes and the 8 ending at byte 16 (or at
+      // the end), overlapping when shorter than 16.
+      a = Load8(p);
+      b = Load8(p + (n < 16 ? n : 16) - 8);
+    } else if (n >= 4) {
+      a = Load4(p) | (Load4(p + n - 4) << 32);
+      b = 0;
+    } else if (n > 0) {
+      a = static_cast<unsigned char>(p[0]) | (uint64_t{static_cast<unsigned char>(p[n / 2])} << 8) |
+          (uint64_t{static_cast<unsigned char>(p[n - 1])} << 16);
+      b = 0;
+    } else {
+      a = b = 0;
+    }
+  }
+  bool Whole() const { return size <= 16; }
+  bool operator==(const TNameKey& O) const { return size == O.size && a == O.a && b == O.b; }
+  uint64_t Hash() const {
+    uint64_t h = (a ^ (size * 0x9E3779B97F4A7C15ull)) * 0xbf58476d1ce4e5b9ull;
+    h = (h ^ (h >> 29) ^ b) * 0x94d049bb133111ebull;
+    return h ^ (h >> 32);
+  }
+};
+
+class TNameIndex {
+ public:
+  explicit TNameIndex(size_t Bits) : FShift(64 - Bits), FMask((size_t{1} << Bits) - 1), FSlots(FMask + 1) {}
+
+  TGelloMeasureUnits* Find(std::string_view Name) const {
+    const TNameKey key(Name);
+    for (size_t i = Start(key.Hash());; i = (i + 1) & FMask) {
+      const TSlot& s = FSlots[i];
+      TGelloMeasureUnits* u = s.unit.load(std::memory_order_acquire);
+      if (!u) return nullptr;
+      if (s.key == key && (key.Whole() || *s.name == Name)) return u;
+    }
+  }
+  // Writer only; the name is not in the index and there is room.
+  void Put(const std::string* Name, TGelloMeasureUnits* Unit) {
+    const TNameKey key(*Name);
+    size_t i = Start(key.Hash());
+    while (FSlots[i].unit.load(std::memory_order_relaxed)) i = (i + 1) & FMask;
+    FSlots[i].key = key;
+    FSlots[i].name = Name;
+    FSlots[i].unit.store(Unit, std::memory_order_release);
+    ++FCount;
+  }
+  bool HasRoomForOneMore() const { return (FCount + 1) * 2 <= FSlots.size(); }
+  size_t Bits() const { return 64 - FShift; }
+  // Writer only.
+  template <class F>
+  void ForEach(F Each) const {
+    for (const TSlot& s : FSlots)
+      if (TGelloMeasureUnits* u = s.unit.load(std::memory_order_relaxed)) Each(s.name, u);
+  }
+
+ private:
+  struct TSlot {
+    std::atomic<TGelloMeasureUnits*> unit{nullptr};
+    TNameKey key{std::string_view()};
+    const std::string* name = nullptr;
+  };
+  size_t Start(uint64_t Hash) const { return static_cast<size_t>((Hash * 0x9E3779B97F4A7C15ull) >> FShift); }
+
+  unsigned FShift;
+  size_t FMask;
+  std::vector<TSlot> FSlots;
+  size_t FCount = 0;
+};
+
 // The process-wide tables. Recursive: loading the definitions calls back in.
 // Units are kept in the order they came; the indexes find the first of a
-// name and the candidates of an exponent hash (equal units share it) without
-// a walk. A unit's name, exponents and scale are fixed once it is in the table.
+// name and the candidates of equal entries (equal units share them) without
+// a walk. Units stay in the table, and so alive, until the process ends.
 struct TTables {
   std::recursive_mutex lock;
   bool loaded = false;
+  std::atomic<bool> ready{false};  // the definitions are loaded (or failed to)
   std::vector<Ref<TGelloMeasureUnits>> units;
-  std::unordered_map<std::string, TGelloMeasureUnits*> unitByName;  // the first unit of each name
-  std::unordered_map<uint32_t, std::vector<size_t>> unitsByHash;
+  std::deque<std::string> names;  // the indexed names, fixed once indexed
+  std::vector<std::unique_ptr<TNameIndex>> indexes;  // the last is current
+  std::atomic<TNameIndex*> byName{nullptr};          // the first unit of each name
+  std::unordered_map<uint64_t, std::vector<TGelloMeasureUnits*>> byDimension;
   std::vector<Ref<TGelloSubstance>> substances;
   Ref<IGelloBaseUnit> mole;
+  std::atomic<IGelloBaseUnit*> molePtr{nullptr};
+
+  TTables() { Publish(std::make_unique<TNameIndex>(9)); }
+
+  TGelloMeasureUnits* Find(std::string_view Name) const {
+    return byName.load(std::memory_order_acquire)->Find(Name);
+  }
 
   void AddUnit(const Ref<TGelloMeasureUnits>& u) {
-    const size_t index = units.size();
     units.push_back(u);
-    unitByName.emplace(u->GetName(), u.get());
-    unitsByHash[u->GetHash()].push_back(index);
+    TUnitTableEntry::Mark(*u);
+    const std::string& name = u->GetName();
+    TNameIndex* index = byName.load(std::memory_order_relaxed);
+    if (!index->Find(name)) {
+      if (!index->HasRoomForOneMore()) {
+        auto bigger = std::make_unique<TNameIndex>(index->Bits() + 1);
+        index->ForEach([&](const std::string* n, TGelloMeasureUnits* x) { bigger->Put(n, x); });
+        index = bigger.get();
+        Publish(std::move(bigger));
+      }
+      names.push_back(name);
+      index->Put(&names.back(), u.get());
+    }
+    byDimension[u->GetDimensionKey()].push_back(u.get());
+  }
+
+ private:
+  void Publish(std::unique_ptr<TNameIndex> Index) {
+    byName.store(Index.get(), std::memory_order_release);
+    indexes.push_back(std::move(Index));
   }
 };
 
@@ -83,17 +213,40 @@ std::unique_lock<std::recursive_mutex> LockTables() {
       parser->Parse(BaseUnitsText());
     } catch (...) {
       parser->GetUnitsYacc()->Registry.reset();
+      t.ready.store(true, std::memory_order_release);
       throw;
     }
     parser->GetUnitsYacc()->Registry.reset();
+    t.ready.store(true, std::memory_order_release);
   }
   return g;
 }
 
-Ref<TGelloMeasureUnits> FindUnitLocked(const std::string& Name) {
-  const auto& byName = Tables().unitByName;
-  auto it = byName.find(Name);
-  return Ref<TGelloMeasureUnits>(it == byName.end() ? nullptr : it->second);
+// The first unit of the name. Once the definitions are in, readers take no
+// lock: units are only ever added, and the name index is published whole.
+TGelloMeasureUnits* FindUnitRaw(std::string_view Name) {
+  TTables& t = Tables();
+  if (t.ready.load(std::memory_order_acquire)) return t.Find(Name);
+  auto g = LockTables();
+  return t.Find(Name);
+}
+
+// The unit of the name, or a new base unit of it; a unit of the table.
+TGelloMeasureUnits* FindOrCreateBaseUnitRaw(const std::string& Name) {
+  if (TGelloMeasureUnits* u = FindUnitRaw(Name)) return u;
+  auto g = LockTables();
+  TTables& t = Tables();
+  if (TGelloMeasureUnits* u = t.Find(Name)) return u;
+  auto base = MakeRef<TGelloBaseUnit>(Name);
+  auto u = MakeRef<TGelloMeasureUnits>();
+  u->SetExponent(base, 1);
+  u->SetName(Name);
+  t.AddUnit(u);
+  if (Name == "mol") {
+    t.mole = base;
+    t.molePtr.store(base.get(), std::memory_order_release);
+  }
+  return u.get();
 }
 
 }  // namespace
@@ -120,7 +273,7 @@ bool TGelloMeasureUnits::IsCompatible(const Ref<TGelloMeasureUnits>& Other) cons
   if (FHash != Other->FHash) return false;
   if (FExponents.size() != Other->FExponents.size() || FSubstance.get() != Other->FSubstance.get()) return false;
   for (const auto& e : FExponents)
-    if (Other->GetExponent(e.FUnit) != e.FExponent) return false;
+    if (Other->ExponentOf(e.FUnit.get()) != e.FExponent) return false;
   return true;
 }
 
@@ -134,10 +287,24 @@ Ref<IGelloBaseUnit> TGelloMeasureUnits::GetBaseUnit(int32_t Index) const {
   return FExponents[static_cast<size_t>(Index)].FUnit;
 }
 
-int32_t TGelloMeasureUnits::GetExponent(const Ref<IGelloBaseUnit>& BaseUnit) const {
+int32_t TGelloMeasureUnits::GetExponent(const Ref<IGelloBaseUnit>& BaseUnit) const { return ExponentOf(BaseUnit.get()); }
+
+namespace {
+uint64_t Mix(uint64_t X) {
+  X ^= X >> 30;
+  X *= 0xbf58476d1ce4e5b9ull;
+  X ^= X >> 27;
+  X *= 0x94d049bb133111ebull;
+  return X ^ (X >> 31);
+}
+}  // namespace
+
+uint64_t TGelloMeasureUnits::GetDimensionKey() const {
+  // A sum, so the entries' order takes no part.
+  uint64_t k = Mix(reinterpret_cast<uintptr_t>(FSubstance.get()));
   for (const auto& e : FExponents)
-    if (e.FUnit.get() == BaseUnit.get()) return e.FExponent;
-  return 0;
+    k += Mix(reinterpret_cast<uintptr_t>(e.FUnit.get()) ^ (static_cast<uint64_t>(static_cast<uint32_t>(e.FExponent)) << 48));
+  return k;
 }
 
 void TGelloMeasureUnits::SetExponent(const Ref<IGelloBaseUnit>& BaseUnit, int32_t Exponent) {
@@ -159,9 +326,15 @@ void TGelloMeasureUnits::SetExponent(const Ref<IGelloBaseUnit>& BaseUnit, int32_
   FHash += static_cast<uint32_t>(Exponent) * kEntryK;
 }
 
-Ref<TGelloMeasureUnits> TGelloMeasureUnits::Copy() const {
+Ref<TGelloMeasureUnits> TGelloMeasureUnits::Copy() const { return Copy(0); }
+
+Ref<TGelloMeasureUnits> TGelloMeasureUnits::Copy(size_t Room) const {
+  // The stored entries are distinct and never 0, so appending each in order
+  // gives the same entries and the same hash.
   auto c = MakeRef<TGelloMeasureUnits>();
-  for (const auto& e : FExponents) c->SetExponent(e.FUnit, e.FExponent);
+  c->FExponents.reserve(FExponents.size() + Room);
+  c->FExponents.assign(FExponents.begin(), FExponents.end());
+  c->FHash = FHash;
   c->FScale = FScale;
   c->FSubstance = FSubstance;
   return c;
@@ -175,7 +348,7 @@ int32_t CheckedExponent(int64_t E) {
 }  // namespace
 
 Ref<TGelloMeasureUnits> TGelloMeasureUnits::MultiplyUnits(const Ref<TGelloMeasureUnits>& Other) const {
-  Ref<TGelloMeasureUnits> c = Copy();
+  Ref<TGelloMeasureUnits> c = Copy(Other->FExponents.size());
   for (const auto& e : Other->FExponents)
     c->SetExponent(e.FUnit, CheckedExponent(static_cast<int64_t>(c->GetExponent(e.FUnit)) + e.FExponent));
   c->FScale = FScale * Other->FScale;
@@ -183,7 +356,7 @@ Ref<TGelloMeasureUnits> TGelloMeasureUnits::MultiplyUnits(const Ref<TGelloMeasur
 }
 
 Ref<TGelloMeasureUnits> TGelloMeasureUnits::DivideUnits(const Ref<TGelloMeasureUnits>& Other) const {
-  Ref<TGelloMeasureUnits> c = Copy();
+  Ref<TGelloMeasureUnits> c = Copy(Other->FExponents.size());
   for (const auto& e : Other->FExponents)
     c->SetExponent(e.FUnit, CheckedExponent(static_cast<int64_t>(c->GetExponent(e.FUnit)) - e.FExponent));
   c->FScale = FScale / Other->FScale;
@@ -215,11 +388,16 @@ std::string TGelloMeasureUnits::AsString() const {
     if (!r.empty()) r += "\xC2\xB7";
     for (const auto& e : FExponents) {
       r += e.FUnit->GetName();
-      if (e.FExponent != 1) r += "^" + std::to_string(e.FExponent);
+      if (e.FExponent != 1) {
+        r += '^';
+        r += std::to_string(e.FExponent);
+      }
     }
   }
   if (FSubstance) {
-    r += ":" + FSubstance->GetName() + "[";
+    r += ':';
+    r += FSubstance->GetName();
+    r += '[';
     if (Ref<TGelloMeasureUnits> mm = FSubstance->GetMolarMassUnits()) r += mm->AsString();
     r += "]";
   }
@@ -227,12 +405,8 @@ std::string TGelloMeasureUnits::AsString() const {
 }
 
 bool TGelloMeasureUnits::IsMoles() const {
-  Ref<IGelloBaseUnit> mole;
-  {
-    std::lock_guard g(Tables().lock);
-    mole = Tables().mole;
-  }
-  return mole && GetExponent(mole) == 1;
+  const IGelloBaseUnit* mole = Tables().molePtr.load(std::memory_order_acquire);
+  return mole && ExponentOf(mole) == 1;
 }
 
 Ref<TGelloMeasureUnits> TGelloMeasureUnits::ScaledBy(double Factor) const {
@@ -244,6 +418,7 @@ Ref<TGelloMeasureUnits> TGelloMeasureUnits::ScaledBy(double Factor) const {
 Ref<TGelloMeasureUnits> TGelloMeasureUnits::PowerUnits(int32_t N) const {
   auto r = MakeRef<TGelloMeasureUnits>();
   if (N != 0) {
+    r->FExponents.reserve(FExponents.size());
     for (const auto& e : FExponents) r->SetExponent(e.FUnit, CheckedExponent(static_cast<int64_t>(N) * e.FExponent));
     if (N > 0) {
       double s = 1.0;
@@ -273,22 +448,25 @@ Ref<TGelloMeasureUnits> TGelloMeasureUnits::Sqrt() const {
 // ---- Measures -----------------------------------------------------------------
 
 Ref<IGelloMeasure> TGelloMeasure::Convert(const Ref<TGelloMeasureUnits>& Units) {
-  if (FUnits.get() == Units.get()) return Ref<IGelloMeasure>(this);
+  if (FUnits == Units.get()) return Ref<IGelloMeasure>(this);
   if (!FUnits->IsCompatible(Units)) {
-    const std::string from = "\"" + FUnits->AsString() + "\"";
-    const std::string to = "\"" + (Units ? Units->AsString() : std::string()) + "\"";
-    throw std::runtime_error("IGelloMeasure.Convert: Incompatible Units " + from + " --> " + to);
+    std::string text = "IGelloMeasure.Convert: Incompatible Units \"";
+    text += FUnits->AsString();
+    text += "\" --> \"";
+    if (Units) text += Units->AsString();
+    text += '"';
+    throw std::runtime_error(text);
   }
-  return MakeRef<TGelloMeasure>(Units, FUnits->GetScale() * FValue / Units->GetScale());
+  return MakeRef<TGelloMeasure>(Units.get(), FUnits->GetScale() * FValue / Units->GetScale());
 }
 
 bool TGelloMeasure::IsEqual(const Ref<IGelloMeasure>& Other) {
   if (FUnits->IsEqual(Other->GetUnits())) return FValue == Other->GetValue();
-  return FValue == Other->Convert(FUnits)->GetValue();
+  return FValue == Other->Convert(GetUnits())->GetValue();
 }
 
 int32_t TGelloMeasure::Compare(const Ref<IGelloMeasure>& Other) {
-  const double v = Other->Convert(FUnits)->GetValue();
+  const double v = Other->Convert(GetUnits())->GetValue();
   return FValue < v ? -1 : (FValue > v ? 1 : 0);
 }
 
@@ -298,7 +476,7 @@ Ref<IGelloMeasure> TGelloMeasure::Divide(const Ref<IGelloMeasure>& Other) {
 }
 Ref<IGelloMeasure> TGelloMeasure::SubtractValue(double X) { return MakeRef<TGelloMeasure>(FUnits, FValue - X); }
 Ref<IGelloMeasure> TGelloMeasure::Subtract(const Ref<IGelloMeasure>& Other) {
-  return MakeRef<TGelloMeasure>(FUnits, FValue - Other->Convert(FUnits)->GetValue());
+  return MakeRef<TGelloMeasure>(FUnits, FValue - Other->Convert(GetUnits())->GetValue());
 }
 Ref<IGelloMeasure> TGelloMeasure::MultiplyByValue(double X) { return MakeRef<TGelloMeasure>(FUnits, FValue * X); }
 Ref<IGelloMeasure> TGelloMeasure::Multiply(const Ref<IGelloMeasure>& Other) {
@@ -306,7 +484,7 @@ Ref<IGelloMeasure> TGelloMeasure::Multiply(const Ref<IGelloMeasure>& Other) {
 }
 Ref<IGelloMeasure> TGelloMeasure::AddValue(double X) { return MakeRef<TGelloMeasure>(FUnits, FValue + X); }
 Ref<IGelloMeasure> TGelloMeasure::Add(const Ref<IGelloMeasure>& Other) {
-  return MakeRef<TGelloMeasure>(FUnits, FValue + Other->Convert(FUnits)->GetValue());
+  return MakeRef<TGelloMeasure>(FUnits, FValue + Other->Convert(GetUnits())->GetValue());
 }
 Ref<IGelloMeasure> TGelloMeasure::Sqrt() {
   return MakeRef<TGelloMeasure>(InternUnits(FUnits->Sqrt()), std::sqrt(FValue));
@@ -319,27 +497,16 @@ void InstallGelloUnitsRegistry() {
   std::call_once(once, [] { SetUnitsRegistry(MakeRef<TGelloUnitsRegistry>()); });
 }
 
-Ref<TGelloMeasureUnits> FindUnit(const std::string& Name) {
-  auto g = LockTables();
-  return FindUnitLocked(Name);
-}
+Ref<TGelloMeasureUnits> FindUnit(const std::string& Name) { return Ref<TGelloMeasureUnits>(FindUnitRaw(Name)); }
 
 Ref<TGelloMeasureUnits> FindOrCreateBaseUnit(const std::string& Name) {
-  auto g = LockTables();
-  if (Ref<TGelloMeasureUnits> u = FindUnitLocked(Name)) return u;
-  auto base = MakeRef<TGelloBaseUnit>(Name);
-  auto u = MakeRef<TGelloMeasureUnits>();
-  u->SetExponent(base, 1);
-  u->SetName(Name);
-  Tables().AddUnit(u);
-  if (Name == "mol") Tables().mole = base;
-  return u;
+  return Ref<TGelloMeasureUnits>(FindOrCreateBaseUnitRaw(Name));
 }
 
 Ref<TGelloMeasureUnits> DefineUnit(const std::string& Name, const Ref<TGelloMeasureUnits>& Units,
                                    const Ref<TGelloSubstance>& Substance, double Factor) {
   auto g = LockTables();
-  if (Ref<TGelloMeasureUnits> u = FindUnitLocked(Name)) return u;
+  if (TGelloMeasureUnits* u = Tables().Find(Name)) return Ref<TGelloMeasureUnits>(u);
   Ref<TGelloMeasureUnits> c = Units->Copy();
   c->SetName(Name);
   c->SetScale(c->GetScale() * Factor);
@@ -355,15 +522,15 @@ Ref<TGelloMeasureUnits> DefineSubstanceUnit(const Ref<TGelloMeasureUnits>& Units
 Ref<TGelloMeasureUnits> InternUnits(const Ref<TGelloMeasureUnits>& Units) {
   auto g = LockTables();
   TTables& t = Tables();
-  if (auto it = t.unitsByHash.find(Units->GetHash()); it != t.unitsByHash.end())
-    for (size_t index : it->second)
-      if (t.units[index]->IsEqual(Units)) return t.units[index];
+  if (auto it = t.byDimension.find(Units->GetDimensionKey()); it != t.byDimension.end())
+    for (TGelloMeasureUnits* u : it->second)
+      if (u->IsEqual(Units)) return Ref<TGelloMeasureUnits>(u);
   t.AddUnit(Units);
   return Units;
 }
 
 Ref<IGelloMeasure> MakeMeasure(const std::string& Name, double Value) {
-  return MakeRef<TGelloMeasure>(FindOrCreateBaseUnit(Name), Value);
+  return MakeRef<TGelloMeasure>(FindOrCreateBaseUnitRaw(Name), Value);
 }
 
 Ref<TGelloSubstance> FindSubstance(const std::string& Name) {

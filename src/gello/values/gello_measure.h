@@ -5,10 +5,12 @@
 // locked because rules also run on the forms' worker thread.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "parser/ss_block_pool.h"
 #include "parser/units_registry.h"
 #include "platform/interfaced.h"
 
@@ -21,7 +23,7 @@ class IGelloBaseUnit : public virtual IInterface {
   virtual uint32_t GetHash() = 0;
 };
 
-class TGelloBaseUnit : public TebInterfacedObject, public IGelloBaseUnit {
+class TGelloBaseUnit final : public TebInterfacedObject, public IGelloBaseUnit {
  public:
   explicit TGelloBaseUnit(std::string Name);
   std::string GetName() override { return FName; }
@@ -39,8 +41,13 @@ class TGelloSubstance;
 
 // A unit. The parser's operations (GetFactor, Scale, IsMolar, SetFactor)
 // are the same as GetScale, ScaledBy, IsMoles and SetScale.
-class TGelloMeasureUnits : public TebInterfacedObject, public IGelloMeasureUnits {
+class TGelloMeasureUnits final : public TebInterfacedObject, public IGelloMeasureUnits {
  public:
+  // Arithmetic on units makes many short-lived ones: their blocks are
+  // recycled per thread.
+  static void* operator new(size_t Size) { return SSBlockPool::Allocate(Size); }
+  static void operator delete(void* P, size_t Size) noexcept { SSBlockPool::Free(P, Size); }
+
   struct TExponent {
     Ref<IGelloBaseUnit> FUnit;
     int32_t FExponent;
@@ -82,18 +89,36 @@ class TGelloMeasureUnits : public TebInterfacedObject, public IGelloMeasureUnits
   // A copy: entries, scale and substance, not the name.
   Ref<TGelloMeasureUnits> Copy() const;
 
+  // A hash of the entries (base units by identity) and the substance: equal
+  // units share it, and unlike FHash it tells apart entry sets whose
+  // exponents add up alike. The table's interning index.
+  uint64_t GetDimensionKey() const;
+  // In the unit table, which holds its units until the process ends.
+  bool IsInTable() const { return FInTable.load(std::memory_order_acquire); }
+
  private:
+  friend struct TUnitTableEntry;  // the table marks the units it adds
+  void MarkInTable() { FInTable.store(true, std::memory_order_release); }
+  // A copy with room for Room more entries.
+  Ref<TGelloMeasureUnits> Copy(size_t Room) const;
+  int32_t ExponentOf(const IGelloBaseUnit* BaseUnit) const {
+    for (const auto& e : FExponents)
+      if (e.FUnit.get() == BaseUnit) return e.FExponent;
+    return 0;
+  }
+
   std::vector<TExponent> FExponents;
   uint32_t FHash = 0;
   std::string FName;
   double FScale = 1.0;
   Ref<TGelloSubstance> FSubstance;
+  std::atomic<bool> FInTable{false};
 };
 
 // The unit of any units (raises "Interface not supported" for another kind).
 Ref<TGelloMeasureUnits> AsGelloUnits(const Ref<IGelloMeasureUnits>& Units);
 
-class TGelloSubstance : public TebInterfacedObject, public IGelloSubstance {
+class TGelloSubstance final : public TebInterfacedObject, public IGelloSubstance {
  public:
   TGelloSubstance(std::string Name, Ref<TGelloMeasureUnits> MolarMass)
       : FName(std::move(Name)), FMolarMassUnits(std::move(MolarMass)) {}
@@ -128,11 +153,17 @@ class IGelloMeasure : public virtual IInterface {
   virtual double AsFloat() = 0;
 };
 
-class TGelloMeasure : public TebInterfacedObject, public IGelloMeasure {
+class TGelloMeasure final : public TebInterfacedObject, public IGelloMeasure {
  public:
-  TGelloMeasure(Ref<TGelloMeasureUnits> Units, double Value) : FUnits(std::move(Units)), FValue(Value) {}
+  // A conversion makes and drops measures by the million: their blocks are
+  // recycled per thread.
+  static void* operator new(size_t Size) { return SSBlockPool::Allocate(Size); }
+  static void operator delete(void* P, size_t Size) noexcept { SSBlockPool::Free(P, Size); }
+
+  TGelloMeasure(const Ref<TGelloMeasureUnits>& Units, double Value) : FValue(Value) { HoldUnits(Units.get()); }
+  TGelloMeasure(TGelloMeasureUnits* Units, double Value) : FValue(Value) { HoldUnits(Units); }
   Ref<IGelloMeasure> Convert(const Ref<TGelloMeasureUnits>& Units) override;
-  Ref<TGelloMeasureUnits> GetUnits() override { return FUnits; }
+  Ref<TGelloMeasureUnits> GetUnits() override { return Ref<TGelloMeasureUnits>(FUnits); }
   double GetValue() override { return FValue; }
   bool IsEqual(const Ref<IGelloMeasure>& Other) override;
   int32_t Compare(const Ref<IGelloMeasure>& Other) override;
@@ -145,12 +176,23 @@ class TGelloMeasure : public TebInterfacedObject, public IGelloMeasure {
   Ref<IGelloMeasure> AddValue(double X) override;
   Ref<IGelloMeasure> Add(const Ref<IGelloMeasure>& Other) override;
   Ref<IGelloMeasure> Sqrt() override;
-  void SetUnits(const Ref<TGelloMeasureUnits>& Units) override { FUnits = Units; }
+  void SetUnits(const Ref<TGelloMeasureUnits>& Units) override { HoldUnits(Units.get()); }
   void SetValue(double X) override { FValue = X; }
   double AsFloat() override { return FValue; }
 
  private:
-  Ref<TGelloMeasureUnits> FUnits;
+  // A unit of the table lives as long as the table, so it is held without
+  // a count; any other is counted.
+  void HoldUnits(TGelloMeasureUnits* Units) {
+    FUnits = Units;
+    if (Units && !Units->IsInTable())
+      FOwnedUnits = Ref<TGelloMeasureUnits>(Units);
+    else
+      FOwnedUnits.reset();
+  }
+
+  TGelloMeasureUnits* FUnits = nullptr;
+  Ref<TGelloMeasureUnits> FOwnedUnits;
   double FValue;
 };
 
