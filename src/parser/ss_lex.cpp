@@ -30,7 +30,7 @@ void SSLex::SwitchMode(int32_t index) {
   PushMode(index);
 }
 
-void SSLex::ModeAction(uint32_t flags, int32_t index) {
+void SSLex::ChangeMode(uint32_t flags, int32_t index) {
   if ((flags & kSSLexPop) && (flags & kSSLexPush)) SwitchMode(index);
   else if (flags & kSSLexPop) PopMode();
   else if (flags & kSSLexPush) PushMode(index);
@@ -46,7 +46,8 @@ SSLexLexemeRef SSLex::InvalidToken() {
 }
 
 SSLexLexemeRef SSLex::CreateLexeme(int32_t token) {
-  return SSLexLexeme::Make(consumer_->AcceptedText(), token, consumer_->StartLine(), consumer_->StartOffset());
+  return SSLexLexeme::MakeView(consumer_->AcceptedText(), token, consumer_->StartLine(), consumer_->StartOffset(),
+                               consumer_->Viewers());
 }
 
 SSLexLexemeRef SSLex::NextLexeme() {
