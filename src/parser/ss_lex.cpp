@@ -56,11 +56,11 @@ SSLexLexemeRef SSLex::NextLexeme() {
   for (;;) {
     const SSLexExpressionList& list = *list_;
     state_ = 0;
-    const SSLexConsumer::TMatch m = c.Match(list);
-    state_ = m.state;
-    const int32_t accepted = m.accepted;
-    const bool fromStartOfInput = m.fromStartOfInput;
-    if (!m.readAny) return nullptr;
+    int32_t state = 0, accepted = 0;
+    bool readAny = false, fromStartOfInput = false;
+    c.Match(list, state, accepted, readAny, fromStartOfInput);
+    state_ = state;
+    if (!readAny) return nullptr;
 
     const uint32_t flags = list.Flags(accepted);
     if (flags & kSSLexTrailingContext) c.AcceptAtContext();

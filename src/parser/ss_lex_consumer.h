@@ -77,7 +77,14 @@ class SSLexConsumer {
   // Runs the automaton from state 0 while it has transitions, reading as
   // NextChar does and marking as the scanner would; the character without a
   // transition stays read.
-  inline TMatch Match(const SSLexExpressionList& list);
+  TMatch Match(const SSLexExpressionList& list) {
+    TMatch m;
+    Match(list, m.state, m.accepted, m.readAny, m.fromStartOfInput);
+    return m;
+  }
+  // The same into the caller's variables (they stay in registers).
+  inline void Match(const SSLexExpressionList& list, int32_t& state, int32_t& accepted, bool& readAny,
+                    bool& fromStartOfInput);
 
   std::string_view AcceptedText() const { return {buf_.data() + start_, accept_ - start_}; }
   std::string_view ScannedText() const { return {buf_.data() + start_, pos_ - start_}; }
@@ -250,22 +257,30 @@ inline const unsigned char* SkipStay(const unsigned char* p, const unsigned char
 
 // The loop of the scanner: inline, so that the scanner keeps its state in
 // registers across it.
-inline SSLexConsumer::TMatch SSLexConsumer::Match(const SSLexExpressionList& list) {
+inline void SSLexConsumer::Match(const SSLexExpressionList& list, int32_t& state, int32_t& accepted, bool& readAny,
+                                 bool& fromStartOfInput) {
   const SSLexExpressionList::TFast f = list.Fast();
-  if (!f.step) return MatchRows(list);
+  if (!f.step) {
+    const TMatch r = MatchRows(list);
+    state = r.state;
+    accepted = r.accepted;
+    readAny = r.readAny;
+    fromStartOfInput = r.fromStartOfInput;
+    return;
+  }
   using L = SSLexExpressionList;
   using namespace ss_lex_detail;
-  TMatch m;
+  bool any = false, first = false;
   const int32_t* const step = f.step;
   const uint16_t* const classOf = f.classOf;
   int32_t row = 0, acceptRow = 0;
   // The marks start at the position, as BeginMatch sets them.
   size_t at = pos_;
-  accept_ = context_ = at;
+  size_t acceptAt = at, contextAt = at;
   bool stopped = false;
   if (pending_) {
     pending_ = false;
-    m.readAny = m.fromStartOfInput = true;
+    any = first = true;
     const int32_t e = step[classOf[0]];
     if (e < 0) {
       stopped = true;
@@ -279,9 +294,9 @@ inline SSLexConsumer::TMatch SSLexConsumer::Match(const SSLexExpressionList& lis
     const unsigned char* const data = reinterpret_cast<const unsigned char*>(buf_.data());
     const unsigned char* p = data + at;
     const unsigned char* const e = data + end_;
-    const unsigned char* accept = data + accept_;
-    const unsigned char* context = data + context_;
-    if (p < e) m.readAny = true;
+    const unsigned char* accept = data + acceptAt;
+    const unsigned char* context = data + contextAt;
+    if (p < e) any = true;
     while (p < e) {
       const int32_t x = step[row + classOf[*p + 1]];
       ++p;
@@ -309,19 +324,26 @@ inline SSLexConsumer::TMatch SSLexConsumer::Match(const SSLexExpressionList& lis
       }
     }
     at = static_cast<size_t>(p - data);
-    accept_ = static_cast<size_t>(accept - data);
-    context_ = static_cast<size_t>(context - data);
+    acceptAt = static_cast<size_t>(accept - data);
+    contextAt = static_cast<size_t>(context - data);
     if (stopped || eof_) break;
     // Refill moves the marks with the bytes it keeps.
     pos_ = at;
+    accept_ = acceptAt;
+    context_ = contextAt;
     const bool more = More();
     at = pos_;
+    acceptAt = accept_;
+    contextAt = context_;
     if (!more) break;
   }
   pos_ = at;
-  m.state = static_cast<int32_t>(static_cast<uint32_t>(row) >> f.shift);
-  m.accepted = static_cast<int32_t>(static_cast<uint32_t>(acceptRow) >> f.shift);
-  return m;
+  accept_ = acceptAt;
+  context_ = contextAt;
+  state = static_cast<int32_t>(static_cast<uint32_t>(row) >> f.shift);
+  accepted = static_cast<int32_t>(static_cast<uint32_t>(acceptRow) >> f.shift);
+  readAny = any;
+  fromStartOfInput = first;
 }
 
 }  // namespace qv

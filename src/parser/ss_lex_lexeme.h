@@ -22,10 +22,13 @@ class SSLexLexeme {
  public:
   SSLexLexeme(std::string_view text, int32_t token, int32_t line, int32_t offset)
       : text_(text), line_(line), offset_(offset), token_(token) {}
-  SSLexLexeme(const SSLexLexeme& o) : text_(o.TextView()), line_(o.line_), offset_(o.offset_), token_(o.token_) {}
+  // Copies take the text (and, as before, the use count) but not the view.
+  SSLexLexeme(const SSLexLexeme& o)
+      : text_(o.TextView()), use_(o.use_), line_(o.line_), offset_(o.offset_), token_(o.token_) {}
   SSLexLexeme& operator=(const SSLexLexeme& o) {
     if (this != &o) {
       SetText(o.TextView());
+      use_ = o.use_;
       line_ = o.line_;
       offset_ = o.offset_;
       token_ = o.token_;

@@ -48,8 +48,11 @@ bool SSLexExpressionList::Load(std::string_view bytes) {
     }
     rows_[s] = static_cast<uint32_t>(row / 4);
   }
-  flags_.resize(n);
-  for (uint64_t s = 0; s < n; ++s) flags_[s] = static_cast<uint32_t>(words_[records_ + 7 * s + 2]);
+  info_.resize(n);
+  for (uint64_t s = 0; s < n; ++s) {
+    const int32_t* r = words_.data() + records_ + 7 * s;
+    info_[s] = {static_cast<uint32_t>(r[2]), r[0], r[1]};
+  }
   BuildFast();
   return true;
 }
@@ -109,7 +112,7 @@ void SSLexExpressionList::BuildFast() {
     for (size_t c = 0; c < k; ++c) {
       const int32_t next = classNext[c][s];
       if (next < 0) continue;
-      const uint32_t f = flags_[static_cast<size_t>(next)];
+      const uint32_t f = info_[static_cast<size_t>(next)].flags;
       int32_t e = static_cast<int32_t>(static_cast<size_t>(next) << shift_);
       if (f & kSSLexFinal) e |= kStepFinal;
       if (f & kSSLexContextMark) e |= kStepContext;

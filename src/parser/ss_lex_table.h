@@ -18,9 +18,9 @@ class SSLexExpressionList {
   bool Load(std::string_view bytes);
 
   int32_t StateCount() const { return states_; }
-  int32_t Token(int32_t state) const { return words_[records_ + 7 * state]; }
-  int32_t ListIndex(int32_t state) const { return words_[records_ + 7 * state + 1]; }
-  uint32_t Flags(int32_t state) const { return flags_[static_cast<size_t>(state)]; }
+  int32_t Token(int32_t state) const { return info_[static_cast<size_t>(state)].token; }
+  int32_t ListIndex(int32_t state) const { return info_[static_cast<size_t>(state)].list; }
+  uint32_t Flags(int32_t state) const { return info_[static_cast<size_t>(state)].flags; }
   // The next state on a character (or token), -1 without a transition.
   int32_t Next(int32_t state, int32_t c) const {
     const uint32_t column = static_cast<uint32_t>(c + 1);
@@ -85,7 +85,12 @@ class SSLexExpressionList {
   std::vector<TRun> runs_;
   std::vector<uint8_t> stays_;
   uint32_t shift_ = 0;
-  std::vector<uint32_t> flags_;
+  // The state records' words the scanner reads, side by side.
+  struct TInfo {
+    uint32_t flags;
+    int32_t token, list;
+  };
+  std::vector<TInfo> info_;
   std::vector<uint32_t> rows_;  // word index of each state's row
   uint32_t records_ = 0;        // word index of the state records
   int32_t states_ = 0;
