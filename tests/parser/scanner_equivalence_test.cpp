@@ -238,6 +238,32 @@ TEST(ScannerLoop, GivesWhatTheRowWalkGivesWithStringAndFileConsumers) {
   }
 }
 
+TEST(ScannerLoop, ListTooLargeForTheStepTableGivesTheSameLexemes) {
+  // A chain of states: "a" repeated, each length its own final state; blanks
+  // and line feeds are skipped; more states than the step table takes.
+  const int32_t n = 16500;
+  TLexList list(static_cast<size_t>(n) + 2);
+  const int32_t blank = n + 1;
+  list[0].row = {{'\n', '\n', blank}, {' ', ' ', blank}, {'a', 'a', 1}};
+  for (int32_t s = 1; s <= n; ++s) {
+    list[static_cast<size_t>(s)].token = 1;
+    list[static_cast<size_t>(s)].flags = kSSLexFinal;
+    if (s < n) list[static_cast<size_t>(s)].row = {{'a', 'a', s + 1}};
+  }
+  list[static_cast<size_t>(blank)].flags = kSSLexFinal | kSSLexIgnore;
+  const std::vector<TLexList> lists{list};
+  auto table = LexTableOf(lists);
+  ASSERT_EQ(table->GetList(0).Fast().step, nullptr);
+  const TGrammar g{"chain", {}, "", {}};
+  for (const std::string& input : std::vector<std::string>{"a aa\n aaa", std::string(n + 5, 'a') + "\n a", "a b a"}) {
+    const std::vector<TLexed> want = Reference(g, lists, input, false);
+    EXPECT_EQ(Scanned(*table, std::make_unique<SSLexStringConsumer>(input)), want) << input.size();
+    auto path = TempFile("chain.txt", input);
+    EXPECT_EQ(Scanned(*table, std::make_unique<SSLexFileConsumer>(path, false, 3, 2)), want) << input.size();
+    std::filesystem::remove(path);
+  }
+}
+
 TEST(ScannerLoop, TextsReadWhileScanningAndChangedTextsStay) {
   auto table = LexTableOf(ListsOf(Grammars()[1]));
   const std::string text = "<a b=\"" + std::string(50, 'x') + "\">" + std::string(300, 'y') + "</a>";
