@@ -106,6 +106,24 @@ void BM_ScanOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_ScanOnly)->Unit(benchmark::kMillisecond);
 
+// The same from the file, read in blocks: the refills and the texts of the
+// lexemes still held when the buffer moves.
+void BM_ScanOnlyFromFile(benchmark::State& state) {
+  const fs::path& p = BenchFile();
+  const auto size = static_cast<int64_t>(fs::file_size(p));
+  auto table = qv::SSLexTable::CreateFromResource("BIN", "XMLLITELEX");
+  int64_t n = 0;
+  for (auto _ : state) {
+    qv::SSLexFileConsumer c(p, true);
+    qv::xmlliteLexClass lex(&c, table.get());
+    while (qv::SSLexLexemeRef l = lex.NextLexeme()) ++n;
+    benchmark::DoNotOptimize(n);
+  }
+  state.SetBytesProcessed(state.iterations() * size);
+  state.counters["lexemes"] = benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ScanOnlyFromFile)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 namespace {

@@ -30,7 +30,7 @@ void SSLex::SwitchMode(int32_t index) {
   PushMode(index);
 }
 
-void SSLex::ModeAction(uint32_t flags, int32_t index) {
+void SSLex::ChangeMode(uint32_t flags, int32_t index) {
   if ((flags & kSSLexPop) && (flags & kSSLexPush)) SwitchMode(index);
   else if (flags & kSSLexPop) PopMode();
   else if (flags & kSSLexPush) PushMode(index);
@@ -46,7 +46,8 @@ SSLexLexemeRef SSLex::InvalidToken() {
 }
 
 SSLexLexemeRef SSLex::CreateLexeme(int32_t token) {
-  return SSLexLexeme::Make(consumer_->AcceptedText(), token, consumer_->StartLine(), consumer_->StartOffset());
+  return SSLexLexeme::MakeView(consumer_->AcceptedText(), token, consumer_->StartLine(), consumer_->StartOffset(),
+                               consumer_->Viewers());
 }
 
 SSLexLexemeRef SSLex::NextLexeme() {
@@ -55,11 +56,11 @@ SSLexLexemeRef SSLex::NextLexeme() {
   for (;;) {
     const SSLexExpressionList& list = *list_;
     state_ = 0;
-    const SSLexConsumer::TMatch m = c.Match(list);
-    state_ = m.state;
-    const int32_t accepted = m.accepted;
-    const bool fromStartOfInput = m.fromStartOfInput;
-    if (!m.readAny) return nullptr;
+    int32_t state = 0, accepted = 0;
+    bool readAny = false, fromStartOfInput = false;
+    c.Match(list, state, accepted, readAny, fromStartOfInput);
+    state_ = state;
+    if (!readAny) return nullptr;
 
     const uint32_t flags = list.Flags(accepted);
     if (flags & kSSLexTrailingContext) c.AcceptAtContext();

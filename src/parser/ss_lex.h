@@ -51,7 +51,10 @@ class SSLex : public TObject {
   const SSLexExpressionList* CurrentList() const { return list_; }
 
  private:
-  void ModeAction(uint32_t flags, int32_t index);
+  void ModeAction(uint32_t flags, int32_t index) {
+    if (flags & (kSSLexPop | kSSLexPush)) ChangeMode(flags, index);
+  }
+  void ChangeMode(uint32_t flags, int32_t index);
 
   int32_t state_ = 0;
   const SSLexTable* table_ = nullptr;

@@ -4,7 +4,12 @@
 #include <cstring>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "parser/ss_exception.h"
+#include "parser/ss_lex_lexeme.h"
 
 namespace qv {
 namespace {
@@ -28,61 +33,68 @@ size_t SSLexConsumer::StripRange(size_t from, size_t count) {
   return out - from;
 }
 
-SSLexConsumer::TMatch SSLexConsumer::Match(const SSLexExpressionList& list) {
+SSLexConsumer::~SSLexConsumer() { SSLexLexeme::CopyTexts(viewers_); }
+
+bool SSLexConsumer::More() {
+  // Refill may move or free the bytes the viewing lexemes show.
+  SSLexLexeme::CopyTexts(viewers_);
+  size_t added = Refill();
+  if (added == 0) eof_ = true;
+  return added != 0;
+}
+
+void SSLexConsumer::DropBeforeStart() {
+  if (start_ == 0) return;
+  if (base_.index < start_) {
+    const TMark t = Locate(start_);
+    base_ = t;
+  }
+  const size_t shift = start_;
+  const size_t keep = end_ > shift ? end_ - shift : 0;
+  if (keep) std::memmove(buf_.data(), buf_.data() + shift, keep);
+  start_ = 0;
+  base_.index -= shift;
+  pos_ = pos_ >= shift ? pos_ - shift : 0;
+  accept_ = accept_ >= shift ? accept_ - shift : 0;
+  context_ = context_ >= shift ? context_ - shift : 0;
+  end_ = keep;
+}
+
+// Lists without the step table: the same walk over the rows.
+SSLexConsumer::TMatch SSLexConsumer::MatchRows(const SSLexExpressionList& list) {
   TMatch m;
-  const int16_t* dense = list.DenseRows();
   int32_t state = 0, accepted = 0;
-  // The marks start at the position, as BeginMatch sets them.
-  TMark at = pos_, accept = pos_, context = pos_;
+  accept_ = context_ = pos_;
   auto step = [&](int32_t ch) {
-    const int32_t next = dense ? dense[static_cast<size_t>(state) * SSLexExpressionList::kColumns + static_cast<size_t>(ch + 1)]
-                               : list.Next(state, ch);
+    const int32_t next = list.Next(state, ch);
     if (next < 0) return false;
     state = next;
     const uint32_t f = list.Flags(next);
     if (f & kSSLexFinal) {
-      accept = at;
+      accept_ = pos_;
       accepted = next;
     }
-    if (f & kSSLexContextMark) context = at;
+    if (f & kSSLexContextMark) context_ = pos_;
     return true;
   };
-  bool stopped = false;
   if (pending_) {
     pending_ = false;
     m.readAny = m.fromStartOfInput = true;
-    stopped = !step(kStartOfInput);
-  }
-  while (!stopped) {
-    const char* data = buf_.data();
-    while (at.index < end_) {
-      const unsigned char b = static_cast<unsigned char>(data[at.index++]);
-      if (b == '\n') {
-        ++at.lines;
-        at.column = 1;
-      } else {
-        ++at.column;
-      }
-      m.readAny = true;
-      if (!step(b)) {
-        stopped = true;
-        break;
-      }
+    if (!step(kStartOfInput)) {
+      m.state = state;
+      m.accepted = accepted;
+      return m;
     }
-    if (stopped || eof_) break;
-    // Refill moves the marks with the bytes it keeps.
-    pos_ = at;
-    accept_ = accept;
-    context_ = context;
-    if (!More()) return Matched(m, state, accepted);
-    at = pos_;
-    accept = accept_;
-    context = context_;
   }
-  pos_ = at;
-  accept_ = accept;
-  context_ = context;
-  return Matched(m, state, accepted);
+  for (;;) {
+    if (pos_ >= end_ && (eof_ || !More())) break;
+    const unsigned char b = static_cast<unsigned char>(buf_[pos_++]);
+    m.readAny = true;
+    if (!step(b)) break;
+  }
+  m.state = state;
+  m.accepted = accepted;
+  return m;
 }
 
 SSLexStringConsumer::SSLexStringConsumer(std::string text, bool strip) : SSLexConsumer(strip) {
@@ -130,17 +142,8 @@ size_t SSLexFileConsumer::Read(size_t room) {
 
 size_t SSLexFileConsumer::Refill() {
   if (!file_) return 0;
-  if (start_ > 0 && end_ > 0) {
-    // Keep the bytes from the lexeme start on and shift every index with them.
-    size_t keep = end_ - start_;
-    std::memmove(buf_.data(), buf_.data() + start_, keep);
-    size_t shift = start_;
-    start_ = 0;
-    pos_.index -= shift;
-    accept_.index = accept_.index >= shift ? accept_.index - shift : 0;
-    context_.index = context_.index >= shift ? context_.index - shift : 0;
-    end_ = keep;
-  }
+  // Keep the bytes from the lexeme start on.
+  if (end_ > 0) DropBeforeStart();
   if (end_ == buf_.size()) {
     if (growBy_ == 0 || buf_.size() >= kMaxCapacity) {
       int c = std::fgetc(file_);

@@ -11,7 +11,13 @@
 
 #include "parser/ss_lex_table.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace qv {
+
+class SSLexLexeme;
 
 class SSLexConsumer {
  public:
@@ -20,7 +26,7 @@ class SSLexConsumer {
   // The pseudo character delivered once, before the first byte.
   static constexpr int32_t kStartOfInput = -1;
 
-  virtual ~SSLexConsumer() = default;
+  virtual ~SSLexConsumer();
   SSLexConsumer(const SSLexConsumer&) = delete;
   SSLexConsumer& operator=(const SSLexConsumer&) = delete;
 
@@ -34,15 +40,8 @@ class SSLexConsumer {
       pending_ = false;
       return kStartOfInput;
     }
-    if (pos_.index >= end_ && (eof_ || !More())) return kNoChar;
-    unsigned char b = static_cast<unsigned char>(buf_[pos_.index++]);
-    if (b == '\n') {
-      ++pos_.lines;
-      pos_.column = 1;
-    } else {
-      ++pos_.column;
-    }
-    return b;
+    if (pos_ >= end_ && (eof_ || !More())) return kNoChar;
+    return static_cast<unsigned char>(buf_[pos_++]);
   }
 
   // A place in the buffer: index, lines advanced since the lexeme start, column.
@@ -56,15 +55,16 @@ class SSLexConsumer {
   void MarkContext() { context_ = pos_; }
   void AcceptAtContext() { accept_ = context_; }
   // The lexeme start and the position move to the accept mark.
-  void StartAtAccept() { MoveStart(accept_); }
+  void StartAtAccept() { MoveStart(accept_, 0); }
   // The lexeme start moves to the position (skipping what was read).
-  void StartAtPosition() { MoveStart(pos_); }
+  void StartAtPosition() { MoveStart(pos_, posLines_); }
   // Drops the line feed that begins a start-of-line match.
   void DropFirstChar() {
     ++start_;
     ++startLine_;
-    --accept_.lines;
-    --context_.lines;
+    // The marks count their lines from the new start; the position does not.
+    --base_.lines;
+    ++posLines_;
     startOffset_ = 1;
   }
   void BeginMatch() { accept_ = context_ = pos_; }
@@ -76,47 +76,65 @@ class SSLexConsumer {
   };
   // Runs the automaton from state 0 while it has transitions, reading as
   // NextChar does and marking as the scanner would; the character without a
-  // transition stays read. The loop keeps the position in locals.
-  TMatch Match(const SSLexExpressionList& list);
+  // transition stays read.
+  TMatch Match(const SSLexExpressionList& list) {
+    TMatch m;
+    Match(list, m.state, m.accepted, m.readAny, m.fromStartOfInput);
+    return m;
+  }
+  // The same into the caller's variables (they stay in registers).
+  inline void Match(const SSLexExpressionList& list, int32_t& state, int32_t& accepted, bool& readAny,
+                    bool& fromStartOfInput);
 
-  std::string_view AcceptedText() const { return {buf_.data() + start_, accept_.index - start_}; }
-  std::string_view ScannedText() const { return {buf_.data() + start_, pos_.index - start_}; }
+  std::string_view AcceptedText() const { return {buf_.data() + start_, accept_ - start_}; }
+  std::string_view ScannedText() const { return {buf_.data() + start_, pos_ - start_}; }
   int32_t StartLine() const { return startLine_; }
   int32_t StartOffset() const { return startOffset_; }
+
+  // Lexemes whose text is still a view of the buffer (see SSLexLexeme);
+  // they copy their text before the buffer moves or goes.
+  SSLexLexeme** Viewers() { return &viewers_; }
 
  protected:
   explicit SSLexConsumer(bool strip) : strip_(strip) {}
   // Asks for more input at the end of the valid data; answers the bytes added.
+  // It may drop the bytes before start_ (DropBeforeStart) and grow buf_.
   virtual size_t Refill() { return 0; }
   // Drops carriage returns and Ctrl-Z from [from, end_) and answers the count kept.
   size_t StripRange(size_t from, size_t count);
+  // Moves the bytes from start_ on to the front of the buffer, and every
+  // index with them.
+  void DropBeforeStart();
 
   std::string buf_;  // its size is the capacity
   size_t growBy_ = 0;
   size_t start_ = 0;
   int32_t startLine_ = 1;
   int32_t startOffset_ = 1;
-  TMark pos_, accept_, context_;
+  // The position and the marks, as indexes into buf_; their lines and
+  // columns are counted from base_ when the start moves.
+  size_t pos_ = 0, accept_ = 0, context_ = 0;
   size_t end_ = 0;
 
  private:
-  static TMatch Matched(TMatch m, int32_t state, int32_t accepted) {
-    m.state = state;
-    m.accepted = accepted;
-    return m;
-  }
-  bool More() {
-    size_t added = Refill();
-    if (added == 0) eof_ = true;
-    return added != 0;
-  }
-  void MoveStart(TMark to) {
-    start_ = to.index;
-    startLine_ += to.lines;
-    startOffset_ = to.column;
-    pos_ = {to.index, 0, to.column};
+  TMatch MatchRows(const SSLexExpressionList& list);
+  bool More();
+  // The line (relative to the start's) and column of an index at or after base_.
+  inline TMark Locate(size_t index) const;
+  void MoveStart(size_t to, int32_t extraLines) {
+    const TMark t = Locate(to);
+    start_ = to;
+    startLine_ += t.lines + extraLines;
+    startOffset_ = t.column;
+    base_ = {to, 0, t.column};
+    pos_ = to;
+    posLines_ = 0;
   }
 
+  // A place whose line and column are known: the start, before any drop.
+  TMark base_;
+  int32_t posLines_ = 0;
+  SSLexLexeme* viewers_ = nullptr;
   bool pending_ = true;
   bool eof_ = false;
   bool strip_;
@@ -147,5 +165,185 @@ class SSLexFileConsumer : public SSLexConsumer {
   void Close();
   std::FILE* file_ = nullptr;
 };
+
+inline SSLexConsumer::TMark SSLexConsumer::Locate(size_t index) const {
+  if (index <= base_.index) return {index, base_.lines, base_.column};
+  const char* const data = buf_.data();
+  const char* const from = data + base_.index;
+  const char* const to = data + index;
+  const char* last = nullptr;
+  uint64_t lines = 0;
+  const char* p = to;
+  // Few bits are set: no popcount instruction is assumed.
+  [[maybe_unused]] const auto Ones = [](unsigned m) {
+    uint64_t n = 0;
+    for (; m; m &= m - 1) ++n;
+    return n;
+  };
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n');
+  if (to - from <= 16 && to - data >= 16) {
+    // Most lexemes: one block ending at the index.
+    unsigned mask = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(to - 16)), lf)));
+    mask &= 0xFFFFu << (16 - (to - from));
+    if (!mask) return {index, base_.lines, static_cast<int32_t>(static_cast<uint32_t>(base_.column) + static_cast<uint32_t>(to - from))};
+    last = to - 16 + (31 - __builtin_clz(mask));
+    lines = Ones(mask);
+    p = from;
+  }
+  // Backwards in blocks of 16, so the first line feed found is the last one;
+  // a short rest is read as the block ending at it when the buffer has one.
+  while (p != from && p - data >= 16) {
+    unsigned mask = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p - 16)), lf)));
+    const ptrdiff_t n = p - from;
+    if (n < 16) mask &= 0xFFFFu << (16 - n);
+    if (mask) {
+      if (!last) last = p - 16 + (31 - __builtin_clz(mask));
+      lines += Ones(mask);
+    }
+    p = n < 16 ? from : p - 16;
+  }
+#endif
+  for (; p != from; --p)
+    if (p[-1] == '\n') {
+      if (!last) last = p - 1;
+      ++lines;
+    }
+  // Counts wrap as the per-character counters did.
+  const auto wrap = [](uint64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); };
+  const int32_t l = wrap(static_cast<uint32_t>(base_.lines) + lines);
+  if (!last) return {index, l, wrap(static_cast<uint32_t>(base_.column) + static_cast<uint64_t>(to - from))};
+  return {index, l, wrap(static_cast<uint64_t>(to - last))};
+}
+
+namespace ss_lex_detail {
+
+using TRun = SSLexExpressionList::TRun;
+
+// The first byte from p on that leaves a run state, or e.
+inline const unsigned char* SkipRun(const unsigned char* p, const unsigned char* e, const TRun& r) {
+  const unsigned char a = r.bytes[0], b = r.bytes[1], c = r.bytes[2];
+#if defined(__SSE2__)
+  const __m128i va = _mm_set1_epi8(static_cast<char>(a));
+  const __m128i vb = _mm_set1_epi8(static_cast<char>(b));
+  const __m128i vc = _mm_set1_epi8(static_cast<char>(c));
+  while (e - p >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb)), _mm_cmpeq_epi8(v, vc));
+    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
+    if (mask) return p + __builtin_ctz(mask);
+    p += 16;
+  }
+#endif
+  while (p < e && *p != a && *p != b && *p != c) ++p;
+  return p;
+}
+
+// The first byte from p on that the map does not keep, or e.
+inline const unsigned char* SkipStay(const unsigned char* p, const unsigned char* e, const uint8_t* stay) {
+  for (; e - p >= 4; p += 4) {
+    if (!stay[p[0]]) return p;
+    if (!stay[p[1]]) return p + 1;
+    if (!stay[p[2]]) return p + 2;
+    if (!stay[p[3]]) return p + 3;
+  }
+  while (p < e && stay[*p]) ++p;
+  return p;
+}
+
+}  // namespace ss_lex_detail
+
+// The loop of the scanner: inline, so that the scanner keeps its state in
+// registers across it.
+inline void SSLexConsumer::Match(const SSLexExpressionList& list, int32_t& state, int32_t& accepted, bool& readAny,
+                                 bool& fromStartOfInput) {
+  const SSLexExpressionList::TFast f = list.Fast();
+  if (!f.step) {
+    const TMatch r = MatchRows(list);
+    state = r.state;
+    accepted = r.accepted;
+    readAny = r.readAny;
+    fromStartOfInput = r.fromStartOfInput;
+    return;
+  }
+  using L = SSLexExpressionList;
+  using namespace ss_lex_detail;
+  bool any = false, first = false;
+  const int32_t* const step = f.step;
+  const uint16_t* const classOf = f.classOf;
+  int32_t row = 0, acceptRow = 0;
+  // The marks start at the position, as BeginMatch sets them.
+  size_t at = pos_;
+  size_t acceptAt = at, contextAt = at;
+  bool stopped = false;
+  if (pending_) {
+    pending_ = false;
+    any = first = true;
+    const int32_t e = step[classOf[0]];
+    if (e < 0) {
+      stopped = true;
+    } else {
+      row = e & L::kStepRow;
+      if (e & L::kStepFinal) acceptRow = row;
+      // The marks are already at the position.
+    }
+  }
+  while (!stopped) {
+    const unsigned char* const data = reinterpret_cast<const unsigned char*>(buf_.data());
+    const unsigned char* p = data + at;
+    const unsigned char* const e = data + end_;
+    const unsigned char* accept = data + acceptAt;
+    const unsigned char* context = data + contextAt;
+    if (p < e) any = true;
+    while (p < e) {
+      const int32_t x = step[row + classOf[*p + 1]];
+      ++p;
+      if (x < 0) {
+        stopped = true;
+        break;
+      }
+      row = x & L::kStepRow;
+      if (x & L::kStepFinal) {
+        accept = p;
+        acceptRow = row;
+      }
+      if (x & (L::kStepContext | L::kStepRun)) [[unlikely]] {
+        if (x & L::kStepContext) context = p;
+        if (x & L::kStepRun) {
+          // Every byte before the exit steps back into this state.
+          const TRun& r = f.runs[static_cast<uint32_t>(row) >> f.shift];
+          const unsigned char* q = r.exits ? SkipRun(p, e, r) : SkipStay(p, e, f.stays + r.stay);
+          if (q != p) {
+            p = q;
+            if (x & L::kStepFinal) accept = p;
+            if (x & L::kStepContext) context = p;
+          }
+        }
+      }
+    }
+    at = static_cast<size_t>(p - data);
+    acceptAt = static_cast<size_t>(accept - data);
+    contextAt = static_cast<size_t>(context - data);
+    if (stopped || eof_) break;
+    // Refill moves the marks with the bytes it keeps.
+    pos_ = at;
+    accept_ = acceptAt;
+    context_ = contextAt;
+    const bool more = More();
+    at = pos_;
+    acceptAt = accept_;
+    contextAt = context_;
+    if (!more) break;
+  }
+  pos_ = at;
+  accept_ = acceptAt;
+  context_ = contextAt;
+  state = static_cast<int32_t>(static_cast<uint32_t>(row) >> f.shift);
+  accepted = static_cast<int32_t>(static_cast<uint32_t>(acceptRow) >> f.shift);
+  readAny = any;
+  fromStartOfInput = first;
+}
 
 }  // namespace qv

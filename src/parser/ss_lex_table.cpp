@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <string>
+#include <unordered_map>
 
 #include "parser/ss_exception.h"
 #include "platform/resources.h"
@@ -46,16 +48,77 @@ bool SSLexExpressionList::Load(std::string_view bytes) {
     }
     rows_[s] = static_cast<uint32_t>(row / 4);
   }
-  flags_.resize(n);
-  for (uint64_t s = 0; s < n; ++s) flags_[s] = static_cast<uint32_t>(words_[records_ + 7 * s + 2]);
-  dense_.clear();
-  if (n <= static_cast<uint64_t>(std::numeric_limits<int16_t>::max())) {
-    dense_.resize(n * kColumns);
-    for (uint64_t s = 0; s < n; ++s)
-      for (uint32_t col = 0; col < kColumns; ++col)
-        dense_[s * kColumns + col] = static_cast<int16_t>(RowNext(static_cast<int32_t>(s), static_cast<int32_t>(col) - 1));
+  info_.resize(n);
+  for (uint64_t s = 0; s < n; ++s) {
+    const int32_t* r = words_.data() + records_ + 7 * s;
+    info_[s] = {static_cast<uint32_t>(r[2]), r[0], r[1]};
   }
+  BuildFast();
   return true;
+}
+
+void SSLexExpressionList::BuildFast() {
+  classOf_.clear();
+  step_.clear();
+  runs_.clear();
+  shift_ = 0;
+  const size_t n = static_cast<size_t>(states_);
+  if (n > kMaxFastStates) return;
+  // Columns that every state treats alike share a class.
+  std::vector<int32_t> column(n);
+  std::unordered_map<std::string, uint16_t> classes;
+  std::vector<std::vector<int32_t>> classNext;  // class -> next state per state
+  classOf_.resize(kColumns);
+  for (uint32_t col = 0; col < kColumns; ++col) {
+    for (size_t s = 0; s < n; ++s) column[s] = RowNext(static_cast<int32_t>(s), static_cast<int32_t>(col) - 1);
+    std::string key(reinterpret_cast<const char*>(column.data()), n * sizeof(int32_t));
+    auto [it, added] = classes.try_emplace(std::move(key), static_cast<uint16_t>(classNext.size()));
+    if (added) classNext.push_back(column);
+    classOf_[col] = it->second;
+  }
+  const size_t k = classNext.size();
+  while ((size_t{1} << shift_) < k) ++shift_;
+  if ((n << shift_) > kMaxFastEntries) {
+    classOf_.clear();
+    shift_ = 0;
+    return;
+  }
+  // A state is a run when it steps to itself on several bytes.
+  runs_.resize(n);
+  stays_.clear();
+  std::vector<bool> isRun(n);
+  for (size_t s = 0; s < n; ++s) {
+    TRun r;
+    int exits = 0;
+    for (uint32_t col = 1; col < kColumns; ++col)
+      if (classNext[classOf_[col]][s] != static_cast<int32_t>(s)) {
+        if (exits < 3) r.bytes[exits] = static_cast<unsigned char>(col - 1);
+        ++exits;
+      }
+    if (exits == 0 || 256 - exits < kMinStays) continue;
+    if (exits <= 3) {
+      r.exits = static_cast<uint8_t>(exits);
+      for (int i = exits; i < 3; ++i) r.bytes[i] = r.bytes[0];
+    } else {
+      r.stay = static_cast<uint32_t>(stays_.size());
+      for (uint32_t col = 1; col < kColumns; ++col)
+        stays_.push_back(classNext[classOf_[col]][s] == static_cast<int32_t>(s) ? 1 : 0);
+    }
+    runs_[s] = r;
+    isRun[s] = true;
+  }
+  step_.assign(n << shift_, -1);
+  for (size_t s = 0; s < n; ++s)
+    for (size_t c = 0; c < k; ++c) {
+      const int32_t next = classNext[c][s];
+      if (next < 0) continue;
+      const uint32_t f = info_[static_cast<size_t>(next)].flags;
+      int32_t e = static_cast<int32_t>(static_cast<size_t>(next) << shift_);
+      if (f & kSSLexFinal) e |= kStepFinal;
+      if (f & kSSLexContextMark) e |= kStepContext;
+      if (isRun[static_cast<size_t>(next)]) e |= kStepRun;
+      step_[(s << shift_) + c] = e;
+    }
 }
 
 bool SSLexTable::Load(std::string_view bytes) {

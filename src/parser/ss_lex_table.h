@@ -18,24 +18,56 @@ class SSLexExpressionList {
   bool Load(std::string_view bytes);
 
   int32_t StateCount() const { return states_; }
-  int32_t Token(int32_t state) const { return words_[records_ + 7 * state]; }
-  int32_t ListIndex(int32_t state) const { return words_[records_ + 7 * state + 1]; }
-  uint32_t Flags(int32_t state) const { return flags_[static_cast<size_t>(state)]; }
+  int32_t Token(int32_t state) const { return info_[static_cast<size_t>(state)].token; }
+  int32_t ListIndex(int32_t state) const { return info_[static_cast<size_t>(state)].list; }
+  uint32_t Flags(int32_t state) const { return info_[static_cast<size_t>(state)].flags; }
   // The next state on a character (or token), -1 without a transition.
   int32_t Next(int32_t state, int32_t c) const {
     const uint32_t column = static_cast<uint32_t>(c + 1);
-    if (column < kColumns && !dense_.empty()) return dense_[static_cast<size_t>(state) * kColumns + column];
+    if (column < kColumns && !step_.empty()) {
+      const int32_t e = step_[(static_cast<size_t>(state) << shift_) + classOf_[column]];
+      return e < 0 ? -1 : (e & kStepRow) >> shift_;
+    }
     return RowNext(state, c);
   }
   size_t Size() const { return words_.size() * 4; }
 
-  // The pseudo character -1 and the bytes: the columns of the dense copy.
+  // The pseudo character -1 and the bytes: the columns of the step table.
   static constexpr uint32_t kColumns = 257;
-  // Row s, column c + 1 is Next(s, c) for c from -1 to 255; null when the
-  // list has no dense copy.
-  const int16_t* DenseRows() const { return dense_.empty() ? nullptr : dense_.data(); }
+  // A step entry: -1 without a transition, else the next state's row
+  // (state << shift) with the next state's flags the loop needs.
+  static constexpr int32_t kStepRow = 0x00FFFFFF;
+  static constexpr int32_t kStepFinal = 0x01000000;
+  static constexpr int32_t kStepContext = 0x02000000;
+  static constexpr int32_t kStepRun = 0x04000000;  // the next state steps to itself on several bytes
+  // A state that steps to itself on every byte but one to three (exits), or
+  // on the bytes marked in a 256-byte map (stay, an offset into Stays()).
+  struct TRun {
+    uint32_t stay = 0;
+    uint8_t exits = 0;
+    unsigned char bytes[3] = {0, 0, 0};
+  };
+  // Built at load for lists of few enough states: characters in classes that
+  // every state treats alike, one entry per state and class.
+  struct TFast {
+    const uint16_t* classOf = nullptr;  // column c + 1 -> class
+    const int32_t* step = nullptr;      // row + class -> entry; null without the table
+    const TRun* runs = nullptr;         // per state
+    const uint8_t* stays = nullptr;
+    uint32_t shift = 0;
+  };
+  TFast Fast() const {
+    if (step_.empty()) return {};
+    return {classOf_.data(), step_.data(), runs_.data(), stays_.data(), shift_};
+  }
 
  private:
+  // Lists beyond these use the row scan (same answers, slower).
+  static constexpr size_t kMaxFastStates = 16384;
+  static constexpr size_t kMaxFastEntries = size_t{1} << 22;
+  // Fewer bytes that keep a state are not worth the run loop.
+  static constexpr int kMinStays = 4;
+  void BuildFast();
   // The row is scanned in order: it is sorted by its lowest character.
   int32_t RowNext(int32_t state, int32_t c) const {
     const int32_t* row = words_.data() + rows_[state];
@@ -48,8 +80,17 @@ class SSLexExpressionList {
 
   std::vector<int32_t> words_;
   // Built at load: the scanner's loop takes one step per character.
-  std::vector<int16_t> dense_;  // empty for lists of more states than it holds
-  std::vector<uint32_t> flags_;
+  std::vector<uint16_t> classOf_;
+  std::vector<int32_t> step_;
+  std::vector<TRun> runs_;
+  std::vector<uint8_t> stays_;
+  uint32_t shift_ = 0;
+  // The state records' words the scanner reads, side by side.
+  struct TInfo {
+    uint32_t flags;
+    int32_t token, list;
+  };
+  std::vector<TInfo> info_;
   std::vector<uint32_t> rows_;  // word index of each state's row
   uint32_t records_ = 0;        // word index of the state records
   int32_t states_ = 0;

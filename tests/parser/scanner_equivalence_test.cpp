@@ -1,0 +1,293 @@
+// The scanner's loop (class table, runs skipped in blocks, lines counted per
+// lexeme, texts shown in the buffer) against a plain walk over the
+// automaton's rows, one character at a time, on the same modes.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <random>
+
+#include "engine_fixture.h"
+
+namespace qv::test {
+namespace {
+
+constexpr int32_t kInvalid = -99;
+
+// What the scanner answers, computed the slow way from the rows.
+class TReferenceScanner {
+ public:
+  TReferenceScanner(const std::vector<TLexList>& lists, std::string text) : lists_(lists), buf_(std::move(text)) {}
+
+  std::optional<TLexed> Next() {
+    for (;;) {
+      const TLexList& list = lists_[static_cast<size_t>(modes_.back())];
+      int32_t state = 0, accepted = 0;
+      TMark at = pos_, accept = pos_, context = pos_;
+      bool readAny = false, fromStartOfInput = false, stopped = false;
+      auto step = [&](int32_t ch) {
+        int32_t next = -1;
+        for (const TLexTransition& t : list[static_cast<size_t>(state)].row) {
+          if (t.lo > ch) break;
+          if (t.hi >= ch) {
+            next = t.next;
+            break;
+          }
+        }
+        if (next < 0) return false;
+        state = next;
+        const uint32_t f = list[static_cast<size_t>(next)].flags;
+        if (f & kSSLexFinal) {
+          accept = at;
+          accepted = next;
+        }
+        if (f & kSSLexContextMark) context = at;
+        return true;
+      };
+      if (pending_) {
+        pending_ = false;
+        readAny = fromStartOfInput = true;
+        stopped = !step(-1);
+      }
+      while (!stopped && at.index < buf_.size()) {
+        const auto b = static_cast<unsigned char>(buf_[at.index++]);
+        if (b == '\n') {
+          ++at.lines;
+          at.column = 1;
+        } else {
+          ++at.column;
+        }
+        readAny = true;
+        stopped = !step(b);
+      }
+      pos_ = at;
+      if (!readAny) return std::nullopt;
+      const TLexState& s = list[static_cast<size_t>(accepted)];
+      if (s.flags & kSSLexTrailingContext) accept = context;
+      if (s.flags & kSSLexIgnore) {
+        MoveStart(accept);
+        ModeAction(s.flags, s.list);
+        continue;
+      }
+      if (s.flags & kSSLexFinal) {
+        ModeAction(s.flags, s.list);
+        if ((s.flags & kSSLexStartOfLine) && !fromStartOfInput) {
+          ++start_;
+          ++startLine_;
+          --accept.lines;
+          startOffset_ = 1;
+        }
+        TLexed l{s.token, buf_.substr(start_, accept.index - start_), startLine_, startOffset_};
+        MoveStart(accept);
+        return l;
+      }
+      TLexed l{kInvalid, buf_.substr(start_, pos_.index - start_), startLine_, startOffset_};
+      MoveStart(pos_);
+      return l;
+    }
+  }
+
+ private:
+  struct TMark {
+    size_t index = 0;
+    int32_t lines = 0, column = 0;
+  };
+  void MoveStart(TMark to) {
+    start_ = to.index;
+    startLine_ += to.lines;
+    startOffset_ = to.column;
+    pos_ = {to.index, 0, to.column};
+  }
+  void ModeAction(uint32_t flags, int32_t index) {
+    if (flags & kSSLexPop) modes_.pop_back();
+    if (flags & kSSLexPush) modes_.push_back(index);
+  }
+
+  const std::vector<TLexList>& lists_;
+  std::string buf_;
+  size_t start_ = 0;
+  int32_t startLine_ = 1, startOffset_ = 1;
+  TMark pos_;
+  bool pending_ = true;
+  std::vector<int32_t> modes_{0};
+};
+
+// Hands out text that starts no pattern as a lexeme of its own.
+class TLenientLex : public TTestLex {
+ public:
+  using TTestLex::TTestLex;
+  SSLexLexemeRef InvalidToken() override {
+    return SSLexLexeme::Make(Consumer()->ScannedText(), kInvalid, Consumer()->StartLine(), Consumer()->StartOffset());
+  }
+};
+
+struct TGrammar {
+  const char* name;
+  std::vector<std::vector<TScanRule>> modes;
+  std::string alphabet;
+  std::vector<std::string> inputs;
+};
+
+const std::vector<TGrammar>& Grammars() {
+  static const std::vector<TGrammar> g = {
+      {"expressions",
+       {{{"[ \\t\\r]+", 20, true},
+         {"\\n", 21, true},
+         {"^%[^\\n]*", 22, true},
+         {"\"/*\"", 23, true, kSSLexPush, 1},
+         {"^#[a-z]*", 12},
+         {"[0-9]+(\".\"[0-9]+)?", 1},
+         {"[A-Za-z_][A-Za-z_0-9]*", 2},
+         {"[A-Za-z_][A-Za-z_0-9]*/[ ]*\\(", 3},
+         {"\"+\"", 4},
+         {"\"/\"", 7},
+         {"\"(\"", 8},
+         {"\")\"", 9}},
+        {{"[^*]+", 24, true}, {"\\*", 25, true}, {"\"*/\"", 26, true, kSSLexPop, 0}}},
+       "ab_1.2 \t\r\n\n%#(+/*)x\x1a?",
+       {"", "12 + x\n(3)\n\n  4", "max (1)", "max 1", "1\n%skip me\n2", "%first\n3", "#a\nb\n#cd x",
+        "/* a\n * b */ 7\n/* unterminated", "1\r\n2\r\n", "a?b", "\n\n\nabc_defghijklmnopqrstuvwxyz0123456789 (",
+        "x\x1a y\r", std::string(70, 'a') + "\n" + std::string(40, ' ') + "b"}},
+      {"markup",
+       {{{"[\\x08\\t\\n\\f\\r ]+", 51, true},
+         {"\\\"[^\\\"]*\\\"", 53},
+         {"[A-Za-z_][A-Za-z0-9_\\-]*", 52},
+         {"\"<\"", 55},
+         {"\"<!--\"", 54, false, kSSLexPush, 2},
+         {"\"</\"", 57},
+         {"\"=\"", 61},
+         {"\">\"", 56, false, kSSLexPush, 1},
+         {"\"/>\"", 58, false, kSSLexPush, 1}},
+        {{"\\n", 66, true, kSSLexPop, 0},
+         {"\\r", 67, true},
+         {"[^<]+", 65, false, kSSLexPop, 0},
+         {"\"<\"", 55, false, kSSLexPop, 0},
+         {"\"</\"", 57, false, kSSLexPop, 0},
+         {"\"<!--\"", 54, false, kSSLexPop | kSSLexPush, 2}},
+        {{"([^\\-]|\\-[^\\-]|\"--\"[^\\->])+", 70}, {"\"-->\"", 69, false, kSSLexPop | kSSLexPush, 1}}},
+       "<>/=\"a b\n\r-!x\xd0\x90",
+       {"<a b=\"1\"><c>text &amp; more\nlines</c><!-- a - comment --></a>",
+        "<r x=\"" + std::string(100, 'v') + "\">" + std::string(200, 't') + "\n" + std::string(33, 'u') + "</r>",
+        "<a>\n</a>", "<a>\r\n</a>", "<a\n\n  b=\"x\ny\"/>\n", "<t>\xd0\x90\xd1\x80\xe8\xa1\x80</t>", "<!-- x -- y -->"}},
+  };
+  return g;
+}
+
+std::vector<TLexList> ListsOf(const TGrammar& g) {
+  std::vector<TLexList> lists;
+  for (const auto& m : g.modes) lists.push_back(BuildScannerMode(m));
+  return lists;
+}
+
+std::vector<TLexed> Reference(const TGrammar& g, const std::vector<TLexList>& lists, std::string text, bool strip) {
+  if (strip) std::erase_if(text, [](char c) { return c == '\r' || c == 26; });
+  TReferenceScanner ref(lists, text);
+  std::vector<TLexed> r;
+  try {
+    while (auto l = ref.Next()) r.push_back(*l);
+  } catch (...) {
+    ADD_FAILURE() << g.name;
+  }
+  return r;
+}
+
+// Every lexeme is kept until the consumer has gone: texts shown in the
+// buffer must survive its refills and its end.
+std::vector<TLexed> Scanned(const SSLexTable& table, std::unique_ptr<SSLexConsumer> consumer) {
+  std::vector<SSLexLexemeRef> kept;
+  {
+    TLenientLex lex(consumer.get(), &table);
+    while (SSLexLexemeRef l = lex.NextLexeme()) kept.push_back(std::move(l));
+    consumer.reset();
+  }
+  std::vector<TLexed> r;
+  for (const SSLexLexemeRef& l : kept) {
+    EXPECT_EQ(l->Length(), static_cast<int32_t>(l->Text().size()));
+    r.push_back({l->Token(), l->Text(), l->Line(), l->Offset()});
+  }
+  return r;
+}
+
+std::vector<std::string> Inputs(const TGrammar& g) {
+  std::vector<std::string> inputs = g.inputs;
+  std::mt19937 rng(23);
+  for (int i = 0; i < 150; ++i) {
+    std::string s(rng() % 120, ' ');
+    for (char& c : s) c = g.alphabet[rng() % g.alphabet.size()];
+    inputs.push_back(std::move(s));
+  }
+  return inputs;
+}
+
+TEST(ScannerLoop, GivesWhatTheRowWalkGivesWithStringAndFileConsumers) {
+  const std::pair<size_t, size_t> sizes[] = {{1, 1}, {2, 3}, {5, 1}, {16, 16}, {0x10000, 0x10000}};
+  for (const TGrammar& g : Grammars()) {
+    const std::vector<TLexList> lists = ListsOf(g);
+    auto table = LexTableOf(lists);
+    for (const std::string& input : Inputs(g)) {
+      for (bool strip : {false, true}) {
+        const std::vector<TLexed> want = Reference(g, lists, input, strip);
+        EXPECT_EQ(Scanned(*table, std::make_unique<SSLexStringConsumer>(input, strip)), want)
+            << g.name << " strip " << strip << ": " << input;
+        auto path = TempFile("equivalence.txt", input);
+        for (auto [initial, grow] : sizes)
+          EXPECT_EQ(Scanned(*table, std::make_unique<SSLexFileConsumer>(path, strip, grow, initial)), want)
+              << g.name << " strip " << strip << " " << initial << "/" << grow << ": " << input;
+        std::filesystem::remove(path);
+      }
+    }
+  }
+}
+
+TEST(ScannerLoop, ListTooLargeForTheStepTableGivesTheSameLexemes) {
+  // A chain of states: "a" repeated, each length its own final state; blanks
+  // and line feeds are skipped; more states than the step table takes.
+  const int32_t n = 16500;
+  TLexList list(static_cast<size_t>(n) + 2);
+  const int32_t blank = n + 1;
+  list[0].row = {{'\n', '\n', blank}, {' ', ' ', blank}, {'a', 'a', 1}};
+  for (int32_t s = 1; s <= n; ++s) {
+    list[static_cast<size_t>(s)].token = 1;
+    list[static_cast<size_t>(s)].flags = kSSLexFinal;
+    if (s < n) list[static_cast<size_t>(s)].row = {{'a', 'a', s + 1}};
+  }
+  list[static_cast<size_t>(blank)].flags = kSSLexFinal | kSSLexIgnore;
+  const std::vector<TLexList> lists{list};
+  auto table = LexTableOf(lists);
+  ASSERT_EQ(table->GetList(0).Fast().step, nullptr);
+  const TGrammar g{"chain", {}, "", {}};
+  for (const std::string& input : std::vector<std::string>{"a aa\n aaa", std::string(n + 5, 'a') + "\n a", "a b a"}) {
+    const std::vector<TLexed> want = Reference(g, lists, input, false);
+    EXPECT_EQ(Scanned(*table, std::make_unique<SSLexStringConsumer>(input)), want) << input.size();
+    auto path = TempFile("chain.txt", input);
+    EXPECT_EQ(Scanned(*table, std::make_unique<SSLexFileConsumer>(path, false, 3, 2)), want) << input.size();
+    std::filesystem::remove(path);
+  }
+}
+
+TEST(ScannerLoop, TextsReadWhileScanningAndChangedTextsStay) {
+  auto table = LexTableOf(ListsOf(Grammars()[1]));
+  const std::string text = "<a b=\"" + std::string(50, 'x') + "\">" + std::string(300, 'y') + "</a>";
+  auto path = TempFile("views.txt", text);
+  SSLexFileConsumer c(path, false, 4, 4);
+  TTestLex lex(&c, table.get());
+  std::vector<SSLexLexemeRef> kept;
+  while (SSLexLexemeRef l = lex.NextLexeme()) {
+    if (l->Token() == 52) l->SetText("renamed");
+    kept.push_back(std::move(l));
+    // Read while later refills move the buffer.
+    if (kept.size() == 2) {
+      EXPECT_EQ(kept[1]->TextView(), "renamed");
+    }
+  }
+  ASSERT_EQ(kept.size(), 10u);
+  EXPECT_EQ(kept[0]->Text(), "<");
+  EXPECT_EQ(kept[1]->Text(), "renamed");
+  EXPECT_EQ(kept[4]->Text(), "\"" + std::string(50, 'x') + "\"");
+  EXPECT_EQ(kept[6]->Text(), std::string(300, 'y'));
+  SSLexLexeme copy = *kept[6];
+  EXPECT_EQ(copy.Text(), std::string(300, 'y'));
+  std::filesystem::remove(path);
+}
+
+}  // namespace
+}  // namespace qv::test
