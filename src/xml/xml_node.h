@@ -17,6 +17,7 @@ namespace qv {
 
 class TXMLDoc;
 class TXMLNode;
+class xmlliteYaccClass;
 
 class TXMLObj : public TObject {
  public:
@@ -60,6 +61,7 @@ class TXMLAttributeList : public TXMLObj {
 
  private:
   friend class TXMLNode;  // takes over a list's members
+  friend class xmlliteYaccClass;  // builds the lists in place
   std::vector<std::unique_ptr<TXMLAttribute>> Items;
 };
 
@@ -94,6 +96,7 @@ class TXMLNodeList : public TXMLObj {
 
  private:
   friend class TXMLNode;  // its writer walks Nodes
+  friend class xmlliteYaccClass;
   void Rebuild();
   std::vector<std::unique_ptr<TXMLNode>> Nodes;
   std::vector<TXMLNode*> Elements;
@@ -188,6 +191,7 @@ class TXMLNode : public TXMLObj {
   TXMLNode(TNoLists, std::string AName) : NameValue(std::move(AName)) {}
 
  private:
+  friend class xmlliteYaccClass;
   // The value child: an element's last text child (null when there is none,
   // or a new one with Create), a text node itself.
   virtual TXMLTextNode* ValueNode(bool Create);
