@@ -194,8 +194,15 @@ TXMLTextNode* TXMLNodeList::TextNode() {
 
 bool TXMLNodeList::HasContent() const {
   if (!Elements.empty()) return true;
-  for (const auto& N : Nodes)
-    if (!N->GetText().empty()) return true;
+  for (const auto& N : Nodes) {
+    // A text or comment node's text is its own: no copy to look at it.
+    const std::type_info& T = typeid(*N);
+    if (T == typeid(TXMLTextNode) || T == typeid(TXMLCommentNode)) {
+      if (!static_cast<const TXMLTextNode&>(*N).Text.empty()) return true;
+    } else if (!N->GetText().empty()) {
+      return true;
+    }
+  }
   return false;
 }
 
@@ -233,23 +240,55 @@ TXMLNodeList& TXMLNode::Kids() const {
   return *ChildList;
 }
 
-void TXMLNode::WriteTo(TXMLWriter& Writer) {
+namespace {
+
+// Where the tree writer puts its text: any writer through its virtual
+// methods, or the string writer's buffer directly.
+struct TAnyOut {
+  TXMLWriter& W;
+  void Char(char C) { W.WriteChar(C); }
+  void Str(std::string_view S) { W.WriteString(S); }
+};
+
+struct TStringOut {
+  TXMLStringWriter& W;
+  void Char(char C) { W.TXMLStringWriter::WriteChar(C); }
+  void Str(std::string_view S) { W.TXMLStringWriter::WriteString(S); }
+};
+
+}  // namespace
+
+template <typename TOut>
+void TXMLNode::WriteTree(TXMLWriter& Writer, TOut Out) {
   // Plain elements below are written by this loop, one stack entry per open
-  // element; any other node class writes itself.
+  // element, and so are the plain text, comment and attribute classes; any
+  // other class writes itself.
   struct TOpen {
     TXMLNode* Node;
     size_t Next;
   };
   std::vector<TOpen> Open;
-  auto Start = [&Writer, &Open](TXMLNode* N) {
-    Writer.WriteChar('<');
-    Writer.WriteString(N->NameValue);
-    if (N->AttributeList) N->AttributeList->WriteTo(Writer);
+  auto Start = [&Writer, &Open, &Out](TXMLNode* N) {
+    Out.Char('<');
+    Out.Str(N->NameValue);
+    if (N->AttributeList) {
+      for (const auto& A : N->AttributeList->Items) {
+        Out.Char(' ');
+        if (typeid(*A) != typeid(TXMLAttribute)) {
+          A->WriteTo(Writer);
+          continue;
+        }
+        Out.Str(A->Name);
+        Out.Str("=\"");
+        Out.Str(A->Value);
+        Out.Char('"');
+      }
+    }
     if (N->ChildList && N->ChildList->HasContent()) {
-      Writer.WriteChar('>');
+      Out.Char('>');
       Open.push_back({N, 0});
     } else {
-      Writer.WriteString(" />");
+      Out.Str(" />");
     }
   };
   Start(this);
@@ -258,15 +297,30 @@ void TXMLNode::WriteTo(TXMLWriter& Writer) {
     const TXMLNodeList& Kids = *Top.Node->ChildList;
     if (Top.Next < Kids.Nodes.size()) {
       TXMLNode* N = Kids.Nodes[Top.Next++].get();
-      if (IsElement(*N)) Start(N);  // may grow Open: Top is not used after this
-      else N->WriteTo(Writer);
+      const std::type_info& T = typeid(*N);
+      if (T == typeid(TXMLNode)) {
+        Start(N);  // may grow Open: Top is not used after this
+      } else if (T == typeid(TXMLTextNode)) {
+        Out.Str(static_cast<TXMLTextNode*>(N)->Text);
+      } else if (T == typeid(TXMLCommentNode)) {
+        Out.Str("<!--");
+        Out.Str(static_cast<TXMLTextNode*>(N)->Text);
+        Out.Str("-->");
+      } else {
+        N->WriteTo(Writer);
+      }
       continue;
     }
-    Writer.WriteString("</");
-    Writer.WriteString(Top.Node->NameValue);
-    Writer.WriteChar('>');
+    Out.Str("</");
+    Out.Str(Top.Node->NameValue);
+    Out.Char('>');
     Open.pop_back();
   }
+}
+
+void TXMLNode::WriteTo(TXMLWriter& Writer) {
+  if (typeid(Writer) == typeid(TXMLStringWriter)) WriteTree(Writer, TStringOut{static_cast<TXMLStringWriter&>(Writer)});
+  else WriteTree(Writer, TAnyOut{Writer});
 }
 
 TXMLTextNode* TXMLNode::ValueNode(bool Create) { return Create ? Kids().TextNode() : Kids().FindTextNode(); }

@@ -55,8 +55,8 @@ xmlliteYaccClass::xmlliteYaccClass(SSLex* lex, const SSYaccTable* table) : SSYac
 namespace {
 
 // Three pointers take the heap's smallest block, as one does.
-template <typename T>
-void Append(std::vector<T>& List, T Item) {
+template <typename TList, typename T>
+void Append(TList& List, T Item) {
   if (List.capacity() == 0) List.reserve(3);
   List.push_back(std::move(Item));
 }
@@ -182,6 +182,9 @@ SSYaccStackElementRef xmlliteYaccClass::Reduce(int32_t production, int32_t) {
 
 void LoadXMLLite(TXMLDoc& Doc, SSLexConsumer& Consumer) {
   const TXMLLiteTables& T = Tables();
+  // The tree's nodes and attributes are cut from chunks; the engine's
+  // objects are not.
+  TXMLArena Arena;
   xmlliteLexClass Lex(&Consumer, T.Lex.get());
   xmlliteYaccClass Yacc(&Lex, T.Yacc.get());
   Yacc.Doc = &Doc;

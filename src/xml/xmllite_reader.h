@@ -62,7 +62,7 @@ class xmlliteYaccClass : public SSYacc {
   std::unique_ptr<TXMLNode> Root;
   std::vector<TXMLNode*> Open;
   // The attributes of the tag being read.
-  std::vector<std::unique_ptr<TXMLAttribute>> Pending;
+  TXMLAttributeList::TItems Pending;
   std::unique_ptr<TXMLAttributeList> Declaration;
   // A qualified name with a prefix, joined; the tag's and the attribute's
   // (a name without one is its lexeme's text).
