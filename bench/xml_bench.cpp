@@ -10,6 +10,7 @@
 #include <string>
 
 #include "util/string_utils.h"
+#include "xml/xml_arena.h"
 #include "xml/xml_doc.h"
 #include "xml/xmllite_reader.h"
 
@@ -127,6 +128,24 @@ void BM_BuildWriteFree(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(n));
 }
 BENCHMARK(BM_BuildWriteFree)->Unit(benchmark::kMillisecond);
+
+// The same with the nodes cut from an arena open while the tree is built.
+void BM_BuildWriteFreeInArena(benchmark::State& state) {
+  size_t n = 0;
+  for (auto _ : state) {
+    std::unique_ptr<qv::TXMLDoc> doc;
+    {
+      qv::TXMLArena arena;
+      doc = std::make_unique<qv::TXMLDoc>("records");
+      int i = 0;
+      AddRecords(doc->GetRoot(), i, 25000);
+    }
+    n += doc->GetXML().size();
+  }
+  benchmark::DoNotOptimize(n);
+  state.SetBytesProcessed(static_cast<int64_t>(n));
+}
+BENCHMARK(BM_BuildWriteFreeInArena)->Unit(benchmark::kMillisecond);
 
 // The scanner alone over the same bytes: how much of a load the engine's
 // scanning takes.

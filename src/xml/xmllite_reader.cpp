@@ -54,6 +54,18 @@ xmlliteYaccClass::xmlliteYaccClass(SSLex* lex, const SSYaccTable* table) : SSYac
 
 namespace {
 
+// A lexeme's text without a copy where the scanner shows it in its buffer
+// (TextView: valid until the scanner reads on, so for the whole reduction);
+// otherwise its text.
+template <typename TLexeme>
+auto ShownText(const TLexeme& L, int) -> decltype(L.TextView()) {
+  return L.TextView();
+}
+template <typename TLexeme>
+std::string_view ShownText(const TLexeme& L, long) {
+  return L.Text();
+}
+
 // Three pointers take the heap's smallest block, as one does.
 template <typename TList, typename T>
 void Append(TList& List, T Item) {
@@ -62,6 +74,8 @@ void Append(TList& List, T Item) {
 }
 
 }  // namespace
+
+std::string_view xmlliteYaccClass::TextAt(int32_t k) { return ShownText(LexemeOf(k), 0); }
 
 void xmlliteYaccClass::OpenElement(std::string_view Name, bool Empty) {
   auto Node = std::make_unique<TXMLNode>(std::string(Name));
@@ -86,6 +100,15 @@ void xmlliteYaccClass::OpenElement(std::string_view Name, bool Empty) {
 void xmlliteYaccClass::AddContent(std::unique_ptr<TXMLNode> Node) { Append(Open.back()->OwnChildren.Nodes, std::move(Node)); }
 
 SSYaccStackElementRef xmlliteYaccClass::Reduce(int32_t production, int32_t) {
+  // Most reductions only hand up their first lexeme; the rest act.
+  constexpr uint64_t Acting = (1u << 1) | (1u << 5) | (1u << 6) | (1u << 7) | (1u << 10) | (1u << 14) | (1u << 15) |
+                              (1u << 16) | (1u << 23) | (1u << 24) | (1u << 28) | (1u << 29) | (1u << 30) |
+                              (1u << 31) | (uint64_t(1) << 35);
+  if (production >= 0 && production < 64 && ((Acting >> production) & 1)) Act(production);
+  return SSYaccStackElementRef(CurrentElement());
+}
+
+void xmlliteYaccClass::Act(int32_t production) {
   switch (production) {
     case 1:  // document: the comments of the two misc parts are dropped
       Doc->SetDeclaration(std::move(Declaration));
@@ -122,7 +145,7 @@ SSYaccStackElementRef xmlliteYaccClass::Reduce(int32_t production, int32_t) {
       break;
     }
     case 10: {
-      const std::string& S = LexemeOf(0).Text();
+      const std::string_view S = TextAt(0);
       if (HasVisibleText(S)) AddContent(std::make_unique<TXMLTextNode>(WithoutLeadingBlanks(S)));
       break;
     }
@@ -135,9 +158,9 @@ SSYaccStackElementRef xmlliteYaccClass::Reduce(int32_t production, int32_t) {
       if (QNamePrefixed) AttrName.swap(QName);
       break;
     case 15:
-      QName.assign(LexemeOf(0).Text());
+      QName.assign(TextAt(0));
       QName += ':';
-      QName += LexemeOf(2).Text();
+      QName += TextAt(2);
       QNamePrefixed = true;
       break;
     case 16:
@@ -145,15 +168,15 @@ SSYaccStackElementRef xmlliteYaccClass::Reduce(int32_t production, int32_t) {
       break;
     case 23: {
       // The value without its quotes, as it stands.
-      const std::string& V = LexemeOf(2).Text();
+      const std::string_view V = TextAt(2);
       auto A = std::make_unique<TXMLAttribute>(std::string(NameAt(0, AttrPrefixed, AttrName)),
-                                               V.substr(1, V.size() - 2));
+                                               std::string(V.substr(1, V.size() - 2)));
       A->SetDocument(Doc);
       Pending.push_back(std::move(A));
       break;
     }
     case 28:
-      Doc->DocType = LexemeOf(1).Text();
+      Doc->DocType = TextAt(1);
       break;
     case 29:
       Doc->UTF8 = true;
@@ -169,15 +192,14 @@ SSYaccStackElementRef xmlliteYaccClass::Reduce(int32_t production, int32_t) {
       Pending.clear();
       break;
     case 35: {
-      const std::string& S = LexemeOf(1).Text();
+      const std::string_view S = TextAt(1);
       // Comments outside the root are dropped.
       if (!Open.empty() && HasVisibleText(S)) AddContent(std::make_unique<TXMLCommentNode>(WithoutLeadingBlanks(S)));
       break;
     }
-    default:  // the rest hand up their first lexeme, which is all they carry
+    default:
       break;
   }
-  return SSYaccStackElementRef(CurrentElement());
 }
 
 void LoadXMLLite(TXMLDoc& Doc, SSLexConsumer& Consumer) {

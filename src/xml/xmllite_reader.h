@@ -50,11 +50,16 @@ class xmlliteYaccClass : public SSYacc {
 
  private:
   SSLexLexeme& LexemeOf(int32_t k) { return *ElementFromProduction(k)->Lexeme(); }
+  // The text of the lexeme of the right-side element k, valid during the
+  // reduction.
+  std::string_view TextAt(int32_t k);
   // The name of a tag-name or attribute-name element at k: its own lexeme,
   // or the prefixed name kept when it had a prefix.
   std::string_view NameAt(int32_t k, bool Prefixed, const std::string& Kept) {
-    return Prefixed ? std::string_view(Kept) : std::string_view(LexemeOf(k).Text());
+    return Prefixed ? std::string_view(Kept) : TextAt(k);
   }
+  // The reductions that build or check something.
+  [[gnu::noinline]] void Act(int32_t production);
   void OpenElement(std::string_view Name, bool Empty);
   void AddContent(std::unique_ptr<TXMLNode> Node);
 
