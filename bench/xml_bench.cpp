@@ -6,9 +6,11 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "util/string_utils.h"
+#include "xml/xml_arena.h"
 #include "xml/xml_doc.h"
 #include "xml/xmllite_reader.h"
 
@@ -86,6 +88,64 @@ void BM_Save(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * size);
 }
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
+
+// Freeing a loaded tree alone.
+void BM_FreeLoaded(benchmark::State& state) {
+  const fs::path& p = BenchFile();
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto doc = std::make_unique<qv::TXMLDoc>();
+    doc->LoadFromFile(p);
+    state.ResumeTiming();
+    doc.reset();
+  }
+}
+BENCHMARK(BM_FreeLoaded)->Unit(benchmark::kMillisecond);
+
+// The text of a loaded tree, without the file.
+void BM_GetXML(benchmark::State& state) {
+  const fs::path& p = BenchFile();
+  qv::TXMLDoc doc;
+  doc.LoadFromFile(p);
+  size_t n = 0;
+  for (auto _ : state) n += doc.GetXML().size();
+  benchmark::DoNotOptimize(n);
+  state.SetBytesProcessed(static_cast<int64_t>(n));
+}
+BENCHMARK(BM_GetXML)->Unit(benchmark::kMillisecond);
+
+// Building the same records through the node interface, writing them and
+// freeing them: what a model's save does.
+void BM_BuildWriteFree(benchmark::State& state) {
+  size_t n = 0;
+  for (auto _ : state) {
+    qv::TXMLDoc doc("records");
+    int i = 0;
+    AddRecords(doc.GetRoot(), i, 25000);
+    n += doc.GetXML().size();
+  }
+  benchmark::DoNotOptimize(n);
+  state.SetBytesProcessed(static_cast<int64_t>(n));
+}
+BENCHMARK(BM_BuildWriteFree)->Unit(benchmark::kMillisecond);
+
+// The same with the nodes cut from an arena open while the tree is built.
+void BM_BuildWriteFreeInArena(benchmark::State& state) {
+  size_t n = 0;
+  for (auto _ : state) {
+    std::unique_ptr<qv::TXMLDoc> doc;
+    {
+      qv::TXMLArena arena;
+      doc = std::make_unique<qv::TXMLDoc>("records");
+      int i = 0;
+      AddRecords(doc->GetRoot(), i, 25000);
+    }
+    n += doc->GetXML().size();
+  }
+  benchmark::DoNotOptimize(n);
+  state.SetBytesProcessed(static_cast<int64_t>(n));
+}
+BENCHMARK(BM_BuildWriteFreeInArena)->Unit(benchmark::kMillisecond);
 
 // The scanner alone over the same bytes: how much of a load the engine's
 // scanning takes.

@@ -23,7 +23,22 @@ std::string Encode(std::string_view Plain) {
   return IsValidUtf8(Plain) ? XMLEscape(Plain) : XMLEscape(EnsureUtf8(Plain));
 }
 
-bool IsElement(const TXMLNode& Node) { return typeid(Node) == typeid(TXMLNode); }
+// The exact class of a node. The type_info objects are compared by address
+// first: a mismatch by name costs a string comparison.
+enum class TKind { Element, Text, Comment, Other };
+
+TKind KindOf(const TXMLNode& Node) {
+  const std::type_info& T = typeid(Node);
+  if (&T == &typeid(TXMLNode)) return TKind::Element;
+  if (&T == &typeid(TXMLTextNode)) return TKind::Text;
+  if (&T == &typeid(TXMLCommentNode)) return TKind::Comment;
+  if (T == typeid(TXMLNode)) return TKind::Element;
+  if (T == typeid(TXMLTextNode)) return TKind::Text;
+  if (T == typeid(TXMLCommentNode)) return TKind::Comment;
+  return TKind::Other;
+}
+
+bool IsElement(const TXMLNode& Node) { return KindOf(Node) == TKind::Element; }
 
 // Three pointers take the heap's smallest block, as one does; most lists
 // are short and then never grow.
@@ -194,8 +209,15 @@ TXMLTextNode* TXMLNodeList::TextNode() {
 
 bool TXMLNodeList::HasContent() const {
   if (!Elements.empty()) return true;
-  for (const auto& N : Nodes)
-    if (!N->GetText().empty()) return true;
+  for (const auto& N : Nodes) {
+    // A text or comment node's text is its own: no copy to look at it.
+    const TKind K = KindOf(*N);
+    if (K == TKind::Text || K == TKind::Comment) {
+      if (!static_cast<const TXMLTextNode&>(*N).Text.empty()) return true;
+    } else if (!N->GetText().empty()) {
+      return true;
+    }
+  }
   return false;
 }
 
@@ -217,14 +239,31 @@ TXMLNode::TXMLNode(std::string AName, std::unique_ptr<TXMLAttributeList> Attribu
 }
 
 TXMLNode::~TXMLNode() {
-  if (!ChildList || ChildList->Count() == 0) return;
-  // Each node is emptied before it dies, so no destructor ever recurses.
-  std::vector<std::unique_ptr<TXMLNode>> Pending;
-  ChildList->ExtractAll(Pending);
-  while (!Pending.empty()) {
-    std::unique_ptr<TXMLNode> N = std::move(Pending.back());
-    Pending.pop_back();
-    if (N->ChildList) N->ChildList->ExtractAll(Pending);
+  if (!ChildList || ChildList->Nodes.empty()) return;
+  // Each node is emptied before it dies, so no destructor ever recurses:
+  // the walk goes down to a node without children, frees it, and empties a
+  // list once all its members are gone. It runs in document order, the
+  // order a loaded tree lies in memory, and holds one entry per level.
+  struct TLevel {
+    TXMLNodeList* List;
+    size_t Next;
+  };
+  std::vector<TLevel> Levels{{ChildList, 0}};
+  while (!Levels.empty()) {
+    TLevel& Top = Levels.back();
+    auto& Nodes = Top.List->Nodes;
+    if (Top.Next == Nodes.size()) {
+      Nodes.clear();
+      Top.List->Elements.clear();
+      Levels.pop_back();
+      continue;
+    }
+    TXMLNode* N = Nodes[Top.Next].get();
+    if (N->ChildList && !N->ChildList->Nodes.empty()) {
+      Levels.push_back({N->ChildList, 0});  // Top is not used after this
+      continue;
+    }
+    Nodes[Top.Next++].reset();
   }
 }
 
@@ -233,23 +272,56 @@ TXMLNodeList& TXMLNode::Kids() const {
   return *ChildList;
 }
 
-void TXMLNode::WriteTo(TXMLWriter& Writer) {
+namespace {
+
+// Where the tree writer puts its text: any writer through its virtual
+// methods, or the string writer's buffer directly.
+struct TAnyOut {
+  TXMLWriter& W;
+  void Char(char C) { W.WriteChar(C); }
+  void Str(std::string_view S) { W.WriteString(S); }
+};
+
+struct TStringOut {
+  TXMLStringWriter& W;
+  void Char(char C) { W.TXMLStringWriter::WriteChar(C); }
+  void Str(std::string_view S) { W.TXMLStringWriter::WriteString(S); }
+};
+
+}  // namespace
+
+template <typename TOut>
+void TXMLNode::WriteTree(TXMLWriter& Writer, TOut Out) {
   // Plain elements below are written by this loop, one stack entry per open
-  // element; any other node class writes itself.
+  // element, and so are the plain text, comment and attribute classes; any
+  // other class writes itself.
   struct TOpen {
     TXMLNode* Node;
     size_t Next;
   };
   std::vector<TOpen> Open;
-  auto Start = [&Writer, &Open](TXMLNode* N) {
-    Writer.WriteChar('<');
-    Writer.WriteString(N->NameValue);
-    if (N->AttributeList) N->AttributeList->WriteTo(Writer);
+  auto Start = [&Writer, &Open, &Out](TXMLNode* N) {
+    Out.Char('<');
+    Out.Str(N->NameValue);
+    if (N->AttributeList) {
+      for (const auto& A : N->AttributeList->Items) {
+        Out.Char(' ');
+        const std::type_info& T = typeid(*A);
+        if (&T != &typeid(TXMLAttribute) && T != typeid(TXMLAttribute)) {
+          A->WriteTo(Writer);
+          continue;
+        }
+        Out.Str(A->Name);
+        Out.Str("=\"");
+        Out.Str(A->Value);
+        Out.Char('"');
+      }
+    }
     if (N->ChildList && N->ChildList->HasContent()) {
-      Writer.WriteChar('>');
+      Out.Char('>');
       Open.push_back({N, 0});
     } else {
-      Writer.WriteString(" />");
+      Out.Str(" />");
     }
   };
   Start(this);
@@ -258,15 +330,30 @@ void TXMLNode::WriteTo(TXMLWriter& Writer) {
     const TXMLNodeList& Kids = *Top.Node->ChildList;
     if (Top.Next < Kids.Nodes.size()) {
       TXMLNode* N = Kids.Nodes[Top.Next++].get();
-      if (IsElement(*N)) Start(N);  // may grow Open: Top is not used after this
-      else N->WriteTo(Writer);
+      const TKind K = KindOf(*N);
+      if (K == TKind::Element) {
+        Start(N);  // may grow Open: Top is not used after this
+      } else if (K == TKind::Text) {
+        Out.Str(static_cast<TXMLTextNode*>(N)->Text);
+      } else if (K == TKind::Comment) {
+        Out.Str("<!--");
+        Out.Str(static_cast<TXMLTextNode*>(N)->Text);
+        Out.Str("-->");
+      } else {
+        N->WriteTo(Writer);
+      }
       continue;
     }
-    Writer.WriteString("</");
-    Writer.WriteString(Top.Node->NameValue);
-    Writer.WriteChar('>');
+    Out.Str("</");
+    Out.Str(Top.Node->NameValue);
+    Out.Char('>');
     Open.pop_back();
   }
+}
+
+void TXMLNode::WriteTo(TXMLWriter& Writer) {
+  if (typeid(Writer) == typeid(TXMLStringWriter)) WriteTree(Writer, TStringOut{static_cast<TXMLStringWriter&>(Writer)});
+  else WriteTree(Writer, TAnyOut{Writer});
 }
 
 TXMLTextNode* TXMLNode::ValueNode(bool Create) { return Create ? Kids().TextNode() : Kids().FindTextNode(); }

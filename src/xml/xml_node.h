@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "util/date_time.h"
+#include "xml/xml_arena.h"
 #include "xml/xml_writer.h"
 
 namespace qv {
 
 class TXMLDoc;
 class TXMLNode;
+class xmlliteYaccClass;
 
 class TXMLObj : public TObject {
  public:
@@ -30,6 +32,9 @@ class TXMLAttribute : public TXMLObj {
  public:
   // Value is the stored (escaped) form.
   TXMLAttribute(std::string AName, std::string AValue) : Name(std::move(AName)), Value(std::move(AValue)) {}
+  // From the open arena while a tree is loaded (xml_arena.h).
+  static void* operator new(size_t Size) { return TXMLArena::Allocate(Size); }
+  static void operator delete(void* Block, size_t Size) noexcept { TXMLArena::Free(Block, Size); }
   void WriteTo(TXMLWriter& Writer) override;
   void SetDocument(TXMLDoc* ADoc) { Document = ADoc; }
   // The decoded value.
@@ -60,7 +65,9 @@ class TXMLAttributeList : public TXMLObj {
 
  private:
   friend class TXMLNode;  // takes over a list's members
-  std::vector<std::unique_ptr<TXMLAttribute>> Items;
+  friend class xmlliteYaccClass;  // builds the lists in place
+  using TItems = std::vector<std::unique_ptr<TXMLAttribute>, TXMLArenaAllocator<std::unique_ptr<TXMLAttribute>>>;
+  TItems Items;
 };
 
 class TXMLTextNode;
@@ -94,8 +101,9 @@ class TXMLNodeList : public TXMLObj {
 
  private:
   friend class TXMLNode;  // its writer walks Nodes
+  friend class xmlliteYaccClass;
   void Rebuild();
-  std::vector<std::unique_ptr<TXMLNode>> Nodes;
+  std::vector<std::unique_ptr<TXMLNode>, TXMLArenaAllocator<std::unique_ptr<TXMLNode>>> Nodes;
   std::vector<TXMLNode*> Elements;
 };
 
@@ -111,6 +119,9 @@ class TXMLNode : public TXMLObj {
   // than the stack holds frames. Writing, cloning and the searches below
   // walk the tree the same way.
   ~TXMLNode() override;
+  // From the open arena while a tree is loaded (xml_arena.h).
+  static void* operator new(size_t Size) { return TXMLArena::Allocate(Size); }
+  static void operator delete(void* Block, size_t Size) noexcept { TXMLArena::Free(Block, Size); }
 
   void WriteTo(TXMLWriter& Writer) override;
 
@@ -188,6 +199,7 @@ class TXMLNode : public TXMLObj {
   TXMLNode(TNoLists, std::string AName) : NameValue(std::move(AName)) {}
 
  private:
+  friend class xmlliteYaccClass;
   // The value child: an element's last text child (null when there is none,
   // or a new one with Create), a text node itself.
   virtual TXMLTextNode* ValueNode(bool Create);
@@ -195,6 +207,8 @@ class TXMLNode : public TXMLObj {
   template <typename F>
   static bool WalkElements(const TXMLNode& Top, F&& Visit);
   TXMLNodeList& Kids() const;
+  template <typename TOut>
+  void WriteTree(TXMLWriter& Writer, TOut Out);
 
   // An element's lists live inside it: two heap blocks fewer per element
   // to make and free. The pointers are null on text and comment nodes.

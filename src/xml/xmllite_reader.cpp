@@ -52,107 +52,131 @@ xmlliteYaccClass::xmlliteYaccClass(SSLex* lex, const SSYaccTable* table) : SSYac
   };
 }
 
-SSYaccStackElementRef xmlliteYaccClass::CreateStackElement() { return SSYaccStackElementRef(new TMyStackElement()); }
+namespace {
+
+// A lexeme's text without a copy where the scanner shows it in its buffer
+// (TextView: valid until the scanner reads on, so for the whole reduction);
+// otherwise its text.
+template <typename TLexeme>
+auto ShownText(const TLexeme& L, int) -> decltype(L.TextView()) {
+  return L.TextView();
+}
+template <typename TLexeme>
+std::string_view ShownText(const TLexeme& L, long) {
+  return L.Text();
+}
+
+// Three pointers take the heap's smallest block, as one does.
+template <typename TList, typename T>
+void Append(TList& List, T Item) {
+  if (List.capacity() == 0) List.reserve(3);
+  List.push_back(std::move(Item));
+}
+
+}  // namespace
+
+std::string_view xmlliteYaccClass::TextAt(int32_t k) { return ShownText(LexemeOf(k), 0); }
+
+void xmlliteYaccClass::OpenElement(std::string_view Name, bool Empty) {
+  auto Node = std::make_unique<TXMLNode>(std::string(Name));
+  Node->SetDocument(Doc);
+  if (!Pending.empty()) {
+    auto& Items = Node->OwnAttributes.Items;
+    Items.reserve(Pending.size());
+    for (auto& A : Pending) Items.push_back(std::move(A));
+    Pending.clear();
+  }
+  TXMLNode* N = Node.get();
+  if (Open.empty()) {
+    Root = std::move(Node);
+  } else {
+    TXMLNodeList& Kids = Open.back()->OwnChildren;
+    Append(Kids.Nodes, std::move(Node));
+    Append(Kids.Elements, N);
+  }
+  if (!Empty) Open.push_back(N);
+}
+
+void xmlliteYaccClass::AddContent(std::unique_ptr<TXMLNode> Node) { Append(Open.back()->OwnChildren.Nodes, std::move(Node)); }
 
 SSYaccStackElementRef xmlliteYaccClass::Reduce(int32_t production, int32_t) {
-  auto* E = static_cast<TMyStackElement*>(CurrentElement());
+  // Most reductions only hand up their first lexeme; the rest act.
+  constexpr uint64_t Acting = (1u << 1) | (1u << 5) | (1u << 6) | (1u << 7) | (1u << 10) | (1u << 14) | (1u << 15) |
+                              (1u << 16) | (1u << 23) | (1u << 24) | (1u << 28) | (1u << 29) | (1u << 30) |
+                              (1u << 31) | (uint64_t(1) << 35);
+  if (production >= 0 && production < 64 && ((Acting >> production) & 1)) Act(production);
+  return SSYaccStackElementRef(CurrentElement());
+}
+
+void xmlliteYaccClass::Act(int32_t production) {
   switch (production) {
     case 1:  // document: the comments of the two misc parts are dropped
-      Doc->SetDeclaration(std::move(Item(0)->AttributeList));
-      Doc->SetRoot(std::move(Item(2)->Node));
+      Doc->SetDeclaration(std::move(Declaration));
+      Doc->SetRoot(std::move(Root));
       break;
-    case 2:
-    case 3:
-    case 4: {
-      if (production != 3) --Depth;
-      TMyStackElement* Start = Item(0);
-      if (production != 3) {
-        // An end tag must close the element it ends.
-        TMyStackElement* End = Item(production == 2 ? 2 : 1);
-        if (End->Text != Start->Text) {
-          ErrorLine = End->Lexeme()->Line();
-          ErrorOffset = End->Lexeme()->Offset();
-          ErrorText = End->Text;
-          throw std::runtime_error("End tag \"" + End->Text + "\" does not match start tag \"" + Start->Text + "\"");
-        }
-      }
-      auto Node = std::make_unique<TXMLNode>(std::move(Start->Text), std::move(Start->AttributeList),
-                                             production == 2 ? std::move(Item(1)->NodeList) : nullptr);
-      Node->SetDocument(Doc);
-      E->Node = std::move(Node);
-      break;
-    }
     case 5:
-    case 6:
-      // A start tag opens a level, which the element's end tag closes (2,
-      // 4); an empty element only stands on the next one.
+    case 6: {
+      // A start tag opens a level, which the element's end tag closes; an
+      // empty element only stands on the next one.
+      const std::string_view Name = NameAt(1, TagPrefixed, TagName);
       if (MaxDepth > 0 && Depth + 1 > MaxDepth) {
-        ErrorLine = Item(0)->Lexeme()->Line();
-        ErrorOffset = Item(0)->Lexeme()->Offset();
-        ErrorText = Item(1)->Text;
+        ErrorLine = LexemeOf(0).Line();
+        ErrorOffset = LexemeOf(0).Offset();
+        ErrorText = Name;
         throw std::runtime_error("Elements nested deeper than " + std::to_string(MaxDepth) + " levels");
       }
       if (production == 5) ++Depth;
-      E->Text = std::move(Item(1)->Text);
-      E->AttributeList = std::move(Item(2)->AttributeList);
-      break;
-    case 7:  // kept for the check against the start tag
-      E->Text = std::move(Item(1)->Text);
-      break;
-    case 8:
-      E->NodeList = std::move(Item(0)->NodeList);
-      if (Item(1)->Node) E->NodeList->Add(std::move(Item(1)->Node));
-      break;
-    case 9:
-      E->NodeList = std::make_unique<TXMLNodeList>();
-      if (Item(0)->Node) E->NodeList->Add(std::move(Item(0)->Node));
-      break;
-    case 10:
-      if (HasVisibleText(E->Lexeme()->Text()))
-        E->Node = std::make_unique<TXMLTextNode>(WithoutLeadingBlanks(E->Lexeme()->Text()));
-      break;
-    case 11:
-    case 12:
-      E->Node = std::move(Item(0)->Node);
-      break;
-    case 14:
-    case 16:
-    case 24:
-      E->Text = std::move(Item(0)->Text);
-      break;
-    case 15:
-      E->Text = Item(0)->Text + ":" + Item(2)->Text;
-      break;
-    case 17:
-    case 18:
-      E->Text = E->Lexeme()->Text();
-      break;
-    case 19:
-      E->AttributeList = std::move(Item(0)->AttributeList);
-      break;
-    case 21:
-      E->AttributeList = std::move(Item(0)->AttributeList);
-      E->AttributeList->Add(std::move(Item(1)->Attribute));
-      break;
-    case 22:
-      E->AttributeList = std::make_unique<TXMLAttributeList>();
-      E->AttributeList->Add(std::move(Item(0)->Attribute));
-      break;
-    case 23:
-      E->Attribute = std::make_unique<TXMLAttribute>(std::move(Item(0)->Text), std::move(Item(2)->Text));
-      E->Attribute->SetDocument(Doc);
-      break;
-    case 25: {
-      const std::string& S = E->Lexeme()->Text();
-      E->Text.assign(S, 1, S.size() - 2);
+      OpenElement(Name, production == 6);
       break;
     }
-    case 26:
-    case 27:
-      E->AttributeList = std::move(Item(1)->AttributeList);
+    case 7: {
+      // An end tag must close the element it ends; the element is done.
+      const std::string_view Name = NameAt(1, TagPrefixed, TagName);
+      if (Open.empty()) throw std::runtime_error("Parse error in expression");
+      const std::string& Start = Open.back()->Name();
+      if (Name != Start) {
+        ErrorLine = LexemeOf(0).Line();
+        ErrorOffset = LexemeOf(0).Offset();
+        ErrorText = Name;
+        throw std::runtime_error("End tag \"" + ErrorText + "\" does not match start tag \"" + Start + "\"");
+      }
+      --Depth;
+      Open.pop_back();
       break;
+    }
+    case 10: {
+      const std::string_view S = TextAt(0);
+      if (HasVisibleText(S)) AddContent(std::make_unique<TXMLTextNode>(WithoutLeadingBlanks(S)));
+      break;
+    }
+    case 14:  // tag-name
+      TagPrefixed = QNamePrefixed;
+      if (QNamePrefixed) TagName.swap(QName);
+      break;
+    case 24:  // attribute-name
+      AttrPrefixed = QNamePrefixed;
+      if (QNamePrefixed) AttrName.swap(QName);
+      break;
+    case 15:
+      QName.assign(TextAt(0));
+      QName += ':';
+      QName += TextAt(2);
+      QNamePrefixed = true;
+      break;
+    case 16:
+      QNamePrefixed = false;
+      break;
+    case 23: {
+      // The value without its quotes, as it stands.
+      const std::string_view V = TextAt(2);
+      auto A = std::make_unique<TXMLAttribute>(std::string(NameAt(0, AttrPrefixed, AttrName)),
+                                               std::string(V.substr(1, V.size() - 2)));
+      A->SetDocument(Doc);
+      Pending.push_back(std::move(A));
+      break;
+    }
     case 28:
-      Doc->DocType = Item(1)->Lexeme()->Text();
+      Doc->DocType = TextAt(1);
       break;
     case 29:
       Doc->UTF8 = true;
@@ -160,22 +184,29 @@ SSYaccStackElementRef xmlliteYaccClass::Reduce(int32_t production, int32_t) {
     case 30:
       Doc->UTF8 = false;
       break;
-    case 31:  // the target name is not checked
-      E->AttributeList = std::move(Item(2)->AttributeList);
+    case 31:  // the target name is not checked; only the prolog's attributes are kept
+      if (Open.empty() && !Root && !Pending.empty()) {
+        Declaration = std::make_unique<TXMLAttributeList>();
+        Declaration->Items = std::move(Pending);
+      }
+      Pending.clear();
       break;
     case 35: {
-      const std::string& S = Item(1)->Lexeme()->Text();
-      if (HasVisibleText(S)) E->Node = std::make_unique<TXMLCommentNode>(WithoutLeadingBlanks(S));
+      const std::string_view S = TextAt(1);
+      // Comments outside the root are dropped.
+      if (!Open.empty() && HasVisibleText(S)) AddContent(std::make_unique<TXMLCommentNode>(WithoutLeadingBlanks(S)));
       break;
     }
-    default:  // 13 (a processing instruction in content), 20, 32 to 34
+    default:
       break;
   }
-  return SSYaccStackElementRef(E);
 }
 
 void LoadXMLLite(TXMLDoc& Doc, SSLexConsumer& Consumer) {
   const TXMLLiteTables& T = Tables();
+  // The tree's nodes and attributes are cut from chunks; the engine's
+  // objects are not.
+  TXMLArena Arena;
   xmlliteLexClass Lex(&Consumer, T.Lex.get());
   xmlliteYaccClass Yacc(&Lex, T.Yacc.get());
   Yacc.Doc = &Doc;

@@ -6,6 +6,8 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "parser/ss_lex.h"
 #include "parser/ss_yacc.h"
@@ -26,21 +28,15 @@ class xmlliteLexClass : public SSLex {
   std::string TokenName(int32_t token) override;
 };
 
-// What a reduction hands up: a name or text, or the objects it built, each
-// owned by exactly one element until a later reduction takes it.
-class TMyStackElement : public SSYaccStackElement {
- public:
-  std::string Text;
-  std::unique_ptr<TXMLNode> Node;
-  std::unique_ptr<TXMLNodeList> NodeList;
-  std::unique_ptr<TXMLAttribute> Attribute;
-  std::unique_ptr<TXMLAttributeList> AttributeList;
-};
-
+// The reduce actions build the document in place: an element is made when
+// its start tag is reduced and hangs in its parent at once, text and
+// comments go straight into the open element, and the attributes of a tag
+// gather in one pending list until the tag is made. Names and values are
+// read from the lexemes the stack elements hold, so the stack elements are
+// the engine's own and carry nothing.
 class xmlliteYaccClass : public SSYacc {
  public:
   xmlliteYaccClass(SSLex* lex, const SSYaccTable* table);
-  SSYaccStackElementRef CreateStackElement() override;
   SSYaccStackElementRef Reduce(int32_t production, int32_t length) override;
 
   TXMLDoc* Doc = nullptr;
@@ -53,7 +49,30 @@ class xmlliteYaccClass : public SSYacc {
   std::string ErrorText;
 
  private:
-  TMyStackElement* Item(int32_t k) { return static_cast<TMyStackElement*>(ElementFromProduction(k)); }
+  SSLexLexeme& LexemeOf(int32_t k) { return *ElementFromProduction(k)->Lexeme(); }
+  // The text of the lexeme of the right-side element k, valid during the
+  // reduction.
+  std::string_view TextAt(int32_t k);
+  // The name of a tag-name or attribute-name element at k: its own lexeme,
+  // or the prefixed name kept when it had a prefix.
+  std::string_view NameAt(int32_t k, bool Prefixed, const std::string& Kept) {
+    return Prefixed ? std::string_view(Kept) : TextAt(k);
+  }
+  // The reductions that build or check something.
+  [[gnu::noinline]] void Act(int32_t production);
+  void OpenElement(std::string_view Name, bool Empty);
+  void AddContent(std::unique_ptr<TXMLNode> Node);
+
+  // The root until the document takes it; the open elements, innermost last.
+  std::unique_ptr<TXMLNode> Root;
+  std::vector<TXMLNode*> Open;
+  // The attributes of the tag being read.
+  TXMLAttributeList::TItems Pending;
+  std::unique_ptr<TXMLAttributeList> Declaration;
+  // A qualified name with a prefix, joined; the tag's and the attribute's
+  // (a name without one is its lexeme's text).
+  std::string QName, TagName, AttrName;
+  bool QNamePrefixed = false, TagPrefixed = false, AttrPrefixed = false;
 };
 
 // Parses the consumer's text into the document. A failure raises
