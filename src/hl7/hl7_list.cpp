@@ -4,6 +4,10 @@
 #include <cstring>
 #include <stdexcept>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "hl7/hl7_message.h"
 #include "platform/sys_exceptions.h"
 
@@ -48,14 +52,17 @@ THL7Separators::THL7Separators(std::string_view f, std::string_view c, std::stri
     : field(f), component(c), repetition(r), subcomponent(s) {
   for (std::string_view sep : {f, c, r, s}) {
     if (sep.size() > 1) singles_ = false;
-    if (sep.size() == 1) table_[static_cast<unsigned char>(sep[0])] = true;
+    if (sep.size() == 1) {
+      const auto u = static_cast<unsigned char>(sep[0]);
+      table_[u >> 6] |= uint64_t{1} << (u & 63);
+    }
   }
 }
 
 bool THL7Separators::HoldsAny(std::string_view piece) const {
   if (singles_) {
     for (char c : piece)
-      if (table_[static_cast<unsigned char>(c)]) return true;
+      if (IsSeparator(c)) return true;
     return false;
   }
   return Holds(piece, field) || Holds(piece, component) || Holds(piece, repetition) || Holds(piece, subcomponent);
@@ -93,10 +100,30 @@ bool NothingToPrune(std::string_view text, const THL7Separators& seps) {
     level[static_cast<unsigned char>(sep[0])] = rank++;
   }
   const size_t n = text.size();
-  for (size_t k = 0; k < n; ++k) {
+  if (n == 0) return true;
+  if (level[static_cast<unsigned char>(text[n - 1])] >= 0) return false;
+  size_t k = 0;
+#if defined(__SSE2__)
+  // Sixteen characters at a time: a separator at k followed at k + 1 by one
+  // of a level above it.
+  const __m128i sub = _mm_set1_epi8(seps.subcomponent[0]), comp = _mm_set1_epi8(seps.component[0]),
+                rep = _mm_set1_epi8(seps.repetition[0]), field = _mm_set1_epi8(seps.field[0]);
+  for (; k + 17 <= n; k += 16) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + k));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + k + 1));
+    const __m128i nextField = _mm_cmpeq_epi8(next, field);
+    const __m128i nextRepUp = _mm_or_si128(nextField, _mm_cmpeq_epi8(next, rep));
+    const __m128i nextCompUp = _mm_or_si128(nextRepUp, _mm_cmpeq_epi8(next, comp));
+    const __m128i pruned = _mm_or_si128(
+        _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi8(here, sub), nextCompUp),
+                     _mm_and_si128(_mm_cmpeq_epi8(here, comp), nextRepUp)),
+        _mm_and_si128(_mm_cmpeq_epi8(here, rep), nextField));
+    if (_mm_movemask_epi8(pruned) != 0) return false;
+  }
+#endif
+  for (; k + 1 < n; ++k) {
     const int8_t here = level[static_cast<unsigned char>(text[k])];
-    if (here < 0) continue;
-    if (k + 1 == n || level[static_cast<unsigned char>(text[k + 1])] > here) return false;
+    if (here >= 0 && level[static_cast<unsigned char>(text[k + 1])] > here) return false;
   }
   return true;
 }
@@ -197,6 +224,8 @@ void THL7List::SplitPending() {
     WriteTo(ignored);
   }
 }
+
+size_t THL7List::PendingSize() const { return pending_ ? pending_->text.size() : 0; }
 
 void THL7List::GrowTo(int32_t index) {
   if (index >= 0 && static_cast<size_t>(index) >= items_.size()) items_.resize(static_cast<size_t>(index) + 1);

@@ -33,11 +33,14 @@ struct THL7Separators {
   bool HoldsAny(std::string_view piece) const;
   // Every separator is one character or none: IsSeparator answers for each.
   bool Singles() const { return singles_; }
-  bool IsSeparator(char c) const { return table_[static_cast<unsigned char>(c)]; }
+  bool IsSeparator(char c) const {
+    const auto u = static_cast<unsigned char>(c);
+    return (table_[u >> 6] >> (u & 63)) & 1;
+  }
 
  private:
   bool singles_ = true;
-  bool table_[256] = {};
+  uint64_t table_[4] = {};  // one bit a character: cheap to make per segment
 };
 
 class THL7List : public TObject, public IPublished {
@@ -103,6 +106,9 @@ class THL7List : public TObject, public IPublished {
   // with the owning message's separators.
   std::string GetHL7MessageString();
   void SetHL7MessageString(std::string_view text);
+
+  // The length of the text a split made later holds; 0 for a built list.
+  size_t PendingSize() const;
 
   // Every item's text, one a line (for diagnostics).
   std::string Lines() const;

@@ -235,8 +235,14 @@ std::string THL7_Message::GetSegmentString(int32_t index) {
 }
 
 std::string THL7_Message::GetMessageString() {
+  // A list not yet built writes at most its text; a built one about a line.
+  size_t size = 1024;
+  for (const THL7Segment& seg : segments_) {
+    const size_t pending = seg.fields ? seg.fields->PendingSize() : 0;
+    size += seg.name.size() + kHeaderLength + (pending ? pending : 500);
+  }
   std::string out;
-  out.reserve(500 * segments_.size() + 1024);
+  out.reserve(size);
   for (int32_t i = 0; i < GetSegmentCount(); ++i) {
     WriteSegment(i, out);
     out += '\r';
