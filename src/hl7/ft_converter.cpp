@@ -171,6 +171,20 @@ std::string TFTConverter::FormattedDecode(std::string_view text) {
       const std::string_view seq = input_.substr(pos_ + 1, end - pos_ - 1);
       pos_ = end + 1;
       if (!seq.empty()) RunEscape(seq);
+    } else if (!wrapping_) {
+      // Unwrapped, a run of plain characters goes to the line as it stands
+      // (control characters are dropped, as AddChar's callers drop them).
+      const size_t from = pos_;
+      while (pos_ < input_.size() && input_[pos_] != esc_ && static_cast<unsigned char>(input_[pos_]) >= 32) ++pos_;
+      const std::string_view run = input_.substr(from, pos_ - from);
+      if (run.empty()) {
+        ++pos_;  // a control character
+        continue;
+      }
+      const auto chars = static_cast<int32_t>(CharCount(run));
+      cur_ += run;
+      curChars_ += chars;
+      lineCount_ += chars;
     } else {
       ++pos_;
       if (static_cast<unsigned char>(c) >= 32) AddChar(c);

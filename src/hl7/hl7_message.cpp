@@ -89,6 +89,7 @@ void THL7_Message::SetDelimiter(std::string& slot, std::string_view value) {
   if (slot == value) return;
   slot = std::string(value);
   converter_.reset();
+  separatorKey_ = THL7TextCursor::SeparatorKey(fieldSep_, componentSep_, repetitionSep_, subComponentSep_);
 }
 
 TFTConverter& THL7_Message::Converter() {
@@ -299,6 +300,66 @@ std::string THL7_Message::Context() const {
          "SubComponent:" + std::to_string(subComponent_);
 }
 
+THL7TextCursor* THL7_Message::TextField(THL7List& fields, int32_t field) {
+  if (field < 1 || !textCursor_.Attach(fields, separatorKey_) || field > textCursor_.FieldCount() ||
+      !textCursor_.Load(field))
+    return nullptr;
+  return &textCursor_;
+}
+
+std::string THL7_Message::DecodeValue(std::string_view text) {
+  if (text.empty() || raw_) return std::string(text);
+  TFTConverter& converter = Converter();
+  // Without escapes and unwrapped, a value reads as it stands ("" is the null value).
+  if (!wordWrap_ && !std::memchr(text.data(), converter.EscapeChar(), text.size()) && text != "\"\"")
+    return std::string(text);
+  const std::function<std::string()> context = [this] { return Context(); };
+  return converter.Decode(text, wordWrap_, context);
+}
+
+// GetText on a list read from its text: the same steps as on the tree below.
+std::string THL7_Message::TextAtCursor(THL7TextCursor& t) {
+  using TPiece = THL7TextCursor::TPiece;
+  int32_t path[3] = {field_ - 1, 0, 0};
+  int depth = 1;
+  t.MarkFields(field_ - 1);
+  if (repetition_ == 0) repetition_ = 1;
+  const TPiece* item = &t.reps[0];
+  size_t slot = 0;  // the slot of the list read at the next level
+  if (t.fieldRepeats) {
+    const auto reps = static_cast<uint32_t>(t.reps.size());
+    if (reps < static_cast<uint32_t>(repetition_)) return {};
+    t.MarkList(0, depth, path, repetition_ - 1, reps);
+    item = &t.reps[static_cast<size_t>(repetition_ - 1)];
+    path[depth++] = repetition_ - 1;
+    slot = static_cast<size_t>(repetition_);
+  } else if (repetition_ != 1) {
+    return {};
+  }
+  if (component_ == 0) component_ = 1;
+  if (item->count) {
+    if (item->count < static_cast<uint32_t>(component_)) return {};
+    t.MarkList(slot, depth, path, component_ - 1, item->count);
+    path[depth++] = component_ - 1;
+    const uint32_t k = item->first + static_cast<uint32_t>(component_ - 1);
+    item = &t.comps[k];
+    if (item->count) {  // the slot of its subcomponents
+      slot = 1 + t.reps.size() + k;
+    }
+  } else if (component_ != 1) {
+    return {};
+  }
+  if (subComponent_ == 0) subComponent_ = 1;
+  if (item->count) {
+    if (item->count < static_cast<uint32_t>(subComponent_)) return {};
+    t.MarkList(slot, depth, path, subComponent_ - 1, item->count);
+    item = &t.subs[item->first + static_cast<uint32_t>(subComponent_ - 1)];
+  } else if (subComponent_ != 1) {
+    return {};
+  }
+  return DecodeValue(t.Text(*item));
+}
+
 std::string THL7_Message::GetText() {
   if (field_ == 0) return {};
   THL7Segment& seg = SegmentAt(segmentIndex_);
@@ -307,6 +368,7 @@ std::string THL7_Message::GetText() {
   // negative: such a position does not exist and reads empty.
   if (field_ < 0 || repetition_ < 0 || component_ < 0 || subComponent_ < 0) return {};
   THL7List& fields = *seg.fields;
+  if (THL7TextCursor* t = TextField(fields, field_)) return TextAtCursor(*t);
   fields.SetItemIndex(field_ - 1);
   THL7ListItem* item = &fields.Items()[static_cast<size_t>(field_ - 1)];
 
@@ -337,9 +399,7 @@ std::string THL7_Message::GetText() {
   if (!descend(component_, componentSep_)) return {};
   if (!descend(subComponent_, subComponentSep_)) return {};
 
-  if (item->text.empty() || raw_) return item->text;
-  const std::function<std::string()> context = [this] { return Context(); };
-  return Converter().Decode(item->text, wordWrap_, context);
+  return DecodeValue(item->text);
 }
 
 void THL7_Message::SetText(std::string_view value) {
@@ -401,6 +461,11 @@ THL7ListItem* THL7_Message::ExistingField(int32_t field) {
 
 int32_t THL7_Message::GetRepetitionCount() {
   if (field_ == 0) return 0;
+  if (THL7Segment& seg = SegmentAt(segmentIndex_); seg.fields && field_ >= 1)
+    if (THL7TextCursor* t = TextField(*seg.fields, field_)) {
+      if (t->fieldHasChild) return t->fieldRepeats ? static_cast<int32_t>(t->reps.size()) : 1;
+      return t->reps[0].begin == t->reps[0].end ? 0 : 1;
+    }
   const THL7ListItem* item = ExistingField(field_);
   if (!item) return 0;
   if (item->child) return item->child->GetDelimiter() == repetitionSep_ ? item->child->Count() : 1;
@@ -409,6 +474,14 @@ int32_t THL7_Message::GetRepetitionCount() {
 
 int32_t THL7_Message::GetComponentCount() {
   if (field_ == 0) return 0;
+  if (THL7Segment& seg = SegmentAt(segmentIndex_); seg.fields && field_ >= 1)
+    if (THL7TextCursor* t = TextField(*seg.fields, field_)) {
+      if (!t->fieldHasChild) return 0;
+      const int64_t count = t->fieldRepeats ? static_cast<int64_t>(t->reps.size()) : t->reps[0].count;
+      if (count < repetition_) return 0;
+      if (t->fieldRepeats) return static_cast<int32_t>(t->reps[static_cast<size_t>(std::max(repetition_, 1) - 1)].count);
+      return repetition_ <= 1 ? static_cast<int32_t>(count) : 0;
+    }
   const THL7ListItem* item = ExistingField(field_);
   if (!item || !item->child) return 0;
   const THL7List& child = *item->child;
@@ -422,6 +495,17 @@ int32_t THL7_Message::GetComponentCount() {
 
 int32_t THL7_Message::GetSubComponentCount(int32_t field, int32_t repetition, int32_t component) {
   if (field == 0) return 0;
+  if (THL7Segment& seg = SegmentAt(segmentIndex_); seg.fields && field >= 1)
+    if (THL7TextCursor* t = TextField(*seg.fields, field)) {
+      if (!t->fieldHasChild) return 0;
+      const int64_t count = t->fieldRepeats ? static_cast<int64_t>(t->reps.size()) : t->reps[0].count;
+      if (count < repetition) return 0;
+      const THL7TextCursor::TPiece& list = t->reps[t->fieldRepeats ? static_cast<size_t>(std::max(repetition, 1) - 1) : 0];
+      if (list.count == 0 || component <= 0 || static_cast<uint32_t>(component) > list.count) return 0;
+      const THL7TextCursor::TPiece& comp = t->comps[list.first + static_cast<uint32_t>(component - 1)];
+      // A list has content when a subcomponent is not empty: more characters than separators.
+      return comp.count && comp.end - comp.begin + 1 > comp.count ? static_cast<int32_t>(comp.count) : 0;
+    }
   const THL7ListItem* item = ExistingField(field);
   if (!item || !item->child) return 0;
   const THL7List* list = item->child.get();
@@ -437,7 +521,9 @@ int32_t THL7_Message::GetSubComponentCount(int32_t field, int32_t repetition, in
 }
 
 int32_t THL7_Message::GetFieldCount() {
-  const THL7Segment& seg = SegmentAt(segmentIndex_);
+  THL7Segment& seg = SegmentAt(segmentIndex_);
+  if (seg.fields && textCursor_.Attach(*seg.fields, separatorKey_))
+    return textCursor_.FieldCount();
   return seg.fields ? seg.fields->Count() : 0;
 }
 
