@@ -218,6 +218,24 @@ void TFTConverter::TooLong() {
 }
 
 void TFTConverter::RunEscape(std::string_view raw) {
+  if (raw.size() == 1) {  // the delimiter and highlight escapes, the most common
+    char c = 0;
+    switch (Upper(raw[0])) {
+      case 'E': c = esc_; break;
+      case 'S': c = compSep_; break;
+      case 'T': c = subSep_; break;
+      case 'R': c = repSep_; break;
+      case 'F': c = fieldSep_; break;
+      case 'H': if (!markers_) return CheckBudget(); c = kFTHighlightOn; break;
+      case 'N': if (!markers_) return CheckBudget(); c = kFTHighlightOff; break;
+      default: break;
+    }
+    if (c) {
+      AddChar(c);
+      CheckBudget();
+      return;
+    }
+  }
   std::string seq(raw);
   for (char& c : seq) c = Upper(c);
 

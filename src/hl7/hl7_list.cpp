@@ -447,15 +447,17 @@ void FindSeparators(std::string_view text, const char sep[4], std::vector<uint32
 
 }  // namespace
 
-bool THL7TextCursor::AttachNew(THL7List& list, uint32_t key) {
+bool THL7TextCursor::AttachNew(THL7List& list, uint64_t key) {
   list_ = nullptr;
   id_ = 0;
   THL7List::TPending* p = list.pending_.get();
   if (!p || !p->plain || p->written || key == 0 || p->marks.size() >= kMaxMarks) return false;
-  if (key != SeparatorKey(p->field, p->component, p->repetition, p->subcomponent)) return false;
+  if (static_cast<uint32_t>(key) != SeparatorKey(p->field, p->component, p->repetition, p->subcomponent))
+    return false;
   // Positions are kept shifted by two; reads that keep jumping between long
   // segments cost more than the built trees would.
-  if (p->text.size() >= (size_t{1} << 30) || p->scanned > kReadPasses * p->text.size() + 4096) return false;
+  if (p->text.size() >= (size_t{1} << 30) || p->scanned > kReadPasses * p->text.size() + 64 * p->reads + 4096)
+    return false;
   if (list.cursorId_ == 0) list.cursorId_ = nextCursorId.fetch_add(1, std::memory_order_relaxed);
   p->FlushSlots();
   fieldMark_ = &p->fieldMark;
@@ -463,6 +465,7 @@ bool THL7TextCursor::AttachNew(THL7List& list, uint32_t key) {
   list_ = &list;
   id_ = list.cursorId_;
   key_ = key;
+  esc_ = static_cast<char>(key >> 32);
   text_ = p->text;
   compSep_ = p->component[0];
   repSep_ = p->repetition[0];
@@ -503,11 +506,13 @@ bool THL7TextCursor::LoadNew(int32_t field) {
   }
   p->scanned += e - b + 1;
   loaded_ = field;
+  fieldEscapes = std::memchr(text_.data() + b, esc_, e - b) != nullptr;
   reps.clear();
   comps.clear();
   subs.clear();
   fieldRepeats = false;
-  if (header_ && field == 1) {  // the encoding characters stay one text
+  const uint32_t last = fieldFirstSep_[f + 1] - 1;  // the field's own separator
+  if ((header_ && field == 1) || fieldFirstSep_[f] == last) {  // a text (a header's encoding characters stay one)
     reps.push_back(TPiece{b, e, 0, 0});
     fieldHasChild = false;
     p->slots.assign(1, THL7ListMark());
@@ -544,7 +549,6 @@ bool THL7TextCursor::LoadNew(int32_t field) {
     compFirst = static_cast<uint32_t>(subs.size());
     repNested = compNested = false;
   };
-  const uint32_t last = fieldFirstSep_[f + 1] - 1;  // the field's own separator
   for (uint32_t i = fieldFirstSep_[f]; i < last; ++i) {
     const uint32_t at = seps_[i] >> 2;
     switch (seps_[i] & 3) {

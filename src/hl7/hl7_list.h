@@ -167,11 +167,21 @@ class THL7TextCursor {
   static uint32_t SeparatorKey(std::string_view field, std::string_view component, std::string_view repetition,
                                std::string_view subcomponent);
 
-  // Whether list can be read from its text under the separators of key
-  // (those the message compares the tree's delimiters with).
-  bool Attach(THL7List& list, uint32_t key) {
+  // The key of a reading message: its separator key and, above it, the
+  // escape character its values are decoded with.
+  static uint64_t ReaderKey(uint32_t separators, char escape) {
+    return separators ? separators | static_cast<uint64_t>(static_cast<unsigned char>(escape)) << 32 : 0;
+  }
+
+  // Whether list can be read from its text by a message of key (whose
+  // separators the message compares the tree's delimiters with).
+  bool Attach(THL7List& list, uint64_t key) {
     if (&list == list_ && id_ != 0 && list.cursorId_ == id_ && key == key_) return true;
     return AttachNew(list, key);
+  }
+  // Attached to list with field loaded already: the cheap case of a walk.
+  bool Ready(const THL7List& list, uint64_t key, int32_t field) const {
+    return field == loaded_ && &list == list_ && id_ != 0 && list.cursorId_ == id_ && key == key_;
   }
   int32_t FieldCount() const { return static_cast<int32_t>(fieldEnds_.size()); }
   // Loads the shape of field (1 to FieldCount); false when the list must be
@@ -180,13 +190,14 @@ class THL7TextCursor {
     ++reads_;
     return field == loaded_ || LoadNew(field);
   }
-  std::string_view Text(const TPiece& p) const { return text_.substr(p.begin, p.end - p.begin); }
+  std::string_view Text(const TPiece& p) const { return std::string_view(text_.data() + p.begin, p.end - p.begin); }
 
   // The loaded field: whether its item holds a list, and whether that list
   // is its repetitions. reps holds the repetitions, or the field item itself
   // when it does not repeat (its list, if any, is then its components).
   bool fieldHasChild = false;
   bool fieldRepeats = false;
+  bool fieldEscapes = false;  // the field holds the escape character
   std::vector<TPiece> reps, comps, subs;
 
   // Records that a read set the item index of the field list, or of a list
@@ -197,21 +208,23 @@ class THL7TextCursor {
   void MarkList(size_t slot, int depth, const int32_t* path, int32_t index, uint32_t count) {
     THL7ListMark& m = (*slots_)[slot];
     m.depth = depth;
-    for (int d = 0; d < depth; ++d) m.path[d] = path[d];
+    m.path[0] = path[0];
+    m.path[1] = path[1];
+    m.path[2] = path[2];
     m.index = index;
     m.count = count;
   }
 
  private:
-  bool AttachNew(THL7List& list, uint32_t key);
+  bool AttachNew(THL7List& list, uint64_t key);
   bool LoadNew(int32_t field);
   void Detach();
 
   THL7List* list_ = nullptr;
   uint64_t id_ = 0;
-  uint32_t key_ = 0;
+  uint64_t key_ = 0;
   std::string_view text_;
-  char compSep_ = 0, repSep_ = 0, subSep_ = 0;
+  char compSep_ = 0, repSep_ = 0, subSep_ = 0, esc_ = 0;
   bool header_ = false;
   int32_t* fieldMark_ = nullptr;
   std::vector<THL7ListMark>* slots_ = nullptr;

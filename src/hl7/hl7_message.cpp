@@ -89,7 +89,10 @@ void THL7_Message::SetDelimiter(std::string& slot, std::string_view value) {
   if (slot == value) return;
   slot = std::string(value);
   converter_.reset();
-  separatorKey_ = THL7TextCursor::SeparatorKey(fieldSep_, componentSep_, repetitionSep_, subComponentSep_);
+  // The converter's escape character: a missing one leaves it the default.
+  readerKey_ = THL7TextCursor::ReaderKey(
+      THL7TextCursor::SeparatorKey(fieldSep_, componentSep_, repetitionSep_, subComponentSep_),
+      escapeChar_.empty() ? '\\' : escapeChar_[0]);
 }
 
 TFTConverter& THL7_Message::Converter() {
@@ -300,8 +303,8 @@ std::string THL7_Message::Context() const {
          "SubComponent:" + std::to_string(subComponent_);
 }
 
-THL7TextCursor* THL7_Message::TextField(THL7List& fields, int32_t field) {
-  if (field < 1 || !textCursor_.Attach(fields, separatorKey_) || field > textCursor_.FieldCount() ||
+THL7TextCursor* THL7_Message::TextFieldNew(THL7List& fields, int32_t field) {
+  if (field < 1 || !textCursor_.Attach(fields, readerKey_) || field > textCursor_.FieldCount() ||
       !textCursor_.Load(field))
     return nullptr;
   return &textCursor_;
@@ -357,7 +360,11 @@ std::string THL7_Message::TextAtCursor(THL7TextCursor& t) {
   } else if (subComponent_ != 1) {
     return {};
   }
-  return DecodeValue(t.Text(*item));
+  const std::string_view text = t.Text(*item);
+  // Without escapes and unwrapped, a value reads as it stands ("" is the null value).
+  if (!t.fieldEscapes && !wordWrap_ && !raw_)
+    return text.size() == 2 && text[0] == '"' && text[1] == '"' ? std::string() : std::string(text);
+  return DecodeValue(text);
 }
 
 std::string THL7_Message::GetText() {
@@ -522,7 +529,7 @@ int32_t THL7_Message::GetSubComponentCount(int32_t field, int32_t repetition, in
 
 int32_t THL7_Message::GetFieldCount() {
   THL7Segment& seg = SegmentAt(segmentIndex_);
-  if (seg.fields && textCursor_.Attach(*seg.fields, separatorKey_))
+  if (seg.fields && textCursor_.Attach(*seg.fields, readerKey_))
     return textCursor_.FieldCount();
   return seg.fields ? seg.fields->Count() : 0;
 }

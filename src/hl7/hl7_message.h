@@ -223,7 +223,11 @@ class THL7_Message : public TebInterfacedObject, public IHL7Message, public IHL7
   THL7ListItem* ExistingField(int32_t field);
   // The text cursor on fields (a list not built yet) with field loaded, when
   // it can answer for them; null when the built tree must.
-  THL7TextCursor* TextField(THL7List& fields, int32_t field);
+  THL7TextCursor* TextField(THL7List& fields, int32_t field) {
+    if (textCursor_.Ready(fields, readerKey_, field)) return &textCursor_;
+    return TextFieldNew(fields, field);
+  }
+  THL7TextCursor* TextFieldNew(THL7List& fields, int32_t field);
   std::string TextAtCursor(THL7TextCursor& t);
   std::string DecodeValue(std::string_view text);
 
@@ -249,7 +253,7 @@ class THL7_Message : public TebInterfacedObject, public IHL7Message, public IHL7
   THL7SegmentList segments_;
   Ref<IInterface> segmentCache_;
   THL7TextCursor textCursor_;
-  uint32_t separatorKey_ = THL7TextCursor::SeparatorKey("|", "^", "~", "&");
+  uint64_t readerKey_ = THL7TextCursor::ReaderKey(THL7TextCursor::SeparatorKey("|", "^", "~", "&"), '\\');
 };
 
 // The component form: owns one message, publishes its delimiters, cursor and
