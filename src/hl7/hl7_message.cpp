@@ -9,6 +9,9 @@
 #include <vector>
 
 #include <fcntl.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <unistd.h>
 
 #include "hl7/hl7_values.h"
@@ -51,28 +54,44 @@ bool IsContinuation(std::string_view line, char fieldSep) {
 }
 
 // The lines of a text: a line ends at CR, LF or CR LF; NUL ends the text.
+// One pass finds the three characters, sixteen at a time.
 std::vector<std::string_view> SplitLines(std::string_view text) {
-  if (const size_t nul = text.find('\0'); nul != std::string_view::npos) text = text.substr(0, nul);
   std::vector<std::string_view> lines;
   lines.reserve(text.size() / 64 + 1);
-  const char* const begin = text.data();
-  const char* const end = begin + text.size();
-  // The next CR and the next LF, each found by memchr over what is left.
-  const char* cr = static_cast<const char*>(std::memchr(begin, '\r', text.size()));
-  const char* lf = static_cast<const char*>(std::memchr(begin, '\n', text.size()));
+  const char* const b = text.data();
+  size_t n = text.size();
   size_t start = 0;
-  while (cr || lf) {
-    const char* brk = !lf || (cr && cr < lf) ? cr : lf;
-    const size_t i = static_cast<size_t>(brk - begin);
+  // A line break or NUL at i; false for NUL, where the text ends.
+  auto hit = [&](size_t i) {
+    if (i < start) return true;  // the LF of a CR LF
+    const char c = b[i];
+    if (c == '\0') {
+      n = i;
+      return false;
+    }
     lines.push_back(text.substr(start, i - start));
-    const char* next = brk + 1;
-    if (*brk == '\r' && next < end && *next == '\n') ++next;
-    start = static_cast<size_t>(next - begin);
-    const size_t left = static_cast<size_t>(end - next);
-    if (cr && cr < next) cr = static_cast<const char*>(std::memchr(next, '\r', left));
-    if (lf && lf < next) lf = static_cast<const char*>(std::memchr(next, '\n', left));
+    start = i + 1;
+    if (c == '\r' && start < n && b[start] == '\n') ++start;
+    return true;
+  };
+  size_t k = 0;
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), nul = _mm_setzero_si128();
+  for (; k + 16 <= n; k += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + k));
+    const __m128i any = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)), _mm_cmpeq_epi8(v, nul));
+    for (unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(any)); bits; bits &= bits - 1)
+      if (!hit(k + static_cast<size_t>(__builtin_ctz(bits)))) goto done;
   }
-  if (start < text.size()) lines.push_back(text.substr(start));
+#endif
+  for (; k < n; ++k) {
+    const char c = b[k];
+    if ((c == '\r' || c == '\n' || c == '\0') && !hit(k)) break;
+  }
+#if defined(__SSE2__)
+done:
+#endif
+  if (start < n) lines.push_back(text.substr(start, n - start));
   return lines;
 }
 
