@@ -196,12 +196,16 @@ std::string TFTConverter::FormattedDecode(std::string_view text) {
   if (!(indent_ != 0 && onlyIndent)) PushLine();
 
   std::string out;
-  size_t total = 0;
-  for (const auto& l : lines_) total += l.size() + 2;
-  out.reserve(total);
-  for (size_t i = 0; i < lines_.size(); ++i) {
-    if (i) out += "\r\n";
-    out += lines_[i];
+  if (lines_.size() == 1) {
+    out = std::move(lines_[0]);
+  } else {
+    size_t total = 0;
+    for (const auto& l : lines_) total += l.size() + 2;
+    out.reserve(total);
+    for (size_t i = 0; i < lines_.size(); ++i) {
+      if (i) out += "\r\n";
+      out += lines_[i];
+    }
   }
   lines_.clear();
   cur_.clear();
