@@ -73,17 +73,26 @@ bool THL7Separators::HoldsAny(std::string_view piece) const {
 struct THL7List::TPending {
   std::shared_ptr<const std::string> source;
   std::string_view text;
-  std::string field, component, repetition, subcomponent;
+  // The four separators one after another (one short text), and their lengths.
+  std::string separators;
+  uint32_t lengths[4] = {0, 0, 0, 0};
+  std::string_view Sep(int k) const {
+    uint32_t at = 0;
+    for (int i = 0; i < k; ++i) at += lengths[i];
+    return std::string_view(separators).substr(at, lengths[k]);
+  }
+  std::string_view Field() const { return Sep(0); }
+  std::string_view Component() const { return Sep(1); }
+  std::string_view Repetition() const { return Sep(2); }
+  std::string_view Subcomponent() const { return Sep(3); }
   bool header = false;
   // Written once already: the built list is pruned as the write pruned it.
   bool written = false;
   // Four distinct one-character separators and the list split by the field
   // separator: the text cursor can read it.
   bool plain = false;
-  // Set by the text cursor: who reads it, what its reads have scanned, and
-  // the item indexes they set (kNoMark: none on the field list; on lists
-  // below, only those other than the last item, where a split leaves them).
-  uint64_t id = 0;
+  // Set by the text cursor: what its reads have scanned and how many they
+  // were, and the item indexes they set (kNoMark: none on the field list).
   size_t scanned = 0, reads = 0;
   static constexpr int32_t kNoMark = THL7ListMark::kNone;
   int32_t fieldMark = kNoMark;
@@ -98,7 +107,7 @@ struct THL7List::TPending {
         marks.push_back(m);
     slots.clear();
   }
-  THL7Separators Separators() const { return THL7Separators(field, component, repetition, subcomponent); }
+  THL7Separators Separators() const { return THL7Separators(Field(), Component(), Repetition(), Subcomponent()); }
 };
 
 namespace {
@@ -241,10 +250,11 @@ void THL7List::SplitLater(std::shared_ptr<const std::string> source, std::string
   auto p = std::make_unique<TPending>();
   p->source = std::move(source);
   p->text = text;
-  p->field = seps.field;
-  p->component = seps.component;
-  p->repetition = seps.repetition;
-  p->subcomponent = seps.subcomponent;
+  int k = 0;
+  for (std::string_view sep : {seps.field, seps.component, seps.repetition, seps.subcomponent}) {
+    p->separators += sep;
+    p->lengths[k++] = static_cast<uint32_t>(sep.size());
+  }
   p->header = header;
   p->plain = delimiter_.size() == 1 && delimiter_ == seps.field && seps.field.size() == 1 &&
              seps.component.size() == 1 && seps.repetition.size() == 1 && seps.subcomponent.size() == 1;
@@ -452,7 +462,7 @@ bool THL7TextCursor::AttachNew(THL7List& list, uint64_t key) {
   id_ = 0;
   THL7List::TPending* p = list.pending_.get();
   if (!p || !p->plain || p->written || key == 0 || p->marks.size() >= kMaxMarks) return false;
-  if (static_cast<uint32_t>(key) != SeparatorKey(p->field, p->component, p->repetition, p->subcomponent))
+  if (static_cast<uint32_t>(key) != SeparatorKey(p->Field(), p->Component(), p->Repetition(), p->Subcomponent()))
     return false;
   // Positions are kept shifted by two; reads that keep jumping between long
   // segments cost more than the built trees would.
@@ -467,13 +477,13 @@ bool THL7TextCursor::AttachNew(THL7List& list, uint64_t key) {
   key_ = key;
   esc_ = static_cast<char>(key >> 32);
   text_ = p->text;
-  compSep_ = p->component[0];
-  repSep_ = p->repetition[0];
-  subSep_ = p->subcomponent[0];
+  compSep_ = p->Component()[0];
+  repSep_ = p->Repetition()[0];
+  subSep_ = p->Subcomponent()[0];
   header_ = p->header;
   loaded_ = 0;
   reads_ = 0;
-  const char sep[4] = {p->field[0], compSep_, repSep_, subSep_};
+  const char sep[4] = {p->Field()[0], compSep_, repSep_, subSep_};
   seps_.clear();
   FindSeparators(text_, sep, seps_);
   fieldEnds_.clear();
