@@ -171,6 +171,20 @@ std::string TFTConverter::FormattedDecode(std::string_view text) {
       const std::string_view seq = input_.substr(pos_ + 1, end - pos_ - 1);
       pos_ = end + 1;
       if (!seq.empty()) RunEscape(seq);
+    } else if (!wrapping_) {
+      // Unwrapped, a run of plain characters goes to the line as it stands
+      // (control characters are dropped, as AddChar's callers drop them).
+      const size_t from = pos_;
+      while (pos_ < input_.size() && input_[pos_] != esc_ && static_cast<unsigned char>(input_[pos_]) >= 32) ++pos_;
+      const std::string_view run = input_.substr(from, pos_ - from);
+      if (run.empty()) {
+        ++pos_;  // a control character
+        continue;
+      }
+      const auto chars = static_cast<int32_t>(CharCount(run));
+      cur_ += run;
+      curChars_ += chars;
+      lineCount_ += chars;
     } else {
       ++pos_;
       if (static_cast<unsigned char>(c) >= 32) AddChar(c);
@@ -182,12 +196,16 @@ std::string TFTConverter::FormattedDecode(std::string_view text) {
   if (!(indent_ != 0 && onlyIndent)) PushLine();
 
   std::string out;
-  size_t total = 0;
-  for (const auto& l : lines_) total += l.size() + 2;
-  out.reserve(total);
-  for (size_t i = 0; i < lines_.size(); ++i) {
-    if (i) out += "\r\n";
-    out += lines_[i];
+  if (lines_.size() == 1) {
+    out = std::move(lines_[0]);
+  } else {
+    size_t total = 0;
+    for (const auto& l : lines_) total += l.size() + 2;
+    out.reserve(total);
+    for (size_t i = 0; i < lines_.size(); ++i) {
+      if (i) out += "\r\n";
+      out += lines_[i];
+    }
   }
   lines_.clear();
   cur_.clear();
@@ -204,6 +222,24 @@ void TFTConverter::TooLong() {
 }
 
 void TFTConverter::RunEscape(std::string_view raw) {
+  if (raw.size() == 1) {  // the delimiter and highlight escapes, the most common
+    char c = 0;
+    switch (Upper(raw[0])) {
+      case 'E': c = esc_; break;
+      case 'S': c = compSep_; break;
+      case 'T': c = subSep_; break;
+      case 'R': c = repSep_; break;
+      case 'F': c = fieldSep_; break;
+      case 'H': if (!markers_) return CheckBudget(); c = kFTHighlightOn; break;
+      case 'N': if (!markers_) return CheckBudget(); c = kFTHighlightOff; break;
+      default: break;
+    }
+    if (c) {
+      AddChar(c);
+      CheckBudget();
+      return;
+    }
+  }
   std::string seq(raw);
   for (char& c : seq) c = Upper(c);
 

@@ -1,8 +1,13 @@
 #include "hl7/hl7_list.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <stdexcept>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "hl7/hl7_message.h"
 #include "platform/sys_exceptions.h"
@@ -48,14 +53,17 @@ THL7Separators::THL7Separators(std::string_view f, std::string_view c, std::stri
     : field(f), component(c), repetition(r), subcomponent(s) {
   for (std::string_view sep : {f, c, r, s}) {
     if (sep.size() > 1) singles_ = false;
-    if (sep.size() == 1) table_[static_cast<unsigned char>(sep[0])] = true;
+    if (sep.size() == 1) {
+      const auto u = static_cast<unsigned char>(sep[0]);
+      table_[u >> 6] |= uint64_t{1} << (u & 63);
+    }
   }
 }
 
 bool THL7Separators::HoldsAny(std::string_view piece) const {
   if (singles_) {
     for (char c : piece)
-      if (table_[static_cast<unsigned char>(c)]) return true;
+      if (IsSeparator(c)) return true;
     return false;
   }
   return Holds(piece, field) || Holds(piece, component) || Holds(piece, repetition) || Holds(piece, subcomponent);
@@ -65,12 +73,53 @@ bool THL7Separators::HoldsAny(std::string_view piece) const {
 struct THL7List::TPending {
   std::shared_ptr<const std::string> source;
   std::string_view text;
-  std::string field, component, repetition, subcomponent;
+  // The four separators one after another (one short text), and their lengths.
+  std::string separators;
+  uint32_t lengths[4] = {0, 0, 0, 0};
+  std::string_view Sep(int k) const {
+    uint32_t at = 0;
+    for (int i = 0; i < k; ++i) at += lengths[i];
+    return std::string_view(separators).substr(at, lengths[k]);
+  }
+  std::string_view Field() const { return Sep(0); }
+  std::string_view Component() const { return Sep(1); }
+  std::string_view Repetition() const { return Sep(2); }
+  std::string_view Subcomponent() const { return Sep(3); }
   bool header = false;
   // Written once already: the built list is pruned as the write pruned it.
   bool written = false;
-  THL7Separators Separators() const { return THL7Separators(field, component, repetition, subcomponent); }
+  // Four distinct one-character separators and the list split by the field
+  // separator: the text cursor can read it.
+  bool plain = false;
+  // Set by the text cursor: what its reads have scanned and how many they
+  // were, and the item indexes they set (kNoMark: none on the field list).
+  size_t scanned = 0, reads = 0;
+  static constexpr int32_t kNoMark = THL7ListMark::kNone;
+  int32_t fieldMark = kNoMark;
+  // The marks of the field read last, one slot a list of it, and before
+  // them the marks of fields read earlier, in the order they were made.
+  std::vector<THL7ListMark> slots, marks;
+  // Moves the slots' marks to the others. A mark where the split leaves
+  // the index anyway is needed only to overrule an earlier one.
+  void FlushSlots() {
+    for (const THL7ListMark& m : slots)
+      if (m.index != THL7ListMark::kNone && (static_cast<uint32_t>(m.index) + 1 != m.count || !marks.empty()))
+        marks.push_back(m);
+    slots.clear();
+  }
+  THL7Separators Separators() const { return THL7Separators(Field(), Component(), Repetition(), Subcomponent()); }
 };
+
+namespace {
+
+// Marks kept before the list is built from them.
+constexpr size_t kMaxMarks = 64;
+// Passes over its text the reads of a list may make before it is built.
+constexpr size_t kReadPasses = 8;
+
+std::atomic<uint64_t> nextCursorId{1};
+
+}  // namespace
 
 namespace {
 
@@ -93,10 +142,30 @@ bool NothingToPrune(std::string_view text, const THL7Separators& seps) {
     level[static_cast<unsigned char>(sep[0])] = rank++;
   }
   const size_t n = text.size();
-  for (size_t k = 0; k < n; ++k) {
+  if (n == 0) return true;
+  if (level[static_cast<unsigned char>(text[n - 1])] >= 0) return false;
+  size_t k = 0;
+#if defined(__SSE2__)
+  // Sixteen characters at a time: a separator at k followed at k + 1 by one
+  // of a level above it.
+  const __m128i sub = _mm_set1_epi8(seps.subcomponent[0]), comp = _mm_set1_epi8(seps.component[0]),
+                rep = _mm_set1_epi8(seps.repetition[0]), field = _mm_set1_epi8(seps.field[0]);
+  for (; k + 17 <= n; k += 16) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + k));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + k + 1));
+    const __m128i nextField = _mm_cmpeq_epi8(next, field);
+    const __m128i nextRepUp = _mm_or_si128(nextField, _mm_cmpeq_epi8(next, rep));
+    const __m128i nextCompUp = _mm_or_si128(nextRepUp, _mm_cmpeq_epi8(next, comp));
+    const __m128i pruned = _mm_or_si128(
+        _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi8(here, sub), nextCompUp),
+                     _mm_and_si128(_mm_cmpeq_epi8(here, comp), nextRepUp)),
+        _mm_and_si128(_mm_cmpeq_epi8(here, rep), nextField));
+    if (_mm_movemask_epi8(pruned) != 0) return false;
+  }
+#endif
+  for (; k + 1 < n; ++k) {
     const int8_t here = level[static_cast<unsigned char>(text[k])];
-    if (here < 0) continue;
-    if (k + 1 == n || level[static_cast<unsigned char>(text[k + 1])] > here) return false;
+    if (here >= 0 && level[static_cast<unsigned char>(text[k + 1])] > here) return false;
   }
   return true;
 }
@@ -181,22 +250,46 @@ void THL7List::SplitLater(std::shared_ptr<const std::string> source, std::string
   auto p = std::make_unique<TPending>();
   p->source = std::move(source);
   p->text = text;
-  p->field = seps.field;
-  p->component = seps.component;
-  p->repetition = seps.repetition;
-  p->subcomponent = seps.subcomponent;
+  int k = 0;
+  for (std::string_view sep : {seps.field, seps.component, seps.repetition, seps.subcomponent}) {
+    p->separators += sep;
+    p->lengths[k++] = static_cast<uint32_t>(sep.size());
+  }
   p->header = header;
+  p->plain = delimiter_.size() == 1 && delimiter_ == seps.field && seps.field.size() == 1 &&
+             seps.component.size() == 1 && seps.repetition.size() == 1 && seps.subcomponent.size() == 1;
+  if (p->plain) {
+    const char c[4] = {seps.field[0], seps.component[0], seps.repetition[0], seps.subcomponent[0]};
+    for (int i = 0; i < 4; ++i)
+      for (int j = i + 1; j < 4; ++j) p->plain = p->plain && c[i] != c[j];
+  }
   pending_ = std::move(p);
+  cursorId_ = 0;
 }
 
 void THL7List::SplitPending() {
   const std::unique_ptr<TPending> p = std::move(pending_);
+  cursorId_ = 0;
   Split(p->text, p->Separators(), p->header);
+  // The item indexes the text cursor's reads set, as if set on this tree.
+  if (p->fieldMark != TPending::kNoMark) itemIndex_ = p->fieldMark;
+  p->FlushSlots();
+  for (const THL7ListMark& m : p->marks) {
+    THL7List* list = this;
+    for (int d = 0; list && d < m.depth; ++d) {
+      const int32_t i = m.path[d];
+      list = i >= 0 && static_cast<size_t>(i) < list->items_.size() ? list->items_[static_cast<size_t>(i)].child.get()
+                                                                    : nullptr;
+    }
+    if (list && m.index >= 0 && static_cast<size_t>(m.index) < list->items_.size()) list->itemIndex_ = m.index;
+  }
   if (p->written) {
     std::string ignored;
     WriteTo(ignored);
   }
 }
+
+size_t THL7List::PendingSize() const { return pending_ ? pending_->text.size() : 0; }
 
 void THL7List::GrowTo(int32_t index) {
   if (index >= 0 && static_cast<size_t>(index) >= items_.size()) items_.resize(static_cast<size_t>(index) + 1);
@@ -217,6 +310,7 @@ const THL7ListItem& THL7List::Item(int32_t index) const {
 
 void THL7List::ClearItems() {
   pending_.reset();
+  cursorId_ = 0;
   items_.clear();
   itemIndex_ = -1;
 }
@@ -249,6 +343,7 @@ void THL7List::WriteTo(std::string& out) {
     else
       WriteSplit(pending_->text, delimiter_, seps, keepWhole, 0, out);
     pending_->written = true;
+    cursorId_ = 0;  // read from the built list from now on
     return;
   }
   if (!HasContent()) return;
@@ -319,6 +414,179 @@ std::string THL7List::Lines() const {
     out += "\r\n";
   }
   return out;
+}
+
+// ---- Reading a pending list from its text ----------------------------------
+
+uint32_t THL7TextCursor::SeparatorKey(std::string_view field, std::string_view component,
+                                      std::string_view repetition, std::string_view subcomponent) {
+  if (field.size() != 1 || component.size() != 1 || repetition.size() != 1 || subcomponent.size() != 1) return 0;
+  return static_cast<uint32_t>(static_cast<unsigned char>(field[0])) |
+         static_cast<uint32_t>(static_cast<unsigned char>(component[0])) << 8 |
+         static_cast<uint32_t>(static_cast<unsigned char>(repetition[0])) << 16 |
+         static_cast<uint32_t>(static_cast<unsigned char>(subcomponent[0])) << 24;
+}
+
+namespace {
+
+// Appends the position (shifted by two) and kind of every separator in text:
+// kind 1 subcomponent, 2 component, 3 repetition, 0 field.
+void FindSeparators(std::string_view text, const char sep[4], std::vector<uint32_t>& out) {
+  const char* const t = text.data();
+  const uint32_t n = static_cast<uint32_t>(text.size());
+  uint32_t kind[256] = {};
+  const uint32_t kinds[4] = {4, 2, 3, 1};  // 4: the field separator, kept apart from "none"
+  for (uint32_t k = 0; k < 4; ++k) kind[static_cast<unsigned char>(sep[k])] = kinds[k];
+  uint32_t k = 0;
+#if defined(__SSE2__)
+  const __m128i f = _mm_set1_epi8(sep[0]), c = _mm_set1_epi8(sep[1]), r = _mm_set1_epi8(sep[2]),
+                s = _mm_set1_epi8(sep[3]);
+  for (; k + 16 <= n; k += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + k));
+    const __m128i any = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, f), _mm_cmpeq_epi8(v, c)),
+                                     _mm_or_si128(_mm_cmpeq_epi8(v, r), _mm_cmpeq_epi8(v, s)));
+    for (unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(any)); bits; bits &= bits - 1) {
+      const uint32_t at = k + static_cast<uint32_t>(__builtin_ctz(bits));
+      out.push_back(at << 2 | (kind[static_cast<unsigned char>(t[at])] & 3));
+    }
+  }
+#endif
+  for (; k < n; ++k)
+    if (const uint32_t kd = kind[static_cast<unsigned char>(t[k])]) out.push_back(k << 2 | (kd & 3));
+}
+
+}  // namespace
+
+bool THL7TextCursor::AttachNew(THL7List& list, uint64_t key) {
+  list_ = nullptr;
+  id_ = 0;
+  THL7List::TPending* p = list.pending_.get();
+  if (!p || !p->plain || p->written || key == 0 || p->marks.size() >= kMaxMarks) return false;
+  if (static_cast<uint32_t>(key) != SeparatorKey(p->Field(), p->Component(), p->Repetition(), p->Subcomponent()))
+    return false;
+  // Positions are kept shifted by two; reads that keep jumping between long
+  // segments cost more than the built trees would.
+  if (p->text.size() >= (size_t{1} << 30) || p->scanned > kReadPasses * p->text.size() + 64 * p->reads + 4096)
+    return false;
+  if (list.cursorId_ == 0) list.cursorId_ = nextCursorId.fetch_add(1, std::memory_order_relaxed);
+  p->FlushSlots();
+  fieldMark_ = &p->fieldMark;
+  slots_ = &p->slots;
+  list_ = &list;
+  id_ = list.cursorId_;
+  key_ = key;
+  esc_ = static_cast<char>(key >> 32);
+  text_ = p->text;
+  compSep_ = p->Component()[0];
+  repSep_ = p->Repetition()[0];
+  subSep_ = p->Subcomponent()[0];
+  header_ = p->header;
+  loaded_ = 0;
+  reads_ = 0;
+  const char sep[4] = {p->Field()[0], compSep_, repSep_, subSep_};
+  seps_.clear();
+  FindSeparators(text_, sep, seps_);
+  fieldEnds_.clear();
+  fieldFirstSep_.clear();
+  fieldFirstSep_.push_back(0);
+  for (uint32_t i = 0; i < seps_.size(); ++i)
+    if ((seps_[i] & 3) == 0) {
+      fieldEnds_.push_back(seps_[i] >> 2);
+      fieldFirstSep_.push_back(i + 1);
+    }
+  fieldEnds_.push_back(static_cast<uint32_t>(text_.size()));
+  fieldFirstSep_.push_back(static_cast<uint32_t>(seps_.size()) + 1);
+  p->scanned += text_.size();
+  return true;
+}
+
+bool THL7TextCursor::LoadNew(int32_t field) {
+  THL7List::TPending* p = list_->pending_.get();
+  const size_t f = static_cast<size_t>(field - 1);
+  const uint32_t b = f == 0 ? 0 : fieldEnds_[f - 1] + 1;
+  const uint32_t e = fieldEnds_[f];
+  p->reads += reads_;
+  reads_ = 0;
+  // Reads that keep jumping from one long field to another cost more than
+  // the built tree would.
+  p->FlushSlots();
+  if (p->scanned > kReadPasses * p->text.size() + 64 * p->reads + 4096 || p->marks.size() >= kMaxMarks) {
+    Detach();
+    return false;
+  }
+  p->scanned += e - b + 1;
+  loaded_ = field;
+  fieldEscapes = std::memchr(text_.data() + b, esc_, e - b) != nullptr;
+  reps.clear();
+  comps.clear();
+  subs.clear();
+  fieldRepeats = false;
+  const uint32_t last = fieldFirstSep_[f + 1] - 1;  // the field's own separator
+  if ((header_ && field == 1) || fieldFirstSep_[f] == last) {  // a text (a header's encoding characters stay one)
+    reps.push_back(TPiece{b, e, 0, 0});
+    fieldHasChild = false;
+    p->slots.assign(1, THL7ListMark());
+    return true;
+  }
+  // A subcomponent separator ends a subcomponent, a component separator a
+  // component, a repetition separator a repetition. A piece holds a list
+  // only when a separator of a level below it was found.
+  uint32_t repStart = b, compStart = b, subStart = b;
+  uint32_t repFirst = 0, compFirst = 0;
+  bool repNested = false, compNested = false;
+  auto closeComp = [&](uint32_t at) {
+    TPiece c{compStart, at, 0, 0};
+    if (compNested) {
+      subs.push_back(TPiece{subStart, at, 0, 0});
+      c.first = compFirst;
+      c.count = static_cast<uint32_t>(subs.size()) - compFirst;
+    }
+    comps.push_back(c);
+    compStart = subStart = at + 1;
+    compFirst = static_cast<uint32_t>(subs.size());
+    compNested = false;
+  };
+  auto closeRep = [&](uint32_t at) {
+    TPiece r{repStart, at, 0, 0};
+    if (repNested) {
+      closeComp(at);
+      r.first = repFirst;
+      r.count = static_cast<uint32_t>(comps.size()) - repFirst;
+    }
+    reps.push_back(r);
+    repStart = compStart = subStart = at + 1;
+    repFirst = static_cast<uint32_t>(comps.size());
+    compFirst = static_cast<uint32_t>(subs.size());
+    repNested = compNested = false;
+  };
+  for (uint32_t i = fieldFirstSep_[f]; i < last; ++i) {
+    const uint32_t at = seps_[i] >> 2;
+    switch (seps_[i] & 3) {
+      case 1:
+        repNested = compNested = true;
+        subs.push_back(TPiece{subStart, at, 0, 0});
+        subStart = at + 1;
+        break;
+      case 2:
+        repNested = true;
+        closeComp(at);
+        break;
+      default:
+        fieldRepeats = true;
+        closeRep(at);
+        break;
+    }
+  }
+  closeRep(e);
+  fieldHasChild = fieldRepeats || reps[0].count > 0;
+  p->slots.assign(1 + reps.size() + comps.size(), THL7ListMark());
+  return true;
+}
+
+void THL7TextCursor::Detach() {
+  list_->cursorId_ = 0;
+  list_ = nullptr;
+  id_ = 0;
 }
 
 const TPropertyTable& THL7List::PropertyTable() {

@@ -33,11 +33,25 @@ struct THL7Separators {
   bool HoldsAny(std::string_view piece) const;
   // Every separator is one character or none: IsSeparator answers for each.
   bool Singles() const { return singles_; }
-  bool IsSeparator(char c) const { return table_[static_cast<unsigned char>(c)]; }
+  bool IsSeparator(char c) const {
+    const auto u = static_cast<unsigned char>(c);
+    return (table_[u >> 6] >> (u & 63)) & 1;
+  }
 
  private:
   bool singles_ = true;
-  bool table_[256] = {};
+  uint64_t table_[4] = {};  // one bit a character: cheap to make per segment
+};
+
+// An item index a read from the text set on a list below the field list:
+// the list under the items path[0..depth) (0-based, from the field list
+// down), which has count items.
+struct THL7ListMark {
+  static constexpr int32_t kNone = INT32_MIN;
+  int32_t depth = 0;
+  int32_t path[3] = {0, 0, 0};
+  int32_t index = kNone;
+  uint32_t count = 0;
 };
 
 class THL7List : public TObject, public IPublished {
@@ -104,6 +118,9 @@ class THL7List : public TObject, public IPublished {
   std::string GetHL7MessageString();
   void SetHL7MessageString(std::string_view text);
 
+  // The length of the text a split made later holds; 0 for a built list.
+  size_t PendingSize() const;
+
   // Every item's text, one a line (for diagnostics).
   std::string Lines() const;
 
@@ -111,6 +128,7 @@ class THL7List : public TObject, public IPublished {
   const TPropertyTable* GetPropertyTable() const override { return &PropertyTable(); }
 
  private:
+  friend class THL7TextCursor;
   struct TPending;
   // Builds the items of a split made later; reading a list builds it.
   void Realize() const {
@@ -120,10 +138,103 @@ class THL7List : public TObject, public IPublished {
   void GrowTo(int32_t index);
 
   std::unique_ptr<TPending> pending_;
+  // Which text cursor reads the pending split (0: none).
+  uint64_t cursorId_ = 0;
   THL7_Message* owner_;
   std::string delimiter_;
   int32_t itemIndex_ = -1;
   std::vector<THL7ListItem> items_;
+};
+
+// Reads a field list whose split is still pending straight from its text,
+// answering as the built tree would, and keeps its place between reads: the
+// separators of the list's text and the shape of the field read last. The
+// item indexes a read sets on the tree's lists are kept with the pending
+// split and set when the list is built. Only for a list read under four
+// distinct one-character separators that has not been written; a list whose
+// reads cost more than a few passes over its text is built instead.
+class THL7TextCursor {
+ public:
+  // A piece of the text; a piece holding a list has count items, from first
+  // on in the level below (count 0: the piece is a text).
+  struct TPiece {
+    uint32_t begin = 0, end = 0;
+    uint32_t first = 0, count = 0;
+  };
+
+  // The four separators (field, component, repetition, subcomponent) in one
+  // number, or 0 when one of them is not a single character.
+  static uint32_t SeparatorKey(std::string_view field, std::string_view component, std::string_view repetition,
+                               std::string_view subcomponent);
+
+  // The key of a reading message: its separator key and, above it, the
+  // escape character its values are decoded with.
+  static uint64_t ReaderKey(uint32_t separators, char escape) {
+    return separators ? separators | static_cast<uint64_t>(static_cast<unsigned char>(escape)) << 32 : 0;
+  }
+
+  // Whether list can be read from its text by a message of key (whose
+  // separators the message compares the tree's delimiters with).
+  bool Attach(THL7List& list, uint64_t key) {
+    if (&list == list_ && id_ != 0 && list.cursorId_ == id_ && key == key_) return true;
+    return AttachNew(list, key);
+  }
+  // Attached to list with field loaded already: the cheap case of a walk.
+  bool Ready(const THL7List& list, uint64_t key, int32_t field) const {
+    return field == loaded_ && &list == list_ && id_ != 0 && list.cursorId_ == id_ && key == key_;
+  }
+  int32_t FieldCount() const { return static_cast<int32_t>(fieldEnds_.size()); }
+  // Loads the shape of field (1 to FieldCount); false when the list must be
+  // built instead.
+  bool Load(int32_t field) {
+    ++reads_;
+    return field == loaded_ || LoadNew(field);
+  }
+  std::string_view Text(const TPiece& p) const { return std::string_view(text_.data() + p.begin, p.end - p.begin); }
+
+  // The loaded field: whether its item holds a list, and whether that list
+  // is its repetitions. reps holds the repetitions, or the field item itself
+  // when it does not repeat (its list, if any, is then its components).
+  bool fieldHasChild = false;
+  bool fieldRepeats = false;
+  bool fieldEscapes = false;  // the field holds the escape character
+  std::vector<TPiece> reps, comps, subs;
+
+  // Records that a read set the item index of the field list, or of a list
+  // of the loaded field (see THL7ListMark): slot 0 is the field item's list,
+  // 1 + r the components of repetition r, 1 + reps.size() + k the
+  // subcomponents of comps[k].
+  void MarkFields(int32_t index) { *fieldMark_ = index; }
+  void MarkList(size_t slot, int depth, const int32_t* path, int32_t index, uint32_t count) {
+    THL7ListMark& m = (*slots_)[slot];
+    m.depth = depth;
+    m.path[0] = path[0];
+    m.path[1] = path[1];
+    m.path[2] = path[2];
+    m.index = index;
+    m.count = count;
+  }
+
+ private:
+  bool AttachNew(THL7List& list, uint64_t key);
+  bool LoadNew(int32_t field);
+  void Detach();
+
+  THL7List* list_ = nullptr;
+  uint64_t id_ = 0;
+  uint64_t key_ = 0;
+  std::string_view text_;
+  char compSep_ = 0, repSep_ = 0, subSep_ = 0, esc_ = 0;
+  bool header_ = false;
+  int32_t* fieldMark_ = nullptr;
+  std::vector<THL7ListMark>* slots_ = nullptr;
+  int32_t loaded_ = 0;
+  size_t reads_ = 0;
+  // Every separator below the field level in the text, with its kind in the
+  // low two bits (1 subcomponent, 2 component, 3 repetition); and for each
+  // field, where it ends and its first entry there.
+  std::vector<uint32_t> seps_;
+  std::vector<uint32_t> fieldEnds_, fieldFirstSep_;
 };
 
 // The segments of a message: each a name (as written) and its field list, or

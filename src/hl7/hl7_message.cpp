@@ -9,6 +9,9 @@
 #include <vector>
 
 #include <fcntl.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <unistd.h>
 
 #include "hl7/hl7_values.h"
@@ -51,28 +54,44 @@ bool IsContinuation(std::string_view line, char fieldSep) {
 }
 
 // The lines of a text: a line ends at CR, LF or CR LF; NUL ends the text.
+// One pass finds the three characters, sixteen at a time.
 std::vector<std::string_view> SplitLines(std::string_view text) {
-  if (const size_t nul = text.find('\0'); nul != std::string_view::npos) text = text.substr(0, nul);
   std::vector<std::string_view> lines;
   lines.reserve(text.size() / 64 + 1);
-  const char* const begin = text.data();
-  const char* const end = begin + text.size();
-  // The next CR and the next LF, each found by memchr over what is left.
-  const char* cr = static_cast<const char*>(std::memchr(begin, '\r', text.size()));
-  const char* lf = static_cast<const char*>(std::memchr(begin, '\n', text.size()));
+  const char* const b = text.data();
+  size_t n = text.size();
   size_t start = 0;
-  while (cr || lf) {
-    const char* brk = !lf || (cr && cr < lf) ? cr : lf;
-    const size_t i = static_cast<size_t>(brk - begin);
+  // A line break or NUL at i; false for NUL, where the text ends.
+  auto hit = [&](size_t i) {
+    if (i < start) return true;  // the LF of a CR LF
+    const char c = b[i];
+    if (c == '\0') {
+      n = i;
+      return false;
+    }
     lines.push_back(text.substr(start, i - start));
-    const char* next = brk + 1;
-    if (*brk == '\r' && next < end && *next == '\n') ++next;
-    start = static_cast<size_t>(next - begin);
-    const size_t left = static_cast<size_t>(end - next);
-    if (cr && cr < next) cr = static_cast<const char*>(std::memchr(next, '\r', left));
-    if (lf && lf < next) lf = static_cast<const char*>(std::memchr(next, '\n', left));
+    start = i + 1;
+    if (c == '\r' && start < n && b[start] == '\n') ++start;
+    return true;
+  };
+  size_t k = 0;
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), nul = _mm_setzero_si128();
+  for (; k + 16 <= n; k += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + k));
+    const __m128i any = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)), _mm_cmpeq_epi8(v, nul));
+    for (unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(any)); bits; bits &= bits - 1)
+      if (!hit(k + static_cast<size_t>(__builtin_ctz(bits)))) goto done;
   }
-  if (start < text.size()) lines.push_back(text.substr(start));
+#endif
+  for (; k < n; ++k) {
+    const char c = b[k];
+    if ((c == '\r' || c == '\n' || c == '\0') && !hit(k)) break;
+  }
+#if defined(__SSE2__)
+done:
+#endif
+  if (start < n) lines.push_back(text.substr(start, n - start));
   return lines;
 }
 
@@ -89,6 +108,10 @@ void THL7_Message::SetDelimiter(std::string& slot, std::string_view value) {
   if (slot == value) return;
   slot = std::string(value);
   converter_.reset();
+  // The converter's escape character: a missing one leaves it the default.
+  readerKey_ = THL7TextCursor::ReaderKey(
+      THL7TextCursor::SeparatorKey(fieldSep_, componentSep_, repetitionSep_, subComponentSep_),
+      escapeChar_.empty() ? '\\' : escapeChar_[0]);
 }
 
 TFTConverter& THL7_Message::Converter() {
@@ -235,8 +258,14 @@ std::string THL7_Message::GetSegmentString(int32_t index) {
 }
 
 std::string THL7_Message::GetMessageString() {
+  // A list not yet built writes at most its text; a built one about a line.
+  size_t size = 1024;
+  for (const THL7Segment& seg : segments_) {
+    const size_t pending = seg.fields ? seg.fields->PendingSize() : 0;
+    size += seg.name.size() + kHeaderLength + (pending ? pending : 500);
+  }
   std::string out;
-  out.reserve(500 * segments_.size() + 1024);
+  out.reserve(size);
   for (int32_t i = 0; i < GetSegmentCount(); ++i) {
     WriteSegment(i, out);
     out += '\r';
@@ -293,6 +322,70 @@ std::string THL7_Message::Context() const {
          "SubComponent:" + std::to_string(subComponent_);
 }
 
+THL7TextCursor* THL7_Message::TextFieldNew(THL7List& fields, int32_t field) {
+  if (field < 1 || !textCursor_.Attach(fields, readerKey_) || field > textCursor_.FieldCount() ||
+      !textCursor_.Load(field))
+    return nullptr;
+  return &textCursor_;
+}
+
+std::string THL7_Message::DecodeValue(std::string_view text) {
+  if (text.empty() || raw_) return std::string(text);
+  TFTConverter& converter = Converter();
+  // Without escapes and unwrapped, a value reads as it stands ("" is the null value).
+  if (!wordWrap_ && !std::memchr(text.data(), converter.EscapeChar(), text.size()) && text != "\"\"")
+    return std::string(text);
+  const std::function<std::string()> context = [this] { return Context(); };
+  return converter.Decode(text, wordWrap_, context);
+}
+
+// GetText on a list read from its text: the same steps as on the tree below.
+std::string THL7_Message::TextAtCursor(THL7TextCursor& t) {
+  using TPiece = THL7TextCursor::TPiece;
+  int32_t path[3] = {field_ - 1, 0, 0};
+  int depth = 1;
+  t.MarkFields(field_ - 1);
+  if (repetition_ == 0) repetition_ = 1;
+  const TPiece* item = &t.reps[0];
+  size_t slot = 0;  // the slot of the list read at the next level
+  if (t.fieldRepeats) {
+    const auto reps = static_cast<uint32_t>(t.reps.size());
+    if (reps < static_cast<uint32_t>(repetition_)) return {};
+    t.MarkList(0, depth, path, repetition_ - 1, reps);
+    item = &t.reps[static_cast<size_t>(repetition_ - 1)];
+    path[depth++] = repetition_ - 1;
+    slot = static_cast<size_t>(repetition_);
+  } else if (repetition_ != 1) {
+    return {};
+  }
+  if (component_ == 0) component_ = 1;
+  if (item->count) {
+    if (item->count < static_cast<uint32_t>(component_)) return {};
+    t.MarkList(slot, depth, path, component_ - 1, item->count);
+    path[depth++] = component_ - 1;
+    const uint32_t k = item->first + static_cast<uint32_t>(component_ - 1);
+    item = &t.comps[k];
+    if (item->count) {  // the slot of its subcomponents
+      slot = 1 + t.reps.size() + k;
+    }
+  } else if (component_ != 1) {
+    return {};
+  }
+  if (subComponent_ == 0) subComponent_ = 1;
+  if (item->count) {
+    if (item->count < static_cast<uint32_t>(subComponent_)) return {};
+    t.MarkList(slot, depth, path, subComponent_ - 1, item->count);
+    item = &t.subs[item->first + static_cast<uint32_t>(subComponent_ - 1)];
+  } else if (subComponent_ != 1) {
+    return {};
+  }
+  const std::string_view text = t.Text(*item);
+  // Without escapes and unwrapped, a value reads as it stands ("" is the null value).
+  if (!t.fieldEscapes && !wordWrap_ && !raw_)
+    return text.size() == 2 && text[0] == '"' && text[1] == '"' ? std::string() : std::string(text);
+  return DecodeValue(text);
+}
+
 std::string THL7_Message::GetText() {
   if (field_ == 0) return {};
   THL7Segment& seg = SegmentAt(segmentIndex_);
@@ -301,6 +394,7 @@ std::string THL7_Message::GetText() {
   // negative: such a position does not exist and reads empty.
   if (field_ < 0 || repetition_ < 0 || component_ < 0 || subComponent_ < 0) return {};
   THL7List& fields = *seg.fields;
+  if (THL7TextCursor* t = TextField(fields, field_)) return TextAtCursor(*t);
   fields.SetItemIndex(field_ - 1);
   THL7ListItem* item = &fields.Items()[static_cast<size_t>(field_ - 1)];
 
@@ -331,9 +425,7 @@ std::string THL7_Message::GetText() {
   if (!descend(component_, componentSep_)) return {};
   if (!descend(subComponent_, subComponentSep_)) return {};
 
-  if (item->text.empty() || raw_) return item->text;
-  const std::function<std::string()> context = [this] { return Context(); };
-  return Converter().Decode(item->text, wordWrap_, context);
+  return DecodeValue(item->text);
 }
 
 void THL7_Message::SetText(std::string_view value) {
@@ -395,6 +487,11 @@ THL7ListItem* THL7_Message::ExistingField(int32_t field) {
 
 int32_t THL7_Message::GetRepetitionCount() {
   if (field_ == 0) return 0;
+  if (THL7Segment& seg = SegmentAt(segmentIndex_); seg.fields && field_ >= 1)
+    if (THL7TextCursor* t = TextField(*seg.fields, field_)) {
+      if (t->fieldHasChild) return t->fieldRepeats ? static_cast<int32_t>(t->reps.size()) : 1;
+      return t->reps[0].begin == t->reps[0].end ? 0 : 1;
+    }
   const THL7ListItem* item = ExistingField(field_);
   if (!item) return 0;
   if (item->child) return item->child->GetDelimiter() == repetitionSep_ ? item->child->Count() : 1;
@@ -403,6 +500,14 @@ int32_t THL7_Message::GetRepetitionCount() {
 
 int32_t THL7_Message::GetComponentCount() {
   if (field_ == 0) return 0;
+  if (THL7Segment& seg = SegmentAt(segmentIndex_); seg.fields && field_ >= 1)
+    if (THL7TextCursor* t = TextField(*seg.fields, field_)) {
+      if (!t->fieldHasChild) return 0;
+      const int64_t count = t->fieldRepeats ? static_cast<int64_t>(t->reps.size()) : t->reps[0].count;
+      if (count < repetition_) return 0;
+      if (t->fieldRepeats) return static_cast<int32_t>(t->reps[static_cast<size_t>(std::max(repetition_, 1) - 1)].count);
+      return repetition_ <= 1 ? static_cast<int32_t>(count) : 0;
+    }
   const THL7ListItem* item = ExistingField(field_);
   if (!item || !item->child) return 0;
   const THL7List& child = *item->child;
@@ -416,6 +521,17 @@ int32_t THL7_Message::GetComponentCount() {
 
 int32_t THL7_Message::GetSubComponentCount(int32_t field, int32_t repetition, int32_t component) {
   if (field == 0) return 0;
+  if (THL7Segment& seg = SegmentAt(segmentIndex_); seg.fields && field >= 1)
+    if (THL7TextCursor* t = TextField(*seg.fields, field)) {
+      if (!t->fieldHasChild) return 0;
+      const int64_t count = t->fieldRepeats ? static_cast<int64_t>(t->reps.size()) : t->reps[0].count;
+      if (count < repetition) return 0;
+      const THL7TextCursor::TPiece& list = t->reps[t->fieldRepeats ? static_cast<size_t>(std::max(repetition, 1) - 1) : 0];
+      if (list.count == 0 || component <= 0 || static_cast<uint32_t>(component) > list.count) return 0;
+      const THL7TextCursor::TPiece& comp = t->comps[list.first + static_cast<uint32_t>(component - 1)];
+      // A list has content when a subcomponent is not empty: more characters than separators.
+      return comp.count && comp.end - comp.begin + 1 > comp.count ? static_cast<int32_t>(comp.count) : 0;
+    }
   const THL7ListItem* item = ExistingField(field);
   if (!item || !item->child) return 0;
   const THL7List* list = item->child.get();
@@ -431,7 +547,9 @@ int32_t THL7_Message::GetSubComponentCount(int32_t field, int32_t repetition, in
 }
 
 int32_t THL7_Message::GetFieldCount() {
-  const THL7Segment& seg = SegmentAt(segmentIndex_);
+  THL7Segment& seg = SegmentAt(segmentIndex_);
+  if (seg.fields && textCursor_.Attach(*seg.fields, readerKey_))
+    return textCursor_.FieldCount();
   return seg.fields ? seg.fields->Count() : 0;
 }
 

@@ -202,11 +202,11 @@ class THL7_Message : public TebInterfacedObject, public IHL7Message, public IHL7
  private:
   void SetDelimiter(std::string& slot, std::string_view value);
   THL7Segment& SegmentAt(int32_t index) {
-    if (index < 0 || index >= GetSegmentCount()) NoSegment(index);
+    if (index < 0 || static_cast<size_t>(index) >= segments_.size()) NoSegment(index);
     return segments_[static_cast<size_t>(index)];
   }
   const THL7Segment& SegmentAt(int32_t index) const {
-    if (index < 0 || index >= GetSegmentCount()) NoSegment(index);
+    if (index < 0 || static_cast<size_t>(index) >= segments_.size()) NoSegment(index);
     return segments_[static_cast<size_t>(index)];
   }
   [[noreturn]] static void NoSegment(int32_t index);
@@ -221,6 +221,15 @@ class THL7_Message : public TebInterfacedObject, public IHL7Message, public IHL7
   // The field item of the current segment at field, or null when the segment
   // has no field list or the field lies beyond it.
   THL7ListItem* ExistingField(int32_t field);
+  // The text cursor on fields (a list not built yet) with field loaded, when
+  // it can answer for them; null when the built tree must.
+  THL7TextCursor* TextField(THL7List& fields, int32_t field) {
+    if (textCursor_.Ready(fields, readerKey_, field)) return &textCursor_;
+    return TextFieldNew(fields, field);
+  }
+  THL7TextCursor* TextFieldNew(THL7List& fields, int32_t field);
+  std::string TextAtCursor(THL7TextCursor& t);
+  std::string DecodeValue(std::string_view text);
 
   std::string componentSep_ = "^";
   std::string escapeChar_ = "\\";
@@ -243,6 +252,8 @@ class THL7_Message : public TebInterfacedObject, public IHL7Message, public IHL7
   bool userFlag_ = false;
   THL7SegmentList segments_;
   Ref<IInterface> segmentCache_;
+  THL7TextCursor textCursor_;
+  uint64_t readerKey_ = THL7TextCursor::ReaderKey(THL7TextCursor::SeparatorKey("|", "^", "~", "&"), '\\');
 };
 
 // The component form: owns one message, publishes its delimiters, cursor and

@@ -1,0 +1,197 @@
+// A segment not yet built is read straight from its text. Every read must
+// answer, count and set item indexes exactly as on the built tree, whatever
+// the order of the reads, and what is written afterwards must be the same.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "hl7/hl7_message.h"
+#include "fuzz/message_roundtrip.h"
+
+namespace qv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every list's count and item index, depth first, with the item texts.
+void DumpList(const THL7List& list, std::string& out) {
+  out += "[" + std::to_string(list.Count()) + "@" + std::to_string(list.GetItemIndex()) + ":";
+  for (const THL7ListItem& it : list.Items()) {
+    if (it.child) DumpList(*it.child, out);
+    else out += it.text;
+    out += ",";
+  }
+  out += "]";
+}
+
+std::string TreeOf(THL7_Message& m) {
+  std::string out;
+  for (int32_t i = 0; i < m.GetSegmentCount(); ++i) {
+    if (THL7List* fields = m.GetSegmentTree(i)) DumpList(*fields, out);
+    out += "\n";
+  }
+  return out;
+}
+
+Ref<THL7_Message> Parsed(const std::string& text, uint8_t options, bool built) {
+  Ref<THL7_Message> m = fuzz::NewMessage(options);
+  m->SetMessageString(text);
+  if (built)
+    for (int32_t i = 0; i < m->GetSegmentCount(); ++i)
+      if (THL7List* fields = m->GetSegmentTree(i)) fields->HasContent();
+  return m;
+}
+
+// One read at the cursor, written down with what it changed on the cursor.
+std::string Read(THL7_Message& m, int kind) {
+  std::string out;
+  try {
+    switch (kind) {
+      case 0: out = "t" + m.GetText(); break;
+      case 1: out = "r" + std::to_string(m.GetRepetitionCount()); break;
+      case 2: out = "c" + std::to_string(m.GetComponentCount()); break;
+      case 3:
+        out = "s" + std::to_string(m.GetSubComponentCount(m.GetField(), m.GetRepetition(), m.GetComponent()));
+        break;
+      default: out = "f" + std::to_string(m.GetFieldCount()); break;
+    }
+  } catch (const std::exception& e) {
+    out = std::string("!") + e.what();
+  }
+  return out + "@" + std::to_string(m.GetRepetition()) + "." + std::to_string(m.GetComponent()) + "." +
+         std::to_string(m.GetSubComponent());
+}
+
+// The same reads on a message read from its text and on a built one.
+struct TPair {
+  Ref<THL7_Message> text, built;
+};
+
+void ExpectSame(TPair& p, const std::string& what) {
+  EXPECT_EQ(TreeOf(*p.text), TreeOf(*p.built)) << what;
+  EXPECT_EQ(p.text->GetMessageString(), p.built->GetMessageString()) << what;
+  EXPECT_EQ(TreeOf(*p.text), TreeOf(*p.built)) << what << " (after writing)";
+}
+
+constexpr size_t kHandCases = 7;
+
+std::vector<std::string> Cases() {
+  std::vector<std::string> cases = {
+      "MSH|^~\\&|A||||||ORU^R01|1|P|2.5\rPID|1||123^^^MR~456^^^NI||Doe^Jane^^^^||||||^^^^|\rOBX|1||\r",
+      "MSH|^~\\&|A\rNTE|||a&&&^^~~|||\rZZZ\rZZY|\rZZX|^~&\r",
+      "MSH|^~\\&|A|B\rPID|1|x^y\rBHS#*!\\$#B*C#D!E\rPID#1#a*b$c!d*#\r",
+      "MSH|^~\\&|A\rPID|a^&b|a^&|a&|x~|a^^^b|c\rPV1|b^c&d~e^f|\rPV2|1234^Smith^^^Dr~5678^^^^^\r",
+      "MSH|^~\\&|A\rNK1|^|~|&|^~&|a~^b|a&^|~~x|\rNK2|\rNK3|a||b\rNK4|a|&&&|b~~\r",
+      "MSH|^~\\&|A\rOBX|1|TX|x||a \\S\\ b \\T\\ c \\E\\ d \\.br\\ e \\X41\\ f, and some more text that makes it longer than "
+      "eighty characters to take the line engine||\r",
+      "MSH|^~\\&|A\rOBX|1|FT|x||\\H\\bold\\N\\ \\.sk3\\x \\.in2\\ y \\.ti-1\\ z \\.ce\\centred\\.fi\\\\.nf\\|\"\"|\\|\r",
+  };
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(fs::path(QV_TESTDATA_DIR) / "hl7", ec)) {
+    std::ifstream in(e.path(), std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    cases.push_back(ss.str());
+  }
+  return cases;
+}
+
+TEST(HL7TextCursor, AWalkOverEveryValueReadsAsTheBuiltTree) {
+  const std::vector<std::string> cases = Cases();
+  ASSERT_GT(cases.size(), 5u);
+  for (uint8_t options : {0, 1, 2, 4})
+    for (size_t n = 0; n < cases.size(); ++n) {
+      const std::string& text = cases[n];
+      if (options != 0 && n >= kHandCases) continue;  // the test data once, it is long
+      TPair p;
+      try {
+        p = {Parsed(text, options, false), Parsed(text, options, true)};
+      } catch (const EHL7ParserException&) {
+        continue;
+      }
+      std::vector<std::string> a, b;
+      for (int pass = 0; pass < 2; ++pass) {
+        fuzz::ForEachValue(*p.text, [&](int32_t, int32_t, int32_t, int32_t, int32_t) {
+          for (int kind = 0; kind < 5; ++kind) a.push_back(Read(*p.text, kind));
+        });
+        fuzz::ForEachValue(*p.built, [&](int32_t, int32_t, int32_t, int32_t, int32_t) {
+          for (int kind = 0; kind < 5; ++kind) b.push_back(Read(*p.built, kind));
+        });
+      }
+      EXPECT_EQ(a, b) << text.substr(0, 80);
+      ExpectSame(p, text.substr(0, 80));
+    }
+}
+
+// Reads in any order, in range and out of it, and a write between them.
+TEST(HL7TextCursor, ReadsInAnyOrderAnswerAndIndexAsTheBuiltTree) {
+  const std::vector<std::string> cases = Cases();
+  std::mt19937 random(23);
+  for (const std::string& text : cases)
+    for (int round = 0; round < 6; ++round) {
+      const uint8_t options = static_cast<uint8_t>(round % 3 == 2 ? 1 : 0);
+      TPair p;
+      try {
+        p = {Parsed(text, options, false), Parsed(text, options, true)};
+      } catch (const EHL7ParserException&) {
+        break;
+      }
+      const int32_t segments = p.text->GetSegmentCount();
+      std::vector<std::string> a, b;
+      for (int step = 0; step < 400; ++step) {
+        const int32_t seg = static_cast<int32_t>(random() % static_cast<unsigned>(segments));
+        const int32_t field = static_cast<int32_t>(random() % 30) - 1;
+        const int32_t rep = static_cast<int32_t>(random() % 5) - 1;
+        const int32_t comp = static_cast<int32_t>(random() % 9) - 1;
+        const int32_t sub = static_cast<int32_t>(random() % 5) - 1;
+        const int kind = static_cast<int>(random() % 5);
+        // A write in the middle of the reads (on the last round: never).
+        const bool write = round < 5 && step == 200 + round * 20;
+        for (THL7_Message* m : {p.text.get(), p.built.get()}) {
+          std::vector<std::string>& out = m == p.text.get() ? a : b;
+          m->SetSegmentIndex(seg);
+          m->SetField(field);
+          m->SetRepetition(rep);
+          m->SetComponent(comp);
+          m->SetSubComponent(sub);
+          out.push_back(Read(*m, kind));
+          if (write) out.push_back(m->GetMessageString());
+        }
+      }
+      EXPECT_EQ(a, b) << text.substr(0, 80);
+      ExpectSame(p, text.substr(0, 80));
+    }
+}
+
+// A read that stops inside a list leaves the index where it stopped; many
+// of them build the list, which keeps them all.
+TEST(HL7TextCursor, ItemIndexesLeftInsideListsSurviveTheBuild) {
+  std::string text = "MSH|^~\\&|A\rPID|";
+  for (int f = 0; f < 100; ++f) text += "a^b&c&d^e~f^g|";
+  text += "\r";
+  TPair p{Parsed(text, 0, false), Parsed(text, 0, true)};
+  for (THL7_Message* m : {p.text.get(), p.built.get()}) {
+    m->SetSegmentIndex(1);
+    for (int32_t f = 1; f <= 100; ++f) {
+      m->SetField(f);
+      m->SetRepetition(1);
+      m->SetComponent(2);
+      m->SetSubComponent(f % 3 + 1);
+      m->GetText();
+    }
+    m->SetField(7);
+    m->SetRepetition(2);
+    m->SetComponent(1);
+    m->SetSubComponent(0);
+    m->GetText();
+  }
+  ExpectSame(p, "indexes");
+}
+
+}  // namespace
+}  // namespace qv::test
