@@ -5,12 +5,18 @@
 #include <cstdio>
 
 #include "archetype/adl_base.h"
+#include "archetype/archetype_xml_out.h"
 #include "platform/text_case.h"
 #include "util/string_utils.h"
 #include "xml/xml_codecs.h"
 #include "xml/xml_node.h"
 
 namespace qv {
+
+void TADLBase::SaveToXML(TXMLNode& parent) {
+  TArchetypeXMLTree out(parent);
+  SaveXML(out);
+}
 
 std::string TADLBase::NodeText(TXMLNode* element) { return element ? Trim(element->AsString()) : std::string(); }
 

@@ -77,7 +77,7 @@ class TTermDefinitionManager : public TADLBase {
 
   // "termDefinitions" and "termBindings" of the ontology element.
   void LoadFromXML(TXMLNode& ontology) override;
-  void SaveToXML(TXMLNode& ontology) override;
+  void SaveXML(TArchetypeXMLOut& out) override;
 
  private:
   bool FindTerm(const std::string& code, const std::string& language);
@@ -117,7 +117,7 @@ class TConstraintDefinitionManager : public TADLBase {
 
   // "constraintDefinitions" and "constraintBindings" of the ontology element.
   void LoadFromXML(TXMLNode& ontology) override;
-  void SaveToXML(TXMLNode& ontology) override;
+  void SaveXML(TArchetypeXMLOut& out) override;
 
  private:
   TMemTable constraintDefinitions_;
@@ -145,7 +145,7 @@ class TOntology : public TADLBase {
   int GetChildCount() override { return 2; }
   std::string GetDisplayText() override { return "Ontology"; }
   void LoadFromXML(TXMLNode& element) override;
-  void SaveToXML(TXMLNode& parent) override;
+  void SaveXML(TArchetypeXMLOut& out) override;
 
   static const TPropertyTable& PropertyTable();
   const TPropertyTable* GetPropertyTable() const override { return &PropertyTable(); }
