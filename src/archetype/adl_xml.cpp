@@ -89,6 +89,18 @@ int AttrInt(const TXMLNode& node, std::string_view name, int defaultValue) {
   return node.HasAttribute(name) ? TextToInt(node.GetAttribute(name), defaultValue) : defaultValue;
 }
 
+std::string_view TrimmedView(std::string_view text) {
+  auto trimmed = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+  size_t begin = 0, end = text.size();
+  while (begin < end && trimmed(text[begin])) ++begin;
+  while (end > begin && trimmed(text[end - 1])) --end;
+  return text.substr(begin, end - begin);
+}
+
+std::string_view FirstLineTrimmedView(std::string_view text) {
+  return TrimmedView(text.substr(0, text.find_first_of("\r\n")));
+}
+
 TXMLNode* AddTextChild(TXMLNode& parent, std::string_view name, std::string_view text) {
   TXMLNode* child = parent.AddChild(name);
   child->SetString(text);

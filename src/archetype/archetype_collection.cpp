@@ -136,6 +136,7 @@ void TArchetypeCollection::SaveToDoc(TXMLDoc& document) { SaveToNode(*document.G
 
 std::string TArchetypeCollection::Text(TArchetype* only) {
   std::string text;
+  if (!only && textSizeHint_) text.reserve(textSizeHint_ + textSizeHint_ / 16);
   TArchetypeXMLText out(text);
   out.Declaration();
   out.Open(adlxml::kRootName);
@@ -147,6 +148,7 @@ std::string TArchetypeCollection::Text(TArchetype* only) {
     for (auto& [key, archetype] : archetypes_) archetype->SaveXML(out);
   }
   out.Close();
+  if (!only) textSizeHint_ = text.size();
   return text;
 }
 

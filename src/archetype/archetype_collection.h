@@ -109,6 +109,8 @@ class TArchetypeCollection : public TebInterfacedObject, public IArchetypeCollec
   // The file's text of every archetype, or of one, written straight from
   // the model (no tree is built): the bytes SaveToDoc's tree would write.
   std::string Text(TArchetype* only);
+  // The length of the last whole text, to take its room at once.
+  size_t textSizeHint_ = 0;
   // Appends under the key as given.
   TArchetype* Append(std::string key, std::unique_ptr<TArchetype> archetype);
 

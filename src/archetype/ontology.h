@@ -94,6 +94,10 @@ class TTermDefinitionManager : public TADLBase {
   TMemTable termLookup_;
   TMemTable termBindings_;
   TMemTable bindingLookup_;
+  // The rows in the file's order, for the writer: a table that has not
+  // changed since the last save is not sorted again.
+  TMemTable definitionsInFileOrder_;
+  TMemTable bindingsInFileOrder_;
 };
 
 class TConstraintDefinitionManager : public TADLBase {
@@ -124,6 +128,8 @@ class TConstraintDefinitionManager : public TADLBase {
   TMemTable constraintLookup_;
   TMemTable constraintBindings_;
   TMemTable bindingLookup_;
+  TMemTable definitionsInFileOrder_;
+  TMemTable bindingsInFileOrder_;
 };
 
 class TOntology : public TADLBase {

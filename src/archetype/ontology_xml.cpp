@@ -34,29 +34,25 @@ class TRows {
   std::string scratch_;
 };
 
-// Walks the rows in the order given, on a cursor of their own so the grids'
-// cursors stay where they are; a new group element opens whenever the
-// group column changes.
+// Walks the rows of a cursor in the file's order (a cursor of its own, so
+// the grids' cursors stay where they are); a new group element opens
+// whenever the group column changes.
 template <class Row>
-void WriteGrouped(TMemTable& table, std::string_view order, std::string_view groupField, TArchetypeXMLOut& out,
-                  std::string_view groupName, std::string_view groupAttribute, bool firstLine, Row writeRow) {
-  TMemTable cursor;
-  cursor.CloneCursor(table);
-  cursor.SetFiltered(false);
-  cursor.SetIndexFieldNames(order);
+void WriteGrouped(TMemTable& cursor, std::string_view groupField, TArchetypeXMLOut& out, std::string_view groupName,
+                  std::string_view groupAttribute, bool firstLine, Row writeRow) {
   TRows rows(cursor);
   const int group = cursor.FieldIndex(groupField);
   bool open = false;
   std::string current;
   for (int row = 0; row < rows.Count(); ++row) {
     const std::string_view raw = rows.Text(row, group);
-    std::string value = firstLine ? FirstLineTrimmed(raw) : std::string(raw);
+    const std::string_view value = firstLine ? FirstLineTrimmedView(raw) : raw;
     if (!open || value != current) {
       if (open) out.Close();
       out.Open(groupName);
       out.Attribute(groupAttribute, value);
       open = true;
-      current = std::move(value);
+      current.assign(value);
     }
     writeRow(rows, row, out);
   }
@@ -72,25 +68,25 @@ void TTermDefinitionManager::SaveXML(TArchetypeXMLOut& out) {
   const int atCode = t.FieldIndex("atCode"), text = t.FieldIndex("Text"), description = t.FieldIndex("Description"),
             provenance = t.FieldIndex("Provenance"), quality = t.FieldIndex("Quality_Control");
   out.Open("termDefinitions");
-  WriteGrouped(termDefinitions_, "Language_Code;atCode", "Language_Code", out, "termDefinition", "language", true,
+  WriteGrouped(definitionsInFileOrder_, "Language_Code", out, "termDefinition", "language", true,
                [&](TRows& rows, int row, TArchetypeXMLOut& out) {
                  out.Open("item");
-                 out.Attribute("localCode", FirstLineTrimmed(rows.Text(row, atCode)));
+                 out.Attribute("localCode", FirstLineTrimmedView(rows.Text(row, atCode)));
                  // Whole texts: a description of several lines keeps them all.
-                 out.TextElement("text", Trim(rows.Text(row, text)));
-                 out.TextElement("description", Trim(rows.Text(row, description)));
-                 out.TextElement("provenance", Trim(rows.Text(row, provenance)));
-                 out.TextElement("qualityControl", Trim(rows.Text(row, quality)));
+                 out.TextElement("text", TrimmedView(rows.Text(row, text)));
+                 out.TextElement("description", TrimmedView(rows.Text(row, description)));
+                 out.TextElement("provenance", TrimmedView(rows.Text(row, provenance)));
+                 out.TextElement("qualityControl", TrimmedView(rows.Text(row, quality)));
                  out.Close();
                });
   out.Close();
   const int bindingCode = termBindings_.FieldIndex("atCode"), target = termBindings_.FieldIndex("Code");
   out.Open("termBindings");
-  WriteGrouped(termBindings_, "Terminology;atCode", "Terminology", out, "termBinding", "terminology", true,
+  WriteGrouped(bindingsInFileOrder_, "Terminology", out, "termBinding", "terminology", true,
                [&](TRows& rows, int row, TArchetypeXMLOut& out) {
                  out.Open("binding");
-                 out.Attribute("localCode", FirstLineTrimmed(rows.Text(row, bindingCode)));
-                 out.Attribute("targetCode", FirstLineTrimmed(rows.Text(row, target)));
+                 out.Attribute("localCode", FirstLineTrimmedView(rows.Text(row, bindingCode)));
+                 out.Attribute("targetCode", FirstLineTrimmedView(rows.Text(row, target)));
                  out.Close();
                });
   out.Close();
@@ -134,7 +130,7 @@ void TConstraintDefinitionManager::SaveXML(TArchetypeXMLOut& out) {
   TMemTable& t = constraintDefinitions_;
   const int acCode = t.FieldIndex("acCode"), text = t.FieldIndex("Text"), description = t.FieldIndex("Description");
   out.Open("constraintDefinitions");
-  WriteGrouped(constraintDefinitions_, "Language_Code;acCode", "Language_Code", out, "constraintDefinition",
+  WriteGrouped(definitionsInFileOrder_, "Language_Code", out, "constraintDefinition",
                "language", false, [&](TRows& rows, int row, TArchetypeXMLOut& out) {
                  out.Open("item");
                  out.Attribute("localCode", rows.Text(row, acCode));
@@ -146,7 +142,7 @@ void TConstraintDefinitionManager::SaveXML(TArchetypeXMLOut& out) {
   const int bindingCode = constraintBindings_.FieldIndex("acCode"),
             query = constraintBindings_.FieldIndex("Terminology_Query");
   out.Open("constraintBindings");
-  WriteGrouped(constraintBindings_, "Terminology;acCode", "Terminology", out, "constraintBinding", "terminology",
+  WriteGrouped(bindingsInFileOrder_, "Terminology", out, "constraintBinding", "terminology",
                false, [&](TRows& rows, int row, TArchetypeXMLOut& out) {
                  out.Open("binding");
                  out.Attribute("localCode", rows.Text(row, bindingCode));
