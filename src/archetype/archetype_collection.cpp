@@ -137,17 +137,20 @@ void TArchetypeCollection::SaveToDoc(TXMLDoc& document) { SaveToNode(*document.G
 std::string TArchetypeCollection::Text(TArchetype* only) {
   std::string text;
   if (!only && textSizeHint_) text.reserve(textSizeHint_ + textSizeHint_ / 16);
-  TArchetypeXMLText out(text);
-  out.Declaration();
-  out.Open(adlxml::kRootName);
-  out.Attribute("xmlns:qva", adlxml::kArchetypeNamespace);
-  out.Attribute("xmlns:xsi", adlxml::kSchemaInstanceNamespace);
-  if (only) {
-    only->SaveXML(out);
-  } else {
-    for (auto& [key, archetype] : archetypes_) archetype->SaveXML(out);
+  {
+    // The text has its exact length once the writer is gone.
+    TArchetypeXMLText out(text);
+    out.Declaration();
+    out.Open(adlxml::kRootName);
+    out.Attribute("xmlns:qva", adlxml::kArchetypeNamespace);
+    out.Attribute("xmlns:xsi", adlxml::kSchemaInstanceNamespace);
+    if (only) {
+      only->SaveXML(out);
+    } else {
+      for (auto& [key, archetype] : archetypes_) archetype->SaveXML(out);
+    }
+    out.Close();
   }
-  out.Close();
   if (!only) textSizeHint_ = text.size();
   return text;
 }

@@ -1,5 +1,6 @@
 #include "archetype/archetype_xml_out.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <stdexcept>
@@ -46,23 +47,36 @@ void TArchetypeXMLTree::Text(std::string_view text) { open_.back()->SetString(te
 
 // --- into a text
 
-void TArchetypeXMLText::Declaration() { text_ += "<?xml version=\"1.0\"?>\n"; }
+TArchetypeXMLText::TArchetypeXMLText(std::string& text) : text_(text), used_(text.size()) {
+  text_.resize(text_.capacity());
+}
+
+TArchetypeXMLText::~TArchetypeXMLText() { text_.resize(used_); }
+
+void TArchetypeXMLText::Grow(size_t n) { text_.resize(std::max(text_.size() * 2, used_ + n + 4096)); }
+
+void TArchetypeXMLText::Declaration() { Put("<?xml version=\"1.0\"?>\n"); }
 
 void TArchetypeXMLText::Open(std::string_view name) {
   EndStartTag();
-  text_ += '<';
-  text_ += name;
+  char* out = Room(name.size() + 1);
+  *out = '<';
+  std::memcpy(out + 1, name.data(), name.size());
+  used_ += name.size() + 1;
   names_.push_back(name);
   startOpen_ = true;
 }
 
 void TArchetypeXMLText::Attribute(std::string_view name, std::string_view value) {
   if (!startOpen_) throw std::logic_error("Archetype XML: attribute after the element's content");
-  text_ += ' ';
-  text_ += name;
-  text_ += "=\"";
+  char* out = Room(name.size() + 3);
+  *out = ' ';
+  std::memcpy(out + 1, name.data(), name.size());
+  out[name.size() + 1] = '=';
+  out[name.size() + 2] = '"';
+  used_ += name.size() + 3;
   AppendEscaped(value);
-  text_ += '"';
+  Put('"');
 }
 
 void TArchetypeXMLText::IntegerAttribute(std::string_view name, int32_t value) {
@@ -82,33 +96,40 @@ void TArchetypeXMLText::Text(std::string_view text) {
 
 void TArchetypeXMLText::Close() {
   if (startOpen_) {
-    text_ += " />";
+    Put(" />");
     startOpen_ = false;
   } else {
-    text_ += "</";
-    text_ += names_.back();
-    text_ += '>';
+    const std::string_view name = names_.back();
+    char* out = Room(name.size() + 3);
+    out[0] = '<';
+    out[1] = '/';
+    std::memcpy(out + 2, name.data(), name.size());
+    out[name.size() + 2] = '>';
+    used_ += name.size() + 3;
   }
   names_.pop_back();
 }
 
 void TArchetypeXMLText::AppendEscaped(std::string_view value) {
-  bool plain = true;
+  // Copied while checked; a value that needs escaping or recoding is
+  // written again over the copy.
+  char* out = Room(value.size());
   bool high = false;
-  for (char ch : value) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c >= 128) high = true;
-    else if (!kPlainBytes[c]) {
-      plain = false;
-      break;
+  for (size_t i = 0; i < value.size(); ++i) {
+    const auto c = static_cast<unsigned char>(value[i]);
+    if (c >= 128) {
+      high = true;
+    } else if (!kPlainBytes[c]) {
+      Put(IsValidUtf8(value) ? XMLEscape(value) : XMLEscape(EnsureUtf8(value)));
+      return;
     }
+    out[i] = static_cast<char>(c);
   }
-  if (plain && (!high || IsValidUtf8(value))) {
-    text_ += value;
+  if (high && !IsValidUtf8(value)) {
+    Put(XMLEscape(EnsureUtf8(value)));
     return;
   }
-  // What the tree stores for the value.
-  text_ += IsValidUtf8(value) ? XMLEscape(value) : XMLEscape(EnsureUtf8(value));
+  used_ += value.size();
 }
 
 }  // namespace qv

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,10 +54,15 @@ class TArchetypeXMLTree final : public TArchetypeXMLOut {
 
 // Appends the text the tree would write (TXMLNode::WriteTo): attribute
 // values and texts escaped as the tree stores them, "<name ... />" for an
-// element without content.
+// element without content. The string holds spare room while the writer
+// lives and has its exact length again once it is gone.
 class TArchetypeXMLText final : public TArchetypeXMLOut {
  public:
-  explicit TArchetypeXMLText(std::string& text) : text_(text) {}
+  explicit TArchetypeXMLText(std::string& text);
+  ~TArchetypeXMLText() override;
+  TArchetypeXMLText(const TArchetypeXMLText&) = delete;
+  TArchetypeXMLText& operator=(const TArchetypeXMLText&) = delete;
+
   void Open(std::string_view name) override;
   void Attribute(std::string_view name, std::string_view value) override;
   void IntegerAttribute(std::string_view name, int32_t value) override;
@@ -67,15 +73,30 @@ class TArchetypeXMLText final : public TArchetypeXMLOut {
   void Declaration();
 
  private:
+  // Room for n more bytes, and where they go.
+  char* Room(size_t n) {
+    if (text_.size() - used_ < n) Grow(n);
+    return text_.data() + used_;
+  }
+  void Put(std::string_view s) {
+    std::memcpy(Room(s.size()), s.data(), s.size());
+    used_ += s.size();
+  }
+  void Put(char c) {
+    *Room(1) = c;
+    ++used_;
+  }
+  void Grow(size_t n);
   void EndStartTag() {
     if (startOpen_) {
-      text_ += '>';
+      Put('>');
       startOpen_ = false;
     }
   }
   void AppendEscaped(std::string_view value);
 
   std::string& text_;
+  size_t used_;
   std::vector<std::string_view> names_;
   // The last start tag still lacks its ">" (or " />").
   bool startOpen_ = false;

@@ -107,6 +107,9 @@ TEST(ArchetypeXmlBytes, EscapedTextsAndAttributesMatchTheTree) {
       "broken \xc3",                        // a cut sequence
       "mixed \xe9 & <tag>",
       "&amp; already escaped",
+      std::string(9000, 'x'),                 // longer than the room left
+      std::string(9000, 'y') + "<",
+      std::string(9000, 'z') + "\xe9",
   };
   for (const std::string& value : values) {
     Ref<IArchetypeCollection> c = GeneratedCollection(1, 12);
@@ -129,14 +132,17 @@ TEST(ArchetypeXmlBytes, EscapedTextsAndAttributesMatchTheTree) {
 // The writer refuses an attribute after an element's content: the text
 // could not hold it where the tree would.
 TEST(ArchetypeXmlBytes, AttributeAfterContentIsRefused) {
-  std::string text;
-  TArchetypeXMLText out(text);
-  out.Open("a");
-  out.Attribute("x", "1");
-  out.TextElement("b", "t");
-  EXPECT_THROW(out.Attribute("y", "2"), std::logic_error);
-  out.Close();
-  EXPECT_EQ(text, "<a x=\"1\"><b>t</b></a>");
+  std::string text = "<r>";
+  {
+    TArchetypeXMLText out(text);
+    out.Open("a");
+    out.Attribute("x", "1");
+    out.TextElement("b", "t");
+    EXPECT_THROW(out.Attribute("y", "2"), std::logic_error);
+    out.Close();
+  }
+  // Appended to what the text held, and cut to its length.
+  EXPECT_EQ(text, "<r><a x=\"1\"><b>t</b></a>");
 }
 
 }  // namespace
