@@ -21,6 +21,7 @@ namespace qv {
 
 class IArchetypeCollection;
 class TArchetype;
+class TArchetypeXMLOut;
 class TStringBuffer;
 class TXMLNode;
 
@@ -81,8 +82,12 @@ class TADLBase : public TObject, public IPublished {
   virtual TADLBase* GetChild(int index) { return nullptr; }
   // Reads the node from its own element of the archetype XML.
   virtual void LoadFromXML(TXMLNode& element) {}
-  // Appends the node's element (or, for a rule, its content) to the parent.
-  virtual void SaveToXML(TXMLNode& parent) {}
+  // Appends the node's element (or, for a rule, its content) to the parent:
+  // what SaveXML writes, as a tree.
+  virtual void SaveToXML(TXMLNode& parent);
+  // Writes the node's element (or, for a rule, its content) below the open
+  // element of out.
+  virtual void SaveXML(TArchetypeXMLOut& out) {}
   virtual TADLBase* CreateChild() { return nullptr; }
   TArchetype* GetRootArchetype() const { return GetArchetype(); }
   virtual int GetChildCount() { return 0; }

@@ -5,12 +5,18 @@
 #include <cstdio>
 
 #include "archetype/adl_base.h"
+#include "archetype/archetype_xml_out.h"
 #include "platform/text_case.h"
 #include "util/string_utils.h"
 #include "xml/xml_codecs.h"
 #include "xml/xml_node.h"
 
 namespace qv {
+
+void TADLBase::SaveToXML(TXMLNode& parent) {
+  TArchetypeXMLTree out(parent);
+  SaveXML(out);
+}
 
 std::string TADLBase::NodeText(TXMLNode* element) { return element ? Trim(element->AsString()) : std::string(); }
 
@@ -81,6 +87,18 @@ bool AttrBool(const TXMLNode& node, std::string_view name, bool defaultValue) {
 
 int AttrInt(const TXMLNode& node, std::string_view name, int defaultValue) {
   return node.HasAttribute(name) ? TextToInt(node.GetAttribute(name), defaultValue) : defaultValue;
+}
+
+std::string_view TrimmedView(std::string_view text) {
+  auto trimmed = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+  size_t begin = 0, end = text.size();
+  while (begin < end && trimmed(text[begin])) ++begin;
+  while (end > begin && trimmed(text[end - 1])) --end;
+  return text.substr(begin, end - begin);
+}
+
+std::string_view FirstLineTrimmedView(std::string_view text) {
+  return TrimmedView(text.substr(0, text.find_first_of("\r\n")));
 }
 
 TXMLNode* AddTextChild(TXMLNode& parent, std::string_view name, std::string_view text) {

@@ -43,6 +43,11 @@ std::string DateTimeToText(TDateTime value);
 bool AttrBool(const TXMLNode& node, std::string_view name, bool defaultValue);
 int AttrInt(const TXMLNode& node, std::string_view name, int defaultValue);
 
+// Trim (codes 0 to 32 off both ends) and FirstLineTrimmed as views into
+// the text, for writers that copy the result anyway.
+std::string_view TrimmedView(std::string_view text);
+std::string_view FirstLineTrimmedView(std::string_view text);
+
 // Appends a child element holding the text (escaped).
 TXMLNode* AddTextChild(TXMLNode& parent, std::string_view name, std::string_view text);
 // The trimmed text of the named child, empty when there is none.

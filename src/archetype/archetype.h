@@ -60,7 +60,7 @@ class TArchetype : public TADLBase {
   void RebuildUses();
 
   void LoadFromXML(TXMLNode& element) override;
-  void SaveToXML(TXMLNode& parent) override;
+  void SaveXML(TArchetypeXMLOut& out) override;
   TArchetype* GetArchetype() const override { return const_cast<TArchetype*>(this); }
   TADLBase* GetChild(int index) override;
   int GetChildCount() override { return 5; }

@@ -6,6 +6,7 @@
 
 #include "archetype/adl_xml.h"
 #include "archetype/archetype.h"
+#include "archetype/archetype_xml_out.h"
 #include "platform/text_case.h"
 #include "util/exception_factory.h"
 #include "util/encoders.h"
@@ -133,28 +134,38 @@ void TArchetypeCollection::SaveToNode(TXMLNode& root) {
 
 void TArchetypeCollection::SaveToDoc(TXMLDoc& document) { SaveToNode(*document.GetRoot()); }
 
-std::string TArchetypeCollection::GetXML() {
-  TXMLDoc document;
-  SaveToDoc(document);
-  return document.GetXML();
+std::string TArchetypeCollection::Text(TArchetype* only) {
+  std::string text;
+  if (!only && textSizeHint_) text.reserve(textSizeHint_ + textSizeHint_ / 16);
+  {
+    // The text has its exact length once the writer is gone.
+    TArchetypeXMLText out(text);
+    out.Declaration();
+    out.Open(adlxml::kRootName);
+    out.Attribute("xmlns:qva", adlxml::kArchetypeNamespace);
+    out.Attribute("xmlns:xsi", adlxml::kSchemaInstanceNamespace);
+    if (only) {
+      only->SaveXML(out);
+    } else {
+      for (auto& [key, archetype] : archetypes_) archetype->SaveXML(out);
+    }
+    out.Close();
+  }
+  if (!only) textSizeHint_ = text.size();
+  return text;
 }
 
+std::string TArchetypeCollection::GetXML() { return Text(nullptr); }
+
 void TArchetypeCollection::SaveToFile(const std::string& fileName) {
-  TXMLDoc document;
-  SaveToDoc(document);
-  document.SaveToFile(fileName);
+  StringToFile(fileName, Text(nullptr));
   SetFileName(fileName);
 }
 
-std::string TArchetypeCollection::GetArchetypeXML(int index) {
-  TArchetype* archetype = GetArchetype(index);
-  TXMLDoc document;
-  NameRoot(*document.GetRoot());
-  archetype->SaveToXML(*document.GetRoot());
-  return document.GetXML();
-}
+std::string TArchetypeCollection::GetArchetypeXML(int index) { return Text(GetArchetype(index)); }
 
-std::string TArchetypeCollection::GetMD5() { return MD5Hex(GetXML()); }
+// The text is built once and digested as it stands.
+std::string TArchetypeCollection::GetMD5() { return MD5Hex(Text(nullptr)); }
 
 Ref<IArchetypeCollection> TArchetypeCollection::CopyTo(const std::vector<std::string>* filter) {
   Ref<IArchetypeCollection> copy = MakeRef<TArchetypeCollection>();

@@ -106,6 +106,11 @@ class TArchetypeCollection : public TebInterfacedObject, public IArchetypeCollec
   void CheckIndex(int index) const;
   // The root's name and namespace attributes.
   static void NameRoot(TXMLNode& root);
+  // The file's text of every archetype, or of one, written straight from
+  // the model (no tree is built): the bytes SaveToDoc's tree would write.
+  std::string Text(TArchetype* only);
+  // The length of the last whole text, to take its room at once.
+  size_t textSizeHint_ = 0;
   // Appends under the key as given.
   TArchetype* Append(std::string key, std::unique_ptr<TArchetype> archetype);
 

@@ -2,6 +2,7 @@
 // uses, description with submission and coded values, presentation.
 #include "archetype/adl_xml.h"
 #include "archetype/archetype.h"
+#include "archetype/archetype_xml_out.h"
 #include "archetype/data_item.h"
 #include "archetype/description.h"
 #include "archetype/ontology.h"
@@ -32,20 +33,22 @@ void TArchetype::LoadFromXML(TXMLNode& element) {
   if (TXMLNode* node = element.FindChild("presentation")) presentation_->LoadFromXML(*node);
 }
 
-void TArchetype::SaveToXML(TXMLNode& parent) {
-  TXMLNode& node = *parent.AddChild("archetype");
-  node.AddAttribute("useage", GetUseage());
-  node.AddAttribute("published", BoolText(GetPublished()));
-  TXMLNode& conceptNode = *node.AddChild("concept");
-  AddTextChild(conceptNode, "identifier", Trim(GetArchetypeID()));
-  AddTextChild(conceptNode, "text", Trim(GetText()));
-  AddTextChild(conceptNode, "nameOfCodingSystem", Trim(GetNameOfCodingSystem()));
+void TArchetype::SaveXML(TArchetypeXMLOut& out) {
+  out.Open("archetype");
+  out.Attribute("useage", GetUseage());
+  out.Attribute("published", BoolText(GetPublished()));
+  out.Open("concept");
+  out.TextElement("identifier", Trim(GetArchetypeID()));
+  out.TextElement("text", Trim(GetText()));
+  out.TextElement("nameOfCodingSystem", Trim(GetNameOfCodingSystem()));
+  out.Close();
   RebuildUses();
-  usesArchetypes_->SaveToXML(node);
-  description_->SaveToXML(node);
-  definition_->SaveToXML(node);
-  ontology_->SaveToXML(node);
-  presentation_->SaveToXML(node);
+  usesArchetypes_->SaveXML(out);
+  description_->SaveXML(out);
+  definition_->SaveXML(out);
+  ontology_->SaveXML(out);
+  presentation_->SaveXML(out);
+  out.Close();
 }
 
 // --- uses
@@ -55,9 +58,10 @@ void TUses::LoadFromXML(TXMLNode& element) {
     if (SameText(use->Name(), "use")) Add(NodeText(use));
 }
 
-void TUses::SaveToXML(TXMLNode& parent) {
-  TXMLNode& node = *parent.AddChild("uses");
-  for (const auto& [id, holder] : entries_) AddTextChild(node, "use", id);
+void TUses::SaveXML(TArchetypeXMLOut& out) {
+  out.Open("uses");
+  for (const auto& [id, holder] : entries_) out.TextElement("use", id);
+  out.Close();
 }
 
 // --- description
@@ -93,13 +97,15 @@ void TSubmission::LoadFromXML(TXMLNode& element) {
   }
 }
 
-void TSubmission::SaveToXML(TXMLNode& parent) {
-  TXMLNode& node = *parent.AddChild("submission");
-  TXMLNode& organisation = *node.AddChild("organisation");
-  AddTextChild(organisation, "namespaceID", GetNameSpaceID());
-  AddTextChild(organisation, "universalID", GetUniversalID());
-  AddTextChild(organisation, "universalIDType", GetUniversalIDType());
-  AddTextChild(node, "date", DateTimeToText(GetDate()));
+void TSubmission::SaveXML(TArchetypeXMLOut& out) {
+  out.Open("submission");
+  out.Open("organisation");
+  out.TextElement("namespaceID", GetNameSpaceID());
+  out.TextElement("universalID", GetUniversalID());
+  out.TextElement("universalIDType", GetUniversalIDType());
+  out.Close();
+  out.TextElement("date", DateTimeToText(GetDate()));
+  out.Close();
 }
 
 void TCEValue::LoadFromXML(TXMLNode& element) {
@@ -111,13 +117,13 @@ void TCEValue::LoadFromXML(TXMLNode& element) {
   SetNameofAlternateCodingSystem(element.GetAttribute("nameOfAlternateCodingSystem"));
 }
 
-void TCEValue::SaveToXML(TXMLNode& element) {
-  element.AddAttribute("identifier", GetIdentifier());
-  element.AddAttribute("text", GetText());
-  element.AddAttribute("nameOfCodingSystem", GetNameofCodingSystem());
-  element.AddAttribute("alternateIdentifier", GetAlternateIdentifier());
-  element.AddAttribute("alternateText", GetAlternateText());
-  element.AddAttribute("nameOfAlternateCodingSystem", GetNameofAlternateCodingSystem());
+void TCEValue::SaveXML(TArchetypeXMLOut& out) {
+  out.Attribute("identifier", GetIdentifier());
+  out.Attribute("text", GetText());
+  out.Attribute("nameOfCodingSystem", GetNameofCodingSystem());
+  out.Attribute("alternateIdentifier", GetAlternateIdentifier());
+  out.Attribute("alternateText", GetAlternateText());
+  out.Attribute("nameOfAlternateCodingSystem", GetNameofAlternateCodingSystem());
 }
 
 void TDescription::LoadFromXML(TXMLNode& element) {
@@ -145,33 +151,39 @@ void TDescription::LoadFromXML(TXMLNode& element) {
   if (TXMLNode* node = element.FindChild("universalServiceID")) universalServiceID_->LoadFromXML(*node);
 }
 
-void TDescription::SaveToXML(TXMLNode& parent) {
-  TXMLNode& node = *parent.AddChild("description");
-  TXMLNode& author = *node.AddChild("author");
+void TDescription::SaveXML(TArchetypeXMLOut& out) {
+  out.Open("description");
+  out.Open("author");
   for (const std::string& entry : authors_.Items()) {
     if (entry.empty()) continue;
-    TXMLNode* item = author.AddChild("item");
-    item->AddAttribute("name", TextBefore(':', entry));
-    item->AddAttribute("email", Trim(TextAfter(':', entry)));
+    out.Open("item");
+    out.Attribute("name", TextBefore(':', entry));
+    out.Attribute("email", Trim(TextAfter(':', entry)));
+    out.Close();
   }
-  submission_->SaveToXML(node);
-  node.AddChild("version")->SetInteger(GetVersion());
-  AddTextChild(node, "status", StatusText(GetStatus()));
-  AddTextChild(node, "revision", GetRevision());
-  AddTextChild(node, "diagnosticServiceSection", GetDiagnosticServiceSection());
-  AddTextChild(node, "labNumberSuffix", GetLabNumberSuffix());
-  AddTextChild(node, "confidentialityCode", GetConfidentialityCode());
+  out.Close();
+  submission_->SaveXML(out);
+  out.IntegerElement("version", GetVersion());
+  out.TextElement("status", StatusText(GetStatus()));
+  out.TextElement("revision", GetRevision());
+  out.TextElement("diagnosticServiceSection", GetDiagnosticServiceSection());
+  out.TextElement("labNumberSuffix", GetLabNumberSuffix());
+  out.TextElement("confidentialityCode", GetConfidentialityCode());
   for (const auto& [lang, entry] : languages_) {
-    TXMLNode& language = *node.AddChild("description");
-    language.AddAttribute("lang", lang);
-    AddTextChild(language, "purpose", entry->GetPurpose());
-    AddTextChild(language, "use", entry->GetUse());
-    AddTextChild(language, "misuse", entry->GetMisuse());
+    out.Open("description");
+    out.Attribute("lang", lang);
+    out.TextElement("purpose", entry->GetPurpose());
+    out.TextElement("use", entry->GetUse());
+    out.TextElement("misuse", entry->GetMisuse());
+    out.Close();
   }
-  AddTextChild(node, "rights", GetRights());
-  AddTextChild(node, "xslVersion", GetxslVersion().empty() ? "0.9" : GetxslVersion());
-  AddTextChild(node, "keyWords", keywords_.GetCommaText());
-  universalServiceID_->SaveToXML(*node.AddChild("universalServiceID"));
+  out.TextElement("rights", GetRights());
+  out.TextElement("xslVersion", GetxslVersion().empty() ? "0.9" : GetxslVersion());
+  out.TextElement("keyWords", keywords_.GetCommaText());
+  out.Open("universalServiceID");
+  universalServiceID_->SaveXML(out);
+  out.Close();
+  out.Close();
 }
 
 // --- presentation
@@ -182,11 +194,12 @@ void TPresentation::LoadFromXML(TXMLNode& element) {
   footer_.SetText(NodeText(element.FindDescendant("footer")));
 }
 
-void TPresentation::SaveToXML(TXMLNode& parent) {
-  TXMLNode& node = *parent.AddChild("presentation");
-  AddTextChild(node, "css", css_.GetText());
-  AddTextChild(node, "header", header_.GetText());
-  AddTextChild(node, "footer", footer_.GetText());
+void TPresentation::SaveXML(TArchetypeXMLOut& out) {
+  out.Open("presentation");
+  out.TextElement("css", css_.GetText());
+  out.TextElement("header", header_.GetText());
+  out.TextElement("footer", footer_.GetText());
+  out.Close();
 }
 
 }  // namespace qv

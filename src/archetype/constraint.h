@@ -43,7 +43,7 @@ class TConstraint : public TADLBase {
   void LoadFromXML(TXMLNode& holder) override;
   // Appends a "constraint" element to the holder, unless the rule is
   // transient or has no text.
-  void SaveToXML(TXMLNode& holder) override;
+  void SaveXML(TArchetypeXMLOut& out) override;
 
   static const TPropertyTable& PropertyTable();
   const TPropertyTable* GetPropertyTable() const override { return &PropertyTable(); }

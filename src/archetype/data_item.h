@@ -97,8 +97,10 @@ class TDataItem : public TADLBase {
  protected:
   // The owning archetype; "Assertion failure" when there is none.
   TArchetype& OwningArchetype() const;
-  // The attributes and rules every item writes before its class's part.
-  void WriteItemXML(TXMLNode& node) const;
+  // The attributes every item writes before its class's own, and the rules
+  // that lead its content.
+  void WriteItemAttributes(TArchetypeXMLOut& out) const;
+  void WriteItemRules(TArchetypeXMLOut& out) const;
 
  private:
   std::unique_ptr<TConstraint> isValid_, isVisible_, isCalculated_;
@@ -160,7 +162,7 @@ class TDataGroup : public TDataItem {
   std::string GetDisplayText() override;
   bool IsElement() const override { return false; }
   void LoadFromXML(TXMLNode& element) override;
-  void SaveToXML(TXMLNode& parent) override;
+  void SaveXML(TArchetypeXMLOut& out) override;
 
   static const TPropertyTable& PropertyTable();
   const TPropertyTable* GetPropertyTable() const override { return &PropertyTable(); }
@@ -221,7 +223,7 @@ class TDataElement : public TDataItem {
   TDataItem* Resolve() override;
   bool IsElement() const override { return true; }
   void LoadFromXML(TXMLNode& element) override;
-  void SaveToXML(TXMLNode& parent) override;
+  void SaveXML(TArchetypeXMLOut& out) override;
 
   static const TPropertyTable& PropertyTable();
   const TPropertyTable* GetPropertyTable() const override { return &PropertyTable(); }
@@ -300,7 +302,7 @@ class TDefinition : public TADLBase {
   // once per level, and no real archetype comes near the limit.
   void LoadFromXML(TXMLNode& element) override;
   static constexpr int kMaxGroupDepth = 256;
-  void SaveToXML(TXMLNode& parent) override;
+  void SaveXML(TArchetypeXMLOut& out) override;
 
  private:
   std::unique_ptr<TDataGroup> rootGroup_;

@@ -1,6 +1,7 @@
 // The archetype XML of the definition tree: "DataGroup" and "DataElement"
 // elements with the part every item shares first, and the rules they hold.
 #include "archetype/adl_xml.h"
+#include "archetype/archetype_xml_out.h"
 #include "archetype/constraint.h"
 #include "archetype/data_item.h"
 #include "archetype/domain_data_type.h"
@@ -20,8 +21,11 @@ const std::vector<std::string>& VisibilityAttributeNames() {
 }
 
 // A rule's holder element, written only when the rule has lines.
-void WriteRule(TXMLNode& node, std::string_view holder, TConstraint& rule) {
-  if (rule.HasExpression()) rule.SaveToXML(*node.AddChild(holder));
+void WriteRule(TArchetypeXMLOut& out, std::string_view holder, TConstraint& rule) {
+  if (!rule.HasExpression()) return;
+  out.Open(holder);
+  rule.SaveXML(out);
+  out.Close();
 }
 
 void ReadRule(TXMLNode& node, std::string_view holder, TConstraint& rule) {
@@ -29,15 +33,17 @@ void ReadRule(TXMLNode& node, std::string_view holder, TConstraint& rule) {
 }
 
 // "conceptID=text" entries as "code" children.
-void WriteCodes(TXMLNode& node, std::string_view name, const TADLStrings& entries) {
+void WriteCodes(TArchetypeXMLOut& out, std::string_view name, const TADLStrings& entries) {
   if (entries.Empty()) return;
-  TXMLNode* holder = node.AddChild(name);
+  out.Open(name);
   for (const std::string& entry : entries.Items()) {
-    TXMLNode* code = holder->AddChild("code");
-    code->AddAttribute("conceptID", TextBefore('=', entry));
-    code->AddAttribute("text", TextAfter('=', entry));
-    code->AddAttribute("codingSystem", "SNOMED-CT");
+    out.Open("code");
+    out.Attribute("conceptID", TextBefore('=', entry));
+    out.Attribute("text", TextAfter('=', entry));
+    out.Attribute("codingSystem", "SNOMED-CT");
+    out.Close();
   }
+  out.Close();
 }
 
 void ReadCodes(TXMLNode& node, std::string_view name, TADLStrings& entries) {
@@ -59,13 +65,14 @@ void TConstraint::LoadFromXML(TXMLNode& holder) {
   if (!text.empty()) SetExpressionText(text);
 }
 
-void TConstraint::SaveToXML(TXMLNode& holder) {
+void TConstraint::SaveXML(TArchetypeXMLOut& out) {
   if (GetTransient() || !HasExpression()) return;
   const std::string text = Trim(GetExpressionText());
   if (text.empty()) return;
-  TXMLNode* node = holder.AddChild("constraint");
-  node->AddAttribute("language", GetLanguage());
-  node->SetString(text);
+  out.Open("constraint");
+  out.Attribute("language", GetLanguage());
+  out.Text(text);
+  out.Close();
 }
 
 // --- items
@@ -83,16 +90,19 @@ void TDataItem::LoadFromXML(TXMLNode& element) {
   SetLocalCode(element.GetAttribute("id"));
 }
 
-void TDataItem::WriteItemXML(TXMLNode& node) const {
-  node.AddAttribute("visibleAtStart", BoolText(GetVisibleAtStart()));
+void TDataItem::WriteItemAttributes(TArchetypeXMLOut& out) const {
+  out.Attribute("visibleAtStart", BoolText(GetVisibleAtStart()));
+  out.IntegerAttribute("minOccur", GetOccurrencesLow());
+  out.IntegerAttribute("maxOccur", GetOccurrencesHigh());
+  out.IntegerAttribute("levelOfDetail", GetLevelOfDetail());
+  if (!GetV3OutboundRelationShip().empty()) out.Attribute("outboundRelationship", GetV3OutboundRelationShip());
+}
+
+void TDataItem::WriteItemRules(TArchetypeXMLOut& out) const {
   // The item's own visibility rule: a referring element's copy is only shown.
-  WriteRule(node, "isVisible", *GetStoredIsVisible());
-  WriteRule(node, "isCalculated", *GetisCalculated());
-  WriteRule(node, "isValid", *GetisValid());
-  node.AddIntegerAttribute("minOccur", GetOccurrencesLow());
-  node.AddIntegerAttribute("maxOccur", GetOccurrencesHigh());
-  node.AddIntegerAttribute("levelOfDetail", GetLevelOfDetail());
-  if (!GetV3OutboundRelationShip().empty()) node.AddAttribute("outboundRelationship", GetV3OutboundRelationShip());
+  WriteRule(out, "isVisible", *GetStoredIsVisible());
+  WriteRule(out, "isCalculated", *GetisCalculated());
+  WriteRule(out, "isValid", *GetisValid());
 }
 
 // --- groups
@@ -128,24 +138,26 @@ void TDataGroup::LoadFromXML(TXMLNode& element) {
   ReadCodes(element, "systems", GetSystems());
 }
 
-void TDataGroup::SaveToXML(TXMLNode& parent) {
-  TXMLNode& node = *parent.AddChild("DataGroup");
-  WriteItemXML(node);
-  node.AddAttribute("openEHR", GetOpenEHRName());
-  if (!GetLocalCode().empty()) node.AddAttribute("id", GetLocalCode());
-  node.AddIntegerAttribute("cardinalityLow", GetCardinalityLow());
-  node.AddIntegerAttribute("cardinalityHigh", GetCardinalityHigh());
+void TDataGroup::SaveXML(TArchetypeXMLOut& out) {
+  out.Open("DataGroup");
+  WriteItemAttributes(out);
+  out.Attribute("openEHR", GetOpenEHRName());
+  if (!GetLocalCode().empty()) out.Attribute("id", GetLocalCode());
+  out.IntegerAttribute("cardinalityLow", GetCardinalityLow());
+  out.IntegerAttribute("cardinalityHigh", GetCardinalityHigh());
   const size_t visibility = static_cast<size_t>(GetVisibility());
-  node.AddAttribute("visibility", VisibilityAttributeNames()[visibility < 3 ? visibility : 0]);
-  node.AddAttribute("choice", BoolText(GetChoiceNode()));
-  node.AddAttribute("unique", BoolText(GetUnique()));
-  node.AddAttribute("ordered", BoolText(GetOrdered()));
-  node.AddAttribute("startCollapsed", BoolText(GetCollapsedAtStart()));
-  node.AddAttribute("structural", BoolText(GetStructural()));
-  node.AddAttribute("bubbleEventsUp", BoolText(GetBubbleEventsUp()));
-  for (const auto& [key, item] : items_) item->SaveToXML(node);
-  WriteCodes(node, "regions", regions_);
-  WriteCodes(node, "systems", systems_);
+  out.Attribute("visibility", VisibilityAttributeNames()[visibility < 3 ? visibility : 0]);
+  out.Attribute("choice", BoolText(GetChoiceNode()));
+  out.Attribute("unique", BoolText(GetUnique()));
+  out.Attribute("ordered", BoolText(GetOrdered()));
+  out.Attribute("startCollapsed", BoolText(GetCollapsedAtStart()));
+  out.Attribute("structural", BoolText(GetStructural()));
+  out.Attribute("bubbleEventsUp", BoolText(GetBubbleEventsUp()));
+  WriteItemRules(out);
+  for (const auto& [key, item] : items_) item->SaveXML(out);
+  WriteCodes(out, "regions", regions_);
+  WriteCodes(out, "systems", systems_);
+  out.Close();
 }
 
 // --- elements
@@ -168,25 +180,28 @@ void TDataElement::LoadFromXML(TXMLNode& element) {
   ReadRule(element, "onRefRange", *GetOnCalcReferenceRange());
 }
 
-void TDataElement::SaveToXML(TXMLNode& parent) {
-  TXMLNode& node = *parent.AddChild("DataElement");
-  WriteItemXML(node);
-  node.AddAttribute("openEHR", GetElementOpenEHRName());
-  if (!GetLocalCode().empty()) node.AddAttribute("id", GetLocalCode());
-  node.AddAttribute("elementType", ADLMatchTypeName(GetADLMatchType()));
-  node.AddAttribute("assumedValue", GetAssumedValue());
-  node.AddAttribute("hasReferenceRange", BoolText(GetHasReferenceRange()));
-  node.AddAttribute("hasDate", GetHasDateField() ? "True" : "False");
-  node.AddAttribute("referenceRange", GetReferenceRange());
-  if (!GetMachineCode().empty()) AddTextChild(node, "machineCode", GetMachineCode());
+void TDataElement::SaveXML(TArchetypeXMLOut& out) {
+  out.Open("DataElement");
+  WriteItemAttributes(out);
+  out.Attribute("openEHR", GetElementOpenEHRName());
+  if (!GetLocalCode().empty()) out.Attribute("id", GetLocalCode());
+  out.Attribute("elementType", ADLMatchTypeName(GetADLMatchType()));
+  out.Attribute("assumedValue", GetAssumedValue());
+  out.Attribute("hasReferenceRange", BoolText(GetHasReferenceRange()));
+  out.Attribute("hasDate", GetHasDateField() ? "True" : "False");
+  out.Attribute("referenceRange", GetReferenceRange());
+  WriteItemRules(out);
+  if (!GetMachineCode().empty()) out.TextElement("machineCode", GetMachineCode());
   if (!subscribeTo_.Empty()) {
-    TXMLNode* holder = node.AddChild("subscribeTo");
+    out.Open("subscribeTo");
     for (const std::string& entry : subscribeTo_.Items())
-      if (!entry.empty()) AddTextChild(*holder, "item", entry);
+      if (!entry.empty()) out.TextElement("item", entry);
+    out.Close();
   }
-  EnsureConstraint().SaveToXML(node);
-  WriteRule(node, "onInitialize", *GetOnInitialize());
-  WriteRule(node, "onRefRange", *GetOnCalcReferenceRange());
+  EnsureConstraint().SaveXML(out);
+  WriteRule(out, "onInitialize", *GetOnInitialize());
+  WriteRule(out, "onRefRange", *GetOnCalcReferenceRange());
+  out.Close();
 }
 
 // --- definition
@@ -219,9 +234,10 @@ void TDefinition::LoadFromXML(TXMLNode& element) {
   rootGroup_->LoadFromXML(element);
 }
 
-void TDefinition::SaveToXML(TXMLNode& parent) {
-  TXMLNode& node = *parent.AddChild("definition");
-  for (int i = 0; i < rootGroup_->ItemCount(); ++i) rootGroup_->GetItem(i)->SaveToXML(node);
+void TDefinition::SaveXML(TArchetypeXMLOut& out) {
+  out.Open("definition");
+  for (int i = 0; i < rootGroup_->ItemCount(); ++i) rootGroup_->GetItem(i)->SaveXML(out);
+  out.Close();
 }
 
 }  // namespace qv

@@ -52,7 +52,7 @@ class TSubmission : public TADLBase {
   // The designator itself; callers copy it into messages.
   const Ref<IHL7HD>& GetHD() const { return hd_; }
   void LoadFromXML(TXMLNode& element) override;
-  void SaveToXML(TXMLNode& parent) override;
+  void SaveXML(TArchetypeXMLOut& out) override;
 
   static const TPropertyTable& PropertyTable();
   const TPropertyTable* GetPropertyTable() const override { return &PropertyTable(); }
@@ -82,7 +82,7 @@ class TCEValue : public TADLBase {
   Ref<IHL7CE> AsCE() const;
   // The six values are attributes of the element itself.
   void LoadFromXML(TXMLNode& element) override;
-  void SaveToXML(TXMLNode& element) override;
+  void SaveXML(TArchetypeXMLOut& out) override;
 
   static const TPropertyTable& PropertyTable();
   const TPropertyTable* GetPropertyTable() const override { return &PropertyTable(); }
@@ -144,7 +144,7 @@ class TDescription : public TADLBase {
   int GetChildCount() override { return 1; }
   std::string GetDisplayText() override { return "Description"; }
   void LoadFromXML(TXMLNode& element) override;
-  void SaveToXML(TXMLNode& parent) override;
+  void SaveXML(TArchetypeXMLOut& out) override;
 
   static const TPropertyTable& PropertyTable();
   const TPropertyTable* GetPropertyTable() const override { return &PropertyTable(); }
@@ -181,7 +181,7 @@ class TUses : public TADLBase {
   const std::string& Get(int index) const;
 
   void LoadFromXML(TXMLNode& element) override;
-  void SaveToXML(TXMLNode& parent) override;
+  void SaveXML(TArchetypeXMLOut& out) override;
   TADLBase* GetChild(int index) override;
   int GetChildCount() override { return Count(); }
   std::string GetDisplayText() override;
@@ -206,7 +206,7 @@ class TPresentation : public TADLBase {
   std::string GetHeaderText() const { return header_.GetText(); }
   void SetHeaderText(std::string text) { header_.SetText(text); }
   void LoadFromXML(TXMLNode& element) override;
-  void SaveToXML(TXMLNode& parent) override;
+  void SaveXML(TArchetypeXMLOut& out) override;
 
   static const TPropertyTable& PropertyTable();
   const TPropertyTable* GetPropertyTable() const override { return &PropertyTable(); }

@@ -75,10 +75,10 @@ class TDomainDataType : public TADLBase {
   // read when present (a missing one leaves the values as created) and
   // appended when written.
   void LoadFromXML(TXMLNode& dataElement) override;
-  void SaveToXML(TXMLNode& dataElement) override;
+  void SaveXML(TArchetypeXMLOut& out) override;
   // The "HL7Datatypes" child that leads most constraint elements.
   void ReadHL7Datatypes(TXMLNode& element);
-  void WriteHL7Datatypes(TXMLNode& element);
+  void WriteHL7Datatypes(TArchetypeXMLOut& out);
 
   static const TPropertyTable& PropertyTable();
   const TPropertyTable* GetPropertyTable() const override { return &PropertyTable(); }
@@ -89,7 +89,7 @@ class TDomainDataType : public TADLBase {
   virtual const char* XMLName() const { return ""; }
   // The content of the constraint's element.
   virtual void ReadXML(TXMLNode& element) {}
-  virtual void WriteXML(TXMLNode& element) {}
+  virtual void WriteXML(TArchetypeXMLOut& out) {}
 
  private:
   THL7Datatypes hl7Datatypes_;
@@ -106,7 +106,7 @@ class TDomainDataType : public TADLBase {
  protected:                                                        \
   const char* XMLName() const override { return name; }            \
   void ReadXML(TXMLNode& element) override;                        \
-  void WriteXML(TXMLNode& element) override;                       \
+  void WriteXML(TArchetypeXMLOut& out) override;                  \
                                                                    \
  public:
 
@@ -473,7 +473,7 @@ class TOrdinalList : public TObject {
   // Appends an item per child of the "ordinalChoices" element.
   void LoadFromXML(TXMLNode& ordinalChoices);
   // Appends the "ordinalChoices" element to the parent.
-  void SaveToXML(TXMLNode& parent) const;
+  void SaveXML(TArchetypeXMLOut& out) const;
 
  private:
   std::vector<TOrdinalItem> items_;

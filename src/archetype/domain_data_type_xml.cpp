@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "archetype/adl_xml.h"
+#include "archetype/archetype_xml_out.h"
 #include "archetype/domain_data_type.h"
 #include "platform/text_case.h"
 #include "util/string_utils.h"
@@ -20,9 +21,14 @@ namespace {
 const std::vector<TXMLNode*>& Kids(TXMLNode& node) { return node.Children()->ElementList(); }
 
 // One child "item" per entry, the entry as its "value" attribute.
-void WriteValueItems(TXMLNode& parent, std::string_view name, const TADLStrings& list) {
-  TXMLNode* holder = parent.AddChild(name);
-  for (const std::string& entry : list.Items()) holder->AddChild("item")->AddAttribute("value", entry);
+void WriteValueItems(TArchetypeXMLOut& out, std::string_view name, const TADLStrings& list) {
+  out.Open(name);
+  for (const std::string& entry : list.Items()) {
+    out.Open("item");
+    out.Attribute("value", entry);
+    out.Close();
+  }
+  out.Close();
 }
 
 void ReadValueItems(TXMLNode* holder, TADLStrings& list) {
@@ -70,8 +76,10 @@ std::string EnumName(E value, const std::vector<std::string>& names) {
   return i < names.size() ? names[i] : names[0];
 }
 
-void WriteDecimalPlaces(TXMLNode& node, int decimalPlaces) {
-  node.AddChild("format")->AddIntegerAttribute("decimalPlaces", decimalPlaces);
+void WriteDecimalPlaces(TArchetypeXMLOut& out, int decimalPlaces) {
+  out.Open("format");
+  out.IntegerAttribute("decimalPlaces", decimalPlaces);
+  out.Close();
 }
 
 int ReadDecimalPlaces(TXMLNode& node, int whenMissing) {
@@ -89,9 +97,12 @@ void TDomainDataType::LoadFromXML(TXMLNode& dataElement) {
   if (TXMLNode* element = dataElement.FindChild(name)) ReadXML(*element);
 }
 
-void TDomainDataType::SaveToXML(TXMLNode& dataElement) {
-  const std::string name = XMLName();
-  if (!name.empty()) WriteXML(*dataElement.AddChild(name));
+void TDomainDataType::SaveXML(TArchetypeXMLOut& out) {
+  const std::string_view name = XMLName();
+  if (name.empty()) return;
+  out.Open(name);
+  WriteXML(out);
+  out.Close();
 }
 
 void TDomainDataType::ReadHL7Datatypes(TXMLNode& element) {
@@ -99,8 +110,8 @@ void TDomainDataType::ReadHL7Datatypes(TXMLNode& element) {
   if (!text.empty()) SetHL7Datatypes(HL7DatatypesFromText(text));
 }
 
-void TDomainDataType::WriteHL7Datatypes(TXMLNode& element) {
-  AddTextChild(element, "HL7Datatypes", HL7DatatypesToText(GetHL7Datatypes()));
+void TDomainDataType::WriteHL7Datatypes(TArchetypeXMLOut& out) {
+  out.TextElement("HL7Datatypes", HL7DatatypesToText(GetHL7Datatypes()));
 }
 
 // --- numbers
@@ -111,10 +122,10 @@ void TIntegerRangeData::ReadXML(TXMLNode& e) {
   SetRangeHigh(NodeInteger(e.FindChild("rangeHighInt"), 2147483647));
 }
 
-void TIntegerRangeData::WriteXML(TXMLNode& e) {
-  WriteHL7Datatypes(e);
-  e.AddChild("rangeLowInt")->SetInteger(GetRangeLow());
-  e.AddChild("rangeHighInt")->SetInteger(GetRangeHigh());
+void TIntegerRangeData::WriteXML(TArchetypeXMLOut& out) {
+  WriteHL7Datatypes(out);
+  out.IntegerElement("rangeLowInt", GetRangeLow());
+  out.IntegerElement("rangeHighInt", GetRangeHigh());
 }
 
 void TIntegerListData::ReadXML(TXMLNode& e) {
@@ -122,9 +133,9 @@ void TIntegerListData::ReadXML(TXMLNode& e) {
   ReadSeparated(e.FindChild("values"), GetIntegers());
 }
 
-void TIntegerListData::WriteXML(TXMLNode& e) {
-  WriteHL7Datatypes(e);
-  AddTextChild(e, "values", BlankSeparated(GetIntegers()));
+void TIntegerListData::WriteXML(TArchetypeXMLOut& out) {
+  WriteHL7Datatypes(out);
+  out.TextElement("values", BlankSeparated(GetIntegers()));
 }
 
 void TExtendedRangeData::ReadXML(TXMLNode& e) {
@@ -133,10 +144,10 @@ void TExtendedRangeData::ReadXML(TXMLNode& e) {
   SetDecimalPlaces(ReadDecimalPlaces(e, GetDecimalPlaces()));
 }
 
-void TExtendedRangeData::WriteXML(TXMLNode& e) {
-  AddTextChild(e, "rangeLowExt", RealToText(GetRangeLow()));
-  AddTextChild(e, "rangeHighExt", RealToText(GetRangeHigh()));
-  WriteDecimalPlaces(e, GetDecimalPlaces());
+void TExtendedRangeData::WriteXML(TArchetypeXMLOut& out) {
+  out.TextElement("rangeLowExt", RealToText(GetRangeLow()));
+  out.TextElement("rangeHighExt", RealToText(GetRangeHigh()));
+  WriteDecimalPlaces(out, GetDecimalPlaces());
 }
 
 void TExtendedListData::ReadXML(TXMLNode& e) {
@@ -144,9 +155,9 @@ void TExtendedListData::ReadXML(TXMLNode& e) {
   ReadSeparated(e.FindChild("values"), GetValues());
 }
 
-void TExtendedListData::WriteXML(TXMLNode& e) {
-  WriteHL7Datatypes(e);
-  AddTextChild(e, "values", BlankSeparated(GetValues()));
+void TExtendedListData::WriteXML(TArchetypeXMLOut& out) {
+  WriteHL7Datatypes(out);
+  out.TextElement("values", BlankSeparated(GetValues()));
 }
 
 void TNumericalComparatorData::ReadXML(TXMLNode& e) {
@@ -159,10 +170,10 @@ void TNumericalComparatorData::ReadXML(TXMLNode& e) {
   }
 }
 
-void TNumericalComparatorData::WriteXML(TXMLNode& e) {
-  WriteHL7Datatypes(e);
-  AddTextChild(e, "operator", GetOperator());
-  AddTextChild(e, "value", RealToText(GetValue()));
+void TNumericalComparatorData::WriteXML(TArchetypeXMLOut& out) {
+  WriteHL7Datatypes(out);
+  out.TextElement("operator", GetOperator());
+  out.TextElement("value", RealToText(GetValue()));
 }
 
 void TQuantityData::ReadXML(TXMLNode& e) {
@@ -176,17 +187,19 @@ void TQuantityData::ReadXML(TXMLNode& e) {
   SetDecimalPlaces(ReadDecimalPlaces(e, 2));
 }
 
-void TQuantityData::WriteXML(TXMLNode& e) {
-  WriteHL7Datatypes(e);
-  TXMLNode* choices = e.AddChild("choices");
-  choices->AddAttribute("property", GetPropertyType());
+void TQuantityData::WriteXML(TArchetypeXMLOut& out) {
+  WriteHL7Datatypes(out);
+  out.Open("choices");
+  out.Attribute("property", GetPropertyType());
   for (const auto& item : items_) {
-    TXMLNode* node = choices->AddChild("item");
-    node->AddAttribute("units", item->GetUnits());
-    node->AddAttribute("range", item->GetRange());
+    out.Open("item");
+    out.Attribute("units", item->GetUnits());
+    out.Attribute("range", item->GetRange());
+    out.Close();
   }
-  e.AddChild("defaultIndex")->SetInteger(GetDefaultIndex());
-  WriteDecimalPlaces(e, GetDecimalPlaces());
+  out.Close();
+  out.IntegerElement("defaultIndex", GetDefaultIndex());
+  WriteDecimalPlaces(out, GetDecimalPlaces());
 }
 
 void TRatioData::ReadXML(TXMLNode& e) {
@@ -194,9 +207,9 @@ void TRatioData::ReadXML(TXMLNode& e) {
   ReadValueItems(e.FindChild("ratioChoices"), GetRatioChoices());
 }
 
-void TRatioData::WriteXML(TXMLNode& e) {
-  WriteHL7Datatypes(e);
-  WriteValueItems(e, "ratioChoices", GetRatioChoices());
+void TRatioData::WriteXML(TArchetypeXMLOut& out) {
+  WriteHL7Datatypes(out);
+  WriteValueItems(out, "ratioChoices", GetRatioChoices());
 }
 
 void TCountData::ReadXML(TXMLNode& e) {
@@ -204,14 +217,14 @@ void TCountData::ReadXML(TXMLNode& e) {
   ReadLines(e.FindChild("script"), GetExpression());
 }
 
-void TCountData::WriteXML(TXMLNode& e) {
-  WriteHL7Datatypes(e);
-  AddTextChild(e, "script", GetExpressionText());
+void TCountData::WriteXML(TArchetypeXMLOut& out) {
+  WriteHL7Datatypes(out);
+  out.TextElement("script", GetExpressionText());
 }
 
 void TIntervalCountData::ReadXML(TXMLNode& e) { ReadHL7Datatypes(e); }
 
-void TIntervalCountData::WriteXML(TXMLNode& e) { WriteHL7Datatypes(e); }
+void TIntervalCountData::WriteXML(TArchetypeXMLOut& out) { WriteHL7Datatypes(out); }
 
 // --- texts
 
@@ -220,10 +233,10 @@ void TAnyData::ReadXML(TXMLNode& e) {
   SetMatchValue(ChildText(e, "matchValue"));
 }
 
-void TAnyData::WriteXML(TXMLNode& e) {
+void TAnyData::WriteXML(TArchetypeXMLOut& out) {
   if (GetHL7Datatypes().Empty()) SetHL7Datatypes({THL7Datatype::FT});
-  WriteHL7Datatypes(e);
-  AddTextChild(e, "matchValue", GetMatchValue());
+  WriteHL7Datatypes(out);
+  out.TextElement("matchValue", GetMatchValue());
 }
 
 void TStringData::ReadXML(TXMLNode& e) {
@@ -231,10 +244,10 @@ void TStringData::ReadXML(TXMLNode& e) {
   SetMatchValue(ChildText(e, "matchValue"));
 }
 
-void TStringData::WriteXML(TXMLNode& e) {
+void TStringData::WriteXML(TArchetypeXMLOut& out) {
   if (GetHL7Datatypes().Empty()) SetHL7Datatypes({THL7Datatype::ST});
-  WriteHL7Datatypes(e);
-  AddTextChild(e, "matchValue", GetMatchValue());
+  WriteHL7Datatypes(out);
+  out.TextElement("matchValue", GetMatchValue());
 }
 
 void TCharacterData::ReadXML(TXMLNode& e) {
@@ -242,9 +255,9 @@ void TCharacterData::ReadXML(TXMLNode& e) {
   SetCharacters(ChildText(e, "characterChoices"));
 }
 
-void TCharacterData::WriteXML(TXMLNode& e) {
-  WriteHL7Datatypes(e);
-  AddTextChild(e, "characterChoices", GetCharacters());
+void TCharacterData::WriteXML(TArchetypeXMLOut& out) {
+  WriteHL7Datatypes(out);
+  out.TextElement("characterChoices", GetCharacters());
 }
 
 void TRegexData::ReadXML(TXMLNode& e) {
@@ -252,9 +265,9 @@ void TRegexData::ReadXML(TXMLNode& e) {
   SetRegex(ChildText(e, "pattern"));
 }
 
-void TRegexData::WriteXML(TXMLNode& e) {
-  WriteHL7Datatypes(e);
-  AddTextChild(e, "pattern", GetRegex());
+void TRegexData::WriteXML(TArchetypeXMLOut& out) {
+  WriteHL7Datatypes(out);
+  out.TextElement("pattern", GetRegex());
 }
 
 void TURIData::ReadXML(TXMLNode& e) {
@@ -262,9 +275,9 @@ void TURIData::ReadXML(TXMLNode& e) {
   SetURI(ChildText(e, "URI"));
 }
 
-void TURIData::WriteXML(TXMLNode& e) {
-  WriteHL7Datatypes(e);
-  AddTextChild(e, "URI", GetURI());
+void TURIData::WriteXML(TArchetypeXMLOut& out) {
+  WriteHL7Datatypes(out);
+  out.TextElement("URI", GetURI());
 }
 
 void TStringListData::ReadXML(TXMLNode& e) {
@@ -272,9 +285,9 @@ void TStringListData::ReadXML(TXMLNode& e) {
   ReadValueItems(e.FindChild("choices"), GetChoices());
 }
 
-void TStringListData::WriteXML(TXMLNode& e) {
-  WriteHL7Datatypes(e);
-  WriteValueItems(e, "choices", GetChoices());
+void TStringListData::WriteXML(TArchetypeXMLOut& out) {
+  WriteHL7Datatypes(out);
+  WriteValueItems(out, "choices", GetChoices());
 }
 
 // --- coded values
@@ -287,12 +300,12 @@ void TBooleanData::ReadXML(TXMLNode& e) {
   SetInitialValue(EnumFromName(ChildText(e, "initialValue"), OCLBoolNames(), TOCLBool::oclUnknown));
 }
 
-void TBooleanData::WriteXML(TXMLNode& e) {
-  WriteHL7Datatypes(e);
-  AddTextChild(e, "useYesNo", BoolText(GetUseYesNo()));
-  AddTextChild(e, "allowUnknown", BoolText(GetAllowUnknown()));
-  AddTextChild(e, "normalValue", EnumName(GetNormalValue(), OCLBoolNames()));
-  AddTextChild(e, "initialValue", EnumName(GetInitialValue(), OCLBoolNames()));
+void TBooleanData::WriteXML(TArchetypeXMLOut& out) {
+  WriteHL7Datatypes(out);
+  out.TextElement("useYesNo", BoolText(GetUseYesNo()));
+  out.TextElement("allowUnknown", BoolText(GetAllowUnknown()));
+  out.TextElement("normalValue", EnumName(GetNormalValue(), OCLBoolNames()));
+  out.TextElement("initialValue", EnumName(GetInitialValue(), OCLBoolNames()));
 }
 
 void TReferenceSectionData::ReadXML(TXMLNode& e) {
@@ -306,13 +319,14 @@ void TReferenceSectionData::ReadXML(TXMLNode& e) {
   SetDefaultIndex(NodeInteger(e.FindChild("defaultIndex"), -1));
 }
 
-void TReferenceSectionData::WriteXML(TXMLNode& e) {
-  e.AddAttribute("displayStyle", EnumName(GetDisplayStyle(), CodeDisplayStyleNames()));
-  e.AddAttribute("allowTextValue", BoolText(GetAllowTextValue()));
-  WriteHL7Datatypes(e);
-  TXMLNode* choices = e.AddChild("choices");
-  for (const std::string& code : GetChoices().Items()) AddTextChild(*choices, "item", code);
-  e.AddChild("defaultIndex")->SetInteger(GetDefaultIndex());
+void TReferenceSectionData::WriteXML(TArchetypeXMLOut& out) {
+  out.Attribute("displayStyle", EnumName(GetDisplayStyle(), CodeDisplayStyleNames()));
+  out.Attribute("allowTextValue", BoolText(GetAllowTextValue()));
+  WriteHL7Datatypes(out);
+  out.Open("choices");
+  for (const std::string& code : GetChoices().Items()) out.TextElement("item", code);
+  out.Close();
+  out.IntegerElement("defaultIndex", GetDefaultIndex());
 }
 
 void TOrdinalList::LoadFromXML(TXMLNode& ordinalChoices) {
@@ -324,14 +338,16 @@ void TOrdinalList::LoadFromXML(TXMLNode& ordinalChoices) {
   }
 }
 
-void TOrdinalList::SaveToXML(TXMLNode& parent) const {
-  TXMLNode* choices = parent.AddChild("ordinalChoices");
+void TOrdinalList::SaveXML(TArchetypeXMLOut& out) const {
+  out.Open("ordinalChoices");
   for (const TOrdinalItem& item : items_) {
-    TXMLNode* node = choices->AddChild("item");
-    node->AddAttribute("code", item.Code);
-    node->AddAttribute("namespace", item.Namespace);
-    node->AddIntegerAttribute("ordinalChoice", item.Value);
+    out.Open("item");
+    out.Attribute("code", item.Code);
+    out.Attribute("namespace", item.Namespace);
+    out.IntegerAttribute("ordinalChoice", item.Value);
+    out.Close();
   }
+  out.Close();
 }
 
 void TOrdinalData::ReadXML(TXMLNode& e) {
@@ -340,10 +356,10 @@ void TOrdinalData::ReadXML(TXMLNode& e) {
   if (TXMLNode* choices = e.FindChild("ordinalChoices")) ordinalList_.LoadFromXML(*choices);
 }
 
-void TOrdinalData::WriteXML(TXMLNode& e) {
-  e.AddAttribute("displayStyle", EnumName(GetDisplayStyle(), CodeDisplayStyleNames()));
-  WriteHL7Datatypes(e);
-  ordinalList_.SaveToXML(e);
+void TOrdinalData::WriteXML(TArchetypeXMLOut& out) {
+  out.Attribute("displayStyle", EnumName(GetDisplayStyle(), CodeDisplayStyleNames()));
+  WriteHL7Datatypes(out);
+  ordinalList_.SaveXML(out);
 }
 
 void TOrdinalDayData::ReadXML(TXMLNode& e) {
@@ -353,11 +369,11 @@ void TOrdinalDayData::ReadXML(TXMLNode& e) {
   SetDayCount(AttrInt(e, "dayCount", 7));
 }
 
-void TOrdinalDayData::WriteXML(TXMLNode& e) {
-  e.AddIntegerAttribute("max", GetMax());
-  e.AddIntegerAttribute("min", GetMin());
-  e.AddIntegerAttribute("dayCount", GetDayCount());
-  WriteHL7Datatypes(e);
+void TOrdinalDayData::WriteXML(TArchetypeXMLOut& out) {
+  out.IntegerAttribute("max", GetMax());
+  out.IntegerAttribute("min", GetMin());
+  out.IntegerAttribute("dayCount", GetDayCount());
+  WriteHL7Datatypes(out);
 }
 
 // --- dates and times
@@ -367,9 +383,9 @@ void TDateData::ReadXML(TXMLNode& e) {
   SetDateMask(ChildText(e, "precision"));
 }
 
-void TDateData::WriteXML(TXMLNode& e) {
-  WriteHL7Datatypes(e);
-  AddTextChild(e, "precision", GetDateMask());
+void TDateData::WriteXML(TArchetypeXMLOut& out) {
+  WriteHL7Datatypes(out);
+  out.TextElement("precision", GetDateMask());
 }
 
 void TDateTimeData::ReadXML(TXMLNode& e) {
@@ -377,9 +393,9 @@ void TDateTimeData::ReadXML(TXMLNode& e) {
   SetDateTimeMask(ChildText(e, "timePrecision"));
 }
 
-void TDateTimeData::WriteXML(TXMLNode& e) {
-  WriteHL7Datatypes(e);
-  AddTextChild(e, "timePrecision", GetDateTimeMask());
+void TDateTimeData::WriteXML(TArchetypeXMLOut& out) {
+  WriteHL7Datatypes(out);
+  out.TextElement("timePrecision", GetDateTimeMask());
 }
 
 void TDurationData::ReadXML(TXMLNode& e) {
@@ -387,9 +403,9 @@ void TDurationData::ReadXML(TXMLNode& e) {
   SetDurationMask(ChildText(e, "matchData"));
 }
 
-void TDurationData::WriteXML(TXMLNode& e) {
-  WriteHL7Datatypes(e);
-  AddTextChild(e, "matchData", GetDurationMask());
+void TDurationData::WriteXML(TArchetypeXMLOut& out) {
+  WriteHL7Datatypes(out);
+  out.TextElement("matchData", GetDurationMask());
 }
 
 // --- multimedia
@@ -400,10 +416,10 @@ void TMultimediaData::ReadXML(TXMLNode& e) {
   SetMaxSizeKb(NodeInteger(e.FindChild("maxSizekb"), 1));
 }
 
-void TMultimediaData::WriteXML(TXMLNode& e) {
-  WriteHL7Datatypes(e);
-  AddTextChild(e, "allowedTypes", GetAllowedTypesText());
-  e.AddChild("maxSizekb")->SetInteger(GetMaxSizeKb());
+void TMultimediaData::WriteXML(TArchetypeXMLOut& out) {
+  WriteHL7Datatypes(out);
+  out.TextElement("allowedTypes", GetAllowedTypesText());
+  out.IntegerElement("maxSizekb", GetMaxSizeKb());
 }
 
 // --- references
@@ -413,9 +429,9 @@ void TUseNodeData::ReadXML(TXMLNode& e) {
   SetNodePath(ChildText(e, "nodePath"));
 }
 
-void TUseNodeData::WriteXML(TXMLNode& e) {
-  WriteHL7Datatypes(e);
-  AddTextChild(e, "nodePath", GetNodePath());
+void TUseNodeData::WriteXML(TArchetypeXMLOut& out) {
+  WriteHL7Datatypes(out);
+  out.TextElement("nodePath", GetNodePath());
 }
 
 void TUseArchetypeData::ReadXML(TXMLNode& e) {
@@ -423,9 +439,9 @@ void TUseArchetypeData::ReadXML(TXMLNode& e) {
   SetArchetypeID(ChildText(e, "archetypeID"));
 }
 
-void TUseArchetypeData::WriteXML(TXMLNode& e) {
-  WriteHL7Datatypes(e);
-  AddTextChild(e, "archetypeID", GetArchetypeID());
+void TUseArchetypeData::WriteXML(TArchetypeXMLOut& out) {
+  WriteHL7Datatypes(out);
+  out.TextElement("archetypeID", GetArchetypeID());
 }
 
 void TAllowArchetypeData::ReadXML(TXMLNode& e) {
@@ -435,11 +451,11 @@ void TAllowArchetypeData::ReadXML(TXMLNode& e) {
   ReadValueItems(e.FindChild("archetypeList"), GetSelectArchetype());
 }
 
-void TAllowArchetypeData::WriteXML(TXMLNode& e) {
-  WriteHL7Datatypes(e);
-  AddTextChild(e, "includeRegex", GetIncludes());
-  AddTextChild(e, "excludeRegex", GetExcludes());
-  WriteValueItems(e, "archetypeList", GetSelectArchetype());
+void TAllowArchetypeData::WriteXML(TArchetypeXMLOut& out) {
+  WriteHL7Datatypes(out);
+  out.TextElement("includeRegex", GetIncludes());
+  out.TextElement("excludeRegex", GetExcludes());
+  WriteValueItems(out, "archetypeList", GetSelectArchetype());
 }
 
 }  // namespace qv

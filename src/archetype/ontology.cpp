@@ -78,6 +78,14 @@ void WriteGroupedADL(TMemTable& cursor, std::string_view order, std::string_view
   cursor.SetIndexFieldNames(restore);
 }
 
+// A cursor of its own over the table's rows in the order the file is
+// written in, whatever order and filter the grid's cursor has.
+void InFileOrder(TMemTable& cursor, TMemTable& table, std::string_view order) {
+  cursor.CloneCursor(table);
+  cursor.SetFiltered(false);
+  cursor.SetIndexFieldNames(order);
+}
+
 }  // namespace
 
 int LocalCodeNumber(std::string_view code) { return code.size() > 2 ? StrToIntSafe(code.substr(2), -1) : -1; }
@@ -101,6 +109,8 @@ TTermDefinitionManager::TTermDefinitionManager(IArchetypeCollection* collection,
   termBindings_.AddField("Text", ftString, 255, {}, 50);
   bindingLookup_.CloneCursor(termBindings_);
   bindingLookup_.SetIndexFieldNames("atCode;Terminology");
+  InFileOrder(definitionsInFileOrder_, termDefinitions_, "Language_Code;atCode");
+  InFileOrder(bindingsInFileOrder_, termBindings_, "Terminology;atCode");
 }
 
 TTermDefinitionManager::~TTermDefinitionManager() = default;
@@ -350,6 +360,8 @@ TConstraintDefinitionManager::TConstraintDefinitionManager(IArchetypeCollection*
   constraintBindings_.SetIndexFieldNames("acCode;Terminology");
   // Look-ups keep off the cursor the grid shows.
   bindingLookup_.CloneCursor(constraintBindings_);
+  InFileOrder(definitionsInFileOrder_, constraintDefinitions_, "Language_Code;acCode");
+  InFileOrder(bindingsInFileOrder_, constraintBindings_, "Terminology;acCode");
 }
 
 TConstraintDefinitionManager::~TConstraintDefinitionManager() = default;

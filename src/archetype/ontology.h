@@ -77,7 +77,7 @@ class TTermDefinitionManager : public TADLBase {
 
   // "termDefinitions" and "termBindings" of the ontology element.
   void LoadFromXML(TXMLNode& ontology) override;
-  void SaveToXML(TXMLNode& ontology) override;
+  void SaveXML(TArchetypeXMLOut& out) override;
 
  private:
   bool FindTerm(const std::string& code, const std::string& language);
@@ -94,6 +94,10 @@ class TTermDefinitionManager : public TADLBase {
   TMemTable termLookup_;
   TMemTable termBindings_;
   TMemTable bindingLookup_;
+  // The rows in the file's order, for the writer: a table that has not
+  // changed since the last save is not sorted again.
+  TMemTable definitionsInFileOrder_;
+  TMemTable bindingsInFileOrder_;
 };
 
 class TConstraintDefinitionManager : public TADLBase {
@@ -117,13 +121,15 @@ class TConstraintDefinitionManager : public TADLBase {
 
   // "constraintDefinitions" and "constraintBindings" of the ontology element.
   void LoadFromXML(TXMLNode& ontology) override;
-  void SaveToXML(TXMLNode& ontology) override;
+  void SaveXML(TArchetypeXMLOut& out) override;
 
  private:
   TMemTable constraintDefinitions_;
   TMemTable constraintLookup_;
   TMemTable constraintBindings_;
   TMemTable bindingLookup_;
+  TMemTable definitionsInFileOrder_;
+  TMemTable bindingsInFileOrder_;
 };
 
 class TOntology : public TADLBase {
@@ -145,7 +151,7 @@ class TOntology : public TADLBase {
   int GetChildCount() override { return 2; }
   std::string GetDisplayText() override { return "Ontology"; }
   void LoadFromXML(TXMLNode& element) override;
-  void SaveToXML(TXMLNode& parent) override;
+  void SaveXML(TArchetypeXMLOut& out) override;
 
   static const TPropertyTable& PropertyTable();
   const TPropertyTable* GetPropertyTable() const override { return &PropertyTable(); }

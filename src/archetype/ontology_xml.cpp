@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "archetype/adl_xml.h"
+#include "archetype/archetype_xml_out.h"
 #include "archetype/ontology.h"
 #include "util/string_utils.h"
 #include "xml/xml_node.h"
@@ -14,53 +15,81 @@ using namespace adlxml;
 
 namespace {
 
-// Walks the rows in the order given, on a cursor of their own so the grids'
-// cursors stay where they are; a new group element opens whenever the
-// group column changes.
-template <class Row>
-void WriteGrouped(TMemTable& table, std::string_view order, std::string_view groupField, TXMLNode& holder,
-                  std::string_view groupName, std::string_view groupAttribute, bool firstLine, Row writeRow) {
-  TMemTable cursor;
-  cursor.CloneCursor(table);
-  cursor.SetFiltered(false);
-  cursor.SetIndexFieldNames(order);
-  TXMLNode* group = nullptr;
-  std::string current;
-  for (cursor.First(); !cursor.Eof(); cursor.Next()) {
-    const std::string raw = cursor.AsString(groupField);
-    const std::string value = firstLine ? FirstLineTrimmed(raw) : raw;
-    if (!group || value != current) {
-      group = holder.AddChild(groupName);
-      group->AddAttribute(groupAttribute, value);
-      current = value;
-    }
-    writeRow(cursor, *group);
+// The rows of a cursor in its order, read by column number without moving
+// the cursor; texts without a copy.
+class TRows {
+ public:
+  explicit TRows(TMemTable& cursor) : cursor_(cursor), count_(cursor.RecordCount()) {}
+  int Count() const { return count_; }
+  std::string_view Text(int row, int field) {
+    const TMemValue& value = cursor_.RowValue(row, field);
+    if (const auto* text = std::get_if<std::string>(&value)) return *text;
+    scratch_ = TMemTable::ValueToText(value);
+    return scratch_;
   }
+
+ private:
+  TMemTable& cursor_;
+  int count_;
+  std::string scratch_;
+};
+
+// Walks the rows of a cursor in the file's order (a cursor of its own, so
+// the grids' cursors stay where they are); a new group element opens
+// whenever the group column changes.
+template <class Row>
+void WriteGrouped(TMemTable& cursor, std::string_view groupField, TArchetypeXMLOut& out, std::string_view groupName,
+                  std::string_view groupAttribute, bool firstLine, Row writeRow) {
+  TRows rows(cursor);
+  const int group = cursor.FieldIndex(groupField);
+  bool open = false;
+  std::string current;
+  for (int row = 0; row < rows.Count(); ++row) {
+    const std::string_view raw = rows.Text(row, group);
+    const std::string_view value = firstLine ? FirstLineTrimmedView(raw) : raw;
+    if (!open || value != current) {
+      if (open) out.Close();
+      out.Open(groupName);
+      out.Attribute(groupAttribute, value);
+      open = true;
+      current.assign(value);
+    }
+    writeRow(rows, row, out);
+  }
+  if (open) out.Close();
 }
 
 const std::vector<TXMLNode*>& Kids(TXMLNode& node) { return node.Children()->ElementList(); }
 
 }  // namespace
 
-void TTermDefinitionManager::SaveToXML(TXMLNode& ontology) {
-  TXMLNode& definitions = *ontology.AddChild("termDefinitions");
-  WriteGrouped(termDefinitions_, "Language_Code;atCode", "Language_Code", definitions, "termDefinition", "language",
-               true, [](TMemTable& row, TXMLNode& group) {
-                 TXMLNode& item = *group.AddChild("item");
-                 item.AddAttribute("localCode", FirstLineTrimmed(row.AsString("atCode")));
+void TTermDefinitionManager::SaveXML(TArchetypeXMLOut& out) {
+  TMemTable& t = termDefinitions_;
+  const int atCode = t.FieldIndex("atCode"), text = t.FieldIndex("Text"), description = t.FieldIndex("Description"),
+            provenance = t.FieldIndex("Provenance"), quality = t.FieldIndex("Quality_Control");
+  out.Open("termDefinitions");
+  WriteGrouped(definitionsInFileOrder_, "Language_Code", out, "termDefinition", "language", true,
+               [&](TRows& rows, int row, TArchetypeXMLOut& out) {
+                 out.Open("item");
+                 out.Attribute("localCode", FirstLineTrimmedView(rows.Text(row, atCode)));
                  // Whole texts: a description of several lines keeps them all.
-                 AddTextChild(item, "text", Trim(row.AsString("Text")));
-                 AddTextChild(item, "description", Trim(row.AsString("Description")));
-                 AddTextChild(item, "provenance", Trim(row.AsString("Provenance")));
-                 AddTextChild(item, "qualityControl", Trim(row.AsString("Quality_Control")));
+                 out.TextElement("text", TrimmedView(rows.Text(row, text)));
+                 out.TextElement("description", TrimmedView(rows.Text(row, description)));
+                 out.TextElement("provenance", TrimmedView(rows.Text(row, provenance)));
+                 out.TextElement("qualityControl", TrimmedView(rows.Text(row, quality)));
+                 out.Close();
                });
-  TXMLNode& bindings = *ontology.AddChild("termBindings");
-  WriteGrouped(termBindings_, "Terminology;atCode", "Terminology", bindings, "termBinding", "terminology", true,
-               [](TMemTable& row, TXMLNode& group) {
-                 TXMLNode& binding = *group.AddChild("binding");
-                 binding.AddAttribute("localCode", FirstLineTrimmed(row.AsString("atCode")));
-                 binding.AddAttribute("targetCode", FirstLineTrimmed(row.AsString("Code")));
+  out.Close();
+  const int bindingCode = termBindings_.FieldIndex("atCode"), target = termBindings_.FieldIndex("Code");
+  out.Open("termBindings");
+  WriteGrouped(bindingsInFileOrder_, "Terminology", out, "termBinding", "terminology", true,
+               [&](TRows& rows, int row, TArchetypeXMLOut& out) {
+                 out.Open("binding");
+                 out.Attribute("localCode", FirstLineTrimmedView(rows.Text(row, bindingCode)));
+                 out.Attribute("targetCode", FirstLineTrimmedView(rows.Text(row, target)));
+                 out.Close();
                });
+  out.Close();
 }
 
 void TTermDefinitionManager::LoadFromXML(TXMLNode& ontology) {
@@ -97,22 +126,30 @@ void TTermDefinitionManager::LoadFromXML(TXMLNode& ontology) {
   termBindings_.First();
 }
 
-void TConstraintDefinitionManager::SaveToXML(TXMLNode& ontology) {
-  TXMLNode& definitions = *ontology.AddChild("constraintDefinitions");
-  WriteGrouped(constraintDefinitions_, "Language_Code;acCode", "Language_Code", definitions, "constraintDefinition",
-               "language", false, [](TMemTable& row, TXMLNode& group) {
-                 TXMLNode& item = *group.AddChild("item");
-                 item.AddAttribute("localCode", row.AsString("acCode"));
-                 AddTextChild(item, "text", row.AsString("Text"));
-                 AddTextChild(item, "description", row.AsString("Description"));
+void TConstraintDefinitionManager::SaveXML(TArchetypeXMLOut& out) {
+  TMemTable& t = constraintDefinitions_;
+  const int acCode = t.FieldIndex("acCode"), text = t.FieldIndex("Text"), description = t.FieldIndex("Description");
+  out.Open("constraintDefinitions");
+  WriteGrouped(definitionsInFileOrder_, "Language_Code", out, "constraintDefinition",
+               "language", false, [&](TRows& rows, int row, TArchetypeXMLOut& out) {
+                 out.Open("item");
+                 out.Attribute("localCode", rows.Text(row, acCode));
+                 out.TextElement("text", rows.Text(row, text));
+                 out.TextElement("description", rows.Text(row, description));
+                 out.Close();
                });
-  TXMLNode& bindings = *ontology.AddChild("constraintBindings");
-  WriteGrouped(constraintBindings_, "Terminology;acCode", "Terminology", bindings, "constraintBinding", "terminology",
-               false, [](TMemTable& row, TXMLNode& group) {
-                 TXMLNode& binding = *group.AddChild("binding");
-                 binding.AddAttribute("localCode", row.AsString("acCode"));
-                 AddTextChild(binding, "constraint", row.AsString("Terminology_Query"));
+  out.Close();
+  const int bindingCode = constraintBindings_.FieldIndex("acCode"),
+            query = constraintBindings_.FieldIndex("Terminology_Query");
+  out.Open("constraintBindings");
+  WriteGrouped(bindingsInFileOrder_, "Terminology", out, "constraintBinding", "terminology",
+               false, [&](TRows& rows, int row, TArchetypeXMLOut& out) {
+                 out.Open("binding");
+                 out.Attribute("localCode", rows.Text(row, bindingCode));
+                 out.TextElement("constraint", rows.Text(row, query));
+                 out.Close();
                });
+  out.Close();
 }
 
 void TConstraintDefinitionManager::LoadFromXML(TXMLNode& ontology) {
@@ -147,11 +184,12 @@ void TOntology::LoadFromXML(TXMLNode& element) {
   constraintDefinition_->LoadFromXML(element);
 }
 
-void TOntology::SaveToXML(TXMLNode& parent) {
-  TXMLNode& node = *parent.AddChild("ontology");
-  node.AddAttribute("defaultOntology", GetDefaultOntology());
-  terminologyDefinition_->SaveToXML(node);
-  constraintDefinition_->SaveToXML(node);
+void TOntology::SaveXML(TArchetypeXMLOut& out) {
+  out.Open("ontology");
+  out.Attribute("defaultOntology", GetDefaultOntology());
+  terminologyDefinition_->SaveXML(out);
+  constraintDefinition_->SaveXML(out);
+  out.Close();
 }
 
 }  // namespace qv

@@ -1,0 +1,149 @@
+// The saved bytes of the archetype XML: the text written straight from the
+// model (saves, digests) is the text of the tree SaveToXML builds, and both
+// are the bytes kept from before the writer wrote text directly.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "archetype/archetype.h"
+#include "archetype/archetype_collection.h"
+#include "archetype/archetype_xml_out.h"
+#include "archetype/data_item.h"
+#include "archetype/description.h"
+#include "archetype/ontology.h"
+#include "generated_collection.h"
+#include "util/encoders.h"
+#include "util/string_utils.h"
+#include "xml/xml_doc.h"
+
+namespace qv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kData = fs::path(QV_SOURCE_DIR) / "tests" / "archetype" / "data";
+
+Ref<IArchetypeCollection> LoadText(const std::string& xml) {
+  Ref<IArchetypeCollection> c = MakeRef<TArchetypeCollection>();
+  c->LoadFromString(xml, "memory.xml");
+  return c;
+}
+
+// The text the tree of SaveToDoc writes, and each archetype's through
+// SaveToXML, must be what the collection writes directly.
+void ExpectTreeGivesTheSameText(IArchetypeCollection& c) {
+  const std::string text = c.GetXML();
+  TXMLDoc document;
+  c.SaveToDoc(document);
+  EXPECT_EQ(document.GetXML(), text);
+  const std::string rootEnd = "</qva:qvArchetypes>";
+  for (int i = 0; i < c.GetCount(); ++i) {
+    TXMLDoc one("scratch");
+    c.GetArchetype(i)->SaveToXML(*one.GetRoot());
+    const std::string single = c.GetArchetypeXML(i);
+    const std::string archetype = one.GetRoot()->FindChild("archetype")->GetXML();
+    ASSERT_GE(single.size(), archetype.size() + rootEnd.size());
+    EXPECT_EQ(single.substr(single.size() - archetype.size() - rootEnd.size()), archetype + rootEnd) << i;
+    EXPECT_NE(text.find(archetype), std::string::npos) << i;
+  }
+}
+
+TEST(ArchetypeXmlBytes, GeneratedCollectionWritesTheKeptBytes) {
+  const std::string expected = FileToString((kData / "generated_saved.xml").string());
+  ASSERT_FALSE(expected.empty());
+  Ref<IArchetypeCollection> c = GeneratedCollection(2, 50);
+  EXPECT_EQ(c->GetXML(), expected);
+  EXPECT_EQ(c->GetMD5(), MD5Hex(expected));
+  const fs::path file = fs::path(testing::TempDir()) / ("qv_generated_" + std::to_string(::getpid()) + ".xml");
+  c->SaveToFile(file.string());
+  EXPECT_EQ(FileToString(file.string()), expected);
+  fs::remove(file);
+  ExpectTreeGivesTheSameText(*c);
+  EXPECT_EQ(c->CopyTo(nullptr)->GetXML(), expected);
+  // Read and written again: the same bytes.
+  Ref<IArchetypeCollection> back = LoadText(expected);
+  EXPECT_EQ(back->GetXML(), expected);
+  ExpectTreeGivesTheSameText(*back);
+}
+
+TEST(ArchetypeXmlBytes, EveryConstraintKindWritesTheKeptBytes) {
+  const std::string expected = FileToString((kData / "all_constraints_saved.xml").string());
+  ASSERT_FALSE(expected.empty());
+  Ref<IArchetypeCollection> c = MakeRef<TArchetypeCollection>();
+  c->LoadFromFile((kData / "all_constraints.xml").string());
+  // The second archetype has no submission date, which a load sets to now.
+  c->GetArchetype(1)->GetDescription()->GetSubmission()->SetDate(46010.5);
+  EXPECT_EQ(c->GetXML(), expected);
+  ExpectTreeGivesTheSameText(*c);
+  EXPECT_EQ(c->CopyTo(nullptr)->GetXML(), expected);
+  EXPECT_EQ(LoadText(expected)->GetXML(), expected);
+}
+
+TEST(ArchetypeXmlBytes, EmptyCollectionAndEmptyArchetype) {
+  Ref<IArchetypeCollection> c = MakeRef<TArchetypeCollection>();
+  EXPECT_EQ(c->GetXML(),
+            "<?xml version=\"1.0\"?>\n<qva:qvArchetypes xmlns:qva=\"http://www.quorvane.org/schemas/qvArchetypes\" "
+            "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" />");
+  ExpectTreeGivesTheSameText(*c);
+  c->NewArchetype({});
+  ExpectTreeGivesTheSameText(*c);
+}
+
+// Values the writer copies as they are and values it must escape or recode
+// as the tree stores them: in element texts and in attributes.
+TEST(ArchetypeXmlBytes, EscapedTextsAndAttributesMatchTheTree) {
+  const std::string values[] = {
+      "plain",
+      "",
+      " ",
+      "a & b < c > d \" e ' f",
+      "tab\tline\nreturn\rform\f",
+      std::string("nul\0after", 9),
+      std::string("\0first", 6),
+      "\x01\x02\x1f control",
+      "\x7f delete",
+      "Кровь 血压 ü",
+      "Latin-1 \xe9t\xe9",                 // not UTF-8: recoded
+      "broken \xc3",                        // a cut sequence
+      "mixed \xe9 & <tag>",
+      "&amp; already escaped",
+      std::string(9000, 'x'),                 // longer than the room left
+      std::string(9000, 'y') + "<",
+      std::string(9000, 'z') + "\xe9",
+  };
+  for (const std::string& value : values) {
+    Ref<IArchetypeCollection> c = GeneratedCollection(1, 12);
+    TArchetype& a = *c->GetArchetype(0);
+    a.SetText(value);
+    a.SetUseage(value);
+    a.GetDescription()->GetEnglishDescription()->SetMisuse(value);
+    a.GetDescription()->GetAuthors().Add(value + ":" + value);
+    TDataItem* top = a.GetDefinition()->GetRootGroup()->GetItem(0);
+    top->SetOpenEHRName(value);
+    top->SetV3OutboundRelationShip(value);
+    top->GetisCalculated()->SetExpressionText("x" + value);
+    a.GetOntology()->GetTerminologyDefinition()->AddTermDefinition("at0100", value, value, value, value, value);
+    a.GetOntology()->GetConstraintDefinition()->AddConstraintDefinition("ac0002", value, value, value);
+    SCOPED_TRACE(testing::PrintToString(value));
+    ExpectTreeGivesTheSameText(*c);
+  }
+}
+
+// The writer refuses an attribute after an element's content: the text
+// could not hold it where the tree would.
+TEST(ArchetypeXmlBytes, AttributeAfterContentIsRefused) {
+  std::string text = "<r>";
+  {
+    TArchetypeXMLText out(text);
+    out.Open("a");
+    out.Attribute("x", "1");
+    out.TextElement("b", "t");
+    EXPECT_THROW(out.Attribute("y", "2"), std::logic_error);
+    out.Close();
+  }
+  // Appended to what the text held, and cut to its length.
+  EXPECT_EQ(text, "<r><a x=\"1\"><b>t</b></a>");
+}
+
+}  // namespace
+}  // namespace qv::test
