@@ -106,6 +106,7 @@ for mb in 1 5 25; do
   echo "HL7 ORU parse + write, $(stat -c %s "$f") bytes"
   measure "qv read only" "$cli" read "$f"
   measure "qv parse only (memory held)" "$cli" hl7-parse "$f"
+  measure "qv parse + read every value (memory held)" "$cli" hl7-walk "$f"
   measure "qv parse + write" "$cli" hl7-roundtrip "$f"; q=$(cat "$work/last")
   measure "@medplum/core parse + toString" node "$work/medplum.js" "$f"; m=$(cat "$work/last")
   echo "  medplum / qv: $(ratio "$m" "$q") (whole process)"
