@@ -54,18 +54,6 @@ xmlliteYaccClass::xmlliteYaccClass(SSLex* lex, const SSYaccTable* table) : SSYac
 
 namespace {
 
-// A lexeme's text without a copy where the scanner shows it in its buffer
-// (TextView: valid until the scanner reads on, so for the whole reduction);
-// otherwise its text.
-template <typename TLexeme>
-auto ShownText(const TLexeme& L, int) -> decltype(L.TextView()) {
-  return L.TextView();
-}
-template <typename TLexeme>
-std::string_view ShownText(const TLexeme& L, long) {
-  return L.Text();
-}
-
 // Three pointers take the heap's smallest block, as one does.
 template <typename TList, typename T>
 void Append(TList& List, T Item) {
@@ -75,7 +63,9 @@ void Append(TList& List, T Item) {
 
 }  // namespace
 
-std::string_view xmlliteYaccClass::TextAt(int32_t k) { return ShownText(LexemeOf(k), 0); }
+// The text as the scanner shows it in its buffer, without a copy: valid
+// until the scanner reads on, so for the whole reduction.
+std::string_view xmlliteYaccClass::TextAt(int32_t k) { return LexemeOf(k).TextView(); }
 
 void xmlliteYaccClass::OpenElement(std::string_view Name, bool Empty) {
   auto Node = std::make_unique<TXMLNode>(std::string(Name));
