@@ -108,7 +108,8 @@ class IHL7SegmentAccess : public virtual IInterface {
   virtual void ExchangeSegments(int32_t a, int32_t b) = 0;
 };
 
-class THL7_Message : public TebInterfacedObject, public IHL7Message, public IHL7SegmentAccess {
+// Final: the walk over a message's values calls it directly.
+class THL7_Message final : public TebInterfacedObject, public IHL7Message, public IHL7SegmentAccess {
  public:
   using TNewMessagesEvent = std::function<void(TObject* sender)>;
   // The width decoded values are wrapped at when WordWrap is on.
@@ -223,12 +224,21 @@ class THL7_Message : public TebInterfacedObject, public IHL7Message, public IHL7
   THL7ListItem* ExistingField(int32_t field);
   // The text cursor on fields (a list not built yet) with field loaded, when
   // it can answer for them; null when the built tree must.
-  THL7TextCursor* TextField(THL7List& fields, int32_t field) {
-    if (textCursor_.Ready(fields, readerKey_, field)) return &textCursor_;
-    return TextFieldNew(fields, field);
-  }
   THL7TextCursor* TextFieldNew(THL7List& fields, int32_t field);
+  // The text cursor when it holds field of the current segment's fields
+  // already: the cheap case of every read of a walk.
+  THL7TextCursor* ReadyField(const THL7Segment& seg, int32_t field) {
+    return seg.fields && textCursor_.Ready(*seg.fields, readerKey_, field) ? &textCursor_ : nullptr;
+  }
   std::string TextAtCursor(THL7TextCursor& t);
+  // The reads when the cursor does not hold the field yet, or the tree must answer.
+  std::string TextOfField(THL7List& fields);
+  int32_t RepetitionCountOf(THL7Segment& seg);
+  int32_t ComponentCountOf(THL7Segment& seg);
+  int32_t SubComponentCountOf(THL7Segment& seg, int32_t field, int32_t repetition, int32_t component);
+  static int32_t RepetitionCountAt(const THL7TextCursor& t);
+  int32_t ComponentCountAt(const THL7TextCursor& t) const;
+  static int32_t SubComponentCountAt(const THL7TextCursor& t, int32_t repetition, int32_t component);
   std::string DecodeValue(std::string_view text);
 
   std::string componentSep_ = "^";
