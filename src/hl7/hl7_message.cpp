@@ -336,56 +336,13 @@ std::string THL7_Message::DecodeValue(std::string_view text) {
   return converter.Decode(text, wordWrap_, context);
 }
 
-// GetText on a list read from its text: the same steps as on the tree below.
-inline __attribute__((always_inline)) std::string THL7_Message::TextAtCursor(THL7TextCursor& t) {
-  using TPiece = THL7TextCursor::TPiece;
-  t.MarkFields(field_ - 1);
-  if (repetition_ == 0) repetition_ = 1;
-  const TPiece* item = t.reps.data();
-  size_t slot = 0;  // the slot of the list read at the next level
-  if (t.fieldRepeats) {
-    if (t.reps.size() < static_cast<uint32_t>(repetition_)) return {};
-    t.MarkList(0, repetition_ - 1);
-    item += repetition_ - 1;
-    slot = static_cast<size_t>(repetition_);
-  } else if (repetition_ != 1) {
-    return {};
-  }
-  if (component_ == 0) component_ = 1;
-  if (item->count) {
-    if (item->count < static_cast<uint32_t>(component_)) return {};
-    t.MarkList(slot, component_ - 1);
-    const uint32_t k = item->first + static_cast<uint32_t>(component_ - 1);
-    item = &t.comps[k];
-    slot = 1 + t.reps.size() + k;  // the slot of its subcomponents
-  } else if (component_ != 1) {
-    return {};
-  }
-  if (subComponent_ == 0) subComponent_ = 1;
-  if (item->count) {
-    if (item->count < static_cast<uint32_t>(subComponent_)) return {};
-    t.MarkList(slot, subComponent_ - 1);
-    item = &t.subs[item->first + static_cast<uint32_t>(subComponent_ - 1)];
-  } else if (subComponent_ != 1) {
-    return {};
-  }
-  const std::string_view text = t.Text(*item);
-  // Without escapes and unwrapped, a value reads as it stands ("" is the null value).
-  if (!t.fieldEscapes && !wordWrap_ && !raw_) {
-    if (text.size() == 2 && text[0] == '"' && text[1] == '"') return {};
-    return std::string(text);
-  }
-  return DecodeValue(text);
-}
-
-std::string THL7_Message::GetText() {
+std::string THL7_Message::TextSlow() {
   if (field_ == 0) return {};
   THL7Segment& seg = SegmentAt(segmentIndex_);
   if (!seg.fields) return {};
   // The cursor numbers are published, so a binding or a script can make them
   // negative: such a position does not exist and reads empty.
   if ((field_ | repetition_ | component_ | subComponent_) < 0) return {};
-  if (textCursor_.Ready(*seg.fields, readerKey_, field_)) return TextAtCursor(textCursor_);
   return TextOfField(*seg.fields);
 }
 
@@ -481,36 +438,9 @@ THL7ListItem* THL7_Message::ExistingField(int32_t field) {
   return &seg.fields->Items()[static_cast<size_t>(field - 1)];
 }
 
-// The counts of the loaded field, with the same rules as on the tree.
-int32_t THL7_Message::RepetitionCountAt(const THL7TextCursor& t) {
-  if (t.fieldHasChild) return t.fieldRepeats ? static_cast<int32_t>(t.reps.size()) : 1;
-  return t.reps[0].begin == t.reps[0].end ? 0 : 1;
-}
-
-int32_t THL7_Message::ComponentCountAt(const THL7TextCursor& t) const {
-  if (!t.fieldHasChild) return 0;
-  const int64_t count = t.fieldRepeats ? static_cast<int64_t>(t.reps.size()) : t.reps[0].count;
-  if (count < repetition_) return 0;
-  if (t.fieldRepeats) return static_cast<int32_t>(t.reps[static_cast<size_t>(std::max(repetition_, 1) - 1)].count);
-  return repetition_ <= 1 ? static_cast<int32_t>(count) : 0;
-}
-
-int32_t THL7_Message::SubComponentCountAt(const THL7TextCursor& t, int32_t repetition, int32_t component) {
-  if (!t.fieldHasChild) return 0;
-  const int64_t count = t.fieldRepeats ? static_cast<int64_t>(t.reps.size()) : t.reps[0].count;
-  if (count < repetition) return 0;
-  const THL7TextCursor::TPiece& list = t.reps[t.fieldRepeats ? static_cast<size_t>(std::max(repetition, 1) - 1) : 0];
-  if (list.count == 0 || component <= 0 || static_cast<uint32_t>(component) > list.count) return 0;
-  const THL7TextCursor::TPiece& comp = t.comps[list.first + static_cast<uint32_t>(component - 1)];
-  // A list has content when a subcomponent is not empty: more characters than separators.
-  return comp.count && comp.end - comp.begin + 1 > comp.count ? static_cast<int32_t>(comp.count) : 0;
-}
-
-int32_t THL7_Message::GetRepetitionCount() {
+int32_t THL7_Message::RepetitionCountSlow() {
   if (field_ == 0) return 0;
-  THL7Segment& seg = SegmentAt(segmentIndex_);
-  if (const THL7TextCursor* t = ReadyField(seg, field_)) return RepetitionCountAt(*t);
-  return RepetitionCountOf(seg);
+  return RepetitionCountOf(SegmentAt(segmentIndex_));
 }
 
 int32_t THL7_Message::RepetitionCountOf(THL7Segment& seg) {
@@ -522,11 +452,9 @@ int32_t THL7_Message::RepetitionCountOf(THL7Segment& seg) {
   return item->text.empty() ? 0 : 1;
 }
 
-int32_t THL7_Message::GetComponentCount() {
+int32_t THL7_Message::ComponentCountSlow() {
   if (field_ == 0) return 0;
-  THL7Segment& seg = SegmentAt(segmentIndex_);
-  if (const THL7TextCursor* t = ReadyField(seg, field_)) return ComponentCountAt(*t);
-  return ComponentCountOf(seg);
+  return ComponentCountOf(SegmentAt(segmentIndex_));
 }
 
 int32_t THL7_Message::ComponentCountOf(THL7Segment& seg) {
@@ -543,11 +471,9 @@ int32_t THL7_Message::ComponentCountOf(THL7Segment& seg) {
   return repetition_ <= 1 ? child.Count() : 0;
 }
 
-int32_t THL7_Message::GetSubComponentCount(int32_t field, int32_t repetition, int32_t component) {
+int32_t THL7_Message::SubComponentCountSlow(int32_t field, int32_t repetition, int32_t component) {
   if (field == 0) return 0;
-  THL7Segment& seg = SegmentAt(segmentIndex_);
-  if (const THL7TextCursor* t = ReadyField(seg, field)) return SubComponentCountAt(*t, repetition, component);
-  return SubComponentCountOf(seg, field, repetition, component);
+  return SubComponentCountOf(SegmentAt(segmentIndex_), field, repetition, component);
 }
 
 int32_t THL7_Message::SubComponentCountOf(THL7Segment& seg, int32_t field, int32_t repetition, int32_t component) {
