@@ -203,8 +203,15 @@ class THL7TextCursor {
     return AttachNew(list, key);
   }
   // Attached to list with field loaded already: the cheap case of a walk.
-  bool Ready(const THL7List& list, uint64_t key, int32_t field) const {
-    return field == loaded_ && &list == list_ && id_ != 0 && list.cursorId_ == id_ && key == key_;
+  // (Attached, id_ is not 0; the reading message calls Forget when its key
+  // changes, so the key needs no comparing here.)
+  bool Ready(const THL7List& list, int32_t field) const {
+    return field == loaded_ && &list == list_ && list.cursorId_ == id_;
+  }
+  // Attached to no list: the next read attaches again.
+  void Forget() {
+    list_ = nullptr;
+    id_ = 0;
   }
   int32_t FieldCount() const { return fieldCount_; }
   // Attaches to list and loads the shape of field; false when the list

@@ -112,6 +112,7 @@ void THL7_Message::SetDelimiter(std::string& slot, std::string_view value) {
   readerKey_ = THL7TextCursor::ReaderKey(
       THL7TextCursor::SeparatorKey(fieldSep_, componentSep_, repetitionSep_, subComponentSep_),
       escapeChar_.empty() ? '\\' : escapeChar_[0]);
+  textCursor_.Forget();
 }
 
 TFTConverter& THL7_Message::Converter() {

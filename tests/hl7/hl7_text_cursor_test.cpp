@@ -289,5 +289,43 @@ TEST(HL7TextCursor, SeparatorsAtEveryPositionReadAsTheBuiltTree) {
   }
 }
 
+// Changing a delimiter between reads: the text is no longer read under the
+// separators it was split with, then again once they are back.
+TEST(HL7TextCursor, ReadsAfterADelimiterChangesReadAsTheBuiltTree) {
+  const std::string text = "MSH|^~\\&|A\rPID|1|a^b&c~d^e|x\\S\\y^z|*#|\rPV1|p^q|r~s\r";
+  using TSetter = void (THL7_Message::*)(std::string_view);
+  const std::vector<std::pair<TSetter, const char*>> delimiters = {
+      {&THL7_Message::SetFieldSep, "|"},        {&THL7_Message::SetComponentSep, "^"},
+      {&THL7_Message::SetRepetitionSep, "~"},   {&THL7_Message::SetSubComponentSep, "&"},
+      {&THL7_Message::SetEscapeChar, "\\"}};
+  for (const auto& [set, original] : delimiters) {
+    TPair p{Parsed(text, 0, false), Parsed(text, 0, true)};
+    std::vector<std::string> a, b;
+    for (THL7_Message* m : {p.text.get(), p.built.get()}) {
+      std::vector<std::string>& out = m == p.text.get() ? a : b;
+      // A read where the last walk left off, a walk, a read that loads a field.
+      const auto walk = [&] {
+        for (int kind = 0; kind < 5; ++kind) out.push_back(Read(*m, kind));
+        fuzz::ForEachValue(*m, [&](int32_t, int32_t, int32_t, int32_t, int32_t) {
+          for (int kind = 0; kind < 5; ++kind) out.push_back(Read(*m, kind));
+        });
+        m->SetSegmentIndex(1);
+        m->SetField(2);
+        m->SetRepetition(1);
+        m->SetComponent(2);
+        m->SetSubComponent(0);
+        out.push_back(Read(*m, 0));
+      };
+      walk();
+      (m->*set)("*");
+      walk();
+      (m->*set)(original);
+      walk();
+    }
+    EXPECT_EQ(a, b) << original;
+    ExpectSame(p, original);
+  }
+}
+
 }  // namespace
 }  // namespace qv::test
