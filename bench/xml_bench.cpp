@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "util/string_utils.h"
 #include "xml/xml_arena.h"
@@ -76,6 +77,32 @@ void BM_Load(benchmark::State& state) {
   state.counters["file_bytes"] = static_cast<double>(size);
 }
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
+
+// Loading, then reaching every node, attribute and text through the node
+// interface: what a reader of the whole tree pays.
+void BM_LoadWalk(benchmark::State& state) {
+  const fs::path& p = BenchFile();
+  const auto size = static_cast<int64_t>(fs::file_size(p));
+  size_t bytes = 0;
+  for (auto _ : state) {
+    qv::TXMLDoc doc;
+    doc.LoadFromFile(p);
+    std::vector<qv::TXMLNode*> pending{doc.GetRoot()};
+    while (!pending.empty()) {
+      qv::TXMLNode* n = pending.back();
+      pending.pop_back();
+      bytes += n->Name().size();
+      if (auto* t = dynamic_cast<qv::TXMLTextNode*>(n)) bytes += t->Text.size();
+      if (const qv::TXMLAttributeList* a = n->Attributes())
+        for (int32_t i = 0; i < a->Count(); ++i) bytes += a->Item(i)->Name.size() + a->Item(i)->Value.size();
+      if (const qv::TXMLNodeList* c = n->Children())
+        for (int32_t i = 0; i < c->Count(); ++i) pending.push_back(c->GetNode(i));
+    }
+  }
+  benchmark::DoNotOptimize(bytes);
+  state.SetBytesProcessed(state.iterations() * size);
+}
+BENCHMARK(BM_LoadWalk)->Unit(benchmark::kMillisecond);
 
 void BM_Save(benchmark::State& state) {
   const fs::path& p = BenchFile();

@@ -6,7 +6,8 @@
 namespace qv {
 
 std::string_view TXMLStore::Keep(std::string_view S) {
-  if (S.empty()) return {};
+  static const char kEmpty = 0;
+  if (S.empty()) return {&kEmpty, 0};
   if (static_cast<size_t>(End - Next) < S.size()) {
     // Chunks grow with the load, so a small one stays small; a text longer
     // than a chunk takes one of its own.
