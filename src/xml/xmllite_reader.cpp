@@ -88,21 +88,16 @@ SSYaccStackElementRef xmlliteYaccClass::Reduce(int32_t production, int32_t) {
   // whether they had a prefix; the rest act.
   constexpr uint64_t Acting = (1u << 1) | (1u << 5) | (1u << 6) | (1u << 7) | (1u << 10) | (1u << 15) | (1u << 23) |
                               (1u << 28) | (1u << 29) | (1u << 30) | (1u << 31) | (uint64_t(1) << 35);
-  switch (production) {
-    case 16:  // a name without a prefix
-      QNamePrefixed = false;
-      break;
-    case 14:  // tag-name
-      TagPrefixed = QNamePrefixed;
-      if (QNamePrefixed) TagName.swap(QName);
-      break;
-    case 24:  // attribute-name
-      AttrPrefixed = QNamePrefixed;
-      if (QNamePrefixed) AttrName.swap(QName);
-      break;
-    default:
-      if (production >= 0 && production < 64 && ((Acting >> production) & 1)) Act(production);
-      break;
+  if (production == 16) {  // a name without a prefix
+    QNamePrefixed = false;
+  } else if (production == 14) {  // tag-name
+    TagPrefixed = QNamePrefixed;
+    if (QNamePrefixed) Act(production);
+  } else if (production == 24) {  // attribute-name
+    AttrPrefixed = QNamePrefixed;
+    if (QNamePrefixed) Act(production);
+  } else if (production >= 0 && production < 64 && ((Acting >> production) & 1)) {
+    Act(production);
   }
   return SSYaccStackElementRef(CurrentElement());
 }
@@ -151,6 +146,12 @@ void xmlliteYaccClass::Act(int32_t production) {
       if (!Open.empty() && HasVisibleText(S)) AddContent(TXMLStore::TKind::Text, WithoutLeadingBlanks(S));
       break;
     }
+    case 14:  // a prefixed tag-name
+      TagName.swap(QName);
+      break;
+    case 24:  // a prefixed attribute-name
+      AttrName.swap(QName);
+      break;
     case 15:
       QName.assign(TextAt(0));
       QName += ':';
