@@ -55,8 +55,21 @@ class SSLex : public TObject {
     if (flags & (kSSLexPop | kSSLexPush)) ChangeMode(flags, index);
   }
   void ChangeMode(uint32_t flags, int32_t index);
+  void SetList(const SSLexExpressionList* list) {
+    list_ = list;
+    fast_ = list->Fast();
+  }
+  // Which hooks the object's class leaves as the base has them: their base
+  // behaviour then runs inline. Known at the first NextLexeme, once the
+  // class is.
+  enum : uint8_t { kHooksUnknown = 0, kHooksKnown = 1, kPlainCreate = 2, kPlainDoToken = 4, kPlainAll = 7 };
+  void FindPlainHooks();
+  // Every case, one character at a time through the consumer's match.
+  SSLexLexemeRef NextGeneral();
 
   int32_t state_ = 0;
+  uint8_t hooks_ = kHooksUnknown;
+  SSLexExpressionList::TFast fast_;
   const SSLexTable* table_ = nullptr;
   SSLexConsumer* consumer_ = nullptr;
   const SSLexExpressionList* list_ = nullptr;

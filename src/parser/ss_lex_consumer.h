@@ -17,9 +17,13 @@
 
 namespace qv {
 
+class SSLex;
 class SSLexLexeme;
 
 class SSLexConsumer {
+  // The scanner's quick path matches over the buffer itself.
+  friend class SSLex;
+
  public:
   // What NextChar answers at the end of input.
   static constexpr int32_t kNoChar = -2;
@@ -79,12 +83,13 @@ class SSLexConsumer {
   // transition stays read.
   TMatch Match(const SSLexExpressionList& list) {
     TMatch m;
-    Match(list, m.state, m.accepted, m.readAny, m.fromStartOfInput);
+    Match(list, list.Fast(), m.state, m.accepted, m.readAny, m.fromStartOfInput);
     return m;
   }
-  // The same into the caller's variables (they stay in registers).
-  inline void Match(const SSLexExpressionList& list, int32_t& state, int32_t& accepted, bool& readAny,
-                    bool& fromStartOfInput);
+  // The same into the caller's variables (they stay in registers); f is
+  // list.Fast().
+  inline void Match(const SSLexExpressionList& list, const SSLexExpressionList::TFast& f, int32_t& state,
+                    int32_t& accepted, bool& readAny, bool& fromStartOfInput);
 
   std::string_view AcceptedText() const { return {buf_.data() + start_, accept_ - start_}; }
   std::string_view ScannedText() const { return {buf_.data() + start_, pos_ - start_}; }
@@ -257,9 +262,8 @@ inline const unsigned char* SkipStay(const unsigned char* p, const unsigned char
 
 // The loop of the scanner: inline, so that the scanner keeps its state in
 // registers across it.
-inline void SSLexConsumer::Match(const SSLexExpressionList& list, int32_t& state, int32_t& accepted, bool& readAny,
-                                 bool& fromStartOfInput) {
-  const SSLexExpressionList::TFast f = list.Fast();
+inline void SSLexConsumer::Match(const SSLexExpressionList& list, const SSLexExpressionList::TFast& f,
+                                 int32_t& state, int32_t& accepted, bool& readAny, bool& fromStartOfInput) {
   if (!f.step) {
     const TMatch r = MatchRows(list);
     state = r.state;

@@ -74,8 +74,8 @@ class SSLexLexeme {
   // the lexeme joins the consumer's list of viewers.
   static SSLexLexemeRef MakeView(std::string_view text, int32_t token, int32_t line, int32_t offset,
                                  SSLexLexeme** viewers) {
+    // The old text stays behind the view, unread, keeping its storage.
     SSLexLexeme* l = Take(token, line, offset);
-    l->text_.clear();
     l->view_ = text.data();
     l->viewSize_ = text.size();
     l->prev_ = viewers;
