@@ -41,18 +41,6 @@ void SSLex::Create(SSLexConsumer* consumer, const SSLexTable* table) {
   PushMode(0);
 }
 
-void SSLex::PushMode(int32_t index) {
-  if (!table_) SSRaise(kSSErrTableOrConsumerMissing);
-  const SSLexExpressionList* l = &table_->GetList(index);
-  modes_.Push(l);
-  SetList(l);
-}
-
-void SSLex::PopMode() {
-  modes_.Pop();
-  SetList(modes_.Top());
-}
-
 void SSLex::SwitchMode(int32_t index) {
   modes_.Pop();
   PushMode(index);

@@ -32,8 +32,16 @@ class SSLex : public TObject {
   // The next lexeme, or nothing at the end of input.
   SSLexLexemeRef NextLexeme();
 
-  void PushMode(int32_t index);
-  void PopMode();
+  void PushMode(int32_t index) {
+    if (!table_) SSRaise(kSSErrTableOrConsumerMissing);
+    const SSLexExpressionList* l = &table_->GetList(index);
+    modes_.Push(l);
+    SetList(l);
+  }
+  void PopMode() {
+    modes_.Pop();
+    SetList(modes_.Top());
+  }
   void SwitchMode(int32_t index);
 
   virtual void DoToken(SSLexLexeme& lexeme);

@@ -231,9 +231,9 @@ using TRun = SSLexExpressionList::TRun;
 inline const unsigned char* SkipRun(const unsigned char* p, const unsigned char* e, const TRun& r) {
   const unsigned char a = r.bytes[0], b = r.bytes[1], c = r.bytes[2];
 #if defined(__SSE2__)
-  const __m128i va = _mm_set1_epi8(static_cast<char>(a));
-  const __m128i vb = _mm_set1_epi8(static_cast<char>(b));
-  const __m128i vc = _mm_set1_epi8(static_cast<char>(c));
+  const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r.lanes[0]));
+  const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r.lanes[1]));
+  const __m128i vc = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r.lanes[2]));
   while (e - p >= 16) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb)), _mm_cmpeq_epi8(v, vc));
