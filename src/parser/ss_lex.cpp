@@ -18,7 +18,7 @@ class TPlainLex final : public SSLex {
 
 }  // namespace
 
-void SSLex::FindPlainHooks() {
+void SSLex::FindPlainHooks(const std::type_info* type) {
   uint8_t hooks = kHooksKnown;
 #if defined(QV_SSLEX_BOUND_HOOKS)
   static TPlainLex plain;
@@ -28,6 +28,7 @@ void SSLex::FindPlainHooks() {
   if ((TDoToken)(this->*(&SSLex::DoToken)) == (TDoToken)(plain.*(&SSLex::DoToken))) hooks |= kPlainDoToken;
 #endif
   hooks_ = hooks;
+  hooksFor_ = type;
 }
 
 SSLex::SSLex(SSLexConsumer* consumer, const SSLexTable* table) { SSLex::Create(consumer, table); }
@@ -68,10 +69,10 @@ SSLexLexemeRef SSLex::CreateLexeme(int32_t token) {
 
 SSLexLexemeRef SSLex::NextLexeme() {
   if (!consumer_ || !table_) SSRaise(kSSErrTableOrConsumerMissing);
-  if (hooks_ != kPlainAll) [[unlikely]] {
-    if (hooks_ == kHooksUnknown) FindPlainHooks();
-    if (hooks_ != kPlainAll) return NextGeneral();
-  }
+  if (const std::type_info* type = &typeid(*this); type != hooksFor_) [[unlikely]]
+    FindPlainHooks(type);
+  if (hooks_ != kPlainAll) [[unlikely]]
+    return NextGeneral();
   using L = SSLexExpressionList;
   using namespace ss_lex_detail;
   SSLexConsumer& c = *consumer_;

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <typeinfo>
 
 #include "parser/ss_lex_consumer.h"
 #include "parser/ss_lex_lexeme.h"
@@ -68,15 +69,17 @@ class SSLex : public TObject {
     fast_ = list->Fast();
   }
   // Which hooks the object's class leaves as the base has them: their base
-  // behaviour then runs inline. Known at the first NextLexeme, once the
-  // class is.
+  // behaviour then runs inline. Found for the class the object has at a
+  // NextLexeme (found again if that changes, as while a derived class is
+  // still being made).
   enum : uint8_t { kHooksUnknown = 0, kHooksKnown = 1, kPlainCreate = 2, kPlainDoToken = 4, kPlainAll = 7 };
-  void FindPlainHooks();
+  void FindPlainHooks(const std::type_info* type);
   // Every case, one character at a time through the consumer's match.
   SSLexLexemeRef NextGeneral();
 
   int32_t state_ = 0;
   uint8_t hooks_ = kHooksUnknown;
+  const std::type_info* hooksFor_ = nullptr;
   SSLexExpressionList::TFast fast_;
   const SSLexTable* table_ = nullptr;
   SSLexConsumer* consumer_ = nullptr;

@@ -340,6 +340,32 @@ TEST(ScannerLoop, HooksOverriddenOrLeftGiveTheSameLexemesAndCalls) {
   }
 }
 
+// A scanner whose base class reads its first lexeme while it is being made,
+// when the object is not yet of the class that overrides the hook.
+class TReadsWhenMade : public TTestLex {
+ public:
+  TReadsWhenMade(SSLexConsumer* c, const SSLexTable* t) : TTestLex(c, t) { first = NextLexeme(); }
+  SSLexLexemeRef first;
+};
+
+class TCountsTokens : public TReadsWhenMade {
+ public:
+  using TReadsWhenMade::TReadsWhenMade;
+  void DoToken(SSLexLexeme& l) override { seen.push_back(l.Text()); }
+  std::vector<std::string> seen;
+};
+
+TEST(ScannerLoop, HookOverriddenByAClassMadeAfterTheFirstLexemeIsCalled) {
+  auto table = LexTableOf(ListsOf(Grammars()[1]));
+  SSLexStringConsumer c("<a b=\"1\">x</a>");
+  TCountsTokens lex(&c, table.get());
+  ASSERT_TRUE(lex.first);
+  EXPECT_EQ(lex.first->Text(), "<");
+  while (SSLexLexemeRef l = lex.NextLexeme()) {
+  }
+  EXPECT_EQ(lex.seen, (std::vector<std::string>{"a", "b", "=", "\"1\"", ">", "x", "</", "a", ">"}));
+}
+
 TEST(ScannerLoop, ListTooLargeForTheStepTableGivesTheSameLexemes) {
   // A chain of states: "a" repeated, each length its own final state; blanks
   // and line feeds are skipped; more states than the step table takes.
