@@ -1,6 +1,35 @@
 #include "parser/ss_lex.h"
 
+// The address a bound hook resolves to tells whether the class overrides it.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+#define QV_SSLEX_BOUND_HOOKS 1
+#endif
+
 namespace qv {
+
+namespace {
+
+// A scanner that overrides no hook: where its hooks resolve to is the base's.
+class TPlainLex final : public SSLex {
+ public:
+  std::string TokenName(int32_t) override { return {}; }
+};
+
+}  // namespace
+
+void SSLex::FindPlainHooks(const std::type_info* type) {
+  uint8_t hooks = kHooksKnown;
+#if defined(QV_SSLEX_BOUND_HOOKS)
+  static TPlainLex plain;
+  using TCreate = SSLexLexemeRef (*)(SSLex*, int32_t);
+  using TDoToken = void (*)(SSLex*, SSLexLexeme&);
+  if ((TCreate)(this->*(&SSLex::CreateLexeme)) == (TCreate)(plain.*(&SSLex::CreateLexeme))) hooks |= kPlainCreate;
+  if ((TDoToken)(this->*(&SSLex::DoToken)) == (TDoToken)(plain.*(&SSLex::DoToken))) hooks |= kPlainDoToken;
+#endif
+  hooks_ = hooks;
+  hooksFor_ = type;
+}
 
 SSLex::SSLex(SSLexConsumer* consumer, const SSLexTable* table) { SSLex::Create(consumer, table); }
 
@@ -11,18 +40,6 @@ void SSLex::Create(SSLexConsumer* consumer, const SSLexTable* table) {
   modes_.Clear();
   state_ = 0;
   PushMode(0);
-}
-
-void SSLex::PushMode(int32_t index) {
-  if (!table_) SSRaise(kSSErrTableOrConsumerMissing);
-  const SSLexExpressionList* l = &table_->GetList(index);
-  modes_.Push(l);
-  list_ = l;
-}
-
-void SSLex::PopMode() {
-  modes_.Pop();
-  list_ = modes_.Top();
 }
 
 void SSLex::SwitchMode(int32_t index) {
@@ -52,13 +69,91 @@ SSLexLexemeRef SSLex::CreateLexeme(int32_t token) {
 
 SSLexLexemeRef SSLex::NextLexeme() {
   if (!consumer_ || !table_) SSRaise(kSSErrTableOrConsumerMissing);
+  if (const std::type_info* type = &typeid(*this); type != hooksFor_) [[unlikely]]
+    FindPlainHooks(type);
+  if (hooks_ != kPlainAll) [[unlikely]]
+    return NextGeneral();
+  using L = SSLexExpressionList;
+  using namespace ss_lex_detail;
+  SSLexConsumer& c = *consumer_;
+  // Matches that end inside the buffer, after the start of input, in a list
+  // with the step table: the general path's steps with the marks in
+  // registers. Anything else (more input needed, the end, a list without
+  // the table) starts that match again on the general path.
+  for (;;) {
+    const L::TFast& f = fast_;
+    if (!f.step || c.pending_) [[unlikely]]
+      return NextGeneral();
+    const unsigned char* const data = reinterpret_cast<const unsigned char*>(c.buf_.data());
+    const unsigned char* const e = data + c.end_;
+    const unsigned char* p = data + c.pos_;
+    const unsigned char* accept = p;
+    const unsigned char* context = p;
+    const int32_t* const step = f.step;
+    const uint16_t* const classOf = f.classOf;
+    int32_t row = 0, acceptRow = 0;
+    for (;;) {
+      if (p == e) [[unlikely]]
+        return NextGeneral();
+      const int32_t x = step[row + classOf[*p + 1]];
+      ++p;
+      if (x < 0) break;
+      row = x & L::kStepRow;
+      if (x & L::kStepFinal) {
+        accept = p;
+        acceptRow = row;
+      }
+      if (x & (L::kStepContext | L::kStepRun)) [[unlikely]] {
+        if (x & L::kStepContext) context = p;
+        if (x & L::kStepRun) {
+          const L::TRun& r = f.runs[static_cast<uint32_t>(row) >> f.shift];
+          const unsigned char* q = r.exits ? SkipRun(p, e, r) : SkipStay(p, e, f.stays + r.stay);
+          if (q != p) {
+            p = q;
+            if (x & L::kStepFinal) accept = p;
+            if (x & L::kStepContext) context = p;
+          }
+        }
+      }
+    }
+    const int32_t accepted = static_cast<int32_t>(static_cast<uint32_t>(acceptRow) >> f.shift);
+    state_ = static_cast<int32_t>(static_cast<uint32_t>(row) >> f.shift);
+    const L& list = *list_;
+    const uint32_t flags = list.Flags(accepted);
+    if (flags & kSSLexTrailingContext) accept = context;
+    c.pos_ = static_cast<size_t>(p - data);
+    c.accept_ = static_cast<size_t>(accept - data);
+    c.context_ = static_cast<size_t>(context - data);
+    if (flags & kSSLexIgnore) {
+      c.StartAtAccept();
+      ModeAction(flags, list.ListIndex(accepted));
+      continue;
+    }
+    if (flags & kSSLexFinal) {
+      ModeAction(flags, list.ListIndex(accepted));
+      if (flags & kSSLexStartOfLine) c.DropFirstChar();
+      SSLexLexemeRef lexeme = SSLexLexeme::MakeView(c.AcceptedText(), list.Token(accepted), c.StartLine(),
+                                                    c.StartOffset(), c.Viewers());
+      c.StartAtAccept();
+      if (OnToken) OnToken(*lexeme);
+      return lexeme;
+    }
+    SSLexLexemeRef lexeme = InvalidToken();
+    c.StartAtPosition();
+    if (!lexeme) continue;
+    DoToken(*lexeme);
+    return lexeme;
+  }
+}
+
+SSLexLexemeRef SSLex::NextGeneral() {
   SSLexConsumer& c = *consumer_;
   for (;;) {
     const SSLexExpressionList& list = *list_;
     state_ = 0;
     int32_t state = 0, accepted = 0;
     bool readAny = false, fromStartOfInput = false;
-    c.Match(list, state, accepted, readAny, fromStartOfInput);
+    c.Match(list, fast_, state, accepted, readAny, fromStartOfInput);
     state_ = state;
     if (!readAny) return nullptr;
 
@@ -74,10 +169,17 @@ SSLexLexemeRef SSLex::NextLexeme() {
       // A start-of-line match begins with the line feed before it, unless it
       // began at the start of input; the line feed is not part of the lexeme.
       if ((flags & kSSLexStartOfLine) && !fromStartOfInput) c.DropFirstChar();
-      SSLexLexemeRef lexeme = CreateLexeme(list.Token(accepted));
+      SSLexLexemeRef lexeme;
+      if (hooks_ & kPlainCreate) {
+        lexeme = SSLexLexeme::MakeView(c.AcceptedText(), list.Token(accepted), c.StartLine(), c.StartOffset(),
+                                       c.Viewers());
+      } else {
+        lexeme = CreateLexeme(list.Token(accepted));
+      }
       c.StartAtAccept();
       if (!lexeme) continue;
-      DoToken(*lexeme);
+      if (!(hooks_ & kPlainDoToken)) DoToken(*lexeme);
+      else if (OnToken) OnToken(*lexeme);
       return lexeme;
     }
     SSLexLexemeRef lexeme = InvalidToken();

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <typeinfo>
 
 #include "parser/ss_lex_consumer.h"
 #include "parser/ss_lex_lexeme.h"
@@ -32,8 +33,16 @@ class SSLex : public TObject {
   // The next lexeme, or nothing at the end of input.
   SSLexLexemeRef NextLexeme();
 
-  void PushMode(int32_t index);
-  void PopMode();
+  void PushMode(int32_t index) {
+    if (!table_) SSRaise(kSSErrTableOrConsumerMissing);
+    const SSLexExpressionList* l = &table_->GetList(index);
+    modes_.Push(l);
+    SetList(l);
+  }
+  void PopMode() {
+    modes_.Pop();
+    SetList(modes_.Top());
+  }
   void SwitchMode(int32_t index);
 
   virtual void DoToken(SSLexLexeme& lexeme);
@@ -55,8 +64,23 @@ class SSLex : public TObject {
     if (flags & (kSSLexPop | kSSLexPush)) ChangeMode(flags, index);
   }
   void ChangeMode(uint32_t flags, int32_t index);
+  void SetList(const SSLexExpressionList* list) {
+    list_ = list;
+    fast_ = list->Fast();
+  }
+  // Which hooks the object's class leaves as the base has them: their base
+  // behaviour then runs inline. Found for the class the object has at a
+  // NextLexeme (found again if that changes, as while a derived class is
+  // still being made).
+  enum : uint8_t { kHooksUnknown = 0, kHooksKnown = 1, kPlainCreate = 2, kPlainDoToken = 4, kPlainAll = 7 };
+  void FindPlainHooks(const std::type_info* type);
+  // Every case, one character at a time through the consumer's match.
+  SSLexLexemeRef NextGeneral();
 
   int32_t state_ = 0;
+  uint8_t hooks_ = kHooksUnknown;
+  const std::type_info* hooksFor_ = nullptr;
+  SSLexExpressionList::TFast fast_;
   const SSLexTable* table_ = nullptr;
   SSLexConsumer* consumer_ = nullptr;
   const SSLexExpressionList* list_ = nullptr;

@@ -17,9 +17,13 @@
 
 namespace qv {
 
+class SSLex;
 class SSLexLexeme;
 
 class SSLexConsumer {
+  // The scanner's quick path matches over the buffer itself.
+  friend class SSLex;
+
  public:
   // What NextChar answers at the end of input.
   static constexpr int32_t kNoChar = -2;
@@ -79,12 +83,13 @@ class SSLexConsumer {
   // transition stays read.
   TMatch Match(const SSLexExpressionList& list) {
     TMatch m;
-    Match(list, m.state, m.accepted, m.readAny, m.fromStartOfInput);
+    Match(list, list.Fast(), m.state, m.accepted, m.readAny, m.fromStartOfInput);
     return m;
   }
-  // The same into the caller's variables (they stay in registers).
-  inline void Match(const SSLexExpressionList& list, int32_t& state, int32_t& accepted, bool& readAny,
-                    bool& fromStartOfInput);
+  // The same into the caller's variables (they stay in registers); f is
+  // list.Fast().
+  inline void Match(const SSLexExpressionList& list, const SSLexExpressionList::TFast& f, int32_t& state,
+                    int32_t& accepted, bool& readAny, bool& fromStartOfInput);
 
   std::string_view AcceptedText() const { return {buf_.data() + start_, accept_ - start_}; }
   std::string_view ScannedText() const { return {buf_.data() + start_, pos_ - start_}; }
@@ -226,9 +231,9 @@ using TRun = SSLexExpressionList::TRun;
 inline const unsigned char* SkipRun(const unsigned char* p, const unsigned char* e, const TRun& r) {
   const unsigned char a = r.bytes[0], b = r.bytes[1], c = r.bytes[2];
 #if defined(__SSE2__)
-  const __m128i va = _mm_set1_epi8(static_cast<char>(a));
-  const __m128i vb = _mm_set1_epi8(static_cast<char>(b));
-  const __m128i vc = _mm_set1_epi8(static_cast<char>(c));
+  const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r.lanes[0]));
+  const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r.lanes[1]));
+  const __m128i vc = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r.lanes[2]));
   while (e - p >= 16) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb)), _mm_cmpeq_epi8(v, vc));
@@ -257,9 +262,8 @@ inline const unsigned char* SkipStay(const unsigned char* p, const unsigned char
 
 // The loop of the scanner: inline, so that the scanner keeps its state in
 // registers across it.
-inline void SSLexConsumer::Match(const SSLexExpressionList& list, int32_t& state, int32_t& accepted, bool& readAny,
-                                 bool& fromStartOfInput) {
-  const SSLexExpressionList::TFast f = list.Fast();
+inline void SSLexConsumer::Match(const SSLexExpressionList& list, const SSLexExpressionList::TFast& f,
+                                 int32_t& state, int32_t& accepted, bool& readAny, bool& fromStartOfInput) {
   if (!f.step) {
     const TMatch r = MatchRows(list);
     state = r.state;

@@ -18,6 +18,7 @@ thread_local TKeptDrain keptDrain;
 
 void SSLexLexeme::DrainKept() noexcept {
   kept_.dead = true;
+  kept_.limit = 0;
   while (kept_.count > 0) {
     SSLexLexeme* l = kept_.items[--kept_.count];
 #if defined(__SANITIZE_ADDRESS__)
@@ -30,6 +31,7 @@ void SSLexLexeme::DrainKept() noexcept {
 void SSLexLexeme::DisposeSlow(SSLexLexeme* lexeme) noexcept {
   if (!kept_.armed && !kept_.dead) {
     kept_.armed = true;
+    kept_.limit = kMaxKept;
     keptDrain.registered = true;  // the first use registers the drain at thread exit
     return SSDispose(lexeme);
   }

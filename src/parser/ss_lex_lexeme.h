@@ -74,8 +74,8 @@ class SSLexLexeme {
   // the lexeme joins the consumer's list of viewers.
   static SSLexLexemeRef MakeView(std::string_view text, int32_t token, int32_t line, int32_t offset,
                                  SSLexLexeme** viewers) {
+    // The old text stays behind the view, unread, keeping its storage.
     SSLexLexeme* l = Take(token, line, offset);
-    l->text_.clear();
     l->view_ = text.data();
     l->viewSize_ = text.size();
     l->prev_ = viewers;
@@ -88,10 +88,14 @@ class SSLexLexeme {
   static void CopyTexts(SSLexLexeme*& viewers) noexcept;
   // What SSRef calls when the last use is dropped.
   static void SSDispose(SSLexLexeme* lexeme) noexcept {
-    lexeme->Unlink();
     TKept& k = kept_;
-    if (!k.armed || k.dead || k.count == kMaxKept || lexeme->text_.capacity() > kMaxKeptText)
+    if (lexeme->view_) {
+      // Its text is the one it was taken with, already small enough.
+      lexeme->UnlinkView();
+      if (k.count >= k.limit) return DisposeSlow(lexeme);
+    } else if (k.count >= k.limit || lexeme->text_.capacity() > kMaxKeptText) {
       return DisposeSlow(lexeme);
+    }
     k.items[k.count++] = lexeme;
 #if defined(__SANITIZE_ADDRESS__)
     // A use after the last drop stays a fault the sanitizer reports.
@@ -106,9 +110,10 @@ class SSLexLexeme {
   static constexpr uint32_t kMaxKept = 256;
   // A lexeme whose text grew past this gives its storage back.
   static constexpr size_t kMaxKeptText = 1024;
+  // limit is what may be kept: 0 until the drain is armed and after it ran.
   struct TKept {
     SSLexLexeme* items[kMaxKept];
-    uint32_t count;
+    uint32_t count, limit;
     bool armed, dead;
   };
   __attribute__((tls_model("initial-exec"))) static constinit thread_local TKept kept_;
@@ -130,7 +135,9 @@ class SSLexLexeme {
   }
   void CopyText() const;
   void Unlink() const noexcept {
-    if (!view_) return;
+    if (view_) UnlinkView();
+  }
+  void UnlinkView() const noexcept {
     *prev_ = next_;
     if (next_) next_->prev_ = prev_;
     view_ = nullptr;

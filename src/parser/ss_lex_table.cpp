@@ -99,6 +99,7 @@ void SSLexExpressionList::BuildFast() {
     if (exits <= 3) {
       r.exits = static_cast<uint8_t>(exits);
       for (int i = exits; i < 3; ++i) r.bytes[i] = r.bytes[0];
+      for (int i = 0; i < 3; ++i) std::memset(r.lanes[i], r.bytes[i], sizeof r.lanes[i]);
     } else {
       r.stay = static_cast<uint32_t>(stays_.size());
       for (uint32_t col = 1; col < kColumns; ++col)
@@ -153,9 +154,6 @@ std::unique_ptr<SSLexTable> SSLexTable::CreateFromResource(std::string_view type
   return t;
 }
 
-const SSLexExpressionList& SSLexTable::GetList(int32_t index) const {
-  if (index < 0 || index >= Count()) SSRaise(kSSErrInvalidListIndex, static_cast<long>(index));
-  return lists_[static_cast<size_t>(index)];
-}
+void SSLexTable::BadListIndex(int32_t index) { SSRaise(kSSErrInvalidListIndex, static_cast<long>(index)); }
 
 }  // namespace qv

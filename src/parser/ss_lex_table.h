@@ -46,6 +46,8 @@ class SSLexExpressionList {
     uint32_t stay = 0;
     uint8_t exits = 0;
     unsigned char bytes[3] = {0, 0, 0};
+    // Each exit byte 16 times, for the block compares.
+    unsigned char lanes[3][16] = {};
   };
   // Built at load for lists of few enough states: characters in classes that
   // every state treats alike, one entry per state and class.
@@ -109,9 +111,14 @@ class SSLexTable {
 
   int32_t Count() const { return static_cast<int32_t>(lists_.size()); }
   // Code 6 for an index outside the table.
-  const SSLexExpressionList& GetList(int32_t index) const;
+  const SSLexExpressionList& GetList(int32_t index) const {
+    if (index < 0 || index >= Count()) [[unlikely]]
+      BadListIndex(index);
+    return lists_[static_cast<size_t>(index)];
+  }
 
  private:
+  [[noreturn]] static void BadListIndex(int32_t index);
   std::vector<SSLexExpressionList> lists_;
 };
 

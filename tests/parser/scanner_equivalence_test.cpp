@@ -238,6 +238,134 @@ TEST(ScannerLoop, GivesWhatTheRowWalkGivesWithStringAndFileConsumers) {
   }
 }
 
+// The same scanner with its hooks overridden (to do what the base does) or
+// an OnToken handler set: each hook that a class leaves alone may run inline,
+// one that it overrides is still called for every lexeme, in order.
+enum class THooks { kCreate, kDoToken, kOnToken, kBoth };
+
+class THookedLex : public TLenientLex {
+ public:
+  THookedLex(SSLexConsumer* c, const SSLexTable* t, std::vector<std::string>& calls)
+      : TLenientLex(c, t), calls_(calls) {}
+  SSLexLexemeRef CreateLexeme(int32_t token) override {
+    calls_.push_back("create " + std::to_string(token));
+    return SSLex::CreateLexeme(token);
+  }
+  void DoToken(SSLexLexeme& l) override {
+    calls_.push_back("token " + l.Text());
+    SSLex::DoToken(l);
+  }
+
+ private:
+  std::vector<std::string>& calls_;
+};
+
+class TCreateOnlyLex : public TLenientLex {
+ public:
+  TCreateOnlyLex(SSLexConsumer* c, const SSLexTable* t, std::vector<std::string>& calls)
+      : TLenientLex(c, t), calls_(calls) {}
+  SSLexLexemeRef CreateLexeme(int32_t token) override {
+    calls_.push_back("create " + std::to_string(token));
+    return SSLex::CreateLexeme(token);
+  }
+
+ private:
+  std::vector<std::string>& calls_;
+};
+
+class TDoTokenOnlyLex : public TLenientLex {
+ public:
+  TDoTokenOnlyLex(SSLexConsumer* c, const SSLexTable* t, std::vector<std::string>& calls)
+      : TLenientLex(c, t), calls_(calls) {}
+  void DoToken(SSLexLexeme& l) override {
+    calls_.push_back("token " + l.Text());
+    SSLex::DoToken(l);
+  }
+
+ private:
+  std::vector<std::string>& calls_;
+};
+
+TEST(ScannerLoop, HooksOverriddenOrLeftGiveTheSameLexemesAndCalls) {
+  const THooks kinds[] = {THooks::kCreate, THooks::kDoToken, THooks::kOnToken, THooks::kBoth};
+  for (const TGrammar& g : Grammars()) {
+    const std::vector<TLexList> lists = ListsOf(g);
+    auto table = LexTableOf(lists);
+    for (const std::string& input : Inputs(g)) {
+      const std::vector<TLexed> want = Reference(g, lists, input, false);
+      // What the hooks must see: one create, then one token, per lexeme
+      // the scanner makes (text that starts no pattern is made by
+      // InvalidToken, so it has no create).
+      std::vector<std::string> creates, tokens, both;
+      for (const TLexed& l : want) {
+        const std::string token = "token " + l.text;
+        if (l.token != kInvalid) {
+          creates.push_back("create " + std::to_string(l.token));
+          both.push_back("create " + std::to_string(l.token));
+        }
+        tokens.push_back(token);
+        both.push_back(token);
+      }
+      for (THooks kind : kinds) {
+        for (bool fromFile : {false, true}) {
+          auto path = TempFile("hooks.txt", input);
+          std::unique_ptr<SSLexConsumer> c;
+          if (fromFile) c = std::make_unique<SSLexFileConsumer>(path, false, 2, 3);
+          else c = std::make_unique<SSLexStringConsumer>(input);
+          std::vector<std::string> calls, handled;
+          std::vector<TLexed> got;
+          {
+            std::unique_ptr<SSLex> lex;
+            if (kind == THooks::kCreate) lex = std::make_unique<TCreateOnlyLex>(c.get(), table.get(), calls);
+            else if (kind == THooks::kDoToken) lex = std::make_unique<TDoTokenOnlyLex>(c.get(), table.get(), calls);
+            else if (kind == THooks::kBoth) lex = std::make_unique<THookedLex>(c.get(), table.get(), calls);
+            else lex = std::make_unique<TLenientLex>(c.get(), table.get());
+            lex->OnToken = [&](SSLexLexeme& l) { handled.push_back("token " + l.Text()); };
+            while (SSLexLexemeRef l = lex->NextLexeme()) got.push_back({l->Token(), l->Text(), l->Line(), l->Offset()});
+          }
+          const char* name = kind == THooks::kCreate ? "create" : kind == THooks::kDoToken ? "do token"
+                             : kind == THooks::kOnToken ? "on token" : "both";
+          EXPECT_EQ(got, want) << g.name << " " << name << " file " << fromFile << ": " << input;
+          EXPECT_EQ(handled, tokens) << g.name << " " << name << ": " << input;
+          const std::vector<std::string>& expected = kind == THooks::kCreate    ? creates
+                                                     : kind == THooks::kDoToken ? tokens
+                                                     : kind == THooks::kBoth    ? both
+                                                                                : std::vector<std::string>{};
+          EXPECT_EQ(calls, expected) << g.name << " " << name << ": " << input;
+          c.reset();
+          std::filesystem::remove(path);
+        }
+      }
+    }
+  }
+}
+
+// A scanner whose base class reads its first lexeme while it is being made,
+// when the object is not yet of the class that overrides the hook.
+class TReadsWhenMade : public TTestLex {
+ public:
+  TReadsWhenMade(SSLexConsumer* c, const SSLexTable* t) : TTestLex(c, t) { first = NextLexeme(); }
+  SSLexLexemeRef first;
+};
+
+class TCountsTokens : public TReadsWhenMade {
+ public:
+  using TReadsWhenMade::TReadsWhenMade;
+  void DoToken(SSLexLexeme& l) override { seen.push_back(l.Text()); }
+  std::vector<std::string> seen;
+};
+
+TEST(ScannerLoop, HookOverriddenByAClassMadeAfterTheFirstLexemeIsCalled) {
+  auto table = LexTableOf(ListsOf(Grammars()[1]));
+  SSLexStringConsumer c("<a b=\"1\">x</a>");
+  TCountsTokens lex(&c, table.get());
+  ASSERT_TRUE(lex.first);
+  EXPECT_EQ(lex.first->Text(), "<");
+  while (SSLexLexemeRef l = lex.NextLexeme()) {
+  }
+  EXPECT_EQ(lex.seen, (std::vector<std::string>{"a", "b", "=", "\"1\"", ">", "x", "</", "a", ">"}));
+}
+
 TEST(ScannerLoop, ListTooLargeForTheStepTableGivesTheSameLexemes) {
   // A chain of states: "a" repeated, each length its own final state; blanks
   // and line feeds are skipped; more states than the step table takes.
