@@ -227,8 +227,9 @@ SSYaccStackElementRef SSYacc::CreateTreeElement() {
   return e;
 }
 
+template <bool kPlain>
 __attribute__((always_inline)) inline uint32_t SSYacc::DoShift(int32_t state) {
-  if (hooks_.PlainShift) {
+  if constexpr (kPlain) {
     // The element the base hook would make, kept in its parts.
     SSLexLexeme* l = lookahead_.get();
     stack_.PushPlain(l, state, l->Token());
@@ -241,7 +242,7 @@ __attribute__((always_inline)) inline uint32_t SSYacc::DoShift(int32_t state) {
     e->SetLexeme(lookahead_.get());
     e->State = state;
     stack_.PushObject(e.get());
-    SetCurrent(e.release());
+    SetCurrentMade(e.release());
   }
   state_ = state;
   const int32_t verdict = TakeLookahead();
@@ -254,6 +255,7 @@ __attribute__((always_inline)) inline uint32_t SSYacc::DoShift(int32_t state) {
   return next;
 }
 
+template <bool kPlain>
 __attribute__((always_inline)) inline uint32_t SSYacc::DoReduce(int32_t production) {
   const SSYaccTable::TEntry& p = productions_[production];
   const int32_t length = p.symbol, lhs = static_cast<int32_t>(p.word);
@@ -262,7 +264,7 @@ __attribute__((always_inline)) inline uint32_t SSYacc::DoReduce(int32_t producti
   lhs_ = lhs;
   // The left side's element, holding the first right-side lexeme, for the
   // grammar's action to fill and answer.
-  if (hooks_.PlainReduce) {
+  if constexpr (kPlain) {
     // Made only if the action asks for it.
     SetCurrent(nullptr);
     current_.Kind = TCurrent::Pending;
@@ -276,13 +278,20 @@ __attribute__((always_inline)) inline uint32_t SSYacc::DoReduce(int32_t producti
       }
     }
   } else {
-    SetCurrent(CreateStackElement().release());
+    SetCurrentMade(CreateStackElement().release());
     if (length > 0) current_.Element->SetLexeme(ElementFromProduction(0)->Lexeme());
   }
   SSYaccStackElementRef e = Reduce(production, length);
   if (!e) return kStopParse;
-  PopElements(length);
-  const int32_t below = TopState();
+  int32_t below;
+  if constexpr (kPlain) {
+    PopElements(length);
+    below = TopState();
+  } else {
+    PopMade(length);
+    if (stack_.Empty()) SSRaise(kSSErrNoTop);
+    below = stack_.TopSlot().object->State;
+  }
   state_ = below;
   const int32_t target = GotoTarget(below, lhs);
   if (target < 0) SSRaise(kSSErrParseFailed);
@@ -293,7 +302,10 @@ __attribute__((always_inline)) inline uint32_t SSYacc::DoReduce(int32_t producti
     stack_.PushHeld(e.release());
   } else {
     stack_.PushObject(e.get());
-    SetCurrent(e.release());
+    if constexpr (kPlain)
+      SetCurrent(e.release());
+    else
+      SetCurrentMade(e.release());
   }
   state_ = target;
   return FindAction(target, lookahead_->Token());
@@ -378,24 +390,37 @@ void SSYacc::SyncErr() {
   SetCurrent(e.release());
 }
 
+void SSYacc::MakeAll() {
+  if (current_.Kind != TCurrent::Made) MakeCurrent();
+  for (size_t i = 0; i < stack_.Count(); ++i)
+    if (!stack_.Slot(i).object) MakeElement(i);
+}
+
 bool SSYacc::Parse() {
   if (!table_) SSRaise(kSSErrYaccTableMissing);
   hooks_ = FindHooks();
+  // A parse with hooks of its own after one without (a parser's class seen
+  // while it was being made) finds only made elements.
+  if (!hooks_.PlainShift) MakeAll();
   if (ReadLookahead() == 1) return true;
+  return hooks_.PlainShift ? Run<true>(RecordedAction()) : Run<false>(RecordedAction());
+}
+
+template <bool kPlain>
+bool SSYacc::Run(uint32_t action) {
   // The action in hand stays in a register.
-  uint32_t action = RecordedAction();
   constexpr uint32_t kReduce = static_cast<uint32_t>(SSYaccAction::Reduce);
   constexpr uint32_t kShift = static_cast<uint32_t>(SSYaccAction::Shift);
   while (!abort_) {
     // Runs of reductions and of shifts each test their own next kind, which
     // the branch predictor learns apart.
     if (action >> kSSYaccKindShift == kReduce) {
-      do action = DoReduce(static_cast<int32_t>(action & kSSYaccArgMask));
+      do action = DoReduce<kPlain>(static_cast<int32_t>(action & kSSYaccArgMask));
       while (action >> kSSYaccKindShift == kReduce && !abort_);
       continue;
     }
     if (action >> kSSYaccKindShift == kShift) {
-      do action = DoShift(static_cast<int32_t>(action & kSSYaccArgMask));
+      do action = DoShift<kPlain>(static_cast<int32_t>(action & kSSYaccArgMask));
       while (action >> kSSYaccKindShift == kShift && !abort_);
       continue;
     }

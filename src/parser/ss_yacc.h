@@ -172,11 +172,10 @@ class SSYaccSlotStack {
   int32_t StateOf(const TSlot& s) const { return s.object ? s.object->State : s.state; }
   SSLexLexeme* LexemeOf(const TSlot& s) const { return s.object ? s.object->Lexeme() : s.lexeme; }
 
-  // Takes a use of e.
+  // Takes a use of e. A made element's place holds nothing else.
   void PushObject(SSYaccStackElement* e) {
     e->RefInc();
-    if (top_ == end_) Grow(2 * Count());
-    *top_++ = TSlot{e, nullptr, 0, 0};
+    PushHeld(e);
   }
   // A new element of the base class, as new SSYaccStackElement() gives:
   // the last such element the stack freed, when there is one.
@@ -192,7 +191,7 @@ class SSYaccSlotStack {
   // Takes over a use the caller holds.
   void PushHeld(SSYaccStackElement* e) {
     if (top_ == end_) Grow(2 * Count());
-    *top_++ = TSlot{e, nullptr, 0, 0};
+    (top_++)->object = e;
   }
   // Takes a use of lexeme.
   void PushPlain(SSLexLexeme* lexeme, int32_t state, int32_t symbol) {
@@ -204,6 +203,11 @@ class SSYaccSlotStack {
   void PopOne() {
     TSlot s = *--top_;
     Drop(s);
+  }
+  // The same for a made element.
+  void PopMade() {
+    SSYaccStackElement* e = (--top_)->object;
+    if (e->RefDec()) delete e;
   }
   // Drops every use, bottom first.
   void Clear() {
@@ -389,11 +393,15 @@ class SSYacc : public TObject {
   // Makes e (taking its use; null: none) the current element, then drops
   // the old one's use.
   void SetCurrent(SSYaccStackElement* e) {
+    if (current_.Kind == TCurrent::Pending) {
+      // Not made, so no element to drop.
+      current_.Drop();
+      current_.Element = e;
+      return;
+    }
     SSYaccStackElement* old = std::exchange(current_.Element, e);
-    SSLexLexeme* l = std::exchange(current_.Lexeme, nullptr);
     current_.Kind = TCurrent::Made;
     if (old && old->RefDec()) delete old;
-    if (l && l->RefDec()) SSLexLexeme::SSDispose(l);
   }
   int32_t TopState() {
     if (stack_.Empty()) SSRaise(kSSErrNoTop);
@@ -409,6 +417,14 @@ class SSYacc : public TObject {
     PopElementsSlow(n);
   }
   void PopElementsSlow(int32_t n);
+  // The same with every element made.
+  void PopMade(int32_t n) {
+    if (static_cast<size_t>(n) > stack_.Count()) return PopElementsSlow(n);
+    for (; n > 0; --n) stack_.PopMade();
+  }
+  void SetCurrentMade(SSYaccStackElement* e) {
+    if (SSYaccStackElement* old = std::exchange(current_.Element, e); old && old->RefDec()) delete old;
+  }
   void ClearStack();
   SSLexLexemeRef NextLexemeOf() { return hooks_.DirectNext ? DirectNextLexeme() : NextLexeme(); }
   SSLexLexemeRef DirectNextLexeme() {
@@ -455,9 +471,16 @@ class SSYacc : public TObject {
   // What DoShift and DoReduce answer when the parse ends.
   static constexpr uint32_t kStopParse = ~0u;
   // A shift to state and a reduction by production; both answer the next
-  // action, packed, or kStopParse.
+  // action, packed, or kStopParse. Plain: the element hooks are the base's,
+  // so elements are kept in their parts; otherwise every element is made.
+  template <bool kPlain>
   uint32_t DoShift(int32_t state);
+  template <bool kPlain>
   uint32_t DoReduce(int32_t production);
+  template <bool kPlain>
+  bool Run(uint32_t action);
+  // Makes every element still kept in its parts.
+  void MakeAll();
   bool ResolveConflict();
   void NewStack();
   SSLexLexemeRef EndOfInput();
