@@ -233,7 +233,7 @@ __attribute__((always_inline)) inline uint32_t SSYacc::DoShift(int32_t state) {
     // The element the base hook would make, kept in its parts.
     SSLexLexeme* l = lookahead_.get();
     stack_.PushPlain(l, state, l->Token());
-    SetCurrent(nullptr);
+    if (current_.Kind == TCurrent::Made) SetCurrentMade(nullptr);
     current_.Kind = TCurrent::Placed;
     current_.Place = stack_.Count() - 1;
   } else {
@@ -265,13 +265,14 @@ __attribute__((always_inline)) inline uint32_t SSYacc::DoReduce(int32_t producti
   // The left side's element, holding the first right-side lexeme, for the
   // grammar's action to fill and answer.
   if constexpr (kPlain) {
-    // Made only if the action asks for it.
-    SetCurrent(nullptr);
+    // Made only if the action asks for it. The current element is the last
+    // one pushed, made or not.
+    if (current_.Kind == TCurrent::Made) SetCurrentMade(nullptr);
     current_.Kind = TCurrent::Pending;
     current_.Symbol = 0;
     if (length > 0) {
-      SSLexLexeme* first = stack_.LexemeOf(stack_.Slot(ProductionIndex(0)));
-      if (first) {
+      if (static_cast<size_t>(length) > stack_.Count()) SSRaise(kSSErrInvalidIndex);
+      if (SSLexLexeme* first = stack_.LexemeOf(stack_.FromTop(length))) {
         first->RefInc();
         current_.Lexeme = first;
         current_.Symbol = first->Token();
@@ -285,7 +286,8 @@ __attribute__((always_inline)) inline uint32_t SSYacc::DoReduce(int32_t producti
   if (!e) return kStopParse;
   int32_t below;
   if constexpr (kPlain) {
-    PopElements(length);
+    // The current element is not a kept one here: none needs making.
+    PopKept(length);
     below = TopState();
   } else {
     PopMade(length);

@@ -169,6 +169,8 @@ class SSYaccSlotStack {
   TSlot& Slot(size_t index) { return base_[index]; }
   const TSlot& Slot(size_t index) const { return base_[index]; }
   TSlot& TopSlot() { return top_[-1]; }
+  // n from the top: 1 is the top.
+  TSlot& FromTop(size_t n) { return top_[-static_cast<ptrdiff_t>(n)]; }
   int32_t StateOf(const TSlot& s) const { return s.object ? s.object->State : s.state; }
   SSLexLexeme* LexemeOf(const TSlot& s) const { return s.object ? s.object->Lexeme() : s.lexeme; }
 
@@ -421,6 +423,10 @@ class SSYacc : public TObject {
   void PopMade(int32_t n) {
     if (static_cast<size_t>(n) > stack_.Count()) return PopElementsSlow(n);
     for (; n > 0; --n) stack_.PopMade();
+  }
+  void PopKept(int32_t n) {
+    if (static_cast<size_t>(n) > stack_.Count()) return PopElementsSlow(n);
+    for (; n > 0; --n) stack_.PopOne();
   }
   void SetCurrentMade(SSYaccStackElement* e) {
     if (SSYaccStackElement* old = std::exchange(current_.Element, e); old && old->RefDec()) delete old;
