@@ -82,62 +82,12 @@ class SSYaccStackElement {
   SSYaccStackElement** children_ = nullptr;
   int32_t childCount_ = 0;
   int32_t use_ = 0;
-  // Made by the parser itself, of this class: its block may serve the next one.
-  bool spare_ = false;
+  // Made by the parser itself, of this class: it may serve as the next one.
+  bool reusable_ = false;
 };
 
 using SSYaccStackElementRef = SSRef<SSYaccStackElement>;
 using SSYaccStack = SSStack<SSYaccStackElementRef>;
-
-// The parse stack: each element held by one use, as SSYaccStack holds it,
-// counted by hand so that a push or pop is a store and a count.
-class SSYaccElementStack {
- public:
-  SSYaccElementStack() { items_.reserve(64); }
-  ~SSYaccElementStack() { Clear(); }
-  SSYaccElementStack(const SSYaccElementStack&) = delete;
-  SSYaccElementStack& operator=(const SSYaccElementStack&) = delete;
-  void Push(SSYaccStackElement* e) {
-    e->RefInc();
-    items_.push_back(e);
-  }
-  SSYaccStackElement* Top() const {
-    if (items_.empty()) SSRaise(kSSErrNoTop);
-    return items_.back();
-  }
-  void Pop() {
-    if (items_.empty()) SSRaise(kSSErrCannotPop);
-    SSYaccStackElement* e = items_.back();
-    items_.pop_back();
-    Drop(e);
-  }
-  // n Pops: the same drops in the same order, one test when all are there.
-  void Pop(int32_t n) {
-    if (static_cast<size_t>(n) > items_.size()) {
-      for (; n > 0; --n) Pop();
-      return;
-    }
-    for (; n > 0; --n) {
-      SSYaccStackElement* e = items_.back();
-      items_.pop_back();
-      Drop(e);
-    }
-  }
-  size_t Count() const { return items_.size(); }
-  SSYaccStackElement* Item(size_t index) const { return items_[index]; }
-  void Clear() {
-    std::vector<SSYaccStackElement*> gone;
-    gone.swap(items_);
-    items_.reserve(64);
-    for (SSYaccStackElement* e : gone) Drop(e);
-  }
-
- private:
-  static void Drop(SSYaccStackElement* e) {
-    if (e->RefDec()) delete e;
-  }
-  std::vector<SSYaccStackElement*> items_;
-};
 
 // The parse stack the parser keeps: each place holds its element by one use,
 // or, for an element nothing has asked for yet, the element's parts alone
@@ -156,9 +106,10 @@ class SSYaccSlotStack {
   ~SSYaccSlotStack() {
     Clear();
     ::operator delete(base_);
-    if (spare_) {
-      Unpoison(spare_);
-      delete spare_;
+    while (spareCount_ > 0) {
+      SSYaccStackElement* e = spares_[--spareCount_];
+      Unpoison(e);
+      delete e;
     }
   }
   SSYaccSlotStack(const SSYaccSlotStack&) = delete;
@@ -182,12 +133,13 @@ class SSYaccSlotStack {
   // A new element of the base class, as new SSYaccStackElement() gives:
   // the last such element the stack freed, when there is one.
   SSYaccStackElement* NewElement() {
-    if (SSYaccStackElement* e = std::exchange(spare_, nullptr)) {
+    if (spareCount_ > 0) {
+      SSYaccStackElement* e = spares_[--spareCount_];
       Unpoison(e);
       return e;
     }
     auto* e = new SSYaccStackElement();
-    e->spare_ = true;
+    e->reusable_ = true;
     return e;
   }
   // Takes over a use the caller holds.
@@ -229,12 +181,12 @@ class SSYaccSlotStack {
   // Deletes e, or keeps its block for NewElement: the same drops in the
   // same order.
   void Free(SSYaccStackElement* e) {
-    if (!e->spare_ || spare_) {
+    if (!e->reusable_ || spareCount_ == kSpares) {
       delete e;
       return;
     }
     e->Clean();
-    spare_ = e;
+    spares_[spareCount_++] = e;
     Poison(e);
   }
   // A kept element is as dead as a deleted one to the address sanitizer.
@@ -252,7 +204,10 @@ class SSYaccSlotStack {
   TSlot* base_ = nullptr;
   TSlot* top_ = nullptr;
   TSlot* end_ = nullptr;
-  SSYaccStackElement* spare_ = nullptr;
+  // Enough for the elements one reduction frees.
+  static constexpr uint32_t kSpares = 8;
+  SSYaccStackElement* spares_[kSpares];
+  uint32_t spareCount_ = 0;
 };
 
 // Lexemes read ahead while resolving a conflict, first in first out.
