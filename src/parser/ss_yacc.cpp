@@ -78,7 +78,7 @@ SSYacc::THooks SSYacc::FindHooks() {
   const bool shift = (TMake)(this->*(&SSYacc::ShiftElement)) == base.shift;
   const bool create = (TMake)(this->*(&SSYacc::CreateStackElement)) == base.create;
   const bool next = (TNext)(this->*(&SSYacc::NextLexeme)) == base.next;
-  return THooks{shift && create, create, next};
+  return THooks{shift && create, next};
 }
 #pragma GCC diagnostic pop
 
@@ -403,9 +403,9 @@ bool SSYacc::Parse() {
   hooks_ = FindHooks();
   // A parse with hooks of its own after one without (a parser's class seen
   // while it was being made) finds only made elements.
-  if (!hooks_.PlainShift) MakeAll();
+  if (!hooks_.Plain) MakeAll();
   if (ReadLookahead() == 1) return true;
-  return hooks_.PlainShift ? Run<true>(RecordedAction()) : Run<false>(RecordedAction());
+  return hooks_.Plain ? Run<true>(RecordedAction()) : Run<false>(RecordedAction());
 }
 
 template <bool kPlain>

@@ -335,7 +335,7 @@ class SSYacc : public TObject {
   // Which hooks the object's class leaves to this class: the parse then
   // keeps their elements in their parts until something asks for one.
   struct THooks {
-    bool PlainShift = false, PlainReduce = false, DirectNext = false;
+    bool Plain = false, DirectNext = false;
   };
   THooks FindHooks();
   size_t ProductionIndex(int32_t k) const {
