@@ -38,9 +38,9 @@ bool SSYaccStackElement::SetChild(SSYaccStackElement* child, int32_t index) {
 
 void SSYaccSlotStack::Grow(size_t capacity) {
   const size_t n = Count();
-  auto* fresh = static_cast<TSlot*>(::operator new(capacity * sizeof(TSlot)));
+  auto* fresh = static_cast<TSlot*>(::operator new(capacity * sizeof(TSlot), std::align_val_t{alignof(TSlot)}));
   if (n) std::memcpy(fresh, base_, n * sizeof(TSlot));
-  ::operator delete(base_);
+  if (base_) ::operator delete(base_, std::align_val_t{alignof(TSlot)});
   base_ = fresh;
   top_ = fresh + n;
   end_ = fresh + capacity;

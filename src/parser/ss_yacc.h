@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <functional>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -105,7 +106,7 @@ class SSYaccSlotStack {
   SSYaccSlotStack() { Grow(64); }
   ~SSYaccSlotStack() {
     Clear();
-    ::operator delete(base_);
+    ::operator delete(base_, std::align_val_t{alignof(TSlot)});
     while (spareCount_ > 0) {
       SSYaccStackElement* e = spares_[--spareCount_];
       Unpoison(e);
