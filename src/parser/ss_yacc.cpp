@@ -36,7 +36,91 @@ bool SSYaccStackElement::SetChild(SSYaccStackElement* child, int32_t index) {
   return true;
 }
 
+void SSYaccSlotStack::Grow(size_t capacity) {
+  const size_t n = Count();
+  auto* fresh = static_cast<TSlot*>(::operator new(capacity * sizeof(TSlot), std::align_val_t{alignof(TSlot)}));
+  if (n) std::memcpy(fresh, base_, n * sizeof(TSlot));
+  if (base_) ::operator delete(base_, std::align_val_t{alignof(TSlot)});
+  base_ = fresh;
+  top_ = fresh + n;
+  end_ = fresh + capacity;
+}
+
 // --- parser -----------------------------------------------------------------
+
+namespace {
+
+// A parser that overrides nothing it need not: its hooks are the base's.
+class TBaseHooks final : public SSYacc {
+ public:
+  SSYaccStackElementRef Reduce(int32_t, int32_t) override { return nullptr; }
+};
+
+}  // namespace
+
+// The function a hook resolves to in this object's class (GCC's bound member
+// function extension), against the base's.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+SSYacc::THooks SSYacc::FindHooks() {
+  using TMake = SSYaccStackElementRef (*)(SSYacc*);
+  using TNext = SSLexLexemeRef (*)(SSYacc*);
+  struct TBase {
+    TMake shift, create;
+    TNext next;
+  };
+  static const TBase base = [] {
+    TBaseHooks probe;
+    return TBase{(TMake)(probe.*(&SSYacc::ShiftElement)),
+                 (TMake)(probe.*(&SSYacc::CreateStackElement)),
+                 (TNext)(probe.*(&SSYacc::NextLexeme))};
+  }();
+  const bool shift = (TMake)(this->*(&SSYacc::ShiftElement)) == base.shift;
+  const bool create = (TMake)(this->*(&SSYacc::CreateStackElement)) == base.create;
+  const bool next = (TNext)(this->*(&SSYacc::NextLexeme)) == base.next;
+  return THooks{shift && create, next};
+}
+#pragma GCC diagnostic pop
+
+SSYaccStackElement* SSYacc::MakeElement(size_t index) {
+  SSYaccSlotStack::TSlot& s = stack_.Slot(index);
+  SSYaccStackElement* e = stack_.NewElement();
+  e->lexeme_ = std::exchange(s.lexeme, nullptr);  // the place's use goes to the element
+  e->State = s.state;
+  e->Symbol = s.symbol;
+  e->RefInc();
+  s.object = e;
+  if (current_.Kind == TCurrent::Placed && current_.Place == index) {
+    e->RefInc();
+    current_.Element = e;
+    current_.Kind = TCurrent::Made;
+  }
+  return e;
+}
+
+SSYaccStackElement* SSYacc::MakeCurrent() {
+  if (current_.Kind == TCurrent::Placed) return MakeElement(current_.Place);
+  SSYaccStackElement* e = stack_.NewElement();
+  e->lexeme_ = std::exchange(current_.Lexeme, nullptr);
+  e->Symbol = current_.Symbol;
+  e->RefInc();
+  current_.Element = e;
+  current_.Kind = TCurrent::Made;
+  return e;
+}
+
+void SSYacc::PopElementsSlow(int32_t n) {
+  for (; n > 0; --n) {
+    if (stack_.Empty()) SSRaise(kSSErrCannotPop);
+    if (current_.Kind == TCurrent::Placed && current_.Place + 1 == stack_.Count()) MakeElement(current_.Place);
+    stack_.PopOne();
+  }
+}
+
+void SSYacc::ClearStack() {
+  if (current_.Kind == TCurrent::Placed) MakeElement(current_.Place);
+  stack_.Clear();
+}
 
 SSYacc::SSYacc(SSLex* lex, const SSYaccTable* table) { SSYacc::Create(lex, table); }
 
@@ -54,10 +138,10 @@ void SSYacc::Create(SSLex* lex, const SSYaccTable* table) {
 }
 
 void SSYacc::NewStack() {
-  stack_.Clear();
+  ClearStack();
   SSYaccStackElementRef bottom = CreateStackElement();
   bottom->State = 0;
-  stack_.Push(bottom.get());
+  stack_.PushObject(bottom.get());
 }
 
 void SSYacc::Reset() {
@@ -70,7 +154,7 @@ void SSYacc::Reset() {
   lookahead_.reset();
   conflictLookahead_.reset();
   cache_.Clear();
-  current_.reset();
+  current_.Drop();
   result_.reset();
   kind_ = SSYaccAction::Error;
   NewStack();
@@ -130,7 +214,7 @@ int32_t SSYacc::TakeLookaheadSlow() {
     return CheckLexeme(*lookahead_);
   }
   if (eof_) SSRaise(kSSErrReadPastEof);
-  lookahead_ = NextLexeme();
+  lookahead_ = NextLexemeOf();
   if (!lookahead_) lookahead_ = EndOfInput();
   return 0;
 }
@@ -143,13 +227,23 @@ SSYaccStackElementRef SSYacc::CreateTreeElement() {
   return e;
 }
 
+template <bool kPlain>
 __attribute__((always_inline)) inline uint32_t SSYacc::DoShift(int32_t state) {
-  SSYaccStackElementRef e = ShiftElement();
-  if (!e) return kStopParse;
-  e->SetLexeme(lookahead_.get());
-  e->State = state;
-  stack_.Push(e.get());
-  current_ = std::move(e);
+  if constexpr (kPlain) {
+    // The element the base hook would make, kept in its parts.
+    SSLexLexeme* l = lookahead_.get();
+    stack_.PushPlain(l, state, l->Token());
+    if (current_.Kind == TCurrent::Made) SetCurrentMade(nullptr);
+    current_.Kind = TCurrent::Placed;
+    current_.Place = stack_.Count() - 1;
+  } else {
+    SSYaccStackElementRef e = ShiftElement();
+    if (!e) return kStopParse;
+    e->SetLexeme(lookahead_.get());
+    e->State = state;
+    stack_.PushObject(e.get());
+    SetCurrentMade(e.release());
+  }
   state_ = state;
   const int32_t verdict = TakeLookahead();
   if (verdict == 1) return kStopParse;
@@ -161,6 +255,7 @@ __attribute__((always_inline)) inline uint32_t SSYacc::DoShift(int32_t state) {
   return next;
 }
 
+template <bool kPlain>
 __attribute__((always_inline)) inline uint32_t SSYacc::DoReduce(int32_t production) {
   const SSYaccTable::TEntry& p = productions_[production];
   const int32_t length = p.symbol, lhs = static_cast<int32_t>(p.word);
@@ -169,18 +264,51 @@ __attribute__((always_inline)) inline uint32_t SSYacc::DoReduce(int32_t producti
   lhs_ = lhs;
   // The left side's element, holding the first right-side lexeme, for the
   // grammar's action to fill and answer.
-  current_ = CreateStackElement();
-  if (length > 0) current_->SetLexeme(ElementFromProduction(0)->Lexeme());
+  if constexpr (kPlain) {
+    // Made only if the action asks for it. The current element is the last
+    // one pushed, made or not.
+    if (current_.Kind == TCurrent::Made) SetCurrentMade(nullptr);
+    current_.Kind = TCurrent::Pending;
+    current_.Symbol = 0;
+    if (length > 0) {
+      if (static_cast<size_t>(length) > stack_.Count()) SSRaise(kSSErrInvalidIndex);
+      if (SSLexLexeme* first = stack_.LexemeOf(stack_.FromTop(length))) {
+        first->RefInc();
+        current_.Lexeme = first;
+        current_.Symbol = first->Token();
+      }
+    }
+  } else {
+    SetCurrentMade(CreateStackElement().release());
+    if (length > 0) current_.Element->SetLexeme(ElementFromProduction(0)->Lexeme());
+  }
   SSYaccStackElementRef e = Reduce(production, length);
   if (!e) return kStopParse;
-  stack_.Pop(length);
-  const int32_t below = stack_.Top()->State;
+  int32_t below;
+  if constexpr (kPlain) {
+    // The current element is not a kept one here: none needs making.
+    PopKept(length);
+    below = TopState();
+  } else {
+    PopMade(length);
+    if (stack_.Empty()) SSRaise(kSSErrNoTop);
+    below = stack_.TopSlot().object->State;
+  }
   state_ = below;
   const int32_t target = GotoTarget(below, lhs);
   if (target < 0) SSRaise(kSSErrParseFailed);
   e->State = target;
-  stack_.Push(e.get());
-  current_ = std::move(e);
+  if (e.get() == current_.Element) {
+    // The action answered the current element: the stack takes the answer's
+    // use and the current one stays, as a push and a replacement leave them.
+    stack_.PushHeld(e.release());
+  } else {
+    stack_.PushObject(e.get());
+    if constexpr (kPlain)
+      SetCurrent(e.release());
+    else
+      SetCurrentMade(e.release());
+  }
   state_ = target;
   return FindAction(target, lookahead_->Token());
 }
@@ -202,7 +330,7 @@ bool SSYacc::ResolveConflict() {
     if (cacheIndex_ < cache_.Count()) {
       following = SSLexLexemeRef(cache_.Item(cacheIndex_++));
     } else if (!eof_) {
-      following = NextLexeme();
+      following = NextLexemeOf();
       if (!following) following = EndOfInput();
       cache_.Add(following);
       ++cacheIndex_;
@@ -222,7 +350,7 @@ bool SSYacc::ResolveConflict() {
 void SSYacc::SyncErr() {
   SSSetOfLongint sync;
   for (size_t i = 0; i < stack_.Count(); ++i) {
-    const SSYaccTable::TRow& row = table_->Row(stack_.Item(i)->State);
+    const SSYaccTable::TRow& row = table_->Row(stack_.StateOf(stack_.Slot(i)));
     if (row.flags & kSSYaccRowSyncMarked)
       for (uint32_t k = 0; k < row.actionCount; ++k)
         if (row.actions[k].word & kSSYaccSync) sync.Add(row.actions[k].symbol);
@@ -253,34 +381,48 @@ void SSYacc::SyncErr() {
       LookupAction(state_, token);
       if (kind_ != SSYaccAction::Error) return;
     }
-    stack_.Pop();
-    state_ = stack_.Top()->State;
+    PopElements(1);
+    state_ = TopState();
   }
   SSLexLexemeRef errorLexeme(new SSLexLexeme("error", -2, 0, 0));
   SSYaccStackElementRef e = CreateStackElement();
   e->SetLexeme(errorLexeme.get());
   e->State = state_;
-  stack_.Push(e.get());
-  current_ = std::move(e);
+  stack_.PushObject(e.get());
+  SetCurrent(e.release());
+}
+
+void SSYacc::MakeAll() {
+  if (current_.Kind != TCurrent::Made) MakeCurrent();
+  for (size_t i = 0; i < stack_.Count(); ++i)
+    if (!stack_.Slot(i).object) MakeElement(i);
 }
 
 bool SSYacc::Parse() {
   if (!table_) SSRaise(kSSErrYaccTableMissing);
+  hooks_ = FindHooks();
+  // A parse with hooks of its own after one without (a parser's class seen
+  // while it was being made) finds only made elements.
+  if (!hooks_.Plain) MakeAll();
   if (ReadLookahead() == 1) return true;
+  return hooks_.Plain ? Run<true>(RecordedAction()) : Run<false>(RecordedAction());
+}
+
+template <bool kPlain>
+bool SSYacc::Run(uint32_t action) {
   // The action in hand stays in a register.
-  uint32_t action = RecordedAction();
   constexpr uint32_t kReduce = static_cast<uint32_t>(SSYaccAction::Reduce);
   constexpr uint32_t kShift = static_cast<uint32_t>(SSYaccAction::Shift);
   while (!abort_) {
     // Runs of reductions and of shifts each test their own next kind, which
     // the branch predictor learns apart.
     if (action >> kSSYaccKindShift == kReduce) {
-      do action = DoReduce(static_cast<int32_t>(action & kSSYaccArgMask));
+      do action = DoReduce<kPlain>(static_cast<int32_t>(action & kSSYaccArgMask));
       while (action >> kSSYaccKindShift == kReduce && !abort_);
       continue;
     }
     if (action >> kSSYaccKindShift == kShift) {
-      do action = DoShift(static_cast<int32_t>(action & kSSYaccArgMask));
+      do action = DoShift<kPlain>(static_cast<int32_t>(action & kSSYaccArgMask));
       while (action >> kSSYaccKindShift == kShift && !abort_);
       continue;
     }
@@ -296,7 +438,7 @@ bool SSYacc::Parse() {
         action = RecordedAction();
         break;
       case static_cast<uint32_t>(SSYaccAction::Accept):
-        result_ = current_;
+        result_ = SSYaccStackElementRef(CurrentElement());
         return error_;
       case static_cast<uint32_t>(SSYaccAction::Conflict):
         if (ResolveConflict()) return true;

@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <functional>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -66,67 +67,148 @@ class SSYaccStackElement {
   int32_t Symbol = 0;
 
  private:
+  friend class SSYacc;
+  friend class SSYaccSlotStack;
   [[noreturn]] static void NoUseLeft();
   // Drops the children in index order and frees their array.
   void FreeChildren();
+  // What the destructor drops, in its order, leaving a new element.
+  void Clean() {
+    if (children_) FreeChildren();
+    if (SSLexLexeme* l = std::exchange(lexeme_, nullptr); l && l->RefDec()) SSLexLexeme::SSDispose(l);
+    State = Symbol = 0;
+  }
   SSLexLexeme* lexeme_ = nullptr;  // holds one use
   // Only tree elements have children: a null array costs the others one test.
   SSYaccStackElement** children_ = nullptr;
   int32_t childCount_ = 0;
   int32_t use_ = 0;
+  // Made by the parser itself, of this class: it may serve as the next one.
+  bool reusable_ = false;
 };
 
 using SSYaccStackElementRef = SSRef<SSYaccStackElement>;
 using SSYaccStack = SSStack<SSYaccStackElementRef>;
 
-// The parse stack: each element held by one use, as SSYaccStack holds it,
-// counted by hand so that a push or pop is a store and a count.
-class SSYaccElementStack {
+// The parse stack the parser keeps: each place holds its element by one use,
+// or, for an element nothing has asked for yet, the element's parts alone
+// (its lexeme by one use, its state and symbol), from which the element is
+// made on demand.
+class SSYaccSlotStack {
  public:
-  SSYaccElementStack() { items_.reserve(64); }
-  ~SSYaccElementStack() { Clear(); }
-  SSYaccElementStack(const SSYaccElementStack&) = delete;
-  SSYaccElementStack& operator=(const SSYaccElementStack&) = delete;
-  void Push(SSYaccStackElement* e) {
+  // A power of two in size, so that counting places is a shift.
+  struct alignas(32) TSlot {
+    SSYaccStackElement* object;  // null while the element is not made
+    SSLexLexeme* lexeme;         // the unmade element's
+    int32_t state, symbol;
+  };
+
+  SSYaccSlotStack() { Grow(64); }
+  ~SSYaccSlotStack() {
+    Clear();
+    ::operator delete(base_, std::align_val_t{alignof(TSlot)});
+    while (spareCount_ > 0) {
+      SSYaccStackElement* e = spares_[--spareCount_];
+      Unpoison(e);
+      delete e;
+    }
+  }
+  SSYaccSlotStack(const SSYaccSlotStack&) = delete;
+  SSYaccSlotStack& operator=(const SSYaccSlotStack&) = delete;
+
+  size_t Count() const { return static_cast<size_t>(top_ - base_); }
+  bool Empty() const { return top_ == base_; }
+  TSlot& Slot(size_t index) { return base_[index]; }
+  const TSlot& Slot(size_t index) const { return base_[index]; }
+  TSlot& TopSlot() { return top_[-1]; }
+  // n from the top: 1 is the top.
+  TSlot& FromTop(size_t n) { return top_[-static_cast<ptrdiff_t>(n)]; }
+  int32_t StateOf(const TSlot& s) const { return s.object ? s.object->State : s.state; }
+  SSLexLexeme* LexemeOf(const TSlot& s) const { return s.object ? s.object->Lexeme() : s.lexeme; }
+
+  // Takes a use of e. A made element's place holds nothing else.
+  void PushObject(SSYaccStackElement* e) {
     e->RefInc();
-    items_.push_back(e);
+    PushHeld(e);
   }
-  SSYaccStackElement* Top() const {
-    if (items_.empty()) SSRaise(kSSErrNoTop);
-    return items_.back();
-  }
-  void Pop() {
-    if (items_.empty()) SSRaise(kSSErrCannotPop);
-    SSYaccStackElement* e = items_.back();
-    items_.pop_back();
-    Drop(e);
-  }
-  // n Pops: the same drops in the same order, one test when all are there.
-  void Pop(int32_t n) {
-    if (static_cast<size_t>(n) > items_.size()) {
-      for (; n > 0; --n) Pop();
-      return;
+  // A new element of the base class, as new SSYaccStackElement() gives:
+  // the last such element the stack freed, when there is one.
+  SSYaccStackElement* NewElement() {
+    if (spareCount_ > 0) {
+      SSYaccStackElement* e = spares_[--spareCount_];
+      Unpoison(e);
+      return e;
     }
-    for (; n > 0; --n) {
-      SSYaccStackElement* e = items_.back();
-      items_.pop_back();
-      Drop(e);
-    }
+    auto* e = new SSYaccStackElement();
+    e->reusable_ = true;
+    return e;
   }
-  size_t Count() const { return items_.size(); }
-  SSYaccStackElement* Item(size_t index) const { return items_[index]; }
+  // Takes over a use the caller holds.
+  void PushHeld(SSYaccStackElement* e) {
+    if (top_ == end_) Grow(2 * Count());
+    (top_++)->object = e;
+  }
+  // Takes a use of lexeme.
+  void PushPlain(SSLexLexeme* lexeme, int32_t state, int32_t symbol) {
+    lexeme->RefInc();
+    if (top_ == end_) Grow(2 * Count());
+    *top_++ = TSlot{nullptr, lexeme, state, symbol};
+  }
+  // Drops the top's use; the caller has checked there is one.
+  void PopOne() {
+    TSlot s = *--top_;
+    Drop(s);
+  }
+  // The same for a made element.
+  void PopMade() {
+    SSYaccStackElement* e = (--top_)->object;
+    if (e->RefDec()) delete e;
+  }
+  // Drops every use, bottom first.
   void Clear() {
-    std::vector<SSYaccStackElement*> gone;
-    gone.swap(items_);
-    items_.reserve(64);
-    for (SSYaccStackElement* e : gone) Drop(e);
+    TSlot* b = base_;
+    TSlot* t = std::exchange(top_, base_);
+    for (TSlot* s = b; s != t; ++s) Drop(*s);
   }
 
  private:
-  static void Drop(SSYaccStackElement* e) {
-    if (e->RefDec()) delete e;
+  void Drop(const TSlot& s) {
+    if (s.object) {
+      if (s.object->RefDec()) Free(s.object);
+    } else if (s.lexeme->RefDec()) {
+      SSLexLexeme::SSDispose(s.lexeme);
+    }
   }
-  std::vector<SSYaccStackElement*> items_;
+  // Deletes e, or keeps its block for NewElement: the same drops in the
+  // same order.
+  void Free(SSYaccStackElement* e) {
+    if (!e->reusable_ || spareCount_ == kSpares) {
+      delete e;
+      return;
+    }
+    e->Clean();
+    spares_[spareCount_++] = e;
+    Poison(e);
+  }
+  // A kept element is as dead as a deleted one to the address sanitizer.
+  static void Poison([[maybe_unused]] SSYaccStackElement* e) {
+#if defined(__SANITIZE_ADDRESS__)
+    ASAN_POISON_MEMORY_REGION(e, sizeof(SSYaccStackElement));
+#endif
+  }
+  static void Unpoison([[maybe_unused]] SSYaccStackElement* e) {
+#if defined(__SANITIZE_ADDRESS__)
+    ASAN_UNPOISON_MEMORY_REGION(e, sizeof(SSYaccStackElement));
+#endif
+  }
+  void Grow(size_t capacity);
+  TSlot* base_ = nullptr;
+  TSlot* top_ = nullptr;
+  TSlot* end_ = nullptr;
+  // Enough for the elements one reduction frees.
+  static constexpr uint32_t kSpares = 8;
+  SSYaccStackElement* spares_[kSpares];
+  uint32_t spareCount_ = 0;
 };
 
 // Lexemes read ahead while resolving a conflict, first in first out.
@@ -196,9 +278,9 @@ class SSYacc : public TObject {
   // The k-th right-side element of the production being reduced (code 17
   // outside the stack).
   SSYaccStackElement* ElementFromProduction(int32_t k) {
-    const int64_t index = static_cast<int64_t>(stack_.Count()) - length_ + k;
-    if (index < 0 || index >= static_cast<int64_t>(stack_.Count())) SSRaise(kSSErrInvalidIndex);
-    return stack_.Item(static_cast<size_t>(index));
+    const size_t index = ProductionIndex(k);
+    SSYaccStackElement* e = stack_.Slot(index).object;
+    return e ? e : MakeElement(index);
   }
   // A new element whose children are the production's right-side elements.
   SSYaccStackElementRef CreateTreeElement();
@@ -218,12 +300,99 @@ class SSYacc : public TObject {
   void SetAbort(bool on) { abort_ = on; }
   int32_t State() const { return state_; }
   int32_t ShiftCount() const { return shifts_; }
-  SSYaccStackElement* CurrentElement() const { return current_.get(); }
+  // Made on demand when the parser has kept only its parts.
+  SSYaccStackElement* CurrentElement() const {
+    return current_.Kind == TCurrent::Made ? current_.Element : const_cast<SSYacc*>(this)->MakeCurrent();
+  }
   SSYaccStackElement* ResultElement() const { return result_.get(); }
   SSLexLexeme* Lookahead() const { return lookahead_.get(); }
   size_t StackCount() const { return stack_.Count(); }
 
  private:
+  // The element CurrentElement answers: a made one (Element, one use, may
+  // be null); the plain element of stack place Place; or, during a
+  // reduction, the left side's element not yet made (its lexeme, one use,
+  // and symbol).
+  struct TCurrent {
+    enum TKind : uint8_t { Made, Placed, Pending };
+    TCurrent() = default;
+    TCurrent(const TCurrent&) = delete;
+    TCurrent& operator=(const TCurrent&) = delete;
+    ~TCurrent() { Drop(); }
+    // Drops the use held and leaves no current element.
+    void Drop() {
+      SSYaccStackElement* e = std::exchange(Element, nullptr);
+      SSLexLexeme* l = std::exchange(Lexeme, nullptr);
+      Kind = Made;
+      if (e && e->RefDec()) delete e;
+      if (l && l->RefDec()) SSLexLexeme::SSDispose(l);
+    }
+    SSYaccStackElement* Element = nullptr;
+    SSLexLexeme* Lexeme = nullptr;
+    size_t Place = 0;
+    int32_t Symbol = 0;
+    TKind Kind = Made;
+  };
+  // Which hooks the object's class leaves to this class: the parse then
+  // keeps their elements in their parts until something asks for one.
+  struct THooks {
+    bool Plain = false, DirectNext = false;
+  };
+  THooks FindHooks();
+  size_t ProductionIndex(int32_t k) const {
+    const int64_t count = static_cast<int64_t>(stack_.Count());
+    const int64_t index = count - length_ + k;
+    if (index < 0 || index >= count) SSRaise(kSSErrInvalidIndex);
+    return static_cast<size_t>(index);
+  }
+  // Makes the plain element of a stack place, as CreateStackElement does.
+  SSYaccStackElement* MakeElement(size_t index);
+  SSYaccStackElement* MakeCurrent();
+  // Makes e (taking its use; null: none) the current element, then drops
+  // the old one's use.
+  void SetCurrent(SSYaccStackElement* e) {
+    if (current_.Kind == TCurrent::Pending) {
+      // Not made, so no element to drop.
+      current_.Drop();
+      current_.Element = e;
+      return;
+    }
+    SSYaccStackElement* old = std::exchange(current_.Element, e);
+    current_.Kind = TCurrent::Made;
+    if (old && old->RefDec()) delete old;
+  }
+  int32_t TopState() {
+    if (stack_.Empty()) SSRaise(kSSErrNoTop);
+    return stack_.StateOf(stack_.TopSlot());
+  }
+  // The same pops, in the same order, as one per element; a current element
+  // still kept in its parts is made before its place goes.
+  void PopElements(int32_t n) {
+    if (static_cast<size_t>(n) <= stack_.Count() && current_.Kind != TCurrent::Placed) {
+      for (; n > 0; --n) stack_.PopOne();
+      return;
+    }
+    PopElementsSlow(n);
+  }
+  void PopElementsSlow(int32_t n);
+  // The same with every element made.
+  void PopMade(int32_t n) {
+    if (static_cast<size_t>(n) > stack_.Count()) return PopElementsSlow(n);
+    for (; n > 0; --n) stack_.PopMade();
+  }
+  void PopKept(int32_t n) {
+    if (static_cast<size_t>(n) > stack_.Count()) return PopElementsSlow(n);
+    for (; n > 0; --n) stack_.PopOne();
+  }
+  void SetCurrentMade(SSYaccStackElement* e) {
+    if (SSYaccStackElement* old = std::exchange(current_.Element, e); old && old->RefDec()) delete old;
+  }
+  void ClearStack();
+  SSLexLexemeRef NextLexemeOf() { return hooks_.DirectNext ? DirectNextLexeme() : NextLexeme(); }
+  SSLexLexemeRef DirectNextLexeme() {
+    if (!lex_) SSRaise(kSSErrLexerMissing);
+    return lex_->NextLexeme();
+  }
   // The state's action on the token, packed as the table's look-up gives it
   // (SSYaccPackAction).
   uint32_t FindAction(int32_t state, int32_t token) const {
@@ -251,7 +420,7 @@ class SSYacc : public TObject {
   // Takes the next look-ahead; answers CheckLexeme's verdict for a cached one.
   int32_t TakeLookahead() {
     if (!cache_.Empty() || eof_) return TakeLookaheadSlow();
-    lookahead_ = NextLexeme();
+    lookahead_ = NextLexemeOf();
     if (!lookahead_) lookahead_ = EndOfInput();
     return 0;
   }
@@ -264,9 +433,16 @@ class SSYacc : public TObject {
   // What DoShift and DoReduce answer when the parse ends.
   static constexpr uint32_t kStopParse = ~0u;
   // A shift to state and a reduction by production; both answer the next
-  // action, packed, or kStopParse.
+  // action, packed, or kStopParse. Plain: the element hooks are the base's,
+  // so elements are kept in their parts; otherwise every element is made.
+  template <bool kPlain>
   uint32_t DoShift(int32_t state);
+  template <bool kPlain>
   uint32_t DoReduce(int32_t production);
+  template <bool kPlain>
+  bool Run(uint32_t action);
+  // Makes every element still kept in its parts.
+  void MakeAll();
   bool ResolveConflict();
   void NewStack();
   SSLexLexemeRef EndOfInput();
@@ -282,12 +458,14 @@ class SSYacc : public TObject {
   SSYaccFlatLookup actions_, gotos_;
   const SSYaccTable::TEntry* productions_ = nullptr;
   SSLexLexemeRef lookahead_, conflictLookahead_;
-  SSYaccElementStack stack_;
+  SSYaccSlotStack stack_;
   SSLexLexemeRef endLexeme_;
   SSYaccAction kind_ = SSYaccAction::Error;
   uint32_t arg_ = 0;
+  THooks hooks_;
   SSYaccLexemeCache cache_;
-  SSYaccStackElementRef current_, result_;
+  TCurrent current_;
+  SSYaccStackElementRef result_;
 };
 
 // The variant that shows the expected tokens as status texts.

@@ -1,0 +1,261 @@
+// A parser that leaves the element hooks to the base class keeps its stack
+// elements in their parts and makes them only when asked for; one that
+// overrides a hook gets real elements throughout. Both must show a grammar
+// the same thing: the same hooks with the same arguments, the same elements
+// (states, symbols, lexemes, use counts), the same drops in the same order,
+// the same errors. Every grammar of the repository is run through both, on
+// sample texts and on damaged copies of them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "engine_fixture.h"
+#include "grammar_generator.h"
+
+namespace qv::test {
+namespace {
+
+using TLog = std::vector<std::string>;
+
+std::string Describe(const SSLexLexeme* l) {
+  if (!l) return "-";
+  return "'" + l->Text() + "' t" + std::to_string(l->Token()) + " u" + std::to_string(l->Use()) + " @" +
+         std::to_string(l->Line()) + ":" + std::to_string(l->Offset());
+}
+
+std::string Describe(const SSYaccStackElement* e) {
+  if (!e) return "null";
+  std::string d = "s" + std::to_string(e->State) + " y" + std::to_string(e->Symbol) + " u" +
+                  std::to_string(e->Use()) + " n" + std::to_string(e->ChildCount()) + " " + Describe(e->Lexeme());
+  for (int32_t k = 0; k < e->ChildCount(); ++k) d += " [" + Describe(e->GetChild(k)) + "]";
+  return d;
+}
+
+// An element of the grammar's own that logs when it goes.
+class TLoggedElement : public SSYaccStackElement {
+ public:
+  TLoggedElement(TLog* log, int id) : log_(log), id_(id) {}
+  ~TLoggedElement() override { log_->push_back("~" + std::to_string(id_) + " " + Describe(Lexeme())); }
+
+ private:
+  TLog* log_;
+  int id_;
+};
+
+// Logs every reduction and answers, by a rule both paths follow alike, one
+// of the ways grammars answer: the current element untouched or after
+// looking at the right side, a tree element, an element of its own, a new
+// base element; now and then it keeps a right-side element or a lexeme past
+// the reduction, and it stops the parse at reduction StopAt.
+class TTraceYacc : public SSYacc {
+ public:
+  TTraceYacc(SSLex* lex, const SSYaccTable* table, TLog* log) : SSYacc(lex, table), log_(log) {
+    OnError = [this](SSLexLexeme& l) { log_->push_back("error " + Describe(&l)); };
+    OnExpectedTokens = [this](const std::vector<std::string>& names) {
+      std::string s = "expected";
+      for (const auto& n : names) s += " " + n;
+      log_->push_back(s);
+    };
+  }
+  ~TTraceYacc() override { log_->push_back("parser goes"); }
+
+  SSYaccStackElementRef Reduce(int32_t production, int32_t length) override {
+    const int n = reductions_++;
+    log_->push_back("reduce " + std::to_string(production) + "/" + std::to_string(length) + " state " +
+                    std::to_string(State()) + " depth " + std::to_string(StackCount()) + " look " +
+                    Describe(Lookahead()));
+    if (n == StopAt) return nullptr;
+    switch ((n * 7 + production) % 9) {
+      case 0:
+      case 1:
+        for (int32_t k = 0; k < length; ++k) log_->push_back("  rhs " + Describe(ElementFromProduction(k)));
+        log_->push_back("  current " + Describe(CurrentElement()));
+        return SSYaccStackElementRef(CurrentElement());
+      case 2: {
+        SSYaccStackElementRef e = CreateTreeElement();
+        log_->push_back("  tree " + Describe(e.get()));
+        return e;
+      }
+      case 3: {
+        SSYaccStackElementRef e(new TLoggedElement(log_, n));
+        if (length > 0) e->SetLexeme(ElementFromProduction(length - 1)->Lexeme());
+        return e;
+      }
+      case 4:
+        return CreateStackElement();
+      case 5:
+        if (length > 0) kept_.emplace_back(ElementFromProduction(0));
+        return SSYaccStackElementRef(CurrentElement());
+      case 6:
+        if (length > 0) keptLexemes_.emplace_back(CurrentElement()->Lexeme());
+        return SSYaccStackElementRef(CurrentElement());
+      default:
+        // The action a bare grammar takes: answer the current element.
+        return SSYaccStackElementRef(CurrentElement());
+    }
+  }
+
+  // What is left after the parse, then the kept elements let go.
+  void LogEnd(bool failed) {
+    log_->push_back("end " + std::to_string(failed) + " flag " + std::to_string(ErrorFlag()) + " state " +
+                    std::to_string(State()) + " depth " + std::to_string(StackCount()) + " shifts " +
+                    std::to_string(ShiftCount()));
+    log_->push_back("  result " + Describe(ResultElement()));
+    log_->push_back("  current " + Describe(CurrentElement()));
+    log_->push_back("  look " + Describe(Lookahead()));
+    for (const auto& e : kept_) log_->push_back("  kept " + Describe(e.get()));
+    for (const auto& l : keptLexemes_) log_->push_back("  kept " + Describe(l.get()));
+    kept_.clear();
+    keptLexemes_.clear();
+    log_->push_back("  let go");
+  }
+
+  int StopAt = -1;
+
+ protected:
+  TLog* log_;
+
+ private:
+  int reductions_ = 0;
+  std::vector<SSYaccStackElementRef> kept_;
+  std::vector<SSLexLexemeRef> keptLexemes_;
+};
+
+// The same grammar with a hook overridden by what the base does: the parser
+// then makes every element itself.
+class TCreateHookYacc : public TTraceYacc {
+ public:
+  using TTraceYacc::TTraceYacc;
+  SSYaccStackElementRef CreateStackElement() override { return SSYaccStackElementRef(new SSYaccStackElement()); }
+};
+class TShiftHookYacc : public TTraceYacc {
+ public:
+  using TTraceYacc::TTraceYacc;
+  SSYaccStackElementRef ShiftElement() override { return CreateStackElement(); }
+};
+class TNextHookYacc : public TTraceYacc {
+ public:
+  using TTraceYacc::TTraceYacc;
+  SSLexLexemeRef NextLexeme() override { return SSYacc::NextLexeme(); }
+};
+
+enum class TVariant { Plain, CreateHook, ShiftHook, NextHook };
+
+// Parses text with the variant, then again after Reset with a new scanner,
+// and answers the log up to the parser's end.
+TLog RunParser(TVariant variant, const SSLexTable& lexTable, const SSYaccTable& yaccTable, const std::string& text,
+         int stopAt) {
+  TLog log;
+  {
+    SSLexStringConsumer consumer(text), again(text);
+    TTestLex lex(&consumer, &lexTable), lexAgain(&again, &lexTable);
+    std::unique_ptr<TTraceYacc> yacc;
+    switch (variant) {
+      case TVariant::Plain: yacc = std::make_unique<TTraceYacc>(&lex, &yaccTable, &log); break;
+      case TVariant::CreateHook: yacc = std::make_unique<TCreateHookYacc>(&lex, &yaccTable, &log); break;
+      case TVariant::ShiftHook: yacc = std::make_unique<TShiftHookYacc>(&lex, &yaccTable, &log); break;
+      case TVariant::NextHook: yacc = std::make_unique<TNextHookYacc>(&lex, &yaccTable, &log); break;
+    }
+    const auto parse = [&] {
+      bool failed = true;
+      try {
+        failed = yacc->Parse();
+      } catch (const std::exception& e) {
+        log.push_back(std::string("raised ") + e.what());
+      }
+      yacc->LogEnd(failed);
+    };
+    yacc->StopAt = stopAt;
+    parse();
+    yacc->SetLex(&lexAgain);
+    yacc->Reset();
+    log.push_back("reset");
+    yacc->StopAt = -1;
+    parse();
+  }
+  return log;
+}
+
+struct TGrammarCase {
+  const char* grammar;
+  std::vector<std::string> samples;
+};
+
+const std::vector<TGrammarCase>& Grammars() {
+  static const std::vector<TGrammarCase> cases = {
+      {"calc", {"12 + x * (3.5 - sum(1, 2, y)) / 4; /* note */ -7 * max (a, 2);\n% comment\nb;",
+                "1 + ; 2 * (3; ) 4; f(,); 5;"}},
+      {"unitslang", {"m: m\ns: s\nkm: 1000 m\nN: kg.m/s^2\nHz: 1/s : frequency\n\"deg C\": K\nmole = 6.02e23\n"}},
+      {"xmllite",
+       {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE doc>\n<!-- before -->\n"
+        "<a:doc x=\"1\" b:y=\"two\"><item code=\"at1\">Blood &amp; pressure<empty/></item>\n"
+        "<?pi target?><!-- inner --><text>t</text></a:doc>\n",
+        "<?xml version=\"1.0\"?><r><a></b></r>"}},
+      {"gello",
+       {"let x = 1 let y = x + 2 y * 3", "Sequence{1..5}->select(e | e > 2)->size() + 1",
+        "if a and not b then 1 else -2.5 endif"}},
+      {"ardenwrapper",
+       {"maintenance:\n  title: Potassium check;;\n  filename: check_k;;\nknowledge:\n"
+        "  data: let k = 4.2 /* mmol/L;; from the lab */;;\n  logic:\n    k < 3.5 or k > 5.0 // 'low;; or high'\n"
+        "    ;;\nend:\n"}},
+      {"ocl20",
+       {"context Company inv: self.employees->forAll(e1, e2 : Person | e1 <> e2 implies e1.name <> e2.name)",
+        "package Bank::Core\n context Account inv: balance >= 0\n context Bank inv: accounts->size() < 1000\nendpackage",
+        "let x : Integer = 3, y = 4 in x * x + y * y = 25",
+        "if not a or -b < c xor d then OrderedSet{} else Bag{1.5, 'it\\'s'} endif"}},
+  };
+  return cases;
+}
+
+// The samples, then copies cut short, with a stretch dropped and with a
+// stretch repeated.
+std::vector<std::string> Inputs(const TGrammarCase& c) {
+  std::vector<std::string> inputs(c.samples);
+  std::mt19937 random(23);
+  for (const std::string& s : c.samples) {
+    for (int k = 0; k < 12; ++k) {
+      const size_t a = random() % (s.size() + 1), b = a + random() % (s.size() - a + 1);
+      inputs.push_back(s.substr(0, a));
+      inputs.push_back(s.substr(0, a) + s.substr(b));
+      inputs.push_back(s.substr(0, b) + s.substr(a));
+    }
+  }
+  inputs.push_back("");
+  return inputs;
+}
+
+TEST(YaccPlainPath, GrammarsSeeTheSameAsWithEveryElementMade) {
+  const auto work = std::filesystem::temp_directory_path() / ("qv_plain_" + std::to_string(::getpid()));
+  for (const TGrammarCase& c : Grammars()) {
+    const std::string def = std::string(QV_SOURCE_DIR) + "/grammars/" + c.grammar + ".grammar";
+    const TGeneratedTables tables = GenerateGrammarTables(def, QV_BISON_PATH, work.string());
+    SSLexTable lexTable;
+    ASSERT_TRUE(lexTable.Load(tables.scanner)) << c.grammar;
+    SSYaccTable yaccTable;
+    ASSERT_EQ(yaccTable.Load(tables.parser), SSYaccTable::TLoad::Ok) << c.grammar;
+    int reductions = 0;
+    for (const std::string& text : Inputs(c)) {
+      for (int stopAt : {-1, 3}) {
+        const TLog made = RunParser(TVariant::CreateHook, lexTable, yaccTable, text, stopAt);
+        for (TVariant v : {TVariant::Plain, TVariant::ShiftHook, TVariant::NextHook}) {
+          const TLog log = RunParser(v, lexTable, yaccTable, text, stopAt);
+          ASSERT_EQ(log, made) << c.grammar << " variant " << static_cast<int>(v) << " stop " << stopAt
+                               << " text: " << text;
+        }
+        for (const std::string& line : made) reductions += line.rfind("reduce ", 0) == 0;
+      }
+    }
+    // The damaged copies still reach deep into the grammar.
+    EXPECT_GT(reductions, 100) << c.grammar;
+  }
+  std::filesystem::remove_all(work);
+}
+
+}  // namespace
+}  // namespace qv::test
