@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "archetype/adl_base.h"
+#include "archetype/archetype_xml_in.h"
 #include "archetype/archetype_xml_out.h"
 #include "platform/text_case.h"
 #include "util/string_utils.h"
@@ -22,6 +23,19 @@ std::string TADLBase::NodeText(TXMLNode* element) { return element ? Trim(elemen
 
 int TADLBase::NodeInteger(TXMLNode* element, int defaultValue) {
   return element ? adlxml::TextToInt(element->AsString(), defaultValue) : defaultValue;
+}
+
+void TADLBase::LoadFromXML(TXMLNode& element) {
+  const TArchetypeXMLInput in(element);
+  LoadXML(*in.Root());
+}
+
+std::string TADLBase::NodeText(const TArchetypeXMLIn* element) {
+  return element ? Trim(element->Text()) : std::string();
+}
+
+int TADLBase::NodeInteger(const TArchetypeXMLIn* element, int defaultValue) {
+  return element ? adlxml::TextToInt(element->Text(), defaultValue) : defaultValue;
 }
 
 namespace adlxml {
@@ -89,6 +103,14 @@ int AttrInt(const TXMLNode& node, std::string_view name, int defaultValue) {
   return node.HasAttribute(name) ? TextToInt(node.GetAttribute(name), defaultValue) : defaultValue;
 }
 
+bool AttrBool(const TArchetypeXMLIn& node, std::string_view name, bool defaultValue) {
+  return node.HasAttribute(name) ? TextToBool(node.Attribute(name), defaultValue) : defaultValue;
+}
+
+int AttrInt(const TArchetypeXMLIn& node, std::string_view name, int defaultValue) {
+  return node.HasAttribute(name) ? TextToInt(node.Attribute(name), defaultValue) : defaultValue;
+}
+
 std::string_view TrimmedView(std::string_view text) {
   auto trimmed = [](char c) { return static_cast<unsigned char>(c) <= 32; };
   size_t begin = 0, end = text.size();
@@ -108,6 +130,10 @@ TXMLNode* AddTextChild(TXMLNode& parent, std::string_view name, std::string_view
 }
 
 std::string ChildText(TXMLNode& parent, std::string_view name) { return TADLBase::NodeText(parent.FindChild(name)); }
+
+std::string ChildText(const TArchetypeXMLIn& parent, std::string_view name) {
+  return TADLBase::NodeText(parent.FindChild(name));
+}
 
 }  // namespace adlxml
 }  // namespace qv
