@@ -24,6 +24,7 @@ class TXMLNode;
 class TArchetypeXMLIn {
  public:
   std::string_view Name() const { return name_; }
+  int AttributeCount() const { return static_cast<int>(attributeEnd_ - firstAttribute_); }
   bool HasAttribute(std::string_view name) const;
   // The value of the first attribute of that name, empty when there is none.
   std::string_view Attribute(std::string_view name) const;
