@@ -146,16 +146,18 @@ bool TArchetypeXMLInput::Scan(int maxDepth) {
   // One pass without branches: the control characters, and the tags to
   // make room for.
   unsigned refused = 0;
-  size_t tags = 0;
+  size_t tags = 0, quotes = 0;
   for (char c : text_) {
     const unsigned char u = static_cast<unsigned char>(c);
     refused |= unsigned(u < 0x20) & unsigned(u != '\n') & unsigned(u != '\t');
     tags += u == '<';
+    quotes += u == '"';
   }
   if (refused) return false;
-  // Most tags open an element or end one; most elements carry an attribute.
-  elements_.reserve(tags / 2 + 1);
-  attributes_.reserve(tags / 2 + 1);
+  // Room for the most there can be: an element per tag, an attribute per
+  // two quotes (unused room is never touched).
+  elements_.reserve(tags + 1);
+  attributes_.reserve(quotes / 2 + 1);
   const char* p = text_.data();
   const char* const end = p + text_.size();
   auto blanks = [&] {
