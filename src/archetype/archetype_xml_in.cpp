@@ -1,5 +1,6 @@
 #include "archetype/archetype_xml_in.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "util/utf8_text.h"
@@ -154,10 +155,11 @@ bool TArchetypeXMLInput::Scan(int maxDepth) {
     quotes += u == '"';
   }
   if (refused) return false;
-  // Room for the most there can be: an element per tag, an attribute per
-  // two quotes (unused room is never touched).
-  elements_.reserve(tags + 1);
-  attributes_.reserve(quotes / 2 + 1);
+  // Room for the most there can be (an element per tag, an attribute per
+  // two quotes), up to a bound: a text of a million '<' takes no more.
+  constexpr size_t kMaxRoom = size_t(1) << 22;
+  elements_.reserve(std::min(tags, kMaxRoom) + 1);
+  attributes_.reserve(std::min(quotes / 2, kMaxRoom) + 1);
   const char* p = text_.data();
   const char* const end = p + text_.size();
   auto blanks = [&] {
