@@ -41,7 +41,7 @@ int TADLBase::NodeInteger(const TArchetypeXMLIn* element, int defaultValue) {
 namespace adlxml {
 
 bool TextToBool(std::string_view text, bool defaultValue) {
-  const std::string t = Trim(text);
+  const std::string_view t = TrimmedView(text);
   if (SameText(t, "true")) return true;
   if (SameText(t, "false")) return false;
   int64_t n = 0;
@@ -51,7 +51,7 @@ bool TextToBool(std::string_view text, bool defaultValue) {
 }
 
 int TextToInt(std::string_view text, int defaultValue) {
-  const std::string t = Trim(text);
+  const std::string_view t = TrimmedView(text);
   const char* first = t.data();
   if (!t.empty() && t[0] == '+') ++first;
   int n = 0;
@@ -104,11 +104,13 @@ int AttrInt(const TXMLNode& node, std::string_view name, int defaultValue) {
 }
 
 bool AttrBool(const TArchetypeXMLIn& node, std::string_view name, bool defaultValue) {
-  return node.HasAttribute(name) ? TextToBool(node.Attribute(name), defaultValue) : defaultValue;
+  std::string_view value;
+  return node.FindAttribute(name, value) ? TextToBool(value, defaultValue) : defaultValue;
 }
 
 int AttrInt(const TArchetypeXMLIn& node, std::string_view name, int defaultValue) {
-  return node.HasAttribute(name) ? TextToInt(node.Attribute(name), defaultValue) : defaultValue;
+  std::string_view value;
+  return node.FindAttribute(name, value) ? TextToInt(value, defaultValue) : defaultValue;
 }
 
 std::string_view TrimmedView(std::string_view text) {

@@ -18,9 +18,19 @@ bool TArchetypeXMLIn::HasAttribute(std::string_view name) const {
 }
 
 std::string_view TArchetypeXMLIn::Attribute(std::string_view name) const {
+  std::string_view value;
+  FindAttribute(name, value);
+  return value;
+}
+
+bool TArchetypeXMLIn::FindAttribute(std::string_view name, std::string_view& value) const {
   for (uint32_t i = firstAttribute_; i < attributeEnd_; ++i)
-    if (input_->attributes_[i].Name == name) return input_->Decoded(input_->attributes_[i].Value);
-  return {};
+    if (input_->attributes_[i].Name == name) {
+      value = input_->Decoded(input_->attributes_[i].Value);
+      return true;
+    }
+  value = {};
+  return false;
 }
 
 std::string_view TArchetypeXMLIn::Text() const { return text_.empty() ? text_ : input_->Decoded(text_); }

@@ -29,6 +29,8 @@ class TArchetypeXMLIn {
   // The value of the first attribute of that name, empty when there is none.
   std::string_view Attribute(std::string_view name) const;
   std::string GetAttribute(std::string_view name) const { return std::string(Attribute(name)); }
+  // The same, answering whether there is one.
+  bool FindAttribute(std::string_view name, std::string_view& value) const;
   // The last text child, empty when there is none (TXMLNode::AsString).
   std::string_view Text() const;
   // The first child element of that name, or null.
