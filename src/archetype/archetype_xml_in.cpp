@@ -253,8 +253,11 @@ bool TArchetypeXMLInput::Scan(int maxDepth) {
   while (true) {
     // Text up to the next tag.
     const char* run = p;
-    const char* lt = static_cast<const char*>(std::memchr(p, '<', static_cast<size_t>(end - p)));
-    p = lt ? lt : end;
+    // Tags mostly follow each other at once.
+    if (p < end && *p != '<') {
+      const char* lt = static_cast<const char*>(std::memchr(p, '<', static_cast<size_t>(end - p)));
+      p = lt ? lt : end;
+    }
     const char* visible = run;
     while (visible < p && IsBlank(*visible)) ++visible;
     if (visible < p) {
