@@ -11,7 +11,21 @@ namespace qv {
 
 // --- elements
 
+namespace {
+
+const TXMLAttribute* NodeAttribute(const TXMLNode& node, std::string_view name) {
+  const TXMLAttributeList* list = node.Attributes();
+  return list ? list->Find(name) : nullptr;
+}
+
+}  // namespace
+
+int TArchetypeXMLIn::AttributeCount() const {
+  return node_ ? node_->AttributeCount() : static_cast<int>(attributeEnd_ - firstAttribute_);
+}
+
 bool TArchetypeXMLIn::HasAttribute(std::string_view name) const {
+  if (node_) return NodeAttribute(*node_, name) != nullptr;
   for (uint32_t i = firstAttribute_; i < attributeEnd_; ++i)
     if (input_->attributes_[i].Name == name) return true;
   return false;
@@ -24,6 +38,11 @@ std::string_view TArchetypeXMLIn::Attribute(std::string_view name) const {
 }
 
 bool TArchetypeXMLIn::FindAttribute(std::string_view name, std::string_view& value) const {
+  if (node_) {
+    const TXMLAttribute* a = NodeAttribute(*node_, name);
+    value = a ? input_->Decoded(a->Value) : std::string_view();
+    return a != nullptr;
+  }
   for (uint32_t i = firstAttribute_; i < attributeEnd_; ++i)
     if (input_->attributes_[i].Name == name) {
       value = input_->Decoded(input_->attributes_[i].Value);
@@ -33,7 +52,14 @@ bool TArchetypeXMLIn::FindAttribute(std::string_view name, std::string_view& val
   return false;
 }
 
-std::string_view TArchetypeXMLIn::Text() const { return text_.empty() ? text_ : input_->Decoded(text_); }
+std::string_view TArchetypeXMLIn::Text() const {
+  if (node_) {
+    const TXMLNodeList* kids = node_->Children();
+    const TXMLTextNode* text = kids ? kids->FindTextNode() : nullptr;
+    return text ? input_->Decoded(text->Text) : std::string_view();
+  }
+  return text_.empty() ? text_ : input_->Decoded(text_);
+}
 
 const TArchetypeXMLIn* TArchetypeXMLIn::FindChild(std::string_view name) const {
   for (const TArchetypeXMLIn* child = FirstChild(); child; child = child->Next())
@@ -42,9 +68,23 @@ const TArchetypeXMLIn* TArchetypeXMLIn::FindChild(std::string_view name) const {
 }
 
 const TArchetypeXMLIn* TArchetypeXMLIn::FindDescendant(std::string_view name) const {
-  // The elements below this one follow it in document order.
-  for (const TArchetypeXMLIn* e = this + 1; e != this + end_; ++e)
+  // Depth first in document order; the siblings still to visit wait.
+  std::vector<const TArchetypeXMLIn*> later;
+  const TArchetypeXMLIn* e = firstChild_;
+  while (e) {
     if (e->name_ == name) return e;
+    if (e->firstChild_) {
+      if (e->next_) later.push_back(e->next_);
+      e = e->firstChild_;
+    } else if (e->next_) {
+      e = e->next_;
+    } else if (!later.empty()) {
+      e = later.back();
+      later.pop_back();
+    } else {
+      e = nullptr;
+    }
+  }
   return nullptr;
 }
 
@@ -69,8 +109,20 @@ void TArchetypeXMLInput::Clear() {
   text_.clear();
   names_.clear();
   decoded_.clear();
-  elements_.clear();
+  chunks_.clear();
+  chunkUsed_ = 0;
   attributes_.clear();
+}
+
+TArchetypeXMLIn& TArchetypeXMLInput::NewElement() {
+  constexpr size_t kChunk = 4096;
+  if (chunks_.empty() || chunkUsed_ == kChunk) {
+    chunks_.push_back(std::make_unique<TArchetypeXMLIn[]>(kChunk));
+    chunkUsed_ = 0;
+  }
+  TArchetypeXMLIn& e = chunks_.back()[chunkUsed_++];
+  e.input_ = this;
+  return e;
 }
 
 TArchetypeXMLInput::TArchetypeXMLInput(const TXMLNode& top) { AddTree(top); }
@@ -80,38 +132,25 @@ void TArchetypeXMLInput::AddTree(const TXMLNode& top) {
   struct TLevel {
     const std::vector<TXMLNode*>* kids;
     size_t next;
-    uint32_t element;    // its element
-    uint32_t lastChild;  // the last child added, 0 for none
+    TArchetypeXMLIn* element;
+    TArchetypeXMLIn* lastChild;  // null for none
   };
   std::vector<TLevel> open;
   auto add = [&](const TXMLNode& node) {
-    const uint32_t index = static_cast<uint32_t>(elements_.size());
-    TArchetypeXMLIn& e = elements_.emplace_back();
-    e.input_ = this;
+    TArchetypeXMLIn& e = NewElement();
+    e.node_ = &node;
     e.name_ = node.Name();
-    e.firstAttribute_ = static_cast<uint32_t>(attributes_.size());
-    if (const TXMLAttributeList* list = node.Attributes())
-      for (int32_t i = 0; i < list->Count(); ++i) {
-        const TXMLAttribute* a = list->Item(i);
-        attributes_.push_back({a->Name, a->Value});
-      }
-    e.attributeEnd_ = static_cast<uint32_t>(attributes_.size());
     if (!open.empty()) {
       TLevel& parent = open.back();
-      if (parent.lastChild) elements_[parent.lastChild].next_ = index - parent.lastChild;
-      else elements_[parent.element].firstChild_ = true;
-      parent.lastChild = index;
+      (parent.lastChild ? parent.lastChild->next_ : parent.element->firstChild_) = &e;
+      parent.lastChild = &e;
     }
-    if (const TXMLNodeList* kids = node.Children()) {
-      if (const TXMLTextNode* text = kids->FindTextNode()) e.text_ = text->Text;
-      open.push_back({&kids->ElementList(), 0, index, 0});
-    }
+    if (const TXMLNodeList* kids = node.Children()) open.push_back({&kids->ElementList(), 0, &e, nullptr});
   };
   add(top);
   while (!open.empty()) {
     TLevel& level = open.back();
     if (level.next == level.kids->size()) {
-      elements_[level.element].end_ = static_cast<uint32_t>(elements_.size()) - level.element;
       open.pop_back();
       continue;
     }
@@ -154,21 +193,19 @@ bool IsBlank(char c) { return c == ' ' || c == '\n' || c == '\t'; }
 // them: only those with more than blanks, without their leading blanks,
 // the last one of an element being its text.
 bool TArchetypeXMLInput::Scan(int maxDepth) {
-  // One pass without branches: the control characters, and the tags to
-  // make room for.
+  // One pass without branches: the control characters, and the quotes of
+  // attributes to make room for.
   unsigned refused = 0;
-  size_t tags = 0, quotes = 0;
+  size_t quotes = 0;
   for (char c : text_) {
     const unsigned char u = static_cast<unsigned char>(c);
     refused |= unsigned(u < 0x20) & unsigned(u != '\n') & unsigned(u != '\t');
-    tags += u == '<';
     quotes += u == '"';
   }
   if (refused) return false;
-  // Room for the most there can be (an element per tag, an attribute per
-  // two quotes), up to a bound: a text of a million '<' takes no more.
+  // Room for the most attributes there can be (one per two quotes), up to
+  // a bound: a text of a million quotes takes no more.
   constexpr size_t kMaxRoom = size_t(1) << 22;
-  elements_.reserve(std::min(tags, kMaxRoom) + 1);
   attributes_.reserve(std::min(quotes / 2, kMaxRoom) + 1);
   const char* p = text_.data();
   const char* const end = p + text_.size();
@@ -210,7 +247,7 @@ bool TArchetypeXMLInput::Scan(int maxDepth) {
     }
     return true;
   };
-  // Attributes up to the tag's close; the first attribute's index given.
+  // Attributes up to the tag's close.
   auto attributes = [&] {
     while (true) {
       blanks();
@@ -245,8 +282,8 @@ bool TArchetypeXMLInput::Scan(int maxDepth) {
   attributes_.clear();
 
   struct TOpen {
-    uint32_t element;
-    uint32_t lastChild;  // 0 for none
+    TArchetypeXMLIn* element;
+    TArchetypeXMLIn* lastChild;  // null for none
   };
   std::vector<TOpen> open;
   bool rootDone = false;
@@ -263,7 +300,7 @@ bool TArchetypeXMLInput::Scan(int maxDepth) {
     if (visible < p) {
       // Outside the root only blanks are read the common way.
       if (open.empty()) return false;
-      elements_[open.back().element].text_ = std::string_view(visible, static_cast<size_t>(p - visible));
+      open.back().element->text_ = std::string_view(visible, static_cast<size_t>(p - visible));
     }
     if (p == end) return rootDone && open.empty();
     if (rootDone) return false;
@@ -276,9 +313,7 @@ bool TArchetypeXMLInput::Scan(int maxDepth) {
       blanks();
       if (p == end || *p != '>' || open.empty()) return false;
       ++p;
-      const uint32_t index = open.back().element;
-      if (elements_[index].name_ != name) return false;
-      elements_[index].end_ = static_cast<uint32_t>(elements_.size()) - index;
+      if (open.back().element->name_ != name) return false;
       open.pop_back();
       rootDone = open.empty();
       continue;
@@ -299,21 +334,18 @@ bool TArchetypeXMLInput::Scan(int maxDepth) {
     } else {
       return false;
     }
-    if (elements_.size() >= UINT32_MAX - 1 || attributes_.size() >= UINT32_MAX - 1) return false;
-    const uint32_t index = static_cast<uint32_t>(elements_.size());
-    TArchetypeXMLIn& e = elements_.emplace_back();
-    e.input_ = this;
+    if (attributes_.size() >= UINT32_MAX - 1) return false;
+    TArchetypeXMLIn& e = NewElement();
     e.name_ = name;
     e.firstAttribute_ = firstAttribute;
     e.attributeEnd_ = static_cast<uint32_t>(attributes_.size());
     if (!open.empty()) {
       TOpen& parent = open.back();
-      if (parent.lastChild) elements_[parent.lastChild].next_ = index - parent.lastChild;
-      else elements_[parent.element].firstChild_ = true;
-      parent.lastChild = index;
+      (parent.lastChild ? parent.lastChild->next_ : parent.element->firstChild_) = &e;
+      parent.lastChild = &e;
     }
     if (empty) rootDone = open.empty();
-    else open.push_back({index, 0});
+    else open.push_back({&e, nullptr});
   }
 }
 

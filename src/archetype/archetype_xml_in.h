@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,7 +25,7 @@ class TXMLNode;
 class TArchetypeXMLIn {
  public:
   std::string_view Name() const { return name_; }
-  int AttributeCount() const { return static_cast<int>(attributeEnd_ - firstAttribute_); }
+  int AttributeCount() const;
   bool HasAttribute(std::string_view name) const;
   // The value of the first attribute of that name, empty when there is none.
   std::string_view Attribute(std::string_view name) const;
@@ -61,17 +62,18 @@ class TArchetypeXMLIn {
 
  private:
   friend class TArchetypeXMLInput;
-  const TArchetypeXMLIn* FirstChild() const { return firstChild_ ? this + 1 : nullptr; }
-  const TArchetypeXMLIn* Next() const { return next_ ? this + next_ : nullptr; }
+  const TArchetypeXMLIn* FirstChild() const { return firstChild_; }
+  const TArchetypeXMLIn* Next() const { return next_; }
 
   const TArchetypeXMLInput* input_ = nullptr;
+  // Made from a light tree: its node, which answers attributes and text
+  // when they are asked for (most never are).
+  const TXMLNode* node_ = nullptr;
   std::string_view name_;
   std::string_view text_;  // stored (escaped) form
+  const TArchetypeXMLIn* firstChild_ = nullptr;
+  const TArchetypeXMLIn* next_ = nullptr;
   uint32_t firstAttribute_ = 0, attributeEnd_ = 0;
-  // Offsets to the next sibling (0: none) and past the last descendant;
-  // the first child, when there is one, follows at once.
-  uint32_t next_ = 0, end_ = 1;
-  bool firstChild_ = false;
 };
 
 // The elements of one document (or subtree) in document order.
@@ -92,7 +94,7 @@ class TArchetypeXMLInput {
   bool ReadText(std::string text, int maxDepth);
 
   // Null while empty.
-  const TArchetypeXMLIn* Root() const { return elements_.empty() ? nullptr : &elements_.front(); }
+  const TArchetypeXMLIn* Root() const { return chunks_.empty() ? nullptr : chunks_.front().get(); }
 
  private:
   friend class TArchetypeXMLIn;
@@ -111,7 +113,10 @@ class TArchetypeXMLInput {
   // Names joined from a prefix and a local name.
   std::deque<std::string> names_;
   mutable std::deque<std::string> decoded_;
-  std::vector<TArchetypeXMLIn> elements_;
+  // A new element, in blocks that never move.
+  TArchetypeXMLIn& NewElement();
+  std::vector<std::unique_ptr<TArchetypeXMLIn[]>> chunks_;
+  size_t chunkUsed_ = 0;
   std::vector<TAttribute> attributes_;
 };
 

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 
 #include "archetype/archetype_collection.h"
 #include "archetype/archetype_xml_in.h"
@@ -46,13 +47,21 @@ void Number(const TXMLNode& node, std::map<const TXMLNode*, int>& numbers) {
   for (const TXMLNode* child : node.Children()->ElementList()) Number(*child, numbers);
 }
 
-int NumberOf(const TArchetypeXMLIn* e, const TArchetypeXMLIn& root) { return e ? static_cast<int>(e - &root) : -1; }
-int NumberOf(const TXMLNode* n, const std::map<const TXMLNode*, int>& numbers) { return n ? numbers.at(n) : -1; }
+void Number(const TArchetypeXMLIn& e, std::map<const TArchetypeXMLIn*, int>& numbers) {
+  numbers.emplace(&e, static_cast<int>(numbers.size()));
+  for (const TArchetypeXMLIn& child : e.Children()) Number(child, numbers);
+}
 
-void ExpectSame(const TXMLNode& node, const TArchetypeXMLIn& in, const TArchetypeXMLIn& root,
-                const std::map<const TXMLNode*, int>& numbers, const std::string& where) {
+template <class T>
+int NumberOf(const T* e, const std::map<const T*, int>& numbers) {
+  return e ? numbers.at(e) : -1;
+}
+
+void ExpectSame(const TXMLNode& node, const TArchetypeXMLIn& in, const std::map<const TArchetypeXMLIn*, int>& inNumbers,
+                const std::map<const TXMLNode*, int>& numbers, const std::set<std::string>& names,
+                const std::string& where) {
   SCOPED_TRACE(where);
-  EXPECT_EQ(NumberOf(&in, root), numbers.at(&node));
+  EXPECT_EQ(NumberOf(&in, inNumbers), numbers.at(&node));
   EXPECT_EQ(in.Name(), node.Name());
   ASSERT_EQ(in.AttributeCount(), node.AttributeCount());
   for (int i = 0; i < node.AttributeCount(); ++i) {
@@ -67,24 +76,27 @@ void ExpectSame(const TXMLNode& node, const TArchetypeXMLIn& in, const TArchetyp
   size_t i = 0;
   for (const TArchetypeXMLIn& child : in.Children()) {
     ASSERT_LT(i, kids.size());
-    ExpectSame(*kids[i], child, root, numbers, where + "/" + kids[i]->Name());
+    ExpectSame(*kids[i], child, inNumbers, numbers, names, where + "/" + kids[i]->Name());
     ++i;
   }
   EXPECT_EQ(i, kids.size());
-  // Look-ups by every name below, and by one that is not there.
-  std::vector<std::string> names{"absent"};
-  for (const TXMLNode* k : kids) names.push_back(k->Name());
-  for (const auto& [n, number] : numbers) names.push_back(n->Name());
+  // Look-ups by every name in the tree, and by one that is not there.
   for (const std::string& name : names) {
-    EXPECT_EQ(NumberOf(in.FindChild(name), root), NumberOf(node.FindChild(name), numbers)) << name;
-    EXPECT_EQ(NumberOf(in.FindDescendant(name), root), NumberOf(node.FindDescendant(name), numbers)) << name;
+    EXPECT_EQ(NumberOf(in.FindChild(name), inNumbers), NumberOf<TXMLNode>(node.FindChild(name), numbers)) << name;
+    EXPECT_EQ(NumberOf(in.FindDescendant(name), inNumbers), NumberOf<TXMLNode>(node.FindDescendant(name), numbers))
+        << name;
   }
 }
 
 void ExpectSameTree(TXMLNode& top, const TArchetypeXMLIn& in) {
   std::map<const TXMLNode*, int> numbers;
   Number(top, numbers);
-  ExpectSame(top, in, in, numbers, top.Name());
+  std::map<const TArchetypeXMLIn*, int> inNumbers;
+  Number(in, inNumbers);
+  ASSERT_EQ(inNumbers.size(), numbers.size());
+  std::set<std::string> names{"absent"};
+  for (const auto& [n, number] : numbers) names.insert(n->Name());
+  ExpectSame(top, in, inNumbers, numbers, names, top.Name());
 }
 
 // Reads the text both ways: when the quick reader takes it, the XML reader
@@ -145,6 +157,11 @@ TEST(ArchetypeXmlIn, QuickReaderGivesTheTreesElements) {
       {"a line feed leading text", d + "<a>\nx\ny</a>", true},
       {"'>' in text", d + "<a>x > y</a>", true},
       {"text after a child of the root", d + "<r><a/>tail</r>", true},
+      {"more elements than a block holds", d + [] {
+         std::string s = "<r>";
+         for (int i = 0; i < 4000; ++i) s += i % 3 ? "<e i=\"" + std::to_string(i) + "\"/>" : "<g><e>t</e></g>";
+         return s + "</r>";
+       }(), true},
       {"deep, within the limit", d + [] {
          std::string s;
          for (int i = 0; i < kDepth - 1; ++i) s += "<g>";
