@@ -1,7 +1,7 @@
 // What the model's readers see of the archetype XML: a compact, read-only
-// tree of elements with their attributes and value text, held in a few
-// flat arrays. It is made either from a light XML tree (a node handed to
-// LoadFromXML, a copy) or straight from the text of a file by a quick
+// tree of elements with their attributes and value text. It is made
+// either from a light XML tree (a node handed to LoadFromXML, a document,
+// a copy) or straight from the text of a file by a quick
 // reader that takes the common shape of the files the editor writes and
 // leaves everything else to the XML reader, so both give the model the
 // same names, values and order.
