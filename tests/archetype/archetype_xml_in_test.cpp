@@ -207,6 +207,13 @@ TEST(ArchetypeXmlIn, QuickReaderGivesTheTreesElements) {
       {"an unclosed declaration", "<?xml version=\"1.0\"<a/>", false},
       {"a declaration without a target", "<? version=\"1.0\"?><a/>", false},
       {"an ampersand name", d + "<&a/>", false},
+      {"a megabyte of '<'", d + std::string(1 << 20, '<'), false},
+      {"a megabyte of quotes", d + "<a x=\"" + std::string(1 << 20, '"'), false},
+      {"many attributes", d + [] {
+         std::string s = "<a";
+         for (int i = 0; i < 20000; ++i) s += " x" + std::to_string(i % 7) + "=\"" + std::to_string(i) + "\"";
+         return s + "/>";
+       }(), true},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
