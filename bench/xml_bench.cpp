@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "util/string_utils.h"
 #include "xml/xml_arena.h"
@@ -77,6 +78,40 @@ void BM_Load(benchmark::State& state) {
 }
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
 
+// Reaches every node, attribute and text below top through the node
+// interface; answers the bytes of the names, values and texts seen.
+size_t WalkAll(qv::TXMLNode* top) {
+  size_t bytes = 0;
+  std::vector<qv::TXMLNode*> pending{top};
+  while (!pending.empty()) {
+    qv::TXMLNode* n = pending.back();
+    pending.pop_back();
+    bytes += n->Name().size();
+    if (auto* t = dynamic_cast<qv::TXMLTextNode*>(n)) bytes += t->Text.size();
+    if (const qv::TXMLAttributeList* a = n->Attributes())
+      for (int32_t i = 0; i < a->Count(); ++i) bytes += a->Item(i)->Name.size() + a->Item(i)->Value.size();
+    if (const qv::TXMLNodeList* c = n->Children())
+      for (int32_t i = 0; i < c->Count(); ++i) pending.push_back(c->GetNode(i));
+  }
+  return bytes;
+}
+
+// Loading, then reaching every node, attribute and text through the node
+// interface: what a reader of the whole tree pays.
+void BM_LoadWalk(benchmark::State& state) {
+  const fs::path& p = BenchFile();
+  const auto size = static_cast<int64_t>(fs::file_size(p));
+  size_t bytes = 0;
+  for (auto _ : state) {
+    qv::TXMLDoc doc;
+    doc.LoadFromFile(p);
+    bytes += WalkAll(doc.GetRoot());
+  }
+  benchmark::DoNotOptimize(bytes);
+  state.SetBytesProcessed(state.iterations() * size);
+}
+BENCHMARK(BM_LoadWalk)->Unit(benchmark::kMillisecond);
+
 void BM_Save(benchmark::State& state) {
   const fs::path& p = BenchFile();
   const auto size = static_cast<int64_t>(fs::file_size(p));
@@ -100,7 +135,25 @@ void BM_FreeLoaded(benchmark::State& state) {
     doc.reset();
   }
 }
-BENCHMARK(BM_FreeLoaded)->Unit(benchmark::kMillisecond);
+// A loaded tree frees in microseconds until its nodes are made, and each
+// iteration loads untimed: a fixed count keeps the run short.
+BENCHMARK(BM_FreeLoaded)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Freeing a loaded tree whose every node has been made.
+void BM_FreeWalked(benchmark::State& state) {
+  const fs::path& p = BenchFile();
+  size_t bytes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto doc = std::make_unique<qv::TXMLDoc>();
+    doc->LoadFromFile(p);
+    bytes += WalkAll(doc->GetRoot());
+    state.ResumeTiming();
+    doc.reset();
+  }
+  benchmark::DoNotOptimize(bytes);
+}
+BENCHMARK(BM_FreeWalked)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The text of a loaded tree, without the file.
 void BM_GetXML(benchmark::State& state) {

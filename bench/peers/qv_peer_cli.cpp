@@ -1,6 +1,8 @@
 // The library's side of the whole-process comparisons run by
 // bench/peers/run_peers.sh, doing what each peer does:
 //   qv_peer_cli xml-load FILE        TXMLDoc::LoadFromFile (as xmllint --noout)
+//   qv_peer_cli xml-walk FILE        the same, then every node, attribute and
+//                                    text reached through the node interface
 //   qv_peer_cli hl7-roundtrip FILE   parse the message and write it (as the
 //                                    JavaScript and Python HL7 parsers do)
 //   qv_peer_cli hl7-parse FILE       parse only, for the memory the message holds
@@ -11,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "hl7/hl7_message.h"
 #include "util/string_utils.h"
@@ -20,13 +23,31 @@
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fprintf(stderr, "usage: qv_peer_cli xml-load|hl7-roundtrip|hl7-parse|hl7-walk|read FILE\n");
+    std::fprintf(stderr, "usage: qv_peer_cli xml-load|xml-walk|hl7-roundtrip|hl7-parse|hl7-walk|read FILE\n");
     return 2;
   }
   if (std::strcmp(argv[1], "xml-load") == 0) {
     qv::TXMLDoc doc;
     doc.LoadFromFile(argv[2]);
     std::printf("%d\n", doc.GetRoot()->NodeCount());
+    return 0;
+  }
+  if (std::strcmp(argv[1], "xml-walk") == 0) {
+    qv::TXMLDoc doc;
+    doc.LoadFromFile(argv[2]);
+    size_t bytes = 0;
+    std::vector<qv::TXMLNode*> pending{doc.GetRoot()};
+    while (!pending.empty()) {
+      qv::TXMLNode* n = pending.back();
+      pending.pop_back();
+      bytes += n->Name().size();
+      if (auto* t = dynamic_cast<qv::TXMLTextNode*>(n)) bytes += t->Text.size();
+      if (const qv::TXMLAttributeList* a = n->Attributes())
+        for (int32_t i = 0; i < a->Count(); ++i) bytes += a->Item(i)->Name.size() + a->Item(i)->Value.size();
+      if (const qv::TXMLNodeList* c = n->Children())
+        for (int32_t i = 0; i < c->Count(); ++i) pending.push_back(c->GetNode(i));
+    }
+    std::printf("%zu\n", bytes);
     return 0;
   }
   if (std::strcmp(argv[1], "read") == 0) {

@@ -108,6 +108,13 @@ std::string TFTConverter::DecodeImpl(std::string_view text, bool wordWrap,
     if (text[i] == esc_ && (text[i + 1] == '.' || text[i + 1] == 'X' || text[i + 1] == 'Z')) formatted = true;
 
   std::string result;
+  // Unwrapped text whose escapes are all one-letter delimiters or
+  // highlights reads in one pass: the line engine would give the same.
+  if (formatted && !wrapping_ && DelimiterDecode(text, result)) {
+    context_ = nullptr;
+    if (result == "\"\"") result.clear();
+    return result;
+  }
   try {
     result = formatted ? FormattedDecode(text) : SimpleUnescape(text);
   } catch (...) {
@@ -146,6 +153,41 @@ std::string TFTConverter::SimpleUnescape(std::string_view text) {
     i += 3;
   }
   return out;
+}
+
+bool TFTConverter::DelimiterDecode(std::string_view text, std::string& out) const {
+  out.clear();
+  out.reserve(text.size());
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p != end) {
+    // A run of plain characters (control characters are dropped).
+    const char* q = p;
+    while (q != end && *q != esc_ && static_cast<unsigned char>(*q) >= 32) ++q;
+    out.append(p, static_cast<size_t>(q - p));
+    if (q == end) break;
+    if (*q != esc_) {
+      p = q + 1;
+      continue;
+    }
+    const void* close = std::memchr(q + 1, esc_, static_cast<size_t>(end - q - 1));
+    if (!close) break;  // unterminated: the rest is dropped
+    const char* const c = static_cast<const char*>(close);
+    p = c + 1;
+    if (c == q + 1) continue;  // nothing between the escapes
+    if (c != q + 2) return false;
+    switch (Upper(q[1])) {
+      case 'E': out += esc_; break;
+      case 'S': out += compSep_; break;
+      case 'T': out += subSep_; break;
+      case 'R': out += repSep_; break;
+      case 'F': out += fieldSep_; break;
+      case 'H': if (markers_) out += kFTHighlightOn; break;
+      case 'N': if (markers_) out += kFTHighlightOff; break;
+      default: return false;
+    }
+  }
+  return true;
 }
 
 std::string TFTConverter::FormattedDecode(std::string_view text) {

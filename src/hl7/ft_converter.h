@@ -66,6 +66,9 @@ class TFTConverter {
   std::string DecodeImpl(std::string_view text, bool wordWrap, const std::function<std::string()>* context);
   std::string SimpleUnescape(std::string_view text);
   std::string FormattedDecode(std::string_view text);
+  // FormattedDecode of an unwrapped text, when its escapes are all one
+  // letter (delimiters, highlights); false for any other text.
+  bool DelimiterDecode(std::string_view text, std::string& out) const;
   template <class E>
   [[noreturn]] void Fail(std::string message);
   std::string Suffix() const;

@@ -429,33 +429,96 @@ uint32_t THL7TextCursor::SeparatorKey(std::string_view field, std::string_view c
 
 namespace {
 
-// Appends the position (shifted by two) and kind of every separator in text:
-// kind 1 subcomponent, 2 component, 3 repetition, 0 field.
-void FindSeparators(std::string_view text, const char sep[4], std::vector<uint32_t>& out) {
-  const char* const t = text.data();
-  const uint32_t n = static_cast<uint32_t>(text.size());
-  uint32_t kind[256] = {};
-  const uint32_t kinds[4] = {4, 2, 3, 1};  // 4: the field separator, kept apart from "none"
-  for (uint32_t k = 0; k < 4; ++k) kind[static_cast<unsigned char>(sep[k])] = kinds[k];
-  uint32_t k = 0;
 #if defined(__SSE2__)
-  const __m128i f = _mm_set1_epi8(sep[0]), c = _mm_set1_epi8(sep[1]), r = _mm_set1_epi8(sep[2]),
-                s = _mm_set1_epi8(sep[3]);
-  for (; k + 16 <= n; k += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + k));
-    const __m128i any = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, f), _mm_cmpeq_epi8(v, c)),
-                                     _mm_or_si128(_mm_cmpeq_epi8(v, r), _mm_cmpeq_epi8(v, s)));
-    for (unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(any)); bits; bits &= bits - 1) {
-      const uint32_t at = k + static_cast<uint32_t>(__builtin_ctz(bits));
-      out.push_back(at << 2 | (kind[static_cast<unsigned char>(t[at])] & 3));
-    }
-  }
-#endif
-  for (; k < n; ++k)
-    if (const uint32_t kd = kind[static_cast<unsigned char>(t[k])]) out.push_back(k << 2 | (kd & 3));
+// One bit for each of sixteen characters that equals c.
+inline uint64_t Matches(__m128i v, char c) {
+  return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(c))));
 }
+#endif
+
+// The bits of a word at b and above (b < 64).
+inline uint64_t From(uint32_t b) { return ~uint64_t{0} << (b & 63); }
+// The bits of a word below e (e < 64; 0 means all).
+inline uint64_t Below(uint32_t e) { return (e & 63) ? (uint64_t{1} << (e & 63)) - 1 : ~uint64_t{0}; }
 
 }  // namespace
+
+// Maps the separators and escapes of the text and finds where its fields
+// end, sixty-four characters at a time.
+void THL7TextCursor::MapSeparators(const char sep[4]) {
+  const char* const t = text_.data();
+  const uint32_t n = static_cast<uint32_t>(text_.size());
+  const size_t blocks = n / 64 + 1;
+  if (masks_.size() < blocks * kWords) masks_.resize(std::max(blocks * kWords, 2 * masks_.size()));
+  uint64_t* m = masks_.data();
+  uint32_t nf = 0;
+  auto fieldsEnd = [&](uint64_t field, uint32_t at) {
+    for (; field; field &= field - 1) {
+      if (nf + 1 >= fieldEnds_.size()) fieldEnds_.resize(std::max<size_t>(64, 2 * fieldEnds_.size()));
+      fieldEnds_[nf++] = at + static_cast<uint32_t>(__builtin_ctzll(field));
+    }
+  };
+  uint32_t k = 0;
+  char tail[64];
+  for (size_t i = 0; i < blocks; ++i, k += 64, m += kWords) {
+    const char* block = t + k;
+    uint64_t keep = ~uint64_t{0};
+    if (n - k < 64) {  // the last block, copied so that it can be read whole
+      std::memset(tail, 0, sizeof tail);
+      std::memcpy(tail, block, n - k);
+      block = tail;
+      keep = Below(n - k) & (n - k ? ~uint64_t{0} : 0);
+    }
+    uint64_t f = 0, c = 0, r = 0, s = 0, e = 0;
+#if defined(__SSE2__)
+    for (int j = 0; j < 4; ++j) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * j));
+      f |= Matches(v, sep[0]) << (16 * j);
+      c |= Matches(v, sep[1]) << (16 * j);
+      r |= Matches(v, sep[2]) << (16 * j);
+      s |= Matches(v, sep[3]) << (16 * j);
+      e |= Matches(v, esc_) << (16 * j);
+    }
+#else
+    for (int j = 0; j < 64; ++j) {
+      const uint64_t bit = uint64_t{1} << j;
+      const char ch = block[j];
+      if (ch == sep[0]) f |= bit;
+      if (ch == sep[1]) c |= bit;
+      if (ch == sep[2]) r |= bit;
+      if (ch == sep[3]) s |= bit;
+      if (ch == esc_) e |= bit;
+    }
+#endif
+    m[kSub] = s & keep;
+    m[kComp] = c & keep;
+    m[kRep] = r & keep;
+    m[kEsc] = e & keep;
+    fieldsEnd(f & keep, k);
+  }
+  if (nf + 1 >= fieldEnds_.size()) fieldEnds_.resize(std::max<size_t>(64, 2 * fieldEnds_.size()));
+  fieldEnds_[nf] = n;
+  fieldCount_ = static_cast<int32_t>(nf + 1);
+}
+
+// Whether the masks hold a separator, and an escape, in [b, e).
+inline void THL7TextCursor::Holds(uint32_t b, uint32_t e, bool& separators, bool& escapes) const {
+  uint64_t seps = 0, escs = 0;
+  if (b < e) {
+    const uint64_t* m = masks_.data();
+    const uint32_t first = b >> 6, last = (e - 1) >> 6;
+    for (uint32_t i = first; i <= last; ++i) {
+      const uint64_t* w = m + i * kWords;
+      uint64_t keep = ~uint64_t{0};
+      if (i == first) keep &= From(b);
+      if (i == last) keep &= Below(e);
+      seps |= (w[kSub] | w[kComp] | w[kRep]) & keep;
+      escs |= w[kEsc] & keep;
+    }
+  }
+  separators = seps != 0;
+  escapes = escs != 0;
+}
 
 bool THL7TextCursor::AttachNew(THL7List& list, uint64_t key) {
   list_ = nullptr;
@@ -464,7 +527,7 @@ bool THL7TextCursor::AttachNew(THL7List& list, uint64_t key) {
   if (!p || !p->plain || p->written || key == 0 || p->marks.size() >= kMaxMarks) return false;
   if (static_cast<uint32_t>(key) != SeparatorKey(p->Field(), p->Component(), p->Repetition(), p->Subcomponent()))
     return false;
-  // Positions are kept shifted by two; reads that keep jumping between long
+  // Positions are kept in 32 bits; reads that keep jumping between long
   // segments cost more than the built trees would.
   if (p->text.size() >= (size_t{1} << 30) || p->scanned > kReadPasses * p->text.size() + 64 * p->reads + 4096)
     return false;
@@ -472,6 +535,7 @@ bool THL7TextCursor::AttachNew(THL7List& list, uint64_t key) {
   p->FlushSlots();
   fieldMark_ = &p->fieldMark;
   slots_ = &p->slots;
+  marks_ = nullptr;
   list_ = &list;
   id_ = list.cursorId_;
   key_ = key;
@@ -484,20 +548,15 @@ bool THL7TextCursor::AttachNew(THL7List& list, uint64_t key) {
   loaded_ = 0;
   reads_ = 0;
   const char sep[4] = {p->Field()[0], compSep_, repSep_, subSep_};
-  seps_.clear();
-  FindSeparators(text_, sep, seps_);
-  fieldEnds_.clear();
-  fieldFirstSep_.clear();
-  fieldFirstSep_.push_back(0);
-  for (uint32_t i = 0; i < seps_.size(); ++i)
-    if ((seps_[i] & 3) == 0) {
-      fieldEnds_.push_back(seps_[i] >> 2);
-      fieldFirstSep_.push_back(i + 1);
-    }
-  fieldEnds_.push_back(static_cast<uint32_t>(text_.size()));
-  fieldFirstSep_.push_back(static_cast<uint32_t>(seps_.size()) + 1);
+  MapSeparators(sep);
   p->scanned += text_.size();
   return true;
+}
+
+bool THL7TextCursor::Open(THL7List& list, uint64_t key, int32_t field) {
+  if (field < 1 || !Attach(list, key) || field > fieldCount_) return false;
+  ++reads_;
+  return field == loaded_ || LoadNew(field);
 }
 
 bool THL7TextCursor::LoadNew(int32_t field) {
@@ -509,25 +568,47 @@ bool THL7TextCursor::LoadNew(int32_t field) {
   reads_ = 0;
   // Reads that keep jumping from one long field to another cost more than
   // the built tree would.
-  p->FlushSlots();
+  if (!p->slots.empty()) p->FlushSlots();
   if (p->scanned > kReadPasses * p->text.size() + 64 * p->reads + 4096 || p->marks.size() >= kMaxMarks) {
     Detach();
     return false;
   }
   p->scanned += e - b + 1;
   loaded_ = field;
-  fieldEscapes = std::memchr(text_.data() + b, esc_, e - b) != nullptr;
-  reps.clear();
+  bool separators = false;
+  Holds(b, e, separators, fieldEscapes);
+  fieldRepeats = false;
   comps.clear();
   subs.clear();
-  fieldRepeats = false;
-  const uint32_t last = fieldFirstSep_[f + 1] - 1;  // the field's own separator
-  if ((header_ && field == 1) || fieldFirstSep_[f] == last) {  // a text (a header's encoding characters stay one)
+  // A text (a header's encoding characters stay one).
+  if ((header_ && field == 1) || !separators) {
+    reps.Reserve(1);
     reps.push_back(TPiece{b, e, 0, 0});
     fieldHasChild = false;
-    p->slots.assign(1, THL7ListMark());
+    marks_ = nullptr;  // no list of it is read
     return true;
   }
+  return LoadParts(field, b, e, p);
+}
+
+bool THL7TextCursor::LoadParts(int32_t field, uint32_t b, uint32_t e, THL7List::TPending* p) {
+  // k separators make at most k + 1 pieces at each level.
+  const uint64_t* const m = masks_.data();
+  const uint32_t first = b >> 6, last = e >> 6;
+  // A short field makes at most a piece a character; a long one is counted.
+  size_t most = e - b + 1;
+  if (most > 1024) {
+    most = 1;
+    for (uint32_t i = first; i <= last; ++i) {
+      uint64_t w = m[i * kWords + kSub] | m[i * kWords + kComp] | m[i * kWords + kRep];
+      if (i == first) w &= From(b);
+      if (i == last) w &= (e & 63) ? Below(e) : 0;
+      most += static_cast<size_t>(__builtin_popcountll(w));
+    }
+  }
+  reps.Reserve(most);
+  comps.Reserve(most);
+  subs.Reserve(most);
   // A subcomponent separator ends a subcomponent, a component separator a
   // component, a repetition separator a repetition. A piece holds a list
   // only when a separator of a level below it was found.
@@ -559,27 +640,58 @@ bool THL7TextCursor::LoadNew(int32_t field) {
     compFirst = static_cast<uint32_t>(subs.size());
     repNested = compNested = false;
   };
-  for (uint32_t i = fieldFirstSep_[f]; i < last; ++i) {
-    const uint32_t at = seps_[i] >> 2;
-    switch (seps_[i] & 3) {
-      case 1:
+  for (uint32_t i = first; i <= last; ++i) {
+    const uint64_t sw = m[i * kWords + kSub], cw = m[i * kWords + kComp], rw = m[i * kWords + kRep];
+    uint64_t w = sw | cw | rw;
+    if (i == first) w &= From(b);
+    if (i == last) w &= (e & 63) ? Below(e) : 0;
+    for (; w; w &= w - 1) {
+      const uint32_t bit = static_cast<uint32_t>(__builtin_ctzll(w));
+      const uint32_t at = i * 64 + bit;
+      if ((sw >> bit) & 1) {
         repNested = compNested = true;
         subs.push_back(TPiece{subStart, at, 0, 0});
         subStart = at + 1;
-        break;
-      case 2:
+      } else if ((cw >> bit) & 1) {
         repNested = true;
         closeComp(at);
-        break;
-      default:
+      } else {
         fieldRepeats = true;
         closeRep(at);
-        break;
+      }
     }
   }
   closeRep(e);
   fieldHasChild = fieldRepeats || reps[0].count > 0;
-  p->slots.assign(1 + reps.size() + comps.size(), THL7ListMark());
+  // Where each slot's list lies: under the field item, a repetition, or a
+  // component (of a repetition when the field repeats).
+  std::vector<THL7ListMark>& slots = p->slots;
+  slots.assign(1 + reps.size() + comps.size(), THL7ListMark());
+  const int32_t fi = field - 1;
+  const size_t compSlots = 1 + reps.size();
+  auto fill = [](THL7ListMark& m, int depth, int32_t a, int32_t b, int32_t c, uint32_t count) {
+    m.depth = depth;
+    m.path[0] = a;
+    m.path[1] = b;
+    m.path[2] = c;
+    m.count = count;
+  };
+  if (fieldRepeats) {
+    fill(slots[0], 1, fi, 0, 0, static_cast<uint32_t>(reps.size()));
+    for (uint32_t r = 0; r < reps.size(); ++r) {
+      const TPiece& rep = reps[r];
+      fill(slots[1 + r], 2, fi, static_cast<int32_t>(r), 0, rep.count);
+      for (uint32_t c = 0; c < rep.count; ++c)
+        fill(slots[compSlots + rep.first + c], 3, fi, static_cast<int32_t>(r), static_cast<int32_t>(c),
+             comps[rep.first + c].count);
+    }
+  } else {
+    const TPiece& item = reps[0];
+    fill(slots[0], 1, fi, 0, 0, item.count);
+    for (uint32_t c = 0; c < item.count; ++c)
+      fill(slots[compSlots + item.first + c], 2, fi, static_cast<int32_t>(c), 0, comps[item.first + c].count);
+  }
+  marks_ = slots.data();
   return true;
 }
 

@@ -5,6 +5,7 @@
 // they were on the wire.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -158,8 +159,30 @@ class THL7TextCursor {
   // A piece of the text; a piece holding a list has count items, from first
   // on in the level below (count 0: the piece is a text).
   struct TPiece {
-    uint32_t begin = 0, end = 0;
-    uint32_t first = 0, count = 0;
+    uint32_t begin, end;
+    uint32_t first, count;
+  };
+  // Pieces in a buffer kept from field to field: sized before a field is
+  // loaded, so that adding one never checks.
+  class TPieces {
+   public:
+    size_t size() const { return size_; }
+    const TPiece* data() const { return data_.get(); }
+    const TPiece& operator[](size_t i) const { return data_[i]; }
+    void clear() { size_ = 0; }
+    void push_back(const TPiece& p) { data_[size_++] = p; }
+    // Room for n pieces; the pieces held are dropped.
+    void Reserve(size_t n) {
+      size_ = 0;
+      if (n > capacity_) {
+        capacity_ = std::max(n, 2 * capacity_);
+        data_ = std::make_unique_for_overwrite<TPiece[]>(capacity_);
+      }
+    }
+
+   private:
+    std::unique_ptr<TPiece[]> data_;
+    size_t size_ = 0, capacity_ = 0;
   };
 
   // The four separators (field, component, repetition, subcomponent) in one
@@ -180,16 +203,20 @@ class THL7TextCursor {
     return AttachNew(list, key);
   }
   // Attached to list with field loaded already: the cheap case of a walk.
-  bool Ready(const THL7List& list, uint64_t key, int32_t field) const {
-    return field == loaded_ && &list == list_ && id_ != 0 && list.cursorId_ == id_ && key == key_;
+  // (Attached, id_ is not 0; the reading message calls Forget when its key
+  // changes, so the key needs no comparing here.)
+  bool Ready(const THL7List& list, int32_t field) const {
+    return field == loaded_ && &list == list_ && list.cursorId_ == id_;
   }
-  int32_t FieldCount() const { return static_cast<int32_t>(fieldEnds_.size()); }
-  // Loads the shape of field (1 to FieldCount); false when the list must be
-  // built instead.
-  bool Load(int32_t field) {
-    ++reads_;
-    return field == loaded_ || LoadNew(field);
+  // Attached to no list: the next read attaches again.
+  void Forget() {
+    list_ = nullptr;
+    id_ = 0;
   }
+  int32_t FieldCount() const { return fieldCount_; }
+  // Attaches to list and loads the shape of field; false when the list
+  // must be built instead (or field lies outside it).
+  bool Open(THL7List& list, uint64_t key, int32_t field);
   std::string_view Text(const TPiece& p) const { return std::string_view(text_.data() + p.begin, p.end - p.begin); }
 
   // The loaded field: whether its item holds a list, and whether that list
@@ -198,22 +225,15 @@ class THL7TextCursor {
   bool fieldHasChild = false;
   bool fieldRepeats = false;
   bool fieldEscapes = false;  // the field holds the escape character
-  std::vector<TPiece> reps, comps, subs;
+  TPieces reps, comps, subs;
 
   // Records that a read set the item index of the field list, or of a list
   // of the loaded field (see THL7ListMark): slot 0 is the field item's list,
   // 1 + r the components of repetition r, 1 + reps.size() + k the
-  // subcomponents of comps[k].
+  // subcomponents of comps[k]. Loading a field fills in where each slot's
+  // list lies, so a read only stores the index.
   void MarkFields(int32_t index) { *fieldMark_ = index; }
-  void MarkList(size_t slot, int depth, const int32_t* path, int32_t index, uint32_t count) {
-    THL7ListMark& m = (*slots_)[slot];
-    m.depth = depth;
-    m.path[0] = path[0];
-    m.path[1] = path[1];
-    m.path[2] = path[2];
-    m.index = index;
-    m.count = count;
-  }
+  void MarkList(size_t slot, int32_t index) { marks_[slot].index = index; }
 
  private:
   bool AttachNew(THL7List& list, uint64_t key);
@@ -228,13 +248,20 @@ class THL7TextCursor {
   bool header_ = false;
   int32_t* fieldMark_ = nullptr;
   std::vector<THL7ListMark>* slots_ = nullptr;
+  THL7ListMark* marks_ = nullptr;  // slots_'s items while a field is loaded
   int32_t loaded_ = 0;
   size_t reads_ = 0;
-  // Every separator below the field level in the text, with its kind in the
-  // low two bits (1 subcomponent, 2 component, 3 repetition); and for each
-  // field, where it ends and its first entry there.
-  std::vector<uint32_t> seps_;
-  std::vector<uint32_t> fieldEnds_, fieldFirstSep_;
+  // Where the separators below the field level and the escape character
+  // are in the text: one bit a character, four words (subcomponent,
+  // component, repetition, escape) for every 64 characters. And where each
+  // field ends. Buffers are kept from segment to segment, sized as room.
+  enum { kSub, kComp, kRep, kEsc, kWords };
+  std::vector<uint64_t> masks_;
+  std::vector<uint32_t> fieldEnds_;
+  int32_t fieldCount_ = 0;
+  void MapSeparators(const char sep[4]);
+  void Holds(uint32_t b, uint32_t e, bool& separators, bool& escapes) const;
+  bool LoadParts(int32_t field, uint32_t b, uint32_t e, THL7List::TPending* p);
 };
 
 // The segments of a message: each a name (as written) and its field list, or

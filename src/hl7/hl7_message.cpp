@@ -112,6 +112,7 @@ void THL7_Message::SetDelimiter(std::string& slot, std::string_view value) {
   readerKey_ = THL7TextCursor::ReaderKey(
       THL7TextCursor::SeparatorKey(fieldSep_, componentSep_, repetitionSep_, subComponentSep_),
       escapeChar_.empty() ? '\\' : escapeChar_[0]);
+  textCursor_.Forget();
 }
 
 TFTConverter& THL7_Message::Converter() {
@@ -323,10 +324,7 @@ std::string THL7_Message::Context() const {
 }
 
 THL7TextCursor* THL7_Message::TextFieldNew(THL7List& fields, int32_t field) {
-  if (field < 1 || !textCursor_.Attach(fields, readerKey_) || field > textCursor_.FieldCount() ||
-      !textCursor_.Load(field))
-    return nullptr;
-  return &textCursor_;
+  return textCursor_.Open(fields, readerKey_, field) ? &textCursor_ : nullptr;
 }
 
 std::string THL7_Message::DecodeValue(std::string_view text) {
@@ -339,62 +337,18 @@ std::string THL7_Message::DecodeValue(std::string_view text) {
   return converter.Decode(text, wordWrap_, context);
 }
 
-// GetText on a list read from its text: the same steps as on the tree below.
-std::string THL7_Message::TextAtCursor(THL7TextCursor& t) {
-  using TPiece = THL7TextCursor::TPiece;
-  int32_t path[3] = {field_ - 1, 0, 0};
-  int depth = 1;
-  t.MarkFields(field_ - 1);
-  if (repetition_ == 0) repetition_ = 1;
-  const TPiece* item = &t.reps[0];
-  size_t slot = 0;  // the slot of the list read at the next level
-  if (t.fieldRepeats) {
-    const auto reps = static_cast<uint32_t>(t.reps.size());
-    if (reps < static_cast<uint32_t>(repetition_)) return {};
-    t.MarkList(0, depth, path, repetition_ - 1, reps);
-    item = &t.reps[static_cast<size_t>(repetition_ - 1)];
-    path[depth++] = repetition_ - 1;
-    slot = static_cast<size_t>(repetition_);
-  } else if (repetition_ != 1) {
-    return {};
-  }
-  if (component_ == 0) component_ = 1;
-  if (item->count) {
-    if (item->count < static_cast<uint32_t>(component_)) return {};
-    t.MarkList(slot, depth, path, component_ - 1, item->count);
-    path[depth++] = component_ - 1;
-    const uint32_t k = item->first + static_cast<uint32_t>(component_ - 1);
-    item = &t.comps[k];
-    if (item->count) {  // the slot of its subcomponents
-      slot = 1 + t.reps.size() + k;
-    }
-  } else if (component_ != 1) {
-    return {};
-  }
-  if (subComponent_ == 0) subComponent_ = 1;
-  if (item->count) {
-    if (item->count < static_cast<uint32_t>(subComponent_)) return {};
-    t.MarkList(slot, depth, path, subComponent_ - 1, item->count);
-    item = &t.subs[item->first + static_cast<uint32_t>(subComponent_ - 1)];
-  } else if (subComponent_ != 1) {
-    return {};
-  }
-  const std::string_view text = t.Text(*item);
-  // Without escapes and unwrapped, a value reads as it stands ("" is the null value).
-  if (!t.fieldEscapes && !wordWrap_ && !raw_)
-    return text.size() == 2 && text[0] == '"' && text[1] == '"' ? std::string() : std::string(text);
-  return DecodeValue(text);
-}
-
-std::string THL7_Message::GetText() {
+std::string THL7_Message::TextSlow() {
   if (field_ == 0) return {};
   THL7Segment& seg = SegmentAt(segmentIndex_);
   if (!seg.fields) return {};
   // The cursor numbers are published, so a binding or a script can make them
   // negative: such a position does not exist and reads empty.
-  if (field_ < 0 || repetition_ < 0 || component_ < 0 || subComponent_ < 0) return {};
-  THL7List& fields = *seg.fields;
-  if (THL7TextCursor* t = TextField(fields, field_)) return TextAtCursor(*t);
+  if ((field_ | repetition_ | component_ | subComponent_) < 0) return {};
+  return TextOfField(*seg.fields);
+}
+
+std::string THL7_Message::TextOfField(THL7List& fields) {
+  if (THL7TextCursor* t = TextFieldNew(fields, field_)) return TextAtCursor(*t);
   fields.SetItemIndex(field_ - 1);
   THL7ListItem* item = &fields.Items()[static_cast<size_t>(field_ - 1)];
 
@@ -485,29 +439,28 @@ THL7ListItem* THL7_Message::ExistingField(int32_t field) {
   return &seg.fields->Items()[static_cast<size_t>(field - 1)];
 }
 
-int32_t THL7_Message::GetRepetitionCount() {
+int32_t THL7_Message::RepetitionCountSlow() {
   if (field_ == 0) return 0;
-  if (THL7Segment& seg = SegmentAt(segmentIndex_); seg.fields && field_ >= 1)
-    if (THL7TextCursor* t = TextField(*seg.fields, field_)) {
-      if (t->fieldHasChild) return t->fieldRepeats ? static_cast<int32_t>(t->reps.size()) : 1;
-      return t->reps[0].begin == t->reps[0].end ? 0 : 1;
-    }
+  return RepetitionCountOf(SegmentAt(segmentIndex_));
+}
+
+int32_t THL7_Message::RepetitionCountOf(THL7Segment& seg) {
+  if (seg.fields && field_ >= 1)
+    if (THL7TextCursor* t = TextFieldNew(*seg.fields, field_)) return RepetitionCountAt(*t);
   const THL7ListItem* item = ExistingField(field_);
   if (!item) return 0;
   if (item->child) return item->child->GetDelimiter() == repetitionSep_ ? item->child->Count() : 1;
   return item->text.empty() ? 0 : 1;
 }
 
-int32_t THL7_Message::GetComponentCount() {
+int32_t THL7_Message::ComponentCountSlow() {
   if (field_ == 0) return 0;
-  if (THL7Segment& seg = SegmentAt(segmentIndex_); seg.fields && field_ >= 1)
-    if (THL7TextCursor* t = TextField(*seg.fields, field_)) {
-      if (!t->fieldHasChild) return 0;
-      const int64_t count = t->fieldRepeats ? static_cast<int64_t>(t->reps.size()) : t->reps[0].count;
-      if (count < repetition_) return 0;
-      if (t->fieldRepeats) return static_cast<int32_t>(t->reps[static_cast<size_t>(std::max(repetition_, 1) - 1)].count);
-      return repetition_ <= 1 ? static_cast<int32_t>(count) : 0;
-    }
+  return ComponentCountOf(SegmentAt(segmentIndex_));
+}
+
+int32_t THL7_Message::ComponentCountOf(THL7Segment& seg) {
+  if (seg.fields && field_ >= 1)
+    if (THL7TextCursor* t = TextFieldNew(*seg.fields, field_)) return ComponentCountAt(*t);
   const THL7ListItem* item = ExistingField(field_);
   if (!item || !item->child) return 0;
   const THL7List& child = *item->child;
@@ -519,19 +472,14 @@ int32_t THL7_Message::GetComponentCount() {
   return repetition_ <= 1 ? child.Count() : 0;
 }
 
-int32_t THL7_Message::GetSubComponentCount(int32_t field, int32_t repetition, int32_t component) {
+int32_t THL7_Message::SubComponentCountSlow(int32_t field, int32_t repetition, int32_t component) {
   if (field == 0) return 0;
-  if (THL7Segment& seg = SegmentAt(segmentIndex_); seg.fields && field >= 1)
-    if (THL7TextCursor* t = TextField(*seg.fields, field)) {
-      if (!t->fieldHasChild) return 0;
-      const int64_t count = t->fieldRepeats ? static_cast<int64_t>(t->reps.size()) : t->reps[0].count;
-      if (count < repetition) return 0;
-      const THL7TextCursor::TPiece& list = t->reps[t->fieldRepeats ? static_cast<size_t>(std::max(repetition, 1) - 1) : 0];
-      if (list.count == 0 || component <= 0 || static_cast<uint32_t>(component) > list.count) return 0;
-      const THL7TextCursor::TPiece& comp = t->comps[list.first + static_cast<uint32_t>(component - 1)];
-      // A list has content when a subcomponent is not empty: more characters than separators.
-      return comp.count && comp.end - comp.begin + 1 > comp.count ? static_cast<int32_t>(comp.count) : 0;
-    }
+  return SubComponentCountOf(SegmentAt(segmentIndex_), field, repetition, component);
+}
+
+int32_t THL7_Message::SubComponentCountOf(THL7Segment& seg, int32_t field, int32_t repetition, int32_t component) {
+  if (seg.fields && field >= 1)
+    if (THL7TextCursor* t = TextFieldNew(*seg.fields, field)) return SubComponentCountAt(*t, repetition, component);
   const THL7ListItem* item = ExistingField(field);
   if (!item || !item->child) return 0;
   const THL7List* list = item->child.get();

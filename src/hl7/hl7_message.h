@@ -14,6 +14,7 @@
 // HL7 number (MSH-3 is field 2).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -108,7 +109,8 @@ class IHL7SegmentAccess : public virtual IInterface {
   virtual void ExchangeSegments(int32_t a, int32_t b) = 0;
 };
 
-class THL7_Message : public TebInterfacedObject, public IHL7Message, public IHL7SegmentAccess {
+// Final: the walk over a message's values calls it directly.
+class THL7_Message final : public TebInterfacedObject, public IHL7Message, public IHL7SegmentAccess {
  public:
   using TNewMessagesEvent = std::function<void(TObject* sender)>;
   // The width decoded values are wrapped at when WordWrap is on.
@@ -122,10 +124,20 @@ class THL7_Message : public TebInterfacedObject, public IHL7Message, public IHL7
   void SetRepetition(int32_t repetition) override { repetition_ = repetition; }
   void SetComponent(int32_t component) override { component_ = component; }
   void SetSubComponent(int32_t subComponent) override { subComponent_ = subComponent; }
-  std::string GetText() override;
+  // The reads of a walk over a loaded field are answered here; the rest
+  // (and the first read of a field) below.
+  std::string GetText() override {
+    if (field_ > 0 && (repetition_ | component_ | subComponent_) >= 0)
+      if (THL7TextCursor* t = Loaded(field_)) return TextAtCursor(*t);
+    return TextSlow();
+  }
   void SetText(std::string_view value) override;
   void SetSegmentIndex(int32_t index) override { segmentIndex_ = index; }
-  int32_t GetRepetitionCount() override;
+  int32_t GetRepetitionCount() override {
+    if (field_ > 0)
+      if (const THL7TextCursor* t = Loaded(field_)) return RepetitionCountAt(*t);
+    return RepetitionCountSlow();
+  }
   std::string GetFieldSep() const override { return fieldSep_; }
   void SetFieldSep(std::string_view sep) override { SetDelimiter(fieldSep_, sep); }
   std::string GetComponentSep() const override { return componentSep_; }
@@ -158,14 +170,22 @@ class THL7_Message : public TebInterfacedObject, public IHL7Message, public IHL7
   void SetWordWrap(bool on) override { wordWrap_ = on; }
   void ClearField(int32_t segmentIndex, int32_t field, int32_t repetition) override;
   void DeleteSegment(int32_t index) override;
-  int32_t GetComponentCount() override;
+  int32_t GetComponentCount() override {
+    if (field_ > 0)
+      if (const THL7TextCursor* t = Loaded(field_)) return ComponentCountAt(*t);
+    return ComponentCountSlow();
+  }
   void SwapRepetitions(int32_t segmentIndex, int32_t field, int32_t a, int32_t b) override;
   int32_t GetFieldCount() override;
   bool GetRaw() const override { return raw_; }
   bool GetUserFlag() const override { return userFlag_; }
   void SetRaw(bool on) override { raw_ = on; }
   void SetUserFlag(bool on) override { userFlag_ = on; }
-  int32_t GetSubComponentCount(int32_t field, int32_t repetition, int32_t component) override;
+  int32_t GetSubComponentCount(int32_t field, int32_t repetition, int32_t component) override {
+    if (field > 0)
+      if (const THL7TextCursor* t = Loaded(field)) return SubComponentCountAt(*t, repetition, component);
+    return SubComponentCountSlow(field, repetition, component);
+  }
 
   // IHL7SegmentAccess
   THL7SegmentList& GetSegmentList() override { return segments_; }
@@ -223,12 +243,29 @@ class THL7_Message : public TebInterfacedObject, public IHL7Message, public IHL7
   THL7ListItem* ExistingField(int32_t field);
   // The text cursor on fields (a list not built yet) with field loaded, when
   // it can answer for them; null when the built tree must.
-  THL7TextCursor* TextField(THL7List& fields, int32_t field) {
-    if (textCursor_.Ready(fields, readerKey_, field)) return &textCursor_;
-    return TextFieldNew(fields, field);
-  }
   THL7TextCursor* TextFieldNew(THL7List& fields, int32_t field);
+  // The text cursor when it holds field (1 on) of the current segment's
+  // fields already: the cheap case of every read of a walk.
+  THL7TextCursor* Loaded(int32_t field) {
+    const auto index = static_cast<size_t>(static_cast<uint32_t>(segmentIndex_));
+    if (index >= segments_.size()) return nullptr;
+    const THL7List* fields = segments_[index].fields.get();
+    return fields && textCursor_.Ready(*fields, field) ? &textCursor_ : nullptr;
+  }
+  // Read from the loaded field, with the same steps as on the tree.
   std::string TextAtCursor(THL7TextCursor& t);
+  static int32_t RepetitionCountAt(const THL7TextCursor& t);
+  int32_t ComponentCountAt(const THL7TextCursor& t) const;
+  static int32_t SubComponentCountAt(const THL7TextCursor& t, int32_t repetition, int32_t component);
+  // Every other read: loading the field, or from the tree.
+  std::string TextSlow();
+  int32_t RepetitionCountSlow();
+  int32_t ComponentCountSlow();
+  int32_t SubComponentCountSlow(int32_t field, int32_t repetition, int32_t component);
+  std::string TextOfField(THL7List& fields);
+  int32_t RepetitionCountOf(THL7Segment& seg);
+  int32_t ComponentCountOf(THL7Segment& seg);
+  int32_t SubComponentCountOf(THL7Segment& seg, int32_t field, int32_t repetition, int32_t component);
   std::string DecodeValue(std::string_view text);
 
   std::string componentSep_ = "^";
@@ -255,6 +292,74 @@ class THL7_Message : public TebInterfacedObject, public IHL7Message, public IHL7
   THL7TextCursor textCursor_;
   uint64_t readerKey_ = THL7TextCursor::ReaderKey(THL7TextCursor::SeparatorKey("|", "^", "~", "&"), '\\');
 };
+
+// GetText on a list read from its text: the same steps as TextOfField takes
+// on the tree.
+inline std::string THL7_Message::TextAtCursor(THL7TextCursor& t) {
+  using TPiece = THL7TextCursor::TPiece;
+  t.MarkFields(field_ - 1);
+  if (repetition_ == 0) repetition_ = 1;
+  const TPiece* item = t.reps.data();
+  size_t slot = 0;  // the slot of the list read at the next level
+  if (t.fieldRepeats) {
+    if (t.reps.size() < static_cast<uint32_t>(repetition_)) return {};
+    t.MarkList(0, repetition_ - 1);
+    item += repetition_ - 1;
+    slot = static_cast<size_t>(repetition_);
+  } else if (repetition_ != 1) {
+    return {};
+  }
+  if (component_ == 0) component_ = 1;
+  if (item->count) {
+    if (item->count < static_cast<uint32_t>(component_)) return {};
+    t.MarkList(slot, component_ - 1);
+    const uint32_t k = item->first + static_cast<uint32_t>(component_ - 1);
+    item = &t.comps[k];
+    slot = 1 + t.reps.size() + k;  // the slot of its subcomponents
+  } else if (component_ != 1) {
+    return {};
+  }
+  if (subComponent_ == 0) subComponent_ = 1;
+  if (item->count) {
+    if (item->count < static_cast<uint32_t>(subComponent_)) return {};
+    t.MarkList(slot, subComponent_ - 1);
+    item = &t.subs[item->first + static_cast<uint32_t>(subComponent_ - 1)];
+  } else if (subComponent_ != 1) {
+    return {};
+  }
+  const std::string_view text = t.Text(*item);
+  // Without escapes and unwrapped, a value reads as it stands ("" is the null value).
+  if (!t.fieldEscapes && !wordWrap_ && !raw_) {
+    if (text.size() == 2 && text[0] == '"' && text[1] == '"') return {};
+    return std::string(text);
+  }
+  return DecodeValue(text);
+}
+
+// The counts of the loaded field, with the same rules as on the tree.
+inline int32_t THL7_Message::RepetitionCountAt(const THL7TextCursor& t) {
+  if (t.fieldHasChild) return t.fieldRepeats ? static_cast<int32_t>(t.reps.size()) : 1;
+  return t.reps[0].begin == t.reps[0].end ? 0 : 1;
+}
+
+inline int32_t THL7_Message::ComponentCountAt(const THL7TextCursor& t) const {
+  if (!t.fieldHasChild) return 0;
+  const int64_t count = t.fieldRepeats ? static_cast<int64_t>(t.reps.size()) : t.reps[0].count;
+  if (count < repetition_) return 0;
+  if (t.fieldRepeats) return static_cast<int32_t>(t.reps[static_cast<size_t>(std::max(repetition_, 1) - 1)].count);
+  return repetition_ <= 1 ? static_cast<int32_t>(count) : 0;
+}
+
+inline int32_t THL7_Message::SubComponentCountAt(const THL7TextCursor& t, int32_t repetition, int32_t component) {
+  if (!t.fieldHasChild) return 0;
+  const int64_t count = t.fieldRepeats ? static_cast<int64_t>(t.reps.size()) : t.reps[0].count;
+  if (count < repetition) return 0;
+  const THL7TextCursor::TPiece& list = t.reps[t.fieldRepeats ? static_cast<size_t>(std::max(repetition, 1) - 1) : 0];
+  if (list.count == 0 || component <= 0 || static_cast<uint32_t>(component) > list.count) return 0;
+  const THL7TextCursor::TPiece& comp = t.comps[list.first + static_cast<uint32_t>(component - 1)];
+  // A list has content when a subcomponent is not empty: more characters than separators.
+  return comp.count && comp.end - comp.begin + 1 > comp.count ? static_cast<int32_t>(comp.count) : 0;
+}
 
 // The component form: owns one message, publishes its delimiters, cursor and
 // text, and hands out its IHL7Message. It replaces its message rather than

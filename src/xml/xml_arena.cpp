@@ -16,7 +16,6 @@ namespace {
 // a heap block), so the object keeps the heap's 16-byte alignment.
 constexpr size_t kHeader = 16;
 // A small load takes a small chunk; a large one grows to this.
-constexpr size_t kFirstChunk = 4096;
 constexpr size_t kLargestChunk = 65536;
 // The arena's own hold on the chunk it cuts from, above any block count.
 constexpr int64_t kHold = int64_t(1) << 62;
@@ -29,12 +28,16 @@ void** ChunkSlot(void* Block) { return static_cast<void**>(Block) - 1; }
 
 }  // namespace
 
-TXMLArena::TXMLArena() : Previous(Current), NextBytes(kFirstChunk) { Current = this; }
+TXMLArena::TXMLArena() : Previous(Current), Opened(true), NextBytes(kFirst) { Current = this; }
 
 TXMLArena::~TXMLArena() {
   Retire();
-  Current = Previous;
+  if (Opened) Current = Previous;
 }
+
+TXMLArena::TOpen::TOpen(TXMLArena& A) noexcept : Previous(Current) { Current = &A; }
+
+TXMLArena::TOpen::~TOpen() { Current = Previous; }
 
 void* TXMLArena::Allocate(size_t Size) {
   TXMLArena* A = Current;

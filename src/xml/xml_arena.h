@@ -18,7 +18,21 @@ class TXMLArena {
  public:
   // Opens the arena on this thread until it is destroyed; arenas nest.
   TXMLArena();
+  // An arena its holder opens around each piece of work (TOpen) and keeps
+  // between them.
+  struct TClosed {};
+  explicit TXMLArena(TClosed) noexcept : Previous(nullptr), Opened(false), NextBytes(kFirst) {}
   ~TXMLArena();
+  class TOpen {
+   public:
+    explicit TOpen(TXMLArena& A) noexcept;
+    ~TOpen();
+    TOpen(const TOpen&) = delete;
+    TOpen& operator=(const TOpen&) = delete;
+
+   private:
+    TXMLArena* Previous;
+  };
   TXMLArena(const TXMLArena&) = delete;
   TXMLArena& operator=(const TXMLArena&) = delete;
 
@@ -37,7 +51,9 @@ class TXMLArena {
   void Retire() noexcept;
   static void Release(TChunk* Chunk) noexcept;
 
+  static constexpr size_t kFirst = 4096;
   TXMLArena* Previous;
+  bool Opened;
   TChunk* Chunk = nullptr;
   char* Next = nullptr;
   char* End = nullptr;

@@ -1,5 +1,6 @@
 #include "xml/xml_node.h"
 
+#include <mutex>
 #include <stdexcept>
 #include <typeinfo>
 
@@ -7,6 +8,7 @@
 #include "util/utf8_text.h"
 #include "xml/xml_codecs.h"
 #include "xml/xml_doc.h"
+#include "xml/xml_store.h"
 
 namespace qv {
 
@@ -239,6 +241,8 @@ TXMLNode::TXMLNode(std::string AName, std::unique_ptr<TXMLAttributeList> Attribu
 }
 
 TXMLNode::~TXMLNode() {
+  // A node not yet filled holds only a count of its store.
+  if (TXMLStore* S = Stored.load(std::memory_order_acquire)) TXMLStore::Release(S);
   if (!ChildList || ChildList->Nodes.empty()) return;
   // Each node is emptied before it dies, so no destructor ever recurses:
   // the walk goes down to a node without children, frees it, and empties a
@@ -268,8 +272,80 @@ TXMLNode::~TXMLNode() {
 }
 
 TXMLNodeList& TXMLNode::Kids() const {
-  Assert(ChildList != nullptr, "Children not supported on text nodes");
-  return *ChildList;
+  TXMLNodeList* L = Children();
+  Assert(L != nullptr, "Children not supported on text nodes");
+  return *L;
+}
+
+namespace {
+
+// Nodes are filled from their stores under one lock: a tree that several
+// threads only read stays safe to read while its nodes are being made.
+std::mutex& FillLock() {
+  static std::mutex M;
+  return M;
+}
+
+}  // namespace
+
+std::unique_ptr<TXMLNode> TXMLNode::FromStore(TXMLStore& Store, size_t Index) {
+  const TXMLStore::TRecord& R = Store.Records[Index];
+  auto N = std::make_unique<TXMLNode>(std::string(R.View()));
+  N->DocumentValue = Store.Doc;
+  if (R.AttributeCount > 0 || R.End > Index + 1) {
+    TXMLStore::AddRef(&Store);
+    N->StoredIndex = Index;
+    N->Stored.store(&Store, std::memory_order_relaxed);
+  }
+  return N;
+}
+
+void TXMLNode::Expand() const {
+  std::lock_guard<std::mutex> Hold(FillLock());
+  TXMLStore* S = Stored.load(std::memory_order_relaxed);
+  if (!S) return;
+  auto& Items = const_cast<TXMLNode*>(this)->OwnAttributes.Items;
+  auto& Nodes = const_cast<TXMLNode*>(this)->OwnChildren.Nodes;
+  auto& Elements = const_cast<TXMLNode*>(this)->OwnChildren.Elements;
+  try {
+    TXMLArena::TOpen Use(S->Arena);
+    const TXMLStore::TRecord& R = S->Records[StoredIndex];
+    if (R.AttributeCount > 0) {
+      Items.reserve(R.AttributeCount);
+      for (size_t K = R.FirstAttribute; K < R.FirstAttribute + R.AttributeCount; ++K) {
+        const TXMLStore::TAttribute& A = S->Attributes[K];
+        auto Item = std::make_unique<TXMLAttribute>(std::string(A.Name, A.NameLength), std::string(A.Value, A.ValueLength));
+        Item->SetDocument(S->Doc);
+        Items.push_back(std::move(Item));
+      }
+    }
+    size_t Count = 0, ElementsCount = 0;
+    for (size_t J = StoredIndex + 1; J < R.End; J = S->Records[J].End) {
+      ++Count;
+      if (S->Records[J].Kind == TXMLStore::TKind::Element) ++ElementsCount;
+    }
+    if (Count > 0) Nodes.reserve(Count);
+    if (ElementsCount > 0) Elements.reserve(ElementsCount);
+    for (size_t J = StoredIndex + 1; J < R.End; J = S->Records[J].End) {
+      const TXMLStore::TRecord& C = S->Records[J];
+      if (C.Kind == TXMLStore::TKind::Element) {
+        Nodes.push_back(FromStore(*S, J));
+        Elements.push_back(Nodes.back().get());
+      } else if (C.Kind == TXMLStore::TKind::Text) {
+        Nodes.push_back(std::make_unique<TXMLTextNode>(C.View()));
+      } else {
+        Nodes.push_back(std::make_unique<TXMLCommentNode>(C.View()));
+      }
+    }
+  } catch (...) {
+    // Left as it was, to be filled again.
+    Elements.clear();
+    Nodes.clear();
+    Items.clear();
+    throw;
+  }
+  Stored.store(nullptr, std::memory_order_release);
+  TXMLStore::Release(S);
 }
 
 namespace {
@@ -288,7 +364,61 @@ struct TStringOut {
   void Str(std::string_view S) { W.TXMLStringWriter::WriteString(S); }
 };
 
+// A node not yet filled is written from its store: the same text its nodes
+// would write (an element with records below it has content, since only
+// text with more than blanks is kept), with the node's own name, which may
+// have been changed.
+template <typename TOut>
+void WriteStored(const TXMLStore& S, size_t First, std::string_view Name, TOut& Out) {
+  std::vector<size_t> Open;
+  auto NameOf = [&](size_t J) { return J == First ? Name : S.Records[J].View(); };
+  auto Close = [&] {
+    Out.Str("</");
+    Out.Str(NameOf(Open.back()));
+    Out.Char('>');
+    Open.pop_back();
+  };
+  const size_t Stop = S.Records[First].End;
+  for (size_t J = First; J < Stop; ++J) {
+    while (!Open.empty() && S.Records[Open.back()].End == J) Close();
+    const TXMLStore::TRecord& R = S.Records[J];
+    if (R.Kind == TXMLStore::TKind::Text) {
+      Out.Str(R.View());
+    } else if (R.Kind == TXMLStore::TKind::Comment) {
+      Out.Str("<!--");
+      Out.Str(R.View());
+      Out.Str("-->");
+    } else {
+      Out.Char('<');
+      Out.Str(NameOf(J));
+      for (size_t K = R.FirstAttribute; K < R.FirstAttribute + R.AttributeCount; ++K) {
+        const TXMLStore::TAttribute& A = S.Attributes[K];
+        Out.Char(' ');
+        Out.Str({A.Name, A.NameLength});
+        Out.Str("=\"");
+        Out.Str({A.Value, A.ValueLength});
+        Out.Char('"');
+      }
+      if (R.End > J + 1) {
+        Out.Char('>');
+        Open.push_back(J);
+      } else {
+        Out.Str(" />");
+      }
+    }
+  }
+  while (!Open.empty()) Close();
+}
+
 }  // namespace
+
+TXMLStore* TXMLNode::HoldStore() const {
+  if (!Stored.load(std::memory_order_acquire)) return nullptr;
+  std::lock_guard<std::mutex> Hold(FillLock());
+  TXMLStore* S = Stored.load(std::memory_order_relaxed);
+  if (S) TXMLStore::AddRef(S);
+  return S;
+}
 
 template <typename TOut>
 void TXMLNode::WriteTree(TXMLWriter& Writer, TOut Out) {
@@ -301,10 +431,15 @@ void TXMLNode::WriteTree(TXMLWriter& Writer, TOut Out) {
   };
   std::vector<TOpen> Open;
   auto Start = [&Writer, &Open, &Out](TXMLNode* N) {
+    if (TXMLStore* S = N->HoldStore()) {
+      const std::unique_ptr<TXMLStore, void (*)(TXMLStore*) noexcept> Held(S, &TXMLStore::Release);
+      WriteStored(*S, N->StoredIndex, N->NameValue, Out);
+      return;
+    }
     Out.Char('<');
     Out.Str(N->NameValue);
-    if (N->AttributeList) {
-      for (const auto& A : N->AttributeList->Items) {
+    if (N->Attributes()) {
+      for (const auto& A : N->Attributes()->Items) {
         Out.Char(' ');
         const std::type_info& T = typeid(*A);
         if (&T != &typeid(TXMLAttribute) && T != typeid(TXMLAttribute)) {
@@ -317,7 +452,7 @@ void TXMLNode::WriteTree(TXMLWriter& Writer, TOut Out) {
         Out.Char('"');
       }
     }
-    if (N->ChildList && N->ChildList->HasContent()) {
+    if (N->Children() && N->Children()->HasContent()) {
       Out.Char('>');
       Open.push_back({N, 0});
     } else {
@@ -327,7 +462,7 @@ void TXMLNode::WriteTree(TXMLWriter& Writer, TOut Out) {
   Start(this);
   while (!Open.empty()) {
     TOpen& Top = Open.back();
-    const TXMLNodeList& Kids = *Top.Node->ChildList;
+    const TXMLNodeList& Kids = *Top.Node->Children();
     if (Top.Next < Kids.Nodes.size()) {
       TXMLNode* N = Kids.Nodes[Top.Next++].get();
       const TKind K = KindOf(*N);
@@ -373,7 +508,7 @@ std::string TXMLNode::AsBinary() {
   return R;
 }
 
-int32_t TXMLNode::ElementCount() { return ChildList ? ChildList->ElementCount() : 0; }
+int32_t TXMLNode::ElementCount() { return Children() ? Children()->ElementCount() : 0; }
 
 bool TXMLNode::AsBoolean() {
   const TXMLTextNode* T = RequireValue();
@@ -429,27 +564,28 @@ void TXMLNode::AddText(std::string_view Text) { AppendNode(std::make_unique<TXML
 void TXMLNode::AddAttribute(std::string_view AName, std::string_view Value) { AddRawAttribute(AName, Encode(Value)); }
 
 void TXMLNode::AddRawAttribute(std::string_view AName, std::string_view Value) {
-  if (!AttributeList) throw std::runtime_error("Attributes not supported on text nodes");
-  AttributeList->Add(std::make_unique<TXMLAttribute>(std::string(AName), std::string(Value)));
+  if (!Attributes()) throw std::runtime_error("Attributes not supported on text nodes");
+  Attributes()->Add(std::make_unique<TXMLAttribute>(std::string(AName), std::string(Value)));
 }
 
 void TXMLNode::AddIntegerAttribute(std::string_view AName, int32_t N) { AddRawAttribute(AName, std::to_string(N)); }
 
 void TXMLNode::SetAttribute(std::string_view AName, std::string_view Value) {
-  if (!AttributeList) throw std::runtime_error("Attributes not supported on text nodes");
-  AttributeList->SetValue(AName, Value);
+  if (!Attributes()) throw std::runtime_error("Attributes not supported on text nodes");
+  Attributes()->SetValue(AName, Value);
 }
 
 std::string TXMLNode::GetAttribute(std::string_view AName) const {
-  return AttributeList ? AttributeList->GetValue(AName) : std::string();
+  return Attributes() ? Attributes()->GetValue(AName) : std::string();
 }
 
-bool TXMLNode::HasAttribute(std::string_view AName) const { return AttributeList && AttributeList->Has(AName); }
+bool TXMLNode::HasAttribute(std::string_view AName) const { return Attributes() && Attributes()->Has(AName); }
 
-int32_t TXMLNode::AttributeCount() const { return AttributeList ? AttributeList->Count() : 0; }
+int32_t TXMLNode::AttributeCount() const { return Attributes() ? Attributes()->Count() : 0; }
 
 void TXMLNode::SetAttributes(std::unique_ptr<TXMLAttributeList> List) {
   // The node keeps its own list object and takes over the members.
+  Ready();
   if (!List) {
     OwnAttributes.Items.clear();
     AttributeList = nullptr;
@@ -460,8 +596,8 @@ void TXMLNode::SetAttributes(std::unique_ptr<TXMLAttributeList> List) {
 }
 
 TXMLNode* TXMLNode::FindChild(std::string_view AName) const {
-  if (!ChildList) return nullptr;
-  for (TXMLNode* N : ChildList->ElementList())
+  if (!Children()) return nullptr;
+  for (TXMLNode* N : Children()->ElementList())
     if (N->NameValue == AName) return N;
   return nullptr;
 }
@@ -470,12 +606,12 @@ TXMLNode* TXMLNode::FindChild(std::string_view AName) const {
 // Visit answers true.
 template <typename F>
 bool TXMLNode::WalkElements(const TXMLNode& Top, F&& Visit) {
-  if (!Top.ChildList) return false;
+  if (!Top.Children()) return false;
   struct TLevel {
     const std::vector<TXMLNode*>* List;
     size_t Next;
   };
-  std::vector<TLevel> Stack{{&Top.ChildList->ElementList(), 0}};
+  std::vector<TLevel> Stack{{&Top.Children()->ElementList(), 0}};
   while (!Stack.empty()) {
     TLevel& L = Stack.back();
     if (L.Next == L.List->size()) {
@@ -484,7 +620,7 @@ bool TXMLNode::WalkElements(const TXMLNode& Top, F&& Visit) {
     }
     TXMLNode* N = (*L.List)[L.Next++];
     if (Visit(N)) return true;
-    if (N->ChildList && N->ChildList->ElementCount() > 0) Stack.push_back({&N->ChildList->ElementList(), 0});
+    if (N->Children() && N->Children()->ElementCount() > 0) Stack.push_back({&N->Children()->ElementList(), 0});
   }
   return false;
 }
@@ -501,8 +637,8 @@ TXMLNode* TXMLNode::FindDescendant(std::string_view AName) const {
 
 TXMLNode* TXMLNode::FindChildByAttribute(std::string_view ElementName, std::string_view AttrName,
                                          std::string_view Value) const {
-  if (!ChildList) return nullptr;
-  for (TXMLNode* N : ChildList->ElementList())
+  if (!Children()) return nullptr;
+  for (TXMLNode* N : Children()->ElementList())
     if (N->NameValue == ElementName && N->HasAttribute(AttrName) && N->GetAttribute(AttrName) == Value) return N;
   return nullptr;
 }
@@ -521,9 +657,9 @@ bool TXMLNode::FindByID(std::string_view Id, TXMLNode*& Node) {
 }
 
 void TXMLNode::GetElementsByName(std::string_view AName, TXMLNodes& List, bool Recursive) const {
-  if (!ChildList) return;
+  if (!Children()) return;
   if (!Recursive) {
-    for (TXMLNode* N : ChildList->ElementList())
+    for (TXMLNode* N : Children()->ElementList())
       if (N->NameValue == AName) List.push_back(N);
     return;
   }
@@ -534,9 +670,9 @@ void TXMLNode::GetElementsByName(std::string_view AName, TXMLNodes& List, bool R
 }
 
 void TXMLNode::GetElementsWithAttribute(std::string_view AttrName, TXMLNodes& List, bool Recursive) const {
-  if (!ChildList) return;
+  if (!Children()) return;
   if (!Recursive) {
-    for (TXMLNode* N : ChildList->ElementList())
+    for (TXMLNode* N : Children()->ElementList())
       if (N->HasAttribute(AttrName)) List.push_back(N);
     return;
   }
@@ -546,15 +682,16 @@ void TXMLNode::GetElementsWithAttribute(std::string_view AttrName, TXMLNodes& Li
   });
 }
 
-int32_t TXMLNode::NodeCount() const { return ChildList ? ChildList->Count() : 0; }
+int32_t TXMLNode::NodeCount() const { return Children() ? Children()->Count() : 0; }
 
-int32_t TXMLNode::IndexOfNode(const TXMLNode* Node) const { return ChildList ? ChildList->IndexOf(Node) : -1; }
+int32_t TXMLNode::IndexOfNode(const TXMLNode* Node) const { return Children() ? Children()->IndexOf(Node) : -1; }
 
 std::unique_ptr<TXMLNode> TXMLNode::ExtractNode(int32_t Index) { return Kids().Extract(Index); }
 
 void TXMLNode::SetChildren(std::unique_ptr<TXMLNodeList> List) {
   // The node keeps its own list object and takes over the members; the old
   // children go as they did with their list.
+  Ready();
   if (!List) {
     OwnChildren.Clear();
     ChildList = nullptr;
@@ -573,8 +710,8 @@ std::unique_ptr<TXMLNode> TXMLNode::Clone(bool Deep) {
   while (!Pending.empty()) {
     auto [From, To] = Pending.back();
     Pending.pop_back();
-    if (!From->ChildList) continue;
-    for (TXMLNode* N : From->ChildList->ElementList()) {
+    if (!From->Children()) continue;
+    for (TXMLNode* N : From->Children()->ElementList()) {
       TXMLNode* Copy = To->AppendNode(std::make_unique<TXMLNode>(N->NameValue, N->GetText()));
       Pending.emplace_back(N, Copy);
     }
@@ -584,7 +721,7 @@ std::unique_ptr<TXMLNode> TXMLNode::Clone(bool Deep) {
 
 std::string TXMLNode::GetInnerXML() {
   TXMLStringWriter W(4096, 1024);
-  if (ChildList) ChildList->WriteTo(W);
+  if (Children()) Children()->WriteTo(W);
   return W.TakeText();
 }
 

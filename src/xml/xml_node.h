@@ -4,6 +4,7 @@
 // is UTF-8 and its bytes are kept as they are.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@ namespace qv {
 
 class TXMLDoc;
 class TXMLNode;
+class TXMLStore;
 class xmlliteYaccClass;
 
 class TXMLObj : public TObject {
@@ -155,8 +157,14 @@ class TXMLNode : public TXMLObj {
   TXMLDoc* Document() const { return DocumentValue; }
   void SetDocument(TXMLDoc* Doc) { DocumentValue = Doc; }
   // Null on text and comment nodes.
-  TXMLAttributeList* Attributes() const { return AttributeList; }
-  TXMLNodeList* Children() const { return ChildList; }
+  TXMLAttributeList* Attributes() const {
+    Ready();
+    return AttributeList;
+  }
+  TXMLNodeList* Children() const {
+    Ready();
+    return ChildList;
+  }
 
   TXMLNode* AppendNode(std::unique_ptr<TXMLNode> Node);
   TXMLNode* AddChild(std::string_view AName);
@@ -209,6 +217,19 @@ class TXMLNode : public TXMLObj {
   TXMLNodeList& Kids() const;
   template <typename TOut>
   void WriteTree(TXMLWriter& Writer, TOut Out);
+  // A loaded element makes its attributes and children from the load's
+  // store when they are first asked for (xml_store.h); every path to them
+  // passes here.
+  void Ready() const {
+    if (Stored.load(std::memory_order_acquire)) [[unlikely]]
+      Expand();
+  }
+  [[gnu::noinline]] void Expand() const;
+  // The store while the node is not filled, with a count taken; else null.
+  TXMLStore* HoldStore() const;
+  // The node of record Index, still to be filled when it has attributes or
+  // children.
+  static std::unique_ptr<TXMLNode> FromStore(TXMLStore& Store, size_t Index);
 
   // An element's lists live inside it: two heap blocks fewer per element
   // to make and free. The pointers are null on text and comment nodes.
@@ -218,6 +239,10 @@ class TXMLNode : public TXMLObj {
   TXMLDoc* DocumentValue = nullptr;
   std::string NameValue;
   TXMLNodeList* ChildList = nullptr;
+  // Set while the attributes and children are still in the store (a count
+  // of the store is held), with the node's record.
+  mutable std::atomic<TXMLStore*> Stored{nullptr};
+  size_t StoredIndex = 0;
 };
 
 // Text between tags, stored escaped; named "#text", no attributes or children.

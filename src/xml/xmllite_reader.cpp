@@ -52,49 +52,53 @@ xmlliteYaccClass::xmlliteYaccClass(SSLex* lex, const SSYaccTable* table) : SSYac
   };
 }
 
-namespace {
-
-// Three pointers take the heap's smallest block, as one does.
-template <typename TList, typename T>
-void Append(TList& List, T Item) {
-  if (List.capacity() == 0) List.reserve(3);
-  List.push_back(std::move(Item));
+xmlliteYaccClass::~xmlliteYaccClass() {
+  if (Records) TXMLStore::Release(Records);
 }
-
-}  // namespace
 
 // The text as the scanner shows it in its buffer, without a copy: valid
 // until the scanner reads on, so for the whole reduction.
 std::string_view xmlliteYaccClass::TextAt(int32_t k) { return LexemeOf(k).TextView(); }
 
-void xmlliteYaccClass::OpenElement(std::string_view Name, bool Empty) {
-  auto Node = std::make_unique<TXMLNode>(std::string(Name));
-  Node->SetDocument(Doc);
-  if (!Pending.empty()) {
-    auto& Items = Node->OwnAttributes.Items;
-    Items.reserve(Pending.size());
-    for (auto& A : Pending) Items.push_back(std::move(A));
-    Pending.clear();
-  }
-  TXMLNode* N = Node.get();
-  if (Open.empty()) {
-    Root = std::move(Node);
-  } else {
-    TXMLNodeList& Kids = Open.back()->OwnChildren;
-    Append(Kids.Nodes, std::move(Node));
-    Append(Kids.Elements, N);
-  }
-  if (!Empty) Open.push_back(N);
+TXMLStore& xmlliteYaccClass::Store() {
+  if (!Records) Records = new TXMLStore(Doc);
+  return *Records;
 }
 
-void xmlliteYaccClass::AddContent(std::unique_ptr<TXMLNode> Node) { Append(Open.back()->OwnChildren.Nodes, std::move(Node)); }
+void xmlliteYaccClass::OpenElement(std::string_view Name, bool Empty) {
+  TXMLStore& S = Store();
+  const size_t Index = S.Records.size();
+  const size_t Attributes = S.Attributes.size();
+  const std::string_view Kept = S.Keep(Name);
+  S.Records.push_back({Kept.data(), Kept.size(), Empty ? Index + 1 : 0, PendingFrom, Attributes - PendingFrom,
+                       TXMLStore::TKind::Element});
+  PendingFrom = Attributes;
+  if (!Empty) Open.push_back(Index);
+}
+
+void xmlliteYaccClass::AddContent(TXMLStore::TKind Kind, std::string_view Text) {
+  TXMLStore& S = Store();
+  const std::string_view Kept = S.Keep(Text);
+  const size_t Index = S.Records.size();
+  S.Records.push_back({Kept.data(), Kept.size(), Index + 1, 0, 0, Kind});
+}
 
 SSYaccStackElementRef xmlliteYaccClass::Reduce(int32_t production, int32_t) {
-  // Most reductions only hand up their first lexeme; the rest act.
-  constexpr uint64_t Acting = (1u << 1) | (1u << 5) | (1u << 6) | (1u << 7) | (1u << 10) | (1u << 14) | (1u << 15) |
-                              (1u << 16) | (1u << 23) | (1u << 24) | (1u << 28) | (1u << 29) | (1u << 30) |
-                              (1u << 31) | (uint64_t(1) << 35);
-  if (production >= 0 && production < 64 && ((Acting >> production) & 1)) Act(production);
+  // Most reductions only hand up their first lexeme; names only note
+  // whether they had a prefix; the rest act.
+  constexpr uint64_t Acting = (1u << 1) | (1u << 5) | (1u << 6) | (1u << 7) | (1u << 10) | (1u << 15) | (1u << 23) |
+                              (1u << 28) | (1u << 29) | (1u << 30) | (1u << 31) | (uint64_t(1) << 35);
+  if (production == 16) {  // a name without a prefix
+    QNamePrefixed = false;
+  } else if (production == 14) {  // tag-name
+    TagPrefixed = QNamePrefixed;
+    if (QNamePrefixed) Act(production);
+  } else if (production == 24) {  // attribute-name
+    AttrPrefixed = QNamePrefixed;
+    if (QNamePrefixed) Act(production);
+  } else if (production >= 0 && production < 64 && ((Acting >> production) & 1)) {
+    Act(production);
+  }
   return SSYaccStackElementRef(CurrentElement());
 }
 
@@ -102,7 +106,7 @@ void xmlliteYaccClass::Act(int32_t production) {
   switch (production) {
     case 1:  // document: the comments of the two misc parts are dropped
       Doc->SetDeclaration(std::move(Declaration));
-      Doc->SetRoot(std::move(Root));
+      Doc->SetRoot(Records && !Records->Records.empty() ? TXMLNode::FromStore(*Records, 0) : nullptr);
       break;
     case 5:
     case 6: {
@@ -123,29 +127,30 @@ void xmlliteYaccClass::Act(int32_t production) {
       // An end tag must close the element it ends; the element is done.
       const std::string_view Name = NameAt(1, TagPrefixed, TagName);
       if (Open.empty()) throw std::runtime_error("Parse error in expression");
-      const std::string& Start = Open.back()->Name();
+      TXMLStore::TRecord& Element = Records->Records[Open.back()];
+      const std::string_view Start = Element.View();
       if (Name != Start) {
         ErrorLine = LexemeOf(0).Line();
         ErrorOffset = LexemeOf(0).Offset();
         ErrorText = Name;
-        throw std::runtime_error("End tag \"" + ErrorText + "\" does not match start tag \"" + Start + "\"");
+        throw std::runtime_error("End tag \"" + ErrorText + "\" does not match start tag \"" + std::string(Start) +
+                                 "\"");
       }
+      Element.End = Records->Records.size();
       --Depth;
       Open.pop_back();
       break;
     }
     case 10: {
       const std::string_view S = TextAt(0);
-      if (HasVisibleText(S)) AddContent(std::make_unique<TXMLTextNode>(WithoutLeadingBlanks(S)));
+      if (!Open.empty() && HasVisibleText(S)) AddContent(TXMLStore::TKind::Text, WithoutLeadingBlanks(S));
       break;
     }
-    case 14:  // tag-name
-      TagPrefixed = QNamePrefixed;
-      if (QNamePrefixed) TagName.swap(QName);
+    case 14:  // a prefixed tag-name
+      TagName.swap(QName);
       break;
-    case 24:  // attribute-name
-      AttrPrefixed = QNamePrefixed;
-      if (QNamePrefixed) AttrName.swap(QName);
+    case 24:  // a prefixed attribute-name
+      AttrName.swap(QName);
       break;
     case 15:
       QName.assign(TextAt(0));
@@ -153,16 +158,13 @@ void xmlliteYaccClass::Act(int32_t production) {
       QName += TextAt(2);
       QNamePrefixed = true;
       break;
-    case 16:
-      QNamePrefixed = false;
-      break;
     case 23: {
       // The value without its quotes, as it stands.
       const std::string_view V = TextAt(2);
-      auto A = std::make_unique<TXMLAttribute>(std::string(NameAt(0, AttrPrefixed, AttrName)),
-                                               std::string(V.substr(1, V.size() - 2)));
-      A->SetDocument(Doc);
-      Pending.push_back(std::move(A));
+      TXMLStore& S = Store();
+      const std::string_view N = S.Keep(NameAt(0, AttrPrefixed, AttrName));
+      const std::string_view K = S.Keep(V.substr(1, V.size() - 2));
+      S.Attributes.push_back({N.data(), N.size(), K.data(), K.size()});
       break;
     }
     case 28:
@@ -175,16 +177,25 @@ void xmlliteYaccClass::Act(int32_t production) {
       Doc->UTF8 = false;
       break;
     case 31:  // the target name is not checked; only the prolog's attributes are kept
-      if (Open.empty() && !Root && !Pending.empty()) {
-        Declaration = std::make_unique<TXMLAttributeList>();
-        Declaration->Items = std::move(Pending);
+      if (Records && Records->Attributes.size() > PendingFrom) {
+        TXMLBlocks<TXMLStore::TAttribute>& Attributes = Records->Attributes;
+        if (Open.empty() && Records->Records.empty()) {
+          Declaration = std::make_unique<TXMLAttributeList>();
+          for (size_t K = PendingFrom; K < Attributes.size(); ++K) {
+            const TXMLStore::TAttribute& A = Attributes[K];
+            auto Item = std::make_unique<TXMLAttribute>(std::string(A.Name, A.NameLength),
+                                                        std::string(A.Value, A.ValueLength));
+            Item->SetDocument(Doc);
+            Declaration->Items.push_back(std::move(Item));
+          }
+        }
+        Attributes.Truncate(PendingFrom);
       }
-      Pending.clear();
       break;
     case 35: {
       const std::string_view S = TextAt(1);
       // Comments outside the root are dropped.
-      if (!Open.empty() && HasVisibleText(S)) AddContent(std::make_unique<TXMLCommentNode>(WithoutLeadingBlanks(S)));
+      if (!Open.empty() && HasVisibleText(S)) AddContent(TXMLStore::TKind::Comment, WithoutLeadingBlanks(S));
       break;
     }
     default:
@@ -194,9 +205,6 @@ void xmlliteYaccClass::Act(int32_t production) {
 
 void LoadXMLLite(TXMLDoc& Doc, SSLexConsumer& Consumer) {
   const TXMLLiteTables& T = Tables();
-  // The tree's nodes and attributes are cut from chunks; the engine's
-  // objects are not.
-  TXMLArena Arena;
   xmlliteLexClass Lex(&Consumer, T.Lex.get());
   xmlliteYaccClass Yacc(&Lex, T.Yacc.get());
   Yacc.Doc = &Doc;

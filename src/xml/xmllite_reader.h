@@ -12,6 +12,7 @@
 #include "parser/ss_lex.h"
 #include "parser/ss_yacc.h"
 #include "xml/xml_doc.h"
+#include "xml/xml_store.h"
 
 namespace qv {
 
@@ -28,15 +29,17 @@ class xmlliteLexClass : public SSLex {
   std::string TokenName(int32_t token) override;
 };
 
-// The reduce actions build the document in place: an element is made when
-// its start tag is reduced and hangs in its parent at once, text and
-// comments go straight into the open element, and the attributes of a tag
-// gather in one pending list until the tag is made. Names and values are
-// read from the lexemes the stack elements hold, so the stack elements are
-// the engine's own and carry nothing.
+// The reduce actions record the document in a store (xml_store.h) whose
+// nodes are made when they are first asked for: an element's record is made
+// when its start tag is reduced and its subtree ends at its end tag, text
+// and comments are recorded in the open element, and the attributes of a
+// tag gather at the end of the store's attributes until the tag is made.
+// Names and values are read from the lexemes the stack elements hold, so the
+// stack elements are the engine's own and carry nothing.
 class xmlliteYaccClass : public SSYacc {
  public:
   xmlliteYaccClass(SSLex* lex, const SSYaccTable* table);
+  ~xmlliteYaccClass() override;
   SSYaccStackElementRef Reduce(int32_t production, int32_t length) override;
 
   TXMLDoc* Doc = nullptr;
@@ -61,13 +64,14 @@ class xmlliteYaccClass : public SSYacc {
   // The reductions that build or check something.
   [[gnu::noinline]] void Act(int32_t production);
   void OpenElement(std::string_view Name, bool Empty);
-  void AddContent(std::unique_ptr<TXMLNode> Node);
+  void AddContent(TXMLStore::TKind Kind, std::string_view Text);
+  TXMLStore& Store();
 
-  // The root until the document takes it; the open elements, innermost last.
-  std::unique_ptr<TXMLNode> Root;
-  std::vector<TXMLNode*> Open;
-  // The attributes of the tag being read.
-  TXMLAttributeList::TItems Pending;
+  // The load's records (the reader holds a count); the open elements'
+  // records, innermost last; the first attribute of the tag being read.
+  TXMLStore* Records = nullptr;
+  std::vector<size_t> Open;
+  size_t PendingFrom = 0;
   std::unique_ptr<TXMLAttributeList> Declaration;
   // A qualified name with a prefix, joined; the tag's and the attribute's
   // (a name without one is its lexeme's text).

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -247,6 +248,59 @@ TEST(FTConverter, EncodeThenDecodeGivesTheText) {
 
 TEST(FTConverter, StripFTMarkers) {
   EXPECT_EQ(StripFTMarkers("\x02" "a\x03" "b\x0e\x0f\x10\x11\x12" "c\x13"), "abc\x13");
+}
+
+// What a decode gives: the text, or the failure's text.
+std::string DecodedOrError(TFTConverter& conv, const std::string& in) {
+  try {
+    return "=" + conv.Decode(in, false);
+  } catch (const EFTException& e) {
+    return std::string("!") + e.what();
+  }
+}
+
+// A long unwrapped text whose escapes are all one letter reads in one pass;
+// it must read as the line engine reads it. A leading "\.fi\" (fill on,
+// which it already is) sends the same text through the line engine.
+TEST(FTConverter, OneLetterEscapesReadAsTheLineEngineReadsThem) {
+  const std::string pad = Rep("plain words, ", 7);  // 91 characters: the line engine's length
+  const std::vector<std::string> cores = {
+      "a\\S\\b\\T\\c\\R\\d\\F\\e\\E\\f",
+      "lower \\s\\ \\t\\ \\r\\ \\f\\ \\e\\",
+      "\\H\\bold\\N\\ and \\h\\x\\n\\",
+      "control \x01 and \t tab \x1f \\S\\ end",
+      "empty \\\\ escapes \\\\\\\\ here",
+      "\xC3\xA9t\xC3\xA9 \\S\\ \xC3\xBC",
+      "bad \\Q\\ letter",
+      "hex \\X41\\ and \\.br\\ break",
+      "two letters \\SS\\ here",
+      "unterminated \\S",
+      "trailing \\",
+  };
+  std::vector<std::string> texts;
+  for (const std::string& core : cores)
+    for (const std::string& text : {core + pad, pad + core, pad + core + pad}) texts.push_back(text);
+  texts.push_back(std::string(80, '\x01') + "\"\\\\\"");  // the null value once the controls are dropped
+  texts.push_back(std::string(80, '\x01') + "\"\\E\\");
+  // Random texts over the characters that matter.
+  std::mt19937 random(7);
+  const std::string alphabet = "ab .\\\\\\SsTREFHNQX\x01\xC3\xA9\"";
+  for (int n = 0; n < 2000; ++n) {
+    std::string t(100 + random() % 80, ' ');
+    for (char& c : t) c = alphabet[random() % alphabet.size()];
+    texts.push_back(t);
+  }
+  for (const char* delimiters : {"|^~\\&", "#*!%@"})
+    for (bool markers : {true, false}) {
+      TFTConverter conv(delimiters, markers, 85);
+      const std::string fill = std::string(1, delimiters[3]) + ".fi" + delimiters[3];
+      for (std::string text : texts) {
+        if (delimiters[3] != '\\') std::replace(text.begin(), text.end(), '\\', delimiters[3]);
+        if (text.find(delimiters[3]) == std::string::npos) continue;  // read as it stands either way
+        EXPECT_EQ(DecodedOrError(conv, text), DecodedOrError(conv, fill + text))
+            << delimiters << " " << markers << " " << text;
+      }
+    }
 }
 
 }  // namespace

@@ -193,5 +193,139 @@ TEST(HL7TextCursor, ItemIndexesLeftInsideListsSurviveTheBuild) {
   ExpectSame(p, "indexes");
 }
 
+// A walk over every value, then random reads in and out of range: the
+// same answers, cursor numbers, tree and written text on both messages.
+void ExpectSameReads(TPair& p, std::mt19937& random, const std::string& what) {
+  std::vector<std::string> a, b;
+  fuzz::ForEachValue(*p.text, [&](int32_t, int32_t, int32_t, int32_t, int32_t) {
+    for (int kind = 0; kind < 5; ++kind) a.push_back(Read(*p.text, kind));
+  });
+  fuzz::ForEachValue(*p.built, [&](int32_t, int32_t, int32_t, int32_t, int32_t) {
+    for (int kind = 0; kind < 5; ++kind) b.push_back(Read(*p.built, kind));
+  });
+  const int32_t segments = p.text->GetSegmentCount();
+  for (int step = 0; step < 200; ++step) {
+    const int32_t seg = static_cast<int32_t>(random() % static_cast<unsigned>(segments));
+    const int32_t field = static_cast<int32_t>(random() % 12);
+    const int32_t rep = static_cast<int32_t>(random() % 4);
+    const int32_t comp = static_cast<int32_t>(random() % 6);
+    const int32_t sub = static_cast<int32_t>(random() % 4);
+    const int kind = static_cast<int>(random() % 5);
+    for (THL7_Message* m : {p.text.get(), p.built.get()}) {
+      m->SetSegmentIndex(seg);
+      m->SetField(field);
+      m->SetRepetition(rep);
+      m->SetComponent(comp);
+      m->SetSubComponent(sub);
+      (m == p.text.get() ? a : b).push_back(Read(*m, kind));
+    }
+  }
+  EXPECT_EQ(a, b) << what;
+  ExpectSame(p, what);
+}
+
+// The separators of a segment are found sixty-four characters at a time:
+// separators and escapes on either side of those edges, segments ending on
+// them, long fields and segments, and an escape character that is also a
+// separator read as on the built tree.
+TEST(HL7TextCursor, SeparatorsAtEveryPositionReadAsTheBuiltTree) {
+  struct TCase {
+    std::string text;
+    uint8_t options;
+    const char* escape;  // set on the message before parsing; null: the default
+  };
+  std::vector<TCase> cases;
+  const std::string head = "MSH|^~\\&|A\r";
+  for (size_t length : {1, 62, 63, 64, 65, 127, 128, 129, 191, 192, 193})
+    for (char sep : std::string("|^~&\\"))
+      for (size_t at : {0, 1, 61, 62, 63, 64, 65, 126, 127, 128, 129, 190, 191, 192}) {
+        if (at >= length) continue;
+        // The first field has parts; separators follow the one at at.
+        std::string body(length, 'x');
+        if (length > 2) body[1] = '^';
+        body[at] = sep;
+        for (size_t k = at + 1; k < at + 4 && k < length; ++k) body[k] = "^&~"[k - at - 1];
+        cases.push_back({head + "PID|" + body + "\rPV1|" + body, 0, nullptr});
+      }
+  std::mt19937 random(64);
+  auto randomBody = [&](size_t length, const std::string& alphabet) {
+    std::string body(length, ' ');
+    for (char& c : body) c = alphabet[random() % alphabet.size()];
+    return body;
+  };
+  for (int n = 0; n < 60; ++n) {
+    const size_t length = random() % 400;
+    cases.push_back({head + "OBX|" + randomBody(length, "ab|^~&\\S\\T") + "\rNTE|" +
+                         randomBody(length / 3, "xx|^^~&\\E"),
+                     0, nullptr});
+    // The escape is the component separator, or the field separator.
+    cases.push_back({"MSH|^~^&|A\rOBX|" + randomBody(length, "ab|^~&S^T"), 1, nullptr});
+    cases.push_back({head + "OBX|" + randomBody(length, "ab|^~&\\S"), 0, "|"});
+  }
+  // Long fields (counted before they are split) and a long segment.
+  std::string longField, longSegment;
+  for (int k = 0; k < 300; ++k) longField += "part " + std::to_string(k) + (k % 7 ? "^" : k % 3 ? "&x~" : "\\S\\");
+  for (int k = 0; k < 600; ++k) longSegment += "f" + std::to_string(k) + (k % 5 ? "|" : "^a&b|");
+  cases.push_back({head + "OBX|1|" + longField + "|" + longField + "x|end\r", 0, nullptr});
+  cases.push_back({head + "OBX|" + longSegment + "\rOBX|" + longSegment, 2, nullptr});
+
+  for (const TCase& c : cases) {
+    TPair p;
+    for (bool built : {false, true}) {
+      Ref<THL7_Message> m = fuzz::NewMessage(c.options);
+      if (c.escape) m->SetEscapeChar(c.escape);
+      try {
+        m->SetMessageString(c.text);
+      } catch (const EHL7ParserException&) {
+        continue;
+      }
+      if (built)
+        for (int32_t i = 0; i < m->GetSegmentCount(); ++i)
+          if (THL7List* fields = m->GetSegmentTree(i)) fields->HasContent();
+      (built ? p.built : p.text) = m;
+    }
+    if (!p.text || !p.built) continue;
+    ExpectSameReads(p, random, c.text.substr(0, 120));
+  }
+}
+
+// Changing a delimiter between reads: the text is no longer read under the
+// separators it was split with, then again once they are back.
+TEST(HL7TextCursor, ReadsAfterADelimiterChangesReadAsTheBuiltTree) {
+  const std::string text = "MSH|^~\\&|A\rPID|1|a^b&c~d^e|x\\S\\y^z|*#|\rPV1|p^q|r~s\r";
+  using TSetter = void (THL7_Message::*)(std::string_view);
+  const std::vector<std::pair<TSetter, const char*>> delimiters = {
+      {&THL7_Message::SetFieldSep, "|"},        {&THL7_Message::SetComponentSep, "^"},
+      {&THL7_Message::SetRepetitionSep, "~"},   {&THL7_Message::SetSubComponentSep, "&"},
+      {&THL7_Message::SetEscapeChar, "\\"}};
+  for (const auto& [set, original] : delimiters) {
+    TPair p{Parsed(text, 0, false), Parsed(text, 0, true)};
+    std::vector<std::string> a, b;
+    for (THL7_Message* m : {p.text.get(), p.built.get()}) {
+      std::vector<std::string>& out = m == p.text.get() ? a : b;
+      // A read where the last walk left off, a walk, a read that loads a field.
+      const auto walk = [&] {
+        for (int kind = 0; kind < 5; ++kind) out.push_back(Read(*m, kind));
+        fuzz::ForEachValue(*m, [&](int32_t, int32_t, int32_t, int32_t, int32_t) {
+          for (int kind = 0; kind < 5; ++kind) out.push_back(Read(*m, kind));
+        });
+        m->SetSegmentIndex(1);
+        m->SetField(2);
+        m->SetRepetition(1);
+        m->SetComponent(2);
+        m->SetSubComponent(0);
+        out.push_back(Read(*m, 0));
+      };
+      walk();
+      (m->*set)("*");
+      walk();
+      (m->*set)(original);
+      walk();
+    }
+    EXPECT_EQ(a, b) << original;
+    ExpectSame(p, original);
+  }
+}
+
 }  // namespace
 }  // namespace qv::test
