@@ -10,10 +10,13 @@
 
 #include "archetype/archetype.h"
 #include "archetype/archetype_collection.h"
+#include "archetype/archetype_xml_in.h"
 #include "archetype/data_item.h"
 #include "archetype/description.h"
 #include "archetype/domain_data_type.h"
 #include "archetype/ontology.h"
+#include "util/string_utils.h"
+#include "xml/xml_doc.h"
 
 namespace {
 
@@ -104,6 +107,41 @@ void BM_LoadCollection(benchmark::State& state) {
   state.counters["bytes"] = double(fs::file_size(path));
 }
 BENCHMARK(BM_LoadCollection)->Unit(benchmark::kMillisecond);
+
+// The shares of a load: the XML reader's tree of the same file (what the
+// load took before files were read into elements directly), the elements
+// alone, and the whole load through the tree (files the quick reader
+// leaves to the XML reader).
+void BM_XMLTreeOfCollection(benchmark::State& state) {
+  const fs::path& path = BenchFile();
+  for (auto _ : state) {
+    TXMLDoc document;
+    document.LoadFromFile(path);
+    benchmark::DoNotOptimize(document.GetRoot());
+  }
+}
+BENCHMARK(BM_XMLTreeOfCollection)->Unit(benchmark::kMillisecond);
+
+void BM_ElementsOfCollection(benchmark::State& state) {
+  const std::string text = FileToString(BenchFile().string());
+  for (auto _ : state) {
+    TArchetypeXMLInput input;
+    benchmark::DoNotOptimize(input.ReadText(text, 0));
+  }
+}
+BENCHMARK(BM_ElementsOfCollection)->Unit(benchmark::kMillisecond);
+
+void BM_LoadCollectionThroughTree(benchmark::State& state) {
+  const fs::path& path = BenchFile();
+  for (auto _ : state) {
+    Ref<IArchetypeCollection> c = MakeRef<TArchetypeCollection>();
+    TXMLDoc document;
+    document.LoadFromFile(path);
+    c->LoadFromDoc(document, path.string());
+    benchmark::DoNotOptimize(c->GetCount());
+  }
+}
+BENCHMARK(BM_LoadCollectionThroughTree)->Unit(benchmark::kMillisecond);
 
 void BM_SaveCollection(benchmark::State& state) {
   Ref<IArchetypeCollection> c = MakeRef<TArchetypeCollection>();

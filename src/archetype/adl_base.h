@@ -21,6 +21,7 @@ namespace qv {
 
 class IArchetypeCollection;
 class TArchetype;
+class TArchetypeXMLIn;
 class TArchetypeXMLOut;
 class TStringBuffer;
 class TXMLNode;
@@ -80,8 +81,11 @@ class TADLBase : public TObject, public IPublished {
   virtual bool CanCutChild() const { return false; }
   virtual bool CanMoveChild() const { return false; }
   virtual TADLBase* GetChild(int index) { return nullptr; }
-  // Reads the node from its own element of the archetype XML.
-  virtual void LoadFromXML(TXMLNode& element) {}
+  // Reads the node from its own element of the archetype XML: LoadXML on
+  // that element's subtree.
+  virtual void LoadFromXML(TXMLNode& element);
+  // Reads the node from its own element.
+  virtual void LoadXML(const TArchetypeXMLIn& element) {}
   // Appends the node's element (or, for a rule, its content) to the parent:
   // what SaveXML writes, as a tree.
   virtual void SaveToXML(TXMLNode& parent);
@@ -108,6 +112,8 @@ class TADLBase : public TObject, public IPublished {
   // The element's text as an integer; the default for none or for text
   // that is not an integer.
   static int NodeInteger(TXMLNode* element, int defaultValue);
+  static std::string NodeText(const TArchetypeXMLIn* element);
+  static int NodeInteger(const TArchetypeXMLIn* element, int defaultValue);
 
   // n tab characters.
   static void AppendTabs(TStringBuffer& buffer, int n);

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "archetype/adl_base.h"
+#include "archetype/archetype_xml_in.h"
 #include "archetype/archetype_xml_out.h"
 #include "platform/text_case.h"
 #include "util/string_utils.h"
@@ -24,10 +25,23 @@ int TADLBase::NodeInteger(TXMLNode* element, int defaultValue) {
   return element ? adlxml::TextToInt(element->AsString(), defaultValue) : defaultValue;
 }
 
+void TADLBase::LoadFromXML(TXMLNode& element) {
+  const TArchetypeXMLInput in(element);
+  LoadXML(*in.Root());
+}
+
+std::string TADLBase::NodeText(const TArchetypeXMLIn* element) {
+  return element ? Trim(element->Text()) : std::string();
+}
+
+int TADLBase::NodeInteger(const TArchetypeXMLIn* element, int defaultValue) {
+  return element ? adlxml::TextToInt(element->Text(), defaultValue) : defaultValue;
+}
+
 namespace adlxml {
 
 bool TextToBool(std::string_view text, bool defaultValue) {
-  const std::string t = Trim(text);
+  const std::string_view t = TrimmedView(text);
   if (SameText(t, "true")) return true;
   if (SameText(t, "false")) return false;
   int64_t n = 0;
@@ -37,7 +51,7 @@ bool TextToBool(std::string_view text, bool defaultValue) {
 }
 
 int TextToInt(std::string_view text, int defaultValue) {
-  const std::string t = Trim(text);
+  const std::string_view t = TrimmedView(text);
   const char* first = t.data();
   if (!t.empty() && t[0] == '+') ++first;
   int n = 0;
@@ -89,6 +103,16 @@ int AttrInt(const TXMLNode& node, std::string_view name, int defaultValue) {
   return node.HasAttribute(name) ? TextToInt(node.GetAttribute(name), defaultValue) : defaultValue;
 }
 
+bool AttrBool(const TArchetypeXMLIn& node, std::string_view name, bool defaultValue) {
+  std::string_view value;
+  return node.FindAttribute(name, value) ? TextToBool(value, defaultValue) : defaultValue;
+}
+
+int AttrInt(const TArchetypeXMLIn& node, std::string_view name, int defaultValue) {
+  std::string_view value;
+  return node.FindAttribute(name, value) ? TextToInt(value, defaultValue) : defaultValue;
+}
+
 std::string_view TrimmedView(std::string_view text) {
   auto trimmed = [](char c) { return static_cast<unsigned char>(c) <= 32; };
   size_t begin = 0, end = text.size();
@@ -108,6 +132,10 @@ TXMLNode* AddTextChild(TXMLNode& parent, std::string_view name, std::string_view
 }
 
 std::string ChildText(TXMLNode& parent, std::string_view name) { return TADLBase::NodeText(parent.FindChild(name)); }
+
+std::string ChildText(const TArchetypeXMLIn& parent, std::string_view name) {
+  return TADLBase::NodeText(parent.FindChild(name));
+}
 
 }  // namespace adlxml
 }  // namespace qv

@@ -12,6 +12,7 @@
 
 namespace qv {
 
+class TArchetypeXMLIn;
 class TXMLNode;
 
 namespace adlxml {
@@ -42,6 +43,8 @@ std::string DateTimeToText(TDateTime value);
 // Attributes: the value, or the default when the attribute is missing.
 bool AttrBool(const TXMLNode& node, std::string_view name, bool defaultValue);
 int AttrInt(const TXMLNode& node, std::string_view name, int defaultValue);
+bool AttrBool(const TArchetypeXMLIn& node, std::string_view name, bool defaultValue);
+int AttrInt(const TArchetypeXMLIn& node, std::string_view name, int defaultValue);
 
 // Trim (codes 0 to 32 off both ends) and FirstLineTrimmed as views into
 // the text, for writers that copy the result anyway.
@@ -52,6 +55,7 @@ std::string_view FirstLineTrimmedView(std::string_view text);
 TXMLNode* AddTextChild(TXMLNode& parent, std::string_view name, std::string_view text);
 // The trimmed text of the named child, empty when there is none.
 std::string ChildText(TXMLNode& parent, std::string_view name);
+std::string ChildText(const TArchetypeXMLIn& parent, std::string_view name);
 
 }  // namespace adlxml
 }  // namespace qv

@@ -59,7 +59,7 @@ class TArchetype : public TADLBase {
   // Fills the uses list with the archetypes the definition refers to.
   void RebuildUses();
 
-  void LoadFromXML(TXMLNode& element) override;
+  void LoadXML(const TArchetypeXMLIn& element) override;
   void SaveXML(TArchetypeXMLOut& out) override;
   TArchetype* GetArchetype() const override { return const_cast<TArchetype*>(this); }
   TADLBase* GetChild(int index) override;

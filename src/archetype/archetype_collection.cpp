@@ -3,9 +3,13 @@
 #include "archetype/data_item.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 
 #include "archetype/adl_xml.h"
 #include "archetype/archetype.h"
+#include "archetype/archetype_xml_in.h"
 #include "archetype/archetype_xml_out.h"
 #include "platform/text_case.h"
 #include "util/exception_factory.h"
@@ -88,9 +92,51 @@ namespace {
 // The reader stops a file nested past what the definition could hold (the
 // group limit plus the levels around and inside the groups), naming the line.
 constexpr int32_t kMaxElementDepth = TDefinition::kMaxGroupDepth + 16;
+
+// Files up to this size are read whole by the quick reader; longer ones go
+// through the XML reader, which reads in pieces.
+constexpr uintmax_t kMaxQuickFileSize = uintmax_t(256) << 20;
+
+// The bytes the XML reader reads: carriage returns and Ctrl-Z dropped.
+void DropStripped(std::string& text) {
+  if (!std::memchr(text.data(), '\r', text.size()) && !std::memchr(text.data(), 26, text.size())) return;
+  std::erase_if(text, [](char c) { return c == '\r' || c == 26; });
+}
+
+// The whole file, or false when it cannot be read at once.
+bool ReadWholeFile(const std::string& fileName, std::string& text) {
+  std::error_code ec;
+  const uintmax_t size = std::filesystem::file_size(fileName, ec);
+  if (ec || size > kMaxQuickFileSize) return false;
+  std::FILE* file = std::fopen(fileName.c_str(), "rb");
+  if (!file) return false;
+  text.resize(static_cast<size_t>(size));
+  const size_t got = std::fread(text.data(), 1, text.size(), file);
+  // A file that changed size while being read is left to the XML reader.
+  const bool whole = got == text.size() && std::fgetc(file) == EOF && !std::ferror(file);
+  std::fclose(file);
+  return whole;
+}
+
+// The common shape of a file read by the quick reader into input; false
+// when the XML reader must read it.
+bool ReadQuickly(std::string text, TArchetypeXMLInput& input) {
+  DropStripped(text);
+  return input.ReadText(std::move(text), kMaxElementDepth);
+}
+
 }  // namespace
 
 void TArchetypeCollection::LoadFromFile(const std::string& fileName) {
+  {
+    std::string text;
+    TArchetypeXMLInput input;
+    if (ReadWholeFile(fileName, text) && ReadQuickly(std::move(text), input)) {
+      LoadFromInput(*input.Root());
+      SetFileName(fileName);
+      return;
+    }
+  }
   TXMLDoc document;
   document.MaxDepth = kMaxElementDepth;
   document.LoadFromFile(fileName);
@@ -99,6 +145,14 @@ void TArchetypeCollection::LoadFromFile(const std::string& fileName) {
 }
 
 void TArchetypeCollection::LoadFromString(const std::string& xmlText, const std::string& fileName) {
+  {
+    TArchetypeXMLInput input;
+    if (ReadQuickly(xmlText, input)) {
+      LoadFromInput(*input.Root());
+      SetFileName(fileName);
+      return;
+    }
+  }
   TXMLDoc document;
   document.MaxDepth = kMaxElementDepth;
   document.LoadFromString(xmlText);
@@ -112,13 +166,18 @@ void TArchetypeCollection::LoadFromDoc(TXMLDoc& document, const std::string& fil
 }
 
 void TArchetypeCollection::LoadFromNode(TXMLNode& root) {
+  const TArchetypeXMLInput input(root);
+  LoadFromInput(*input.Root());
+}
+
+void TArchetypeCollection::LoadFromInput(const TArchetypeXMLIn& root) {
   // Every archetype is read before any joins: a file that fails halfway
   // leaves the collection as it was.
   std::vector<std::unique_ptr<TArchetype>> loaded;
-  for (TXMLNode* element : root.Children()->ElementList()) {
-    if (element->Name() != "archetype") continue;
+  for (const TArchetypeXMLIn& element : root.Children()) {
+    if (element.Name() != "archetype") continue;
     auto archetype = std::make_unique<TArchetype>(this);
-    archetype->LoadFromXML(*element);
+    archetype->LoadXML(element);
     loaded.push_back(std::move(archetype));
   }
   for (auto& archetype : loaded) {

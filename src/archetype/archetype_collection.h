@@ -16,6 +16,7 @@ namespace qv {
 
 class TArchetype;
 class TXMLDoc;
+class TArchetypeXMLIn;
 class TXMLNode;
 
 class IArchetypeCollection : public virtual IInterface {
@@ -111,6 +112,9 @@ class TArchetypeCollection : public TebInterfacedObject, public IArchetypeCollec
   std::string Text(TArchetype* only);
   // The length of the last whole text, to take its room at once.
   size_t textSizeHint_ = 0;
+  // Reads the archetypes below the root; the collection changes only when
+  // every one has been read.
+  void LoadFromInput(const TArchetypeXMLIn& root);
   // Appends under the key as given.
   TArchetype* Append(std::string key, std::unique_ptr<TArchetype> archetype);
 

@@ -2,6 +2,7 @@
 // uses, description with submission and coded values, presentation.
 #include "archetype/adl_xml.h"
 #include "archetype/archetype.h"
+#include "archetype/archetype_xml_in.h"
 #include "archetype/archetype_xml_out.h"
 #include "archetype/data_item.h"
 #include "archetype/description.h"
@@ -18,19 +19,19 @@ using namespace adlxml;
 
 // --- archetype
 
-void TArchetype::LoadFromXML(TXMLNode& element) {
+void TArchetype::LoadXML(const TArchetypeXMLIn& element) {
   SetUseage(element.GetAttribute("useage"));
   SetPublished(AttrBool(element, "published", false));
-  if (TXMLNode* conceptNode = element.FindChild("concept")) {
+  if (const TArchetypeXMLIn* conceptNode = element.FindChild("concept")) {
     SetArchetypeID(ChildText(*conceptNode, "identifier"));
     SetText(ChildText(*conceptNode, "text"));
     SetNameOfCodingSystem(ChildText(*conceptNode, "nameOfCodingSystem"));
   }
-  if (TXMLNode* node = element.FindChild("description")) description_->LoadFromXML(*node);
-  if (TXMLNode* node = element.FindChild("definition")) definition_->LoadFromXML(*node);
-  if (TXMLNode* node = element.FindChild("ontology")) ontology_->LoadFromXML(*node);
-  if (TXMLNode* node = element.FindChild("uses")) usesArchetypes_->LoadFromXML(*node);
-  if (TXMLNode* node = element.FindChild("presentation")) presentation_->LoadFromXML(*node);
+  if (const TArchetypeXMLIn* node = element.FindChild("description")) description_->LoadXML(*node);
+  if (const TArchetypeXMLIn* node = element.FindChild("definition")) definition_->LoadXML(*node);
+  if (const TArchetypeXMLIn* node = element.FindChild("ontology")) ontology_->LoadXML(*node);
+  if (const TArchetypeXMLIn* node = element.FindChild("uses")) usesArchetypes_->LoadXML(*node);
+  if (const TArchetypeXMLIn* node = element.FindChild("presentation")) presentation_->LoadXML(*node);
 }
 
 void TArchetype::SaveXML(TArchetypeXMLOut& out) {
@@ -53,9 +54,9 @@ void TArchetype::SaveXML(TArchetypeXMLOut& out) {
 
 // --- uses
 
-void TUses::LoadFromXML(TXMLNode& element) {
-  for (TXMLNode* use : element.Children()->ElementList())
-    if (SameText(use->Name(), "use")) Add(NodeText(use));
+void TUses::LoadXML(const TArchetypeXMLIn& element) {
+  for (const TArchetypeXMLIn& use : element.Children())
+    if (SameText(use.Name(), "use")) Add(NodeText(&use));
 }
 
 void TUses::SaveXML(TArchetypeXMLOut& out) {
@@ -84,11 +85,11 @@ TArchetypeStatus StatusFromText(const std::string& text) {
 
 }  // namespace
 
-void TSubmission::LoadFromXML(TXMLNode& element) {
+void TSubmission::LoadXML(const TArchetypeXMLIn& element) {
   SetNameSpaceID(NodeText(element.FindDescendant("namespaceID")));
   SetUniversalID(NodeText(element.FindDescendant("universalID")));
   SetUniversalIDType(NodeText(element.FindDescendant("universalIDType")));
-  if (TXMLNode* date = element.FindDescendant("date")) {
+  if (const TArchetypeXMLIn* date = element.FindDescendant("date")) {
     try {
       SetDate(XMLStrToDateTime(NodeText(date)));
     } catch (const EConvertError&) {
@@ -108,7 +109,7 @@ void TSubmission::SaveXML(TArchetypeXMLOut& out) {
   out.Close();
 }
 
-void TCEValue::LoadFromXML(TXMLNode& element) {
+void TCEValue::LoadXML(const TArchetypeXMLIn& element) {
   SetIdentifier(element.GetAttribute("identifier"));
   SetText(element.GetAttribute("text"));
   SetNameofCodingSystem(element.GetAttribute("nameOfCodingSystem"));
@@ -126,29 +127,29 @@ void TCEValue::SaveXML(TArchetypeXMLOut& out) {
   out.Attribute("nameOfAlternateCodingSystem", GetNameofAlternateCodingSystem());
 }
 
-void TDescription::LoadFromXML(TXMLNode& element) {
-  if (TXMLNode* author = element.FindChild("author"))
-    for (TXMLNode* item : author->Children()->ElementList())
-      if (item->Name() == "item") authors_.Add(item->GetAttribute("name") + ":" + item->GetAttribute("email"));
-  if (TXMLNode* node = element.FindChild("submission")) submission_->LoadFromXML(*node);
+void TDescription::LoadXML(const TArchetypeXMLIn& element) {
+  if (const TArchetypeXMLIn* author = element.FindChild("author"))
+    for (const TArchetypeXMLIn& item : author->Children())
+      if (item.Name() == "item") authors_.Add(item.GetAttribute("name") + ":" + item.GetAttribute("email"));
+  if (const TArchetypeXMLIn* node = element.FindChild("submission")) submission_->LoadXML(*node);
   SetVersion(NodeInteger(element.FindChild("version"), 1));
   SetStatus(StatusFromText(ChildText(element, "status")));
   SetRevision(ChildText(element, "revision"));
   SetDiagnosticServiceSection(ChildText(element, "diagnosticServiceSection"));
   SetLabNumberSuffix(ChildText(element, "labNumberSuffix"));
   SetConfidentialityCode(ChildText(element, "confidentialityCode"));
-  for (TXMLNode* node : element.Children()->ElementList()) {
-    if (node->Name() != "description") continue;
-    const std::string lang = node->HasAttribute("lang") ? node->GetAttribute("lang") : "EN";
+  for (const TArchetypeXMLIn& node : element.Children()) {
+    if (node.Name() != "description") continue;
+    const std::string lang = node.HasAttribute("lang") ? node.GetAttribute("lang") : "EN";
     TArchetypeDescription* entry = AddLanguage(lang);
-    entry->SetPurpose(ChildText(*node, "purpose"));
-    entry->SetUse(ChildText(*node, "use"));
-    entry->SetMisuse(ChildText(*node, "misuse"));
+    entry->SetPurpose(ChildText(node, "purpose"));
+    entry->SetUse(ChildText(node, "use"));
+    entry->SetMisuse(ChildText(node, "misuse"));
   }
   SetRights(ChildText(element, "rights"));
   SetxslVersion(ChildText(element, "xslVersion"));
   keywords_.SetCommaText(ChildText(element, "keyWords"));
-  if (TXMLNode* node = element.FindChild("universalServiceID")) universalServiceID_->LoadFromXML(*node);
+  if (const TArchetypeXMLIn* node = element.FindChild("universalServiceID")) universalServiceID_->LoadXML(*node);
 }
 
 void TDescription::SaveXML(TArchetypeXMLOut& out) {
@@ -188,7 +189,7 @@ void TDescription::SaveXML(TArchetypeXMLOut& out) {
 
 // --- presentation
 
-void TPresentation::LoadFromXML(TXMLNode& element) {
+void TPresentation::LoadXML(const TArchetypeXMLIn& element) {
   css_.SetText(NodeText(element.FindDescendant("css")));
   header_.SetText(NodeText(element.FindDescendant("header")));
   footer_.SetText(NodeText(element.FindDescendant("footer")));

@@ -40,7 +40,7 @@ class TConstraint : public TADLBase {
                        const Ref<IOCLModel>& model, std::string& reason);
 
   // Reads the "constraint" child of the holder element.
-  void LoadFromXML(TXMLNode& holder) override;
+  void LoadXML(const TArchetypeXMLIn& holder) override;
   // Appends a "constraint" element to the holder, unless the rule is
   // transient or has no text.
   void SaveXML(TArchetypeXMLOut& out) override;

@@ -86,7 +86,7 @@ class TDataItem : public TADLBase {
   void TakeVisibilityFrom(const TDataItem& referrer);
 
   // Reads the part every item has; each class reads its own after it.
-  void LoadFromXML(TXMLNode& element) override;
+  void LoadXML(const TArchetypeXMLIn& element) override;
 
   // The properties of a data item, with or without OpenEHRName (an element
   // publishes its own).
@@ -161,7 +161,7 @@ class TDataGroup : public TDataItem {
   void ExchangeChildren(int i, int j) override;
   std::string GetDisplayText() override;
   bool IsElement() const override { return false; }
-  void LoadFromXML(TXMLNode& element) override;
+  void LoadXML(const TArchetypeXMLIn& element) override;
   void SaveXML(TArchetypeXMLOut& out) override;
 
   static const TPropertyTable& PropertyTable();
@@ -222,7 +222,7 @@ class TDataElement : public TDataItem {
   std::string GetDisplayText() override;
   TDataItem* Resolve() override;
   bool IsElement() const override { return true; }
-  void LoadFromXML(TXMLNode& element) override;
+  void LoadXML(const TArchetypeXMLIn& element) override;
   void SaveXML(TArchetypeXMLOut& out) override;
 
   static const TPropertyTable& PropertyTable();
@@ -300,7 +300,7 @@ class TDefinition : public TADLBase {
   // Groups nested deeper than kMaxGroupDepth are refused with
   // EArchetypeTooDeep before anything is read: the tree's operations recurse
   // once per level, and no real archetype comes near the limit.
-  void LoadFromXML(TXMLNode& element) override;
+  void LoadXML(const TArchetypeXMLIn& element) override;
   static constexpr int kMaxGroupDepth = 256;
   void SaveXML(TArchetypeXMLOut& out) override;
 

@@ -1,6 +1,7 @@
 // The archetype XML of the definition tree: "DataGroup" and "DataElement"
 // elements with the part every item shares first, and the rules they hold.
 #include "archetype/adl_xml.h"
+#include "archetype/archetype_xml_in.h"
 #include "archetype/archetype_xml_out.h"
 #include "archetype/constraint.h"
 #include "archetype/data_item.h"
@@ -28,8 +29,8 @@ void WriteRule(TArchetypeXMLOut& out, std::string_view holder, TConstraint& rule
   out.Close();
 }
 
-void ReadRule(TXMLNode& node, std::string_view holder, TConstraint& rule) {
-  if (TXMLNode* h = node.FindChild(holder)) rule.LoadFromXML(*h);
+void ReadRule(const TArchetypeXMLIn& node, std::string_view holder, TConstraint& rule) {
+  if (const TArchetypeXMLIn* h = node.FindChild(holder)) rule.LoadXML(*h);
 }
 
 // "conceptID=text" entries as "code" children.
@@ -46,19 +47,19 @@ void WriteCodes(TArchetypeXMLOut& out, std::string_view name, const TADLStrings&
   out.Close();
 }
 
-void ReadCodes(TXMLNode& node, std::string_view name, TADLStrings& entries) {
-  TXMLNode* holder = node.FindChild(name);
+void ReadCodes(const TArchetypeXMLIn& node, std::string_view name, TADLStrings& entries) {
+  const TArchetypeXMLIn* holder = node.FindChild(name);
   if (!holder) return;
-  for (TXMLNode* code : holder->Children()->ElementList())
-    if (code->Name() == "code") entries.Add(code->GetAttribute("conceptID") + "=" + code->GetAttribute("text"));
+  for (const TArchetypeXMLIn& code : holder->Children())
+    if (code.Name() == "code") entries.Add(code.GetAttribute("conceptID") + "=" + code.GetAttribute("text"));
 }
 
 }  // namespace
 
 // --- rules
 
-void TConstraint::LoadFromXML(TXMLNode& holder) {
-  TXMLNode* node = holder.FindChild("constraint");
+void TConstraint::LoadXML(const TArchetypeXMLIn& holder) {
+  const TArchetypeXMLIn* node = holder.FindChild("constraint");
   if (!node) return;
   SetLanguage(node->GetAttribute("language"));
   const std::string text = NodeText(node);
@@ -77,7 +78,7 @@ void TConstraint::SaveXML(TArchetypeXMLOut& out) {
 
 // --- items
 
-void TDataItem::LoadFromXML(TXMLNode& element) {
+void TDataItem::LoadXML(const TArchetypeXMLIn& element) {
   SetVisibleAtStart(AttrBool(element, "visibleAtStart", true));
   ReadRule(element, "isVisible", *GetStoredIsVisible());
   ReadRule(element, "isCalculated", *GetisCalculated());
@@ -107,16 +108,16 @@ void TDataItem::WriteItemRules(TArchetypeXMLOut& out) const {
 
 // --- groups
 
-void TDataGroup::LoadFromXML(TXMLNode& element) {
-  TDataItem::LoadFromXML(element);
+void TDataGroup::LoadXML(const TArchetypeXMLIn& element) {
+  TDataItem::LoadXML(element);
   SetCardinalityLow(AttrInt(element, "cardinalityLow", 1));
   SetCardinalityHigh(AttrInt(element, "cardinalityHigh", 1));
   SetVisibility(TNodeVisibility::nvVisible);
-  const std::string visibility = element.GetAttribute("visibility");
+  const std::string_view visibility = element.Attribute("visibility");
   for (size_t i = 0; i < VisibilityAttributeNames().size(); ++i)
     if (SameText(VisibilityAttributeNames()[i], visibility)) SetVisibility(static_cast<TNodeVisibility>(i));
   if (element.HasAttribute("visible")) {
-    const std::string full = element.GetAttribute("visible");
+    const std::string_view full = element.Attribute("visible");
     for (size_t i = 0; i < NodeVisibilityNames().size(); ++i)
       if (SameText(NodeVisibilityNames()[i], full)) SetVisibility(static_cast<TNodeVisibility>(i));
   }
@@ -126,12 +127,12 @@ void TDataGroup::LoadFromXML(TXMLNode& element) {
   SetCollapsedAtStart(AttrBool(element, "startCollapsed", false));
   SetStructural(AttrBool(element, "structural", false));
   SetBubbleEventsUp(AttrBool(element, "bubbleEventsUp", false));
-  for (TXMLNode* child : element.Children()->ElementList()) {
+  for (const TArchetypeXMLIn& child : element.Children()) {
     std::unique_ptr<TDataItem> item;
-    if (child->Name() == "DataGroup") item = CreateDataGroup(*this);
-    else if (child->Name() == "DataElement") item = CreateDataElement(*this);
+    if (child.Name() == "DataGroup") item = CreateDataGroup(*this);
+    else if (child.Name() == "DataElement") item = CreateDataElement(*this);
     else continue;
-    item->LoadFromXML(*child);
+    item->LoadXML(child);
     AddItem(std::move(item));
   }
   ReadCodes(element, "regions", GetRegions());
@@ -162,20 +163,20 @@ void TDataGroup::SaveXML(TArchetypeXMLOut& out) {
 
 // --- elements
 
-void TDataElement::LoadFromXML(TXMLNode& element) {
-  TDataItem::LoadFromXML(element);
+void TDataElement::LoadXML(const TArchetypeXMLIn& element) {
+  TDataItem::LoadXML(element);
   SetElementOpenEHRName(element.GetAttribute("openEHR"));
   TcADLMatchType kind = TcADLMatchType::mtAny;
-  if (!ADLMatchTypeFromName(Trim(element.GetAttribute("elementType")), kind)) kind = TcADLMatchType::mtAny;
+  if (!ADLMatchTypeFromName(TrimmedView(element.Attribute("elementType")), kind)) kind = TcADLMatchType::mtAny;
   SetADLMatchType(kind);
-  constraint_->LoadFromXML(element);
+  constraint_->LoadXML(element);
   SetAssumedValue(element.GetAttribute("assumedValue"));
   SetHasReferenceRange(AttrBool(element, "hasReferenceRange", false));
   SetHasDateField(AttrBool(element, "hasDate", false));
   SetReferenceRange(element.GetAttribute("referenceRange"));
   SetMachineCode(NodeText(element.FindChild("machineCode")));
-  if (TXMLNode* subscribeTo = element.FindChild("subscribeTo"))
-    for (TXMLNode* item : subscribeTo->Children()->ElementList()) subscribeTo_.Add(NodeText(item));
+  if (const TArchetypeXMLIn* subscribeTo = element.FindChild("subscribeTo"))
+    for (const TArchetypeXMLIn& item : subscribeTo->Children()) subscribeTo_.Add(NodeText(&item));
   ReadRule(element, "onInitialize", *GetOnInitialize());
   ReadRule(element, "onRefRange", *GetOnCalcReferenceRange());
 }
@@ -210,28 +211,28 @@ namespace {
 
 // The depth of "DataGroup" nesting below element, measured without recursion;
 // stops at the first group beyond limit and names it.
-void CheckGroupDepth(TXMLNode& element, int limit) {
-  std::vector<std::pair<TXMLNode*, int>> pending{{&element, 0}};
+void CheckGroupDepth(const TArchetypeXMLIn& element, int limit) {
+  std::vector<std::pair<const TArchetypeXMLIn*, int>> pending{{&element, 0}};
   while (!pending.empty()) {
     auto [node, depth] = pending.back();
     pending.pop_back();
-    for (TXMLNode* child : node->Children()->ElementList()) {
-      if (child->Name() != "DataGroup") continue;
+    for (const TArchetypeXMLIn& child : node->Children()) {
+      if (child.Name() != "DataGroup") continue;
       if (depth + 1 > limit) {
-        const std::string id = child->GetAttribute("id");
+        const std::string id = child.GetAttribute("id");
         throw EArchetypeTooDeep("Data groups are nested deeper than " + std::to_string(limit) + " levels" +
                                 (id.empty() ? std::string() : " at group \"" + id + "\""));
       }
-      pending.emplace_back(child, depth + 1);
+      pending.emplace_back(&child, depth + 1);
     }
   }
 }
 
 }  // namespace
 
-void TDefinition::LoadFromXML(TXMLNode& element) {
+void TDefinition::LoadXML(const TArchetypeXMLIn& element) {
   CheckGroupDepth(element, kMaxGroupDepth);
-  rootGroup_->LoadFromXML(element);
+  rootGroup_->LoadXML(element);
 }
 
 void TDefinition::SaveXML(TArchetypeXMLOut& out) {

@@ -51,7 +51,7 @@ class TSubmission : public TADLBase {
   void SetUniversalIDType(const std::string& v) { hd_->SetUniversalIDType(v); }
   // The designator itself; callers copy it into messages.
   const Ref<IHL7HD>& GetHD() const { return hd_; }
-  void LoadFromXML(TXMLNode& element) override;
+  void LoadXML(const TArchetypeXMLIn& element) override;
   void SaveXML(TArchetypeXMLOut& out) override;
 
   static const TPropertyTable& PropertyTable();
@@ -81,7 +81,7 @@ class TCEValue : public TADLBase {
   // A new free-standing coded element holding the six values.
   Ref<IHL7CE> AsCE() const;
   // The six values are attributes of the element itself.
-  void LoadFromXML(TXMLNode& element) override;
+  void LoadXML(const TArchetypeXMLIn& element) override;
   void SaveXML(TArchetypeXMLOut& out) override;
 
   static const TPropertyTable& PropertyTable();
@@ -143,7 +143,7 @@ class TDescription : public TADLBase {
   TADLBase* GetChild(int index) override;
   int GetChildCount() override { return 1; }
   std::string GetDisplayText() override { return "Description"; }
-  void LoadFromXML(TXMLNode& element) override;
+  void LoadXML(const TArchetypeXMLIn& element) override;
   void SaveXML(TArchetypeXMLOut& out) override;
 
   static const TPropertyTable& PropertyTable();
@@ -180,7 +180,7 @@ class TUses : public TADLBase {
   int Count() const { return static_cast<int>(entries_.size()); }
   const std::string& Get(int index) const;
 
-  void LoadFromXML(TXMLNode& element) override;
+  void LoadXML(const TArchetypeXMLIn& element) override;
   void SaveXML(TArchetypeXMLOut& out) override;
   TADLBase* GetChild(int index) override;
   int GetChildCount() override { return Count(); }
@@ -205,7 +205,7 @@ class TPresentation : public TADLBase {
   void SetFooterText(std::string text) { footer_.SetText(text); }
   std::string GetHeaderText() const { return header_.GetText(); }
   void SetHeaderText(std::string text) { header_.SetText(text); }
-  void LoadFromXML(TXMLNode& element) override;
+  void LoadXML(const TArchetypeXMLIn& element) override;
   void SaveXML(TArchetypeXMLOut& out) override;
 
   static const TPropertyTable& PropertyTable();

@@ -74,10 +74,10 @@ class TDomainDataType : public TADLBase {
   // The constraint's own element is a child of the "DataElement" element:
   // read when present (a missing one leaves the values as created) and
   // appended when written.
-  void LoadFromXML(TXMLNode& dataElement) override;
+  void LoadXML(const TArchetypeXMLIn& dataElement) override;
   void SaveXML(TArchetypeXMLOut& out) override;
   // The "HL7Datatypes" child that leads most constraint elements.
-  void ReadHL7Datatypes(TXMLNode& element);
+  void ReadHL7Datatypes(const TArchetypeXMLIn& element);
   void WriteHL7Datatypes(TArchetypeXMLOut& out);
 
   static const TPropertyTable& PropertyTable();
@@ -88,7 +88,7 @@ class TDomainDataType : public TADLBase {
   // The name of the constraint's element; empty writes nothing.
   virtual const char* XMLName() const { return ""; }
   // The content of the constraint's element.
-  virtual void ReadXML(TXMLNode& element) {}
+  virtual void ReadXML(const TArchetypeXMLIn& element) {}
   virtual void WriteXML(TArchetypeXMLOut& out) {}
 
  private:
@@ -105,7 +105,7 @@ class TDomainDataType : public TADLBase {
 #define QV_XML_FORM(name)                                          \
  protected:                                                        \
   const char* XMLName() const override { return name; }            \
-  void ReadXML(TXMLNode& element) override;                        \
+  void ReadXML(const TArchetypeXMLIn& element) override;          \
   void WriteXML(TArchetypeXMLOut& out) override;                  \
                                                                    \
  public:
@@ -471,7 +471,7 @@ class TOrdinalList : public TObject {
   void Exchange(int i, int j);
   void Assign(const TOrdinalList& other) { items_ = other.items_; }
   // Appends an item per child of the "ordinalChoices" element.
-  void LoadFromXML(TXMLNode& ordinalChoices);
+  void LoadXML(const TArchetypeXMLIn& ordinalChoices);
   // Appends the "ordinalChoices" element to the parent.
   void SaveXML(TArchetypeXMLOut& out) const;
 

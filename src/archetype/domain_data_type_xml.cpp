@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "archetype/adl_xml.h"
+#include "archetype/archetype_xml_in.h"
 #include "archetype/archetype_xml_out.h"
 #include "archetype/domain_data_type.h"
 #include "platform/text_case.h"
@@ -17,9 +18,6 @@ using namespace adlxml;
 
 namespace {
 
-// The children of an element, in document order.
-const std::vector<TXMLNode*>& Kids(TXMLNode& node) { return node.Children()->ElementList(); }
-
 // One child "item" per entry, the entry as its "value" attribute.
 void WriteValueItems(TArchetypeXMLOut& out, std::string_view name, const TADLStrings& list) {
   out.Open(name);
@@ -31,9 +29,9 @@ void WriteValueItems(TArchetypeXMLOut& out, std::string_view name, const TADLStr
   out.Close();
 }
 
-void ReadValueItems(TXMLNode* holder, TADLStrings& list) {
+void ReadValueItems(const TArchetypeXMLIn* holder, TADLStrings& list) {
   if (!holder) return;
-  for (TXMLNode* item : Kids(*holder)) list.Add(item->GetAttribute("value"));
+  for (const TArchetypeXMLIn& item : holder->Children()) list.Add(item.GetAttribute("value"));
 }
 
 // The items trimmed, separated by single blanks.
@@ -47,7 +45,7 @@ std::string BlankSeparated(const TADLStrings& list) {
 }
 
 // Split at blanks, ';', ',' and ':' into trimmed items, empty ones kept.
-void ReadSeparated(TXMLNode* values, TADLStrings& list) {
+void ReadSeparated(const TArchetypeXMLIn* values, TADLStrings& list) {
   const std::string text = TADLBase::NodeText(values);
   if (text.empty()) return;
   size_t start = 0;
@@ -60,7 +58,7 @@ void ReadSeparated(TXMLNode* values, TADLStrings& list) {
 }
 
 // A list of lines as one text, read back into lines.
-void ReadLines(TXMLNode* node, TADLStrings& list) { list.SetText(TADLBase::NodeText(node)); }
+void ReadLines(const TArchetypeXMLIn* node, TADLStrings& list) { list.SetText(TADLBase::NodeText(node)); }
 
 template <class E>
 E EnumFromName(std::string_view name, const std::vector<std::string>& names, E defaultValue) {
@@ -82,8 +80,8 @@ void WriteDecimalPlaces(TArchetypeXMLOut& out, int decimalPlaces) {
   out.Close();
 }
 
-int ReadDecimalPlaces(TXMLNode& node, int whenMissing) {
-  TXMLNode* format = node.FindChild("format");
+int ReadDecimalPlaces(const TArchetypeXMLIn& node, int whenMissing) {
+  const TArchetypeXMLIn* format = node.FindChild("format");
   return format ? AttrInt(*format, "decimalPlaces", 2) : whenMissing;
 }
 
@@ -91,10 +89,10 @@ int ReadDecimalPlaces(TXMLNode& node, int whenMissing) {
 
 // --- common part
 
-void TDomainDataType::LoadFromXML(TXMLNode& dataElement) {
-  const std::string name = XMLName();
+void TDomainDataType::LoadXML(const TArchetypeXMLIn& dataElement) {
+  const std::string_view name = XMLName();
   if (name.empty()) return;
-  if (TXMLNode* element = dataElement.FindChild(name)) ReadXML(*element);
+  if (const TArchetypeXMLIn* element = dataElement.FindChild(name)) ReadXML(*element);
 }
 
 void TDomainDataType::SaveXML(TArchetypeXMLOut& out) {
@@ -105,7 +103,7 @@ void TDomainDataType::SaveXML(TArchetypeXMLOut& out) {
   out.Close();
 }
 
-void TDomainDataType::ReadHL7Datatypes(TXMLNode& element) {
+void TDomainDataType::ReadHL7Datatypes(const TArchetypeXMLIn& element) {
   const std::string text = NodeText(element.FindChild("HL7Datatypes"));
   if (!text.empty()) SetHL7Datatypes(HL7DatatypesFromText(text));
 }
@@ -116,7 +114,7 @@ void TDomainDataType::WriteHL7Datatypes(TArchetypeXMLOut& out) {
 
 // --- numbers
 
-void TIntegerRangeData::ReadXML(TXMLNode& e) {
+void TIntegerRangeData::ReadXML(const TArchetypeXMLIn& e) {
   ReadHL7Datatypes(e);
   SetRangeLow(NodeInteger(e.FindChild("rangeLowInt"), 0));
   SetRangeHigh(NodeInteger(e.FindChild("rangeHighInt"), 2147483647));
@@ -128,7 +126,7 @@ void TIntegerRangeData::WriteXML(TArchetypeXMLOut& out) {
   out.IntegerElement("rangeHighInt", GetRangeHigh());
 }
 
-void TIntegerListData::ReadXML(TXMLNode& e) {
+void TIntegerListData::ReadXML(const TArchetypeXMLIn& e) {
   ReadHL7Datatypes(e);
   ReadSeparated(e.FindChild("values"), GetIntegers());
 }
@@ -138,9 +136,9 @@ void TIntegerListData::WriteXML(TArchetypeXMLOut& out) {
   out.TextElement("values", BlankSeparated(GetIntegers()));
 }
 
-void TExtendedRangeData::ReadXML(TXMLNode& e) {
-  if (TXMLNode* low = e.FindChild("rangeLowExt")) SetRangeLow(TextToReal(low->AsString()));
-  if (TXMLNode* high = e.FindChild("rangeHighExt")) SetRangeHigh(TextToReal(high->AsString()));
+void TExtendedRangeData::ReadXML(const TArchetypeXMLIn& e) {
+  if (const TArchetypeXMLIn* low = e.FindChild("rangeLowExt")) SetRangeLow(TextToReal(low->Text()));
+  if (const TArchetypeXMLIn* high = e.FindChild("rangeHighExt")) SetRangeHigh(TextToReal(high->Text()));
   SetDecimalPlaces(ReadDecimalPlaces(e, GetDecimalPlaces()));
 }
 
@@ -150,7 +148,7 @@ void TExtendedRangeData::WriteXML(TArchetypeXMLOut& out) {
   WriteDecimalPlaces(out, GetDecimalPlaces());
 }
 
-void TExtendedListData::ReadXML(TXMLNode& e) {
+void TExtendedListData::ReadXML(const TArchetypeXMLIn& e) {
   ReadHL7Datatypes(e);
   ReadSeparated(e.FindChild("values"), GetValues());
 }
@@ -160,7 +158,7 @@ void TExtendedListData::WriteXML(TArchetypeXMLOut& out) {
   out.TextElement("values", BlankSeparated(GetValues()));
 }
 
-void TNumericalComparatorData::ReadXML(TXMLNode& e) {
+void TNumericalComparatorData::ReadXML(const TArchetypeXMLIn& e) {
   ReadHL7Datatypes(e);
   SetOperator(ChildText(e, "operator"));
   try {
@@ -176,12 +174,13 @@ void TNumericalComparatorData::WriteXML(TArchetypeXMLOut& out) {
   out.TextElement("value", RealToText(GetValue()));
 }
 
-void TQuantityData::ReadXML(TXMLNode& e) {
+void TQuantityData::ReadXML(const TArchetypeXMLIn& e) {
   ReadHL7Datatypes(e);
-  if (TXMLNode* choices = e.FindChild("choices")) {
+  if (const TArchetypeXMLIn* choices = e.FindChild("choices")) {
     ClearQuantityItems();
     SetPropertyType(choices->GetAttribute("property"));
-    for (TXMLNode* item : Kids(*choices)) AddQuantityItem(item->GetAttribute("units"), item->GetAttribute("range"));
+    for (const TArchetypeXMLIn& item : choices->Children())
+      AddQuantityItem(item.GetAttribute("units"), item.GetAttribute("range"));
   }
   SetDefaultIndex(NodeInteger(e.FindChild("defaultIndex"), -1));
   SetDecimalPlaces(ReadDecimalPlaces(e, 2));
@@ -202,7 +201,7 @@ void TQuantityData::WriteXML(TArchetypeXMLOut& out) {
   WriteDecimalPlaces(out, GetDecimalPlaces());
 }
 
-void TRatioData::ReadXML(TXMLNode& e) {
+void TRatioData::ReadXML(const TArchetypeXMLIn& e) {
   ReadHL7Datatypes(e);
   ReadValueItems(e.FindChild("ratioChoices"), GetRatioChoices());
 }
@@ -212,7 +211,7 @@ void TRatioData::WriteXML(TArchetypeXMLOut& out) {
   WriteValueItems(out, "ratioChoices", GetRatioChoices());
 }
 
-void TCountData::ReadXML(TXMLNode& e) {
+void TCountData::ReadXML(const TArchetypeXMLIn& e) {
   ReadHL7Datatypes(e);
   ReadLines(e.FindChild("script"), GetExpression());
 }
@@ -222,13 +221,13 @@ void TCountData::WriteXML(TArchetypeXMLOut& out) {
   out.TextElement("script", GetExpressionText());
 }
 
-void TIntervalCountData::ReadXML(TXMLNode& e) { ReadHL7Datatypes(e); }
+void TIntervalCountData::ReadXML(const TArchetypeXMLIn& e) { ReadHL7Datatypes(e); }
 
 void TIntervalCountData::WriteXML(TArchetypeXMLOut& out) { WriteHL7Datatypes(out); }
 
 // --- texts
 
-void TAnyData::ReadXML(TXMLNode& e) {
+void TAnyData::ReadXML(const TArchetypeXMLIn& e) {
   ReadHL7Datatypes(e);
   SetMatchValue(ChildText(e, "matchValue"));
 }
@@ -239,7 +238,7 @@ void TAnyData::WriteXML(TArchetypeXMLOut& out) {
   out.TextElement("matchValue", GetMatchValue());
 }
 
-void TStringData::ReadXML(TXMLNode& e) {
+void TStringData::ReadXML(const TArchetypeXMLIn& e) {
   ReadHL7Datatypes(e);
   SetMatchValue(ChildText(e, "matchValue"));
 }
@@ -250,7 +249,7 @@ void TStringData::WriteXML(TArchetypeXMLOut& out) {
   out.TextElement("matchValue", GetMatchValue());
 }
 
-void TCharacterData::ReadXML(TXMLNode& e) {
+void TCharacterData::ReadXML(const TArchetypeXMLIn& e) {
   ReadHL7Datatypes(e);
   SetCharacters(ChildText(e, "characterChoices"));
 }
@@ -260,7 +259,7 @@ void TCharacterData::WriteXML(TArchetypeXMLOut& out) {
   out.TextElement("characterChoices", GetCharacters());
 }
 
-void TRegexData::ReadXML(TXMLNode& e) {
+void TRegexData::ReadXML(const TArchetypeXMLIn& e) {
   ReadHL7Datatypes(e);
   SetRegex(ChildText(e, "pattern"));
 }
@@ -270,7 +269,7 @@ void TRegexData::WriteXML(TArchetypeXMLOut& out) {
   out.TextElement("pattern", GetRegex());
 }
 
-void TURIData::ReadXML(TXMLNode& e) {
+void TURIData::ReadXML(const TArchetypeXMLIn& e) {
   ReadHL7Datatypes(e);
   SetURI(ChildText(e, "URI"));
 }
@@ -280,7 +279,7 @@ void TURIData::WriteXML(TArchetypeXMLOut& out) {
   out.TextElement("URI", GetURI());
 }
 
-void TStringListData::ReadXML(TXMLNode& e) {
+void TStringListData::ReadXML(const TArchetypeXMLIn& e) {
   ReadHL7Datatypes(e);
   ReadValueItems(e.FindChild("choices"), GetChoices());
 }
@@ -292,7 +291,7 @@ void TStringListData::WriteXML(TArchetypeXMLOut& out) {
 
 // --- coded values
 
-void TBooleanData::ReadXML(TXMLNode& e) {
+void TBooleanData::ReadXML(const TArchetypeXMLIn& e) {
   ReadHL7Datatypes(e);
   SetUseYesNo(TextToBool(ChildText(e, "useYesNo"), false));
   SetAllowUnknown(TextToBool(ChildText(e, "allowUnknown"), false));
@@ -308,13 +307,13 @@ void TBooleanData::WriteXML(TArchetypeXMLOut& out) {
   out.TextElement("initialValue", EnumName(GetInitialValue(), OCLBoolNames()));
 }
 
-void TReferenceSectionData::ReadXML(TXMLNode& e) {
+void TReferenceSectionData::ReadXML(const TArchetypeXMLIn& e) {
   ReadHL7Datatypes(e);
-  SetDisplayStyle(EnumFromName(e.GetAttribute("displayStyle"), CodeDisplayStyleNames(), TCodeDisplayStyle::dsList));
+  SetDisplayStyle(EnumFromName(e.Attribute("displayStyle"), CodeDisplayStyleNames(), TCodeDisplayStyle::dsList));
   SetAllowTextValue(AttrBool(e, "allowTextValue", false));
-  if (TXMLNode* choices = e.FindChild("choices")) {
+  if (const TArchetypeXMLIn* choices = e.FindChild("choices")) {
     GetChoices().Clear();
-    for (TXMLNode* item : Kids(*choices)) GetChoices().Add(NodeText(item));
+    for (const TArchetypeXMLIn& item : choices->Children()) GetChoices().Add(NodeText(&item));
   }
   SetDefaultIndex(NodeInteger(e.FindChild("defaultIndex"), -1));
 }
@@ -329,12 +328,12 @@ void TReferenceSectionData::WriteXML(TArchetypeXMLOut& out) {
   out.IntegerElement("defaultIndex", GetDefaultIndex());
 }
 
-void TOrdinalList::LoadFromXML(TXMLNode& ordinalChoices) {
-  for (TXMLNode* node : Kids(ordinalChoices)) {
+void TOrdinalList::LoadXML(const TArchetypeXMLIn& ordinalChoices) {
+  for (const TArchetypeXMLIn& node : ordinalChoices.Children()) {
     TOrdinalItem& item = Add();
-    item.Code = node->GetAttribute("code");
-    item.Namespace = node->GetAttribute("namespace");
-    item.Value = AttrInt(*node, "ordinalChoice", 0);
+    item.Code = node.GetAttribute("code");
+    item.Namespace = node.GetAttribute("namespace");
+    item.Value = AttrInt(node, "ordinalChoice", 0);
   }
 }
 
@@ -350,10 +349,10 @@ void TOrdinalList::SaveXML(TArchetypeXMLOut& out) const {
   out.Close();
 }
 
-void TOrdinalData::ReadXML(TXMLNode& e) {
+void TOrdinalData::ReadXML(const TArchetypeXMLIn& e) {
   ReadHL7Datatypes(e);
-  SetDisplayStyle(EnumFromName(e.GetAttribute("displayStyle"), CodeDisplayStyleNames(), TCodeDisplayStyle::dsList));
-  if (TXMLNode* choices = e.FindChild("ordinalChoices")) ordinalList_.LoadFromXML(*choices);
+  SetDisplayStyle(EnumFromName(e.Attribute("displayStyle"), CodeDisplayStyleNames(), TCodeDisplayStyle::dsList));
+  if (const TArchetypeXMLIn* choices = e.FindChild("ordinalChoices")) ordinalList_.LoadXML(*choices);
 }
 
 void TOrdinalData::WriteXML(TArchetypeXMLOut& out) {
@@ -362,7 +361,7 @@ void TOrdinalData::WriteXML(TArchetypeXMLOut& out) {
   ordinalList_.SaveXML(out);
 }
 
-void TOrdinalDayData::ReadXML(TXMLNode& e) {
+void TOrdinalDayData::ReadXML(const TArchetypeXMLIn& e) {
   ReadHL7Datatypes(e);
   SetMax(AttrInt(e, "max", 10));
   SetMin(AttrInt(e, "min", 0));
@@ -378,7 +377,7 @@ void TOrdinalDayData::WriteXML(TArchetypeXMLOut& out) {
 
 // --- dates and times
 
-void TDateData::ReadXML(TXMLNode& e) {
+void TDateData::ReadXML(const TArchetypeXMLIn& e) {
   ReadHL7Datatypes(e);
   SetDateMask(ChildText(e, "precision"));
 }
@@ -388,7 +387,7 @@ void TDateData::WriteXML(TArchetypeXMLOut& out) {
   out.TextElement("precision", GetDateMask());
 }
 
-void TDateTimeData::ReadXML(TXMLNode& e) {
+void TDateTimeData::ReadXML(const TArchetypeXMLIn& e) {
   ReadHL7Datatypes(e);
   SetDateTimeMask(ChildText(e, "timePrecision"));
 }
@@ -398,7 +397,7 @@ void TDateTimeData::WriteXML(TArchetypeXMLOut& out) {
   out.TextElement("timePrecision", GetDateTimeMask());
 }
 
-void TDurationData::ReadXML(TXMLNode& e) {
+void TDurationData::ReadXML(const TArchetypeXMLIn& e) {
   ReadHL7Datatypes(e);
   SetDurationMask(ChildText(e, "matchData"));
 }
@@ -410,7 +409,7 @@ void TDurationData::WriteXML(TArchetypeXMLOut& out) {
 
 // --- multimedia
 
-void TMultimediaData::ReadXML(TXMLNode& e) {
+void TMultimediaData::ReadXML(const TArchetypeXMLIn& e) {
   ReadHL7Datatypes(e);
   ReadLines(e.FindChild("allowedTypes"), GetAllowedTypes());
   SetMaxSizeKb(NodeInteger(e.FindChild("maxSizekb"), 1));
@@ -424,7 +423,7 @@ void TMultimediaData::WriteXML(TArchetypeXMLOut& out) {
 
 // --- references
 
-void TUseNodeData::ReadXML(TXMLNode& e) {
+void TUseNodeData::ReadXML(const TArchetypeXMLIn& e) {
   ReadHL7Datatypes(e);
   SetNodePath(ChildText(e, "nodePath"));
 }
@@ -434,7 +433,7 @@ void TUseNodeData::WriteXML(TArchetypeXMLOut& out) {
   out.TextElement("nodePath", GetNodePath());
 }
 
-void TUseArchetypeData::ReadXML(TXMLNode& e) {
+void TUseArchetypeData::ReadXML(const TArchetypeXMLIn& e) {
   ReadHL7Datatypes(e);
   SetArchetypeID(ChildText(e, "archetypeID"));
 }
@@ -444,7 +443,7 @@ void TUseArchetypeData::WriteXML(TArchetypeXMLOut& out) {
   out.TextElement("archetypeID", GetArchetypeID());
 }
 
-void TAllowArchetypeData::ReadXML(TXMLNode& e) {
+void TAllowArchetypeData::ReadXML(const TArchetypeXMLIn& e) {
   ReadHL7Datatypes(e);
   SetIncludes(ChildText(e, "includeRegex"));
   SetExcludes(ChildText(e, "excludeRegex"));

@@ -30,6 +30,14 @@ void AddRow(TMemTable& table, std::initializer_list<std::pair<std::string_view, 
   table.Post();
 }
 
+// The column numbers of the tables, in the order the constructors add
+// them (columns are only ever added after these), for the rows readers add
+// by the thousand.
+enum TTermColumn { tcAtCode, tcLanguage, tcText, tcDescription, tcQualityControl, tcProvenance };
+enum TBindingColumn { bcAtCode, bcTerminology, bcCode, bcText };
+enum TConstraintColumn { ccAcCode, ccLanguage, ccText, ccDescription };
+enum TConstraintBindingColumn { cbAcCode, cbTerminology, cbQuery };
+
 // A definition as a local code: the code alone when the row was not found.
 void LocalCE(const TMemTable& row, std::string_view codeField, bool found, const std::string& code,
              const std::string& text, const Ref<IHL7CE>& ce) {
@@ -122,17 +130,17 @@ std::string TTermDefinitionManager::HL7Identifier() const {
 void TTermDefinitionManager::AddTermDefinition(const std::string& atCode, const std::string& language,
                                                const std::string& text, const std::string& description,
                                                const std::string& qualityControl, const std::string& provenance) {
-  AddRow(termDefinitions_, {{"atCode", atCode},
-                            {"Language_Code", language},
-                            {"Text", text},
-                            {"Description", description},
-                            {"Quality_Control", qualityControl},
-                            {"Provenance", provenance}});
+  termDefinitions_.AppendTexts({{tcAtCode, atCode},
+                                {tcLanguage, language},
+                                {tcText, text},
+                                {tcDescription, description},
+                                {tcQualityControl, qualityControl},
+                                {tcProvenance, provenance}});
 }
 
 void TTermDefinitionManager::AddTermBinding(const std::string& atCode, const std::string& terminology,
                                             const std::string& code, const std::string& text) {
-  AddRow(termBindings_, {{"atCode", atCode}, {"Terminology", terminology}, {"Code", code}, {"Text", text}});
+  termBindings_.AppendTexts({{bcAtCode, atCode}, {bcTerminology, terminology}, {bcCode, code}, {bcText, text}});
 }
 
 std::string TTermDefinitionManager::AddLocalTerm(const std::string& text) {
@@ -368,13 +376,13 @@ TConstraintDefinitionManager::~TConstraintDefinitionManager() = default;
 
 void TConstraintDefinitionManager::AddConstraintDefinition(const std::string& acCode, const std::string& language,
                                                            const std::string& text, const std::string& description) {
-  AddRow(constraintDefinitions_,
-         {{"acCode", acCode}, {"Language_Code", language}, {"Text", text}, {"Description", description}});
+  constraintDefinitions_.AppendTexts(
+      {{ccAcCode, acCode}, {ccLanguage, language}, {ccText, text}, {ccDescription, description}});
 }
 
 void TConstraintDefinitionManager::AddConstraintBinding(const std::string& acCode, const std::string& terminology,
                                                         const std::string& query) {
-  AddRow(constraintBindings_, {{"acCode", acCode}, {"Terminology", terminology}, {"Terminology_Query", query}});
+  constraintBindings_.AppendTexts({{cbAcCode, acCode}, {cbTerminology, terminology}, {cbQuery, query}});
 }
 
 std::string TConstraintDefinitionManager::NextConstraintCode() const {

@@ -76,7 +76,7 @@ class TTermDefinitionManager : public TADLBase {
   void WriteBindingsADL(TStringBuffer& buffer, int indent);
 
   // "termDefinitions" and "termBindings" of the ontology element.
-  void LoadFromXML(TXMLNode& ontology) override;
+  void LoadXML(const TArchetypeXMLIn& ontology) override;
   void SaveXML(TArchetypeXMLOut& out) override;
 
  private:
@@ -120,7 +120,7 @@ class TConstraintDefinitionManager : public TADLBase {
   TMemTable& GetBindingLookup() { return bindingLookup_; }
 
   // "constraintDefinitions" and "constraintBindings" of the ontology element.
-  void LoadFromXML(TXMLNode& ontology) override;
+  void LoadXML(const TArchetypeXMLIn& ontology) override;
   void SaveXML(TArchetypeXMLOut& out) override;
 
  private:
@@ -150,7 +150,7 @@ class TOntology : public TADLBase {
   TADLBase* GetChild(int index) override;
   int GetChildCount() override { return 2; }
   std::string GetDisplayText() override { return "Ontology"; }
-  void LoadFromXML(TXMLNode& element) override;
+  void LoadXML(const TArchetypeXMLIn& element) override;
   void SaveXML(TArchetypeXMLOut& out) override;
 
   static const TPropertyTable& PropertyTable();

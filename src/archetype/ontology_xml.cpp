@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "archetype/adl_xml.h"
+#include "archetype/archetype_xml_in.h"
 #include "archetype/archetype_xml_out.h"
 #include "archetype/ontology.h"
 #include "util/string_utils.h"
@@ -59,8 +60,6 @@ void WriteGrouped(TMemTable& cursor, std::string_view groupField, TArchetypeXMLO
   if (open) out.Close();
 }
 
-const std::vector<TXMLNode*>& Kids(TXMLNode& node) { return node.Children()->ElementList(); }
-
 }  // namespace
 
 void TTermDefinitionManager::SaveXML(TArchetypeXMLOut& out) {
@@ -92,8 +91,8 @@ void TTermDefinitionManager::SaveXML(TArchetypeXMLOut& out) {
   out.Close();
 }
 
-void TTermDefinitionManager::LoadFromXML(TXMLNode& ontology) {
-  if (TXMLNode* definitions = ontology.FindChild("termDefinitions")) {
+void TTermDefinitionManager::LoadXML(const TArchetypeXMLIn& ontology) {
+  if (const TArchetypeXMLIn* definitions = ontology.FindChild("termDefinitions")) {
     // Every row read brings its code: the next free code need not be
     // found (a sort of the table) for each of them.
     struct TPause {
@@ -101,23 +100,23 @@ void TTermDefinitionManager::LoadFromXML(TXMLNode& ontology) {
       std::function<void(TMemTable&)> saved = std::exchange(table.OnNewRecord, nullptr);
       ~TPause() { table.OnNewRecord = std::move(saved); }
     } pause{termDefinitions_};
-    for (TXMLNode* group : Kids(*definitions)) {
-      if (group->Name() != "termDefinition") continue;
-      const std::string language = group->GetAttribute("language");
-      for (TXMLNode* item : Kids(*group))
-        AddTermDefinition(item->GetAttribute("localCode"), language, ChildText(*item, "text"),
-                          ChildText(*item, "description"), ChildText(*item, "qualityControl"),
-                          ChildText(*item, "provenance"));
+    for (const TArchetypeXMLIn& group : definitions->Children()) {
+      if (group.Name() != "termDefinition") continue;
+      const std::string language = group.GetAttribute("language");
+      for (const TArchetypeXMLIn& item : group.Children())
+        AddTermDefinition(item.GetAttribute("localCode"), language, ChildText(item, "text"),
+                          ChildText(item, "description"), ChildText(item, "qualityControl"),
+                          ChildText(item, "provenance"));
     }
   }
-  if (TXMLNode* bindings = ontology.FindChild("termBindings")) {
-    for (TXMLNode* group : Kids(*bindings)) {
-      if (group->Name() != "termBinding") continue;
-      std::string terminology = group->GetAttribute("terminology");
+  if (const TArchetypeXMLIn* bindings = ontology.FindChild("termBindings")) {
+    for (const TArchetypeXMLIn& group : bindings->Children()) {
+      if (group.Name() != "termBinding") continue;
+      std::string terminology = group.GetAttribute("terminology");
       if (terminology == "LOINC") terminology = "LN";
-      for (TXMLNode* binding : Kids(*group)) {
-        const std::string code = binding->GetAttribute("localCode");
-        const std::string target = binding->GetAttribute("targetCode");
+      for (const TArchetypeXMLIn& binding : group.Children()) {
+        const std::string code = binding.GetAttribute("localCode");
+        const std::string target = binding.GetAttribute("targetCode");
         if (!code.empty() && !target.empty()) AddTermBinding(code, terminology, target, GetTermText(code, "en"));
       }
     }
@@ -152,36 +151,36 @@ void TConstraintDefinitionManager::SaveXML(TArchetypeXMLOut& out) {
   out.Close();
 }
 
-void TConstraintDefinitionManager::LoadFromXML(TXMLNode& ontology) {
-  if (TXMLNode* definitions = ontology.FindChild("constraintDefinitions")) {
-    for (TXMLNode* group : Kids(*definitions)) {
-      if (group->Name() != "constraintDefinition") continue;
-      const std::string language = group->GetAttribute("language");
-      for (TXMLNode* item : Kids(*group)) {
-        const std::string code = item->GetAttribute("localCode");
+void TConstraintDefinitionManager::LoadXML(const TArchetypeXMLIn& ontology) {
+  if (const TArchetypeXMLIn* definitions = ontology.FindChild("constraintDefinitions")) {
+    for (const TArchetypeXMLIn& group : definitions->Children()) {
+      if (group.Name() != "constraintDefinition") continue;
+      const std::string language = group.GetAttribute("language");
+      for (const TArchetypeXMLIn& item : group.Children()) {
+        const std::string code = item.GetAttribute("localCode");
         if (!code.empty())
-          AddConstraintDefinition(code, language, ChildText(*item, "text"), ChildText(*item, "description"));
+          AddConstraintDefinition(code, language, ChildText(item, "text"), ChildText(item, "description"));
       }
     }
   }
-  if (TXMLNode* bindings = ontology.FindChild("constraintBindings")) {
-    for (TXMLNode* group : Kids(*bindings)) {
-      if (group->Name() != "constraintBinding") continue;
-      const std::string terminology = group->GetAttribute("terminology");
-      for (TXMLNode* binding : Kids(*group)) {
-        const std::string code = binding->GetAttribute("localCode");
-        if (binding->Name() == "binding" && !code.empty())
-          AddConstraintBinding(code, terminology, ChildText(*binding, "constraint"));
+  if (const TArchetypeXMLIn* bindings = ontology.FindChild("constraintBindings")) {
+    for (const TArchetypeXMLIn& group : bindings->Children()) {
+      if (group.Name() != "constraintBinding") continue;
+      const std::string terminology = group.GetAttribute("terminology");
+      for (const TArchetypeXMLIn& binding : group.Children()) {
+        const std::string code = binding.GetAttribute("localCode");
+        if (binding.Name() == "binding" && !code.empty())
+          AddConstraintBinding(code, terminology, ChildText(binding, "constraint"));
       }
     }
   }
 }
 
-void TOntology::LoadFromXML(TXMLNode& element) {
+void TOntology::LoadXML(const TArchetypeXMLIn& element) {
   const std::string defaultOntology = element.GetAttribute("defaultOntology");
   SetDefaultOntology(defaultOntology.empty() ? "SNOMED-CT" : defaultOntology);
-  terminologyDefinition_->LoadFromXML(element);
-  constraintDefinition_->LoadFromXML(element);
+  terminologyDefinition_->LoadXML(element);
+  constraintDefinition_->LoadXML(element);
 }
 
 void TOntology::SaveXML(TArchetypeXMLOut& out) {

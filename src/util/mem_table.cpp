@@ -95,9 +95,15 @@ int CompareValues(const TMemValue& a, const TMemValue& b, bool caseInsensitive) 
   const bool an = std::holds_alternative<std::monostate>(a), bn = std::holds_alternative<std::monostate>(b);
   if (an || bn) return an == bn ? 0 : an ? -1 : 1;  // empty values first
   if (auto* sa = std::get_if<std::string>(&a)) {
-    const std::string sb = TMemTable::ValueToText(b);
-    if (caseInsensitive) return CompareText(*sa, sb);
-    const int c = sa->compare(sb);
+    // Another type compares as its text; two texts without a copy.
+    std::string copy;
+    const std::string* sb = std::get_if<std::string>(&b);
+    if (!sb) {
+      copy = TMemTable::ValueToText(b);
+      sb = &copy;
+    }
+    if (caseInsensitive) return CompareText(*sa, *sb);
+    const int c = sa->compare(*sb);
     return c < 0 ? -1 : c > 0 ? 1 : 0;
   }
   auto num = [](const TMemValue& v) -> double {
@@ -219,9 +225,12 @@ void TMemTable::Rebuild() const {
   view_.clear();
   for (const auto& row : data_->rows)
     if (!filtered_ || !filter_ || filter_(TMemRecord(*this, row->values))) view_.push_back(row);
-  if (!order_.empty())
-    std::stable_sort(view_.begin(), view_.end(),
-                     [this](const auto& a, const auto& b) { return CompareRows(*a, *b) < 0; });
+  if (!order_.empty()) {
+    const auto before = [this](const auto& a, const auto& b) { return CompareRows(*a, *b) < 0; };
+    // Rows often come in their order already (a file read back): then the
+    // sort would keep them as they are.
+    if (!std::is_sorted(view_.begin(), view_.end(), before)) std::stable_sort(view_.begin(), view_.end(), before);
+  }
   viewVersion_ = data_->version;
   viewStale_ = false;
 
@@ -479,6 +488,15 @@ void TMemTable::SetValue(std::string_view field, TMemValue value) {
   if (state_ == TMemTableState::dsBrowse) throw EMemTableError("Dataset not in edit or insert mode");
   const int f = FieldIndex(field);
   buffer_[static_cast<size_t>(f)] = Coerce(data_->fields[static_cast<size_t>(f)], std::move(value));
+}
+
+void TMemTable::AppendTexts(std::initializer_list<std::pair<int, std::string_view>> texts) {
+  Append();
+  for (const auto& [field, text] : texts) {
+    if (field < 0 || field >= FieldCount()) throw EMemTableError("Field index out of range");
+    buffer_[static_cast<size_t>(field)] = Coerce(data_->fields[static_cast<size_t>(field)], std::string(text));
+  }
+  Post();
 }
 
 const TMemValue& TMemTable::RowValue(int row, int field) const {

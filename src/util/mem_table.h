@@ -157,6 +157,9 @@ class TMemTable : public TObject {
   // insert mode" otherwise).
   void SetValue(std::string_view field, TMemValue value);
   void SetString(std::string_view field, std::string value) { SetValue(field, std::move(value)); }
+  // Append, SetString of each text by column number, Post: one row in one
+  // call, for readers that fill many rows (columns found once).
+  void AppendTexts(std::initializer_list<std::pair<int, std::string_view>> texts);
 
   // A visible row's value by 0-based position in this cursor's order,
   // without moving the cursor (what a grid model reads).

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -258,6 +259,55 @@ TEST(MemTable, TypedColumnsConvertAndOrderByTheirType) {
   t.Post();
   EXPECT_TRUE(std::holds_alternative<std::monostate>(t.RowValue(0, 0)));  // empty values sort first
   EXPECT_THROW(t.RowValue(3, 0), EMemTableError);
+}
+
+// A row by column numbers is the row Append, SetString and Post make:
+// defaults from the new-record event, conversions, the current row.
+TEST(MemTable, RowsOfTextsByColumnNumberAreTheRowsMadeByName) {
+  TMemTable byName, byNumber;
+  for (TMemTable* table : {&byName, &byNumber}) {
+    table->AddField("Code");
+    table->AddField("N", TMemFieldType::ftInteger);
+    table->AddField("Text");
+    table->OnNewRecord = [](TMemTable& row) { row.SetString("Text", "default"); };
+  }
+  const std::vector<std::pair<std::string, std::string>> rows = {{"b", "2"}, {"a", "-7"}, {"", "0"}};
+  for (const auto& [code, n] : rows) {
+    byName.Append();
+    byName.SetString("Code", code);
+    byName.SetString("N", n);
+    byName.Post();
+    byNumber.AppendTexts({{0, code}, {1, n}});
+  }
+  ASSERT_EQ(byNumber.RecordCount(), byName.RecordCount());
+  for (int row = 0; row < byName.RecordCount(); ++row)
+    for (int field = 0; field < 3; ++field) EXPECT_EQ(byNumber.RowValue(row, field), byName.RowValue(row, field));
+  EXPECT_EQ(byNumber.GetRecNo(), byName.GetRecNo());
+  EXPECT_EQ(byNumber.State(), TMemTableState::dsBrowse);
+  EXPECT_THROW(byNumber.AppendTexts({{3, "x"}}), EMemTableError);
+  EXPECT_THROW(byNumber.AppendTexts({{1, "ten"}}), EMemTableError);
+}
+
+// Rows that come in their order, with ties, reversed or nearly in order:
+// the cursor walks them as a stable sort orders them.
+TEST(MemTable, OrderOfRowsThatComeSortedOrNot) {
+  const std::vector<std::vector<std::string>> inputs = {
+      {"a", "b", "b", "c"}, {"c", "b", "b", "a"}, {"a", "c", "b", "d"}, {"a", "a", "a"}, {"b"}, {}};
+  for (const auto& codes : inputs) {
+    TMemTable table;
+    table.AddField("Code");
+    table.AddField("Seq");
+    std::vector<std::pair<std::string, std::string>> expected;
+    for (size_t i = 0; i < codes.size(); ++i) {
+      table.AppendTexts({{0, codes[i]}, {1, std::to_string(i)}});
+      expected.emplace_back(codes[i], std::to_string(i));
+    }
+    std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    table.SetIndexFieldNames("Code");
+    std::vector<std::pair<std::string, std::string>> walked;
+    for (table.First(); !table.Eof(); table.Next()) walked.emplace_back(table.AsString("Code"), table.AsString("Seq"));
+    EXPECT_EQ(walked, expected);
+  }
 }
 
 }  // namespace
