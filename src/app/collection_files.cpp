@@ -12,6 +12,7 @@
 
 #include "archetype/adl_xml.h"
 #include "archetype/archetype.h"
+#include "archetype/archetype_collection.h"
 #include "archetype/data_item.h"
 #include "archetype/hl7_archetype_to_model.h"
 #include "hl7/hl7_combo_base.h"
@@ -85,16 +86,28 @@ static int LastLineOfFile(const std::string& fileName) {
   return std::max(1, breaks + (last != '\n' ? 1 : 0));
 }
 
+namespace {
+
+// The system's reason for a file that cannot be opened, before the parser's.
+void CheckCollectionFileOpens(const std::string& fileName) {
+  std::error_code ec;
+  if (fs::is_directory(fileName, ec))
+    throw std::runtime_error("Cannot open " + Quoted(fileName) + ": it is a folder");
+  const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw std::runtime_error("Cannot open " + Quoted(fileName) + ": " + std::strerror(errno));
+  ::close(fd);
+}
+
+bool IsCollectionRoot(std::string_view root) {
+  const std::string_view local = root.substr(root.find(':') == std::string_view::npos ? 0 : root.find(':') + 1);
+  const std::string_view wanted = adlxml::kRootName;
+  return SameText(local, wanted.substr(wanted.find(':') + 1));
+}
+
+}  // namespace
+
 void LoadCollectionDocument(TXMLDoc& document, const std::string& fileName) {
-  {
-    // The system's reason for a file that cannot be opened, before the parser's.
-    std::error_code ec;
-    if (fs::is_directory(fileName, ec))
-      throw std::runtime_error("Cannot open " + Quoted(fileName) + ": it is a folder");
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw std::runtime_error("Cannot open " + Quoted(fileName) + ": " + std::strerror(errno));
-    ::close(fd);
-  }
+  CheckCollectionFileOpens(fileName);
   try {
     // The parser reads the file in pieces: a huge file is never held whole;
     // nesting beyond what a definition can hold stops it, naming the line.
@@ -108,14 +121,19 @@ void LoadCollectionDocument(TXMLDoc& document, const std::string& fileName) {
     throw std::runtime_error("Error in " + Quoted(fileName) + " at line " + std::to_string(line) + ": " + e.what());
   }
   const std::string root = document.GetRoot() ? document.GetRoot()->Name() : std::string();
-  const std::string local = root.substr(root.find(':') == std::string::npos ? 0 : root.find(':') + 1);
-  const std::string wanted = adlxml::kRootName;
-  if (!SameText(local, wanted.substr(wanted.find(':') + 1)))
+  if (!IsCollectionRoot(root))
     throw std::runtime_error(Quoted(fileName) + " is not an archetype collection: its root element is " +
-                             Quoted(root) + ", not " + Quoted(wanted) + ".");
+                             Quoted(root) + ", not " + Quoted(adlxml::kRootName) + ".");
 }
 
 Ref<IArchetypeCollection> TArchetypeXmlFiles::LoadXml(const std::string& fileName) {
+  CheckCollectionFileOpens(fileName);
+  {
+    // A file of the usual shape is read without the XML tree; any other
+    // goes through the XML reader below, which names what is wrong.
+    Ref<TArchetypeCollection> quick = MakeRef<TArchetypeCollection>();
+    if (quick->LoadQuickly(fileName, IsCollectionRoot)) return quick;
+  }
   TXMLDoc document;
   LoadCollectionDocument(document, fileName);
   Ref<IArchetypeCollection> collection = MakeRef<TArchetypeCollection>();

@@ -127,15 +127,20 @@ bool ReadQuickly(std::string text, TArchetypeXMLInput& input) {
 
 }  // namespace
 
+bool TArchetypeCollection::LoadQuickly(const std::string& fileName,
+                                       const std::function<bool(std::string_view)>& rootOk) {
+  std::string text;
+  TArchetypeXMLInput input;
+  if (!ReadWholeFile(fileName, text) || !ReadQuickly(std::move(text), input)) return false;
+  if (rootOk && !rootOk(input.Root()->Name())) return false;
+  LoadFromInput(*input.Root());
+  return true;
+}
+
 void TArchetypeCollection::LoadFromFile(const std::string& fileName) {
-  {
-    std::string text;
-    TArchetypeXMLInput input;
-    if (ReadWholeFile(fileName, text) && ReadQuickly(std::move(text), input)) {
-      LoadFromInput(*input.Root());
-      SetFileName(fileName);
-      return;
-    }
+  if (LoadQuickly(fileName, {})) {
+    SetFileName(fileName);
+    return;
   }
   TXMLDoc document;
   document.MaxDepth = kMaxElementDepth;

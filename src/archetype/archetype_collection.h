@@ -5,8 +5,10 @@
 // reference to it.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -92,6 +94,11 @@ class TArchetypeCollection : public TebInterfacedObject, public IArchetypeCollec
   void LoadFromFile(const std::string& fileName) override;
   void LoadFromString(const std::string& xmlText, const std::string& fileName) override;
   void LoadFromDoc(TXMLDoc& document, const std::string& fileName) override;
+  // Reads a file of the usual shape without the XML tree when rootOk (if
+  // given) accepts its root element's name; false, the collection as it
+  // was, when the file must go through the XML reader, which reports what
+  // is wrong with it.
+  bool LoadQuickly(const std::string& fileName, const std::function<bool(std::string_view)>& rootOk);
   void LoadFromNode(TXMLNode& root) override;
   void SaveToFile(const std::string& fileName) override;
   std::string GetXML() override;

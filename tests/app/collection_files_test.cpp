@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <regex>
 #include <unistd.h>
 
 #include "app/collection_files.h"
@@ -11,6 +12,7 @@
 #include "archetype/data_item.h"
 #include "archetype/ontology.h"
 #include "util/string_utils.h"
+#include "xml/xml_doc.h"
 
 namespace qv {
 namespace {
@@ -71,6 +73,51 @@ TEST(CollectionFilesHL7, AFileThatIsNoArchetypeMessageIsAnError) {
   StringToFile(target.string(), "this is not HL7\r");
   EXPECT_ANY_THROW(files->LoadHL7(target.string()));
   fs::remove(target);
+}
+
+// Open reads a file of the usual shape without the XML tree; the collection
+// must be the one the tree gives, and a file of another shape (a comment
+// here) or another root still goes through the tree and its messages.
+TEST(CollectionFilesXML, OpenGivesTheCollectionTheXmlTreeGives) {
+  auto files = CreateCollectionFiles();
+  const std::string text = FileToString(kFixture.string());
+  const fs::path dir = fs::temp_directory_path() / ("qv_open_xml_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  const size_t rootEnd = text.find('>', text.find("<qva:")) + 1;
+  const std::vector<Case> cases = {
+      {"usual.xml", text},
+      {"commented.xml", text.substr(0, rootEnd) + "<!-- a note -->" + text.substr(rootEnd)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path path = dir / c.name;
+    StringToFile(path.string(), c.text);
+    Ref<IArchetypeCollection> opened = files->LoadXml(path.string());
+    TXMLDoc document;
+    document.LoadFromString(c.text);
+    Ref<IArchetypeCollection> viaTree = MakeRef<TArchetypeCollection>();
+    viaTree->LoadFromDoc(document, {});
+    ASSERT_GT(opened->GetCount(), 0);
+    // An archetype without a submission date is given the time of its load.
+    const std::regex loadTime("<date>[0-9T:.-]+Z</date>");
+    const std::string got = std::regex_replace(opened->GetXML(), loadTime, "");
+    EXPECT_TRUE(got == std::regex_replace(viaTree->GetXML(), loadTime, ""));
+    EXPECT_NE(opened->GetXML().find("<date>2011-03-04T05:06:07.089Z</date>"), std::string::npos);
+    EXPECT_EQ(opened->GetFileName(), "");
+  }
+  const fs::path other = dir / "other.xml";
+  StringToFile(other.string(), "<?xml version=\"1.0\"?>\n<qva:other><archetype/></qva:other>\n");
+  try {
+    files->LoadXml(other.string());
+    ADD_FAILURE() << "a file of another root opened";
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("is not an archetype collection"), std::string::npos) << e.what();
+  }
+  fs::remove_all(dir);
 }
 
 }  // namespace
