@@ -282,8 +282,29 @@ __attribute__((always_inline)) inline uint32_t SSYacc::DoReduce(int32_t producti
     SetCurrentMade(CreateStackElement().release());
     if (length > 0) current_.Element->SetLexeme(ElementFromProduction(0)->Lexeme());
   }
+  answerCurrent_ = false;
   SSYaccStackElementRef e = Reduce(production, length);
-  if (!e) return kStopParse;
+  if (!e) {
+    if (!answerCurrent_) return kStopParse;
+    if constexpr (kPlain) {
+      if (current_.Kind == TCurrent::Pending && current_.Lexeme) {
+        // The left side stays in its parts: pushed as a shift pushes, and
+        // current as the element of its place.
+        PopKept(length);
+        state_ = TopState();
+        const int32_t target = GotoTarget(state_, lhs);
+        if (target < 0) SSRaise(kSSErrParseFailed);
+        stack_.PushPlain(current_.Lexeme, target, current_.Symbol);
+        current_.Drop();
+        current_.Kind = TCurrent::Placed;
+        current_.Place = stack_.Count() - 1;
+        state_ = target;
+        return FindAction(target, lookahead_->Token());
+      }
+    }
+    e = SSYaccStackElementRef(CurrentElement());
+    if (!e) return kStopParse;
+  }
   int32_t below;
   if constexpr (kPlain) {
     // The current element is not a kept one here: none needs making.

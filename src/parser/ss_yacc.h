@@ -282,6 +282,15 @@ class SSYacc : public TObject {
     SSYaccStackElement* e = stack_.Slot(index).object;
     return e ? e : MakeElement(index);
   }
+  // The lexeme of the k-th right-side element, without making the element.
+  SSLexLexeme* LexemeFromProduction(int32_t k) const { return stack_.LexemeOf(stack_.Slot(ProductionIndex(k))); }
+  // What Reduce answers to hand up the current element as prepared: the
+  // same as answering CurrentElement(), but an element kept in its parts
+  // stays so.
+  SSYaccStackElementRef PreparedCurrent() {
+    answerCurrent_ = true;
+    return SSYaccStackElementRef();
+  }
   // A new element whose children are the production's right-side elements.
   SSYaccStackElementRef CreateTreeElement();
   // The action tokens of a state's row, in row order.
@@ -449,6 +458,8 @@ class SSYacc : public TObject {
 
   SSLex* lex_ = nullptr;
   bool error_ = false, abort_ = false, eof_ = false;
+  // Set by PreparedCurrent during the action.
+  bool answerCurrent_ = false;
   size_t cacheIndex_ = 0;
   int32_t state_ = 0;
   int32_t shifts_ = 0;

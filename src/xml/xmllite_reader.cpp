@@ -99,7 +99,7 @@ SSYaccStackElementRef xmlliteYaccClass::Reduce(int32_t production, int32_t) {
   } else if (production >= 0 && production < 64 && ((Acting >> production) & 1)) {
     Act(production);
   }
-  return SSYaccStackElementRef(CurrentElement());
+  return PreparedCurrent();
 }
 
 void xmlliteYaccClass::Act(int32_t production) {

@@ -52,7 +52,7 @@ class xmlliteYaccClass : public SSYacc {
   std::string ErrorText;
 
  private:
-  SSLexLexeme& LexemeOf(int32_t k) { return *ElementFromProduction(k)->Lexeme(); }
+  SSLexLexeme& LexemeOf(int32_t k) { return *LexemeFromProduction(k); }
   // The text of the lexeme of the right-side element k, valid during the
   // reduction.
   std::string_view TextAt(int32_t k);

@@ -96,8 +96,11 @@ class TTraceYacc : public SSYacc {
         if (length > 0) keptLexemes_.emplace_back(CurrentElement()->Lexeme());
         return SSYaccStackElementRef(CurrentElement());
       default:
-        // The action a bare grammar takes: answer the current element.
-        return SSYaccStackElementRef(CurrentElement());
+        // The action a bare grammar takes: answer the current element, or
+        // read the right side's lexemes and hand it up as prepared.
+        if (!Prepared) return SSYaccStackElementRef(CurrentElement());
+        for (int32_t k = 0; k < length; ++k) log_->push_back("  lexeme " + Describe(LexemeFromProduction(k)));
+        return PreparedCurrent();
     }
   }
 
@@ -117,6 +120,7 @@ class TTraceYacc : public SSYacc {
   }
 
   int StopAt = -1;
+  bool Prepared = false;
 
  protected:
   TLog* log_;
@@ -150,7 +154,7 @@ enum class TVariant { Plain, CreateHook, ShiftHook, NextHook };
 // Parses text with the variant, then again after Reset with a new scanner,
 // and answers the log up to the parser's end.
 TLog RunParser(TVariant variant, const SSLexTable& lexTable, const SSYaccTable& yaccTable, const std::string& text,
-         int stopAt) {
+         int stopAt, bool prepared = false) {
   TLog log;
   {
     SSLexStringConsumer consumer(text), again(text);
@@ -172,6 +176,7 @@ TLog RunParser(TVariant variant, const SSLexTable& lexTable, const SSYaccTable& 
       yacc->LogEnd(failed);
     };
     yacc->StopAt = stopAt;
+    yacc->Prepared = prepared;
     parse();
     yacc->SetLex(&lexAgain);
     yacc->Reset();
@@ -230,7 +235,9 @@ std::vector<std::string> Inputs(const TGrammarCase& c) {
   return inputs;
 }
 
-TEST(YaccPlainPath, GrammarsSeeTheSameAsWithEveryElementMade) {
+// Both tests: every grammar and input, every variant against the parser
+// that makes every element itself.
+void ExpectVariantsAlike(bool prepared) {
   const auto work = std::filesystem::temp_directory_path() / ("qv_plain_" + std::to_string(::getpid()));
   for (const TGrammarCase& c : Grammars()) {
     const std::string def = std::string(QV_SOURCE_DIR) + "/grammars/" + c.grammar + ".grammar";
@@ -242,9 +249,9 @@ TEST(YaccPlainPath, GrammarsSeeTheSameAsWithEveryElementMade) {
     int reductions = 0;
     for (const std::string& text : Inputs(c)) {
       for (int stopAt : {-1, 3}) {
-        const TLog made = RunParser(TVariant::CreateHook, lexTable, yaccTable, text, stopAt);
+        const TLog made = RunParser(TVariant::CreateHook, lexTable, yaccTable, text, stopAt, prepared);
         for (TVariant v : {TVariant::Plain, TVariant::ShiftHook, TVariant::NextHook}) {
-          const TLog log = RunParser(v, lexTable, yaccTable, text, stopAt);
+          const TLog log = RunParser(v, lexTable, yaccTable, text, stopAt, prepared);
           ASSERT_EQ(log, made) << c.grammar << " variant " << static_cast<int>(v) << " stop " << stopAt
                                << " text: " << text;
         }
@@ -256,6 +263,13 @@ TEST(YaccPlainPath, GrammarsSeeTheSameAsWithEveryElementMade) {
   }
   std::filesystem::remove_all(work);
 }
+
+TEST(YaccPlainPath, GrammarsSeeTheSameAsWithEveryElementMade) { ExpectVariantsAlike(false); }
+
+// A grammar reading lexemes and answering the current element as prepared
+// sees the same as one answering CurrentElement() on made elements, though
+// the plain parser then makes none of them.
+TEST(YaccPlainPath, ThePreparedCurrentElementIsTheCurrentElement) { ExpectVariantsAlike(true); }
 
 }  // namespace
 }  // namespace qv::test
