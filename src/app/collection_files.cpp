@@ -26,10 +26,6 @@ namespace fs = std::filesystem;
 namespace qv {
 namespace {
 
-[[noreturn]] void NotAvailable(const std::string& what, const std::string& fileName) {
-  throw EFormatNotAvailable(what + " is not available in this build: " + fileName);
-}
-
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 
 // The line a parser's message points at; 0 when it names none.
