@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "util/string_utils.h"
+#include "xml_walk.h"
 #include "xml/xml_arena.h"
 #include "xml/xml_doc.h"
 #include "xml/xmllite_reader.h"
@@ -78,23 +79,7 @@ void BM_Load(benchmark::State& state) {
 }
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
 
-// Reaches every node, attribute and text below top through the node
-// interface; answers the bytes of the names, values and texts seen.
-size_t WalkAll(qv::TXMLNode* top) {
-  size_t bytes = 0;
-  std::vector<qv::TXMLNode*> pending{top};
-  while (!pending.empty()) {
-    qv::TXMLNode* n = pending.back();
-    pending.pop_back();
-    bytes += n->Name().size();
-    if (auto* t = dynamic_cast<qv::TXMLTextNode*>(n)) bytes += t->Text.size();
-    if (const qv::TXMLAttributeList* a = n->Attributes())
-      for (int32_t i = 0; i < a->Count(); ++i) bytes += a->Item(i)->Name.size() + a->Item(i)->Value.size();
-    if (const qv::TXMLNodeList* c = n->Children())
-      for (int32_t i = 0; i < c->Count(); ++i) pending.push_back(c->GetNode(i));
-  }
-  return bytes;
-}
+using qv::bench::WalkAll;
 
 // Loading, then reaching every node, attribute and text through the node
 // interface: what a reader of the whole tree pays.

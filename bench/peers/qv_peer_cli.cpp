@@ -20,6 +20,7 @@
 #include "xml/xml_doc.h"
 // The walk over every value, shared with the tests.
 #include "../../tests/hl7/fuzz/message_roundtrip.h"
+#include "../xml_walk.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -35,18 +36,7 @@ int main(int argc, char** argv) {
   if (std::strcmp(argv[1], "xml-walk") == 0) {
     qv::TXMLDoc doc;
     doc.LoadFromFile(argv[2]);
-    size_t bytes = 0;
-    std::vector<qv::TXMLNode*> pending{doc.GetRoot()};
-    while (!pending.empty()) {
-      qv::TXMLNode* n = pending.back();
-      pending.pop_back();
-      bytes += n->Name().size();
-      if (auto* t = dynamic_cast<qv::TXMLTextNode*>(n)) bytes += t->Text.size();
-      if (const qv::TXMLAttributeList* a = n->Attributes())
-        for (int32_t i = 0; i < a->Count(); ++i) bytes += a->Item(i)->Name.size() + a->Item(i)->Value.size();
-      if (const qv::TXMLNodeList* c = n->Children())
-        for (int32_t i = 0; i < c->Count(); ++i) pending.push_back(c->GetNode(i));
-    }
+    const size_t bytes = qv::bench::WalkAll(doc.GetRoot());
     std::printf("%zu\n", bytes);
     return 0;
   }

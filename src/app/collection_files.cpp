@@ -123,10 +123,10 @@ void LoadCollectionDocument(TXMLDoc& document, const std::string& fileName) {
 }
 
 Ref<IArchetypeCollection> TArchetypeXmlFiles::LoadXml(const std::string& fileName) {
-  CheckCollectionFileOpens(fileName);
   {
     // A file of the usual shape is read without the XML tree; any other
-    // goes through the XML reader below, which names what is wrong.
+    // (and one that cannot be read) goes through the path below, which
+    // names what is wrong.
     Ref<TArchetypeCollection> quick = MakeRef<TArchetypeCollection>();
     if (quick->LoadQuickly(fileName, IsCollectionRoot)) return quick;
   }
