@@ -10,8 +10,6 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "util/safe_file_writer.h"
 #include "util/string_buffer.h"
@@ -542,13 +540,37 @@ std::string ToUrlPath(std::string_view S) {
   return R;
 }
 
+// One read of the file's size where the size is known: a stream would grow its
+// buffer by copies and touch every page twice, which large messages and
+// documents feel. Pipes and devices are read until their end.
 std::string FileToString(const std::string& FileName) {
-  std::ifstream In(FileName, std::ios::binary);
-  if (!In) throw std::runtime_error("Cannot open file \"" + FileName + "\". " + std::strerror(errno));
-  std::ostringstream Out;
-  Out << In.rdbuf();
-  if (In.bad()) throw std::runtime_error("Cannot read file \"" + FileName + "\"");
-  return std::move(Out).str();
+  const int Fd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
+  if (Fd < 0) throw std::runtime_error("Cannot open file \"" + FileName + "\". " + std::strerror(errno));
+  struct Closer {
+    int Fd;
+    ~Closer() { ::close(Fd); }
+  } Close{Fd};
+  struct stat St {};
+  if (::fstat(Fd, &St) != 0) throw std::runtime_error("Cannot read file \"" + FileName + "\"");
+  if (S_ISDIR(St.st_mode)) return {};  // a folder reads as nothing, as it always has
+  std::string Text;
+  // The known size plus one byte, so a file that has not grown ends in one extra
+  // read of nothing rather than a second allocation.
+  size_t Capacity = S_ISREG(St.st_mode) && St.st_size > 0 ? static_cast<size_t>(St.st_size) + 1 : 64 * 1024;
+  Text.resize(Capacity);
+  size_t Size = 0;
+  for (;;) {
+    if (Size == Text.size()) Text.resize(Text.size() * 2);
+    const ssize_t Got = ::read(Fd, Text.data() + Size, Text.size() - Size);
+    if (Got == 0) break;
+    if (Got < 0) {
+      if (errno == EINTR) continue;
+      throw std::runtime_error("Cannot read file \"" + FileName + "\"");
+    }
+    Size += static_cast<size_t>(Got);
+  }
+  Text.resize(Size);
+  return Text;
 }
 
 void StringToFile(const std::string& FileName, std::string_view Text) { WriteFileSafely(FileName, Text); }

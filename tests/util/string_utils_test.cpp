@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <thread>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -253,6 +256,31 @@ TEST(StringUtils, FilesRoundTripAndReplaceWhole) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir), {}), 1);  // no temporary left
   EXPECT_THROW(FileToString((Dir / "missing").string()), std::runtime_error);
   EXPECT_THROW(StringToFile((Dir / "no" / "such.txt").string(), "x"), std::runtime_error);
+  std::filesystem::remove_all(Dir);
+}
+
+// Files whose size is not known up front: a pipe longer than the first block,
+// and a folder, which reads as nothing.
+TEST(StringUtils, FileToStringWithoutAKnownSize) {
+  const auto Dir = std::filesystem::temp_directory_path() / ("qv_strutil_fifo_" + std::to_string(getpid()));
+  std::filesystem::create_directories(Dir);
+  const std::string Fifo = (Dir / "pipe").string();
+  ASSERT_EQ(mkfifo(Fifo.c_str(), 0600), 0);
+  std::string Bytes;
+  for (int I = 0; Bytes.size() < 300000; ++I) Bytes += std::to_string(I) + (I % 7 ? ' ' : '\n');
+  std::thread Writer([&] {
+    const int Fd = open(Fifo.c_str(), O_WRONLY);
+    for (size_t At = 0; Fd >= 0 && At < Bytes.size();) {
+      const ssize_t N = write(Fd, Bytes.data() + At, std::min<size_t>(4096, Bytes.size() - At));
+      if (N <= 0) break;
+      At += static_cast<size_t>(N);
+    }
+    if (Fd >= 0) close(Fd);
+  });
+  const std::string Read = FileToString(Fifo);
+  Writer.join();
+  EXPECT_EQ(Read, Bytes);
+  EXPECT_EQ(FileToString(Dir.string()), "");
   std::filesystem::remove_all(Dir);
 }
 
