@@ -132,7 +132,9 @@ void SSYacc::Create(SSLex* lex, const SSYaccTable* table) {
   table_ = table;
   actions_ = table->ActionLookup();
   gotos_ = table->GotoLookup();
-  productions_ = table->Productions();
+  productions_.clear();
+  for (int32_t k = 0; k < table->ProductionCount(); ++k)
+    productions_.push_back({table->ProductionLength(k), table->ProductionLhs(k), false});
   NewStack();
   DoCreate();
 }
@@ -219,6 +221,11 @@ int32_t SSYacc::TakeLookaheadSlow() {
   return 0;
 }
 
+void SSYacc::SetPreparedOnly(int32_t production, bool on) {
+  if (production < 0 || static_cast<size_t>(production) >= productions_.size()) SSRaise(kSSErrInvalidIndex);
+  productions_[static_cast<size_t>(production)].prepared = on;
+}
+
 SSYaccStackElementRef SSYacc::CreateTreeElement() {
   SSYaccStackElementRef e = CreateStackElement();
   e->SetChildCount(length_);
@@ -257,51 +264,95 @@ __attribute__((always_inline)) inline uint32_t SSYacc::DoShift(int32_t state) {
 
 template <bool kPlain>
 __attribute__((always_inline)) inline uint32_t SSYacc::DoReduce(int32_t production) {
-  const SSYaccTable::TEntry& p = productions_[production];
-  const int32_t length = p.symbol, lhs = static_cast<int32_t>(p.word);
+  const TProduction& p = productions_[production];
+  const int32_t length = p.length, lhs = p.lhs;
   production_ = production;
   length_ = length;
   lhs_ = lhs;
-  // The left side's element, holding the first right-side lexeme, for the
-  // grammar's action to fill and answer.
   if constexpr (kPlain) {
-    // Made only if the action asks for it. The current element is the last
-    // one pushed, made or not.
+    // The left side's element holds the first right-side lexeme; it is made
+    // only if the action asks for it. The current element is the last one
+    // pushed, made or not.
     if (current_.Kind == TCurrent::Made) SetCurrentMade(nullptr);
-    current_.Kind = TCurrent::Pending;
-    current_.Symbol = 0;
-    if (length > 0) {
-      if (static_cast<size_t>(length) > stack_.Count()) SSRaise(kSSErrInvalidIndex);
-      if (SSLexLexeme* first = stack_.LexemeOf(stack_.FromTop(length))) {
-        first->RefInc();
-        current_.Lexeme = first;
-        current_.Symbol = first->Token();
-      }
+    if (static_cast<size_t>(length) > stack_.Count()) SSRaise(kSSErrInvalidIndex);
+    SSLexLexeme* lexeme = length > 0 ? stack_.LexemeOf(stack_.FromTop(length)) : nullptr;
+    int32_t symbol = 0;
+    if (lexeme) {
+      lexeme->RefInc();
+      symbol = lexeme->Token();
     }
+    if (!p.prepared) {
+      current_.Kind = TCurrent::Pending;
+      current_.Lexeme = lexeme;
+      current_.Symbol = symbol;
+      answerCurrent_ = false;
+      SSYaccStackElementRef e = Reduce(production, length);
+      if (e || !answerCurrent_ || current_.Kind != TCurrent::Pending) return ReducedPlain(std::move(e), length, lhs);
+      lexeme = std::exchange(current_.Lexeme, nullptr);
+      symbol = current_.Symbol;
+    }
+    return HandUpPrepared(lexeme, symbol, length, lhs);
   } else {
     SetCurrentMade(CreateStackElement().release());
     if (length > 0) current_.Element->SetLexeme(ElementFromProduction(0)->Lexeme());
+    answerCurrent_ = p.prepared;
+    return Reduced<false>(p.prepared ? SSYaccStackElementRef() : Reduce(production, length), length, lhs);
   }
-  answerCurrent_ = false;
-  SSYaccStackElementRef e = Reduce(production, length);
+}
+
+__attribute__((always_inline)) inline uint32_t SSYacc::HandUpPrepared(SSLexLexeme* lexeme, int32_t symbol,
+                                                                      int32_t length, int32_t lhs) {
+  if (stack_.Count() <= static_cast<size_t>(length)) [[unlikely]] {
+    // Nothing below: the general path raises as it always did.
+    current_.Kind = TCurrent::Pending;
+    current_.Lexeme = lexeme;
+    current_.Symbol = symbol;
+    return ReducedPlain(SSYaccStackElementRef(), length, lhs);
+  }
+  // The left side stays in its parts, in the place of the first right-side
+  // element, and is current as the element of its place. The pops drop what
+  // they dropped, in their order; the pending lexeme's use goes to the
+  // place, so the first place's own is the one dropped (never the last: the
+  // pending one remains).
+  SSYaccSlotStack::TSlot* first = stack_.Top() - length;
+  if (length > 0) {
+    stack_.DropAbove(first);
+    if (SSYaccStackElement* made = first->object) {
+      first->object = nullptr;
+      first->lexeme = lexeme;
+      stack_.DropObject(made);
+    } else if (lexeme) {
+      lexeme->RefDec();
+    }
+  }
+  state_ = stack_.StateOf(first[-1]);
+  const int32_t target = GotoTarget(state_, lhs);
+  if (target < 0) [[unlikely]] {
+    // As the pops leave it: the place's use is the pending one again.
+    if (length > 0) stack_.Forget(first);
+    current_.Kind = TCurrent::Pending;
+    current_.Lexeme = lexeme;
+    current_.Symbol = symbol;
+    SSRaise(kSSErrParseFailed);
+  }
+  if (length > 0) {
+    first->state = target;
+    first->symbol = symbol;
+  } else {
+    stack_.PushHeldPlain(nullptr, target, 0);
+  }
+  current_.Kind = TCurrent::Placed;
+  current_.Place = stack_.Count() - 1;
+  state_ = target;
+  return FindAction(target, lookahead_->Token());
+}
+
+
+template <bool kPlain>
+__attribute__((always_inline)) inline uint32_t SSYacc::Reduced(SSYaccStackElementRef e, int32_t length,
+                                                               int32_t lhs) {
   if (!e) {
     if (!answerCurrent_) return kStopParse;
-    if constexpr (kPlain) {
-      if (current_.Kind == TCurrent::Pending && current_.Lexeme) {
-        // The left side stays in its parts: pushed as a shift pushes, and
-        // current as the element of its place.
-        PopKept(length);
-        state_ = TopState();
-        const int32_t target = GotoTarget(state_, lhs);
-        if (target < 0) SSRaise(kSSErrParseFailed);
-        stack_.PushPlain(current_.Lexeme, target, current_.Symbol);
-        current_.Drop();
-        current_.Kind = TCurrent::Placed;
-        current_.Place = stack_.Count() - 1;
-        state_ = target;
-        return FindAction(target, lookahead_->Token());
-      }
-    }
     e = SSYaccStackElementRef(CurrentElement());
     if (!e) return kStopParse;
   }
@@ -332,6 +383,10 @@ __attribute__((always_inline)) inline uint32_t SSYacc::DoReduce(int32_t producti
   }
   state_ = target;
   return FindAction(target, lookahead_->Token());
+}
+
+uint32_t SSYacc::ReducedPlain(SSYaccStackElementRef e, int32_t length, int32_t lhs) {
+  return Reduced<true>(std::move(e), length, lhs);
 }
 
 bool SSYacc::ResolveConflict() {

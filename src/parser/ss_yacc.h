@@ -151,8 +151,25 @@ class SSYaccSlotStack {
   // Takes a use of lexeme.
   void PushPlain(SSLexLexeme* lexeme, int32_t state, int32_t symbol) {
     lexeme->RefInc();
+    PushHeldPlain(lexeme, state, symbol);
+  }
+  // Takes over a use the caller holds of lexeme (null: an element without
+  // one).
+  void PushHeldPlain(SSLexLexeme* lexeme, int32_t state, int32_t symbol) {
     if (top_ == end_) Grow(2 * Count());
     *top_++ = TSlot{nullptr, lexeme, state, symbol};
+  }
+  TSlot* Top() const { return top_; }
+  // Drops the places above first, top first; first becomes the top.
+  void DropAbove(TSlot* first) {
+    for (TSlot* s = top_ - 1; s != first; --s) Drop(*s);
+    top_ = first + 1;
+  }
+  // Takes first and the places above it off without dropping them.
+  void Forget(TSlot* first) { top_ = first; }
+  // Drops a made element's use, as its pop does.
+  void DropObject(SSYaccStackElement* e) {
+    if (e->RefDec()) Free(e);
   }
   // Drops the top's use; the caller has checked there is one.
   void PopOne() {
@@ -175,7 +192,7 @@ class SSYaccSlotStack {
   void Drop(const TSlot& s) {
     if (s.object) {
       if (s.object->RefDec()) Free(s.object);
-    } else if (s.lexeme->RefDec()) {
+    } else if (s.lexeme && s.lexeme->RefDec()) {
       SSLexLexeme::SSDispose(s.lexeme);
     }
   }
@@ -291,6 +308,11 @@ class SSYacc : public TObject {
     answerCurrent_ = true;
     return SSYaccStackElementRef();
   }
+  // Says that production's action only hands up the current element as
+  // prepared, as a Reduce answering PreparedCurrent() at once does: the
+  // parser then reduces it without calling Reduce (code 17 outside the
+  // table's productions). A new Create forgets it.
+  void SetPreparedOnly(int32_t production, bool on = true);
   // A new element whose children are the production's right-side elements.
   SSYaccStackElementRef CreateTreeElement();
   // The action tokens of a state's row, in row order.
@@ -448,6 +470,13 @@ class SSYacc : public TObject {
   uint32_t DoShift(int32_t state);
   template <bool kPlain>
   uint32_t DoReduce(int32_t production);
+  // The plain parse's left side handed up in its parts (lexeme holds the
+  // pending element's use, moved to the stack).
+  uint32_t HandUpPrepared(SSLexLexeme* lexeme, int32_t symbol, int32_t length, int32_t lhs);
+  // The rest of a reduction once the action has answered e.
+  template <bool kPlain>
+  uint32_t Reduced(SSYaccStackElementRef e, int32_t length, int32_t lhs);
+  uint32_t ReducedPlain(SSYaccStackElementRef e, int32_t length, int32_t lhs);
   template <bool kPlain>
   bool Run(uint32_t action);
   // Makes every element still kept in its parts.
@@ -467,7 +496,12 @@ class SSYacc : public TObject {
   const SSYaccTable* table_ = nullptr;
   // The table's look-ups, held here to spare the loop a step.
   SSYaccFlatLookup actions_, gotos_;
-  const SSYaccTable::TEntry* productions_ = nullptr;
+  // The table's productions, with what the grammar said of their actions.
+  struct TProduction {
+    int32_t length, lhs;
+    bool prepared;
+  };
+  std::vector<TProduction> productions_;
   SSLexLexemeRef lookahead_, conflictLookahead_;
   SSYaccSlotStack stack_;
   SSLexLexemeRef endLexeme_;
