@@ -341,9 +341,9 @@ class SSYacc : public TObject {
 
  private:
   // The element CurrentElement answers: a made one (Element, one use, may
-  // be null); the plain element of stack place Place; or, during a
-  // reduction, the left side's element not yet made (its lexeme, one use,
-  // and symbol).
+  // be null); the plain element of the top place (a place stays current
+  // only until the next push or pop); or, during a reduction, the left
+  // side's element not yet made (its lexeme, one use, and symbol).
   struct TCurrent {
     enum TKind : uint8_t { Made, Placed, Pending };
     TCurrent() = default;
@@ -360,7 +360,6 @@ class SSYacc : public TObject {
     }
     SSYaccStackElement* Element = nullptr;
     SSLexLexeme* Lexeme = nullptr;
-    size_t Place = 0;
     int32_t Symbol = 0;
     TKind Kind = Made;
   };
@@ -424,10 +423,9 @@ class SSYacc : public TObject {
     if (!lex_) SSRaise(kSSErrLexerMissing);
     return lex_->NextLexeme();
   }
-  // The state's action on the token, packed as the table's look-up gives it
-  // (SSYaccPackAction).
+  // The state's action on the token, in the parse loop's form (SSYaccStepOf).
   uint32_t FindAction(int32_t state, int32_t token) const {
-    return actions_.words ? actions_.Find(static_cast<size_t>(state), token) : table_->Action(state, token);
+    return actions_.words ? actions_.Find(static_cast<size_t>(state), token) : table_->Step(state, token);
   }
   // The same, recorded in kind_ and arg_ for the recovery and the conflict
   // automata; the parse loop keeps its action in hand and records it only
@@ -437,12 +435,14 @@ class SSYacc : public TObject {
     RecordAction(packed);
     return packed;
   }
-  void RecordAction(uint32_t packed) {
+  void RecordAction(uint32_t step) {
+    const uint32_t packed = SSYaccPackedOf(step);
     kind_ = SSYaccPackedKind(packed);
     arg_ = packed & kSSYaccArgMask;
   }
   uint32_t RecordedAction() const {
-    return (static_cast<uint32_t>(kind_) << kSSYaccKindShift) | arg_;
+    const uint32_t packed = (static_cast<uint32_t>(kind_) << kSSYaccKindShift) | arg_;
+    return kind_ == SSYaccAction::Reduce ? SSYaccStepOf(packed, productions_[arg_].length) : packed;
   }
   int32_t GotoTarget(int32_t state, int32_t lhs) const {
     return gotos_.words ? static_cast<int32_t>(gotos_.Find(static_cast<size_t>(state), lhs)) - 1
@@ -469,14 +469,28 @@ class SSYacc : public TObject {
   template <bool kPlain>
   uint32_t DoShift(int32_t state);
   template <bool kPlain>
-  uint32_t DoReduce(int32_t production);
-  // The plain parse's left side handed up in its parts (lexeme holds the
-  // pending element's use, moved to the stack).
-  uint32_t HandUpPrepared(SSLexLexeme* lexeme, int32_t symbol, int32_t length, int32_t lhs);
+  uint32_t DoReduce(uint32_t step);
+  // The plain parse's left side handed up in its parts, in place first
+  // (which holds lexeme's use), after the pops.
+  // The table's productions, with what the grammar said of their actions.
+  struct TProduction {
+    int32_t length, lhs;
+    // The goto look-up's column of the left side, null without the look-up.
+    const uint32_t* gotos;
+    bool prepared;
+  };
+  uint32_t HandedUp(SSYaccSlotStack::TSlot* first, SSLexLexeme* lexeme, int32_t symbol, int32_t length,
+                    const TProduction& p);
+  // A plain reduction of the whole stack, or more, as it always went.
+  uint32_t ReduceShallow(int32_t production, int32_t length, bool prepared);
   // The rest of a reduction once the action has answered e.
   template <bool kPlain>
-  uint32_t Reduced(SSYaccStackElementRef e, int32_t length, int32_t lhs);
-  uint32_t ReducedPlain(SSYaccStackElementRef e, int32_t length, int32_t lhs);
+  uint32_t Reduced(SSYaccStackElementRef e, int32_t length, const TProduction& p);
+  uint32_t ReducedPlain(SSYaccStackElementRef e, int32_t length, const TProduction& p);
+  // The state the left side's goto enters from state, -1 without one.
+  int32_t GotoOf(const TProduction& p, int32_t state) const {
+    return p.gotos ? static_cast<int32_t>(p.gotos[state]) - 1 : table_->GotoTarget(state, p.lhs);
+  }
   template <bool kPlain>
   bool Run(uint32_t action);
   // Makes every element still kept in its parts.
@@ -496,11 +510,6 @@ class SSYacc : public TObject {
   const SSYaccTable* table_ = nullptr;
   // The table's look-ups, held here to spare the loop a step.
   SSYaccFlatLookup actions_, gotos_;
-  // The table's productions, with what the grammar said of their actions.
-  struct TProduction {
-    int32_t length, lhs;
-    bool prepared;
-  };
   std::vector<TProduction> productions_;
   SSLexLexemeRef lookahead_, conflictLookahead_;
   SSYaccSlotStack stack_;
