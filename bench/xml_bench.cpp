@@ -226,8 +226,25 @@ BENCHMARK(BM_ScanOnlyFromFile)->Unit(benchmark::kMillisecond);
 
 namespace {
 
-// The engine alone: the grammar's tables with reductions that build nothing.
+// The engine alone: the grammar's tables with reductions that build nothing
+// (each hands up the current element as prepared).
 class TBareYacc : public qv::SSYacc {
+ public:
+  using qv::SSYacc::SSYacc;
+  qv::SSYaccStackElementRef Reduce(int32_t, int32_t) override { return PreparedCurrent(); }
+};
+
+// The same, having said so for every production: no Reduce calls.
+class TDeclaredYacc : public TBareYacc {
+ public:
+  TDeclaredYacc(qv::SSLex* lex, const qv::SSYaccTable* table) : TBareYacc(lex, table) {
+    for (int32_t k = 0; k < table->ProductionCount(); ++k) SetPreparedOnly(k);
+  }
+};
+
+// The same answering CurrentElement(), which makes an element at every
+// reduction.
+class TCurrentElementYacc : public qv::SSYacc {
  public:
   using qv::SSYacc::SSYacc;
   qv::SSYaccStackElementRef Reduce(int32_t, int32_t) override { return qv::SSYaccStackElementRef(CurrentElement()); }
@@ -248,6 +265,38 @@ void BM_EngineOnly(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * size);
 }
 BENCHMARK(BM_EngineOnly)->Unit(benchmark::kMillisecond);
+
+void BM_EngineOnlyCurrentElement(benchmark::State& state) {
+  const fs::path& p = BenchFile();
+  const auto size = static_cast<int64_t>(fs::file_size(p));
+  auto lexTable = qv::SSLexTable::CreateFromResource("BIN", "XMLLITELEX");
+  auto yaccTable = qv::SSYaccTable::CreateFromResource("BIN", "XMLLITEYACC");
+  const std::string text = qv::FileToString(p.string());
+  for (auto _ : state) {
+    qv::SSLexStringConsumer c(text, true);
+    qv::xmlliteLexClass lex(&c, lexTable.get());
+    TCurrentElementYacc yacc(&lex, yaccTable.get());
+    benchmark::DoNotOptimize(yacc.Parse());
+  }
+  state.SetBytesProcessed(state.iterations() * size);
+}
+BENCHMARK(BM_EngineOnlyCurrentElement)->Unit(benchmark::kMillisecond);
+
+void BM_EngineOnlyNoReduceCalls(benchmark::State& state) {
+  const fs::path& p = BenchFile();
+  const auto size = static_cast<int64_t>(fs::file_size(p));
+  auto lexTable = qv::SSLexTable::CreateFromResource("BIN", "XMLLITELEX");
+  auto yaccTable = qv::SSYaccTable::CreateFromResource("BIN", "XMLLITEYACC");
+  const std::string text = qv::FileToString(p.string());
+  for (auto _ : state) {
+    qv::SSLexStringConsumer c(text, true);
+    qv::xmlliteLexClass lex(&c, lexTable.get());
+    TDeclaredYacc yacc(&lex, yaccTable.get());
+    benchmark::DoNotOptimize(yacc.Parse());
+  }
+  state.SetBytesProcessed(state.iterations() * size);
+}
+BENCHMARK(BM_EngineOnlyNoReduceCalls)->Unit(benchmark::kMillisecond);
 
 void BM_LoadFromString(benchmark::State& state) {
   const fs::path& p = BenchFile();

@@ -90,7 +90,7 @@ SSYaccStackElement* SSYacc::MakeElement(size_t index) {
   e->Symbol = s.symbol;
   e->RefInc();
   s.object = e;
-  if (current_.Kind == TCurrent::Placed && current_.Place == index) {
+  if (current_.Kind == TCurrent::Placed && index + 1 == stack_.Count()) {
     e->RefInc();
     current_.Element = e;
     current_.Kind = TCurrent::Made;
@@ -99,7 +99,7 @@ SSYaccStackElement* SSYacc::MakeElement(size_t index) {
 }
 
 SSYaccStackElement* SSYacc::MakeCurrent() {
-  if (current_.Kind == TCurrent::Placed) return MakeElement(current_.Place);
+  if (current_.Kind == TCurrent::Placed) return MakeElement(stack_.Count() - 1);
   SSYaccStackElement* e = stack_.NewElement();
   e->lexeme_ = std::exchange(current_.Lexeme, nullptr);
   e->Symbol = current_.Symbol;
@@ -112,13 +112,13 @@ SSYaccStackElement* SSYacc::MakeCurrent() {
 void SSYacc::PopElementsSlow(int32_t n) {
   for (; n > 0; --n) {
     if (stack_.Empty()) SSRaise(kSSErrCannotPop);
-    if (current_.Kind == TCurrent::Placed && current_.Place + 1 == stack_.Count()) MakeElement(current_.Place);
+    if (current_.Kind == TCurrent::Placed) MakeElement(stack_.Count() - 1);
     stack_.PopOne();
   }
 }
 
 void SSYacc::ClearStack() {
-  if (current_.Kind == TCurrent::Placed) MakeElement(current_.Place);
+  if (current_.Kind == TCurrent::Placed) MakeElement(stack_.Count() - 1);
   stack_.Clear();
 }
 
@@ -132,7 +132,10 @@ void SSYacc::Create(SSLex* lex, const SSYaccTable* table) {
   table_ = table;
   actions_ = table->ActionLookup();
   gotos_ = table->GotoLookup();
-  productions_ = table->Productions();
+  productions_.clear();
+  for (int32_t k = 0; k < table->ProductionCount(); ++k)
+    productions_.push_back({table->ProductionLength(k), table->ProductionLhs(k),
+                            gotos_.words ? gotos_.Column(table->ProductionLhs(k)) : nullptr, false});
   NewStack();
   DoCreate();
 }
@@ -219,6 +222,11 @@ int32_t SSYacc::TakeLookaheadSlow() {
   return 0;
 }
 
+void SSYacc::SetPreparedOnly(int32_t production, bool on) {
+  if (production < 0 || static_cast<size_t>(production) >= productions_.size()) SSRaise(kSSErrInvalidIndex);
+  productions_[static_cast<size_t>(production)].prepared = on;
+}
+
 SSYaccStackElementRef SSYacc::CreateTreeElement() {
   SSYaccStackElementRef e = CreateStackElement();
   e->SetChildCount(length_);
@@ -235,7 +243,6 @@ __attribute__((always_inline)) inline uint32_t SSYacc::DoShift(int32_t state) {
     stack_.PushPlain(l, state, l->Token());
     if (current_.Kind == TCurrent::Made) SetCurrentMade(nullptr);
     current_.Kind = TCurrent::Placed;
-    current_.Place = stack_.Count() - 1;
   } else {
     SSYaccStackElementRef e = ShiftElement();
     if (!e) return kStopParse;
@@ -256,52 +263,10 @@ __attribute__((always_inline)) inline uint32_t SSYacc::DoShift(int32_t state) {
 }
 
 template <bool kPlain>
-__attribute__((always_inline)) inline uint32_t SSYacc::DoReduce(int32_t production) {
-  const SSYaccTable::TEntry& p = productions_[production];
-  const int32_t length = p.symbol, lhs = static_cast<int32_t>(p.word);
-  production_ = production;
-  length_ = length;
-  lhs_ = lhs;
-  // The left side's element, holding the first right-side lexeme, for the
-  // grammar's action to fill and answer.
-  if constexpr (kPlain) {
-    // Made only if the action asks for it. The current element is the last
-    // one pushed, made or not.
-    if (current_.Kind == TCurrent::Made) SetCurrentMade(nullptr);
-    current_.Kind = TCurrent::Pending;
-    current_.Symbol = 0;
-    if (length > 0) {
-      if (static_cast<size_t>(length) > stack_.Count()) SSRaise(kSSErrInvalidIndex);
-      if (SSLexLexeme* first = stack_.LexemeOf(stack_.FromTop(length))) {
-        first->RefInc();
-        current_.Lexeme = first;
-        current_.Symbol = first->Token();
-      }
-    }
-  } else {
-    SetCurrentMade(CreateStackElement().release());
-    if (length > 0) current_.Element->SetLexeme(ElementFromProduction(0)->Lexeme());
-  }
-  answerCurrent_ = false;
-  SSYaccStackElementRef e = Reduce(production, length);
+__attribute__((always_inline)) inline uint32_t SSYacc::Reduced(SSYaccStackElementRef e, int32_t length,
+                                                               const TProduction& p) {
   if (!e) {
     if (!answerCurrent_) return kStopParse;
-    if constexpr (kPlain) {
-      if (current_.Kind == TCurrent::Pending && current_.Lexeme) {
-        // The left side stays in its parts: pushed as a shift pushes, and
-        // current as the element of its place.
-        PopKept(length);
-        state_ = TopState();
-        const int32_t target = GotoTarget(state_, lhs);
-        if (target < 0) SSRaise(kSSErrParseFailed);
-        stack_.PushPlain(current_.Lexeme, target, current_.Symbol);
-        current_.Drop();
-        current_.Kind = TCurrent::Placed;
-        current_.Place = stack_.Count() - 1;
-        state_ = target;
-        return FindAction(target, lookahead_->Token());
-      }
-    }
     e = SSYaccStackElementRef(CurrentElement());
     if (!e) return kStopParse;
   }
@@ -316,7 +281,7 @@ __attribute__((always_inline)) inline uint32_t SSYacc::DoReduce(int32_t producti
     below = stack_.TopSlot().object->State;
   }
   state_ = below;
-  const int32_t target = GotoTarget(below, lhs);
+  const int32_t target = GotoOf(p, below);
   if (target < 0) SSRaise(kSSErrParseFailed);
   e->State = target;
   if (e.get() == current_.Element) {
@@ -332,6 +297,117 @@ __attribute__((always_inline)) inline uint32_t SSYacc::DoReduce(int32_t producti
   }
   state_ = target;
   return FindAction(target, lookahead_->Token());
+}
+
+template <bool kPlain>
+__attribute__((always_inline)) inline uint32_t SSYacc::DoReduce(uint32_t step) {
+  // The length comes with the action, so the stack can be reached while the
+  // production is read.
+  const int32_t production = static_cast<int32_t>(step & kSSYaccProductionMask);
+  const TProduction& p = productions_[production];
+  const uint32_t stepLength = SSYaccStepLength(step);
+  const int32_t length = stepLength == kSSYaccLongLength ? p.length : static_cast<int32_t>(stepLength);
+  const int32_t lhs = p.lhs;
+  production_ = production;
+  length_ = length;
+  lhs_ = lhs;
+  if constexpr (kPlain) {
+    // The left side's element holds the first right-side lexeme; it is made
+    // only if the action asks for it. The current element is the last one
+    // pushed, made or not.
+    if (current_.Kind == TCurrent::Made) SetCurrentMade(nullptr);
+    if (stack_.Count() <= static_cast<size_t>(length)) [[unlikely]]
+      return ReduceShallow(production, length, p.prepared);
+    SSYaccSlotStack::TSlot* first = stack_.Top() - length;
+    if (p.prepared && length == 1 && !first->object) {
+      // Nothing runs between the take of the pending element's use and its
+      // drop, so neither is done: the place keeps its own.
+      SSLexLexeme* lexeme = first->lexeme;
+      return HandedUp(first, lexeme, lexeme ? lexeme->Token() : 0, length, p);
+    }
+    SSLexLexeme* lexeme = length > 0 ? stack_.LexemeOf(*first) : nullptr;
+    int32_t symbol = 0;
+    if (lexeme) {
+      lexeme->RefInc();
+      symbol = lexeme->Token();
+    }
+    if (!p.prepared) {
+      current_.Kind = TCurrent::Pending;
+      current_.Lexeme = lexeme;
+      current_.Symbol = symbol;
+      answerCurrent_ = false;
+      SSYaccStackElementRef e = Reduce(production, length);
+      if (e || !answerCurrent_ || current_.Kind != TCurrent::Pending || stack_.Count() <= static_cast<size_t>(length))
+        return Reduced<true>(std::move(e), length, p);
+      lexeme = std::exchange(current_.Lexeme, nullptr);
+      symbol = current_.Symbol;
+      first = stack_.Top() - length;
+    }
+    // The left side stays in its parts, in the place of the first
+    // right-side element. The pops drop what they dropped, in their order;
+    // the pending lexeme's use goes to the place, so the first place's own
+    // is the one dropped (never the last: the pending one remains).
+    if (length > 0) {
+      stack_.DropAbove(first);
+      if (SSYaccStackElement* made = first->object) {
+        first->object = nullptr;
+        first->lexeme = lexeme;
+        stack_.DropObject(made);
+      } else if (lexeme) {
+        lexeme->RefDec();
+      }
+    }
+    return HandedUp(first, lexeme, symbol, length, p);
+  } else {
+    SetCurrentMade(CreateStackElement().release());
+    if (length > 0) current_.Element->SetLexeme(ElementFromProduction(0)->Lexeme());
+    answerCurrent_ = p.prepared;
+    return Reduced<false>(p.prepared ? SSYaccStackElementRef() : Reduce(production, length), length, p);
+  }
+}
+
+__attribute__((always_inline)) inline uint32_t SSYacc::HandedUp(SSYaccSlotStack::TSlot* first, SSLexLexeme* lexeme,
+                                                                int32_t symbol, int32_t length,
+                                                                const TProduction& p) {
+  const int32_t below = stack_.StateOf(first[-1]);
+  const int32_t target = GotoOf(p, below);
+  if (target < 0) [[unlikely]] {
+    // As the pops leave it: the pending element holds the place's use.
+    state_ = below;
+    if (length > 0) stack_.Forget(first);
+    current_.Kind = TCurrent::Pending;
+    current_.Lexeme = lexeme;
+    current_.Symbol = symbol;
+    SSRaise(kSSErrParseFailed);
+  }
+  if (length > 0) {
+    first->state = target;
+    first->symbol = symbol;
+  } else {
+    stack_.PushHeldPlain(nullptr, target, 0);
+  }
+  // Current as the element of its place.
+  current_.Kind = TCurrent::Placed;
+  state_ = target;
+  return FindAction(target, lookahead_->Token());
+}
+
+uint32_t SSYacc::ReduceShallow(int32_t production, int32_t length, bool prepared) {
+  if (static_cast<size_t>(length) > stack_.Count()) SSRaise(kSSErrInvalidIndex);
+  current_.Kind = TCurrent::Pending;
+  current_.Symbol = 0;
+  if (SSLexLexeme* lexeme = length > 0 ? stack_.LexemeOf(stack_.FromTop(length)) : nullptr) {
+    lexeme->RefInc();
+    current_.Lexeme = lexeme;
+    current_.Symbol = lexeme->Token();
+  }
+  answerCurrent_ = prepared;
+  return ReducedPlain(prepared ? SSYaccStackElementRef() : Reduce(production, length), length,
+                      productions_[production]);
+}
+
+uint32_t SSYacc::ReducedPlain(SSYaccStackElementRef e, int32_t length, const TProduction& p) {
+  return Reduced<true>(std::move(e), length, p);
 }
 
 bool SSYacc::ResolveConflict() {
@@ -438,7 +514,7 @@ bool SSYacc::Run(uint32_t action) {
     // Runs of reductions and of shifts each test their own next kind, which
     // the branch predictor learns apart.
     if (action >> kSSYaccKindShift == kReduce) {
-      do action = DoReduce<kPlain>(static_cast<int32_t>(action & kSSYaccArgMask));
+      do action = DoReduce<kPlain>(action);
       while (action >> kSSYaccKindShift == kReduce && !abort_);
       continue;
     }

@@ -151,8 +151,25 @@ class SSYaccSlotStack {
   // Takes a use of lexeme.
   void PushPlain(SSLexLexeme* lexeme, int32_t state, int32_t symbol) {
     lexeme->RefInc();
+    PushHeldPlain(lexeme, state, symbol);
+  }
+  // Takes over a use the caller holds of lexeme (null: an element without
+  // one).
+  void PushHeldPlain(SSLexLexeme* lexeme, int32_t state, int32_t symbol) {
     if (top_ == end_) Grow(2 * Count());
     *top_++ = TSlot{nullptr, lexeme, state, symbol};
+  }
+  TSlot* Top() const { return top_; }
+  // Drops the places above first, top first; first becomes the top.
+  void DropAbove(TSlot* first) {
+    for (TSlot* s = top_ - 1; s != first; --s) Drop(*s);
+    top_ = first + 1;
+  }
+  // Takes first and the places above it off without dropping them.
+  void Forget(TSlot* first) { top_ = first; }
+  // Drops a made element's use, as its pop does.
+  void DropObject(SSYaccStackElement* e) {
+    if (e->RefDec()) Free(e);
   }
   // Drops the top's use; the caller has checked there is one.
   void PopOne() {
@@ -175,7 +192,7 @@ class SSYaccSlotStack {
   void Drop(const TSlot& s) {
     if (s.object) {
       if (s.object->RefDec()) Free(s.object);
-    } else if (s.lexeme->RefDec()) {
+    } else if (s.lexeme && s.lexeme->RefDec()) {
       SSLexLexeme::SSDispose(s.lexeme);
     }
   }
@@ -291,6 +308,11 @@ class SSYacc : public TObject {
     answerCurrent_ = true;
     return SSYaccStackElementRef();
   }
+  // Says that production's action only hands up the current element as
+  // prepared, as a Reduce answering PreparedCurrent() at once does: the
+  // parser then reduces it without calling Reduce (code 17 outside the
+  // table's productions). A new Create forgets it.
+  void SetPreparedOnly(int32_t production, bool on = true);
   // A new element whose children are the production's right-side elements.
   SSYaccStackElementRef CreateTreeElement();
   // The action tokens of a state's row, in row order.
@@ -319,9 +341,9 @@ class SSYacc : public TObject {
 
  private:
   // The element CurrentElement answers: a made one (Element, one use, may
-  // be null); the plain element of stack place Place; or, during a
-  // reduction, the left side's element not yet made (its lexeme, one use,
-  // and symbol).
+  // be null); the plain element of the top place (a place stays current
+  // only until the next push or pop); or, during a reduction, the left
+  // side's element not yet made (its lexeme, one use, and symbol).
   struct TCurrent {
     enum TKind : uint8_t { Made, Placed, Pending };
     TCurrent() = default;
@@ -338,7 +360,6 @@ class SSYacc : public TObject {
     }
     SSYaccStackElement* Element = nullptr;
     SSLexLexeme* Lexeme = nullptr;
-    size_t Place = 0;
     int32_t Symbol = 0;
     TKind Kind = Made;
   };
@@ -402,10 +423,9 @@ class SSYacc : public TObject {
     if (!lex_) SSRaise(kSSErrLexerMissing);
     return lex_->NextLexeme();
   }
-  // The state's action on the token, packed as the table's look-up gives it
-  // (SSYaccPackAction).
+  // The state's action on the token, in the parse loop's form (SSYaccStepOf).
   uint32_t FindAction(int32_t state, int32_t token) const {
-    return actions_.words ? actions_.Find(static_cast<size_t>(state), token) : table_->Action(state, token);
+    return actions_.words ? actions_.Find(static_cast<size_t>(state), token) : table_->Step(state, token);
   }
   // The same, recorded in kind_ and arg_ for the recovery and the conflict
   // automata; the parse loop keeps its action in hand and records it only
@@ -415,12 +435,14 @@ class SSYacc : public TObject {
     RecordAction(packed);
     return packed;
   }
-  void RecordAction(uint32_t packed) {
+  void RecordAction(uint32_t step) {
+    const uint32_t packed = SSYaccPackedOf(step);
     kind_ = SSYaccPackedKind(packed);
     arg_ = packed & kSSYaccArgMask;
   }
   uint32_t RecordedAction() const {
-    return (static_cast<uint32_t>(kind_) << kSSYaccKindShift) | arg_;
+    const uint32_t packed = (static_cast<uint32_t>(kind_) << kSSYaccKindShift) | arg_;
+    return kind_ == SSYaccAction::Reduce ? SSYaccStepOf(packed, productions_[arg_].length) : packed;
   }
   int32_t GotoTarget(int32_t state, int32_t lhs) const {
     return gotos_.words ? static_cast<int32_t>(gotos_.Find(static_cast<size_t>(state), lhs)) - 1
@@ -447,7 +469,28 @@ class SSYacc : public TObject {
   template <bool kPlain>
   uint32_t DoShift(int32_t state);
   template <bool kPlain>
-  uint32_t DoReduce(int32_t production);
+  uint32_t DoReduce(uint32_t step);
+  // The plain parse's left side handed up in its parts, in place first
+  // (which holds lexeme's use), after the pops.
+  // The table's productions, with what the grammar said of their actions.
+  struct TProduction {
+    int32_t length, lhs;
+    // The goto look-up's column of the left side, null without the look-up.
+    const uint32_t* gotos;
+    bool prepared;
+  };
+  uint32_t HandedUp(SSYaccSlotStack::TSlot* first, SSLexLexeme* lexeme, int32_t symbol, int32_t length,
+                    const TProduction& p);
+  // A plain reduction of the whole stack, or more, as it always went.
+  uint32_t ReduceShallow(int32_t production, int32_t length, bool prepared);
+  // The rest of a reduction once the action has answered e.
+  template <bool kPlain>
+  uint32_t Reduced(SSYaccStackElementRef e, int32_t length, const TProduction& p);
+  uint32_t ReducedPlain(SSYaccStackElementRef e, int32_t length, const TProduction& p);
+  // The state the left side's goto enters from state, -1 without one.
+  int32_t GotoOf(const TProduction& p, int32_t state) const {
+    return p.gotos ? static_cast<int32_t>(p.gotos[state]) - 1 : table_->GotoTarget(state, p.lhs);
+  }
   template <bool kPlain>
   bool Run(uint32_t action);
   // Makes every element still kept in its parts.
@@ -467,7 +510,7 @@ class SSYacc : public TObject {
   const SSYaccTable* table_ = nullptr;
   // The table's look-ups, held here to spare the loop a step.
   SSYaccFlatLookup actions_, gotos_;
-  const SSYaccTable::TEntry* productions_ = nullptr;
+  std::vector<TProduction> productions_;
   SSLexLexemeRef lookahead_, conflictLookahead_;
   SSYaccSlotStack stack_;
   SSLexLexemeRef endLexeme_;

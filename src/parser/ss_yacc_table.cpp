@@ -38,7 +38,7 @@ std::unique_ptr<SSYaccTable> Loaded(std::string_view bytes, int32_t invalidCode,
 
 }  // namespace
 
-void SSYaccTable::TIndex::Build(const std::vector<TRow>& rows, bool gotos) {
+void SSYaccTable::TIndex::Build(const std::vector<TRow>& rows, bool gotos, const std::vector<TEntry>& productions) {
   constexpr int64_t kMaxSpan = 4096, kMaxWords = 1 << 20;
   store_.clear();
   flat_ = {};
@@ -55,19 +55,20 @@ void SSYaccTable::TIndex::Build(const std::vector<TRow>& rows, bool gotos) {
     return;
   const auto first = static_cast<int32_t>(low);
   const auto span = static_cast<uint32_t>(high - low + 1);
-  store_.assign(rows.size() * span, 0);
+  // One more column, of zeros, for the symbols outside.
+  store_.assign(rows.size() * (span + 1), 0);
   std::vector<bool> seen(store_.size());
   for (size_t s = 0; s < rows.size(); ++s) {
     const TEntry* e = gotos ? rows[s].gotos : rows[s].actions;
     for (uint32_t k = 0, n = gotos ? rows[s].gotoCount : rows[s].actionCount; k < n; ++k) {
-      const size_t at = s * span + static_cast<uint32_t>(e[k].symbol - first);
+      const size_t at = static_cast<uint32_t>(e[k].symbol - first) * rows.size() + s;
       // The row scan answers the first entry of a symbol.
       if (seen[at]) continue;
       seen[at] = true;
-      store_[at] = Value(e[k]);
+      store_[at] = Value(e[k], productions);
     }
   }
-  flat_ = {store_.data(), static_cast<uint32_t>(first), span};
+  flat_ = {store_.data(), static_cast<uint32_t>(first), span, static_cast<uint32_t>(rows.size())};
 }
 
 SSYaccTable::TLoad SSYaccTable::Load(std::string_view bytes) {
@@ -141,8 +142,8 @@ SSYaccTable::TLoad SSYaccTable::Load(std::string_view bytes) {
       uint32_t arg = static_cast<uint32_t>(c.Token(st));
       if ((c.Flags(st) & kSSLexReduce) ? arg >= p : arg >= s) return TLoad::Invalid;
     }
-  actions_.Build(rows_, false);
-  gotos_.Build(rows_, true);
+  actions_.Build(rows_, false, productions_);
+  gotos_.Build(rows_, true, productions_);
   return TLoad::Ok;
 }
 

@@ -29,17 +29,37 @@ inline uint32_t SSYaccPackAction(uint32_t word) {
 }
 inline SSYaccAction SSYaccPackedKind(uint32_t packed) { return static_cast<SSYaccAction>(packed >> kSSYaccKindShift); }
 
-// A look-up by state and symbol in one step: words[state * span + symbol -
-// first] for symbols in [first, first + span), 0 outside; words is null when
-// the table's symbols span too much for it.
+// The parse loop's form of an action: a reduction also carries its
+// production's length above the production (kSSYaccLongLength for lengths
+// that do not fit: the loop then reads the production table).
+constexpr int kSSYaccLengthShift = 16;
+constexpr uint32_t kSSYaccLongLength = 0x7FF;
+constexpr uint32_t kSSYaccProductionMask = (1u << kSSYaccLengthShift) - 1;
+inline uint32_t SSYaccStepLength(uint32_t step) { return (step >> kSSYaccLengthShift) & kSSYaccLongLength; }
+inline uint32_t SSYaccStepOf(uint32_t packed, int32_t length) {
+  if (SSYaccPackedKind(packed) != SSYaccAction::Reduce) return packed;
+  const uint32_t l = static_cast<uint32_t>(length) < kSSYaccLongLength ? static_cast<uint32_t>(length) : kSSYaccLongLength;
+  return packed | (l << kSSYaccLengthShift);
+}
+inline uint32_t SSYaccPackedOf(uint32_t step) {
+  return SSYaccPackedKind(step) == SSYaccAction::Reduce ? step & ~(kSSYaccLongLength << kSSYaccLengthShift) : step;
+}
+
+// A look-up by state and symbol in one step, a column per symbol:
+// words[(symbol - first) * rows + state] for symbols in [first, first +
+// span); the column after the last is all 0, the answer outside. words is
+// null when the table's symbols span too much for it.
 struct SSYaccFlatLookup {
   const uint32_t* words = nullptr;
   uint32_t first = 0;
   uint32_t span = 0;
-  uint32_t Find(size_t state, int32_t symbol) const {
+  uint32_t rows = 0;
+  // The symbol's column, indexed by state.
+  const uint32_t* Column(int32_t symbol) const {
     const uint32_t column = static_cast<uint32_t>(symbol) - first;
-    return column < span ? words[state * span + column] : 0;
+    return words + static_cast<size_t>(column < span ? column : span) * rows;
   }
+  uint32_t Find(size_t state, int32_t symbol) const { return Column(symbol)[state]; }
 };
 
 class SSYaccTable {
@@ -80,15 +100,17 @@ class SSYaccTable {
     return 0;
   }
   // SSYaccPackAction(ActionWord(state, symbol)), from the look-up built at load.
-  uint32_t Action(int32_t state, int32_t symbol) const {
-    return actions_.Find(static_cast<size_t>(state), symbol, rows_);
+  uint32_t Action(int32_t state, int32_t symbol) const { return SSYaccPackedOf(Step(state, symbol)); }
+  // The same in the parse loop's form (SSYaccStepOf).
+  uint32_t Step(int32_t state, int32_t symbol) const {
+    return actions_.Find(static_cast<size_t>(state), symbol, rows_, productions_);
   }
   // The state the first goto on the left side enters, -1 without one.
   int32_t GotoTarget(int32_t state, int32_t lhs) const {
-    const uint32_t w = gotos_.Find(static_cast<size_t>(state), lhs, rows_);
+    const uint32_t w = gotos_.Find(static_cast<size_t>(state), lhs, rows_, productions_);
     return static_cast<int32_t>(w) - 1;
   }
-  // The one-step look-ups behind Action and GotoTarget (goto values are the
+  // The one-step look-ups behind Step and GotoTarget (goto values are the
   // target plus one), and the production table (word: left side, symbol:
   // length), for the parse loop.
   const SSYaccFlatLookup& ActionLookup() const { return actions_.Flat(); }
@@ -102,24 +124,29 @@ class SSYaccTable {
 
  private:
   // Built at load: a row by symbol lookup in one step when the symbols span
-  // a small range, the row scan otherwise. Values are an action packed by
-  // SSYaccPackAction, or a goto's target plus one, so that 0 is "none".
+  // a small range, the row scan otherwise. Values are an action in the
+  // parse loop's form (SSYaccStepOf), or a goto's target plus one, so that
+  // 0 is "none".
   class TIndex {
    public:
     TIndex() = default;
     TIndex(TIndex&&) = default;
     TIndex& operator=(TIndex&&) = default;
-    void Build(const std::vector<TRow>& rows, bool gotos);
-    uint32_t Find(size_t state, int32_t symbol, const std::vector<TRow>& rows) const {
+    void Build(const std::vector<TRow>& rows, bool gotos, const std::vector<TEntry>& productions);
+    uint32_t Find(size_t state, int32_t symbol, const std::vector<TRow>& rows,
+                  const std::vector<TEntry>& productions) const {
       if (flat_.words) return flat_.Find(state, symbol);
       const TRow& r = rows[state];
       const TEntry* entries = isGoto_ ? r.gotos : r.actions;
       for (uint32_t k = 0, n = isGoto_ ? r.gotoCount : r.actionCount; k < n; ++k)
-        if (entries[k].symbol == symbol) return Value(entries[k]);
+        if (entries[k].symbol == symbol) return Value(entries[k], productions);
       return 0;
     }
-    uint32_t Value(const TEntry& e) const {
-      return isGoto_ ? (e.word & kSSYaccArgMask) + 1 : SSYaccPackAction(e.word);
+    uint32_t Value(const TEntry& e, const std::vector<TEntry>& productions) const {
+      if (isGoto_) return (e.word & kSSYaccArgMask) + 1;
+      const uint32_t packed = SSYaccPackAction(e.word);
+      if (SSYaccPackedKind(packed) != SSYaccAction::Reduce) return packed;
+      return SSYaccStepOf(packed, productions[packed & kSSYaccArgMask].symbol);
     }
 
     const SSYaccFlatLookup& Flat() const { return flat_; }

@@ -49,8 +49,15 @@ void ExpectLookupsMatchTheRows(const SSYaccTable& t, const std::string& name) {
     for (int32_t sym : symbols) {
       const uint32_t word = t.ActionWord(s, sym);
       const uint32_t packed = t.Action(s, sym);
+      // The parse loop's form adds a reduction's length, or says it is long.
+      uint32_t step = packed;
+      if (SSYaccPackedKind(packed) == SSYaccAction::Reduce)
+        step |= std::min<uint32_t>(t.ProductionLength(static_cast<int32_t>(packed & kSSYaccArgMask)),
+                                   kSSYaccLongLength)
+                << kSSYaccLengthShift;
       if (packed != SSYaccPackAction(word) || SSYaccPackedKind(packed) != SSYaccActionKind(word) ||
-          (packed & kSSYaccArgMask) != (word & kSSYaccArgMask) || t.GotoTarget(s, sym) != RowGoto(r, sym)) {
+          (packed & kSSYaccArgMask) != (word & kSSYaccArgMask) || t.GotoTarget(s, sym) != RowGoto(r, sym) ||
+          t.Step(s, sym) != step) {
         ADD_FAILURE() << name << ": state " << s << " symbol " << sym;
         ++mismatches;
       }
@@ -95,6 +102,65 @@ TEST(YaccLookup, RowsWithRepeatedAndFarSymbolsAnswerTheFirstEntry) {
     EXPECT_EQ(t.GotoTarget(1, 16385), 2);
     EXPECT_EQ(t.GotoTarget(0, 16385 + far), 2);
     ExpectLookupsMatchTheRows(t, "far " + std::to_string(far));
+  }
+}
+
+enum class TAnswer { Tree, Current, Prepared, SaidPrepared };
+
+// Answers every reduction one way, noting the lengths it is called with.
+class TAnsweringYacc : public SSYacc {
+ public:
+  TAnsweringYacc(SSLex* lex, const SSYaccTable* table, TAnswer answer) : SSYacc(lex, table), answer_(answer) {
+    if (answer == TAnswer::SaidPrepared)
+      for (int32_t k = 0; k < table->ProductionCount(); ++k) SetPreparedOnly(k);
+  }
+  SSYaccStackElementRef Reduce(int32_t, int32_t length) override {
+    lengths.push_back(length);
+    switch (answer_) {
+      case TAnswer::Tree: return CreateTreeElement();
+      case TAnswer::Current: return SSYaccStackElementRef(CurrentElement());
+      default: return PreparedCurrent();
+    }
+  }
+  std::vector<int32_t> lengths;
+
+ private:
+  TAnswer answer_;
+};
+
+// A right side longer than the parse loop's form of a reduction holds: its
+// length comes from the production table, on each way a grammar answers.
+TEST(YaccLookup, ARightSideTooLongForTheActionsLengthIsReducedWhole) {
+  constexpr int32_t n = 2100;
+  static_assert(n > static_cast<int32_t>(kSSYaccLongLength));
+  // s -> a^n; state k < n shifts a to k + 1, state n reduces, n + 1 accepts.
+  std::vector<TYaccRow> rows;
+  for (int32_t k = 0; k < n; ++k) rows.push_back({0, {{kSSYaccShift | static_cast<uint32_t>(k + 1), 1}}, {}});
+  rows[0].gotos = {{static_cast<uint32_t>(n + 1), 16385}};
+  rows.push_back({0, {{kSSYaccReduce | 1, -1}}, {}});
+  rows.push_back({0, {{kSSYaccAccept, -1}}, {}});
+  SSYaccTable table;
+  ASSERT_EQ(table.Load(WriteParseTable({{2, 0}, {n, 16385}}, rows)), SSYaccTable::TLoad::Ok);
+  ASSERT_EQ(SSYaccStepLength(table.Step(n, -1)), kSSYaccLongLength);
+  auto lexTable = LexTableOf(std::vector<std::vector<TScanRule>>{{{"a", 1}}});
+  for (TAnswer answer : {TAnswer::Tree, TAnswer::Current, TAnswer::Prepared, TAnswer::SaidPrepared}) {
+    const int how = static_cast<int>(answer);
+    SSLexStringConsumer consumer(std::string(n, 'a'));
+    TTestLex lex(&consumer, lexTable.get());
+    TAnsweringYacc yacc(&lex, &table, answer);
+    EXPECT_FALSE(yacc.Parse()) << how;
+    EXPECT_EQ(yacc.lengths, answer == TAnswer::SaidPrepared ? std::vector<int32_t>{} : std::vector<int32_t>{n})
+        << how;
+    // The bottom and the left side, which holds the first lexeme.
+    ASSERT_EQ(yacc.StackCount(), 2u) << how;
+    const SSYaccStackElement* result = yacc.ResultElement();
+    ASSERT_NE(result, nullptr) << how;
+    EXPECT_EQ(result->State, n + 1) << how;
+    EXPECT_EQ(result->ChildCount(), answer == TAnswer::Tree ? n : 0) << how;
+    if (answer != TAnswer::Tree) {
+      ASSERT_NE(result->Lexeme(), nullptr) << how;
+      EXPECT_EQ(result->Lexeme()->Offset(), 0) << how;
+    }
   }
 }
 

@@ -66,6 +66,11 @@ class TTraceYacc : public SSYacc {
   ~TTraceYacc() override { log_->push_back("parser goes"); }
 
   SSYaccStackElementRef Reduce(int32_t production, int32_t length) override {
+    if (Skipping != TSkip::None && Skipped(production)) {
+      // Said to do nothing: a parser told so must not call it.
+      if (Skipping == TSkip::Declared) log_->push_back("called for " + std::to_string(production));
+      return PreparedCurrent();
+    }
     const int n = reductions_++;
     log_->push_back("reduce " + std::to_string(production) + "/" + std::to_string(length) + " state " +
                     std::to_string(State()) + " depth " + std::to_string(StackCount()) + " look " +
@@ -119,8 +124,20 @@ class TTraceYacc : public SSYacc {
     log_->push_back("  let go");
   }
 
+  // Productions whose action does nothing but hand up the current element
+  // as prepared: the reference answers so from Reduce, the other says so
+  // to the parser.
+  enum class TSkip { None, Answered, Declared };
+  static bool Skipped(int32_t production) { return production % 3 != 1; }
+  void Declare() {
+    Skipping = TSkip::Declared;
+    for (int32_t k = 0; k < Table()->ProductionCount(); ++k)
+      if (Skipped(k)) SetPreparedOnly(k);
+  }
+
   int StopAt = -1;
   bool Prepared = false;
+  TSkip Skipping = TSkip::None;
 
  protected:
   TLog* log_;
@@ -154,7 +171,7 @@ enum class TVariant { Plain, CreateHook, ShiftHook, NextHook };
 // Parses text with the variant, then again after Reset with a new scanner,
 // and answers the log up to the parser's end.
 TLog RunParser(TVariant variant, const SSLexTable& lexTable, const SSYaccTable& yaccTable, const std::string& text,
-         int stopAt, bool prepared = false) {
+         int stopAt, bool prepared = false, TTraceYacc::TSkip skip = TTraceYacc::TSkip::None) {
   TLog log;
   {
     SSLexStringConsumer consumer(text), again(text);
@@ -177,6 +194,10 @@ TLog RunParser(TVariant variant, const SSLexTable& lexTable, const SSYaccTable& 
     };
     yacc->StopAt = stopAt;
     yacc->Prepared = prepared;
+    if (skip == TTraceYacc::TSkip::Declared)
+      yacc->Declare();
+    else
+      yacc->Skipping = skip;
     parse();
     yacc->SetLex(&lexAgain);
     yacc->Reset();
@@ -235,9 +256,10 @@ std::vector<std::string> Inputs(const TGrammarCase& c) {
   return inputs;
 }
 
-// Both tests: every grammar and input, every variant against the parser
-// that makes every element itself.
-void ExpectVariantsAlike(bool prepared) {
+// The tests: every grammar and input, every variant against the parser
+// that makes every element itself (and, with skip, answers the skipped
+// productions' calls; the variants are told not to call them).
+void ExpectVariantsAlike(bool prepared, bool skip = false) {
   const auto work = std::filesystem::temp_directory_path() / ("qv_plain_" + std::to_string(::getpid()));
   for (const TGrammarCase& c : Grammars()) {
     const std::string def = std::string(QV_SOURCE_DIR) + "/grammars/" + c.grammar + ".grammar";
@@ -249,11 +271,18 @@ void ExpectVariantsAlike(bool prepared) {
     int reductions = 0;
     for (const std::string& text : Inputs(c)) {
       for (int stopAt : {-1, 3}) {
-        const TLog made = RunParser(TVariant::CreateHook, lexTable, yaccTable, text, stopAt, prepared);
-        for (TVariant v : {TVariant::Plain, TVariant::ShiftHook, TVariant::NextHook}) {
-          const TLog log = RunParser(v, lexTable, yaccTable, text, stopAt, prepared);
+        using TSkip = TTraceYacc::TSkip;
+        const TSkip reference = skip ? TSkip::Answered : TSkip::None, told = skip ? TSkip::Declared : TSkip::None;
+        const TLog made = RunParser(TVariant::CreateHook, lexTable, yaccTable, text, stopAt, prepared, reference);
+        for (TVariant v : {TVariant::Plain, TVariant::ShiftHook, TVariant::NextHook, TVariant::CreateHook}) {
+          if (v == TVariant::CreateHook && !skip) continue;
+          const TLog log = RunParser(v, lexTable, yaccTable, text, stopAt, prepared, told);
           ASSERT_EQ(log, made) << c.grammar << " variant " << static_cast<int>(v) << " stop " << stopAt
                                << " text: " << text;
+        }
+        if (skip) {
+          const TLog log = RunParser(TVariant::Plain, lexTable, yaccTable, text, stopAt, prepared, reference);
+          ASSERT_EQ(log, made) << c.grammar << " answered, stop " << stopAt << " text: " << text;
         }
         for (const std::string& line : made) reductions += line.rfind("reduce ", 0) == 0;
       }
@@ -270,6 +299,29 @@ TEST(YaccPlainPath, GrammarsSeeTheSameAsWithEveryElementMade) { ExpectVariantsAl
 // sees the same as one answering CurrentElement() on made elements, though
 // the plain parser then makes none of them.
 TEST(YaccPlainPath, ThePreparedCurrentElementIsTheCurrentElement) { ExpectVariantsAlike(true); }
+
+// Productions said to only hand up the current element are reduced as if
+// Reduce had answered PreparedCurrent(), on every path, without the call.
+TEST(YaccPlainPath, ProductionsSaidToDoNothingAreReducedWithoutACall) { ExpectVariantsAlike(true, true); }
+
+TEST(YaccPlainPath, OnlyTheTablesProductionsCanBeSaidToDoNothing) {
+  const auto work = std::filesystem::temp_directory_path() / ("qv_plain_" + std::to_string(::getpid()));
+  const TGeneratedTables tables =
+      GenerateGrammarTables(std::string(QV_SOURCE_DIR) + "/grammars/calc.grammar", QV_BISON_PATH, work.string());
+  std::filesystem::remove_all(work);
+  SSYaccTable yaccTable;
+  ASSERT_EQ(yaccTable.Load(tables.parser), SSYaccTable::TLoad::Ok);
+  TLog log;
+  TTraceYacc yacc(nullptr, &yaccTable, &log);
+  for (int32_t production : {-1, yaccTable.ProductionCount()}) {
+    try {
+      yacc.SetPreparedOnly(production);
+      ADD_FAILURE() << production;
+    } catch (const SSException& e) {
+      EXPECT_EQ(e.ErrorCode(), kSSErrInvalidIndex) << production;
+    }
+  }
+}
 
 }  // namespace
 }  // namespace qv::test
