@@ -68,19 +68,17 @@ TXMLStore& xmlliteYaccClass::Store() {
 void xmlliteYaccClass::OpenElement(std::string_view Name, bool Empty) {
   TXMLStore& S = Store();
   const size_t Index = S.Records.size();
-  const size_t Attributes = S.Attributes.size();
   const std::string_view Kept = S.Keep(Name);
-  S.Records.push_back({Kept.data(), Kept.size(), Empty ? Index + 1 : 0, PendingFrom, Attributes - PendingFrom,
-                       TXMLStore::TKind::Element});
-  PendingFrom = Attributes;
+  S.Records.push_back(TXMLStore::TRecord::Make(Kept, Empty ? Index + 1 + Pending.size() : 0, TXMLStore::TKind::Element));
+  for (const TXMLStore::TRecord& A : Pending) S.Records.push_back(A);
+  Pending.clear();
   if (!Empty) Open.push_back(Index);
 }
 
 void xmlliteYaccClass::AddContent(TXMLStore::TKind Kind, std::string_view Text) {
   TXMLStore& S = Store();
   const std::string_view Kept = S.Keep(Text);
-  const size_t Index = S.Records.size();
-  S.Records.push_back({Kept.data(), Kept.size(), Index + 1, 0, 0, Kind});
+  S.Records.push_back(TXMLStore::TRecord::Make(Kept, S.Records.size() + 1, Kind));
 }
 
 SSYaccStackElementRef xmlliteYaccClass::Reduce(int32_t production, int32_t) {
@@ -136,7 +134,7 @@ void xmlliteYaccClass::Act(int32_t production) {
         throw std::runtime_error("End tag \"" + ErrorText + "\" does not match start tag \"" + std::string(Start) +
                                  "\"");
       }
-      Element.End = Records->Records.size();
+      Element.SetEnd(Records->Records.size());
       --Depth;
       Open.pop_back();
       break;
@@ -159,12 +157,10 @@ void xmlliteYaccClass::Act(int32_t production) {
       QNamePrefixed = true;
       break;
     case 23: {
-      // The value without its quotes, as it stands.
+      // The value without its quotes, as it stands, kept after the name.
       const std::string_view V = TextAt(2);
-      TXMLStore& S = Store();
-      const std::string_view N = S.Keep(NameAt(0, AttrPrefixed, AttrName));
-      const std::string_view K = S.Keep(V.substr(1, V.size() - 2));
-      S.Attributes.push_back({N.data(), N.size(), K.data(), K.size()});
+      const std::string_view N = Store().Keep(NameAt(0, AttrPrefixed, AttrName), V.substr(1, V.size() - 2));
+      Pending.push_back(TXMLStore::TRecord::Make(N, V.size() - 2, TXMLStore::TKind::Attribute));
       break;
     }
     case 28:
@@ -177,19 +173,16 @@ void xmlliteYaccClass::Act(int32_t production) {
       Doc->UTF8 = false;
       break;
     case 31:  // the target name is not checked; only the prolog's attributes are kept
-      if (Records && Records->Attributes.size() > PendingFrom) {
-        TXMLBlocks<TXMLStore::TAttribute>& Attributes = Records->Attributes;
-        if (Open.empty() && Records->Records.empty()) {
+      if (!Pending.empty()) {
+        if (Open.empty() && (!Records || Records->Records.empty())) {
           Declaration = std::make_unique<TXMLAttributeList>();
-          for (size_t K = PendingFrom; K < Attributes.size(); ++K) {
-            const TXMLStore::TAttribute& A = Attributes[K];
-            auto Item = std::make_unique<TXMLAttribute>(std::string(A.Name, A.NameLength),
-                                                        std::string(A.Value, A.ValueLength));
+          for (const TXMLStore::TRecord& A : Pending) {
+            auto Item = std::make_unique<TXMLAttribute>(std::string(A.View()), std::string(A.Value()));
             Item->SetDocument(Doc);
             Declaration->Items.push_back(std::move(Item));
           }
         }
-        Attributes.Truncate(PendingFrom);
+        Pending.clear();
       }
       break;
     case 35: {

@@ -33,7 +33,7 @@ class xmlliteLexClass : public SSLex {
 // nodes are made when they are first asked for: an element's record is made
 // when its start tag is reduced and its subtree ends at its end tag, text
 // and comments are recorded in the open element, and the attributes of a
-// tag gather at the end of the store's attributes until the tag is made.
+// tag gather aside until the tag is made.
 // Names and values are read from the lexemes the stack elements hold, so the
 // stack elements are the engine's own and carry nothing.
 class xmlliteYaccClass : public SSYacc {
@@ -68,10 +68,11 @@ class xmlliteYaccClass : public SSYacc {
   TXMLStore& Store();
 
   // The load's records (the reader holds a count); the open elements'
-  // records, innermost last; the first attribute of the tag being read.
+  // records, innermost last; the attributes of the tag being read, which
+  // follow its record once it is made.
   TXMLStore* Records = nullptr;
   std::vector<size_t> Open;
-  size_t PendingFrom = 0;
+  std::vector<TXMLStore::TRecord> Pending;
   std::unique_ptr<TXMLAttributeList> Declaration;
   // A qualified name with a prefix, joined; the tag's and the attribute's
   // (a name without one is its lexeme's text).
