@@ -33,18 +33,12 @@ class TXMLBlocks {
   const T& operator[](size_t I) const { return const_cast<TXMLBlocks*>(this)->At(I); }
   T& back() { return At(Count - 1); }
   T& push_back(const T& Value) {
-    if (Count == Capacity) {
-      const size_t Size = size_t(1) << (Blocks.size() + kFirstShift);
-      Blocks.push_back(std::make_unique_for_overwrite<T[]>(Size));
-      Capacity += Size;
-    }
-    T& Slot = At(Count++);
+    if (Next == BlockEnd) [[unlikely]]
+      Grow();
+    T& Slot = *Next++;
     Slot = Value;
+    ++Count;
     return Slot;
-  }
-  // Drops the members from N on.
-  void Truncate(size_t N) {
-    if (N < Count) Count = N;
   }
 
  private:
@@ -53,9 +47,17 @@ class TXMLBlocks {
     const size_t B = std::bit_width((I >> kFirstShift) + 1) - 1;
     return Blocks[B][I - (((size_t(1) << B) - 1) << kFirstShift)];
   }
+  void Grow() {
+    const size_t Size = size_t(1) << (Blocks.size() + kFirstShift);
+    Blocks.push_back(std::make_unique_for_overwrite<T[]>(Size));
+    Next = Blocks.back().get();
+    BlockEnd = Next + Size;
+  }
   std::vector<std::unique_ptr<T[]>> Blocks;
   size_t Count = 0;
-  size_t Capacity = 0;
+  // The free part of the last block.
+  T* Next = nullptr;
+  T* BlockEnd = nullptr;
 };
 
 class TXMLStore {

@@ -18,18 +18,15 @@ const TXMLLiteTables& Tables() {
   return T;
 }
 
-// Text that holds more than blanks and control characters.
-bool HasVisibleText(std::string_view S) {
-  for (char C : S)
-    if (static_cast<unsigned char>(C) > 32) return true;
-  return false;
-}
-
-// The text without its leading blanks, as xml::TrimLeadingBlanks cuts it,
-// but without a copy.
-std::string_view WithoutLeadingBlanks(std::string_view S) {
-  const size_t P = S.find_first_not_of("\t\n\r ");
-  return P == std::string_view::npos ? std::string_view() : S.substr(P);
+// The text kept of a run: from its first byte that is not a blank, as
+// xml::TrimLeadingBlanks cuts it, and nothing when it holds no more than
+// blanks and control characters. One pass, no copy.
+std::string_view VisibleText(std::string_view S) {
+  size_t P = 0;
+  while (P < S.size() && (S[P] == ' ' || S[P] == '\n' || S[P] == '\t' || S[P] == '\r')) ++P;
+  for (size_t K = P; K < S.size(); ++K)
+    if (static_cast<unsigned char>(S[K]) > 32) return S.substr(P);
+  return {};
 }
 
 }  // namespace
@@ -69,10 +66,11 @@ void xmlliteYaccClass::OpenElement(std::string_view Name, bool Empty) {
   TXMLStore& S = Store();
   const size_t Index = S.Records.size();
   const std::string_view Kept = S.Keep(Name);
-  S.Records.push_back(TXMLStore::TRecord::Make(Kept, Empty ? Index + 1 + Pending.size() : 0, TXMLStore::TKind::Element));
+  TXMLStore::TRecord& Element =
+      S.Records.push_back(TXMLStore::TRecord::Make(Kept, Empty ? Index + 1 + Pending.size() : 0, TXMLStore::TKind::Element));
   for (const TXMLStore::TRecord& A : Pending) S.Records.push_back(A);
   Pending.clear();
-  if (!Empty) Open.push_back(Index);
+  if (!Empty) Open.push_back(&Element);
 }
 
 void xmlliteYaccClass::AddContent(TXMLStore::TKind Kind, std::string_view Text) {
@@ -82,25 +80,23 @@ void xmlliteYaccClass::AddContent(TXMLStore::TKind Kind, std::string_view Text) 
 }
 
 SSYaccStackElementRef xmlliteYaccClass::Reduce(int32_t production, int32_t) {
-  // Most reductions only hand up their first lexeme; names only note
-  // whether they had a prefix; the rest act.
+  // Most reductions only hand up their first lexeme; a tag's name notes
+  // whether it had a prefix; the rest act. A prefixed name is noted when
+  // it is joined (15) and the note is taken by the name's one user: the
+  // tag here, the attribute at 23, which follows its name's reduction with
+  // no other name between. So a name without a prefix needs nothing.
   constexpr uint64_t Acting = (1u << 1) | (1u << 5) | (1u << 6) | (1u << 7) | (1u << 10) | (1u << 15) | (1u << 23) |
                               (1u << 28) | (1u << 29) | (1u << 30) | (1u << 31) | (uint64_t(1) << 35);
-  if (production == 16) {  // a name without a prefix
-    QNamePrefixed = false;
-  } else if (production == 14) {  // tag-name
+  if (production == 14) {  // tag-name
     TagPrefixed = QNamePrefixed;
-    if (QNamePrefixed) Act(production);
-  } else if (production == 24) {  // attribute-name
-    AttrPrefixed = QNamePrefixed;
-    if (QNamePrefixed) Act(production);
-  } else if (production >= 0 && production < 64 && ((Acting >> production) & 1)) {
-    Act(production);
+    if (QNamePrefixed) return Act(production);
+  } else if (static_cast<uint32_t>(production) < 64 && ((Acting >> production) & 1)) {
+    return Act(production);
   }
   return PreparedCurrent();
 }
 
-void xmlliteYaccClass::Act(int32_t production) {
+SSYaccStackElementRef xmlliteYaccClass::Act(int32_t production) {
   switch (production) {
     case 1:  // document: the comments of the two misc parts are dropped
       Doc->SetDeclaration(std::move(Declaration));
@@ -125,7 +121,7 @@ void xmlliteYaccClass::Act(int32_t production) {
       // An end tag must close the element it ends; the element is done.
       const std::string_view Name = NameAt(1, TagPrefixed, TagName);
       if (Open.empty()) throw std::runtime_error("Parse error in expression");
-      TXMLStore::TRecord& Element = Records->Records[Open.back()];
+      TXMLStore::TRecord& Element = *Open.back();
       const std::string_view Start = Element.View();
       if (Name != Start) {
         ErrorLine = LexemeOf(0).Line();
@@ -140,15 +136,14 @@ void xmlliteYaccClass::Act(int32_t production) {
       break;
     }
     case 10: {
-      const std::string_view S = TextAt(0);
-      if (!Open.empty() && HasVisibleText(S)) AddContent(TXMLStore::TKind::Text, WithoutLeadingBlanks(S));
+      if (Open.empty()) break;
+      const std::string_view S = VisibleText(TextAt(0));
+      if (!S.empty()) AddContent(TXMLStore::TKind::Text, S);
       break;
     }
     case 14:  // a prefixed tag-name
       TagName.swap(QName);
-      break;
-    case 24:  // a prefixed attribute-name
-      AttrName.swap(QName);
+      QNamePrefixed = false;
       break;
     case 15:
       QName.assign(TextAt(0));
@@ -159,7 +154,8 @@ void xmlliteYaccClass::Act(int32_t production) {
     case 23: {
       // The value without its quotes, as it stands, kept after the name.
       const std::string_view V = TextAt(2);
-      const std::string_view N = Store().Keep(NameAt(0, AttrPrefixed, AttrName), V.substr(1, V.size() - 2));
+      const std::string_view N = Store().Keep(NameAt(0, QNamePrefixed, QName), V.substr(1, V.size() - 2));
+      QNamePrefixed = false;
       Pending.push_back(TXMLStore::TRecord::Make(N, V.size() - 2, TXMLStore::TKind::Attribute));
       break;
     }
@@ -186,14 +182,16 @@ void xmlliteYaccClass::Act(int32_t production) {
       }
       break;
     case 35: {
-      const std::string_view S = TextAt(1);
       // Comments outside the root are dropped.
-      if (!Open.empty() && HasVisibleText(S)) AddContent(TXMLStore::TKind::Comment, WithoutLeadingBlanks(S));
+      if (Open.empty()) break;
+      const std::string_view S = VisibleText(TextAt(1));
+      if (!S.empty()) AddContent(TXMLStore::TKind::Comment, S);
       break;
     }
     default:
       break;
   }
+  return PreparedCurrent();
 }
 
 void LoadXMLLite(TXMLDoc& Doc, SSLexConsumer& Consumer) {

@@ -61,8 +61,9 @@ class xmlliteYaccClass : public SSYacc {
   std::string_view NameAt(int32_t k, bool Prefixed, const std::string& Kept) {
     return Prefixed ? std::string_view(Kept) : TextAt(k);
   }
-  // The reductions that build or check something.
-  [[gnu::noinline]] void Act(int32_t production);
+  // The reductions that build or check something; answers as Reduce does
+  // (called last, so the quick path of Reduce saves no registers).
+  [[gnu::noinline]] SSYaccStackElementRef Act(int32_t production);
   void OpenElement(std::string_view Name, bool Empty);
   void AddContent(TXMLStore::TKind Kind, std::string_view Text);
   TXMLStore& Store();
@@ -71,13 +72,13 @@ class xmlliteYaccClass : public SSYacc {
   // records, innermost last; the attributes of the tag being read, which
   // follow its record once it is made.
   TXMLStore* Records = nullptr;
-  std::vector<size_t> Open;
+  std::vector<TXMLStore::TRecord*> Open;
   std::vector<TXMLStore::TRecord> Pending;
   std::unique_ptr<TXMLAttributeList> Declaration;
-  // A qualified name with a prefix, joined; the tag's and the attribute's
-  // (a name without one is its lexeme's text).
-  std::string QName, TagName, AttrName;
-  bool QNamePrefixed = false, TagPrefixed = false, AttrPrefixed = false;
+  // The last qualified name with a prefix, joined, until its user takes
+  // it; the tag's (a name without one is its lexeme's text).
+  std::string QName, TagName;
+  bool QNamePrefixed = false, TagPrefixed = false;
 };
 
 // Parses the consumer's text into the document. A failure raises

@@ -69,6 +69,8 @@ const std::vector<TCase>& Cases() {
       {"comments inside kept, outside dropped", "<!-- before --><r><!--in-->x<!--   --></r><!-- after -->",
        "<r><!--in-->x</r>"},
       {"prefixed names", "<p:r xmlns:p=\"u\"><p:a q:b=\"1\">t</p:a></p:r>", ""},
+      {"prefixes on some names only", "<p:r a=\"1\" q:b=\"2\" c=\"3\"><s d:e=\"4\" f=\"5\"/><t:u/><v/></p:r>",
+       "<p:r a=\"1\" q:b=\"2\" c=\"3\"><s d:e=\"4\" f=\"5\" /><t:u /><v /></p:r>"},
       {"processing instruction in content drops its attributes", "<r><?pi a=\"1\"?><e f=\"2\"/></r>",
        "<r><e f=\"2\" /></r>"},
       {"multi-script text and values", "<r l=\"ру\">Артериальное давление, 血压</r>", ""},
