@@ -1,5 +1,7 @@
 #include "xml/xmllite_reader.h"
 
+#include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 
@@ -192,6 +194,35 @@ SSYaccStackElementRef xmlliteYaccClass::Act(int32_t production) {
       break;
   }
   return PreparedCurrent();
+}
+
+TXMLTextConsumer::TXMLTextConsumer(std::string_view Text, size_t Block) : SSLexConsumer(true), Rest(Text) {
+  growBy_ = std::max<size_t>(Block, 1);
+  buf_.resize(std::min(growBy_, Rest.size()));
+  end_ = Read(buf_.size());
+}
+
+// Copies into the free room after end_; a block whose bytes are all
+// dropped reads on, so the input only ends where the text does.
+size_t TXMLTextConsumer::Read(size_t Room) {
+  size_t Added = 0;
+  while (!Rest.empty() && Room > 0 && Added == 0) {
+    const size_t N = std::min(Room, Rest.size());
+    std::memcpy(buf_.data() + end_, Rest.data(), N);
+    Rest.remove_prefix(N);
+    Added = StripRange(end_, N);
+  }
+  return Added;
+}
+
+size_t TXMLTextConsumer::Refill() {
+  if (Rest.empty()) return 0;
+  // Keep the bytes from the lexeme start on.
+  if (end_ > 0) DropBeforeStart();
+  if (end_ == buf_.size()) buf_.resize(buf_.size() + std::max(growBy_, buf_.size()));
+  const size_t Added = Read(buf_.size() - end_);
+  end_ += Added;
+  return Added;
 }
 
 void LoadXMLLite(TXMLDoc& Doc, SSLexConsumer& Consumer) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "parser/ss_lex.h"
+#include "parser/ss_lex_consumer.h"
 #include "parser/ss_yacc.h"
 #include "xml/xml_doc.h"
 #include "xml/xml_store.h"
@@ -79,6 +80,23 @@ class xmlliteYaccClass : public SSYacc {
   // it; the tag's (a name without one is its lexeme's text).
   std::string QName, TagName;
   bool QNamePrefixed = false, TagPrefixed = false;
+};
+
+// Reads a text the caller holds in blocks of a given size, dropping
+// carriage returns and Ctrl-Z, as the file consumer reads a file: the whole
+// text is not copied first and the buffer stays small; it grows only for a
+// lexeme longer than it, without a bound, as a text held whole has none.
+// The text must outlive the consumer.
+class TXMLTextConsumer : public SSLexConsumer {
+ public:
+  explicit TXMLTextConsumer(std::string_view Text, size_t Block = 32768);
+
+ protected:
+  size_t Refill() override;
+
+ private:
+  size_t Read(size_t Room);
+  std::string_view Rest;
 };
 
 // Parses the consumer's text into the document. A failure raises
