@@ -31,6 +31,15 @@ std::string_view VisibleText(std::string_view S) {
   return {};
 }
 
+// Tag names are short: compared in place rather than through a call.
+bool SameName(std::string_view A, std::string_view B) {
+  if (A.size() != B.size()) return false;
+  if (A.size() > 16) return A == B;
+  for (size_t I = 0; I < A.size(); ++I)
+    if (A[I] != B[I]) return false;
+  return true;
+}
+
 }  // namespace
 
 std::string xmlliteLexClass::TokenName(int32_t token) {
@@ -125,7 +134,7 @@ SSYaccStackElementRef xmlliteYaccClass::Act(int32_t production) {
       if (Open.empty()) throw std::runtime_error("Parse error in expression");
       TXMLStore::TRecord& Element = *Open.back();
       const std::string_view Start = Element.View();
-      if (Name != Start) {
+      if (!SameName(Name, Start)) {
         ErrorLine = LexemeOf(0).Line();
         ErrorOffset = LexemeOf(0).Offset();
         ErrorText = Name;
