@@ -85,6 +85,7 @@ class TXMLStore {
     std::string_view View() const { return {Text, Length}; }
     std::string_view Value() const { return {Text + Length, End()}; }
   };
+  static_assert(sizeof(TRecord) == 24);
 
   explicit TXMLStore(TXMLDoc* ADoc) : Doc(ADoc) {}
   TXMLStore(const TXMLStore&) = delete;
