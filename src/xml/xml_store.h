@@ -1,17 +1,17 @@
 // A loaded tree as the reader leaves it: one record per element, attribute,
 // text and comment in document order, and every name, value and text copied
-// into a few large chunks. The nodes of the tree are
-// made from it a level at a time, when a node's attributes or children are
-// first asked for, so a load makes and frees a handful of blocks instead of
-// one or more per node. The store lives while a node still to be made from
+// into a few large chunks. The nodes of the tree are made from it a level
+// at a time, when a node's attributes or children are first asked for, so
+// a load makes and frees a handful of blocks instead of one or more per
+// node. The store lives while a node still to be made from
 // it does (counted).
 #pragma once
 
 #include <atomic>
 #include <bit>
-#include <cstring>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <vector>

@@ -77,8 +77,9 @@ void xmlliteYaccClass::OpenElement(std::string_view Name, bool Empty) {
   TXMLStore& S = Store();
   const size_t Index = S.Records.size();
   const std::string_view Kept = S.Keep(Name);
-  TXMLStore::TRecord& Element =
-      S.Records.push_back(TXMLStore::TRecord::Make(Kept, Empty ? Index + 1 + Pending.size() : 0, TXMLStore::TKind::Element));
+  // An empty element's subtree is its attributes; an open one's ends at its end tag.
+  const size_t End = Empty ? Index + 1 + Pending.size() : 0;
+  TXMLStore::TRecord& Element = S.Records.push_back(TXMLStore::TRecord::Make(Kept, End, TXMLStore::TKind::Element));
   for (const TXMLStore::TRecord& A : Pending) S.Records.push_back(A);
   Pending.clear();
   if (!Empty) Open.push_back(&Element);
