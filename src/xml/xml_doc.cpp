@@ -52,7 +52,7 @@ void TXMLDoc::LoadFromFile(const std::filesystem::path& Path) {
 }
 
 void TXMLDoc::LoadFromString(std::string_view Text) {
-  SSLexStringConsumer C(std::string(Text), true);
+  TXMLTextConsumer C(Text);
   Load(C);
 }
 

@@ -292,7 +292,7 @@ std::unique_ptr<TXMLNode> TXMLNode::FromStore(TXMLStore& Store, size_t Index) {
   const TXMLStore::TRecord& R = Store.Records[Index];
   auto N = std::make_unique<TXMLNode>(std::string(R.View()));
   N->DocumentValue = Store.Doc;
-  if (R.AttributeCount > 0 || R.End > Index + 1) {
+  if (R.End() > Index + 1) {
     TXMLStore::AddRef(&Store);
     N->StoredIndex = Index;
     N->Stored.store(&Store, std::memory_order_relaxed);
@@ -309,29 +309,30 @@ void TXMLNode::Expand() const {
   auto& Elements = const_cast<TXMLNode*>(this)->OwnChildren.Elements;
   try {
     TXMLArena::TOpen Use(S->Arena);
-    const TXMLStore::TRecord& R = S->Records[StoredIndex];
-    if (R.AttributeCount > 0) {
-      Items.reserve(R.AttributeCount);
-      for (size_t K = R.FirstAttribute; K < R.FirstAttribute + R.AttributeCount; ++K) {
-        const TXMLStore::TAttribute& A = S->Attributes[K];
-        auto Item = std::make_unique<TXMLAttribute>(std::string(A.Name, A.NameLength), std::string(A.Value, A.ValueLength));
+    const size_t End = S->Records[StoredIndex].End();
+    const size_t First = S->FirstChild(StoredIndex);
+    if (First > StoredIndex + 1) {
+      Items.reserve(First - StoredIndex - 1);
+      for (size_t K = StoredIndex + 1; K < First; ++K) {
+        const TXMLStore::TRecord& A = S->Records[K];
+        auto Item = std::make_unique<TXMLAttribute>(std::string(A.View()), std::string(A.Value()));
         Item->SetDocument(S->Doc);
         Items.push_back(std::move(Item));
       }
     }
     size_t Count = 0, ElementsCount = 0;
-    for (size_t J = StoredIndex + 1; J < R.End; J = S->Records[J].End) {
+    for (size_t J = First; J < End; J = S->Records[J].End()) {
       ++Count;
-      if (S->Records[J].Kind == TXMLStore::TKind::Element) ++ElementsCount;
+      if (S->Records[J].Kind() == TXMLStore::TKind::Element) ++ElementsCount;
     }
     if (Count > 0) Nodes.reserve(Count);
     if (ElementsCount > 0) Elements.reserve(ElementsCount);
-    for (size_t J = StoredIndex + 1; J < R.End; J = S->Records[J].End) {
+    for (size_t J = First; J < End; J = S->Records[J].End()) {
       const TXMLStore::TRecord& C = S->Records[J];
-      if (C.Kind == TXMLStore::TKind::Element) {
+      if (C.Kind() == TXMLStore::TKind::Element) {
         Nodes.push_back(FromStore(*S, J));
         Elements.push_back(Nodes.back().get());
-      } else if (C.Kind == TXMLStore::TKind::Text) {
+      } else if (C.Kind() == TXMLStore::TKind::Text) {
         Nodes.push_back(std::make_unique<TXMLTextNode>(C.View()));
       } else {
         Nodes.push_back(std::make_unique<TXMLCommentNode>(C.View()));
@@ -378,33 +379,36 @@ void WriteStored(const TXMLStore& S, size_t First, std::string_view Name, TOut& 
     Out.Char('>');
     Open.pop_back();
   };
-  const size_t Stop = S.Records[First].End;
+  const size_t Stop = S.Records[First].End();
   for (size_t J = First; J < Stop; ++J) {
-    while (!Open.empty() && S.Records[Open.back()].End == J) Close();
+    while (!Open.empty() && S.Records[Open.back()].End() == J) Close();
     const TXMLStore::TRecord& R = S.Records[J];
-    if (R.Kind == TXMLStore::TKind::Text) {
+    const TXMLStore::TKind Kind = R.Kind();
+    if (Kind == TXMLStore::TKind::Text) {
       Out.Str(R.View());
-    } else if (R.Kind == TXMLStore::TKind::Comment) {
+    } else if (Kind == TXMLStore::TKind::Comment) {
       Out.Str("<!--");
       Out.Str(R.View());
       Out.Str("-->");
-    } else {
+    } else if (Kind == TXMLStore::TKind::Element) {
       Out.Char('<');
       Out.Str(NameOf(J));
-      for (size_t K = R.FirstAttribute; K < R.FirstAttribute + R.AttributeCount; ++K) {
-        const TXMLStore::TAttribute& A = S.Attributes[K];
+      size_t K = J + 1;
+      for (; K < R.End() && S.Records[K].Kind() == TXMLStore::TKind::Attribute; ++K) {
+        const TXMLStore::TRecord& A = S.Records[K];
         Out.Char(' ');
-        Out.Str({A.Name, A.NameLength});
+        Out.Str(A.View());
         Out.Str("=\"");
-        Out.Str({A.Value, A.ValueLength});
+        Out.Str(A.Value());
         Out.Char('"');
       }
-      if (R.End > J + 1) {
+      if (R.End() > K) {
         Out.Char('>');
         Open.push_back(J);
       } else {
         Out.Str(" />");
       }
+      J = K - 1;
     }
   }
   while (!Open.empty()) Close();
@@ -682,7 +686,20 @@ void TXMLNode::GetElementsWithAttribute(std::string_view AttrName, TXMLNodes& Li
   });
 }
 
-int32_t TXMLNode::NodeCount() const { return Children() ? Children()->Count() : 0; }
+int32_t TXMLNode::NodeCount() const {
+  // A node whose children are still in the store counts their records:
+  // nothing is made for a count.
+  if (Stored.load(std::memory_order_acquire)) {
+    std::lock_guard<std::mutex> Hold(FillLock());
+    if (const TXMLStore* S = Stored.load(std::memory_order_relaxed)) {
+      const size_t End = S->Records[StoredIndex].End();
+      size_t Count = 0;
+      for (size_t J = S->FirstChild(StoredIndex); J < End; J = S->Records[J].End()) ++Count;
+      return static_cast<int32_t>(Count);
+    }
+  }
+  return Children() ? Children()->Count() : 0;
+}
 
 int32_t TXMLNode::IndexOfNode(const TXMLNode* Node) const { return Children() ? Children()->IndexOf(Node) : -1; }
 

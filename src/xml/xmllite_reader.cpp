@@ -1,5 +1,7 @@
 #include "xml/xmllite_reader.h"
 
+#include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 
@@ -18,18 +20,24 @@ const TXMLLiteTables& Tables() {
   return T;
 }
 
-// Text that holds more than blanks and control characters.
-bool HasVisibleText(std::string_view S) {
-  for (char C : S)
-    if (static_cast<unsigned char>(C) > 32) return true;
-  return false;
+// The text kept of a run: from its first byte that is not a blank, as
+// xml::TrimLeadingBlanks cuts it, and nothing when it holds no more than
+// blanks and control characters. One pass, no copy.
+std::string_view VisibleText(std::string_view S) {
+  size_t P = 0;
+  while (P < S.size() && (S[P] == ' ' || S[P] == '\n' || S[P] == '\t' || S[P] == '\r')) ++P;
+  for (size_t K = P; K < S.size(); ++K)
+    if (static_cast<unsigned char>(S[K]) > 32) return S.substr(P);
+  return {};
 }
 
-// The text without its leading blanks, as xml::TrimLeadingBlanks cuts it,
-// but without a copy.
-std::string_view WithoutLeadingBlanks(std::string_view S) {
-  const size_t P = S.find_first_not_of("\t\n\r ");
-  return P == std::string_view::npos ? std::string_view() : S.substr(P);
+// Tag names are short: compared in place rather than through a call.
+bool SameName(std::string_view A, std::string_view B) {
+  if (A.size() != B.size()) return false;
+  if (A.size() > 16) return A == B;
+  for (size_t I = 0; I < A.size(); ++I)
+    if (A[I] != B[I]) return false;
+  return true;
 }
 
 }  // namespace
@@ -68,41 +76,39 @@ TXMLStore& xmlliteYaccClass::Store() {
 void xmlliteYaccClass::OpenElement(std::string_view Name, bool Empty) {
   TXMLStore& S = Store();
   const size_t Index = S.Records.size();
-  const size_t Attributes = S.Attributes.size();
   const std::string_view Kept = S.Keep(Name);
-  S.Records.push_back({Kept.data(), Kept.size(), Empty ? Index + 1 : 0, PendingFrom, Attributes - PendingFrom,
-                       TXMLStore::TKind::Element});
-  PendingFrom = Attributes;
-  if (!Empty) Open.push_back(Index);
+  // An empty element's subtree is its attributes; an open one's ends at its end tag.
+  const size_t End = Empty ? Index + 1 + Pending.size() : 0;
+  TXMLStore::TRecord& Element = S.Records.push_back(TXMLStore::TRecord::Make(Kept, End, TXMLStore::TKind::Element));
+  for (const TXMLStore::TRecord& A : Pending) S.Records.push_back(A);
+  Pending.clear();
+  if (!Empty) Open.push_back(&Element);
 }
 
 void xmlliteYaccClass::AddContent(TXMLStore::TKind Kind, std::string_view Text) {
   TXMLStore& S = Store();
   const std::string_view Kept = S.Keep(Text);
-  const size_t Index = S.Records.size();
-  S.Records.push_back({Kept.data(), Kept.size(), Index + 1, 0, 0, Kind});
+  S.Records.push_back(TXMLStore::TRecord::Make(Kept, S.Records.size() + 1, Kind));
 }
 
 SSYaccStackElementRef xmlliteYaccClass::Reduce(int32_t production, int32_t) {
-  // Most reductions only hand up their first lexeme; names only note
-  // whether they had a prefix; the rest act.
+  // Most reductions only hand up their first lexeme; a tag's name notes
+  // whether it had a prefix; the rest act. A prefixed name is noted when
+  // it is joined (15) and the note is taken by the name's one user: the
+  // tag here, the attribute at 23, which follows its name's reduction with
+  // no other name between. So a name without a prefix needs nothing.
   constexpr uint64_t Acting = (1u << 1) | (1u << 5) | (1u << 6) | (1u << 7) | (1u << 10) | (1u << 15) | (1u << 23) |
                               (1u << 28) | (1u << 29) | (1u << 30) | (1u << 31) | (uint64_t(1) << 35);
-  if (production == 16) {  // a name without a prefix
-    QNamePrefixed = false;
-  } else if (production == 14) {  // tag-name
+  if (production == 14) {  // tag-name
     TagPrefixed = QNamePrefixed;
-    if (QNamePrefixed) Act(production);
-  } else if (production == 24) {  // attribute-name
-    AttrPrefixed = QNamePrefixed;
-    if (QNamePrefixed) Act(production);
-  } else if (production >= 0 && production < 64 && ((Acting >> production) & 1)) {
-    Act(production);
+    if (QNamePrefixed) return Act(production);
+  } else if (static_cast<uint32_t>(production) < 64 && ((Acting >> production) & 1)) {
+    return Act(production);
   }
   return PreparedCurrent();
 }
 
-void xmlliteYaccClass::Act(int32_t production) {
+SSYaccStackElementRef xmlliteYaccClass::Act(int32_t production) {
   switch (production) {
     case 1:  // document: the comments of the two misc parts are dropped
       Doc->SetDeclaration(std::move(Declaration));
@@ -127,30 +133,29 @@ void xmlliteYaccClass::Act(int32_t production) {
       // An end tag must close the element it ends; the element is done.
       const std::string_view Name = NameAt(1, TagPrefixed, TagName);
       if (Open.empty()) throw std::runtime_error("Parse error in expression");
-      TXMLStore::TRecord& Element = Records->Records[Open.back()];
+      TXMLStore::TRecord& Element = *Open.back();
       const std::string_view Start = Element.View();
-      if (Name != Start) {
+      if (!SameName(Name, Start)) {
         ErrorLine = LexemeOf(0).Line();
         ErrorOffset = LexemeOf(0).Offset();
         ErrorText = Name;
         throw std::runtime_error("End tag \"" + ErrorText + "\" does not match start tag \"" + std::string(Start) +
                                  "\"");
       }
-      Element.End = Records->Records.size();
+      Element.SetEnd(Records->Records.size());
       --Depth;
       Open.pop_back();
       break;
     }
     case 10: {
-      const std::string_view S = TextAt(0);
-      if (!Open.empty() && HasVisibleText(S)) AddContent(TXMLStore::TKind::Text, WithoutLeadingBlanks(S));
+      if (Open.empty()) break;
+      const std::string_view S = VisibleText(TextAt(0));
+      if (!S.empty()) AddContent(TXMLStore::TKind::Text, S);
       break;
     }
     case 14:  // a prefixed tag-name
       TagName.swap(QName);
-      break;
-    case 24:  // a prefixed attribute-name
-      AttrName.swap(QName);
+      QNamePrefixed = false;
       break;
     case 15:
       QName.assign(TextAt(0));
@@ -159,12 +164,11 @@ void xmlliteYaccClass::Act(int32_t production) {
       QNamePrefixed = true;
       break;
     case 23: {
-      // The value without its quotes, as it stands.
+      // The value without its quotes, as it stands, kept after the name.
       const std::string_view V = TextAt(2);
-      TXMLStore& S = Store();
-      const std::string_view N = S.Keep(NameAt(0, AttrPrefixed, AttrName));
-      const std::string_view K = S.Keep(V.substr(1, V.size() - 2));
-      S.Attributes.push_back({N.data(), N.size(), K.data(), K.size()});
+      const std::string_view N = Store().Keep(NameAt(0, QNamePrefixed, QName), V.substr(1, V.size() - 2));
+      QNamePrefixed = false;
+      Pending.push_back(TXMLStore::TRecord::Make(N, V.size() - 2, TXMLStore::TKind::Attribute));
       break;
     }
     case 28:
@@ -177,30 +181,58 @@ void xmlliteYaccClass::Act(int32_t production) {
       Doc->UTF8 = false;
       break;
     case 31:  // the target name is not checked; only the prolog's attributes are kept
-      if (Records && Records->Attributes.size() > PendingFrom) {
-        TXMLBlocks<TXMLStore::TAttribute>& Attributes = Records->Attributes;
-        if (Open.empty() && Records->Records.empty()) {
+      if (!Pending.empty()) {
+        if (Open.empty() && (!Records || Records->Records.empty())) {
           Declaration = std::make_unique<TXMLAttributeList>();
-          for (size_t K = PendingFrom; K < Attributes.size(); ++K) {
-            const TXMLStore::TAttribute& A = Attributes[K];
-            auto Item = std::make_unique<TXMLAttribute>(std::string(A.Name, A.NameLength),
-                                                        std::string(A.Value, A.ValueLength));
+          for (const TXMLStore::TRecord& A : Pending) {
+            auto Item = std::make_unique<TXMLAttribute>(std::string(A.View()), std::string(A.Value()));
             Item->SetDocument(Doc);
             Declaration->Items.push_back(std::move(Item));
           }
         }
-        Attributes.Truncate(PendingFrom);
+        Pending.clear();
       }
       break;
     case 35: {
-      const std::string_view S = TextAt(1);
       // Comments outside the root are dropped.
-      if (!Open.empty() && HasVisibleText(S)) AddContent(TXMLStore::TKind::Comment, WithoutLeadingBlanks(S));
+      if (Open.empty()) break;
+      const std::string_view S = VisibleText(TextAt(1));
+      if (!S.empty()) AddContent(TXMLStore::TKind::Comment, S);
       break;
     }
     default:
       break;
   }
+  return PreparedCurrent();
+}
+
+TXMLTextConsumer::TXMLTextConsumer(std::string_view Text, size_t Block) : SSLexConsumer(true), Rest(Text) {
+  growBy_ = std::max<size_t>(Block, 1);
+  buf_.resize(std::min(growBy_, Rest.size()));
+  end_ = Read(buf_.size());
+}
+
+// Copies into the free room after end_; a block whose bytes are all
+// dropped reads on, so the input only ends where the text does.
+size_t TXMLTextConsumer::Read(size_t Room) {
+  size_t Added = 0;
+  while (!Rest.empty() && Room > 0 && Added == 0) {
+    const size_t N = std::min(Room, Rest.size());
+    std::memcpy(buf_.data() + end_, Rest.data(), N);
+    Rest.remove_prefix(N);
+    Added = StripRange(end_, N);
+  }
+  return Added;
+}
+
+size_t TXMLTextConsumer::Refill() {
+  if (Rest.empty()) return 0;
+  // Keep the bytes from the lexeme start on.
+  if (end_ > 0) DropBeforeStart();
+  if (end_ == buf_.size()) buf_.resize(buf_.size() + std::max(growBy_, buf_.size()));
+  const size_t Added = Read(buf_.size() - end_);
+  end_ += Added;
+  return Added;
 }
 
 void LoadXMLLite(TXMLDoc& Doc, SSLexConsumer& Consumer) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "parser/ss_lex.h"
+#include "parser/ss_lex_consumer.h"
 #include "parser/ss_yacc.h"
 #include "xml/xml_doc.h"
 #include "xml/xml_store.h"
@@ -33,7 +34,7 @@ class xmlliteLexClass : public SSLex {
 // nodes are made when they are first asked for: an element's record is made
 // when its start tag is reduced and its subtree ends at its end tag, text
 // and comments are recorded in the open element, and the attributes of a
-// tag gather at the end of the store's attributes until the tag is made.
+// tag gather aside until the tag is made.
 // Names and values are read from the lexemes the stack elements hold, so the
 // stack elements are the engine's own and carry nothing.
 class xmlliteYaccClass : public SSYacc {
@@ -61,22 +62,41 @@ class xmlliteYaccClass : public SSYacc {
   std::string_view NameAt(int32_t k, bool Prefixed, const std::string& Kept) {
     return Prefixed ? std::string_view(Kept) : TextAt(k);
   }
-  // The reductions that build or check something.
-  [[gnu::noinline]] void Act(int32_t production);
+  // The reductions that build or check something; answers as Reduce does
+  // (called last, so the quick path of Reduce saves no registers).
+  [[gnu::noinline]] SSYaccStackElementRef Act(int32_t production);
   void OpenElement(std::string_view Name, bool Empty);
   void AddContent(TXMLStore::TKind Kind, std::string_view Text);
   TXMLStore& Store();
 
   // The load's records (the reader holds a count); the open elements'
-  // records, innermost last; the first attribute of the tag being read.
+  // records, innermost last; the attributes of the tag being read, which
+  // follow its record once it is made.
   TXMLStore* Records = nullptr;
-  std::vector<size_t> Open;
-  size_t PendingFrom = 0;
+  std::vector<TXMLStore::TRecord*> Open;
+  std::vector<TXMLStore::TRecord> Pending;
   std::unique_ptr<TXMLAttributeList> Declaration;
-  // A qualified name with a prefix, joined; the tag's and the attribute's
-  // (a name without one is its lexeme's text).
-  std::string QName, TagName, AttrName;
-  bool QNamePrefixed = false, TagPrefixed = false, AttrPrefixed = false;
+  // The last qualified name with a prefix, joined, until its user takes
+  // it; the tag's (a name without one is its lexeme's text).
+  std::string QName, TagName;
+  bool QNamePrefixed = false, TagPrefixed = false;
+};
+
+// Reads a text the caller holds in blocks of a given size, dropping
+// carriage returns and Ctrl-Z, as the file consumer reads a file: the whole
+// text is not copied first and the buffer stays small; it grows only for a
+// lexeme longer than it, without a bound, as a text held whole has none.
+// The text must outlive the consumer.
+class TXMLTextConsumer : public SSLexConsumer {
+ public:
+  explicit TXMLTextConsumer(std::string_view Text, size_t Block = 32768);
+
+ protected:
+  size_t Refill() override;
+
+ private:
+  size_t Read(size_t Room);
+  std::string_view Rest;
 };
 
 // Parses the consumer's text into the document. A failure raises

@@ -69,11 +69,15 @@ const std::vector<TCase>& Cases() {
       {"comments inside kept, outside dropped", "<!-- before --><r><!--in-->x<!--   --></r><!-- after -->",
        "<r><!--in-->x</r>"},
       {"prefixed names", "<p:r xmlns:p=\"u\"><p:a q:b=\"1\">t</p:a></p:r>", ""},
+      {"prefixes on some names only", "<p:r a=\"1\" q:b=\"2\" c=\"3\"><s d:e=\"4\" f=\"5\"/><t:u/><v/></p:r>",
+       "<p:r a=\"1\" q:b=\"2\" c=\"3\"><s d:e=\"4\" f=\"5\" /><t:u /><v /></p:r>"},
       {"processing instruction in content drops its attributes", "<r><?pi a=\"1\"?><e f=\"2\"/></r>",
        "<r><e f=\"2\" /></r>"},
       {"multi-script text and values", "<r l=\"ру\">Артериальное давление, 血压</r>", ""},
       {"siblings at several depths", "<r><a><b><c/></b></a><a/><a><b/><b>z</b></a></r>",
        "<r><a><b><c /></b></a><a /><a><b /><b>z</b></a></r>"},
+      {"subtrees ending on an attribute", "<r><a x=\"1\"><b y=\"2\" z=\"\"/></a><c w=\"3\"/>t</r>",
+       "<r><a x=\"1\"><b y=\"2\" z=\"\" /></a><c w=\"3\" />t</r>"},
   };
   return C;
 }
@@ -94,6 +98,25 @@ TEST(XMLStore, WrittenBeforeAndAfterTheNodesAreMade) {
     EXPECT_EQ(Tree.find("lists!"), std::string::npos);
     EXPECT_EQ(Tree.find("other-doc"), std::string::npos);
     EXPECT_EQ(Tree.find(" doc"), std::string::npos);  // text nodes name no document
+  }
+}
+
+// A node whose children are still in the records counts them without
+// making them: the count its list has once made.
+TEST(XMLStore, CountsBeforeTheNodesAreMade) {
+  for (const TCase& C : Cases()) {
+    SCOPED_TRACE(C.What);
+    TXMLDoc Doc;
+    Doc.LoadFromString(kDecl + C.Body);
+    std::vector<TXMLNode*> Stack{Doc.GetRoot()};
+    while (!Stack.empty()) {
+      TXMLNode* N = Stack.back();
+      Stack.pop_back();
+      const int32_t Counted = N->NodeCount();
+      const TXMLNodeList* L = N->Children();
+      EXPECT_EQ(Counted, L ? L->Count() : 0) << N->Name();
+      for (int32_t I = 0; L && I < L->Count(); ++I) Stack.push_back(L->GetNode(I));
+    }
   }
 }
 
