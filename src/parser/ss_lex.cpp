@@ -107,7 +107,7 @@ SSLexLexemeRef SSLex::NextLexeme() {
         if (x & L::kStepContext) context = p;
         if (x & L::kStepRun) {
           const L::TRun& r = f.runs[static_cast<uint32_t>(row) >> f.shift];
-          const unsigned char* q = r.exits ? SkipRun(p, e, r) : SkipStay(p, e, f.stays + r.stay);
+          const unsigned char* q = SkipAny(p, e, r, f.stays);
           if (q != p) {
             p = q;
             if (x & L::kStepFinal) accept = p;

@@ -61,7 +61,19 @@ class SSLex : public TObject {
 
  private:
   void ModeAction(uint32_t flags, int32_t index) {
-    if (flags & (kSSLexPop | kSSLexPush)) ChangeMode(flags, index);
+    const uint32_t m = flags & (kSSLexPop | kSSLexPush);
+    if (!m) return;
+    // The usual pair, a push into a mode and the pop out of it, inline.
+    if (m == kSSLexPush && table_ && static_cast<uint32_t>(index) < static_cast<uint32_t>(table_->Count())) {
+      const SSLexExpressionList* l = &table_->GetList(index);
+      modes_.Push(l);
+      SetList(l);
+    } else if (m == kSSLexPop && modes_.Count() > 1) {
+      modes_.Pop();
+      SetList(modes_.Item(modes_.Count() - 1));
+    } else {
+      ChangeMode(flags, index);
+    }
   }
   void ChangeMode(uint32_t flags, int32_t index);
   void SetList(const SSLexExpressionList* list) {

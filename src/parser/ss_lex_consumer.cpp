@@ -54,10 +54,17 @@ void SSLexConsumer::DropBeforeStart() {
   if (keep) std::memmove(buf_.data(), buf_.data() + shift, keep);
   start_ = 0;
   base_.index -= shift;
+  plain_ = plain_ >= shift && plain_ - shift >= base_.index ? plain_ - shift : base_.index;
   pos_ = pos_ >= shift ? pos_ - shift : 0;
   accept_ = accept_ >= shift ? accept_ - shift : 0;
   context_ = context_ >= shift ? context_ - shift : 0;
   end_ = keep;
+}
+
+size_t SSLexConsumer::NextLineFeed(size_t from) const {
+  if (from >= end_) return end_;
+  const void* lf = std::memchr(buf_.data() + from, '\n', end_ - from);
+  return lf ? static_cast<size_t>(static_cast<const char*>(lf) - buf_.data()) : end_;
 }
 
 // Lists without the step table: the same walk over the rows.

@@ -127,17 +127,30 @@ class SSLexConsumer {
   // The line (relative to the start's) and column of an index at or after base_.
   inline TMark Locate(size_t index) const;
   void MoveStart(size_t to, int32_t extraLines) {
-    const TMark t = Locate(to);
+    int32_t lines = base_.lines, column;
+    if (to <= plain_ && to >= base_.index) [[likely]] {
+      // No line feed on the way: the column moves with the index.
+      column = static_cast<int32_t>(static_cast<uint32_t>(base_.column) + static_cast<uint32_t>(to - base_.index));
+    } else {
+      const TMark t = Locate(to);
+      lines = t.lines;
+      column = t.column;
+      plain_ = NextLineFeed(to);
+    }
     start_ = to;
-    startLine_ += t.lines + extraLines;
-    startOffset_ = t.column;
-    base_ = {to, 0, t.column};
+    startLine_ += lines + extraLines;
+    startOffset_ = column;
+    base_ = {to, 0, column};
     pos_ = to;
     posLines_ = 0;
   }
+  // The index of the first line feed at or after from, or end_.
+  size_t NextLineFeed(size_t from) const;
 
   // A place whose line and column are known: the start, before any drop.
   TMark base_;
+  // No line feed lies in [base_.index, plain_).
+  size_t plain_ = 0;
   int32_t posLines_ = 0;
   SSLexLexeme* viewers_ = nullptr;
   bool pending_ = true;
@@ -258,6 +271,40 @@ inline const unsigned char* SkipStay(const unsigned char* p, const unsigned char
   return p;
 }
 
+// The same for a run whose staying bytes are a few ranges: a block of 16
+// whatever the run's length, so a short run ends without a mispredicted
+// byte loop.
+inline const unsigned char* SkipRanges(const unsigned char* p, const unsigned char* e, const TRun& r,
+                                       const uint8_t* stay) {
+#if defined(__SSE2__)
+  while (e - p >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i in = _mm_setzero_si128();
+    for (int i = 0; i < SSLexExpressionList::kRunRanges; ++i) {
+      // v - low, unsigned, at most width: inside the range.
+      const __m128i t = _mm_sub_epi8(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(r.low[i])));
+      const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r.width[i]));
+      in = _mm_or_si128(in, _mm_cmpeq_epi8(_mm_min_epu8(t, w), t));
+    }
+    const unsigned out = ~static_cast<unsigned>(_mm_movemask_epi8(in)) & 0xFFFFu;
+    if (out) return p + __builtin_ctz(out);
+    p += 16;
+  }
+#else
+  (void)r;
+#endif
+  while (p < e && stay[*p]) ++p;
+  return p;
+}
+
+// Where the run of the state entered ends.
+inline const unsigned char* SkipAny(const unsigned char* p, const unsigned char* e, const TRun& r,
+                                    const uint8_t* stays) {
+  if (r.exits) return SkipRun(p, e, r);
+  if (r.ranges) return SkipRanges(p, e, r, stays + r.stay);
+  return SkipStay(p, e, stays + r.stay);
+}
+
 }  // namespace ss_lex_detail
 
 // The loop of the scanner: inline, so that the scanner keeps its state in
@@ -318,7 +365,7 @@ inline void SSLexConsumer::Match(const SSLexExpressionList& list, const SSLexExp
         if (x & L::kStepRun) {
           // Every byte before the exit steps back into this state.
           const TRun& r = f.runs[static_cast<uint32_t>(row) >> f.shift];
-          const unsigned char* q = r.exits ? SkipRun(p, e, r) : SkipStay(p, e, f.stays + r.stay);
+          const unsigned char* q = SkipAny(p, e, r, f.stays);
           if (q != p) {
             p = q;
             if (x & L::kStepFinal) accept = p;
