@@ -92,6 +92,8 @@ class SSLex : public TObject {
   int32_t state_ = 0;
   uint8_t hooks_ = kHooksUnknown;
   const std::type_info* hooksFor_ = nullptr;
+  // The class found to override no hook, with a consumer and a table.
+  const std::type_info* plainFor_ = nullptr;
   SSLexExpressionList::TFast fast_;
   const SSLexTable* table_ = nullptr;
   SSLexConsumer* consumer_ = nullptr;

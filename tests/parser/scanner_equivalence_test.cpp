@@ -265,10 +265,11 @@ TEST(ScannerLoop, RunEndsAndLineFeedsAroundABlockEdgeGiveTheRowWalksLexemes) {
     return s;
   };
   // After each run, a byte that ends it, among them the neighbours of
-  // every range of staying bytes (a run that swallows one is a fault).
+  // every range of staying bytes (a run that swallows one is a fault), and
+  // the bytes a strip drops.
   const std::vector<std::string> ends = {" ",  "\n", "(",  "\n\n", " \t\r\n", "+",    ".",    ":", "@",
                                          "[",  "`",  "{",  "/",    "^",        ",",    "\x0b", "\x1f", "!",
-                                         "\x07", "\x0e", "\"", "-",    "G",        "g"};
+                                         "\x07", "\x0e", "\"", "-",    "G",        "g",    "\x1a", "\r\x1a\r"};
   std::vector<std::vector<std::string>> inputs(grammars.size());
   for (size_t n = 0; n <= 40; ++n) {
     for (const std::string& end : ends) {
