@@ -271,43 +271,6 @@ inline const unsigned char* SkipStay(const unsigned char* p, const unsigned char
   return p;
 }
 
-#if defined(__SSE2__)
-// The bytes of the 16 at p that are in none of the first n ranges.
-template <int n>
-inline unsigned OutOfRanges(const unsigned char* p, const TRun& r) {
-  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  __m128i in = _mm_setzero_si128();
-  for (int i = 0; i < n; ++i) {
-    // v - low, unsigned, at most width: inside the range.
-    const __m128i t = _mm_sub_epi8(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(r.low[i])));
-    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r.width[i]));
-    in = _mm_or_si128(in, _mm_cmpeq_epi8(_mm_min_epu8(t, w), t));
-  }
-  return ~static_cast<unsigned>(_mm_movemask_epi8(in)) & 0xFFFFu;
-}
-#endif
-
-// The same for a run whose staying bytes are a few ranges (n of them, the
-// rest repeat the first): a block of 16 whatever the run's length, so a short
-// run ends without a mispredicted byte loop.
-template <int n>
-inline const unsigned char* SkipRanges(const unsigned char* p, const unsigned char* e, const TRun& r,
-                                       const uint8_t* stay) {
-#if defined(__SSE2__)
-  // The first block apart: most runs end in it, and the loop's set-up is
-  // left to the long ones.
-  if (e - p >= 16) {
-    if (const unsigned out = OutOfRanges<n>(p, r)) return p + __builtin_ctz(out);
-    for (p += 16; e - p >= 16; p += 16)
-      if (const unsigned out = OutOfRanges<n>(p, r)) return p + __builtin_ctz(out);
-  }
-#else
-  (void)r;
-#endif
-  while (p < e && stay[*p]) ++p;
-  return p;
-}
-
 // Where the run of the state entered ends.
 inline const unsigned char* SkipAny(const unsigned char* p, const unsigned char* e, const TRun& r,
                                     const uint8_t* stays) {
@@ -315,8 +278,6 @@ inline const unsigned char* SkipAny(const unsigned char* p, const unsigned char*
   const uint8_t* stay = stays + r.stay;
   // Many runs of these (blanks, short names) end at once.
   if (p == e || !stay[*p]) return p;
-  if (r.ranges > 3) return SkipRanges<SSLexExpressionList::kRunRanges>(p, e, r, stay);
-  if (r.ranges) return SkipRanges<3>(p, e, r, stay);
   return SkipStay(p, e, stay);
 }
 

@@ -104,30 +104,6 @@ void SSLexExpressionList::BuildFast() {
       r.stay = static_cast<uint32_t>(stays_.size());
       for (uint32_t col = 1; col < kColumns; ++col)
         stays_.push_back(classNext[classOf_[col]][s] == static_cast<int32_t>(s) ? 1 : 0);
-      // The staying bytes as ranges, when they are few.
-      const uint8_t* stay = stays_.data() + r.stay;
-      int ranges = 0;
-      for (int b = 0; b < 256 && ranges <= kRunRanges;) {
-        if (!stay[b]) {
-          ++b;
-          continue;
-        }
-        int h = b;
-        while (h + 1 < 256 && stay[h + 1]) ++h;
-        if (ranges < kRunRanges) {
-          std::memset(r.low[ranges], b, 16);
-          std::memset(r.width[ranges], h - b, 16);
-        }
-        ++ranges;
-        b = h + 1;
-      }
-      if (ranges <= kRunRanges) {
-        r.ranges = static_cast<uint8_t>(ranges);
-        for (int i = ranges; i < kRunRanges; ++i) {
-          std::memcpy(r.low[i], r.low[0], 16);
-          std::memcpy(r.width[i], r.width[0], 16);
-        }
-      }
     }
     runs_[s] = r;
     isRun[s] = true;

@@ -40,7 +40,6 @@ class SSLexExpressionList {
   static constexpr int32_t kStepFinal = 0x01000000;
   static constexpr int32_t kStepContext = 0x02000000;
   static constexpr int32_t kStepRun = 0x04000000;  // the next state steps to itself on several bytes
-  static constexpr int kRunRanges = 6;
   // A state that steps to itself on every byte but one to three (exits), or
   // on the bytes marked in a 256-byte map (stay, an offset into Stays()).
   struct TRun {
@@ -49,12 +48,6 @@ class SSLexExpressionList {
     unsigned char bytes[3] = {0, 0, 0};
     // Each exit byte 16 times, for the block compares.
     unsigned char lanes[3][16] = {};
-    // More exits, but the staying bytes in a few ranges (names, numbers,
-    // blanks): each range's low byte and width 16 times, unused ones
-    // repeating the first, for the block compares.
-    uint8_t ranges = 0;
-    unsigned char low[kRunRanges][16] = {};
-    unsigned char width[kRunRanges][16] = {};
   };
   // The state records' words the scanner reads, side by side.
   struct TInfo {

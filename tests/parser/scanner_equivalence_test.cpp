@@ -239,14 +239,14 @@ TEST(ScannerLoop, GivesWhatTheRowWalkGivesWithStringAndFileConsumers) {
   }
 }
 
-// Runs skipped 16 bytes at a time (exit bytes, ranges of staying bytes, or a
-// byte map when the ranges are many) and columns moved without counting
-// while no line feed is passed: every run end, line feed and lexeme end
-// falls at every place around a block's edge, from the string and from
-// files read in small pieces.
+// Runs skipped in blocks (16 bytes against their exit bytes, or a byte map
+// of the bytes that stay) and columns moved without counting while no line
+// feed is passed: every run end, line feed and lexeme end falls at every
+// place around a block's edge, from the string and from files read in small
+// pieces.
 TEST(ScannerLoop, RunEndsAndLineFeedsAroundABlockEdgeGiveTheRowWalksLexemes) {
   std::vector<TGrammar> grammars = {Grammars()[0], Grammars()[1]};
-  // Staying bytes in many ranges (a byte map) and in a few.
+  // Staying bytes in many ranges and in a few.
   grammars.push_back({"letters",
                       {{{"[ \\n]+", 30, true},
                         {"[acegikmoqsuw]+", 31},
