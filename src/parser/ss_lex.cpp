@@ -105,7 +105,7 @@ SSLexLexemeRef SSLex::NextLexeme() {
         accept = p;
         acceptRow = row;
       }
-      if (x & (L::kStepContext | L::kStepRun)) [[unlikely]] {
+      if (x & (L::kStepContext | L::kStepRun)) {
         if (x & L::kStepContext) context = p;
         if (x & L::kStepRun) {
           const L::TRun& r = f.runs[row >> f.shift];
