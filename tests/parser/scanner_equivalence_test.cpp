@@ -242,8 +242,8 @@ TEST(ScannerLoop, GivesWhatTheRowWalkGivesWithStringAndFileConsumers) {
 // Runs skipped in blocks (16 bytes against their exit bytes, or a byte map
 // of the bytes that stay) and columns moved without counting while no line
 // feed is passed: every run end, line feed and lexeme end falls at every
-// place around a block's edge, from the string and from files read in small
-// pieces.
+// place around a block's edge, from the string and from files read a few
+// bytes at a time.
 TEST(ScannerLoop, RunEndsAndLineFeedsAroundABlockEdgeGiveTheRowWalksLexemes) {
   std::vector<TGrammar> grammars = {Grammars()[0], Grammars()[1]};
   // Staying bytes in many ranges and in a few.
