@@ -68,11 +68,13 @@ SSLexLexemeRef SSLex::CreateLexeme(int32_t token) {
 }
 
 SSLexLexemeRef SSLex::NextLexeme() {
-  if (!consumer_ || !table_) SSRaise(kSSErrTableOrConsumerMissing);
-  if (const std::type_info* type = &typeid(*this); type != hooksFor_) [[unlikely]]
-    FindPlainHooks(type);
-  if (hooks_ != kPlainAll) [[unlikely]]
-    return NextGeneral();
+  if (const std::type_info* type = &typeid(*this); type != plainFor_) [[unlikely]] {
+    if (!consumer_ || !table_) SSRaise(kSSErrTableOrConsumerMissing);
+    if (type != hooksFor_) FindPlainHooks(type);
+    if (hooks_ != kPlainAll) return NextGeneral();
+    // A consumer and a table once given stay given.
+    plainFor_ = type;
+  }
   using L = SSLexExpressionList;
   using namespace ss_lex_detail;
   SSLexConsumer& c = *consumer_;
@@ -91,23 +93,23 @@ SSLexLexemeRef SSLex::NextLexeme() {
     const unsigned char* context = p;
     const int32_t* const step = f.step;
     const uint16_t* const classOf = f.classOf;
-    int32_t row = 0, acceptRow = 0;
+    uint32_t row = 0, acceptRow = 0;
     for (;;) {
       if (p == e) [[unlikely]]
         return NextGeneral();
       const int32_t x = step[row + classOf[*p + 1]];
       ++p;
       if (x < 0) break;
-      row = x & L::kStepRow;
+      row = static_cast<uint32_t>(x & L::kStepRow);
       if (x & L::kStepFinal) {
         accept = p;
         acceptRow = row;
       }
-      if (x & (L::kStepContext | L::kStepRun)) [[unlikely]] {
+      if (x & (L::kStepContext | L::kStepRun)) {
         if (x & L::kStepContext) context = p;
         if (x & L::kStepRun) {
-          const L::TRun& r = f.runs[static_cast<uint32_t>(row) >> f.shift];
-          const unsigned char* q = r.exits ? SkipRun(p, e, r) : SkipStay(p, e, f.stays + r.stay);
+          const L::TRun& r = f.runs[row >> f.shift];
+          const unsigned char* q = SkipAny(p, e, r, f.stays);
           if (q != p) {
             p = q;
             if (x & L::kStepFinal) accept = p;
@@ -116,23 +118,23 @@ SSLexLexemeRef SSLex::NextLexeme() {
         }
       }
     }
-    const int32_t accepted = static_cast<int32_t>(static_cast<uint32_t>(acceptRow) >> f.shift);
-    state_ = static_cast<int32_t>(static_cast<uint32_t>(row) >> f.shift);
-    const L& list = *list_;
-    const uint32_t flags = list.Flags(accepted);
+    const int32_t accepted = static_cast<int32_t>(acceptRow >> f.shift);
+    state_ = static_cast<int32_t>(row >> f.shift);
+    const L::TInfo& info = f.info[accepted];
+    const uint32_t flags = info.flags;
     if (flags & kSSLexTrailingContext) accept = context;
     c.pos_ = static_cast<size_t>(p - data);
     c.accept_ = static_cast<size_t>(accept - data);
     c.context_ = static_cast<size_t>(context - data);
     if (flags & kSSLexIgnore) {
       c.StartAtAccept();
-      ModeAction(flags, list.ListIndex(accepted));
+      ModeAction(flags, info.list);
       continue;
     }
     if (flags & kSSLexFinal) {
-      ModeAction(flags, list.ListIndex(accepted));
+      ModeAction(flags, info.list);
       if (flags & kSSLexStartOfLine) c.DropFirstChar();
-      SSLexLexemeRef lexeme = SSLexLexeme::MakeView(c.AcceptedText(), list.Token(accepted), c.StartLine(),
+      SSLexLexemeRef lexeme = SSLexLexeme::MakeView(c.AcceptedText(), info.token, c.StartLine(),
                                                     c.StartOffset(), c.Viewers());
       c.StartAtAccept();
       if (OnToken) OnToken(*lexeme);

@@ -61,7 +61,19 @@ class SSLex : public TObject {
 
  private:
   void ModeAction(uint32_t flags, int32_t index) {
-    if (flags & (kSSLexPop | kSSLexPush)) ChangeMode(flags, index);
+    const uint32_t m = flags & (kSSLexPop | kSSLexPush);
+    if (!m) return;
+    // The usual pair, a push into a mode and the pop out of it, inline.
+    if (m == kSSLexPush && table_ && static_cast<uint32_t>(index) < static_cast<uint32_t>(table_->Count())) {
+      const SSLexExpressionList* l = &table_->GetList(index);
+      modes_.Push(l);
+      SetList(l);
+    } else if (m == kSSLexPop && modes_.Count() > 1) {
+      modes_.Pop();
+      SetList(modes_.Item(modes_.Count() - 1));
+    } else {
+      ChangeMode(flags, index);
+    }
   }
   void ChangeMode(uint32_t flags, int32_t index);
   void SetList(const SSLexExpressionList* list) {
@@ -80,6 +92,8 @@ class SSLex : public TObject {
   int32_t state_ = 0;
   uint8_t hooks_ = kHooksUnknown;
   const std::type_info* hooksFor_ = nullptr;
+  // The class found to override no hook, with a consumer and a table.
+  const std::type_info* plainFor_ = nullptr;
   SSLexExpressionList::TFast fast_;
   const SSLexTable* table_ = nullptr;
   SSLexConsumer* consumer_ = nullptr;

@@ -21,12 +21,23 @@ bool Stripped(char c) { return c == '\r' || c == 26; }
 }  // namespace
 
 size_t SSLexConsumer::StripRange(size_t from, size_t count) {
-  // Most input holds neither byte: find the first one before moving anything.
+  // Most input holds neither byte: find the first one before moving
+  // anything, in one pass.
   const char* begin = buf_.data() + from;
-  const void* cr = std::memchr(begin, '\r', count);
-  const void* ctrlZ = std::memchr(begin, 26, cr ? static_cast<const char*>(cr) - begin : count);
-  const char* first = static_cast<const char*>(ctrlZ ? ctrlZ : cr);
-  if (!first) return count;
+  const char* const end = begin + count;
+  const char* first = begin;
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r'), ctrlZ = _mm_set1_epi8(26);
+  for (; end - first >= 16; first += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first));
+    if (const int m = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, ctrlZ)))) {
+      first += __builtin_ctz(static_cast<unsigned>(m));
+      break;
+    }
+  }
+#endif
+  while (first != end && !Stripped(*first)) ++first;
+  if (first == end) return count;
   size_t out = from + static_cast<size_t>(first - begin);
   for (size_t i = out; i < from + count; ++i)
     if (!Stripped(buf_[i])) buf_[out++] = buf_[i];
@@ -54,10 +65,17 @@ void SSLexConsumer::DropBeforeStart() {
   if (keep) std::memmove(buf_.data(), buf_.data() + shift, keep);
   start_ = 0;
   base_.index -= shift;
+  plain_ = plain_ >= shift && plain_ - shift >= base_.index ? plain_ - shift : base_.index;
   pos_ = pos_ >= shift ? pos_ - shift : 0;
   accept_ = accept_ >= shift ? accept_ - shift : 0;
   context_ = context_ >= shift ? context_ - shift : 0;
   end_ = keep;
+}
+
+size_t SSLexConsumer::NextLineFeed(size_t from) const {
+  if (from >= end_) return end_;
+  const void* lf = std::memchr(buf_.data() + from, '\n', end_ - from);
+  return lf ? static_cast<size_t>(static_cast<const char*>(lf) - buf_.data()) : end_;
 }
 
 // Lists without the step table: the same walk over the rows.

@@ -127,17 +127,30 @@ class SSLexConsumer {
   // The line (relative to the start's) and column of an index at or after base_.
   inline TMark Locate(size_t index) const;
   void MoveStart(size_t to, int32_t extraLines) {
-    const TMark t = Locate(to);
+    int32_t lines = base_.lines, column;
+    if (to <= plain_ && to >= base_.index) [[likely]] {
+      // No line feed on the way: the column moves with the index.
+      column = static_cast<int32_t>(static_cast<uint32_t>(base_.column) + static_cast<uint32_t>(to - base_.index));
+    } else {
+      const TMark t = Locate(to);
+      lines = t.lines;
+      column = t.column;
+      plain_ = NextLineFeed(to);
+    }
     start_ = to;
-    startLine_ += t.lines + extraLines;
-    startOffset_ = t.column;
-    base_ = {to, 0, t.column};
+    startLine_ += lines + extraLines;
+    startOffset_ = column;
+    base_ = {to, 0, column};
     pos_ = to;
     posLines_ = 0;
   }
+  // The index of the first line feed at or after from, or end_.
+  size_t NextLineFeed(size_t from) const;
 
   // A place whose line and column are known: the start, before any drop.
   TMark base_;
+  // No line feed lies in [base_.index, plain_).
+  size_t plain_ = 0;
   int32_t posLines_ = 0;
   SSLexLexeme* viewers_ = nullptr;
   bool pending_ = true;
@@ -258,6 +271,16 @@ inline const unsigned char* SkipStay(const unsigned char* p, const unsigned char
   return p;
 }
 
+// Where the run of the state entered ends.
+inline const unsigned char* SkipAny(const unsigned char* p, const unsigned char* e, const TRun& r,
+                                    const uint8_t* stays) {
+  if (r.exits) return SkipRun(p, e, r);
+  const uint8_t* stay = stays + r.stay;
+  // Many runs of these (blanks, short names) end at once.
+  if (p == e || !stay[*p]) return p;
+  return SkipStay(p, e, stay);
+}
+
 }  // namespace ss_lex_detail
 
 // The loop of the scanner: inline, so that the scanner keeps its state in
@@ -318,7 +341,7 @@ inline void SSLexConsumer::Match(const SSLexExpressionList& list, const SSLexExp
         if (x & L::kStepRun) {
           // Every byte before the exit steps back into this state.
           const TRun& r = f.runs[static_cast<uint32_t>(row) >> f.shift];
-          const unsigned char* q = r.exits ? SkipRun(p, e, r) : SkipStay(p, e, f.stays + r.stay);
+          const unsigned char* q = SkipAny(p, e, r, f.stays);
           if (q != p) {
             p = q;
             if (x & L::kStepFinal) accept = p;

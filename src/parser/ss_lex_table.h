@@ -49,6 +49,11 @@ class SSLexExpressionList {
     // Each exit byte 16 times, for the block compares.
     unsigned char lanes[3][16] = {};
   };
+  // The state records' words the scanner reads, side by side.
+  struct TInfo {
+    uint32_t flags;
+    int32_t token, list;
+  };
   // Built at load for lists of few enough states: characters in classes that
   // every state treats alike, one entry per state and class.
   struct TFast {
@@ -56,11 +61,12 @@ class SSLexExpressionList {
     const int32_t* step = nullptr;      // row + class -> entry; null without the table
     const TRun* runs = nullptr;         // per state
     const uint8_t* stays = nullptr;
+    const TInfo* info = nullptr;        // per state
     uint32_t shift = 0;
   };
   TFast Fast() const {
     if (step_.empty()) return {};
-    return {classOf_.data(), step_.data(), runs_.data(), stays_.data(), shift_};
+    return {classOf_.data(), step_.data(), runs_.data(), stays_.data(), info_.data(), shift_};
   }
 
  private:
@@ -87,11 +93,6 @@ class SSLexExpressionList {
   std::vector<TRun> runs_;
   std::vector<uint8_t> stays_;
   uint32_t shift_ = 0;
-  // The state records' words the scanner reads, side by side.
-  struct TInfo {
-    uint32_t flags;
-    int32_t token, list;
-  };
   std::vector<TInfo> info_;
   std::vector<uint32_t> rows_;  // word index of each state's row
   uint32_t records_ = 0;        // word index of the state records

@@ -3,6 +3,7 @@
 // automaton's rows, one character at a time, on the same modes.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <optional>
 #include <random>
 
@@ -229,6 +230,70 @@ TEST(ScannerLoop, GivesWhatTheRowWalkGivesWithStringAndFileConsumers) {
         EXPECT_EQ(Scanned(*table, std::make_unique<SSLexStringConsumer>(input, strip)), want)
             << g.name << " strip " << strip << ": " << input;
         auto path = TempFile("equivalence.txt", input);
+        for (auto [initial, grow] : sizes)
+          EXPECT_EQ(Scanned(*table, std::make_unique<SSLexFileConsumer>(path, strip, grow, initial)), want)
+              << g.name << " strip " << strip << " " << initial << "/" << grow << ": " << input;
+        std::filesystem::remove(path);
+      }
+    }
+  }
+}
+
+// Runs skipped in blocks (16 bytes against their exit bytes, or a byte map
+// of the bytes that stay) and columns moved without counting while no line
+// feed is passed: every run end, line feed and lexeme end falls at every
+// place around a block's edge, from the string and from files read a few
+// bytes at a time.
+TEST(ScannerLoop, RunEndsAndLineFeedsAroundABlockEdgeGiveTheRowWalksLexemes) {
+  std::vector<TGrammar> grammars = {Grammars()[0], Grammars()[1]};
+  // Staying bytes in many ranges and in a few.
+  grammars.push_back({"letters",
+                      {{{"[ \\n]+", 30, true},
+                        {"[acegikmoqsuw]+", 31},
+                        {"[0-9A-Fa-f]+", 32},
+                        {"\"x\"", 33},
+                        {"[bdfhjlnprtvy]+", 34}}},
+                      "",
+                      {}});
+  const auto Name = [](size_t n, const char* letters) {
+    std::string s;
+    for (size_t i = 0; i < n; ++i) s += letters[i % std::strlen(letters)];
+    return s;
+  };
+  const auto WithLineFeed = [](std::string s, size_t at) {
+    if (at < s.size()) s[at] = '\n';
+    return s;
+  };
+  // After each run, a byte that ends it, among them the neighbours of
+  // every range of staying bytes (a run that swallows one is a fault), and
+  // the bytes a strip drops.
+  const std::vector<std::string> ends = {" ",  "\n", "(",  "\n\n", " \t\r\n", "+",    ".",    ":", "@",
+                                         "[",  "`",  "{",  "/",    "^",        ",",    "\x0b", "\x1f", "!",
+                                         "\x07", "\x0e", "\"", "-",    "G",        "g",    "\x1a", "\r\x1a\r"};
+  std::vector<std::vector<std::string>> inputs(grammars.size());
+  for (size_t n = 0; n <= 40; ++n) {
+    for (const std::string& end : ends) {
+      inputs[0].push_back(Name(n + 1, "aB_z9") + end + std::string(n % 7 + 1, '5') + " \t" + std::string(n, ' ') +
+                          end + "x\n" + Name(n, "q1") + "(" + WithLineFeed(std::string(n + 2, ' '), n % 5) + "1.25");
+      inputs[1].push_back("<a" + Name(n, "b-_9") + end + " b=\"" + WithLineFeed(Name(n, "vw"), n / 2) + "\"" +
+                          std::string(n, ' ') + end + ">" + WithLineFeed(Name(n + 1, "text"), n % 5) + "</a" +
+                          Name(n, "c") + WithLineFeed(std::string(n, ' '), n % 3) + ">\n<b/>" + Name(n, "t\r"));
+      inputs[2].push_back(Name(n + 1, "acegikmoqsuw") + end + Name(n, "0aF9") + end +
+                          WithLineFeed(std::string(n, ' '), n / 3) + "x" + Name(n + 2, "bdfhj") + end + "\n" +
+                          Name(n, "sw") + "z" + Name(n, "9"));
+    }
+  }
+  const std::pair<size_t, size_t> sizes[] = {{1, 1}, {3, 2}, {16, 16}, {17, 5}};
+  for (size_t i = 0; i < grammars.size(); ++i) {
+    const TGrammar& g = grammars[i];
+    const std::vector<TLexList> lists = ListsOf(g);
+    auto table = LexTableOf(lists);
+    for (const std::string& input : inputs[i]) {
+      for (bool strip : {false, true}) {
+        const std::vector<TLexed> want = Reference(g, lists, input, strip);
+        EXPECT_EQ(Scanned(*table, std::make_unique<SSLexStringConsumer>(input, strip)), want)
+            << g.name << " strip " << strip << ": " << input;
+        auto path = TempFile("edges.txt", input);
         for (auto [initial, grow] : sizes)
           EXPECT_EQ(Scanned(*table, std::make_unique<SSLexFileConsumer>(path, strip, grow, initial)), want)
               << g.name << " strip " << strip << " " << initial << "/" << grow << ": " << input;
