@@ -32,6 +32,14 @@ std::string_view VisibleText(std::string_view S) {
 }
 
 // Tag names are short: compared in place rather than through a call.
+// The productions whose reduction builds or checks something; tag-name
+// (14) only notes whether its name had a prefix. Every other one only
+// hands up its first element.
+constexpr int32_t kTagName = 14;
+constexpr uint64_t kActing = (1u << 1) | (1u << 5) | (1u << 6) | (1u << 7) | (1u << 10) | (1u << 15) | (1u << 23) |
+                             (1u << 28) | (1u << 29) | (1u << 30) | (1u << 31) | (uint64_t(1) << 35);
+bool Acts(int32_t production) { return static_cast<uint32_t>(production) < 64 && ((kActing >> production) & 1); }
+
 bool SameName(std::string_view A, std::string_view B) {
   if (A.size() != B.size()) return false;
   if (A.size() > 16) return A == B;
@@ -53,6 +61,9 @@ std::string xmlliteLexClass::TokenName(int32_t token) {
 }
 
 xmlliteYaccClass::xmlliteYaccClass(SSLex* lex, const SSYaccTable* table) : SSYacc(lex, table) {
+  // The productions Reduce only hands up are reduced without calling it.
+  for (int32_t P = 0; table && P < table->ProductionCount(); ++P)
+    if (P != kTagName && !Acts(P)) SetPreparedOnly(P);
   OnError = [this](SSLexLexeme& L) {
     ErrorLine = L.Line();
     ErrorOffset = L.Offset();
@@ -97,12 +108,10 @@ SSYaccStackElementRef xmlliteYaccClass::Reduce(int32_t production, int32_t) {
   // it is joined (15) and the note is taken by the name's one user: the
   // tag here, the attribute at 23, which follows its name's reduction with
   // no other name between. So a name without a prefix needs nothing.
-  constexpr uint64_t Acting = (1u << 1) | (1u << 5) | (1u << 6) | (1u << 7) | (1u << 10) | (1u << 15) | (1u << 23) |
-                              (1u << 28) | (1u << 29) | (1u << 30) | (1u << 31) | (uint64_t(1) << 35);
-  if (production == 14) {  // tag-name
+  if (production == kTagName) {
     TagPrefixed = QNamePrefixed;
     if (QNamePrefixed) return Act(production);
-  } else if (static_cast<uint32_t>(production) < 64 && ((Acting >> production) & 1)) {
+  } else if (Acts(production)) {
     return Act(production);
   }
   return PreparedCurrent();
