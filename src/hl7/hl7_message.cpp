@@ -323,10 +323,6 @@ std::string THL7_Message::Context() const {
          "SubComponent:" + std::to_string(subComponent_);
 }
 
-THL7TextCursor* THL7_Message::TextFieldNew(THL7List& fields, int32_t field) {
-  return textCursor_.Open(fields, readerKey_, field) ? &textCursor_ : nullptr;
-}
-
 std::string THL7_Message::DecodeValue(std::string_view text) {
   if (text.empty() || raw_) return std::string(text);
   TFTConverter& converter = Converter();

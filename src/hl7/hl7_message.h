@@ -243,7 +243,9 @@ class THL7_Message final : public TebInterfacedObject, public IHL7Message, publi
   THL7ListItem* ExistingField(int32_t field);
   // The text cursor on fields (a list not built yet) with field loaded, when
   // it can answer for them; null when the built tree must.
-  THL7TextCursor* TextFieldNew(THL7List& fields, int32_t field);
+  THL7TextCursor* TextFieldNew(THL7List& fields, int32_t field) {
+    return textCursor_.Open(fields, readerKey_, field) ? &textCursor_ : nullptr;
+  }
   // The text cursor when it holds field (1 on) of the current segment's
   // fields already: the cheap case of every read of a walk.
   THL7TextCursor* Loaded(int32_t field) {
@@ -299,30 +301,26 @@ inline std::string THL7_Message::TextAtCursor(THL7TextCursor& t) {
   using TPiece = THL7TextCursor::TPiece;
   t.MarkFields(field_ - 1);
   if (repetition_ == 0) repetition_ = 1;
-  const TPiece* item = t.reps.data();
-  size_t slot = 0;  // the slot of the list read at the next level
+  TPiece* item = t.reps.data();
   if (t.fieldRepeats) {
     if (t.reps.size() < static_cast<uint32_t>(repetition_)) return {};
-    t.MarkList(0, repetition_ - 1);
+    t.MarkRepetitions(repetition_ - 1);
     item += repetition_ - 1;
-    slot = static_cast<size_t>(repetition_);
   } else if (repetition_ != 1) {
     return {};
   }
   if (component_ == 0) component_ = 1;
   if (item->count) {
     if (item->count < static_cast<uint32_t>(component_)) return {};
-    t.MarkList(slot, component_ - 1);
-    const uint32_t k = item->first + static_cast<uint32_t>(component_ - 1);
-    item = &t.comps[k];
-    slot = 1 + t.reps.size() + k;  // the slot of its subcomponents
+    item->mark = component_ - 1;
+    item = &t.comps[item->first + static_cast<uint32_t>(component_ - 1)];
   } else if (component_ != 1) {
     return {};
   }
   if (subComponent_ == 0) subComponent_ = 1;
   if (item->count) {
     if (item->count < static_cast<uint32_t>(subComponent_)) return {};
-    t.MarkList(slot, subComponent_ - 1);
+    item->mark = subComponent_ - 1;
     item = &t.subs[item->first + static_cast<uint32_t>(subComponent_ - 1)];
   } else if (subComponent_ != 1) {
     return {};
