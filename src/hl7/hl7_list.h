@@ -139,8 +139,6 @@ class THL7List : public TObject, public IPublished {
   void GrowTo(int32_t index);
 
   std::unique_ptr<TPending> pending_;
-  // Which text cursor reads the pending split (0: none).
-  uint64_t cursorId_ = 0;
   THL7_Message* owner_;
   std::string delimiter_;
   int32_t itemIndex_ = -1;
@@ -164,29 +162,49 @@ class THL7TextCursor {
     uint32_t first, count;
     int32_t mark;
   };
-  // Pieces in a buffer kept from field to field: sized before a field is
-  // loaded, so that adding one never checks.
-  class TPieces {
+  // Items in a buffer kept from segment to segment. Room is made before a
+  // run of additions, so that adding one never checks.
+  template <class T>
+  class TBuffer {
    public:
     size_t size() const { return size_; }
-    TPiece* data() { return data_.get(); }
-    const TPiece* data() const { return data_.get(); }
-    TPiece& operator[](size_t i) { return data_[i]; }
-    const TPiece& operator[](size_t i) const { return data_[i]; }
+    T* data() { return data_.get(); }
+    const T* data() const { return data_.get(); }
+    T& operator[](size_t i) { return data_[i]; }
+    const T& operator[](size_t i) const { return data_[i]; }
     void clear() { size_ = 0; }
-    void push_back(const TPiece& p) { data_[size_++] = p; }
-    // Room for n pieces; the pieces held are dropped.
-    void Reserve(size_t n) {
-      size_ = 0;
-      if (n > capacity_) {
-        capacity_ = std::max(n, 2 * capacity_);
-        data_ = std::make_unique_for_overwrite<TPiece[]>(capacity_);
-      }
+    void push_back(const T& p) { data_[size_++] = p; }
+    // Room for n more items, keeping those held.
+    void Room(size_t n) {
+      if (size_ + n > capacity_) Grow(size_ + n);
     }
 
    private:
-    std::unique_ptr<TPiece[]> data_;
+    void Grow(size_t n) {
+      const size_t capacity = std::max(n, 2 * capacity_);
+      std::unique_ptr<T[]> data = std::make_unique_for_overwrite<T[]>(capacity);
+      std::copy(data_.get(), data_.get() + size_, data.get());
+      data_ = std::move(data);
+      capacity_ = capacity;
+    }
+    std::unique_ptr<T[]> data_;
     size_t size_ = 0, capacity_ = 0;
+  };
+  using TPieces = TBuffer<TPiece>;
+  // Some of the pieces of a TPieces, in place.
+  class TPieceSpan {
+   public:
+    size_t size() const { return size_; }
+    TPiece* data() const { return data_; }
+    TPiece& operator[](size_t i) const { return data_[i]; }
+    void Assign(TPiece* data, size_t size) {
+      data_ = data;
+      size_ = size;
+    }
+
+   private:
+    TPiece* data_ = nullptr;
+    size_t size_ = 0;
   };
 
   THL7TextCursor() = default;
@@ -208,15 +226,14 @@ class THL7TextCursor {
   // Whether list can be read from its text by a message of key (whose
   // separators the message compares the tree's delimiters with).
   bool Attach(THL7List& list, uint64_t key) {
-    if (Attached(list) && key == key_) return true;
+    if (&list == list_ && key == key_) return true;
     return AttachNew(list, key);
   }
-  // Attached to list (id_ is not 0 while attached).
-  bool Attached(const THL7List& list) const { return &list == list_ && list.cursorId_ == id_; }
-  // Attached to list with field loaded already: the cheap case of a walk.
-  // (The reading message calls Forget when its key changes, so the key
-  // needs no comparing here.)
-  bool Ready(const THL7List& list, int32_t field) const { return field == loaded_ && Attached(list); }
+  // Attached to list with field (1 on) loaded already: the cheap case of a
+  // walk. Whatever ends the list's pending split (building, writing or
+  // freeing it) makes the cursor leave it first, and a field is loaded only
+  // while attached; the reading message calls Forget when its key changes.
+  bool Ready(const THL7List* list, int32_t field) const { return field == loaded_ && list == list_; }
   // Attached to no list: the next read attaches again.
   void Forget() { Leave(); }
   int32_t FieldCount() const { return fieldCount_; }
@@ -238,7 +255,8 @@ class THL7TextCursor {
   bool fieldHasChild = false;
   bool fieldRepeats = false;
   bool fieldEscapes = false;  // the field holds the escape character
-  TPieces reps, comps, subs;
+  TPieceSpan reps;
+  TPieces comps, subs;
 
   // Records that a read set the item index of the field list, or of the
   // repetitions of the loaded field; the index set on the list a piece
@@ -254,13 +272,11 @@ class THL7TextCursor {
  private:
   bool AttachNew(THL7List& list, uint64_t key);
   bool LoadNew(int32_t field);
-  void Detach();
   // The marks of the loaded field, added to the pending split's.
   void FlushMarks();
 
   THL7List* list_ = nullptr;
   THL7List::TPending* pending_ = nullptr;  // list_'s, while attached
-  uint64_t id_ = 0;
   uint64_t key_ = 0;
   std::string_view text_;
   char compSep_ = 0, repSep_ = 0, subSep_ = 0, esc_ = 0;
@@ -269,17 +285,18 @@ class THL7TextCursor {
   int32_t repsMark_ = THL7ListMark::kNone;
   int32_t loaded_ = 0;
   size_t reads_ = 0;
-  // Where the separators below the field level and the escape character
-  // are in the text: one bit a character, four words (subcomponent,
-  // component, repetition, escape) for every 64 characters. And where each
-  // field ends. Buffers are kept from segment to segment, sized as room.
-  enum { kSub, kComp, kRep, kEsc, kWords };
-  std::vector<uint64_t> masks_;
-  std::vector<uint32_t> fieldEnds_;
+  // The segment split once when the cursor attaches: every field's span and
+  // the pieces of its repetitions (allReps_), components and subcomponents
+  // (comps, subs). Buffers are kept from segment to segment.
+  struct TField {
+    uint32_t begin, end;
+    uint32_t first, count;  // its repetitions in allReps_ (one when it does not repeat)
+    bool hasChild, repeats, escapes;
+  };
+  TBuffer<TField> fields_;
+  TPieces allReps_;
   int32_t fieldCount_ = 0;
-  void MapSeparators(const char sep[4]);
-  void Holds(uint32_t b, uint32_t e, bool& separators, bool& escapes) const;
-  bool LoadParts(uint32_t b, uint32_t e);
+  void Split(const char sep[4]);
 };
 
 // The segments of a message: each a name (as written) and its field list, or

@@ -251,8 +251,7 @@ class THL7_Message final : public TebInterfacedObject, public IHL7Message, publi
   THL7TextCursor* Loaded(int32_t field) {
     const auto index = static_cast<size_t>(static_cast<uint32_t>(segmentIndex_));
     if (index >= segments_.size()) return nullptr;
-    const THL7List* fields = segments_[index].fields.get();
-    return fields && textCursor_.Ready(*fields, field) ? &textCursor_ : nullptr;
+    return textCursor_.Ready(segments_[index].fields.get(), field) ? &textCursor_ : nullptr;
   }
   // Read from the loaded field, with the same steps as on the tree.
   std::string TextAtCursor(THL7TextCursor& t);

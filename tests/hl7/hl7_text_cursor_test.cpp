@@ -200,10 +200,10 @@ TEST(HL7TextCursor, ItemIndexesLeftInsideListsSurviveTheBuild) {
 // that segment (another message's cursor reading it, building it, writing,
 // deleting or replacing it, the message parsing anew, the segment going
 // away with another message), what is read and built afterwards is what the
-// built tree gives.
+// built tree gives (a written segment is pruned: its trailing empty pieces go).
 TEST(HL7TextCursor, ItemIndexesAndReadsSurviveWhatEndsTheReadingOfASegment) {
   const std::string text =
-      "MSH|^~\\&|A\rPID|1|a^b&c^d~e^f&g|h~i~j|k^l^m|n\rPV1|p^q&r|s~t^u|v\rPV2|w^x|y\r";
+      "MSH|^~\\&|A\rPID|1|a^b&c^d~e^f&g|h~i~j|k^l^m|n^^|o~|p&&||\rPV1|p^q&r|s~t^u|v\rPV2|w^x|y\r";
   using TEvent = std::function<void(THL7_Message& m, Ref<THL7_Message>& other, bool built)>;
   const std::vector<std::pair<const char*, TEvent>> events = {
       {"nothing", [](THL7_Message&, Ref<THL7_Message>&, bool) {}},
@@ -244,16 +244,23 @@ TEST(HL7TextCursor, ItemIndexesAndReadsSurviveWhatEndsTheReadingOfASegment) {
       const bool built = m == p.built.get();
       std::vector<std::string>& out = built ? b : a;
       Ref<THL7_Message> other = Parsed(text, 0, built);
-      // Stops inside lists of PID-2, then of PID-3 (the field the cursor holds).
-      m->SetSegmentIndex(1);
-      for (const auto& [f, r, c, sc] : std::vector<std::array<int32_t, 4>>{{2, 1, 2, 1}, {2, 2, 1, 0}, {3, 2, 0, 0}}) {
-        m->SetField(f);
-        m->SetRepetition(r);
-        m->SetComponent(c);
-        m->SetSubComponent(sc);
-        out.push_back(Read(*m, 0));
-      }
+      // Stops inside lists of PID-2, then of PID-3 (the field the cursor
+      // holds); after the event, reads in the same segment.
+      const auto probe = [&] {
+        m->SetSegmentIndex(1);
+        for (const auto& [f, r, c, sc] : std::vector<std::array<int32_t, 4>>{{2, 1, 2, 1}, {2, 2, 1, 0}, {3, 2, 0, 0}}) {
+          m->SetField(f);
+          m->SetRepetition(r);
+          m->SetComponent(c);
+          m->SetSubComponent(sc);
+          for (int kind = 0; kind < 5; ++kind) out.push_back(Read(*m, kind));
+        }
+        m->SetField(5);
+        for (int kind = 1; kind < 5; ++kind) out.push_back(Read(*m, kind));
+      };
+      probe();
       event(*m, other, built);
+      probe();
       fuzz::ForEachValue(*m, [&](int32_t, int32_t, int32_t, int32_t, int32_t) {
         for (int kind = 0; kind < 5; ++kind) out.push_back(Read(*m, kind));
       });
