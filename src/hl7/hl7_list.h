@@ -234,6 +234,8 @@ class THL7TextCursor {
   // freeing it) makes the cursor leave it first, and a field is loaded only
   // while attached; the reading message calls Forget when its key changes.
   bool Ready(const THL7List* list, int32_t field) const { return field == loaded_ && list == list_; }
+  // Attached to list (not null).
+  bool AttachedTo(const THL7List* list) const { return list == list_ && list; }
   // Attached to no list: the next read attaches again.
   void Forget() { Leave(); }
   int32_t FieldCount() const { return fieldCount_; }

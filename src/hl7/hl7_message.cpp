@@ -334,6 +334,8 @@ std::string THL7_Message::DecodeValue(std::string_view text) {
 }
 
 std::string THL7_Message::TextSlow() {
+  if (field_ > 0 && (repetition_ | component_ | subComponent_) >= 0)
+    if (THL7TextCursor* t = NextField(field_)) return TextAtCursor(*t);
   if (field_ == 0) return {};
   THL7Segment& seg = SegmentAt(segmentIndex_);
   if (!seg.fields) return {};
@@ -436,6 +438,7 @@ THL7ListItem* THL7_Message::ExistingField(int32_t field) {
 }
 
 int32_t THL7_Message::RepetitionCountSlow() {
+  if (THL7TextCursor* t = NextField(field_)) return RepetitionCountAt(*t);
   if (field_ == 0) return 0;
   return RepetitionCountOf(SegmentAt(segmentIndex_));
 }
@@ -450,6 +453,7 @@ int32_t THL7_Message::RepetitionCountOf(THL7Segment& seg) {
 }
 
 int32_t THL7_Message::ComponentCountSlow() {
+  if (THL7TextCursor* t = NextField(field_)) return ComponentCountAt(*t);
   if (field_ == 0) return 0;
   return ComponentCountOf(SegmentAt(segmentIndex_));
 }
@@ -469,6 +473,7 @@ int32_t THL7_Message::ComponentCountOf(THL7Segment& seg) {
 }
 
 int32_t THL7_Message::SubComponentCountSlow(int32_t field, int32_t repetition, int32_t component) {
+  if (THL7TextCursor* t = NextField(field)) return SubComponentCountAt(*t, repetition, component);
   if (field == 0) return 0;
   return SubComponentCountOf(SegmentAt(segmentIndex_), field, repetition, component);
 }

@@ -253,6 +253,13 @@ class THL7_Message final : public TebInterfacedObject, public IHL7Message, publi
     if (index >= segments_.size()) return nullptr;
     return textCursor_.Ready(segments_[index].fields.get(), field) ? &textCursor_ : nullptr;
   }
+  // The text cursor, attached to the current segment's fields already, with
+  // field loaded in place of the one it held; null when it cannot be.
+  THL7TextCursor* NextField(int32_t field) {
+    const auto index = static_cast<size_t>(static_cast<uint32_t>(segmentIndex_));
+    if (index >= segments_.size() || !textCursor_.AttachedTo(segments_[index].fields.get())) return nullptr;
+    return textCursor_.Load(field) ? &textCursor_ : nullptr;
+  }
   // Read from the loaded field, with the same steps as on the tree.
   std::string TextAtCursor(THL7TextCursor& t);
   static int32_t RepetitionCountAt(const THL7TextCursor& t);
