@@ -557,6 +557,8 @@ void THL7TextCursor::Split(const char sep[4]) {
 void THL7TextCursor::Leave() {
   if (!pending_) return;
   FlushMarks();
+  pending_->scanned = scanned_;
+  pending_->reads = readCount_;
   pending_->reader = nullptr;
   pending_ = nullptr;
   list_ = nullptr;
@@ -593,6 +595,7 @@ void THL7TextCursor::FlushMarks() {
       add(2, fi, static_cast<int32_t>(c), 0, comp.mark, comp.count);
     }
   }
+  markCount_ = marks.size();
   fieldHasChild = false;
 }
 
@@ -623,23 +626,26 @@ bool THL7TextCursor::AttachNew(THL7List& list, uint64_t key) {
   reads_ = 0;
   const char sep[4] = {p->Field()[0], compSep_, repSep_, subSep_};
   Split(sep);
-  p->scanned += text_.size();
+  // The split's budget is kept here while attached (see Leave).
+  scanned_ = p->scanned + text_.size();
+  limit_ = kReadPasses * text_.size() + 4096;
+  readCount_ = p->reads;
+  markCount_ = p->marks.size();
   return true;
 }
 
 bool THL7TextCursor::LoadNew(int32_t field) {
-  THL7List::TPending* p = pending_;
   const TField& fd = fields_[static_cast<size_t>(field - 1)];
-  p->reads += reads_;
+  readCount_ += reads_;
   reads_ = 0;
   FlushMarks();
   // Reads that keep jumping from one long field to another cost more than
   // the built tree would.
-  if (p->scanned > kReadPasses * p->text.size() + 64 * p->reads + 4096 || p->marks.size() >= kMaxMarks) {
+  if (scanned_ > limit_ + 64 * readCount_ || markCount_ >= kMaxMarks) {
     Leave();
     return false;
   }
-  p->scanned += fd.end - fd.begin + 1;
+  scanned_ += fd.end - fd.begin + 1;
   loaded_ = field;
   reps.Assign(allReps_.data() + fd.first, fd.count);
   fieldHasChild = fd.hasChild;

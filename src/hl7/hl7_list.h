@@ -234,6 +234,8 @@ class THL7TextCursor {
   // freeing it) makes the cursor leave it first, and a field is loaded only
   // while attached; the reading message calls Forget when its key changes.
   bool Ready(const THL7List* list, int32_t field) const { return field == loaded_ && list == list_; }
+  // Holds field (1 on) loaded, of the list it is attached to.
+  bool Holds(int32_t field) const { return field == loaded_; }
   // Attached to list (not null).
   bool AttachedTo(const THL7List* list) const { return list == list_ && list; }
   // Attached to no list: the next read attaches again.
@@ -287,6 +289,10 @@ class THL7TextCursor {
   int32_t repsMark_ = THL7ListMark::kNone;
   int32_t loaded_ = 0;
   size_t reads_ = 0;
+  // The pending split's budget while attached: what its reads have
+  // scanned, the most they may before it is built (and 64 a read), its
+  // reads and marks.
+  size_t scanned_ = 0, limit_ = 0, readCount_ = 0, markCount_ = 0;
   // The segment split once when the cursor attaches: every field's span and
   // the pieces of its repetitions (allReps_), components and subcomponents
   // (comps, subs). Buffers are kept from segment to segment.

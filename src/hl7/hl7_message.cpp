@@ -145,6 +145,7 @@ void THL7_Message::SetMessageString(std::string_view text) {
   while (last > first && IsBlankLine(lines[last - 1])) --last;
 
   segments_.clear();
+  readySegment_ = kNoSegment;
   if (first == last) ExceptionFactory().RaiseError<EHL7ParserTooFewSegmentsException>(this, "Invalid Message, too few segments");
   const std::string_view start = lines[first].substr(0, 3);
   if (!SameText(start, "FHS") && !SameText(start, "MSH"))
@@ -294,6 +295,7 @@ void THL7_Message::InsertSegment(int32_t index, std::string_view name) {
   Assert(name.size() == 3, "Passed invalid segment length to THL7Message.InsertSegment");
   if (index < 0 || index > GetSegmentCount()) throw std::out_of_range(ListIndexError(index));
   segments_.insert(segments_.begin() + index, THL7Segment{std::string(name), nullptr});
+  readySegment_ = kNoSegment;
   FireNewMessages();
 }
 
@@ -306,10 +308,14 @@ int32_t THL7_Message::AddSegment(std::string_view name) {
 void THL7_Message::DeleteSegment(int32_t index) {
   SegmentAt(index);
   segments_.erase(segments_.begin() + index);
+  readySegment_ = kNoSegment;
   FireNewMessages();
 }
 
-void THL7_Message::ExchangeSegments(int32_t a, int32_t b) { std::swap(SegmentAt(a), SegmentAt(b)); }
+void THL7_Message::ExchangeSegments(int32_t a, int32_t b) {
+  std::swap(SegmentAt(a), SegmentAt(b));
+  readySegment_ = kNoSegment;
+}
 
 void THL7_Message::ResetCursor() {
   field_ = repetition_ = component_ = subComponent_ = 0;
@@ -497,8 +503,10 @@ int32_t THL7_Message::SubComponentCountOf(THL7Segment& seg, int32_t field, int32
 
 int32_t THL7_Message::GetFieldCount() {
   THL7Segment& seg = SegmentAt(segmentIndex_);
-  if (seg.fields && textCursor_.Attach(*seg.fields, readerKey_))
+  if (seg.fields && textCursor_.Attach(*seg.fields, readerKey_)) {
+    Attached();
     return textCursor_.FieldCount();
+  }
   return seg.fields ? seg.fields->Count() : 0;
 }
 

@@ -158,7 +158,10 @@ class THL7_Message final : public TebInterfacedObject, public IHL7Message, publi
   void InsertSegment(int32_t index, std::string_view name) override;
   int32_t AddSegment(std::string_view name) override;
   void ResetCursor() override;
-  void Clear() override { segments_.clear(); }
+  void Clear() override {
+    segments_.clear();
+    readySegment_ = kNoSegment;
+  }
   std::string GetSegmentString(int32_t index) override;
   void SetSegmentString(int32_t index, std::string_view text) override;
   std::string GetMessageString() override;
@@ -188,7 +191,12 @@ class THL7_Message final : public TebInterfacedObject, public IHL7Message, publi
   }
 
   // IHL7SegmentAccess
-  THL7SegmentList& GetSegmentList() override { return segments_; }
+  THL7SegmentList& GetSegmentList() override {
+    // Its holder may reorder the segments at any time: readiness is checked on the list from now on.
+    segmentsShared_ = true;
+    readySegment_ = kNoSegment;
+    return segments_;
+  }
   void WriteSegment(int32_t index, std::string& out) override;
   THL7List* GetSegmentTree(int32_t index) override;
   void ExchangeSegments(int32_t a, int32_t b) override;
@@ -243,12 +251,23 @@ class THL7_Message final : public TebInterfacedObject, public IHL7Message, publi
   THL7ListItem* ExistingField(int32_t field);
   // The text cursor on fields (a list not built yet) with field loaded, when
   // it can answer for them; null when the built tree must.
+  // (fields is the current segment's.)
   THL7TextCursor* TextFieldNew(THL7List& fields, int32_t field) {
-    return textCursor_.Open(fields, readerKey_, field) ? &textCursor_ : nullptr;
+    if (!textCursor_.Open(fields, readerKey_, field)) return nullptr;
+    Attached();
+    return &textCursor_;
+  }
+  // The cursor attached to the current segment's fields.
+  void Attached() {
+    if (!segmentsShared_) readySegment_ = segmentIndex_;
   }
   // The text cursor when it holds field (1 on) of the current segment's
-  // fields already: the cheap case of every read of a walk.
+  // fields already: the cheap case of every read of a walk. The segment the
+  // cursor attached to is known by its number unless the segment list has
+  // been handed out; a field is loaded only while the cursor is attached.
   THL7TextCursor* Loaded(int32_t field) {
+    if (segmentIndex_ == readySegment_) return textCursor_.Holds(field) ? &textCursor_ : nullptr;
+    if (!segmentsShared_) return nullptr;
     const auto index = static_cast<size_t>(static_cast<uint32_t>(segmentIndex_));
     if (index >= segments_.size()) return nullptr;
     return textCursor_.Ready(segments_[index].fields.get(), field) ? &textCursor_ : nullptr;
@@ -258,7 +277,9 @@ class THL7_Message final : public TebInterfacedObject, public IHL7Message, publi
   THL7TextCursor* NextField(int32_t field) {
     const auto index = static_cast<size_t>(static_cast<uint32_t>(segmentIndex_));
     if (index >= segments_.size() || !textCursor_.AttachedTo(segments_[index].fields.get())) return nullptr;
-    return textCursor_.Load(field) ? &textCursor_ : nullptr;
+    if (!textCursor_.Load(field)) return nullptr;
+    Attached();
+    return &textCursor_;
   }
   // Read from the loaded field, with the same steps as on the tree.
   std::string TextAtCursor(THL7TextCursor& t);
@@ -298,6 +319,11 @@ class THL7_Message final : public TebInterfacedObject, public IHL7Message, publi
   THL7SegmentList segments_;
   Ref<IInterface> segmentCache_;
   THL7TextCursor textCursor_;
+  // The segment (by number) the text cursor attached to; kNoSegment when
+  // unknown. Whatever moves segments resets it.
+  static constexpr int64_t kNoSegment = INT64_MIN;
+  int64_t readySegment_ = kNoSegment;
+  bool segmentsShared_ = false;
   uint64_t readerKey_ = THL7TextCursor::ReaderKey(THL7TextCursor::SeparatorKey("|", "^", "~", "&"), '\\');
 };
 

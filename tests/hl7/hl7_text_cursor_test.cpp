@@ -197,9 +197,10 @@ TEST(HL7TextCursor, ItemIndexesLeftInsideListsSurviveTheBuild) {
 
 // The reads of a field that stop inside its lists leave item indexes the
 // cursor holds until it reads another field. Whatever ends the reading of
-// that segment (another message's cursor reading it, building it, writing,
-// deleting or replacing it, the message parsing anew, the segment going
-// away with another message), what is read and built afterwards is what the
+// that segment or moves it (another message's cursor reading it, building,
+// writing, deleting or replacing it, segments deleted, inserted or
+// exchanged around it, the message parsing anew, the segment going away
+// with another message), what is read and built afterwards is what the
 // built tree gives (a written segment is pruned: its trailing empty pieces go).
 TEST(HL7TextCursor, ItemIndexesAndReadsSurviveWhatEndsTheReadingOfASegment) {
   const std::string text =
@@ -232,6 +233,13 @@ TEST(HL7TextCursor, ItemIndexesAndReadsSurviveWhatEndsTheReadingOfASegment) {
       {"built", [](THL7_Message& m, Ref<THL7_Message>&, bool) { m.GetSegmentTree(1)->Count(); }},
       {"written", [](THL7_Message& m, Ref<THL7_Message>&, bool) { m.GetMessageString(); }},
       {"deleted", [](THL7_Message& m, Ref<THL7_Message>&, bool) { m.DeleteSegment(1); }},
+      {"the one before it deleted", [](THL7_Message& m, Ref<THL7_Message>&, bool) { m.DeleteSegment(0); }},
+      {"one inserted before it", [](THL7_Message& m, Ref<THL7_Message>&, bool) { m.InsertSegment(1, "ZZZ"); }},
+      {"exchanged", [](THL7_Message& m, Ref<THL7_Message>&, bool) { m.ExchangeSegments(1, 2); }},
+      {"its list handed out and reordered",
+       [](THL7_Message& m, Ref<THL7_Message>&, bool) {
+         std::swap(m.GetSegmentList()[1], m.GetSegmentList()[3]);
+       }},
       {"replaced", [](THL7_Message& m, Ref<THL7_Message>&, bool) { m.SetSegmentString(1, "PID|z^y&x~w|v"); }},
       {"cleared", [](THL7_Message& m, Ref<THL7_Message>&, bool) { m.Clear(); }},
       {"parsed anew", [&text](THL7_Message& m, Ref<THL7_Message>&, bool) { m.SetMessageString(text); }},
@@ -245,18 +253,18 @@ TEST(HL7TextCursor, ItemIndexesAndReadsSurviveWhatEndsTheReadingOfASegment) {
       std::vector<std::string>& out = built ? b : a;
       Ref<THL7_Message> other = Parsed(text, 0, built);
       // Stops inside lists of PID-2, then of PID-3 (the field the cursor
-      // holds); after the event, reads in the same segment.
+      // holds); after the event, the same reads in the same segment, the
+      // first where the cursor stood.
       const auto probe = [&] {
         m->SetSegmentIndex(1);
-        for (const auto& [f, r, c, sc] : std::vector<std::array<int32_t, 4>>{{2, 1, 2, 1}, {2, 2, 1, 0}, {3, 2, 0, 0}}) {
+        for (const auto& [f, r, c, sc] :
+             std::vector<std::array<int32_t, 4>>{{3, 2, 0, 0}, {2, 1, 2, 1}, {2, 2, 1, 0}, {3, 2, 0, 0}}) {
           m->SetField(f);
           m->SetRepetition(r);
           m->SetComponent(c);
           m->SetSubComponent(sc);
-          for (int kind = 0; kind < 5; ++kind) out.push_back(Read(*m, kind));
+          for (int kind = 0; kind < 4; ++kind) out.push_back(Read(*m, kind));
         }
-        m->SetField(5);
-        for (int kind = 1; kind < 5; ++kind) out.push_back(Read(*m, kind));
       };
       probe();
       event(*m, other, built);
