@@ -570,11 +570,13 @@ void THL7TextCursor::FlushMarks() {
   if (!fieldHasChild) return;
   // A mark where the split leaves the index anyway is needed only to
   // overrule an earlier one.
-  std::vector<THL7ListMark>& marks = pending_->marks;
   // The pieces stay while the segment is read: their marks go back to none.
-  auto add = [&marks](int32_t depth, int32_t a, int32_t b, int32_t c, int32_t& index, uint32_t count) {
-    if (index != kNone && (static_cast<uint32_t>(index) + 1 != count || !marks.empty()))
-      marks.push_back(THL7ListMark{depth, {a, b, c}, index, count});
+  auto add = [this](int32_t depth, int32_t a, int32_t b, int32_t c, int32_t& index, uint32_t count) {
+    if (index == kNone) return;
+    if (static_cast<uint32_t>(index) + 1 != count || markCount_ != 0) {
+      pending_->marks.push_back(THL7ListMark{depth, {a, b, c}, index, count});
+      ++markCount_;
+    }
     index = kNone;
   };
   // The lists of the field in the order of the tree: the field item's, the
@@ -595,7 +597,6 @@ void THL7TextCursor::FlushMarks() {
       add(2, fi, static_cast<int32_t>(c), 0, comp.mark, comp.count);
     }
   }
-  markCount_ = marks.size();
   fieldHasChild = false;
 }
 
