@@ -427,93 +427,54 @@ uint32_t THL7TextCursor::SeparatorKey(std::string_view field, std::string_view c
 namespace {
 
 #if defined(__SSE2__)
-// One bit for each of sixteen characters that equals the one in every lane of c.
-inline uint64_t Matches(__m128i v, __m128i c) {
-  return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, c)));
+// One bit for each of sixteen characters that equals c.
+inline uint64_t Matches(__m128i v, char c) {
+  return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(c))));
 }
 #endif
 
+// The bits of a word at b and above (b < 64).
+inline uint64_t From(uint32_t b) { return ~uint64_t{0} << (b & 63); }
+// The bits of a word below e (e < 64; 0 means all).
+inline uint64_t Below(uint32_t e) { return (e & 63) ? (uint64_t{1} << (e & 63)) - 1 : ~uint64_t{0}; }
+
 }  // namespace
 
-// Splits the text into its fields and their pieces in one pass: the
-// separators and escapes of each 64 characters are found as bit words, and
-// the set bits walked in order. A subcomponent separator ends a
-// subcomponent, a component separator a component, a repetition separator a
-// repetition, a field separator all of them. A piece holds a list only when
-// a separator of a level below it was found in it.
-void THL7TextCursor::Split(const char sep[4]) {
+// Maps the separators and escapes of the text and finds where its fields
+// end, sixty-four characters at a time.
+void THL7TextCursor::MapSeparators(const char sep[4]) {
   const char* const t = text_.data();
   const uint32_t n = static_cast<uint32_t>(text_.size());
-  fields_.clear();
-  allReps_.clear();
-  comps.clear();
-  subs.clear();
-  uint32_t fieldStart = 0, repStart = 0, compStart = 0, subStart = 0;
-  uint32_t fieldFirst = 0, repFirst = 0, compFirst = 0;
-  bool repNested = false, compNested = false, repeats = false, escapes = false;
-  bool whole = header_;  // a header's encoding characters stay one field
-  auto closeComp = [&](uint32_t at) {
-    TPiece c{compStart, at, 0, 0, kNone};
-    if (compNested) {
-      subs.push_back(TPiece{subStart, at, 0, 0, kNone});
-      c.first = compFirst;
-      c.count = static_cast<uint32_t>(subs.size()) - compFirst;
+  const size_t blocks = n / 64 + 1;
+  if (masks_.size() < blocks * kWords) masks_.resize(std::max(blocks * kWords, 2 * masks_.size()));
+  uint64_t* m = masks_.data();
+  uint32_t nf = 0;
+  auto fieldsEnd = [&](uint64_t field, uint32_t at) {
+    for (; field; field &= field - 1) {
+      if (nf + 1 >= fieldEnds_.size()) fieldEnds_.resize(std::max<size_t>(64, 2 * fieldEnds_.size()));
+      fieldEnds_[nf++] = at + static_cast<uint32_t>(__builtin_ctzll(field));
     }
-    comps.push_back(c);
-    compStart = subStart = at + 1;
-    compFirst = static_cast<uint32_t>(subs.size());
-    compNested = false;
   };
-  auto closeRep = [&](uint32_t at) {
-    TPiece r{repStart, at, 0, 0, kNone};
-    if (repNested) {
-      closeComp(at);
-      r.first = repFirst;
-      r.count = static_cast<uint32_t>(comps.size()) - repFirst;
-    }
-    allReps_.push_back(r);
-    repStart = compStart = subStart = at + 1;
-    repFirst = static_cast<uint32_t>(comps.size());
-    compFirst = static_cast<uint32_t>(subs.size());
-    repNested = compNested = false;
-  };
-  auto closeField = [&](uint32_t at) {
-    closeRep(at);
-    const uint32_t count = static_cast<uint32_t>(allReps_.size()) - fieldFirst;
-    fields_.push_back(TField{fieldStart, at, fieldFirst, count, repeats || allReps_[fieldFirst].count > 0, repeats,
-                             escapes});
-    fieldStart = at + 1;
-    fieldFirst = static_cast<uint32_t>(allReps_.size());
-    repeats = escapes = whole = false;
-  };
+  uint32_t k = 0;
   char tail[64];
-#if defined(__SSE2__)
-  const __m128i fieldSep = _mm_set1_epi8(sep[0]), compSep = _mm_set1_epi8(sep[1]), repSep = _mm_set1_epi8(sep[2]),
-                subSep = _mm_set1_epi8(sep[3]), esc = _mm_set1_epi8(esc_);
-#endif
-  for (uint32_t k = 0; k <= n; k += 64) {
-    // A separator adds at most one piece to each level; the end one more.
-    fields_.Room(65);
-    allReps_.Room(65);
-    comps.Room(65);
-    subs.Room(65);
+  for (size_t i = 0; i < blocks; ++i, k += 64, m += kWords) {
     const char* block = t + k;
     uint64_t keep = ~uint64_t{0};
     if (n - k < 64) {  // the last block, copied so that it can be read whole
       std::memset(tail, 0, sizeof tail);
       std::memcpy(tail, block, n - k);
       block = tail;
-      keep = (uint64_t{1} << (n - k)) - 1;
+      keep = Below(n - k) & (n - k ? ~uint64_t{0} : 0);
     }
     uint64_t f = 0, c = 0, r = 0, s = 0, e = 0;
 #if defined(__SSE2__)
     for (int j = 0; j < 4; ++j) {
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * j));
-      f |= Matches(v, fieldSep) << (16 * j);
-      c |= Matches(v, compSep) << (16 * j);
-      r |= Matches(v, repSep) << (16 * j);
-      s |= Matches(v, subSep) << (16 * j);
-      e |= Matches(v, esc) << (16 * j);
+      f |= Matches(v, sep[0]) << (16 * j);
+      c |= Matches(v, sep[1]) << (16 * j);
+      r |= Matches(v, sep[2]) << (16 * j);
+      s |= Matches(v, sep[3]) << (16 * j);
+      e |= Matches(v, esc_) << (16 * j);
     }
 #else
     for (int j = 0; j < 64; ++j) {
@@ -526,32 +487,34 @@ void THL7TextCursor::Split(const char sep[4]) {
       if (ch == esc_) e |= bit;
     }
 #endif
-    // An escape character that is also a separator counts inside a field,
-    // never at its own field separator.
-    for (uint64_t w = (f | c | r | s | e) & keep; w; w &= w - 1) {
-      const uint64_t low = w & (0 - w);
-      const uint32_t at = k + static_cast<uint32_t>(__builtin_ctzll(w));
-      if (f & low) {
-        closeField(at);
-        continue;
-      }
-      if (e & low) escapes = true;
-      if (whole) continue;
-      if (c & low) {
-        repNested = true;
-        closeComp(at);
-      } else if (s & low) {
-        repNested = compNested = true;
-        subs.push_back(TPiece{subStart, at, 0, 0, kNone});
-        subStart = at + 1;
-      } else if (r & low) {
-        repeats = true;
-        closeRep(at);
-      }
+    m[kSub] = s & keep;
+    m[kComp] = c & keep;
+    m[kRep] = r & keep;
+    m[kEsc] = e & keep;
+    fieldsEnd(f & keep, k);
+  }
+  if (nf + 1 >= fieldEnds_.size()) fieldEnds_.resize(std::max<size_t>(64, 2 * fieldEnds_.size()));
+  fieldEnds_[nf] = n;
+  fieldCount_ = static_cast<int32_t>(nf + 1);
+}
+
+// Whether the masks hold a separator, and an escape, in [b, e).
+inline void THL7TextCursor::Holds(uint32_t b, uint32_t e, bool& separators, bool& escapes) const {
+  uint64_t seps = 0, escs = 0;
+  if (b < e) {
+    const uint64_t* m = masks_.data();
+    const uint32_t first = b >> 6, last = (e - 1) >> 6;
+    for (uint32_t i = first; i <= last; ++i) {
+      const uint64_t* w = m + i * kWords;
+      uint64_t keep = ~uint64_t{0};
+      if (i == first) keep &= From(b);
+      if (i == last) keep &= Below(e);
+      seps |= (w[kSub] | w[kComp] | w[kRep]) & keep;
+      escs |= w[kEsc] & keep;
     }
   }
-  closeField(n);
-  fieldCount_ = static_cast<int32_t>(fields_.size());
+  separators = seps != 0;
+  escapes = escs != 0;
 }
 
 void THL7TextCursor::Leave() {
@@ -626,7 +589,7 @@ bool THL7TextCursor::AttachNew(THL7List& list, uint64_t key) {
   loaded_ = 0;
   reads_ = 0;
   const char sep[4] = {p->Field()[0], compSep_, repSep_, subSep_};
-  Split(sep);
+  MapSeparators(sep);
   // The split's budget is kept here while attached (see Leave).
   scanned_ = p->scanned + text_.size();
   limit_ = kReadPasses * text_.size() + 4096;
@@ -636,7 +599,9 @@ bool THL7TextCursor::AttachNew(THL7List& list, uint64_t key) {
 }
 
 bool THL7TextCursor::LoadNew(int32_t field) {
-  const TField& fd = fields_[static_cast<size_t>(field - 1)];
+  const size_t f = static_cast<size_t>(field - 1);
+  const uint32_t b = f == 0 ? 0 : fieldEnds_[f - 1] + 1;
+  const uint32_t e = fieldEnds_[f];
   readCount_ += reads_;
   reads_ = 0;
   FlushMarks();
@@ -646,12 +611,95 @@ bool THL7TextCursor::LoadNew(int32_t field) {
     Leave();
     return false;
   }
-  scanned_ += fd.end - fd.begin + 1;
+  scanned_ += e - b + 1;
   loaded_ = field;
-  reps.Assign(allReps_.data() + fd.first, fd.count);
-  fieldHasChild = fd.hasChild;
-  fieldRepeats = fd.repeats;
-  fieldEscapes = fd.escapes;
+  bool separators = false;
+  Holds(b, e, separators, fieldEscapes);
+  fieldRepeats = false;
+  comps.clear();
+  subs.clear();
+  // A text (a header's encoding characters stay one).
+  if ((header_ && field == 1) || !separators) {
+    reps.Reserve(1);
+    reps.push_back(TPiece{b, e, 0, 0, kNone});
+    fieldHasChild = false;
+    return true;
+  }
+  return LoadParts(b, e);
+}
+
+bool THL7TextCursor::LoadParts(uint32_t b, uint32_t e) {
+  // k separators make at most k + 1 pieces at each level.
+  const uint64_t* const m = masks_.data();
+  const uint32_t first = b >> 6, last = e >> 6;
+  // A short field makes at most a piece a character; a long one is counted.
+  size_t most = e - b + 1;
+  if (most > 1024) {
+    most = 1;
+    for (uint32_t i = first; i <= last; ++i) {
+      uint64_t w = m[i * kWords + kSub] | m[i * kWords + kComp] | m[i * kWords + kRep];
+      if (i == first) w &= From(b);
+      if (i == last) w &= (e & 63) ? Below(e) : 0;
+      most += static_cast<size_t>(__builtin_popcountll(w));
+    }
+  }
+  reps.Reserve(most);
+  comps.Reserve(most);
+  subs.Reserve(most);
+  // A subcomponent separator ends a subcomponent, a component separator a
+  // component, a repetition separator a repetition. A piece holds a list
+  // only when a separator of a level below it was found.
+  uint32_t repStart = b, compStart = b, subStart = b;
+  uint32_t repFirst = 0, compFirst = 0;
+  bool repNested = false, compNested = false;
+  auto closeComp = [&](uint32_t at) {
+    TPiece c{compStart, at, 0, 0, kNone};
+    if (compNested) {
+      subs.push_back(TPiece{subStart, at, 0, 0, kNone});
+      c.first = compFirst;
+      c.count = static_cast<uint32_t>(subs.size()) - compFirst;
+    }
+    comps.push_back(c);
+    compStart = subStart = at + 1;
+    compFirst = static_cast<uint32_t>(subs.size());
+    compNested = false;
+  };
+  auto closeRep = [&](uint32_t at) {
+    TPiece r{repStart, at, 0, 0, kNone};
+    if (repNested) {
+      closeComp(at);
+      r.first = repFirst;
+      r.count = static_cast<uint32_t>(comps.size()) - repFirst;
+    }
+    reps.push_back(r);
+    repStart = compStart = subStart = at + 1;
+    repFirst = static_cast<uint32_t>(comps.size());
+    compFirst = static_cast<uint32_t>(subs.size());
+    repNested = compNested = false;
+  };
+  for (uint32_t i = first; i <= last; ++i) {
+    const uint64_t sw = m[i * kWords + kSub], cw = m[i * kWords + kComp], rw = m[i * kWords + kRep];
+    uint64_t w = sw | cw | rw;
+    if (i == first) w &= From(b);
+    if (i == last) w &= (e & 63) ? Below(e) : 0;
+    for (; w; w &= w - 1) {
+      const uint32_t bit = static_cast<uint32_t>(__builtin_ctzll(w));
+      const uint32_t at = i * 64 + bit;
+      if ((sw >> bit) & 1) {
+        repNested = compNested = true;
+        subs.push_back(TPiece{subStart, at, 0, 0, kNone});
+        subStart = at + 1;
+      } else if ((cw >> bit) & 1) {
+        repNested = true;
+        closeComp(at);
+      } else {
+        fieldRepeats = true;
+        closeRep(at);
+      }
+    }
+  }
+  closeRep(e);
+  fieldHasChild = fieldRepeats || reps[0].count > 0;
   repsMark_ = kNone;
   return true;
 }

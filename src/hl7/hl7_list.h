@@ -162,49 +162,29 @@ class THL7TextCursor {
     uint32_t first, count;
     int32_t mark;
   };
-  // Items in a buffer kept from segment to segment. Room is made before a
-  // run of additions, so that adding one never checks.
-  template <class T>
-  class TBuffer {
+  // Pieces in a buffer kept from field to field: sized before a field is
+  // loaded, so that adding one never checks.
+  class TPieces {
    public:
     size_t size() const { return size_; }
-    T* data() { return data_.get(); }
-    const T* data() const { return data_.get(); }
-    T& operator[](size_t i) { return data_[i]; }
-    const T& operator[](size_t i) const { return data_[i]; }
+    TPiece* data() { return data_.get(); }
+    const TPiece* data() const { return data_.get(); }
+    TPiece& operator[](size_t i) { return data_[i]; }
+    const TPiece& operator[](size_t i) const { return data_[i]; }
     void clear() { size_ = 0; }
-    void push_back(const T& p) { data_[size_++] = p; }
-    // Room for n more items, keeping those held.
-    void Room(size_t n) {
-      if (size_ + n > capacity_) Grow(size_ + n);
+    void push_back(const TPiece& p) { data_[size_++] = p; }
+    // Room for n pieces; the pieces held are dropped.
+    void Reserve(size_t n) {
+      size_ = 0;
+      if (n > capacity_) {
+        capacity_ = std::max(n, 2 * capacity_);
+        data_ = std::make_unique_for_overwrite<TPiece[]>(capacity_);
+      }
     }
 
    private:
-    void Grow(size_t n) {
-      const size_t capacity = std::max(n, 2 * capacity_);
-      std::unique_ptr<T[]> data = std::make_unique_for_overwrite<T[]>(capacity);
-      std::copy(data_.get(), data_.get() + size_, data.get());
-      data_ = std::move(data);
-      capacity_ = capacity;
-    }
-    std::unique_ptr<T[]> data_;
+    std::unique_ptr<TPiece[]> data_;
     size_t size_ = 0, capacity_ = 0;
-  };
-  using TPieces = TBuffer<TPiece>;
-  // Some of the pieces of a TPieces, in place.
-  class TPieceSpan {
-   public:
-    size_t size() const { return size_; }
-    TPiece* data() const { return data_; }
-    TPiece& operator[](size_t i) const { return data_[i]; }
-    void Assign(TPiece* data, size_t size) {
-      data_ = data;
-      size_ = size;
-    }
-
-   private:
-    TPiece* data_ = nullptr;
-    size_t size_ = 0;
   };
 
   THL7TextCursor() = default;
@@ -259,8 +239,7 @@ class THL7TextCursor {
   bool fieldHasChild = false;
   bool fieldRepeats = false;
   bool fieldEscapes = false;  // the field holds the escape character
-  TPieceSpan reps;
-  TPieces comps, subs;
+  TPieces reps, comps, subs;
 
   // Records that a read set the item index of the field list, or of the
   // repetitions of the loaded field; the index set on the list a piece
@@ -293,18 +272,17 @@ class THL7TextCursor {
   // scanned, the most they may before it is built (and 64 a read), its
   // reads and marks.
   size_t scanned_ = 0, limit_ = 0, readCount_ = 0, markCount_ = 0;
-  // The segment split once when the cursor attaches: every field's span and
-  // the pieces of its repetitions (allReps_), components and subcomponents
-  // (comps, subs). Buffers are kept from segment to segment.
-  struct TField {
-    uint32_t begin, end;
-    uint32_t first, count;  // its repetitions in allReps_ (one when it does not repeat)
-    bool hasChild, repeats, escapes;
-  };
-  TBuffer<TField> fields_;
-  TPieces allReps_;
+  // Where the separators below the field level and the escape character
+  // are in the text: one bit a character, four words (subcomponent,
+  // component, repetition, escape) for every 64 characters. And where each
+  // field ends. Buffers are kept from segment to segment, sized as room.
+  enum { kSub, kComp, kRep, kEsc, kWords };
+  std::vector<uint64_t> masks_;
+  std::vector<uint32_t> fieldEnds_;
   int32_t fieldCount_ = 0;
-  void Split(const char sep[4]);
+  void MapSeparators(const char sep[4]);
+  void Holds(uint32_t b, uint32_t e, bool& separators, bool& escapes) const;
+  bool LoadParts(uint32_t b, uint32_t e);
 };
 
 // The segments of a message: each a name (as written) and its field list, or
