@@ -4,6 +4,10 @@
 #include <charconv>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/sys_exceptions.h"
 
 namespace qv {
@@ -20,8 +24,18 @@ constexpr size_t kFormattedLength = 80;
 bool IsCont(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 size_t CharCount(std::string_view s) {
-  size_t n = 0;
-  for (char c : s) n += !IsCont(c);
+  size_t n = 0, i = 0;
+#if defined(__SSE2__)
+  // Sixteen at a time: a byte above 0xBF or below 0x80 (signed: above -65) starts a character.
+  const __m128i lead = _mm_set1_epi8(-65), one = _mm_set1_epi8(1), zero = _mm_setzero_si128();
+  __m128i sums = zero;
+  for (; i + 16 <= s.size(); i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
+    sums = _mm_add_epi64(sums, _mm_sad_epu8(_mm_and_si128(_mm_cmpgt_epi8(v, lead), one), zero));
+  }
+  n = static_cast<size_t>(_mm_cvtsi128_si64(sums)) + static_cast<size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+#endif
+  for (; i < s.size(); ++i) n += !IsCont(s[i]);
   return n;
 }
 
@@ -163,7 +177,20 @@ bool TFTConverter::DelimiterDecode(std::string_view text, std::string& out) cons
   while (p != end) {
     // A run of plain characters (control characters are dropped).
     const char* q = p;
-    while (q != end && *q != esc_ && static_cast<unsigned char>(*q) >= 32) ++q;
+#if defined(__SSE2__)
+    // Sixteen at a time, to the first escape or control character.
+    const __m128i esc = _mm_set1_epi8(esc_), control = _mm_set1_epi8(31);
+    for (; end - q >= 16; q += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+      const __m128i stop = _mm_or_si128(_mm_cmpeq_epi8(v, esc), _mm_cmpeq_epi8(_mm_min_epu8(v, control), v));
+      if (const int bits = _mm_movemask_epi8(stop)) {
+        q += __builtin_ctz(static_cast<unsigned>(bits));
+        break;
+      }
+    }
+    if (end - q < 16)
+#endif
+      while (q != end && *q != esc_ && static_cast<unsigned char>(*q) >= 32) ++q;
     out.append(p, static_cast<size_t>(q - p));
     if (q == end) break;
     if (*q != esc_) {

@@ -1,7 +1,6 @@
 #include "hl7/hl7_list.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <stdexcept>
 
@@ -92,32 +91,32 @@ struct THL7List::TPending {
   // separator: the text cursor can read it.
   bool plain = false;
   // Set by the text cursor: what its reads have scanned and how many they
-  // were, and the item indexes they set (kNoMark: none on the field list).
+  // were, and the item indexes they set (kNoMark: none on the field list),
+  // in the order they were made.
   size_t scanned = 0, reads = 0;
   static constexpr int32_t kNoMark = THL7ListMark::kNone;
   int32_t fieldMark = kNoMark;
-  // The marks of the field read last, one slot a list of it, and before
-  // them the marks of fields read earlier, in the order they were made.
-  std::vector<THL7ListMark> slots, marks;
-  // Moves the slots' marks to the others. A mark where the split leaves
-  // the index anyway is needed only to overrule an earlier one.
-  void FlushSlots() {
-    for (const THL7ListMark& m : slots)
-      if (m.index != THL7ListMark::kNone && (static_cast<uint32_t>(m.index) + 1 != m.count || !marks.empty()))
-        marks.push_back(m);
-    slots.clear();
+  std::vector<THL7ListMark> marks;
+  // The cursor reading this split, which holds the marks of the field it
+  // read last: it hands them over when it leaves, as when the split ends.
+  THL7TextCursor* reader = nullptr;
+  TPending() = default;
+  TPending(const TPending&) = delete;
+  TPending& operator=(const TPending&) = delete;
+  ~TPending() {
+    if (reader) reader->Leave();
   }
   THL7Separators Separators() const { return THL7Separators(Field(), Component(), Repetition(), Subcomponent()); }
 };
 
 namespace {
 
+constexpr int32_t kNone = THL7ListMark::kNone;
 // Marks kept before the list is built from them.
 constexpr size_t kMaxMarks = 64;
 // Passes over its text the reads of a list may make before it is built.
 constexpr size_t kReadPasses = 8;
 
-std::atomic<uint64_t> nextCursorId{1};
 
 }  // namespace
 
@@ -264,16 +263,14 @@ void THL7List::SplitLater(std::shared_ptr<const std::string> source, std::string
       for (int j = i + 1; j < 4; ++j) p->plain = p->plain && c[i] != c[j];
   }
   pending_ = std::move(p);
-  cursorId_ = 0;
 }
 
 void THL7List::SplitPending() {
   const std::unique_ptr<TPending> p = std::move(pending_);
-  cursorId_ = 0;
+  if (p->reader) p->reader->Leave();
   Split(p->text, p->Separators(), p->header);
   // The item indexes the text cursor's reads set, as if set on this tree.
   if (p->fieldMark != TPending::kNoMark) itemIndex_ = p->fieldMark;
-  p->FlushSlots();
   for (const THL7ListMark& m : p->marks) {
     THL7List* list = this;
     for (int d = 0; list && d < m.depth; ++d) {
@@ -310,7 +307,6 @@ const THL7ListItem& THL7List::Item(int32_t index) const {
 
 void THL7List::ClearItems() {
   pending_.reset();
-  cursorId_ = 0;
   items_.clear();
   itemIndex_ = -1;
 }
@@ -343,7 +339,8 @@ void THL7List::WriteTo(std::string& out) {
     else
       WriteSplit(pending_->text, delimiter_, seps, keepWhole, 0, out);
     pending_->written = true;
-    cursorId_ = 0;  // read from the built list from now on
+    // Read from the built list from now on.
+    if (pending_->reader) pending_->reader->Leave();
     return;
   }
   if (!HasContent()) return;
@@ -520,9 +517,54 @@ inline void THL7TextCursor::Holds(uint32_t b, uint32_t e, bool& separators, bool
   escapes = escs != 0;
 }
 
-bool THL7TextCursor::AttachNew(THL7List& list, uint64_t key) {
+void THL7TextCursor::Leave() {
+  if (!pending_) return;
+  FlushMarks();
+  pending_->scanned = scanned_;
+  pending_->reads = readCount_;
+  pending_->reader = nullptr;
+  pending_ = nullptr;
   list_ = nullptr;
-  id_ = 0;
+  loaded_ = 0;
+  fieldHasChild = false;
+}
+
+void THL7TextCursor::FlushMarks() {
+  if (!fieldHasChild) return;
+  // A mark where the split leaves the index anyway is needed only to
+  // overrule an earlier one.
+  // The pieces stay while the segment is read: their marks go back to none.
+  auto add = [this](int32_t depth, int32_t a, int32_t b, int32_t c, int32_t& index, uint32_t count) {
+    if (index == kNone) return;
+    if (static_cast<uint32_t>(index) + 1 != count || markCount_ != 0) {
+      pending_->marks.push_back(THL7ListMark{depth, {a, b, c}, index, count});
+      ++markCount_;
+    }
+    index = kNone;
+  };
+  // The lists of the field in the order of the tree: the field item's, the
+  // repetitions' (when it repeats), then the components'.
+  const int32_t fi = loaded_ - 1;
+  if (fieldRepeats) {
+    add(1, fi, 0, 0, repsMark_, static_cast<uint32_t>(reps.size()));
+    for (uint32_t r = 0; r < reps.size(); ++r) add(2, fi, static_cast<int32_t>(r), 0, reps[r].mark, reps[r].count);
+    for (uint32_t r = 0; r < reps.size(); ++r)
+      for (uint32_t c = 0; c < reps[r].count; ++c) {
+        TPiece& comp = comps[reps[r].first + c];
+        add(3, fi, static_cast<int32_t>(r), static_cast<int32_t>(c), comp.mark, comp.count);
+      }
+  } else {
+    add(1, fi, 0, 0, reps[0].mark, reps[0].count);
+    for (uint32_t c = 0; c < reps[0].count; ++c) {
+      TPiece& comp = comps[reps[0].first + c];
+      add(2, fi, static_cast<int32_t>(c), 0, comp.mark, comp.count);
+    }
+  }
+  fieldHasChild = false;
+}
+
+bool THL7TextCursor::AttachNew(THL7List& list, uint64_t key) {
+  Leave();
   THL7List::TPending* p = list.pending_.get();
   if (!p || !p->plain || p->written || key == 0 || p->marks.size() >= kMaxMarks) return false;
   if (static_cast<uint32_t>(key) != SeparatorKey(p->Field(), p->Component(), p->Repetition(), p->Subcomponent()))
@@ -531,13 +573,12 @@ bool THL7TextCursor::AttachNew(THL7List& list, uint64_t key) {
   // segments cost more than the built trees would.
   if (p->text.size() >= (size_t{1} << 30) || p->scanned > kReadPasses * p->text.size() + 64 * p->reads + 4096)
     return false;
-  if (list.cursorId_ == 0) list.cursorId_ = nextCursorId.fetch_add(1, std::memory_order_relaxed);
-  p->FlushSlots();
+  // Another message's cursor may still read it.
+  if (p->reader) p->reader->Leave();
+  p->reader = this;
+  pending_ = p;
   fieldMark_ = &p->fieldMark;
-  slots_ = &p->slots;
-  marks_ = nullptr;
   list_ = &list;
-  id_ = list.cursorId_;
   key_ = key;
   esc_ = static_cast<char>(key >> 32);
   text_ = p->text;
@@ -549,31 +590,28 @@ bool THL7TextCursor::AttachNew(THL7List& list, uint64_t key) {
   reads_ = 0;
   const char sep[4] = {p->Field()[0], compSep_, repSep_, subSep_};
   MapSeparators(sep);
-  p->scanned += text_.size();
+  // The split's budget is kept here while attached (see Leave).
+  scanned_ = p->scanned + text_.size();
+  limit_ = kReadPasses * text_.size() + 4096;
+  readCount_ = p->reads;
+  markCount_ = p->marks.size();
   return true;
 }
 
-bool THL7TextCursor::Open(THL7List& list, uint64_t key, int32_t field) {
-  if (field < 1 || !Attach(list, key) || field > fieldCount_) return false;
-  ++reads_;
-  return field == loaded_ || LoadNew(field);
-}
-
 bool THL7TextCursor::LoadNew(int32_t field) {
-  THL7List::TPending* p = list_->pending_.get();
   const size_t f = static_cast<size_t>(field - 1);
   const uint32_t b = f == 0 ? 0 : fieldEnds_[f - 1] + 1;
   const uint32_t e = fieldEnds_[f];
-  p->reads += reads_;
+  readCount_ += reads_;
   reads_ = 0;
+  FlushMarks();
   // Reads that keep jumping from one long field to another cost more than
   // the built tree would.
-  if (!p->slots.empty()) p->FlushSlots();
-  if (p->scanned > kReadPasses * p->text.size() + 64 * p->reads + 4096 || p->marks.size() >= kMaxMarks) {
-    Detach();
+  if (scanned_ > limit_ + 64 * readCount_ || markCount_ >= kMaxMarks) {
+    Leave();
     return false;
   }
-  p->scanned += e - b + 1;
+  scanned_ += e - b + 1;
   loaded_ = field;
   bool separators = false;
   Holds(b, e, separators, fieldEscapes);
@@ -583,15 +621,14 @@ bool THL7TextCursor::LoadNew(int32_t field) {
   // A text (a header's encoding characters stay one).
   if ((header_ && field == 1) || !separators) {
     reps.Reserve(1);
-    reps.push_back(TPiece{b, e, 0, 0});
+    reps.push_back(TPiece{b, e, 0, 0, kNone});
     fieldHasChild = false;
-    marks_ = nullptr;  // no list of it is read
     return true;
   }
-  return LoadParts(field, b, e, p);
+  return LoadParts(b, e);
 }
 
-bool THL7TextCursor::LoadParts(int32_t field, uint32_t b, uint32_t e, THL7List::TPending* p) {
+bool THL7TextCursor::LoadParts(uint32_t b, uint32_t e) {
   // k separators make at most k + 1 pieces at each level.
   const uint64_t* const m = masks_.data();
   const uint32_t first = b >> 6, last = e >> 6;
@@ -616,9 +653,9 @@ bool THL7TextCursor::LoadParts(int32_t field, uint32_t b, uint32_t e, THL7List::
   uint32_t repFirst = 0, compFirst = 0;
   bool repNested = false, compNested = false;
   auto closeComp = [&](uint32_t at) {
-    TPiece c{compStart, at, 0, 0};
+    TPiece c{compStart, at, 0, 0, kNone};
     if (compNested) {
-      subs.push_back(TPiece{subStart, at, 0, 0});
+      subs.push_back(TPiece{subStart, at, 0, 0, kNone});
       c.first = compFirst;
       c.count = static_cast<uint32_t>(subs.size()) - compFirst;
     }
@@ -628,7 +665,7 @@ bool THL7TextCursor::LoadParts(int32_t field, uint32_t b, uint32_t e, THL7List::
     compNested = false;
   };
   auto closeRep = [&](uint32_t at) {
-    TPiece r{repStart, at, 0, 0};
+    TPiece r{repStart, at, 0, 0, kNone};
     if (repNested) {
       closeComp(at);
       r.first = repFirst;
@@ -650,7 +687,7 @@ bool THL7TextCursor::LoadParts(int32_t field, uint32_t b, uint32_t e, THL7List::
       const uint32_t at = i * 64 + bit;
       if ((sw >> bit) & 1) {
         repNested = compNested = true;
-        subs.push_back(TPiece{subStart, at, 0, 0});
+        subs.push_back(TPiece{subStart, at, 0, 0, kNone});
         subStart = at + 1;
       } else if ((cw >> bit) & 1) {
         repNested = true;
@@ -663,42 +700,8 @@ bool THL7TextCursor::LoadParts(int32_t field, uint32_t b, uint32_t e, THL7List::
   }
   closeRep(e);
   fieldHasChild = fieldRepeats || reps[0].count > 0;
-  // Where each slot's list lies: under the field item, a repetition, or a
-  // component (of a repetition when the field repeats).
-  std::vector<THL7ListMark>& slots = p->slots;
-  slots.assign(1 + reps.size() + comps.size(), THL7ListMark());
-  const int32_t fi = field - 1;
-  const size_t compSlots = 1 + reps.size();
-  auto fill = [](THL7ListMark& m, int depth, int32_t a, int32_t b, int32_t c, uint32_t count) {
-    m.depth = depth;
-    m.path[0] = a;
-    m.path[1] = b;
-    m.path[2] = c;
-    m.count = count;
-  };
-  if (fieldRepeats) {
-    fill(slots[0], 1, fi, 0, 0, static_cast<uint32_t>(reps.size()));
-    for (uint32_t r = 0; r < reps.size(); ++r) {
-      const TPiece& rep = reps[r];
-      fill(slots[1 + r], 2, fi, static_cast<int32_t>(r), 0, rep.count);
-      for (uint32_t c = 0; c < rep.count; ++c)
-        fill(slots[compSlots + rep.first + c], 3, fi, static_cast<int32_t>(r), static_cast<int32_t>(c),
-             comps[rep.first + c].count);
-    }
-  } else {
-    const TPiece& item = reps[0];
-    fill(slots[0], 1, fi, 0, 0, item.count);
-    for (uint32_t c = 0; c < item.count; ++c)
-      fill(slots[compSlots + item.first + c], 2, fi, static_cast<int32_t>(c), 0, comps[item.first + c].count);
-  }
-  marks_ = slots.data();
+  repsMark_ = kNone;
   return true;
-}
-
-void THL7TextCursor::Detach() {
-  list_->cursorId_ = 0;
-  list_ = nullptr;
-  id_ = 0;
 }
 
 const TPropertyTable& THL7List::PropertyTable() {

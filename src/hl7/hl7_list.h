@@ -139,8 +139,6 @@ class THL7List : public TObject, public IPublished {
   void GrowTo(int32_t index);
 
   std::unique_ptr<TPending> pending_;
-  // Which text cursor reads the pending split (0: none).
-  uint64_t cursorId_ = 0;
   THL7_Message* owner_;
   std::string delimiter_;
   int32_t itemIndex_ = -1;
@@ -157,17 +155,21 @@ class THL7List : public TObject, public IPublished {
 class THL7TextCursor {
  public:
   // A piece of the text; a piece holding a list has count items, from first
-  // on in the level below (count 0: the piece is a text).
+  // on in the level below (count 0: the piece is a text). mark is the item
+  // index a read set on that list (kNone: none yet).
   struct TPiece {
     uint32_t begin, end;
     uint32_t first, count;
+    int32_t mark;
   };
   // Pieces in a buffer kept from field to field: sized before a field is
   // loaded, so that adding one never checks.
   class TPieces {
    public:
     size_t size() const { return size_; }
+    TPiece* data() { return data_.get(); }
     const TPiece* data() const { return data_.get(); }
+    TPiece& operator[](size_t i) { return data_[i]; }
     const TPiece& operator[](size_t i) const { return data_[i]; }
     void clear() { size_ = 0; }
     void push_back(const TPiece& p) { data_[size_++] = p; }
@@ -185,6 +187,11 @@ class THL7TextCursor {
     size_t size_ = 0, capacity_ = 0;
   };
 
+  THL7TextCursor() = default;
+  THL7TextCursor(const THL7TextCursor&) = delete;
+  THL7TextCursor& operator=(const THL7TextCursor&) = delete;
+  ~THL7TextCursor() { Leave(); }
+
   // The four separators (field, component, repetition, subcomponent) in one
   // number, or 0 when one of them is not a single character.
   static uint32_t SeparatorKey(std::string_view field, std::string_view component, std::string_view repetition,
@@ -199,24 +206,31 @@ class THL7TextCursor {
   // Whether list can be read from its text by a message of key (whose
   // separators the message compares the tree's delimiters with).
   bool Attach(THL7List& list, uint64_t key) {
-    if (&list == list_ && id_ != 0 && list.cursorId_ == id_ && key == key_) return true;
+    if (&list == list_ && key == key_) return true;
     return AttachNew(list, key);
   }
-  // Attached to list with field loaded already: the cheap case of a walk.
-  // (Attached, id_ is not 0; the reading message calls Forget when its key
-  // changes, so the key needs no comparing here.)
-  bool Ready(const THL7List& list, int32_t field) const {
-    return field == loaded_ && &list == list_ && list.cursorId_ == id_;
-  }
+  // Attached to list with field (1 on) loaded already: the cheap case of a
+  // walk. Whatever ends the list's pending split (building, writing or
+  // freeing it) makes the cursor leave it first, and a field is loaded only
+  // while attached; the reading message calls Forget when its key changes.
+  bool Ready(const THL7List* list, int32_t field) const { return field == loaded_ && list == list_; }
+  // Holds field (1 on) loaded, of the list it is attached to.
+  bool Holds(int32_t field) const { return field == loaded_; }
+  // Attached to list (not null).
+  bool AttachedTo(const THL7List* list) const { return list == list_ && list; }
   // Attached to no list: the next read attaches again.
-  void Forget() {
-    list_ = nullptr;
-    id_ = 0;
-  }
+  void Forget() { Leave(); }
   int32_t FieldCount() const { return fieldCount_; }
   // Attaches to list and loads the shape of field; false when the list
   // must be built instead (or field lies outside it).
-  bool Open(THL7List& list, uint64_t key, int32_t field);
+  bool Open(THL7List& list, uint64_t key, int32_t field) { return field >= 1 && Attach(list, key) && Load(field); }
+  // Attached to list (with the message's key): loads field (1 on) in
+  // place of the field loaded; false as for Open.
+  bool Load(int32_t field) {
+    if (field < 1 || field > fieldCount_) return false;
+    ++reads_;
+    return field == loaded_ || LoadNew(field);
+  }
   std::string_view Text(const TPiece& p) const { return std::string_view(text_.data() + p.begin, p.end - p.begin); }
 
   // The loaded field: whether its item holds a list, and whether that list
@@ -227,30 +241,37 @@ class THL7TextCursor {
   bool fieldEscapes = false;  // the field holds the escape character
   TPieces reps, comps, subs;
 
-  // Records that a read set the item index of the field list, or of a list
-  // of the loaded field (see THL7ListMark): slot 0 is the field item's list,
-  // 1 + r the components of repetition r, 1 + reps.size() + k the
-  // subcomponents of comps[k]. Loading a field fills in where each slot's
-  // list lies, so a read only stores the index.
+  // Records that a read set the item index of the field list, or of the
+  // repetitions of the loaded field; the index set on the list a piece
+  // holds is the piece's mark. They become the pending split's marks (see
+  // THL7ListMark) when another field is loaded or the cursor leaves.
   void MarkFields(int32_t index) { *fieldMark_ = index; }
-  void MarkList(size_t slot, int32_t index) { marks_[slot].index = index; }
+  void MarkRepetitions(int32_t index) { repsMark_ = index; }
+
+  // The pending split read (a list's TPending) ends: its marks are taken
+  // down and the cursor attaches to nothing.
+  void Leave();
 
  private:
   bool AttachNew(THL7List& list, uint64_t key);
   bool LoadNew(int32_t field);
-  void Detach();
+  // The marks of the loaded field, added to the pending split's.
+  void FlushMarks();
 
   THL7List* list_ = nullptr;
-  uint64_t id_ = 0;
+  THL7List::TPending* pending_ = nullptr;  // list_'s, while attached
   uint64_t key_ = 0;
   std::string_view text_;
   char compSep_ = 0, repSep_ = 0, subSep_ = 0, esc_ = 0;
   bool header_ = false;
   int32_t* fieldMark_ = nullptr;
-  std::vector<THL7ListMark>* slots_ = nullptr;
-  THL7ListMark* marks_ = nullptr;  // slots_'s items while a field is loaded
+  int32_t repsMark_ = THL7ListMark::kNone;
   int32_t loaded_ = 0;
   size_t reads_ = 0;
+  // The pending split's budget while attached: what its reads have
+  // scanned, the most they may before it is built (and 64 a read), its
+  // reads and marks.
+  size_t scanned_ = 0, limit_ = 0, readCount_ = 0, markCount_ = 0;
   // Where the separators below the field level and the escape character
   // are in the text: one bit a character, four words (subcomponent,
   // component, repetition, escape) for every 64 characters. And where each
@@ -261,7 +282,7 @@ class THL7TextCursor {
   int32_t fieldCount_ = 0;
   void MapSeparators(const char sep[4]);
   void Holds(uint32_t b, uint32_t e, bool& separators, bool& escapes) const;
-  bool LoadParts(int32_t field, uint32_t b, uint32_t e, THL7List::TPending* p);
+  bool LoadParts(uint32_t b, uint32_t e);
 };
 
 // The segments of a message: each a name (as written) and its field list, or

@@ -145,6 +145,7 @@ void THL7_Message::SetMessageString(std::string_view text) {
   while (last > first && IsBlankLine(lines[last - 1])) --last;
 
   segments_.clear();
+  readySegment_ = kNoSegment;
   if (first == last) ExceptionFactory().RaiseError<EHL7ParserTooFewSegmentsException>(this, "Invalid Message, too few segments");
   const std::string_view start = lines[first].substr(0, 3);
   if (!SameText(start, "FHS") && !SameText(start, "MSH"))
@@ -294,6 +295,7 @@ void THL7_Message::InsertSegment(int32_t index, std::string_view name) {
   Assert(name.size() == 3, "Passed invalid segment length to THL7Message.InsertSegment");
   if (index < 0 || index > GetSegmentCount()) throw std::out_of_range(ListIndexError(index));
   segments_.insert(segments_.begin() + index, THL7Segment{std::string(name), nullptr});
+  readySegment_ = kNoSegment;
   FireNewMessages();
 }
 
@@ -306,10 +308,14 @@ int32_t THL7_Message::AddSegment(std::string_view name) {
 void THL7_Message::DeleteSegment(int32_t index) {
   SegmentAt(index);
   segments_.erase(segments_.begin() + index);
+  readySegment_ = kNoSegment;
   FireNewMessages();
 }
 
-void THL7_Message::ExchangeSegments(int32_t a, int32_t b) { std::swap(SegmentAt(a), SegmentAt(b)); }
+void THL7_Message::ExchangeSegments(int32_t a, int32_t b) {
+  std::swap(SegmentAt(a), SegmentAt(b));
+  readySegment_ = kNoSegment;
+}
 
 void THL7_Message::ResetCursor() {
   field_ = repetition_ = component_ = subComponent_ = 0;
@@ -323,10 +329,6 @@ std::string THL7_Message::Context() const {
          "SubComponent:" + std::to_string(subComponent_);
 }
 
-THL7TextCursor* THL7_Message::TextFieldNew(THL7List& fields, int32_t field) {
-  return textCursor_.Open(fields, readerKey_, field) ? &textCursor_ : nullptr;
-}
-
 std::string THL7_Message::DecodeValue(std::string_view text) {
   if (text.empty() || raw_) return std::string(text);
   TFTConverter& converter = Converter();
@@ -338,6 +340,8 @@ std::string THL7_Message::DecodeValue(std::string_view text) {
 }
 
 std::string THL7_Message::TextSlow() {
+  if (field_ > 0 && (repetition_ | component_ | subComponent_) >= 0)
+    if (THL7TextCursor* t = NextField(field_)) return TextAtCursor(*t);
   if (field_ == 0) return {};
   THL7Segment& seg = SegmentAt(segmentIndex_);
   if (!seg.fields) return {};
@@ -440,6 +444,7 @@ THL7ListItem* THL7_Message::ExistingField(int32_t field) {
 }
 
 int32_t THL7_Message::RepetitionCountSlow() {
+  if (THL7TextCursor* t = NextField(field_)) return RepetitionCountAt(*t);
   if (field_ == 0) return 0;
   return RepetitionCountOf(SegmentAt(segmentIndex_));
 }
@@ -454,6 +459,7 @@ int32_t THL7_Message::RepetitionCountOf(THL7Segment& seg) {
 }
 
 int32_t THL7_Message::ComponentCountSlow() {
+  if (THL7TextCursor* t = NextField(field_)) return ComponentCountAt(*t);
   if (field_ == 0) return 0;
   return ComponentCountOf(SegmentAt(segmentIndex_));
 }
@@ -473,6 +479,7 @@ int32_t THL7_Message::ComponentCountOf(THL7Segment& seg) {
 }
 
 int32_t THL7_Message::SubComponentCountSlow(int32_t field, int32_t repetition, int32_t component) {
+  if (THL7TextCursor* t = NextField(field)) return SubComponentCountAt(*t, repetition, component);
   if (field == 0) return 0;
   return SubComponentCountOf(SegmentAt(segmentIndex_), field, repetition, component);
 }
@@ -496,8 +503,10 @@ int32_t THL7_Message::SubComponentCountOf(THL7Segment& seg, int32_t field, int32
 
 int32_t THL7_Message::GetFieldCount() {
   THL7Segment& seg = SegmentAt(segmentIndex_);
-  if (seg.fields && textCursor_.Attach(*seg.fields, readerKey_))
+  if (seg.fields && textCursor_.Attach(*seg.fields, readerKey_)) {
+    Attached();
     return textCursor_.FieldCount();
+  }
   return seg.fields ? seg.fields->Count() : 0;
 }
 

@@ -158,7 +158,10 @@ class THL7_Message final : public TebInterfacedObject, public IHL7Message, publi
   void InsertSegment(int32_t index, std::string_view name) override;
   int32_t AddSegment(std::string_view name) override;
   void ResetCursor() override;
-  void Clear() override { segments_.clear(); }
+  void Clear() override {
+    segments_.clear();
+    readySegment_ = kNoSegment;
+  }
   std::string GetSegmentString(int32_t index) override;
   void SetSegmentString(int32_t index, std::string_view text) override;
   std::string GetMessageString() override;
@@ -188,7 +191,12 @@ class THL7_Message final : public TebInterfacedObject, public IHL7Message, publi
   }
 
   // IHL7SegmentAccess
-  THL7SegmentList& GetSegmentList() override { return segments_; }
+  THL7SegmentList& GetSegmentList() override {
+    // Its holder may reorder the segments at any time: readiness is checked on the list from now on.
+    segmentsShared_ = true;
+    readySegment_ = kNoSegment;
+    return segments_;
+  }
   void WriteSegment(int32_t index, std::string& out) override;
   THL7List* GetSegmentTree(int32_t index) override;
   void ExchangeSegments(int32_t a, int32_t b) override;
@@ -243,14 +251,35 @@ class THL7_Message final : public TebInterfacedObject, public IHL7Message, publi
   THL7ListItem* ExistingField(int32_t field);
   // The text cursor on fields (a list not built yet) with field loaded, when
   // it can answer for them; null when the built tree must.
-  THL7TextCursor* TextFieldNew(THL7List& fields, int32_t field);
+  // (fields is the current segment's.)
+  THL7TextCursor* TextFieldNew(THL7List& fields, int32_t field) {
+    if (!textCursor_.Open(fields, readerKey_, field)) return nullptr;
+    Attached();
+    return &textCursor_;
+  }
+  // The cursor attached to the current segment's fields.
+  void Attached() {
+    if (!segmentsShared_) readySegment_ = segmentIndex_;
+  }
   // The text cursor when it holds field (1 on) of the current segment's
-  // fields already: the cheap case of every read of a walk.
+  // fields already: the cheap case of every read of a walk. The segment the
+  // cursor attached to is known by its number unless the segment list has
+  // been handed out; a field is loaded only while the cursor is attached.
   THL7TextCursor* Loaded(int32_t field) {
+    if (segmentIndex_ == readySegment_) return textCursor_.Holds(field) ? &textCursor_ : nullptr;
+    if (!segmentsShared_) return nullptr;
     const auto index = static_cast<size_t>(static_cast<uint32_t>(segmentIndex_));
     if (index >= segments_.size()) return nullptr;
-    const THL7List* fields = segments_[index].fields.get();
-    return fields && textCursor_.Ready(*fields, field) ? &textCursor_ : nullptr;
+    return textCursor_.Ready(segments_[index].fields.get(), field) ? &textCursor_ : nullptr;
+  }
+  // The text cursor, attached to the current segment's fields already, with
+  // field loaded in place of the one it held; null when it cannot be.
+  THL7TextCursor* NextField(int32_t field) {
+    const auto index = static_cast<size_t>(static_cast<uint32_t>(segmentIndex_));
+    if (index >= segments_.size() || !textCursor_.AttachedTo(segments_[index].fields.get())) return nullptr;
+    if (!textCursor_.Load(field)) return nullptr;
+    Attached();
+    return &textCursor_;
   }
   // Read from the loaded field, with the same steps as on the tree.
   std::string TextAtCursor(THL7TextCursor& t);
@@ -290,6 +319,11 @@ class THL7_Message final : public TebInterfacedObject, public IHL7Message, publi
   THL7SegmentList segments_;
   Ref<IInterface> segmentCache_;
   THL7TextCursor textCursor_;
+  // The segment (by number) the text cursor attached to; kNoSegment when
+  // unknown. Whatever moves segments resets it.
+  static constexpr int64_t kNoSegment = INT64_MIN;
+  int64_t readySegment_ = kNoSegment;
+  bool segmentsShared_ = false;
   uint64_t readerKey_ = THL7TextCursor::ReaderKey(THL7TextCursor::SeparatorKey("|", "^", "~", "&"), '\\');
 };
 
@@ -299,30 +333,26 @@ inline std::string THL7_Message::TextAtCursor(THL7TextCursor& t) {
   using TPiece = THL7TextCursor::TPiece;
   t.MarkFields(field_ - 1);
   if (repetition_ == 0) repetition_ = 1;
-  const TPiece* item = t.reps.data();
-  size_t slot = 0;  // the slot of the list read at the next level
+  TPiece* item = t.reps.data();
   if (t.fieldRepeats) {
     if (t.reps.size() < static_cast<uint32_t>(repetition_)) return {};
-    t.MarkList(0, repetition_ - 1);
+    t.MarkRepetitions(repetition_ - 1);
     item += repetition_ - 1;
-    slot = static_cast<size_t>(repetition_);
   } else if (repetition_ != 1) {
     return {};
   }
   if (component_ == 0) component_ = 1;
   if (item->count) {
     if (item->count < static_cast<uint32_t>(component_)) return {};
-    t.MarkList(slot, component_ - 1);
-    const uint32_t k = item->first + static_cast<uint32_t>(component_ - 1);
-    item = &t.comps[k];
-    slot = 1 + t.reps.size() + k;  // the slot of its subcomponents
+    item->mark = component_ - 1;
+    item = &t.comps[item->first + static_cast<uint32_t>(component_ - 1)];
   } else if (component_ != 1) {
     return {};
   }
   if (subComponent_ == 0) subComponent_ = 1;
   if (item->count) {
     if (item->count < static_cast<uint32_t>(subComponent_)) return {};
-    t.MarkList(slot, subComponent_ - 1);
+    item->mark = subComponent_ - 1;
     item = &t.subs[item->first + static_cast<uint32_t>(subComponent_ - 1)];
   } else if (subComponent_ != 1) {
     return {};

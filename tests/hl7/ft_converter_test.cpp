@@ -303,5 +303,21 @@ TEST(FTConverter, OneLetterEscapesReadAsTheLineEngineReadsThem) {
     }
 }
 
+// Eighty characters or more take the line engine, which drops control
+// characters; shorter texts keep them. Characters are counted, not bytes:
+// two-byte characters on either side of sixteen-byte edges.
+TEST(FTConverter, TheLineEngineTakesTextsOfEightyCharactersOrMore) {
+  TFTConverter conv("|^~\\&", true, 85);
+  const std::string e = "\xC3\xA9";
+  for (size_t chars : {79, 80, 81})
+    for (size_t wide : {0, 1, 12, 13, 15, 16, 17, 40, 75}) {
+      std::string text = "\x01\\S\\", expected = chars < 80 ? "\x01^" : "^";
+      for (size_t k = 0; k < wide; ++k) text += e, expected += e;
+      text += std::string(chars - 4 - wide, 'a');
+      expected += std::string(chars - 4 - wide, 'a');
+      EXPECT_EQ(conv.Decode(text, false), expected) << chars << " characters, " << wide << " of two bytes";
+    }
+}
+
 }  // namespace
 }  // namespace qv

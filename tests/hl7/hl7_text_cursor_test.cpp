@@ -3,7 +3,9 @@
 // the order of the reads, and what is written afterwards must be the same.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -191,6 +193,92 @@ TEST(HL7TextCursor, ItemIndexesLeftInsideListsSurviveTheBuild) {
     m->GetText();
   }
   ExpectSame(p, "indexes");
+}
+
+// The reads of a field that stop inside its lists leave item indexes the
+// cursor holds until it reads another field. Whatever ends the reading of
+// that segment or moves it (another message's cursor reading it, building,
+// writing, deleting or replacing it, segments deleted, inserted or
+// exchanged around it, the message parsing anew, the segment going away
+// with another message), what is read and built afterwards is what the
+// built tree gives (a written segment is pruned: its trailing empty pieces go).
+TEST(HL7TextCursor, ItemIndexesAndReadsSurviveWhatEndsTheReadingOfASegment) {
+  const std::string text =
+      "MSH|^~\\&|A\rPID|1|a^b&c^d~e^f&g|h~i~j|k^l^m|n^^|o~|p&&||\rPV1|p^q&r|s~t^u|v\rPV2|w^x|y\r";
+  using TEvent = std::function<void(THL7_Message& m, Ref<THL7_Message>& other, bool built)>;
+  const std::vector<std::pair<const char*, TEvent>> events = {
+      {"nothing", [](THL7_Message&, Ref<THL7_Message>&, bool) {}},
+      {"another message's cursor reads it",
+       [](THL7_Message& m, Ref<THL7_Message>& other, bool) {
+         std::swap(m.GetSegmentList(), other->GetSegmentList());
+         other->SetSegmentIndex(1);
+         other->SetField(3);
+         other->SetRepetition(2);
+         other->GetText();
+         other->SetField(2);
+         other->GetComponentCount();
+         std::swap(m.GetSegmentList(), other->GetSegmentList());
+       }},
+      {"a message goes while the segment it read lives on",
+       [&text](THL7_Message&, Ref<THL7_Message>& other, bool built) {
+         Ref<THL7_Message> gone = Parsed(text, 0, built);
+         gone->SetSegmentIndex(1);
+         gone->SetField(2);
+         gone->SetRepetition(2);
+         gone->SetComponent(2);
+         gone->SetSubComponent(1);
+         gone->GetText();
+         std::swap(gone->GetSegmentList(), other->GetSegmentList());
+       }},
+      {"built", [](THL7_Message& m, Ref<THL7_Message>&, bool) { m.GetSegmentTree(1)->Count(); }},
+      {"written", [](THL7_Message& m, Ref<THL7_Message>&, bool) { m.GetMessageString(); }},
+      {"deleted", [](THL7_Message& m, Ref<THL7_Message>&, bool) { m.DeleteSegment(1); }},
+      {"the one before it deleted", [](THL7_Message& m, Ref<THL7_Message>&, bool) { m.DeleteSegment(0); }},
+      {"one inserted before it", [](THL7_Message& m, Ref<THL7_Message>&, bool) { m.InsertSegment(1, "ZZZ"); }},
+      {"exchanged", [](THL7_Message& m, Ref<THL7_Message>&, bool) { m.ExchangeSegments(1, 2); }},
+      {"its list handed out and reordered",
+       [](THL7_Message& m, Ref<THL7_Message>&, bool) {
+         std::swap(m.GetSegmentList()[1], m.GetSegmentList()[3]);
+       }},
+      {"replaced", [](THL7_Message& m, Ref<THL7_Message>&, bool) { m.SetSegmentString(1, "PID|z^y&x~w|v"); }},
+      {"cleared", [](THL7_Message& m, Ref<THL7_Message>&, bool) { m.Clear(); }},
+      {"parsed anew", [&text](THL7_Message& m, Ref<THL7_Message>&, bool) { m.SetMessageString(text); }},
+  };
+  for (const auto& [name, event] : events) {
+    TPair p{Parsed(text, 0, false), Parsed(text, 0, true)};
+    std::vector<std::string> a, b;
+    std::string trees[2];
+    for (THL7_Message* m : {p.text.get(), p.built.get()}) {
+      const bool built = m == p.built.get();
+      std::vector<std::string>& out = built ? b : a;
+      Ref<THL7_Message> other = Parsed(text, 0, built);
+      // Stops inside lists of PID-2, then of PID-3 (the field the cursor
+      // holds); after the event, the same reads in the same segment, the
+      // first where the cursor stood.
+      const auto probe = [&] {
+        m->SetSegmentIndex(1);
+        for (const auto& [f, r, c, sc] :
+             std::vector<std::array<int32_t, 4>>{{3, 2, 0, 0}, {2, 1, 2, 1}, {2, 2, 1, 0}, {3, 2, 0, 0}}) {
+          m->SetField(f);
+          m->SetRepetition(r);
+          m->SetComponent(c);
+          m->SetSubComponent(sc);
+          for (int kind = 0; kind < 4; ++kind) out.push_back(Read(*m, kind));
+        }
+      };
+      probe();
+      event(*m, other, built);
+      probe();
+      fuzz::ForEachValue(*m, [&](int32_t, int32_t, int32_t, int32_t, int32_t) {
+        for (int kind = 0; kind < 5; ++kind) out.push_back(Read(*m, kind));
+      });
+      out.push_back(m->GetMessageString());
+      trees[built] = TreeOf(*m);
+      if (other) trees[built] += TreeOf(*other);
+    }
+    EXPECT_EQ(a, b) << name;
+    EXPECT_EQ(trees[0], trees[1]) << name;
+  }
 }
 
 // A walk over every value, then random reads in and out of range: the
