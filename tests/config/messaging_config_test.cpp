@@ -345,7 +345,7 @@ TEST_F(ConfigTest, CancerRegistryListsAcceptAnyList) {
 }
 
 TEST(ConfigIPAddress, StrictDottedForm) {
-  for (const std::string& ok : {"0.0.0.0", "255.255.255.255", "10.0.12.255", "1.2.3.4"})
+  for (const char* ok : {"0.0.0.0", "255.255.255.255", "10.0.12.255", "1.2.3.4"})
     EXPECT_TRUE(IsValidIPAddress(ok)) << ok;
   EXPECT_EQ(IPToPadded("10.0.12.255"), "010000012255");
   struct Case {
@@ -366,7 +366,7 @@ TEST(ConfigIPAddress, StrictDottedForm) {
       EXPECT_EQ(e.what(), c.message);
     }
   }
-  for (const std::string& bad : {"1.2.3", "host.example.org", "1.2.3.4.5", "1234567890123456", ""}) {
+  for (const char* bad : {"1.2.3", "host.example.org", "1.2.3.4.5", "1234567890123456", ""}) {
     EXPECT_FALSE(IsValidIPAddress(bad)) << bad;
     EXPECT_THROW(ValidateIPAddress(bad), EAssertionFailed) << bad;
   }

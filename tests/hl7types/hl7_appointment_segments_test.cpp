@@ -231,7 +231,9 @@ TEST(HL7Registration, GroupsRegisterTogetherInTheirOrder) {
     const std::vector<long> at = Positions(c.names);
     for (size_t i = 0; i < at.size(); ++i) {
       ASSERT_GE(at[i], 0) << c.names[i];
-      if (i) EXPECT_GT(at[i], at[i - 1]) << c.group << ": " << c.names[i];
+      if (i) {
+        EXPECT_GT(at[i], at[i - 1]) << c.group << ": " << c.names[i];
+      }
     }
   }
   for (const char* name : {"THL7ZSU", "THL7ZPP", "thl7in2"}) EXPECT_NE(FindClass(name), nullptr) << name;
