@@ -45,16 +45,14 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (std::strcmp(argv[1], "hl7-parse") == 0) {
-    const std::string text = qv::FileToString(argv[2]);
     qv::Ref<qv::THL7_Message> m = qv::MakeRef<qv::THL7_Message>();
-    m->SetMessageString(text);
+    m->LoadFromFile(argv[2]);
     std::printf("%d\n", m->GetSegmentCount());
     return 0;
   }
   if (std::strcmp(argv[1], "hl7-walk") == 0) {
-    const std::string text = qv::FileToString(argv[2]);
     qv::Ref<qv::THL7_Message> m = qv::MakeRef<qv::THL7_Message>();
-    m->SetMessageString(text);
+    m->LoadFromFile(argv[2]);
     size_t bytes = 0;
     qv::fuzz::ForEachValue(*m, [&](int32_t s, int32_t f, int32_t, int32_t, int32_t) {
       if (f == 1 && s >= 0) {
@@ -67,9 +65,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (std::strcmp(argv[1], "hl7-roundtrip") == 0) {
-    const std::string text = qv::FileToString(argv[2]);
     qv::Ref<qv::THL7_Message> m = qv::MakeRef<qv::THL7_Message>();
-    m->SetMessageString(text);
+    m->LoadFromFile(argv[2]);
     std::printf("%zu\n", m->GetMessageString().size());
     return 0;
   }

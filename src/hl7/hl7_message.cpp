@@ -19,6 +19,7 @@
 #include "platform/text_case.h"
 #include "util/exception_factory.h"
 #include "util/safe_file_writer.h"
+#include "util/string_utils.h"
 
 namespace qv {
 
@@ -136,9 +137,12 @@ void THL7_Message::FireNewMessages() {
 // ---- Parse ---------------------------------------------------------------
 
 void THL7_Message::SetMessageString(std::string_view text) {
+  ParseSource(std::make_shared<const std::string>(text));
+}
+
+void THL7_Message::ParseSource(std::shared_ptr<const std::string> source) {
   // The segments keep views of one copy of the text and are split on first
   // use: reading a message costs little more than finding its lines.
-  const auto source = std::make_shared<const std::string>(text);
   std::vector<std::string_view> lines = SplitLines(*source);
   size_t first = 0, last = lines.size();
   while (first < last && IsBlankLine(lines[first])) ++first;
@@ -541,9 +545,9 @@ void THL7_Message::SwapRepetitions(int32_t segmentIndex, int32_t field, int32_t 
 void THL7_Message::LoadFromStream(std::istream& in) { SetMessageString(ReadAll(in)); }
 
 void THL7_Message::LoadFromFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error("Cannot open file \"" + file.string() + "\"");
-  LoadFromStream(in);
+  if (!std::ifstream(file, std::ios::binary)) throw std::runtime_error("Cannot open file \"" + file.string() + "\"");
+  // The text read is the one the segments keep: no second copy of a large file.
+  ParseSource(std::make_shared<const std::string>(FileToString(file.string())));
 }
 
 void THL7_Message::SaveToStream(std::ostream& out) {

@@ -228,6 +228,8 @@ class THL7_Message final : public TebInterfacedObject, public IHL7Message, publi
   void SetSegmentCache(Ref<IInterface> cache) { segmentCache_ = std::move(cache); }
 
  private:
+  // Parses the text the segments will keep views of.
+  void ParseSource(std::shared_ptr<const std::string> source);
   void SetDelimiter(std::string& slot, std::string_view value);
   THL7Segment& SegmentAt(int32_t index) {
     if (index < 0 || static_cast<size_t>(index) >= segments_.size()) NoSegment(index);

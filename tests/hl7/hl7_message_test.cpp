@@ -10,6 +10,7 @@
 
 #include "hl7/fuzz/message_roundtrip.h"
 #include "platform/sys_exceptions.h"
+#include "util/string_utils.h"
 
 namespace qv {
 namespace {
@@ -499,6 +500,30 @@ TEST_F(HL7MessageFiles, SaveAndLoad) {
 
   EXPECT_THROW(m->SaveToFile(dir_ / "missing" / "x.hl7"), std::runtime_error);
   EXPECT_THROW(back->LoadFromFile(dir_ / "missing.hl7"), std::runtime_error);
+}
+
+// A file reads as its text given to SetMessageString: line breaks of every
+// kind, a value continued on the next line, a file larger than one read
+// block; a folder or a text without a header is refused the same way.
+TEST_F(HL7MessageFiles, LoadFromFileReadsAsTheTextDoes) {
+  std::string big = kHeader;
+  for (int i = 0; big.size() < 300000; ++i) big += "OBX|" + std::to_string(i) + "|ST|^~a\\T\\b|x\r";
+  const std::vector<std::string> texts = {std::string(kHeader) + "PID|1\r\nOBX|\xC3\xA9\n", big,
+                                          std::string(kHeader) + "NTE|1||line one\nline two\r"};
+  for (const std::string& text : texts) {
+    const fs::path file = dir_ / "in.hl7";
+    StringToFile(file.string(), text);
+    auto fromFile = MakeRef<THL7_Message>();
+    fromFile->LoadFromFile(file);
+    auto fromText = Parse(text);
+    EXPECT_EQ(fromFile->GetSegmentCount(), fromText->GetSegmentCount());
+    EXPECT_EQ(fromFile->GetMessageString(), fromText->GetMessageString()) << text.substr(0, 60);
+  }
+  StringToFile((dir_ / "none.hl7").string(), "PID|1\r");
+  for (const fs::path& bad : {dir_, dir_ / "none.hl7"}) {
+    auto m = MakeRef<THL7_Message>();
+    EXPECT_ANY_THROW(m->LoadFromFile(bad)) << bad;
+  }
 }
 
 TEST_F(HL7MessageFiles, ComponentReplacesASharedMessage) {
