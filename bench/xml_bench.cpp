@@ -250,52 +250,28 @@ class TCurrentElementYacc : public qv::SSYacc {
   qv::SSYaccStackElementRef Reduce(int32_t, int32_t) override { return qv::SSYaccStackElementRef(CurrentElement()); }
 };
 
-void BM_EngineOnly(benchmark::State& state) {
-  const fs::path& p = BenchFile();
-  const auto size = static_cast<int64_t>(fs::file_size(p));
+// Parses the file's text with the grammar's tables and the given parser.
+template <class TYacc>
+void RunEngine(benchmark::State& state, const fs::path& p) {
   auto lexTable = qv::SSLexTable::CreateFromResource("BIN", "XMLLITELEX");
   auto yaccTable = qv::SSYaccTable::CreateFromResource("BIN", "XMLLITEYACC");
   const std::string text = qv::FileToString(p.string());
   for (auto _ : state) {
     qv::SSLexStringConsumer c(text, true);
     qv::xmlliteLexClass lex(&c, lexTable.get());
-    TBareYacc yacc(&lex, yaccTable.get());
+    TYacc yacc(&lex, yaccTable.get());
     benchmark::DoNotOptimize(yacc.Parse());
   }
-  state.SetBytesProcessed(state.iterations() * size);
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
+
+void BM_EngineOnly(benchmark::State& state) { RunEngine<TBareYacc>(state, BenchFile()); }
 BENCHMARK(BM_EngineOnly)->Unit(benchmark::kMillisecond);
 
-void BM_EngineOnlyCurrentElement(benchmark::State& state) {
-  const fs::path& p = BenchFile();
-  const auto size = static_cast<int64_t>(fs::file_size(p));
-  auto lexTable = qv::SSLexTable::CreateFromResource("BIN", "XMLLITELEX");
-  auto yaccTable = qv::SSYaccTable::CreateFromResource("BIN", "XMLLITEYACC");
-  const std::string text = qv::FileToString(p.string());
-  for (auto _ : state) {
-    qv::SSLexStringConsumer c(text, true);
-    qv::xmlliteLexClass lex(&c, lexTable.get());
-    TCurrentElementYacc yacc(&lex, yaccTable.get());
-    benchmark::DoNotOptimize(yacc.Parse());
-  }
-  state.SetBytesProcessed(state.iterations() * size);
-}
+void BM_EngineOnlyCurrentElement(benchmark::State& state) { RunEngine<TCurrentElementYacc>(state, BenchFile()); }
 BENCHMARK(BM_EngineOnlyCurrentElement)->Unit(benchmark::kMillisecond);
 
-void BM_EngineOnlyNoReduceCalls(benchmark::State& state) {
-  const fs::path& p = BenchFile();
-  const auto size = static_cast<int64_t>(fs::file_size(p));
-  auto lexTable = qv::SSLexTable::CreateFromResource("BIN", "XMLLITELEX");
-  auto yaccTable = qv::SSYaccTable::CreateFromResource("BIN", "XMLLITEYACC");
-  const std::string text = qv::FileToString(p.string());
-  for (auto _ : state) {
-    qv::SSLexStringConsumer c(text, true);
-    qv::xmlliteLexClass lex(&c, lexTable.get());
-    TDeclaredYacc yacc(&lex, yaccTable.get());
-    benchmark::DoNotOptimize(yacc.Parse());
-  }
-  state.SetBytesProcessed(state.iterations() * size);
-}
+void BM_EngineOnlyNoReduceCalls(benchmark::State& state) { RunEngine<TDeclaredYacc>(state, BenchFile()); }
 BENCHMARK(BM_EngineOnlyNoReduceCalls)->Unit(benchmark::kMillisecond);
 
 void BM_LoadFromString(benchmark::State& state) {
@@ -322,19 +298,7 @@ void BM_LoadSized(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadSized)->Arg(1)->Arg(5)->Arg(25)->Unit(benchmark::kMillisecond);
 
-void BM_EngineOnlySized(benchmark::State& state) {
-  const fs::path& p = SizedFile(state.range(0));
-  auto lexTable = qv::SSLexTable::CreateFromResource("BIN", "XMLLITELEX");
-  auto yaccTable = qv::SSYaccTable::CreateFromResource("BIN", "XMLLITEYACC");
-  const std::string text = qv::FileToString(p.string());
-  for (auto _ : state) {
-    qv::SSLexStringConsumer c(text, true);
-    qv::xmlliteLexClass lex(&c, lexTable.get());
-    TBareYacc yacc(&lex, yaccTable.get());
-    benchmark::DoNotOptimize(yacc.Parse());
-  }
-  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
-}
+void BM_EngineOnlySized(benchmark::State& state) { RunEngine<TBareYacc>(state, SizedFile(state.range(0))); }
 BENCHMARK(BM_EngineOnlySized)->Arg(1)->Arg(5)->Arg(25)->Unit(benchmark::kMillisecond);
 
 }  // namespace
