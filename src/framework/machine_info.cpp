@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <system_error>
 
 #include "framework/framework.h"
@@ -104,25 +103,6 @@ std::string UserDocumentsFolder() {
   for (std::string line; std::getline(dirs, line);)
     if (line.rfind("XDG_DOCUMENTS_DIR=", 0) == 0) return expand(line.substr(18)).substr(0, 260);
   return (home + "/Documents").substr(0, 260);
-}
-
-std::string NewGuidText() {
-  static thread_local std::mt19937_64 engine{std::random_device{}()};
-  uint8_t b[16];
-  for (int i = 0; i < 16; i += 8) {
-    const uint64_t r = engine();
-    for (int k = 0; k < 8; ++k) b[i + k] = static_cast<uint8_t>(r >> (8 * k));
-  }
-  b[6] = static_cast<uint8_t>((b[6] & 0x0F) | 0x40);  // version 4
-  b[8] = static_cast<uint8_t>((b[8] & 0x3F) | 0x80);  // the standard variant
-  static const char* hex = "0123456789ABCDEF";
-  std::string out;
-  for (int i = 0; i < 16; ++i) {
-    if (i == 4 || i == 6 || i == 8 || i == 10) out += '-';
-    out += hex[b[i] >> 4];
-    out += hex[b[i] & 0x0F];
-  }
-  return out;
 }
 
 }  // namespace qv

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "util/encoders.h"
+
 namespace qv {
 
 // 0, "Unknown": none of the Windows versions the codes name.
@@ -33,7 +35,7 @@ std::string GetTempFolder();
 // $XDG_DOCUMENTS_DIR (or the user's "user-dirs.dirs"), else ~/Documents;
 // empty without a home folder.
 std::string UserDocumentsFolder();
-// "12345678-9ABC-DEF0-1234-56789ABCDEF0": 36 characters, no braces or blanks.
-std::string NewGuidText();
+// NewGuidText ("12345678-9ABC-DEF0-1234-56789ABCDEF0") is util's, so that
+// the libraries below the framework name files with the same one.
 
 }  // namespace qv

@@ -37,8 +37,9 @@ bool IsValidEmailAddress(std::string_view S);
 // resolved.
 std::string ResolveHost(const std::string& HostName);
 
-// A new random (version 4) GUID, "{XXXXXXXX-XXXX-4XXX-YXXX-XXXXXXXXXXXX}" in
-// upper case, from OpenSSL's random bytes.
+// A new random (version 4) GUID, "XXXXXXXX-XXXX-4XXX-YXXX-XXXXXXXXXXXX" in
+// upper case (36 characters, no braces or blanks), from the kernel's random
+// bytes. The one definition for every library: message and file names use it.
 std::string NewGuidText();
 
 }  // namespace qv
