@@ -1,5 +1,5 @@
 // The library's side of the whole-process units comparison run by
-// bench/peers/run_units_peers.sh, doing what the UCUM script does:
+// bench/peers/run_peers.sh, doing what the UCUM script does:
 //   qv_units_cli convert PAIRS N   N conversions, cycling through the pairs,
 //                                  each from unit names to a number
 //   qv_units_cli intern N          N distinct products of base units, made
