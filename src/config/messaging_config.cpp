@@ -38,28 +38,6 @@ bool HasListenerPrefix(const std::string& name) { return name.rfind(kListenerPre
 
 }  // namespace
 
-bool MatchesEmailPattern(std::string_view text) {
-  const size_t at = text.find('@');
-  if (at == std::string_view::npos || at == 0) return false;
-  for (char c : text.substr(0, at))
-    if (!IsAddressChar(c, true)) return false;
-  // At least two labels, each of one or more characters, separated by dots.
-  std::string_view domain = text.substr(at + 1);
-  int labels = 0;
-  size_t start = 0;
-  while (true) {
-    const size_t dot = domain.find('.', start);
-    const std::string_view label = domain.substr(start, dot == std::string_view::npos ? dot : dot - start);
-    if (label.empty()) return false;
-    for (char c : label)
-      if (!IsAddressChar(c, false)) return false;
-    ++labels;
-    if (dot == std::string_view::npos) break;
-    start = dot + 1;
-  }
-  return labels >= 2;
-}
-
 std::string DefaultEmailFromAddress() {
   auto reduce = [](const std::string& s) {
     std::string out;

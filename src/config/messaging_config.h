@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "config/config_object.h"
+#include "framework/ip_addr_table.h"
 #include "hl7/hl7_datatypes.h"
 
 namespace qv {
@@ -21,8 +22,7 @@ inline constexpr const char* kApplicationMailDomain = "localhost.localdomain";
 inline constexpr const char* kDefaultAdminEmail = "postmaster@localhost.localdomain";
 inline constexpr const char* kDefaultSMTPHost = "localhost";
 
-// The whole text matches [_a-zA-Z0-9\-.]+@([_a-zA-Z0-9\-]+(\.[_a-zA-Z0-9\-]+)+).
-bool MatchesEmailPattern(std::string_view text);
+// MatchesEmailPattern is the framework's (framework/ip_addr_table.h).
 // The registrar's application and home facility names, reduced to address
 // characters, as name@facility.<mail domain>; a fixed address of that
 // domain when they make no valid address.

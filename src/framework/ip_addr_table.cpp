@@ -5,7 +5,6 @@
 #include <net/if.h>
 #include <netinet/in.h>
 
-#include <regex>
 #include <stdexcept>
 
 #include "framework/hl7_registrar_link.h"
@@ -69,11 +68,31 @@ bool IsOnLocalNetwork(std::string_view address, const TIpAddrSource& source) {
 }
 
 bool MatchesEmailPattern(std::string_view text) {
-  // The matcher recurses per character: a text longer than any mail address
-  // (254) is refused before it can exhaust the stack.
+  // No mail address is longer (the limit of a path in SMTP).
   if (text.size() > 254) return false;
-  static const std::regex pattern(R"([_a-zA-Z0-9\d\-\.]+@([_a-zA-Z\d\-]+(\.[_a-zA-Z\d\-]+)+))");
-  return std::regex_match(text.begin(), text.end(), pattern);
+  // [_a-zA-Z0-9-.]+@([_a-zA-Z0-9-]+(\.[_a-zA-Z0-9-]+)+), matched in one pass.
+  const auto addressChar = [](char c, bool local) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+           (local && c == '.');
+  };
+  const size_t at = text.find('@');
+  if (at == std::string_view::npos || at == 0) return false;
+  for (char c : text.substr(0, at))
+    if (!addressChar(c, true)) return false;
+  // At least two labels, each of one or more characters, separated by dots.
+  const std::string_view domain = text.substr(at + 1);
+  int labels = 0;
+  for (size_t start = 0;;) {
+    const size_t dot = domain.find('.', start);
+    const std::string_view label = domain.substr(start, dot == std::string_view::npos ? dot : dot - start);
+    if (label.empty()) return false;
+    for (char c : label)
+      if (!addressChar(c, false)) return false;
+    ++labels;
+    if (dot == std::string_view::npos) break;
+    start = dot + 1;
+  }
+  return labels >= 2;
 }
 
 namespace {

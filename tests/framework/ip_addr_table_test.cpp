@@ -54,6 +54,8 @@ TEST(MailAddress, PatternTakesWholeAddressesOnly) {
       {"a.b-c_d@host.example.org", true}, {"x@a.b", true},        {"x@localhost", false},
       {"@host.example", false},           {"x@host.example ", false}, {"a b@host.example", false},
       {"x@host..example", false},         {std::string(300, 'a') + "@h.example", false},
+      {"a@b@host.example", false},        {"x@host.example.", false}, {".-_@a-b._", true},
+      {"x@host.exam+ple", false},         {"x@.example", false},
   };
   for (const auto& [text, ok] : cases) EXPECT_EQ(MatchesEmailPattern(text), ok) << text;
 }
