@@ -30,6 +30,7 @@ function(qv_add_library name)
   target_compile_options(${name} PRIVATE ${QV_WARNINGS} ${QV_LIBRARY_COMPILE_OPTIONS})
   target_link_libraries(${name} PUBLIC ${A_DEPS} PRIVATE ${A_PRIVATE_DEPS})
   target_link_options(${name} PRIVATE ${QV_LIBRARY_LINK_OPTIONS})
+  set_property(GLOBAL APPEND PROPERTY QV_LIBRARIES ${name})
 endfunction()
 
 # qv_add_test(name SOURCES ... DEPS ...)
