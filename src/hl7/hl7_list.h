@@ -232,6 +232,8 @@ class THL7TextCursor {
     return field == loaded_ || LoadNew(field);
   }
   std::string_view Text(const TPiece& p) const { return std::string_view(text_.data() + p.begin, p.end - p.begin); }
+  // The characters of the list's text from the piece's start on.
+  size_t Readable(const TPiece& p) const { return text_.size() - p.begin; }
 
   // The loaded field: whether its item holds a list, and whether that list
   // is its repetitions. reps holds the repetitions, or the field item itself
@@ -275,13 +277,16 @@ class THL7TextCursor {
   // Where the separators below the field level and the escape character
   // are in the text: one bit a character, four words (subcomponent,
   // component, repetition, escape) for every 64 characters. And where each
-  // field ends. Buffers are kept from segment to segment, sized as room.
+  // field ends, with two bits saying whether the field holds separators
+  // below the field level and escapes (positions stay below 2^30). Buffers
+  // are kept from segment to segment, sized as room.
   enum { kSub, kComp, kRep, kEsc, kWords };
+  static constexpr uint32_t kEndSeparators = uint32_t{1} << 31, kEndEscapes = uint32_t{1} << 30,
+                            kEndAt = kEndEscapes - 1;
   std::vector<uint64_t> masks_;
   std::vector<uint32_t> fieldEnds_;
   int32_t fieldCount_ = 0;
   void MapSeparators(const char sep[4]);
-  void Holds(uint32_t b, uint32_t e, bool& separators, bool& escapes) const;
   bool LoadParts(uint32_t b, uint32_t e);
 };
 

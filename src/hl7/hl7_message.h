@@ -329,6 +329,16 @@ class THL7_Message final : public TebInterfacedObject, public IHL7Message, publi
   uint64_t readerKey_ = THL7TextCursor::ReaderKey(THL7TextCursor::SeparatorKey("|", "^", "~", "&"), '\\');
 };
 
+namespace detail {
+// The n (< 16) characters at p, where 15 can be read: copied as one small
+// buffer and cut, with no branch on the length.
+inline std::string ShortText(const char* p, size_t n) {
+  std::string s(p, 15);
+  s.erase(n);
+  return s;
+}
+}  // namespace detail
+
 // GetText on a list read from its text: the same steps as TextOfField takes
 // on the tree.
 inline std::string THL7_Message::TextAtCursor(THL7TextCursor& t) {
@@ -362,6 +372,12 @@ inline std::string THL7_Message::TextAtCursor(THL7TextCursor& t) {
   const std::string_view text = t.Text(*item);
   // Without escapes and unwrapped, a value reads as it stands ("" is the null value).
   if (!t.fieldEscapes && !wordWrap_ && !raw_) {
+    // A short value is copied as a whole small buffer, cut to its length:
+    // no branches on the length or on the null value.
+    if (text.size() < 16 && t.Readable(*item) >= 15) {
+      const bool null = (text.size() == 2) & (text.data()[0] == '"') & (text.data()[1] == '"');
+      return detail::ShortText(text.data(), null ? 0 : text.size());
+    }
     if (text.size() == 2 && text[0] == '"' && text[1] == '"') return {};
     return std::string(text);
   }
