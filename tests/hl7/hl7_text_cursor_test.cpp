@@ -377,6 +377,27 @@ TEST(HL7TextCursor, SeparatorsAtEveryPositionReadAsTheBuiltTree) {
   }
 }
 
+// Short values are copied as a whole small buffer where the text goes on
+// far enough after them: values of every length up to past that buffer, the
+// null value, and both at every distance from the end of the segment's text,
+// in the last segment of the message and before another.
+TEST(HL7TextCursor, ShortValuesReadAsTheBuiltTreeUpToTheEndOfTheText) {
+  std::mt19937 random(16);
+  const std::string head = "MSH|^~\\&|A\r";
+  const std::string values[] = {"", "a", "\"\"", "\"", "\"\"\"", "abcdefghijklmn", "abcdefghijklmno",
+                                "abcdefghijklmnop", "\"\"^\"\"", "a\\S\\b"};
+  for (const std::string& value : values)
+    for (size_t after = 0; after < 18; ++after) {
+      // value, then after characters of further fields, components and subcomponents.
+      std::string rest;
+      for (size_t k = 0; k < after; ++k) rest += "|^&x"[k % 4];
+      for (const std::string& text : {head + "OBX|1|" + value + rest, head + "OBX|1|" + value + rest + "\rNTE|1"}) {
+        TPair p{Parsed(text, 0, false), Parsed(text, 0, true)};
+        ExpectSameReads(p, random, text);
+      }
+    }
+}
+
 // Changing a delimiter between reads: the text is no longer read under the
 // separators it was split with, then again once they are back.
 TEST(HL7TextCursor, ReadsAfterADelimiterChangesReadAsTheBuiltTree) {
