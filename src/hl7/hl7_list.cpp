@@ -112,8 +112,6 @@ struct THL7List::TPending {
 namespace {
 
 constexpr int32_t kNone = THL7ListMark::kNone;
-// Marks kept before the list is built from them.
-constexpr size_t kMaxMarks = 64;
 // Passes over its text the reads of a list may make before it is built.
 constexpr size_t kReadPasses = 8;
 
@@ -563,7 +561,7 @@ void THL7TextCursor::FlushMarks() {
 bool THL7TextCursor::AttachNew(THL7List& list, uint64_t key) {
   Leave();
   THL7List::TPending* p = list.pending_.get();
-  if (!p || !p->plain || p->written || key == 0 || p->marks.size() >= kMaxMarks) return false;
+  if (!p || !p->plain || p->written || key == 0 || p->marks.size() >= THL7TextCursor::kMaxMarks) return false;
   if (static_cast<uint32_t>(key) != SeparatorKey(p->Field(), p->Component(), p->Repetition(), p->Subcomponent()))
     return false;
   // Positions are kept in 32 bits; reads that keep jumping between long

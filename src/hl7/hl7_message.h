@@ -134,8 +134,10 @@ class THL7_Message final : public TebInterfacedObject, public IHL7Message, publi
   void SetText(std::string_view value) override;
   void SetSegmentIndex(int32_t index) override { segmentIndex_ = index; }
   int32_t GetRepetitionCount() override {
-    if (field_ > 0)
+    if (field_ > 0) {
       if (const THL7TextCursor* t = Loaded(field_)) return RepetitionCountAt(*t);
+      if (const THL7TextCursor* t = NextLoaded(field_)) return RepetitionCountAt(*t);
+    }
     return RepetitionCountSlow();
   }
   std::string GetFieldSep() const override { return fieldSep_; }
@@ -255,9 +257,10 @@ class THL7_Message final : public TebInterfacedObject, public IHL7Message, publi
   // it can answer for them; null when the built tree must.
   // (fields is the current segment's.)
   THL7TextCursor* TextFieldNew(THL7List& fields, int32_t field) {
-    if (!textCursor_.Open(fields, readerKey_, field)) return nullptr;
-    Attached();
-    return &textCursor_;
+    const bool open = textCursor_.Open(fields, readerKey_, field);
+    // Attached even where field lies outside the list: the segment is known.
+    if (textCursor_.AttachedTo(&fields)) Attached();
+    return open ? &textCursor_ : nullptr;
   }
   // The cursor attached to the current segment's fields.
   void Attached() {
@@ -273,6 +276,13 @@ class THL7_Message final : public TebInterfacedObject, public IHL7Message, publi
     const auto index = static_cast<size_t>(static_cast<uint32_t>(segmentIndex_));
     if (index >= segments_.size()) return nullptr;
     return textCursor_.Ready(segments_[index].fields.get(), field) ? &textCursor_ : nullptr;
+  }
+  // The text cursor attached to the current segment's fields, with field
+  // loaded in place of the one it held; null where the general load must
+  // do it. (Attached to the segment the number names: the cursor attaches
+  // only through TextFieldNew and GetFieldCount.)
+  THL7TextCursor* NextLoaded(int32_t field) {
+    return segmentIndex_ == readySegment_ && textCursor_.LoadNext(field) ? &textCursor_ : nullptr;
   }
   // The text cursor, attached to the current segment's fields already, with
   // field loaded in place of the one it held; null when it cannot be.
