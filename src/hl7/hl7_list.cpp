@@ -489,9 +489,8 @@ void THL7TextCursor::MapSeparators(const char sep[4]) {
     m[kRep] = r & keep;
     m[kEsc] = e & keep;
     const uint64_t any = m[kSub] | m[kComp] | m[kRep];
-    // Room for every field this block ends and the last one.
-    const size_t ends = static_cast<size_t>(__builtin_popcountll(f));
-    if (nf + ends + 1 >= fieldEnds_.size()) fieldEnds_.resize(std::max<size_t>(nf + ends + 64, 2 * fieldEnds_.size()));
+    // Room for every field this block may end and the last one.
+    if (nf + 65 >= fieldEnds_.size()) fieldEnds_.resize(std::max<size_t>(nf + 128, 2 * fieldEnds_.size()));
     uint64_t from = ~uint64_t{0};  // the bits of the block after the last field end
     for (; f; f &= f - 1) {
       const uint32_t bit = static_cast<uint32_t>(__builtin_ctzll(f));
