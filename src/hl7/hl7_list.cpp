@@ -112,8 +112,6 @@ struct THL7List::TPending {
 namespace {
 
 constexpr int32_t kNone = THL7ListMark::kNone;
-// Marks kept before the list is built from them.
-constexpr size_t kMaxMarks = 64;
 // Passes over its text the reads of a list may make before it is built.
 constexpr size_t kReadPasses = 8;
 
@@ -441,7 +439,8 @@ inline uint64_t Below(uint32_t e) { return (e & 63) ? (uint64_t{1} << (e & 63)) 
 }  // namespace
 
 // Maps the separators and escapes of the text and finds where its fields
-// end, sixty-four characters at a time.
+// end, and whether each holds separators or escapes, sixty-four characters
+// at a time.
 void THL7TextCursor::MapSeparators(const char sep[4]) {
   const char* const t = text_.data();
   const uint32_t n = static_cast<uint32_t>(text_.size());
@@ -449,12 +448,9 @@ void THL7TextCursor::MapSeparators(const char sep[4]) {
   if (masks_.size() < blocks * kWords) masks_.resize(std::max(blocks * kWords, 2 * masks_.size()));
   uint64_t* m = masks_.data();
   uint32_t nf = 0;
-  auto fieldsEnd = [&](uint64_t field, uint32_t at) {
-    for (; field; field &= field - 1) {
-      if (nf + 1 >= fieldEnds_.size()) fieldEnds_.resize(std::max<size_t>(64, 2 * fieldEnds_.size()));
-      fieldEnds_[nf++] = at + static_cast<uint32_t>(__builtin_ctzll(field));
-    }
-  };
+  // What the field being mapped holds so far, in the kEndSeparators and
+  // kEndEscapes bits of its entry.
+  uint32_t holds = 0;
   uint32_t k = 0;
   char tail[64];
   for (size_t i = 0; i < blocks; ++i, k += 64, m += kWords) {
@@ -487,34 +483,27 @@ void THL7TextCursor::MapSeparators(const char sep[4]) {
       if (ch == esc_) e |= bit;
     }
 #endif
+    f &= keep;
     m[kSub] = s & keep;
     m[kComp] = c & keep;
     m[kRep] = r & keep;
     m[kEsc] = e & keep;
-    fieldsEnd(f & keep, k);
-  }
-  if (nf + 1 >= fieldEnds_.size()) fieldEnds_.resize(std::max<size_t>(64, 2 * fieldEnds_.size()));
-  fieldEnds_[nf] = n;
-  fieldCount_ = static_cast<int32_t>(nf + 1);
-}
-
-// Whether the masks hold a separator, and an escape, in [b, e).
-inline void THL7TextCursor::Holds(uint32_t b, uint32_t e, bool& separators, bool& escapes) const {
-  uint64_t seps = 0, escs = 0;
-  if (b < e) {
-    const uint64_t* m = masks_.data();
-    const uint32_t first = b >> 6, last = (e - 1) >> 6;
-    for (uint32_t i = first; i <= last; ++i) {
-      const uint64_t* w = m + i * kWords;
-      uint64_t keep = ~uint64_t{0};
-      if (i == first) keep &= From(b);
-      if (i == last) keep &= Below(e);
-      seps |= (w[kSub] | w[kComp] | w[kRep]) & keep;
-      escs |= w[kEsc] & keep;
+    const uint64_t any = m[kSub] | m[kComp] | m[kRep];
+    // Room for every field this block may end and the last one.
+    if (nf + 65 >= fieldEnds_.size()) fieldEnds_.resize(std::max<size_t>(nf + 128, 2 * fieldEnds_.size()));
+    uint64_t from = ~uint64_t{0};  // the bits of the block after the last field end
+    for (; f; f &= f - 1) {
+      const uint32_t bit = static_cast<uint32_t>(__builtin_ctzll(f));
+      const uint64_t span = from & ((uint64_t{1} << bit) - 1);
+      holds |= (any & span ? kEndSeparators : 0) | (m[kEsc] & span ? kEndEscapes : 0);
+      fieldEnds_[nf++] = (k + bit) | holds;
+      holds = 0;
+      from = ~uint64_t{1} << bit;
     }
+    holds |= (any & from ? kEndSeparators : 0) | (m[kEsc] & from ? kEndEscapes : 0);
   }
-  separators = seps != 0;
-  escapes = escs != 0;
+  fieldEnds_[nf] = n | holds;
+  fieldCount_ = static_cast<int32_t>(nf + 1);
 }
 
 void THL7TextCursor::Leave() {
@@ -543,22 +532,27 @@ void THL7TextCursor::FlushMarks() {
     index = kNone;
   };
   // The lists of the field in the order of the tree: the field item's, the
-  // repetitions' (when it repeats), then the components'.
+  // repetitions' (when it repeats), then the components'. Only a piece
+  // holding a list can have a mark: without components or subcomponents
+  // there are none to look at.
   const int32_t fi = loaded_ - 1;
   if (fieldRepeats) {
     add(1, fi, 0, 0, repsMark_, static_cast<uint32_t>(reps.size()));
-    for (uint32_t r = 0; r < reps.size(); ++r) add(2, fi, static_cast<int32_t>(r), 0, reps[r].mark, reps[r].count);
-    for (uint32_t r = 0; r < reps.size(); ++r)
-      for (uint32_t c = 0; c < reps[r].count; ++c) {
-        TPiece& comp = comps[reps[r].first + c];
-        add(3, fi, static_cast<int32_t>(r), static_cast<int32_t>(c), comp.mark, comp.count);
-      }
+    if (comps.size() != 0)
+      for (uint32_t r = 0; r < reps.size(); ++r) add(2, fi, static_cast<int32_t>(r), 0, reps[r].mark, reps[r].count);
+    if (subs.size() != 0)
+      for (uint32_t r = 0; r < reps.size(); ++r)
+        for (uint32_t c = 0; c < reps[r].count; ++c) {
+          TPiece& comp = comps[reps[r].first + c];
+          add(3, fi, static_cast<int32_t>(r), static_cast<int32_t>(c), comp.mark, comp.count);
+        }
   } else {
     add(1, fi, 0, 0, reps[0].mark, reps[0].count);
-    for (uint32_t c = 0; c < reps[0].count; ++c) {
-      TPiece& comp = comps[reps[0].first + c];
-      add(2, fi, static_cast<int32_t>(c), 0, comp.mark, comp.count);
-    }
+    if (subs.size() != 0)
+      for (uint32_t c = 0; c < reps[0].count; ++c) {
+        TPiece& comp = comps[reps[0].first + c];
+        add(2, fi, static_cast<int32_t>(c), 0, comp.mark, comp.count);
+      }
   }
   fieldHasChild = false;
 }
@@ -566,7 +560,7 @@ void THL7TextCursor::FlushMarks() {
 bool THL7TextCursor::AttachNew(THL7List& list, uint64_t key) {
   Leave();
   THL7List::TPending* p = list.pending_.get();
-  if (!p || !p->plain || p->written || key == 0 || p->marks.size() >= kMaxMarks) return false;
+  if (!p || !p->plain || p->written || key == 0 || p->marks.size() >= THL7TextCursor::kMaxMarks) return false;
   if (static_cast<uint32_t>(key) != SeparatorKey(p->Field(), p->Component(), p->Repetition(), p->Subcomponent()))
     return false;
   // Positions are kept in 32 bits; reads that keep jumping between long
@@ -600,8 +594,9 @@ bool THL7TextCursor::AttachNew(THL7List& list, uint64_t key) {
 
 bool THL7TextCursor::LoadNew(int32_t field) {
   const size_t f = static_cast<size_t>(field - 1);
-  const uint32_t b = f == 0 ? 0 : fieldEnds_[f - 1] + 1;
-  const uint32_t e = fieldEnds_[f];
+  const uint32_t b = f == 0 ? 0 : (fieldEnds_[f - 1] & kEndAt) + 1;
+  const uint32_t end = fieldEnds_[f];
+  const uint32_t e = end & kEndAt;
   readCount_ += reads_;
   reads_ = 0;
   FlushMarks();
@@ -613,8 +608,8 @@ bool THL7TextCursor::LoadNew(int32_t field) {
   }
   scanned_ += e - b + 1;
   loaded_ = field;
-  bool separators = false;
-  Holds(b, e, separators, fieldEscapes);
+  const bool separators = end & kEndSeparators;
+  fieldEscapes = end & kEndEscapes;
   fieldRepeats = false;
   comps.clear();
   subs.clear();
@@ -646,6 +641,32 @@ bool THL7TextCursor::LoadParts(uint32_t b, uint32_t e) {
   reps.Reserve(most);
   comps.Reserve(most);
   subs.Reserve(most);
+  // Components only (the common case): one piece a separator.
+  uint64_t others = 0;
+  for (uint32_t i = first; i <= last; ++i) {
+    uint64_t w = m[i * kWords + kSub] | m[i * kWords + kRep];
+    if (i == first) w &= From(b);
+    if (i == last) w &= (e & 63) ? Below(e) : 0;
+    others |= w;
+  }
+  if (others == 0) {
+    uint32_t start = b;
+    for (uint32_t i = first; i <= last; ++i) {
+      uint64_t w = m[i * kWords + kComp];
+      if (i == first) w &= From(b);
+      if (i == last) w &= (e & 63) ? Below(e) : 0;
+      for (; w; w &= w - 1) {
+        const uint32_t at = i * 64 + static_cast<uint32_t>(__builtin_ctzll(w));
+        comps.push_back(TPiece{start, at, 0, 0, kNone});
+        start = at + 1;
+      }
+    }
+    comps.push_back(TPiece{start, e, 0, 0, kNone});
+    reps.push_back(TPiece{b, e, 0, static_cast<uint32_t>(comps.size()), kNone});
+    fieldHasChild = true;
+    repsMark_ = kNone;
+    return true;
+  }
   // A subcomponent separator ends a subcomponent, a component separator a
   // component, a repetition separator a repetition. A piece holds a list
   // only when a separator of a level below it was found.

@@ -231,7 +231,32 @@ class THL7TextCursor {
     ++reads_;
     return field == loaded_ || LoadNew(field);
   }
+  // Attached: loads field (2 on) in place of another field loaded, as
+  // Load does (the common case of a walk, inline); false where Load must do
+  // it (the list's first field, fields outside it, the read budget spent).
+  bool LoadNext(int32_t field) {
+    if (!pending_ || field <= 1 || field > fieldCount_ || field == loaded_) return false;
+    if (fieldHasChild) FlushMarks();
+    const size_t reads = readCount_ + reads_ + 1;
+    if (scanned_ > limit_ + 64 * reads || markCount_ >= kMaxMarks) return false;
+    const uint32_t end = fieldEnds_[static_cast<size_t>(field - 1)];
+    const uint32_t b = (fieldEnds_[static_cast<size_t>(field - 2)] & kEndAt) + 1, e = end & kEndAt;
+    readCount_ = reads;
+    reads_ = 0;
+    scanned_ += e - b + 1;
+    loaded_ = field;
+    fieldEscapes = end & kEndEscapes;
+    fieldRepeats = false;
+    comps.clear();
+    subs.clear();
+    if (end & kEndSeparators) return LoadParts(b, e);
+    reps.Reserve(1);
+    reps.push_back(TPiece{b, e, 0, 0, THL7ListMark::kNone});
+    return true;
+  }
   std::string_view Text(const TPiece& p) const { return std::string_view(text_.data() + p.begin, p.end - p.begin); }
+  // The characters of the list's text from the piece's start on.
+  size_t Readable(const TPiece& p) const { return text_.size() - p.begin; }
 
   // The loaded field: whether its item holds a list, and whether that list
   // is its repetitions. reps holds the repetitions, or the field item itself
@@ -253,6 +278,8 @@ class THL7TextCursor {
   void Leave();
 
  private:
+  // Marks kept before the list is built from them.
+  static constexpr size_t kMaxMarks = 64;
   bool AttachNew(THL7List& list, uint64_t key);
   bool LoadNew(int32_t field);
   // The marks of the loaded field, added to the pending split's.
@@ -275,13 +302,16 @@ class THL7TextCursor {
   // Where the separators below the field level and the escape character
   // are in the text: one bit a character, four words (subcomponent,
   // component, repetition, escape) for every 64 characters. And where each
-  // field ends. Buffers are kept from segment to segment, sized as room.
+  // field ends, with two bits saying whether the field holds separators
+  // below the field level and escapes (positions stay below 2^30). Buffers
+  // are kept from segment to segment, sized as room.
   enum { kSub, kComp, kRep, kEsc, kWords };
+  static constexpr uint32_t kEndSeparators = uint32_t{1} << 31, kEndEscapes = uint32_t{1} << 30,
+                            kEndAt = kEndEscapes - 1;
   std::vector<uint64_t> masks_;
   std::vector<uint32_t> fieldEnds_;
   int32_t fieldCount_ = 0;
   void MapSeparators(const char sep[4]);
-  void Holds(uint32_t b, uint32_t e, bool& separators, bool& escapes) const;
   bool LoadParts(uint32_t b, uint32_t e);
 };
 

@@ -134,8 +134,10 @@ class THL7_Message final : public TebInterfacedObject, public IHL7Message, publi
   void SetText(std::string_view value) override;
   void SetSegmentIndex(int32_t index) override { segmentIndex_ = index; }
   int32_t GetRepetitionCount() override {
-    if (field_ > 0)
+    if (field_ > 0) {
       if (const THL7TextCursor* t = Loaded(field_)) return RepetitionCountAt(*t);
+      if (const THL7TextCursor* t = NextLoaded(field_)) return RepetitionCountAt(*t);
+    }
     return RepetitionCountSlow();
   }
   std::string GetFieldSep() const override { return fieldSep_; }
@@ -255,9 +257,10 @@ class THL7_Message final : public TebInterfacedObject, public IHL7Message, publi
   // it can answer for them; null when the built tree must.
   // (fields is the current segment's.)
   THL7TextCursor* TextFieldNew(THL7List& fields, int32_t field) {
-    if (!textCursor_.Open(fields, readerKey_, field)) return nullptr;
-    Attached();
-    return &textCursor_;
+    const bool open = textCursor_.Open(fields, readerKey_, field);
+    // Attached even where field lies outside the list: the segment is known.
+    if (textCursor_.AttachedTo(&fields)) Attached();
+    return open ? &textCursor_ : nullptr;
   }
   // The cursor attached to the current segment's fields.
   void Attached() {
@@ -273,6 +276,13 @@ class THL7_Message final : public TebInterfacedObject, public IHL7Message, publi
     const auto index = static_cast<size_t>(static_cast<uint32_t>(segmentIndex_));
     if (index >= segments_.size()) return nullptr;
     return textCursor_.Ready(segments_[index].fields.get(), field) ? &textCursor_ : nullptr;
+  }
+  // The text cursor attached to the current segment's fields, with field
+  // loaded in place of the one it held; null where the general load must
+  // do it. (Attached to the segment the number names: the cursor attaches
+  // only through TextFieldNew and GetFieldCount.)
+  THL7TextCursor* NextLoaded(int32_t field) {
+    return segmentIndex_ == readySegment_ && textCursor_.LoadNext(field) ? &textCursor_ : nullptr;
   }
   // The text cursor, attached to the current segment's fields already, with
   // field loaded in place of the one it held; null when it cannot be.
@@ -329,6 +339,16 @@ class THL7_Message final : public TebInterfacedObject, public IHL7Message, publi
   uint64_t readerKey_ = THL7TextCursor::ReaderKey(THL7TextCursor::SeparatorKey("|", "^", "~", "&"), '\\');
 };
 
+namespace detail {
+// The n (< 16) characters at p, where 15 can be read: copied as one small
+// buffer and cut, with no branch on the length.
+inline std::string ShortText(const char* p, size_t n) {
+  std::string s(p, 15);
+  s.erase(n);
+  return s;
+}
+}  // namespace detail
+
 // GetText on a list read from its text: the same steps as TextOfField takes
 // on the tree.
 inline std::string THL7_Message::TextAtCursor(THL7TextCursor& t) {
@@ -362,6 +382,12 @@ inline std::string THL7_Message::TextAtCursor(THL7TextCursor& t) {
   const std::string_view text = t.Text(*item);
   // Without escapes and unwrapped, a value reads as it stands ("" is the null value).
   if (!t.fieldEscapes && !wordWrap_ && !raw_) {
+    // A short value is copied as a whole small buffer, cut to its length:
+    // no branches on the length or on the null value.
+    if (text.size() < 16 && t.Readable(*item) >= 15) {
+      const bool null = (text.size() == 2) & (text.data()[0] == '"') & (text.data()[1] == '"');
+      return detail::ShortText(text.data(), null ? 0 : text.size());
+    }
     if (text.size() == 2 && text[0] == '"' && text[1] == '"') return {};
     return std::string(text);
   }

@@ -377,6 +377,36 @@ TEST(HL7TextCursor, SeparatorsAtEveryPositionReadAsTheBuiltTree) {
   }
 }
 
+// Short values are copied as a whole small buffer where the text goes on
+// far enough after them: values of every length up to past that buffer, the
+// null value, and both at every distance from the end of the segment's text,
+// in the last segment of the message and before another.
+TEST(HL7TextCursor, ShortValuesReadAsTheBuiltTreeUpToTheEndOfTheText) {
+  std::mt19937 random(16);
+  struct TDelimiters {
+    std::string head;
+    const char* seps;  // field, component, subcomponent, escape
+    uint8_t options;
+  };
+  const TDelimiters delimiters[] = {{"MSH|^~\\&|A\r", "|^&\\", 0}, {"MSH#*!\\$#A\r", "#*$\\", 1}};
+  for (const TDelimiters& d : delimiters) {
+    const std::string c(1, d.seps[1]), esc(1, d.seps[3]);
+    const std::string values[] = {"", "a", "\"\"", "\"", "\"\"\"", "abcdefghijklmn", "abcdefghijklmno",
+                                  "abcdefghijklmnop", "\"\"" + c + "\"\"", "a" + esc + "S" + esc + "b"};
+    for (const std::string& value : values)
+      for (size_t after = 0; after < 18; ++after) {
+        // value, then after characters of further fields, components and subcomponents.
+        std::string rest;
+        for (size_t k = 0; k < after; ++k) rest += k % 4 == 3 ? 'x' : d.seps[k % 4];
+        const std::string obx = "OBX" + std::string(1, d.seps[0]) + "1" + std::string(1, d.seps[0]);
+        for (const std::string& text : {d.head + obx + value + rest, d.head + obx + value + rest + "\rNTE"}) {
+          TPair p{Parsed(text, d.options, false), Parsed(text, d.options, true)};
+          ExpectSameReads(p, random, text);
+        }
+      }
+  }
+}
+
 // Changing a delimiter between reads: the text is no longer read under the
 // separators it was split with, then again once they are back.
 TEST(HL7TextCursor, ReadsAfterADelimiterChangesReadAsTheBuiltTree) {
