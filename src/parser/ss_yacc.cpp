@@ -181,6 +181,7 @@ void SSYacc::Create(SSLex* lex, const SSYaccTable* table) {
   for (int32_t k = 0; k < table->ProductionCount(); ++k)
     productions_.push_back({table->ProductionLength(k), table->ProductionLhs(k),
                             gotos_.words ? gotos_.Column(table->ProductionLhs(k)) : nullptr, false});
+  ForgetChains();
   NewStack();
   DoCreate();
 }
@@ -277,6 +278,7 @@ int32_t SSYacc::TakeLookaheadSlow() {
 void SSYacc::SetPreparedOnly(int32_t production, bool on) {
   if (production < 0 || static_cast<size_t>(production) >= productions_.size()) SSRaise(kSSErrInvalidIndex);
   productions_[static_cast<size_t>(production)].prepared = on;
+  ForgetChains();
 }
 
 SSYaccStackElementRef SSYacc::CreateTreeElement() {
@@ -379,7 +381,7 @@ __attribute__((always_inline)) inline uint32_t SSYacc::DoReduce(uint32_t step) {
       // Nothing runs between the take of the pending element's use and its
       // drop, so neither is done: the place keeps its own (or its token).
       SSLexLexeme* lexeme = first->lexeme;
-      return HandedUp(first, lexeme, lexeme ? lexeme->Token() : first->text ? first->symbol : 0, length, p);
+      return UnitReductions(first, lexeme, lexeme ? lexeme->Token() : first->text ? first->symbol : 0, production);
     }
     // A place's token stays in the place: the pending element takes a copy
     // of it instead of a use of a lexeme.
@@ -461,6 +463,49 @@ __attribute__((always_inline)) inline uint32_t SSYacc::HandedUp(SSYaccSlotStack:
   state_ = target;
   return FindAction(target, LookaheadToken());
 }
+
+__attribute__((always_inline)) inline uint32_t SSYacc::UnitReductions(SSYaccSlotStack::TSlot* first,
+                                                                      SSLexLexeme* lexeme, int32_t symbol,
+                                                                      int32_t production) {
+  const int32_t below = stack_.StateOf(first[-1]);
+  const int32_t token = LookaheadToken();
+  TChain& c = chains_[ChainIndex(below, production, token)];
+  if (c.below == below && c.production == production && c.token == token) {
+    // What the reductions of the chain leave, the last one's figures too.
+    first->state = c.state;
+    first->symbol = symbol;
+    current_.Kind = TCurrent::Placed;
+    state_ = c.state;
+    production_ = c.last;
+    lhs_ = productions_[static_cast<size_t>(c.last)].lhs;
+    return c.action;
+  }
+  return UnitReductionsSlow(first, lexeme, symbol, production, below, token, c);
+}
+
+uint32_t SSYacc::UnitReductionsSlow(SSYaccSlotStack::TSlot* first, SSLexLexeme* lexeme, int32_t symbol,
+                                    int32_t production, int32_t below, int32_t token, TChain& c) {
+  // One reduction after the other, as the parse loop runs them: nothing
+  // between them can see the parser.
+  const TProduction* p = &productions_[static_cast<size_t>(production)];
+  int32_t last = production;
+  uint32_t action;
+  for (;;) {
+    action = HandedUp(first, lexeme, symbol, 1, *p);
+    if (action >> kSSYaccKindShift != static_cast<uint32_t>(SSYaccAction::Reduce) || SSYaccStepLength(action) != 1)
+      break;
+    const int32_t next = static_cast<int32_t>(action & kSSYaccProductionMask);
+    const TProduction& n = productions_[static_cast<size_t>(next)];
+    if (!n.prepared) break;
+    production_ = last = next;
+    lhs_ = n.lhs;
+    p = &n;
+  }
+  c = TChain{below, production, token, state_, action, last};
+  return action;
+}
+
+void SSYacc::ForgetChains() { chains_.assign(kChains, TChain{}); }
 
 uint32_t SSYacc::ReduceShallow(int32_t production, int32_t length, bool prepared) {
   if (static_cast<size_t>(length) > stack_.Count()) SSRaise(kSSErrInvalidIndex);

@@ -572,6 +572,25 @@ class SSYacc : public TObject {
   };
   uint32_t HandedUp(SSYaccSlotStack::TSlot* first, SSLexLexeme* lexeme, int32_t symbol, int32_t length,
                     const TProduction& p);
+  // Reductions by productions of one right-side element said to do nothing,
+  // one after the other, leave the place where they began with another
+  // state: what a chain of them leaves, from the state below, the first
+  // production and the look-ahead's token, is kept and taken again.
+  struct TChain {
+    int32_t below = -1, production = -1, token = 0, state = 0;
+    uint32_t action = 0;
+    int32_t last = 0;  // the chain's last production
+  };
+  static constexpr size_t kChains = 1024;
+  static size_t ChainIndex(int32_t below, int32_t production, int32_t token) {
+    const uint32_t h = static_cast<uint32_t>(below) * 0x9E3779B1u ^ static_cast<uint32_t>(production) * 0x85EBCA77u ^
+                       static_cast<uint32_t>(token) * 0xC2B2AE3Du;
+    return h >> 22;
+  }
+  uint32_t UnitReductions(SSYaccSlotStack::TSlot* first, SSLexLexeme* lexeme, int32_t symbol, int32_t production);
+  uint32_t UnitReductionsSlow(SSYaccSlotStack::TSlot* first, SSLexLexeme* lexeme, int32_t symbol, int32_t production,
+                              int32_t below, int32_t token, TChain& c);
+  void ForgetChains();
   // A plain reduction of the whole stack, or more, as it always went.
   uint32_t ReduceShallow(int32_t production, int32_t length, bool prepared);
   // The rest of a reduction once the action has answered e.
@@ -602,6 +621,7 @@ class SSYacc : public TObject {
   // The table's look-ups, held here to spare the loop a step.
   SSYaccFlatLookup actions_, gotos_;
   std::vector<TProduction> productions_;
+  std::vector<TChain> chains_;
   // The look-ahead: its lexeme (la_.lexeme), or with laPlain_ its token
   // alone, taken with NextToken when the parse is plain and the parser's
   // NextLexeme is the base's (tokens_).

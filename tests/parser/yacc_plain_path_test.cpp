@@ -7,6 +7,7 @@
 // sample texts and on damaged copies of them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -396,6 +397,57 @@ TEST(YaccPlainPath, TokensHeldOutliveTheConsumerAndAnotherParsersReads) {
         }
       }
       std::filesystem::remove(file);
+    }
+  }
+  std::filesystem::remove_all(work);
+}
+
+// What the parser learnt of chains of reductions said to do nothing must
+// not outlive what it was told: productions no longer said so are called
+// again (and others said so are skipped) in the next parse.
+TEST(YaccPlainPath, ProductionsNoLongerSaidToDoNothingAreCalledAgain) {
+  const auto work = std::filesystem::temp_directory_path() / ("qv_plain_" + std::to_string(::getpid()));
+  for (const TGrammarCase& c : Grammars()) {
+    const std::string def = std::string(QV_SOURCE_DIR) + "/grammars/" + c.grammar + ".grammar";
+    const TGeneratedTables tables = GenerateGrammarTables(def, QV_BISON_PATH, work.string());
+    SSLexTable lexTable;
+    ASSERT_TRUE(lexTable.Load(tables.scanner)) << c.grammar;
+    SSYaccTable yaccTable;
+    ASSERT_EQ(yaccTable.Load(tables.parser), SSYaccTable::TLoad::Ok) << c.grammar;
+    for (const std::string& text : c.samples) {
+      TLog logs[2];
+      for (TVariant v : {TVariant::CreateHook, TVariant::Plain}) {
+        TLog& log = logs[v == TVariant::Plain];
+        SSLexStringConsumer consumer(text), again(text), third(text);
+        TTestLex lex(&consumer, &lexTable), lexAgain(&again, &lexTable), lexThird(&third, &lexTable);
+        std::unique_ptr<TTraceYacc> yacc = MakeParser(v, &lex, yaccTable, &log);
+        yacc->Prepared = true;
+        const auto parse = [&] {
+          bool failed = true;
+          try {
+            failed = yacc->Parse();
+          } catch (const std::exception& e) {
+            log.push_back(std::string("raised ") + e.what());
+          }
+          yacc->LogEnd(failed);
+        };
+        // Every production said to do nothing, then none, then every other.
+        for (int32_t k = 0; k < yaccTable.ProductionCount(); ++k) yacc->SetPreparedOnly(k);
+        yacc->Skipping = TTraceYacc::TSkip::Declared;
+        parse();
+        for (int32_t k = 0; k < yaccTable.ProductionCount(); ++k) yacc->SetPreparedOnly(k, false);
+        yacc->Skipping = TTraceYacc::TSkip::None;
+        yacc->SetLex(&lexAgain);
+        yacc->Reset();
+        parse();
+        yacc->Declare();
+        yacc->SetLex(&lexThird);
+        yacc->Reset();
+        parse();
+      }
+      EXPECT_EQ(logs[1], logs[0]) << c.grammar << " text: " << text;
+      EXPECT_GT(std::count_if(logs[1].begin(), logs[1].end(), [](const std::string& l) { return l.rfind("reduce ", 0) == 0; }), 3)
+          << c.grammar;
     }
   }
   std::filesystem::remove_all(work);
