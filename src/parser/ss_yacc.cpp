@@ -84,13 +84,12 @@ SSYacc::THooks SSYacc::FindHooks() {
 
 void SSYacc::MakeSlotLexeme(SSYaccSlotStack::TSlot& s) {
   SSLexLexeme* l = MakeTokenLexeme(s.text, s.length, s.symbol, s.line, s.offset).release();
-  if (current_.Kind == TCurrent::Pending && current_.Text == s.text && current_.Line == s.line &&
-      current_.Offset == s.offset && current_.Length == s.length) {
+  if (current_.Kind == TCurrent::Pending && current_.At == static_cast<size_t>(&s - &stack_.Slot(0)) + 1) {
     // The pending element took this place's token: it holds a use of the
     // same lexeme, as it would have taken one of the lexeme.
     l->RefInc();
     current_.Lexeme = l;
-    current_.Text = nullptr;
+    current_.At = 0;
   }
   // So does the look-ahead just shifted into the place.
   if (IsLookahead(s)) {
@@ -108,11 +107,7 @@ void SSYacc::MakeLookaheadLexeme() {
 }
 
 void SSYacc::MakePendingLexeme() {
-  if (current_.From < stack_.Count()) {
-    SSYaccSlotStack::TSlot& s = stack_.Slot(current_.From);
-    if (s.text) MakeSlotLexeme(s);
-    if (!current_.Text) return;
-  }
+  if (current_.At) return MakeSlotLexeme(stack_.Slot(current_.At - 1));
   current_.Lexeme =
       MakeTokenLexeme(current_.Text, current_.Length, current_.Symbol, current_.Line, current_.Offset).release();
   current_.Text = nullptr;
@@ -121,7 +116,7 @@ void SSYacc::MakePendingLexeme() {
 void SSYacc::KeepTexts() {
   for (size_t i = 0; i < stack_.Count(); ++i)
     if (stack_.Slot(i).text) MakeSlotLexeme(stack_.Slot(i));
-  if (current_.Text) MakePendingLexeme();
+  if (PendingToken()) MakePendingLexeme();
   LookaheadLexeme();
 }
 
@@ -144,7 +139,7 @@ SSYaccStackElement* SSYacc::MakeElement(size_t index) {
 
 SSYaccStackElement* SSYacc::MakeCurrent() {
   if (current_.Kind == TCurrent::Placed) return MakeElement(stack_.Count() - 1);
-  if (current_.Text) MakePendingLexeme();
+  if (PendingToken()) MakePendingLexeme();
   SSYaccStackElement* e = stack_.NewElement();
   e->lexeme_ = std::exchange(current_.Lexeme, nullptr);
   e->Symbol = current_.Symbol;
@@ -331,6 +326,7 @@ __attribute__((always_inline)) inline uint32_t SSYacc::Reduced(SSYaccStackElemen
   int32_t below;
   if constexpr (kPlain) {
     // The current element is not a kept one here: none needs making.
+    if (current_.At) [[unlikely]] PendingTokenStays();
     PopKept(length);
     below = TopState();
   } else {
@@ -392,6 +388,8 @@ __attribute__((always_inline)) inline uint32_t SSYacc::DoReduce(uint32_t step) {
         PendFrom(static_cast<size_t>(first - &stack_.Slot(0)));
       } else {
         current_.Kind = TCurrent::Pending;
+        current_.Lexeme = nullptr;
+        current_.Text = nullptr;
         current_.Symbol = 0;
       }
       answerCurrent_ = false;
@@ -400,7 +398,7 @@ __attribute__((always_inline)) inline uint32_t SSYacc::DoReduce(uint32_t step) {
         return Reduced<true>(std::move(e), length, p);
       // A pending token is still the first place's token.
       lexeme = std::exchange(current_.Lexeme, nullptr);
-      current_.Text = nullptr;
+      current_.At = 0;
       symbol = current_.Symbol;
       first = stack_.Top() - length;
     } else if (length > 0) {
@@ -444,10 +442,14 @@ __attribute__((always_inline)) inline uint32_t SSYacc::HandedUp(SSYaccSlotStack:
     state_ = below;
     current_.Kind = TCurrent::Pending;
     current_.Lexeme = lexeme;
+    current_.Text = nullptr;
     current_.Symbol = symbol;
     if (length > 0) {
       // A token the place kept goes to the pending element.
-      if (!lexeme && first->text) PendFrom(static_cast<size_t>(first - &stack_.Slot(0)));
+      if (!lexeme && first->text) {
+        current_.At = static_cast<size_t>(first - &stack_.Slot(0)) + 1;
+        PendingTokenStays();
+      }
       stack_.Forget(first);
     }
     SSRaise(kSSErrParseFailed);
@@ -513,6 +515,7 @@ uint32_t SSYacc::ReduceShallow(int32_t production, int32_t length, bool prepared
     PendFrom(stack_.Count() - static_cast<size_t>(length));
   } else {
     current_.Kind = TCurrent::Pending;
+    current_.Text = nullptr;
     current_.Symbol = 0;
   }
   answerCurrent_ = prepared;

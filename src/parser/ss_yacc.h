@@ -371,6 +371,7 @@ class SSYacc : public TObject {
       SSYaccStackElement* e = std::exchange(Element, nullptr);
       SSLexLexeme* l = std::exchange(Lexeme, nullptr);
       Text = nullptr;
+      At = 0;
       Kind = Made;
       if (e && e->RefDec()) delete e;
       if (l && l->RefDec()) SSLexLexeme::SSDispose(l);
@@ -378,11 +379,12 @@ class SSYacc : public TObject {
     SSYaccStackElement* Element = nullptr;
     SSLexLexeme* Lexeme = nullptr;
     // Pending with a token whose lexeme is not made (Lexeme null): the
-    // token of place From when it was taken, as a stack place keeps it.
+    // token of place At - 1 (0: none), or once that place has gone, a copy
+    // of it as a stack place keeps it (Text non-null).
+    size_t At = 0;
     const char* Text = nullptr;
     uint32_t Length = 0;
     int32_t Line = 0, Offset = 0;
-    size_t From = 0;
     int32_t Symbol = 0;
     TKind Kind = Made;
   };
@@ -395,11 +397,7 @@ class SSYacc : public TObject {
     current_.Lexeme = nullptr;
     current_.Text = nullptr;
     if (s.text) {
-      current_.Text = s.text;
-      current_.Length = s.length;
-      current_.Line = s.line;
-      current_.Offset = s.offset;
-      current_.From = index;
+      current_.At = index + 1;
       current_.Symbol = s.symbol;
     } else if (SSLexLexeme* lexeme = stack_.LexemeOf(s)) {
       lexeme->RefInc();
@@ -412,6 +410,16 @@ class SSYacc : public TObject {
   void MakeSlotLexeme(SSYaccSlotStack::TSlot& s);
   // The pending current element's lexeme, made now.
   void MakePendingLexeme();
+  bool PendingToken() const { return current_.At || current_.Text; }
+  // The pending element keeps a copy of its place's token before the place goes.
+  void PendingTokenStays() {
+    const SSYaccSlotStack::TSlot& s = stack_.Slot(current_.At - 1);
+    current_.Text = s.text;
+    current_.Length = s.length;
+    current_.Line = s.line;
+    current_.Offset = s.offset;
+    current_.At = 0;
+  }
   SSLexLexemeRef MakeTokenLexeme(const char* text, uint32_t length, int32_t token, int32_t line, int32_t offset) {
     return SSLexLexeme::MakeView({text, length}, token, line, offset, keeper_.Watched()->Viewers());
   }
