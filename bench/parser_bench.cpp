@@ -32,6 +32,21 @@ void BM_Scan(benchmark::State& state) {
 }
 BENCHMARK(BM_Scan)->Unit(benchmark::kMillisecond);
 
+// The same tokens without lexemes where the scanner can do without.
+void BM_ScanTokens(benchmark::State& state) {
+  auto table = qv::SSLexTable::CreateFromResource("BIN", "CALCLEX");
+  int64_t lexemes = 0;
+  for (auto _ : state) {
+    qv::SSLexStringConsumer c(Input());
+    qv::TCalcLex lex(&c, table.get());
+    qv::SSLexToken t;
+    while (lex.NextToken(t)) ++lexemes;
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(Input().size()));
+  state.counters["lexemes"] = benchmark::Counter(static_cast<double>(lexemes), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ScanTokens)->Unit(benchmark::kMillisecond);
+
 void BM_ScanAndParse(benchmark::State& state) {
   auto lexTable = qv::SSLexTable::CreateFromResource("BIN", "CALCLEX");
   auto yaccTable = qv::SSYaccTable::CreateFromResource("BIN", "CALCYACC");

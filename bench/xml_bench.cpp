@@ -204,6 +204,25 @@ void BM_ScanOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_ScanOnly)->Unit(benchmark::kMillisecond);
 
+// The same tokens without lexemes: what the parse engine reads.
+void BM_ScanTokens(benchmark::State& state) {
+  const fs::path& p = BenchFile();
+  const auto size = static_cast<int64_t>(fs::file_size(p));
+  auto table = qv::SSLexTable::CreateFromResource("BIN", "XMLLITELEX");
+  const std::string text = qv::FileToString(p.string());
+  int64_t n = 0;
+  for (auto _ : state) {
+    qv::SSLexStringConsumer c(text, true);
+    qv::xmlliteLexClass lex(&c, table.get());
+    qv::SSLexToken t;
+    while (lex.NextToken(t)) ++n;
+    benchmark::DoNotOptimize(n);
+  }
+  state.SetBytesProcessed(state.iterations() * size);
+  state.counters["lexemes"] = benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ScanTokens)->Unit(benchmark::kMillisecond);
+
 // The same from the file, read in blocks: the refills and the texts of the
 // lexemes still held when the buffer moves.
 void BM_ScanOnlyFromFile(benchmark::State& state) {

@@ -67,11 +67,27 @@ SSLexLexemeRef SSLex::CreateLexeme(int32_t token) {
                                consumer_->Viewers());
 }
 
-SSLexLexemeRef SSLex::NextLexeme() {
+bool SSLex::Handed(SSLexToken& t, SSLexLexemeRef lexeme) {
+  if (!lexeme) {
+    t.lexeme.reset();
+    return false;
+  }
+  const std::string_view text = lexeme->TextView();
+  t.text = text.data();
+  t.length = static_cast<uint32_t>(text.size());
+  t.token = lexeme->Token();
+  t.line = lexeme->Line();
+  t.offset = lexeme->Offset();
+  t.lexeme = std::move(lexeme);
+  return true;
+}
+
+template <bool kToken>
+__attribute__((always_inline)) inline SSLex::TNext<kToken> SSLex::Next([[maybe_unused]] SSLexToken* t) {
   if (const std::type_info* type = &typeid(*this); type != plainFor_) [[unlikely]] {
     if (!consumer_ || !table_) SSRaise(kSSErrTableOrConsumerMissing);
     if (type != hooksFor_) FindPlainHooks(type);
-    if (hooks_ != kPlainAll) return NextGeneral();
+    if (hooks_ != kPlainAll) return NextGeneral<kToken>(t);
     // A consumer and a table once given stay given.
     plainFor_ = type;
   }
@@ -85,7 +101,7 @@ SSLexLexemeRef SSLex::NextLexeme() {
   for (;;) {
     const L::TFast& f = fast_;
     if (!f.step || c.pending_) [[unlikely]]
-      return NextGeneral();
+      return NextGeneral<kToken>(t);
     const unsigned char* const data = reinterpret_cast<const unsigned char*>(c.buf_.data());
     const unsigned char* const e = data + c.end_;
     const unsigned char* p = data + c.pos_;
@@ -96,7 +112,7 @@ SSLexLexemeRef SSLex::NextLexeme() {
     uint32_t row = 0, acceptRow = 0;
     for (;;) {
       if (p == e) [[unlikely]]
-        return NextGeneral();
+        return NextGeneral<kToken>(t);
       const int32_t x = step[row + classOf[*p + 1]];
       ++p;
       if (x < 0) break;
@@ -134,21 +150,37 @@ SSLexLexemeRef SSLex::NextLexeme() {
     if (flags & kSSLexFinal) {
       ModeAction(flags, info.list);
       if (flags & kSSLexStartOfLine) c.DropFirstChar();
+      if constexpr (kToken) {
+        if (!OnToken) [[likely]] {
+          const std::string_view text = c.AcceptedText();
+          t->text = text.data();
+          t->length = static_cast<uint32_t>(text.size());
+          t->token = info.token;
+          t->line = c.StartLine();
+          t->offset = c.StartOffset();
+          if (t->lexeme) t->lexeme.reset();
+          c.StartAtAccept();
+          return true;
+        }
+      }
       SSLexLexemeRef lexeme = SSLexLexeme::MakeView(c.AcceptedText(), info.token, c.StartLine(),
                                                     c.StartOffset(), c.Viewers());
       c.StartAtAccept();
       if (OnToken) OnToken(*lexeme);
-      return lexeme;
+      if constexpr (kToken) return Handed(*t, std::move(lexeme));
+      else return lexeme;
     }
     SSLexLexemeRef lexeme = InvalidToken();
     c.StartAtPosition();
     if (!lexeme) continue;
     DoToken(*lexeme);
-    return lexeme;
+    if constexpr (kToken) return Handed(*t, std::move(lexeme));
+    else return lexeme;
   }
 }
 
-SSLexLexemeRef SSLex::NextGeneral() {
+template <bool kToken>
+SSLex::TNext<kToken> SSLex::NextGeneral([[maybe_unused]] SSLexToken* t) {
   SSLexConsumer& c = *consumer_;
   for (;;) {
     const SSLexExpressionList& list = *list_;
@@ -157,7 +189,10 @@ SSLexLexemeRef SSLex::NextGeneral() {
     bool readAny = false, fromStartOfInput = false;
     c.Match(list, fast_, state, accepted, readAny, fromStartOfInput);
     state_ = state;
-    if (!readAny) return nullptr;
+    if (!readAny) {
+      if constexpr (kToken) return Handed(*t, nullptr);
+      else return nullptr;
+    }
 
     const uint32_t flags = list.Flags(accepted);
     if (flags & kSSLexTrailingContext) c.AcceptAtContext();
@@ -171,6 +206,19 @@ SSLexLexemeRef SSLex::NextGeneral() {
       // A start-of-line match begins with the line feed before it, unless it
       // began at the start of input; the line feed is not part of the lexeme.
       if ((flags & kSSLexStartOfLine) && !fromStartOfInput) c.DropFirstChar();
+      if constexpr (kToken) {
+        if (hooks_ == kPlainAll && !OnToken) {
+          const std::string_view text = c.AcceptedText();
+          t->text = text.data();
+          t->length = static_cast<uint32_t>(text.size());
+          t->token = list.Token(accepted);
+          t->line = c.StartLine();
+          t->offset = c.StartOffset();
+          if (t->lexeme) t->lexeme.reset();
+          c.StartAtAccept();
+          return true;
+        }
+      }
       SSLexLexemeRef lexeme;
       if (hooks_ & kPlainCreate) {
         lexeme = SSLexLexeme::MakeView(c.AcceptedText(), list.Token(accepted), c.StartLine(), c.StartOffset(),
@@ -182,14 +230,20 @@ SSLexLexemeRef SSLex::NextGeneral() {
       if (!lexeme) continue;
       if (!(hooks_ & kPlainDoToken)) DoToken(*lexeme);
       else if (OnToken) OnToken(*lexeme);
-      return lexeme;
+      if constexpr (kToken) return Handed(*t, std::move(lexeme));
+      else return lexeme;
     }
     SSLexLexemeRef lexeme = InvalidToken();
     c.StartAtPosition();
     if (!lexeme) continue;
     DoToken(*lexeme);
-    return lexeme;
+    if constexpr (kToken) return Handed(*t, std::move(lexeme));
+    else return lexeme;
   }
 }
+
+SSLexLexemeRef SSLex::NextLexeme() { return Next<false>(nullptr); }
+
+bool SSLex::NextToken(SSLexToken& t) { return Next<true>(&t); }
 
 }  // namespace qv

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 
 #include "parser/ss_lex_consumer.h"
@@ -15,6 +16,19 @@
 namespace qv {
 
 using SSLexExpressionListStack = SSStack<const SSLexExpressionList*>;
+
+// A token as NextToken hands it out. For a scanner whose class overrides no
+// hook that sees lexemes and that has no OnToken, no lexeme is made: the text
+// is a view of the consumer's buffer, valid until the scanner reads on (a
+// refill may move it). Otherwise the lexeme the scanner made is in lexeme and
+// the other fields show it.
+struct SSLexToken {
+  const char* text = nullptr;
+  uint32_t length = 0;
+  int32_t token = 0, line = 0, offset = 0;
+  SSLexLexemeRef lexeme;
+  std::string_view Text() const { return {text, length}; }
+};
 
 class SSLex : public TObject {
  public:
@@ -32,6 +46,9 @@ class SSLex : public TObject {
 
   // The next lexeme, or nothing at the end of input.
   SSLexLexemeRef NextLexeme();
+  // The same token into t, without a lexeme where none need be made (see
+  // SSLexToken); false at the end of input (t.lexeme is then null).
+  bool NextToken(SSLexToken& t);
 
   void PushMode(int32_t index) {
     if (!table_) SSRaise(kSSErrTableOrConsumerMissing);
@@ -86,8 +103,17 @@ class SSLex : public TObject {
   // still being made).
   enum : uint8_t { kHooksUnknown = 0, kHooksKnown = 1, kPlainCreate = 2, kPlainDoToken = 4, kPlainAll = 7 };
   void FindPlainHooks(const std::type_info* type);
+  // NextLexeme (kToken false: answers the lexeme) and NextToken (answers
+  // whether a token was found, into t).
+  template <bool kToken>
+  using TNext = std::conditional_t<kToken, bool, SSLexLexemeRef>;
+  template <bool kToken>
+  TNext<kToken> Next(SSLexToken* t);
   // Every case, one character at a time through the consumer's match.
-  SSLexLexemeRef NextGeneral();
+  template <bool kToken>
+  TNext<kToken> NextGeneral(SSLexToken* t);
+  // What NextToken answers for a lexeme made (null: none, the end).
+  static bool Handed(SSLexToken& t, SSLexLexemeRef lexeme);
 
   int32_t state_ = 0;
   uint8_t hooks_ = kHooksUnknown;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -44,10 +45,29 @@ size_t SSLexConsumer::StripRange(size_t from, size_t count) {
   return out - from;
 }
 
-SSLexConsumer::~SSLexConsumer() { SSLexLexeme::CopyTexts(viewers_); }
+SSLexConsumer::~SSLexConsumer() {
+  if (SSLexTextKeeper* k = std::exchange(keeper_, nullptr)) {
+    k->KeepTexts();
+    k->watched_ = nullptr;
+  }
+  SSLexLexeme::CopyTexts(viewers_);
+}
+
+void SSLexTextKeeper::Watch(SSLexConsumer* consumer) {
+  if (consumer == watched_) return;
+  if (watched_ && watched_->keeper_ == this) watched_->keeper_ = nullptr;
+  watched_ = consumer;
+  if (!consumer) return;
+  if (SSLexTextKeeper* other = std::exchange(consumer->keeper_, this)) {
+    other->KeepTexts();
+    other->watched_ = nullptr;
+  }
+}
 
 bool SSLexConsumer::More() {
-  // Refill may move or free the bytes the viewing lexemes show.
+  // Refill may move or free the bytes the viewing lexemes and the kept
+  // tokens show.
+  if (keeper_) keeper_->KeepTexts();
   SSLexLexeme::CopyTexts(viewers_);
   size_t added = Refill();
   if (added == 0) eof_ = true;

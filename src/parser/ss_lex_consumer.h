@@ -19,6 +19,32 @@ namespace qv {
 
 class SSLex;
 class SSLexLexeme;
+class SSLexConsumer;
+
+// Holds tokens whose texts show a consumer's buffer (SSLex::NextToken): the
+// consumer it watches has it keep them (make their lexemes, which then copy
+// their texts) before the buffer moves or goes. A consumer has one keeper at
+// a time.
+class SSLexTextKeeper {
+ public:
+  SSLexTextKeeper() = default;
+  SSLexTextKeeper(const SSLexTextKeeper&) = delete;
+  SSLexTextKeeper& operator=(const SSLexTextKeeper&) = delete;
+
+  // Must not read from the consumer.
+  virtual void KeepTexts() = 0;
+  SSLexConsumer* Watched() const { return watched_; }
+  // Watches consumer from now on (null: none); a keeper that watched it
+  // before keeps its texts first and watches nothing.
+  void Watch(SSLexConsumer* consumer);
+
+ protected:
+  ~SSLexTextKeeper() { Watch(nullptr); }
+
+ private:
+  friend class SSLexConsumer;
+  SSLexConsumer* watched_ = nullptr;
+};
 
 class SSLexConsumer {
   // The scanner's quick path matches over the buffer itself.
@@ -153,6 +179,8 @@ class SSLexConsumer {
   size_t plain_ = 0;
   int32_t posLines_ = 0;
   SSLexLexeme* viewers_ = nullptr;
+  friend class SSLexTextKeeper;
+  SSLexTextKeeper* keeper_ = nullptr;
   bool pending_ = true;
   bool eof_ = false;
   bool strip_;

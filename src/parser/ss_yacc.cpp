@@ -82,8 +82,47 @@ SSYacc::THooks SSYacc::FindHooks() {
 }
 #pragma GCC diagnostic pop
 
+void SSYacc::MakeSlotLexeme(SSYaccSlotStack::TSlot& s) {
+  SSLexLexeme* l = MakeTokenLexeme(s.text, s.length, s.symbol, s.line, s.offset).release();
+  if (current_.Kind == TCurrent::Pending && current_.At == static_cast<size_t>(&s - &stack_.Slot(0)) + 1) {
+    // The pending element took this place's token: it holds a use of the
+    // same lexeme, as it would have taken one of the lexeme.
+    l->RefInc();
+    current_.Lexeme = l;
+    current_.At = 0;
+  }
+  // So does the look-ahead just shifted into the place.
+  if (IsLookahead(s)) {
+    la_.lexeme = SSLexLexemeRef(l);
+    laPlain_ = false;
+  }
+  s.lexeme = l;
+  s.text = nullptr;
+}
+
+void SSYacc::MakeLookaheadLexeme() {
+  if (!stack_.Empty() && IsLookahead(stack_.TopSlot())) return MakeSlotLexeme(stack_.TopSlot());
+  la_.lexeme = MakeTokenLexeme(la_.text, la_.length, la_.token, la_.line, la_.offset);
+  laPlain_ = false;
+}
+
+void SSYacc::MakePendingLexeme() {
+  if (current_.At) return MakeSlotLexeme(stack_.Slot(current_.At - 1));
+  current_.Lexeme =
+      MakeTokenLexeme(current_.Text, current_.Length, current_.Symbol, current_.Line, current_.Offset).release();
+  current_.Text = nullptr;
+}
+
+void SSYacc::KeepTexts() {
+  for (size_t i = 0; i < stack_.Count(); ++i)
+    if (stack_.Slot(i).text) MakeSlotLexeme(stack_.Slot(i));
+  if (PendingToken()) MakePendingLexeme();
+  LookaheadLexeme();
+}
+
 SSYaccStackElement* SSYacc::MakeElement(size_t index) {
   SSYaccSlotStack::TSlot& s = stack_.Slot(index);
+  if (s.text) MakeSlotLexeme(s);
   SSYaccStackElement* e = stack_.NewElement();
   e->lexeme_ = std::exchange(s.lexeme, nullptr);  // the place's use goes to the element
   e->State = s.state;
@@ -100,6 +139,7 @@ SSYaccStackElement* SSYacc::MakeElement(size_t index) {
 
 SSYaccStackElement* SSYacc::MakeCurrent() {
   if (current_.Kind == TCurrent::Placed) return MakeElement(stack_.Count() - 1);
+  if (PendingToken()) MakePendingLexeme();
   SSYaccStackElement* e = stack_.NewElement();
   e->lexeme_ = std::exchange(current_.Lexeme, nullptr);
   e->Symbol = current_.Symbol;
@@ -136,6 +176,7 @@ void SSYacc::Create(SSLex* lex, const SSYaccTable* table) {
   for (int32_t k = 0; k < table->ProductionCount(); ++k)
     productions_.push_back({table->ProductionLength(k), table->ProductionLhs(k),
                             gotos_.words ? gotos_.Column(table->ProductionLhs(k)) : nullptr, false});
+  ForgetChains();
   NewStack();
   DoCreate();
 }
@@ -154,7 +195,8 @@ void SSYacc::Reset() {
   error_ = abort_ = eof_ = false;
   cacheIndex_ = 0;
   endLexeme_.reset();
-  lookahead_.reset();
+  la_.lexeme.reset();
+  laPlain_ = false;
   conflictLookahead_.reset();
   cache_.Clear();
   current_.Drop();
@@ -213,18 +255,25 @@ SSLexLexemeRef SSYacc::EndOfInput() {
 
 int32_t SSYacc::TakeLookaheadSlow() {
   if (cache_.Count() > 0) {
-    lookahead_ = cache_.Get();
-    return CheckLexeme(*lookahead_);
+    laPlain_ = false;
+    la_.lexeme = cache_.Get();
+    return CheckLexeme(*la_.lexeme);
   }
   if (eof_) SSRaise(kSSErrReadPastEof);
-  lookahead_ = NextLexemeOf();
-  if (!lookahead_) lookahead_ = EndOfInput();
+  if (tokens_) {
+    NextTokenOf();
+    return 0;
+  }
+  SSLexLexemeRef next = NextLexemeOf();
+  laPlain_ = false;
+  la_.lexeme = next ? std::move(next) : EndOfInput();
   return 0;
 }
 
 void SSYacc::SetPreparedOnly(int32_t production, bool on) {
   if (production < 0 || static_cast<size_t>(production) >= productions_.size()) SSRaise(kSSErrInvalidIndex);
   productions_[static_cast<size_t>(production)].prepared = on;
+  ForgetChains();
 }
 
 SSYaccStackElementRef SSYacc::CreateTreeElement() {
@@ -239,14 +288,18 @@ template <bool kPlain>
 __attribute__((always_inline)) inline uint32_t SSYacc::DoShift(int32_t state) {
   if constexpr (kPlain) {
     // The element the base hook would make, kept in its parts.
-    SSLexLexeme* l = lookahead_.get();
-    stack_.PushPlain(l, state, l->Token());
+    if (laPlain_) {
+      stack_.PushToken(la_, state);
+    } else {
+      SSLexLexeme* l = la_.lexeme.get();
+      stack_.PushPlain(l, state, l->Token());
+    }
     if (current_.Kind == TCurrent::Made) SetCurrentMade(nullptr);
     current_.Kind = TCurrent::Placed;
   } else {
     SSYaccStackElementRef e = ShiftElement();
     if (!e) return kStopParse;
-    e->SetLexeme(lookahead_.get());
+    e->SetLexeme(LookaheadLexeme());
     e->State = state;
     stack_.PushObject(e.get());
     SetCurrentMade(e.release());
@@ -255,7 +308,7 @@ __attribute__((always_inline)) inline uint32_t SSYacc::DoShift(int32_t state) {
   const int32_t verdict = TakeLookahead();
   if (verdict == 1) return kStopParse;
   // Any other verdict skips the look-up: the shift stays the action.
-  const uint32_t next = verdict == 0 ? FindAction(state_, lookahead_->Token())
+  const uint32_t next = verdict == 0 ? FindAction(state_, LookaheadToken())
                                      : (static_cast<uint32_t>(SSYaccAction::Shift) << kSSYaccKindShift) |
                                            static_cast<uint32_t>(state);
   ++shifts_;
@@ -273,6 +326,7 @@ __attribute__((always_inline)) inline uint32_t SSYacc::Reduced(SSYaccStackElemen
   int32_t below;
   if constexpr (kPlain) {
     // The current element is not a kept one here: none needs making.
+    if (current_.At) [[unlikely]] PendingTokenStays();
     PopKept(length);
     below = TopState();
   } else {
@@ -296,7 +350,7 @@ __attribute__((always_inline)) inline uint32_t SSYacc::Reduced(SSYaccStackElemen
       SetCurrentMade(e.release());
   }
   state_ = target;
-  return FindAction(target, lookahead_->Token());
+  return FindAction(target, LookaheadToken());
 }
 
 template <bool kPlain>
@@ -321,27 +375,39 @@ __attribute__((always_inline)) inline uint32_t SSYacc::DoReduce(uint32_t step) {
     SSYaccSlotStack::TSlot* first = stack_.Top() - length;
     if (p.prepared && length == 1 && !first->object) {
       // Nothing runs between the take of the pending element's use and its
-      // drop, so neither is done: the place keeps its own.
+      // drop, so neither is done: the place keeps its own (or its token).
       SSLexLexeme* lexeme = first->lexeme;
-      return HandedUp(first, lexeme, lexeme ? lexeme->Token() : 0, length, p);
+      return UnitReductions(first, lexeme, lexeme ? lexeme->Token() : first->text ? first->symbol : 0, production);
     }
-    SSLexLexeme* lexeme = length > 0 ? stack_.LexemeOf(*first) : nullptr;
+    // A place's token stays in the place: the pending element takes a copy
+    // of it instead of a use of a lexeme.
+    SSLexLexeme* lexeme = nullptr;
     int32_t symbol = 0;
-    if (lexeme) {
-      lexeme->RefInc();
-      symbol = lexeme->Token();
-    }
     if (!p.prepared) {
-      current_.Kind = TCurrent::Pending;
-      current_.Lexeme = lexeme;
-      current_.Symbol = symbol;
+      if (length > 0) {
+        PendFrom(static_cast<size_t>(first - &stack_.Slot(0)));
+      } else {
+        current_.Kind = TCurrent::Pending;
+        current_.Lexeme = nullptr;
+        current_.Text = nullptr;
+        current_.Symbol = 0;
+      }
       answerCurrent_ = false;
       SSYaccStackElementRef e = Reduce(production, length);
       if (e || !answerCurrent_ || current_.Kind != TCurrent::Pending || stack_.Count() <= static_cast<size_t>(length))
         return Reduced<true>(std::move(e), length, p);
+      // A pending token is still the first place's token.
       lexeme = std::exchange(current_.Lexeme, nullptr);
+      current_.At = 0;
       symbol = current_.Symbol;
       first = stack_.Top() - length;
+    } else if (length > 0) {
+      if (first->text) {
+        symbol = first->symbol;
+      } else if ((lexeme = stack_.LexemeOf(*first))) {
+        lexeme->RefInc();
+        symbol = lexeme->Token();
+      }
     }
     // The left side stays in its parts, in the place of the first
     // right-side element. The pops drop what they dropped, in their order;
@@ -374,10 +440,18 @@ __attribute__((always_inline)) inline uint32_t SSYacc::HandedUp(SSYaccSlotStack:
   if (target < 0) [[unlikely]] {
     // As the pops leave it: the pending element holds the place's use.
     state_ = below;
-    if (length > 0) stack_.Forget(first);
     current_.Kind = TCurrent::Pending;
     current_.Lexeme = lexeme;
+    current_.Text = nullptr;
     current_.Symbol = symbol;
+    if (length > 0) {
+      // A token the place kept goes to the pending element.
+      if (!lexeme && first->text) {
+        current_.At = static_cast<size_t>(first - &stack_.Slot(0)) + 1;
+        PendingTokenStays();
+      }
+      stack_.Forget(first);
+    }
     SSRaise(kSSErrParseFailed);
   }
   if (length > 0) {
@@ -389,17 +463,60 @@ __attribute__((always_inline)) inline uint32_t SSYacc::HandedUp(SSYaccSlotStack:
   // Current as the element of its place.
   current_.Kind = TCurrent::Placed;
   state_ = target;
-  return FindAction(target, lookahead_->Token());
+  return FindAction(target, LookaheadToken());
 }
+
+__attribute__((always_inline)) inline uint32_t SSYacc::UnitReductions(SSYaccSlotStack::TSlot* first,
+                                                                      SSLexLexeme* lexeme, int32_t symbol,
+                                                                      int32_t production) {
+  const int32_t below = stack_.StateOf(first[-1]);
+  const int32_t token = LookaheadToken();
+  TChain& c = chains_[ChainIndex(below, production, token)];
+  if (c.below == below && c.production == production && c.token == token) {
+    // What the reductions of the chain leave, the last one's figures too.
+    first->state = c.state;
+    first->symbol = symbol;
+    current_.Kind = TCurrent::Placed;
+    state_ = c.state;
+    production_ = c.last;
+    lhs_ = productions_[static_cast<size_t>(c.last)].lhs;
+    return c.action;
+  }
+  return UnitReductionsSlow(first, lexeme, symbol, production, below, token, c);
+}
+
+uint32_t SSYacc::UnitReductionsSlow(SSYaccSlotStack::TSlot* first, SSLexLexeme* lexeme, int32_t symbol,
+                                    int32_t production, int32_t below, int32_t token, TChain& c) {
+  // One reduction after the other, as the parse loop runs them: nothing
+  // between them can see the parser.
+  const TProduction* p = &productions_[static_cast<size_t>(production)];
+  int32_t last = production;
+  uint32_t action;
+  for (;;) {
+    action = HandedUp(first, lexeme, symbol, 1, *p);
+    if (action >> kSSYaccKindShift != static_cast<uint32_t>(SSYaccAction::Reduce) || SSYaccStepLength(action) != 1)
+      break;
+    const int32_t next = static_cast<int32_t>(action & kSSYaccProductionMask);
+    const TProduction& n = productions_[static_cast<size_t>(next)];
+    if (!n.prepared) break;
+    production_ = last = next;
+    lhs_ = n.lhs;
+    p = &n;
+  }
+  c = TChain{below, production, token, state_, action, last};
+  return action;
+}
+
+void SSYacc::ForgetChains() { chains_.assign(kChains, TChain{}); }
 
 uint32_t SSYacc::ReduceShallow(int32_t production, int32_t length, bool prepared) {
   if (static_cast<size_t>(length) > stack_.Count()) SSRaise(kSSErrInvalidIndex);
-  current_.Kind = TCurrent::Pending;
-  current_.Symbol = 0;
-  if (SSLexLexeme* lexeme = length > 0 ? stack_.LexemeOf(stack_.FromTop(length)) : nullptr) {
-    lexeme->RefInc();
-    current_.Lexeme = lexeme;
-    current_.Symbol = lexeme->Token();
+  if (length > 0) {
+    PendFrom(stack_.Count() - static_cast<size_t>(length));
+  } else {
+    current_.Kind = TCurrent::Pending;
+    current_.Text = nullptr;
+    current_.Symbol = 0;
   }
   answerCurrent_ = prepared;
   return ReducedPlain(prepared ? SSYaccStackElementRef() : Reduce(production, length), length,
@@ -414,12 +531,12 @@ bool SSYacc::ResolveConflict() {
   const SSLexExpressionList& dfa = table_->Conflict(static_cast<int32_t>(arg_));
   cacheIndex_ = 0;
   int32_t ds = 0;
-  int32_t token = lookahead_->Token();
+  int32_t token = LookaheadToken();
   for (;;) {
     int32_t next = dfa.Next(ds, token);
     if (next < 0) {
       error_ = true;
-      return ConflictError(state_, *lookahead_, conflictLookahead_.get());
+      return ConflictError(state_, *LookaheadLexeme(), conflictLookahead_.get());
     }
     ds = next;
     if (dfa.Flags(ds) & kSSLexFinal) break;
@@ -435,7 +552,7 @@ bool SSYacc::ResolveConflict() {
     conflictLookahead_ = following;
     if (!following) {
       error_ = true;
-      return ConflictError(state_, *lookahead_, nullptr);
+      return ConflictError(state_, *LookaheadLexeme(), nullptr);
     }
     token = following->Token();
   }
@@ -460,10 +577,10 @@ void SSYacc::SyncErr() {
   }
   if (sync.Count() == 0) SSRaise(kSSErrSyncNoToken);
 
-  while (!sync.Contains(lookahead_->Token()))
+  while (!sync.Contains(LookaheadToken()))
     if (TakeLookahead() != 0) SSRaise(kSSErrSyncEof);
 
-  const int32_t token = lookahead_->Token();
+  const int32_t token = LookaheadToken();
   for (;;) {
     const SSYaccTable::TRow& row = table_->Row(state_);
     if (row.error) {
@@ -498,6 +615,7 @@ void SSYacc::MakeAll() {
 bool SSYacc::Parse() {
   if (!table_) SSRaise(kSSErrYaccTableMissing);
   hooks_ = FindHooks();
+  tokens_ = hooks_.Plain && hooks_.DirectNext;
   // A parse with hooks of its own after one without (a parser's class seen
   // while it was being made) finds only made elements.
   if (!hooks_.Plain) MakeAll();
@@ -528,7 +646,7 @@ bool SSYacc::Run(uint32_t action) {
     switch (action >> kSSYaccKindShift) {
       case static_cast<uint32_t>(SSYaccAction::Error):
         error_ = true;
-        if (Error(state_, *lookahead_)) return true;
+        if (Error(state_, *LookaheadLexeme())) return true;
         // An Error that neither recovered nor stopped would repeat forever.
         if (kind_ == SSYaccAction::Error) return true;
         shifts_ = 0;

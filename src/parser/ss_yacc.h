@@ -92,8 +92,8 @@ using SSYaccStack = SSStack<SSYaccStackElementRef>;
 
 // The parse stack the parser keeps: each place holds its element by one use,
 // or, for an element nothing has asked for yet, the element's parts alone
-// (its lexeme by one use, its state and symbol), from which the element is
-// made on demand.
+// (its lexeme by one use, or the token its lexeme is made of on demand; its
+// state and symbol), from which the element is made on demand.
 class SSYaccSlotStack {
  public:
   // A power of two in size, so that counting places is a shift.
@@ -101,6 +101,12 @@ class SSYaccSlotStack {
     SSYaccStackElement* object;  // null while the element is not made
     SSLexLexeme* lexeme;         // the unmade element's
     int32_t state, symbol;
+    // Non-null while the unmade element's lexeme is not made either: the
+    // token's text in the scanner's buffer, its line and offset (symbol is
+    // its token number).
+    const char* text;
+    uint32_t length;
+    int32_t line, offset;
   };
 
   SSYaccSlotStack() { Grow(64); }
@@ -146,6 +152,7 @@ class SSYaccSlotStack {
   // Takes over a use the caller holds.
   void PushHeld(SSYaccStackElement* e) {
     if (top_ == end_) Grow(2 * Count());
+    top_->text = nullptr;
     (top_++)->object = e;
   }
   // Takes a use of lexeme.
@@ -157,7 +164,12 @@ class SSYaccSlotStack {
   // one).
   void PushHeldPlain(SSLexLexeme* lexeme, int32_t state, int32_t symbol) {
     if (top_ == end_) Grow(2 * Count());
-    *top_++ = TSlot{nullptr, lexeme, state, symbol};
+    *top_++ = TSlot{nullptr, lexeme, state, symbol, nullptr, 0, 0, 0};
+  }
+  // An unmade element of a token whose lexeme is not made.
+  void PushToken(const SSLexToken& t, int32_t state) {
+    if (top_ == end_) Grow(2 * Count());
+    *top_++ = TSlot{nullptr, nullptr, state, t.token, t.text, t.length, t.line, t.offset};
   }
   TSlot* Top() const { return top_; }
   // Drops the places above first, top first; first becomes the top.
@@ -300,7 +312,11 @@ class SSYacc : public TObject {
     return e ? e : MakeElement(index);
   }
   // The lexeme of the k-th right-side element, without making the element.
-  SSLexLexeme* LexemeFromProduction(int32_t k) const { return stack_.LexemeOf(stack_.Slot(ProductionIndex(k))); }
+  SSLexLexeme* LexemeFromProduction(int32_t k) const {
+    SSYaccSlotStack::TSlot& s = const_cast<SSYaccSlotStack&>(stack_).Slot(ProductionIndex(k));
+    if (s.text) const_cast<SSYacc*>(this)->MakeSlotLexeme(s);
+    return stack_.LexemeOf(s);
+  }
   // What Reduce answers to hand up the current element as prepared: the
   // same as answering CurrentElement(), but an element kept in its parts
   // stays so.
@@ -336,7 +352,7 @@ class SSYacc : public TObject {
     return current_.Kind == TCurrent::Made ? current_.Element : const_cast<SSYacc*>(this)->MakeCurrent();
   }
   SSYaccStackElement* ResultElement() const { return result_.get(); }
-  SSLexLexeme* Lookahead() const { return lookahead_.get(); }
+  SSLexLexeme* Lookahead() const { return const_cast<SSYacc*>(this)->LookaheadLexeme(); }
   size_t StackCount() const { return stack_.Count(); }
 
  private:
@@ -354,15 +370,93 @@ class SSYacc : public TObject {
     void Drop() {
       SSYaccStackElement* e = std::exchange(Element, nullptr);
       SSLexLexeme* l = std::exchange(Lexeme, nullptr);
+      Text = nullptr;
+      At = 0;
       Kind = Made;
       if (e && e->RefDec()) delete e;
       if (l && l->RefDec()) SSLexLexeme::SSDispose(l);
     }
     SSYaccStackElement* Element = nullptr;
     SSLexLexeme* Lexeme = nullptr;
+    // Pending with a token whose lexeme is not made (Lexeme null): the
+    // token of place At - 1 (0: none), or once that place has gone, a copy
+    // of it as a stack place keeps it (Text non-null).
+    size_t At = 0;
+    const char* Text = nullptr;
+    uint32_t Length = 0;
+    int32_t Line = 0, Offset = 0;
     int32_t Symbol = 0;
     TKind Kind = Made;
   };
+  // Makes the pending current element the element of place index's parts:
+  // a use of its lexeme, or its token.
+  void PendFrom(size_t index) {
+    const SSYaccSlotStack::TSlot& s = stack_.Slot(index);
+    current_.Kind = TCurrent::Pending;
+    current_.Symbol = 0;
+    current_.Lexeme = nullptr;
+    current_.Text = nullptr;
+    if (s.text) {
+      current_.At = index + 1;
+      current_.Symbol = s.symbol;
+    } else if (SSLexLexeme* lexeme = stack_.LexemeOf(s)) {
+      lexeme->RefInc();
+      current_.Lexeme = lexeme;
+      current_.Symbol = lexeme->Token();
+    }
+  }
+  // The lexeme of a place's token, made now; a pending current element
+  // holding the same token shares it.
+  void MakeSlotLexeme(SSYaccSlotStack::TSlot& s);
+  // The pending current element's lexeme, made now.
+  void MakePendingLexeme();
+  bool PendingToken() const { return current_.At || current_.Text; }
+  // The pending element keeps a copy of its place's token before the place goes.
+  void PendingTokenStays() {
+    const SSYaccSlotStack::TSlot& s = stack_.Slot(current_.At - 1);
+    current_.Text = s.text;
+    current_.Length = s.length;
+    current_.Line = s.line;
+    current_.Offset = s.offset;
+    current_.At = 0;
+  }
+  SSLexLexemeRef MakeTokenLexeme(const char* text, uint32_t length, int32_t token, int32_t line, int32_t offset) {
+    return SSLexLexeme::MakeView({text, length}, token, line, offset, keeper_.Watched()->Viewers());
+  }
+  // Makes every lexeme the parser keeps as a token (the buffer they show is
+  // about to move or go).
+  void KeepTexts();
+  struct TKeeper final : SSLexTextKeeper {
+    explicit TKeeper(SSYacc* owner) : owner_(owner) {}
+    ~TKeeper() { Watch(nullptr); }
+    void KeepTexts() override { owner_->KeepTexts(); }
+    SSYacc* owner_;
+  };
+  // The look-ahead's token, and its lexeme (made when it was kept as a token).
+  int32_t LookaheadToken() const { return laPlain_ ? la_.token : la_.lexeme->Token(); }
+  SSLexLexeme* LookaheadLexeme() {
+    if (laPlain_) MakeLookaheadLexeme();
+    return la_.lexeme.get();
+  }
+  void MakeLookaheadLexeme();
+  bool IsLookahead(const SSYaccSlotStack::TSlot& s) const {
+    return laPlain_ && la_.text == s.text && la_.line == s.line && la_.offset == s.offset && la_.length == s.length;
+  }
+  // Reads the look-ahead as a token from the scanner.
+  void NextTokenOf() {
+    if (!lex_) SSRaise(kSSErrLexerMissing);
+    SSLexConsumer* c = lex_->Consumer();
+    if (c != keeper_.Watched()) [[unlikely]] {
+      // Only the watched consumer's tokens are kept as tokens.
+      KeepTexts();
+      keeper_.Watch(c);
+    }
+    // The look-ahead stays what it was if the scanner raises (it was just
+    // shifted: its place shares its lexeme when one is made).
+    const bool found = lex_->NextToken(la_);
+    laPlain_ = found && !la_.lexeme;
+    if (!found) la_.lexeme = EndOfInput();
+  }
   // Which hooks the object's class leaves to this class: the parse then
   // keeps their elements in their parts until something asks for one.
   struct THooks {
@@ -451,14 +545,19 @@ class SSYacc : public TObject {
   // Takes the next look-ahead; answers CheckLexeme's verdict for a cached one.
   int32_t TakeLookahead() {
     if (!cache_.Empty() || eof_) return TakeLookaheadSlow();
-    lookahead_ = NextLexemeOf();
-    if (!lookahead_) lookahead_ = EndOfInput();
+    if (tokens_) {
+      NextTokenOf();
+      return 0;
+    }
+    SSLexLexemeRef next = NextLexemeOf();
+    laPlain_ = false;
+    la_.lexeme = next ? std::move(next) : EndOfInput();
     return 0;
   }
   int32_t TakeLookaheadSlow();
   int32_t ReadLookahead() {
     const int32_t verdict = TakeLookahead();
-    if (verdict == 0) LookupAction(state_, lookahead_->Token());
+    if (verdict == 0) LookupAction(state_, LookaheadToken());
     return verdict;
   }
   // What DoShift and DoReduce answer when the parse ends.
@@ -481,6 +580,25 @@ class SSYacc : public TObject {
   };
   uint32_t HandedUp(SSYaccSlotStack::TSlot* first, SSLexLexeme* lexeme, int32_t symbol, int32_t length,
                     const TProduction& p);
+  // Reductions by productions of one right-side element said to do nothing,
+  // one after the other, leave the place where they began with another
+  // state: what a chain of them leaves, from the state below, the first
+  // production and the look-ahead's token, is kept and taken again.
+  struct TChain {
+    int32_t below = -1, production = -1, token = 0, state = 0;
+    uint32_t action = 0;
+    int32_t last = 0;  // the chain's last production
+  };
+  static constexpr size_t kChains = 1024;
+  static size_t ChainIndex(int32_t below, int32_t production, int32_t token) {
+    const uint32_t h = static_cast<uint32_t>(below) * 0x9E3779B1u ^ static_cast<uint32_t>(production) * 0x85EBCA77u ^
+                       static_cast<uint32_t>(token) * 0xC2B2AE3Du;
+    return h >> 22;
+  }
+  uint32_t UnitReductions(SSYaccSlotStack::TSlot* first, SSLexLexeme* lexeme, int32_t symbol, int32_t production);
+  uint32_t UnitReductionsSlow(SSYaccSlotStack::TSlot* first, SSLexLexeme* lexeme, int32_t symbol, int32_t production,
+                              int32_t below, int32_t token, TChain& c);
+  void ForgetChains();
   // A plain reduction of the whole stack, or more, as it always went.
   uint32_t ReduceShallow(int32_t production, int32_t length, bool prepared);
   // The rest of a reduction once the action has answered e.
@@ -511,7 +629,13 @@ class SSYacc : public TObject {
   // The table's look-ups, held here to spare the loop a step.
   SSYaccFlatLookup actions_, gotos_;
   std::vector<TProduction> productions_;
-  SSLexLexemeRef lookahead_, conflictLookahead_;
+  std::vector<TChain> chains_;
+  // The look-ahead: its lexeme (la_.lexeme), or with laPlain_ its token
+  // alone, taken with NextToken when the parse is plain and the parser's
+  // NextLexeme is the base's (tokens_).
+  SSLexToken la_;
+  bool laPlain_ = false, tokens_ = false;
+  SSLexLexemeRef conflictLookahead_;
   SSYaccSlotStack stack_;
   SSLexLexemeRef endLexeme_;
   SSYaccAction kind_ = SSYaccAction::Error;
@@ -520,6 +644,8 @@ class SSYacc : public TObject {
   SSYaccLexemeCache cache_;
   TCurrent current_;
   SSYaccStackElementRef result_;
+  // Gone first: no consumer calls a parser being destroyed.
+  TKeeper keeper_{this};
 };
 
 // The variant that shows the expected tokens as status texts.

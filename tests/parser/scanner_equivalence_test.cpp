@@ -405,6 +405,65 @@ TEST(ScannerLoop, HooksOverriddenOrLeftGiveTheSameLexemesAndCalls) {
   }
 }
 
+// Tokens handed out without lexemes: the same tokens, texts, lines and
+// offsets as the lexemes, from the string and from files read a few bytes at
+// a time (each text read before the next token, as it is valid only until
+// then); a lexeme only where a hook or OnToken needs one, and then the same
+// hook calls as for NextLexeme.
+TEST(ScannerLoop, TokensWithoutLexemesGiveWhatTheLexemesGive) {
+  const std::pair<size_t, size_t> sizes[] = {{1, 1}, {2, 3}, {16, 16}};
+  const THooks kinds[] = {THooks::kCreate, THooks::kDoToken, THooks::kBoth, THooks::kOnToken};
+  for (const TGrammar& g : Grammars()) {
+    const std::vector<TLexList> lists = ListsOf(g);
+    auto table = LexTableOf(lists);
+    for (const std::string& input : Inputs(g)) {
+      const std::vector<TLexed> want = Reference(g, lists, input, true);
+      auto path = TempFile("tokens.txt", input);
+      for (int source = 0; source <= static_cast<int>(std::size(sizes)); ++source) {
+        for (int kind = -1; kind < static_cast<int>(std::size(kinds)); ++kind) {
+          std::unique_ptr<SSLexConsumer> c;
+          if (source == 0) c = std::make_unique<SSLexStringConsumer>(input, true);
+          else c = std::make_unique<SSLexFileConsumer>(path, true, sizes[source - 1].second, sizes[source - 1].first);
+          std::vector<std::string> calls, handled, lexemeCalls, lexemeHandled;
+          const auto make = [&](SSLexConsumer* consumer, std::vector<std::string>& log) -> std::unique_ptr<SSLex> {
+            if (kind < 0 || kinds[kind] == THooks::kOnToken) return std::make_unique<TLenientLex>(consumer, table.get());
+            if (kinds[kind] == THooks::kCreate) return std::make_unique<TCreateOnlyLex>(consumer, table.get(), log);
+            if (kinds[kind] == THooks::kDoToken) return std::make_unique<TDoTokenOnlyLex>(consumer, table.get(), log);
+            return std::make_unique<THookedLex>(consumer, table.get(), log);
+          };
+          const bool onToken = kind >= 0 && kinds[kind] == THooks::kOnToken;
+          std::vector<TLexed> got;
+          {
+            std::unique_ptr<SSLex> lex = make(c.get(), calls);
+            if (onToken) lex->OnToken = [&](SSLexLexeme& l) { handled.push_back(l.Text()); };
+            SSLexToken t;
+            while (lex->NextToken(t)) {
+              got.push_back({t.token, std::string(t.Text()), t.line, t.offset});
+              // A lexeme exactly where the plain scanner could not do without.
+              EXPECT_EQ(static_cast<bool>(t.lexeme), kind >= 0 || t.token == kInvalid) << g.name << ": " << input;
+              if (t.lexeme) {
+                EXPECT_EQ(t.lexeme->Text(), got.back().text);
+              }
+            }
+            EXPECT_FALSE(t.lexeme);
+            EXPECT_FALSE(lex->NextToken(t));
+          }
+          EXPECT_EQ(got, want) << g.name << " source " << source << " hooks " << kind << ": " << input;
+          // The hooks see what they see with NextLexeme.
+          SSLexStringConsumer again(input, true);
+          std::unique_ptr<SSLex> lex = make(&again, lexemeCalls);
+          if (onToken) lex->OnToken = [&](SSLexLexeme& l) { lexemeHandled.push_back(l.Text()); };
+          while (SSLexLexemeRef l = lex->NextLexeme()) {
+          }
+          EXPECT_EQ(calls, lexemeCalls) << g.name << ": " << input;
+          EXPECT_EQ(handled, lexemeHandled) << g.name << ": " << input;
+        }
+      }
+      std::filesystem::remove(path);
+    }
+  }
+}
+
 // A scanner whose base class reads its first lexeme while it is being made,
 // when the object is not yet of the class that overrides the hook.
 class TReadsWhenMade : public TTestLex {

@@ -7,6 +7,7 @@
 // sample texts and on damaged copies of them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -168,21 +169,34 @@ class TNextHookYacc : public TTraceYacc {
 
 enum class TVariant { Plain, CreateHook, ShiftHook, NextHook };
 
+std::unique_ptr<TTraceYacc> MakeParser(TVariant variant, SSLex* lex, const SSYaccTable& yaccTable, TLog* log) {
+  switch (variant) {
+    case TVariant::Plain: return std::make_unique<TTraceYacc>(lex, &yaccTable, log);
+    case TVariant::CreateHook: return std::make_unique<TCreateHookYacc>(lex, &yaccTable, log);
+    case TVariant::ShiftHook: return std::make_unique<TShiftHookYacc>(lex, &yaccTable, log);
+    case TVariant::NextHook: return std::make_unique<TNextHookYacc>(lex, &yaccTable, log);
+  }
+  return nullptr;
+}
+
+// The text from a string, or from a file read in blocks of the given
+// (initial, grow) sizes (when not zero).
+using TBuffer = std::pair<size_t, size_t>;
+std::unique_ptr<SSLexConsumer> ConsumerOf(const std::string& text, TBuffer buffer, const std::filesystem::path& file) {
+  if (buffer.first == 0) return std::make_unique<SSLexStringConsumer>(text);
+  return std::make_unique<SSLexFileConsumer>(file, false, buffer.second, buffer.first);
+}
+
 // Parses text with the variant, then again after Reset with a new scanner,
 // and answers the log up to the parser's end.
 TLog RunParser(TVariant variant, const SSLexTable& lexTable, const SSYaccTable& yaccTable, const std::string& text,
-         int stopAt, bool prepared = false, TTraceYacc::TSkip skip = TTraceYacc::TSkip::None) {
+         int stopAt, bool prepared = false, TTraceYacc::TSkip skip = TTraceYacc::TSkip::None, TBuffer buffer = {}) {
   TLog log;
+  const std::filesystem::path file = buffer.first ? TempFile("plain.txt", text) : std::filesystem::path();
   {
-    SSLexStringConsumer consumer(text), again(text);
-    TTestLex lex(&consumer, &lexTable), lexAgain(&again, &lexTable);
-    std::unique_ptr<TTraceYacc> yacc;
-    switch (variant) {
-      case TVariant::Plain: yacc = std::make_unique<TTraceYacc>(&lex, &yaccTable, &log); break;
-      case TVariant::CreateHook: yacc = std::make_unique<TCreateHookYacc>(&lex, &yaccTable, &log); break;
-      case TVariant::ShiftHook: yacc = std::make_unique<TShiftHookYacc>(&lex, &yaccTable, &log); break;
-      case TVariant::NextHook: yacc = std::make_unique<TNextHookYacc>(&lex, &yaccTable, &log); break;
-    }
+    std::unique_ptr<SSLexConsumer> consumer = ConsumerOf(text, buffer, file), again = ConsumerOf(text, buffer, file);
+    TTestLex lex(consumer.get(), &lexTable), lexAgain(again.get(), &lexTable);
+    std::unique_ptr<TTraceYacc> yacc = MakeParser(variant, &lex, yaccTable, &log);
     const auto parse = [&] {
       bool failed = true;
       try {
@@ -205,6 +219,7 @@ TLog RunParser(TVariant variant, const SSLexTable& lexTable, const SSYaccTable& 
     yacc->StopAt = -1;
     parse();
   }
+  if (buffer.first) std::filesystem::remove(file);
   return log;
 }
 
@@ -303,6 +318,140 @@ TEST(YaccPlainPath, ThePreparedCurrentElementIsTheCurrentElement) { ExpectVarian
 // Productions said to only hand up the current element are reduced as if
 // Reduce had answered PreparedCurrent(), on every path, without the call.
 TEST(YaccPlainPath, ProductionsSaidToDoNothingAreReducedWithoutACall) { ExpectVariantsAlike(true, true); }
+
+// The plain parser keeps the look-ahead and shifted tokens as the scanner
+// found them, without lexemes, until something asks for one: read from files
+// a few bytes at a time (the buffer moves at every refill), every grammar
+// sees what the parser that makes every element sees from the string, with
+// the right side read in reductions, kept past them and read at the end.
+TEST(YaccPlainPath, TokensKeepTheirTextsWhenTheFileBufferMoves) {
+  const auto work = std::filesystem::temp_directory_path() / ("qv_plain_" + std::to_string(::getpid()));
+  const TBuffer buffers[] = {{1, 1}, {5, 3}};
+  for (const TGrammarCase& c : Grammars()) {
+    const std::string def = std::string(QV_SOURCE_DIR) + "/grammars/" + c.grammar + ".grammar";
+    const TGeneratedTables tables = GenerateGrammarTables(def, QV_BISON_PATH, work.string());
+    SSLexTable lexTable;
+    ASSERT_TRUE(lexTable.Load(tables.scanner)) << c.grammar;
+    SSYaccTable yaccTable;
+    ASSERT_EQ(yaccTable.Load(tables.parser), SSYaccTable::TLoad::Ok) << c.grammar;
+    for (const std::string& text : Inputs(c)) {
+      for (bool prepared : {false, true}) {
+        for (int stopAt : {-1, 3}) {
+          const TLog made = RunParser(TVariant::CreateHook, lexTable, yaccTable, text, stopAt, prepared);
+          for (TBuffer buffer : buffers) {
+            const TLog log =
+                RunParser(TVariant::Plain, lexTable, yaccTable, text, stopAt, prepared, TTraceYacc::TSkip::None, buffer);
+            ASSERT_EQ(log, made) << c.grammar << " buffer " << buffer.first << "/" << buffer.second << " prepared "
+                                 << prepared << " stop " << stopAt << " text: " << text;
+          }
+        }
+      }
+    }
+  }
+  std::filesystem::remove_all(work);
+}
+
+// Tokens a stopped parser still holds: a second parser reading on from the
+// same scanner, then the end of the consumer, must leave them their texts;
+// and a scanner with OnToken set hands the parser lexemes instead. The plain
+// parser logs what the parser that makes every element logs.
+TEST(YaccPlainPath, TokensHeldOutliveTheConsumerAndAnotherParsersReads) {
+  const auto work = std::filesystem::temp_directory_path() / ("qv_plain_" + std::to_string(::getpid()));
+  for (const TGrammarCase& c : Grammars()) {
+    const std::string def = std::string(QV_SOURCE_DIR) + "/grammars/" + c.grammar + ".grammar";
+    const TGeneratedTables tables = GenerateGrammarTables(def, QV_BISON_PATH, work.string());
+    SSLexTable lexTable;
+    ASSERT_TRUE(lexTable.Load(tables.scanner)) << c.grammar;
+    SSYaccTable yaccTable;
+    ASSERT_EQ(yaccTable.Load(tables.parser), SSYaccTable::TLoad::Ok) << c.grammar;
+    for (const std::string& text : c.samples) {
+      const auto file = TempFile("held.txt", text);
+      for (TBuffer buffer : {TBuffer{0, 0}, TBuffer{2, 3}}) {
+        for (bool onToken : {false, true}) {
+          TLog logs[2];
+          for (TVariant v : {TVariant::CreateHook, TVariant::Plain}) {
+            TLog& log = logs[v == TVariant::Plain];
+            std::unique_ptr<SSLexConsumer> consumer = ConsumerOf(text, buffer, file);
+            TTestLex lex(consumer.get(), &lexTable);
+            if (onToken) lex.OnToken = [&](SSLexLexeme& l) { log.push_back("token " + l.Text()); };
+            const auto parse = [&](TTraceYacc& yacc) {
+              try {
+                return yacc.Parse();
+              } catch (const std::exception& e) {
+                log.push_back(std::string("raised ") + e.what());
+              }
+              return true;
+            };
+            std::unique_ptr<TTraceYacc> first = MakeParser(v, &lex, yaccTable, &log);
+            first->StopAt = 2;
+            const bool firstFailed = parse(*first);
+            std::unique_ptr<TTraceYacc> second = MakeParser(v, &lex, yaccTable, &log);
+            second->StopAt = 4;
+            const bool secondFailed = parse(*second);
+            first->LogEnd(firstFailed);
+            consumer.reset();
+            second->LogEnd(secondFailed);
+          }
+          EXPECT_EQ(logs[1], logs[0]) << c.grammar << " buffer " << buffer.first << " on token " << onToken
+                                      << " text: " << text;
+        }
+      }
+      std::filesystem::remove(file);
+    }
+  }
+  std::filesystem::remove_all(work);
+}
+
+// What the parser learnt of chains of reductions said to do nothing must
+// not outlive what it was told: productions no longer said so are called
+// again (and others said so are skipped) in the next parse.
+TEST(YaccPlainPath, ProductionsNoLongerSaidToDoNothingAreCalledAgain) {
+  const auto work = std::filesystem::temp_directory_path() / ("qv_plain_" + std::to_string(::getpid()));
+  for (const TGrammarCase& c : Grammars()) {
+    const std::string def = std::string(QV_SOURCE_DIR) + "/grammars/" + c.grammar + ".grammar";
+    const TGeneratedTables tables = GenerateGrammarTables(def, QV_BISON_PATH, work.string());
+    SSLexTable lexTable;
+    ASSERT_TRUE(lexTable.Load(tables.scanner)) << c.grammar;
+    SSYaccTable yaccTable;
+    ASSERT_EQ(yaccTable.Load(tables.parser), SSYaccTable::TLoad::Ok) << c.grammar;
+    for (const std::string& text : c.samples) {
+      TLog logs[2];
+      for (TVariant v : {TVariant::CreateHook, TVariant::Plain}) {
+        TLog& log = logs[v == TVariant::Plain];
+        SSLexStringConsumer consumer(text), again(text), third(text);
+        TTestLex lex(&consumer, &lexTable), lexAgain(&again, &lexTable), lexThird(&third, &lexTable);
+        std::unique_ptr<TTraceYacc> yacc = MakeParser(v, &lex, yaccTable, &log);
+        yacc->Prepared = true;
+        const auto parse = [&] {
+          bool failed = true;
+          try {
+            failed = yacc->Parse();
+          } catch (const std::exception& e) {
+            log.push_back(std::string("raised ") + e.what());
+          }
+          yacc->LogEnd(failed);
+        };
+        // Every production said to do nothing, then none, then every other.
+        for (int32_t k = 0; k < yaccTable.ProductionCount(); ++k) yacc->SetPreparedOnly(k);
+        yacc->Skipping = TTraceYacc::TSkip::Declared;
+        parse();
+        for (int32_t k = 0; k < yaccTable.ProductionCount(); ++k) yacc->SetPreparedOnly(k, false);
+        yacc->Skipping = TTraceYacc::TSkip::None;
+        yacc->SetLex(&lexAgain);
+        yacc->Reset();
+        parse();
+        yacc->Declare();
+        yacc->SetLex(&lexThird);
+        yacc->Reset();
+        parse();
+      }
+      EXPECT_EQ(logs[1], logs[0]) << c.grammar << " text: " << text;
+      EXPECT_GT(std::count_if(logs[1].begin(), logs[1].end(), [](const std::string& l) { return l.rfind("reduce ", 0) == 0; }), 3)
+          << c.grammar;
+    }
+  }
+  std::filesystem::remove_all(work);
+}
 
 TEST(YaccPlainPath, OnlyTheTablesProductionsCanBeSaidToDoNothing) {
   const auto work = std::filesystem::temp_directory_path() / ("qv_plain_" + std::to_string(::getpid()));
