@@ -317,6 +317,15 @@ class SSYacc : public TObject {
     if (s.text) const_cast<SSYacc*>(this)->MakeSlotLexeme(s);
     return stack_.LexemeOf(s);
   }
+  // The text of the k-th right-side element, without making its lexeme or
+  // element (empty when it has no lexeme): valid until the scanner reads
+  // on, so for the reduction.
+  std::string_view TextFromProduction(int32_t k) const {
+    const SSYaccSlotStack::TSlot& s = stack_.Slot(ProductionIndex(k));
+    if (s.text) return {s.text, s.length};
+    const SSLexLexeme* l = stack_.LexemeOf(s);
+    return l ? l->TextView() : std::string_view();
+  }
   // What Reduce answers to hand up the current element as prepared: the
   // same as answering CurrentElement(), but an element kept in its parts
   // stays so.

@@ -75,9 +75,9 @@ xmlliteYaccClass::~xmlliteYaccClass() {
   if (Records) TXMLStore::Release(Records);
 }
 
-// The text as the scanner shows it in its buffer, without a copy: valid
-// until the scanner reads on, so for the whole reduction.
-std::string_view xmlliteYaccClass::TextAt(int32_t k) { return LexemeOf(k).TextView(); }
+// The text as the scanner shows it in its buffer, without a copy or a
+// lexeme: valid until the scanner reads on, so for the whole reduction.
+std::string_view xmlliteYaccClass::TextAt(int32_t k) { return TextFromProduction(k); }
 
 TXMLStore& xmlliteYaccClass::Store() {
   if (!Records) Records = new TXMLStore(Doc);

@@ -81,6 +81,7 @@ class TTraceYacc : public SSYacc {
       case 0:
       case 1:
         for (int32_t k = 0; k < length; ++k) log_->push_back("  rhs " + Describe(ElementFromProduction(k)));
+        LogTexts(length);
         log_->push_back("  current " + Describe(CurrentElement()));
         return SSYaccStackElementRef(CurrentElement());
       case 2: {
@@ -105,6 +106,9 @@ class TTraceYacc : public SSYacc {
         // The action a bare grammar takes: answer the current element, or
         // read the right side's lexemes and hand it up as prepared.
         if (!Prepared) return SSYaccStackElementRef(CurrentElement());
+        // The texts as a reader takes them (without a lexeme where none is
+        // made yet), then the lexemes.
+        LogTexts(length);
         for (int32_t k = 0; k < length; ++k) log_->push_back("  lexeme " + Describe(LexemeFromProduction(k)));
         return PreparedCurrent();
     }
@@ -134,6 +138,10 @@ class TTraceYacc : public SSYacc {
     Skipping = TSkip::Declared;
     for (int32_t k = 0; k < Table()->ProductionCount(); ++k)
       if (Skipped(k)) SetPreparedOnly(k);
+  }
+
+  void LogTexts(int32_t length) {
+    for (int32_t k = 0; k < length; ++k) log_->push_back("  text '" + std::string(TextFromProduction(k)) + "'");
   }
 
   int StopAt = -1;
