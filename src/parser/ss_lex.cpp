@@ -1,6 +1,9 @@
 #include "parser/ss_lex.h"
 
-// The address a bound hook resolves to tells whether the class overrides it.
+// The address a bound hook resolves to tells whether the class overrides it
+// (GCC's extension; other compilers read the virtual table, ss_hooks.h).
+#include "parser/ss_hooks.h"
+
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wpmf-conversions"
 #define QV_SSLEX_BOUND_HOOKS 1
@@ -20,12 +23,15 @@ class TPlainLex final : public SSLex {
 
 void SSLex::FindPlainHooks(const std::type_info* type) {
   uint8_t hooks = kHooksKnown;
-#if defined(QV_SSLEX_BOUND_HOOKS)
   static TPlainLex plain;
+#if defined(QV_SSLEX_BOUND_HOOKS)
   using TCreate = SSLexLexemeRef (*)(SSLex*, int32_t);
   using TDoToken = void (*)(SSLex*, SSLexLexeme&);
   if ((TCreate)(this->*(&SSLex::CreateLexeme)) == (TCreate)(plain.*(&SSLex::CreateLexeme))) hooks |= kPlainCreate;
   if ((TDoToken)(this->*(&SSLex::DoToken)) == (TDoToken)(plain.*(&SSLex::DoToken))) hooks |= kPlainDoToken;
+#else
+  if (SSSameHook<SSLex>(this, &plain, &SSLex::CreateLexeme)) hooks |= kPlainCreate;
+  if (SSSameHook<SSLex>(this, &plain, &SSLex::DoToken)) hooks |= kPlainDoToken;
 #endif
   hooks_ = hooks;
   hooksFor_ = type;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "parser/parser_notices.h"
+#include "parser/ss_hooks.h"
 
 namespace qv {
 
@@ -48,6 +49,10 @@ void SSYaccSlotStack::Grow(size_t capacity) {
 
 // --- parser -----------------------------------------------------------------
 
+// The function a hook resolves to in this object's class (GCC's bound member
+// function extension), against the base's; with other compilers, the function
+// the virtual table holds (ss_hooks.h), or, where that cannot be told, every
+// hook counts as overridden and the parse takes the general path.
 namespace {
 
 // A parser that overrides nothing it need not: its hooks are the base's.
@@ -58,8 +63,7 @@ class TBaseHooks final : public SSYacc {
 
 }  // namespace
 
-// The function a hook resolves to in this object's class (GCC's bound member
-// function extension), against the base's.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpmf-conversions"
 SSYacc::THooks SSYacc::FindHooks() {
@@ -81,6 +85,15 @@ SSYacc::THooks SSYacc::FindHooks() {
   return THooks{shift && create, next};
 }
 #pragma GCC diagnostic pop
+#else
+SSYacc::THooks SSYacc::FindHooks() {
+  static TBaseHooks probe;
+  const bool shift = SSSameHook<SSYacc>(this, &probe, &SSYacc::ShiftElement);
+  const bool create = SSSameHook<SSYacc>(this, &probe, &SSYacc::CreateStackElement);
+  const bool next = SSSameHook<SSYacc>(this, &probe, &SSYacc::NextLexeme);
+  return THooks{shift && create, next};
+}
+#endif
 
 void SSYacc::MakeSlotLexeme(SSYaccSlotStack::TSlot& s) {
   SSLexLexeme* l = MakeTokenLexeme(s.text, s.length, s.symbol, s.line, s.offset).release();
