@@ -19,32 +19,29 @@ const std::string& Input() {
   return text;
 }
 
-void BM_Scan(benchmark::State& state) {
+// Every token of the input: with kTokens through NextToken, without lexemes
+// where the scanner can do without (what the parse engine reads), else
+// through NextLexeme.
+template <bool kTokens>
+void Scan(benchmark::State& state) {
   auto table = qv::SSLexTable::CreateFromResource("BIN", "CALCLEX");
   int64_t lexemes = 0;
   for (auto _ : state) {
     qv::SSLexStringConsumer c(Input());
     qv::TCalcLex lex(&c, table.get());
-    while (qv::SSLexLexemeRef l = lex.NextLexeme()) ++lexemes;
+    if constexpr (kTokens) {
+      qv::SSLexToken t;
+      while (lex.NextToken(t)) ++lexemes;
+    } else {
+      while (qv::SSLexLexemeRef l = lex.NextLexeme()) ++lexemes;
+    }
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(Input().size()));
   state.counters["lexemes"] = benchmark::Counter(static_cast<double>(lexemes), benchmark::Counter::kIsRate);
 }
+void BM_Scan(benchmark::State& state) { Scan<false>(state); }
 BENCHMARK(BM_Scan)->Unit(benchmark::kMillisecond);
-
-// The same tokens without lexemes where the scanner can do without.
-void BM_ScanTokens(benchmark::State& state) {
-  auto table = qv::SSLexTable::CreateFromResource("BIN", "CALCLEX");
-  int64_t lexemes = 0;
-  for (auto _ : state) {
-    qv::SSLexStringConsumer c(Input());
-    qv::TCalcLex lex(&c, table.get());
-    qv::SSLexToken t;
-    while (lex.NextToken(t)) ++lexemes;
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(Input().size()));
-  state.counters["lexemes"] = benchmark::Counter(static_cast<double>(lexemes), benchmark::Counter::kIsRate);
-}
+void BM_ScanTokens(benchmark::State& state) { Scan<true>(state); }
 BENCHMARK(BM_ScanTokens)->Unit(benchmark::kMillisecond);
 
 void BM_ScanAndParse(benchmark::State& state) {

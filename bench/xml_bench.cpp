@@ -186,8 +186,10 @@ void BM_BuildWriteFreeInArena(benchmark::State& state) {
 BENCHMARK(BM_BuildWriteFreeInArena)->Unit(benchmark::kMillisecond);
 
 // The scanner alone over the same bytes: how much of a load the engine's
-// scanning takes.
-void BM_ScanOnly(benchmark::State& state) {
+// scanning takes; with kTokens through NextToken, without lexemes (what the
+// parse engine reads), else through NextLexeme.
+template <bool kTokens>
+void ScanXML(benchmark::State& state) {
   const fs::path& p = BenchFile();
   const auto size = static_cast<int64_t>(fs::file_size(p));
   auto table = qv::SSLexTable::CreateFromResource("BIN", "XMLLITELEX");
@@ -196,31 +198,20 @@ void BM_ScanOnly(benchmark::State& state) {
   for (auto _ : state) {
     qv::SSLexStringConsumer c(text, true);
     qv::xmlliteLexClass lex(&c, table.get());
-    while (qv::SSLexLexemeRef l = lex.NextLexeme()) ++n;
+    if constexpr (kTokens) {
+      qv::SSLexToken t;
+      while (lex.NextToken(t)) ++n;
+    } else {
+      while (qv::SSLexLexemeRef l = lex.NextLexeme()) ++n;
+    }
     benchmark::DoNotOptimize(n);
   }
   state.SetBytesProcessed(state.iterations() * size);
   state.counters["lexemes"] = benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsRate);
 }
+void BM_ScanOnly(benchmark::State& state) { ScanXML<false>(state); }
 BENCHMARK(BM_ScanOnly)->Unit(benchmark::kMillisecond);
-
-// The same tokens without lexemes: what the parse engine reads.
-void BM_ScanTokens(benchmark::State& state) {
-  const fs::path& p = BenchFile();
-  const auto size = static_cast<int64_t>(fs::file_size(p));
-  auto table = qv::SSLexTable::CreateFromResource("BIN", "XMLLITELEX");
-  const std::string text = qv::FileToString(p.string());
-  int64_t n = 0;
-  for (auto _ : state) {
-    qv::SSLexStringConsumer c(text, true);
-    qv::xmlliteLexClass lex(&c, table.get());
-    qv::SSLexToken t;
-    while (lex.NextToken(t)) ++n;
-    benchmark::DoNotOptimize(n);
-  }
-  state.SetBytesProcessed(state.iterations() * size);
-  state.counters["lexemes"] = benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsRate);
-}
+void BM_ScanTokens(benchmark::State& state) { ScanXML<true>(state); }
 BENCHMARK(BM_ScanTokens)->Unit(benchmark::kMillisecond);
 
 // The same from the file, read in blocks: the refills and the texts of the

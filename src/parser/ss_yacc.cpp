@@ -273,14 +273,7 @@ int32_t SSYacc::TakeLookaheadSlow() {
     return CheckLexeme(*la_.lexeme);
   }
   if (eof_) SSRaise(kSSErrReadPastEof);
-  if (tokens_) {
-    NextTokenOf();
-    return 0;
-  }
-  SSLexLexemeRef next = NextLexemeOf();
-  laPlain_ = false;
-  la_.lexeme = next ? std::move(next) : EndOfInput();
-  return 0;
+  return TakeFromScanner();
 }
 
 void SSYacc::SetPreparedOnly(int32_t production, bool on) {

@@ -554,6 +554,11 @@ class SSYacc : public TObject {
   // Takes the next look-ahead; answers CheckLexeme's verdict for a cached one.
   int32_t TakeLookahead() {
     if (!cache_.Empty() || eof_) return TakeLookaheadSlow();
+    return TakeFromScanner();
+  }
+  int32_t TakeLookaheadSlow();
+  // A new look-ahead from the scanner: a token on the plain path.
+  int32_t TakeFromScanner() {
     if (tokens_) {
       NextTokenOf();
       return 0;
@@ -563,7 +568,6 @@ class SSYacc : public TObject {
     la_.lexeme = next ? std::move(next) : EndOfInput();
     return 0;
   }
-  int32_t TakeLookaheadSlow();
   int32_t ReadLookahead() {
     const int32_t verdict = TakeLookahead();
     if (verdict == 0) LookupAction(state_, LookaheadToken());
