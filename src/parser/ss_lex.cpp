@@ -78,12 +78,7 @@ bool SSLex::Handed(SSLexToken& t, SSLexLexemeRef lexeme) {
     t.lexeme.reset();
     return false;
   }
-  const std::string_view text = lexeme->TextView();
-  t.text = text.data();
-  t.length = static_cast<uint32_t>(text.size());
-  t.token = lexeme->Token();
-  t.line = lexeme->Line();
-  t.offset = lexeme->Offset();
+  t.Set(lexeme->TextView(), lexeme->Token(), lexeme->Line(), lexeme->Offset());
   t.lexeme = std::move(lexeme);
   return true;
 }
@@ -158,15 +153,7 @@ __attribute__((always_inline)) inline SSLex::TNext<kToken> SSLex::Next([[maybe_u
       if (flags & kSSLexStartOfLine) c.DropFirstChar();
       if constexpr (kToken) {
         if (!OnToken) [[likely]] {
-          const std::string_view text = c.AcceptedText();
-          t->text = text.data();
-          t->length = static_cast<uint32_t>(text.size());
-          t->token = info.token;
-          t->line = c.StartLine();
-          t->offset = c.StartOffset();
-          if (t->lexeme) t->lexeme.reset();
-          c.StartAtAccept();
-          return true;
+          return HandedPlain(*t, info.token);
         }
       }
       SSLexLexemeRef lexeme = SSLexLexeme::MakeView(c.AcceptedText(), info.token, c.StartLine(),
@@ -214,15 +201,7 @@ SSLex::TNext<kToken> SSLex::NextGeneral([[maybe_unused]] SSLexToken* t) {
       if ((flags & kSSLexStartOfLine) && !fromStartOfInput) c.DropFirstChar();
       if constexpr (kToken) {
         if (hooks_ == kPlainAll && !OnToken) {
-          const std::string_view text = c.AcceptedText();
-          t->text = text.data();
-          t->length = static_cast<uint32_t>(text.size());
-          t->token = list.Token(accepted);
-          t->line = c.StartLine();
-          t->offset = c.StartOffset();
-          if (t->lexeme) t->lexeme.reset();
-          c.StartAtAccept();
-          return true;
+          return HandedPlain(*t, list.Token(accepted));
         }
       }
       SSLexLexemeRef lexeme;

@@ -28,6 +28,13 @@ struct SSLexToken {
   int32_t token = 0, line = 0, offset = 0;
   SSLexLexemeRef lexeme;
   std::string_view Text() const { return {text, length}; }
+  void Set(std::string_view t, int32_t tokenNumber, int32_t lineNumber, int32_t at) {
+    text = t.data();
+    length = static_cast<uint32_t>(t.size());
+    token = tokenNumber;
+    line = lineNumber;
+    offset = at;
+  }
 };
 
 class SSLex : public TObject {
@@ -114,6 +121,14 @@ class SSLex : public TObject {
   TNext<kToken> NextGeneral(SSLexToken* t);
   // What NextToken answers for a lexeme made (null: none, the end).
   static bool Handed(SSLexToken& t, SSLexLexemeRef lexeme);
+  // What NextToken answers for the accepted text, without a lexeme.
+  bool HandedPlain(SSLexToken& t, int32_t token) {
+    SSLexConsumer& c = *consumer_;
+    t.Set(c.AcceptedText(), token, c.StartLine(), c.StartOffset());
+    if (t.lexeme) t.lexeme.reset();
+    c.StartAtAccept();
+    return true;
+  }
 
   int32_t state_ = 0;
   uint8_t hooks_ = kHooksUnknown;

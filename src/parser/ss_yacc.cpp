@@ -393,10 +393,7 @@ __attribute__((always_inline)) inline uint32_t SSYacc::DoReduce(uint32_t step) {
       if (length > 0) {
         PendFrom(static_cast<size_t>(first - &stack_.Slot(0)));
       } else {
-        current_.Kind = TCurrent::Pending;
-        current_.Lexeme = nullptr;
-        current_.Text = nullptr;
-        current_.Symbol = 0;
+        PendNothing();
       }
       answerCurrent_ = false;
       SSYaccStackElementRef e = Reduce(production, length);
@@ -520,9 +517,7 @@ uint32_t SSYacc::ReduceShallow(int32_t production, int32_t length, bool prepared
   if (length > 0) {
     PendFrom(stack_.Count() - static_cast<size_t>(length));
   } else {
-    current_.Kind = TCurrent::Pending;
-    current_.Text = nullptr;
-    current_.Symbol = 0;
+    PendNothing();
   }
   answerCurrent_ = prepared;
   return ReducedPlain(prepared ? SSYaccStackElementRef() : Reduce(production, length), length,

@@ -397,14 +397,18 @@ class SSYacc : public TObject {
     int32_t Symbol = 0;
     TKind Kind = Made;
   };
-  // Makes the pending current element the element of place index's parts:
-  // a use of its lexeme, or its token.
-  void PendFrom(size_t index) {
-    const SSYaccSlotStack::TSlot& s = stack_.Slot(index);
+  // The pending current element of an empty right side: no lexeme, symbol 0.
+  void PendNothing() {
     current_.Kind = TCurrent::Pending;
     current_.Symbol = 0;
     current_.Lexeme = nullptr;
     current_.Text = nullptr;
+  }
+  // Makes the pending current element the element of place index's parts:
+  // a use of its lexeme, or its token.
+  void PendFrom(size_t index) {
+    const SSYaccSlotStack::TSlot& s = stack_.Slot(index);
+    PendNothing();
     if (s.text) {
       current_.At = index + 1;
       current_.Symbol = s.symbol;
