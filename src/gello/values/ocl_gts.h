@@ -1,4 +1,4 @@
-// The GELLO general timing specification: time intervals with an optional
+// The GELLO GTS type (HL7 general timing): time intervals with an optional
 // period text, read from "low=high, low=high" with HL7 timestamps.
 #pragma once
 
