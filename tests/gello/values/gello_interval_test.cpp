@@ -1,4 +1,4 @@
-// Intervals, timing specifications, ratios and annotated Booleans.
+// Intervals, GTS timings, ratios and annotated Booleans.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -99,7 +99,7 @@ TEST_F(GelloInterval, LengthLimitsAndDurations) {
   EXPECT_THROW(empty->AsString(), EGelloException);
 }
 
-TEST_F(GelloInterval, GeneralTimingSpecification) {
+TEST_F(GelloInterval, GeneralTiming) {
   const std::string t1 = "20200101", t2 = "20200201", t3 = "20200301", t4 = "20200401";
   Ref<IOCLGTS> g(new TOCLGTS());
   g->SetFromString(t1 + "=" + t2 + ", " + t3 + "=" + t4);
