@@ -445,7 +445,8 @@ void TXMLNode::WriteTree(TXMLWriter& Writer, TOut Out) {
     if (N->Attributes()) {
       for (const auto& A : N->Attributes()->Items) {
         Out.Char(' ');
-        const std::type_info& T = typeid(*A);
+        const TXMLAttribute& Attr = *A;
+        const std::type_info& T = typeid(Attr);
         if (&T != &typeid(TXMLAttribute) && T != typeid(TXMLAttribute)) {
           A->WriteTo(Writer);
           continue;
