@@ -274,7 +274,7 @@ std::string THL7_Message::GetMessageString() {
   std::string out;
   out.reserve(size);
   // The texts not yet split are written as they are: at least that much of
-  // the buffer is filled.
+  // the buffer is filled (a pruned text writes a little less).
   PrepareForWriting(out.data(), texts);
   for (int32_t i = 0; i < GetSegmentCount(); ++i) {
     WriteSegment(i, out);

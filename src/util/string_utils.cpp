@@ -582,20 +582,12 @@ std::string ReadOpenFile(int Fd, const std::string& FileName) {
 
 void PrepareForWriting(void* Data, size_t Size) {
 #ifdef __linux__
-  // Below this a buffer is not worth a system call (and may share its pages
-  // with other allocations).
-  constexpr size_t kMinimum = 256 * 1024;
-  constexpr uintptr_t kPage = 4096, kHuge = 2 * 1024 * 1024;
-  if (Size < kMinimum) return;
+  // Only the whole huge pages inside the buffer: nothing outside it is
+  // advised, and a buffer without one is left alone.
+  constexpr uintptr_t kHuge = 2 * 1024 * 1024;
   const uintptr_t Begin = reinterpret_cast<uintptr_t>(Data), End = Begin + Size;
-  // Only whole huge pages inside the buffer: nothing outside it is advised.
   const uintptr_t HugeBegin = (Begin + kHuge - 1) & ~(kHuge - 1), HugeEnd = End & ~(kHuge - 1);
   if (HugeEnd > HugeBegin) ::madvise(reinterpret_cast<void*>(HugeBegin), HugeEnd - HugeBegin, MADV_HUGEPAGE);
-#ifndef MADV_POPULATE_WRITE
-#define MADV_POPULATE_WRITE 23  // Linux 5.14; older kernels refuse it, which costs nothing
-#endif
-  const uintptr_t PageBegin = (Begin + kPage - 1) & ~(kPage - 1), PageEnd = End & ~(kPage - 1);
-  if (PageEnd > PageBegin) ::madvise(reinterpret_cast<void*>(PageBegin), PageEnd - PageBegin, MADV_POPULATE_WRITE);
 #else
   (void)Data;
   (void)Size;

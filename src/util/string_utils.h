@@ -112,10 +112,9 @@ std::string FileToString(const std::string& FileName);
 // and its owner's): the bytes from where it stands to its end, nothing for a
 // folder; std::runtime_error "Cannot read file "<name>"" on a failed read.
 std::string ReadOpenFile(int Fd, const std::string& FileName);
-// Advice for a fresh buffer about to be written from start to end: its pages
-// are asked for in one call rather than a fault each, large ones as huge
-// pages where the system gives them. The memory and what it holds are not
-// changed; small buffers are left alone.
+// Advice for a fresh buffer about to be written from start to end: the whole
+// 2 MB blocks inside it may be given huge pages, a fault each rather than
+// one per 4 K page. The memory and what it holds are not changed.
 void PrepareForWriting(void* Data, size_t Size);
 // Replaces the file safely (see safe_file_writer.h): a failed write leaves
 // the old file as it was; ESafeFileWrite, a std::runtime_error, on failure.

@@ -319,8 +319,8 @@ TEST(StringUtils, ReadOpenFileFromWhereItStands) {
 }
 
 // The advice before a buffer is filled changes nothing it holds, wherever the
-// buffer starts and whatever its size (small ones are left alone, large ones
-// span huge-page bounds).
+// buffer starts and whatever its size (small ones hold no whole huge page,
+// large ones span several).
 TEST(StringUtils, PrepareForWritingKeepsTheBytes) {
   std::vector<char> Store(9 * 1024 * 1024 + 77);
   for (size_t I = 0; I < Store.size(); ++I) Store[I] = static_cast<char>(I * 131 + (I >> 12));
