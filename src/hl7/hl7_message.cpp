@@ -273,8 +273,8 @@ std::string THL7_Message::GetMessageString() {
   }
   std::string out;
   out.reserve(size);
-  // The texts not yet split are written as they are: at least that much of
-  // the buffer is filled (a pruned text writes a little less).
+  // The texts not yet split are written as they are (pruning only shortens
+  // one): about that much of the buffer is about to be filled.
   PrepareForWriting(out.data(), texts);
   for (int32_t i = 0; i < GetSegmentCount(); ++i) {
     WriteSegment(i, out);
