@@ -265,13 +265,17 @@ std::string THL7_Message::GetSegmentString(int32_t index) {
 
 std::string THL7_Message::GetMessageString() {
   // A list not yet built writes at most its text; a built one about a line.
-  size_t size = 1024;
+  size_t size = 1024, texts = 0;
   for (const THL7Segment& seg : segments_) {
     const size_t pending = seg.fields ? seg.fields->PendingSize() : 0;
     size += seg.name.size() + kHeaderLength + (pending ? pending : 500);
+    texts += pending;
   }
   std::string out;
   out.reserve(size);
+  // The texts not yet split are written as they are (pruning only shortens
+  // one): about that much of the buffer is about to be filled.
+  PrepareForWriting(out.data(), texts);
   for (int32_t i = 0; i < GetSegmentCount(); ++i) {
     WriteSegment(i, out);
     out += '\r';
@@ -545,9 +549,19 @@ void THL7_Message::SwapRepetitions(int32_t segmentIndex, int32_t field, int32_t 
 void THL7_Message::LoadFromStream(std::istream& in) { SetMessageString(ReadAll(in)); }
 
 void THL7_Message::LoadFromFile(const std::filesystem::path& file) {
-  if (!std::ifstream(file, std::ios::binary)) throw std::runtime_error("Cannot open file \"" + file.string() + "\"");
-  // The text read is the one the segments keep: no second copy of a large file.
-  ParseSource(std::make_shared<const std::string>(FileToString(file.string())));
+  const std::string name = file.string();
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw std::runtime_error("Cannot open file \"" + name + "\"");
+  std::shared_ptr<const std::string> text;
+  try {
+    // The text read is the one the segments keep: no second copy of a large file.
+    text = std::make_shared<const std::string>(ReadOpenFile(fd, name));
+  } catch (...) {
+    ::close(fd);
+    throw;
+  }
+  ::close(fd);
+  ParseSource(std::move(text));
 }
 
 void THL7_Message::SaveToStream(std::ostream& out) {

@@ -67,7 +67,9 @@ void AddLine(std::string& out, const char* name, const std::string& value) {
 }
 
 // The title the program runs under: its file name without extension.
-std::string ApplicationTitle() { return std::filesystem::path(ThisProgramFile()).stem().string(); }
+std::string ApplicationTitle(const std::string& programFile) {
+  return std::filesystem::path(programFile).stem().string();
+}
 
 std::string SenderName(const TObject* sender) { return sender ? sender->ClassName() : "Unknown"; }
 
@@ -120,7 +122,7 @@ std::string FrameworkTypeName(int frameworkType) {
   return names[frameworkType];
 }
 
-TE_Factory::TE_Factory() {
+void TE_Factory::FillMap() {
   map_.DefaultClass = &ExceptionClass<EHL7Exception>();
   AddAll<EHL7Exception, EHL7Overloaded, EHL7ServerNotAccessible, EHL7AccessException, EHL7AuthenticationError,
          EHL7UnknownMessage, EHL7UnknownMethod, EDelphiError, EHL7BadExceptionClass, EHL7EncryptionError,
@@ -132,11 +134,17 @@ TE_Factory::TE_Factory() {
          EHL7RoutingHTTPForwardException, EHL7PoolError, EHL7PoolUnableToLockConnectionShuttingDown,
          EHL7PoolOverflow, EHL7PoolShutdownError, EHL7PoolShutdownErorrConnectionInUse, EHL7ConnectException,
          EHL7NetworkError, EADLNotAvailableError>(map_);
+}
+
+TE_Factory::TE_Factory() {
+  // The version is read now, from the program file as it is at start; the
+  // class map (a demangled name per class) waits for the first look-up.
+  const std::string programFile = ThisProgramFile();
   try {
-    TModuleVersion v = TModuleVersion::CreateForFile(ThisProgramFile());
-    version_ = ApplicationTitle() + " : " + v.GetVersionText();
+    TModuleVersion v = TModuleVersion::CreateForFile(programFile);
+    version_ = ApplicationTitle(programFile) + " : " + v.GetVersionText();
   } catch (const std::exception&) {
-    version_ = ApplicationTitle();
+    version_ = ApplicationTitle(programFile);
   }
   InstallCrashHandler();
   shownHook_ = RegisterShownExceptionCallback([this](TCrashReport& r) { ShownException(r); });
@@ -152,6 +160,10 @@ std::unique_ptr<EHL7Exception> TE_Factory::CreateByName(std::string_view classNa
   const TExceptionClass* cls;
   {
     std::lock_guard<std::mutex> g(lock_);
+    if (!mapFilled_) {
+      FillMap();
+      mapFilled_ = true;
+    }
     cls = map_.Find(className);
   }
   Assert(cls != nullptr, "No exception class for the name");

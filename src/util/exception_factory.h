@@ -95,9 +95,12 @@ class TE_Factory : public TObject {
   void HiddenException(TCrashReport& report) const;
 
  private:
+  void FillMap();
+
   TClassMap map_;
+  bool mapFilled_ = false;
   std::string version_;
-  mutable std::mutex lock_;  // guards map_
+  mutable std::mutex lock_;  // guards map_ and mapFilled_
   int shownHook_ = 0;
   int hiddenHook_ = 0;
 };

@@ -174,10 +174,12 @@ class TExceptionClass {
   bool family_;
 };
 
-// The one class reference of E.
+// The one class reference of E. Never destroyed: it is made on first use,
+// perhaps after a finaliser that still raises errors at the end of the
+// process, and the factory's map points at it.
 template <class E>
 const TExceptionClass& ExceptionClass() {
-  static const TExceptionClass cls(
+  static const TExceptionClass& cls = *new TExceptionClass(
       ClassNameOf(typeid(E)),
       [](const std::string& message) -> std::unique_ptr<std::exception> { return std::make_unique<E>(message); },
       std::is_base_of_v<EHL7Exception, E>);

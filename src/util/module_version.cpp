@@ -4,11 +4,16 @@
 
 #include "platform/app_paths.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <limits>
 #include <filesystem>
-#include <map>
 #include <vector>
 
 
@@ -18,21 +23,44 @@
 
 namespace qv {
 
+TExeStream& TExeStream::operator=(TExeStream&& other) noexcept {
+  if (this != &other) {
+    Close();
+    fd_ = other.fd_;
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+void TExeStream::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
 void TExeStream::Open(const std::string& fileName) {
-  in_.reset();
-  auto in = std::make_unique<std::ifstream>(fileName, std::ios::binary);
-  if (!*in || std::filesystem::is_directory(fileName)) throw EFOpenError("Cannot open file \"" + fileName + "\"");
-  in_ = std::move(in);
+  Close();
+  const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st {};
+  if (fd >= 0 && ::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode)) {
+    fd_ = fd;
+    return;
+  }
+  if (fd >= 0) ::close(fd);
+  throw EFOpenError("Cannot open file \"" + fileName + "\"");
 }
 
 size_t TExeStream::ReadAt(uint64_t offset, void* buf, size_t size) {
   std::memset(buf, 0, size);
-  if (!in_) return 0;
-  in_->clear();
-  in_->seekg(static_cast<std::streamoff>(offset));
-  if (!*in_) return 0;
-  in_->read(static_cast<char*>(buf), static_cast<std::streamsize>(size));
-  return static_cast<size_t>(in_->gcount());
+  // Offsets past what a file offset can hold read nothing, as a failed seek.
+  if (fd_ < 0 || offset > static_cast<uint64_t>(std::numeric_limits<off_t>::max())) return 0;
+  size_t got = 0;
+  while (got < size) {
+    const ssize_t n = ::pread(fd_, static_cast<char*>(buf) + got, size - got, static_cast<off_t>(offset + got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  return got;
 }
 
 uint16_t ReadLE16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
@@ -220,7 +248,12 @@ std::string TElfFile::GetClassName() const {
 std::string TElfFile::GetMachineName() const {
   // Several texts are cut to 33 characters, as the system has always
   // written them.
-  static const std::map<uint16_t, const char*> names = {
+  // Sorted by number: looked up without building anything.
+  struct TName {
+    uint16_t machine;
+    const char* name;
+  };
+  static constexpr TName names[] = {
       {0, "No machine"},
       {1, "AT&T WE 32100"},
       {2, "SPARC"},
@@ -297,8 +330,10 @@ std::string TElfFile::GetMachineName() const {
       {94, "Tensilica Xtensa Architecture"},
       {0x9026, "ALPHA"},
   };
-  auto it = names.find(ReadLE16(Header + 18));
-  return it == names.end() ? std::string() : it->second;
+  const uint16_t machine = ReadLE16(Header + 18);
+  const auto it = std::lower_bound(std::begin(names), std::end(names), machine,
+                                   [](const TName& n, uint16_t m) { return n.machine < m; });
+  return it == std::end(names) || it->machine != machine ? std::string() : it->name;
 }
 
 std::string TElfFile::GetDescription() const {

@@ -24,15 +24,25 @@ class EFOpenError : public std::runtime_error {
 // A file opened read-only; multi-byte fields little-endian unless swapped.
 class TExeStream {
  public:
+  TExeStream() = default;
+  TExeStream(TExeStream&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+  TExeStream& operator=(TExeStream&& other) noexcept;
+  TExeStream(const TExeStream&) = delete;
+  TExeStream& operator=(const TExeStream&) = delete;
+  ~TExeStream() { Close(); }
+
   // Raises EFOpenError when the file cannot be opened.
   void Open(const std::string& fileName);
-  bool IsOpen() const { return in_ != nullptr; }
+  bool IsOpen() const { return fd_ >= 0; }
   // Reads up to size bytes at the offset; the rest of buf is zeroed.
   // Returns the number of bytes read.
   size_t ReadAt(uint64_t offset, void* buf, size_t size);
 
  private:
-  std::unique_ptr<std::ifstream> in_;
+  void Close();
+  // A plain descriptor: a stream object would set up the locale machinery
+  // for a few header reads, and the program's own header is read at start.
+  int fd_ = -1;
 };
 
 uint16_t ReadLE16(const uint8_t* p);

@@ -3,6 +3,7 @@
 #include "platform/sys_exceptions.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -550,6 +551,10 @@ std::string FileToString(const std::string& FileName) {
     int Fd;
     ~Closer() { ::close(Fd); }
   } Close{Fd};
+  return ReadOpenFile(Fd, FileName);
+}
+
+std::string ReadOpenFile(int Fd, const std::string& FileName) {
   struct stat St {};
   if (::fstat(Fd, &St) != 0) throw std::runtime_error("Cannot read file \"" + FileName + "\"");
   if (S_ISDIR(St.st_mode)) return {};  // a folder reads as nothing, as it always has
@@ -557,6 +562,8 @@ std::string FileToString(const std::string& FileName) {
   // The known size plus one byte, so a file that has not grown ends in one extra
   // read of nothing rather than a second allocation.
   size_t Capacity = S_ISREG(St.st_mode) && St.st_size > 0 ? static_cast<size_t>(St.st_size) + 1 : 64 * 1024;
+  Text.reserve(Capacity);
+  PrepareForWriting(Text.data(), Capacity);
   Text.resize(Capacity);
   size_t Size = 0;
   for (;;) {
@@ -571,6 +578,20 @@ std::string FileToString(const std::string& FileName) {
   }
   Text.resize(Size);
   return Text;
+}
+
+void PrepareForWriting(void* Data, size_t Size) {
+#ifdef __linux__
+  // Only the whole huge pages inside the buffer: nothing outside it is
+  // advised, and a buffer without one is left alone.
+  constexpr uintptr_t kHuge = 2 * 1024 * 1024;
+  const uintptr_t Begin = reinterpret_cast<uintptr_t>(Data), End = Begin + Size;
+  const uintptr_t HugeBegin = (Begin + kHuge - 1) & ~(kHuge - 1), HugeEnd = End & ~(kHuge - 1);
+  if (HugeEnd > HugeBegin) ::madvise(reinterpret_cast<void*>(HugeBegin), HugeEnd - HugeBegin, MADV_HUGEPAGE);
+#else
+  (void)Data;
+  (void)Size;
+#endif
 }
 
 void StringToFile(const std::string& FileName, std::string_view Text) { WriteFileSafely(FileName, Text); }

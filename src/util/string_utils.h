@@ -108,6 +108,14 @@ std::string ExtractFileNameNoExt(std::string_view Path);
 std::string ToUrlPath(std::string_view S);
 // The whole file as bytes; std::runtime_error when it cannot be read.
 std::string FileToString(const std::string& FileName);
+// The same for a file already open for reading (the descriptor stays open
+// and its owner's): the bytes from where it stands to its end, nothing for a
+// folder; std::runtime_error "Cannot read file "<name>"" on a failed read.
+std::string ReadOpenFile(int Fd, const std::string& FileName);
+// Advice for a fresh buffer about to be written from start to end: the whole
+// 2 MB blocks inside it may be given huge pages, a fault each rather than
+// one per 4 K page. The memory and what it holds are not changed.
+void PrepareForWriting(void* Data, size_t Size);
 // Replaces the file safely (see safe_file_writer.h): a failed write leaves
 // the old file as it was; ESafeFileWrite, a std::runtime_error, on failure.
 void StringToFile(const std::string& FileName, std::string_view Text);

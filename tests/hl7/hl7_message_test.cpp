@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "hl7/fuzz/message_roundtrip.h"
@@ -524,6 +530,47 @@ TEST_F(HL7MessageFiles, LoadFromFileReadsAsTheTextDoes) {
     auto m = MakeRef<THL7_Message>();
     EXPECT_ANY_THROW(m->LoadFromFile(bad)) << bad;
   }
+}
+
+// A file that cannot be opened is refused by name, and the message loaded
+// before stays as it was; a pipe (no size known up front) and files that
+// span huge-page bounds read and write as their texts do.
+TEST_F(HL7MessageFiles, LoadFromFileOpensOnceAndKeepsTheMessageOnRefusal) {
+  auto m = Parse(std::string(kHeader) + "PID|1");
+  const std::string before = m->GetMessageString();
+  for (const fs::path& bad : {dir_ / "missing.hl7", dir_ / "no" / "such.hl7"}) {
+    try {
+      m->LoadFromFile(bad);
+      ADD_FAILURE() << bad;
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()), "Cannot open file \"" + bad.string() + "\"");
+    }
+    EXPECT_EQ(m->GetMessageString(), before);
+  }
+
+  std::string large = kHeader;
+  for (int i = 0; large.size() < 2500000; ++i) large += "OBX|" + std::to_string(i) + "|NM|^a~b|" + std::to_string(i * 7) + "\r";
+  StringToFile((dir_ / "large.hl7").string(), large);
+  auto fromFile = MakeRef<THL7_Message>();
+  fromFile->LoadFromFile(dir_ / "large.hl7");
+  EXPECT_EQ(fromFile->GetMessageString(), Parse(large)->GetMessageString());
+
+  const fs::path fifo = dir_ / "pipe.hl7";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string piped = large.substr(0, 200000) + "NTE|1\r";
+  std::thread writer([&] {
+    const int fd = ::open(fifo.c_str(), O_WRONLY);
+    for (size_t at = 0; fd >= 0 && at < piped.size();) {
+      const ssize_t n = ::write(fd, piped.data() + at, std::min<size_t>(5000, piped.size() - at));
+      if (n <= 0) break;
+      at += static_cast<size_t>(n);
+    }
+    if (fd >= 0) ::close(fd);
+  });
+  auto fromPipe = MakeRef<THL7_Message>();
+  fromPipe->LoadFromFile(fifo);
+  writer.join();
+  EXPECT_EQ(fromPipe->GetMessageString(), Parse(piped)->GetMessageString());
 }
 
 TEST_F(HL7MessageFiles, ComponentReplacesASharedMessage) {

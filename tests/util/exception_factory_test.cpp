@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <functional>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "platform/text_case.h"
 #include "util/email_manager.h"
@@ -147,6 +150,27 @@ TEST(ExceptionFactory, CreateByNameKnowsTheMappedNamesInAnyCase) {
                             "EHl7ParserSegmentTooShortException", "EHL7ParserFieldSeparatorNotFoundException",
                             "EConvertError", ""};
   for (const char* name : unmapped) EXPECT_EQ(ExceptionFactory().CreateByName(name, "x")->ClassName(), "EHL7Exception");
+}
+
+// The class map is filled on the first look-up by name: in a fresh process,
+// several threads looking up at once all find their classes.
+TEST(ExceptionFactoryDeathTest, FirstLookUpsFromManyThreadsFindTheirClasses) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto lookUpAtOnce = [] {
+    const char* names[] = {"EHL7PoolOverflow", "ehl7socketerror", "EADLNotAvailableError", "EDelphiError",
+                           "EHL7Exception",    "EGNUPGError",     "EHL7ConfigError",       "unmapped"};
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (const char* name : names)
+      threads.emplace_back([&wrong, name] {
+        const std::string got = ExceptionFactory().CreateByName(name, "x")->ClassName();
+        const std::string want = std::string(name) == "unmapped" ? "EHL7Exception" : name;
+        if (AsciiUpper(got) != AsciiUpper(want)) ++wrong;
+      });
+    for (auto& t : threads) t.join();
+    std::exit(wrong == 0 ? 0 : 1);
+  };
+  EXPECT_EXIT(lookUpAtOnce(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(ExceptionFactory, RaiseErrorStampsFamilyAndWrapsForeignClasses) {

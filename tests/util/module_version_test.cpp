@@ -191,5 +191,69 @@ TEST(ModuleVersion, TextForms) {
   EXPECT_EQ(TModuleVersion().GetVersionText(), "0.0 []");
 }
 
+// The machine names are a table looked up by number: its first and last
+// entries, the one far above the rest, and numbers between entries.
+TEST(ExeType, MachineNamesByNumber) {
+  const struct {
+    uint16_t machine;
+    const char* name;
+  } cases[] = {
+      {0, "No machine"}, {3, "i386"},   {6, ""},           {15, "HPPA"},  {16, ""},   {62, "x86_64"},
+      {64, ""},          {94, "Tensilica Xtensa Architecture"}, {95, ""}, {0x9025, ""}, {0x9026, "ALPHA"},
+      {0x9027, ""},      {0xFFFF, ""},
+  };
+  for (const auto& c : cases) {
+    TElfFile elf;
+    ASSERT_TRUE(elf.LoadFromFile(WriteFixture("machine.elf", ElfFile(2, 0, c.machine)))) << c.machine;
+    EXPECT_EQ(elf.GetMachineName(), c.name) << c.machine;
+  }
+}
+
+// Reads at any offset: the bytes there, the rest zeroed; past the end, or at
+// an offset no file can reach, nothing. A folder or a missing file cannot be
+// opened, and a failed open leaves the stream closed.
+TEST(ExeStream, ReadsAtOffsetsAndRefusesWhatIsNotAFile) {
+  const std::string file = WriteFixture("stream.bin", Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+  TExeStream stream;
+  EXPECT_FALSE(stream.IsOpen());
+  stream.Open(file);
+  ASSERT_TRUE(stream.IsOpen());
+  const struct {
+    uint64_t offset;
+    size_t got;
+    Bytes bytes;
+  } cases[] = {
+      {0, 4, {1, 2, 3, 4}},
+      {6, 4, {7, 8, 9, 10}},
+      {8, 2, {9, 10, 0, 0}},
+      {10, 0, {0, 0, 0, 0}},
+      {1u << 20, 0, {0, 0, 0, 0}},
+      {UINT64_MAX - 1, 0, {0, 0, 0, 0}},
+      {uint64_t(1) << 63, 0, {0, 0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    Bytes buf(4, 0xEE);
+    EXPECT_EQ(stream.ReadAt(c.offset, buf.data(), buf.size()), c.got) << c.offset;
+    EXPECT_EQ(buf, c.bytes) << c.offset;
+  }
+  TExeStream moved = std::move(stream);
+  EXPECT_FALSE(stream.IsOpen());
+  Bytes buf(2, 0);
+  EXPECT_EQ(moved.ReadAt(2, buf.data(), buf.size()), 2u);
+  EXPECT_EQ(buf, (Bytes{3, 4}));
+
+  for (const std::string& bad : {::testing::TempDir(), std::string("/nonexistent/stream.bin")}) {
+    TExeStream s;
+    s.Open(file);
+    try {
+      s.Open(bad);
+      ADD_FAILURE() << bad;
+    } catch (const EFOpenError& e) {
+      EXPECT_EQ(std::string(e.what()), "Cannot open file \"" + bad + "\"");
+    }
+    EXPECT_FALSE(s.IsOpen()) << bad;
+  }
+}
+
 }  // namespace
 }  // namespace qv

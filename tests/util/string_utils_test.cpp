@@ -284,6 +284,57 @@ TEST(StringUtils, FileToStringWithoutAKnownSize) {
   std::filesystem::remove_all(Dir);
 }
 
+// A descriptor already open reads from where it stands; one not open for
+// reading fails with the file's name, and the descriptor stays its owner's.
+TEST(StringUtils, ReadOpenFileFromWhereItStands) {
+  const auto Dir = std::filesystem::temp_directory_path() / ("qv_strutil_open_" + std::to_string(getpid()));
+  std::filesystem::create_directories(Dir);
+  const std::string File = (Dir / "in.txt").string();
+  std::string Big;
+  for (int I = 0; Big.size() < 600000; ++I) Big += std::to_string(I) + '\r';
+  const struct {
+    std::string Bytes;
+    off_t Skip;
+  } Cases[] = {{"", 0}, {"abc", 0}, {"abcdef", 4}, {"abc", 3}, {Big, 0}, {Big, 4097}};
+  for (const auto& C : Cases) {
+    StringToFile(File, C.Bytes);
+    const int Fd = open(File.c_str(), O_RDONLY);
+    ASSERT_GE(Fd, 0);
+    ASSERT_EQ(lseek(Fd, C.Skip, SEEK_SET), C.Skip);
+    EXPECT_EQ(ReadOpenFile(Fd, File), C.Bytes.substr(static_cast<size_t>(C.Skip))) << C.Bytes.size() << " " << C.Skip;
+    EXPECT_EQ(lseek(Fd, 0, SEEK_CUR), static_cast<off_t>(C.Bytes.size()));  // still open, at the end
+    close(Fd);
+  }
+  const int WriteOnly = open(File.c_str(), O_WRONLY);
+  ASSERT_GE(WriteOnly, 0);
+  try {
+    ReadOpenFile(WriteOnly, "named.txt");
+    ADD_FAILURE();
+  } catch (const std::runtime_error& Ex) {
+    EXPECT_STREQ(Ex.what(), "Cannot read file \"named.txt\"");
+  }
+  EXPECT_GE(fcntl(WriteOnly, F_GETFD), 0);
+  close(WriteOnly);
+  std::filesystem::remove_all(Dir);
+}
+
+// The advice before a buffer is filled changes nothing it holds, wherever the
+// buffer starts and whatever its size (small ones hold no whole huge page,
+// large ones span several).
+TEST(StringUtils, PrepareForWritingKeepsTheBytes) {
+  std::vector<char> Store(9 * 1024 * 1024 + 77);
+  for (size_t I = 0; I < Store.size(); ++I) Store[I] = static_cast<char>(I * 131 + (I >> 12));
+  const std::vector<char> Before = Store;
+  const struct {
+    size_t At, Size;
+  } Cases[] = {{0, 0}, {1, 100}, {3, 256 * 1024 - 1}, {4096, 256 * 1024}, {4095, 1000001}, {17, 5 * 1024 * 1024 + 3},
+               {0, Store.size()}};
+  for (const auto& C : Cases) {
+    PrepareForWriting(Store.data() + C.At, C.Size);
+    EXPECT_TRUE(Store == Before) << C.At << " " << C.Size;
+  }
+}
+
 TEST(StringUtils, Lines) {
   EXPECT_EQ(FirstLine("ab\r\ncd"), "ab");
   EXPECT_EQ(FirstLine("ab\ncd"), "ab");
