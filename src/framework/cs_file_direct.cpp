@@ -47,16 +47,6 @@ void PutText(std::string& r, size_t at, size_t width, std::string_view s) {
   if (!cut.empty()) std::memcpy(r.data() + at, cut.data(), cut.size());
 }
 
-// Days from 1 January 1970 in the proleptic Gregorian calendar.
-int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
-  y -= m <= 2;
-  const int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const unsigned yoe = static_cast<unsigned>(y - era * 400);
-  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + static_cast<int64_t>(doe) - 719468;
-}
-
 // "#,#0": thousands separated by commas.
 std::string Grouped(uint64_t v) {
   std::string digits = std::to_string(v);

@@ -72,7 +72,9 @@ TEST(MachineInfo, TemporaryFolders) {
     EXPECT_EQ(SystemTempFolder(), own);
   }
   // The build folder is no removable drive.
-  if (!IsRemovableDrive(own)) EXPECT_EQ(GetTempFolder(), own);
+  if (!IsRemovableDrive(own)) {
+    EXPECT_EQ(GetTempFolder(), own);
+  }
   EXPECT_FALSE(IsRemovableDrive("/proc/self/status"));
   EXPECT_FALSE(IsRemovableDrive(""));
 }

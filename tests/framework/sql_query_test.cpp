@@ -140,7 +140,9 @@ TEST_F(SqlQueryTest, SlowStatementsAreLoggedAndVerySlowOnesFiled) {
       EXPECT_EQ(log->entries[0].lines, q.GetSQL());
     }
     EXPECT_EQ(slow->calls.size(), c.filed ? 1u : 0u) << c.ms;
-    if (c.filed) EXPECT_EQ(slow->calls[0], std::make_pair(std::string("Terms"), c.ms));
+    if (c.filed) {
+      EXPECT_EQ(slow->calls[0], std::make_pair(std::string("Terms"), c.ms));
+    }
   }
   auto log = MakeRef<TCapturedLog>();
   TebSQLQuery orphan;
