@@ -150,7 +150,7 @@ class SSYaccSlotStack {
     return e;
   }
   // Takes over a use the caller holds.
-  __attribute__((always_inline)) void PushHeld(SSYaccStackElement* e) {
+  void PushHeld(SSYaccStackElement* e) {
     if (top_ == end_) Grow(2 * Count());
     top_->text = nullptr;
     (top_++)->object = e;
