@@ -361,57 +361,6 @@ __attribute__((always_inline)) inline uint32_t SSYacc::Reduced(SSYaccStackElemen
   return NextAction(target);
 }
 
-template <int32_t kLength>
-__attribute__((always_inline)) inline uint32_t SSYacc::ReducePlain(int32_t production, int32_t anyLength,
-                                                                   const TProduction& p) {
-  const int32_t length = kLength ? kLength : anyLength;
-  if (stack_.Count() <= static_cast<size_t>(length)) [[unlikely]]
-    return ReduceShallow(production, length, p.prepared);
-  SSYaccSlotStack::TSlot* first = stack_.Top() - length;
-  if (length <= 0) [[unlikely]]
-    return ReduceEmpty(production, p);
-  if (p.prepared && length == 1 && !first->object) {
-    // Nothing runs between the take of the pending element's use and its
-    // drop, so neither is done: the place keeps its own (or its token).
-    SSLexLexeme* lexeme = first->lexeme;
-    return UnitReductions(first, lexeme, lexeme ? lexeme->Token() : first->text ? first->symbol : 0, production);
-  }
-  // A place's token stays in the place: the pending element takes a copy
-  // of it instead of a use of a lexeme.
-  SSLexLexeme* lexeme = nullptr;
-  int32_t symbol = 0;
-  if (!p.prepared) {
-    PendFrom(static_cast<size_t>(first - &stack_.Slot(0)));
-    answerCurrent_ = false;
-    SSYaccStackElementRef e = Reduce(production, length);
-    if (e || !answerCurrent_ || current_.Kind != TCurrent::Pending || stack_.Count() <= static_cast<size_t>(length))
-      return Reduced<true>(std::move(e), length, p);
-    // A pending token is still the first place's token.
-    lexeme = std::exchange(current_.Lexeme, nullptr);
-    current_.At = 0;
-    symbol = current_.Symbol;
-    first = stack_.Top() - length;
-  } else if (first->text) {
-    symbol = first->symbol;
-  } else if ((lexeme = stack_.LexemeOf(*first))) {
-    lexeme->RefInc();
-    symbol = lexeme->Token();
-  }
-  // The left side stays in its parts, in the place of the first
-  // right-side element. The pops drop what they dropped, in their order;
-  // the pending lexeme's use goes to the place, so the first place's own
-  // is the one dropped (never the last: the pending one remains).
-  stack_.DropAbove(first);
-  if (SSYaccStackElement* made = first->object) {
-    first->object = nullptr;
-    first->lexeme = lexeme;
-    stack_.DropObject(made);
-  } else if (lexeme) {
-    lexeme->RefDec();
-  }
-  return HandedUp(first, lexeme, symbol, length, p);
-}
-
 template <bool kPlain>
 __attribute__((always_inline)) inline uint32_t SSYacc::DoReduce(uint32_t step) {
   // The length comes with the action, so the stack can be reached while the
@@ -420,16 +369,66 @@ __attribute__((always_inline)) inline uint32_t SSYacc::DoReduce(uint32_t step) {
   const TProduction& p = productions_[production];
   const uint32_t stepLength = SSYaccStepLength(step);
   const int32_t length = stepLength == kSSYaccLongLength ? p.length : static_cast<int32_t>(stepLength);
+  const int32_t lhs = p.lhs;
+  production_ = production;
   length_ = length;
-  lhs_ = p.lhs;
+  lhs_ = lhs;
   if constexpr (kPlain) {
     // The left side's element holds the first right-side lexeme; it is made
     // only if the action asks for it. The current element is the last one
     // pushed, made or not.
     if (current_.Kind == TCurrent::Made) SetCurrentMade(nullptr);
-    // A length known here lets the loads of the places below start before
-    // the action's length is decoded.
-    return length == 1 ? ReducePlain<1>(production, 1, p) : ReducePlain<0>(production, length, p);
+    if (stack_.Count() <= static_cast<size_t>(length)) [[unlikely]]
+      return ReduceShallow(production, length, p.prepared);
+    SSYaccSlotStack::TSlot* first = stack_.Top() - length;
+    if (p.prepared && length == 1 && !first->object) {
+      // Nothing runs between the take of the pending element's use and its
+      // drop, so neither is done: the place keeps its own (or its token).
+      SSLexLexeme* lexeme = first->lexeme;
+      return UnitReductions(first, lexeme, lexeme ? lexeme->Token() : first->text ? first->symbol : 0, production);
+    }
+    // A place's token stays in the place: the pending element takes a copy
+    // of it instead of a use of a lexeme.
+    SSLexLexeme* lexeme = nullptr;
+    int32_t symbol = 0;
+    if (!p.prepared) {
+      if (length > 0) {
+        PendFrom(static_cast<size_t>(first - &stack_.Slot(0)));
+      } else {
+        PendNothing();
+      }
+      answerCurrent_ = false;
+      SSYaccStackElementRef e = Reduce(production, length);
+      if (e || !answerCurrent_ || current_.Kind != TCurrent::Pending || stack_.Count() <= static_cast<size_t>(length))
+        return Reduced<true>(std::move(e), length, p);
+      // A pending token is still the first place's token.
+      lexeme = std::exchange(current_.Lexeme, nullptr);
+      current_.At = 0;
+      symbol = current_.Symbol;
+      first = stack_.Top() - length;
+    } else if (length > 0) {
+      if (first->text) {
+        symbol = first->symbol;
+      } else if ((lexeme = stack_.LexemeOf(*first))) {
+        lexeme->RefInc();
+        symbol = lexeme->Token();
+      }
+    }
+    // The left side stays in its parts, in the place of the first
+    // right-side element. The pops drop what they dropped, in their order;
+    // the pending lexeme's use goes to the place, so the first place's own
+    // is the one dropped (never the last: the pending one remains).
+    if (length > 0) {
+      stack_.DropAbove(first);
+      if (SSYaccStackElement* made = first->object) {
+        first->object = nullptr;
+        first->lexeme = lexeme;
+        stack_.DropObject(made);
+      } else if (lexeme) {
+        lexeme->RefDec();
+      }
+    }
+    return HandedUp(first, lexeme, symbol, length, p);
   } else {
     SetCurrentMade(CreateStackElement().release());
     if (length > 0) current_.Element->SetLexeme(ElementFromProduction(0)->Lexeme());
@@ -484,7 +483,8 @@ __attribute__((always_inline)) inline uint32_t SSYacc::UnitReductions(SSYaccSlot
     first->symbol = symbol;
     current_.Kind = TCurrent::Placed;
     state_ = c.state;
-    lhs_ = c.lhs;
+    production_ = c.last;
+    lhs_ = productions_[static_cast<size_t>(c.last)].lhs;
     return c.action;
   }
   return UnitReductionsSlow(first, lexeme, symbol, production, below, token, c);
@@ -495,6 +495,7 @@ uint32_t SSYacc::UnitReductionsSlow(SSYaccSlotStack::TSlot* first, SSLexLexeme* 
   // One reduction after the other, as the parse loop runs them: nothing
   // between them can see the parser.
   const TProduction* p = &productions_[static_cast<size_t>(production)];
+  int32_t last = production;
   uint32_t action;
   for (;;) {
     action = HandedUp(first, lexeme, symbol, 1, *p);
@@ -503,31 +504,15 @@ uint32_t SSYacc::UnitReductionsSlow(SSYaccSlotStack::TSlot* first, SSLexLexeme* 
     const int32_t next = static_cast<int32_t>(action & kSSYaccProductionMask);
     const TProduction& n = productions_[static_cast<size_t>(next)];
     if (!n.prepared) break;
+    production_ = last = next;
     lhs_ = n.lhs;
     p = &n;
   }
-  c = TChain{below, production, token, state_, action, lhs_};
+  c = TChain{below, production, token, state_, action, last};
   return action;
 }
 
 void SSYacc::ForgetChains() { chains_.assign(kChains, TChain{}); }
-
-uint32_t SSYacc::ReduceEmpty(int32_t production, const TProduction& p) {
-  // The left side of an empty right side: a new place without a lexeme.
-  SSLexLexeme* lexeme = nullptr;
-  int32_t symbol = 0;
-  if (!p.prepared) {
-    PendNothing();
-    answerCurrent_ = false;
-    SSYaccStackElementRef e = Reduce(production, 0);
-    if (e || !answerCurrent_ || current_.Kind != TCurrent::Pending || stack_.Empty())
-      return Reduced<true>(std::move(e), 0, p);
-    lexeme = std::exchange(current_.Lexeme, nullptr);
-    current_.At = 0;
-    symbol = current_.Symbol;
-  }
-  return HandedUp(stack_.Top(), lexeme, symbol, 0, p);
-}
 
 uint32_t SSYacc::ReduceShallow(int32_t production, int32_t length, bool prepared) {
   if (static_cast<size_t>(length) > stack_.Count()) SSRaise(kSSErrInvalidIndex);

@@ -606,9 +606,6 @@ class SSYacc : public TObject {
     const uint32_t* gotos;
     bool prepared;
   };
-  // The plain reduction, of kLength elements (0: of anyLength).
-  template <int32_t kLength>
-  uint32_t ReducePlain(int32_t production, int32_t anyLength, const TProduction& p);
   uint32_t HandedUp(SSYaccSlotStack::TSlot* first, SSLexLexeme* lexeme, int32_t symbol, int32_t length,
                     const TProduction& p);
   // Reductions by productions of one right-side element said to do nothing,
@@ -618,7 +615,7 @@ class SSYacc : public TObject {
   struct TChain {
     int32_t below = -1, production = -1, token = 0, state = 0;
     uint32_t action = 0;
-    int32_t lhs = 0;  // the chain's last production's left side
+    int32_t last = 0;  // the chain's last production
   };
   static constexpr size_t kChains = 1024;
   static size_t ChainIndex(int32_t below, int32_t production, int32_t token) {
@@ -630,8 +627,6 @@ class SSYacc : public TObject {
   uint32_t UnitReductionsSlow(SSYaccSlotStack::TSlot* first, SSLexLexeme* lexeme, int32_t symbol, int32_t production,
                               int32_t below, int32_t token, TChain& c);
   void ForgetChains();
-  // A plain reduction of an empty right side.
-  uint32_t ReduceEmpty(int32_t production, const TProduction& p);
   // A plain reduction of the whole stack, or more, as it always went.
   uint32_t ReduceShallow(int32_t production, int32_t length, bool prepared);
   // The rest of a reduction once the action has answered e.
@@ -657,8 +652,7 @@ class SSYacc : public TObject {
   size_t cacheIndex_ = 0;
   int32_t state_ = 0;
   int32_t shifts_ = 0;
-  // The production being reduced: its left side and length.
-  int32_t lhs_ = 0, length_ = 0;
+  int32_t lhs_ = 0, production_ = 0, length_ = 0;
   const SSYaccTable* table_ = nullptr;
   // The table's look-ups, held here to spare the loop a step.
   SSYaccFlatLookup actions_, gotos_;
