@@ -19,7 +19,10 @@ class SSRef {
   SSRef(const SSRef<U>& o) : SSRef(static_cast<T*>(o.get())) {}
   template <class U>
   SSRef(SSRef<U>&& o) noexcept : p_(static_cast<T*>(o.release())) {}
-  ~SSRef() { reset(); }
+  // The test is here so that a holder known to be empty costs nothing.
+  ~SSRef() {
+    if (p_) reset();
+  }
   SSRef& operator=(SSRef o) noexcept {
     std::swap(p_, o.p_);
     return *this;

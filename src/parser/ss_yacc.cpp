@@ -107,7 +107,7 @@ void SSYacc::MakeSlotLexeme(SSYaccSlotStack::TSlot& s) {
   // So does the look-ahead just shifted into the place.
   if (IsLookahead(s)) {
     la_.lexeme = SSLexLexemeRef(l);
-    laPlain_ = false;
+    LookaheadIsLexeme();
   }
   s.lexeme = l;
   s.text = nullptr;
@@ -116,7 +116,7 @@ void SSYacc::MakeSlotLexeme(SSYaccSlotStack::TSlot& s) {
 void SSYacc::MakeLookaheadLexeme() {
   if (!stack_.Empty() && IsLookahead(stack_.TopSlot())) return MakeSlotLexeme(stack_.TopSlot());
   la_.lexeme = MakeTokenLexeme(la_.text, la_.length, la_.token, la_.line, la_.offset);
-  laPlain_ = false;
+  LookaheadIsLexeme();
 }
 
 void SSYacc::MakePendingLexeme() {
@@ -185,6 +185,8 @@ void SSYacc::Create(SSLex* lex, const SSYaccTable* table) {
   table_ = table;
   actions_ = table->ActionLookup();
   gotos_ = table->GotoLookup();
+  // A token read with the old table is looked up in the new one.
+  laColumn_ = nullptr;
   productions_.clear();
   for (int32_t k = 0; k < table->ProductionCount(); ++k)
     productions_.push_back({table->ProductionLength(k), table->ProductionLhs(k),
@@ -209,7 +211,7 @@ void SSYacc::Reset() {
   cacheIndex_ = 0;
   endLexeme_.reset();
   la_.lexeme.reset();
-  laPlain_ = false;
+  LookaheadIsLexeme();
   conflictLookahead_.reset();
   cache_.Clear();
   current_.Drop();
@@ -268,7 +270,7 @@ SSLexLexemeRef SSYacc::EndOfInput() {
 
 int32_t SSYacc::TakeLookaheadSlow() {
   if (cache_.Count() > 0) {
-    laPlain_ = false;
+    LookaheadIsLexeme();
     la_.lexeme = cache_.Get();
     return CheckLexeme(*la_.lexeme);
   }
@@ -314,7 +316,7 @@ __attribute__((always_inline)) inline uint32_t SSYacc::DoShift(int32_t state) {
   const int32_t verdict = TakeLookahead();
   if (verdict == 1) return kStopParse;
   // Any other verdict skips the look-up: the shift stays the action.
-  const uint32_t next = verdict == 0 ? FindAction(state_, LookaheadToken())
+  const uint32_t next = verdict == 0 ? NextAction(state_)
                                      : (static_cast<uint32_t>(SSYaccAction::Shift) << kSSYaccKindShift) |
                                            static_cast<uint32_t>(state);
   ++shifts_;
@@ -356,7 +358,7 @@ __attribute__((always_inline)) inline uint32_t SSYacc::Reduced(SSYaccStackElemen
       SetCurrentMade(e.release());
   }
   state_ = target;
-  return FindAction(target, LookaheadToken());
+  return NextAction(target);
 }
 
 template <bool kPlain>
@@ -466,7 +468,7 @@ __attribute__((always_inline)) inline uint32_t SSYacc::HandedUp(SSYaccSlotStack:
   // Current as the element of its place.
   current_.Kind = TCurrent::Placed;
   state_ = target;
-  return FindAction(target, LookaheadToken());
+  return NextAction(target);
 }
 
 __attribute__((always_inline)) inline uint32_t SSYacc::UnitReductions(SSYaccSlotStack::TSlot* first,

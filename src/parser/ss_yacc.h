@@ -468,7 +468,13 @@ class SSYacc : public TObject {
     // shifted: its place shares its lexeme when one is made).
     const bool found = lex_->NextToken(la_);
     laPlain_ = found && !la_.lexeme;
+    laColumn_ = laPlain_ && actions_.words ? actions_.Column(la_.token) : nullptr;
     if (!found) la_.lexeme = EndOfInput();
+  }
+  // The look-ahead is now its lexeme: its token is read from it.
+  void LookaheadIsLexeme() {
+    laPlain_ = false;
+    laColumn_ = nullptr;
   }
   // Which hooks the object's class leaves to this class: the parse then
   // keeps their elements in their parts until something asks for one.
@@ -534,6 +540,11 @@ class SSYacc : public TObject {
   uint32_t FindAction(int32_t state, int32_t token) const {
     return actions_.words ? actions_.Find(static_cast<size_t>(state), token) : table_->Step(state, token);
   }
+  // The state's action on the look-ahead: a token's column is found once,
+  // when it is read (its token cannot change until its lexeme is made).
+  uint32_t NextAction(int32_t state) const {
+    return laColumn_ ? laColumn_[state] : FindAction(state, LookaheadToken());
+  }
   // The same, recorded in kind_ and arg_ for the recovery and the conflict
   // automata; the parse loop keeps its action in hand and records it only
   // before those.
@@ -568,7 +579,7 @@ class SSYacc : public TObject {
       return 0;
     }
     SSLexLexemeRef next = NextLexemeOf();
-    laPlain_ = false;
+    LookaheadIsLexeme();
     la_.lexeme = next ? std::move(next) : EndOfInput();
     return 0;
   }
@@ -652,6 +663,8 @@ class SSYacc : public TObject {
   // NextLexeme is the base's (tokens_).
   SSLexToken la_;
   bool laPlain_ = false, tokens_ = false;
+  // The action look-up's column of a plain look-ahead's token, else null.
+  const uint32_t* laColumn_ = nullptr;
   SSLexLexemeRef conflictLookahead_;
   SSYaccSlotStack stack_;
   SSLexLexemeRef endLexeme_;

@@ -76,6 +76,7 @@ class TTraceYacc : public SSYacc {
     log_->push_back("reduce " + std::to_string(production) + "/" + std::to_string(length) + " state " +
                     std::to_string(State()) + " depth " + std::to_string(StackCount()) + " look " +
                     Describe(Lookahead()));
+    if (RetokenEvery > 0) Retoken(n);
     if (n == StopAt) return nullptr;
     switch ((n * 7 + production) % 9) {
       case 0:
@@ -144,7 +145,20 @@ class TTraceYacc : public SSYacc {
     for (int32_t k = 0; k < length; ++k) log_->push_back("  text '" + std::string(TextFromProduction(k)) + "'");
   }
 
+  // Now and then gives the look-ahead the token the look-ahead of an
+  // earlier reduction had (never the end of the input's).
+  void Retoken(int n) {
+    SSLexLexeme* l = Lookahead();
+    const int32_t token = l->Token();
+    if (n % RetokenEvery == 1 && token >= 0 && earlierToken_ >= 0 && earlierToken_ != token) {
+      l->SetToken(earlierToken_);
+      log_->push_back("  retoken " + Describe(l));
+    }
+    if (token >= 0) earlierToken_ = token;
+  }
+
   int StopAt = -1;
+  int RetokenEvery = 0;
   bool Prepared = false;
   TSkip Skipping = TSkip::None;
 
@@ -153,6 +167,7 @@ class TTraceYacc : public SSYacc {
 
  private:
   int reductions_ = 0;
+  int32_t earlierToken_ = -1;
   std::vector<SSYaccStackElementRef> kept_;
   std::vector<SSLexLexemeRef> keptLexemes_;
 };
@@ -457,6 +472,46 @@ TEST(YaccPlainPath, ProductionsNoLongerSaidToDoNothingAreCalledAgain) {
       EXPECT_GT(std::count_if(logs[1].begin(), logs[1].end(), [](const std::string& l) { return l.rfind("reduce ", 0) == 0; }), 3)
           << c.grammar;
     }
+  }
+  std::filesystem::remove_all(work);
+}
+
+// The plain parser finds a token's actions once, when it reads the token;
+// an action that changes the look-ahead's token must see the parser act on
+// the new one, as the parser of lexemes does.
+TEST(YaccPlainPath, ALookaheadWhoseTokenAnActionChangesIsLookedUpByItsNewToken) {
+  const auto work = std::filesystem::temp_directory_path() / ("qv_plain_" + std::to_string(::getpid()));
+  for (const TGrammarCase& c : Grammars()) {
+    const std::string def = std::string(QV_SOURCE_DIR) + "/grammars/" + c.grammar + ".grammar";
+    const TGeneratedTables tables = GenerateGrammarTables(def, QV_BISON_PATH, work.string());
+    SSLexTable lexTable;
+    ASSERT_TRUE(lexTable.Load(tables.scanner)) << c.grammar;
+    SSYaccTable yaccTable;
+    ASSERT_EQ(yaccTable.Load(tables.parser), SSYaccTable::TLoad::Ok) << c.grammar;
+    int retokened = 0;
+    for (const std::string& text : Inputs(c)) {
+      for (int every : {2, 5}) {
+        TLog logs[2];
+        for (TVariant v : {TVariant::CreateHook, TVariant::Plain}) {
+          TLog& log = logs[v == TVariant::Plain];
+          SSLexStringConsumer consumer(text);
+          TTestLex lex(&consumer, &lexTable);
+          std::unique_ptr<TTraceYacc> yacc = MakeParser(v, &lex, yaccTable, &log);
+          yacc->RetokenEvery = every;
+          bool failed = true;
+          try {
+            failed = yacc->Parse();
+          } catch (const std::exception& e) {
+            log.push_back(std::string("raised ") + e.what());
+          }
+          yacc->LogEnd(failed);
+        }
+        ASSERT_EQ(logs[1], logs[0]) << c.grammar << " every " << every << " text: " << text;
+        retokened += static_cast<int>(
+            std::count_if(logs[1].begin(), logs[1].end(), [](const std::string& l) { return l.rfind("  retoken", 0) == 0; }));
+      }
+    }
+    EXPECT_GT(retokened, 10) << c.grammar;
   }
   std::filesystem::remove_all(work);
 }
