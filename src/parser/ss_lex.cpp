@@ -100,48 +100,71 @@ __attribute__((always_inline)) inline SSLex::TNext<kToken> SSLex::Next([[maybe_u
   // registers. Anything else (more input needed, the end, a list without
   // the table) starts that match again on the general path.
   for (;;) {
-    const L::TFast& f = fast_;
-    if (!f.step || c.pending_) [[unlikely]]
+    const int32_t* const step = fast_.step;
+    if (!step || c.pending_) [[unlikely]]
       return NextGeneral<kToken>(t);
+    const uint16_t* const classOf = fast_.classOf;
     const unsigned char* const data = reinterpret_cast<const unsigned char*>(c.buf_.data());
     const unsigned char* const e = data + c.end_;
     const unsigned char* p = data + c.pos_;
     const unsigned char* accept = p;
     const unsigned char* context = p;
-    const int32_t* const step = f.step;
-    const uint16_t* const classOf = f.classOf;
     uint32_t row = 0, acceptRow = 0;
+    if (p == e) [[unlikely]]
+      return NextGeneral<kToken>(t);
+    // State 0's step straight from the byte: one load less before the match
+    // can go on.
+    int32_t x = fast_.first[*p];
+    ++p;
     for (;;) {
-      if (p == e) [[unlikely]]
-        return NextGeneral<kToken>(t);
-      const int32_t x = step[row + classOf[*p + 1]];
-      ++p;
       if (x < 0) break;
       row = static_cast<uint32_t>(x & L::kStepRow);
       if (x & L::kStepFinal) {
         accept = p;
         acceptRow = row;
       }
-      if (x & (L::kStepContext | L::kStepRun)) {
+      if (x & (L::kStepContext | L::kStepRun | L::kStepStop)) {
         if (x & L::kStepContext) context = p;
         if (x & L::kStepRun) {
-          const L::TRun& r = f.runs[row >> f.shift];
-          const unsigned char* q = SkipAny(p, e, r, f.stays);
-          if (q != p) {
-            p = q;
-            if (x & L::kStepFinal) accept = p;
-            if (x & L::kStepContext) context = p;
+          // The kind of run is in the step: the branch need not wait for
+          // the run's record.
+          const L::TRun& r = fast_.runs[row >> fast_.shift];
+          if (x & L::kStepMap) {
+            const uint8_t* stay = fast_.stays + r.stay;
+            // Many of these (blanks, short names) end at once.
+            if (p != e && stay[*p]) p = SkipStay(p, e, stay);
+          } else {
+            p = SkipRun(p, e, r);
           }
+          if (x & L::kStepFinal) accept = p;
+          if (x & L::kStepContext) context = p;
+        }
+        // The next byte has no transition: it is read without its step.
+        if (x & L::kStepStop) {
+          if (p == e) [[unlikely]]
+            return NextGeneral<kToken>(t);
+          ++p;
+          break;
         }
       }
+      if (p == e) [[unlikely]]
+        return NextGeneral<kToken>(t);
+      x = step[row + classOf[*p + 1]];
+      ++p;
     }
-    const int32_t accepted = static_cast<int32_t>(acceptRow >> f.shift);
-    state_ = static_cast<int32_t>(row >> f.shift);
-    const L::TInfo& info = f.info[accepted];
+    const uint32_t shift = fast_.shift;
+    state_ = static_cast<int32_t>(row >> shift);
+    const L::TInfo& info = fast_.info[acceptRow >> shift];
     const uint32_t flags = info.flags;
-    if (flags & kSSLexTrailingContext) accept = context;
+    // The usual token (accepted, kept, no trailing context, not at a line
+    // start) does not wait for its flags to know where it ends.
+    if ((flags & (kSSLexFinal | kSSLexIgnore | kSSLexStartOfLine | kSSLexTrailingContext)) != kSSLexFinal)
+        [[unlikely]] {
+      if (flags & kSSLexTrailingContext) accept = context;
+    }
+    const size_t acceptAt = static_cast<size_t>(accept - data);
     c.pos_ = static_cast<size_t>(p - data);
-    c.accept_ = static_cast<size_t>(accept - data);
+    c.accept_ = acceptAt;
     c.context_ = static_cast<size_t>(context - data);
     if (flags & kSSLexIgnore) {
       c.StartAtAccept();
@@ -150,10 +173,11 @@ __attribute__((always_inline)) inline SSLex::TNext<kToken> SSLex::Next([[maybe_u
     }
     if (flags & kSSLexFinal) {
       ModeAction(flags, info.list);
-      if (flags & kSSLexStartOfLine) c.DropFirstChar();
+      if (flags & kSSLexStartOfLine) [[unlikely]]
+        c.DropFirstChar();
       if constexpr (kToken) {
         if (!OnToken) [[likely]] {
-          return HandedPlain(*t, info.token);
+          return HandedPlain(*t, info.token, acceptAt);
         }
       }
       SSLexLexemeRef lexeme = SSLexLexeme::MakeView(c.AcceptedText(), info.token, c.StartLine(),
@@ -201,7 +225,7 @@ SSLex::TNext<kToken> SSLex::NextGeneral([[maybe_unused]] SSLexToken* t) {
       if ((flags & kSSLexStartOfLine) && !fromStartOfInput) c.DropFirstChar();
       if constexpr (kToken) {
         if (hooks_ == kPlainAll && !OnToken) {
-          return HandedPlain(*t, list.Token(accepted));
+          return HandedPlain(*t, list.Token(accepted), c.accept_);
         }
       }
       SSLexLexemeRef lexeme;

@@ -121,12 +121,14 @@ class SSLex : public TObject {
   TNext<kToken> NextGeneral(SSLexToken* t);
   // What NextToken answers for a lexeme made (null: none, the end).
   static bool Handed(SSLexToken& t, SSLexLexemeRef lexeme);
-  // What NextToken answers for the accepted text, without a lexeme.
-  bool HandedPlain(SSLexToken& t, int32_t token) {
+  // What NextToken answers for the accepted text, without a lexeme; accept
+  // is the consumer's accept mark (passed on, so that it need not be read
+  // back).
+  bool HandedPlain(SSLexToken& t, int32_t token, size_t accept) {
     SSLexConsumer& c = *consumer_;
-    t.Set(c.AcceptedText(), token, c.StartLine(), c.StartOffset());
+    t.Set({c.buf_.data() + c.start_, accept - c.start_}, token, c.StartLine(), c.StartOffset());
     if (t.lexeme) t.lexeme.reset();
-    c.StartAtAccept();
+    c.MoveStart(accept, 0);
     return true;
   }
 

@@ -60,6 +60,7 @@ bool SSLexExpressionList::Load(std::string_view bytes) {
 void SSLexExpressionList::BuildFast() {
   classOf_.clear();
   step_.clear();
+  first_.clear();
   runs_.clear();
   shift_ = 0;
   const size_t n = static_cast<size_t>(states_);
@@ -86,16 +87,21 @@ void SSLexExpressionList::BuildFast() {
   // A state is a run when it steps to itself on several bytes.
   runs_.resize(n);
   stays_.clear();
-  std::vector<bool> isRun(n);
+  std::vector<bool> isRun(n), isStop(n);
   for (size_t s = 0; s < n; ++s) {
     TRun r;
     int exits = 0;
+    bool others = false;  // a byte leads to another state
     for (uint32_t col = 1; col < kColumns; ++col)
-      if (classNext[classOf_[col]][s] != static_cast<int32_t>(s)) {
+      if (const int32_t next = classNext[classOf_[col]][s]; next != static_cast<int32_t>(s)) {
         if (exits < 3) r.bytes[exits] = static_cast<unsigned char>(col - 1);
         ++exits;
+        if (next >= 0) others = true;
       }
+    // Without a transition at all, or (below) a run whose exits all fail.
+    isStop[s] = !others && exits == 256;
     if (exits == 0 || 256 - exits < kMinStays) continue;
+    isStop[s] = !others;
     if (exits <= 3) {
       r.exits = static_cast<uint8_t>(exits);
       for (int i = exits; i < 3; ++i) r.bytes[i] = r.bytes[0];
@@ -117,9 +123,12 @@ void SSLexExpressionList::BuildFast() {
       int32_t e = static_cast<int32_t>(static_cast<size_t>(next) << shift_);
       if (f & kSSLexFinal) e |= kStepFinal;
       if (f & kSSLexContextMark) e |= kStepContext;
-      if (isRun[static_cast<size_t>(next)]) e |= kStepRun;
+      if (isRun[static_cast<size_t>(next)]) e |= runs_[static_cast<size_t>(next)].exits ? kStepRun : kStepRun | kStepMap;
+      if (isStop[static_cast<size_t>(next)]) e |= kStepStop;
       step_[(s << shift_) + c] = e;
     }
+  first_.resize(256);
+  for (uint32_t b = 0; b < 256; ++b) first_[b] = step_[classOf_[b + 1]];
 }
 
 bool SSLexTable::Load(std::string_view bytes) {

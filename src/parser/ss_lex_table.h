@@ -40,6 +40,11 @@ class SSLexExpressionList {
   static constexpr int32_t kStepFinal = 0x01000000;
   static constexpr int32_t kStepContext = 0x02000000;
   static constexpr int32_t kStepRun = 0x04000000;  // the next state steps to itself on several bytes
+  // The next state has no transition but to itself: past its run (if it has
+  // one), any byte ends the match.
+  static constexpr int32_t kStepStop = 0x08000000;
+  // With kStepRun: the run's staying bytes are in a map (else it has exits).
+  static constexpr int32_t kStepMap = 0x10000000;
   // A state that steps to itself on every byte but one to three (exits), or
   // on the bytes marked in a 256-byte map (stay, an offset into Stays()).
   struct TRun {
@@ -59,6 +64,7 @@ class SSLexExpressionList {
   struct TFast {
     const uint16_t* classOf = nullptr;  // column c + 1 -> class
     const int32_t* step = nullptr;      // row + class -> entry; null without the table
+    const int32_t* first = nullptr;     // byte -> the entry of state 0
     const TRun* runs = nullptr;         // per state
     const uint8_t* stays = nullptr;
     const TInfo* info = nullptr;        // per state
@@ -66,7 +72,7 @@ class SSLexExpressionList {
   };
   TFast Fast() const {
     if (step_.empty()) return {};
-    return {classOf_.data(), step_.data(), runs_.data(), stays_.data(), info_.data(), shift_};
+    return {classOf_.data(), step_.data(), first_.data(), runs_.data(), stays_.data(), info_.data(), shift_};
   }
 
  private:
@@ -90,6 +96,7 @@ class SSLexExpressionList {
   // Built at load: the scanner's loop takes one step per character.
   std::vector<uint16_t> classOf_;
   std::vector<int32_t> step_;
+  std::vector<int32_t> first_;
   std::vector<TRun> runs_;
   std::vector<uint8_t> stays_;
   uint32_t shift_ = 0;
