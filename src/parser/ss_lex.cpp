@@ -83,116 +83,174 @@ bool SSLex::Handed(SSLexToken& t, SSLexLexemeRef lexeme) {
   return true;
 }
 
-template <bool kToken>
-__attribute__((always_inline)) inline SSLex::TNext<kToken> SSLex::Next([[maybe_unused]] SSLexToken* t) {
-  if (const std::type_info* type = &typeid(*this); type != plainFor_) [[unlikely]] {
-    if (!consumer_ || !table_) SSRaise(kSSErrTableOrConsumerMissing);
-    if (type != hooksFor_) FindPlainHooks(type);
-    if (hooks_ != kPlainAll) return NextGeneral<kToken>(t);
-    // A consumer and a table once given stay given.
-    plainFor_ = type;
-  }
+// Matches that end inside the buffer, after the start of input, in a list
+// with the step table: the general path's steps with the marks in
+// registers. Anything else (more input needed, the end, a list without the
+// table) answers false, and that match starts again on the general path.
+__attribute__((always_inline)) inline bool SSLex::QuickMatch(TQuick& m) {
   using L = SSLexExpressionList;
   using namespace ss_lex_detail;
   SSLexConsumer& c = *consumer_;
-  // Matches that end inside the buffer, after the start of input, in a list
-  // with the step table: the general path's steps with the marks in
-  // registers. Anything else (more input needed, the end, a list without
-  // the table) starts that match again on the general path.
+  const int32_t* const step = fast_->step;
+  if (!step || c.pending_) [[unlikely]]
+    return false;
+  const uint16_t* const classOf = fast_->classOf;
+  const unsigned char* const data = reinterpret_cast<const unsigned char*>(c.buf_.data());
+  const unsigned char* const e = data + c.end_;
+  const unsigned char* p = data + c.pos_;
+  const unsigned char* accept = p;
+  const unsigned char* context = p;
+  uint32_t row = 0, acceptRow = 0;
+  if (p == e) [[unlikely]]
+    return false;
+  // State 0's step straight from the byte: one load less before the match
+  // can go on.
+  int32_t x = fast_->first[*p];
+  ++p;
   for (;;) {
-    const int32_t* const step = fast_.step;
-    if (!step || c.pending_) [[unlikely]]
-      return NextGeneral<kToken>(t);
-    const uint16_t* const classOf = fast_.classOf;
-    const unsigned char* const data = reinterpret_cast<const unsigned char*>(c.buf_.data());
-    const unsigned char* const e = data + c.end_;
-    const unsigned char* p = data + c.pos_;
-    const unsigned char* accept = p;
-    const unsigned char* context = p;
-    uint32_t row = 0, acceptRow = 0;
-    if (p == e) [[unlikely]]
-      return NextGeneral<kToken>(t);
-    // State 0's step straight from the byte: one load less before the match
-    // can go on.
-    int32_t x = fast_.first[*p];
-    ++p;
-    for (;;) {
-      if (x < 0) break;
-      row = static_cast<uint32_t>(x & L::kStepRow);
-      if (x & L::kStepFinal) {
-        accept = p;
-        acceptRow = row;
-      }
-      if (x & (L::kStepContext | L::kStepRun | L::kStepStop)) {
+    if (x < 0) break;
+    row = static_cast<uint32_t>(x & L::kStepRow);
+    if (x & L::kStepFinal) {
+      accept = p;
+      acceptRow = row;
+    }
+    if (x & (L::kStepContext | L::kStepRun | L::kStepStop)) {
+      if (x & L::kStepContext) context = p;
+      if (x & L::kStepRun) {
+        // The kind of run is in the step: the branch need not wait for the
+        // run's record.
+        const L::TRun& r = fast_->runs[row >> fast_->shift];
+        if (x & L::kStepMap) {
+          const uint8_t* stay = fast_->stays + r.stay;
+          // Many of these (blanks, short names) end at once.
+          if (p != e && stay[*p]) p = SkipStay(p, e, stay);
+        } else {
+          p = SkipRun(p, e, r);
+        }
+        if (x & L::kStepFinal) accept = p;
         if (x & L::kStepContext) context = p;
-        if (x & L::kStepRun) {
-          // The kind of run is in the step: the branch need not wait for
-          // the run's record.
-          const L::TRun& r = fast_.runs[row >> fast_.shift];
-          if (x & L::kStepMap) {
-            const uint8_t* stay = fast_.stays + r.stay;
-            // Many of these (blanks, short names) end at once.
-            if (p != e && stay[*p]) p = SkipStay(p, e, stay);
-          } else {
-            p = SkipRun(p, e, r);
+      }
+      // The next byte has no transition: it is read without its step.
+      if (x & L::kStepStop) {
+        if (p == e) [[unlikely]]
+          return false;
+        ++p;
+        break;
+      }
+    }
+    if (p == e) [[unlikely]]
+      return false;
+    x = step[row + classOf[*p + 1]];
+    ++p;
+  }
+  const uint32_t shift = fast_->shift;
+  state_ = static_cast<int32_t>(row >> shift);
+  m.info = &fast_->info[acceptRow >> shift];
+  m.pos = static_cast<size_t>(p - data);
+  m.accept = static_cast<size_t>(accept - data);
+  m.context = static_cast<size_t>(context - data);
+  return true;
+}
+
+template <bool kToken>
+__attribute__((always_inline)) inline SSLex::TNext<kToken> SSLex::Next([[maybe_unused]] SSLexToken* t) {
+  if (&typeid(*this) != plainFor_) [[unlikely]]
+    return Start<kToken>(t);
+  for (;;) {
+    TQuick m;
+    if (!QuickMatch(m)) [[unlikely]]
+      return NextGeneral<kToken>(t);
+    if constexpr (kToken) {
+      // The usual token or skipped text, finished here without a call: a
+      // plain mode change, no line feed passed, no lexeme to make or drop.
+      SSLexConsumer& c = *consumer_;
+      const uint32_t flags = m.info->flags;
+      const bool token = (flags & (kSSLexFinal | kSSLexIgnore | kSSLexStartOfLine | kSSLexTrailingContext)) ==
+                         kSSLexFinal;
+      const bool skip = (flags & (kSSLexIgnore | kSSLexTrailingContext)) == kSSLexIgnore;
+      if ((token || skip) && c.MovesPlainly(m.accept) && ((!OnToken && !t->lexeme) || skip)) [[likely]] {
+        const uint32_t mode = flags & (kSSLexPop | kSSLexPush);
+        const int32_t list = m.info->list;
+        if (mode == kSSLexPush && static_cast<uint32_t>(list) < static_cast<uint32_t>(table_->Count()) &&
+            !modes_.Full()) {
+          const SSLexExpressionList* l = table_->lists_.data() + list;
+          modes_.PushInRoom(l);
+          SetList(l);
+        } else if (mode == kSSLexPop && modes_.Count() > 1) {
+          modes_.Drop();
+          SetList(modes_.Item(modes_.Count() - 1));
+        } else if (mode) {
+          return Finish<kToken>(t, m.info, m.pos, m.accept, m.context);
+        }
+        c.accept_ = m.accept;
+        c.context_ = m.context;
+        if (skip) {
+          c.MoveStartPlainly(m.accept);
+          continue;
+        }
+        t->Set({c.buf_.data() + c.start_, m.accept - c.start_}, m.info->token, c.StartLine(), c.StartOffset());
+        c.MoveStartPlainly(m.accept);
+        return true;
+      }
+    }
+    return Finish<kToken>(t, m.info, m.pos, m.accept, m.context);
+  }
+}
+
+template <bool kToken>
+__attribute__((noinline)) SSLex::TNext<kToken> SSLex::Start([[maybe_unused]] SSLexToken* t) {
+  const std::type_info* type = &typeid(*this);
+  if (!consumer_ || !table_) SSRaise(kSSErrTableOrConsumerMissing);
+  if (type != hooksFor_) FindPlainHooks(type);
+  if (hooks_ != kPlainAll) return NextGeneral<kToken>(t);
+  // A consumer and a table once given stay given.
+  plainFor_ = type;
+  if constexpr (kToken) return NextToken(*t);
+  else return NextLexeme();
+}
+
+template <bool kToken>
+__attribute__((noinline)) SSLex::TNext<kToken> SSLex::Finish([[maybe_unused]] SSLexToken* t,
+                                                             const SSLexExpressionList::TInfo* info, size_t pos,
+                                                             size_t accept, size_t context) {
+  SSLexConsumer& c = *consumer_;
+  TQuick m{info, pos, accept, context};
+  for (;;) {
+    const uint32_t flags = m.info->flags;
+    if (flags & kSSLexTrailingContext) m.accept = m.context;
+    c.pos_ = m.pos;
+    c.accept_ = m.accept;
+    c.context_ = m.context;
+    for (;;) {
+      if (flags & kSSLexIgnore) {
+        c.StartAtAccept();
+        ModeAction(flags, m.info->list);
+        break;
+      }
+      if (flags & kSSLexFinal) {
+        ModeAction(flags, m.info->list);
+        if (flags & kSSLexStartOfLine) c.DropFirstChar();
+        if constexpr (kToken) {
+          if (!OnToken) [[likely]] {
+            return HandedPlain(*t, m.info->token, m.accept);
           }
-          if (x & L::kStepFinal) accept = p;
-          if (x & L::kStepContext) context = p;
         }
-        // The next byte has no transition: it is read without its step.
-        if (x & L::kStepStop) {
-          if (p == e) [[unlikely]]
-            return NextGeneral<kToken>(t);
-          ++p;
-          break;
-        }
+        SSLexLexemeRef lexeme = SSLexLexeme::MakeView(c.AcceptedText(), m.info->token, c.StartLine(),
+                                                      c.StartOffset(), c.Viewers());
+        c.StartAtAccept();
+        if (OnToken) OnToken(*lexeme);
+        if constexpr (kToken) return Handed(*t, std::move(lexeme));
+        else return lexeme;
       }
-      if (p == e) [[unlikely]]
-        return NextGeneral<kToken>(t);
-      x = step[row + classOf[*p + 1]];
-      ++p;
-    }
-    const uint32_t shift = fast_.shift;
-    state_ = static_cast<int32_t>(row >> shift);
-    const L::TInfo& info = fast_.info[acceptRow >> shift];
-    const uint32_t flags = info.flags;
-    // The usual token (accepted, kept, no trailing context, not at a line
-    // start) does not wait for its flags to know where it ends.
-    if ((flags & (kSSLexFinal | kSSLexIgnore | kSSLexStartOfLine | kSSLexTrailingContext)) != kSSLexFinal)
-        [[unlikely]] {
-      if (flags & kSSLexTrailingContext) accept = context;
-    }
-    const size_t acceptAt = static_cast<size_t>(accept - data);
-    c.pos_ = static_cast<size_t>(p - data);
-    c.accept_ = acceptAt;
-    c.context_ = static_cast<size_t>(context - data);
-    if (flags & kSSLexIgnore) {
-      c.StartAtAccept();
-      ModeAction(flags, info.list);
-      continue;
-    }
-    if (flags & kSSLexFinal) {
-      ModeAction(flags, info.list);
-      if (flags & kSSLexStartOfLine) [[unlikely]]
-        c.DropFirstChar();
-      if constexpr (kToken) {
-        if (!OnToken) [[likely]] {
-          return HandedPlain(*t, info.token, acceptAt);
-        }
-      }
-      SSLexLexemeRef lexeme = SSLexLexeme::MakeView(c.AcceptedText(), info.token, c.StartLine(),
-                                                    c.StartOffset(), c.Viewers());
-      c.StartAtAccept();
-      if (OnToken) OnToken(*lexeme);
+      SSLexLexemeRef lexeme = InvalidToken();
+      c.StartAtPosition();
+      if (!lexeme) break;
+      DoToken(*lexeme);
       if constexpr (kToken) return Handed(*t, std::move(lexeme));
       else return lexeme;
     }
-    SSLexLexemeRef lexeme = InvalidToken();
-    c.StartAtPosition();
-    if (!lexeme) continue;
-    DoToken(*lexeme);
-    if constexpr (kToken) return Handed(*t, std::move(lexeme));
-    else return lexeme;
+    // Skipped: the next match, here, so that skipping never nests calls.
+    if (!QuickMatch(m)) return NextGeneral<kToken>(t);
   }
 }
 
@@ -204,7 +262,7 @@ SSLex::TNext<kToken> SSLex::NextGeneral([[maybe_unused]] SSLexToken* t) {
     state_ = 0;
     int32_t state = 0, accepted = 0;
     bool readAny = false, fromStartOfInput = false;
-    c.Match(list, fast_, state, accepted, readAny, fromStartOfInput);
+    c.Match(list, *fast_, state, accepted, readAny, fromStartOfInput);
     state_ = state;
     if (!readAny) {
       if constexpr (kToken) return Handed(*t, nullptr);

@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "parser/ss_exception.h"
 #include "platform/resources.h"
@@ -27,6 +28,7 @@ uint32_t Read32(std::string_view b, size_t at) {
 }  // namespace
 
 bool SSLexExpressionList::Load(std::string_view bytes) {
+  fast_ = {};
   if (bytes.size() < kListHeader || Read32(bytes, 0) != kMagic) return false;
   const uint32_t size = Read32(bytes, 4);
   if (size < kListHeader || size > bytes.size() || size % 4 != 0) return false;
@@ -57,7 +59,49 @@ bool SSLexExpressionList::Load(std::string_view bytes) {
   return true;
 }
 
+SSLexExpressionList& SSLexExpressionList::operator=(const SSLexExpressionList& other) {
+  if (this == &other) return *this;
+  words_ = other.words_;
+  classOf_ = other.classOf_;
+  step_ = other.step_;
+  first_ = other.first_;
+  runs_ = other.runs_;
+  stays_ = other.stays_;
+  shift_ = other.shift_;
+  info_ = other.info_;
+  rows_ = other.rows_;
+  records_ = other.records_;
+  states_ = other.states_;
+  KeepFast();
+  return *this;
+}
+
+SSLexExpressionList& SSLexExpressionList::operator=(SSLexExpressionList&& other) noexcept {
+  if (this == &other) return *this;
+  words_ = std::move(other.words_);
+  classOf_ = std::move(other.classOf_);
+  step_ = std::move(other.step_);
+  first_ = std::move(other.first_);
+  runs_ = std::move(other.runs_);
+  stays_ = std::move(other.stays_);
+  shift_ = other.shift_;
+  info_ = std::move(other.info_);
+  rows_ = std::move(other.rows_);
+  records_ = other.records_;
+  states_ = other.states_;
+  fast_ = std::exchange(other.fast_, TFast{});
+  other.step_.clear();
+  return *this;
+}
+
+void SSLexExpressionList::KeepFast() {
+  fast_ = step_.empty() ? TFast{}
+                        : TFast{classOf_.data(), step_.data(), first_.data(), runs_.data(),
+                                stays_.data(),   info_.data(), shift_};
+}
+
 void SSLexExpressionList::BuildFast() {
+  fast_ = {};
   classOf_.clear();
   step_.clear();
   first_.clear();
@@ -129,6 +173,7 @@ void SSLexExpressionList::BuildFast() {
     }
   first_.resize(256);
   for (uint32_t b = 0; b < 256; ++b) first_[b] = step_[classOf_[b + 1]];
+  KeepFast();
 }
 
 bool SSLexTable::Load(std::string_view bytes) {

@@ -70,10 +70,18 @@ class SSLexExpressionList {
     const TInfo* info = nullptr;        // per state
     uint32_t shift = 0;
   };
-  TFast Fast() const {
-    if (step_.empty()) return {};
-    return {classOf_.data(), step_.data(), first_.data(), runs_.data(), stays_.data(), info_.data(), shift_};
-  }
+  TFast Fast() const { return fast_; }
+  // The same record, kept with the list (a scanner entering the list points
+  // to it rather than copying it).
+  const TFast& FastRecord() const { return fast_; }
+
+  SSLexExpressionList() = default;
+  // A copy's record shows the copy's tables.
+  SSLexExpressionList(const SSLexExpressionList& other) { *this = other; }
+  SSLexExpressionList& operator=(const SSLexExpressionList& other);
+  // The tables move with their record; the list moved from has neither.
+  SSLexExpressionList(SSLexExpressionList&& other) noexcept { *this = std::move(other); }
+  SSLexExpressionList& operator=(SSLexExpressionList&& other) noexcept;
 
  private:
   // Lists beyond these use the row scan (same answers, slower).
@@ -82,6 +90,8 @@ class SSLexExpressionList {
   // Fewer bytes that keep a state are not worth the run loop.
   static constexpr int kMinStays = 4;
   void BuildFast();
+  // fast_ from the tables built.
+  void KeepFast();
   // The row is scanned in order: it is sorted by its lowest character.
   int32_t RowNext(int32_t state, int32_t c) const {
     const int32_t* row = words_.data() + rows_[state];
@@ -101,12 +111,16 @@ class SSLexExpressionList {
   std::vector<uint8_t> stays_;
   uint32_t shift_ = 0;
   std::vector<TInfo> info_;
+  TFast fast_;
   std::vector<uint32_t> rows_;  // word index of each state's row
   uint32_t records_ = 0;        // word index of the state records
   int32_t states_ = 0;
 };
 
 class SSLexTable {
+  // The scanner's quick path reads a list whose index it has checked.
+  friend class SSLex;
+
  public:
   // Loads a table file: code 0 with the path when it cannot be opened,
   // "SSLex0104e: Invalid table, %s" (code 4) when it is not a scanner table.

@@ -567,7 +567,7 @@ std::ostream& operator<<(std::ostream& o, const TSeen& s) {
 // in and after runs, at the end of the input, and from files read in blocks
 // that such a match or run meets the end of.
 TEST(ScannerLoop, MatchesEndedBeforeTheirLastStepReachWhatTheGeneralPathReaches) {
-  const TGrammar g = {"ends",
+  TGrammar g = {"ends",
                       {{{"[ \\t\\n\\f]+", 40, true},
                         {"[a-z]+", 41},
                         {"\"=\"", 42},
@@ -576,13 +576,19 @@ TEST(ScannerLoop, MatchesEndedBeforeTheirLastStepReachWhatTheGeneralPathReaches)
                         {"\"<\"[^<>\\n]*\">\"", 45},
                         {"#[^\\n]*", 46},
                         {"X[YZ]*", 47},
-                        {"\"{\"", 48, false, kSSLexPush, 1}},
-                       {{"[^}]+", 49}, {"\"}\"", 50, false, kSSLexPop, 0}}},
+                        {"\"{\"", 48, false, kSSLexPush, 1},
+                        {"\"(\"", 51, false, kSSLexPush, 2},
+                        {"\")\"", 52, false, kSSLexPop, 0}},
+                       {{"[^}]+", 49}, {"\"}\"", 50, false, kSSLexPop, 0}},
+                       {{"\"(\"", 51, false, kSSLexPush, 2}, {"\")\"", 52, false, kSSLexPop, 0}, {"[a-z]+", 41}}},
                       std::string("ab =\0\x80\xff<>#\nXYZ{}\t\xc3", 18),
                       {"", "=", "a", "a=", "==", std::string(1, '\0'), std::string("\0\0=", 3), "\x80", "a\x80\xff=",
                        "<a b>", "<a\nb>", "<a<b>", "<", "#c", "#c\nx", "X", "XYZZY", "XYq", "XY=", "XZ\nY", "{", "{}",
                        "{a\n\x80" + std::string(1, '\0') + "}b", "{" + std::string(40, 'q') + "\n}" + std::string(40, 'r'),
                        "  \t\n\f", "a \n b \n\n=" + std::string(33, ' ') + "c"}};
+  // Modes entered deeper than the room the scanner starts with.
+  for (size_t depth : {31u, 32u, 33u, 64u, 65u, 200u})
+    g.inputs.push_back(std::string(depth, '(') + "ab" + std::string(depth, ')') + "(a)" + std::string(depth, '(') + "x");
   const std::vector<TLexList> lists = ListsOf(g);
   auto table = LexTableOf(lists);
   const std::pair<size_t, size_t> sizes[] = {{1, 1}, {2, 3}, {3, 2}, {16, 16}};
@@ -622,6 +628,28 @@ TEST(ScannerLoop, MatchesEndedBeforeTheirLastStepReachWhatTheGeneralPathReaches)
       EXPECT_EQ(got, expected) << "source " << source << ": " << input;
     }
     std::filesystem::remove(path);
+  }
+  // Leaving the first mode fails alike on both paths.
+  for (const std::string input : {")", "a)", "(a))", "(()))"}) {
+    std::vector<std::string> errors;
+    for (bool hooked : {false, true}) {
+      SSLexStringConsumer c(input);
+      std::vector<std::string> calls;
+      std::unique_ptr<SSLex> lex;
+      if (hooked) lex = std::make_unique<THookedLex>(&c, table.get(), calls);
+      else lex = std::make_unique<TLenientLex>(&c, table.get());
+      SSLexToken t;
+      try {
+        while (lex->NextToken(t)) {
+        }
+        errors.push_back("none");
+      } catch (const SSException& e) {
+        errors.push_back(std::to_string(e.ErrorCode()) + " " + e.what() + " state " +
+                         std::to_string(lex->CurrentState()));
+      }
+    }
+    EXPECT_NE(errors[0], "none") << input;
+    EXPECT_EQ(errors[0], errors[1]) << input;
   }
 }
 
