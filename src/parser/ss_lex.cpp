@@ -164,22 +164,23 @@ __attribute__((always_inline)) inline SSLex::TNext<kToken> SSLex::Next([[maybe_u
       // The usual token or skipped text, finished here without a call: a
       // plain mode change, no line feed passed, no lexeme to make or drop.
       SSLexConsumer& c = *consumer_;
-      const uint32_t flags = m.info->flags;
-      const bool token = (flags & (kSSLexFinal | kSSLexIgnore | kSSLexStartOfLine | kSSLexTrailingContext)) ==
-                         kSSLexFinal;
-      const bool skip = (flags & (kSSLexIgnore | kSSLexTrailingContext)) == kSSLexIgnore;
-      if ((token || skip) && c.MovesPlainly(m.accept) && ((!OnToken && !t->lexeme) || skip)) [[likely]] {
-        const uint32_t mode = flags & (kSSLexPop | kSSLexPush);
-        const int32_t list = m.info->list;
-        if (mode == kSSLexPush && static_cast<uint32_t>(list) < static_cast<uint32_t>(table_->Count()) &&
-            !modes_.Full()) {
-          const SSLexExpressionList* l = table_->lists_.data() + list;
+      using L = SSLexExpressionList;
+      const uint32_t quick = m.info->quick;
+      const bool skip = quick & L::kQuickSkip;
+      if ((quick & (L::kQuickToken | L::kQuickSkip)) && c.MovesPlainly(m.accept) &&
+          (skip || (!OnToken && !t->lexeme))) [[likely]] {
+        if (quick & L::kQuickPush) {
+          if (modes_.Full()) [[unlikely]]
+            return Finish<kToken>(t, m.info, m.pos, m.accept, m.context);
+          const SSLexExpressionList* l = table_->lists_.data() + m.info->list;
           modes_.PushInRoom(l);
           SetList(l);
-        } else if (mode == kSSLexPop && modes_.Count() > 1) {
+        } else if (quick & L::kQuickPop) {
+          if (modes_.Count() <= 1) [[unlikely]]
+            return Finish<kToken>(t, m.info, m.pos, m.accept, m.context);
           modes_.Drop();
           SetList(modes_.Item(modes_.Count() - 1));
-        } else if (mode) {
+        } else if (quick & L::kQuickOther) [[unlikely]] {
           return Finish<kToken>(t, m.info, m.pos, m.accept, m.context);
         }
         c.accept_ = m.accept;

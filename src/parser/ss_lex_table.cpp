@@ -53,7 +53,15 @@ bool SSLexExpressionList::Load(std::string_view bytes) {
   info_.resize(n);
   for (uint64_t s = 0; s < n; ++s) {
     const int32_t* r = words_.data() + records_ + 7 * s;
-    info_[s] = {static_cast<uint32_t>(r[2]), r[0], r[1]};
+    const uint32_t flags = static_cast<uint32_t>(r[2]);
+    uint32_t quick = 0;
+    if ((flags & (kSSLexFinal | kSSLexIgnore | kSSLexStartOfLine | kSSLexTrailingContext)) == kSSLexFinal)
+      quick |= kQuickToken;
+    if ((flags & (kSSLexIgnore | kSSLexTrailingContext)) == kSSLexIgnore) quick |= kQuickSkip;
+    const uint32_t mode = flags & (kSSLexPop | kSSLexPush);
+    if (mode == kSSLexPop) quick |= kQuickPop;
+    else if (mode) quick |= kQuickOther;  // a push is marked by the table
+    info_[s] = {flags, r[0], r[1], quick};
   }
   BuildFast();
   return true;
@@ -188,7 +196,17 @@ bool SSLexTable::Load(std::string_view bytes) {
     at += list.Size();
     lists_.push_back(std::move(list));
   }
+  MarkPushes();
   return true;
+}
+
+void SSLexTable::MarkPushes() {
+  for (SSLexExpressionList& list : lists_)
+    for (SSLexExpressionList::TInfo& i : list.info_)
+      if ((i.flags & (kSSLexPop | kSSLexPush)) == kSSLexPush) {
+        i.quick &= ~(SSLexExpressionList::kQuickPush | SSLexExpressionList::kQuickOther);
+        i.quick |= i.list >= 0 && i.list < Count() ? SSLexExpressionList::kQuickPush : SSLexExpressionList::kQuickOther;
+      }
 }
 
 std::unique_ptr<SSLexTable> SSLexTable::Create(const std::filesystem::path& path) {

@@ -13,6 +13,9 @@
 namespace qv {
 
 class SSLexExpressionList {
+  // The table marks the states that push one of its lists.
+  friend class SSLexTable;
+
  public:
   // Copies one list out of bytes; false when its magic, size or offsets are wrong.
   bool Load(std::string_view bytes);
@@ -58,7 +61,14 @@ class SSLexExpressionList {
   struct TInfo {
     uint32_t flags;
     int32_t token, list;
+    // What the scanner's quick path may do with the state's match alone
+    // (kQuick*).
+    uint32_t quick;
   };
+  // The state accepts a token (no skip, trailing context or line start);
+  // it skips its text (no trailing context); it pushes a list the table
+  // has; it pops; it changes modes otherwise.
+  static constexpr uint32_t kQuickToken = 1, kQuickSkip = 2, kQuickPush = 4, kQuickPop = 8, kQuickOther = 16;
   // Built at load for lists of few enough states: characters in classes that
   // every state treats alike, one entry per state and class.
   struct TFast {
@@ -141,6 +151,8 @@ class SSLexTable {
 
  private:
   [[noreturn]] static void BadListIndex(int32_t index);
+  // Marks the states that push a list of this table (kQuickPush).
+  void MarkPushes();
   std::vector<SSLexExpressionList> lists_;
 };
 

@@ -578,7 +578,8 @@ TEST(ScannerLoop, MatchesEndedBeforeTheirLastStepReachWhatTheGeneralPathReaches)
                         {"X[YZ]*", 47},
                         {"\"{\"", 48, false, kSSLexPush, 1},
                         {"\"(\"", 51, false, kSSLexPush, 2},
-                        {"\")\"", 52, false, kSSLexPop, 0}},
+                        {"\")\"", 52, false, kSSLexPop, 0},
+                        {"\"!\"", 53, false, kSSLexPush, 3}},
                        {{"[^}]+", 49}, {"\"}\"", 50, false, kSSLexPop, 0}},
                        {{"\"(\"", 51, false, kSSLexPush, 2}, {"\")\"", 52, false, kSSLexPop, 0}, {"[a-z]+", 41}}},
                       std::string("ab =\0\x80\xff<>#\nXYZ{}\t\xc3", 18),
@@ -629,8 +630,9 @@ TEST(ScannerLoop, MatchesEndedBeforeTheirLastStepReachWhatTheGeneralPathReaches)
     }
     std::filesystem::remove(path);
   }
-  // Leaving the first mode fails alike on both paths.
-  for (const std::string input : {")", "a)", "(a))", "(()))"}) {
+  // Leaving the first mode, or entering one the table does not have, fails
+  // alike on both paths.
+  for (const std::string input : {")", "a)b", "(a))", "(())) ", "!", "a !b", "{}!a"}) {
     std::vector<std::string> errors;
     for (bool hooked : {false, true}) {
       SSLexStringConsumer c(input);
