@@ -194,7 +194,9 @@ __attribute__((always_inline)) inline SSLex::TNext<kToken> SSLex::Next([[maybe_u
         return true;
       }
     }
-    return Finish<kToken>(t, m.info, m.pos, m.accept, m.context);
+    // NextLexeme makes a lexeme anyway: the rest inline.
+    if constexpr (!kToken) return Complete<kToken>(t, m);
+    else return Finish<kToken>(t, m.info, m.pos, m.accept, m.context);
   }
 }
 
@@ -211,11 +213,14 @@ __attribute__((noinline)) SSLex::TNext<kToken> SSLex::Start([[maybe_unused]] SSL
 }
 
 template <bool kToken>
-__attribute__((noinline)) SSLex::TNext<kToken> SSLex::Finish([[maybe_unused]] SSLexToken* t,
-                                                             const SSLexExpressionList::TInfo* info, size_t pos,
-                                                             size_t accept, size_t context) {
+__attribute__((noinline)) SSLex::TNext<kToken> SSLex::Finish(SSLexToken* t, const SSLexExpressionList::TInfo* info,
+                                                             size_t pos, size_t accept, size_t context) {
+  return Complete<kToken>(t, {info, pos, accept, context});
+}
+
+template <bool kToken>
+__attribute__((always_inline)) inline SSLex::TNext<kToken> SSLex::Complete([[maybe_unused]] SSLexToken* t, TQuick m) {
   SSLexConsumer& c = *consumer_;
-  TQuick m{info, pos, accept, context};
   for (;;) {
     const uint32_t flags = m.info->flags;
     if (flags & kSSLexTrailingContext) m.accept = m.context;

@@ -129,6 +129,8 @@ class SSLex : public TObject {
   template <bool kToken>
   TNext<kToken> Finish(SSLexToken* t, const SSLexExpressionList::TInfo* info, size_t pos, size_t accept,
                        size_t context);
+  template <bool kToken>
+  TNext<kToken> Complete(SSLexToken* t, TQuick m);
   // The checks of a first read, or of a class that leaves a hook to the
   // base only in part.
   template <bool kToken>

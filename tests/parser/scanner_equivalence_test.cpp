@@ -655,5 +655,28 @@ TEST(ScannerLoop, MatchesEndedBeforeTheirLastStepReachWhatTheGeneralPathReaches)
   }
 }
 
+// Carriage returns and Ctrl-Z dropped at load wherever they fall in a long
+// text (the search tests 64 bytes at a time, then 16), from the string and
+// from files read in blocks of several such stretches.
+TEST(ScannerLoop, StrippedBytesAnywhereInALongTextAreDropped) {
+  const TGrammar& g = Grammars()[0];
+  const std::vector<TLexList> lists = ListsOf(g);
+  auto table = LexTableOf(lists);
+  for (size_t length : {15u, 16u, 63u, 64u, 65u, 130u, 200u}) {
+    for (size_t at = 0; at < length; ++at) {
+      for (const char* drop : {"\r", "\x1a", "\r\x1a"}) {
+        std::string input(length, 'a');
+        input.replace(at, 1, drop);
+        if (at + 70 < input.size()) input[at + 70] = '\r';
+        const std::vector<TLexed> want = Reference(g, lists, input, true);
+        EXPECT_EQ(Scanned(*table, std::make_unique<SSLexStringConsumer>(input, true)), want) << at << ": " << input;
+        auto path = TempFile("strip.txt", input);
+        EXPECT_EQ(Scanned(*table, std::make_unique<SSLexFileConsumer>(path, true, 100, 100)), want) << at;
+        std::filesystem::remove(path);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qv::test
