@@ -83,92 +83,180 @@ bool SSLex::Handed(SSLexToken& t, SSLexLexemeRef lexeme) {
   return true;
 }
 
-template <bool kToken>
-__attribute__((always_inline)) inline SSLex::TNext<kToken> SSLex::Next([[maybe_unused]] SSLexToken* t) {
-  if (const std::type_info* type = &typeid(*this); type != plainFor_) [[unlikely]] {
-    if (!consumer_ || !table_) SSRaise(kSSErrTableOrConsumerMissing);
-    if (type != hooksFor_) FindPlainHooks(type);
-    if (hooks_ != kPlainAll) return NextGeneral<kToken>(t);
-    // A consumer and a table once given stay given.
-    plainFor_ = type;
-  }
+// Matches that end inside the buffer, after the start of input, in a list
+// with the step table: the general path's steps with the marks in
+// registers. Anything else (more input needed, the end, a list without the
+// table) answers false, and that match starts again on the general path.
+__attribute__((always_inline)) inline bool SSLex::QuickMatch(TQuick& m) {
   using L = SSLexExpressionList;
   using namespace ss_lex_detail;
   SSLexConsumer& c = *consumer_;
-  // Matches that end inside the buffer, after the start of input, in a list
-  // with the step table: the general path's steps with the marks in
-  // registers. Anything else (more input needed, the end, a list without
-  // the table) starts that match again on the general path.
+  const int32_t* const step = fast_->step;
+  if (!step || c.pending_) [[unlikely]]
+    return false;
+  const uint16_t* const classOf = fast_->classOf;
+  const unsigned char* const data = reinterpret_cast<const unsigned char*>(c.buf_.data());
+  const unsigned char* const e = data + c.end_;
+  const unsigned char* p = data + c.pos_;
+  const unsigned char* accept = p;
+  const unsigned char* context = p;
+  uint32_t row = 0, acceptRow = 0;
+  if (p == e) [[unlikely]]
+    return false;
+  // State 0's step straight from the byte: one load less before the match
+  // can go on.
+  int32_t x = fast_->first[*p];
+  ++p;
   for (;;) {
-    const L::TFast& f = fast_;
-    if (!f.step || c.pending_) [[unlikely]]
-      return NextGeneral<kToken>(t);
-    const unsigned char* const data = reinterpret_cast<const unsigned char*>(c.buf_.data());
-    const unsigned char* const e = data + c.end_;
-    const unsigned char* p = data + c.pos_;
-    const unsigned char* accept = p;
-    const unsigned char* context = p;
-    const int32_t* const step = f.step;
-    const uint16_t* const classOf = f.classOf;
-    uint32_t row = 0, acceptRow = 0;
-    for (;;) {
-      if (p == e) [[unlikely]]
-        return NextGeneral<kToken>(t);
-      const int32_t x = step[row + classOf[*p + 1]];
-      ++p;
-      if (x < 0) break;
-      row = static_cast<uint32_t>(x & L::kStepRow);
-      if (x & L::kStepFinal) {
-        accept = p;
-        acceptRow = row;
-      }
-      if (x & (L::kStepContext | L::kStepRun)) {
+    if (x < 0) break;
+    row = static_cast<uint32_t>(x & L::kStepRow);
+    if (x & L::kStepFinal) {
+      accept = p;
+      acceptRow = row;
+    }
+    if (x & (L::kStepContext | L::kStepRun | L::kStepStop)) {
+      if (x & L::kStepContext) context = p;
+      if (x & L::kStepRun) {
+        // The kind of run is in the step: the branch need not wait for the
+        // run's record.
+        const L::TRun& r = fast_->runs[row >> fast_->shift];
+        if (x & L::kStepMap) {
+          const uint8_t* stay = fast_->stays + r.stay;
+          // Many of these (blanks, short names) end at once.
+          if (p != e && stay[*p]) p = SkipStay(p, e, stay);
+        } else {
+          p = SkipRun(p, e, r);
+        }
+        if (x & L::kStepFinal) accept = p;
         if (x & L::kStepContext) context = p;
-        if (x & L::kStepRun) {
-          const L::TRun& r = f.runs[row >> f.shift];
-          const unsigned char* q = SkipAny(p, e, r, f.stays);
-          if (q != p) {
-            p = q;
-            if (x & L::kStepFinal) accept = p;
-            if (x & L::kStepContext) context = p;
+      }
+      // The next byte has no transition: it is read without its step.
+      if (x & L::kStepStop) {
+        if (p == e) [[unlikely]]
+          return false;
+        ++p;
+        break;
+      }
+    }
+    if (p == e) [[unlikely]]
+      return false;
+    x = step[row + classOf[*p + 1]];
+    ++p;
+  }
+  const uint32_t shift = fast_->shift;
+  state_ = static_cast<int32_t>(row >> shift);
+  m.info = &fast_->info[acceptRow >> shift];
+  m.pos = static_cast<size_t>(p - data);
+  m.accept = static_cast<size_t>(accept - data);
+  m.context = static_cast<size_t>(context - data);
+  return true;
+}
+
+template <bool kToken>
+__attribute__((always_inline)) inline SSLex::TNext<kToken> SSLex::Next([[maybe_unused]] SSLexToken* t) {
+  if (&typeid(*this) != plainFor_) [[unlikely]]
+    return Start<kToken>(t);
+  for (;;) {
+    TQuick m;
+    if (!QuickMatch(m)) [[unlikely]]
+      return NextGeneral<kToken>(t);
+    if constexpr (kToken) {
+      // The usual token or skipped text, finished here without a call: a
+      // plain mode change, no line feed passed, no lexeme to make or drop.
+      SSLexConsumer& c = *consumer_;
+      using L = SSLexExpressionList;
+      const uint32_t quick = m.info->quick;
+      const bool skip = quick & L::kQuickSkip;
+      if ((quick & (L::kQuickToken | L::kQuickSkip)) && c.MovesPlainly(m.accept) &&
+          (skip || (!OnToken && !t->lexeme))) [[likely]] {
+        if (quick & L::kQuickPush) {
+          if (modes_.Full()) [[unlikely]]
+            return Finish<kToken>(t, m.info, m.pos, m.accept, m.context);
+          const SSLexExpressionList* l = table_->lists_.data() + m.info->list;
+          modes_.PushInRoom(l);
+          SetList(l);
+        } else if (quick & L::kQuickPop) {
+          if (modes_.Count() <= 1) [[unlikely]]
+            return Finish<kToken>(t, m.info, m.pos, m.accept, m.context);
+          modes_.Drop();
+          SetList(modes_.Item(modes_.Count() - 1));
+        } else if (quick & L::kQuickOther) [[unlikely]] {
+          return Finish<kToken>(t, m.info, m.pos, m.accept, m.context);
+        }
+        c.accept_ = m.accept;
+        c.context_ = m.context;
+        if (skip) {
+          c.MoveStartPlainly(m.accept);
+          continue;
+        }
+        t->Set({c.buf_.data() + c.start_, m.accept - c.start_}, m.info->token, c.StartLine(), c.StartOffset());
+        c.MoveStartPlainly(m.accept);
+        return true;
+      }
+    }
+    // NextLexeme makes a lexeme anyway: the rest inline.
+    if constexpr (!kToken) return Complete<kToken>(t, m);
+    else return Finish<kToken>(t, m.info, m.pos, m.accept, m.context);
+  }
+}
+
+template <bool kToken>
+__attribute__((noinline)) SSLex::TNext<kToken> SSLex::Start([[maybe_unused]] SSLexToken* t) {
+  const std::type_info* type = &typeid(*this);
+  if (!consumer_ || !table_) SSRaise(kSSErrTableOrConsumerMissing);
+  if (type != hooksFor_) FindPlainHooks(type);
+  if (hooks_ != kPlainAll) return NextGeneral<kToken>(t);
+  // A consumer and a table once given stay given.
+  plainFor_ = type;
+  if constexpr (kToken) return NextToken(*t);
+  else return NextLexeme();
+}
+
+template <bool kToken>
+__attribute__((noinline)) SSLex::TNext<kToken> SSLex::Finish(SSLexToken* t, const SSLexExpressionList::TInfo* info,
+                                                             size_t pos, size_t accept, size_t context) {
+  return Complete<kToken>(t, {info, pos, accept, context});
+}
+
+template <bool kToken>
+__attribute__((always_inline)) inline SSLex::TNext<kToken> SSLex::Complete([[maybe_unused]] SSLexToken* t, TQuick m) {
+  SSLexConsumer& c = *consumer_;
+  for (;;) {
+    const uint32_t flags = m.info->flags;
+    if (flags & kSSLexTrailingContext) m.accept = m.context;
+    c.pos_ = m.pos;
+    c.accept_ = m.accept;
+    c.context_ = m.context;
+    for (;;) {
+      if (flags & kSSLexIgnore) {
+        c.StartAtAccept();
+        ModeAction(flags, m.info->list);
+        break;
+      }
+      if (flags & kSSLexFinal) {
+        ModeAction(flags, m.info->list);
+        if (flags & kSSLexStartOfLine) c.DropFirstChar();
+        if constexpr (kToken) {
+          if (!OnToken) [[likely]] {
+            return HandedPlain(*t, m.info->token, m.accept);
           }
         }
+        SSLexLexemeRef lexeme = SSLexLexeme::MakeView(c.AcceptedText(), m.info->token, c.StartLine(),
+                                                      c.StartOffset(), c.Viewers());
+        c.StartAtAccept();
+        if (OnToken) OnToken(*lexeme);
+        if constexpr (kToken) return Handed(*t, std::move(lexeme));
+        else return lexeme;
       }
-    }
-    const int32_t accepted = static_cast<int32_t>(acceptRow >> f.shift);
-    state_ = static_cast<int32_t>(row >> f.shift);
-    const L::TInfo& info = f.info[accepted];
-    const uint32_t flags = info.flags;
-    if (flags & kSSLexTrailingContext) accept = context;
-    c.pos_ = static_cast<size_t>(p - data);
-    c.accept_ = static_cast<size_t>(accept - data);
-    c.context_ = static_cast<size_t>(context - data);
-    if (flags & kSSLexIgnore) {
-      c.StartAtAccept();
-      ModeAction(flags, info.list);
-      continue;
-    }
-    if (flags & kSSLexFinal) {
-      ModeAction(flags, info.list);
-      if (flags & kSSLexStartOfLine) c.DropFirstChar();
-      if constexpr (kToken) {
-        if (!OnToken) [[likely]] {
-          return HandedPlain(*t, info.token);
-        }
-      }
-      SSLexLexemeRef lexeme = SSLexLexeme::MakeView(c.AcceptedText(), info.token, c.StartLine(),
-                                                    c.StartOffset(), c.Viewers());
-      c.StartAtAccept();
-      if (OnToken) OnToken(*lexeme);
+      SSLexLexemeRef lexeme = InvalidToken();
+      c.StartAtPosition();
+      if (!lexeme) break;
+      DoToken(*lexeme);
       if constexpr (kToken) return Handed(*t, std::move(lexeme));
       else return lexeme;
     }
-    SSLexLexemeRef lexeme = InvalidToken();
-    c.StartAtPosition();
-    if (!lexeme) continue;
-    DoToken(*lexeme);
-    if constexpr (kToken) return Handed(*t, std::move(lexeme));
-    else return lexeme;
+    // Skipped: the next match, here, so that skipping never nests calls.
+    if (!QuickMatch(m)) return NextGeneral<kToken>(t);
   }
 }
 
@@ -180,7 +268,7 @@ SSLex::TNext<kToken> SSLex::NextGeneral([[maybe_unused]] SSLexToken* t) {
     state_ = 0;
     int32_t state = 0, accepted = 0;
     bool readAny = false, fromStartOfInput = false;
-    c.Match(list, fast_, state, accepted, readAny, fromStartOfInput);
+    c.Match(list, *fast_, state, accepted, readAny, fromStartOfInput);
     state_ = state;
     if (!readAny) {
       if constexpr (kToken) return Handed(*t, nullptr);
@@ -201,7 +289,7 @@ SSLex::TNext<kToken> SSLex::NextGeneral([[maybe_unused]] SSLexToken* t) {
       if ((flags & kSSLexStartOfLine) && !fromStartOfInput) c.DropFirstChar();
       if constexpr (kToken) {
         if (hooks_ == kPlainAll && !OnToken) {
-          return HandedPlain(*t, list.Token(accepted));
+          return HandedPlain(*t, list.Token(accepted), c.accept_);
         }
       }
       SSLexLexemeRef lexeme;

@@ -6,7 +6,9 @@
 #include <string>
 #include <type_traits>
 #include <typeinfo>
+#include <vector>
 
+#include "parser/ss_exception.h"
 #include "parser/ss_lex_consumer.h"
 #include "parser/ss_lex_lexeme.h"
 #include "parser/ss_lex_table.h"
@@ -102,7 +104,7 @@ class SSLex : public TObject {
   void ChangeMode(uint32_t flags, int32_t index);
   void SetList(const SSLexExpressionList* list) {
     list_ = list;
-    fast_ = list->Fast();
+    fast_ = &list->FastRecord();
   }
   // Which hooks the object's class leaves as the base has them: their base
   // behaviour then runs inline. Found for the class the object has at a
@@ -116,17 +118,36 @@ class SSLex : public TObject {
   using TNext = std::conditional_t<kToken, bool, SSLexLexemeRef>;
   template <bool kToken>
   TNext<kToken> Next(SSLexToken* t);
+  // A match of the quick path: the accepted state's record, the position
+  // and the marks.
+  struct TQuick {
+    const SSLexExpressionList::TInfo* info;
+    size_t pos, accept, context;
+  };
+  bool QuickMatch(TQuick& m);
+  // The rest of what the quick path found: every flag, mode change, hook.
+  template <bool kToken>
+  TNext<kToken> Finish(SSLexToken* t, const SSLexExpressionList::TInfo* info, size_t pos, size_t accept,
+                       size_t context);
+  template <bool kToken>
+  TNext<kToken> Complete(SSLexToken* t, TQuick m);
+  // The checks of a first read, or of a class that leaves a hook to the
+  // base only in part.
+  template <bool kToken>
+  TNext<kToken> Start(SSLexToken* t);
   // Every case, one character at a time through the consumer's match.
   template <bool kToken>
   TNext<kToken> NextGeneral(SSLexToken* t);
   // What NextToken answers for a lexeme made (null: none, the end).
   static bool Handed(SSLexToken& t, SSLexLexemeRef lexeme);
-  // What NextToken answers for the accepted text, without a lexeme.
-  bool HandedPlain(SSLexToken& t, int32_t token) {
+  // What NextToken answers for the accepted text, without a lexeme; accept
+  // is the consumer's accept mark (passed on, so that it need not be read
+  // back).
+  bool HandedPlain(SSLexToken& t, int32_t token, size_t accept) {
     SSLexConsumer& c = *consumer_;
-    t.Set(c.AcceptedText(), token, c.StartLine(), c.StartOffset());
+    t.Set({c.buf_.data() + c.start_, accept - c.start_}, token, c.StartLine(), c.StartOffset());
     if (t.lexeme) t.lexeme.reset();
-    c.StartAtAccept();
+    c.MoveStart(accept, 0);
     return true;
   }
 
@@ -135,11 +156,39 @@ class SSLex : public TObject {
   const std::type_info* hooksFor_ = nullptr;
   // The class found to override no hook, with a consumer and a table.
   const std::type_info* plainFor_ = nullptr;
-  SSLexExpressionList::TFast fast_;
+  const SSLexExpressionList::TFast* fast_ = nullptr;
   const SSLexTable* table_ = nullptr;
   SSLexConsumer* consumer_ = nullptr;
   const SSLexExpressionList* list_ = nullptr;
-  SSLexExpressionListStack modes_;
+  // The modes entered, the current one last, with the errors of SSStack;
+  // the quick path pushes without a call while there is room.
+  class TModes {
+   public:
+    size_t Count() const { return count_; }
+    bool Full() const { return count_ == items_.size(); }
+    void Push(const SSLexExpressionList* l) {
+      if (Full()) items_.resize(items_.size() * 2);
+      items_[count_++] = l;
+    }
+    void PushInRoom(const SSLexExpressionList* l) { items_[count_++] = l; }
+    void Pop() {
+      if (!count_) SSRaise(kSSErrCannotPop);
+      --count_;
+    }
+    // Pops one of several.
+    void Drop() { --count_; }
+    const SSLexExpressionList* Top() const {
+      if (!count_) SSRaise(kSSErrNoTop);
+      return items_[count_ - 1];
+    }
+    const SSLexExpressionList* Item(size_t index) const { return items_[index]; }
+    void Clear() { count_ = 0; }
+
+   private:
+    std::vector<const SSLexExpressionList*> items_ = std::vector<const SSLexExpressionList*>(32);
+    size_t count_ = 0;
+  };
+  TModes modes_;
 };
 
 // The variant several grammars derive from; it adds nothing to the engine.

@@ -29,9 +29,18 @@ size_t SSLexConsumer::StripRange(size_t from, size_t count) {
   const char* first = begin;
 #if defined(__SSE2__)
   const __m128i cr = _mm_set1_epi8('\r'), ctrlZ = _mm_set1_epi8(26);
+  const auto Either = [&](const char* at) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    return _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, ctrlZ));
+  };
+  // 64 bytes a test; the block that holds one is searched 16 at a time.
+  for (; end - first >= 64; first += 64) {
+    const __m128i any = _mm_or_si128(_mm_or_si128(Either(first), Either(first + 16)),
+                                     _mm_or_si128(Either(first + 32), Either(first + 48)));
+    if (_mm_movemask_epi8(any)) break;
+  }
   for (; end - first >= 16; first += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first));
-    if (const int m = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, ctrlZ)))) {
+    if (const int m = _mm_movemask_epi8(Either(first))) {
       first += __builtin_ctz(static_cast<unsigned>(m));
       break;
     }

@@ -152,9 +152,22 @@ class SSLexConsumer {
   bool More();
   // The line (relative to the start's) and column of an index at or after base_.
   inline TMark Locate(size_t index) const;
+  // Whether the start can move to index without counting lines.
+  bool MovesPlainly(size_t to) const { return to <= plain_ && to >= base_.index; }
+  // MoveStart(to, 0) where it moves plainly.
+  void MoveStartPlainly(size_t to) {
+    const int32_t column =
+        static_cast<int32_t>(static_cast<uint32_t>(base_.column) + static_cast<uint32_t>(to - base_.index));
+    start_ = to;
+    startLine_ += base_.lines;
+    startOffset_ = column;
+    base_ = {to, 0, column};
+    pos_ = to;
+    posLines_ = 0;
+  }
   void MoveStart(size_t to, int32_t extraLines) {
     int32_t lines = base_.lines, column;
-    if (to <= plain_ && to >= base_.index) [[likely]] {
+    if (MovesPlainly(to)) [[likely]] {
       // No line feed on the way: the column moves with the index.
       column = static_cast<int32_t>(static_cast<uint32_t>(base_.column) + static_cast<uint32_t>(to - base_.index));
     } else {

@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "parser/ss_exception.h"
 #include "platform/resources.h"
@@ -27,6 +28,7 @@ uint32_t Read32(std::string_view b, size_t at) {
 }  // namespace
 
 bool SSLexExpressionList::Load(std::string_view bytes) {
+  fast_ = {};
   if (bytes.size() < kListHeader || Read32(bytes, 0) != kMagic) return false;
   const uint32_t size = Read32(bytes, 4);
   if (size < kListHeader || size > bytes.size() || size % 4 != 0) return false;
@@ -51,15 +53,66 @@ bool SSLexExpressionList::Load(std::string_view bytes) {
   info_.resize(n);
   for (uint64_t s = 0; s < n; ++s) {
     const int32_t* r = words_.data() + records_ + 7 * s;
-    info_[s] = {static_cast<uint32_t>(r[2]), r[0], r[1]};
+    const uint32_t flags = static_cast<uint32_t>(r[2]);
+    uint32_t quick = 0;
+    if ((flags & (kSSLexFinal | kSSLexIgnore | kSSLexStartOfLine | kSSLexTrailingContext)) == kSSLexFinal)
+      quick |= kQuickToken;
+    if ((flags & (kSSLexIgnore | kSSLexTrailingContext)) == kSSLexIgnore) quick |= kQuickSkip;
+    const uint32_t mode = flags & (kSSLexPop | kSSLexPush);
+    if (mode == kSSLexPop) quick |= kQuickPop;
+    else if (mode) quick |= kQuickOther;  // a push is marked by the table
+    info_[s] = {flags, r[0], r[1], quick};
   }
   BuildFast();
   return true;
 }
 
+SSLexExpressionList& SSLexExpressionList::operator=(const SSLexExpressionList& other) {
+  if (this == &other) return *this;
+  words_ = other.words_;
+  classOf_ = other.classOf_;
+  step_ = other.step_;
+  first_ = other.first_;
+  runs_ = other.runs_;
+  stays_ = other.stays_;
+  shift_ = other.shift_;
+  info_ = other.info_;
+  rows_ = other.rows_;
+  records_ = other.records_;
+  states_ = other.states_;
+  KeepFast();
+  return *this;
+}
+
+SSLexExpressionList& SSLexExpressionList::operator=(SSLexExpressionList&& other) noexcept {
+  if (this == &other) return *this;
+  words_ = std::move(other.words_);
+  classOf_ = std::move(other.classOf_);
+  step_ = std::move(other.step_);
+  first_ = std::move(other.first_);
+  runs_ = std::move(other.runs_);
+  stays_ = std::move(other.stays_);
+  shift_ = other.shift_;
+  info_ = std::move(other.info_);
+  rows_ = std::move(other.rows_);
+  records_ = other.records_;
+  states_ = other.states_;
+  fast_ = std::exchange(other.fast_, TFast{});
+  other.step_.clear();
+  return *this;
+}
+
+void SSLexExpressionList::KeepFast() {
+  fast_ = step_.empty() ? TFast{}
+                        : TFast{classOf_.data(), step_.data(), first_.data(), runs_.data(),
+                                stays_.data(),   info_.data(), shift_};
+}
+
 void SSLexExpressionList::BuildFast() {
+  fast_ = {};
   classOf_.clear();
   step_.clear();
+  first_.clear();
   runs_.clear();
   shift_ = 0;
   const size_t n = static_cast<size_t>(states_);
@@ -86,16 +139,21 @@ void SSLexExpressionList::BuildFast() {
   // A state is a run when it steps to itself on several bytes.
   runs_.resize(n);
   stays_.clear();
-  std::vector<bool> isRun(n);
+  std::vector<bool> isRun(n), isStop(n);
   for (size_t s = 0; s < n; ++s) {
     TRun r;
     int exits = 0;
+    bool others = false;  // a byte leads to another state
     for (uint32_t col = 1; col < kColumns; ++col)
-      if (classNext[classOf_[col]][s] != static_cast<int32_t>(s)) {
+      if (const int32_t next = classNext[classOf_[col]][s]; next != static_cast<int32_t>(s)) {
         if (exits < 3) r.bytes[exits] = static_cast<unsigned char>(col - 1);
         ++exits;
+        if (next >= 0) others = true;
       }
+    // Without a transition at all, or (below) a run whose exits all fail.
+    isStop[s] = !others && exits == 256;
     if (exits == 0 || 256 - exits < kMinStays) continue;
+    isStop[s] = !others;
     if (exits <= 3) {
       r.exits = static_cast<uint8_t>(exits);
       for (int i = exits; i < 3; ++i) r.bytes[i] = r.bytes[0];
@@ -117,9 +175,13 @@ void SSLexExpressionList::BuildFast() {
       int32_t e = static_cast<int32_t>(static_cast<size_t>(next) << shift_);
       if (f & kSSLexFinal) e |= kStepFinal;
       if (f & kSSLexContextMark) e |= kStepContext;
-      if (isRun[static_cast<size_t>(next)]) e |= kStepRun;
+      if (isRun[static_cast<size_t>(next)]) e |= runs_[static_cast<size_t>(next)].exits ? kStepRun : kStepRun | kStepMap;
+      if (isStop[static_cast<size_t>(next)]) e |= kStepStop;
       step_[(s << shift_) + c] = e;
     }
+  first_.resize(256);
+  for (uint32_t b = 0; b < 256; ++b) first_[b] = step_[classOf_[b + 1]];
+  KeepFast();
 }
 
 bool SSLexTable::Load(std::string_view bytes) {
@@ -134,7 +196,17 @@ bool SSLexTable::Load(std::string_view bytes) {
     at += list.Size();
     lists_.push_back(std::move(list));
   }
+  MarkPushes();
   return true;
+}
+
+void SSLexTable::MarkPushes() {
+  for (SSLexExpressionList& list : lists_)
+    for (SSLexExpressionList::TInfo& i : list.info_)
+      if ((i.flags & (kSSLexPop | kSSLexPush)) == kSSLexPush) {
+        i.quick &= ~(SSLexExpressionList::kQuickPush | SSLexExpressionList::kQuickOther);
+        i.quick |= i.list >= 0 && i.list < Count() ? SSLexExpressionList::kQuickPush : SSLexExpressionList::kQuickOther;
+      }
 }
 
 std::unique_ptr<SSLexTable> SSLexTable::Create(const std::filesystem::path& path) {

@@ -13,6 +13,9 @@
 namespace qv {
 
 class SSLexExpressionList {
+  // The table marks the states that push one of its lists.
+  friend class SSLexTable;
+
  public:
   // Copies one list out of bytes; false when its magic, size or offsets are wrong.
   bool Load(std::string_view bytes);
@@ -40,6 +43,11 @@ class SSLexExpressionList {
   static constexpr int32_t kStepFinal = 0x01000000;
   static constexpr int32_t kStepContext = 0x02000000;
   static constexpr int32_t kStepRun = 0x04000000;  // the next state steps to itself on several bytes
+  // The next state has no transition but to itself: past its run (if it has
+  // one), any byte ends the match.
+  static constexpr int32_t kStepStop = 0x08000000;
+  // With kStepRun: the run's staying bytes are in a map (else it has exits).
+  static constexpr int32_t kStepMap = 0x10000000;
   // A state that steps to itself on every byte but one to three (exits), or
   // on the bytes marked in a 256-byte map (stay, an offset into Stays()).
   struct TRun {
@@ -53,21 +61,37 @@ class SSLexExpressionList {
   struct TInfo {
     uint32_t flags;
     int32_t token, list;
+    // What the scanner's quick path may do with the state's match alone
+    // (kQuick*).
+    uint32_t quick;
   };
+  // The state accepts a token (no skip, trailing context or line start);
+  // it skips its text (no trailing context); it pushes a list the table
+  // has; it pops; it changes modes otherwise.
+  static constexpr uint32_t kQuickToken = 1, kQuickSkip = 2, kQuickPush = 4, kQuickPop = 8, kQuickOther = 16;
   // Built at load for lists of few enough states: characters in classes that
   // every state treats alike, one entry per state and class.
   struct TFast {
     const uint16_t* classOf = nullptr;  // column c + 1 -> class
     const int32_t* step = nullptr;      // row + class -> entry; null without the table
+    const int32_t* first = nullptr;     // byte -> the entry of state 0
     const TRun* runs = nullptr;         // per state
     const uint8_t* stays = nullptr;
     const TInfo* info = nullptr;        // per state
     uint32_t shift = 0;
   };
-  TFast Fast() const {
-    if (step_.empty()) return {};
-    return {classOf_.data(), step_.data(), runs_.data(), stays_.data(), info_.data(), shift_};
-  }
+  TFast Fast() const { return fast_; }
+  // The same record, kept with the list (a scanner entering the list points
+  // to it rather than copying it).
+  const TFast& FastRecord() const { return fast_; }
+
+  SSLexExpressionList() = default;
+  // A copy's record shows the copy's tables.
+  SSLexExpressionList(const SSLexExpressionList& other) { *this = other; }
+  SSLexExpressionList& operator=(const SSLexExpressionList& other);
+  // The tables move with their record; the list moved from has neither.
+  SSLexExpressionList(SSLexExpressionList&& other) noexcept { *this = std::move(other); }
+  SSLexExpressionList& operator=(SSLexExpressionList&& other) noexcept;
 
  private:
   // Lists beyond these use the row scan (same answers, slower).
@@ -76,6 +100,8 @@ class SSLexExpressionList {
   // Fewer bytes that keep a state are not worth the run loop.
   static constexpr int kMinStays = 4;
   void BuildFast();
+  // fast_ from the tables built.
+  void KeepFast();
   // The row is scanned in order: it is sorted by its lowest character.
   int32_t RowNext(int32_t state, int32_t c) const {
     const int32_t* row = words_.data() + rows_[state];
@@ -90,16 +116,21 @@ class SSLexExpressionList {
   // Built at load: the scanner's loop takes one step per character.
   std::vector<uint16_t> classOf_;
   std::vector<int32_t> step_;
+  std::vector<int32_t> first_;
   std::vector<TRun> runs_;
   std::vector<uint8_t> stays_;
   uint32_t shift_ = 0;
   std::vector<TInfo> info_;
+  TFast fast_;
   std::vector<uint32_t> rows_;  // word index of each state's row
   uint32_t records_ = 0;        // word index of the state records
   int32_t states_ = 0;
 };
 
 class SSLexTable {
+  // The scanner's quick path reads a list whose index it has checked.
+  friend class SSLex;
+
  public:
   // Loads a table file: code 0 with the path when it cannot be opened,
   // "SSLex0104e: Invalid table, %s" (code 4) when it is not a scanner table.
@@ -120,6 +151,8 @@ class SSLexTable {
 
  private:
   [[noreturn]] static void BadListIndex(int32_t index);
+  // Marks the states that push a list of this table (kQuickPush).
+  void MarkPushes();
   std::vector<SSLexExpressionList> lists_;
 };
 

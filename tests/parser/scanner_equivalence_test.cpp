@@ -541,5 +541,142 @@ TEST(ScannerLoop, TextsReadWhileScanningAndChangedTextsStay) {
   std::filesystem::remove(path);
 }
 
+// A token with what the scanner shows after handing it out.
+struct TSeen {
+  TLexed token;
+  int32_t state;
+  std::string scanned, accepted;
+  // The accept mark may lie before the start (after text that starts no
+  // pattern): then only the distance, wrapped, is compared.
+  size_t acceptedSize;
+  int32_t line, offset;
+  bool operator==(const TSeen&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& o, const TSeen& s) {
+  return o << s.token << " state " << s.state << " scanned \"" << s.scanned << "\" accepted \"" << s.accepted
+           << "\" (" << s.acceptedSize << ") at " << s.line << "/" << s.offset;
+}
+
+// Matches that end without a step on the byte after them (a state with no
+// way on, or a run whose every exit fails), state 0's step taken straight
+// from the byte, and runs of both kinds: the plain scanner gives the row
+// walk's tokens and reaches the same state, with the same marks and texts
+// in its consumer, as the same class with its hooks overridden (the general
+// path), after every token; with NUL bytes, bytes from 0x80 and line feeds
+// in and after runs, at the end of the input, and from files read in blocks
+// that such a match or run meets the end of.
+TEST(ScannerLoop, MatchesEndedBeforeTheirLastStepReachWhatTheGeneralPathReaches) {
+  TGrammar g = {"ends",
+                      {{{"[ \\t\\n\\f]+", 40, true},
+                        {"[a-z]+", 41},
+                        {"\"=\"", 42},
+                        {"\\x00", 43},
+                        {"[\\x80-\\xff]+", 44},
+                        {"\"<\"[^<>\\n]*\">\"", 45},
+                        {"#[^\\n]*", 46},
+                        {"X[YZ]*", 47},
+                        {"\"{\"", 48, false, kSSLexPush, 1},
+                        {"\"(\"", 51, false, kSSLexPush, 2},
+                        {"\")\"", 52, false, kSSLexPop, 0},
+                        {"\"!\"", 53, false, kSSLexPush, 3}},
+                       {{"[^}]+", 49}, {"\"}\"", 50, false, kSSLexPop, 0}},
+                       {{"\"(\"", 51, false, kSSLexPush, 2}, {"\")\"", 52, false, kSSLexPop, 0}, {"[a-z]+", 41}}},
+                      std::string("ab =\0\x80\xff<>#\nXYZ{}\t\xc3", 18),
+                      {"", "=", "a", "a=", "==", std::string(1, '\0'), std::string("\0\0=", 3), "\x80", "a\x80\xff=",
+                       "<a b>", "<a\nb>", "<a<b>", "<", "#c", "#c\nx", "X", "XYZZY", "XYq", "XY=", "XZ\nY", "{", "{}",
+                       "{a\n\x80" + std::string(1, '\0') + "}b", "{" + std::string(40, 'q') + "\n}" + std::string(40, 'r'),
+                       "  \t\n\f", "a \n b \n\n=" + std::string(33, ' ') + "c"}};
+  // Modes entered deeper than the room the scanner starts with.
+  for (size_t depth : {31u, 32u, 33u, 64u, 65u, 200u})
+    g.inputs.push_back(std::string(depth, '(') + "ab" + std::string(depth, ')') + "(a)" + std::string(depth, '(') + "x");
+  const std::vector<TLexList> lists = ListsOf(g);
+  auto table = LexTableOf(lists);
+  const std::pair<size_t, size_t> sizes[] = {{1, 1}, {2, 3}, {3, 2}, {16, 16}};
+  const auto Seen = [](SSLex& lex, const TLexed& token) {
+    SSLexConsumer& c = *lex.Consumer();
+    const std::string_view accepted = c.AcceptedText();
+    return TSeen{token,           lex.CurrentState(),
+                 std::string(c.ScannedText()),
+                 accepted.size() <= 0x10000 ? std::string(accepted) : std::string(),
+                 accepted.size(), c.StartLine(),
+                 c.StartOffset()};
+  };
+  for (const std::string& input : Inputs(g)) {
+    const std::vector<TLexed> want = Reference(g, lists, input, false);
+    EXPECT_EQ(Scanned(*table, std::make_unique<SSLexStringConsumer>(input)), want) << input;
+    auto path = TempFile("ends.txt", input);
+    for (int source = 0; source <= static_cast<int>(std::size(sizes)); ++source) {
+      const auto consumer = [&] () -> std::unique_ptr<SSLexConsumer> {
+        if (source == 0) return std::make_unique<SSLexStringConsumer>(input);
+        return std::make_unique<SSLexFileConsumer>(path, false, sizes[source - 1].second, sizes[source - 1].first);
+      };
+      std::unique_ptr<SSLexConsumer> quickSource = consumer(), generalSource = consumer();
+      std::vector<std::string> calls;
+      TLenientLex quick(quickSource.get(), table.get());
+      THookedLex general(generalSource.get(), table.get(), calls);
+      std::vector<TSeen> got, expected;
+      std::vector<TLexed> tokens;
+      SSLexToken t;
+      while (quick.NextToken(t)) {
+        tokens.push_back({t.token, std::string(t.Text()), t.line, t.offset});
+        got.push_back(Seen(quick, tokens.back()));
+      }
+      got.push_back(Seen(quick, {}));
+      while (SSLexLexemeRef l = general.NextLexeme()) expected.push_back(Seen(general, {l->Token(), l->Text(), l->Line(), l->Offset()}));
+      expected.push_back(Seen(general, {}));
+      EXPECT_EQ(tokens, want) << "source " << source << ": " << input;
+      EXPECT_EQ(got, expected) << "source " << source << ": " << input;
+    }
+    std::filesystem::remove(path);
+  }
+  // Leaving the first mode, or entering one the table does not have, fails
+  // alike on both paths.
+  for (const std::string input : {")", "a)b", "(a))", "(())) ", "!", "a !b", "{}!a"}) {
+    std::vector<std::string> errors;
+    for (bool hooked : {false, true}) {
+      SSLexStringConsumer c(input);
+      std::vector<std::string> calls;
+      std::unique_ptr<SSLex> lex;
+      if (hooked) lex = std::make_unique<THookedLex>(&c, table.get(), calls);
+      else lex = std::make_unique<TLenientLex>(&c, table.get());
+      SSLexToken t;
+      try {
+        while (lex->NextToken(t)) {
+        }
+        errors.push_back("none");
+      } catch (const SSException& e) {
+        errors.push_back(std::to_string(e.ErrorCode()) + " " + e.what() + " state " +
+                         std::to_string(lex->CurrentState()));
+      }
+    }
+    EXPECT_NE(errors[0], "none") << input;
+    EXPECT_EQ(errors[0], errors[1]) << input;
+  }
+}
+
+// Carriage returns and Ctrl-Z dropped at load wherever they fall in a long
+// text (the search tests 64 bytes at a time, then 16), from the string and
+// from files read in blocks of several such stretches.
+TEST(ScannerLoop, StrippedBytesAnywhereInALongTextAreDropped) {
+  const TGrammar& g = Grammars()[0];
+  const std::vector<TLexList> lists = ListsOf(g);
+  auto table = LexTableOf(lists);
+  for (size_t length : {15u, 16u, 63u, 64u, 65u, 130u, 200u}) {
+    for (size_t at = 0; at < length; ++at) {
+      for (const char* drop : {"\r", "\x1a", "\r\x1a"}) {
+        std::string input(length, 'a');
+        input.replace(at, 1, drop);
+        if (at + 70 < input.size()) input[at + 70] = '\r';
+        const std::vector<TLexed> want = Reference(g, lists, input, true);
+        EXPECT_EQ(Scanned(*table, std::make_unique<SSLexStringConsumer>(input, true)), want) << at << ": " << input;
+        auto path = TempFile("strip.txt", input);
+        EXPECT_EQ(Scanned(*table, std::make_unique<SSLexFileConsumer>(path, true, 100, 100)), want) << at;
+        std::filesystem::remove(path);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qv::test
