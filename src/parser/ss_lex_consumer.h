@@ -155,29 +155,22 @@ class SSLexConsumer {
   // Whether the start can move to index without counting lines.
   bool MovesPlainly(size_t to) const { return to <= plain_ && to >= base_.index; }
   // MoveStart(to, 0) where it moves plainly.
-  void MoveStartPlainly(size_t to) {
-    const int32_t column =
-        static_cast<int32_t>(static_cast<uint32_t>(base_.column) + static_cast<uint32_t>(to - base_.index));
-    start_ = to;
-    startLine_ += base_.lines;
-    startOffset_ = column;
-    base_ = {to, 0, column};
-    pos_ = to;
-    posLines_ = 0;
-  }
+  void MoveStartPlainly(size_t to) { StartAt(to, base_.lines, PlainColumn(to)); }
   void MoveStart(size_t to, int32_t extraLines) {
-    int32_t lines = base_.lines, column;
-    if (MovesPlainly(to)) [[likely]] {
-      // No line feed on the way: the column moves with the index.
-      column = static_cast<int32_t>(static_cast<uint32_t>(base_.column) + static_cast<uint32_t>(to - base_.index));
-    } else {
-      const TMark t = Locate(to);
-      lines = t.lines;
-      column = t.column;
-      plain_ = NextLineFeed(to);
-    }
+    if (MovesPlainly(to)) [[likely]]
+      return StartAt(to, base_.lines + extraLines, PlainColumn(to));
+    const TMark t = Locate(to);
+    plain_ = NextLineFeed(to);
+    StartAt(to, t.lines + extraLines, t.column);
+  }
+  // No line feed on the way: the column moves with the index.
+  int32_t PlainColumn(size_t to) const {
+    return static_cast<int32_t>(static_cast<uint32_t>(base_.column) + static_cast<uint32_t>(to - base_.index));
+  }
+  // The start moved to, lines further down, at the column.
+  void StartAt(size_t to, int32_t lines, int32_t column) {
     start_ = to;
-    startLine_ += lines + extraLines;
+    startLine_ += lines;
     startOffset_ = column;
     base_ = {to, 0, column};
     pos_ = to;
