@@ -448,9 +448,9 @@ void THL7TextCursor::MapSeparators(const char sep[4]) {
   if (masks_.size() < blocks * kWords) masks_.resize(std::max(blocks * kWords, 2 * masks_.size()));
   uint64_t* m = masks_.data();
   uint32_t nf = 0;
-  // What the field being mapped holds so far, in the kEndSeparators and
-  // kEndEscapes bits of its entry.
-  uint32_t holds = 0;
+  // Whether the field being mapped holds separators below the field level
+  // (escapes) so far: carried from block to block.
+  uint64_t holdsSeps = 0, holdsEscs = 0;
   uint32_t k = 0;
   char tail[64];
   for (size_t i = 0; i < blocks; ++i, k += 64, m += kWords) {
@@ -488,21 +488,28 @@ void THL7TextCursor::MapSeparators(const char sep[4]) {
     m[kComp] = c & keep;
     m[kRep] = r & keep;
     m[kEsc] = e & keep;
-    const uint64_t any = m[kSub] | m[kComp] | m[kRep];
+    // A field end whose field holds a separator: adding the separator bits
+    // to the runs of non-ends carries into the end that closes their run
+    // (and out of the block for the field still open), starting from what
+    // the open field held.
+    const uint64_t runs = ~f;
+    const unsigned __int128 seps =
+        static_cast<unsigned __int128>((m[kSub] | m[kComp] | m[kRep]) & runs) + runs + holdsSeps;
+    const unsigned __int128 escs = static_cast<unsigned __int128>(m[kEsc] & runs) + runs + holdsEscs;
+    const uint64_t sepEnds = static_cast<uint64_t>(seps) & f, escEnds = static_cast<uint64_t>(escs) & f;
+    holdsSeps = static_cast<uint64_t>(seps >> 64);
+    holdsEscs = static_cast<uint64_t>(escs >> 64);
     // Room for every field this block may end and the last one.
     if (nf + 65 >= fieldEnds_.size()) fieldEnds_.resize(std::max<size_t>(nf + 128, 2 * fieldEnds_.size()));
-    uint64_t from = ~uint64_t{0};  // the bits of the block after the last field end
+    uint32_t* const ends = fieldEnds_.data();
+    static_assert(kEndSeparators == uint32_t{1} << 31 && kEndEscapes == uint32_t{1} << 30);
     for (; f; f &= f - 1) {
       const uint32_t bit = static_cast<uint32_t>(__builtin_ctzll(f));
-      const uint64_t span = from & ((uint64_t{1} << bit) - 1);
-      holds |= (any & span ? kEndSeparators : 0) | (m[kEsc] & span ? kEndEscapes : 0);
-      fieldEnds_[nf++] = (k + bit) | holds;
-      holds = 0;
-      from = ~uint64_t{1} << bit;
+      ends[nf++] = (k + bit) | static_cast<uint32_t>((sepEnds >> bit) & 1) << 31 |
+                   static_cast<uint32_t>((escEnds >> bit) & 1) << 30;
     }
-    holds |= (any & from ? kEndSeparators : 0) | (m[kEsc] & from ? kEndEscapes : 0);
   }
-  fieldEnds_[nf] = n | holds;
+  fieldEnds_[nf] = n | static_cast<uint32_t>(holdsSeps) << 31 | static_cast<uint32_t>(holdsEscs) << 30;
   fieldCount_ = static_cast<int32_t>(nf + 1);
 }
 
