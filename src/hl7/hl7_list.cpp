@@ -648,27 +648,28 @@ bool THL7TextCursor::LoadParts(uint32_t b, uint32_t e) {
   reps.Reserve(most);
   comps.Reserve(most);
   subs.Reserve(most);
-  // Components only (the common case): one piece a separator.
-  uint64_t others = 0;
-  for (uint32_t i = first; i <= last; ++i) {
-    uint64_t w = m[i * kWords + kSub] | m[i * kWords + kRep];
-    if (i == first) w &= From(b);
-    if (i == last) w &= (e & 63) ? Below(e) : 0;
-    others |= w;
-  }
-  if (others == 0) {
+  // Components only (the common case): one piece a separator, written in
+  // one pass over the words that stops at the first subcomponent or
+  // repetition separator (such a field takes the loop of three levels).
+  const auto componentsOnly = [&]() {
+    TPiece* out = comps.data();
     uint32_t start = b;
     for (uint32_t i = first; i <= last; ++i) {
-      uint64_t w = m[i * kWords + kComp];
-      if (i == first) w &= From(b);
-      if (i == last) w &= (e & 63) ? Below(e) : 0;
-      for (; w; w &= w - 1) {
+      uint64_t span = i == first ? From(b) : ~uint64_t{0};
+      if (i == last) span &= (e & 63) ? Below(e) : 0;
+      const uint64_t* const word = m + i * kWords;
+      if ((word[kSub] | word[kRep]) & span) return false;
+      for (uint64_t w = word[kComp] & span; w; w &= w - 1) {
         const uint32_t at = i * 64 + static_cast<uint32_t>(__builtin_ctzll(w));
-        comps.push_back(TPiece{start, at, 0, 0, kNone});
+        *out++ = TPiece{start, at, 0, 0, kNone};
         start = at + 1;
       }
     }
-    comps.push_back(TPiece{start, e, 0, 0, kNone});
+    *out++ = TPiece{start, e, 0, 0, kNone};
+    comps.Keep(out);
+    return true;
+  };
+  if (componentsOnly()) {
     reps.push_back(TPiece{b, e, 0, static_cast<uint32_t>(comps.size()), kNone});
     fieldHasChild = true;
     repsMark_ = kNone;

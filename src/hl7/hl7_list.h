@@ -173,6 +173,8 @@ class THL7TextCursor {
     const TPiece& operator[](size_t i) const { return data_[i]; }
     void clear() { size_ = 0; }
     void push_back(const TPiece& p) { data_[size_++] = p; }
+    // Holds the pieces written through data() up to end.
+    void Keep(const TPiece* end) { size_ = static_cast<size_t>(end - data_.get()); }
     // Room for n pieces; the pieces held are dropped.
     void Reserve(size_t n) {
       size_ = 0;
