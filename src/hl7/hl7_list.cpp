@@ -490,15 +490,17 @@ void THL7TextCursor::MapSeparators(const char sep[4]) {
     m[kEsc] = e & keep;
     // A field end whose field holds a separator: adding the separator bits
     // to the runs of non-ends carries into the end that closes their run
-    // (and out of the block for the field still open), starting from what
-    // the open field held.
+    // (and out of the block for the field still open). What the open field
+    // held comes in as a separator bit at the block's start (at a field end
+    // there, it flags that end alone).
     const uint64_t runs = ~f;
-    const unsigned __int128 seps =
-        static_cast<unsigned __int128>((m[kSub] | m[kComp] | m[kRep]) & runs) + runs + holdsSeps;
-    const unsigned __int128 escs = static_cast<unsigned __int128>(m[kEsc] & runs) + runs + holdsEscs;
-    const uint64_t sepEnds = static_cast<uint64_t>(seps) & f, escEnds = static_cast<uint64_t>(escs) & f;
-    holdsSeps = static_cast<uint64_t>(seps >> 64);
-    holdsEscs = static_cast<uint64_t>(escs >> 64);
+    uint64_t sepEnds, escEnds;
+    const bool seps = __builtin_add_overflow(((m[kSub] | m[kComp] | m[kRep]) & runs) | holdsSeps, runs, &sepEnds);
+    const bool escs = __builtin_add_overflow((m[kEsc] & runs) | holdsEscs, runs, &escEnds);
+    sepEnds &= f;
+    escEnds &= f;
+    holdsSeps = seps;
+    holdsEscs = escs;
     // Room for every field this block may end and the last one.
     if (nf + 65 >= fieldEnds_.size()) fieldEnds_.resize(std::max<size_t>(nf + 128, 2 * fieldEnds_.size()));
     uint32_t* const ends = fieldEnds_.data();
