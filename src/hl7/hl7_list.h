@@ -238,7 +238,16 @@ class THL7TextCursor {
   // it (the list's first field, fields outside it, the read budget spent).
   bool LoadNext(int32_t field) {
     if (!pending_ || field <= 1 || field > fieldCount_ || field == loaded_) return false;
-    if (fieldHasChild) FlushMarks();
+    if (fieldHasChild) {
+      // Components without repetitions or subcomponents, unread or read to
+      // the last, leave no mark (as FlushMarks finds).
+      const TPiece& item = reps[0];
+      if (!fieldRepeats && subs.size() == 0 &&
+          (item.mark == THL7ListMark::kNone || (static_cast<uint32_t>(item.mark) + 1 == item.count && markCount_ == 0)))
+        fieldHasChild = false;
+      else
+        FlushMarks();
+    }
     const size_t reads = readCount_ + reads_ + 1;
     if (scanned_ > limit_ + 64 * reads || markCount_ >= kMaxMarks) return false;
     const uint32_t end = fieldEnds_[static_cast<size_t>(field - 1)];
