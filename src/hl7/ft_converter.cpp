@@ -39,6 +39,30 @@ size_t CharCount(std::string_view s) {
   return n;
 }
 
+// The end of the run of plain characters at q (in the text from begin to
+// end): the first escape or control character, or end.
+const char* PlainRunEnd(const char* const begin, const char* q, const char* const end, char esc) {
+#if defined(__SSE2__)
+  // Sixteen at a time; in a text that long, what is left is the end of its
+  // last sixteen, read with the bits before q dropped.
+  if (end - begin >= 16) {
+    const __m128i e = _mm_set1_epi8(esc), control = _mm_set1_epi8(31);
+    auto stops = [&](const char* at) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+      return static_cast<unsigned>(
+          _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, e), _mm_cmpeq_epi8(_mm_min_epu8(v, control), v))));
+    };
+    for (; end - q >= 16; q += 16)
+      if (const unsigned bits = stops(q)) return q + __builtin_ctz(bits);
+    if (q == end) return q;
+    const unsigned bits = stops(end - 16) >> (16 - (end - q));
+    return bits ? q + __builtin_ctz(bits) : end;
+  }
+#endif
+  while (q != end && *q != esc && static_cast<unsigned char>(*q) >= 32) ++q;
+  return q;
+}
+
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -176,21 +200,7 @@ bool TFTConverter::DelimiterDecode(std::string_view text, std::string& out) cons
   const char* const end = p + text.size();
   while (p != end) {
     // A run of plain characters (control characters are dropped).
-    const char* q = p;
-#if defined(__SSE2__)
-    // Sixteen at a time, to the first escape or control character.
-    const __m128i esc = _mm_set1_epi8(esc_), control = _mm_set1_epi8(31);
-    for (; end - q >= 16; q += 16) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
-      const __m128i stop = _mm_or_si128(_mm_cmpeq_epi8(v, esc), _mm_cmpeq_epi8(_mm_min_epu8(v, control), v));
-      if (const int bits = _mm_movemask_epi8(stop)) {
-        q += __builtin_ctz(static_cast<unsigned>(bits));
-        break;
-      }
-    }
-    if (end - q < 16)
-#endif
-      while (q != end && *q != esc_ && static_cast<unsigned char>(*q) >= 32) ++q;
+    const char* const q = PlainRunEnd(text.data(), p, end, esc_);
     out.append(p, static_cast<size_t>(q - p));
     if (q == end) break;
     if (*q != esc_) {
@@ -214,6 +224,38 @@ bool TFTConverter::DelimiterDecode(std::string_view text, std::string& out) cons
       default: return false;
     }
   }
+  return true;
+}
+
+bool TFTConverter::DecodeDelimiters(std::string_view text, std::string& out) const {
+  // Such a text reads the same through either engine. It never grows:
+  // copied whole, then closed up at each escape.
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  out.assign(p, text.size());
+  char* const w = out.data();
+  size_t o = 0;
+  for (;;) {
+    const char* const q = PlainRunEnd(text.data(), p, end, esc_);
+    const auto run = static_cast<size_t>(q - p);
+    if (o != static_cast<size_t>(p - text.data())) std::memcpy(w + o, p, run);
+    o += run;
+    if (q == end) break;
+    // A control character, or an escape that is not three characters with a letter between.
+    if (*q != esc_ || end - q < 3 || q[2] != esc_ || q[1] == esc_) return false;
+    switch (Upper(q[1])) {
+      case 'E': w[o] = esc_; break;
+      case 'S': w[o] = compSep_; break;
+      case 'T': w[o] = subSep_; break;
+      case 'R': w[o] = repSep_; break;
+      case 'F': w[o] = fieldSep_; break;
+      default: return false;
+    }
+    ++o;
+    p = q + 3;
+  }
+  out.resize(o);
+  if (o == 2 && w[0] == '"' && w[1] == '"') out.clear();  // the null value
   return true;
 }
 

@@ -59,6 +59,12 @@ class TFTConverter {
   // The stored form of a display text.
   std::string Encode(std::string_view text);
 
+  // Decode of an unwrapped text whose escapes are all of a delimiter
+  // (F, S, T, R, E, either case) and which holds no control character, in
+  // one pass: the common stored value. False (out left in any state) for
+  // any other text, which Decode reads.
+  bool DecodeDelimiters(std::string_view text, std::string& out) const;
+
   int32_t LineWidth() const { return lineWidth_; }
   char EscapeChar() const { return esc_; }
 

@@ -448,9 +448,9 @@ void THL7TextCursor::MapSeparators(const char sep[4]) {
   if (masks_.size() < blocks * kWords) masks_.resize(std::max(blocks * kWords, 2 * masks_.size()));
   uint64_t* m = masks_.data();
   uint32_t nf = 0;
-  // What the field being mapped holds so far, in the kEndSeparators and
-  // kEndEscapes bits of its entry.
-  uint32_t holds = 0;
+  // Whether the field being mapped holds separators below the field level
+  // (escapes) so far: carried from block to block.
+  uint64_t holdsSeps = 0, holdsEscs = 0;
   uint32_t k = 0;
   char tail[64];
   for (size_t i = 0; i < blocks; ++i, k += 64, m += kWords) {
@@ -488,21 +488,30 @@ void THL7TextCursor::MapSeparators(const char sep[4]) {
     m[kComp] = c & keep;
     m[kRep] = r & keep;
     m[kEsc] = e & keep;
-    const uint64_t any = m[kSub] | m[kComp] | m[kRep];
+    // A field end whose field holds a separator: adding the separator bits
+    // to the runs of non-ends carries into the end that closes their run
+    // (and out of the block for the field still open). What the open field
+    // held comes in as a separator bit at the block's start (at a field end
+    // there, it flags that end alone).
+    const uint64_t runs = ~f;
+    uint64_t sepEnds, escEnds;
+    const bool seps = __builtin_add_overflow(((m[kSub] | m[kComp] | m[kRep]) & runs) | holdsSeps, runs, &sepEnds);
+    const bool escs = __builtin_add_overflow((m[kEsc] & runs) | holdsEscs, runs, &escEnds);
+    sepEnds &= f;
+    escEnds &= f;
+    holdsSeps = seps;
+    holdsEscs = escs;
     // Room for every field this block may end and the last one.
     if (nf + 65 >= fieldEnds_.size()) fieldEnds_.resize(std::max<size_t>(nf + 128, 2 * fieldEnds_.size()));
-    uint64_t from = ~uint64_t{0};  // the bits of the block after the last field end
+    uint32_t* const ends = fieldEnds_.data();
+    static_assert(kEndSeparators == uint32_t{1} << 31 && kEndEscapes == uint32_t{1} << 30);
     for (; f; f &= f - 1) {
       const uint32_t bit = static_cast<uint32_t>(__builtin_ctzll(f));
-      const uint64_t span = from & ((uint64_t{1} << bit) - 1);
-      holds |= (any & span ? kEndSeparators : 0) | (m[kEsc] & span ? kEndEscapes : 0);
-      fieldEnds_[nf++] = (k + bit) | holds;
-      holds = 0;
-      from = ~uint64_t{1} << bit;
+      ends[nf++] = (k + bit) | static_cast<uint32_t>((sepEnds >> bit) & 1) << 31 |
+                   static_cast<uint32_t>((escEnds >> bit) & 1) << 30;
     }
-    holds |= (any & from ? kEndSeparators : 0) | (m[kEsc] & from ? kEndEscapes : 0);
   }
-  fieldEnds_[nf] = n | holds;
+  fieldEnds_[nf] = n | static_cast<uint32_t>(holdsSeps) << 31 | static_cast<uint32_t>(holdsEscs) << 30;
   fieldCount_ = static_cast<int32_t>(nf + 1);
 }
 
@@ -641,27 +650,28 @@ bool THL7TextCursor::LoadParts(uint32_t b, uint32_t e) {
   reps.Reserve(most);
   comps.Reserve(most);
   subs.Reserve(most);
-  // Components only (the common case): one piece a separator.
-  uint64_t others = 0;
-  for (uint32_t i = first; i <= last; ++i) {
-    uint64_t w = m[i * kWords + kSub] | m[i * kWords + kRep];
-    if (i == first) w &= From(b);
-    if (i == last) w &= (e & 63) ? Below(e) : 0;
-    others |= w;
-  }
-  if (others == 0) {
+  // Components only (the common case): one piece a separator, written in
+  // one pass over the words that stops at the first subcomponent or
+  // repetition separator (such a field takes the loop of three levels).
+  const auto componentsOnly = [&]() {
+    TPiece* out = comps.data();
     uint32_t start = b;
     for (uint32_t i = first; i <= last; ++i) {
-      uint64_t w = m[i * kWords + kComp];
-      if (i == first) w &= From(b);
-      if (i == last) w &= (e & 63) ? Below(e) : 0;
-      for (; w; w &= w - 1) {
+      uint64_t span = i == first ? From(b) : ~uint64_t{0};
+      if (i == last) span &= (e & 63) ? Below(e) : 0;
+      const uint64_t* const word = m + i * kWords;
+      if ((word[kSub] | word[kRep]) & span) return false;
+      for (uint64_t w = word[kComp] & span; w; w &= w - 1) {
         const uint32_t at = i * 64 + static_cast<uint32_t>(__builtin_ctzll(w));
-        comps.push_back(TPiece{start, at, 0, 0, kNone});
+        *out++ = TPiece{start, at, 0, 0, kNone};
         start = at + 1;
       }
     }
-    comps.push_back(TPiece{start, e, 0, 0, kNone});
+    *out++ = TPiece{start, e, 0, 0, kNone};
+    comps.Keep(out);
+    return true;
+  };
+  if (componentsOnly()) {
     reps.push_back(TPiece{b, e, 0, static_cast<uint32_t>(comps.size()), kNone});
     fieldHasChild = true;
     repsMark_ = kNone;

@@ -173,6 +173,8 @@ class THL7TextCursor {
     const TPiece& operator[](size_t i) const { return data_[i]; }
     void clear() { size_ = 0; }
     void push_back(const TPiece& p) { data_[size_++] = p; }
+    // Holds the pieces written through data() up to end.
+    void Keep(const TPiece* end) { size_ = static_cast<size_t>(end - data_.get()); }
     // Room for n pieces; the pieces held are dropped.
     void Reserve(size_t n) {
       size_ = 0;
@@ -236,7 +238,16 @@ class THL7TextCursor {
   // it (the list's first field, fields outside it, the read budget spent).
   bool LoadNext(int32_t field) {
     if (!pending_ || field <= 1 || field > fieldCount_ || field == loaded_) return false;
-    if (fieldHasChild) FlushMarks();
+    if (fieldHasChild) {
+      // Components without repetitions or subcomponents, unread or read to
+      // the last, leave no mark (as FlushMarks finds).
+      const TPiece& item = reps[0];
+      if (!fieldRepeats && subs.size() == 0 &&
+          (item.mark == THL7ListMark::kNone || (static_cast<uint32_t>(item.mark) + 1 == item.count && markCount_ == 0)))
+        fieldHasChild = false;
+      else
+        FlushMarks();
+    }
     const size_t reads = readCount_ + reads_ + 1;
     if (scanned_ > limit_ + 64 * reads || markCount_ >= kMaxMarks) return false;
     const uint32_t end = fieldEnds_[static_cast<size_t>(field - 1)];

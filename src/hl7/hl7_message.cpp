@@ -340,9 +340,13 @@ std::string THL7_Message::Context() const {
 std::string THL7_Message::DecodeValue(std::string_view text) {
   if (text.empty() || raw_) return std::string(text);
   TFTConverter& converter = Converter();
-  // Without escapes and unwrapped, a value reads as it stands ("" is the null value).
-  if (!wordWrap_ && !std::memchr(text.data(), converter.EscapeChar(), text.size()) && text != "\"\"")
-    return std::string(text);
+  if (!wordWrap_) {
+    // Without escapes, a value reads as it stands ("" is the null value).
+    if (!std::memchr(text.data(), converter.EscapeChar(), text.size()) && text != "\"\"") return std::string(text);
+    // Delimiter escapes only, the usual case: one pass.
+    std::string out;
+    if (converter.DecodeDelimiters(text, out)) return out;
+  }
   const std::function<std::string()> context = [this] { return Context(); };
   return converter.Decode(text, wordWrap_, context);
 }

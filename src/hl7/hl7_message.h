@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
@@ -385,7 +386,9 @@ inline std::string THL7_Message::TextAtCursor(THL7TextCursor& t) {
     // A short value is copied as a whole small buffer, cut to its length:
     // no branches on the length or on the null value.
     if (text.size() < 16 && t.Readable(*item) >= 15) {
-      const bool null = (text.size() == 2) & (text.data()[0] == '"') & (text.data()[1] == '"');
+      uint16_t two;
+      std::memcpy(&two, text.data(), 2);  // 15 can be read
+      const bool null = (text.size() == 2) & (two == ('"' | '"' << 8));
       return detail::ShortText(text.data(), null ? 0 : text.size());
     }
     if (text.size() == 2 && text[0] == '"' && text[1] == '"') return {};

@@ -303,6 +303,66 @@ TEST(FTConverter, OneLetterEscapesReadAsTheLineEngineReadsThem) {
     }
 }
 
+// A text of delimiter escapes only, without control characters, reads in
+// one pass; it must read as Decode reads it, short (the simple engine) or
+// long (the line engine), and every other text must be left to Decode.
+TEST(FTConverter, DelimiterEscapesReadInOnePassAsDecodeReadsThem) {
+  struct Case {
+    std::string text;
+    bool onePass;
+  };
+  const std::string pad = Rep("plain words, ", 7);  // 91 characters
+  const std::vector<Case> cases = {
+      {"a\\S\\b", true},
+      {"\\F\\\\S\\\\T\\\\R\\\\E\\", true},
+      {"lower \\f\\ \\s\\ \\t\\ \\r\\ \\e\\ end", true},
+      {"\\S\\.br and \\T\\X41 and \\R\\Z", true},  // an escape's end before . X Z
+      {"\"\"", true},  // the null value
+      {"\"\\E\\", true},
+      {"\xC3\xA9t\xC3\xA9 \\S\\ \xC3\xBC", true},
+      {"\\S\\" + pad + "\\T\\", true},
+      {pad + "\\E\\", true},
+      {"\\H\\bold\\N\\", false},  // highlights: only with markers
+      {"control \x01 \\S\\", false},
+      {"tab\t\\S\\", false},
+      {"empty \\\\ escape", false},
+      {"two letters \\SS\\", false},
+      {"hex \\X41\\", false},
+      {"break \\.br\\", false},
+      {"unknown \\Q\\", false},
+      {"unterminated \\S", false},
+      {"trailing \\", false},
+      {"\\", false},
+      {"\\S\\" + pad + "\\", false},
+  };
+  std::vector<Case> all = cases;
+  // Random texts over the characters that matter, 1 to 120 long.
+  std::mt19937 random(11);
+  const std::string alphabet = "aS.\\\\\\sTtREeFfHNX\x01\xC3\xA9\"";
+  for (int n = 0; n < 3000; ++n) {
+    std::string t(1 + random() % 120, ' ');
+    for (char& c : t) c = alphabet[random() % alphabet.size()];
+    all.push_back({t, false});
+  }
+  size_t taken = 0;
+  // The last set's escape is a letter of the escapes.
+  for (const char* delimiters : {"|^~\\&", "#*!%@", "|^~S&"})
+    for (bool markers : {true, false}) {
+      TFTConverter conv(delimiters, markers, 85);
+      for (size_t i = 0; i < all.size(); ++i) {
+        std::string text = all[i].text;
+        if (delimiters[3] != '\\') std::replace(text.begin(), text.end(), '\\', delimiters[3]);
+        std::string out = "untouched";
+        const bool onePass = conv.DecodeDelimiters(text, out);
+        if (i < cases.size() && delimiters[3] != 'S') EXPECT_EQ(onePass, cases[i].onePass) << delimiters << " " << text;
+        if (!onePass) continue;
+        ++taken;
+        EXPECT_EQ("=" + out, DecodedOrError(conv, text)) << delimiters << " " << markers << " " << text;
+      }
+    }
+  EXPECT_GT(taken, 200u);  // the random texts reach the one pass too
+}
+
 // Eighty characters or more take the line engine, which drops control
 // characters; shorter texts keep them. Characters are counted, not bytes:
 // two-byte characters on either side of sixteen-byte edges.

@@ -281,6 +281,50 @@ TEST(HL7TextCursor, ItemIndexesAndReadsSurviveWhatEndsTheReadingOfASegment) {
   }
 }
 
+// A walk counts the repetitions of each field first, which loads it in
+// place of the last: what the reads of that field left (stops inside its
+// lists, or at their ends where earlier reads stopped elsewhere) must be
+// indexed as on the built tree. Fields of components only, with repetitions
+// and with subcomponents, left unread, read part way or to their end, then
+// come back to.
+TEST(HL7TextCursor, ReadsLeftWhereAWalkMovesOnIndexAsTheBuiltTree) {
+  const std::string text = "MSH|^~\\&|A\rPID|a^b^c|d^e|f|g~h^i|j&k^l|m^n^o\r";
+  struct TStep {
+    int32_t field, repetition, component, subcomponent;
+  };
+  // Reads of the text, then a count that moves to another field.
+  const std::vector<std::vector<TStep>> cases = {
+      {{1, 1, 3, 1}, {2, 0, 0, 0}},                                      // read to the end
+      {{1, 1, 1, 1}, {2, 0, 0, 0}},                                      // part way
+      {{1, 1, 1, 1}, {2, 0, 0, 0}, {1, 1, 3, 1}, {2, 0, 0, 0}},          // part way, back to the end
+      {{2, 1, 1, 1}, {3, 0, 0, 0}, {2, 1, 2, 1}, {3, 0, 0, 0}},          // the same, not the first field
+      {{6, 1, 2, 1}, {2, 0, 0, 0}, {6, 1, 3, 1}, {2, 0, 0, 0}},          // the last field
+      {{2, 1, 2, 1}, {3, 0, 0, 0}, {6, 1, 1, 1}, {2, 0, 0, 0}, {2, 1, 2, 1}, {3, 0, 0, 0}},
+      {{4, 2, 1, 1}, {5, 0, 0, 0}, {4, 1, 1, 1}, {5, 0, 0, 0}},          // repetitions
+      {{4, 2, 2, 1}, {5, 0, 0, 0}},
+      {{5, 1, 1, 2}, {6, 0, 0, 0}, {5, 1, 1, 1}, {6, 0, 0, 0}},          // subcomponents
+      {{5, 1, 2, 1}, {6, 0, 0, 0}},
+      {{1, 1, 0, 0}, {2, 0, 0, 0}, {3, 0, 0, 0}, {1, 1, 3, 1}, {2, 0, 0, 0}},  // unread, then read
+  };
+  for (size_t n = 0; n < cases.size(); ++n) {
+    TPair p{Parsed(text, 0, false), Parsed(text, 0, true)};
+    std::vector<std::string> a, b;
+    for (THL7_Message* m : {p.text.get(), p.built.get()}) {
+      std::vector<std::string>& out = m == p.text.get() ? a : b;
+      m->SetSegmentIndex(1);
+      for (const TStep& step : cases[n]) {
+        m->SetField(step.field);
+        m->SetRepetition(step.repetition);
+        m->SetComponent(step.component);
+        m->SetSubComponent(step.subcomponent);
+        out.push_back(Read(*m, step.component == 0 ? 1 : 0));
+      }
+    }
+    EXPECT_EQ(a, b) << "case " << n;
+    ExpectSame(p, "case " + std::to_string(n));
+  }
+}
+
 // A walk over every value, then random reads in and out of range: the
 // same answers, cursor numbers, tree and written text on both messages.
 void ExpectSameReads(TPair& p, std::mt19937& random, const std::string& what) {
