@@ -18,6 +18,7 @@
 #include "platform/sys_exceptions.h"
 #include "platform/text_case.h"
 #include "util/exception_factory.h"
+#include "util/file_text.h"
 #include "util/safe_file_writer.h"
 #include "util/string_utils.h"
 
@@ -137,13 +138,14 @@ void THL7_Message::FireNewMessages() {
 // ---- Parse ---------------------------------------------------------------
 
 void THL7_Message::SetMessageString(std::string_view text) {
-  ParseSource(std::make_shared<const std::string>(text));
+  auto copy = std::make_shared<const std::string>(text);
+  ParseSource(copy, *copy);
 }
 
-void THL7_Message::ParseSource(std::shared_ptr<const std::string> source) {
+void THL7_Message::ParseSource(std::shared_ptr<const void> source, std::string_view text) {
   // The segments keep views of one copy of the text and are split on first
   // use: reading a message costs little more than finding its lines.
-  std::vector<std::string_view> lines = SplitLines(*source);
+  std::vector<std::string_view> lines = SplitLines(text);
   size_t first = 0, last = lines.size();
   while (first < last && IsBlankLine(lines[first])) ++first;
   while (last > first && IsBlankLine(lines[last - 1])) --last;
@@ -156,8 +158,14 @@ void THL7_Message::ParseSource(std::shared_ptr<const std::string> source) {
     ExceptionFactory().RaiseError<EHL7ParserNoMSHFHSException>(this, "No MSH/FHS at start of message");
 
   segments_.reserve(last - first);
+  // The text and separators the segments' splits share, made anew when the
+  // separators change (a header read) or a segment keeps a text of its own.
+  std::shared_ptr<const THL7SplitSource> shared;
   try {
     for (size_t i = first; i < last;) {
+      // The line after the next is asked for its start soon: the split above
+      // read the text long ago and it has left the caches.
+      if (i + 2 < last) __builtin_prefetch(lines[i + 2].data());
       // A line break inside a value (seen in real messages that end segments
       // with LF) leaves a line that cannot start a segment: it continues the
       // segment before it. The break is kept as a hexadecimal escape, so the
@@ -168,7 +176,7 @@ void THL7_Message::ParseSource(std::shared_ptr<const std::string> source) {
       const bool shortHeader = lines[i].size() < kHeaderLength && IsHeaderName(lines[i].substr(0, 3));
       while (!shortHeader && next < last && IsContinuation(lines[next], sep)) ++next;
       std::string_view line = lines[i];
-      std::shared_ptr<const std::string> lineSource = source;
+      std::shared_ptr<const void> lineSource = source;
       std::string joined;
       if (next > i + 1) {
         const std::string esc = escapeChar_;
@@ -185,10 +193,11 @@ void THL7_Message::ParseSource(std::shared_ptr<const std::string> source) {
           for (char c : brk) joined += (c == '\r') ? "0D" : "0A";
           joined += esc;
         }
-        lineSource = std::make_shared<const std::string>(std::move(joined));
-        line = *lineSource;
+        auto own = std::make_shared<const std::string>(std::move(joined));
+        line = *own;
+        lineSource = std::move(own);
       }
-      ParseLine(line, lineSource);
+      ParseLine(line, lineSource, shared);
       i = next;
     }
   } catch (...) {
@@ -203,7 +212,8 @@ char THL7_Message::PredictedFieldSep(std::string_view line) const {
   return fieldSep_.size() == 1 ? fieldSep_[0] : '\0';
 }
 
-void THL7_Message::ParseLine(std::string_view line, const std::shared_ptr<const std::string>& source) {
+void THL7_Message::ParseLine(std::string_view line, const std::shared_ptr<const void>& source,
+                             std::shared_ptr<const THL7SplitSource>& shared) {
   if (line.size() < 3)
     ExceptionFactory().RaiseError<EHl7ParserSegmentTooShortException>(this, "Segment " + std::string(line) + "  too short");
   const std::string_view name = line.substr(0, 3);
@@ -213,7 +223,9 @@ void THL7_Message::ParseLine(std::string_view line, const std::shared_ptr<const 
   if (line.size() == 3) return;
   if (fieldSep_.size() != 1 || line[3] != fieldSep_[0])
     ExceptionFactory().RaiseError<EHL7ParserFieldSeparatorNotFoundException>(this, "Field separator not found after segment name");
-  segments_.back().fields->SplitLater(source, line.substr(4), Separators(), header_);
+  // Only a header changes the separators while a text is parsed.
+  if (!shared || shared->text != source || header_) shared = std::make_shared<const THL7SplitSource>(source, Separators());
+  segments_.back().fields->SplitLater(shared, line.substr(4), header_);
 }
 
 void THL7_Message::ApplyHeader(std::string_view line, std::string_view name) {
@@ -277,6 +289,9 @@ std::string THL7_Message::GetMessageString() {
   // one): about that much of the buffer is about to be filled.
   PrepareForWriting(out.data(), texts);
   for (int32_t i = 0; i < GetSegmentCount(); ++i) {
+    // The text of the segment after the next is read soon (see ParseSource).
+    const size_t ahead = static_cast<size_t>(i) + 2;
+    if (ahead < segments_.size() && segments_[ahead].fields) __builtin_prefetch(segments_[ahead].fields->PendingText());
     WriteSegment(i, out);
     out += '\r';
   }
@@ -552,16 +567,17 @@ void THL7_Message::LoadFromFile(const std::filesystem::path& file) {
   const std::string name = file.string();
   const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throw std::runtime_error("Cannot open file \"" + name + "\"");
-  std::shared_ptr<const std::string> text;
+  std::shared_ptr<const TFileText> text;
   try {
     // The text read is the one the segments keep: no second copy of a large file.
-    text = std::make_shared<const std::string>(ReadOpenFile(fd, name));
+    text = std::make_shared<const TFileText>(ReadOpenFileText(fd, name));
   } catch (...) {
     ::close(fd);
     throw;
   }
   ::close(fd);
-  ParseSource(std::move(text));
+  const std::string_view view = text->View();
+  ParseSource(std::move(text), view);
 }
 
 void THL7_Message::SaveToStream(std::ostream& out) {
