@@ -106,7 +106,20 @@ struct THL7List::TPending {
   // were, and the item indexes they set (kNoMark: none on the field list),
   // in the order they were made.
   size_t scanned = 0, reads = 0;
-  std::vector<THL7ListMark> marks;
+  // Most splits never get marks: their list is made with the first.
+  class TMarks {
+   public:
+    void push_back(const THL7ListMark& m) {
+      if (!list_) list_ = std::make_unique<std::vector<THL7ListMark>>();
+      list_->push_back(m);
+    }
+    size_t size() const { return list_ ? list_->size() : 0; }
+    const THL7ListMark* begin() const { return list_ ? list_->data() : nullptr; }
+    const THL7ListMark* end() const { return list_ ? list_->data() + list_->size() : nullptr; }
+
+   private:
+    std::unique_ptr<std::vector<THL7ListMark>> list_;
+  } marks;
   // The cursor reading this split, which holds the marks of the field it
   // read last: it hands them over when it leaves, as when the split ends.
   THL7TextCursor* reader = nullptr;
