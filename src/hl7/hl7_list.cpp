@@ -68,45 +68,75 @@ bool THL7Separators::HoldsAny(std::string_view piece) const {
   return Holds(piece, field) || Holds(piece, component) || Holds(piece, repetition) || Holds(piece, subcomponent);
 }
 
-// A split kept for later, with the separators it was read under.
-struct THL7List::TPending {
-  std::shared_ptr<const std::string> source;
-  std::string_view text;
-  // The four separators one after another (one short text), and their lengths.
-  std::string separators;
-  uint32_t lengths[4] = {0, 0, 0, 0};
-  std::string_view Sep(int k) const {
-    uint32_t at = 0;
-    for (int i = 0; i < k; ++i) at += lengths[i];
-    return std::string_view(separators).substr(at, lengths[k]);
+namespace {
+
+std::string_view Piece(const std::string& held, size_t at, size_t n) { return std::string_view(held).substr(at, n); }
+
+bool DistinctSingles(const THL7Separators& s) {
+  const std::string_view all[4] = {s.field, s.component, s.repetition, s.subcomponent};
+  for (int i = 0; i < 4; ++i) {
+    if (all[i].size() != 1) return false;
+    for (int j = 0; j < i; ++j)
+      if (all[j][0] == all[i][0]) return false;
   }
-  std::string_view Field() const { return Sep(0); }
-  std::string_view Component() const { return Sep(1); }
-  std::string_view Repetition() const { return Sep(2); }
-  std::string_view Subcomponent() const { return Sep(3); }
+  return true;
+}
+
+}  // namespace
+
+THL7SplitSource::THL7SplitSource(std::shared_ptr<const void> t, const THL7Separators& s)
+    : text(std::move(t)),
+      held_(std::string(s.field).append(s.component).append(s.repetition).append(s.subcomponent)),
+      seps(Piece(held_, 0, s.field.size()), Piece(held_, s.field.size(), s.component.size()),
+           Piece(held_, s.field.size() + s.component.size(), s.repetition.size()),
+           Piece(held_, s.field.size() + s.component.size() + s.repetition.size(), s.subcomponent.size())),
+      distinctSingles(DistinctSingles(seps)) {}
+
+// A split kept for later: a view of the shared text, read under the shared
+// separators. Small: a parsed message holds one per segment.
+struct THL7List::TPending {
+  std::shared_ptr<const THL7SplitSource> source;
+  std::string_view text;
+  std::string_view Field() const { return source->seps.field; }
+  std::string_view Component() const { return source->seps.component; }
+  std::string_view Repetition() const { return source->seps.repetition; }
+  std::string_view Subcomponent() const { return source->seps.subcomponent; }
+  const THL7Separators& Separators() const { return source->seps; }
+  // Set by the text cursor: what its reads have scanned and how many they
+  // were, and the item indexes they set (kNoMark: none on the field list),
+  // in the order they were made.
+  size_t scanned = 0, reads = 0;
+  // Most splits never get marks: their list is made with the first.
+  class TMarks {
+   public:
+    void push_back(const THL7ListMark& m) {
+      if (!list_) list_ = std::make_unique<std::vector<THL7ListMark>>();
+      list_->push_back(m);
+    }
+    size_t size() const { return list_ ? list_->size() : 0; }
+    const THL7ListMark* begin() const { return list_ ? list_->data() : nullptr; }
+    const THL7ListMark* end() const { return list_ ? list_->data() + list_->size() : nullptr; }
+
+   private:
+    std::unique_ptr<std::vector<THL7ListMark>> list_;
+  } marks;
+  // The cursor reading this split, which holds the marks of the field it
+  // read last: it hands them over when it leaves, as when the split ends.
+  THL7TextCursor* reader = nullptr;
+  static constexpr int32_t kNoMark = THL7ListMark::kNone;
+  int32_t fieldMark = kNoMark;
   bool header = false;
   // Written once already: the built list is pruned as the write pruned it.
   bool written = false;
   // Four distinct one-character separators and the list split by the field
   // separator: the text cursor can read it.
   bool plain = false;
-  // Set by the text cursor: what its reads have scanned and how many they
-  // were, and the item indexes they set (kNoMark: none on the field list),
-  // in the order they were made.
-  size_t scanned = 0, reads = 0;
-  static constexpr int32_t kNoMark = THL7ListMark::kNone;
-  int32_t fieldMark = kNoMark;
-  std::vector<THL7ListMark> marks;
-  // The cursor reading this split, which holds the marks of the field it
-  // read last: it hands them over when it leaves, as when the split ends.
-  THL7TextCursor* reader = nullptr;
   TPending() = default;
   TPending(const TPending&) = delete;
   TPending& operator=(const TPending&) = delete;
   ~TPending() {
     if (reader) reader->Leave();
   }
-  THL7Separators Separators() const { return THL7Separators(Field(), Component(), Repetition(), Subcomponent()); }
 };
 
 namespace {
@@ -140,7 +170,6 @@ bool NothingToPrune(std::string_view text, const THL7Separators& seps) {
   }
   const size_t n = text.size();
   if (n == 0) return true;
-  if (level[static_cast<unsigned char>(text[n - 1])] >= 0) return false;
   size_t k = 0;
 #if defined(__SSE2__)
   // Sixteen characters at a time: a separator at k followed at k + 1 by one
@@ -164,7 +193,8 @@ bool NothingToPrune(std::string_view text, const THL7Separators& seps) {
     const int8_t here = level[static_cast<unsigned char>(text[k])];
     if (here >= 0 && level[static_cast<unsigned char>(text[k + 1])] > here) return false;
   }
-  return true;
+  // Read last, so that the text is read in order (from the caches by now).
+  return level[static_cast<unsigned char>(text[n - 1])] < 0;
 }
 
 // The same for one-character separators, finding each piece's end and
@@ -237,29 +267,17 @@ THL7List::THL7List(THL7_Message* owner, std::string delimiter)
 
 THL7List::~THL7List() = default;
 
-void THL7List::SplitLater(std::shared_ptr<const std::string> source, std::string_view text,
-                          const THL7Separators& seps, bool header) {
+void THL7List::SplitLater(std::shared_ptr<const THL7SplitSource> source, std::string_view text, bool header) {
   Realize();
   if (!items_.empty() || itemIndex_ != -1) {
-    Split(text, seps, header);
+    Split(text, source->seps, header);
     return;
   }
   auto p = std::make_unique<TPending>();
+  p->plain = source->distinctSingles && delimiter_.size() == 1 && delimiter_[0] == source->seps.field[0];
   p->source = std::move(source);
   p->text = text;
-  int k = 0;
-  for (std::string_view sep : {seps.field, seps.component, seps.repetition, seps.subcomponent}) {
-    p->separators += sep;
-    p->lengths[k++] = static_cast<uint32_t>(sep.size());
-  }
   p->header = header;
-  p->plain = delimiter_.size() == 1 && delimiter_ == seps.field && seps.field.size() == 1 &&
-             seps.component.size() == 1 && seps.repetition.size() == 1 && seps.subcomponent.size() == 1;
-  if (p->plain) {
-    const char c[4] = {seps.field[0], seps.component[0], seps.repetition[0], seps.subcomponent[0]};
-    for (int i = 0; i < 4; ++i)
-      for (int j = i + 1; j < 4; ++j) p->plain = p->plain && c[i] != c[j];
-  }
   pending_ = std::move(p);
 }
 
@@ -285,6 +303,8 @@ void THL7List::SplitPending() {
 }
 
 size_t THL7List::PendingSize() const { return pending_ ? pending_->text.size() : 0; }
+
+const char* THL7List::PendingText() const { return pending_ ? pending_->text.data() : nullptr; }
 
 void THL7List::GrowTo(int32_t index) {
   if (index >= 0 && static_cast<size_t>(index) >= items_.size()) items_.resize(static_cast<size_t>(index) + 1);
@@ -330,7 +350,7 @@ bool THL7List::HasContent() const {
 void THL7List::WriteTo(std::string& out) {
   if (pending_) {
     // Split as the built list would be, with the separators it was read under.
-    const THL7Separators seps = pending_->Separators();
+    const THL7Separators& seps = pending_->Separators();
     const bool keepWhole = pending_->header && delimiter_ == seps.field;
     if (seps.Singles() && delimiter_.size() == 1 && delimiter_ == seps.field && NothingToPrune(pending_->text, seps))
       out += pending_->text;

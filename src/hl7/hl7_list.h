@@ -44,6 +44,25 @@ struct THL7Separators {
   uint64_t table_[4] = {};  // one bit a character: cheap to make per segment
 };
 
+// What the splits made later of one parse share: the text their views lie
+// in and the separators they were read under (one block for every segment
+// read under the same separators).
+struct THL7SplitSource {
+  THL7SplitSource(std::shared_ptr<const void> text, const THL7Separators& seps);
+  THL7SplitSource(const THL7SplitSource&) = delete;
+  THL7SplitSource& operator=(const THL7SplitSource&) = delete;
+
+  std::shared_ptr<const void> text;  // holds the text the views lie in
+
+ private:
+  std::string held_;  // the four separators one after another
+
+ public:
+  const THL7Separators seps;  // views of held_
+  // Four distinct one-character separators.
+  const bool distinctSingles;
+};
+
 // An item index a read from the text set on a list below the field list:
 // the list under the items path[0..depth) (0-based, from the field list
 // down), which has count items.
@@ -111,8 +130,7 @@ class THL7List : public TObject, public IPublished {
   // The same split, made on the list's first use; source holds text until
   // then. A list that is only written is never built: its text is written
   // as the built list would write it.
-  void SplitLater(std::shared_ptr<const std::string> source, std::string_view text, const THL7Separators& seps,
-                  bool header);
+  void SplitLater(std::shared_ptr<const THL7SplitSource> source, std::string_view text, bool header);
 
   // Published: the list written as text; writing splits a text into the list
   // with the owning message's separators.
@@ -121,6 +139,8 @@ class THL7List : public TObject, public IPublished {
 
   // The length of the text a split made later holds; 0 for a built list.
   size_t PendingSize() const;
+  // Where that text starts; null for a built list.
+  const char* PendingText() const;
 
   // Every item's text, one a line (for diagnostics).
   std::string Lines() const;

@@ -6,7 +6,6 @@
 #include <iterator>
 #include <sstream>
 #include <system_error>
-#include <vector>
 
 #include <fcntl.h>
 #if defined(__SSE2__)
@@ -18,6 +17,7 @@
 #include "platform/sys_exceptions.h"
 #include "platform/text_case.h"
 #include "util/exception_factory.h"
+#include "util/file_text.h"
 #include "util/safe_file_writer.h"
 #include "util/string_utils.h"
 
@@ -54,46 +54,59 @@ bool IsContinuation(std::string_view line, char fieldSep) {
   return !(IsSegmentIdChar(line[0]) && IsSegmentIdChar(line[1]) && IsSegmentIdChar(line[2]));
 }
 
-// The lines of a text: a line ends at CR, LF or CR LF; NUL ends the text.
-// One pass finds the three characters, sixteen at a time.
-std::vector<std::string_view> SplitLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  lines.reserve(text.size() / 64 + 1);
-  const char* const b = text.data();
-  size_t n = text.size();
-  size_t start = 0;
-  // A line break or NUL at i; false for NUL, where the text ends.
-  auto hit = [&](size_t i) {
-    if (i < start) return true;  // the LF of a CR LF
-    const char c = b[i];
-    if (c == '\0') {
-      n = i;
-      return false;
+// The lines of a text, one at a time: a line ends at CR, LF or CR LF; NUL
+// ends the text. Each line is found as it is parsed, while its bytes are in
+// the caches, sixteen characters at a time.
+class TLineReader {
+ public:
+  explicit TLineReader(std::string_view text) : b_(text.data()), n_(text.size()) {}
+  // The next line; false at the end of the text.
+  bool Next(std::string_view& line) {
+    if (start_ >= n_) return false;
+    size_t k = start_;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), nul = _mm_setzero_si128();
+    for (; k + 16 <= n_; k += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b_ + k));
+      const __m128i any = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)), _mm_cmpeq_epi8(v, nul));
+      if (const unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(any))) return End(k + static_cast<size_t>(__builtin_ctz(bits)), line);
     }
-    lines.push_back(text.substr(start, i - start));
-    start = i + 1;
-    if (c == '\r' && start < n && b[start] == '\n') ++start;
+#endif
+    for (; k < n_; ++k) {
+      const char c = b_[k];
+      if (c == '\r' || c == '\n' || c == '\0') return End(k, line);
+    }
+    line = std::string_view(b_ + start_, n_ - start_);
+    start_ = n_;
     return true;
-  };
-  size_t k = 0;
-#if defined(__SSE2__)
-  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), nul = _mm_setzero_si128();
-  for (; k + 16 <= n; k += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + k));
-    const __m128i any = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)), _mm_cmpeq_epi8(v, nul));
-    for (unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(any)); bits; bits &= bits - 1)
-      if (!hit(k + static_cast<size_t>(__builtin_ctz(bits)))) goto done;
   }
-#endif
-  for (; k < n; ++k) {
-    const char c = b[k];
-    if ((c == '\r' || c == '\n' || c == '\0') && !hit(k)) break;
+
+ private:
+  // The line ends at i, with a line break or NUL.
+  bool End(size_t i, std::string_view& line) {
+    const char c = b_[i];
+    line = std::string_view(b_ + start_, i - start_);
+    if (c == '\0') {  // the text ends here; a line before it still counts
+      const bool any = i > start_;
+      start_ = n_ = i;
+      return any;
+    }
+    start_ = i + 1;
+    if (c == '\r' && start_ < n_ && b_[start_] == '\n') ++start_;
+    return true;
   }
-#if defined(__SSE2__)
-done:
-#endif
-  if (start < n) lines.push_back(text.substr(start, n - start));
-  return lines;
+
+  const char* b_;
+  size_t n_, start_ = 0;
+};
+
+// Where the next line that is not blank starts, after where reader stands
+// (it is left as it was); null when there is none.
+const char* NextNonBlankLine(TLineReader reader) {
+  std::string_view line;
+  while (reader.Next(line))
+    if (!IsBlankLine(line)) return line.data();
+  return nullptr;
 }
 
 std::string ReadAll(std::istream& in) {
@@ -137,59 +150,68 @@ void THL7_Message::FireNewMessages() {
 // ---- Parse ---------------------------------------------------------------
 
 void THL7_Message::SetMessageString(std::string_view text) {
-  ParseSource(std::make_shared<const std::string>(text));
+  auto copy = std::make_shared<const std::string>(text);
+  ParseSource(copy, *copy);
 }
 
-void THL7_Message::ParseSource(std::shared_ptr<const std::string> source) {
+void THL7_Message::ParseSource(std::shared_ptr<const void> source, std::string_view text) {
   // The segments keep views of one copy of the text and are split on first
-  // use: reading a message costs little more than finding its lines.
-  std::vector<std::string_view> lines = SplitLines(*source);
-  size_t first = 0, last = lines.size();
-  while (first < last && IsBlankLine(lines[first])) ++first;
-  while (last > first && IsBlankLine(lines[last - 1])) --last;
+  // use: reading a message costs little more than finding its lines. Blank
+  // lines before the first segment and after the last are no segments.
+  TLineReader reader(text);
+  std::string_view line;
+  bool more = reader.Next(line);
+  while (more && IsBlankLine(line)) more = reader.Next(line);
 
   segments_.clear();
   readySegment_ = kNoSegment;
-  if (first == last) ExceptionFactory().RaiseError<EHL7ParserTooFewSegmentsException>(this, "Invalid Message, too few segments");
-  const std::string_view start = lines[first].substr(0, 3);
+  if (!more) ExceptionFactory().RaiseError<EHL7ParserTooFewSegmentsException>(this, "Invalid Message, too few segments");
+  const std::string_view start = line.substr(0, 3);
   if (!SameText(start, "FHS") && !SameText(start, "MSH"))
     ExceptionFactory().RaiseError<EHL7ParserNoMSHFHSException>(this, "No MSH/FHS at start of message");
 
-  segments_.reserve(last - first);
+  // The text and separators the segments' splits share, made anew when the
+  // separators change (a header read) or a segment keeps a text of its own.
+  std::shared_ptr<const THL7SplitSource> shared;
+  // A line that is not blank, known to follow: blank lines before it are
+  // parsed (each line is looked ahead from once at most).
+  const char* nonBlank = nullptr;
   try {
-    for (size_t i = first; i < last;) {
+    while (more) {
+      if (IsBlankLine(line) && (!nonBlank || line.data() > nonBlank) && !(nonBlank = NextNonBlankLine(reader))) break;
       // A line break inside a value (seen in real messages that end segments
       // with LF) leaves a line that cannot start a segment: it continues the
       // segment before it. The break is kept as a hexadecimal escape, so the
       // value reads as it was sent and the written text stays one line.
-      const char sep = PredictedFieldSep(lines[i]);
-      size_t next = i + 1;
+      const char sep = PredictedFieldSep(line);
       // A header's encoding characters never span a break.
-      const bool shortHeader = lines[i].size() < kHeaderLength && IsHeaderName(lines[i].substr(0, 3));
-      while (!shortHeader && next < last && IsContinuation(lines[next], sep)) ++next;
-      std::string_view line = lines[i];
-      std::shared_ptr<const std::string> lineSource = source;
-      std::string joined;
-      if (next > i + 1) {
+      const bool shortHeader = line.size() < kHeaderLength && IsHeaderName(line.substr(0, 3));
+      std::string_view next;
+      more = reader.Next(next);
+      if (!shortHeader && more && IsContinuation(next, sep)) {
         const std::string esc = escapeChar_;
-        for (size_t j = i; j < next; ++j) {
-          joined += lines[j];
-          if (j + 1 == next) break;
-          const char* end = lines[j].data() + lines[j].size();
-          const std::string_view brk(end, static_cast<size_t>(lines[j + 1].data() - end));
+        std::string joined(line);
+        std::string_view last = line;
+        do {
+          const char* end = last.data() + last.size();
+          const std::string_view brk(end, static_cast<size_t>(next.data() - end));
           if (esc.empty()) {
             joined += brk;
-            continue;
+          } else {
+            joined += esc + "X";
+            for (char c : brk) joined += (c == '\r') ? "0D" : "0A";
+            joined += esc;
           }
-          joined += esc + "X";
-          for (char c : brk) joined += (c == '\r') ? "0D" : "0A";
-          joined += esc;
-        }
-        lineSource = std::make_shared<const std::string>(std::move(joined));
-        line = *lineSource;
+          joined += next;
+          last = next;
+          more = reader.Next(next);
+        } while (more && IsContinuation(next, sep));
+        auto own = std::make_shared<const std::string>(std::move(joined));
+        ParseLine(*own, own, shared);
+      } else {
+        ParseLine(line, source, shared);
       }
-      ParseLine(line, lineSource);
-      i = next;
+      line = next;
     }
   } catch (...) {
     segments_.clear();
@@ -203,7 +225,8 @@ char THL7_Message::PredictedFieldSep(std::string_view line) const {
   return fieldSep_.size() == 1 ? fieldSep_[0] : '\0';
 }
 
-void THL7_Message::ParseLine(std::string_view line, const std::shared_ptr<const std::string>& source) {
+void THL7_Message::ParseLine(std::string_view line, const std::shared_ptr<const void>& source,
+                             std::shared_ptr<const THL7SplitSource>& shared) {
   if (line.size() < 3)
     ExceptionFactory().RaiseError<EHl7ParserSegmentTooShortException>(this, "Segment " + std::string(line) + "  too short");
   const std::string_view name = line.substr(0, 3);
@@ -213,7 +236,9 @@ void THL7_Message::ParseLine(std::string_view line, const std::shared_ptr<const 
   if (line.size() == 3) return;
   if (fieldSep_.size() != 1 || line[3] != fieldSep_[0])
     ExceptionFactory().RaiseError<EHL7ParserFieldSeparatorNotFoundException>(this, "Field separator not found after segment name");
-  segments_.back().fields->SplitLater(source, line.substr(4), Separators(), header_);
+  // Only a header changes the separators while a text is parsed.
+  if (!shared || shared->text != source || header_) shared = std::make_shared<const THL7SplitSource>(source, Separators());
+  segments_.back().fields->SplitLater(shared, line.substr(4), header_);
 }
 
 void THL7_Message::ApplyHeader(std::string_view line, std::string_view name) {
@@ -277,6 +302,9 @@ std::string THL7_Message::GetMessageString() {
   // one): about that much of the buffer is about to be filled.
   PrepareForWriting(out.data(), texts);
   for (int32_t i = 0; i < GetSegmentCount(); ++i) {
+    // The text of the segment after the next is read soon (see ParseSource).
+    const size_t ahead = static_cast<size_t>(i) + 2;
+    if (ahead < segments_.size() && segments_[ahead].fields) __builtin_prefetch(segments_[ahead].fields->PendingText());
     WriteSegment(i, out);
     out += '\r';
   }
@@ -556,16 +584,17 @@ void THL7_Message::LoadFromFile(const std::filesystem::path& file) {
   const std::string name = file.string();
   const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throw std::runtime_error("Cannot open file \"" + name + "\"");
-  std::shared_ptr<const std::string> text;
+  std::shared_ptr<const TFileText> text;
   try {
     // The text read is the one the segments keep: no second copy of a large file.
-    text = std::make_shared<const std::string>(ReadOpenFile(fd, name));
+    text = std::make_shared<const TFileText>(ReadOpenFileText(fd, name));
   } catch (...) {
     ::close(fd);
     throw;
   }
   ::close(fd);
-  ParseSource(std::move(text));
+  const std::string_view view = text->View();
+  ParseSource(std::move(text), view);
 }
 
 void THL7_Message::SaveToStream(std::ostream& out) {

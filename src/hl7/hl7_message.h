@@ -231,8 +231,8 @@ class THL7_Message final : public TebInterfacedObject, public IHL7Message, publi
   void SetSegmentCache(Ref<IInterface> cache) { segmentCache_ = std::move(cache); }
 
  private:
-  // Parses the text the segments will keep views of.
-  void ParseSource(std::shared_ptr<const std::string> source);
+  // Parses text, which source holds: the segments keep views of it.
+  void ParseSource(std::shared_ptr<const void> source, std::string_view text);
   void SetDelimiter(std::string& slot, std::string_view value);
   THL7Segment& SegmentAt(int32_t index) {
     if (index < 0 || static_cast<size_t>(index) >= segments_.size()) NoSegment(index);
@@ -243,8 +243,10 @@ class THL7_Message final : public TebInterfacedObject, public IHL7Message, publi
     return segments_[static_cast<size_t>(index)];
   }
   [[noreturn]] static void NoSegment(int32_t index);
-  // source holds line's text while its split waits for first use.
-  void ParseLine(std::string_view line, const std::shared_ptr<const std::string>& source);
+  // source holds line's text while its split waits for first use; shared is
+  // what the splits of the parse share so far (made anew when it does not fit).
+  void ParseLine(std::string_view line, const std::shared_ptr<const void>& source,
+                 std::shared_ptr<const THL7SplitSource>& shared);
   // The field separator the segment of this line will be split with.
   char PredictedFieldSep(std::string_view line) const;
   void ApplyHeader(std::string_view line, std::string_view name);

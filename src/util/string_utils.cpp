@@ -1,4 +1,5 @@
 #include "util/string_utils.h"
+#include "util/file_text.h"
 
 #include "platform/sys_exceptions.h"
 
@@ -554,21 +555,24 @@ std::string FileToString(const std::string& FileName) {
   return ReadOpenFile(Fd, FileName);
 }
 
-std::string ReadOpenFile(int Fd, const std::string& FileName) {
+namespace {
+
+// Reads Fd from where it stands to its end into the buffer Grow gives:
+// Grow(Room, Kept) makes room for Room bytes, the first Kept of them those
+// read so far, and answers where they start. Answers the bytes read.
+template <class GrowFn>
+size_t ReadToEnd(int Fd, const std::string& FileName, GrowFn Grow) {
   struct stat St {};
   if (::fstat(Fd, &St) != 0) throw std::runtime_error("Cannot read file \"" + FileName + "\"");
-  if (S_ISDIR(St.st_mode)) return {};  // a folder reads as nothing, as it always has
-  std::string Text;
+  if (S_ISDIR(St.st_mode)) return 0;  // a folder reads as nothing, as it always has
   // The known size plus one byte, so a file that has not grown ends in one extra
   // read of nothing rather than a second allocation.
-  size_t Capacity = S_ISREG(St.st_mode) && St.st_size > 0 ? static_cast<size_t>(St.st_size) + 1 : 64 * 1024;
-  Text.reserve(Capacity);
-  PrepareForWriting(Text.data(), Capacity);
-  Text.resize(Capacity);
+  size_t Room = S_ISREG(St.st_mode) && St.st_size > 0 ? static_cast<size_t>(St.st_size) + 1 : 64 * 1024;
+  char* Data = Grow(Room, 0);
   size_t Size = 0;
   for (;;) {
-    if (Size == Text.size()) Text.resize(Text.size() * 2);
-    const ssize_t Got = ::read(Fd, Text.data() + Size, Text.size() - Size);
+    if (Size == Room) Data = Grow(Room *= 2, Size);
+    const ssize_t Got = ::read(Fd, Data + Size, Room - Size);
     if (Got == 0) break;
     if (Got < 0) {
       if (errno == EINTR) continue;
@@ -576,7 +580,35 @@ std::string ReadOpenFile(int Fd, const std::string& FileName) {
     }
     Size += static_cast<size_t>(Got);
   }
+  return Size;
+}
+
+}  // namespace
+
+std::string ReadOpenFile(int Fd, const std::string& FileName) {
+  std::string Text;
+  const size_t Size = ReadToEnd(Fd, FileName, [&Text](size_t Room, size_t) {
+    if (Text.empty()) {
+      Text.reserve(Room);
+      PrepareForWriting(Text.data(), Room);
+    }
+    Text.resize(Room);
+    return Text.data();
+  });
   Text.resize(Size);
+  return Text;
+}
+
+TFileText ReadOpenFileText(int Fd, const std::string& FileName) {
+  TFileText Text;
+  Text.Size = ReadToEnd(Fd, FileName, [&Text](size_t Room, size_t Kept) {
+    // Not cleared first: the read writes every byte kept.
+    auto Next = std::make_unique_for_overwrite<char[]>(Room);
+    PrepareForWriting(Next.get(), Room);
+    if (Kept) std::memcpy(Next.get(), Text.Data.get(), Kept);
+    Text.Data = std::move(Next);
+    return Text.Data.get();
+  });
   return Text;
 }
 

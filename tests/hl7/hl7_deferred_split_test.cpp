@@ -117,5 +117,49 @@ TEST(HL7DeferredSplit, TheTextOutlivesTheCallersBuffer) {
   EXPECT_EQ(m->GetText(), "John");
 }
 
+// Segments after a header with other separators, and after a segment whose
+// text was joined from broken lines, are read and written under what was in
+// force where they stand: before and after their first read.
+TEST(HL7DeferredSplit, EachSegmentKeepsTheTextAndSeparatorsWhereItStands) {
+  struct TRead {
+    int32_t segment, field, repetition, component, subComponent;
+    std::string text;
+  };
+  struct TCase {
+    std::string text;
+    bool readDelimitors;
+    std::string written;
+    std::vector<TRead> reads;
+  };
+  const std::vector<TCase> cases = {
+      // Read by the separators in force at the end; written each by its own.
+      {"MSH|^~\\&|A\rPID|1|x^y\rBHS#*!\\$#B\rPID#1#a*b*#\rMSH|^~\\&|Z\rPID|1|p^q~r^\r", true,
+       "MSH|^~\\&|A\rPID|1|x^y\rBHS#*!\\$#B\rPID#1#a*b\rMSH|^~\\&|Z\rPID|1|p^q~r\r",
+       {{1, 2, 0, 2, 0, "y"}, {5, 2, 1, 2, 0, "q"}, {5, 2, 2, 1, 0, "r"}, {4, 2, 0, 0, 0, "Z"}}},
+      {"MSH|^~\\&|A\rOBX|1|TX|x||first\nsecond^part||\rNTE|1||note^two\rNTE|2|a~b\r", false,
+       "MSH|^~\\&|A\rOBX|1|TX|x||first\\X0A\\second^part\rNTE|1||note^two\rNTE|2|a~b\r",
+       {{1, 3, 0, 0, 0, "x"}, {1, 5, 0, 2, 0, "part"}, {2, 3, 0, 2, 0, "two"}, {3, 2, 2, 0, 0, "b"}}},
+  };
+  for (const TCase& c : cases)
+    for (bool readFirst : {true, false}) {
+      Ref<THL7_Message> m = MakeRef<THL7_Message>();
+      m->SetReadDelimitors(c.readDelimitors);
+      m->SetMessageString(c.text);
+      auto read = [&] {
+        for (const TRead& r : c.reads) {
+          m->SetSegmentIndex(r.segment);
+          m->SetField(r.field);
+          m->SetRepetition(r.repetition);
+          m->SetComponent(r.component);
+          m->SetSubComponent(r.subComponent);
+          EXPECT_EQ(m->GetText(), r.text) << c.text << " segment " << r.segment << " field " << r.field;
+        }
+      };
+      if (readFirst) read();
+      EXPECT_EQ(m->GetMessageString(), c.written) << c.text;
+      if (!readFirst) read();
+    }
+}
+
 }  // namespace
 }  // namespace qv::test

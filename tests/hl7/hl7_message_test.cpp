@@ -124,6 +124,50 @@ TEST(HL7Message, LineEndsParseAlike) {
   EXPECT_EQ(Parse(std::string("MSH|^~\\&|A\rPID|1\r\0ZZZ|9", 24))->GetSegmentCount(), 2);
 }
 
+// Every line end, at every place around the sixteen-character blocks lines
+// are searched in, with blank lines before, between and after the segments
+// and text after a NUL, parses as the same segments ended by CR.
+TEST(HL7Message, LinesParseAsCarriageReturnLinesWhereverTheyEnd) {
+  const std::vector<std::string> ends = {"\r", "\n", "\r\n"};
+  const struct {
+    std::string before, between, after;
+  } extras[] = {{"", "", ""},
+                {"\r\n", "", "\r"},
+                {"  \r\t\n", "", "\r\n  \r\t\n"},
+                {"", "", std::string("\r\0PID|junk\r", 12)},
+                {"", "", std::string(" \r\n\0\r\nPID|2", 11)},
+                {"", "   ", ""},   // a blank line between segments is one
+                {"", "", "\r\n\r\n"}};
+  for (size_t pad = 0; pad < 18; ++pad)
+    for (size_t style = 0; style < ends.size(); ++style)
+      for (const auto& x : extras) {
+        const std::vector<std::string> segments = {"MSH|^~\\&|A" + std::string(pad, 'x'), "PID|1||123^^^MR",
+                                                   "OBX|1|TX|" + std::string(pad % 5, 'y') + "|" + std::string(17, 'z'),
+                                                   "NTE|" + std::string(pad % 3, 'w')};
+        std::string text = x.before, plain;
+        for (size_t i = 0; i < segments.size(); ++i) {
+          if (i == 2 && !x.between.empty()) {
+            text += x.between + ends[(style + i) % ends.size()];
+            plain += x.between + "\r";
+          }
+          text += segments[i];
+          plain += segments[i];
+          // With nothing after it, the last segment ends with a line end or with the text.
+          if (i + 1 < segments.size() || !x.after.empty() || pad % 2 == 0) text += ends[(style + i) % ends.size()];
+          plain += "\r";
+        }
+        text += x.after;
+        const Ref<THL7_Message> m = Parse(text), expected = Parse(plain);
+        EXPECT_EQ(m->GetSegmentCount(), expected->GetSegmentCount()) << text;
+        EXPECT_EQ(m->GetMessageString(), expected->GetMessageString()) << text;
+      }
+  // Many blank lines between segments are each looked past once.
+  std::string blanks = "MSH|^~\\&|A\r";
+  for (int i = 0; i < 200000; ++i) blanks += "   \r";
+  EXPECT_EQ(Parse(blanks + "PID|1\r\r \r")->GetSegmentCount(), 200002);
+  EXPECT_EQ(Parse(blanks)->GetSegmentCount(), 1);
+}
+
 struct ErrorCase {
   std::string text;
   std::string message;

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "util/file_text.h"
 #include "util/utf8_text.h"
 
 namespace qv {
@@ -281,6 +282,61 @@ TEST(StringUtils, FileToStringWithoutAKnownSize) {
   Writer.join();
   EXPECT_EQ(Read, Bytes);
   EXPECT_EQ(FileToString(Dir.string()), "");
+  std::filesystem::remove_all(Dir);
+}
+
+// The text read into a buffer of its own holds what the string read holds:
+// from where the descriptor stands, across the growth of a pipe's buffer,
+// nothing for a folder, and the same error for a descriptor not open for
+// reading.
+TEST(StringUtils, ReadOpenFileTextHoldsWhatReadOpenFileReads) {
+  const auto Dir = std::filesystem::temp_directory_path() / ("qv_strutil_text_" + std::to_string(getpid()));
+  std::filesystem::create_directories(Dir);
+  const std::string File = (Dir / "in.txt").string(), Fifo = (Dir / "pipe").string();
+  std::string Big;
+  for (int I = 0; Big.size() < 300000; ++I) Big += std::to_string(I) + '\r';
+  const struct {
+    std::string Bytes;
+    off_t Skip;
+  } Cases[] = {{"", 0}, {"abc", 0}, {"abcdef", 4}, {Big, 0}, {Big, 4097}};
+  for (const auto& C : Cases) {
+    StringToFile(File, C.Bytes);
+    const int Fd = open(File.c_str(), O_RDONLY);
+    ASSERT_GE(Fd, 0);
+    ASSERT_EQ(lseek(Fd, C.Skip, SEEK_SET), C.Skip);
+    EXPECT_EQ(ReadOpenFileText(Fd, File).View(), std::string_view(C.Bytes).substr(static_cast<size_t>(C.Skip)))
+        << C.Bytes.size() << " " << C.Skip;
+    close(Fd);
+  }
+  ASSERT_EQ(mkfifo(Fifo.c_str(), 0600), 0);
+  std::thread Writer([&] {
+    const int Fd = open(Fifo.c_str(), O_WRONLY);
+    for (size_t At = 0; Fd >= 0 && At < Big.size();) {
+      const ssize_t N = write(Fd, Big.data() + At, std::min<size_t>(4096, Big.size() - At));
+      if (N <= 0) break;
+      At += static_cast<size_t>(N);
+    }
+    if (Fd >= 0) close(Fd);
+  });
+  const int Piped = open(Fifo.c_str(), O_RDONLY);
+  ASSERT_GE(Piped, 0);
+  const TFileText FromPipe = ReadOpenFileText(Piped, Fifo);
+  close(Piped);
+  Writer.join();
+  EXPECT_TRUE(FromPipe.View() == Big) << FromPipe.Size;
+  const int Folder = open(Dir.c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(Folder, 0);
+  EXPECT_EQ(ReadOpenFileText(Folder, Dir.string()).Size, 0u);
+  close(Folder);
+  const int WriteOnly = open(File.c_str(), O_WRONLY);
+  ASSERT_GE(WriteOnly, 0);
+  try {
+    ReadOpenFileText(WriteOnly, "named.txt");
+    ADD_FAILURE();
+  } catch (const std::runtime_error& Ex) {
+    EXPECT_STREQ(Ex.what(), "Cannot read file \"named.txt\"");
+  }
+  close(WriteOnly);
   std::filesystem::remove_all(Dir);
 }
 
