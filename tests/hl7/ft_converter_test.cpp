@@ -354,7 +354,9 @@ TEST(FTConverter, DelimiterEscapesReadInOnePassAsDecodeReadsThem) {
         if (delimiters[3] != '\\') std::replace(text.begin(), text.end(), '\\', delimiters[3]);
         std::string out = "untouched";
         const bool onePass = conv.DecodeDelimiters(text, out);
-        if (i < cases.size() && delimiters[3] != 'S') EXPECT_EQ(onePass, cases[i].onePass) << delimiters << " " << text;
+        if (i < cases.size() && delimiters[3] != 'S') {
+          EXPECT_EQ(onePass, cases[i].onePass) << delimiters << " " << text;
+        }
         if (!onePass) continue;
         ++taken;
         EXPECT_EQ("=" + out, DecodedOrError(conv, text)) << delimiters << " " << markers << " " << text;
