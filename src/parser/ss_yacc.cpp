@@ -208,7 +208,7 @@ void SSYacc::Reset() {
   if (!table_) SSRaise(kSSErrYaccTableMissing);
   state_ = 0;
   shifts_ = 0;
-  error_ = abort_ = eof_ = false;
+  error_ = abort_ = eof_ = direct_ = false;
   cacheIndex_ = 0;
   endLexeme_.reset();
   la_.lexeme.reset();
@@ -266,6 +266,7 @@ void SSYaccX::ExpectedTokens(int32_t state) {
 SSLexLexemeRef SSYacc::EndOfInput() {
   if (!endLexeme_) endLexeme_ = SSLexLexemeRef(new SSLexLexeme("eof", -1, 0, 0));
   eof_ = true;
+  direct_ = false;
   return endLexeme_;
 }
 
@@ -273,6 +274,7 @@ int32_t SSYacc::TakeLookaheadSlow() {
   if (cache_.Count() > 0) {
     LookaheadIsLexeme();
     la_.lexeme = cache_.Get();
+    FindDirect();
     return CheckLexeme(*la_.lexeme);
   }
   if (eof_) SSRaise(kSSErrReadPastEof);
@@ -551,6 +553,7 @@ bool SSYacc::ResolveConflict() {
       following = NextLexemeOf();
       if (!following) following = EndOfInput();
       cache_.Add(following);
+      direct_ = false;
       ++cacheIndex_;
     }
     conflictLookahead_ = following;
@@ -620,6 +623,7 @@ bool SSYacc::Parse() {
   if (!table_) SSRaise(kSSErrYaccTableMissing);
   hooks_ = FindHooks();
   tokens_ = hooks_.Plain && hooks_.DirectNext;
+  FindDirect();
   // A parse with hooks of its own after one without (a parser's class seen
   // while it was being made) finds only made elements.
   if (!hooks_.Plain) MakeAll();

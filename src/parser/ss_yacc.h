@@ -594,9 +594,16 @@ class SSYacc : public TObject {
   }
   // Takes the next look-ahead; answers CheckLexeme's verdict for a cached one.
   int32_t TakeLookahead() {
+    if (direct_) {
+      NextTokenOf();
+      return 0;
+    }
     if (!cache_.Empty() || eof_) return TakeLookaheadSlow();
     return TakeFromScanner();
   }
+  // Whether the next look-ahead is the scanner's next token: nothing cached,
+  // the input not at its end, tokens read as tokens.
+  void FindDirect() { direct_ = tokens_ && cache_.Empty() && !eof_; }
   int32_t TakeLookaheadSlow();
   // A new look-ahead from the scanner: a token on the plain path.
   int32_t TakeFromScanner() {
@@ -689,6 +696,8 @@ class SSYacc : public TObject {
   // NextLexeme is the base's (tokens_).
   SSLexToken la_;
   bool laPlain_ = false, tokens_ = false;
+  // See FindDirect: cleared wherever the cache fills or the input ends.
+  bool direct_ = false;
   // The action look-up's column of a plain look-ahead's token, else null.
   const uint32_t* laColumn_ = nullptr;
   SSLexLexemeRef conflictLookahead_;
