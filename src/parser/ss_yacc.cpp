@@ -82,7 +82,7 @@ SSYacc::THooks SSYacc::FindHooks() {
   const bool shift = (TMake)(this->*(&SSYacc::ShiftElement)) == base.shift;
   const bool create = (TMake)(this->*(&SSYacc::CreateStackElement)) == base.create;
   const bool next = (TNext)(this->*(&SSYacc::NextLexeme)) == base.next;
-  return THooks{shift && create, next};
+  return THooks{shift && create, next, (TReduceCall)(this->*(&SSYacc::Reduce))};
 }
 #pragma GCC diagnostic pop
 #else
@@ -91,7 +91,8 @@ SSYacc::THooks SSYacc::FindHooks() {
   const bool shift = SSSameHook<SSYacc>(this, &probe, &SSYacc::ShiftElement);
   const bool create = SSSameHook<SSYacc>(this, &probe, &SSYacc::CreateStackElement);
   const bool next = SSSameHook<SSYacc>(this, &probe, &SSYacc::NextLexeme);
-  return THooks{shift && create, next};
+  return THooks{shift && create, next,
+                [](SSYacc* parser, int32_t production, int32_t length) { return parser->Reduce(production, length); }};
 }
 #endif
 
@@ -207,7 +208,7 @@ void SSYacc::Reset() {
   if (!table_) SSRaise(kSSErrYaccTableMissing);
   state_ = 0;
   shifts_ = 0;
-  error_ = abort_ = eof_ = false;
+  error_ = abort_ = eof_ = direct_ = false;
   cacheIndex_ = 0;
   endLexeme_.reset();
   la_.lexeme.reset();
@@ -265,6 +266,7 @@ void SSYaccX::ExpectedTokens(int32_t state) {
 SSLexLexemeRef SSYacc::EndOfInput() {
   if (!endLexeme_) endLexeme_ = SSLexLexemeRef(new SSLexLexeme("eof", -1, 0, 0));
   eof_ = true;
+  direct_ = false;
   return endLexeme_;
 }
 
@@ -272,6 +274,7 @@ int32_t SSYacc::TakeLookaheadSlow() {
   if (cache_.Count() > 0) {
     LookaheadIsLexeme();
     la_.lexeme = cache_.Get();
+    FindDirect();
     return CheckLexeme(*la_.lexeme);
   }
   if (eof_) SSRaise(kSSErrReadPastEof);
@@ -393,19 +396,19 @@ __attribute__((always_inline)) inline uint32_t SSYacc::DoReduce(uint32_t step) {
     int32_t symbol = 0;
     if (!p.prepared) {
       if (length > 0) {
-        PendFrom(static_cast<size_t>(first - &stack_.Slot(0)));
+        PendFrom(*first, stack_.IndexOf(first));
       } else {
         PendNothing();
       }
       answerCurrent_ = false;
-      SSYaccStackElementRef e = Reduce(production, length);
+      SSYaccStackElementRef e = hooks_.reduce(this, production, length);
       if (e || !answerCurrent_ || current_.Kind != TCurrent::Pending || stack_.Count() <= static_cast<size_t>(length))
         return Reduced<true>(std::move(e), length, p);
+      first = stack_.Top() - length;
       // A pending token is still the first place's token.
       lexeme = std::exchange(current_.Lexeme, nullptr);
       current_.At = 0;
       symbol = current_.Symbol;
-      first = stack_.Top() - length;
     } else if (length > 0) {
       if (first->text) {
         symbol = first->symbol;
@@ -433,7 +436,7 @@ __attribute__((always_inline)) inline uint32_t SSYacc::DoReduce(uint32_t step) {
     SetCurrentMade(CreateStackElement().release());
     if (length > 0) current_.Element->SetLexeme(ElementFromProduction(0)->Lexeme());
     answerCurrent_ = p.prepared;
-    return Reduced<false>(p.prepared ? SSYaccStackElementRef() : Reduce(production, length), length, p);
+    return Reduced<false>(p.prepared ? SSYaccStackElementRef() : hooks_.reduce(this, production, length), length, p);
   }
 }
 
@@ -550,6 +553,7 @@ bool SSYacc::ResolveConflict() {
       following = NextLexemeOf();
       if (!following) following = EndOfInput();
       cache_.Add(following);
+      direct_ = false;
       ++cacheIndex_;
     }
     conflictLookahead_ = following;
@@ -619,6 +623,7 @@ bool SSYacc::Parse() {
   if (!table_) SSRaise(kSSErrYaccTableMissing);
   hooks_ = FindHooks();
   tokens_ = hooks_.Plain && hooks_.DirectNext;
+  FindDirect();
   // A parse with hooks of its own after one without (a parser's class seen
   // while it was being made) finds only made elements.
   if (!hooks_.Plain) MakeAll();

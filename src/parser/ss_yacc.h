@@ -3,6 +3,8 @@
 // every reduction and recovers from errors by synchronising tokens.
 #pragma once
 
+#include <cstddef>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <new>
@@ -100,14 +102,19 @@ class SSYaccSlotStack {
   struct alignas(32) TSlot {
     SSYaccStackElement* object;  // null while the element is not made
     SSLexLexeme* lexeme;         // the unmade element's
-    int32_t state, symbol;
     // Non-null while the unmade element's lexeme is not made either: the
     // token's text in the scanner's buffer, its line and offset (symbol is
-    // its token number).
+    // its token number). These five lie as in a scanner's token, so that a
+    // shift copies them as one block.
     const char* text;
     uint32_t length;
+    int32_t symbol;
     int32_t line, offset;
+    int32_t state;
   };
+
+  // The token's fields a place keeps, from its text to its offset.
+  static constexpr size_t kTokenBytes = offsetof(SSLexToken, offset) + sizeof(int32_t);
 
   SSYaccSlotStack() { Grow(64); }
   ~SSYaccSlotStack() {
@@ -164,14 +171,19 @@ class SSYaccSlotStack {
   // one).
   void PushHeldPlain(SSLexLexeme* lexeme, int32_t state, int32_t symbol) {
     if (top_ == end_) Grow(2 * Count());
-    *top_++ = TSlot{nullptr, lexeme, state, symbol, nullptr, 0, 0, 0};
+    *top_++ = TSlot{nullptr, lexeme, nullptr, 0, symbol, 0, 0, state};
   }
   // An unmade element of a token whose lexeme is not made.
   void PushToken(const SSLexToken& t, int32_t state) {
     if (top_ == end_) Grow(2 * Count());
-    *top_++ = TSlot{nullptr, nullptr, state, t.token, t.text, t.length, t.line, t.offset};
+    TSlot* s = top_++;
+    s->object = nullptr;
+    s->lexeme = nullptr;
+    std::memcpy(static_cast<void*>(&s->text), &t, kTokenBytes);
+    s->state = state;
   }
   TSlot* Top() const { return top_; }
+  size_t IndexOf(const TSlot* s) const { return static_cast<size_t>(s - base_); }
   // Drops the places above first, top first; first becomes the top.
   void DropAbove(TSlot* first) {
     for (TSlot* s = top_ - 1; s != first; --s) Drop(*s);
@@ -239,6 +251,16 @@ class SSYaccSlotStack {
   SSYaccStackElement* spares_[kSpares];
   uint32_t spareCount_ = 0;
 };
+
+static_assert(offsetof(SSYaccSlotStack::TSlot, length) - offsetof(SSYaccSlotStack::TSlot, text) ==
+                      offsetof(SSLexToken, length) - offsetof(SSLexToken, text) &&
+                  offsetof(SSYaccSlotStack::TSlot, symbol) - offsetof(SSYaccSlotStack::TSlot, text) ==
+                      offsetof(SSLexToken, token) - offsetof(SSLexToken, text) &&
+                  offsetof(SSYaccSlotStack::TSlot, line) - offsetof(SSYaccSlotStack::TSlot, text) ==
+                      offsetof(SSLexToken, line) - offsetof(SSLexToken, text) &&
+                  offsetof(SSYaccSlotStack::TSlot, offset) - offsetof(SSYaccSlotStack::TSlot, text) ==
+                      offsetof(SSLexToken, offset) - offsetof(SSLexToken, text) && offsetof(SSLexToken, text) == 0,
+              "a place keeps a token's fields as the token lays them out");
 
 // Lexemes read ahead while resolving a conflict, first in first out.
 class SSYaccLexemeCache {
@@ -406,8 +428,8 @@ class SSYacc : public TObject {
   }
   // Makes the pending current element the element of place index's parts:
   // a use of its lexeme, or its token.
-  void PendFrom(size_t index) {
-    const SSYaccSlotStack::TSlot& s = stack_.Slot(index);
+  void PendFrom(size_t index) { PendFrom(stack_.Slot(index), index); }
+  void PendFrom(const SSYaccSlotStack::TSlot& s, size_t index) {
     PendNothing();
     if (s.text) {
       current_.At = index + 1;
@@ -478,8 +500,12 @@ class SSYacc : public TObject {
   }
   // Which hooks the object's class leaves to this class: the parse then
   // keeps their elements in their parts until something asks for one.
+  using TReduceCall = SSYaccStackElementRef (*)(SSYacc*, int32_t production, int32_t length);
   struct THooks {
     bool Plain = false, DirectNext = false;
+    // The action the object's class gives Reduce, called without the
+    // virtual table's look-ups.
+    TReduceCall reduce = nullptr;
   };
   THooks FindHooks();
   size_t ProductionIndex(int32_t k) const {
@@ -568,9 +594,16 @@ class SSYacc : public TObject {
   }
   // Takes the next look-ahead; answers CheckLexeme's verdict for a cached one.
   int32_t TakeLookahead() {
+    if (direct_) {
+      NextTokenOf();
+      return 0;
+    }
     if (!cache_.Empty() || eof_) return TakeLookaheadSlow();
     return TakeFromScanner();
   }
+  // Whether the next look-ahead is the scanner's next token: nothing cached,
+  // the input not at its end, tokens read as tokens.
+  void FindDirect() { direct_ = tokens_ && cache_.Empty() && !eof_; }
   int32_t TakeLookaheadSlow();
   // A new look-ahead from the scanner: a token on the plain path.
   int32_t TakeFromScanner() {
@@ -663,6 +696,8 @@ class SSYacc : public TObject {
   // NextLexeme is the base's (tokens_).
   SSLexToken la_;
   bool laPlain_ = false, tokens_ = false;
+  // See FindDirect: cleared wherever the cache fills or the input ends.
+  bool direct_ = false;
   // The action look-up's column of a plain look-ahead's token, else null.
   const uint32_t* laColumn_ = nullptr;
   SSLexLexemeRef conflictLookahead_;

@@ -516,6 +516,65 @@ TEST(YaccPlainPath, ALookaheadWhoseTokenAnActionChangesIsLookedUpByItsNewToken) 
   std::filesystem::remove_all(work);
 }
 
+// A grammar whose parser is not the first base of its class, and whose
+// action a further class overrides again: the parser calls the action the
+// object's class gives it, on the object as the parser sees it.
+class TFirstBase {
+ public:
+  virtual ~TFirstBase() = default;
+  int32_t Mark = 7;
+};
+template <class TGrammar>
+class TSecondBaseYacc : public TFirstBase, public TGrammar {
+ public:
+  using TGrammar::TGrammar;
+  SSYaccStackElementRef Reduce(int32_t production, int32_t length) override {
+    this->log_->push_back("second base " + std::to_string(Mark++));
+    return TGrammar::Reduce(production, length);
+  }
+};
+
+TEST(YaccPlainPath, TheActionIsTheOneTheObjectsClassGives) {
+  const auto work = std::filesystem::temp_directory_path() / ("qv_plain_" + std::to_string(::getpid()));
+  for (const TGrammarCase& c : Grammars()) {
+    const std::string def = std::string(QV_SOURCE_DIR) + "/grammars/" + c.grammar + ".grammar";
+    const TGeneratedTables tables = GenerateGrammarTables(def, QV_BISON_PATH, work.string());
+    SSLexTable lexTable;
+    ASSERT_TRUE(lexTable.Load(tables.scanner)) << c.grammar;
+    SSYaccTable yaccTable;
+    ASSERT_EQ(yaccTable.Load(tables.parser), SSYaccTable::TLoad::Ok) << c.grammar;
+    for (const std::string& text : c.samples) {
+      for (bool prepared : {false, true}) {
+        TLog logs[3];
+        for (int v = 0; v < 3; ++v) {
+          TLog& log = logs[v];
+          SSLexStringConsumer consumer(text);
+          TTestLex lex(&consumer, &lexTable);
+          std::unique_ptr<TTraceYacc> yacc;
+          if (v == 0) yacc = std::make_unique<TSecondBaseYacc<TCreateHookYacc>>(&lex, &yaccTable, &log);
+          if (v == 1) yacc = std::make_unique<TSecondBaseYacc<TTraceYacc>>(&lex, &yaccTable, &log);
+          if (v == 2) yacc = std::make_unique<TSecondBaseYacc<TNextHookYacc>>(&lex, &yaccTable, &log);
+          yacc->Prepared = prepared;
+          bool failed = true;
+          try {
+            failed = yacc->Parse();
+          } catch (const std::exception& e) {
+            log.push_back(std::string("raised ") + e.what());
+          }
+          yacc->LogEnd(failed);
+        }
+        EXPECT_GT(std::count_if(logs[0].begin(), logs[0].end(),
+                                [](const std::string& l) { return l.rfind("second base ", 0) == 0; }),
+                  3)
+            << c.grammar;
+        EXPECT_EQ(logs[1], logs[0]) << c.grammar << " plain, prepared " << prepared << " text: " << text;
+        EXPECT_EQ(logs[2], logs[0]) << c.grammar << " lexemes, prepared " << prepared << " text: " << text;
+      }
+    }
+  }
+  std::filesystem::remove_all(work);
+}
+
 TEST(YaccPlainPath, OnlyTheTablesProductionsCanBeSaidToDoNothing) {
   const auto work = std::filesystem::temp_directory_path() / ("qv_plain_" + std::to_string(::getpid()));
   const TGeneratedTables tables =
