@@ -96,8 +96,6 @@ class SSLexConsumer {
     --base_.lines;
     ++posLines_;
     startOffset_ = 1;
-    // The next move counts its lines (MoveStartPlainly assumes none).
-    plain_ = 0;
   }
   void BeginMatch() { accept_ = context_ = pos_; }
 
