@@ -64,7 +64,8 @@ class SSLexExpressionList {
   static constexpr int32_t kStepMap = 0x10000000;
   // A state that steps to itself on every byte but one to three (exits), or
   // on the bytes marked in a 256-byte map (stay, an offset into Stays()).
-  struct TRun {
+  // A record of 64 bytes is found with a shift.
+  struct alignas(64) TRun {
     uint32_t stay = 0;
     uint8_t exits = 0;
     unsigned char bytes[3] = {0, 0, 0};
