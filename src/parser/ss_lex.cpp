@@ -43,6 +43,7 @@ void SSLex::Create(SSLexConsumer* consumer, const SSLexTable* table) {
   if (!consumer || !table) SSRaise(kSSErrTableOrConsumerMissing);
   consumer_ = consumer;
   table_ = table;
+  plainFor_ = nullptr;
   modes_.Clear();
   state_ = 0;
   PushMode(0);
@@ -87,69 +88,97 @@ bool SSLex::Handed(SSLexToken& t, SSLexLexemeRef lexeme) {
 // with the step table: the general path's steps with the marks in
 // registers. Anything else (more input needed, the end, a list without the
 // table) answers false, and that match starts again on the general path.
-__attribute__((always_inline)) inline bool SSLex::QuickMatch(TQuick& m) {
+// Without kContext the loop keeps no context mark (fewer live values): a
+// state that sets one answers kFoundMark, and the match is taken again from
+// its start by the loop that keeps it (nothing is written before a match
+// ends).
+template <bool kContext>
+__attribute__((always_inline)) inline SSLex::TFound SSLex::QuickMatch(TQuick& m) {
   using L = SSLexExpressionList;
   using namespace ss_lex_detail;
   SSLexConsumer& c = *consumer_;
-  const int32_t* const step = fast_->step;
-  if (!step || c.pending_) [[unlikely]]
-    return false;
-  const uint16_t* const classOf = fast_->classOf;
+  const L::TFast& f = *fast_;
   const unsigned char* const data = reinterpret_cast<const unsigned char*>(c.buf_.data());
   const unsigned char* const e = data + c.end_;
   const unsigned char* p = data + c.pos_;
   const unsigned char* accept = p;
-  const unsigned char* context = p;
+  [[maybe_unused]] const unsigned char* context = p;
   uint32_t row = 0, acceptRow = 0;
   if (p == e) [[unlikely]]
-    return false;
+    return kFoundNothing;
+  // Without kContext no state marks the context: it stays where the match
+  // begins, written now so that the start need not be kept (a match left to
+  // another loop marks it again).
+  if constexpr (!kContext) c.context_ = c.pos_;
   // State 0's step straight from the byte: one load less before the match
-  // can go on.
-  int32_t x = fast_->first[*p];
+  // can go on. A list without the step table has no such step either.
+  const int32_t* const first = f.first;
+  int32_t x = first[*p];
   ++p;
-  for (;;) {
-    if (x < 0) break;
-    row = static_cast<uint32_t>(x & L::kStepRow);
-    if (x & L::kStepFinal) {
-      accept = p;
-      acceptRow = row;
-    }
-    if (x & (L::kStepContext | L::kStepRun | L::kStepStop)) {
-      if (x & L::kStepContext) context = p;
-      if (x & L::kStepRun) {
-        // The kind of run is in the step: the branch need not wait for the
-        // run's record.
-        const L::TRun& r = fast_->runs[row >> fast_->shift];
-        if (x & L::kStepMap) {
-          const uint8_t* stay = fast_->stays + r.stay;
-          // Many of these (blanks, short names) end at once.
-          if (p != e && stay[*p]) p = SkipStay(p, e, stay);
+  if (x >= 0) [[likely]] {
+    // The class and step tables follow: one base for the three.
+    const int32_t* const step = first + L::kStepAt;
+    const int32_t* const classOf = first + L::kClassAt;
+    for (;;) {
+      row = static_cast<uint32_t>(x & L::kStepRow);
+      if (x & L::kStepFinal) {
+        accept = p;
+        acceptRow = row;
+      }
+      if (x & (L::kStepContext | L::kStepRun | L::kStepStop)) {
+        if constexpr (kContext) {
+          if (x & L::kStepContext) context = p;
         } else {
-          p = SkipRun(p, e, r);
+          if (x & L::kStepContext) [[unlikely]]
+            return kFoundMark;
         }
-        if (x & L::kStepFinal) accept = p;
-        if (x & L::kStepContext) context = p;
+        if (x & L::kStepRun) {
+          // The kind of run is in the step: the branch need not wait for the
+          // run's record.
+          const L::TRun& r = f.runs[row >> f.shift];
+          if (x & L::kStepMap) {
+            const uint8_t* stay = f.stays + r.stay;
+            // Many of these (blanks, short names) end at once.
+            if (p != e && stay[*p]) p = SkipStay(p, e, stay);
+          } else {
+            p = SkipRun(p, e, r);
+          }
+          if (x & L::kStepFinal) accept = p;
+          if constexpr (kContext) {
+            if (x & L::kStepContext) context = p;
+          }
+        }
+        // The next byte has no transition: it is read without its step.
+        if (x & L::kStepStop) {
+          if (p == e) [[unlikely]]
+            return kFoundNothing;
+          ++p;
+          break;
+        }
       }
-      // The next byte has no transition: it is read without its step.
-      if (x & L::kStepStop) {
-        if (p == e) [[unlikely]]
-          return false;
-        ++p;
-        break;
-      }
+      if (p == e) [[unlikely]]
+        return kFoundNothing;
+      x = step[row + classOf[*p + 1]];
+      ++p;
+      if (x < 0) break;
     }
-    if (p == e) [[unlikely]]
-      return false;
-    x = step[row + classOf[*p + 1]];
-    ++p;
+  } else if (!f.step) [[unlikely]] {
+    return kFoundNothing;
   }
-  const uint32_t shift = fast_->shift;
+  const uint32_t shift = f.shift;
   state_ = static_cast<int32_t>(row >> shift);
-  m.info = &fast_->info[acceptRow >> shift];
+  m.info = &f.info[acceptRow >> shift];
   m.pos = static_cast<size_t>(p - data);
   m.accept = static_cast<size_t>(accept - data);
-  m.context = static_cast<size_t>(context - data);
-  return true;
+  if constexpr (kContext) m.context = static_cast<size_t>(context - data);
+  return kFoundMatch;
+}
+
+template <bool kToken>
+__attribute__((noinline)) SSLex::TNext<kToken> SSLex::NextMarked([[maybe_unused]] SSLexToken* t) {
+  TQuick m;
+  if (QuickMatch<true>(m) != kFoundMatch) return NextGeneral<kToken>(t);
+  return Complete<kToken>(t, m);
 }
 
 template <bool kToken>
@@ -158,45 +187,55 @@ __attribute__((always_inline)) inline SSLex::TNext<kToken> SSLex::Next([[maybe_u
     return Start<kToken>(t);
   for (;;) {
     TQuick m;
-    if (!QuickMatch(m)) [[unlikely]]
-      return NextGeneral<kToken>(t);
+    if (const TFound found = QuickMatch<false>(m); found != kFoundMatch) [[unlikely]]
+      return found == kFoundMark ? NextMarked<kToken>(t) : NextGeneral<kToken>(t);
     if constexpr (kToken) {
       // The usual token or skipped text, finished here without a call: a
       // plain mode change, no line feed passed, no lexeme to make or drop.
       SSLexConsumer& c = *consumer_;
       using L = SSLexExpressionList;
       const uint32_t quick = m.info->quick;
+      // The context mark is written by the match.
+      const auto HandOut = [&] {
+        c.accept_ = m.accept;
+        t->Set({c.buf_.data() + c.start_, m.accept - c.start_}, m.info->token, c.StartLine(), c.StartOffset());
+        c.MoveStartPlainly(m.accept);
+        return true;
+      };
+      // The commonest of all, a token and no mode change: one test.
+      if (quick == L::kQuickToken && c.MovesPlainly(m.accept) && !OnToken && !t->lexeme) [[likely]]
+        return HandOut();
       const bool skip = quick & L::kQuickSkip;
       if ((quick & (L::kQuickToken | L::kQuickSkip)) && c.MovesPlainly(m.accept) &&
           (skip || (!OnToken && !t->lexeme))) [[likely]] {
         if (quick & L::kQuickPush) {
           if (modes_.Full()) [[unlikely]]
-            return Finish<kToken>(t, m.info, m.pos, m.accept, m.context);
+            return Finish<kToken>(t, m.info, m.pos, m.accept);
           const SSLexExpressionList* l = table_->lists_.data() + m.info->list;
           modes_.PushInRoom(l);
           SetList(l);
         } else if (quick & L::kQuickPop) {
           if (modes_.Count() <= 1) [[unlikely]]
-            return Finish<kToken>(t, m.info, m.pos, m.accept, m.context);
+            return Finish<kToken>(t, m.info, m.pos, m.accept);
           modes_.Drop();
           SetList(modes_.Item(modes_.Count() - 1));
         } else if (quick & L::kQuickOther) [[unlikely]] {
-          return Finish<kToken>(t, m.info, m.pos, m.accept, m.context);
+          return Finish<kToken>(t, m.info, m.pos, m.accept);
         }
-        c.accept_ = m.accept;
-        c.context_ = m.context;
         if (skip) {
+          c.accept_ = m.accept;
           c.MoveStartPlainly(m.accept);
           continue;
         }
-        t->Set({c.buf_.data() + c.start_, m.accept - c.start_}, m.info->token, c.StartLine(), c.StartOffset());
-        c.MoveStartPlainly(m.accept);
-        return true;
+        return HandOut();
       }
     }
     // NextLexeme makes a lexeme anyway: the rest inline.
-    if constexpr (!kToken) return Complete<kToken>(t, m);
-    else return Finish<kToken>(t, m.info, m.pos, m.accept, m.context);
+    if constexpr (!kToken) {
+      m.context = consumer_->context_;
+      return Complete<kToken>(t, m);
+    }
+    else return Finish<kToken>(t, m.info, m.pos, m.accept);
   }
 }
 
@@ -205,8 +244,9 @@ __attribute__((noinline)) SSLex::TNext<kToken> SSLex::Start([[maybe_unused]] SSL
   const std::type_info* type = &typeid(*this);
   if (!consumer_ || !table_) SSRaise(kSSErrTableOrConsumerMissing);
   if (type != hooksFor_) FindPlainHooks(type);
-  if (hooks_ != kPlainAll) return NextGeneral<kToken>(t);
-  // A consumer and a table once given stay given.
+  // The start of input's pseudo character is read on the general path.
+  if (hooks_ != kPlainAll || consumer_->pending_) return NextGeneral<kToken>(t);
+  // A consumer and a table once given stay given; Create forgets the class.
   plainFor_ = type;
   if constexpr (kToken) return NextToken(*t);
   else return NextLexeme();
@@ -214,8 +254,8 @@ __attribute__((noinline)) SSLex::TNext<kToken> SSLex::Start([[maybe_unused]] SSL
 
 template <bool kToken>
 __attribute__((noinline)) SSLex::TNext<kToken> SSLex::Finish(SSLexToken* t, const SSLexExpressionList::TInfo* info,
-                                                             size_t pos, size_t accept, size_t context) {
-  return Complete<kToken>(t, {info, pos, accept, context});
+                                                             size_t pos, size_t accept) {
+  return Complete<kToken>(t, {info, pos, accept, consumer_->context_});
 }
 
 template <bool kToken>
@@ -256,7 +296,9 @@ __attribute__((always_inline)) inline SSLex::TNext<kToken> SSLex::Complete([[may
       else return lexeme;
     }
     // Skipped: the next match, here, so that skipping never nests calls.
-    if (!QuickMatch(m)) return NextGeneral<kToken>(t);
+    if (const TFound found = QuickMatch<false>(m); found != kFoundMatch)
+      return found == kFoundMark ? NextMarked<kToken>(t) : NextGeneral<kToken>(t);
+    m.context = c.context_;
   }
 }
 

@@ -119,16 +119,23 @@ class SSLex : public TObject {
   template <bool kToken>
   TNext<kToken> Next(SSLexToken* t);
   // A match of the quick path: the accepted state's record, the position
-  // and the marks.
+  // and the marks (the context mark only with kContext: without, the match
+  // has written it to the consumer).
   struct TQuick {
     const SSLexExpressionList::TInfo* info;
     size_t pos, accept, context;
   };
-  bool QuickMatch(TQuick& m);
+  // What a quick match found: a match in m; nothing (the general path takes
+  // it); a context mark, which only the loop with kContext keeps
+  // (NextMarked takes the match again with it).
+  enum TFound : uint8_t { kFoundNothing, kFoundMatch, kFoundMark };
+  template <bool kContext>
+  TFound QuickMatch(TQuick& m);
+  template <bool kToken>
+  TNext<kToken> NextMarked(SSLexToken* t);
   // The rest of what the quick path found: every flag, mode change, hook.
   template <bool kToken>
-  TNext<kToken> Finish(SSLexToken* t, const SSLexExpressionList::TInfo* info, size_t pos, size_t accept,
-                       size_t context);
+  TNext<kToken> Finish(SSLexToken* t, const SSLexExpressionList::TInfo* info, size_t pos, size_t accept);
   template <bool kToken>
   TNext<kToken> Complete(SSLexToken* t, TQuick m);
   // The checks of a first read, or of a class that leaves a hook to the
@@ -154,7 +161,8 @@ class SSLex : public TObject {
   int32_t state_ = 0;
   uint8_t hooks_ = kHooksUnknown;
   const std::type_info* hooksFor_ = nullptr;
-  // The class found to override no hook, with a consumer and a table.
+  // The class found to override no hook, with a consumer and a table, the
+  // start of input read.
   const std::type_info* plainFor_ = nullptr;
   const SSLexExpressionList::TFast* fast_ = nullptr;
   const SSLexTable* table_ = nullptr;

@@ -154,8 +154,16 @@ class SSLexConsumer {
   inline TMark Locate(size_t index) const;
   // Whether the start can move to index without counting lines.
   bool MovesPlainly(size_t to) const { return to <= plain_ && to >= base_.index; }
-  // MoveStart(to, 0) where it moves plainly.
-  void MoveStartPlainly(size_t to) { StartAt(to, base_.lines, PlainColumn(to)); }
+  // MoveStart(to, 0) where it moves plainly, for the scanner's quick path:
+  // there the start is on the base's line and the position counts no line
+  // (only DropFirstChar changes that, and the move after it is the general
+  // one), so only the start, its column and the position move; the base
+  // stays behind, its line and column still true.
+  void MoveStartPlainly(size_t to) {
+    start_ = to;
+    startOffset_ = PlainColumn(to);
+    pos_ = to;
+  }
   void MoveStart(size_t to, int32_t extraLines) {
     if (MovesPlainly(to)) [[likely]]
       return StartAt(to, base_.lines + extraLines, PlainColumn(to));
@@ -333,7 +341,7 @@ inline void SSLexConsumer::Match(const SSLexExpressionList& list, const SSLexExp
   using namespace ss_lex_detail;
   bool any = false, first = false;
   const int32_t* const step = f.step;
-  const uint16_t* const classOf = f.classOf;
+  const int32_t* const classOf = f.classOf;
   int32_t row = 0, acceptRow = 0;
   // The marks start at the position, as BeginMatch sets them.
   size_t at = pos_;

@@ -70,9 +70,7 @@ bool SSLexExpressionList::Load(std::string_view bytes) {
 SSLexExpressionList& SSLexExpressionList::operator=(const SSLexExpressionList& other) {
   if (this == &other) return *this;
   words_ = other.words_;
-  classOf_ = other.classOf_;
-  step_ = other.step_;
-  first_ = other.first_;
+  steps_ = other.steps_;
   runs_ = other.runs_;
   stays_ = other.stays_;
   shift_ = other.shift_;
@@ -87,9 +85,7 @@ SSLexExpressionList& SSLexExpressionList::operator=(const SSLexExpressionList& o
 SSLexExpressionList& SSLexExpressionList::operator=(SSLexExpressionList&& other) noexcept {
   if (this == &other) return *this;
   words_ = std::move(other.words_);
-  classOf_ = std::move(other.classOf_);
-  step_ = std::move(other.step_);
-  first_ = std::move(other.first_);
+  steps_ = std::move(other.steps_);
   runs_ = std::move(other.runs_);
   stays_ = std::move(other.stays_);
   shift_ = other.shift_;
@@ -98,21 +94,19 @@ SSLexExpressionList& SSLexExpressionList::operator=(SSLexExpressionList&& other)
   records_ = other.records_;
   states_ = other.states_;
   fast_ = std::exchange(other.fast_, TFast{});
-  other.step_.clear();
+  other.steps_.clear();
   return *this;
 }
 
 void SSLexExpressionList::KeepFast() {
-  fast_ = step_.empty() ? TFast{}
-                        : TFast{classOf_.data(), step_.data(), first_.data(), runs_.data(),
-                                stays_.data(),   info_.data(), shift_};
+  const int32_t* const t = steps_.data();
+  fast_ = steps_.empty() ? TFast{}
+                         : TFast{t + kClassAt, t + kStepAt, t, runs_.data(), stays_.data(), info_.data(), shift_};
 }
 
 void SSLexExpressionList::BuildFast() {
   fast_ = {};
-  classOf_.clear();
-  step_.clear();
-  first_.clear();
+  steps_.clear();
   runs_.clear();
   shift_ = 0;
   const size_t n = static_cast<size_t>(states_);
@@ -121,18 +115,17 @@ void SSLexExpressionList::BuildFast() {
   std::vector<int32_t> column(n);
   std::unordered_map<std::string, uint16_t> classes;
   std::vector<std::vector<int32_t>> classNext;  // class -> next state per state
-  classOf_.resize(kColumns);
+  std::vector<uint16_t> classOf(kColumns);
   for (uint32_t col = 0; col < kColumns; ++col) {
     for (size_t s = 0; s < n; ++s) column[s] = RowNext(static_cast<int32_t>(s), static_cast<int32_t>(col) - 1);
     std::string key(reinterpret_cast<const char*>(column.data()), n * sizeof(int32_t));
     auto [it, added] = classes.try_emplace(std::move(key), static_cast<uint16_t>(classNext.size()));
     if (added) classNext.push_back(column);
-    classOf_[col] = it->second;
+    classOf[col] = it->second;
   }
   const size_t k = classNext.size();
   while ((size_t{1} << shift_) < k) ++shift_;
   if ((n << shift_) > kMaxFastEntries) {
-    classOf_.clear();
     shift_ = 0;
     return;
   }
@@ -145,7 +138,7 @@ void SSLexExpressionList::BuildFast() {
     int exits = 0;
     bool others = false;  // a byte leads to another state
     for (uint32_t col = 1; col < kColumns; ++col)
-      if (const int32_t next = classNext[classOf_[col]][s]; next != static_cast<int32_t>(s)) {
+      if (const int32_t next = classNext[classOf[col]][s]; next != static_cast<int32_t>(s)) {
         if (exits < 3) r.bytes[exits] = static_cast<unsigned char>(col - 1);
         ++exits;
         if (next >= 0) others = true;
@@ -161,12 +154,13 @@ void SSLexExpressionList::BuildFast() {
     } else {
       r.stay = static_cast<uint32_t>(stays_.size());
       for (uint32_t col = 1; col < kColumns; ++col)
-        stays_.push_back(classNext[classOf_[col]][s] == static_cast<int32_t>(s) ? 1 : 0);
+        stays_.push_back(classNext[classOf[col]][s] == static_cast<int32_t>(s) ? 1 : 0);
     }
     runs_[s] = r;
     isRun[s] = true;
   }
-  step_.assign(n << shift_, -1);
+  steps_.assign(kStepAt + (n << shift_), -1);
+  int32_t* const step = steps_.data() + kStepAt;
   for (size_t s = 0; s < n; ++s)
     for (size_t c = 0; c < k; ++c) {
       const int32_t next = classNext[c][s];
@@ -177,10 +171,10 @@ void SSLexExpressionList::BuildFast() {
       if (f & kSSLexContextMark) e |= kStepContext;
       if (isRun[static_cast<size_t>(next)]) e |= runs_[static_cast<size_t>(next)].exits ? kStepRun : kStepRun | kStepMap;
       if (isStop[static_cast<size_t>(next)]) e |= kStepStop;
-      step_[(s << shift_) + c] = e;
+      step[(s << shift_) + c] = e;
     }
-  first_.resize(256);
-  for (uint32_t b = 0; b < 256; ++b) first_[b] = step_[classOf_[b + 1]];
+  for (uint32_t c = 0; c < kColumns; ++c) steps_[kClassAt + c] = classOf[c];
+  for (uint32_t b = 0; b < 256; ++b) steps_[b] = step[classOf[b + 1]];
   KeepFast();
 }
 

@@ -12,6 +12,20 @@
 
 namespace qv {
 
+namespace ss_lex_detail {
+// The quick record's tables of a list without the step table, laid out as
+// a list's are (see TFast): no step from state 0, so that the scanner's
+// quick path finds that out where it meets a byte without a step.
+struct TNoSteps {
+  int32_t entries[256 + 257 + 1];
+  constexpr TNoSteps() : entries() {
+    for (int i = 0; i < 256; ++i) entries[i] = -1;
+    entries[256 + 257] = -1;
+  }
+};
+inline constexpr TNoSteps kNoSteps{};
+}  // namespace ss_lex_detail
+
 class SSLexExpressionList {
   // The table marks the states that push one of its lists.
   friend class SSLexTable;
@@ -27,8 +41,8 @@ class SSLexExpressionList {
   // The next state on a character (or token), -1 without a transition.
   int32_t Next(int32_t state, int32_t c) const {
     const uint32_t column = static_cast<uint32_t>(c + 1);
-    if (column < kColumns && !step_.empty()) {
-      const int32_t e = step_[(static_cast<size_t>(state) << shift_) + classOf_[column]];
+    if (column < kColumns && fast_.step) {
+      const int32_t e = fast_.step[(static_cast<size_t>(state) << shift_) + fast_.classOf[column]];
       return e < 0 ? -1 : (e & kStepRow) >> shift_;
     }
     return RowNext(state, c);
@@ -50,7 +64,8 @@ class SSLexExpressionList {
   static constexpr int32_t kStepMap = 0x10000000;
   // A state that steps to itself on every byte but one to three (exits), or
   // on the bytes marked in a 256-byte map (stay, an offset into Stays()).
-  struct TRun {
+  // A record of 64 bytes is found with a shift.
+  struct alignas(64) TRun {
     uint32_t stay = 0;
     uint8_t exits = 0;
     unsigned char bytes[3] = {0, 0, 0};
@@ -70,16 +85,19 @@ class SSLexExpressionList {
   // has; it pops; it changes modes otherwise.
   static constexpr uint32_t kQuickToken = 1, kQuickSkip = 2, kQuickPush = 4, kQuickPop = 8, kQuickOther = 16;
   // Built at load for lists of few enough states: characters in classes that
-  // every state treats alike, one entry per state and class.
+  // every state treats alike, one entry per state and class. The first three
+  // tables lie end to end (first, then classOf, then step), so that one base
+  // reaches all three (kClassAt, kStepAt).
   struct TFast {
-    const uint16_t* classOf = nullptr;  // column c + 1 -> class
-    const int32_t* step = nullptr;      // row + class -> entry; null without the table
-    const int32_t* first = nullptr;     // byte -> the entry of state 0
+    const int32_t* classOf = nullptr;  // column c + 1 -> class
+    const int32_t* step = nullptr;     // row + class -> entry; null without the table
+    const int32_t* first = ss_lex_detail::kNoSteps.entries;  // byte -> the entry of state 0
     const TRun* runs = nullptr;         // per state
     const uint8_t* stays = nullptr;
     const TInfo* info = nullptr;        // per state
     uint32_t shift = 0;
   };
+  static constexpr size_t kClassAt = 256, kStepAt = 256 + kColumns;
   TFast Fast() const { return fast_; }
   // The same record, kept with the list (a scanner entering the list points
   // to it rather than copying it).
@@ -114,9 +132,8 @@ class SSLexExpressionList {
 
   std::vector<int32_t> words_;
   // Built at load: the scanner's loop takes one step per character.
-  std::vector<uint16_t> classOf_;
-  std::vector<int32_t> step_;
-  std::vector<int32_t> first_;
+  // State 0's entry per byte, the class per column, the step entries.
+  std::vector<int32_t> steps_;
   std::vector<TRun> runs_;
   std::vector<uint8_t> stays_;
   uint32_t shift_ = 0;

@@ -678,5 +678,51 @@ TEST(ScannerLoop, StrippedBytesAnywhereInALongTextAreDropped) {
   }
 }
 
+// Made again on another consumer after reading from a first one, the
+// scanner reads the new input from its start of input (a start-of-line
+// pattern matches at its very start), as a new scanner does; lexemes and
+// tokens, from the string and from a file read a few bytes at a time.
+TEST(ScannerLoop, ScannerMadeAgainOnAnotherInputReadsItFromItsStart) {
+  const TGrammar& g = Grammars()[0];
+  const std::vector<TLexList> lists = ListsOf(g);
+  auto table = LexTableOf(lists);
+  for (const std::string input : {"%first\n3", "#a\nb\n#cd x", "/* a */ %b\n#c"}) {
+    const std::vector<TLexed> want = Reference(g, lists, input, false);
+    auto path = TempFile("again.txt", input);
+    for (bool tokens : {false, true}) {
+      for (bool file : {false, true}) {
+        for (int readBefore : {1, 2, 3, 100}) {
+          SSLexStringConsumer before("12 + x\n(3) max (1)");
+          std::unique_ptr<SSLexConsumer> c;
+          if (file) c = std::make_unique<SSLexFileConsumer>(path, false, 2, 3);
+          else c = std::make_unique<SSLexStringConsumer>(input);
+          TLenientLex lex(&before, table.get());
+          std::vector<TLexed> got;
+          SSLexToken t;
+          const auto Read = [&] {
+            if (tokens) {
+              if (!lex.NextToken(t)) return false;
+              got.push_back({t.token, std::string(t.Text()), t.line, t.offset});
+            } else {
+              const SSLexLexemeRef l = lex.NextLexeme();
+              if (!l) return false;
+              got.push_back({l->Token(), std::string(l->Text()), l->Line(), l->Offset()});
+            }
+            return true;
+          };
+          for (int i = 0; i < readBefore && Read(); ++i) {
+          }
+          got.clear();
+          lex.Create(c.get(), table.get());
+          while (Read()) {
+          }
+          EXPECT_EQ(got, want) << input << " tokens " << tokens << " file " << file << " after " << readBefore;
+        }
+      }
+    }
+    std::filesystem::remove(path);
+  }
+}
+
 }  // namespace
 }  // namespace qv::test
