@@ -115,6 +115,17 @@ class TTraceYacc : public SSYacc {
     }
   }
 
+  // A parse, what it raised, then what LogEnd logs.
+  void ParseAndLog() {
+    bool failed = true;
+    try {
+      failed = Parse();
+    } catch (const std::exception& e) {
+      log_->push_back(std::string("raised ") + e.what());
+    }
+    LogEnd(failed);
+  }
+
   // What is left after the parse, then the kept elements let go.
   void LogEnd(bool failed) {
     log_->push_back("end " + std::to_string(failed) + " flag " + std::to_string(ErrorFlag()) + " state " +
@@ -220,15 +231,7 @@ TLog RunParser(TVariant variant, const SSLexTable& lexTable, const SSYaccTable& 
     std::unique_ptr<SSLexConsumer> consumer = ConsumerOf(text, buffer, file), again = ConsumerOf(text, buffer, file);
     TTestLex lex(consumer.get(), &lexTable), lexAgain(again.get(), &lexTable);
     std::unique_ptr<TTraceYacc> yacc = MakeParser(variant, &lex, yaccTable, &log);
-    const auto parse = [&] {
-      bool failed = true;
-      try {
-        failed = yacc->Parse();
-      } catch (const std::exception& e) {
-        log.push_back(std::string("raised ") + e.what());
-      }
-      yacc->LogEnd(failed);
-    };
+    const auto parse = [&] { yacc->ParseAndLog(); };
     yacc->StopAt = stopAt;
     yacc->Prepared = prepared;
     if (skip == TTraceYacc::TSkip::Declared)
@@ -294,18 +297,24 @@ std::vector<std::string> Inputs(const TGrammarCase& c) {
   return inputs;
 }
 
+// The grammar's tables, generated into work and loaded.
+void LoadGrammar(const TGrammarCase& c, const std::filesystem::path& work, SSLexTable& lexTable,
+                 SSYaccTable& yaccTable) {
+  const std::string def = std::string(QV_SOURCE_DIR) + "/grammars/" + c.grammar + ".grammar";
+  const TGeneratedTables tables = GenerateGrammarTables(def, QV_BISON_PATH, work.string());
+  ASSERT_TRUE(lexTable.Load(tables.scanner)) << c.grammar;
+  ASSERT_EQ(yaccTable.Load(tables.parser), SSYaccTable::TLoad::Ok) << c.grammar;
+}
+
 // The tests: every grammar and input, every variant against the parser
 // that makes every element itself (and, with skip, answers the skipped
 // productions' calls; the variants are told not to call them).
 void ExpectVariantsAlike(bool prepared, bool skip = false) {
   const auto work = std::filesystem::temp_directory_path() / ("qv_plain_" + std::to_string(::getpid()));
   for (const TGrammarCase& c : Grammars()) {
-    const std::string def = std::string(QV_SOURCE_DIR) + "/grammars/" + c.grammar + ".grammar";
-    const TGeneratedTables tables = GenerateGrammarTables(def, QV_BISON_PATH, work.string());
     SSLexTable lexTable;
-    ASSERT_TRUE(lexTable.Load(tables.scanner)) << c.grammar;
     SSYaccTable yaccTable;
-    ASSERT_EQ(yaccTable.Load(tables.parser), SSYaccTable::TLoad::Ok) << c.grammar;
+    ASSERT_NO_FATAL_FAILURE(LoadGrammar(c, work, lexTable, yaccTable));
     int reductions = 0;
     for (const std::string& text : Inputs(c)) {
       for (int stopAt : {-1, 3}) {
@@ -351,12 +360,9 @@ TEST(YaccPlainPath, TokensKeepTheirTextsWhenTheFileBufferMoves) {
   const auto work = std::filesystem::temp_directory_path() / ("qv_plain_" + std::to_string(::getpid()));
   const TBuffer buffers[] = {{1, 1}, {5, 3}};
   for (const TGrammarCase& c : Grammars()) {
-    const std::string def = std::string(QV_SOURCE_DIR) + "/grammars/" + c.grammar + ".grammar";
-    const TGeneratedTables tables = GenerateGrammarTables(def, QV_BISON_PATH, work.string());
     SSLexTable lexTable;
-    ASSERT_TRUE(lexTable.Load(tables.scanner)) << c.grammar;
     SSYaccTable yaccTable;
-    ASSERT_EQ(yaccTable.Load(tables.parser), SSYaccTable::TLoad::Ok) << c.grammar;
+    ASSERT_NO_FATAL_FAILURE(LoadGrammar(c, work, lexTable, yaccTable));
     for (const std::string& text : Inputs(c)) {
       for (bool prepared : {false, true}) {
         for (int stopAt : {-1, 3}) {
@@ -381,12 +387,9 @@ TEST(YaccPlainPath, TokensKeepTheirTextsWhenTheFileBufferMoves) {
 TEST(YaccPlainPath, TokensHeldOutliveTheConsumerAndAnotherParsersReads) {
   const auto work = std::filesystem::temp_directory_path() / ("qv_plain_" + std::to_string(::getpid()));
   for (const TGrammarCase& c : Grammars()) {
-    const std::string def = std::string(QV_SOURCE_DIR) + "/grammars/" + c.grammar + ".grammar";
-    const TGeneratedTables tables = GenerateGrammarTables(def, QV_BISON_PATH, work.string());
     SSLexTable lexTable;
-    ASSERT_TRUE(lexTable.Load(tables.scanner)) << c.grammar;
     SSYaccTable yaccTable;
-    ASSERT_EQ(yaccTable.Load(tables.parser), SSYaccTable::TLoad::Ok) << c.grammar;
+    ASSERT_NO_FATAL_FAILURE(LoadGrammar(c, work, lexTable, yaccTable));
     for (const std::string& text : c.samples) {
       const auto file = TempFile("held.txt", text);
       for (TBuffer buffer : {TBuffer{0, 0}, TBuffer{2, 3}}) {
@@ -431,12 +434,9 @@ TEST(YaccPlainPath, TokensHeldOutliveTheConsumerAndAnotherParsersReads) {
 TEST(YaccPlainPath, ProductionsNoLongerSaidToDoNothingAreCalledAgain) {
   const auto work = std::filesystem::temp_directory_path() / ("qv_plain_" + std::to_string(::getpid()));
   for (const TGrammarCase& c : Grammars()) {
-    const std::string def = std::string(QV_SOURCE_DIR) + "/grammars/" + c.grammar + ".grammar";
-    const TGeneratedTables tables = GenerateGrammarTables(def, QV_BISON_PATH, work.string());
     SSLexTable lexTable;
-    ASSERT_TRUE(lexTable.Load(tables.scanner)) << c.grammar;
     SSYaccTable yaccTable;
-    ASSERT_EQ(yaccTable.Load(tables.parser), SSYaccTable::TLoad::Ok) << c.grammar;
+    ASSERT_NO_FATAL_FAILURE(LoadGrammar(c, work, lexTable, yaccTable));
     for (const std::string& text : c.samples) {
       TLog logs[2];
       for (TVariant v : {TVariant::CreateHook, TVariant::Plain}) {
@@ -445,15 +445,7 @@ TEST(YaccPlainPath, ProductionsNoLongerSaidToDoNothingAreCalledAgain) {
         TTestLex lex(&consumer, &lexTable), lexAgain(&again, &lexTable), lexThird(&third, &lexTable);
         std::unique_ptr<TTraceYacc> yacc = MakeParser(v, &lex, yaccTable, &log);
         yacc->Prepared = true;
-        const auto parse = [&] {
-          bool failed = true;
-          try {
-            failed = yacc->Parse();
-          } catch (const std::exception& e) {
-            log.push_back(std::string("raised ") + e.what());
-          }
-          yacc->LogEnd(failed);
-        };
+        const auto parse = [&] { yacc->ParseAndLog(); };
         // Every production said to do nothing, then none, then every other.
         for (int32_t k = 0; k < yaccTable.ProductionCount(); ++k) yacc->SetPreparedOnly(k);
         yacc->Skipping = TTraceYacc::TSkip::Declared;
@@ -482,12 +474,9 @@ TEST(YaccPlainPath, ProductionsNoLongerSaidToDoNothingAreCalledAgain) {
 TEST(YaccPlainPath, ALookaheadWhoseTokenAnActionChangesIsLookedUpByItsNewToken) {
   const auto work = std::filesystem::temp_directory_path() / ("qv_plain_" + std::to_string(::getpid()));
   for (const TGrammarCase& c : Grammars()) {
-    const std::string def = std::string(QV_SOURCE_DIR) + "/grammars/" + c.grammar + ".grammar";
-    const TGeneratedTables tables = GenerateGrammarTables(def, QV_BISON_PATH, work.string());
     SSLexTable lexTable;
-    ASSERT_TRUE(lexTable.Load(tables.scanner)) << c.grammar;
     SSYaccTable yaccTable;
-    ASSERT_EQ(yaccTable.Load(tables.parser), SSYaccTable::TLoad::Ok) << c.grammar;
+    ASSERT_NO_FATAL_FAILURE(LoadGrammar(c, work, lexTable, yaccTable));
     int retokened = 0;
     for (const std::string& text : Inputs(c)) {
       for (int every : {2, 5}) {
@@ -498,13 +487,7 @@ TEST(YaccPlainPath, ALookaheadWhoseTokenAnActionChangesIsLookedUpByItsNewToken) 
           TTestLex lex(&consumer, &lexTable);
           std::unique_ptr<TTraceYacc> yacc = MakeParser(v, &lex, yaccTable, &log);
           yacc->RetokenEvery = every;
-          bool failed = true;
-          try {
-            failed = yacc->Parse();
-          } catch (const std::exception& e) {
-            log.push_back(std::string("raised ") + e.what());
-          }
-          yacc->LogEnd(failed);
+          yacc->ParseAndLog();
         }
         ASSERT_EQ(logs[1], logs[0]) << c.grammar << " every " << every << " text: " << text;
         retokened += static_cast<int>(
@@ -537,12 +520,9 @@ class TSecondBaseYacc : public TFirstBase, public TGrammar {
 TEST(YaccPlainPath, TheActionIsTheOneTheObjectsClassGives) {
   const auto work = std::filesystem::temp_directory_path() / ("qv_plain_" + std::to_string(::getpid()));
   for (const TGrammarCase& c : Grammars()) {
-    const std::string def = std::string(QV_SOURCE_DIR) + "/grammars/" + c.grammar + ".grammar";
-    const TGeneratedTables tables = GenerateGrammarTables(def, QV_BISON_PATH, work.string());
     SSLexTable lexTable;
-    ASSERT_TRUE(lexTable.Load(tables.scanner)) << c.grammar;
     SSYaccTable yaccTable;
-    ASSERT_EQ(yaccTable.Load(tables.parser), SSYaccTable::TLoad::Ok) << c.grammar;
+    ASSERT_NO_FATAL_FAILURE(LoadGrammar(c, work, lexTable, yaccTable));
     for (const std::string& text : c.samples) {
       for (bool prepared : {false, true}) {
         TLog logs[3];
@@ -555,13 +535,7 @@ TEST(YaccPlainPath, TheActionIsTheOneTheObjectsClassGives) {
           if (v == 1) yacc = std::make_unique<TSecondBaseYacc<TTraceYacc>>(&lex, &yaccTable, &log);
           if (v == 2) yacc = std::make_unique<TSecondBaseYacc<TNextHookYacc>>(&lex, &yaccTable, &log);
           yacc->Prepared = prepared;
-          bool failed = true;
-          try {
-            failed = yacc->Parse();
-          } catch (const std::exception& e) {
-            log.push_back(std::string("raised ") + e.what());
-          }
-          yacc->LogEnd(failed);
+          yacc->ParseAndLog();
         }
         EXPECT_GT(std::count_if(logs[0].begin(), logs[0].end(),
                                 [](const std::string& l) { return l.rfind("second base ", 0) == 0; }),

@@ -260,6 +260,19 @@ TEST(StringUtils, FilesRoundTripAndReplaceWhole) {
   std::filesystem::remove_all(Dir);
 }
 
+// A thread writing Bytes into the FIFO in 4 KB writes, then closing it.
+std::thread FeedFifo(const std::string& Fifo, const std::string& Bytes) {
+  return std::thread([&Fifo, &Bytes] {
+    const int Fd = open(Fifo.c_str(), O_WRONLY);
+    for (size_t At = 0; Fd >= 0 && At < Bytes.size();) {
+      const ssize_t N = write(Fd, Bytes.data() + At, std::min<size_t>(4096, Bytes.size() - At));
+      if (N <= 0) break;
+      At += static_cast<size_t>(N);
+    }
+    if (Fd >= 0) close(Fd);
+  });
+}
+
 // Files whose size is not known up front: a pipe longer than the first block,
 // and a folder, which reads as nothing.
 TEST(StringUtils, FileToStringWithoutAKnownSize) {
@@ -269,15 +282,7 @@ TEST(StringUtils, FileToStringWithoutAKnownSize) {
   ASSERT_EQ(mkfifo(Fifo.c_str(), 0600), 0);
   std::string Bytes;
   for (int I = 0; Bytes.size() < 300000; ++I) Bytes += std::to_string(I) + (I % 7 ? ' ' : '\n');
-  std::thread Writer([&] {
-    const int Fd = open(Fifo.c_str(), O_WRONLY);
-    for (size_t At = 0; Fd >= 0 && At < Bytes.size();) {
-      const ssize_t N = write(Fd, Bytes.data() + At, std::min<size_t>(4096, Bytes.size() - At));
-      if (N <= 0) break;
-      At += static_cast<size_t>(N);
-    }
-    if (Fd >= 0) close(Fd);
-  });
+  std::thread Writer = FeedFifo(Fifo, Bytes);
   const std::string Read = FileToString(Fifo);
   Writer.join();
   EXPECT_EQ(Read, Bytes);
@@ -309,15 +314,7 @@ TEST(StringUtils, ReadOpenFileTextHoldsWhatReadOpenFileReads) {
     close(Fd);
   }
   ASSERT_EQ(mkfifo(Fifo.c_str(), 0600), 0);
-  std::thread Writer([&] {
-    const int Fd = open(Fifo.c_str(), O_WRONLY);
-    for (size_t At = 0; Fd >= 0 && At < Big.size();) {
-      const ssize_t N = write(Fd, Big.data() + At, std::min<size_t>(4096, Big.size() - At));
-      if (N <= 0) break;
-      At += static_cast<size_t>(N);
-    }
-    if (Fd >= 0) close(Fd);
-  });
+  std::thread Writer = FeedFifo(Fifo, Big);
   const int Piped = open(Fifo.c_str(), O_RDONLY);
   ASSERT_GE(Piped, 0);
   const TFileText FromPipe = ReadOpenFileText(Piped, Fifo);
