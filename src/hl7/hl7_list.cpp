@@ -304,8 +304,6 @@ void THL7List::SplitPending() {
 
 size_t THL7List::PendingSize() const { return pending_ ? pending_->text.size() : 0; }
 
-const char* THL7List::PendingText() const { return pending_ ? pending_->text.data() : nullptr; }
-
 void THL7List::GrowTo(int32_t index) {
   if (index >= 0 && static_cast<size_t>(index) >= items_.size()) items_.resize(static_cast<size_t>(index) + 1);
   itemIndex_ = index < 0 ? -1 : index;

@@ -139,8 +139,6 @@ class THL7List : public TObject, public IPublished {
 
   // The length of the text a split made later holds; 0 for a built list.
   size_t PendingSize() const;
-  // Where that text starts; null for a built list.
-  const char* PendingText() const;
 
   // Every item's text, one a line (for diagnostics).
   std::string Lines() const;

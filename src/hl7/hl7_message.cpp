@@ -302,9 +302,6 @@ std::string THL7_Message::GetMessageString() {
   // one): about that much of the buffer is about to be filled.
   PrepareForWriting(out.data(), texts);
   for (int32_t i = 0; i < GetSegmentCount(); ++i) {
-    // The text of the segment after the next is read soon (see ParseSource).
-    const size_t ahead = static_cast<size_t>(i) + 2;
-    if (ahead < segments_.size() && segments_[ahead].fields) __builtin_prefetch(segments_[ahead].fields->PendingText());
     WriteSegment(i, out);
     out += '\r';
   }
