@@ -372,18 +372,18 @@ __attribute__((always_inline)) inline uint32_t SSYacc::DoReduce(uint32_t step) {
   const TProduction& p = productions_[production];
   const uint32_t stepLength = SSYaccStepLength(step);
   const int32_t length = stepLength == kSSYaccLongLength ? p.length : static_cast<int32_t>(stepLength);
-  const int32_t lhs = p.lhs;
-  production_ = production;
   length_ = length;
-  lhs_ = lhs;
+  lhs_ = p.lhs;
   if constexpr (kPlain) {
     // The left side's element holds the first right-side lexeme; it is made
     // only if the action asks for it. The current element is the last one
     // pushed, made or not.
     if (current_.Kind == TCurrent::Made) SetCurrentMade(nullptr);
-    if (stack_.Count() <= static_cast<size_t>(length)) [[unlikely]]
+    // No place below the right side: the stack is reduced whole.
+    const size_t bytes = static_cast<size_t>(length) * sizeof(SSYaccSlotStack::TSlot);
+    if (stack_.Bytes() <= bytes) [[unlikely]]
       return ReduceShallow(production, length, p.prepared);
-    SSYaccSlotStack::TSlot* first = stack_.Top() - length;
+    SSYaccSlotStack::TSlot* first = stack_.BytesBelowTop(bytes);
     if (p.prepared && length == 1 && !first->object) {
       // Nothing runs between the take of the pending element's use and its
       // drop, so neither is done: the place keeps its own (or its token).
@@ -402,9 +402,12 @@ __attribute__((always_inline)) inline uint32_t SSYacc::DoReduce(uint32_t step) {
       }
       answerCurrent_ = false;
       SSYaccStackElementRef e = hooks_.reduce(this, production, length);
-      if (e || !answerCurrent_ || current_.Kind != TCurrent::Pending || stack_.Count() <= static_cast<size_t>(length))
-        return Reduced<true>(std::move(e), length, p);
-      first = stack_.Top() - length;
+      if (e || !answerCurrent_ || current_.Kind != TCurrent::Pending) [[unlikely]]
+        return ReducedPlain(std::move(e), length, p);
+      // The action may have moved the stack.
+      if (stack_.Bytes() <= bytes) [[unlikely]]
+        return ReducedPlain(std::move(e), length, p);
+      first = stack_.BytesBelowTop(bytes);
       // A pending token is still the first place's token.
       lexeme = std::exchange(current_.Lexeme, nullptr);
       current_.At = 0;
@@ -486,7 +489,6 @@ __attribute__((always_inline)) inline uint32_t SSYacc::UnitReductions(SSYaccSlot
     first->symbol = symbol;
     current_.Kind = TCurrent::Placed;
     state_ = c.state;
-    production_ = c.last;
     lhs_ = productions_[static_cast<size_t>(c.last)].lhs;
     return c.action;
   }
@@ -507,7 +509,7 @@ uint32_t SSYacc::UnitReductionsSlow(SSYaccSlotStack::TSlot* first, SSLexLexeme* 
     const int32_t next = static_cast<int32_t>(action & kSSYaccProductionMask);
     const TProduction& n = productions_[static_cast<size_t>(next)];
     if (!n.prepared) break;
-    production_ = last = next;
+    last = next;
     lhs_ = n.lhs;
     p = &n;
   }
@@ -529,7 +531,7 @@ uint32_t SSYacc::ReduceShallow(int32_t production, int32_t length, bool prepared
                       productions_[production]);
 }
 
-uint32_t SSYacc::ReducedPlain(SSYaccStackElementRef e, int32_t length, const TProduction& p) {
+__attribute__((noinline)) uint32_t SSYacc::ReducedPlain(SSYaccStackElementRef e, int32_t length, const TProduction& p) {
   return Reduced<true>(std::move(e), length, p);
 }
 

@@ -183,6 +183,14 @@ class SSYaccSlotStack {
     s->state = state;
   }
   TSlot* Top() const { return top_; }
+  // The places' size in bytes, and the place that many bytes below the
+  // top: a right side's first place is found without a division.
+  size_t Bytes() const {
+    return static_cast<size_t>(reinterpret_cast<const char*>(top_) - reinterpret_cast<const char*>(base_));
+  }
+  TSlot* BytesBelowTop(size_t bytes) const {
+    return reinterpret_cast<TSlot*>(reinterpret_cast<char*>(top_) - bytes);
+  }
   size_t IndexOf(const TSlot* s) const { return static_cast<size_t>(s - base_); }
   // Drops the places above first, top first; first becomes the top.
   void DropAbove(TSlot* first) {
@@ -430,11 +438,19 @@ class SSYacc : public TObject {
   // a use of its lexeme, or its token.
   void PendFrom(size_t index) { PendFrom(stack_.Slot(index), index); }
   void PendFrom(const SSYaccSlotStack::TSlot& s, size_t index) {
-    PendNothing();
+    // Read before the stores: the place cannot alias the parser, but the
+    // compiler cannot tell.
+    const int32_t symbol = s.symbol;
     if (s.text) {
+      current_.Kind = TCurrent::Pending;
+      current_.Lexeme = nullptr;
+      current_.Text = nullptr;
       current_.At = index + 1;
-      current_.Symbol = s.symbol;
-    } else if (SSLexLexeme* lexeme = stack_.LexemeOf(s)) {
+      current_.Symbol = symbol;
+      return;
+    }
+    PendNothing();
+    if (SSLexLexeme* lexeme = stack_.LexemeOf(s)) {
       lexeme->RefInc();
       current_.Lexeme = lexeme;
       current_.Symbol = lexeme->Token();
@@ -685,7 +701,7 @@ class SSYacc : public TObject {
   size_t cacheIndex_ = 0;
   int32_t state_ = 0;
   int32_t shifts_ = 0;
-  int32_t lhs_ = 0, production_ = 0, length_ = 0;
+  int32_t lhs_ = 0, length_ = 0;
   const SSYaccTable* table_ = nullptr;
   // The table's look-ups, held here to spare the loop a step.
   SSYaccFlatLookup actions_, gotos_;
