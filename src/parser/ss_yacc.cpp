@@ -402,7 +402,11 @@ __attribute__((always_inline)) inline uint32_t SSYacc::DoReduce(uint32_t step) {
       }
       answerCurrent_ = false;
       SSYaccStackElementRef e = hooks_.reduce(this, production, length);
-      if (e || !answerCurrent_ || current_.Kind != TCurrent::Pending) [[unlikely]]
+      // An element answered takes the general rest; the other rare answers
+      // take it out of line, which keeps the usual one's registers free.
+      if (e) [[unlikely]]
+        return Reduced<true>(std::move(e), length, p);
+      if (!answerCurrent_ || current_.Kind != TCurrent::Pending) [[unlikely]]
         return ReducedPlain(std::move(e), length, p);
       // The action may have moved the stack.
       if (stack_.Bytes() <= bytes) [[unlikely]]

@@ -136,7 +136,8 @@ class SSYaccSlotStack {
   TSlot& TopSlot() { return top_[-1]; }
   // n from the top: 1 is the top.
   TSlot& FromTop(size_t n) { return top_[-static_cast<ptrdiff_t>(n)]; }
-  int32_t StateOf(const TSlot& s) const { return s.object ? s.object->State : s.state; }
+  // Most places the parse loop reads are not made.
+  int32_t StateOf(const TSlot& s) const { return __builtin_expect(s.object != nullptr, 0) ? s.object->State : s.state; }
   SSLexLexeme* LexemeOf(const TSlot& s) const { return s.object ? s.object->Lexeme() : s.lexeme; }
 
   // Takes a use of e. A made element's place holds nothing else.
@@ -684,7 +685,8 @@ class SSYacc : public TObject {
   uint32_t ReducedPlain(SSYaccStackElementRef e, int32_t length, const TProduction& p);
   // The state the left side's goto enters from state, -1 without one.
   int32_t GotoOf(const TProduction& p, int32_t state) const {
-    return p.gotos ? static_cast<int32_t>(p.gotos[state]) - 1 : table_->GotoTarget(state, p.lhs);
+    return __builtin_expect(p.gotos != nullptr, 1) ? static_cast<int32_t>(p.gotos[state]) - 1
+                                                   : table_->GotoTarget(state, p.lhs);
   }
   template <bool kPlain>
   bool Run(uint32_t action);
