@@ -364,6 +364,78 @@ __attribute__((always_inline)) inline uint32_t SSYacc::Reduced(SSYaccStackElemen
   return NextAction(target);
 }
 
+__attribute__((always_inline)) inline uint32_t SSYacc::PlainReduction(int32_t production, int32_t length,
+                                                                      const TProduction& p) {
+  // The left side's element holds the first right-side lexeme; it is made
+  // only if the action asks for it. The current element is the last one
+  // pushed, made or not.
+  if (current_.Kind == TCurrent::Made) SetCurrentMade(nullptr);
+  // No place below the right side: the stack is reduced whole.
+  const size_t bytes = static_cast<size_t>(length) * sizeof(SSYaccSlotStack::TSlot);
+  if (stack_.Bytes() <= bytes) [[unlikely]]
+    return ReduceShallow(production, length, p.prepared);
+  SSYaccSlotStack::TSlot* first = stack_.BytesBelowTop(bytes);
+  if (p.prepared && length == 1 && !first->object) {
+    // Nothing runs between the take of the pending element's use and its
+    // drop, so neither is done: the place keeps its own (or its token).
+    SSLexLexeme* lexeme = first->lexeme;
+    return UnitReductions(first, lexeme, lexeme ? lexeme->Token() : first->text ? first->symbol : 0, production);
+  }
+  // A place's token stays in the place: the pending element takes a copy
+  // of it instead of a use of a lexeme.
+  SSLexLexeme* lexeme = nullptr;
+  int32_t symbol = 0;
+  if (!p.prepared) {
+    if (length > 0) {
+      PendFrom(*first, stack_.IndexOf(first));
+    } else {
+      PendNothing();
+    }
+    answerCurrent_ = false;
+    SSYaccStackElementRef e = hooks_.reduce(this, production, length);
+    // An element answered takes the general rest; the other rare answers
+    // take it out of line, which keeps the usual one's registers free.
+    if (e) [[unlikely]]
+      return Reduced<true>(std::move(e), length, p);
+    if (!answerCurrent_ || current_.Kind != TCurrent::Pending) [[unlikely]]
+      return ReducedPlain(std::move(e), length, p);
+    // The action may have moved the stack.
+    if (stack_.Bytes() <= bytes) [[unlikely]]
+      return ReducedPlain(std::move(e), length, p);
+    first = stack_.BytesBelowTop(bytes);
+    // A pending token is still the first place's token.
+    lexeme = std::exchange(current_.Lexeme, nullptr);
+    current_.At = 0;
+    symbol = current_.Symbol;
+  } else if (length > 0) {
+    if (first->text) {
+      symbol = first->symbol;
+    } else if ((lexeme = stack_.LexemeOf(*first))) {
+      lexeme->RefInc();
+      symbol = lexeme->Token();
+    }
+  }
+  // The left side stays in its parts, in the place of the first
+  // right-side element. The pops drop what they dropped, in their order;
+  // the pending lexeme's use goes to the place, so the first place's own
+  // is the one dropped (never the last: the pending one remains).
+  if (length > 0) {
+    stack_.DropAbove(first);
+    if (SSYaccStackElement* made = first->object) {
+      first->object = nullptr;
+      first->lexeme = lexeme;
+      stack_.DropObject(made);
+    } else if (lexeme) {
+      lexeme->RefDec();
+    }
+  }
+  return HandedUp(first, lexeme, symbol, length, p);
+}
+
+__attribute__((noinline)) uint32_t SSYacc::ReduceEmptyPlain(int32_t production, int32_t length, const TProduction& p) {
+  return PlainReduction(production, length, p);
+}
+
 template <bool kPlain>
 __attribute__((always_inline)) inline uint32_t SSYacc::DoReduce(uint32_t step) {
   // The length comes with the action, so the stack can be reached while the
@@ -375,70 +447,12 @@ __attribute__((always_inline)) inline uint32_t SSYacc::DoReduce(uint32_t step) {
   length_ = length;
   lhs_ = p.lhs;
   if constexpr (kPlain) {
-    // The left side's element holds the first right-side lexeme; it is made
-    // only if the action asks for it. The current element is the last one
-    // pushed, made or not.
-    if (current_.Kind == TCurrent::Made) SetCurrentMade(nullptr);
-    // No place below the right side: the stack is reduced whole.
-    const size_t bytes = static_cast<size_t>(length) * sizeof(SSYaccSlotStack::TSlot);
-    if (stack_.Bytes() <= bytes) [[unlikely]]
-      return ReduceShallow(production, length, p.prepared);
-    SSYaccSlotStack::TSlot* first = stack_.BytesBelowTop(bytes);
-    if (p.prepared && length == 1 && !first->object) {
-      // Nothing runs between the take of the pending element's use and its
-      // drop, so neither is done: the place keeps its own (or its token).
-      SSLexLexeme* lexeme = first->lexeme;
-      return UnitReductions(first, lexeme, lexeme ? lexeme->Token() : first->text ? first->symbol : 0, production);
-    }
-    // A place's token stays in the place: the pending element takes a copy
-    // of it instead of a use of a lexeme.
-    SSLexLexeme* lexeme = nullptr;
-    int32_t symbol = 0;
-    if (!p.prepared) {
-      if (length > 0) {
-        PendFrom(*first, stack_.IndexOf(first));
-      } else {
-        PendNothing();
-      }
-      answerCurrent_ = false;
-      SSYaccStackElementRef e = hooks_.reduce(this, production, length);
-      // An element answered takes the general rest; the other rare answers
-      // take it out of line, which keeps the usual one's registers free.
-      if (e) [[unlikely]]
-        return Reduced<true>(std::move(e), length, p);
-      if (!answerCurrent_ || current_.Kind != TCurrent::Pending) [[unlikely]]
-        return ReducedPlain(std::move(e), length, p);
-      // The action may have moved the stack.
-      if (stack_.Bytes() <= bytes) [[unlikely]]
-        return ReducedPlain(std::move(e), length, p);
-      first = stack_.BytesBelowTop(bytes);
-      // A pending token is still the first place's token.
-      lexeme = std::exchange(current_.Lexeme, nullptr);
-      current_.At = 0;
-      symbol = current_.Symbol;
-    } else if (length > 0) {
-      if (first->text) {
-        symbol = first->symbol;
-      } else if ((lexeme = stack_.LexemeOf(*first))) {
-        lexeme->RefInc();
-        symbol = lexeme->Token();
-      }
-    }
-    // The left side stays in its parts, in the place of the first
-    // right-side element. The pops drop what they dropped, in their order;
-    // the pending lexeme's use goes to the place, so the first place's own
-    // is the one dropped (never the last: the pending one remains).
-    if (length > 0) {
-      stack_.DropAbove(first);
-      if (SSYaccStackElement* made = first->object) {
-        first->object = nullptr;
-        first->lexeme = lexeme;
-        stack_.DropObject(made);
-      } else if (lexeme) {
-        lexeme->RefDec();
-      }
-    }
-    return HandedUp(first, lexeme, symbol, length, p);
+    // Empty right sides are rare: their reduction lies out of line, so the
+    // usual one is laid out knowing its length is positive.
+    if (length <= 0) [[unlikely]]
+      return ReduceEmptyPlain(production, length, p);
+    if (length <= 0) __builtin_unreachable();
+    return PlainReduction(production, length, p);
   } else {
     SetCurrentMade(CreateStackElement().release());
     if (length > 0) current_.Element->SetLexeme(ElementFromProduction(0)->Lexeme());

@@ -683,6 +683,11 @@ class SSYacc : public TObject {
   template <bool kPlain>
   uint32_t Reduced(SSYaccStackElementRef e, int32_t length, const TProduction& p);
   uint32_t ReducedPlain(SSYaccStackElementRef e, int32_t length, const TProduction& p);
+  // The plain parse's reduction, after its production's figures are set;
+  // the same out of line for right sides of no element (or a malformed
+  // length).
+  uint32_t PlainReduction(int32_t production, int32_t length, const TProduction& p);
+  uint32_t ReduceEmptyPlain(int32_t production, int32_t length, const TProduction& p);
   // The state the left side's goto enters from state, -1 without one.
   int32_t GotoOf(const TProduction& p, int32_t state) const {
     return __builtin_expect(p.gotos != nullptr, 1) ? static_cast<int32_t>(p.gotos[state]) - 1
