@@ -188,6 +188,8 @@ void SSYacc::Create(SSLex* lex, const SSYaccTable* table) {
   gotos_ = table->GotoLookup();
   // A token read with the old table is looked up in the new one.
   laColumn_ = nullptr;
+  held_ = *reducing_;
+  reducing_ = &held_;
   productions_.clear();
   for (int32_t k = 0; k < table->ProductionCount(); ++k)
     productions_.push_back({table->ProductionLength(k), table->ProductionLhs(k),
@@ -289,9 +291,10 @@ void SSYacc::SetPreparedOnly(int32_t production, bool on) {
 
 SSYaccStackElementRef SSYacc::CreateTreeElement() {
   SSYaccStackElementRef e = CreateStackElement();
-  e->SetChildCount(length_);
-  for (int32_t k = 0; k < length_; ++k) e->SetChild(ElementFromProduction(k), k);
-  e->Symbol = lhs_;
+  const int32_t length = reducing_->length;
+  e->SetChildCount(length);
+  for (int32_t k = 0; k < length; ++k) e->SetChild(ElementFromProduction(k), k);
+  e->Symbol = reducing_->lhs;
   return e;
 }
 
@@ -444,8 +447,7 @@ __attribute__((always_inline)) inline uint32_t SSYacc::DoReduce(uint32_t step) {
   const TProduction& p = productions_[production];
   const uint32_t stepLength = SSYaccStepLength(step);
   const int32_t length = stepLength == kSSYaccLongLength ? p.length : static_cast<int32_t>(stepLength);
-  length_ = length;
-  lhs_ = p.lhs;
+  reducing_ = &p;
   if constexpr (kPlain) {
     // Empty right sides are rare: their reduction lies out of line, so the
     // usual one is laid out knowing its length is positive.
@@ -507,7 +509,7 @@ __attribute__((always_inline)) inline uint32_t SSYacc::UnitReductions(SSYaccSlot
     first->symbol = symbol;
     current_.Kind = TCurrent::Placed;
     state_ = c.state;
-    lhs_ = productions_[static_cast<size_t>(c.last)].lhs;
+    reducing_ = &productions_[static_cast<size_t>(c.last)];
     return c.action;
   }
   return UnitReductionsSlow(first, lexeme, symbol, production, below, token, c);
@@ -528,7 +530,7 @@ uint32_t SSYacc::UnitReductionsSlow(SSYaccSlotStack::TSlot* first, SSLexLexeme* 
     const TProduction& n = productions_[static_cast<size_t>(next)];
     if (!n.prepared) break;
     last = next;
-    lhs_ = n.lhs;
+    reducing_ = &n;
     p = &n;
   }
   c = TChain{below, production, token, state_, action, last};

@@ -157,8 +157,9 @@ class SSYaccSlotStack {
     e->reusable_ = true;
     return e;
   }
-  // Takes over a use the caller holds.
-  void PushHeld(SSYaccStackElement* e) {
+  // Takes over a use the caller holds. Inline: the loop pushes every
+  // answered element.
+  __attribute__((always_inline)) void PushHeld(SSYaccStackElement* e) {
     if (top_ == end_) Grow(2 * Count());
     top_->text = nullptr;
     (top_++)->object = e;
@@ -195,7 +196,9 @@ class SSYaccSlotStack {
   size_t IndexOf(const TSlot* s) const { return static_cast<size_t>(s - base_); }
   // Drops the places above first, top first; first becomes the top.
   void DropAbove(TSlot* first) {
-    for (TSlot* s = top_ - 1; s != first; --s) Drop(*s);
+    for (TSlot* s = top_ - 1; s != first; --s)
+      // A place of a token holds nothing to drop: one test for both.
+      if ((reinterpret_cast<uintptr_t>(s->object) | reinterpret_cast<uintptr_t>(s->lexeme)) != 0) Drop(*s);
     top_ = first + 1;
   }
   // Takes first and the places above it off without dropping them.
@@ -527,7 +530,7 @@ class SSYacc : public TObject {
   THooks FindHooks();
   size_t ProductionIndex(int32_t k) const {
     const int64_t count = static_cast<int64_t>(stack_.Count());
-    const int64_t index = count - length_ + k;
+    const int64_t index = count - reducing_->length + k;
     if (index < 0 || index >= count) SSRaise(kSSErrInvalidIndex);
     return static_cast<size_t>(index);
   }
@@ -708,7 +711,10 @@ class SSYacc : public TObject {
   size_t cacheIndex_ = 0;
   int32_t state_ = 0;
   int32_t shifts_ = 0;
-  int32_t lhs_ = 0, length_ = 0;
+  // The production being reduced (its length and left side); a copy of it
+  // once a new Create drops the table's.
+  const TProduction* reducing_ = &held_;
+  TProduction held_{0, 0, nullptr, false};
   const SSYaccTable* table_ = nullptr;
   // The table's look-ups, held here to spare the loop a step.
   SSYaccFlatLookup actions_, gotos_;
