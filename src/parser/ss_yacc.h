@@ -442,10 +442,10 @@ class SSYacc : public TObject {
   // a use of its lexeme, or its token.
   void PendFrom(size_t index) { PendFrom(stack_.Slot(index), index); }
   void PendFrom(const SSYaccSlotStack::TSlot& s, size_t index) {
-    // Read before the stores: the place cannot alias the parser, but the
-    // compiler cannot tell.
-    const int32_t symbol = s.symbol;
     if (s.text) {
+      // Read before the stores: the place cannot alias the parser, but the
+      // compiler cannot tell.
+      const int32_t symbol = s.symbol;
       current_.Kind = TCurrent::Pending;
       current_.Lexeme = nullptr;
       current_.Text = nullptr;
@@ -686,9 +686,8 @@ class SSYacc : public TObject {
   template <bool kPlain>
   uint32_t Reduced(SSYaccStackElementRef e, int32_t length, const TProduction& p);
   uint32_t ReducedPlain(SSYaccStackElementRef e, int32_t length, const TProduction& p);
-  // The plain parse's reduction, after its production's figures are set;
-  // the same out of line for right sides of no element (or a malformed
-  // length).
+  // The plain parse's reduction, after its production is set; the same out
+  // of line for empty right sides.
   uint32_t PlainReduction(int32_t production, int32_t length, const TProduction& p);
   uint32_t ReduceEmptyPlain(int32_t production, int32_t length, const TProduction& p);
   // The state the left side's goto enters from state, -1 without one.
