@@ -188,6 +188,8 @@ void SSYacc::Create(SSLex* lex, const SSYaccTable* table) {
   gotos_ = table->GotoLookup();
   // A token read with the old table is looked up in the new one.
   laColumn_ = nullptr;
+  held_ = *reducing_;
+  reducing_ = &held_;
   productions_.clear();
   for (int32_t k = 0; k < table->ProductionCount(); ++k)
     productions_.push_back({table->ProductionLength(k), table->ProductionLhs(k),
@@ -289,9 +291,10 @@ void SSYacc::SetPreparedOnly(int32_t production, bool on) {
 
 SSYaccStackElementRef SSYacc::CreateTreeElement() {
   SSYaccStackElementRef e = CreateStackElement();
-  e->SetChildCount(length_);
-  for (int32_t k = 0; k < length_; ++k) e->SetChild(ElementFromProduction(k), k);
-  e->Symbol = lhs_;
+  const int32_t length = reducing_->length;
+  e->SetChildCount(length);
+  for (int32_t k = 0; k < length; ++k) e->SetChild(ElementFromProduction(k), k);
+  e->Symbol = reducing_->lhs;
   return e;
 }
 
@@ -364,6 +367,78 @@ __attribute__((always_inline)) inline uint32_t SSYacc::Reduced(SSYaccStackElemen
   return NextAction(target);
 }
 
+__attribute__((always_inline)) inline uint32_t SSYacc::PlainReduction(int32_t production, int32_t length,
+                                                                      const TProduction& p) {
+  // The left side's element holds the first right-side lexeme; it is made
+  // only if the action asks for it. The current element is the last one
+  // pushed, made or not.
+  if (current_.Kind == TCurrent::Made) SetCurrentMade(nullptr);
+  // No place below the right side: the stack is reduced whole.
+  const size_t bytes = static_cast<size_t>(length) * sizeof(SSYaccSlotStack::TSlot);
+  if (stack_.Bytes() <= bytes) [[unlikely]]
+    return ReduceShallow(production, length, p.prepared);
+  SSYaccSlotStack::TSlot* first = stack_.BytesBelowTop(bytes);
+  if (p.prepared && length == 1 && !first->object) {
+    // Nothing runs between the take of the pending element's use and its
+    // drop, so neither is done: the place keeps its own (or its token).
+    SSLexLexeme* lexeme = first->lexeme;
+    return UnitReductions(first, lexeme, lexeme ? lexeme->Token() : first->text ? first->symbol : 0, production);
+  }
+  // A place's token stays in the place: the pending element takes a copy
+  // of it instead of a use of a lexeme.
+  SSLexLexeme* lexeme = nullptr;
+  int32_t symbol = 0;
+  if (!p.prepared) {
+    if (length > 0) {
+      PendFrom(*first, stack_.IndexOf(first));
+    } else {
+      PendNothing();
+    }
+    answerCurrent_ = false;
+    SSYaccStackElementRef e = hooks_.reduce(this, production, length);
+    // An element answered takes the general rest; the other rare answers
+    // take it out of line, which keeps the usual one's registers free.
+    if (e) [[unlikely]]
+      return Reduced<true>(std::move(e), length, p);
+    if (!answerCurrent_ || current_.Kind != TCurrent::Pending) [[unlikely]]
+      return ReducedPlain(std::move(e), length, p);
+    // The action may have moved the stack.
+    if (stack_.Bytes() <= bytes) [[unlikely]]
+      return ReducedPlain(std::move(e), length, p);
+    first = stack_.BytesBelowTop(bytes);
+    // A pending token is still the first place's token.
+    lexeme = std::exchange(current_.Lexeme, nullptr);
+    current_.At = 0;
+    symbol = current_.Symbol;
+  } else if (length > 0) {
+    if (first->text) {
+      symbol = first->symbol;
+    } else if ((lexeme = stack_.LexemeOf(*first))) {
+      lexeme->RefInc();
+      symbol = lexeme->Token();
+    }
+  }
+  // The left side stays in its parts, in the place of the first
+  // right-side element. The pops drop what they dropped, in their order;
+  // the pending lexeme's use goes to the place, so the first place's own
+  // is the one dropped (never the last: the pending one remains).
+  if (length > 0) {
+    stack_.DropAbove(first);
+    if (SSYaccStackElement* made = first->object) {
+      first->object = nullptr;
+      first->lexeme = lexeme;
+      stack_.DropObject(made);
+    } else if (lexeme) {
+      lexeme->RefDec();
+    }
+  }
+  return HandedUp(first, lexeme, symbol, length, p);
+}
+
+__attribute__((noinline)) uint32_t SSYacc::ReduceEmptyPlain(int32_t production, int32_t length, const TProduction& p) {
+  return PlainReduction(production, length, p);
+}
+
 template <bool kPlain>
 __attribute__((always_inline)) inline uint32_t SSYacc::DoReduce(uint32_t step) {
   // The length comes with the action, so the stack can be reached while the
@@ -372,66 +447,14 @@ __attribute__((always_inline)) inline uint32_t SSYacc::DoReduce(uint32_t step) {
   const TProduction& p = productions_[production];
   const uint32_t stepLength = SSYaccStepLength(step);
   const int32_t length = stepLength == kSSYaccLongLength ? p.length : static_cast<int32_t>(stepLength);
-  const int32_t lhs = p.lhs;
-  production_ = production;
-  length_ = length;
-  lhs_ = lhs;
+  reducing_ = &p;
   if constexpr (kPlain) {
-    // The left side's element holds the first right-side lexeme; it is made
-    // only if the action asks for it. The current element is the last one
-    // pushed, made or not.
-    if (current_.Kind == TCurrent::Made) SetCurrentMade(nullptr);
-    if (stack_.Count() <= static_cast<size_t>(length)) [[unlikely]]
-      return ReduceShallow(production, length, p.prepared);
-    SSYaccSlotStack::TSlot* first = stack_.Top() - length;
-    if (p.prepared && length == 1 && !first->object) {
-      // Nothing runs between the take of the pending element's use and its
-      // drop, so neither is done: the place keeps its own (or its token).
-      SSLexLexeme* lexeme = first->lexeme;
-      return UnitReductions(first, lexeme, lexeme ? lexeme->Token() : first->text ? first->symbol : 0, production);
-    }
-    // A place's token stays in the place: the pending element takes a copy
-    // of it instead of a use of a lexeme.
-    SSLexLexeme* lexeme = nullptr;
-    int32_t symbol = 0;
-    if (!p.prepared) {
-      if (length > 0) {
-        PendFrom(*first, stack_.IndexOf(first));
-      } else {
-        PendNothing();
-      }
-      answerCurrent_ = false;
-      SSYaccStackElementRef e = hooks_.reduce(this, production, length);
-      if (e || !answerCurrent_ || current_.Kind != TCurrent::Pending || stack_.Count() <= static_cast<size_t>(length))
-        return Reduced<true>(std::move(e), length, p);
-      first = stack_.Top() - length;
-      // A pending token is still the first place's token.
-      lexeme = std::exchange(current_.Lexeme, nullptr);
-      current_.At = 0;
-      symbol = current_.Symbol;
-    } else if (length > 0) {
-      if (first->text) {
-        symbol = first->symbol;
-      } else if ((lexeme = stack_.LexemeOf(*first))) {
-        lexeme->RefInc();
-        symbol = lexeme->Token();
-      }
-    }
-    // The left side stays in its parts, in the place of the first
-    // right-side element. The pops drop what they dropped, in their order;
-    // the pending lexeme's use goes to the place, so the first place's own
-    // is the one dropped (never the last: the pending one remains).
-    if (length > 0) {
-      stack_.DropAbove(first);
-      if (SSYaccStackElement* made = first->object) {
-        first->object = nullptr;
-        first->lexeme = lexeme;
-        stack_.DropObject(made);
-      } else if (lexeme) {
-        lexeme->RefDec();
-      }
-    }
-    return HandedUp(first, lexeme, symbol, length, p);
+    // Empty right sides are rare: their reduction lies out of line, so the
+    // usual one is laid out knowing its length is positive.
+    if (length <= 0) [[unlikely]]
+      return ReduceEmptyPlain(production, length, p);
+    if (length <= 0) __builtin_unreachable();
+    return PlainReduction(production, length, p);
   } else {
     SetCurrentMade(CreateStackElement().release());
     if (length > 0) current_.Element->SetLexeme(ElementFromProduction(0)->Lexeme());
@@ -486,8 +509,7 @@ __attribute__((always_inline)) inline uint32_t SSYacc::UnitReductions(SSYaccSlot
     first->symbol = symbol;
     current_.Kind = TCurrent::Placed;
     state_ = c.state;
-    production_ = c.last;
-    lhs_ = productions_[static_cast<size_t>(c.last)].lhs;
+    reducing_ = &productions_[static_cast<size_t>(c.last)];
     return c.action;
   }
   return UnitReductionsSlow(first, lexeme, symbol, production, below, token, c);
@@ -507,8 +529,8 @@ uint32_t SSYacc::UnitReductionsSlow(SSYaccSlotStack::TSlot* first, SSLexLexeme* 
     const int32_t next = static_cast<int32_t>(action & kSSYaccProductionMask);
     const TProduction& n = productions_[static_cast<size_t>(next)];
     if (!n.prepared) break;
-    production_ = last = next;
-    lhs_ = n.lhs;
+    last = next;
+    reducing_ = &n;
     p = &n;
   }
   c = TChain{below, production, token, state_, action, last};
@@ -529,7 +551,7 @@ uint32_t SSYacc::ReduceShallow(int32_t production, int32_t length, bool prepared
                       productions_[production]);
 }
 
-uint32_t SSYacc::ReducedPlain(SSYaccStackElementRef e, int32_t length, const TProduction& p) {
+__attribute__((noinline)) uint32_t SSYacc::ReducedPlain(SSYaccStackElementRef e, int32_t length, const TProduction& p) {
   return Reduced<true>(std::move(e), length, p);
 }
 

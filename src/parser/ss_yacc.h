@@ -136,7 +136,8 @@ class SSYaccSlotStack {
   TSlot& TopSlot() { return top_[-1]; }
   // n from the top: 1 is the top.
   TSlot& FromTop(size_t n) { return top_[-static_cast<ptrdiff_t>(n)]; }
-  int32_t StateOf(const TSlot& s) const { return s.object ? s.object->State : s.state; }
+  // Most places the parse loop reads are not made.
+  int32_t StateOf(const TSlot& s) const { return __builtin_expect(s.object != nullptr, 0) ? s.object->State : s.state; }
   SSLexLexeme* LexemeOf(const TSlot& s) const { return s.object ? s.object->Lexeme() : s.lexeme; }
 
   // Takes a use of e. A made element's place holds nothing else.
@@ -156,8 +157,9 @@ class SSYaccSlotStack {
     e->reusable_ = true;
     return e;
   }
-  // Takes over a use the caller holds.
-  void PushHeld(SSYaccStackElement* e) {
+  // Takes over a use the caller holds. Inline: the loop pushes every
+  // answered element.
+  __attribute__((always_inline)) void PushHeld(SSYaccStackElement* e) {
     if (top_ == end_) Grow(2 * Count());
     top_->text = nullptr;
     (top_++)->object = e;
@@ -183,10 +185,20 @@ class SSYaccSlotStack {
     s->state = state;
   }
   TSlot* Top() const { return top_; }
+  // The places' size in bytes, and the place that many bytes below the
+  // top: a right side's first place is found without a division.
+  size_t Bytes() const {
+    return static_cast<size_t>(reinterpret_cast<const char*>(top_) - reinterpret_cast<const char*>(base_));
+  }
+  TSlot* BytesBelowTop(size_t bytes) const {
+    return reinterpret_cast<TSlot*>(reinterpret_cast<char*>(top_) - bytes);
+  }
   size_t IndexOf(const TSlot* s) const { return static_cast<size_t>(s - base_); }
   // Drops the places above first, top first; first becomes the top.
   void DropAbove(TSlot* first) {
-    for (TSlot* s = top_ - 1; s != first; --s) Drop(*s);
+    for (TSlot* s = top_ - 1; s != first; --s)
+      // A place of a token holds nothing to drop: one test for both.
+      if ((reinterpret_cast<uintptr_t>(s->object) | reinterpret_cast<uintptr_t>(s->lexeme)) != 0) Drop(*s);
     top_ = first + 1;
   }
   // Takes first and the places above it off without dropping them.
@@ -430,11 +442,19 @@ class SSYacc : public TObject {
   // a use of its lexeme, or its token.
   void PendFrom(size_t index) { PendFrom(stack_.Slot(index), index); }
   void PendFrom(const SSYaccSlotStack::TSlot& s, size_t index) {
-    PendNothing();
     if (s.text) {
+      // Read before the stores: the place cannot alias the parser, but the
+      // compiler cannot tell.
+      const int32_t symbol = s.symbol;
+      current_.Kind = TCurrent::Pending;
+      current_.Lexeme = nullptr;
+      current_.Text = nullptr;
       current_.At = index + 1;
-      current_.Symbol = s.symbol;
-    } else if (SSLexLexeme* lexeme = stack_.LexemeOf(s)) {
+      current_.Symbol = symbol;
+      return;
+    }
+    PendNothing();
+    if (SSLexLexeme* lexeme = stack_.LexemeOf(s)) {
       lexeme->RefInc();
       current_.Lexeme = lexeme;
       current_.Symbol = lexeme->Token();
@@ -510,7 +530,7 @@ class SSYacc : public TObject {
   THooks FindHooks();
   size_t ProductionIndex(int32_t k) const {
     const int64_t count = static_cast<int64_t>(stack_.Count());
-    const int64_t index = count - length_ + k;
+    const int64_t index = count - reducing_->length + k;
     if (index < 0 || index >= count) SSRaise(kSSErrInvalidIndex);
     return static_cast<size_t>(index);
   }
@@ -666,9 +686,14 @@ class SSYacc : public TObject {
   template <bool kPlain>
   uint32_t Reduced(SSYaccStackElementRef e, int32_t length, const TProduction& p);
   uint32_t ReducedPlain(SSYaccStackElementRef e, int32_t length, const TProduction& p);
+  // The plain parse's reduction, after its production is set; the same out
+  // of line for empty right sides.
+  uint32_t PlainReduction(int32_t production, int32_t length, const TProduction& p);
+  uint32_t ReduceEmptyPlain(int32_t production, int32_t length, const TProduction& p);
   // The state the left side's goto enters from state, -1 without one.
   int32_t GotoOf(const TProduction& p, int32_t state) const {
-    return p.gotos ? static_cast<int32_t>(p.gotos[state]) - 1 : table_->GotoTarget(state, p.lhs);
+    return __builtin_expect(p.gotos != nullptr, 1) ? static_cast<int32_t>(p.gotos[state]) - 1
+                                                   : table_->GotoTarget(state, p.lhs);
   }
   template <bool kPlain>
   bool Run(uint32_t action);
@@ -685,7 +710,10 @@ class SSYacc : public TObject {
   size_t cacheIndex_ = 0;
   int32_t state_ = 0;
   int32_t shifts_ = 0;
-  int32_t lhs_ = 0, production_ = 0, length_ = 0;
+  // The production being reduced (its length and left side); a copy of it
+  // once a new Create drops the table's.
+  const TProduction* reducing_ = &held_;
+  TProduction held_{0, 0, nullptr, false};
   const SSYaccTable* table_ = nullptr;
   // The table's look-ups, held here to spare the loop a step.
   SSYaccFlatLookup actions_, gotos_;

@@ -254,6 +254,37 @@ TEST(Yacc, ProductionElementsAreReachableOnlyInsideTheProduction) {
   EXPECT_FALSE(s->SetChild(s->GetChild(0), 1));
 }
 
+TEST(Yacc, AnActionThatMakesTheParserAnewBuildsTheTreeElementOfItsOwnProduction) {
+  // The action gives the parser another table, whose production of the same
+  // number is longer and of another left side: the tree element it builds
+  // next is still that of the production being reduced.
+  class TRemade final : public SSYacc {
+   public:
+    using SSYacc::SSYacc;
+    SSYaccStackElementRef Reduce(int32_t, int32_t) override {
+      Create(Lex(), other);
+      SSYaccStackElementRef e = CreateTreeElement();
+      symbol = e->Symbol;
+      children = e->ChildCount();
+      return e;
+    }
+    const SSYaccTable* other = nullptr;
+    int32_t symbol = 0, children = -1;
+  };
+  const std::unique_ptr<SSLexTable> lexTable = LetterTable();
+  const std::unique_ptr<SSYaccTable> table = YaccTableOf(SingleTokenTable());
+  const std::unique_ptr<SSYaccTable> other = YaccTableOf(WriteParseTable(
+      {{2, 0}, {3, 16390}}, {{0, {{S | 1, 1}}, {{2, 16390}}}, {0, {{R | 1, -1}}, {}}, {0, {{A, -1}}, {}}}));
+  SSLexStringConsumer consumer("a");
+  TTestLex lex(&consumer, lexTable.get());
+  TRemade yacc(&lex, table.get());
+  yacc.other = other.get();
+  // The new stack is its bottom alone, which the answer's pop takes.
+  EXPECT_EQ(CodeOf([&] { yacc.Parse(); }), kSSErrNoTop);
+  EXPECT_EQ(yacc.symbol, 16385);
+  EXPECT_EQ(yacc.children, 1);
+}
+
 TEST(Yacc, ResetAllowsASecondParseOnTheSameObject) {
   TLetterParse p(SingleTokenTable(), "a");
   EXPECT_FALSE(p.yacc.Parse());
