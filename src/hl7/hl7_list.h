@@ -78,6 +78,11 @@ class THL7List : public TObject, public IPublished {
  public:
   THL7List(THL7_Message* owner, std::string delimiter);
   ~THL7List() override;
+  // A list made with room for the split it is about to be given by
+  // SplitLater: the two in one block (a parsed message holds one a segment).
+  static std::unique_ptr<THL7List> MakeForSplitLater(THL7_Message* owner, std::string delimiter);
+  // Any list may have been made so: every one is freed as a whole block.
+  static void operator delete(void* p) noexcept { ::operator delete(p); }
 
   const std::string& GetDelimiter() const { return delimiter_; }
   void SetDelimiter(std::string d) {
@@ -149,6 +154,10 @@ class THL7List : public TObject, public IPublished {
  private:
   friend class THL7TextCursor;
   struct TPending;
+  // Frees a pending split, or only ends it when it lies in the list's block.
+  struct TPendingDelete {
+    void operator()(TPending* p) const noexcept;
+  };
   // Builds the items of a split made later; reading a list builds it.
   void Realize() const {
     if (pending_) const_cast<THL7List*>(this)->SplitPending();
@@ -156,10 +165,12 @@ class THL7List : public TObject, public IPublished {
   void SplitPending();
   void GrowTo(int32_t index);
 
-  std::unique_ptr<TPending> pending_;
+  std::unique_ptr<TPending, TPendingDelete> pending_;
   THL7_Message* owner_;
   std::string delimiter_;
   int32_t itemIndex_ = -1;
+  // Made with room for a pending split right after the list.
+  bool room_ = false;
   std::vector<THL7ListItem> items_;
 };
 

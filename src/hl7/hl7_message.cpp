@@ -232,8 +232,11 @@ void THL7_Message::ParseLine(std::string_view line, const std::shared_ptr<const 
   const std::string_view name = line.substr(0, 3);
   header_ = IsHeaderName(name);
   if (header_) ApplyHeader(line, name);
-  segments_.push_back(THL7Segment{std::string(name), std::make_unique<THL7List>(this, fieldSep_)});
-  if (line.size() == 3) return;
+  if (line.size() == 3) {
+    segments_.push_back(THL7Segment{std::string(name), std::make_unique<THL7List>(this, fieldSep_)});
+    return;
+  }
+  segments_.push_back(THL7Segment{std::string(name), THL7List::MakeForSplitLater(this, fieldSep_)});
   if (fieldSep_.size() != 1 || line[3] != fieldSep_[0])
     ExceptionFactory().RaiseError<EHL7ParserFieldSeparatorNotFoundException>(this, "Field separator not found after segment name");
   // Only a header changes the separators while a text is parsed.

@@ -93,6 +93,47 @@ TEST(HL7DeferredSplit, WritingBeforeReadingWritesCountsAndIndexesAsABuiltTree) {
     }
 }
 
+// A segment written before it is read is copied whole unless a list in it
+// ends in an empty item: a separator followed by one of a level above it or
+// by the end. Such a pair (and pairs that prune nothing) at every offset
+// around the sixteen-character blocks the text is looked at in, in short
+// and long segments, written as the built tree writes them.
+TEST(HL7DeferredSplit, TrailingEmptiesArePrunedWhereverTheyStand) {
+  const std::vector<std::string> pairs = {"&^", "&~", "&|", "^~", "^|", "~|", "^^", "||", "|^", "^&", "~^",
+                                          "&&", "~~", "|~", "a&", "a^", "a~", "a|"};
+  for (const std::string& pair : pairs)
+    for (size_t pad = 0; pad <= 40; ++pad)
+      for (size_t tail : {size_t{0}, size_t{1}, size_t{15}, size_t{16}, size_t{17}}) {
+        const std::string segment = "ZZZ|" + std::string(pad, 'x') + pair + std::string(tail, 'y');
+        const std::string text = "MSH|^~\\&|A\r" + segment + "\rZZY|z\r";
+        EXPECT_EQ(WrittenFirst(text, false), BuiltFirst(text, false)) << segment;
+      }
+}
+
+// A list made with room for its split (as a parsed segment's is) and one
+// made plainly take a split, drop it and take another alike: cleared while
+// pending, built, and dropped while pending.
+TEST(HL7DeferredSplit, ListsMadeWithRoomForTheirSplitTakeOneAfterAnother) {
+  auto text = std::make_shared<const std::string>("1|a^b|c~d|\r2|x");
+  const auto source = std::make_shared<const THL7SplitSource>(text, THL7Separators("|", "^", "~", "&"));
+  const std::string_view first = std::string_view(*text).substr(0, 9), second = std::string_view(*text).substr(11);
+  for (bool room : {true, false}) {
+    std::unique_ptr<THL7List> list =
+        room ? THL7List::MakeForSplitLater(nullptr, "|") : std::make_unique<THL7List>(nullptr, "|");
+    list->SplitLater(source, first, false);
+    list->ClearItems();
+    list->SplitLater(source, second, false);
+    EXPECT_EQ(list->Count(), 2);
+    EXPECT_EQ(list->GetHL7MessageString(), "2|x");
+    list->ClearItems();
+    list->SplitLater(source, first, false);
+    EXPECT_EQ(list->GetHL7MessageString(), "1|a^b|c~d");
+    EXPECT_EQ(list->Count(), 3);
+    list->ClearItems();
+    list->SplitLater(source, second, false);
+  }
+}
+
 TEST(HL7DeferredSplit, TheSplitKeepsTheSeparatorsItWasReadUnder) {
   Ref<THL7_Message> m = MakeRef<THL7_Message>();
   m->SetMessageString("MSH|^~\\&|A\rPID|1|x^y\r");
