@@ -286,10 +286,15 @@ THL7List::THL7List(THL7_Message* owner, std::string delimiter)
 
 THL7List::~THL7List() = default;
 
-void THL7List::SplitLater(std::shared_ptr<const THL7SplitSource> source, std::string_view text, bool header) {
+void THL7List::SplitLater(std::shared_ptr<const THL7SplitSource> source, std::string_view text, bool header,
+                          bool written) {
   Realize();
   if (!items_.empty() || itemIndex_ != -1) {
     Split(text, source->seps, header);
+    if (written) {
+      std::string ignored;
+      WriteTo(ignored);
+    }
     return;
   }
   // The room after a list made for it is free whenever nothing is pending.
@@ -300,6 +305,12 @@ void THL7List::SplitLater(std::shared_ptr<const THL7SplitSource> source, std::st
   p->source = std::move(source);
   p->text = text;
   p->header = header;
+  p->written = written;
+}
+
+void THL7List::WriteSplitLater(std::string_view text, const THL7SplitSource& source, std::string& out) {
+  if (source.distinctSingles && NothingToPrune(text, source.seps)) out += text;
+  else WriteSplit(text, source.seps.field, source.seps, false, 0, out);
 }
 
 void THL7List::SplitPending() {

@@ -135,7 +135,13 @@ class THL7List : public TObject, public IPublished {
   // The same split, made on the list's first use; source holds text until
   // then. A list that is only written is never built: its text is written
   // as the built list would write it.
-  void SplitLater(std::shared_ptr<const THL7SplitSource> source, std::string_view text, bool header);
+  // written: the text was written already (see WriteSplitLater), so the
+  // built list is pruned as that write pruned it.
+  void SplitLater(std::shared_ptr<const THL7SplitSource> source, std::string_view text, bool header,
+                  bool written = false);
+  // Appends what a list split by the field separator would write once
+  // given text (not a header's) by SplitLater.
+  static void WriteSplitLater(std::string_view text, const THL7SplitSource& source, std::string& out);
 
   // Published: the list written as text; writing splits a text into the list
   // with the owning message's separators.
