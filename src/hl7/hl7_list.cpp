@@ -131,8 +131,6 @@ struct THL7List::TPending {
   // Four distinct one-character separators and the list split by the field
   // separator: the text cursor can read it.
   bool plain = false;
-  // Lies in its list's block (see MakeForSplitLater).
-  bool inPlace = false;
   TPending() = default;
   TPending(const TPending&) = delete;
   TPending& operator=(const TPending&) = delete;
@@ -140,20 +138,6 @@ struct THL7List::TPending {
     if (reader) reader->Leave();
   }
 };
-
-void THL7List::TPendingDelete::operator()(TPending* p) const noexcept {
-  if (p->inPlace) p->~TPending();
-  else delete p;
-}
-
-std::unique_ptr<THL7List> THL7List::MakeForSplitLater(THL7_Message* owner, std::string delimiter) {
-  // The room for the pending split starts right after the list.
-  static_assert(sizeof(THL7List) % alignof(TPending) == 0);
-  void* const block = ::operator new(sizeof(THL7List) + sizeof(TPending));
-  auto* const list = ::new (block) THL7List(owner, std::move(delimiter));
-  list->room_ = true;
-  return std::unique_ptr<THL7List>(list);
-}
 
 namespace {
 
@@ -286,31 +270,18 @@ THL7List::THL7List(THL7_Message* owner, std::string delimiter)
 
 THL7List::~THL7List() = default;
 
-void THL7List::SplitLater(std::shared_ptr<const THL7SplitSource> source, std::string_view text, bool header,
-                          bool written) {
+void THL7List::SplitLater(std::shared_ptr<const THL7SplitSource> source, std::string_view text, bool header) {
   Realize();
   if (!items_.empty() || itemIndex_ != -1) {
     Split(text, source->seps, header);
-    if (written) {
-      std::string ignored;
-      WriteTo(ignored);
-    }
     return;
   }
-  // The room after a list made for it is free whenever nothing is pending.
-  TPending* const p = room_ ? ::new (reinterpret_cast<char*>(this) + sizeof(THL7List)) TPending() : new TPending();
-  pending_.reset(p);
-  p->inPlace = room_;
+  auto p = std::make_unique<TPending>();
   p->plain = source->distinctSingles && delimiter_.size() == 1 && delimiter_[0] == source->seps.field[0];
   p->source = std::move(source);
   p->text = text;
   p->header = header;
-  p->written = written;
-}
-
-void THL7List::WriteSplitLater(std::string_view text, const THL7SplitSource& source, std::string& out) {
-  if (source.distinctSingles && NothingToPrune(text, source.seps)) out += text;
-  else WriteSplit(text, source.seps.field, source.seps, false, 0, out);
+  pending_ = std::move(p);
 }
 
 void THL7List::SplitPending() {

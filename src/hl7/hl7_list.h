@@ -78,11 +78,6 @@ class THL7List : public TObject, public IPublished {
  public:
   THL7List(THL7_Message* owner, std::string delimiter);
   ~THL7List() override;
-  // A list made with room for the split it is about to be given by
-  // SplitLater: the two in one block (a parsed message holds one a segment).
-  static std::unique_ptr<THL7List> MakeForSplitLater(THL7_Message* owner, std::string delimiter);
-  // Any list may have been made so: every one is freed as a whole block.
-  static void operator delete(void* p) noexcept { ::operator delete(p); }
 
   const std::string& GetDelimiter() const { return delimiter_; }
   void SetDelimiter(std::string d) {
@@ -135,13 +130,7 @@ class THL7List : public TObject, public IPublished {
   // The same split, made on the list's first use; source holds text until
   // then. A list that is only written is never built: its text is written
   // as the built list would write it.
-  // written: the text was written already (see WriteSplitLater), so the
-  // built list is pruned as that write pruned it.
-  void SplitLater(std::shared_ptr<const THL7SplitSource> source, std::string_view text, bool header,
-                  bool written = false);
-  // Appends what a list split by the field separator would write once
-  // given text (not a header's) by SplitLater.
-  static void WriteSplitLater(std::string_view text, const THL7SplitSource& source, std::string& out);
+  void SplitLater(std::shared_ptr<const THL7SplitSource> source, std::string_view text, bool header);
 
   // Published: the list written as text; writing splits a text into the list
   // with the owning message's separators.
@@ -160,10 +149,6 @@ class THL7List : public TObject, public IPublished {
  private:
   friend class THL7TextCursor;
   struct TPending;
-  // Frees a pending split, or only ends it when it lies in the list's block.
-  struct TPendingDelete {
-    void operator()(TPending* p) const noexcept;
-  };
   // Builds the items of a split made later; reading a list builds it.
   void Realize() const {
     if (pending_) const_cast<THL7List*>(this)->SplitPending();
@@ -171,12 +156,10 @@ class THL7List : public TObject, public IPublished {
   void SplitPending();
   void GrowTo(int32_t index);
 
-  std::unique_ptr<TPending, TPendingDelete> pending_;
+  std::unique_ptr<TPending> pending_;
   THL7_Message* owner_;
   std::string delimiter_;
   int32_t itemIndex_ = -1;
-  // Made with room for a pending split right after the list.
-  bool room_ = false;
   std::vector<THL7ListItem> items_;
 };
 

@@ -183,8 +183,6 @@ void THL7_Message::ParseSource(std::shared_ptr<const void> source, std::string_v
   while (more && IsBlankLine(line)) more = reader.Next(line);
 
   segments_.clear();
-  unmade_.clear();
-  sources_.clear();
   readySegment_ = kNoSegment;
   if (!more) ExceptionFactory().RaiseError<EHL7ParserTooFewSegmentsException>(this, "Invalid Message, too few segments");
   const std::string_view start = line.substr(0, 3);
@@ -236,8 +234,6 @@ void THL7_Message::ParseSource(std::shared_ptr<const void> source, std::string_v
     }
   } catch (...) {
     segments_.clear();
-    unmade_.clear();
-    sources_.clear();
     throw;
   }
   FireNewMessages();
@@ -255,49 +251,13 @@ void THL7_Message::ParseLine(std::string_view line, const std::shared_ptr<const 
   const std::string_view name = line.substr(0, 3);
   header_ = IsHeaderName(name);
   if (header_) ApplyHeader(line, name);
-  // While the segment list is the message's own, a segment's field list is
-  // made on first use (headers' at once: they are few and read by position).
-  const bool later = !segmentsShared_;
-  if (later) unmade_.emplace_back();
-  if (line.size() == 3) {
-    segments_.push_back(THL7Segment{std::string(name), std::make_unique<THL7List>(this, fieldSep_)});
-    return;
-  }
-  const std::string_view fields = line.substr(4);
-  const bool unmade = later && !header_ && fields.size() <= UINT32_MAX && sources_.size() < (1u << 31);
-  segments_.push_back(THL7Segment{std::string(name), unmade ? nullptr : THL7List::MakeForSplitLater(this, fieldSep_)});
+  segments_.push_back(THL7Segment{std::string(name), std::make_unique<THL7List>(this, fieldSep_)});
+  if (line.size() == 3) return;
   if (fieldSep_.size() != 1 || line[3] != fieldSep_[0])
     ExceptionFactory().RaiseError<EHL7ParserFieldSeparatorNotFoundException>(this, "Field separator not found after segment name");
   // Only a header changes the separators while a text is parsed.
-  if (!shared || shared->text != source || header_) {
-    shared = std::make_shared<const THL7SplitSource>(source, Separators());
-    if (later) sources_.push_back(shared);
-  }
-  if (unmade) {
-    TUnmade& u = unmade_.back();
-    u.text = fields.data();
-    u.size = static_cast<uint32_t>(fields.size());
-    u.source = static_cast<uint32_t>(sources_.size() - 1);
-  } else {
-    segments_.back().fields->SplitLater(shared, fields, header_);
-  }
-}
-
-void THL7_Message::MakeList(size_t index) {
-  TUnmade& u = unmade_[index];
-  const std::shared_ptr<const THL7SplitSource>& source = sources_[u.source];
-  // The field separator the segment was parsed under.
-  std::unique_ptr<THL7List> list = THL7List::MakeForSplitLater(this, std::string(source->seps.field));
-  list->SplitLater(source, std::string_view(u.text, u.size), false, u.written);
-  segments_[index].fields = std::move(list);
-  u.text = nullptr;
-}
-
-void THL7_Message::MakeEveryList() {
-  for (size_t i = 0; i < unmade_.size(); ++i)
-    if (unmade_[i].text) MakeList(i);
-  unmade_.clear();
-  sources_.clear();
+  if (!shared || shared->text != source || header_) shared = std::make_shared<const THL7SplitSource>(source, Separators());
+  segments_.back().fields->SplitLater(shared, line.substr(4), header_);
 }
 
 void THL7_Message::ApplyHeader(std::string_view line, std::string_view name) {
@@ -323,16 +283,6 @@ void THL7_Message::SplitInto(THL7List& list, std::string_view text) {
 // ---- Write ---------------------------------------------------------------
 
 void THL7_Message::WriteSegment(int32_t index, std::string& out) {
-  if (index >= 0 && static_cast<size_t>(index) < unmade_.size() && unmade_[static_cast<size_t>(index)].text) {
-    // Written as its list would write it, under the separators it was parsed under.
-    TUnmade& u = unmade_[static_cast<size_t>(index)];
-    const THL7SplitSource& source = *sources_[u.source];
-    out += segments_[static_cast<size_t>(index)].name;
-    out += source.seps.field[0];
-    THL7List::WriteSplitLater(std::string_view(u.text, u.size), source, out);
-    u.written = 1;
-    return;
-  }
   THL7Segment& seg = SegmentAt(index);
   const size_t start = out.size();
   out += seg.name;
@@ -360,11 +310,8 @@ std::string THL7_Message::GetSegmentString(int32_t index) {
 std::string THL7_Message::GetMessageString() {
   // A list not yet built writes at most its text; a built one about a line.
   size_t size = 1024, texts = 0;
-  for (size_t i = 0; i < segments_.size(); ++i) {
-    const THL7Segment& seg = segments_[i];
-    const size_t pending = i < unmade_.size() && unmade_[i].text ? unmade_[i].size
-                           : seg.fields                          ? seg.fields->PendingSize()
-                                                                 : 0;
+  for (const THL7Segment& seg : segments_) {
+    const size_t pending = seg.fields ? seg.fields->PendingSize() : 0;
     size += seg.name.size() + kHeaderLength + (pending ? pending : 500);
     texts += pending;
   }
@@ -400,7 +347,6 @@ void THL7_Message::InsertSegment(int32_t index, std::string_view name) {
   Assert(name.size() == 3, "Passed invalid segment length to THL7Message.InsertSegment");
   if (index < 0 || index > GetSegmentCount()) throw std::out_of_range(ListIndexError(index));
   segments_.insert(segments_.begin() + index, THL7Segment{std::string(name), nullptr});
-  if (!unmade_.empty()) unmade_.insert(unmade_.begin() + index, TUnmade{});
   readySegment_ = kNoSegment;
   FireNewMessages();
 }
@@ -408,14 +354,12 @@ void THL7_Message::InsertSegment(int32_t index, std::string_view name) {
 int32_t THL7_Message::AddSegment(std::string_view name) {
   Assert(name.size() == 3, "Passed invalid segment length to THL7Message.addSegment");
   segments_.push_back(THL7Segment{AsciiUpper(name), nullptr});
-  if (!unmade_.empty()) unmade_.emplace_back();
   return GetSegmentCount() - 1;
 }
 
 void THL7_Message::DeleteSegment(int32_t index) {
-  if (index < 0 || static_cast<size_t>(index) >= segments_.size()) NoSegment(index);
+  SegmentAt(index);
   segments_.erase(segments_.begin() + index);
-  if (!unmade_.empty()) unmade_.erase(unmade_.begin() + index);
   readySegment_ = kNoSegment;
   FireNewMessages();
 }

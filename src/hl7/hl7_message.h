@@ -163,8 +163,6 @@ class THL7_Message final : public TebInterfacedObject, public IHL7Message, publi
   void ResetCursor() override;
   void Clear() override {
     segments_.clear();
-    unmade_.clear();
-    sources_.clear();
     readySegment_ = kNoSegment;
   }
   std::string GetSegmentString(int32_t index) override;
@@ -197,9 +195,7 @@ class THL7_Message final : public TebInterfacedObject, public IHL7Message, publi
 
   // IHL7SegmentAccess
   THL7SegmentList& GetSegmentList() override {
-    // Its holder may reorder the segments at any time: readiness is checked on the list from now on,
-    // and every segment has its field list.
-    MakeEveryList();
+    // Its holder may reorder the segments at any time: readiness is checked on the list from now on.
     segmentsShared_ = true;
     readySegment_ = kNoSegment;
     return segments_;
@@ -240,7 +236,6 @@ class THL7_Message final : public TebInterfacedObject, public IHL7Message, publi
   void SetDelimiter(std::string& slot, std::string_view value);
   THL7Segment& SegmentAt(int32_t index) {
     if (index < 0 || static_cast<size_t>(index) >= segments_.size()) NoSegment(index);
-    if (!unmade_.empty() && unmade_[static_cast<size_t>(index)].text) MakeList(static_cast<size_t>(index));
     return segments_[static_cast<size_t>(index)];
   }
   const THL7Segment& SegmentAt(int32_t index) const {
@@ -248,9 +243,6 @@ class THL7_Message final : public TebInterfacedObject, public IHL7Message, publi
     return segments_[static_cast<size_t>(index)];
   }
   [[noreturn]] static void NoSegment(int32_t index);
-  // Makes the field list of a parsed segment that has none yet; every one.
-  void MakeList(size_t index);
-  void MakeEveryList();
   // source holds line's text while its split waits for first use; shared is
   // what the splits of the parse share so far (made anew when it does not fit).
   void ParseLine(std::string_view line, const std::shared_ptr<const void>& source,
@@ -340,19 +332,6 @@ class THL7_Message final : public TebInterfacedObject, public IHL7Message, publi
   bool raw_ = false;
   bool userFlag_ = false;
   THL7SegmentList segments_;
-  // A parsed segment's field list is made on the segment's first use (see
-  // SegmentAt); until then the segment is its text, read under the
-  // separators of sources_[source]. Writing it needs no list. Empty, or one
-  // a segment (text null: the segment's list is made, or it has none).
-  struct TUnmade {
-    const char* text = nullptr;
-    uint32_t size = 0;
-    uint32_t source : 31 = 0;
-    // Written once: the list is pruned as the write pruned it.
-    uint32_t written : 1 = 0;
-  };
-  std::vector<TUnmade> unmade_;
-  std::vector<std::shared_ptr<const THL7SplitSource>> sources_;
   Ref<IInterface> segmentCache_;
   THL7TextCursor textCursor_;
   // The segment (by number) the text cursor attached to; kNoSegment when

@@ -110,30 +110,6 @@ TEST(HL7DeferredSplit, TrailingEmptiesArePrunedWhereverTheyStand) {
       }
 }
 
-// A list made with room for its split (as a parsed segment's is) and one
-// made plainly take a split, drop it and take another alike: cleared while
-// pending, built, and dropped while pending.
-TEST(HL7DeferredSplit, ListsMadeWithRoomForTheirSplitTakeOneAfterAnother) {
-  auto text = std::make_shared<const std::string>("1|a^b|c~d|\r2|x");
-  const auto source = std::make_shared<const THL7SplitSource>(text, THL7Separators("|", "^", "~", "&"));
-  const std::string_view first = std::string_view(*text).substr(0, 9), second = std::string_view(*text).substr(11);
-  for (bool room : {true, false}) {
-    std::unique_ptr<THL7List> list =
-        room ? THL7List::MakeForSplitLater(nullptr, "|") : std::make_unique<THL7List>(nullptr, "|");
-    list->SplitLater(source, first, false);
-    list->ClearItems();
-    list->SplitLater(source, second, false);
-    EXPECT_EQ(list->Count(), 2);
-    EXPECT_EQ(list->GetHL7MessageString(), "2|x");
-    list->ClearItems();
-    list->SplitLater(source, first, false);
-    EXPECT_EQ(list->GetHL7MessageString(), "1|a^b|c~d");
-    EXPECT_EQ(list->Count(), 3);
-    list->ClearItems();
-    list->SplitLater(source, second, false);
-  }
-}
-
 TEST(HL7DeferredSplit, TheSplitKeepsTheSeparatorsItWasReadUnder) {
   Ref<THL7_Message> m = MakeRef<THL7_Message>();
   m->SetMessageString("MSH|^~\\&|A\rPID|1|x^y\r");

@@ -185,7 +185,9 @@ TEST(HL7Message, LongLinesEndWhereTheirBreakIsPastOtherControlCharacters) {
           const bool nul = end[0] == '\0';
           ASSERT_EQ(m->GetSegmentCount(), nul ? 2 : 3) << length << " " << at;
           EXPECT_EQ(m->GetSegmentString(1), segment) << length << " " << at;
-          if (!nul) EXPECT_EQ(m->GetSegmentString(2), "PID|1");
+          if (!nul) {
+            EXPECT_EQ(m->GetSegmentString(2), "PID|1");
+          }
         }
       }
 }
