@@ -158,43 +158,46 @@ bool WriteSplit(std::string_view text, std::string_view delimiter, const THL7Sep
 // Whether writing the split text gives the text itself. Only a list whose
 // last item is empty is pruned (a child without content has one too); such
 // a list's separator is followed by the end of its piece: the end of the
-// text or a separator of a level above it. Distinct one-character
-// separators only; otherwise the answer is no.
+// text or a separator of a level above it. For four distinct one-character
+// separators.
 bool NothingToPrune(std::string_view text, const THL7Separators& seps) {
-  int8_t level[256];
-  std::memset(level, -1, sizeof level);
-  int8_t rank = 0;
-  for (std::string_view sep : {seps.subcomponent, seps.component, seps.repetition, seps.field}) {
-    if (sep.size() != 1 || level[static_cast<unsigned char>(sep[0])] >= 0) return false;
-    level[static_cast<unsigned char>(sep[0])] = rank++;
-  }
+  const char sub = seps.subcomponent[0], comp = seps.component[0], rep = seps.repetition[0], field = seps.field[0];
   const size_t n = text.size();
   if (n == 0) return true;
-  size_t k = 0;
+  const char* const t = text.data();
 #if defined(__SSE2__)
-  // Sixteen characters at a time: a separator at k followed at k + 1 by one
-  // of a level above it.
-  const __m128i sub = _mm_set1_epi8(seps.subcomponent[0]), comp = _mm_set1_epi8(seps.component[0]),
-                rep = _mm_set1_epi8(seps.repetition[0]), field = _mm_set1_epi8(seps.field[0]);
-  for (; k + 17 <= n; k += 16) {
-    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + k));
-    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + k + 1));
-    const __m128i nextField = _mm_cmpeq_epi8(next, field);
-    const __m128i nextRepUp = _mm_or_si128(nextField, _mm_cmpeq_epi8(next, rep));
-    const __m128i nextCompUp = _mm_or_si128(nextRepUp, _mm_cmpeq_epi8(next, comp));
-    const __m128i pruned = _mm_or_si128(
-        _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi8(here, sub), nextCompUp),
-                     _mm_and_si128(_mm_cmpeq_epi8(here, comp), nextRepUp)),
-        _mm_and_si128(_mm_cmpeq_epi8(here, rep), nextField));
-    if (_mm_movemask_epi8(pruned) != 0) return false;
-  }
+  if (n >= 17) {
+    // Sixteen characters at a time: a separator at k followed at k + 1 by
+    // one of a level above it. The last sixteen are looked at again from
+    // n - 17, overlapping what was looked at: no character is left over.
+    const __m128i vsub = _mm_set1_epi8(sub), vcomp = _mm_set1_epi8(comp), vrep = _mm_set1_epi8(rep),
+                  vfield = _mm_set1_epi8(field);
+    const auto pruned = [&](size_t k) {
+      const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + k));
+      const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + k + 1));
+      const __m128i nextField = _mm_cmpeq_epi8(next, vfield);
+      const __m128i nextRepUp = _mm_or_si128(nextField, _mm_cmpeq_epi8(next, vrep));
+      const __m128i nextCompUp = _mm_or_si128(nextRepUp, _mm_cmpeq_epi8(next, vcomp));
+      return _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(_mm_and_si128(_mm_cmpeq_epi8(here, vsub), nextCompUp),
+                                                         _mm_and_si128(_mm_cmpeq_epi8(here, vcomp), nextRepUp)),
+                                            _mm_and_si128(_mm_cmpeq_epi8(here, vrep), nextField))) != 0;
+    };
+    size_t k = 0;
+    for (; k + 17 <= n; k += 16)
+      if (pruned(k)) return false;
+    if (k + 1 < n && pruned(n - 17)) return false;
+  } else
 #endif
-  for (; k + 1 < n; ++k) {
-    const int8_t here = level[static_cast<unsigned char>(text[k])];
-    if (here >= 0 && level[static_cast<unsigned char>(text[k + 1])] > here) return false;
+  {
+    const auto level = [&](char ch) { return ch == sub ? 0 : ch == comp ? 1 : ch == rep ? 2 : ch == field ? 3 : -1; };
+    for (size_t k = 0; k + 1 < n; ++k) {
+      const int here = level(t[k]);
+      if (here >= 0 && level(t[k + 1]) > here) return false;
+    }
   }
   // Read last, so that the text is read in order (from the caches by now).
-  return level[static_cast<unsigned char>(text[n - 1])] < 0;
+  const char last = t[n - 1];
+  return last != sub && last != comp && last != rep && last != field;
 }
 
 // The same for one-character separators, finding each piece's end and
@@ -282,7 +285,7 @@ void THL7List::SplitLater(std::shared_ptr<const THL7SplitSource> source, std::st
 }
 
 void THL7List::SplitPending() {
-  const std::unique_ptr<TPending> p = std::move(pending_);
+  const auto p = std::move(pending_);
   if (p->reader) p->reader->Leave();
   Split(p->text, p->Separators(), p->header);
   // The item indexes the text cursor's reads set, as if set on this tree.
@@ -350,7 +353,8 @@ void THL7List::WriteTo(std::string& out) {
     // Split as the built list would be, with the separators it was read under.
     const THL7Separators& seps = pending_->Separators();
     const bool keepWhole = pending_->header && delimiter_ == seps.field;
-    if (seps.Singles() && delimiter_.size() == 1 && delimiter_ == seps.field && NothingToPrune(pending_->text, seps))
+    if (pending_->source->distinctSingles && delimiter_.size() == 1 && delimiter_[0] == seps.field[0] &&
+        NothingToPrune(pending_->text, seps))
       out += pending_->text;
     else
       WriteSplit(pending_->text, delimiter_, seps, keepWhole, 0, out);

@@ -1,5 +1,6 @@
 #include "hl7/hl7_message.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -66,10 +67,28 @@ class TLineReader {
     size_t k = start_;
 #if defined(__SSE2__)
     const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), nul = _mm_setzero_si128();
-    for (; k + 16 <= n_; k += 16) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b_ + k));
-      const __m128i any = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)), _mm_cmpeq_epi8(v, nul));
-      if (const unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(any))) return End(k + static_cast<size_t>(__builtin_ctz(bits)), line);
+    // CR, LF and NUL are the only characters below 14 in most texts: sixty-
+    // four characters holding none below 14 are passed with one compare
+    // each; where one is, they are looked at sixteen at a time.
+    const __m128i thirteen = _mm_set1_epi8(13);
+    const auto low = [thirteen](const char* p) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      return _mm_cmpeq_epi8(_mm_min_epu8(v, thirteen), v);
+    };
+    while (k + 16 <= n_) {
+      if (k + 64 <= n_ &&
+          !_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(low(b_ + k), low(b_ + k + 16)),
+                                          _mm_or_si128(low(b_ + k + 32), low(b_ + k + 48))))) {
+        k += 64;
+        continue;
+      }
+      for (const size_t stop = std::min(k + 64, n_); k + 16 <= stop; k += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b_ + k));
+        const __m128i any =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)), _mm_cmpeq_epi8(v, nul));
+        if (const unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(any)))
+          return End(k + static_cast<size_t>(__builtin_ctz(bits)), line);
+      }
     }
 #endif
     for (; k < n_; ++k) {

@@ -93,6 +93,23 @@ TEST(HL7DeferredSplit, WritingBeforeReadingWritesCountsAndIndexesAsABuiltTree) {
     }
 }
 
+// A segment written before it is read is copied whole unless a list in it
+// ends in an empty item: a separator followed by one of a level above it or
+// by the end. Such a pair (and pairs that prune nothing) at every offset
+// around the sixteen-character blocks the text is looked at in, in short
+// and long segments, written as the built tree writes them.
+TEST(HL7DeferredSplit, TrailingEmptiesArePrunedWhereverTheyStand) {
+  const std::vector<std::string> pairs = {"&^", "&~", "&|", "^~", "^|", "~|", "^^", "||", "|^", "^&", "~^",
+                                          "&&", "~~", "|~", "a&", "a^", "a~", "a|"};
+  for (const std::string& pair : pairs)
+    for (size_t pad = 0; pad <= 40; ++pad)
+      for (size_t tail : {size_t{0}, size_t{1}, size_t{15}, size_t{16}, size_t{17}}) {
+        const std::string segment = "ZZZ|" + std::string(pad, 'x') + pair + std::string(tail, 'y');
+        const std::string text = "MSH|^~\\&|A\r" + segment + "\rZZY|z\r";
+        EXPECT_EQ(WrittenFirst(text, false), BuiltFirst(text, false)) << segment;
+      }
+}
+
 TEST(HL7DeferredSplit, TheSplitKeepsTheSeparatorsItWasReadUnder) {
   Ref<THL7_Message> m = MakeRef<THL7_Message>();
   m->SetMessageString("MSH|^~\\&|A\rPID|1|x^y\r");

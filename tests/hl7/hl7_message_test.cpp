@@ -168,6 +168,30 @@ TEST(HL7Message, LinesParseAsCarriageReturnLinesWhereverTheyEnd) {
   EXPECT_EQ(Parse(blanks)->GetSegmentCount(), 1);
 }
 
+// Lines are looked at in blocks of sixty-four characters, or sixteen
+// where a character below 14 is among them: a line end at every offset of
+// a long line, with such a character that ends nothing (a tab, a vertical
+// tab, a form feed, ^A) before it, at the end of a block or right before
+// the end.
+TEST(HL7Message, LongLinesEndWhereTheirBreakIsPastOtherControlCharacters) {
+  const std::vector<std::string> ends = {"\r", "\n", "\r\n", std::string(1, '\0')};
+  for (size_t length = 0; length <= 140; ++length)
+    for (char control : {'\0', '\t', '\v', '\f', '\x01'})
+      for (size_t at : {size_t{0}, size_t{15}, size_t{63}, length / 2, length ? length - 1 : 0}) {
+        std::string segment = "ZZZ|" + std::string(length, 'x');
+        if (control != '\0' && at < length) segment[4 + at] = control;
+        for (const std::string& end : ends) {
+          const Ref<THL7_Message> m = Parse("MSH|^~\\&|A\r" + segment + end + "PID|1");
+          const bool nul = end[0] == '\0';
+          ASSERT_EQ(m->GetSegmentCount(), nul ? 2 : 3) << length << " " << at;
+          EXPECT_EQ(m->GetSegmentString(1), segment) << length << " " << at;
+          if (!nul) {
+            EXPECT_EQ(m->GetSegmentString(2), "PID|1");
+          }
+        }
+      }
+}
+
 struct ErrorCase {
   std::string text;
   std::string message;

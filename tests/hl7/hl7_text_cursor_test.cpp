@@ -281,6 +281,94 @@ TEST(HL7TextCursor, ItemIndexesAndReadsSurviveWhatEndsTheReadingOfASegment) {
   }
 }
 
+// A parsed segment's field list is made on its first use: until then the
+// segment is written from its text. Whatever is done first to a message
+// none of whose segments has been used (writing it, once or twice, then
+// reading; deleting, inserting, adding and exchanging segments around and
+// among them; handing the list out, editing through it and parsing anew;
+// replacing, writing or setting one segment, clearing a field), what is
+// read, written and built afterwards is what a message built first gives.
+TEST(HL7TextCursor, SegmentsNotYetUsedTakeEveryEditAsBuiltOnes) {
+  // Read with the delimiters of each header, a batch whose header brings
+  // others is parsed too.
+  const std::string plain =
+      "MSH|^~\\&|A|B\rPID|1|a^b&c^d~e^f&g|h~i~j|k^^|o~|p&&||\rZZZ\rZZA|\rPV1|p^q&r|s~t^u|v\rOBX|1|TX|x^y^|\r";
+  std::string text;
+  using TEvent = std::function<void(THL7_Message& m, Ref<THL7_Message>& other)>;
+  const std::vector<std::pair<const char*, TEvent>> events = {
+      {"nothing", [](THL7_Message&, Ref<THL7_Message>&) {}},
+      {"written", [](THL7_Message& m, Ref<THL7_Message>&) { m.GetMessageString(); }},
+      {"written twice",
+       [](THL7_Message& m, Ref<THL7_Message>&) {
+         m.GetMessageString();
+         m.GetMessageString();
+       }},
+      {"one segment written", [](THL7_Message& m, Ref<THL7_Message>&) { m.GetSegmentString(4); }},
+      {"the first deleted", [](THL7_Message& m, Ref<THL7_Message>&) { m.DeleteSegment(0); }},
+      {"one deleted", [](THL7_Message& m, Ref<THL7_Message>&) { m.DeleteSegment(4); }},
+      {"the last deleted", [](THL7_Message& m, Ref<THL7_Message>&) { m.DeleteSegment(m.GetSegmentCount() - 1); }},
+      {"inserted first", [](THL7_Message& m, Ref<THL7_Message>&) { m.InsertSegment(0, "ZZB"); }},
+      {"inserted between", [](THL7_Message& m, Ref<THL7_Message>&) { m.InsertSegment(2, "ZZB"); }},
+      {"inserted last", [](THL7_Message& m, Ref<THL7_Message>&) { m.InsertSegment(m.GetSegmentCount(), "ZZB"); }},
+      {"added", [](THL7_Message& m, Ref<THL7_Message>&) { m.AddSegment("zzc"); }},
+      {"exchanged", [](THL7_Message& m, Ref<THL7_Message>&) { m.ExchangeSegments(1, 4); }},
+      {"edits in turn",
+       [](THL7_Message& m, Ref<THL7_Message>&) {
+         m.InsertSegment(1, "ZZB");
+         m.DeleteSegment(3);
+         m.ExchangeSegments(2, 5);
+         m.GetMessageString();
+         m.AddSegment("ZZD");
+         m.DeleteSegment(0);
+       }},
+      {"its list handed out and edited",
+       [](THL7_Message& m, Ref<THL7_Message>&) {
+         THL7SegmentList& list = m.GetSegmentList();
+         std::swap(list[1], list[4]);
+         list.erase(list.begin() + 2);
+       }},
+      {"its list handed out, then parsed anew",
+       [&text](THL7_Message& m, Ref<THL7_Message>&) {
+         m.GetSegmentList();
+         m.SetMessageString(text);
+       }},
+      {"its list swapped with another message's",
+       [](THL7_Message& m, Ref<THL7_Message>& other) { std::swap(m.GetSegmentList(), other->GetSegmentList()); }},
+      {"replaced", [](THL7_Message& m, Ref<THL7_Message>&) { m.SetSegmentString(4, "PV1|z^y&x~w|v"); }},
+      {"a value set",
+       [](THL7_Message& m, Ref<THL7_Message>&) {
+         m.SetSegmentIndex(4);
+         m.SetField(3);
+         m.SetComponent(2);
+         m.SetText("set");
+       }},
+      {"a field cleared", [](THL7_Message& m, Ref<THL7_Message>&) { m.ClearField(1, 3, 1); }},
+      {"cleared", [](THL7_Message& m, Ref<THL7_Message>&) { m.Clear(); }},
+      {"parsed anew", [&text](THL7_Message& m, Ref<THL7_Message>&) { m.SetMessageString(text); }},
+  };
+  for (uint8_t options : {0, 1})
+    for (const auto& [name, event] : events) {
+      text = options ? plain + "BHS#*!\\$#X\rPV2#w*x#y!z$$#\rMSH|^~\\&|C\rNTE|1||n^^\r" : plain;
+      std::vector<std::string> out[2];
+      std::string trees[2];
+      for (bool built : {false, true}) {
+        Ref<THL7_Message> m = Parsed(text, options, built);
+        Ref<THL7_Message> other = Parsed(text, options, built);
+        event(*m, other);
+        std::vector<std::string>& o = out[built];
+        for (int32_t i = 0; i < m->GetSegmentCount(); ++i) o.push_back(m->GetSegmentName(i));
+        o.push_back(m->GetMessageString());
+        fuzz::ForEachValue(*m, [&](int32_t, int32_t, int32_t, int32_t, int32_t) {
+          for (int kind = 0; kind < 5; ++kind) o.push_back(Read(*m, kind));
+        });
+        o.push_back(m->GetMessageString());
+        trees[built] = TreeOf(*m) + TreeOf(*other);
+      }
+      EXPECT_EQ(out[0], out[1]) << name << " options " << int(options);
+      EXPECT_EQ(trees[0], trees[1]) << name << " options " << int(options);
+    }
+}
+
 // A walk counts the repetitions of each field first, which loads it in
 // place of the last: what the reads of that field left (stops inside its
 // lists, or at their ends where earlier reads stopped elsewhere) must be

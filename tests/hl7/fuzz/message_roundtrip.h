@@ -73,6 +73,18 @@ inline std::string CheckMessage(std::string_view data) {
     return {};
   }
 
+  // Written before any read, segment by segment from its text, the text is
+  // what the built tree writes.
+  {
+    Ref<THL7_Message> unread = NewMessage(options);
+    unread->SetMessageString(text);
+    Ref<THL7_Message> built = NewMessage(options);
+    built->SetMessageString(text);
+    for (int32_t i = 0; i < built->GetSegmentCount(); ++i)
+      if (THL7List* fields = built->GetSegmentTree(i)) fields->HasContent();
+    if (unread->GetMessageString() != built->GetMessageString()) return "written unread, the text is not the built tree's";
+  }
+
   // Read every value the tree holds.
   std::string failure;
   const bool complete = ForEachValue(*m, [&](int32_t, int32_t, int32_t, int32_t, int32_t) {
