@@ -87,13 +87,11 @@ bool SSLex::Handed(SSLexToken& t, SSLexLexemeRef lexeme) {
 // Matches that end inside the buffer, after the start of input, in a list
 // with the step table: the general path's steps with the marks in
 // registers. Anything else (more input needed, the end, a list without the
-// table) answers false, and that match starts again on the general path.
-// Without kContext the loop keeps no context mark (fewer live values): a
-// state that sets one answers kFoundMark, and the match is taken again from
-// its start by the loop that keeps it (nothing is written before a match
-// ends).
-template <bool kContext>
-__attribute__((always_inline)) inline SSLex::TFound SSLex::QuickMatch(TQuick& m) {
+// table) answers kFoundNothing, and that match starts again on the general
+// path. This loop keeps every mark: NextMarked takes with it the matches
+// the lean loop below leaves (nothing is written before a match ends).
+template <>
+__attribute__((always_inline)) inline SSLex::TFound SSLex::QuickMatch<true>(TQuick& m) {
   using L = SSLexExpressionList;
   using namespace ss_lex_detail;
   SSLexConsumer& c = *consumer_;
@@ -102,14 +100,10 @@ __attribute__((always_inline)) inline SSLex::TFound SSLex::QuickMatch(TQuick& m)
   const unsigned char* const e = data + c.end_;
   const unsigned char* p = data + c.pos_;
   const unsigned char* accept = p;
-  [[maybe_unused]] const unsigned char* context = p;
+  const unsigned char* context = p;
   uint32_t row = 0, acceptRow = 0;
   if (p == e) [[unlikely]]
     return kFoundNothing;
-  // Without kContext no state marks the context: it stays where the match
-  // begins, written now so that the start need not be kept (a match left to
-  // another loop marks it again).
-  if constexpr (!kContext) c.context_ = c.pos_;
   // State 0's step straight from the byte: one load less before the match
   // can go on. A list without the step table has no such step either.
   const int32_t* const first = f.first;
@@ -126,12 +120,7 @@ __attribute__((always_inline)) inline SSLex::TFound SSLex::QuickMatch(TQuick& m)
         acceptRow = row;
       }
       if (x & (L::kStepContext | L::kStepRun | L::kStepStop)) {
-        if constexpr (kContext) {
-          if (x & L::kStepContext) context = p;
-        } else {
-          if (x & L::kStepContext) [[unlikely]]
-            return kFoundMark;
-        }
+        if (x & L::kStepContext) context = p;
         if (x & L::kStepRun) {
           // The kind of run is in the step: the branch need not wait for the
           // run's record.
@@ -144,9 +133,7 @@ __attribute__((always_inline)) inline SSLex::TFound SSLex::QuickMatch(TQuick& m)
             p = SkipRun(p, e, r);
           }
           if (x & L::kStepFinal) accept = p;
-          if constexpr (kContext) {
-            if (x & L::kStepContext) context = p;
-          }
+          if (x & L::kStepContext) context = p;
         }
         // The next byte has no transition: it is read without its step.
         if (x & L::kStepStop) {
@@ -170,7 +157,71 @@ __attribute__((always_inline)) inline SSLex::TFound SSLex::QuickMatch(TQuick& m)
   m.info = &f.info[acceptRow >> shift];
   m.pos = static_cast<size_t>(p - data);
   m.accept = static_cast<size_t>(accept - data);
-  if constexpr (kContext) m.context = static_cast<size_t>(context - data);
+  m.context = static_cast<size_t>(context - data);
+  return kFoundMatch;
+}
+
+// The usual match, with fewer live values: no mark is kept on the way. A
+// match that ends in a final state accepted it there, one byte before the
+// position (the byte without a step is read); the context mark, without a
+// context state, stays where the match begins and is written now. A match
+// that meets a context state or ends where it must go back to an earlier
+// final state (or to none) answers kFoundMark: NextMarked takes it again
+// with the loop above.
+template <>
+__attribute__((always_inline)) inline SSLex::TFound SSLex::QuickMatch<false>(TQuick& m) {
+  using L = SSLexExpressionList;
+  using namespace ss_lex_detail;
+  SSLexConsumer& c = *consumer_;
+  const L::TFast& f = *fast_;
+  const unsigned char* const data = reinterpret_cast<const unsigned char*>(c.buf_.data());
+  const unsigned char* const e = data + c.end_;
+  const unsigned char* p = data + c.pos_;
+  if (p == e) [[unlikely]]
+    return kFoundNothing;
+  c.context_ = c.pos_;
+  const int32_t* const first = f.first;
+  int32_t x = first[*p];
+  ++p;
+  // No step from state 0 (or no step table): the other loop tells which.
+  if (x < 0) [[unlikely]]
+    return kFoundMark;
+  const int32_t* const step = first + L::kStepAt;
+  const int32_t* const classOf = first + L::kClassAt;
+  for (;;) {
+    if (x & (L::kStepContext | L::kStepRun | L::kStepStop)) {
+      if (x & L::kStepContext) [[unlikely]]
+        return kFoundMark;
+      if (x & L::kStepRun) {
+        const L::TRun& r = f.runs[static_cast<uint32_t>(x & L::kStepRow) >> f.shift];
+        if (x & L::kStepMap) {
+          const uint8_t* stay = f.stays + r.stay;
+          if (p != e && stay[*p]) p = SkipStay(p, e, stay);
+        } else {
+          p = SkipRun(p, e, r);
+        }
+      }
+      if (x & L::kStepStop) {
+        if (p == e) [[unlikely]]
+          return kFoundNothing;
+        ++p;
+        break;
+      }
+    }
+    if (p == e) [[unlikely]]
+      return kFoundNothing;
+    const int32_t y = step[static_cast<uint32_t>(x & L::kStepRow) + static_cast<uint32_t>(classOf[*p + 1])];
+    ++p;
+    if (y < 0) break;
+    x = y;
+  }
+  if (!(x & L::kStepFinal)) [[unlikely]]
+    return kFoundMark;
+  const int32_t state = static_cast<int32_t>(static_cast<uint32_t>(x & L::kStepRow) >> f.shift);
+  state_ = state;
+  m.info = &f.info[state];
+  m.pos = static_cast<size_t>(p - data);
+  m.accept = m.pos - 1;
   return kFoundMatch;
 }
 

@@ -126,8 +126,9 @@ class SSLex : public TObject {
     size_t pos, accept, context;
   };
   // What a quick match found: a match in m; nothing (the general path takes
-  // it); a context mark, which only the loop with kContext keeps
-  // (NextMarked takes the match again with it).
+  // it); a match the loop without kContext leaves to the one with it (a
+  // context mark, or a final state passed before the end: NextMarked takes
+  // it again).
   enum TFound : uint8_t { kFoundNothing, kFoundMatch, kFoundMark };
   template <bool kContext>
   TFound QuickMatch(TQuick& m);
