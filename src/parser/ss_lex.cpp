@@ -254,15 +254,15 @@ __attribute__((always_inline)) inline SSLex::TNext<kToken> SSLex::Next([[maybe_u
         return true;
       };
       // The commonest of all, a token and no mode change: one test.
-      if (quick == L::kQuickToken && c.MovesPlainly(m.accept) && !OnToken && !t->lexeme) [[likely]]
+      if (quick == L::kQuickToken && c.MovesPlainlyOnward(m.accept) && !OnToken && !t->lexeme) [[likely]]
         return HandOut();
       const bool skip = quick & L::kQuickSkip;
-      if ((quick & (L::kQuickToken | L::kQuickSkip)) && c.MovesPlainly(m.accept) &&
+      if ((quick & (L::kQuickToken | L::kQuickSkip)) && c.MovesPlainlyOnward(m.accept) &&
           (skip || (!OnToken && !t->lexeme))) [[likely]] {
         if (quick & L::kQuickPush) {
           if (modes_.Full()) [[unlikely]]
             return Finish<kToken>(t, m.info, m.pos, m.accept);
-          const SSLexExpressionList* l = table_->lists_.data() + m.info->list;
+          const SSLexExpressionList* l = m.info->push;
           modes_.PushInRoom(l);
           SetList(l);
         } else if (quick & L::kQuickPop) {

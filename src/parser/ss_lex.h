@@ -174,9 +174,12 @@ class SSLex : public TObject {
   class TModes {
    public:
     size_t Count() const { return count_; }
-    bool Full() const { return count_ == items_.size(); }
+    bool Full() const { return count_ == room_; }
     void Push(const SSLexExpressionList* l) {
-      if (Full()) items_.resize(items_.size() * 2);
+      if (Full()) {
+        items_.resize(items_.size() * 2);
+        room_ = items_.size();
+      }
       items_[count_++] = l;
     }
     void PushInRoom(const SSLexExpressionList* l) { items_[count_++] = l; }
@@ -194,8 +197,10 @@ class SSLex : public TObject {
     void Clear() { count_ = 0; }
 
    private:
-    std::vector<const SSLexExpressionList*> items_ = std::vector<const SSLexExpressionList*>(32);
+    static constexpr size_t kStartRoom = 32;
+    std::vector<const SSLexExpressionList*> items_ = std::vector<const SSLexExpressionList*>(kStartRoom);
     size_t count_ = 0;
+    size_t room_ = kStartRoom;  // items_.size()
   };
   TModes modes_;
 };

@@ -154,6 +154,12 @@ class SSLexConsumer {
   inline TMark Locate(size_t index) const;
   // Whether the start can move to index without counting lines.
   bool MovesPlainly(size_t to) const { return to <= plain_ && to >= base_.index; }
+  // The same for an index past the position, where the scanner's quick path
+  // moves the start: the base is never past the start (a move puts it there,
+  // a drop of the first character or of the bytes before the start keeps it
+  // at or before it), nor the start past the position, so only the line
+  // feed is to be looked for.
+  bool MovesPlainlyOnward(size_t to) const { return to <= plain_; }
   // MoveStart(to, 0) where it moves plainly, for the scanner's quick path:
   // there the start is on the base's line and the position counts no line
   // (only DropFirstChar changes that, and the move after it is the general
