@@ -84,6 +84,15 @@ bool SSLex::Handed(SSLexToken& t, SSLexLexemeRef lexeme) {
   return true;
 }
 
+namespace {
+// A member read again from memory: the value read before need not be kept
+// in a register across the match.
+template <class T>
+inline T Reread(T const& v) {
+  return *static_cast<const volatile T*>(&v);
+}
+}  // namespace
+
 // Matches that end inside the buffer, after the start of input, in a list
 // with the step table: the general path's steps with the marks in
 // registers. Anything else (more input needed, the end, a list without the
@@ -168,19 +177,22 @@ __attribute__((always_inline)) inline SSLex::TFound SSLex::QuickMatch<true>(TQui
 // that meets a context state or ends where it must go back to an earlier
 // final state (or to none) answers kFoundMark: NextMarked takes it again
 // with the loop above.
-template <>
-__attribute__((always_inline)) inline SSLex::TFound SSLex::QuickMatch<false>(TQuick& m) {
+__attribute__((always_inline)) inline SSLex::TFound SSLex::LeanMatch(int32_t& entry, size_t& pos) {
   using L = SSLexExpressionList;
   using namespace ss_lex_detail;
-  SSLexConsumer& c = *consumer_;
-  const L::TFast& f = *fast_;
-  const unsigned char* const data = reinterpret_cast<const unsigned char*>(c.buf_.data());
-  const unsigned char* const e = data + c.end_;
-  const unsigned char* p = data + c.pos_;
-  if (p == e) [[unlikely]]
-    return kFoundNothing;
-  c.context_ = c.pos_;
-  const int32_t* const first = f.first;
+  const unsigned char* e;
+  const unsigned char* p;
+  const int32_t* first;
+  {
+    SSLexConsumer& c = *consumer_;
+    const unsigned char* const data = reinterpret_cast<const unsigned char*>(c.buf_.data());
+    e = data + c.end_;
+    p = data + c.pos_;
+    if (p == e) [[unlikely]]
+      return kFoundNothing;
+    c.context_ = c.pos_;
+    first = fast_->first;
+  }
   int32_t x = first[*p];
   ++p;
   // No step from state 0 (or no step table): the other loop tells which.
@@ -193,21 +205,26 @@ __attribute__((always_inline)) inline SSLex::TFound SSLex::QuickMatch<false>(TQu
       if (x & L::kStepContext) [[unlikely]]
         return kFoundMark;
       if (x & L::kStepRun) {
+        // The tables are read again here rather than kept across the match.
+        const L::TFast& f = *Reread(fast_);
         const L::TRun& r = f.runs[static_cast<uint32_t>(x & L::kStepRow) >> f.shift];
-        if (x & L::kStepMap) {
-          const uint8_t* stay = f.stays + r.stay;
-          if (p != e && stay[*p]) p = SkipStay(p, e, stay);
-        } else {
-          p = SkipRun(p, e, r);
+        // The kind of run from its record, so that no flag of the step is
+        // kept across it either.
+        const auto Skip = [&] { p = SkipAny(p, e, r, f.stays); };
+        // Told before the run, so that nothing is kept across it.
+        if (!(x & L::kStepStop)) {
+          Skip();
+          goto step;
         }
+        Skip();
       }
-      if (x & L::kStepStop) {
-        if (p == e) [[unlikely]]
-          return kFoundNothing;
-        ++p;
-        break;
-      }
+      // A stop: the next byte has no transition.
+      if (p == e) [[unlikely]]
+        return kFoundNothing;
+      ++p;
+      break;
     }
+  step:
     if (p == e) [[unlikely]]
       return kFoundNothing;
     const int32_t y = step[static_cast<uint32_t>(x & L::kStepRow) + static_cast<uint32_t>(classOf[*p + 1])];
@@ -217,12 +234,28 @@ __attribute__((always_inline)) inline SSLex::TFound SSLex::QuickMatch<false>(TQu
   }
   if (!(x & L::kStepFinal)) [[unlikely]]
     return kFoundMark;
-  const int32_t state = static_cast<int32_t>(static_cast<uint32_t>(x & L::kStepRow) >> f.shift);
-  state_ = state;
-  m.info = &f.info[state];
-  m.pos = static_cast<size_t>(p - data);
-  m.accept = m.pos - 1;
+  entry = x;
+  pos = static_cast<size_t>(p - reinterpret_cast<const unsigned char*>(Reread(consumer_)->buf_.data()));
   return kFoundMatch;
+}
+
+// The state a lean match ended in is the accepted one.
+__attribute__((always_inline)) inline const SSLexExpressionList::TInfo* SSLex::Accepted(int32_t entry) {
+  const SSLexExpressionList::TFast& f = *fast_;
+  const int32_t state = static_cast<int32_t>(static_cast<uint32_t>(entry & SSLexExpressionList::kStepRow) >> f.shift);
+  state_ = state;
+  return &f.info[state];
+}
+
+template <>
+__attribute__((always_inline)) inline SSLex::TFound SSLex::QuickMatch<false>(TQuick& m) {
+  int32_t entry;
+  const TFound found = LeanMatch(entry, m.pos);
+  if (found == kFoundMatch) [[likely]] {
+    m.info = Accepted(entry);
+    m.accept = m.pos - 1;
+  }
+  return found;
 }
 
 template <bool kToken>
@@ -232,10 +265,26 @@ __attribute__((noinline)) SSLex::TNext<kToken> SSLex::NextMarked([[maybe_unused]
   return Complete<kToken>(t, m);
 }
 
+// A quick match handed out as a token: its context mark is written by the
+// match.
+__attribute__((always_inline)) inline bool SSLex::HandedQuick(SSLexToken& t, const SSLexExpressionList::TInfo& info,
+                                                            size_t accept) {
+  SSLexConsumer& c = *consumer_;
+  c.accept_ = accept;
+  t.Set({c.buf_.data() + c.start_, accept - c.start_}, info.token, c.StartLine(), c.StartOffset());
+  c.MoveStartPlainly(accept);
+  return true;
+}
+
 template <bool kToken>
 __attribute__((always_inline)) inline SSLex::TNext<kToken> SSLex::Next([[maybe_unused]] SSLexToken* t) {
   if (&typeid(*this) != plainFor_) [[unlikely]]
     return Start<kToken>(t);
+  return NextPlain<kToken>(t);
+}
+
+template <bool kToken>
+__attribute__((always_inline)) inline SSLex::TNext<kToken> SSLex::NextPlain([[maybe_unused]] SSLexToken* t) {
   for (;;) {
     TQuick m;
     if (const TFound found = QuickMatch<false>(m); found != kFoundMatch) [[unlikely]]
@@ -410,6 +459,54 @@ SSLex::TNext<kToken> SSLex::NextGeneral([[maybe_unused]] SSLexToken* t) {
 
 SSLexLexemeRef SSLex::NextLexeme() { return Next<false>(nullptr); }
 
-bool SSLex::NextToken(SSLexToken& t) { return Next<true>(&t); }
+// After skipped text: the loop of NextLexeme's kind, which loops over
+// skipped text itself.
+__attribute__((noinline)) bool SSLex::NextAfterSkip(SSLexToken& t) { return NextPlain<true>(&t); }
+
+// What a lean match found, finished: out of line, so that the match itself
+// needs no saved registers (every way on is a tail call).
+__attribute__((noinline)) bool SSLex::TokenFound(SSLexToken& t, int32_t entry, size_t pos) {
+  using L = SSLexExpressionList;
+  const L::TInfo* const info = Accepted(entry);
+  const size_t accept = pos - 1;
+  SSLexConsumer& c = *consumer_;
+  const uint32_t quick = info->quick;
+  // The commonest of all, a token and no mode change: one test.
+  if (quick == L::kQuickToken && c.MovesPlainlyOnward(accept) && !OnToken && !t.lexeme) [[likely]]
+    return HandedQuick(t, *info, accept);
+  const bool skip = quick & L::kQuickSkip;
+  if (!(quick & (L::kQuickToken | L::kQuickSkip)) || !c.MovesPlainlyOnward(accept) ||
+      (!skip && (OnToken || t.lexeme))) [[unlikely]]
+    return Finish<true>(&t, info, pos, accept);
+  if (quick & L::kQuickPush) {
+    if (modes_.Full()) [[unlikely]]
+      return Finish<true>(&t, info, pos, accept);
+    modes_.PushInRoom(info->push);
+    SetList(info->push);
+  } else if (quick & L::kQuickPop) {
+    if (modes_.Count() <= 1) [[unlikely]]
+      return Finish<true>(&t, info, pos, accept);
+    modes_.Drop();
+    SetList(modes_.Item(modes_.Count() - 1));
+  } else if (quick & L::kQuickOther) [[unlikely]] {
+    return Finish<true>(&t, info, pos, accept);
+  }
+  if (skip) {
+    c.accept_ = accept;
+    c.MoveStartPlainly(accept);
+    return NextAfterSkip(t);
+  }
+  return HandedQuick(t, *info, accept);
+}
+
+bool SSLex::NextToken(SSLexToken& t) {
+  if (&typeid(*this) != plainFor_) [[unlikely]]
+    return Start<true>(&t);
+  int32_t entry;
+  size_t pos;
+  if (const TFound found = LeanMatch(entry, pos); found != kFoundMatch) [[unlikely]]
+    return found == kFoundMark ? NextMarked<true>(&t) : NextGeneral<true>(&t);
+  return TokenFound(t, entry, pos);
+}
 
 }  // namespace qv

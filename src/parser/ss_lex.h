@@ -134,6 +134,17 @@ class SSLex : public TObject {
   TFound QuickMatch(TQuick& m);
   template <bool kToken>
   TNext<kToken> NextMarked(SSLexToken* t);
+  // The quick loop without the class check.
+  template <bool kToken>
+  TNext<kToken> NextPlain(SSLexToken* t);
+  // The usual match, keeping no mark: the entry of the state it ended in
+  // and the position.
+  TFound LeanMatch(int32_t& entry, size_t& pos);
+  const SSLexExpressionList::TInfo* Accepted(int32_t entry);
+  // NextToken's ways on after a lean match.
+  bool TokenFound(SSLexToken& t, int32_t entry, size_t pos);
+  bool NextAfterSkip(SSLexToken& t);
+  bool HandedQuick(SSLexToken& t, const SSLexExpressionList::TInfo& info, size_t accept);
   // The rest of what the quick path found: every flag, mode change, hook.
   template <bool kToken>
   TNext<kToken> Finish(SSLexToken* t, const SSLexExpressionList::TInfo* info, size_t pos, size_t accept);

@@ -290,7 +290,6 @@ using TRun = SSLexExpressionList::TRun;
 
 // The first byte from p on that leaves a run state, or e.
 inline const unsigned char* SkipRun(const unsigned char* p, const unsigned char* e, const TRun& r) {
-  const unsigned char a = r.bytes[0], b = r.bytes[1], c = r.bytes[2];
 #if defined(__SSE2__)
   const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r.lanes[0]));
   const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r.lanes[1]));
@@ -303,7 +302,10 @@ inline const unsigned char* SkipRun(const unsigned char* p, const unsigned char*
     p += 16;
   }
 #endif
-  while (p < e && *p != a && *p != b && *p != c) ++p;
+  // The last bytes of the buffer, against the record (no register is kept
+  // for its bytes).
+  const volatile unsigned char* const exits = r.bytes;
+  while (p < e && *p != exits[0] && *p != exits[1] && *p != exits[2]) ++p;
   return p;
 }
 
