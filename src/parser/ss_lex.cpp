@@ -295,16 +295,9 @@ __attribute__((always_inline)) inline SSLex::TNext<kToken> SSLex::NextPlain([[ma
       SSLexConsumer& c = *consumer_;
       using L = SSLexExpressionList;
       const uint32_t quick = m.info->quick;
-      // The context mark is written by the match.
-      const auto HandOut = [&] {
-        c.accept_ = m.accept;
-        t->Set({c.buf_.data() + c.start_, m.accept - c.start_}, m.info->token, c.StartLine(), c.StartOffset());
-        c.MoveStartPlainly(m.accept);
-        return true;
-      };
       // The commonest of all, a token and no mode change: one test.
       if (quick == L::kQuickToken && c.MovesPlainlyOnward(m.accept) && !OnToken && !t->lexeme) [[likely]]
-        return HandOut();
+        return HandedQuick(*t, *m.info, m.accept);
       const bool skip = quick & L::kQuickSkip;
       if ((quick & (L::kQuickToken | L::kQuickSkip)) && c.MovesPlainlyOnward(m.accept) &&
           (skip || (!OnToken && !t->lexeme))) [[likely]] {
@@ -327,7 +320,7 @@ __attribute__((always_inline)) inline SSLex::TNext<kToken> SSLex::NextPlain([[ma
           c.MoveStartPlainly(m.accept);
           continue;
         }
-        return HandOut();
+        return HandedQuick(*t, *m.info, m.accept);
       }
     }
     // NextLexeme makes a lexeme anyway: the rest inline.
