@@ -84,16 +84,23 @@ bool SSLex::Handed(SSLexToken& t, SSLexLexemeRef lexeme) {
   return true;
 }
 
+namespace {
+// A member read again from memory: the value read before need not be kept
+// in a register across the match.
+template <class T>
+inline T Reread(T const& v) {
+  return *static_cast<const volatile T*>(&v);
+}
+}  // namespace
+
 // Matches that end inside the buffer, after the start of input, in a list
 // with the step table: the general path's steps with the marks in
 // registers. Anything else (more input needed, the end, a list without the
-// table) answers false, and that match starts again on the general path.
-// Without kContext the loop keeps no context mark (fewer live values): a
-// state that sets one answers kFoundMark, and the match is taken again from
-// its start by the loop that keeps it (nothing is written before a match
-// ends).
-template <bool kContext>
-__attribute__((always_inline)) inline SSLex::TFound SSLex::QuickMatch(TQuick& m) {
+// table) answers kFoundNothing, and that match starts again on the general
+// path. This loop keeps every mark: NextMarked takes with it the matches
+// the lean loop below leaves (nothing is written before a match ends).
+template <>
+__attribute__((always_inline)) inline SSLex::TFound SSLex::QuickMatch<true>(TQuick& m) {
   using L = SSLexExpressionList;
   using namespace ss_lex_detail;
   SSLexConsumer& c = *consumer_;
@@ -102,14 +109,10 @@ __attribute__((always_inline)) inline SSLex::TFound SSLex::QuickMatch(TQuick& m)
   const unsigned char* const e = data + c.end_;
   const unsigned char* p = data + c.pos_;
   const unsigned char* accept = p;
-  [[maybe_unused]] const unsigned char* context = p;
+  const unsigned char* context = p;
   uint32_t row = 0, acceptRow = 0;
   if (p == e) [[unlikely]]
     return kFoundNothing;
-  // Without kContext no state marks the context: it stays where the match
-  // begins, written now so that the start need not be kept (a match left to
-  // another loop marks it again).
-  if constexpr (!kContext) c.context_ = c.pos_;
   // State 0's step straight from the byte: one load less before the match
   // can go on. A list without the step table has no such step either.
   const int32_t* const first = f.first;
@@ -126,12 +129,7 @@ __attribute__((always_inline)) inline SSLex::TFound SSLex::QuickMatch(TQuick& m)
         acceptRow = row;
       }
       if (x & (L::kStepContext | L::kStepRun | L::kStepStop)) {
-        if constexpr (kContext) {
-          if (x & L::kStepContext) context = p;
-        } else {
-          if (x & L::kStepContext) [[unlikely]]
-            return kFoundMark;
-        }
+        if (x & L::kStepContext) context = p;
         if (x & L::kStepRun) {
           // The kind of run is in the step: the branch need not wait for the
           // run's record.
@@ -144,9 +142,7 @@ __attribute__((always_inline)) inline SSLex::TFound SSLex::QuickMatch(TQuick& m)
             p = SkipRun(p, e, r);
           }
           if (x & L::kStepFinal) accept = p;
-          if constexpr (kContext) {
-            if (x & L::kStepContext) context = p;
-          }
+          if (x & L::kStepContext) context = p;
         }
         // The next byte has no transition: it is read without its step.
         if (x & L::kStepStop) {
@@ -170,8 +166,96 @@ __attribute__((always_inline)) inline SSLex::TFound SSLex::QuickMatch(TQuick& m)
   m.info = &f.info[acceptRow >> shift];
   m.pos = static_cast<size_t>(p - data);
   m.accept = static_cast<size_t>(accept - data);
-  if constexpr (kContext) m.context = static_cast<size_t>(context - data);
+  m.context = static_cast<size_t>(context - data);
   return kFoundMatch;
+}
+
+// The usual match, with fewer live values: no mark is kept on the way. A
+// match that ends in a final state accepted it there, one byte before the
+// position (the byte without a step is read); the context mark, without a
+// context state, stays where the match begins and is written now. A match
+// that meets a context state or ends where it must go back to an earlier
+// final state (or to none) answers kFoundMark: NextMarked takes it again
+// with the loop above.
+__attribute__((always_inline)) inline SSLex::TFound SSLex::LeanMatch(int32_t& entry, size_t& pos) {
+  using L = SSLexExpressionList;
+  using namespace ss_lex_detail;
+  const unsigned char* e;
+  const unsigned char* p;
+  const int32_t* first;
+  {
+    SSLexConsumer& c = *consumer_;
+    const unsigned char* const data = reinterpret_cast<const unsigned char*>(c.buf_.data());
+    e = data + c.end_;
+    p = data + c.pos_;
+    if (p == e) [[unlikely]]
+      return kFoundNothing;
+    c.context_ = c.pos_;
+    first = fast_->first;
+  }
+  int32_t x = first[*p];
+  ++p;
+  // No step from state 0 (or no step table): the other loop tells which.
+  if (x < 0) [[unlikely]]
+    return kFoundMark;
+  const int32_t* const step = first + L::kStepAt;
+  const int32_t* const classOf = first + L::kClassAt;
+  for (;;) {
+    if (x & (L::kStepContext | L::kStepRun | L::kStepStop)) {
+      if (x & L::kStepContext) [[unlikely]]
+        return kFoundMark;
+      if (x & L::kStepRun) {
+        // The tables are read again here rather than kept across the match.
+        const L::TFast& f = *Reread(fast_);
+        const L::TRun& r = f.runs[static_cast<uint32_t>(x & L::kStepRow) >> f.shift];
+        // The kind of run from its record, so that no flag of the step is
+        // kept across it either.
+        const auto Skip = [&] { p = SkipAny(p, e, r, f.stays); };
+        // Told before the run, so that nothing is kept across it.
+        if (!(x & L::kStepStop)) {
+          Skip();
+          goto step;
+        }
+        Skip();
+      }
+      // A stop: the next byte has no transition.
+      if (p == e) [[unlikely]]
+        return kFoundNothing;
+      ++p;
+      break;
+    }
+  step:
+    if (p == e) [[unlikely]]
+      return kFoundNothing;
+    const int32_t y = step[static_cast<uint32_t>(x & L::kStepRow) + static_cast<uint32_t>(classOf[*p + 1])];
+    ++p;
+    if (y < 0) break;
+    x = y;
+  }
+  if (!(x & L::kStepFinal)) [[unlikely]]
+    return kFoundMark;
+  entry = x;
+  pos = static_cast<size_t>(p - reinterpret_cast<const unsigned char*>(Reread(consumer_)->buf_.data()));
+  return kFoundMatch;
+}
+
+// The state a lean match ended in is the accepted one.
+__attribute__((always_inline)) inline const SSLexExpressionList::TInfo* SSLex::Accepted(int32_t entry) {
+  const SSLexExpressionList::TFast& f = *fast_;
+  const int32_t state = static_cast<int32_t>(static_cast<uint32_t>(entry & SSLexExpressionList::kStepRow) >> f.shift);
+  state_ = state;
+  return &f.info[state];
+}
+
+template <>
+__attribute__((always_inline)) inline SSLex::TFound SSLex::QuickMatch<false>(TQuick& m) {
+  int32_t entry;
+  const TFound found = LeanMatch(entry, m.pos);
+  if (found == kFoundMatch) [[likely]] {
+    m.info = Accepted(entry);
+    m.accept = m.pos - 1;
+  }
+  return found;
 }
 
 template <bool kToken>
@@ -181,10 +265,26 @@ __attribute__((noinline)) SSLex::TNext<kToken> SSLex::NextMarked([[maybe_unused]
   return Complete<kToken>(t, m);
 }
 
+// A quick match handed out as a token: its context mark is written by the
+// match.
+__attribute__((always_inline)) inline bool SSLex::HandedQuick(SSLexToken& t, const SSLexExpressionList::TInfo& info,
+                                                            size_t accept) {
+  SSLexConsumer& c = *consumer_;
+  c.accept_ = accept;
+  t.Set({c.buf_.data() + c.start_, accept - c.start_}, info.token, c.StartLine(), c.StartOffset());
+  c.MoveStartPlainly(accept);
+  return true;
+}
+
 template <bool kToken>
 __attribute__((always_inline)) inline SSLex::TNext<kToken> SSLex::Next([[maybe_unused]] SSLexToken* t) {
   if (&typeid(*this) != plainFor_) [[unlikely]]
     return Start<kToken>(t);
+  return NextPlain<kToken>(t);
+}
+
+template <bool kToken>
+__attribute__((always_inline)) inline SSLex::TNext<kToken> SSLex::NextPlain([[maybe_unused]] SSLexToken* t) {
   for (;;) {
     TQuick m;
     if (const TFound found = QuickMatch<false>(m); found != kFoundMatch) [[unlikely]]
@@ -195,23 +295,16 @@ __attribute__((always_inline)) inline SSLex::TNext<kToken> SSLex::Next([[maybe_u
       SSLexConsumer& c = *consumer_;
       using L = SSLexExpressionList;
       const uint32_t quick = m.info->quick;
-      // The context mark is written by the match.
-      const auto HandOut = [&] {
-        c.accept_ = m.accept;
-        t->Set({c.buf_.data() + c.start_, m.accept - c.start_}, m.info->token, c.StartLine(), c.StartOffset());
-        c.MoveStartPlainly(m.accept);
-        return true;
-      };
       // The commonest of all, a token and no mode change: one test.
-      if (quick == L::kQuickToken && c.MovesPlainly(m.accept) && !OnToken && !t->lexeme) [[likely]]
-        return HandOut();
+      if (quick == L::kQuickToken && c.MovesPlainlyOnward(m.accept) && !OnToken && !t->lexeme) [[likely]]
+        return HandedQuick(*t, *m.info, m.accept);
       const bool skip = quick & L::kQuickSkip;
-      if ((quick & (L::kQuickToken | L::kQuickSkip)) && c.MovesPlainly(m.accept) &&
+      if ((quick & (L::kQuickToken | L::kQuickSkip)) && c.MovesPlainlyOnward(m.accept) &&
           (skip || (!OnToken && !t->lexeme))) [[likely]] {
         if (quick & L::kQuickPush) {
           if (modes_.Full()) [[unlikely]]
             return Finish<kToken>(t, m.info, m.pos, m.accept);
-          const SSLexExpressionList* l = table_->lists_.data() + m.info->list;
+          const SSLexExpressionList* l = m.info->push;
           modes_.PushInRoom(l);
           SetList(l);
         } else if (quick & L::kQuickPop) {
@@ -227,7 +320,7 @@ __attribute__((always_inline)) inline SSLex::TNext<kToken> SSLex::Next([[maybe_u
           c.MoveStartPlainly(m.accept);
           continue;
         }
-        return HandOut();
+        return HandedQuick(*t, *m.info, m.accept);
       }
     }
     // NextLexeme makes a lexeme anyway: the rest inline.
@@ -359,6 +452,54 @@ SSLex::TNext<kToken> SSLex::NextGeneral([[maybe_unused]] SSLexToken* t) {
 
 SSLexLexemeRef SSLex::NextLexeme() { return Next<false>(nullptr); }
 
-bool SSLex::NextToken(SSLexToken& t) { return Next<true>(&t); }
+// After skipped text: the loop of NextLexeme's kind, which loops over
+// skipped text itself.
+__attribute__((noinline)) bool SSLex::NextAfterSkip(SSLexToken& t) { return NextPlain<true>(&t); }
+
+// What a lean match found, finished: out of line, so that the match itself
+// needs no saved registers (every way on is a tail call).
+__attribute__((noinline)) bool SSLex::TokenFound(SSLexToken& t, int32_t entry, size_t pos) {
+  using L = SSLexExpressionList;
+  const L::TInfo* const info = Accepted(entry);
+  const size_t accept = pos - 1;
+  SSLexConsumer& c = *consumer_;
+  const uint32_t quick = info->quick;
+  // The commonest of all, a token and no mode change: one test.
+  if (quick == L::kQuickToken && c.MovesPlainlyOnward(accept) && !OnToken && !t.lexeme) [[likely]]
+    return HandedQuick(t, *info, accept);
+  const bool skip = quick & L::kQuickSkip;
+  if (!(quick & (L::kQuickToken | L::kQuickSkip)) || !c.MovesPlainlyOnward(accept) ||
+      (!skip && (OnToken || t.lexeme))) [[unlikely]]
+    return Finish<true>(&t, info, pos, accept);
+  if (quick & L::kQuickPush) {
+    if (modes_.Full()) [[unlikely]]
+      return Finish<true>(&t, info, pos, accept);
+    modes_.PushInRoom(info->push);
+    SetList(info->push);
+  } else if (quick & L::kQuickPop) {
+    if (modes_.Count() <= 1) [[unlikely]]
+      return Finish<true>(&t, info, pos, accept);
+    modes_.Drop();
+    SetList(modes_.Item(modes_.Count() - 1));
+  } else if (quick & L::kQuickOther) [[unlikely]] {
+    return Finish<true>(&t, info, pos, accept);
+  }
+  if (skip) {
+    c.accept_ = accept;
+    c.MoveStartPlainly(accept);
+    return NextAfterSkip(t);
+  }
+  return HandedQuick(t, *info, accept);
+}
+
+bool SSLex::NextToken(SSLexToken& t) {
+  if (&typeid(*this) != plainFor_) [[unlikely]]
+    return Start<true>(&t);
+  int32_t entry;
+  size_t pos;
+  if (const TFound found = LeanMatch(entry, pos); found != kFoundMatch) [[unlikely]]
+    return found == kFoundMark ? NextMarked<true>(&t) : NextGeneral<true>(&t);
+  return TokenFound(t, entry, pos);
+}
 
 }  // namespace qv

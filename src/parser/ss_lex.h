@@ -126,13 +126,25 @@ class SSLex : public TObject {
     size_t pos, accept, context;
   };
   // What a quick match found: a match in m; nothing (the general path takes
-  // it); a context mark, which only the loop with kContext keeps
-  // (NextMarked takes the match again with it).
+  // it); a match the loop without kContext leaves to the one with it (a
+  // context mark, or a final state passed before the end: NextMarked takes
+  // it again).
   enum TFound : uint8_t { kFoundNothing, kFoundMatch, kFoundMark };
   template <bool kContext>
   TFound QuickMatch(TQuick& m);
   template <bool kToken>
   TNext<kToken> NextMarked(SSLexToken* t);
+  // The quick loop without the class check.
+  template <bool kToken>
+  TNext<kToken> NextPlain(SSLexToken* t);
+  // The usual match, keeping no mark: the entry of the state it ended in
+  // and the position.
+  TFound LeanMatch(int32_t& entry, size_t& pos);
+  const SSLexExpressionList::TInfo* Accepted(int32_t entry);
+  // NextToken's ways on after a lean match.
+  bool TokenFound(SSLexToken& t, int32_t entry, size_t pos);
+  bool NextAfterSkip(SSLexToken& t);
+  bool HandedQuick(SSLexToken& t, const SSLexExpressionList::TInfo& info, size_t accept);
   // The rest of what the quick path found: every flag, mode change, hook.
   template <bool kToken>
   TNext<kToken> Finish(SSLexToken* t, const SSLexExpressionList::TInfo* info, size_t pos, size_t accept);
@@ -173,9 +185,12 @@ class SSLex : public TObject {
   class TModes {
    public:
     size_t Count() const { return count_; }
-    bool Full() const { return count_ == items_.size(); }
+    bool Full() const { return count_ == room_; }
     void Push(const SSLexExpressionList* l) {
-      if (Full()) items_.resize(items_.size() * 2);
+      if (Full()) {
+        items_.resize(items_.size() * 2);
+        room_ = items_.size();
+      }
       items_[count_++] = l;
     }
     void PushInRoom(const SSLexExpressionList* l) { items_[count_++] = l; }
@@ -193,8 +208,10 @@ class SSLex : public TObject {
     void Clear() { count_ = 0; }
 
    private:
-    std::vector<const SSLexExpressionList*> items_ = std::vector<const SSLexExpressionList*>(32);
+    static constexpr size_t kStartRoom = 32;
+    std::vector<const SSLexExpressionList*> items_ = std::vector<const SSLexExpressionList*>(kStartRoom);
     size_t count_ = 0;
+    size_t room_ = kStartRoom;  // items_.size()
   };
   TModes modes_;
 };

@@ -154,6 +154,12 @@ class SSLexConsumer {
   inline TMark Locate(size_t index) const;
   // Whether the start can move to index without counting lines.
   bool MovesPlainly(size_t to) const { return to <= plain_ && to >= base_.index; }
+  // The same for an index past the position, where the scanner's quick path
+  // moves the start: the base is never past the start (a move puts it there,
+  // a drop of the first character or of the bytes before the start keeps it
+  // at or before it), nor the start past the position, so only the line
+  // feed is to be looked for.
+  bool MovesPlainlyOnward(size_t to) const { return to <= plain_; }
   // MoveStart(to, 0) where it moves plainly, for the scanner's quick path:
   // there the start is on the base's line and the position counts no line
   // (only DropFirstChar changes that, and the move after it is the general
@@ -284,7 +290,6 @@ using TRun = SSLexExpressionList::TRun;
 
 // The first byte from p on that leaves a run state, or e.
 inline const unsigned char* SkipRun(const unsigned char* p, const unsigned char* e, const TRun& r) {
-  const unsigned char a = r.bytes[0], b = r.bytes[1], c = r.bytes[2];
 #if defined(__SSE2__)
   const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r.lanes[0]));
   const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r.lanes[1]));
@@ -297,7 +302,10 @@ inline const unsigned char* SkipRun(const unsigned char* p, const unsigned char*
     p += 16;
   }
 #endif
-  while (p < e && *p != a && *p != b && *p != c) ++p;
+  // The last bytes of the buffer, against the record (no register is kept
+  // for its bytes).
+  const volatile unsigned char* const exits = r.bytes;
+  while (p < e && *p != exits[0] && *p != exits[1] && *p != exits[2]) ++p;
   return p;
 }
 

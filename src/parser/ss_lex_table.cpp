@@ -61,7 +61,7 @@ bool SSLexExpressionList::Load(std::string_view bytes) {
     const uint32_t mode = flags & (kSSLexPop | kSSLexPush);
     if (mode == kSSLexPop) quick |= kQuickPop;
     else if (mode) quick |= kQuickOther;  // a push is marked by the table
-    info_[s] = {flags, r[0], r[1], quick};
+    info_[s] = {flags, r[0], r[1], quick, nullptr};
   }
   BuildFast();
   return true;
@@ -199,7 +199,9 @@ void SSLexTable::MarkPushes() {
     for (SSLexExpressionList::TInfo& i : list.info_)
       if ((i.flags & (kSSLexPop | kSSLexPush)) == kSSLexPush) {
         i.quick &= ~(SSLexExpressionList::kQuickPush | SSLexExpressionList::kQuickOther);
-        i.quick |= i.list >= 0 && i.list < Count() ? SSLexExpressionList::kQuickPush : SSLexExpressionList::kQuickOther;
+        const bool has = i.list >= 0 && i.list < Count();
+        i.quick |= has ? SSLexExpressionList::kQuickPush : SSLexExpressionList::kQuickOther;
+        i.push = has ? &lists_[static_cast<size_t>(i.list)] : nullptr;
       }
 }
 

@@ -72,13 +72,16 @@ class SSLexExpressionList {
     // Each exit byte 16 times, for the block compares.
     unsigned char lanes[3][16] = {};
   };
-  // The state records' words the scanner reads, side by side.
-  struct TInfo {
+  // The state records' words the scanner reads, side by side; 32 bytes, so
+  // that a record is found with a shift.
+  struct alignas(32) TInfo {
     uint32_t flags;
     int32_t token, list;
     // What the scanner's quick path may do with the state's match alone
     // (kQuick*).
     uint32_t quick;
+    // With kQuickPush: the table's list it pushes (set by the table).
+    const SSLexExpressionList* push = nullptr;
   };
   // The state accepts a token (no skip, trailing context or line start);
   // it skips its text (no trailing context); it pushes a list the table
@@ -157,6 +160,20 @@ class SSLexTable {
   static std::unique_ptr<SSLexTable> CreateFromResource(std::string_view type, std::string_view name);
   // Loads from bytes; false when they are not a scanner table.
   bool Load(std::string_view bytes);
+
+  SSLexTable() = default;
+  // A copy's states push the copy's lists.
+  SSLexTable(const SSLexTable& other) : lists_(other.lists_) { MarkPushes(); }
+  SSLexTable& operator=(const SSLexTable& other) {
+    if (this != &other) {
+      lists_ = other.lists_;
+      MarkPushes();
+    }
+    return *this;
+  }
+  // The lists stay where they are.
+  SSLexTable(SSLexTable&&) noexcept = default;
+  SSLexTable& operator=(SSLexTable&&) noexcept = default;
 
   int32_t Count() const { return static_cast<int32_t>(lists_.size()); }
   // Code 6 for an index outside the table.

@@ -724,5 +724,49 @@ TEST(ScannerLoop, ScannerMadeAgainOnAnotherInputReadsItFromItsStart) {
   }
 }
 
+// A state that pushes a mode knows the list it pushes: a copy of a table
+// (made, assigned, moved) must push its own lists, however long the table it
+// came from lives.
+TEST(ScannerLoop, CopiedTablesPushTheirOwnLists) {
+  for (size_t k : {0, 1}) {
+    const TGrammar& g = Grammars()[k];
+    const std::vector<TLexList> lists = ListsOf(g);
+    enum TCopy { kCopied, kAssigned, kMoved, kMovedOnto };
+    for (TCopy how : {kCopied, kAssigned, kMoved, kMovedOnto}) {
+      SSLexTable table;
+      {
+        std::unique_ptr<SSLexTable> from = LexTableOf(lists);
+        if (how == kCopied) {
+          SSLexTable copy(*from);
+          table = std::move(copy);
+        } else if (how == kAssigned) {
+          // Onto a table of the other grammar, with another count of lists.
+          table = *LexTableOf(ListsOf(Grammars()[1 - k]));
+          table = *from;
+        } else if (how == kMoved) {
+          SSLexTable moved(std::move(*from));
+          table = std::move(moved);
+        } else {
+          table = *LexTableOf(lists);
+          table = std::move(*from);
+        }
+      }
+      for (const std::string& input : Inputs(g)) {
+        SSLexStringConsumer c(input);
+        TLenientLex lex(&c, &table);
+        std::vector<TLexed> got;
+        SSLexToken t;
+        while (lex.NextToken(t)) {
+          got.push_back({t.token, std::string(t.Text()), t.line, t.offset});
+          bool own = false;
+          for (int32_t i = 0; i < table.Count(); ++i) own = own || lex.CurrentList() == &table.GetList(i);
+          ASSERT_TRUE(own) << g.name << " copy " << how << ": " << input;
+        }
+        EXPECT_EQ(got, Reference(g, lists, input, false)) << g.name << " copy " << how << ": " << input;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qv::test
