@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -306,15 +307,25 @@ void LoadGrammar(const TGrammarCase& c, const std::filesystem::path& work, SSLex
   ASSERT_EQ(yaccTable.Load(tables.parser), SSYaccTable::TLoad::Ok) << c.grammar;
 }
 
-// The tests: every grammar and input, every variant against the parser
-// that makes every element itself (and, with skip, answers the skipped
-// productions' calls; the variants are told not to call them).
-void ExpectVariantsAlike(bool prepared, bool skip = false) {
+// Runs body on every grammar's tables, generated into a work folder; a
+// fatal failure ends the run as it would end the test.
+void ForEachGrammar(const std::function<void(const TGrammarCase&, SSLexTable&, SSYaccTable&)>& body) {
   const auto work = std::filesystem::temp_directory_path() / ("qv_plain_" + std::to_string(::getpid()));
   for (const TGrammarCase& c : Grammars()) {
     SSLexTable lexTable;
     SSYaccTable yaccTable;
-    ASSERT_NO_FATAL_FAILURE(LoadGrammar(c, work, lexTable, yaccTable));
+    LoadGrammar(c, work, lexTable, yaccTable);
+    if (!::testing::Test::HasFatalFailure()) body(c, lexTable, yaccTable);
+    if (::testing::Test::HasFatalFailure()) break;
+  }
+  std::filesystem::remove_all(work);
+}
+
+// The tests: every grammar and input, every variant against the parser
+// that makes every element itself (and, with skip, answers the skipped
+// productions' calls; the variants are told not to call them).
+void ExpectVariantsAlike(bool prepared, bool skip = false) {
+  ForEachGrammar([&](const TGrammarCase& c, SSLexTable& lexTable, SSYaccTable& yaccTable) {
     int reductions = 0;
     for (const std::string& text : Inputs(c)) {
       for (int stopAt : {-1, 3}) {
@@ -336,8 +347,7 @@ void ExpectVariantsAlike(bool prepared, bool skip = false) {
     }
     // The damaged copies still reach deep into the grammar.
     EXPECT_GT(reductions, 100) << c.grammar;
-  }
-  std::filesystem::remove_all(work);
+  });
 }
 
 TEST(YaccPlainPath, GrammarsSeeTheSameAsWithEveryElementMade) { ExpectVariantsAlike(false); }
@@ -357,12 +367,8 @@ TEST(YaccPlainPath, ProductionsSaidToDoNothingAreReducedWithoutACall) { ExpectVa
 // sees what the parser that makes every element sees from the string, with
 // the right side read in reductions, kept past them and read at the end.
 TEST(YaccPlainPath, TokensKeepTheirTextsWhenTheFileBufferMoves) {
-  const auto work = std::filesystem::temp_directory_path() / ("qv_plain_" + std::to_string(::getpid()));
   const TBuffer buffers[] = {{1, 1}, {5, 3}};
-  for (const TGrammarCase& c : Grammars()) {
-    SSLexTable lexTable;
-    SSYaccTable yaccTable;
-    ASSERT_NO_FATAL_FAILURE(LoadGrammar(c, work, lexTable, yaccTable));
+  ForEachGrammar([&](const TGrammarCase& c, SSLexTable& lexTable, SSYaccTable& yaccTable) {
     for (const std::string& text : Inputs(c)) {
       for (bool prepared : {false, true}) {
         for (int stopAt : {-1, 3}) {
@@ -376,8 +382,7 @@ TEST(YaccPlainPath, TokensKeepTheirTextsWhenTheFileBufferMoves) {
         }
       }
     }
-  }
-  std::filesystem::remove_all(work);
+  });
 }
 
 // Tokens a stopped parser still holds: a second parser reading on from the
@@ -385,11 +390,7 @@ TEST(YaccPlainPath, TokensKeepTheirTextsWhenTheFileBufferMoves) {
 // and a scanner with OnToken set hands the parser lexemes instead. The plain
 // parser logs what the parser that makes every element logs.
 TEST(YaccPlainPath, TokensHeldOutliveTheConsumerAndAnotherParsersReads) {
-  const auto work = std::filesystem::temp_directory_path() / ("qv_plain_" + std::to_string(::getpid()));
-  for (const TGrammarCase& c : Grammars()) {
-    SSLexTable lexTable;
-    SSYaccTable yaccTable;
-    ASSERT_NO_FATAL_FAILURE(LoadGrammar(c, work, lexTable, yaccTable));
+  ForEachGrammar([&](const TGrammarCase& c, SSLexTable& lexTable, SSYaccTable& yaccTable) {
     for (const std::string& text : c.samples) {
       const auto file = TempFile("held.txt", text);
       for (TBuffer buffer : {TBuffer{0, 0}, TBuffer{2, 3}}) {
@@ -424,19 +425,14 @@ TEST(YaccPlainPath, TokensHeldOutliveTheConsumerAndAnotherParsersReads) {
       }
       std::filesystem::remove(file);
     }
-  }
-  std::filesystem::remove_all(work);
+  });
 }
 
 // What the parser learnt of chains of reductions said to do nothing must
 // not outlive what it was told: productions no longer said so are called
 // again (and others said so are skipped) in the next parse.
 TEST(YaccPlainPath, ProductionsNoLongerSaidToDoNothingAreCalledAgain) {
-  const auto work = std::filesystem::temp_directory_path() / ("qv_plain_" + std::to_string(::getpid()));
-  for (const TGrammarCase& c : Grammars()) {
-    SSLexTable lexTable;
-    SSYaccTable yaccTable;
-    ASSERT_NO_FATAL_FAILURE(LoadGrammar(c, work, lexTable, yaccTable));
+  ForEachGrammar([&](const TGrammarCase& c, SSLexTable& lexTable, SSYaccTable& yaccTable) {
     for (const std::string& text : c.samples) {
       TLog logs[2];
       for (TVariant v : {TVariant::CreateHook, TVariant::Plain}) {
@@ -464,19 +460,14 @@ TEST(YaccPlainPath, ProductionsNoLongerSaidToDoNothingAreCalledAgain) {
       EXPECT_GT(std::count_if(logs[1].begin(), logs[1].end(), [](const std::string& l) { return l.rfind("reduce ", 0) == 0; }), 3)
           << c.grammar;
     }
-  }
-  std::filesystem::remove_all(work);
+  });
 }
 
 // The plain parser finds a token's actions once, when it reads the token;
 // an action that changes the look-ahead's token must see the parser act on
 // the new one, as the parser of lexemes does.
 TEST(YaccPlainPath, ALookaheadWhoseTokenAnActionChangesIsLookedUpByItsNewToken) {
-  const auto work = std::filesystem::temp_directory_path() / ("qv_plain_" + std::to_string(::getpid()));
-  for (const TGrammarCase& c : Grammars()) {
-    SSLexTable lexTable;
-    SSYaccTable yaccTable;
-    ASSERT_NO_FATAL_FAILURE(LoadGrammar(c, work, lexTable, yaccTable));
+  ForEachGrammar([&](const TGrammarCase& c, SSLexTable& lexTable, SSYaccTable& yaccTable) {
     int retokened = 0;
     for (const std::string& text : Inputs(c)) {
       for (int every : {2, 5}) {
@@ -495,8 +486,7 @@ TEST(YaccPlainPath, ALookaheadWhoseTokenAnActionChangesIsLookedUpByItsNewToken) 
       }
     }
     EXPECT_GT(retokened, 10) << c.grammar;
-  }
-  std::filesystem::remove_all(work);
+  });
 }
 
 // A grammar whose parser is not the first base of its class, and whose
@@ -518,11 +508,7 @@ class TSecondBaseYacc : public TFirstBase, public TGrammar {
 };
 
 TEST(YaccPlainPath, TheActionIsTheOneTheObjectsClassGives) {
-  const auto work = std::filesystem::temp_directory_path() / ("qv_plain_" + std::to_string(::getpid()));
-  for (const TGrammarCase& c : Grammars()) {
-    SSLexTable lexTable;
-    SSYaccTable yaccTable;
-    ASSERT_NO_FATAL_FAILURE(LoadGrammar(c, work, lexTable, yaccTable));
+  ForEachGrammar([&](const TGrammarCase& c, SSLexTable& lexTable, SSYaccTable& yaccTable) {
     for (const std::string& text : c.samples) {
       for (bool prepared : {false, true}) {
         TLog logs[3];
@@ -545,8 +531,7 @@ TEST(YaccPlainPath, TheActionIsTheOneTheObjectsClassGives) {
         EXPECT_EQ(logs[2], logs[0]) << c.grammar << " lexemes, prepared " << prepared << " text: " << text;
       }
     }
-  }
-  std::filesystem::remove_all(work);
+  });
 }
 
 TEST(YaccPlainPath, OnlyTheTablesProductionsCanBeSaidToDoNothing) {
