@@ -453,7 +453,6 @@ __attribute__((always_inline)) inline uint32_t SSYacc::DoReduce(uint32_t step) {
     // usual one is laid out knowing its length is positive.
     if (length <= 0) [[unlikely]]
       return ReduceEmptyPlain(production, length, p);
-    if (length <= 0) __builtin_unreachable();
     return PlainReduction(production, length, p);
   } else {
     SetCurrentMade(CreateStackElement().release());
