@@ -470,14 +470,13 @@ void GelloYaccClass::ArrowOperation(TGelloStackElement* e, int32_t production) {
     if (!Numeric(et)) Error(message, src);
   };
   switch (production) {
-    case 97: {  // every listed value is included
+    case 97: {  // one collection, every element of which is included
       Ref<IGelloExpressionList> values = ListOf(arg());
-      X all;
-      for (int32_t i = 0; i < values->Count(); ++i) {
-        X one(new TGelloIncludes(s, values->GetItem(i), GelloBooleanType));
-        all = all ? X(new TGelloAnd(all, one, GelloBooleanType)) : one;
-      }
-      e->Expression = all ? all : X(new TGelloLiteral(Ref<IOCLAny>(new TOCLBoolean(TOCLBool::oclTrue))));
+      if (values->Count() != 1) Error("Parameter list does not match method definition(s)", arg());
+      Ref<IGelloType> ct = arg()->Type;
+      if (!ct || !ct->IsCollectionType()) Error("not a collection", arg());
+      if (Ref<IGelloType> cet = ElementOf(ct)) CheckConforms(et, cet, arg());
+      e->Expression = X(new TGelloIncludesAll(s, values->GetItem(0), GelloBooleanType));
       e->Type = GelloBooleanType;
       break;
     }
@@ -558,8 +557,8 @@ void GelloYaccClass::ArrowOperation(TGelloStackElement* e, int32_t production) {
       }
       break;
     }
-    default:  // 120
-      Error("join is not supported", keyword);
+    default:  // 120: accepted; the symbol keeps the source's expression and type
+      break;
   }
   PopScope();
 }
@@ -884,6 +883,9 @@ void GelloYaccClass::Action(int32_t production, TGelloStackElement* e) {
       Ref<IGelloExpressionList> parts = Item(2)->ExpressionList;
       for (int32_t i = 0; i < parts->Count(); ++i) {
         Ref<IGelloTupleElement> part = Supports<IGelloTupleElement>(parts->GetItem(i));
+        // The builder's own message: the part names compare as the tuple's do.
+        if (type->HasProperty(part->GetName()))
+          Error("Duplicate Tuple Element \"" + part->GetName() + "\".", Item(2));
         type->AddPropertyOfType(part->GetName(), part->GetResultType());
       }
       e->Expression = X(new TGelloTupleBuilder(parts, type));
