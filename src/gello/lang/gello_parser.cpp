@@ -145,6 +145,8 @@ void TGelloYacc::DeclareVariable(const std::string& name, const Ref<IGelloVariab
 }
 
 void TGelloYacc::PushScope() {
+  if (scopeDepth_ >= kGelloMaxNesting) NestingError(Lookahead());
+  ++scopeDepth_;
   Environment()->PushScope();
   Ref<IGelloScope> inner(new TGelloScope());
   inner->SetOuter(scope_);
@@ -152,7 +154,10 @@ void TGelloYacc::PushScope() {
 }
 
 void TGelloYacc::PopScope() {
-  if (Ref<IGelloScope> outer = scope_->GetOuter()) scope_ = outer;
+  if (Ref<IGelloScope> outer = scope_->GetOuter()) {
+    scope_ = outer;
+    --scopeDepth_;
+  }
   Environment()->PopScope();
 }
 
@@ -193,6 +198,10 @@ void TGelloYacc::CheckElements(uint8_t kind, const Ref<IGelloType>& a, const Ref
     Error("incompatible element types " + a->GetDisplayName() + " " + b->GetDisplayName(), at);
 }
 
+void TGelloYacc::NestingError(SSLexLexeme* lexeme) {
+  Error("expression is nested too deeply (more than " + std::to_string(kGelloMaxNesting) + " levels)", lexeme);
+}
+
 void TGelloYacc::Error(const std::string& message, SSLexLexeme* lexeme) {
   if (lexeme && OnError) OnError(*lexeme);
   throw EGelloError(message);
@@ -202,6 +211,7 @@ void TGelloYacc::Reset() {
   SSYaccX::Reset();
   Environment()->Reset();
   while (Ref<IGelloScope> outer = scope_->GetOuter()) scope_ = outer;
+  scopeDepth_ = 0;
   GetTypes()->Clear();
 }
 
@@ -225,9 +235,7 @@ SSYaccStackElementRef GelloYaccClass::Reduce(int32_t production, int32_t length)
                     production == 147 || production == 164 || production == 183 || production == 31 ||
                     production == 35;
   e->Depth = list ? depth : depth + 1;
-  if (e->Depth > kGelloMaxNesting)
-    Error("expression is nested too deeply (more than " + std::to_string(kGelloMaxNesting) + " levels)",
-          length > 0 ? Item(0)->Lexeme() : nullptr);
+  if (e->Depth > kGelloMaxNesting) NestingError(length > 0 ? Item(0)->Lexeme() : nullptr);
   try {
     Action(production, e);
   } catch (const std::exception& x) {

@@ -121,6 +121,7 @@ TEST(GelloRun, TextsAndTheirResults) {
       {"Sequence{4,5}->first() + Sequence{4,5}->last()", "9"},
       {"Sequence{}->isEmpty()", "True"},
       {"Tuple{a = 1, b : String = 'x'}.b", "x"},
+      {"let x = 1 if true then let x = 2 x else 0 endif + x", "3"},
       {"Sequence{1..100}->select(e | e mod 3 = 0)->collect(e | e * 2)->sum()", "3366"},
   };
   for (const TRunCase& c : cases) {
@@ -208,8 +209,16 @@ TEST(GelloRun, DeepNestingIsRefusedAndLongListsAreNot) {
   EXPECT_EQ(ErrorOf(chain), "expression is nested too deeply (more than 2000 levels)");
   for (int i = 0; i < 3000; ++i) negations += "- ";
   EXPECT_EQ(ErrorOf(negations + "1"), "expression is nested too deeply (more than 2000 levels)");
+  // Texts that only open scopes (blocks, "->") stop at the same depth,
+  // before the scopes pile up.
+  std::string ifs, queries;
+  for (int i = 0; i < 1000000; ++i) ifs += "if true then ";
+  EXPECT_EQ(ErrorOf(ifs), "expression is nested too deeply (more than 2000 levels)");
+  for (int i = 0; i < 5000; ++i) queries += "Sequence{1}->exists(";
+  EXPECT_EQ(ErrorOf(queries), "expression is nested too deeply (more than 2000 levels)");
   for (int i = 0; i < 5000; ++i) lines += "let v" + std::to_string(i) + " = " + std::to_string(i) + "\n";
   EXPECT_EQ(RunText(lines + "v4999"), "4999");
+  EXPECT_EQ(RunText(lines + "V0 + v4998"), "4998");
   for (int i = 0; i < 5000; ++i) items += ", 1";
   EXPECT_EQ(RunText(items + "}->size()"), "5001");
 }
