@@ -376,6 +376,8 @@ TEST(GelloEval, CommandLineStatusesAndMessages) {
       {"'let x = 1 let x = 2'", 1, "Error at line 1, column 15: variable has already been assigned."},
       {"'let x = 1\nlet x = 2'", 1, "Error at line 2, column 5: variable has already been assigned."},
       {"'1 +\n  y'", 1, "Error at line 2, column 3: variable is undefined. \"y\""},
+      {"'1 & 2'", 1, "Error at line 1, column 3: SSLex0105e: Invalid token"},
+      {"'1 +\n 2 & 3'", 1, "Error at line 2, column 4: SSLex0105e: Invalid token"},
       // Cut short: the place is the end of the text.
       {"'let x ='", 1, "Error at line 1, column 8: "},
       {"'let x = 1\nlet y ='", 1, "Error at line 2, column 8: "},

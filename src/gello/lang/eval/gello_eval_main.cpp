@@ -11,6 +11,7 @@
 #include <string>
 
 #include "gello/lang/gello_parser.h"
+#include "parser/ss_exception.h"
 #include "util/module_version.h"
 #include "util/string_utils.h"
 
@@ -64,6 +65,19 @@ void EndOf(const std::string& text, int32_t& line, int32_t& column) {
       ++column;
     }
   }
+}
+
+// The scanner names the place of an invalid token in its message only.
+bool InvalidTokenPlace(const std::exception& e, int32_t& line, int32_t& offset) {
+  const auto* ss = dynamic_cast<const qv::SSException*>(&e);
+  if (!ss || ss->ErrorCode() != qv::kSSErrInvalidToken) return false;
+  std::string format = qv::SSErrorFormat(qv::kSSErrInvalidToken);
+  format.erase(format.rfind("%s"));  // the token's text may hold anything
+  long l = 0, o = 0;
+  if (std::sscanf(e.what(), format.c_str(), &l, &o) != 2) return false;
+  line = static_cast<int32_t>(l);
+  offset = static_cast<int32_t>(o);
+  return true;
 }
 
 }  // namespace
@@ -132,6 +146,7 @@ int main(int argc, char** argv) {
     std::printf("%s\n", environment->GetResultsText().c_str());
     return 0;
   } catch (const std::exception& e) {
+    if (!placed) placed = InvalidTokenPlace(e, line, offset);
     if (!placed) {
       std::fprintf(stderr, "Error: %s\n", e.what());
       return 1;
