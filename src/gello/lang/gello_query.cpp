@@ -380,7 +380,8 @@ Ref<IOCLAny> TGelloIntersection::Evaluate() {
   Ref<IOCLCollection> left = AsCollection(left_->Evaluate());
   Ref<IOCLCollection> right = AsCollection(right_->Evaluate());
   Walk(left, [&](const Ref<IOCLAny>& e) {
-    if (right->Includes(e)->IsTrue()) result->Add(e);
+    // A Bag on the left may hold an element more than once; the Set once.
+    if (right->Includes(e)->IsTrue() && !result->Includes(e)->IsTrue()) result->Add(e);
     return true;
   });
   return result;
