@@ -3,11 +3,13 @@
 // from the answers finding their place in the hierarchy.
 #include "terminology/mfq_snomed.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <map>
 
 #include "hl7/hl7dt_error_of.h"
+#include "platform/sys_exceptions.h"
 #include "terminology/sm_objects.h"
 #include "terminology/sm_queries.h"
 #include "terminology/terminology_peer.h"
@@ -160,6 +162,60 @@ TEST_F(TerminologyPeer, SearchesAndLists) {
   // A kind the server lacks comes back as its error.
   EXPECT_EQ(ErrorOf([&] { request.QueryCanonicalForm("22298006", true, "DEFAULT"); }),
             "Unsupported question: SNOMED_CANONICAL_FORM");
+}
+
+TEST_F(TerminologyPeer, EachKindOfQuestion) {
+  Ref<TMLLPTransport> t = Talk();
+  TMFQSnomed request;
+  Ref<TsmQuery> words = MakeRef<TsmQuery>();
+  words->SetSearchText("Heart");
+  Ref<TsmAttributeQuery> attributes = MakeRef<TsmAttributeQuery>();
+  attributes->SetConcept("22298006");
+  attributes->SetAttributes({"363698007"});
+  std::vector<std::string> list;
+  struct Case {
+    std::function<void()> ask;
+    const char* qrd;
+  };
+  const Case cases[] = {
+      {[&] { request.QueryLoincToSnomed("2345-7", "DEFAULT"); }, "QRD||||LOINC_TO_SNOMED|||||2345-7^^LOINC"},
+      {[&] { request.QueryBuildTree("22298006", true, "DEFAULT"); }, "QRD||||BUILD_TREE_FOR_CONCEPT|||||22298006||True"},
+      {[&] { request.QueryImmediateParents("22298006", "DEFAULT"); }, "QRD||||IMMEDIATE_PARENTS|||||22298006"},
+      {[&] { request.QuerySpecificSynonyms("22298006", {"4", "7"}, "DEFAULT"); },
+       "QRD||||SYNONYM_OF_SPECIFIC|||||22298006||4~7"},
+      {[&] { request.QueryRelationshipType("22298006", "363698007", "DEFAULT"); },
+       "QRD||||RELATIONSHIP_TYPE|||||22298006|363698007"},
+      {[&] { request.QueryCanonicalForm("22298006", false, "DEFAULT"); },
+       "QRD||||SNOMED_CANONICAL_FORM|||||22298006||False"},
+      {[&] { request.QueryAttributes(attributes, "DEFAULT"); }, "QRD||||FIND_ATTRIBUTES|||||22298006||363698007"},
+      {[&] { request.QueryWordEquivalents("heart", list); }, "QRD||||WORD_EQUIVALENTS|||||heart"},
+      {[&] { request.QuerySnomedToICD10("22298006"); }, "QRD||||SNOMED-ICD10|||||22298006"},
+      {[&] { request.QueryICD10Children("I21"); }, "QRD||||ICD10_CHILDREN|||||I21"},
+      {[&] { request.QueryICD10ProcedureChildren("38497"); }, "QRD||||ICD10_PROCEDURE_CHILDREN|||||38497"},
+      {[&] { request.QueryICD10Search(25, words); },
+       "QRD||||ICD10_SEARCH|||25||heart|^ROOT|WANT_PRIMITIVE=True~WANT_OUTDATED=False|T"},
+      {[&] { request.QueryICD10TopLevel(); }, "QRD||||ICD10_TOP_LEVEL"},
+      {[&] { request.QueryICD10ProcedureTopLevel(); }, "QRD||||ICD10_PROCEDURE_TOP_LEVEL"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.qrd);
+    const int before = t->sends;
+    ErrorOf(c.ask);  // the peer answers only some kinds
+    ASSERT_EQ(t->sends, before + 1);
+    THL7ComboBase sent;
+    sent.SetMessageText(t->requests.back());
+    ASSERT_EQ(sent.GetHL7Decoder().GetSegmentCount(), 2);
+    EXPECT_EQ(sent.GetHL7Message().GetSegmentText(1), c.qrd);
+  }
+  // Questions that cannot be asked are refused before anything is sent.
+  const int sends = t->sends;
+  EXPECT_THAT(ErrorOf([&] { request.QuerySpecificSynonyms("22298006", {}, "DEFAULT"); }),
+              ::testing::HasSubstr("Must pass in at least one description type"));
+  EXPECT_THROW(request.QueryICD10Children(""), EAssertionFailed);
+  EXPECT_THROW(request.QueryICD10ProcedureChildren(""), EAssertionFailed);
+  EXPECT_THROW(request.QueryICD10Search(0, words), EAssertionFailed);
+  EXPECT_THROW(request.QueryICD10Search(5, nullptr), EAssertionFailed);
+  EXPECT_EQ(t->sends, sends);
 }
 
 TEST_F(TerminologyPeer, OnlyAnAcceptanceIsAnAnswer) {

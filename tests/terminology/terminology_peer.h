@@ -26,11 +26,17 @@ extern char** environ;
 namespace qv {
 
 // One peer process; its answers acknowledge as Reply says (see the script).
+// It ends when its standard input closes, so a test that dies leaves none.
 class TTerminologyPeer {
  public:
   explicit TTerminologyPeer(const std::string& Reply) {
-    int out[2];
-    if (pipe(out) != 0) throw std::runtime_error("pipe");
+    int out[2], in[2];
+    if (pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+    if (pipe2(in, O_CLOEXEC) != 0) {
+      close(out[0]);
+      close(out[1]);
+      throw std::runtime_error("pipe");
+    }
     const std::string dir = QV_TERMINOLOGY_TEST_DIR;
     // Debian's python3 carries python3-hl7, whatever else is on the path.
     const std::string python = access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
@@ -41,13 +47,16 @@ class TTerminologyPeer {
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_adddup2(&fa, out[1], 1);
-    posix_spawn_file_actions_addclose(&fa, out[0]);
+    posix_spawn_file_actions_adddup2(&fa, in[0], 0);
     const int rc = posix_spawnp(&pid_, python.c_str(), &fa, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&fa);
     close(out[1]);
+    close(in[0]);
+    stdin_ = in[1];
     if (rc != 0) {
       close(out[0]);
       pid_ = 0;
+      Stop();
       throw std::runtime_error("python3 could not be started");
     }
     // The first line is the port it listens on.
@@ -57,21 +66,30 @@ class TTerminologyPeer {
     while (line.find('\n') == std::string::npos && poll(&p, 1, 20000) > 0 && read(out[0], &c, 1) == 1) line += c;
     close(out[0]);
     port_ = std::atoi(line.c_str());
-    if (port_ <= 0) throw std::runtime_error("the terminology peer did not start");
-  }
-  ~TTerminologyPeer() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
+    if (port_ <= 0) {
+      Stop();
+      throw std::runtime_error("the terminology peer did not start");
     }
   }
+  ~TTerminologyPeer() { Stop(); }
   TTerminologyPeer(const TTerminologyPeer&) = delete;
   TTerminologyPeer& operator=(const TTerminologyPeer&) = delete;
   int Port() const { return port_; }
 
  private:
+  void Stop() {
+    if (stdin_ >= 0) close(stdin_);
+    stdin_ = -1;
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+    pid_ = 0;
+  }
+
   pid_t pid_ = 0;
   int port_ = 0;
+  int stdin_ = -1;
 };
 
 // Each send on a new connection: 0x0B, the text, 0x1C 0x0D; the answer is

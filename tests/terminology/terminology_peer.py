@@ -5,7 +5,7 @@ from a SNOMED CT store loaded from an RF2 snapshot folder.
     terminology_peer.py SNAPSHOT_FOLDER [--reply normal|bare|ca|ae-err|ae]
 
 Listens on a free port of 127.0.0.1 and prints the port on the first line of
-standard output. --reply chooses what every answer acknowledges with:
+standard output; ends when its standard input closes. --reply chooses what every answer acknowledges with:
 normal (MSA AA and the rows), bare (MSA AA, no rows), ca (MSA CA and the
 rows), ae-err (MSA AE then an ERR), ae (MSA AE, the text in MSA-6 only).
 
@@ -22,6 +22,7 @@ import os
 import re
 import sqlite3
 import sys
+import threading
 import time
 
 import hl7
@@ -260,6 +261,8 @@ async def main():
         finally:
             writer.close()
 
+    # The test that started the peer holds its standard input open.
+    threading.Thread(target=lambda: (sys.stdin.buffer.read(), os._exit(0)), daemon=True).start()
     server = await hl7.mllp.start_hl7_server(serve, "127.0.0.1", 0, encoding="utf-8")
     print(server.sockets[0].getsockname()[1], flush=True)
     async with server:
