@@ -281,6 +281,12 @@ TEST_F(TerminologyPeer, StoredAnswersSpareTheServer) {
   // A stored refusal (put there by hand) is refused when read.
   files->stored.begin()->second = "MSH|^~\\&|S|F|||20240101||MFR^M03|1|P|2.3.1\rMSA|AE|1||||207^Stale\r";
   EXPECT_THROW(request.QueryConceptByID("22298006", 0, row, "DEFAULT"), EHL7FailedMethod);
+  // A stored answer of two rows gives no single row.
+  files->stored.begin()->second =
+      "MSH|^~\\&|S|F|||20240101||MFR^M03|1|P|2.3.1\rMSA|AA|1\rRDT|CONCEPT|22298006\rRDT|CONCEPT|22298006\r";
+  request.QueryConceptByID("22298006", 0, row, "DEFAULT");
+  EXPECT_EQ(request.RowCount(), 2);
+  EXPECT_FALSE(row);
 }
 
 TEST_F(TerminologyPeer, WithoutATransportNothingIsAsked) {
