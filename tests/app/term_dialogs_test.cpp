@@ -118,11 +118,13 @@ TEST_F(EditorFormTest, EditTermsOpensTheDialogOverTheCurrentArchetype) {
   ASSERT_TRUE(form->Action("actTermEdit")->isEnabled());
   std::string shownCode;
   int rows = -1;
+  QStringList hierarchies;
   QTimer::singleShot(0, [&] {
     auto* d = qobject_cast<TfrmTermDefinitions*>(QApplication::activeModalWidget());
     ASSERT_NE(d, nullptr);
     shownCode = d->CurrentCode();
     rows = d->Definitions()->model()->rowCount();
+    for (int i = 0; i < d->TopLevelConcepts()->count(); ++i) hierarchies << d->TopLevelConcepts()->itemText(i);
     d->FilterBox()->setChecked(true);
     d->AddBinding();
     d->close();
@@ -130,6 +132,10 @@ TEST_F(EditorFormTest, EditTermsOpensTheDialogOverTheCurrentArchetype) {
   form->Action("actTermEdit")->trigger();
   EXPECT_EQ(shownCode, "at0001");
   EXPECT_EQ(rows, 2);
+  // The program's own services offer the SNOMED CT hierarchies.
+  ASSERT_EQ(hierarchies.size(), 20);
+  EXPECT_EQ(hierarchies.front(), "Attribute");
+  EXPECT_EQ(hierarchies.back(), "Navigational");
   TMemTable& b = form->CurrentArchetype()->GetOntology()->GetTerminologyDefinition()->GetTermBindings();
   EXPECT_FALSE(b.GetFiltered());
   EXPECT_EQ(b.RecordCount(), 1);
