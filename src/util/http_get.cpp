@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "util/curl_library.h"
 #include "util/lazy_library.h"
 
 namespace qv {
@@ -32,31 +33,25 @@ int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return (*cancelled)() ? 1 : 0;  // non-zero aborts the transfer
 }
 
-// libcurl, with the TLS, Kerberos and LDAP libraries it brings, is opened on
-// the first request (see lazy_library.h).
-struct TCurl {
-  CURLcode (*GlobalInit)(long);
-  CURL* (*EasyInit)();
-  void (*EasyCleanup)(CURL*);
-  CURLcode (*EasySetopt)(CURL*, CURLoption, ...);
-  CURLcode (*EasyPerform)(CURL*);
-  const char* (*EasyStrerror)(CURLcode);
-  CURLcode (*EasyGetinfo)(CURL*, CURLINFO, ...);
-};
+}  // namespace
 
-// Null when the library cannot be opened; it stays loaded once it is.
-const TCurl* Curl() {
-  static const TCurl* const curl = []() -> const TCurl* {
+// libcurl, with the TLS, Kerberos and LDAP libraries it brings, is opened on
+// the first request.
+const TCurlApi* CurlLibrary() {
+  static const TCurlApi* const curl = []() -> const TCurlApi* {
     void* lib = OpenLazyLibrary(QV_CURL_LIBRARY);
     if (!lib) return nullptr;
-    static TCurl c;
+    static TCurlApi c;
     if (!BindLazyFunction(lib, "curl_global_init", c.GlobalInit) ||
         !BindLazyFunction(lib, "curl_easy_init", c.EasyInit) ||
         !BindLazyFunction(lib, "curl_easy_cleanup", c.EasyCleanup) ||
+        !BindLazyFunction(lib, "curl_easy_reset", c.EasyReset) ||
         !BindLazyFunction(lib, "curl_easy_setopt", c.EasySetopt) ||
         !BindLazyFunction(lib, "curl_easy_perform", c.EasyPerform) ||
         !BindLazyFunction(lib, "curl_easy_strerror", c.EasyStrerror) ||
-        !BindLazyFunction(lib, "curl_easy_getinfo", c.EasyGetinfo))
+        !BindLazyFunction(lib, "curl_easy_getinfo", c.EasyGetinfo) ||
+        !BindLazyFunction(lib, "curl_slist_append", c.SlistAppend) ||
+        !BindLazyFunction(lib, "curl_slist_free_all", c.SlistFreeAll))
       return nullptr;
     c.GlobalInit(CURL_GLOBAL_DEFAULT);
     return &c;
@@ -64,10 +59,8 @@ const TCurl* Curl() {
   return curl;
 }
 
-}  // namespace
-
 std::string HttpGet(const std::string& url, const THttpOptions& options) {
-  const TCurl* api = Curl();
+  const TCurlApi* api = CurlLibrary();
   if (!api) throw EHttpError("HTTP client could not be created", 0);
   std::unique_ptr<CURL, void (*)(CURL*)> curl(api->EasyInit(), api->EasyCleanup);
   if (!curl) throw EHttpError("HTTP client could not be created", 0);
@@ -114,6 +107,25 @@ std::string UrlEncode(std::string_view text) {
     if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
         c == '_' || c == '~') {
       out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
+
+std::string FormEncode(std::string_view text) {
+  static const char* const hex = "0123456789abcdef";
+  std::string out;
+  out.reserve(text.size());
+  for (unsigned char c : text) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+        std::string_view("!$'()*-.@_").find(static_cast<char>(c)) != std::string_view::npos) {
+      out += static_cast<char>(c);
+    } else if (c == ' ') {
+      out += '+';
     } else {
       out += '%';
       out += hex[c >> 4];
