@@ -7,6 +7,7 @@
 #include <atomic>
 #include <thread>
 
+#include "hl7/hl7_combo.h"
 #include "hl7/hl7_datetime.h"
 #include "messaging/http_server.h"
 #include "messaging/messaging_test_support.h"
@@ -230,6 +231,50 @@ TEST_F(ConnectionManager, ThreadsAskForConnectionsAndOnlineStatesTogether) {
     });
   for (auto& t : threads) t.join();
   EXPECT_EQ(failures.load(), 0);
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+// A combo's message reaches the default server over HTTP once this library
+// has installed its transport; the reply takes the message's place.
+TEST_F(ConnectionManager, ACombosMessageGoesToTheNamedServer) {
+  OnLan();
+  test::TPeer peer(PeerDir("a"));
+  AddServer("LAB", "127.0.0.1", peer.Port());
+  SetGlobalValue("GENERAL", "SERVER", "LAB");
+  const std::string query = "MSH|^~\\&|A|B|||20240101||MFQ^M03|Q1|P|2.3.1\rQRD|||||||||CHILDREN\r";
+  const std::string answer = "MSH|^~\\&|SRV|SITE|||20240101||MFR^M03|R1|P|2.3.1\rMSA|AA|Q1\r";
+  peer.SetRules({"/hl7/|200|application/hl7|0|" + std::string("MSH|^~\\\\&|SRV|SITE|||20240101||MFR^M03|R1|P|2.3.1\\rMSA|AA|Q1\\r")});
+  THL7Combo combo;
+  combo.SetMessageText(query);
+  std::string reply;
+  combo.Send(mtMASTER, "default", reply);
+  EXPECT_EQ(reply, answer);
+  EXPECT_EQ(combo.GetMessageText(), answer);
+  EXPECT_EQ(peer.Requests().back().Body, query);
+  EXPECT_EQ(peer.Requests().back().Path, "/hl7/");
+}
+
+}  // namespace
+}  // namespace qv
+
+#include "config/auto_upgrade.h"
+
+namespace qv {
+namespace {
+
+TEST_F(ConnectionManager, TheUpgradesAdministrationRequestsReachTheDefaultServer) {
+  OnLan();
+  test::TPeer peer(PeerDir("a"));
+  AddServer("LAB", "127.0.0.1", peer.Port());
+  SetGlobalValue("GENERAL", "SERVER", "LAB");
+  EXPECT_EQ(GetUpgradeRequests()->SendAdminRequest("METHOD=CLIENT_DOWNLOAD&CLIENTNAME=x", mtORU_W), "REPLY:Quorvane");
+  EXPECT_EQ(peer.Paths().back(), "/hl7/admin?METHOD=CLIENT_DOWNLOAD&CLIENTNAME=x");
+  EXPECT_TRUE(GetUpgradeRequests()->GetClientVersion("x", daDOZ_A).empty());
 }
 
 }  // namespace
