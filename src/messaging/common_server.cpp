@@ -1,16 +1,16 @@
 #include "messaging/common_server.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
-#include <fcntl.h>
 
 #include <chrono>
-#include <cstring>
 #include <cmath>
 #include <condition_variable>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <thread>
@@ -22,6 +22,7 @@
 #include "messaging/http_server.h"
 #include "messaging/socket_pool.h"
 #include "platform/text_case.h"
+#include "util/exception_factory.h"
 #include "util/exceptions.h"
 #include "util/string_utils.h"
 
@@ -235,8 +236,7 @@ Ref<IEncryptionEngine> TCommonServer::Engine() {
   return engine_;
 }
 
-void TCommonServer::ReservedRequest(const std::string&, const std::string&, Ref<IInterface>& result,
-                                    THL7MessageType) {
+void TCommonServer::ReservedRequest(const std::string&, const std::string&, Ref<IInterface>& result, THL7MessageType) {
   result = nullptr;
   throw std::runtime_error("Not Implemented");
 }
@@ -259,7 +259,8 @@ bool TCommonServer::IsLanConnection() {
   if (lanState_ == 2) {
     std::string host = host_;
     for (const char* scheme : {"https://", "http://"})
-      if (host.size() > strlen(scheme) && SameText(host.substr(0, strlen(scheme)), scheme)) host.erase(0, strlen(scheme));
+      if (host.size() > strlen(scheme) && SameText(host.substr(0, strlen(scheme)), scheme))
+        host.erase(0, strlen(scheme));
     lanState_ = HostMatchesLanPrefix(host, lanPrefixes_) ? 1 : 0;
   }
   switch (lanState_) {
@@ -277,7 +278,8 @@ bool TCommonServer::IsLanConnection() {
 bool TUnavailableServer::IsOnline() { return active_ && IsServerOnline(name_); }
 
 void TUnavailableServer::Refuse() {
-  throw EHL7ConnectException("Server " + name_ + ": the kind " + ClassName() + " is not available in this program");
+  ExceptionFactory().RaiseError<EHL7ConnectException>(
+      this, "Server " + name_ + ": the kind " + ClassName() + " is not available in this program");
 }
 
 TIdHL7Server::TIdHL7Server(std::string name, Ref<IFramework> framework)
@@ -311,7 +313,7 @@ Ref<IHL7Connect> CreateServerByName(const std::string& name, const Ref<IFramewor
     TebReadLock<ISync> lock(*sync);
     Ref<IebSharedStorage> shared = fw->GetSharedStorage();
     if (name.empty() || !shared->SectionExists(TCommonServer::SectionName(name)))
-      throw EHL7ConnectException("Unknown Server name");
+      ExceptionFactory().RaiseError<EHL7ConnectException>(nullptr, "Unknown Server name");
     className = shared->ReadString(TCommonServer::SectionName(name), "CLASSNAME", "");
     Ref<IebGlobalStorage> global = fw->GetGlobalStorage();
     localIP = global->ReadString("NETWORK", "LOCALIP", "");
@@ -319,11 +321,16 @@ Ref<IHL7Connect> CreateServerByName(const std::string& name, const Ref<IFramewor
     current = Trim(global->ReadString("MESSAGING", "CURRENT_SERVER_ADDRESS", ""));
   }
   Ref<TCommonServer> server;
-  if (SameText(className, "TIdHL7Server")) server = MakeRef<TIdHL7Server>(name, fw);
-  else if (SameText(className, "TSOAPServer")) server = MakeRef<TSOAPServer>(name, fw);
-  else if (SameText(className, "TNexusServer")) server = MakeRef<TNexusServer>(name, fw);
-  else if (SameText(className, "TAS2HTTPServer")) server = MakeRef<TAS2HTTPServer>(name, fw);
-  else server = MakeRef<THTTPServer>(name, fw);
+  if (SameText(className, "TIdHL7Server"))
+    server = MakeRef<TIdHL7Server>(name, fw);
+  else if (SameText(className, "TSOAPServer"))
+    server = MakeRef<TSOAPServer>(name, fw);
+  else if (SameText(className, "TNexusServer"))
+    server = MakeRef<TNexusServer>(name, fw);
+  else if (SameText(className, "TAS2HTTPServer"))
+    server = MakeRef<TAS2HTTPServer>(name, fw);
+  else
+    server = MakeRef<THTTPServer>(name, fw);
   server->Load();
   server->SetLanPrefixes(localIP);
   // An entry still pointing at the retired address of the default messaging
@@ -386,7 +393,7 @@ std::string FindFirstOnlineServer(const std::string& group) {
     Ref<ISync> sync = fw->GetSync();
     TebReadLock<ISync> lock(*sync);
     if (group.empty() || !fw->GetSharedStorage()->SectionExists(THL7Connect::SectionName(group)))
-      throw EHL7ParameterError("Unknown Server group or Server: " + group);
+      ExceptionFactory().RaiseError<EHL7ParameterError>(nullptr, "Unknown Server group or Server: " + group);
   }
   names = THL7Connect(group, fw).GetServerList();
 

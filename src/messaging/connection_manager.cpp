@@ -5,6 +5,7 @@
 #include "config/server_groups.h"
 #include "messaging/socket_pool.h"
 #include "platform/text_case.h"
+#include "util/exception_factory.h"
 #include "util/exceptions.h"
 #include "util/string_utils.h"
 
@@ -31,7 +32,7 @@ TGroupConnection::TGroupConnection(const std::string& name, Ref<IFramework> fram
     Ref<ISync> sync = framework_->GetSync();
     TebReadLock<ISync> lock(*sync);
     if (name.empty() || !framework_->GetSharedStorage()->SectionExists(THL7Connect::SectionName(name)))
-      throw EHL7ParameterError("Unknown Server group or Server: " + name);
+      ExceptionFactory().RaiseError<EHL7ParameterError>(this, "Unknown Server group or Server: " + name);
   }
   THL7Connect group(name, framework_);
   servers_ = group.GetServerList();
@@ -48,7 +49,7 @@ void TGroupConnection::SetEncryptionType(TEncryptionType) { throw std::runtime_e
 Ref<IHL7Connect> TGroupConnection::OruWrite() {
   if (current_.empty()) {
     ClearOnlineCache();
-    throw EHL7ConnectException("Server connection failed (Write)");
+    ExceptionFactory().RaiseError<EHL7ConnectException>(this, "Server connection failed (Write)");
   }
   return CreateServerByName(current_, framework_);
 }
@@ -58,7 +59,7 @@ Ref<IHL7Connect> TGroupConnection::OruWrite() {
 Ref<IHL7Connect> TGroupConnection::OruRead() {
   if (!current_.empty()) return CreateServerByName(current_, framework_);
   if (!backup_.empty() && IsServerOnline(backup_)) return CreateServerByName(backup_, framework_);
-  throw EHL7ConnectException("Server connection failed (Read)");
+  ExceptionFactory().RaiseError<EHL7ConnectException>(this, "Server connection failed (Read)");
 }
 
 Ref<IHL7Connect> TGroupConnection::Role(THL7MessageType msgType) {
@@ -191,10 +192,10 @@ Ref<IHL7Connect> TConnectionManager::GetConnection(const std::string& name) {
   EnsureLoaded();
   if (proxyFactory_ && IsDefaultName(name)) return proxyFactory_->CreateConnection();
   const std::string target = IsDefaultName(name) ? defaultName_ : name;
-  if (target.empty()) throw EHL7ConnectException("No default server defined!");
+  if (target.empty()) ExceptionFactory().RaiseError<EHL7ConnectException>(this, "No default server defined!");
   if (IsGroup(target)) return Ref<IHL7Connect>(MakeRef<TGroupConnection>(target, Framework()).get());
   if (IsServer(target)) return CreateServerByName(target, Framework());
-  throw EHL7ConnectException("Invalid server or Group: " + target);
+  ExceptionFactory().RaiseError<EHL7ConnectException>(this, "Invalid server or Group: " + target);
 }
 
 bool TConnectionManager::IsDefaultUnencrypted() {

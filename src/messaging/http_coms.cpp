@@ -12,6 +12,7 @@
 #include "platform/text_case.h"
 #include "util/curl_library.h"
 #include "util/encoders.h"
+#include "util/exception_factory.h"
 #include "util/exceptions.h"
 #include "util/http_get.h"
 #include "util/string_utils.h"
@@ -165,8 +166,10 @@ TDateTime ParseHttpDate(const std::string& input) {
     }
     zone = Trim(s.substr(std::min(pos, s.size())));
     year = std::stoi(yearItem);
-    if (year < 80) year += 2000;
-    else if (year < 100) year += 1900;
+    if (year < 80)
+      year += 2000;
+    else if (year < 100)
+      year += 1900;
     if (!timeItem.empty()) {
       size_t tp = 0;
       hour = std::stoi(NextItem(timeItem, tp, ':'));
@@ -183,8 +186,8 @@ TDateTime ParseHttpDate(const std::string& input) {
     offsetMinutes = std::stoi(zone.substr(1, 2)) * 60 + std::stoi(zone.substr(3, 2));
     if (zone[0] == '-') offsetMinutes = -offsetMinutes;
   }
-  const int64_t utc = (DaysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second) -
-                      offsetMinutes * 60;
+  const int64_t utc =
+      (DaysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second) - offsetMinutes * 60;
   const time_t t = static_cast<time_t>(utc);
   tm local{};
   long gmtoff = 0;
@@ -281,7 +284,7 @@ void TBaseComsObject::Post(const std::string& url, const std::string& request, s
 
 void TBaseComsObject::Perform(const std::string& url, const std::string* body, std::string& reply, int32_t timeOut) {
   const TCurlApi* api = CurlLibrary();
-  if (!api) throw EHL7SocketError("HTTP client could not be created");
+  if (!api) ExceptionFactory().RaiseError<EHL7SocketError>(this, "HTTP client could not be created");
   std::shared_ptr<TPooledConnection> connection = Connection();
   CURL* c = connection->Handle();
   const auto set = api->EasySetopt;
@@ -333,10 +336,13 @@ void TBaseComsObject::Perform(const std::string& url, const std::string* body, s
   set(c, CURLOPT_POSTFIELDS, nullptr);
   set(c, CURLOPT_WRITEDATA, nullptr);
   set(c, CURLOPT_HEADERDATA, nullptr);
-  if (transfer.TooLarge) throw EHL7SocketError("The answer of " + url + " is larger than the limit");
+  if (transfer.TooLarge)
+    ExceptionFactory().RaiseError<EHL7SocketError>(this, "The answer of " + url + " is larger than the limit");
   if (result != CURLE_OK) {
-    if (connection->WasCut()) throw EHL7SocketError("Connection to " + url + " was closed");
-    throw EHL7SocketError("HTTP request to " + url + " failed: " + (error[0] ? error : api->EasyStrerror(result)));
+    if (connection->WasCut())
+      ExceptionFactory().RaiseError<EHL7SocketError>(this, "Connection to " + url + " was closed");
+    ExceptionFactory().RaiseError<EHL7SocketError>(
+        this, "HTTP request to " + url + " failed: " + (error[0] ? error : api->EasyStrerror(result)));
   }
   api->EasyGetinfo(c, CURLINFO_RESPONSE_CODE, &answer_.Status);
   CheckStatus();

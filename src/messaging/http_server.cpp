@@ -18,8 +18,8 @@ bool IsErrorReply(const std::string& contentType) {
 }
 
 void CheckAddress(const std::string& host, int32_t port) {
-  if (host.empty()) throw EHL7ParameterError("The server has no host name");
-  if (port < 1) throw EHL7ParameterError("The server has no port");
+  if (host.empty()) ExceptionFactory().RaiseError<EHL7ParameterError>(nullptr, "The server has no host name");
+  if (port < 1) ExceptionFactory().RaiseError<EHL7ParameterError>(nullptr, "The server has no port");
 }
 
 // One administration call through a client of its own.
@@ -280,9 +280,8 @@ void THL7HTTPAdminClient::CallWithBody(const std::string& host, int32_t port, co
 void THttpAdminObject::UploadGnuPGKey(const std::string& keyName, const std::string& keyData,
                                       const std::string& clientName, const std::string& phoneNumber,
                                       std::string& reply) {
-  THL7HTTPAdminClient::CallWithBody(host_, port_, path_,
-                                    KeyUploadQuery("GNUPG_KEY_UPLOAD", keyName, clientName, phoneNumber), keyData,
-                                    reply);
+  THL7HTTPAdminClient::CallWithBody(
+      host_, port_, path_, KeyUploadQuery("GNUPG_KEY_UPLOAD", keyName, clientName, phoneNumber), keyData, reply);
 }
 bool THttpAdminObject::IsAlive() { return THL7HTTPAdminClient::HTTPServerAlive(serverName_, host_, port_, path_); }
 void THttpAdminObject::GetServerGnuPGKeyName(std::string& reply) {
@@ -309,24 +308,21 @@ void THttpAdminObject::GetServerPGPFingerprint(std::string& reply) {
 void THttpAdminObject::UploadClientKey(const std::string& keyName, const std::string& keyData,
                                        const std::string& clientName, const std::string& phoneNumber,
                                        std::string& reply) {
-  THL7HTTPAdminClient::CallWithBody(host_, port_, path_,
-                                    KeyUploadQuery("CLIENT_KEY_UPLOAD", keyName, clientName, phoneNumber), keyData,
-                                    reply);
+  THL7HTTPAdminClient::CallWithBody(
+      host_, port_, path_, KeyUploadQuery("CLIENT_KEY_UPLOAD", keyName, clientName, phoneNumber), keyData, reply);
 }
 void THttpAdminObject::RegisterPKIKey(const std::string& keyName, const std::string& clientName,
                                       const std::string& phoneNumber, std::string& reply) {
-  THL7HTTPAdminClient::CallWithBody(host_, port_, path_,
-                                    KeyUploadQuery("REGISTER_PKI_KEY", keyName, clientName, phoneNumber), "Dummy",
-                                    reply);
+  THL7HTTPAdminClient::CallWithBody(
+      host_, port_, path_, KeyUploadQuery("REGISTER_PKI_KEY", keyName, clientName, phoneNumber), "Dummy", reply);
 }
 bool THttpAdminObject::OkToSendORU(const std::string& nameSpaceID, const std::string& universalID,
                                    const std::string& universalIDType, int32_t version, const Ref<IHL7HD>&) {
   std::string reply;
   THL7HTTPAdminClient::GeneralCall(host_, port_, path_,
                                    "METHOD=OK_TO_SEND_ORU&UniversalID=" + FormEncode(universalID) +
-                                       "&UniversalIDType=" + FormEncode(universalIDType) +
-                                       "&NameSpaceID=" + FormEncode(nameSpaceID) +
-                                       "&Version=" + std::to_string(version),
+                                       "&UniversalIDType=" + FormEncode(universalIDType) + "&NameSpaceID=" +
+                                       FormEncode(nameSpaceID) + "&Version=" + std::to_string(version),
                                    "DUMMY", reply);
   return reply == "OK";
 }

@@ -65,15 +65,12 @@ class THL7HTTPAdminClient {
  public:
   // POST "ALL" to .../hl7/admin?METHOD=ALIVE within the ping time-out: true
   // only for the reply "OK". Every failure is logged and answers false.
-  static bool HTTPServerAlive(const std::string& name, const std::string& host, int32_t port,
-                              const std::string& path);
+  static bool HTTPServerAlive(const std::string& name, const std::string& host, int32_t port, const std::string& path);
   static void GetServerGnuPGKey(const std::string& host, int32_t port, const std::string& path, std::string& reply);
-  static void GetServerGnuPGKeyName(const std::string& host, int32_t port, const std::string& path,
-                                    std::string& reply);
+  static void GetServerGnuPGKeyName(const std::string& host, int32_t port, const std::string& path, std::string& reply);
   static void GetServerPGPKey(const std::string& host, int32_t port, const std::string& path, std::string& reply);
   static void GetServerKeyName(const std::string& host, int32_t port, const std::string& path, std::string& reply);
-  static void GetServerPKIKeyName(const std::string& host, int32_t port, const std::string& path,
-                                  std::string& reply);
+  static void GetServerPKIKeyName(const std::string& host, int32_t port, const std::string& path, std::string& reply);
   // An empty body is sent as "DUMMY"; always the Indy form.
   static void GeneralCall(const std::string& host, int32_t port, const std::string& path, const std::string& query,
                           const std::string& body, std::string& reply);

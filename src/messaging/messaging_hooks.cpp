@@ -36,8 +36,7 @@ class TConnectionTransport : public TebInterfacedObject, public IHL7ComboTranspo
 class TUpgradeAdminRequests : public TebInterfacedObject, public IUpgradeRequests {
  public:
   explicit TUpgradeAdminRequests(Ref<IUpgradeRequests> before) : before_(std::move(before)) {}
-  std::vector<std::vector<std::string>> GetClientVersion(const std::string& clientName,
-                                                         THL7MessageType role) override {
+  std::vector<std::vector<std::string>> GetClientVersion(const std::string& clientName, THL7MessageType role) override {
     return before_->GetClientVersion(clientName, role);
   }
   std::string SendAdminRequest(const std::string& request, THL7MessageType role) override {

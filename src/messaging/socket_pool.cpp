@@ -8,6 +8,7 @@
 
 #include "framework/framework.h"
 #include "util/curl_library.h"
+#include "util/exception_factory.h"
 #include "util/exceptions.h"
 
 namespace qv {
@@ -98,8 +99,7 @@ class TSocketPool : public TebInterfacedObject, public ISocketPool {
   }
   void AddActive(const std::shared_ptr<TPooledConnection>& connection) override {
     std::lock_guard<std::mutex> g(lock_);
-    for (auto it = active_.begin(); it != active_.end();)
-      it = it->expired() ? active_.erase(it) : it + 1;
+    for (auto it = active_.begin(); it != active_.end();) it = it->expired() ? active_.erase(it) : it + 1;
     active_.push_back(connection);
   }
   void RemoveActive(const TPooledConnection* connection) override {
@@ -121,7 +121,7 @@ class TSocketPool : public TebInterfacedObject, public ISocketPool {
 TPooledConnection::TPooledConnection() {
   const TCurlApi* api = CurlLibrary();
   if (api) handle_ = api->EasyInit();
-  if (!handle_) throw EHL7SocketError("HTTP client could not be created");
+  if (!handle_) ExceptionFactory().RaiseError<EHL7SocketError>(nullptr, "HTTP client could not be created");
   api->EasySetopt(handle_, CURLOPT_OPENSOCKETFUNCTION, &OpenSocket);
   api->EasySetopt(handle_, CURLOPT_OPENSOCKETDATA, this);
   api->EasySetopt(handle_, CURLOPT_CLOSESOCKETFUNCTION, &CloseSocket);

@@ -34,8 +34,12 @@ TEST_F(ConnectionManager, TheClassNameChoosesTheKindAndAnyOtherIsHttp) {
   const struct {
     const char* className;
     const char* kind;
-  } cases[] = {{"", "THTTPServer"},        {"THTTPServer", "THTTPServer"}, {"Foo", "THTTPServer"},
-               {"tidhl7server", "TIdHL7Server"}, {"TSOAPServer", "TSOAPServer"},   {"tnexusserver", "TNexusServer"},
+  } cases[] = {{"", "THTTPServer"},
+               {"THTTPServer", "THTTPServer"},
+               {"Foo", "THTTPServer"},
+               {"tidhl7server", "TIdHL7Server"},
+               {"TSOAPServer", "TSOAPServer"},
+               {"tnexusserver", "TNexusServer"},
                {"TAS2HTTPServer", "TAS2HTTPServer"}};
   for (const auto& c : cases) {
     AddServer("S", "127.0.0.1", 9, "etNone", "", c.className);
@@ -123,10 +127,14 @@ TEST_F(ConnectionManager, ALanPrefixMatchesWholeAddressParts) {
     const char* host;
     const char* prefixes;
     bool lan;
-  } cases[] = {{"10.1.2.3", "10.1", true},          {"10.100.0.1", "10.1", false},
-               {"10.100.0.1", "10.1.", false},      {"10.100.0.1", "192.168;10.100", true},
-               {"192.168.1.5", "x, 192.168.1/z", true}, {"10.1", "10.1", true},
-               {"lab.local", "LAB", true},          {"10.1.2.3", "", false}};
+  } cases[] = {{"10.1.2.3", "10.1", true},
+               {"10.100.0.1", "10.1", false},
+               {"10.100.0.1", "10.1.", false},
+               {"10.100.0.1", "192.168;10.100", true},
+               {"192.168.1.5", "x, 192.168.1/z", true},
+               {"10.1", "10.1", true},
+               {"lab.local", "LAB", true},
+               {"10.1.2.3", "", false}};
   for (const auto& c : cases) EXPECT_EQ(HostMatchesLanPrefix(c.host, c.prefixes), c.lan) << c.host << " " << c.prefixes;
   SetGlobalValue("NETWORK", "LOCALIP", "10.1");
   AddServer("NEAR", "10.1.0.7", 80);
@@ -248,7 +256,8 @@ TEST_F(ConnectionManager, ACombosMessageGoesToTheNamedServer) {
   SetGlobalValue("GENERAL", "SERVER", "LAB");
   const std::string query = "MSH|^~\\&|A|B|||20240101||MFQ^M03|Q1|P|2.3.1\rQRD|||||||||CHILDREN\r";
   const std::string answer = "MSH|^~\\&|SRV|SITE|||20240101||MFR^M03|R1|P|2.3.1\rMSA|AA|Q1\r";
-  peer.SetRules({"/hl7/|200|application/hl7|0|" + std::string("MSH|^~\\\\&|SRV|SITE|||20240101||MFR^M03|R1|P|2.3.1\\rMSA|AA|Q1\\r")});
+  peer.SetRules({"/hl7/|200|application/hl7|0|" +
+                 std::string("MSH|^~\\\\&|SRV|SITE|||20240101||MFR^M03|R1|P|2.3.1\\rMSA|AA|Q1\\r")});
   THL7Combo combo;
   combo.SetMessageText(query);
   std::string reply;

@@ -83,7 +83,8 @@ TEST_F(HttpServer, OnlyTheExactReplyOkIsAlive) {
   peer.SetRules({"OK_TO_SEND|200|text/plain|0|ok"});
   THttpAdminObject admin("127.0.0.1", "", static_cast<uint16_t>(peer.Port()), "LAB");
   EXPECT_FALSE(admin.OkToSendORU("N S", "1.2", "ISO", 3, nullptr));
-  EXPECT_EQ(peer.Paths().back(), "/hl7/admin?METHOD=OK_TO_SEND_ORU&UniversalID=1.2&UniversalIDType=ISO&NameSpaceID=N+S&Version=3");
+  EXPECT_EQ(peer.Paths().back(),
+            "/hl7/admin?METHOD=OK_TO_SEND_ORU&UniversalID=1.2&UniversalIDType=ISO&NameSpaceID=N+S&Version=3");
   EXPECT_EQ(peer.Requests().back().Body, "DUMMY");
   // No host or port, or nobody listening: not alive.
   EXPECT_FALSE(THL7HTTPAdminClient::HTTPServerAlive("X", "", 80, ""));
@@ -242,8 +243,8 @@ TEST_F(HttpServer, TheConfiguredClientIsWinInetOnlyForTheExactName) {
   const struct {
     const char* value;
     const char* kind;
-  } cases[] = {{"WININET", "TWinInetComs"}, {"wininet", "TIndyHttpComs"}, {"", "TIndyHttpComs"},
-               {"INDY", "TIndyHttpComs"}};
+  } cases[] = {
+      {"WININET", "TWinInetComs"}, {"wininet", "TIndyHttpComs"}, {"", "TIndyHttpComs"}, {"INDY", "TIndyHttpComs"}};
   for (const auto& c : cases) {
     SetGlobalValue("GENERAL", "HTTP_CLIENT_IMPLEMENTATION", c.value);
     Ref<IHttpComs> client = CreateConfiguredHttpComs(shared_);
