@@ -2,7 +2,6 @@
 // messaging client: a group answers with its current ORU server.
 #include "app/archetype_library.h"
 #include "messaging/connection_manager.h"
-#include "platform/text_case.h"
 
 namespace qv {
 namespace {
@@ -14,12 +13,7 @@ std::pair<std::string, int> DefaultServerAddress() {
     if (current.empty()) throw std::runtime_error("No server of the default group is on line");
     connection = CreateServerByName(current);
   }
-  std::string host = connection->GetHostName();
-  for (const char* scheme : {"https://", "http://"})
-    if (host.size() > std::string_view(scheme).size() &&
-        SameText(host.substr(0, std::string_view(scheme).size()), scheme))
-      host.erase(0, std::string_view(scheme).size());
-  return {host, connection->GetPort()};
+  return {HostWithoutScheme(connection->GetHostName()), connection->GetPort()};
 }
 
 struct TInstallDefaultServer {

@@ -241,6 +241,13 @@ void TCommonServer::ReservedRequest(const std::string&, const std::string&, Ref<
   throw std::runtime_error("Not Implemented");
 }
 
+std::string HostWithoutScheme(const std::string& host) {
+  for (std::string_view scheme : {"https://", "http://"})
+    if (host.size() > scheme.size() && SameText(std::string_view(host).substr(0, scheme.size()), scheme))
+      return host.substr(scheme.size());
+  return host;
+}
+
 bool HostMatchesLanPrefix(const std::string& host, const std::string& prefixes) {
   std::string items = prefixes;
   for (char& c : items)
@@ -256,13 +263,7 @@ bool HostMatchesLanPrefix(const std::string& host, const std::string& prefixes) 
 }
 
 bool TCommonServer::IsLanConnection() {
-  if (lanState_ == 2) {
-    std::string host = host_;
-    for (const char* scheme : {"https://", "http://"})
-      if (host.size() > strlen(scheme) && SameText(host.substr(0, strlen(scheme)), scheme))
-        host.erase(0, strlen(scheme));
-    lanState_ = HostMatchesLanPrefix(host, lanPrefixes_) ? 1 : 0;
-  }
+  if (lanState_ == 2) lanState_ = HostMatchesLanPrefix(HostWithoutScheme(host_), lanPrefixes_) ? 1 : 0;
   switch (lanState_) {
     case 0:
       return false;

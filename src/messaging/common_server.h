@@ -127,6 +127,9 @@ class TCommonServer : public TServerBase, public IHL7Connect {
   std::string detailFrame_;
 };
 
+// The host as written without a leading "https://" or "http://".
+std::string HostWithoutScheme(const std::string& host);
+
 // True when the host begins with one of the prefixes (separated by any of
 // " ,:;/|\"), a prefix matching whole parts of the address: "10.1" takes
 // 10.1.2.3, not 10.100.0.1.

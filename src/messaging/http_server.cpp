@@ -48,15 +48,10 @@ void Log(int level, const std::string& caption, int32_t value) {
 }  // namespace
 
 std::string ServerBaseUrl(const std::string& host, int32_t port) {
-  std::string scheme = "http://", bare = host;
-  if (bare.size() > 8 && SameText(bare.substr(0, 8), "https://")) {
-    scheme = "https://";
-    bare = bare.substr(8);
-  } else if (bare.size() > 7 && SameText(bare.substr(0, 7), "http://")) {
-    bare = bare.substr(7);
-  }
+  std::string bare = HostWithoutScheme(host);
+  const bool tls = bare.size() != host.size() && SameText(std::string_view(host).substr(0, 8), "https://");
   while (!bare.empty() && bare.back() == '/') bare.pop_back();
-  return scheme + bare + ":" + std::to_string(port);
+  return (tls ? "https://" : "http://") + bare + ":" + std::to_string(port);
 }
 
 std::string KeyUploadQuery(const std::string& method, const std::string& keyName, const std::string& clientName,
