@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "framework/framework.h"
-#include "framework/security/encryption_manager.h"
+#include "security/encryption_manager.h"
 #include "messaging/hl7_connect.h"
 #include "util/date_time.h"
 

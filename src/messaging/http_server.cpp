@@ -1,6 +1,6 @@
 #include "messaging/http_server.h"
 
-#include "framework/security/login.h"
+#include "security/login.h"
 #include "hl7/hl7_datetime.h"
 #include "hl7/hl7_monitor.h"
 #include "platform/text_case.h"

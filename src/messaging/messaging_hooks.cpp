@@ -4,7 +4,7 @@
 // combo's transport and the upgrade's administration requests.
 #include "config/auto_upgrade.h"
 #include "config/server_groups.h"
-#include "framework/security/login.h"
+#include "security/login.h"
 #include "framework/thread_manager.h"
 #include "hl7/hl7_combo.h"
 #include "messaging/connection_manager.h"

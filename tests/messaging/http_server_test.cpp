@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/security/login.h"
+#include "security/login.h"
 #include "hl7/hl7_datetime.h"
 #include "hl7/hl7_monitor.h"
 #include "messaging/messaging_test_support.h"

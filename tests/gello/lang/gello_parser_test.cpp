@@ -99,9 +99,18 @@ TEST(GelloRun, TextsAndTheirResults) {
       {"'a' + 'b'", "ab"},
       {"'abc'.size()", "3"},
       {"let b = 1 = 1 and 2 > 1 b", "True"},
-      {"Sequence{1,2,3}->includesAll(1, 2)", "True"},
-      {"Sequence{1,2,3}->includesAll(1, 5)", "False"},
-      {"Sequence{1,2,3}->includesAll(3)", "True"},
+      {"Sequence{1,2}->includesAll(Sequence{1})", "True"},
+      {"Sequence{1,2,3}->includesAll(Set{3, 1})", "True"},
+      {"Sequence{1,2,3}->includesAll(Bag{1, 5})", "False"},
+      {"Sequence{1,2}->includesAll(Sequence{})", "True"},
+      {"Set{1, 2, 2, 3}->size()", "3"},
+      {"Set{1, 2, 2, 3}", "Set{1, 2, 3}"},
+      {"Set{3, 1..3, 1}", "Set{3, 1, 2}"},
+      {"Set{'a', 'b', 'a'}->size()", "2"},
+      {"Bag{1, 2, 2}->size()", "3"},
+      {"Sequence{1, 2, 2}->size()", "3"},
+      {"Sequence{1, 2}->join(1; 2; 3; 4)", "Sequence{1, 2}"},
+      {"Sequence{1, 2}->join(1; 2; 3; 4)->size()", "2"},
       {"Sequence{1,2,3}->iterate(e, a = 0 | a + e)", "6"},
       {"Sequence{1,2,3}->reverse()", "Sequence{3, 2, 1}"},
       {"Sequence{1,2,3}[2]", "2"},
@@ -112,6 +121,7 @@ TEST(GelloRun, TextsAndTheirResults) {
       {"Sequence{4,5}->first() + Sequence{4,5}->last()", "9"},
       {"Sequence{}->isEmpty()", "True"},
       {"Tuple{a = 1, b : String = 'x'}.b", "x"},
+      {"let x = 1 if true then let x = 2 x else 0 endif + x", "3"},
       {"Sequence{1..100}->select(e | e mod 3 = 0)->collect(e | e * 2)->sum()", "3366"},
   };
   for (const TRunCase& c : cases) {
@@ -164,7 +174,11 @@ TEST(GelloRun, TextsAndTheirErrors) {
       {"Sequence{1}->firstN('a')", "parameter must be integer"},
       {"Sequence{1}->union(Set{1})", "collection types are incompatible"},
       {"Sequence{1}->intersection(Set{1})", "collection types must be Set or Bag"},
-      {"Sequence{1}->join(1;2;3;4)", "join is not supported"},
+      {"Sequence{1,2}->includesAll('a')", "not a collection"},
+      {"Sequence{1,2}->includesAll(1, 2)", "Parameter list does not match method definition(s)"},
+      {"Sequence{1,2}->includesAll(Sequence{'a'})", "incompatible types Integer String"},
+      {"Tuple{a = 1, a = 2}", "Duplicate Tuple Element \"a\"."},
+      {"Tuple{a = 1, b = 2, A = 'x'}.b", "Duplicate Tuple Element \"A\"."},
       {"Sequence{1}->foo(e | true)", "query name not defined. (no user defined ones yet)"},
       {"1->size()", "not a collection"},
       {"1[1]", "Variable must be a collection."},
@@ -195,8 +209,16 @@ TEST(GelloRun, DeepNestingIsRefusedAndLongListsAreNot) {
   EXPECT_EQ(ErrorOf(chain), "expression is nested too deeply (more than 2000 levels)");
   for (int i = 0; i < 3000; ++i) negations += "- ";
   EXPECT_EQ(ErrorOf(negations + "1"), "expression is nested too deeply (more than 2000 levels)");
+  // Texts that only open scopes (blocks, "->") stop at the same depth,
+  // before the scopes pile up.
+  std::string ifs, queries;
+  for (int i = 0; i < 1000000; ++i) ifs += "if true then ";
+  EXPECT_EQ(ErrorOf(ifs), "expression is nested too deeply (more than 2000 levels)");
+  for (int i = 0; i < 5000; ++i) queries += "Sequence{1}->exists(";
+  EXPECT_EQ(ErrorOf(queries), "expression is nested too deeply (more than 2000 levels)");
   for (int i = 0; i < 5000; ++i) lines += "let v" + std::to_string(i) + " = " + std::to_string(i) + "\n";
   EXPECT_EQ(RunText(lines + "v4999"), "4999");
+  EXPECT_EQ(RunText(lines + "V0 + v4998"), "4998");
   for (int i = 0; i < 5000; ++i) items += ", 1";
   EXPECT_EQ(RunText(items + "}->size()"), "5001");
 }
