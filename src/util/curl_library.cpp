@@ -12,6 +12,7 @@ const TCurlLibrary* CurlLibrary() {
     if (!BindLazyFunction(lib, "curl_global_init", c.GlobalInit) ||
         !BindLazyFunction(lib, "curl_easy_init", c.EasyInit) ||
         !BindLazyFunction(lib, "curl_easy_cleanup", c.EasyCleanup) ||
+        !BindLazyFunction(lib, "curl_easy_reset", c.EasyReset) ||
         !BindLazyFunction(lib, "curl_easy_setopt", c.EasySetopt) ||
         !BindLazyFunction(lib, "curl_easy_perform", c.EasyPerform) ||
         !BindLazyFunction(lib, "curl_easy_strerror", c.EasyStrerror) ||

@@ -38,4 +38,9 @@ std::string HttpGet(const std::string& url, const THttpOptions& options = {});
 // a value can be put into a query string.
 std::string UrlEncode(std::string_view text);
 
+// The form encoding of a value in an administration query or a report's
+// address: letters, digits and ! $ ' ( ) * - . @ _ stay, a blank becomes
+// "+", every other byte "%" and two lower-case hexadecimal digits.
+std::string FormEncode(std::string_view text);
+
 }  // namespace qv
