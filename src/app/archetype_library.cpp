@@ -65,6 +65,21 @@ void ShowStatus(const std::string& text) {
   }
 }
 
+// The longest a fetch from the repository may take, redirects included.
+constexpr long kFetchSeconds = 30;
+
+// What a server answers for an identifier is taken only when it holds that
+// archetype: another one would be cached under the wrong name.
+void CheckHoldsArchetype(IArchetypeCollection& collection, const std::string& id) {
+  for (int i = 0; i < collection.GetCount(); ++i)
+    if (SameText(collection.GetArchetype(i)->GetArchetypeID(), id)) return;
+  std::string answered;
+  for (int i = 0; i < collection.GetCount(); ++i)
+    answered += (i ? ", \"" : "\"") + collection.GetArchetype(i)->GetArchetypeID() + "\"";
+  throw std::runtime_error("The archetype repository answered " + (answered.empty() ? "no archetype" : answered) +
+                           " for \"" + id + "\"");
+}
+
 Ref<IArchetypeCollection> NewCollection() { return Ref<IArchetypeCollection>(new TArchetypeCollection); }
 
 std::vector<std::string> SortedIDs(const Ref<IArchetypeCollection>& collection) {
@@ -577,7 +592,11 @@ void TQvADLManager::LoadCacheFolder(const std::string& folder) {
   }
 }
 
-std::string TQvADLManager::Get(const std::string& url) { return HttpGet(url); }
+std::string TQvADLManager::Get(const std::string& url) {
+  THttpOptions options;
+  options.TimeoutSeconds = kFetchSeconds;
+  return HttpGet(url, options);
+}
 
 Ref<IQvIndexList> TQvADLManager::GetServerIndex() {
   const Ref<IInterface> busy = HourglassCursor();
@@ -659,14 +678,17 @@ Ref<IArchetypeCollection> TQvADLManager::FetchByID(const std::string& id) {
     url += "rest/template/byname?ARCHETYPEID=" + UrlEncode(id);
     Ref<IArchetypeCollection> collection = NewCollection();
     collection->LoadFromString(Get(url), "");
+    CheckHoldsArchetype(*collection, id);
     collection->SetFileName(fileName);
     return collection;
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     // Falls back to the archetype's ADL file.
+    LogException(e);
   }
   try {
     const std::string adl = Get(sources_.DownloadBase + UrlEncode(WithExtension(id, ".adl")));
     Ref<IArchetypeCollection> collection = sources_.ConvertADL(adl, id + ".xml");
+    CheckHoldsArchetype(*collection, id);
     collection->SetFileName(fileName);
     return collection;
   } catch (const std::exception& e) {

@@ -17,6 +17,7 @@
 
 #include "app/app_test_support.h"
 #include "app/embedded_archetypes.h"
+#include "util/python_http_server.h"
 #include "archetype/archetype.h"
 #include "archetype/description.h"
 #include "xml/xml_doc.h"
@@ -265,6 +266,38 @@ TEST_F(ArchetypeLibrary, FetchesFromTheRepositoryAndFallsBackToADL) {
 
   // Neither answers: no collection, no exception.
   EXPECT_FALSE(library->FetchByID("missing.v1"));
+}
+
+// What another host or another archetype answers is never cached.
+TEST_F(ArchetypeLibrary, ARedirectToAnotherHostOrAnotherArchetypeIsRefused) {
+  test::TPythonHttpServer server(Path("routes.json"));
+  ASSERT_TRUE(server.Running());
+  library->Sources().RepositoryBase = server.Base();
+  library->Sources().DownloadBase = server.Base() + "adl/";
+  bool converted = false;
+  library->Sources().ConvertADL = [&](const std::string&, const std::string& name) {
+    converted = true;
+    return Loaded(CollectionXML({{"Other.v1", 1, "1"}}), name);
+  };
+  const std::string away = "http://127.0.0.2:" + std::to_string(server.Port());
+  server.SetRoutes({
+      {"/rest/template/byname?ARCHETYPEID=Away.v1", {302, "", away + "/rest/template/byname?ARCHETYPEID=Away.v1"}},
+      {"/adl/Away.adl", {302, "", away + "/adl/Away.adl"}},
+      {"/rest/template/byname?ARCHETYPEID=Asked.v1", {200, CollectionXML({{"Other.v1", 1, "1"}})}},
+      {"/adl/Asked.adl", {200, "archetype"}},
+      {"/rest/template/byname?ARCHETYPEID=Moved.v1", {302, "", "/rest/template/moved"}},
+      {"/rest/template/moved", {200, CollectionXML({{"Moved.v1", 1, "1"}})}},
+  });
+  EXPECT_FALSE(library->FindByID("Away.v1"));
+  EXPECT_FALSE(converted) << "a redirected answer reached the converter";
+  EXPECT_FALSE(library->FindByID("Asked.v1"));
+  EXPECT_TRUE(converted);
+  EXPECT_EQ(library->GetCollectionCount(), 0);
+  EXPECT_FALSE(library->IsKnown("Other.v1"));
+  EXPECT_TRUE(!fs::exists(Path("cache")) || Names(Path("cache")).empty());
+  // A redirect on the same host is followed.
+  ASSERT_TRUE(library->FindByID("Moved.v1"));
+  EXPECT_EQ(library->GetCollectionCount(), 1);
 }
 
 TEST_F(ArchetypeLibrary, ARefusedConnectionGivesNothingQuickly) {
