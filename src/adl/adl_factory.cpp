@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "adl/adl_utils.h"
+#include "adl/lex_yacc.h"
 #include "adl/parser_guard.h"
 #include "platform/sys_exceptions.h"
 #include "platform/text_case.h"
@@ -222,7 +223,9 @@ void TADLFactory::PushdADLKey(const std::string& keyText, uint8_t kind) {
     nodeNames_.pop_back();
     dadlStatements_.push_back(std::make_unique<TdADLNode>(std::move(top)));
   }
-  Assert(!dadlStatements_.empty(), "No statements on stack");
+  // A keyed block with no attribute before it to key (the first line of a
+  // section) is bad text, not a broken parser.
+  if (dadlStatements_.empty()) throw EYaccActionSyntaxError();
   nodeNames_.push_back(std::make_unique<TdADLNodeName>(dadlStatements_.back()->Name(), 4, keyText));
 }
 

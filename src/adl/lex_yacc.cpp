@@ -439,7 +439,13 @@ int32_t TLexYaccParser::Execute() {
       length_ = r.length;
       if (length_ > top_) length_ = top_;
       value_ = lexer_->Value;
-      Action(rule);
+      try {
+        Action(rule);
+      } catch (const EYaccActionSyntaxError& e) {
+        ++errorCount_;
+        Error(e.what());
+        return 1;
+      }
       top_ -= length_;
       state = states_[static_cast<size_t>(top_)];
       for (const auto& [nt, to] : t.states[static_cast<size_t>(state)].gotos)

@@ -26,6 +26,14 @@ class EYaccException : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Raised by a reduce action (or the factory it calls) for text the grammar
+// takes but the model cannot: the parser reports it as the syntax error at
+// the token it stands on and ends the parse.
+class EYaccActionSyntaxError : public std::runtime_error {
+ public:
+  EYaccActionSyntaxError() : std::runtime_error("syntax error") {}
+};
+
 // A scanner limit was reached: "LexLib: match stack overflow".
 class ELexLibError : public std::runtime_error {
  public:

@@ -9,7 +9,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <filesystem>
+#include <memory>
 
+#include "app/background_job_dialog.h"
 #include "archetype/archetype.h"
 #include "archetype/archetype_collection.h"
 #include "archetype/description.h"
@@ -170,11 +172,16 @@ void TfraArchetypeInstaller::Delete() {
 }
 
 void TfraArchetypeInstaller::Refresh() {
-  std::vector<std::string> lines;
-  manager_->RefreshFromRepository(&lines);
-  lines.insert(lines.begin(), {"Archetypes Refreshed", ""});
+  // A slow repository must not hold the window: the refresh runs in the
+  // background and can be cancelled.
+  auto lines = std::make_shared<std::vector<std::string>>();
+  const Ref<IQvADLManager> library = manager_;
+  if (!RunBackgroundJob(this, "Refreshing Archetypes from repository",
+                        [library, lines] { library->RefreshFromRepository(lines.get()); }))
+    return;
+  lines->insert(lines->begin(), {"Archetypes Refreshed", ""});
   std::string text;
-  for (const auto& l : lines) text += l + "\n";
+  for (const auto& l : *lines) text += l + "\n";
   message(this, TMessageKind::Information, text);
   ShowDetails();
 }

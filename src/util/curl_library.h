@@ -17,6 +17,11 @@ struct TCurlLibrary {
   CURLcode (*EasyGetinfo)(CURL*, CURLINFO, ...);
   curl_slist* (*SlistAppend)(curl_slist*, const char*);
   void (*SlistFreeAll)(curl_slist*);
+  CURLU* (*Url)();
+  void (*UrlCleanup)(CURLU*);
+  CURLUcode (*UrlSet)(CURLU*, CURLUPart, const char*, unsigned int);
+  CURLUcode (*UrlGet)(const CURLU*, CURLUPart, char**, unsigned int);
+  void (*Free)(void*);
 };
 
 // Null when libcurl cannot be opened; it stays loaded once it is, and its

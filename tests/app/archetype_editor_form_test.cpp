@@ -576,6 +576,16 @@ TEST_F(EditorFormFileTest, AFileThatCannotBeReadLeavesTheOpenCollection) {
       {"missing.xml", std::nullopt, "", Path("missing.xml").string()},
       {"x.adl", "archetype (adl_version=1.4)", "ADL Syntax Error:syntax error Line:1 Col: ", " Token: "},
       {"x.hl7", "MSH|^~\\&|", "The HL7 archetype message has no ZAD segment", ""},
+      // A value type with no match type to hold it.
+      {"zde.hl7", "MSH|^~\\&|||||||\rZAD\rZDE||1||PQ\r",
+       "ZDE segment: field ZDE-4 (Value_Type) is given without field ZDE-8 (Match_Type)", ""},
+      // The next local code after the largest number.
+      {"ztd.hl7", "MSH|^~\\&|||||||\rZAD\rZTD|at2147483647\rZTD||en\r", "No local code is left after at2147483647",
+       ""},
+      // A keyed block with no attribute before it.
+      {"keyed.adl",
+       "archetype (adl_version=1.4)\n  x.v1\nconcept\n  [at0000]\ndescription\n  [\"k\"] = <\"b\">\ndefinition\n",
+       "ADL Syntax Error:syntax error Line:6 Col: ", " Token: "},
   };
   for (const auto& c : cases) {
     prompt->messages.clear();

@@ -3,13 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+
+#include <chrono>
 
 #include "app/app_test_support.h"
+#include "app/background_job_dialog.h"
 #include "archetype/archetype.h"
 #include "archetype/archetype_collection.h"
 #include "archetype/description.h"
+#include "util/python_http_server.h"
 #include "util/string_utils.h"
 
 namespace qv {
@@ -113,6 +121,56 @@ TEST_F(ArchetypesInstalled, WithoutTheADLReaderAddingADLFailsAndAddsNothing) {
   page_->chooseOpenFile = [&] { return adl; };
   EXPECT_THROW(page_->Add(), std::runtime_error);
   EXPECT_EQ(library_->GetCollectionCount(), 0);
+}
+
+// The refresh asks the repository in the background: the window stays
+// live, Cancel ends the wait at once, and a finished refresh is shown.
+TEST_F(ArchetypesInstalled, RefreshRunsInTheBackgroundAndCanBeCancelled) {
+  const auto collection = [](int version) {
+    Ref<IArchetypeCollection> c(new TArchetypeCollection);
+    TArchetype* a = c->NewArchetype("A.v1");
+    a->SetArchetypeID("A.v1");
+    a->GetDescription()->SetVersion(version);
+    return c;
+  };
+  Ref<IArchetypeCollection> installed = collection(1);
+  installed->SetFileName("a.xml");
+  ASSERT_EQ(library_->AddCollection(installed, true), 0);
+  test::TPythonHttpServer server(Path("routes.json"));
+  ASSERT_TRUE(server.Running());
+  library_->Sources().RepositoryBase = server.Base();
+  const std::string index =
+      "<?xml version=\"1.0\"?><ArchetypeSearchList><fileItem filename=\"a.xml\"><archetype archetypeID=\"A.v1\" version=\"2\" "
+      "revision=\"0\"/></fileItem></ArchetypeSearchList>";
+  std::vector<std::string> shown;
+  page_->message = [&](QWidget*, TMessageKind, const std::string& text) { shown.push_back(text); };
+  page_->SetData(nullptr);
+  const auto version = [&] { return library_->FindByID("A.v1")->GetArchetype(0)->GetDescription()->GetVersion(); };
+
+  // A repository that keeps the answer back: Cancel.
+  test::THttpAnswer slow{200, index};
+  slow.delaySeconds = 30;
+  server.SetRoutes({{"/rest/decisionsupport/index?TYPE=TEMPLATE", slow}});
+  bool windowShown = false;
+  QTimer::singleShot(300, [&] {
+    auto* window = page_->findChild<QDialog*>(kBackgroundJobWindow);
+    windowShown = window && window->isVisible();
+    if (window) window->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+  });
+  const auto start = std::chrono::steady_clock::now();
+  page_->Refresh();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  EXPECT_TRUE(windowShown);
+  EXPECT_TRUE(shown.empty());
+  EXPECT_EQ(version(), 1);
+
+  // A repository that answers: the newer version comes in and is shown.
+  server.SetRoutes({{"/rest/decisionsupport/index?TYPE=TEMPLATE", {200, index}},
+                    {"/rest/template/byname?ARCHETYPEID=A.v1", {200, collection(2)->GetXML()}}});
+  page_->Refresh();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], "Archetypes Refreshed\n\nA.v1\n");
+  EXPECT_EQ(version(), 2);
 }
 
 TEST_F(ArchetypesInstalled, ExportWritesTheIndex) {
