@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sstream>
+#include <type_traits>
 
 #include "config/archetype_config.h"
 #include "config/database_config.h"
@@ -75,6 +77,69 @@ TProperty P(TSection<I> section, std::string (I::*get)(), void (I::*set)(const s
             const std::string v = ((*s).*get)() == value ? "x" + value : value;
             ((*s).*set)(v);
             return v;
+          }};
+}
+
+// Dates and reals: a whole day, which every stored form keeps.
+template <class I>
+TProperty P(TSection<I> section, double (I::*get)(), void (I::*set)(double), const char* name) {
+  return {name, true, [=](C& c) { return std::to_string(((*(c.*section)()).*get)()); },
+          [=](C& c) {
+            Ref<I> s = (c.*section)();
+            const double v = ((*s).*get)() == 45000 ? 45001 : 45000;
+            ((*s).*set)(v);
+            return std::to_string(v);
+          }};
+}
+
+template <class I, class E, class = std::enable_if_t<std::is_enum_v<E>>>
+TProperty P(TSection<I> section, E (I::*get)(), void (I::*set)(E), const char* name) {
+  return {name, true, [=](C& c) { return std::to_string(int(((*(c.*section)()).*get)())); },
+          [=](C& c) {
+            Ref<I> s = (c.*section)();
+            const E v = static_cast<E>(int(((*s).*get)()) == 1 ? 0 : 1);
+            ((*s).*set)(v);
+            return std::to_string(int(v));
+          }};
+}
+
+// A list read into a pointer, written from a reference.
+template <class I>
+TProperty P(TSection<I> section, void (I::*get)(std::vector<std::string>*),
+            void (I::*set)(const std::vector<std::string>&), const char* name) {
+  auto joined = [](const std::vector<std::string>& items) {
+    std::string t;
+    for (const std::string& i : items) t += i + "|";
+    return t;
+  };
+  auto text = [=](C& c) {
+    std::vector<std::string> items;
+    ((*(c.*section)()).*get)(&items);
+    return joined(items);
+  };
+  return {name, true, text, [=](C& c) {
+            const std::vector<std::string> two{"10.0.0.7", "10.0.0.8"}, one{"10.0.0.9"};
+            const std::vector<std::string>& v = text(c) == joined(two) ? one : two;
+            ((*(c.*section)()).*set)(v);
+            return joined(v);
+          }};
+}
+
+// The properties of one provider of the printing choices.
+template <class V, class A>
+TProperty Provider(V (IProviderPrint::*get)(int32_t), void (IProviderPrint::*set)(int32_t, A), const char* name) {
+  auto asText = [](const V& v) {
+    std::ostringstream t;
+    t << v;
+    return t.str();
+  };
+  return {name, true, [=](C& c) { return asText(((*c.GetProviderPrint()).*get)(3)); },
+          [=](C& c) {
+            V v{};
+            if constexpr (std::is_same_v<V, bool>) v = !((*c.GetProviderPrint()).*get)(3);
+            else v = ((*c.GetProviderPrint()).*get)(3) == "Set7" ? "Set8" : "Set7";
+            ((*c.GetProviderPrint()).*set)(3, v);
+            return asText(v);
           }};
 }
 
@@ -281,7 +346,8 @@ TEST_F(ConfigTest, EveryPropertyReadsBackThroughAFreshStore) {
       P(&C::GetServerEventsConfig, &IServerEventsConfig::GetXMLExportFolder, &IServerEventsConfig::SetXMLExportFolder,
         "ServerEventsConfig.XMLExportFolder"),
       P(&C::GetGeneralConfig, &IGeneralConfig::GetLogLevel, &IGeneralConfig::SetLogLevel, "GeneralConfig.LogLevel"),
-      P(&C::GetGeneralConfig, &IGeneralConfig::GetArchivePKISignedHL7Path, &IGeneralConfig::SetArchivePKISignedHL7Path,
+      P(&C::GetGeneralConfig, &IGeneralConfig::GetArchivePKISignedHL7Path,
+        &IGeneralConfig::SetArchivePKISignedHL7Path,
         "GeneralConfig.ArchivePKISignedHL7Path"),
       P(&C::GetGeneralConfig, &IGeneralConfig::GetDefaultSTFLookupsToMaster,
         &IGeneralConfig::SetDefaultSTFLookupsToMaster, "GeneralConfig.DefaultSTFLookupsToMaster"),
@@ -623,7 +689,8 @@ TEST_F(ConfigTest, EveryPropertyReadsBackThroughAFreshStore) {
         "ProviderMailMerge.SearchStrings"),
       P(&C::GetProviderMailMerge, &IProviderMailMerge::GetCurrentProcessPage,
         &IProviderMailMerge::SetCurrentProcessPage, "ProviderMailMerge.CurrentProcessPage"),
-      P(&C::GetProviderMailMerge, &IProviderMailMerge::GetLabelPrinterSetup, &IProviderMailMerge::SetLabelPrinterSetup,
+      P(&C::GetProviderMailMerge, &IProviderMailMerge::GetLabelPrinterSetup,
+        &IProviderMailMerge::SetLabelPrinterSetup,
         "ProviderMailMerge.LabelPrinterSetup"),
       P(&C::GetDialPhoneConfig, &IDialPhoneConfig::GetDialEnabled, &IDialPhoneConfig::SetDialEnabled,
         "DialPhoneConfig.DialEnabled"),
@@ -647,6 +714,48 @@ TEST_F(ConfigTest, EveryPropertyReadsBackThroughAFreshStore) {
       P(&C::GetHeartbeat, &IHeartbeat::GetUploadDirectory, &IHeartbeat::SetUploadDirectory,
         "Heartbeat.UploadDirectory"),
       P(&C::GetHeartbeat, &IHeartbeat::GetUsePIT, &IHeartbeat::SetUsePIT, "Heartbeat.UsePIT"),
+      P(&C::GetArchetypeConfig, &IArchetypeConfig::GetHL7Style, &IArchetypeConfig::SetHL7Style,
+        "ArchetypeConfig.HL7Style"),
+      P(&C::GetDBMaintenanceConfig, &IDBMaintenanceConfig::GetLastAlternateBackupTimestamp,
+        &IDBMaintenanceConfig::SetLastAlternateBackupTimestamp, "DBMaintenanceConfig.LastAlternateBackupTimestamp"),
+      P(&C::GetDBMaintenanceConfig, &IDBMaintenanceConfig::GetLastBackupTimestamp,
+        &IDBMaintenanceConfig::SetLastBackupTimestamp, "DBMaintenanceConfig.LastBackupTimestamp"),
+      P(&C::GetDBMaintenanceConfig, &IDBMaintenanceConfig::GetLastInlineRestore,
+        &IDBMaintenanceConfig::SetLastInlineRestore, "DBMaintenanceConfig.LastInlineRestore"),
+      P(&C::GetDBMaintenanceConfig, &IDBMaintenanceConfig::GetLastRestoreTimestamp,
+        &IDBMaintenanceConfig::SetLastRestoreTimestamp, "DBMaintenanceConfig.LastRestoreTimestamp"),
+      P(&C::GetScanReportsConfig, &IScanReportsConfig::GetScanReportTypes, &IScanReportsConfig::SetScanReportTypes,
+        "ScanReportsConfig.ScanReportTypes"),
+      P(&C::GetScanReportsConfig, &IScanReportsConfig::GetScanTargetType, &IScanReportsConfig::SetScanTargetType,
+        "ScanReportsConfig.ScanTargetType"),
+      P(&C::GetEditingDefaults, &IEditingDefaults::GetPastHistoryStyle, &IEditingDefaults::SetPastHistoryStyle,
+        "EditingDefaults.PastHistoryStyle"),
+      P(&C::GetServerParameters, &IServerParameters::GetServerType, &IServerParameters::SetServerType,
+        "ServerParameters.ServerType"),
+      P(&C::GetHeartbeat, &IHeartbeat::GetLastConnection, &IHeartbeat::SetLastConnection, "Heartbeat.LastConnection"),
+      P(&C::GetHeartbeat, &IHeartbeat::GetLastEmailTime, &IHeartbeat::SetLastEmailTime, "Heartbeat.LastEmailTime"),
+      P(&C::GetCaptureMessage, &ICaptureMessage::GetIgnoredProvIDs, &ICaptureMessage::SetIgnoredProvIDs,
+        "CaptureMessage.IgnoredProvIDs"),
+      P(&C::GetServerParameters, &IServerParameters::GetNexusServers, &IServerParameters::SetNexusServers,
+        "ServerParameters.NexusServers"),
+      P(&C::GetServerParameters, &IServerParameters::GetAllowedIPs, &IServerParameters::SetAllowedIPs,
+        "ServerParameters.AllowedIPs"),
+      Provider(&IProviderPrint::GetFax, &IProviderPrint::SetFax, "ProviderPrint.Fax"),
+      Provider(&IProviderPrint::GetLabelPrint, &IProviderPrint::SetLabelPrint, "ProviderPrint.LabelPrint"),
+      Provider(&IProviderPrint::GetPrint, &IProviderPrint::SetPrint, "ProviderPrint.Print"),
+      Provider(&IProviderPrint::GetLabelPrinterSetup, &IProviderPrint::SetLabelPrinterSetup,
+               "ProviderPrint.LabelPrinterSetup"),
+      Provider(&IProviderPrint::GetPrinterSetup, &IProviderPrint::SetPrinterSetup, "ProviderPrint.PrinterSetup"),
+      {"ModifierConfig.Modifier", true, [](C& c) { return c.GetModifierConfig()->GetModifier("M7"); },
+       [](C& c) {
+         c.GetModifierConfig()->SetModifier("M7", "modifier 7");
+         return std::string("modifier 7");
+       }},
+      {"ePITConfig.Text", true, [](C& c) { return c.GetePITConfig()->GetValue("K7"); },
+       [](C& c) {
+         c.GetePITConfig()->SetText("K7", "text 7");
+         return std::string("text 7");
+       }},
       // Last: the label set it selects is where the other label properties live.
       InMemory(P(&C::GetPrinterLabels, &IPrinterLabels::GetLabelIndex, &IPrinterLabels::SetLabelIndex,
         "PrinterLabels.LabelIndex")),
