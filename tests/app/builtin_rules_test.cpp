@@ -9,6 +9,8 @@
 #include <functional>
 #include <map>
 
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "app/embedded_archetypes.h"
@@ -23,6 +25,8 @@
 #include "gello/values/gello_registry.h"
 #include "gello/values/ocl_number.h"
 #include "util/string_utils.h"
+
+extern char** environ;
 
 namespace qv {
 namespace {
@@ -111,6 +115,17 @@ TEST(BuiltInArchetypes, TextsHoldNoControlCharacters) {
   }
 }
 
+// xmllint's exit code for a file, run with an argument list.
+int XmllintNoout(const std::string& file) {
+  std::vector<char*> argv = {const_cast<char*>("xmllint"), const_cast<char*>("--noout"),
+                             const_cast<char*>(file.c_str()), nullptr};
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, "xmllint", nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 TEST(BuiltInArchetypes, SavedTheyPassXmllint) {
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("qv_builtin_" + std::to_string(::getpid()));
@@ -118,8 +133,7 @@ TEST(BuiltInArchetypes, SavedTheyPassXmllint) {
   for (const std::string& name : EmbeddedNames()) {
     const std::filesystem::path file = dir / (name + ".xml");
     Embedded(name)->SaveToFile(file.string());
-    const std::string command = "xmllint --noout '" + file.string() + "' 2>&1";
-    EXPECT_EQ(std::system(command.c_str()), 0) << name;
+    EXPECT_EQ(XmllintNoout(file.string()), 0) << name;
   }
   std::filesystem::remove_all(dir);
 }
