@@ -20,7 +20,8 @@
 
 namespace qv {
 
-// A syntax error: "syntax error Line:3 Col: 7 Token: language".
+// A syntax error: "syntax error Line:3 Col: 7 Token: language", the column
+// that of the token's first character.
 class EYaccException : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -124,6 +125,9 @@ class TOOLexer : public TLexerParserBase {
 
   int32_t LineNo() const { return lineNo_; }
   int32_t ColNo() const { return colNo_; }
+  // The column of the token's first character (1 for the first of a line;
+  // in stream mode tabs count 8 and carriage returns nothing, as in ColNo).
+  int32_t TokenColNo() const;
   const std::string& Text() const { return text_; }
   const std::string& CurrentLine() const { return currentLine_; }
   bool StreamMode() const { return streamMode_; }

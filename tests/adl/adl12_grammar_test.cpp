@@ -127,7 +127,7 @@ TEST(ADL12Grammar, UseNodePathEndsAtItsLine) {
             kTail);
     FAIL();
   } catch (const EYaccException& e) {
-    EXPECT_EQ(std::string(e.what()), "syntax error Line:4 Col: 44 Token: /") << e.what();
+    EXPECT_EQ(std::string(e.what()), "syntax error Line:4 Col: 43 Token: /") << e.what();
   }
 }
 
