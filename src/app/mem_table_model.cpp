@@ -55,6 +55,10 @@ void TMemTableModel::SetTable(TMemTable* table) {
   endResetModel();
 }
 
+void TMemTableModel::RefreshIfChanged() {
+  if (!table_ || table_->DataVersion() != version_) Refresh();
+}
+
 void TMemTableModel::Refresh() {
   beginResetModel();
   version_ = table_ ? table_->DataVersion() : 0;
@@ -90,19 +94,38 @@ Qt::ItemFlags TMemTableModel::flags(const QModelIndex& index) const {
 bool TMemTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (!table_ || !index.isValid() || role != Qt::EditRole) return false;
   const TMemFieldDef& field = table_->Field(index.column());
+  const std::string text = FromQString(value.toString());
+  // An unchanged text is no edit.
+  if (text == TMemTable::ValueToText(table_->RowValue(index.row(), index.column()))) return true;
+  if (Validate) {
+    if (std::optional<std::string> refused = Validate(*table_, index.row(), field.Name, text)) {
+      if (OnError) OnError(ToQString(*refused));
+      return false;
+    }
+  }
+  const int row = index.row();
+  int now = row;
   try {
-    TMemValue v = ValueFromText(field, FromQString(value.toString()));
-    table_->SetRecNo(index.row() + 1);
+    TMemValue v = ValueFromText(field, text);
+    table_->SetRecNo(row + 1);
     table_->Edit();
     table_->SetValue(field.Name, std::move(v));
     table_->Post();
+    now = table_->GetRecNo() - 1;
   } catch (const std::exception& e) {
     if (table_->State() != TMemTableState::dsBrowse) table_->Cancel();
     if (OnError) OnError(ToQString(e.what()));
     return false;
   }
-  // A changed key may move the row in the table's order.
-  Refresh();
+  version_ = table_->DataVersion();
+  if (now == row || now < 0 || now >= table_->RecordCount()) {
+    emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+  } else {
+    // A changed key moved the row in the table's order; the view follows
+    // it there (the rows between shift by one).
+    beginMoveRows({}, row, row, {}, now > row ? now + 1 : now);
+    endMoveRows();
+  }
   if (OnEdited) OnEdited();
   return true;
 }

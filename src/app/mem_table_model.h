@@ -1,11 +1,14 @@
 // A grid's view of an in-memory table: one column per field (titled by its
 // display label), one row per visible row in the table's order. Edits are
-// posted to the table at once.
+// posted to the table at once and announced for their own cell, so a view
+// keeps its current cell, its scroll position and its open editors.
 #pragma once
 
 #include <QAbstractTableModel>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 
 namespace qv {
 
@@ -22,11 +25,19 @@ class TMemTableModel : public QAbstractTableModel {
   TMemTable* Table() const { return table_; }
   // Shows the table anew when its rows changed elsewhere.
   void Refresh();
+  // The same only when its data changed since they were last shown: the
+  // view keeps its place otherwise.
+  void RefreshIfChanged();
 
   // After an edit was posted.
   std::function<void()> OnEdited;
   // Why an edit was refused.
   std::function<void(const QString&)> OnError;
+  // Checks a text typed into a cell (table row, field name) before it is
+  // posted; a reason refuses it and the cell keeps its value.
+  std::function<std::optional<std::string>(const TMemTable& table, int row, const std::string& field,
+                                           const std::string& text)>
+      Validate;
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
