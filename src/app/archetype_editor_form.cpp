@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -46,7 +45,6 @@
 #include "platform/ui/property_grid.h"
 #include "platform/ui/qt_text.h"
 #include "util/date_time.h"
-#include "util/mem_table.h"
 #include "util/safe_file_writer.h"
 #include "util/string_utils.h"
 
@@ -158,71 +156,6 @@ const char* const kFormName = "frmArchetypeEdit";
 const char* const kOpenFilter =
     "Quorvane Archetype (*.xml);;HL7 Archetype (*.hl7);;OpenEHR Archetype (*.adl)";
 const char* const kSaveFilter = "XML File (*.xml)";
-
-// Enter starts editing the grid's current cell, as F2 does.
-class TEnterEdits : public QObject {
- public:
-  explicit TEnterEdits(QAbstractItemView* view) : QObject(view), view_(view) {}
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == view_ && event->type() == QEvent::KeyPress) {
-      const int key = static_cast<QKeyEvent*>(event)->key();
-      // The Return that closes an editor comes here after it, while the
-      // editor is still there: that one opens nothing.
-      const QModelIndex current = view_->currentIndex();
-      if ((key == Qt::Key_Return || key == Qt::Key_Enter) && current.isValid() && !view_->indexWidget(current)) {
-        view_->edit(current);
-        return true;
-      }
-    }
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  QAbstractItemView* view_;
-};
-
-// The local-code forms of the ontology: "at" (terms) or "ac" (constraints),
-// digits, and the dot-separated digits of a specialisation ("at0001.1").
-bool IsLocalCodeOf(const std::string& code, std::string_view prefix) {
-  if (code.size() < 3 || code.compare(0, 2, prefix) != 0) return false;
-  bool digit = false;
-  for (size_t i = 2; i < code.size(); ++i) {
-    const char c = code[i];
-    if (c >= '0' && c <= '9') {
-      digit = true;
-    } else if (c == '.' && digit && i + 1 < code.size()) {
-      digit = false;
-    } else {
-      return false;
-    }
-  }
-  return digit;
-}
-
-// Why a code typed into an ontology table's code column is refused: not a
-// local code, or one another row of the archetype already has (with the
-// same language or terminology).
-std::optional<std::string> LocalCodeRefusal(const TMemTable& table, int row, const std::string& field,
-                                            const std::string& code) {
-  const std::string_view prefix = field == "atCode" ? "at" : field == "acCode" ? "ac" : "";
-  if (prefix.empty()) return std::nullopt;
-  if (!IsLocalCodeOf(code, prefix)) {
-    return "\"" + code + "\" is not a local code: it is \"" + std::string(prefix) +
-           "\" followed by digits (" + std::string(prefix) + "0001, or " + std::string(prefix) +
-           "0001.1 in a specialisation)";
-  }
-  const int codeField = table.FieldIndex(field);
-  std::vector<int> keys;
-  for (const char* k : {"Language_Code", "Terminology"})
-    if (table.FindField(k) >= 0) keys.push_back(table.FieldIndex(k));
-  for (int r = 0; r < table.RecordCount(); ++r) {
-    if (r == row || TMemTable::ValueToText(table.RowValue(r, codeField)) != code) continue;
-    bool same = true;
-    for (int k : keys) same = same && table.RowValue(r, k) == table.RowValue(row, k);
-    if (same) return "\"" + code + "\" is already used in this archetype";
-  }
-  return std::nullopt;
-}
 
 TDateTime LocalNow() {
   const std::time_t t = std::time(nullptr);
@@ -511,10 +444,7 @@ void TfrmArchetypeEdit::CreateLayout() {
   ontologyModel_->OnError = [this](const QString& m) { prompt_->Message(TPromptKind::pkError, FromQString(m)); };
   ontologyModel_->Validate = LocalCodeRefusal;
   ClientDataSetGrid1_->setModel(ontologyModel_);
-  // A key typed on a cell does not overwrite it: editing starts on a
-  // double-click, F2 or Enter.
-  ClientDataSetGrid1_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
-  ClientDataSetGrid1_->installEventFilter(new TEnterEdits(ClientDataSetGrid1_));
+  EditOnRequestOnly(*ClientDataSetGrid1_);
   ClientDataSetGrid1_->horizontalHeader()->setStretchLastSection(true);
   layout->addWidget(ClientDataSetGrid1_);
   splMain_->addWidget(splDefinition_);

@@ -1,5 +1,8 @@
 #include "app/mem_table_model.h"
 
+#include <QAbstractItemView>
+#include <QKeyEvent>
+
 #include <stdexcept>
 #include <string>
 
@@ -44,7 +47,74 @@ TMemValue ValueFromText(const TMemFieldDef& field, const std::string& text) {
   }
 }
 
+// Enter starts editing the grid's current cell, as F2 does.
+class TEnterEdits : public QObject {
+ public:
+  explicit TEnterEdits(QAbstractItemView* view) : QObject(view), view_(view) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == view_ && event->type() == QEvent::KeyPress) {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      // The Return that closes an editor comes here after it, while the
+      // editor is still there: that one opens nothing.
+      const QModelIndex current = view_->currentIndex();
+      if ((key == Qt::Key_Return || key == Qt::Key_Enter) && current.isValid() && !view_->indexWidget(current)) {
+        view_->edit(current);
+        return true;
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QAbstractItemView* view_;
+};
+
+// The local-code forms of the ontology: "at" (terms) or "ac" (constraints),
+// digits, and the dot-separated digits of a specialisation ("at0001.1").
+bool IsLocalCodeOf(const std::string& code, std::string_view prefix) {
+  if (code.size() < 3 || code.compare(0, 2, prefix) != 0) return false;
+  bool digit = false;
+  for (size_t i = 2; i < code.size(); ++i) {
+    const char c = code[i];
+    if (c >= '0' && c <= '9') {
+      digit = true;
+    } else if (c == '.' && digit && i + 1 < code.size()) {
+      digit = false;
+    } else {
+      return false;
+    }
+  }
+  return digit;
+}
+
 }  // namespace
+
+std::optional<std::string> LocalCodeRefusal(const TMemTable& table, int row, const std::string& field,
+                                            const std::string& code) {
+  const std::string_view prefix = field == "atCode" ? "at" : field == "acCode" ? "ac" : "";
+  if (prefix.empty()) return std::nullopt;
+  if (!IsLocalCodeOf(code, prefix)) {
+    return "\"" + code + "\" is not a local code: it is \"" + std::string(prefix) +
+           "\" followed by digits (" + std::string(prefix) + "0001, or " + std::string(prefix) +
+           "0001.1 in a specialisation)";
+  }
+  const int codeField = table.FieldIndex(field);
+  std::vector<int> keys;
+  for (const char* k : {"Language_Code", "Terminology"})
+    if (table.FindField(k) >= 0) keys.push_back(table.FieldIndex(k));
+  for (int r = 0; r < table.RecordCount(); ++r) {
+    if (r == row || TMemTable::ValueToText(table.RowValue(r, codeField)) != code) continue;
+    bool same = true;
+    for (int k : keys) same = same && table.RowValue(r, k) == table.RowValue(row, k);
+    if (same) return "\"" + code + "\" is already used in this archetype";
+  }
+  return std::nullopt;
+}
+
+void EditOnRequestOnly(QAbstractItemView& view) {
+  view.setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+  view.installEventFilter(new TEnterEdits(&view));
+}
 
 TMemTableModel::TMemTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 

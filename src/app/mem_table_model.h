@@ -10,9 +10,22 @@
 #include <optional>
 #include <string>
 
+class QAbstractItemView;
+
 namespace qv {
 
 class TMemTable;
+
+// Why a text typed into an ontology table's code column ("atCode",
+// "acCode") is refused: not a local code of the table's kind ("at" or "ac",
+// digits, dot-separated digits of a specialisation), or a code another row
+// already has with the same language or terminology. Nothing for any other
+// column.
+std::optional<std::string> LocalCodeRefusal(const TMemTable& table, int row, const std::string& field,
+                                            const std::string& code);
+// A key typed on a cell does not overwrite it: editing starts on a
+// double-click, F2 or Enter.
+void EditOnRequestOnly(QAbstractItemView& view);
 
 class TMemTableModel : public QAbstractTableModel {
   Q_OBJECT
