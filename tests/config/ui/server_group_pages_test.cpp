@@ -345,5 +345,32 @@ TEST_F(ServerGroupPages, AddOffersOnlyServersNotYetListed) {
   EXPECT_THROW(page.SetData(&other), std::runtime_error);
 }
 
+
+TEST_F(ServerGroupPages, ARaisingHandlerOfTheGroupEditorShowsItsMessageAndItStays) {
+  Group("NORTH");
+  Server("LAB");
+  TfraAllServerGroups* page = OpenManager();
+  ASSERT_TRUE(page);
+  page->Groups()->setCurrentRow(0);
+  std::vector<std::string> shown;
+  bool stayed = false;
+  TConfigItemList::ExecHook() = [&](QDialog& d) {
+    TFraServerGroup* editor = GroupEditor(d);
+    EXPECT_TRUE(editor);
+    if (!editor) return int(QDialog::Rejected);
+    editor->message = [&](QWidget*, TMessageKind, const std::string& t) { shown.push_back(t); };
+    editor->selectFrom = [](const std::vector<std::string>&, const std::string&) -> int {
+      throw std::runtime_error("the chooser failed");
+    };
+    d.show();
+    EXPECT_TRUE(editor->AddButton()->isEnabled());
+    editor->AddButton()->click();
+    stayed = d.isVisible();
+    return int(QDialog::Rejected);
+  };
+  page->Edit();
+  EXPECT_EQ(shown, std::vector<std::string>{"the chooser failed"});
+  EXPECT_TRUE(stayed);
+}
 }  // namespace
 }  // namespace qv
