@@ -1,4 +1,5 @@
 #include "app/edit_config_registry.h"
+#include "config/ui/page_action.h"
 
 #include <QFileDialog>
 #include <QFormLayout>
@@ -95,11 +96,11 @@ TfraArchetypeInstaller::TfraArchetypeInstaller(QWidget* parent) : TConfigPage(pa
   find->setEnabled(false);
   for (QPushButton* b : {add, delete_, find, refresh_, export_}) row->addWidget(b);
   layout->addLayout(row);
-  QObject::connect(add, &QPushButton::clicked, this, [this] { Add(); });
-  QObject::connect(delete_, &QPushButton::clicked, this, [this] { Delete(); });
-  QObject::connect(refresh_, &QPushButton::clicked, this, [this] { Refresh(); });
-  QObject::connect(export_, &QPushButton::clicked, this, [this] { Export(); });
-  QObject::connect(ids_, &QListWidget::currentRowChanged, this, [this] { ShowDetails(); });
+  QObject::connect(add, &QPushButton::clicked, this, GuardedSlot(this, [this] { Add(); }));
+  QObject::connect(delete_, &QPushButton::clicked, this, GuardedSlot(this, [this] { Delete(); }));
+  QObject::connect(refresh_, &QPushButton::clicked, this, GuardedSlot(this, [this] { Refresh(); }));
+  QObject::connect(export_, &QPushButton::clicked, this, GuardedSlot(this, [this] { Export(); }));
+  QObject::connect(ids_, &QListWidget::currentRowChanged, this, GuardedSlot(this, [this] { ShowDetails(); }));
   chooseOpenFile = [this] {
     return FromQString(QFileDialog::getOpenFileName(this, "Add", {}, "Qv Archetypes (*.xml);;ADL (*.adl)"));
   };

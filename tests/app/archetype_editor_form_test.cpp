@@ -366,9 +366,10 @@ TEST_F(EditorFormTest, UnchangedCollectionClosesWithoutAsking) {
 
 TEST_F(EditorFormTest, WindowAndSplittersAreRestoredFromTheUserSettings) {
   form->show();
-  form->setGeometry(40, 50, 900, 600);
+  // Within the test screen (800 x 600): a larger placement is clamped.
+  form->setGeometry(40, 50, 700, 500);
   form->MainSplitter()->setSizes({300, 200});
-  form->DefinitionSplitter()->setSizes({250, 650});
+  form->DefinitionSplitter()->setSizes({250, 450});
   form->Inspector()->SetDivider(140);
   QApplication::processEvents();
   const QPoint pos = form->pos();
@@ -387,7 +388,7 @@ TEST_F(EditorFormTest, WindowAndSplittersAreRestoredFromTheUserSettings) {
   auto again = MakeForm();
   again->show();
   QApplication::processEvents();
-  EXPECT_EQ(again->size(), QSize(900, 600));
+  EXPECT_EQ(again->size(), QSize(700, 500));
   EXPECT_EQ(again->pos(), pos);
   EXPECT_EQ(again->DefinitionSplitter()->sizes()[0], 250);
   EXPECT_EQ(again->Inspector()->Divider(), 140);

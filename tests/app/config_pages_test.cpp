@@ -3,17 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <chrono>
 
 #include "app/app_test_support.h"
 #include "app/background_job_dialog.h"
+#include "config/ui/config_editor.h"
 #include "archetype/archetype.h"
 #include "archetype/archetype_collection.h"
 #include "archetype/description.h"
@@ -181,5 +185,41 @@ TEST_F(ArchetypesInstalled, ExportWritesTheIndex) {
   EXPECT_EQ(ReadFile(Path("index.xml")), library_->GetIndexXML());
 }
 
+
+TEST_F(ArchetypesInstalled, ARaisingHandlerShowsItsMessageAndTheEditorStays) {
+  Ref<TConfigItemList> registry = MakeRef<TConfigItemList>();
+  registry->RegisterPage("TfraArchetypeInstaller", "Archetypes Installed", 0, nullptr);
+  std::vector<std::string> shown;
+  TFormMessage record = [&](QWidget*, TMessageKind, const std::string& t) { shown.push_back(t); };
+  {
+    TVarnConfigEditForm editor(*registry);
+    editor.message = record;
+    editor.Populate();
+    auto* page = dynamic_cast<TfraArchetypeInstaller*>(editor.Current()->Frame());
+    ASSERT_NE(page, nullptr);
+    page->message = record;
+    const std::string adl = Path("x.adl").string();
+    StringToFile(adl, "archetype (adl_version=1.4)\n");
+    page->chooseOpenFile = [&] { return adl; };
+    QPushButton* add = nullptr;
+    for (QPushButton* b : page->findChildren<QPushButton*>())
+      if (b->text() == "Add") add = b;
+    ASSERT_NE(add, nullptr);
+    editor.show();
+    add->click();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_FALSE(shown[0].empty());
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_EQ(library_->GetCollectionCount(), 0);
+    // The page lies in a scroll area: at a small size it scrolls, not cuts.
+    ASSERT_NE(editor.Current()->Scroller(), nullptr);
+    editor.resize(editor.minimumSizeHint());
+    QApplication::processEvents();
+    EXPECT_LE(editor.width(), 498);
+    QScrollArea* scroll = editor.Current()->Scroller();
+    EXPECT_GE(page->width(), page->minimumSize().width());
+    EXPECT_TRUE(scroll->verticalScrollBar()->maximum() > 0 || scroll->viewport()->height() >= page->minimumSize().height());
+  }
+}
 }  // namespace
 }  // namespace qv

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QMessageBox>
+#include <QTableView>
 #include <QTimer>
 #include <QToolBar>
 
@@ -159,5 +161,27 @@ TEST_F(EditorFormTest, EditTermsOpensTheDialogOverTheCurrentArchetype) {
   form->Action("actTermEdit")->trigger();
 }
 
+
+TEST_F(TermDialogsTest, ATypedCodeIsCheckedAndEditingStartsOnRequestOnly) {
+  TfrmTermDefinitions dialog({});
+  dialog.SetArchetype(a);
+  QTableView* grid = dialog.Definitions();
+  EXPECT_EQ(grid->editTriggers(), QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+  SelectCode(dialog, "at0001");
+  const QModelIndex code = grid->currentIndex();
+  ASSERT_EQ(code.data().toString(), "at0001");
+  QString shown;
+  QTimer::singleShot(0, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      shown = box->text();
+      box->accept();
+    }
+  });
+  EXPECT_FALSE(grid->model()->setData(code, "abc"));
+  EXPECT_EQ(code.data().toString(), "at0001");
+  EXPECT_TRUE(shown.startsWith("\"abc\" is not a local code")) << FromQString(shown);
+  EXPECT_TRUE(grid->model()->setData(code, "at0005"));
+  EXPECT_EQ(terms()->GetTermDefinitions().RecordCount(), 2);
+}
 }  // namespace
 }  // namespace qv
