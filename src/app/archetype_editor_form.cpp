@@ -29,7 +29,7 @@
 #include "app/placed_window.h"
 #include "app/inspector_items.h"
 #include "app/mem_table_model.h"
-#include "app/process_launcher.h"
+#include "app/qt_process_launcher.h"
 #include "archetype/archetype.h"
 #include "archetype/data_item.h"
 #include "archetype/description.h"

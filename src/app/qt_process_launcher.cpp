@@ -1,4 +1,4 @@
-#include "app/process_launcher.h"
+#include "app/qt_process_launcher.h"
 
 #include <QProcess>
 #include <QStandardPaths>
