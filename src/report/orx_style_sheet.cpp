@@ -149,9 +149,9 @@ fs::path FindEntry(const fs::path& folder, std::string_view name) {
   return {};
 }
 
-// The lines of "WEB.css" when the file is a regular file inside the CSS
-// folder (a link out of it is not followed), of a sane size and a template
-// that parses; otherwise none, and the built-in sheet stays.
+// The text of "WEB.css" when the file is a regular file inside the CSS
+// folder of the main directory (a link out of either is not followed) and of
+// a sane size; otherwise none, and the built-in sheet stays.
 bool ReadWebSheet(const std::string& mainDirectory, std::string& text) {
   if (mainDirectory.empty()) return false;
   std::error_code ec;
@@ -159,9 +159,11 @@ bool ReadWebSheet(const std::string& mainDirectory, std::string& text) {
   if (css.empty() || !fs::is_directory(css, ec)) return false;
   const fs::path file = FindEntry(css, "WEB.css");
   if (file.empty()) return false;
-  const fs::path folder = fs::weakly_canonical(css, ec);
+  const fs::path main = fs::canonical(fs::path(mainDirectory), ec);
   if (ec) return false;
-  const fs::path real = fs::weakly_canonical(file, ec);
+  const fs::path folder = fs::canonical(css, ec);
+  if (ec || folder.parent_path() != main) return false;
+  const fs::path real = fs::canonical(file, ec);
   if (ec || real.parent_path() != folder || !fs::is_regular_file(real, ec)) return false;
   const uintmax_t size = fs::file_size(real, ec);
   if (ec || size > TdmHTMLORXStyleSheet::kMaxWebSheetSize) return false;

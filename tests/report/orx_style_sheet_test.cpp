@@ -159,6 +159,13 @@ TEST_F(StyleSheetTest, AWebCssThatIsNoTemplateOrLeadsOutIsNotUsed) {
   fs::remove(dir_ / "CSS" / "WEB.css");
   WriteFile(dir_ / "CSS" / "WEB.css", std::string(TdmHTMLORXStyleSheet::kMaxWebSheetSize + 1, 'x'));
   EXPECT_EQ(Web(), builtIn);
+  sheet_.reset();
+  fs::remove_all(dir_ / "CSS");
+  const fs::path outside = dir_.string() + "_outside";
+  WriteFile(outside / "WEB.css", "elsewhere");
+  fs::create_directory_symlink(outside, dir_ / "CSS");
+  EXPECT_EQ(Web(), builtIn);
+  fs::remove_all(outside);
 }
 
 // ---- media sections
