@@ -119,11 +119,11 @@ class TerminologyCache : public ::testing::Test {
     files->SetFolder(DefaultSMCacheFolder(*framework_).string());
     return files;
   }
-  Ref<TMLLPTransport> Talk(const std::vector<std::string>& Options = {}) {
-    std::string name;
-    for (const auto& o : Options) name += o + " ";
+  Ref<TMLLPTransport> Talk(const std::vector<std::string>& Options = {}, const std::string& Reply = "normal") {
+    std::string name = Reply;
+    for (const auto& o : Options) name += " " + o;
     auto& peer = peers_[name];
-    if (!peer) peer = std::make_unique<TTerminologyPeer>("normal", Options);
+    if (!peer) peer = std::make_unique<TTerminologyPeer>(Reply, Options);
     Ref<TMLLPTransport> t = MakeRef<TMLLPTransport>(peer->Port());
     SetHL7ComboTransport(t);
     return t;
@@ -269,6 +269,18 @@ TEST_F(TerminologyCache, TopLevelConceptsRelationshipsAndLists) {
   ASSERT_EQ(disease->ChildCount(), 3);
   EXPECT_EQ(disease->Child(0).get(), cache_->GetConcept("22298006").get());
   EXPECT_EQ(cache_->ReservedLookup("x"), nullptr);
+
+  // No row: the placeholder every time, never remembered (and, without
+  // the stored reply of the question, asked each time).
+  SetSMFileCache(nullptr);
+  Ref<TSMCache> other = MakeRef<TSMCache>();
+  Ref<TMLLPTransport> bare = Talk({}, "bare");
+  for (int i = 0; i < 2; ++i) {
+    Ref<ISMConceptList> none = other->GetTopLevelConcepts();
+    EXPECT_EQ(Ids(none), (std::vector<std::string>{"-1"}));
+  }
+  EXPECT_EQ(other->ConceptCount(), 0);
+  EXPECT_EQ(bare->sends, 2);
 }
 
 TEST_F(TerminologyCache, TreesHangFromOneRoot) {
