@@ -211,6 +211,19 @@ TEST(PITListing, MessageWithoutVisitCannotBeAddressed) {
               HasSubstr("No PV1 segment to address message"));
 }
 
+TEST(PITListing, OutsideResultFilesConvertOrFailCleanly) {
+  for (const auto& entry : fs::directory_iterator(fs::path(QV_TESTDATA_DIR) / "hl7")) {
+    const std::string text = FileToString(entry.path().string());
+    std::string pit, file;
+    try {
+      CreatePITConverter("Central Lab", -1)->ConvertToPIT(text, "S01", pit, false, file);
+      for (const std::string& l : ListingLines(pit)) EXPECT_EQ(l.find("<no CR LF>"), std::string::npos) << l;
+    } catch (const std::exception& e) {
+      EXPECT_NE(std::string(e.what()), "") << entry.path();
+    }
+  }
+}
+
 TEST(PITListing, CopiesToOtherThanTheOrderingProvider) {
   const std::string obr =
       "OBR|1||F1|T1^Panel|||200103011000|||||||||0211111A^Brown^Mary^^^Dr||||||200103011200|||F|||"
