@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <filesystem>
 #include <set>
 
 #include "config/framework_config.h"
@@ -45,7 +44,7 @@ std::string HourMinute(TDateTime Value) { return FormatDateTimeWith("hh:nn", Val
 int RunNumberOf(int Given, const Ref<IFHS>& FHS) {
   long long n = Given;
   if (Given == -1) {
-    const std::string text = FHS ? Trim(FHS->GetControl_ID()) : std::string();
+    const std::string text = FHS ? FHS->GetControl_ID() : std::string();
     int value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     n = (ec == std::errc() && end == text.data() + text.size() && !text.empty()) ? value : 1;
