@@ -148,8 +148,8 @@ TEST(ADL12Grammar, AKeyedBlockWithNothingToKeyIsASyntaxError) {
   const struct {
     std::string text, error;
   } cases[] = {
-      {kHead + "description\n [\"k\"] = <\"b\">\ndefinition ITEM\n" + kTail, "syntax error Line:3 Col: 7 Token: ]"},
-      {kHead + "language\n [\"k\"] = <\"b\">\ndefinition ITEM\n" + kTail, "syntax error Line:3 Col: 7 Token: ]"},
+      {kHead + "description\n [\"k\"] = <\"b\">\ndefinition ITEM\n" + kTail, "syntax error Line:3 Col: 6 Token: ]"},
+      {kHead + "language\n [\"k\"] = <\"b\">\ndefinition ITEM\n" + kTail, "syntax error Line:3 Col: 6 Token: ]"},
   };
   for (const auto& c : cases) {
     try {
