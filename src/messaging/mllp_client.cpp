@@ -109,10 +109,10 @@ void TMllpClient::MarkUnusable() {
 TMllpStatus TMllpClient::Status() {
   std::lock_guard<std::mutex> g(lock_);
   if (status_ == TMllpStatus::Connected) {
-    // A peer that closed the idle connection: readable with nothing to read.
+    // An idle connection has nothing to read: the peer closed it, or sent
+    // what no request asked for, which would pass for the next reply.
     pollfd p{socket_, POLLIN, 0};
-    char c;
-    if (::poll(&p, 1, 0) == 1 && ((p.revents & (POLLHUP | POLLERR)) || ::recv(socket_, &c, 1, MSG_PEEK) <= 0)) {
+    if (::poll(&p, 1, 0) != 0) {
       CloseLocked();
       status_ = TMllpStatus::NotConnected;
     }
