@@ -99,6 +99,27 @@ TEST_F(MllpTest, APeerThatNeverAnswersOrClosesIsAConnectionRefused) {
   EXPECT_EQ(peer.Connections(), 3);
 }
 
+TEST_F(MllpTest, DisconnectingThePoolEndsASendThatWaitsForItsReply) {
+  TMllpPeer peer(PeerDir("hl7"));
+  peer.SetMode("silent");
+  Ref<IHL7Connect> server = LlpServer("LAB", peer.Port());
+  std::thread cutter([] {
+    for (int i = 0; i < 200 && GetSocketPool()->GetActiveCount() == 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    GetSocketPool()->DisconnectAll();
+  });
+  const auto start = std::chrono::steady_clock::now();
+  std::string reply;
+  EXPECT_EQ(ErrorOf<EHL7CommunicationError>([&] { server->SendHL7(kOru, daDOZ_A, reply); }),
+            "Connection Refused from Server");
+  cutter.join();
+  // Well before the 30 s reply time-out.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  EXPECT_EQ(GetSocketPool()->GetActiveCount(), 0);
+  EXPECT_EQ(GetSocketPool()->GetIdleCount(), 0);
+}
+
 TEST_F(MllpTest, NoListenerMeansNotAliveAndNotConnected) {
   const int port = RefusingPort();
   Ref<IHL7Connect> server = LlpServer("LAB", port);

@@ -104,6 +104,22 @@ TEST_F(OfflineTest, AQueuedResultWaitsForItsServerAndGoesOnceItAcknowledges) {
   EXPECT_TRUE(Files(".Failed").empty());
 }
 
+TEST_F(OfflineTest, AnItemForAnOffLineServerHoldsBackTheItemsBehindIt) {
+  TMllpPeer peer(PeerDir("hl7"));
+  PointLabAt(peer.Port());
+  AddServer("DOWN", "127.0.0.1", RefusingPort(), "etNone", "", "TIdHL7Server");
+  shared_->GetSharedStorage()->WriteString("SERVERS\\DOWN", "KEY", "server key");
+  shared_->GetSharedStorage()->UpdateFile();
+  Ref<TServerProxy> proxy = Proxy();
+  proxy->Enqueue(kOru, "DOWN");
+  proxy->Enqueue(kOru, "LAB");
+  proxy->Wake();
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_EQ(Files(".HL7").size(), 1u);
+  EXPECT_EQ(proxy->GetQueueCount(), 2);
+  EXPECT_TRUE(peer.Messages().empty());
+}
+
 TEST_F(OfflineTest, AnErrorAcknowledgementLeavesThePlainTextAsFailedAndSignals) {
   TMllpPeer peer(PeerDir("hl7"));
   peer.SetMode("AE");
@@ -113,7 +129,8 @@ TEST_F(OfflineTest, AnErrorAcknowledgementLeavesThePlainTextAsFailedAndSignals) 
   status->AddListener(events.get());
   Ref<TServerProxy> proxy = Proxy();
   proxy->Enqueue(kOru, "LAB");
-  EXPECT_TRUE(Within(2000, [&] { return !Files(".Failed").empty(); }));
+  // The relay's last step is taking the item off the queue.
+  EXPECT_TRUE(Within(2000, [&] { return proxy->GetQueueCount() == 0; }));
   status->RemoveListener(events.get());
   ASSERT_EQ(Files(".Failed").size(), 1u);
   EXPECT_TRUE(Files(".HL7").empty());
@@ -123,7 +140,6 @@ TEST_F(OfflineTest, AnErrorAcknowledgementLeavesThePlainTextAsFailedAndSignals) 
   ASSERT_EQ(::stat(failed.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   EXPECT_EQ(proxy->GetFailedFiles(), std::vector<std::string>{failed.string()});
-  EXPECT_TRUE(Within(1000, [&] { return proxy->GetQueueCount() == 0; }));
   std::lock_guard<std::mutex> g(events->lock);
   ASSERT_FALSE(events->events.empty());
   EXPECT_EQ(events->events[0].substr(0, 3), "14 ");
