@@ -10,7 +10,10 @@
 #include "editing_test_support.h"
 #include "framework/framework.h"
 #include "framework/thread_test_support.h"
+#include "hl7/hl7_copy.h"
 #include "hl7/hl7_registrar.h"
+#include "hl7/hl7_values.h"
+#include "platform/sys_exceptions.h"
 #include "util/encoders.h"
 #include "util/exceptions.h"
 
@@ -128,6 +131,13 @@ TEST(EditingModelBase, AProxyForwardsAndItsLinksHearTheServer) {
   EXPECT_EQ(std::count(board.calls.begin(), board.calls.end(), "sender:LOAD"), 0);
   EXPECT_GE(std::count(board.calls.begin(), board.calls.end(), "other:LOAD"), 1);
   EXPECT_GE(std::count(board.calls.begin(), board.calls.end(), "server:LOAD"), 1);
+
+  // A proxy's lists are the server model's and are not grown.
+  EXPECT_THROW(first.GetOBXItem(0), std::out_of_range);
+  EXPECT_THROW(first.GetPRDItem(0), std::out_of_range);
+  server.GetOBXItem(0)->SetObservation_SubID("shared");
+  EXPECT_EQ(first.GetOBXItem(0)->GetObservation_SubID(), "shared");
+  EXPECT_EQ(first.GetOBXCount(), 1);
 
   // A load of the server reaches the proxies' links.
   board.calls.clear();
@@ -279,6 +289,75 @@ TEST(EditingModelBase, TwoOrdersTakeConsecutiveOrderNumbers) {
   EXPECT_EQ(first, "AB-00000042");
   EXPECT_EQ(second, "AB-00000043");
   global->EraseSection("ORDER_NUMBER");
+}
+
+TEST(EditingModelBase, ANewResultIsFinalAndPreparedAsAnORU) {
+  THL7EditingModelBase model;
+  model.GetPID()->SetSetID("9");
+  model.NewResult();
+  Ref<IOBR> obr = model.GetOBR();
+  EXPECT_EQ(model.GetPID()->GetSetID(), "");  // cleared first
+  EXPECT_EQ(obr->GetResult_Status(), "F");
+  EXPECT_EQ(obr->GetSet_ID(), "1");
+  EXPECT_EQ(obr->GetFiller_Order_No()->GetEntityIdentifier().size(), 36u);
+  EXPECT_EQ(obr->GetFiller_Order_No()->GetNameSpaceID(), GetHL7Registrar()->AssigningFacility()->GetNameSpaceID());
+  EXPECT_EQ(obr->GetDiagnostic_Serv_Sect_ID(), model.EditingConfig()->GetClinicalArea().empty()
+                                                   ? "PHY"
+                                                   : model.EditingConfig()->GetClinicalArea());
+  EXPECT_EQ(obr->GetObservation_Date().substr(0, 8).size(), 8u);
+  EXPECT_EQ(model.GetOBX()->GetObserv_Results_Status(), "F");
+  EXPECT_EQ(model.GetPV1()->GetSet_ID(), "1");
+
+  Ref<IHL7XCN> doctor = MakeRef<TDefaultXCN>();
+  doctor->SetIDNumber("0123456A");
+  doctor->SetFamilyName("JONES");
+  CopyXCN(doctor, obr->GetOrdering_Provider(0));
+  model.GetPV1()->SetPatient_Class("");
+  model.SetOBXText("body");
+  model.GetOBXItem(0);
+  EXPECT_EQ(model.PrepareResult(), 3);
+  Ref<IORC> orc = model.GetORC();
+  EXPECT_EQ(orc->GetOrder_Control(), "RE");
+  EXPECT_EQ(orc->GetOrder_Status(), "CM");
+  EXPECT_EQ(orc->GetOrdering_Provider()->GetIDNumber(), "0123456A");
+  EXPECT_EQ(orc->GetFiller_Order_Number()->GetEntityIdentifier(), obr->GetFiller_Order_No()->GetEntityIdentifier());
+  EXPECT_EQ(model.GetPV1()->GetConsulting_Doctor(0)->GetFamilyName(), "JONES");
+  EXPECT_EQ(model.GetPV1()->GetReferring_Doctor(0)->GetFamilyName(), "JONES");
+  EXPECT_EQ(model.GetPV1()->GetPatient_Class(), "O");
+  EXPECT_EQ(model.GetOBX()->GetSet_ID(), "1");
+  EXPECT_EQ(model.GetOBXItem(0)->GetSet_ID(), "2");
+}
+
+TEST(EditingModelBase, PatientDetailsAndTheirNames) {
+  THL7EditingModelBase model;
+  EXPECT_FALSE(model.HasPatientDetails());
+  model.SetPIDText("PID|1||||o'brien3^mary||19600101");
+  EXPECT_TRUE(model.HasPatientDetails());
+  model.FixNames();
+  Ref<IHL7XPN> name = model.GetPID()->GetPatient_Name(0);
+  EXPECT_EQ(name->GetFamilyName(), "OBRIEN");
+  EXPECT_EQ(name->GetGivenName(), "Mary");
+  EXPECT_EQ(name->GetNameTypeCode(), "L");
+  model.SetPIDText("PID|1||||Smith^||19600101");
+  EXPECT_FALSE(model.HasPatientDetails());  // no given name
+}
+
+TEST(EditingModelBase, ValidationGoesToTheErrorHandler) {
+  TLinkBoard board;
+  TPIDFieldModel model;
+  auto& link = board.Add("check", model, "SetID");
+  TRzErrorHandler handler;
+  link.link.OnSignalFired = [&](TCustomSigClient&, const std::string& key, ISignalServer&) {
+    if (key == "VALIDATE") handler.AddError("Set ID is missing", TRzErrorKind::Validation);
+  };
+  model.Validate(true);  // no handler: nothing happens
+  model.ErrorHandler = &handler;
+  handler.AddError("from before", TRzErrorKind::Warning);
+  model.Validate(false);
+  ASSERT_EQ(handler.ErrorCount(), 1);
+  EXPECT_EQ(handler.GetError(0).Message, "Set ID is missing");
+  // Without the dialog the user cannot proceed: a silent abort.
+  EXPECT_THROW(model.Validate(true), EAbort);
 }
 
 TEST(EditingModelBase, TheOrderGroupViewHoldsTheModelsSegments) {
