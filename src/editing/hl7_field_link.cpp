@@ -10,7 +10,7 @@ THL7FieldLink::THL7FieldLink() { SetKeysofInterest({"LOAD", "SAVE", "VALIDATE"})
 
 void THL7FieldLink::SetFieldName(const std::string& path) {
   fieldName_ = path;
-  AddKeyOfInterest(path);
+  if (!path.empty()) AddKeyOfInterest(path);
 }
 
 void THL7FieldLink::SetSegment(THL7SegmentType segment) {

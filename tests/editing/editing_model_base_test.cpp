@@ -85,6 +85,20 @@ TEST(EditingModelBase, SegmentsByName) {
   EXPECT_EQ(model.GetPID()->GetInternal_IDCount(), 0);
   model.SetPID(nullptr);
   EXPECT_TRUE(EmptySegment(model.GetPIDText()));
+
+  // Texts that are no PID leave the fourteen segments in place.
+  for (const std::string text : {std::string(), std::string("PID"), std::string("P|x"),
+                                 std::string("PID|\xff\xfe^~&&&|||\r\rMSH|^~\\&|"), std::string(70000, '|')}) {
+    EXPECT_NO_THROW(model.SetPIDText(text));
+    EXPECT_EQ(model.MainMessage().GetHL7Message().GetSegmentCount(), 14);
+    EXPECT_EQ(model.SegmentIndexOf("ZPP"), 13);
+  }
+
+  // The header goes back to a new default one.
+  const std::string type = model.GetMSH()->GetMessage_Type()->GetMessageType();
+  model.GetMSH()->GetMessage_Type()->SetMessageType("XXX");
+  model.ClearSegment("MSH");
+  EXPECT_EQ(model.GetMSH()->GetMessage_Type()->GetMessageType(), type);
 }
 
 TEST(EditingModelBase, OBXItemsAndProvidersGrowAndShrink) {
