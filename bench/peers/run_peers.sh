@@ -130,3 +130,30 @@ echo "Units: 10^4 distinct products of four base units"
 measure "qv InternUnits" "$units" intern 10000; q=$(cat "$work/last")
 measure "@lhncbc/ucum-lhc validateUnitString" node "$here/ucum_units.js" "$ucum" intern 10000; u=$(cat "$work/last")
 echo "  ucum-lhc / qv: $(ratio "$u" "$q") (whole process)"
+
+# PIT report text of a batch of 500 ORU^R01 (one OBR of 20 OBX each; the
+# batch of bench/pit_bench.cpp) against python3-hl7 parsing the same batch
+# and reading the fields of every OBX that the PIT lines show.
+pit_case() {
+  local f="$work/pit_batch.hl7" pit="$build/bench/qv_pit_cli"
+  "$pit" write "$f"
+  cat >"$work/python_hl7_obx.py" <<'PY'
+import sys, time, hl7
+d = open(sys.argv[1], encoding="latin-1", newline="").read()
+t = time.perf_counter()
+n = 0
+for batch in hl7.parse_file(d):
+    for message in batch:
+        for obx in message.segments("OBX"):
+            for field in (3, 5, 6, 7, 8):
+                n += len(str(obx[field]))
+print("inside", time.perf_counter() - t, file=sys.stderr)
+print(n)
+PY
+  echo "PIT of 500 ORU^R01 (20 OBX each), $(stat -c %s "$f") bytes"
+  measure "qv THL72PIT ConvertToPIT" "$pit" pit "$f"; q=$(cat "$work/last")
+  measure "python3-hl7 parse + every OBX" /usr/bin/python3 "$work/python_hl7_obx.py" "$f"; p=$(cat "$work/last")
+  echo "  python3-hl7 / qv: $(ratio "$p" "$q") (whole process)"
+  echo "  python3-hl7 inside its process: $(inside /usr/bin/python3 "$work/python_hl7_obx.py" "$f") s"
+}
+pit_case
