@@ -283,7 +283,7 @@ void TBaseComsObject::Post(const std::string& url, const std::string& request, s
 }
 
 void TBaseComsObject::Perform(const std::string& url, const std::string* body, std::string& reply, int32_t timeOut) {
-  const TCurlApi* api = CurlLibrary();
+  const TCurlLibrary* api = CurlLibrary();
   if (!api) ExceptionFactory().RaiseError<EHL7SocketError>(this, "HTTP client could not be created");
   std::shared_ptr<TPooledConnection> connection = Connection();
   CURL* c = connection->Handle();

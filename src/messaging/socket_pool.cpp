@@ -119,7 +119,7 @@ class TSocketPool : public TebInterfacedObject, public ISocketPool {
 }  // namespace
 
 TPooledConnection::TPooledConnection() {
-  const TCurlApi* api = CurlLibrary();
+  const TCurlLibrary* api = CurlLibrary();
   if (api) handle_ = api->EasyInit();
   if (!handle_) ExceptionFactory().RaiseError<EHL7SocketError>(nullptr, "HTTP client could not be created");
   api->EasySetopt(handle_, CURLOPT_OPENSOCKETFUNCTION, &OpenSocket);
