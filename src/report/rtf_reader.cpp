@@ -140,6 +140,7 @@ void TebRTFReader::Parse(const std::string& text) {
     }
   }
   FlushBuffer();
+  Text = {};
 }
 
 void TebRTFReader::OnText(char c) {
@@ -167,7 +168,7 @@ void TebRTFReader::OnText(char c) {
 void TebRTFReader::OnControlWord(char c) {
   if (Buffer.IsEmpty() && c == '\'') {
     const size_t at = static_cast<size_t>(Position);  // the character after the quote
-    const std::string pair = at < Text.size() ? Text.substr(at, 2) : std::string();
+    const std::string pair = at < Text.size() ? std::string(Text.substr(at, 2)) : std::string();
     Dispatch("'", pair);
     Position += 2;
     State = rsText;

@@ -101,7 +101,7 @@ class TebRTFReader : public TObject {
 
   TEventStringBuffer Buffer{512};
   int32_t Buffered = 0;  // characters in Buffer, so a UTF-8 sequence is never cut
-  std::string Text;
+  std::string_view Text;  // the caller's text, while Parse runs
   int64_t Position = 1;  // 1-based index of the character being read
   char Current = 0;
   int32_t Depth = 0;

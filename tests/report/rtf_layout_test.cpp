@@ -276,6 +276,20 @@ TEST(RTFTable, RowsCellsAndAlignment) {
   EXPECT_EQ(text.substr(82), "x    \r\n");
 }
 
+TEST(RTFTable, OnlyTheFirstRowKeepsALeadingEmptyCell) {
+  auto t = std::make_unique<TRTFTable>(80);
+  t->HandleControlWord("cell", "");  // ends the first row's ready cell
+  t->AddText("a", 0);
+  t->HandleControlWord("row", "");
+  t->HandleControlWord("cell", "");  // a later row's first cell
+  t->AddText("b", 0);
+  ASSERT_EQ(t->GetRows()[0].size(), 2u);
+  EXPECT_EQ(t->GetRows()[0][0].Text, "");
+  EXPECT_EQ(t->GetRows()[0][1].Text, "a");
+  ASSERT_EQ(t->GetRows()[1].size(), 1u);
+  EXPECT_EQ(t->GetRows()[1][0].Text, "b");
+}
+
 TEST(RTFTable, ARightAlignedCellIsPaddedOnTheLeft) {
   auto t = Table({{"abc"}}, 11);  // natural 3 + 1, widened to a column of 10
   t->SetAlign(1);

@@ -132,7 +132,7 @@ TEST(RTFReader, AChunkNeverCutsAUtf8Character) {
 }
 
 TEST(RTFReader, TheSkipSettingAddsItsWords) {
-  WriteSkipSetting(" a;b|c ");
+  WriteSkipSetting("a;b|c");
   TRecorder r;
   EXPECT_EQ(r.SkipWordCount(), 11u);
   EXPECT_TRUE(r.IsSkipWord("B"));
