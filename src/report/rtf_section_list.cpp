@@ -7,16 +7,11 @@
 namespace qv {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '_'; }
-
 bool IsLayoutSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 }  // namespace
 
-TRTFSectionItem::TRTFSectionItem(int32_t width) : Width(width) {
-  ZeroWidth.set(2);
-  ZeroWidth.set(3);
-}
+TRTFSectionItem::TRTFSectionItem(int32_t width) : Width(width) {}
 
 int32_t TRTFSectionItem::VisibleLength(std::string_view text) const {
   int32_t n = 0;

@@ -4,7 +4,6 @@
 // (the bold markers of HL7 formatted text) take no room in any width.
 #pragma once
 
-#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -46,11 +45,13 @@ class TRTFSectionItem : public TObject {
   bool LineBreak = false;  // ended by a line break, not a paragraph end
 
  protected:
-  bool IsZeroWidth(char c) const { return ZeroWidth[static_cast<unsigned char>(c)]; }
+  // The bold markers; the same for every item, so kept by none.
+  static bool IsZeroWidth(char c) { return c == 2 || c == 3; }
+  // What squeezing may drop.
+  static bool IsBlank(char c) { return c == ' ' || c == '_'; }
 
   uint8_t Align = alLeft;
   int32_t Width;
-  std::bitset<256> ZeroWidth;
 };
 
 class TRTFParagraph : public TRTFSectionItem {

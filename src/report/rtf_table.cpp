@@ -10,8 +10,6 @@
 namespace qv {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '_'; }
-bool IsZero(char c) { return c == 2 || c == 3; }
 bool IsBreak(char c) { return c == ' ' || c == ',' || c == '-' || c == '.'; }
 
 // Lines as a string list reads them: CR LF, CR or LF end a line, and a
@@ -154,7 +152,7 @@ std::vector<std::string> TRTFTable::Wrap(const std::string& line, int32_t width)
   bool beforeWord = false;
   for (size_t i = n; i-- > 0;) {
     const char c = line[i];
-    if (IsZero(c)) {
+    if (IsZeroWidth(c)) {
       ++zero;
       continue;
     }
@@ -177,13 +175,13 @@ std::vector<std::string> TRTFTable::Wrap(const std::string& line, int32_t width)
       regionFrom = i;
       lastBlank = lastZero = std::string::npos;
       size_t j = i;
-      for (; j < n && (IsBlank(line[j]) || IsZero(line[j])); ++j) {
+      for (; j < n && (IsBlank(line[j]) || IsZeroWidth(line[j])); ++j) {
         if (IsBlank(line[j])) lastBlank = j;
       }
       regionEnd = j;
       if (lastBlank != std::string::npos)
         for (size_t z = regionFrom; z < lastBlank; ++z)
-          if (IsZero(line[z])) lastZero = z;
+          if (IsZeroWidth(line[z])) lastZero = z;
       regionKnown = true;
     }
     if (lastBlank == std::string::npos || i > lastBlank || !collapses[lastBlank]) return 0;
@@ -213,7 +211,7 @@ std::vector<std::string> TRTFTable::Wrap(const std::string& line, int32_t width)
     }
     lines.push_back(line.substr(i, cut));
     for (size_t j = i; j < i + cut; ++j) {
-      if (IsZero(line[j])) {
+      if (IsZeroWidth(line[j])) {
         --zero;
       } else {
         --visible;
