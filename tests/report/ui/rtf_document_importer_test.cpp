@@ -108,6 +108,7 @@ TEST_F(RTFDocumentImporterTest, TablesWithTheirRowsAndCells) {
   EXPECT_EQ(t->cellAt(0, 0).firstCursorPosition().block().begin().fragment().charFormat().fontWeight(),
             QFont::Bold);
   EXPECT_EQ(doc.firstBlock().text(), "Before");
+  EXPECT_EQ(doc.firstBlock().next().text(), "Name");  // no empty paragraph before the table
   EXPECT_EQ(doc.lastBlock().text(), "After");
 }
 
