@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <QTextTable>
+#include <memory>
+
+#include "report/ui/rtf_document_importer.h"
+
+namespace qv {
+namespace {
+
+// Layout needs fonts, fonts need a GUI application: one for the run, gone
+// after the last test. The importer needs no widgets.
+class TGuiApplication : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "test_report_ui";
+    static char* argv[] = {name, nullptr};
+    app_ = std::make_unique<QGuiApplication>(argc, argv);
+  }
+  void TearDown() override { app_.reset(); }
+
+ private:
+  std::unique_ptr<QGuiApplication> app_;
+};
+::testing::Environment* const kGuiApplication = ::testing::AddGlobalTestEnvironment(new TGuiApplication);
+
+class RTFDocumentImporterTest : public ::testing::Test {
+ protected:
+
+  QTextDocument& Import(const std::string& rtf) {
+    TRTFDocumentImporter().Import(rtf, doc_);
+    return doc_;
+  }
+
+  static QTextTable* FirstTable(QTextDocument& doc) {
+    for (QTextFrame* f : doc.rootFrame()->childFrames())
+      if (auto* t = qobject_cast<QTextTable*>(f)) return t;
+    return nullptr;
+  }
+
+  static QString CellText(QTextTable* t, int row, int column) {
+    QTextCursor c = t->cellAt(row, column).firstCursorPosition();
+    c.setPosition(t->cellAt(row, column).lastCursorPosition().position(), QTextCursor::KeepAnchor);
+    return c.selectedText();
+  }
+
+  static int HAlign(const QTextBlockFormat& f) { return static_cast<int>(f.alignment() & Qt::AlignHorizontal_Mask); }
+
+  QTextDocument doc_;
+};
+
+TEST_F(RTFDocumentImporterTest, BoldTextInOneBlock) {
+  QTextDocument& doc = Import("{\\rtf1 \\b Bold\\b0  plain\\par}");
+  ASSERT_EQ(doc.blockCount(), 1);
+  const QTextBlock block = doc.firstBlock();
+  EXPECT_EQ(block.text(), "Bold plain");
+  QTextBlock::iterator it = block.begin();
+  ASSERT_FALSE(it.atEnd());
+  EXPECT_EQ(it.fragment().text(), "Bold");
+  EXPECT_EQ(it.fragment().charFormat().fontWeight(), QFont::Bold);
+  ++it;
+  ASSERT_FALSE(it.atEnd());
+  EXPECT_EQ(it.fragment().text(), " plain");
+  EXPECT_NE(it.fragment().charFormat().fontWeight(), QFont::Bold);
+}
+
+TEST_F(RTFDocumentImporterTest, ParagraphsAlignmentItalicAndTabs) {
+  QTextDocument& doc = Import(
+      "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\pard\\qc Centred\\par\\pard\\tx1440 a\\tab b\\par\\par "
+      "{\\i slanted} caf\\'e9\\line end}");
+  ASSERT_EQ(doc.blockCount(), 4);
+  QTextBlock b = doc.firstBlock();
+  EXPECT_EQ(b.text(), "Centred");
+  EXPECT_EQ(HAlign(b.blockFormat()), static_cast<int>(Qt::AlignHCenter));
+  b = b.next();
+  EXPECT_EQ(b.text(), "a\tb");
+  EXPECT_NE(HAlign(b.blockFormat()), static_cast<int>(Qt::AlignHCenter));
+  ASSERT_EQ(b.blockFormat().tabPositions().size(), 1);
+  EXPECT_DOUBLE_EQ(b.blockFormat().tabPositions()[0].position, 96.0);
+  b = b.next();
+  EXPECT_EQ(b.text(), "");
+  b = b.next();
+  EXPECT_EQ(b.text(), QString::fromUtf8("slanted caf\xC3\xA9") + QChar::LineSeparator + "end");
+  EXPECT_TRUE(b.begin().fragment().charFormat().fontItalic());
+}
+
+TEST_F(RTFDocumentImporterTest, TablesWithTheirRowsAndCells) {
+  QTextDocument& doc = Import(
+      "{\\rtf1 Before\\par"
+      "\\trowd\\cellx2000\\cellx4000\\pard\\intbl {\\b Name}\\cell\\pard\\intbl Value\\cell\\row"
+      "\\trowd\\cellx2000\\cellx4000\\pard\\intbl a\\cell\\pard\\intbl\\qr b\\par c\\cell\\row"
+      "\\pard After\\par}");
+  QTextTable* t = FirstTable(doc);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->rows(), 2);
+  EXPECT_EQ(t->columns(), 2);
+  EXPECT_EQ(CellText(t, 0, 0), "Name");
+  EXPECT_EQ(CellText(t, 0, 1), "Value");
+  EXPECT_EQ(CellText(t, 1, 0), "a");
+  EXPECT_EQ(CellText(t, 1, 1), QString("b") + QChar::ParagraphSeparator + "c");
+  EXPECT_EQ(HAlign(t->cellAt(1, 1).firstCursorPosition().blockFormat()), static_cast<int>(Qt::AlignRight));
+  EXPECT_EQ(t->cellAt(0, 0).firstCursorPosition().block().begin().fragment().charFormat().fontWeight(),
+            QFont::Bold);
+  EXPECT_EQ(doc.firstBlock().text(), "Before");
+  EXPECT_EQ(doc.firstBlock().next().text(), "Name");  // no empty paragraph before the table
+  EXPECT_EQ(doc.lastBlock().text(), "After");
+}
+
+TEST_F(RTFDocumentImporterTest, HostileTablesStayBounded) {
+  std::string rtf = "{\\rtf1\\trowd\\pard\\intbl x";
+  for (int i = 0; i < 5000; ++i) rtf += "\\cell y";
+  rtf += "\\row";
+  for (int i = 0; i < 200; ++i) rtf += "\\trowd\\intbl z\\cell\\row";
+  rtf += "\\pard" + std::string(50000, '{') + "\\tx99999999999999999999 deep}";
+  QTextDocument& doc = Import(rtf);
+  QTextTable* t = FirstTable(doc);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->columns(), TRTFDocumentImporter::MaxColumns);
+  EXPECT_EQ(t->rows(), 201);
+  EXPECT_EQ(doc.lastBlock().text(), "deep");
+}
+
+TEST_F(RTFDocumentImporterTest, TheHeightGrowsWithTheText) {
+  const double one = RTFDocumentHeight("{\\rtf1 line\\par}", 400);
+  const double three = RTFDocumentHeight("{\\rtf1 line\\par line\\par line\\par}", 400);
+  EXPECT_GT(one, 0.0);
+  EXPECT_GT(three, 2 * one);
+  // A document imported again starts afresh.
+  Import("{\\rtf1 first}");
+  QTextDocument& doc = Import("{\\rtf1 second}");
+  EXPECT_EQ(doc.toPlainText(), "second");
+}
+
+}  // namespace
+}  // namespace qv
