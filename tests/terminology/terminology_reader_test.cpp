@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "adl/parser_guard.h"
+#include "archetype/archetype_fixture.h"
 #include "archetype/terminology_link.h"
 #include "parser/parser_notices.h"
 #include "terminology/sm_types.h"
@@ -223,6 +224,43 @@ TEST(TerminologyLink, SimpleQueriesHaveNoParentOfAndNoQualifiers) {
   EXPECT_TRUE(link->IsSimpleQuery("parent of [12345]"));
   EXPECT_FALSE(link->IsSimpleQuery("has relation [rlFindingSite] with target [1]"));
   EXPECT_FALSE(link->IsSimpleQuery("child of ["));
+}
+
+// The installed link over a local database that is there.
+class TLocalLink : public TebInterfacedObject, public virtual ITerminologyLink {
+ public:
+  explicit TLocalLink(Ref<ITerminologyLink> link) : link_(std::move(link)) {}
+  bool IsLocalSnomedAvailable() override { return true; }
+  bool IsSimpleQuery(const std::string& query) override { return link_->IsSimpleQuery(query); }
+
+ private:
+  Ref<ITerminologyLink> link_;
+};
+
+using ArchetypePanels = test::ArchetypeFixture;
+
+TEST_F(ArchetypePanels, SimpleQueriesOverALocalDatabaseUseIt) {
+  TDataElement* e = AddElement(Root(), "at0001", TcADLMatchType::mtReferenceSection);
+  auto* r = static_cast<TReferenceSectionData*>(e->GetDomainDataType());
+  r->GetChoices().Add("ac0001");
+  Ref<ITerminologyLink> installed = GetTerminologyLink();
+  SetTerminologyProvider([installed] { return Ref<ITerminologyLink>(MakeRef<TLocalLink>(installed).get()); });
+  struct Case {
+    const char* query;
+    const char* panel;
+  } cases[] = {
+      {"child of [12345]", "TSQLiteSnomedArchetypePanel"},
+      {"has relation [rlFindingSite] with target [1]", "TSnomedArchetypePanel"},
+      {"child of", "TSnomedArchetypePanel"},
+  };
+  for (const Case& c : cases) {
+    Constraints()->GetConstraintBindings().EmptyDataSet();
+    Constraints()->AddConstraintBinding("ac0001", "SNOMED-CT", c.query);
+    EXPECT_EQ(r->GetPanelClassName(), c.panel) << c.query;
+  }
+  SetTerminologyProvider([installed] { return installed; });
+  // Without a local database every query goes to the server's panel.
+  EXPECT_EQ(r->GetPanelClassName(), "TSnomedArchetypePanel");
 }
 
 }  // namespace
