@@ -1,5 +1,7 @@
 #include "terminology/snomed_ct_parser.h"
 
+#include <stdexcept>
+
 #include "gello/values/gello_types.h"
 #include "gello/values/ocl_concept.h"
 #include "platform/class_registry.h"
@@ -53,6 +55,8 @@ SSYaccStackElementRef SnomedCTYaccClass::Reduce(int32_t Production, int32_t Leng
       Result->SortParts();
       break;
     case 3: {
+      if (Expressions->Count() - ExpressionBase >= static_cast<size_t>(kMaxNesting))
+        throw std::runtime_error("SNOMED CT expression nested too deeply");
       Ref<IOCLSnomedUtterance> x(new TOCLSnomedUtterance());
       x->concepts()->AddElement(Concepts->Pop());
       e->Value = x;
@@ -114,6 +118,8 @@ bool TSnomedCTParser::Parse(const std::string& Text) {
   TParserBase::Parse(Text);
   return !GetYacc()->ErrorFlag();
 }
+
+void TSnomedCTParser::BeforeParse() { GetParser()->ExpressionBase = GetParser()->Expressions->Count(); }
 
 Ref<IOCLSnomedUtterance> TSnomedCTParser::GetExpression() { return GetParser()->Result; }
 

@@ -49,10 +49,15 @@ class SSYaccSM : public SSYacc {
   SSYaccStackElementRef CreateStackElement() override;
   Ref<TGelloStack> Concepts, Expressions, Groups, Attributes;
   Ref<IOCLSnomedUtterance> Result;
+  // The size of Expressions when the parse began.
+  size_t ExpressionBase = 0;
 };
 
 class SnomedCTYaccClass : public SSYaccSM {
  public:
+  // Expressions open at once: values of attributes nest, and the SD tree
+  // they make is freed and written recursively.
+  static constexpr int32_t kMaxNesting = 64;
   using SSYaccSM::SSYaccSM;
   SSYaccStackElementRef Reduce(int32_t Production, int32_t Length) override;
 
@@ -67,6 +72,7 @@ class TSnomedCTParser : public TParserBase, public virtual ISnomedCTParser {
  public:
   TSnomedCTParser();
   bool Parse(const std::string& Text) override;
+  void BeforeParse() override;
   Ref<IOCLSnomedUtterance> GetExpression() override;
   // For syntax colouring: 4 bars and terms, 5 concept identifiers, 1 the
   // other punctuation, 0 anything else.

@@ -162,6 +162,26 @@ TEST(SnomedCTParser, ParseErrorsReachTheEnginesEvent) {
   EXPECT_EQ(seen, ")");
 }
 
+TEST(SnomedCTParser, NestingIsBounded) {
+  auto nested = [](int depth) {
+    std::string t;
+    for (int i = 0; i < depth; ++i) t += A + ":" + C + "=(";
+    return t + B + std::string(static_cast<size_t>(depth), ')');
+  };
+  Ref<ISnomedCTParser> p = CreateSnomedCTParser();
+  EXPECT_TRUE(p->Parse(nested(SnomedCTYaccClass::kMaxNesting - 1)));
+  // Leftovers of earlier parses do not count against the next one.
+  EXPECT_TRUE(p->Parse(nested(SnomedCTYaccClass::kMaxNesting - 1)));
+  for (int depth : {SnomedCTYaccClass::kMaxNesting, 100000}) {
+    try {
+      CreateSnomedCTParser()->Parse(nested(depth));
+      ADD_FAILURE() << depth;
+    } catch (const std::runtime_error& e) {
+      EXPECT_STREQ(e.what(), "SNOMED CT expression nested too deeply") << depth;
+    }
+  }
+}
+
 TEST(SnomedCTParser, GelloSDValuesParseTheirText) {
   Ref<TOCLSnomedUtterance> sd = TOCLSnomedUtterance::CreateFromText(A + ":" + C + "=" + D);
   EXPECT_EQ(Codes(sd->concepts()), std::vector<std::string>{A});
