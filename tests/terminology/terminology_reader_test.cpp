@@ -147,6 +147,8 @@ TEST(TerminologyQuery, BareAndWrappedForms) {
   EXPECT_EQ(reader.applied, 2);
   EXPECT_TRUE(two->GetStructured());
   EXPECT_EQ(ErrorOf("STRUCTURED STRUCTURED"), "syntax error Line:1 Col: 12 Token: STRUCTURED");
+  Ref<ISMQuery> bad;
+  EXPECT_THROW(GetTerminologyReader()->Parse("child of [1] ,", bad), EYaccException);
 }
 
 TEST(TerminologyQuery, ErrorsKeepThePartlyFilledQuery) {
