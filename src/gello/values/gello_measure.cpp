@@ -529,7 +529,108 @@ Ref<TGelloMeasureUnits> InternUnits(const Ref<TGelloMeasureUnits>& Units) {
   return Units;
 }
 
+namespace {
+
+bool IsUnitOperator(char C) { return C == '.' || C == '/' || C == '^'; }
+
+// Reads Text as the definitions read a unit expression: names, a number
+// before a name scaling it, "^" with a whole exponent binding tighter than
+// "." and "/", which go left to right. A leading "/" divides 1 by the rest.
+class TUnitTextReader {
+ public:
+  explicit TUnitTextReader(std::string_view Text) : FText(Text) {}
+
+  Ref<TGelloMeasureUnits> Read() {
+    Ref<TGelloMeasureUnits> u;
+    if (!FText.empty() && FText[0] == '/') {
+      u = Ref<TGelloMeasureUnits>(Named(""));
+    } else {
+      u = Factor();
+    }
+    while (FAt < FText.size()) {
+      const char op = FText[FAt++];
+      if (op == '.') u = u->MultiplyUnits(Factor());
+      else if (op == '/') u = u->DivideUnits(Factor());
+      else Fail("unexpected \"" + std::string(1, op) + "\"");
+    }
+    return u;
+  }
+
+ private:
+  Ref<TGelloMeasureUnits> Factor() {
+    Ref<TGelloMeasureUnits> t = Term();
+    if (FAt < FText.size() && FText[FAt] == '^') {
+      ++FAt;
+      const bool minus = FAt < FText.size() && FText[FAt] == '-';
+      if (minus) ++FAt;
+      const size_t from = FAt;
+      int64_t n = 0;
+      while (FAt < FText.size() && FText[FAt] >= '0' && FText[FAt] <= '9' && n < 1000000)
+        n = n * 10 + (FText[FAt++] - '0');
+      if (FAt == from) Fail("exponent expected");
+      t = t->PowerUnits(static_cast<int32_t>(minus ? -n : n));
+    }
+    return t;
+  }
+
+  Ref<TGelloMeasureUnits> Term() {
+    double scale = 0;
+    bool scaled = false;
+    if (FAt < FText.size() && FText[FAt] >= '0' && FText[FAt] <= '9') {
+      size_t end = FAt;
+      while (end < FText.size() && FText[end] >= '0' && FText[end] <= '9') ++end;
+      // A decimal point needs a digit after it; otherwise it is the product.
+      if (end + 1 < FText.size() && FText[end] == '.' && FText[end + 1] >= '0' && FText[end + 1] <= '9') {
+        ++end;
+        while (end < FText.size() && FText[end] >= '0' && FText[end] <= '9') ++end;
+      }
+      scale = std::strtod(std::string(FText.substr(FAt, end - FAt)).c_str(), nullptr);
+      scaled = true;
+      FAt = end;
+    }
+    const size_t from = FAt;
+    while (FAt < FText.size() && !IsUnitOperator(FText[FAt])) ++FAt;
+    if (FAt == from) {
+      if (!scaled) Fail("unit name expected");
+      Ref<TGelloMeasureUnits> number = MakeRef<TGelloMeasureUnits>();
+      number->SetScale(scale);
+      return number;
+    }
+    Ref<TGelloMeasureUnits> named(Named(FText.substr(from, FAt - from)));
+    return scaled ? named->ScaledBy(scale) : named;
+  }
+
+  static TGelloMeasureUnits* Named(std::string_view Name) {
+    TGelloMeasureUnits* u = FindUnitRaw(Name);
+    if (!u) throw std::runtime_error("units name undefined (" + std::string(Name) + ")");
+    return u;
+  }
+
+  [[noreturn]] void Fail(const std::string& What) const {
+    throw std::runtime_error("unit text \"" + std::string(FText) + "\": " + What);
+  }
+
+  std::string_view FText;
+  size_t FAt = 0;
+};
+
+}  // namespace
+
+Ref<TGelloMeasureUnits> ReadUnitText(const std::string& Text) {
+  if (TGelloMeasureUnits* u = FindUnitRaw(Text)) return Ref<TGelloMeasureUnits>(u);
+  return InternUnits(TUnitTextReader(Text).Read());
+}
+
 Ref<IGelloMeasure> MakeMeasure(const std::string& Name, double Value) {
+  if (TGelloMeasureUnits* u = FindUnitRaw(Name)) return MakeRef<TGelloMeasure>(u, Value);
+  // A product or quotient of known units is read as one; any other name,
+  // an unknown part included, becomes a base unit of its own.
+  if (Name.find_first_of("./^") != std::string::npos) {
+    try {
+      return MakeRef<TGelloMeasure>(ReadUnitText(Name), Value);
+    } catch (const std::runtime_error&) {
+    }
+  }
   return MakeRef<TGelloMeasure>(FindOrCreateBaseUnitRaw(Name), Value);
 }
 

@@ -204,6 +204,14 @@ Ref<TGelloMeasureUnits> DefineUnit(const std::string& Name, const Ref<TGelloMeas
                                    const Ref<TGelloSubstance>& Substance, double Factor = 1.0);
 Ref<TGelloMeasureUnits> DefineSubstanceUnit(const Ref<TGelloMeasureUnits>& Units, const Ref<TGelloSubstance>& Substance);
 Ref<TGelloMeasureUnits> InternUnits(const Ref<TGelloMeasureUnits>& Units);
+// A unit text: a unit of the table by its name, or else a product or
+// quotient of them written as the definitions write one ("mg/kg",
+// "kg.m/s^2", "/min"), interned. A name that is not defined is refused with
+// "units name undefined (NAME)".
+Ref<TGelloMeasureUnits> ReadUnitText(const std::string& Text);
+// A measure in the unit of the name; a product or quotient of defined units
+// is read as ReadUnitText reads it, any other name not in the table becomes
+// a new base unit.
 Ref<IGelloMeasure> MakeMeasure(const std::string& Name, double Value);
 Ref<TGelloSubstance> FindSubstance(const std::string& Name);
 Ref<TGelloSubstance> FindOrCreateSubstance(const std::string& Name);
