@@ -415,6 +415,22 @@ Ref<TGelloMeasureUnits> TGelloMeasureUnits::ScaledBy(double Factor) const {
   return c;
 }
 
+void TGelloMeasureUnits::MultiplyByPower(const TGelloMeasureUnits& Other, int32_t N, bool Divide) {
+  for (const auto& e : Other.FExponents) {
+    if (N == 0) break;  // a dimensionless factor of scale 1
+    const int64_t power = CheckedExponent(static_cast<int64_t>(N) * e.FExponent);
+    SetExponent(e.FUnit, CheckedExponent(static_cast<int64_t>(GetExponent(e.FUnit)) + (Divide ? -power : power)));
+  }
+  double s = 1.0;
+  if (N > 0) {
+    for (int32_t i = 0; i < N; ++i) s *= Other.FScale;
+  } else if (N < 0) {
+    s = 1.0 / Other.FScale;
+    for (int32_t i = 1; i < -static_cast<int64_t>(N); ++i) s /= Other.FScale;
+  }
+  FScale = Divide ? FScale / s : FScale * s;
+}
+
 Ref<TGelloMeasureUnits> TGelloMeasureUnits::PowerUnits(int32_t N) const {
   auto r = MakeRef<TGelloMeasureUnits>();
   if (N != 0) {
@@ -536,29 +552,31 @@ bool IsUnitOperator(char C) { return C == '.' || C == '/' || C == '^'; }
 // Reads Text as the definitions read a unit expression: names, a number
 // before a name scaling it, "^" with a whole exponent binding tighter than
 // "." and "/", which go left to right. A leading "/" divides 1 by the rest.
+// The factors multiply into one unit as it is read (the same entries and
+// scale as MultiplyUnits, DivideUnits and PowerUnits would make); the first
+// factor gives it its substance.
 class TUnitTextReader {
  public:
   explicit TUnitTextReader(std::string_view Text) : FText(Text) {}
 
   Ref<TGelloMeasureUnits> Read() {
-    Ref<TGelloMeasureUnits> u;
-    if (!FText.empty() && FText[0] == '/') {
-      u = Ref<TGelloMeasureUnits>(Named(""));
-    } else {
-      u = Factor();
-    }
+    FUnit = MakeRef<TGelloMeasureUnits>();
+    bool divide = !FText.empty() && FText[0] == '/';
+    if (divide) ++FAt;
+    Factor(divide, !divide);
     while (FAt < FText.size()) {
       const char op = FText[FAt++];
-      if (op == '.') u = u->MultiplyUnits(Factor());
-      else if (op == '/') u = u->DivideUnits(Factor());
-      else Fail("unexpected \"" + std::string(1, op) + "\"");
+      if (op != '.' && op != '/') Fail("unexpected \"" + std::string(1, op) + "\"");
+      Factor(op == '/', false);
     }
-    return u;
+    return FUnit;
   }
 
  private:
-  Ref<TGelloMeasureUnits> Factor() {
-    Ref<TGelloMeasureUnits> t = Term();
+  void Factor(bool Divide, bool First) {
+    Ref<TGelloMeasureUnits> made;
+    TGelloMeasureUnits* t = Term(made);
+    int32_t power = 1;
     if (FAt < FText.size() && FText[FAt] == '^') {
       ++FAt;
       const bool minus = FAt < FText.size() && FText[FAt] == '-';
@@ -568,12 +586,14 @@ class TUnitTextReader {
       while (FAt < FText.size() && FText[FAt] >= '0' && FText[FAt] <= '9' && n < 1000000)
         n = n * 10 + (FText[FAt++] - '0');
       if (FAt == from) Fail("exponent expected");
-      t = t->PowerUnits(static_cast<int32_t>(minus ? -n : n));
+      power = static_cast<int32_t>(minus ? -n : n);
     }
-    return t;
+    FUnit->MultiplyByPower(*t, power, Divide);
+    if (First) FUnit->SetSubstance(t->GetSubstance());
   }
 
-  Ref<TGelloMeasureUnits> Term() {
+  // A unit of the table, or one made here and kept in Made.
+  TGelloMeasureUnits* Term(Ref<TGelloMeasureUnits>& Made) {
     double scale = 0;
     bool scaled = false;
     if (FAt < FText.size() && FText[FAt] >= '0' && FText[FAt] <= '9') {
@@ -592,18 +612,16 @@ class TUnitTextReader {
     while (FAt < FText.size() && !IsUnitOperator(FText[FAt])) ++FAt;
     if (FAt == from) {
       if (!scaled) Fail("unit name expected");
-      Ref<TGelloMeasureUnits> number = MakeRef<TGelloMeasureUnits>();
-      number->SetScale(scale);
-      return number;
+      Made = MakeRef<TGelloMeasureUnits>();
+      Made->SetScale(scale);
+      return Made.get();
     }
-    Ref<TGelloMeasureUnits> named(Named(FText.substr(from, FAt - from)));
-    return scaled ? named->ScaledBy(scale) : named;
-  }
-
-  static TGelloMeasureUnits* Named(std::string_view Name) {
-    TGelloMeasureUnits* u = FindUnitRaw(Name);
-    if (!u) throw std::runtime_error("units name undefined (" + std::string(Name) + ")");
-    return u;
+    TGelloMeasureUnits* named = FindUnitRaw(FText.substr(from, FAt - from));
+    if (!named)
+      throw std::runtime_error("units name undefined (" + std::string(FText.substr(from, FAt - from)) + ")");
+    if (!scaled) return named;
+    Made = named->ScaledBy(scale);
+    return Made.get();
   }
 
   [[noreturn]] void Fail(const std::string& What) const {
@@ -612,6 +630,7 @@ class TUnitTextReader {
 
   std::string_view FText;
   size_t FAt = 0;
+  Ref<TGelloMeasureUnits> FUnit;
 };
 
 }  // namespace

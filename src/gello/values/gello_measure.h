@@ -69,6 +69,10 @@ class TGelloMeasureUnits final : public TebInterfacedObject, public IGelloMeasur
   bool IsMoles() const;
   Ref<TGelloMeasureUnits> ScaledBy(double Factor) const;
   Ref<TGelloMeasureUnits> PowerUnits(int32_t N) const;
+  // While the unit is being built: multiplies it by Other raised to N, or
+  // divides it by that, with the entries and scale that PowerUnits and then
+  // MultiplyUnits or DivideUnits give.
+  void MultiplyByPower(const TGelloMeasureUnits& Other, int32_t N, bool Divide);
   void SetExponent(const Ref<IGelloBaseUnit>& BaseUnit, int32_t Exponent);
   void SetName(const std::string& Name) override { FName = Name; }
   void SetScale(double Scale) { FScale = Scale; }

@@ -121,6 +121,8 @@ TEST(GelloMeasure, UnitTextsAreReadAsUnitExpressions) {
       {"s^-1", 1, "Hz"},
       {"2.5mg", 2.5, "mg"},         // a number before a name scales it
       {"10^3/L", 1, "/mL"},
+      {"m^0.s", 1, "s"},            // a zeroth power leaves no entry
+      {"mmol/L:Ca", 4.008, "mg/dL:Ca"},  // a name of the table with its substance
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -140,7 +142,8 @@ TEST(GelloMeasure, UnitTextsAreReadAsUnitExpressions) {
   // in the table stays a base unit of its own.
   EXPECT_EQ(MakeMeasure("mg/kg", 5)->GetUnits().get(), ReadUnitText("mg/kg").get());
   EXPECT_FALSE(FindUnit("per wk/d"));
-  EXPECT_EQ(MakeMeasure("per wk/d", 1)->GetUnits().get(), FindUnit("per wk/d").get());
+  Ref<IGelloMeasure> own = MakeMeasure("per wk/d", 1);
+  EXPECT_EQ(own->GetUnits().get(), FindUnit("per wk/d").get());
 }
 
 TEST(GelloMeasure, MeasureArithmetic) {
