@@ -5,6 +5,7 @@
 // data made once by the rule's first statements (BM_Peer/NAME).
 #include <benchmark/benchmark.h>
 
+#include <exception>
 #include <string>
 
 #include "gello/lang/gello_parser.h"
@@ -31,6 +32,34 @@ void BM_CompileRule5000Lines(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_CompileRule5000Lines)->Unit(benchmark::kMillisecond);
+
+// 100,000 "let vN = N" lines, compiled: every let looks its name up in one
+// scope of all the earlier ones.
+void BM_Compile100000Lets(benchmark::State& state) {
+  std::string text;
+  for (int i = 0; i < 100000; ++i) text += "let v" + std::to_string(i) + " = " + std::to_string(i) + "\n";
+  for (auto _ : state) {
+    qv::Ref<qv::TGelloParser> p = qv::NewGelloParserObject();
+    p->Parse(text);
+    benchmark::DoNotOptimize(p->GetGelloYacc()->GetProgram().get());
+  }
+}
+BENCHMARK(BM_Compile100000Lets)->Unit(benchmark::kMillisecond);
+
+// "if true then " a million times: refused as nested too deeply.
+void BM_RefuseAMillionOpenIfs(benchmark::State& state) {
+  std::string text;
+  for (int i = 0; i < 1000000; ++i) text += "if true then ";
+  for (auto _ : state) {
+    qv::Ref<qv::TGelloParser> p = qv::NewGelloParserObject();
+    try {
+      p->Parse(text);
+      state.SkipWithError("accepted");
+    } catch (const std::exception&) {
+    }
+  }
+}
+BENCHMARK(BM_RefuseAMillionOpenIfs)->Unit(benchmark::kMillisecond);
 
 void BM_QueryOver100000(benchmark::State& state) {
   const std::string text = "Sequence{1..100000}->select(e | e mod 3 = 0)->collect(e | e * 2)->sum()";

@@ -1,5 +1,4 @@
-// Mail to the administrator, through the outbound mail queue, until the
-// message-processing subsystem brings its own.
+// Mail to the administrator through the outbound mail queue.
 #pragma once
 
 #include <string>
@@ -9,7 +8,7 @@ namespace qv {
 // Queues the body (and the attachment text, when given) under the subject
 // followed by a blank and the program's path, or "Admin Message: " and the
 // path without a subject. An attachment over 2047999 characters drops the
-// message, which is logged.
+// message, which the queue logs.
 void SendAdminMessage(const std::string& body, const std::string& attachment, const std::string& subject);
 
 }  // namespace qv

@@ -1,14 +1,42 @@
 #include "util/email_manager.h"
 
+#include "platform/app_paths.h"
+
 namespace qv {
+
+std::string AdminMessageSubject(const std::string& prefix, const std::string& programPath) {
+  return prefix.empty() ? "Admin Message: " + programPath : prefix + " " + programPath;
+}
 
 void TRecordingEMailManager::QueueEMail(const std::string& message, const std::string& attachmentText,
                                         const std::string& description,
-                                        const std::vector<std::string>* attachments, bool flag) {
-  TQueuedEMail mail{message, attachmentText, description, attachments ? *attachments : std::vector<std::string>{},
-                    flag};
+                                        const std::vector<std::string>* attachments, bool flag,
+                                        const std::vector<std::string>* recipients) {
+  TQueuedEMail mail{message,
+                    attachmentText,
+                    description,
+                    attachments ? *attachments : std::vector<std::string>{},
+                    flag,
+                    recipients ? *recipients : std::vector<std::string>{}};
   std::lock_guard<std::mutex> g(lock_);
   mails_.push_back(std::move(mail));
+}
+
+void TRecordingEMailManager::SendAdminMessage(const std::string& body, const std::string& attachment,
+                                              bool attachmentFlag, const std::vector<std::string>* recipients,
+                                              const std::string& subjectPrefix) {
+  if (attachment.size() > kMaxEMailAttachment) {
+    std::lock_guard<std::mutex> g(lock_);
+    dropped_.push_back(subjectPrefix);
+    return;
+  }
+  QueueEMail(body, attachment, AdminMessageSubject(subjectPrefix, ProgramPath().string()), nullptr, attachmentFlag,
+             recipients);
+}
+
+std::vector<std::string> TRecordingEMailManager::Dropped() const {
+  std::lock_guard<std::mutex> g(lock_);
+  return dropped_;
 }
 
 std::vector<TQueuedEMail> TRecordingEMailManager::Mails() const {
@@ -19,6 +47,7 @@ std::vector<TQueuedEMail> TRecordingEMailManager::Mails() const {
 void TRecordingEMailManager::ClearMails() {
   std::lock_guard<std::mutex> g(lock_);
   mails_.clear();
+  dropped_.clear();
 }
 
 namespace {

@@ -17,28 +17,49 @@ struct TQueuedEMail {
   std::string Description;  // the title
   std::vector<std::string> Attachments;
   bool Flag = false;
+  // Empty: the configured administrator.
+  std::vector<std::string> Recipients;
 };
+
+// The longest attachment text a mail may carry; a longer one drops the mail.
+inline constexpr size_t kMaxEMailAttachment = 2047999;
+
+// An administrator message's subject: the prefix, a blank and the program's
+// path, or "Admin Message: " and the path without a prefix.
+std::string AdminMessageSubject(const std::string& prefix, const std::string& programPath);
 
 class IEMailManager : public virtual IInterface {
  public:
-  // Stores the message; the mail thread later sends it to the configured
-  // administrator address.
+  // Stores the message; the mail thread later sends it to the recipients,
+  // or without a list to the configured administrator address.
   virtual void QueueEMail(const std::string& message, const std::string& attachmentText,
                           const std::string& description, const std::vector<std::string>* attachments,
-                          bool flag) = 0;
+                          bool flag, const std::vector<std::string>* recipients = nullptr) = 0;
+  // Queues a message under AdminMessageSubject(subjectPrefix, program path);
+  // an attachment over kMaxEMailAttachment characters drops it instead,
+  // which the queue logs as "Dropped email message as oversized attachment: "
+  // and the prefix.
+  virtual void SendAdminMessage(const std::string& body, const std::string& attachment, bool attachmentFlag,
+                                const std::vector<std::string>* recipients, const std::string& subjectPrefix) = 0;
 };
 
-// Keeps every queued mail in memory.
+// Keeps every queued mail in memory, and the subjects of administrator
+// messages it dropped for their size (it has no log to tell).
 class TRecordingEMailManager : public TebInterfacedObject, public IEMailManager {
  public:
   void QueueEMail(const std::string& message, const std::string& attachmentText, const std::string& description,
-                  const std::vector<std::string>* attachments, bool flag) override;
+                  const std::vector<std::string>* attachments, bool flag,
+                  const std::vector<std::string>* recipients = nullptr) override;
+  void SendAdminMessage(const std::string& body, const std::string& attachment, bool attachmentFlag,
+                        const std::vector<std::string>* recipients, const std::string& subjectPrefix) override;
   std::vector<TQueuedEMail> Mails() const;
+  std::vector<std::string> Dropped() const;
   void ClearMails();
 
  private:
   mutable std::mutex lock_;
   std::vector<TQueuedEMail> mails_;
+  std::vector<std::string> dropped_;
 };
 
 // The process-wide mail queue, created on first use (a recording one unless

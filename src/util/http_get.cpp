@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "util/lazy_library.h"
+#include "util/curl_library.h"
 
 namespace qv {
 
@@ -32,42 +32,10 @@ int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return (*cancelled)() ? 1 : 0;  // non-zero aborts the transfer
 }
 
-// libcurl, with the TLS, Kerberos and LDAP libraries it brings, is opened on
-// the first request (see lazy_library.h).
-struct TCurl {
-  CURLcode (*GlobalInit)(long);
-  CURL* (*EasyInit)();
-  void (*EasyCleanup)(CURL*);
-  CURLcode (*EasySetopt)(CURL*, CURLoption, ...);
-  CURLcode (*EasyPerform)(CURL*);
-  const char* (*EasyStrerror)(CURLcode);
-  CURLcode (*EasyGetinfo)(CURL*, CURLINFO, ...);
-};
-
-// Null when the library cannot be opened; it stays loaded once it is.
-const TCurl* Curl() {
-  static const TCurl* const curl = []() -> const TCurl* {
-    void* lib = OpenLazyLibrary(QV_CURL_LIBRARY);
-    if (!lib) return nullptr;
-    static TCurl c;
-    if (!BindLazyFunction(lib, "curl_global_init", c.GlobalInit) ||
-        !BindLazyFunction(lib, "curl_easy_init", c.EasyInit) ||
-        !BindLazyFunction(lib, "curl_easy_cleanup", c.EasyCleanup) ||
-        !BindLazyFunction(lib, "curl_easy_setopt", c.EasySetopt) ||
-        !BindLazyFunction(lib, "curl_easy_perform", c.EasyPerform) ||
-        !BindLazyFunction(lib, "curl_easy_strerror", c.EasyStrerror) ||
-        !BindLazyFunction(lib, "curl_easy_getinfo", c.EasyGetinfo))
-      return nullptr;
-    c.GlobalInit(CURL_GLOBAL_DEFAULT);
-    return &c;
-  }();
-  return curl;
-}
-
 }  // namespace
 
 std::string HttpGet(const std::string& url, const THttpOptions& options) {
-  const TCurl* api = Curl();
+  const TCurlLibrary* api = CurlLibrary();
   if (!api) throw EHttpError("HTTP client could not be created", 0);
   std::unique_ptr<CURL, void (*)(CURL*)> curl(api->EasyInit(), api->EasyCleanup);
   if (!curl) throw EHttpError("HTTP client could not be created", 0);

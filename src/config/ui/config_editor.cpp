@@ -11,11 +11,11 @@
 
 #include "framework/app_identity.h"
 #include "framework/registrar.h"
-#include "framework/security/login.h"
 #include "platform/class_registry.h"
 #include "platform/sys_exceptions.h"
 #include "platform/text_case.h"
 #include "platform/ui/qt_text.h"
+#include "security/login.h"
 #include "util/exception_factory.h"
 #include "util/string_utils.h"
 

@@ -8,9 +8,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "framework/security/encryption_manager.h"
 #include "platform/sys_exceptions.h"
 #include "platform/ui/qt_text.h"
+#include "security/encryption_manager.h"
 #include "util/exception_factory.h"
 #include "util/exceptions.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/security/login.h"
+#include "security/login.h"
 
 namespace qv {
 

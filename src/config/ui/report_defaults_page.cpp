@@ -15,10 +15,10 @@
 #include "config/config_codecs.h"
 #include "config/general_config.h"
 #include "editing/ui/hl7_combos.h"
-#include "framework/security/login.h"
 #include "hl7/hl7_dt_decoder.h"
 #include "platform/sys_exceptions.h"
 #include "platform/ui/qt_text.h"
+#include "security/login.h"
 #include "util/string_utils.h"
 
 namespace qv {

@@ -15,12 +15,12 @@
 
 #include "config/ui/page_action.h"
 #include "framework/app_identity.h"
-#include "framework/security/login.h"
 #include "framework/ui/auto_cursor.h"
 #include "framework/ui/ui_services.h"
 #include "hl7/hl7_registrar.h"
 #include "platform/text_case.h"
 #include "platform/ui/qt_text.h"
+#include "security/login.h"
 
 namespace qv {
 namespace {

@@ -4,9 +4,9 @@
 #include <QFormLayout>
 #include <QLineEdit>
 
-#include "framework/security/encryption_manager.h"
 #include "platform/sys_exceptions.h"
 #include "platform/ui/qt_text.h"
+#include "security/encryption_manager.h"
 
 namespace qv {
 

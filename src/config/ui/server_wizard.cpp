@@ -10,10 +10,10 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "framework/security/encryption_manager.h"
 #include "platform/sys_exceptions.h"
 #include "platform/text_case.h"
 #include "platform/ui/qt_text.h"
+#include "security/encryption_manager.h"
 #include "util/encoders.h"
 
 namespace qv {

@@ -11,10 +11,10 @@
 
 #include "config/framework_config.h"
 #include "framework/framework.h"
-#include "framework/security/encryption_manager.h"
-#include "framework/security/login.h"
 #include "framework/thread_report.h"
 #include "platform/ui/qt_text.h"
+#include "security/encryption_manager.h"
+#include "security/login.h"
 #include "util/string_utils.h"
 
 namespace qv {

@@ -145,6 +145,8 @@ void TGelloYacc::DeclareVariable(const std::string& name, const Ref<IGelloVariab
 }
 
 void TGelloYacc::PushScope() {
+  if (scopeDepth_ >= kGelloMaxNesting) NestingError(Lookahead());
+  ++scopeDepth_;
   Environment()->PushScope();
   Ref<IGelloScope> inner(new TGelloScope());
   inner->SetOuter(scope_);
@@ -152,7 +154,10 @@ void TGelloYacc::PushScope() {
 }
 
 void TGelloYacc::PopScope() {
-  if (Ref<IGelloScope> outer = scope_->GetOuter()) scope_ = outer;
+  if (Ref<IGelloScope> outer = scope_->GetOuter()) {
+    scope_ = outer;
+    --scopeDepth_;
+  }
   Environment()->PopScope();
 }
 
@@ -193,6 +198,10 @@ void TGelloYacc::CheckElements(uint8_t kind, const Ref<IGelloType>& a, const Ref
     Error("incompatible element types " + a->GetDisplayName() + " " + b->GetDisplayName(), at);
 }
 
+void TGelloYacc::NestingError(SSLexLexeme* lexeme) {
+  Error("expression is nested too deeply (more than " + std::to_string(kGelloMaxNesting) + " levels)", lexeme);
+}
+
 void TGelloYacc::Error(const std::string& message, SSLexLexeme* lexeme) {
   if (lexeme && OnError) OnError(*lexeme);
   throw EGelloError(message);
@@ -202,6 +211,7 @@ void TGelloYacc::Reset() {
   SSYaccX::Reset();
   Environment()->Reset();
   while (Ref<IGelloScope> outer = scope_->GetOuter()) scope_ = outer;
+  scopeDepth_ = 0;
   GetTypes()->Clear();
 }
 
@@ -225,9 +235,7 @@ SSYaccStackElementRef GelloYaccClass::Reduce(int32_t production, int32_t length)
                     production == 147 || production == 164 || production == 183 || production == 31 ||
                     production == 35;
   e->Depth = list ? depth : depth + 1;
-  if (e->Depth > kGelloMaxNesting)
-    Error("expression is nested too deeply (more than " + std::to_string(kGelloMaxNesting) + " levels)",
-          length > 0 ? Item(0)->Lexeme() : nullptr);
+  if (e->Depth > kGelloMaxNesting) NestingError(length > 0 ? Item(0)->Lexeme() : nullptr);
   try {
     Action(production, e);
   } catch (const std::exception& x) {
@@ -470,14 +478,13 @@ void GelloYaccClass::ArrowOperation(TGelloStackElement* e, int32_t production) {
     if (!Numeric(et)) Error(message, src);
   };
   switch (production) {
-    case 97: {  // every listed value is included
+    case 97: {  // one collection, every element of which is included
       Ref<IGelloExpressionList> values = ListOf(arg());
-      X all;
-      for (int32_t i = 0; i < values->Count(); ++i) {
-        X one(new TGelloIncludes(s, values->GetItem(i), GelloBooleanType));
-        all = all ? X(new TGelloAnd(all, one, GelloBooleanType)) : one;
-      }
-      e->Expression = all ? all : X(new TGelloLiteral(Ref<IOCLAny>(new TOCLBoolean(TOCLBool::oclTrue))));
+      if (values->Count() != 1) Error("Parameter list does not match method definition(s)", arg());
+      Ref<IGelloType> ct = arg()->Type;
+      if (!ct || !ct->IsCollectionType()) Error("not a collection", arg());
+      if (Ref<IGelloType> cet = ElementOf(ct)) CheckConforms(et, cet, arg());
+      e->Expression = X(new TGelloIncludesAll(s, values->GetItem(0), GelloBooleanType));
       e->Type = GelloBooleanType;
       break;
     }
@@ -558,8 +565,8 @@ void GelloYaccClass::ArrowOperation(TGelloStackElement* e, int32_t production) {
       }
       break;
     }
-    default:  // 120
-      Error("join is not supported", keyword);
+    default:  // 120: accepted; the symbol keeps the source's expression and type
+      break;
   }
   PopScope();
 }
@@ -884,6 +891,9 @@ void GelloYaccClass::Action(int32_t production, TGelloStackElement* e) {
       Ref<IGelloExpressionList> parts = Item(2)->ExpressionList;
       for (int32_t i = 0; i < parts->Count(); ++i) {
         Ref<IGelloTupleElement> part = Supports<IGelloTupleElement>(parts->GetItem(i));
+        // The builder's own message: the part names compare as the tuple's do.
+        if (type->HasProperty(part->GetName()))
+          Error("Duplicate Tuple Element \"" + part->GetName() + "\".", Item(2));
         type->AddPropertyOfType(part->GetName(), part->GetResultType());
       }
       e->Expression = X(new TGelloTupleBuilder(parts, type));

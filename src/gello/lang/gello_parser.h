@@ -64,7 +64,8 @@ class TGelloStackElement : public SSYaccStackElement {
 };
 
 // Trees nest at most this deep: running a tree recurses once per level, and
-// rules come from outside files.
+// rules come from outside files. Open scopes (blocks, "->") count too, so a
+// text that only opens them stops before it builds thousands.
 constexpr int32_t kGelloMaxNesting = 2000;
 
 class TGelloYacc : public SSYaccX {
@@ -97,6 +98,7 @@ class TGelloYacc : public SSYaccX {
   [[noreturn]] void Error(const std::string& message, SSYaccStackElement* at) {
     Error(message, at ? at->Lexeme() : nullptr);
   }
+  [[noreturn]] void NestingError(SSLexLexeme* lexeme);
 
   void Reset() override;
   SSYaccStackElementRef CreateStackElement() override;
@@ -105,6 +107,7 @@ class TGelloYacc : public SSYaccX {
   Ref<IGelloStatements> program_;
   Ref<IGelloType> class_;
   Ref<IGelloScope> scope_;
+  int32_t scopeDepth_ = 0;  // scopes pushed over the outermost
 
  private:
   Ref<TGelloEnvironment> environment_;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <set>
 #include <typeinfo>
+#include <unordered_map>
 
 #include "gello/values/gello_globals.h"
 #include "gello/values/ocl_iterator.h"
@@ -398,6 +399,21 @@ Ref<IOCLAny> TGelloIncludes::Evaluate() {
   return answer;
 }
 
+Ref<IOCLAny> TGelloIncludesAll::Evaluate() {
+  Ref<IOCLCollection> c = AsCollection(left_->Evaluate());
+  Ref<IOCLCollection> values = AsCollection(right_->Evaluate());
+  bool answer = true;
+  Walk(values, [&](const Ref<IOCLAny>& value) {
+    answer = false;
+    Walk(c, [&](const Ref<IOCLAny>& e) {
+      answer = EqualTrue(e, value);
+      return !answer;
+    });
+    return answer;
+  });
+  return NewBoolean(answer);
+}
+
 Ref<IOCLAny> TGelloIncluding::Evaluate() {
   Ref<IOCLCollection> result = GelloCast<IOCLCollection>(resultType_->CreateInstance());
   Ref<IOCLCollection> c = AsCollection(left_->Evaluate());
@@ -430,7 +446,8 @@ Ref<IOCLAny> TGelloIntersection::Evaluate() {
   Ref<IOCLCollection> left = AsCollection(left_->Evaluate());
   Ref<IOCLCollection> right = AsCollection(right_->Evaluate());
   Walk(left, [&](const Ref<IOCLAny>& e) {
-    if (right->Includes(e)->IsTrue()) result->Add(e);
+    // A Bag on the left may hold an element more than once; the Set once.
+    if (right->Includes(e)->IsTrue() && !result->Includes(e)->IsTrue()) result->Add(e);
     return true;
   });
   return result;
@@ -473,13 +490,26 @@ Ref<IOCLAny> TGelloCollectionBuilder::Evaluate() {
   if (!cls) throw EGelloClassError("Type " + type_->GetName() + " has no value class");
   Ref<IOCLCollection> result = GelloCast<IOCLCollection>(cls->Create());
   result->SetGelloType(type_);
+  // A Set keeps the first of equal items: equal values share a hash code,
+  // and Equals confirms, as a collection's own membership test does.
+  const bool distinct = type_->GetKind() == gkSet;
+  std::unordered_multimap<int32_t, Ref<IOCLAny>> held;
+  auto add = [&](const Ref<IOCLAny>& v) {
+    if (distinct) {
+      const int32_t key = v->GetHashCode();
+      for (auto [at, end] = held.equal_range(key); at != end; ++at)
+        if (EqualTrue(v, at->second)) return;
+      held.emplace(key, v);
+    }
+    result->Add(v);
+  };
   for (int32_t i = 0, n = elements_->Count(); i < n; ++i) {
     Ref<IGelloExpression> e = elements_->GetItem(i);
     if (dynamic_cast<TGelloCollectionRange*>(e->Self())) {
       Ref<IOCLCollection> range = AsCollection(e->Evaluate());
-      for (int32_t k = 0; k < range->Count(); ++k) result->Add(range->GetItem(k));
+      for (int32_t k = 0; k < range->Count(); ++k) add(range->GetItem(k));
     } else {
-      result->Add(e->Evaluate());
+      add(e->Evaluate());
     }
   }
   return result;

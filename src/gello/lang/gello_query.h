@@ -102,6 +102,8 @@ QV_GELLO_TWO(TGelloLastN)
 QV_GELLO_TWO(TGelloElemAt)
 QV_GELLO_TWO(TGelloCount)
 QV_GELLO_TWO(TGelloIncludes)
+// Every element of the right collection is in the left one.
+QV_GELLO_TWO(TGelloIncludesAll)
 QV_GELLO_TWO(TGelloIncluding)
 QV_GELLO_TWO(TGelloExcluding)
 QV_GELLO_TWO(TGelloIntersection)

@@ -142,6 +142,48 @@ Ref<IGelloVariable> TGelloVarList::FindVariable(const std::string& name) const {
   return v ? As<IGelloVariable>(v) : Ref<IGelloVariable>();
 }
 
+int32_t TGelloVarList::Add(const std::string& name, const Ref<IInterface>& value) {
+  const int32_t at = TInterfaceMap::Add(name, value);
+  first_.emplace(AsciiUpper(name), at);  // an earlier entry of the name stays first
+  return at;
+}
+
+bool TGelloVarList::Remove(const std::string& name, Ref<IInterface>& value) {
+  value.reset();
+  const int32_t at = IndexOf(name);
+  if (at < 0) return false;
+  value = GetItem(at);
+  Delete(at);
+  return true;
+}
+
+Ref<IInterface> TGelloVarList::Find(const std::string& name) const {
+  const int32_t at = IndexOf(name);
+  return at < 0 ? Ref<IInterface>() : GetItem(at);
+}
+
+int32_t TGelloVarList::IndexOf(const std::string& name) const {
+  auto it = first_.find(AsciiUpper(name));
+  return it == first_.end() ? -1 : it->second;
+}
+
+void TGelloVarList::Delete(int32_t index) {
+  TInterfaceMap::Delete(index);
+  // The later entries move up one place, and a later entry of the same name
+  // may become its first.
+  Reindex();
+}
+
+void TGelloVarList::Clear() {
+  first_.clear();
+  TInterfaceMap::Clear();
+}
+
+void TGelloVarList::Reindex() {
+  first_.clear();
+  for (int32_t i = 0; i < Count(); ++i) first_.emplace(GetName(i), i);
+}
+
 TGelloEnvironment::TGelloEnvironment() : result_(GetGelloGlobals()->Null()), base_(new TGelloVarList()) {
   current_ = base_.get();
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "gello/values/gello_value.h"
@@ -48,12 +49,28 @@ class TGelloVariable : public TebInterfacedObject, public IGelloVariable {
   Ref<IOCLAny> value_;
 };
 
-// One scope: upper-cased names to variables, in the order declared.
-class TGelloVarList : public TInterfaceMap {
+// One scope: upper-cased names to variables, in the order declared; a look-up
+// finds the first entry of a name. Names are found through a hash index of
+// each name's first position (a text may declare a hundred thousand), so
+// the map's changes go through this class, which keeps the index.
+class TGelloVarList : private TInterfaceMap {
  public:
   TGelloVarList* PreviousScope = nullptr;
+  using TInterfaceMap::Count;
+  using TInterfaceMap::GetItem;
+  using TInterfaceMap::GetName;
   Ref<IGelloVariable> Variable(int32_t index) const { return As<IGelloVariable>(GetItem(index)); }
   Ref<IGelloVariable> FindVariable(const std::string& name) const;
+  int32_t Add(const std::string& name, const Ref<IInterface>& value);
+  bool Remove(const std::string& name, Ref<IInterface>& value);
+  Ref<IInterface> Find(const std::string& name) const;
+  int32_t IndexOf(const std::string& name) const;
+  void Delete(int32_t index);
+  void Clear();
+
+ private:
+  void Reindex();
+  std::unordered_map<std::string, int32_t> first_;
 };
 
 class IGello : public virtual IInterface {

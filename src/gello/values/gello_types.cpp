@@ -241,6 +241,16 @@ TGelloMethod::TGelloMethod(const std::string& name, const Ref<IGelloType>& resul
 
 TGelloScope::TGelloScope() : types_(new TSymbolTable()), symbols_(new TSymbolTable()) {}
 
+TGelloScope::~TGelloScope() {
+  Ref<IGelloScope> next = std::move(outer_);
+  while (auto* scope = ObjectOf<TGelloScope>(next)) {
+    if (scope->GetRefCount() != 1) break;  // someone else keeps the rest alive
+    // Taken out first, so the scope released below has no outer scope to free.
+    Ref<IGelloScope> after = std::move(scope->outer_);
+    next = std::move(after);
+  }
+}
+
 Ref<IOCLAny> TGelloList::GetItem(int32_t index) {
   if (index < 0 || index >= Count()) throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
   const Ref<IOCLAny>& v = items_[static_cast<size_t>(index)];

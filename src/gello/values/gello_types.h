@@ -346,6 +346,9 @@ class TGelloVar : public TGelloSymbolOf<IGelloVar> {
 class TGelloScope : public TGelloSymbolOf<IGelloScope> {
  public:
   TGelloScope();
+  // Frees a chain of outer scopes held only here one by one: a text may
+  // open thousands of scopes before the parse ends.
+  ~TGelloScope() override;
   void Clear() override {}
   Ref<ISymbolTable> GetTypes() override { return types_; }
   Ref<IGelloScope> GetOuter() override { return outer_; }

@@ -12,9 +12,9 @@
 #include "config/archetype_config.h"
 #include "config/config_test_support.h"
 #include "config/ui/config_page.h"
-#include "framework/security/login.h"
 #include "platform/sys_exceptions.h"
 #include "qt_test_application.h"
+#include "security/login.h"
 
 namespace qv {
 namespace {

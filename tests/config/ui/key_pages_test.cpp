@@ -7,8 +7,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "framework/security/encryption_manager.h"
 #include "qt_test_application.h"
+#include "security/encryption_manager.h"
 
 namespace qv {
 namespace {

@@ -11,8 +11,8 @@
 #include <memory>
 
 #include "config/config_test_support.h"
-#include "framework/security/login.h"
 #include "qt_test_application.h"
+#include "security/login.h"
 
 namespace qv {
 namespace {

@@ -8,9 +8,9 @@
 #include <QPushButton>
 #include <QSpinBox>
 
-#include "framework/security/encryption_manager.h"
 #include "platform/sys_exceptions.h"
 #include "qt_test_application.h"
+#include "security/encryption_manager.h"
 
 namespace qv {
 namespace {

@@ -227,6 +227,7 @@ TEST_F(GelloEvaluation, MembershipAndSetAlgebra) {
   EXPECT_EQ(Text(node(new TGelloIncludes(bag, Int(3), GelloBooleanType))), "True");
   EXPECT_EQ(Text(node(new TGelloIncludes(bag, Lit(NewOCLReal(3.0)), GelloBooleanType))), "True");
   EXPECT_EQ(Text(node(new TGelloIntersection(set, bag, SetOf(GelloIntegerType)))), "Set{2}");
+  EXPECT_EQ(Text(node(new TGelloIntersection(bag, bag, SetOf(GelloIntegerType)))), "Set{2, 3}");
   EXPECT_EQ(Text(node(new TGelloSetUnion(set, bag, SetOf(GelloIntegerType)))), "Set{1, 2, 3}");
   EXPECT_EQ(Text(node(new TGelloBagUnion(set, bag, BagOf(GelloIntegerType)))), "Bag{1, 2, 2, 2, 2, 3}");
   EXPECT_EQ(Text(node(new TGelloSequenceUnion(set, set, SeqOf(GelloIntegerType)))), "Sequence{1, 2, 1, 2}");

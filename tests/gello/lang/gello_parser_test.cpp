@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -99,9 +102,18 @@ TEST(GelloRun, TextsAndTheirResults) {
       {"'a' + 'b'", "ab"},
       {"'abc'.size()", "3"},
       {"let b = 1 = 1 and 2 > 1 b", "True"},
-      {"Sequence{1,2,3}->includesAll(1, 2)", "True"},
-      {"Sequence{1,2,3}->includesAll(1, 5)", "False"},
-      {"Sequence{1,2,3}->includesAll(3)", "True"},
+      {"Sequence{1,2}->includesAll(Sequence{1})", "True"},
+      {"Sequence{1,2,3}->includesAll(Set{3, 1})", "True"},
+      {"Sequence{1,2,3}->includesAll(Bag{1, 5})", "False"},
+      {"Sequence{1,2}->includesAll(Sequence{})", "True"},
+      {"Set{1, 2, 2, 3}->size()", "3"},
+      {"Set{1, 2, 2, 3}", "Set{1, 2, 3}"},
+      {"Set{3, 1..3, 1}", "Set{3, 1, 2}"},
+      {"Set{'a', 'b', 'a'}->size()", "2"},
+      {"Bag{1, 2, 2}->size()", "3"},
+      {"Sequence{1, 2, 2}->size()", "3"},
+      {"Sequence{1, 2}->join(1; 2; 3; 4)", "Sequence{1, 2}"},
+      {"Sequence{1, 2}->join(1; 2; 3; 4)->size()", "2"},
       {"Sequence{1,2,3}->iterate(e, a = 0 | a + e)", "6"},
       {"Sequence{1,2,3}->reverse()", "Sequence{3, 2, 1}"},
       {"Sequence{1,2,3}[2]", "2"},
@@ -112,6 +124,7 @@ TEST(GelloRun, TextsAndTheirResults) {
       {"Sequence{4,5}->first() + Sequence{4,5}->last()", "9"},
       {"Sequence{}->isEmpty()", "True"},
       {"Tuple{a = 1, b : String = 'x'}.b", "x"},
+      {"let x = 1 if true then let x = 2 x else 0 endif + x", "3"},
       {"Sequence{1..100}->select(e | e mod 3 = 0)->collect(e | e * 2)->sum()", "3366"},
   };
   for (const TRunCase& c : cases) {
@@ -185,7 +198,11 @@ TEST(GelloRun, TextsAndTheirErrors) {
       {"Sequence{1}->firstN('a')", "parameter must be integer"},
       {"Sequence{1}->union(Set{1})", "collection types are incompatible"},
       {"Sequence{1}->intersection(Set{1})", "collection types must be Set or Bag"},
-      {"Sequence{1}->join(1;2;3;4)", "join is not supported"},
+      {"Sequence{1,2}->includesAll('a')", "not a collection"},
+      {"Sequence{1,2}->includesAll(1, 2)", "Parameter list does not match method definition(s)"},
+      {"Sequence{1,2}->includesAll(Sequence{'a'})", "incompatible types Integer String"},
+      {"Tuple{a = 1, a = 2}", "Duplicate Tuple Element \"a\"."},
+      {"Tuple{a = 1, b = 2, A = 'x'}.b", "Duplicate Tuple Element \"A\"."},
       {"Sequence{1}->foo(e | true)", "query name not defined. (no user defined ones yet)"},
       {"1->size()", "not a collection"},
       {"1[1]", "Variable must be a collection."},
@@ -216,8 +233,16 @@ TEST(GelloRun, DeepNestingIsRefusedAndLongListsAreNot) {
   EXPECT_EQ(ErrorOf(chain), "expression is nested too deeply (more than 2000 levels)");
   for (int i = 0; i < 3000; ++i) negations += "- ";
   EXPECT_EQ(ErrorOf(negations + "1"), "expression is nested too deeply (more than 2000 levels)");
+  // Texts that only open scopes (blocks, "->") stop at the same depth,
+  // before the scopes pile up.
+  std::string ifs, queries;
+  for (int i = 0; i < 1000000; ++i) ifs += "if true then ";
+  EXPECT_EQ(ErrorOf(ifs), "expression is nested too deeply (more than 2000 levels)");
+  for (int i = 0; i < 5000; ++i) queries += "Sequence{1}->exists(";
+  EXPECT_EQ(ErrorOf(queries), "expression is nested too deeply (more than 2000 levels)");
   for (int i = 0; i < 5000; ++i) lines += "let v" + std::to_string(i) + " = " + std::to_string(i) + "\n";
   EXPECT_EQ(RunText(lines + "v4999"), "4999");
+  EXPECT_EQ(RunText(lines + "V0 + v4998"), "4998");
   for (int i = 0; i < 5000; ++i) items += ", 1";
   EXPECT_EQ(RunText(items + "}->size()"), "5001");
 }
@@ -317,9 +342,9 @@ struct TEvalRun {
   std::string out;
 };
 
-TEvalRun Eval(const std::string& args) {
+// The standard output of a shell command line.
+TEvalRun Shell(const std::string& command) {
   TEvalRun r;
-  const std::string command = std::string(QV_GELLO_EVAL) + " " + args + " 2>&1";
   FILE* f = popen(command.c_str(), "r");
   if (!f) return r;
   std::array<char, 4096> buf{};
@@ -330,19 +355,93 @@ TEvalRun Eval(const std::string& args) {
   return r;
 }
 
-TEST(GelloEval, PrintsResultsOrTheErrorWithItsPlace) {
-  TEvalRun ok = Eval("'let x = 1 let y = x + 2 y * 3'");
-  EXPECT_EQ(ok.status, 0);
-  EXPECT_NE(ok.out.find("Result is 9"), std::string::npos) << ok.out;
-  TEvalRun bad = Eval("'let x = 1 let x = 2'");
-  EXPECT_EQ(bad.status, 1);
-  EXPECT_NE(bad.out.find("line 1, offset 14: variable has already been assigned."), std::string::npos) << bad.out;
-  TEvalRun withData =
-      Eval("'1 + 1' --hl7 '" + std::string(QV_TESTDATA_DIR) + "/hl7/Epic_002_Epic_ORU_R01.hl7'");
+// gello-eval with the arguments (shell words), both output streams.
+TEvalRun Eval(const std::string& args) { return Shell(std::string(QV_GELLO_EVAL) + " " + args + " 2>&1"); }
+
+// A folder of its own for the files a test writes; removed with the object.
+struct TEvalFolder {
+  std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("qv_gello_eval_" + std::to_string(::getpid()));
+  TEvalFolder() { std::filesystem::create_directories(path); }
+  ~TEvalFolder() { std::filesystem::remove_all(path); }
+  std::string Write(const std::string& name, const std::string& text) const {
+    const std::filesystem::path file = path / name;
+    std::ofstream(file, std::ios::binary) << text;
+    return file.string();
+  }
+};
+
+struct TEvalCase {
+  const char* args;
+  int status;
+  const char* output;  // a part of what it prints
+};
+
+TEST(GelloEval, CommandLineStatusesAndMessages) {
+  const std::string hl7 = "'" + std::string(QV_TESTDATA_DIR) + "/hl7/Epic_002_Epic_ORU_R01.hl7'";
+  const TEvalCase cases[] = {
+      {"'let x = 1 let y = x + 2 y * 3'", 0, "Result is 9"},
+      {"--help", 0, "usage: gello-eval"},
+      {"--version", 0, "gello-eval 1."},
+      {"-- '-1 + 3'", 0, "Result is 2"},
+      {"'1 + 1' --hl7 ", 2, "--hl7 needs a file name"},
+      {"", 2, "no rule given"},
+      {"'1' '2'", 2, "more than one rule given"},
+      {"--bogus '1'", 2, "unknown option --bogus"},
+      // Text beginning "--" is an option, not a GELLO comment.
+      {"'-- note'", 2, "unknown option -- note"},
+      {"-f", 2, "-f needs a file name"},
+      {"-f /nonexistent/rule.gel", 2, "/nonexistent/rule.gel"},
+      {"'1' --hl7 /nonexistent", 2, "/nonexistent"},
+      {"'1' --hl7 /", 2, "/: is a folder"},
+      {"'let x = 1 let x = 2'", 1, "Error at line 1, column 15: variable has already been assigned."},
+      {"'let x = 1\nlet x = 2'", 1, "Error at line 2, column 5: variable has already been assigned."},
+      {"'1 +\n  y'", 1, "Error at line 2, column 3: variable is undefined. \"y\""},
+      {"'1 & 2'", 1, "Error at line 1, column 3: SSLex0105e: Invalid token"},
+      {"'1 +\n 2 & 3'", 1, "Error at line 2, column 4: SSLex0105e: Invalid token"},
+      // Cut short: the place is the end of the text.
+      {"'let x ='", 1, "Error at line 1, column 8: "},
+      {"'let x = 1\nlet y ='", 1, "Error at line 2, column 8: "},
+      {"'1 / 0'", 1, "Error: Floating point division by zero"},
+  };
+  for (const TEvalCase& c : cases) {
+    const std::string args = c.args;  // a line feed inside quotes reaches the program as one
+    SCOPED_TRACE(args);
+    TEvalRun r = Eval(args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_NE(r.out.find(c.output), std::string::npos) << r.out;
+  }
+  TEvalRun withData = Eval("'Observation->size() > 0' --hl7 " + hl7);
   EXPECT_EQ(withData.status, 0);
-  EXPECT_NE(withData.out.find("Result is 2"), std::string::npos) << withData.out;
-  EXPECT_EQ(Eval("'1' --hl7 /nonexistent/file.hl7").status, 1);
-  EXPECT_EQ(Eval("").status, 2);
+  EXPECT_NE(withData.out.find("Result is True"), std::string::npos) << withData.out;
+  // Messages go to standard error, results to standard output.
+  EXPECT_EQ(Shell(std::string(QV_GELLO_EVAL) + " --bogus 2>/dev/null").out, "");
+  EXPECT_EQ(Shell(std::string(QV_GELLO_EVAL) + " 'let x =' 2>/dev/null").out, "");
+  EXPECT_NE(Shell(std::string(QV_GELLO_EVAL) + " '1 + 1' 2>/dev/null").out.find("Result is 2"), std::string::npos);
+}
+
+TEST(GelloEval, ARuleFromAFileOrStandardInputRunsAsGivenInline) {
+  TEvalFolder folder;
+  const std::string rule = "let a = Sequence{1, 2, 3}\nlet b = a->select(e | e > 1)\nb->size()";
+  const std::string file = folder.Write("rule.gel", rule);
+  const TEvalRun inline_ = Eval("'" + rule + "'");
+  ASSERT_EQ(inline_.status, 0) << inline_.out;
+  EXPECT_NE(inline_.out.find("Result is 2"), std::string::npos) << inline_.out;
+  EXPECT_EQ(Eval("-f '" + file + "'").out, inline_.out);
+  EXPECT_EQ(Eval("- < '" + file + "'").out, inline_.out);
+  // Past what a command line holds.
+  std::string big = "-- " + std::string(200 * 1024, 'x') + "\n";
+  for (int i = 0; i < 2000; ++i) big += "let v" + std::to_string(i) + " = " + std::to_string(i) + "\n";
+  const std::string bigFile = folder.Write("big.gel", big + "v1999 + 1");
+  for (const std::string& args : {"-f '" + bigFile + "'", "- < '" + bigFile + "'"}) {
+    SCOPED_TRACE(args);
+    const TEvalRun r = Eval(args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("Result is 2000"), std::string::npos) << r.out.substr(0, 200);
+  }
+  const TEvalRun bad = Eval("-f '" + folder.Write("bad.gel", "let x = 1\nlet x = 2") + "'");
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_NE(bad.out.find("Error at line 2, column 5"), std::string::npos) << bad.out;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "gello/values/gello_environment.h"
 #include "gello/values/gello_globals.h"
+#include "gello/values/gello_types.h"
 #include "gello/values/ocl_collection.h"
 #include "gello/values/ocl_number.h"
 #include "gello/values/ocl_string.h"
@@ -91,6 +92,54 @@ TEST_F(GelloEnvironment, ScopesAndDeclarations) {
   // The base scope is never popped.
   for (int i = 0; i < 5; ++i) env->PopScope();
   EXPECT_EQ(env->CurrentScope(), env->BaseScope());
+}
+
+TEST_F(GelloEnvironment, AScopeFindsTheFirstOfANameWhateverItsCase) {
+  TGelloVarList scope;
+  Ref<IGelloVariable> a = Var(GelloIntegerType, NewOCLInteger(1));
+  Ref<IGelloVariable> b = Var(GelloIntegerType, NewOCLInteger(2));
+  Ref<IGelloVariable> c = Var(GelloIntegerType, NewOCLInteger(3));
+  EXPECT_EQ(scope.Add("ab", a), 0);
+  EXPECT_EQ(scope.Add("cd", c), 1);
+  EXPECT_EQ(scope.Add("AB", b), 2);
+  EXPECT_EQ(scope.GetName(2), "AB");
+  EXPECT_TRUE(scope.FindVariable("Ab") == a);
+  EXPECT_EQ(scope.IndexOf("CD"), 1);
+  EXPECT_EQ(scope.IndexOf("ef"), -1);
+  EXPECT_FALSE(scope.FindVariable("ab "));
+  // Removing the first of a name uncovers the next; later places move up.
+  Ref<IInterface> gone;
+  EXPECT_TRUE(scope.Remove("aB", gone));
+  EXPECT_TRUE(gone == Ref<IInterface>(a));
+  EXPECT_TRUE(scope.FindVariable("ab") == b);
+  EXPECT_EQ(scope.IndexOf("ab"), 1);
+  EXPECT_EQ(scope.IndexOf("cd"), 0);
+  scope.Delete(0);
+  EXPECT_EQ(scope.IndexOf("ab"), 0);
+  EXPECT_FALSE(scope.Remove("cd", gone));
+  EXPECT_FALSE(gone);
+  scope.Clear();
+  EXPECT_EQ(scope.Count(), 0);
+  EXPECT_FALSE(scope.Find("ab"));
+  scope.Add("ab", c);
+  EXPECT_TRUE(scope.FindVariable("AB") == c);
+}
+
+TEST_F(GelloEnvironment, ALongChainOfParserScopesIsFreed) {
+  // Freeing the innermost frees the chain without a call per scope.
+  Ref<IGelloScope> inner(new TGelloScope());
+  Ref<IGelloScope> kept = inner;
+  for (int i = 0; i < 1000000; ++i) {
+    Ref<IGelloScope> next(new TGelloScope());
+    next->SetOuter(inner);
+    inner = next;
+    if (i == 10) kept = inner;
+  }
+  inner.reset();
+  // A scope someone still holds keeps its own outer scopes.
+  int outer = 0;
+  for (Ref<IGelloScope> s = kept; s; s = s->GetOuter()) ++outer;
+  EXPECT_EQ(outer, 12);
 }
 
 TEST_F(GelloEnvironment, ResultsAsTextJsonAndXml) {

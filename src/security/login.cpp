@@ -1,4 +1,4 @@
-#include "framework/security/login.h"
+#include "security/login.h"
 
 #include <mutex>
 #include <thread>

@@ -1,4 +1,4 @@
-#include "framework/security/hl7_security.h"
+#include "security/hl7_security.h"
 
 #include <mutex>
 #include <stdexcept>
@@ -6,13 +6,13 @@
 #include "config/config_codecs.h"
 #include "config/framework_config.h"
 #include "config/identity_config.h"
-#include "framework/security/encryption_manager.h"
-#include "framework/security/login.h"
 #include "hl7/hl7_copy.h"
 #include "hl7/hl7_routines.h"
 #include "hl7/hl7_values.h"
 #include "platform/sys_exceptions.h"
 #include "platform/text_case.h"
+#include "security/encryption_manager.h"
+#include "security/login.h"
 #include "util/exception_factory.h"
 #include "util/string_utils.h"
 

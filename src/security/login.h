@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/security/hl7_security.h"
 #include "framework/services.h"
 #include "framework/user_dialogs.h"
+#include "security/hl7_security.h"
 
 namespace qv {
 

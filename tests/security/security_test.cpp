@@ -4,12 +4,12 @@
 
 #include "config/config_test_support.h"
 #include "framework/registrar.h"
-#include "framework/security/encryption_manager.h"
-#include "framework/security/hl7_security.h"
-#include "framework/security/login.h"
 #include "framework/user_dialogs.h"
 #include "hl7/hl7_values.h"
 #include "platform/sys_exceptions.h"
+#include "security/encryption_manager.h"
+#include "security/hl7_security.h"
+#include "security/login.h"
 #include "util/exceptions.h"
 
 namespace qv {

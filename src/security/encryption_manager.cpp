@@ -1,11 +1,11 @@
-#include "framework/security/encryption_manager.h"
+#include "security/encryption_manager.h"
 
 #include <mutex>
 
-#include "framework/security/login.h"
 #include "framework/user_dialogs.h"
 #include "platform/sys_exceptions.h"
 #include "platform/text_case.h"
+#include "security/login.h"
 #include "util/exception_factory.h"
 
 namespace qv {
