@@ -43,7 +43,10 @@ Ref<IOCLAny> TGelloToReal::Evaluate() {
   // A literal answers one value every time: so does its Real.
   if (literal_) return literal_;
   Ref<IOCLAny> r = AsInteger(operand_->Evaluate())->AsReal();
-  if (dynamic_cast<TGelloLiteral*>(operand_->Self())) literal_ = r;
+  if (!asked_) {
+    asked_ = true;
+    if (dynamic_cast<TGelloLiteral*>(operand_->Self())) literal_ = r;
+  }
   return r;
 }
 Ref<IOCLAny> TGelloNot::Evaluate() { return AsBoolean(operand_->Evaluate())->Not(); }
@@ -131,6 +134,7 @@ Ref<IOCLAny> TGelloTupleBuilder::Evaluate() {
   }
   Ref<TOCLTuple> tuple(new TOCLTuple());
   tuple->SetGelloType(resultType_);
+  tuple->ReserveParts(parts_.size());
   for (const TPart& p : parts_) {
     if (distinct_) {
       tuple->AddDistinctPart(p.name, p.expression->Evaluate());

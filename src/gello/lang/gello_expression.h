@@ -114,6 +114,7 @@ class TGelloToReal : public TGelloOneOp {
 
  private:
   Ref<IOCLAny> literal_;  // the Real of a literal operand, made once
+  bool asked_ = false;    // whether the operand is a literal is known
 };
 QV_GELLO_ONE_OP(TGelloNot)
 QV_GELLO_ONE_OP(TGelloGenericNeg)

@@ -18,9 +18,11 @@ namespace {
 
 Ref<IOCLCollection> AsCollection(const Ref<IOCLAny>& v) { return GelloCast<IOCLCollection>(v); }
 
-// Visits every element in index order through an iterator; stops early when
-// the visitor answers false.
-void Walk(const Ref<IOCLCollection>& c, const std::function<bool(const Ref<IOCLAny>&)>& visit) {
+// Visits every element in index order through an iterator (a collection
+// may make its elements when asked for one); stops early when the visitor
+// answers false.
+template <class F>
+void Walk(const Ref<IOCLCollection>& c, F&& visit) {
   Ref<IOCLIterator> it = c->CreateIterator(GetGelloGlobals()->False());
   Ref<IOCLAny> element;
   while (!it->Next(element))

@@ -65,6 +65,11 @@ Ref<IGelloGlobals> GetGelloGlobals() {
   return s;
 }
 
+IGelloGlobals* GelloGlobalsHeld() {
+  if (IGelloGlobals* made = g_made.load(std::memory_order_acquire)) return made;
+  return GetGelloGlobals().get();  // Shared() holds it
+}
+
 void ClearGelloGlobals() {
   Ref<IGelloGlobals> gone;
   std::lock_guard<std::mutex> g(g_lock);

@@ -18,7 +18,7 @@ namespace {
 constexpr int64_t MaxGelloInteger = 9007199254740991;  // 2^53 - 1
 constexpr long double Two63 = 9223372036854775808.0L;
 
-Ref<IGelloGlobals> Globals() { return GetGelloGlobals(); }
+IGelloGlobals* Globals() { return GelloGlobalsHeld(); }
 
 double Finish(long double r, bool operandsFinite) {
   if (std::isnan(r)) {

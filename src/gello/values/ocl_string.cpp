@@ -11,7 +11,7 @@ namespace qv {
 
 namespace {
 
-Ref<IGelloGlobals> Globals() { return GetGelloGlobals(); }
+IGelloGlobals* Globals() { return GelloGlobalsHeld(); }
 
 Ref<IOCLAny> StringConcat(const Ref<IOCLAny>& self, const Ref<IGelloList>& args) {
   return GelloCast<IOCLString>(self)->Concat(GelloCast<IOCLString>(args->GetItem(0)));

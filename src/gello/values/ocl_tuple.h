@@ -43,6 +43,11 @@ class TOCLTuple : public TOCLAny, public virtual IOCLTuple {
   void SetPropertyValue(const Ref<IGelloProperty>& property, const Ref<IOCLAny>& value) override;
 
   IOCLTuple* AsTupleValue() override { return this; }
+  // Room for Count parts in all.
+  void ReserveParts(size_t count) {
+    parts_.Reserve(count);
+    values_.reserve(count);
+  }
   // AddPart for a name the tuple is known not to hold yet.
   void AddDistinctPart(const std::string& name, const Ref<IOCLAny>& value);
   void AddPart(const std::string& name, const Ref<IOCLAny>& value) override;
