@@ -133,7 +133,11 @@ TEST(GelloMeasure, UnitTextsAreReadAsUnitExpressions) {
   // A quotient that is a named unit comes back as that unit.
   EXPECT_EQ(ReadUnitText("m^3/10^3").get(), U("L").get());
   // An unknown name is refused, naming it; so is a text that is no expression.
+  // The units of the test messages' results: "g" is built in, "wk" (UCUM's
+  // week) is not, nor is the "eq1bvbvr" of a coded result.
+  EXPECT_EQ(ReadUnitText("g").get(), U("g").get());
   EXPECT_EQ(Fails([] { ReadUnitText("wk"); }), "units name undefined (wk)");
+  EXPECT_EQ(Fails([] { ReadUnitText("eq1bvbvr"); }), "units name undefined (eq1bvbvr)");
   EXPECT_EQ(Fails([] { ReadUnitText("mg/wk"); }), "units name undefined (wk)");
   EXPECT_EQ(Fails([] { ReadUnitText("mg//kg"); }), "unit text \"mg//kg\": unit name expected");
   EXPECT_EQ(Fails([] { ReadUnitText("m^x"); }), "unit text \"m^x\": exponent expected");
