@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "gello/lang/gello_parser.h"
+#include "gello/values/gello_globals.h"
 #include "gello/values/ocl_collection.h"
 #include "gello/values/ocl_number.h"
 #include "gello/values/ocl_string.h"
@@ -52,10 +54,59 @@ inline std::string GelloPeerData(const std::string& data) {
   return text;
 }
 
+// The same data made by the program, as gello_peer.js makes it for
+// fhirpath.js: the variables ns and, for "ts", ts, with the types the rule's
+// data would have.
+class TGelloPeerVariables : public TebInterfacedObject, public IGelloVariables {
+ public:
+  explicit TGelloPeerVariables(const std::string& data) {
+    Ref<IGelloType> numbers = CreateTempGelloType(GelloSequenceType, GelloIntegerType);
+    Ref<TOCLSequence> ns = NewOCLSequenceValue();
+    ns->SetGelloType(numbers);
+    for (int64_t i = 1; i <= 100000; ++i) ns->Add(NewOCLInteger(i));
+    Add("ns", numbers, ns);
+    if (data != "ts") return;
+    Ref<IGelloType> tuple = CreateTempGelloType(GelloTupleType, nullptr);
+    const char* names[] = {"id", "code", "value", "unit", "status"};
+    const Ref<IGelloType> types[] = {GelloIntegerType, GelloStringType, GelloRealType, GelloStringType,
+                                     GelloStringType};
+    for (int k = 0; k < 5; ++k) tuple->AddPropertyOfType(names[k], types[k]);
+    Ref<IGelloType> tuples = CreateTempGelloType(GelloBagType, tuple);
+    Ref<TOCLSequence> ts = NewOCLSequenceValue();
+    ts->SetGelloType(tuples);
+    const Ref<IOCLAny> codes[] = {NewOCLString("GLU"), NewOCLString("NA"), NewOCLString("K")};
+    const Ref<IOCLAny> unit = NewOCLString("mg/dL"), preliminary = NewOCLString("preliminary"),
+                       finalText = NewOCLString("final");
+    for (int64_t i = 1; i <= 100000; ++i) {
+      Ref<TOCLTuple> t(new TOCLTuple());
+      t->SetGelloType(tuple);
+      t->ReserveParts(5);
+      t->AddDistinctPart("id", NewOCLInteger(i));
+      t->AddDistinctPart("code", codes[i % 3]);
+      t->AddDistinctPart("value", NewOCLReal(static_cast<double>((i * 37) % 1000) * 0.5));
+      t->AddDistinctPart("unit", unit);
+      t->AddDistinctPart("status", i % 5 == 0 ? preliminary : finalText);
+      ts->Add(Ref<IOCLAny>(t.get()));
+    }
+    Add("ts", tuples, ts);
+  }
+  int32_t Count() override { return static_cast<int32_t>(names_.size()); }
+  Ref<IGelloVariable> GetVariable(int32_t i) override { return variables_[static_cast<size_t>(i)]; }
+  std::string GetName(int32_t i) override { return names_[static_cast<size_t>(i)]; }
+
+ private:
+  void Add(const std::string& name, const Ref<IGelloType>& type, const Ref<TOCLSequence>& value) {
+    names_.push_back(name);
+    variables_.push_back(Ref<IGelloVariable>(new TGelloVariable(type, Ref<IOCLAny>(value.get()))));
+  }
+  std::vector<std::string> names_;
+  std::vector<Ref<IGelloVariable>> variables_;
+};
+
 // A number of an answer: the number itself, or a tuple's value.
-inline double GelloPeerNumber(const Ref<IOCLAny>& v) {
-  if (auto* t = dynamic_cast<IOCLTuple*>(v.get())) return GelloPeerNumber(t->GetPart("value"));
-  if (auto* r = dynamic_cast<IOCLReal*>(v.get())) return r->GetValue();
+inline double GelloPeerNumber(const Ref<IOCLAny>& v, int32_t& hint) {
+  if (IOCLTuple* t = GelloKindCast<IOCLTuple>(v.get())) return GelloPeerNumber(t->GetPartHinted("value", hint), hint);
+  if (IOCLReal* r = GelloKindCast<IOCLReal>(v.get())) return r->GetValue();
   return 0;
 }
 
@@ -63,20 +114,21 @@ inline double GelloPeerNumber(const Ref<IOCLAny>& v) {
 // the sum of its numbers and their sum weighted by position (1, 2, ...).
 inline std::string GelloPeerSummary(const Ref<IOCLAny>& v) {
   char text[160];
+  int32_t hint = 0;
   if (!v) return "none";
-  if (auto* c = dynamic_cast<IOCLCollection*>(v.get())) {
+  if (IOCLCollection* c = GelloKindCast<IOCLCollection>(v.get())) {
     double sum = 0, weighted = 0;
     const int32_t n = c->Count();
     for (int32_t i = 0; i < n; ++i) {
-      const double x = GelloPeerNumber(c->GetItem(i));
+      const double x = GelloPeerNumber(c->GetItem(i), hint);
       sum += x;
       weighted += (i + 1) * x;
     }
     std::snprintf(text, sizeof text, "n=%d sum=%.4f weighted=%.4f", n, sum, weighted);
     return text;
   }
-  if (auto* b = dynamic_cast<IOCLBoolean*>(v.get())) return b->IsTrue() ? "true" : "false";
-  std::snprintf(text, sizeof text, "%.4f", GelloPeerNumber(v));
+  if (IOCLBoolean* b = GelloKindCast<IOCLBoolean>(v.get())) return b->IsTrue() ? "true" : "false";
+  std::snprintf(text, sizeof text, "%.4f", GelloPeerNumber(v, hint));
   return text;
 }
 
