@@ -97,7 +97,10 @@ std::string TADLManager::Fetch(const std::string& id) {
   try {
     return HttpGet(url, options);
   } catch (const EHttpError& e) {
-    const std::string why = e.Status > 0 ? "HTTP status " + std::to_string(e.Status) : std::string(e.what());
+    // A refused redirect says where it led.
+    const bool redirect = e.Status >= 300 && e.Status <= 399;
+    const std::string why =
+        e.Status > 0 && !redirect ? "HTTP status " + std::to_string(e.Status) : std::string(e.what());
     ExceptionFactory().RaiseError<EADLNotAvailableError>(this, "Fetching archetype \"" + id + "\" failed: " + why);
   }
 }
@@ -111,8 +114,13 @@ bool TADLManager::Locate(const std::string& id, Ref<IArchetype>& archetype) {
     ++r.useCount;
     return true;
   }
-  // The fetched text is data: it is only parsed.
+  // The fetched text is data: it is only parsed, and taken only when it is
+  // the archetype asked for.
   Ref<IArchetype> fetched = LoadADLText(Fetch(id), "Autodetect");
+  if (fetched->GetArchetypeID() != id)
+    ExceptionFactory().RaiseError<EADLNotAvailableError>(
+        this, "Fetching archetype \"" + id + "\" failed: the repository answered archetype \"" +
+                  fetched->GetArchetypeID() + "\"");
   Add(fetched, id + ".adl");
   archetype = fetched;
   return true;

@@ -34,7 +34,8 @@ class TADLManager : public TebInterfacedObject {
   // capacity were dropped.
   int Add(Ref<IArchetype> archetype, const std::string& fileName);
   // From the cache, or fetched from the repository (raising the fetch's or
-  // the parse's error; nothing is cached then).
+  // the parse's error, or EADLNotAvailableError when the repository answers
+  // another archetype; nothing is cached then).
   bool Locate(const std::string& id, Ref<IArchetype>& archetype);
   void Clear() { records_.clear(); }
   int Count() const { return static_cast<int>(records_.size()); }
@@ -64,7 +65,7 @@ class TADLManager : public TebInterfacedObject {
   std::vector<std::pair<std::string, std::unique_ptr<TADLrecord>>> records_;
   int capacity_ = 20;
   std::string baseAddress_;
-  long connectTimeout_ = 10, totalTimeout_ = 60;
+  long connectTimeout_ = 10, totalTimeout_ = 30;
 };
 
 Ref<TADLManager> GetADLManager();

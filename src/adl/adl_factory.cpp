@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "adl/adl_utils.h"
+#include "adl/lex_yacc.h"
 #include "adl/parser_guard.h"
 #include "platform/sys_exceptions.h"
 #include "platform/text_case.h"
@@ -222,7 +223,9 @@ void TADLFactory::PushdADLKey(const std::string& keyText, uint8_t kind) {
     nodeNames_.pop_back();
     dadlStatements_.push_back(std::make_unique<TdADLNode>(std::move(top)));
   }
-  Assert(!dadlStatements_.empty(), "No statements on stack");
+  // A keyed block with no attribute before it to key (the first line of a
+  // section) is bad text, not a broken parser.
+  if (dadlStatements_.empty()) throw EYaccActionSyntaxError();
   nodeNames_.push_back(std::make_unique<TdADLNodeName>(dadlStatements_.back()->Name(), 4, keyText));
 }
 
@@ -352,9 +355,39 @@ TADLGrammarParse SetADLGrammar(const std::string& version, TADLGrammarParse pars
   return before;
 }
 
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// The version clause of an ADL 1.1 header, "archetype (adl_version=1.1)",
+// blanks allowed between its tokens and the keyword in any letter case.
+bool HasADL11VersionClause(const std::string& text) {
+  const std::string key = "adl_version";
+  for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1)) {
+    size_t i = at;
+    while (i > 0 && IsBlank(text[i - 1])) --i;
+    if (i == 0 || text[i - 1] != '(') continue;
+    --i;
+    while (i > 0 && IsBlank(text[i - 1])) --i;
+    if (i < 9 || !SameText(std::string_view(text).substr(i - 9, 9), "archetype")) continue;
+    size_t j = at + key.size();
+    while (j < text.size() && IsBlank(text[j])) ++j;
+    if (j >= text.size() || text[j] != '=') continue;
+    ++j;
+    while (j < text.size() && IsBlank(text[j])) ++j;
+    if (text.compare(j, 3, "1.1") != 0) continue;
+    j += 3;
+    if (j < text.size() && ((text[j] >= '0' && text[j] <= '9') || text[j] == '.')) continue;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 std::string DetectADLVersion(const std::string& text, bool& prepare) {
   prepare = false;
-  if (text.find("adl_version = <\"1.1\">") != std::string::npos) return "1.1";
+  if (text.find("adl_version = <\"1.1\">") != std::string::npos || HasADL11VersionClause(text)) return "1.1";
   size_t lang = text.find("language = <");
   size_t def = text.find("definition");
   prepare = lang != std::string::npos && def != std::string::npos && lang < def;

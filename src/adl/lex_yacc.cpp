@@ -248,6 +248,22 @@ void TOOLexer::PutChar(char c) {
   }
 }
 
+int32_t TOOLexer::TokenColNo() const {
+  const size_t length = text_.size();
+  if (!streamMode_ || input_.empty()) {
+    // Text-file mode counts one column a character from 1 at the line start.
+    const int32_t col = colNo_ - static_cast<int32_t>(length);
+    return col < 1 ? 1 : col;
+  }
+  // The token ends where reading stopped; the end of input is the place of
+  // the NUL after the copy.
+  size_t start = readPos_ >= length ? readPos_ - length : 0;
+  if (start > input_.size() - 1) start = input_.size() - 1;
+  int32_t col = 1;
+  while (start > 0 && input_[start - 1] != '\n') col += ColumnWidth(input_[--start]);
+  return col;
+}
+
 void TOOLexer::Shorten(int32_t n) {
   if (n < 0) n = 0;
   while (static_cast<int32_t>(text_.size()) > n) {
@@ -373,7 +389,7 @@ int32_t TLexYaccLexer::Execute() {
 
 void TOOYacc::Error(const std::string& message) {
   errorText_ = message + " Line:" + std::to_string(lexer_->LineNo() + 1) + " Col: " +
-               std::to_string(lexer_->ColNo()) + " Token: " + lexer_->Text();
+               std::to_string(lexer_->TokenColNo()) + " Token: " + lexer_->Text();
   if (!console_) throw EYaccException(errorText_);
   std::cout << errorText_ << std::endl;
 }
@@ -439,7 +455,13 @@ int32_t TLexYaccParser::Execute() {
       length_ = r.length;
       if (length_ > top_) length_ = top_;
       value_ = lexer_->Value;
-      Action(rule);
+      try {
+        Action(rule);
+      } catch (const EYaccActionSyntaxError& e) {
+        ++errorCount_;
+        Error(e.what());
+        return 1;
+      }
       top_ -= length_;
       state = states_[static_cast<size_t>(top_)];
       for (const auto& [nt, to] : t.states[static_cast<size_t>(state)].gotos)

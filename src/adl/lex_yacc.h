@@ -20,10 +20,19 @@
 
 namespace qv {
 
-// A syntax error: "syntax error Line:3 Col: 7 Token: language".
+// A syntax error: "syntax error Line:3 Col: 7 Token: language", the column
+// that of the token's first character.
 class EYaccException : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+
+// Raised by a reduce action (or the factory it calls) for text the grammar
+// takes but the model cannot: the parser reports it as the syntax error at
+// the token it stands on and ends the parse.
+class EYaccActionSyntaxError : public std::runtime_error {
+ public:
+  EYaccActionSyntaxError() : std::runtime_error("syntax error") {}
 };
 
 // A scanner limit was reached: "LexLib: match stack overflow".
@@ -116,6 +125,9 @@ class TOOLexer : public TLexerParserBase {
 
   int32_t LineNo() const { return lineNo_; }
   int32_t ColNo() const { return colNo_; }
+  // The column of the token's first character (1 for the first of a line;
+  // in stream mode tabs count 8 and carriage returns nothing, as in ColNo).
+  int32_t TokenColNo() const;
   const std::string& Text() const { return text_; }
   const std::string& CurrentLine() const { return currentLine_; }
   bool StreamMode() const { return streamMode_; }

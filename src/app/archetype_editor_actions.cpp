@@ -84,9 +84,10 @@ void TfrmArchetypeEdit::ReinitialiseFocused() {
 void TfrmArchetypeEdit::NewChild() {
   TADLBase* o = CurrentObject();
   if (!o) Assertion("no node");
-  o->CreateChild();
+  TADLBase* made = o->CreateChild();
   ReinitialiseFocused();
   ShowFocused();
+  RevealNode(made);
   Changed();
 }
 
@@ -117,6 +118,9 @@ void TfrmArchetypeEdit::RemoveFocusedNode(const std::function<void(TADLBase& par
 }
 
 void TfrmArchetypeEdit::DeleteNode() {
+  TADLBase* o = CurrentObject();
+  if (!o) Assertion("no node");
+  if (!ConfirmDelete(*o)) return;
   RemoveFocusedNode([](TADLBase& parent, int row) { parent.DeleteChild(row); }, false);
 }
 
@@ -137,10 +141,11 @@ void TfrmArchetypeEdit::PasteNode() {
   auto* item = dynamic_cast<TDataItem*>(cutNode_.get());
   if (!item) Assertion("the cut node is no data item");
   cutNode_.release();
-  group->AddItem(std::unique_ptr<TDataItem>(item));
+  TDataItem* pasted = group->AddItem(std::unique_ptr<TDataItem>(item));
   ReinitialiseFocused();
   VST_->expand(VST_->currentIndex());
   ShowFocused();
+  RevealNode(pasted);
   Changed();
 }
 
@@ -153,10 +158,10 @@ void TfrmArchetypeEdit::AddItemNode(bool group) {
   if (auto* definition = dynamic_cast<TDefinition*>(o)) target = definition->GetRootGroup();
   else target = dynamic_cast<TDataGroup*>(o);
   if (!target) Assertion("Add needs a definition or a data group");
-  if (group) target->AddItem(CreateDataGroup(*o));
-  else target->AddItem(CreateDataElement(*o));
+  TDataItem* added = group ? target->AddItem(CreateDataGroup(*o)) : target->AddItem(CreateDataElement(*o));
   ReinitialiseFocused();
   ShowFocused();
+  RevealNode(added);
   Changed();
 }
 
@@ -292,6 +297,7 @@ void TfrmArchetypeEdit::AddArchetypesFromFile() {
 void TfrmArchetypeEdit::DeleteArchetype() {
   auto* a = dynamic_cast<TArchetype*>(CurrentObject());
   if (!a || !collection_) Assertion("no archetype");
+  if (!ConfirmDelete(*a)) return;
   JvInspector1_->SetObject(nullptr);
   ontologyModel_->SetTable(nullptr);
   treeModel_->SetCollection({});
@@ -433,7 +439,9 @@ void TfrmArchetypeEdit::EditTerms() {
     dialog.SetArchetype(a);
     dialog.exec();
   }
+  // The dialog may have ordered the rows anew.
   SelectOntologyTable();
+  ontologyModel_->Refresh();
   Changed();
 }
 
@@ -445,7 +453,9 @@ void TfrmArchetypeEdit::EditConstraints() {
     dialog.SetArchetype(a);
     dialog.exec();
   }
+  // The dialog may have ordered the rows anew.
   SelectOntologyTable();
+  ontologyModel_->Refresh();
   Changed();
 }
 

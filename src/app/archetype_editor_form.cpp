@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
+#include <unordered_set>
 
 #include "app/archetype_tree_model.h"
 #include "app/collection_save.h"
@@ -138,6 +139,14 @@ const char* const kBuilt[] = {"actExit",          "actOpen",          "actSaveTo
                               "actVisualizeHL7",  "actSelectPath",    "actModelData",      "actTermEdit",
                               "actConstraintsEdit", "actADLExport",    "actV3TemplateImport", "actSaveAsOrder"};
 
+// The desktop's keys for an action, or the usual ones where the platform
+// names none.
+QList<QKeySequence> StandardKeys(QKeySequence::StandardKey key, const char* fallback) {
+  QList<QKeySequence> keys = QKeySequence::keyBindings(key);
+  if (keys.isEmpty()) keys << QKeySequence(fallback);
+  return keys;
+}
+
 bool IsOneOf(const std::string& name, const char* const* begin, const char* const* end) {
   return std::any_of(begin, end, [&](const char* n) { return name == n; });
 }
@@ -208,6 +217,8 @@ TfrmArchetypeEdit::TfrmArchetypeEdit(std::unique_ptr<IEditorPrompt> prompt, std:
   } catch (const std::exception&) {
     // Without settings the window keeps its design size.
   }
+  // A placement stored at another screen size or scale stays reachable.
+  KeepOnScreen(*this);
   RestoreLayout();
   UpdateActions();
   try {
@@ -256,8 +267,10 @@ void TfrmArchetypeEdit::CreateActions() {
     }
     actions_[spec.name] = a;
   }
+  // No action folds the tree away under the user.
   auto on = [this](const char* name, auto fn) {
-    connect(actions_.at(name), &QAction::triggered, this, [this, fn] { Guarded([this, fn] { fn(this); }); });
+    connect(actions_.at(name), &QAction::triggered, this,
+            [this, fn] { Guarded([this, fn] { KeepingExpansion([this, fn] { fn(this); }); }); });
   };
   on("actExit", [](TfrmArchetypeEdit* f) { f->close(); });
   on("actOpen", [](TfrmArchetypeEdit* f) { f->Open(); });
@@ -294,6 +307,14 @@ void TfrmArchetypeEdit::CreateActions() {
   on("actConstraintsEdit", [](TfrmArchetypeEdit* f) { f->EditConstraints(); });
   on("actSelectPath", [](TfrmArchetypeEdit* f) { f->SelectArchetypePath(); });
   on("actModelData", [](TfrmArchetypeEdit* f) { f->LoadGelloModelData(); });
+  // The usual desktop keys. Ctrl+O stays with the hidden order entry.
+  actions_.at("actSaveToFile")->setShortcuts(StandardKeys(QKeySequence::Save, "Ctrl+S"));
+  actions_.at("actSaveAs")->setShortcuts(StandardKeys(QKeySequence::SaveAs, "Ctrl+Shift+S"));
+  actions_.at("actExit")->setShortcuts(StandardKeys(QKeySequence::Quit, "Ctrl+Q"));
+  actions_.at("actNodeCut")->setShortcuts(StandardKeys(QKeySequence::Cut, "Ctrl+X"));
+  actions_.at("actCopyCodes")->setShortcuts(StandardKeys(QKeySequence::Copy, "Ctrl+C"));
+  actions_.at("actNodePaste")->setShortcuts(StandardKeys(QKeySequence::Paste, "Ctrl+V"));
+  actions_.at("actDelete")->setShortcuts(StandardKeys(QKeySequence::Delete, "Del"));
   actions_.at("actEnterLabOrder")->setShortcut(QKeySequence("Ctrl+O"));
   // The action is hidden, and hidden actions take no shortcut: the key
   // reaches it through a shortcut of the window's own.
@@ -318,7 +339,7 @@ void TfrmArchetypeEdit::CreateMenus() {
       }
     }
   };
-  QMenu* file = menuBar()->addMenu("File");
+  QMenu* file = menuBar()->addMenu("&File");
   add(file, {"actOpen", "actV3TemplateImport", "actAddARchetype", "actAddArchetypesFromFile", "actNewArchetype",
              "actSaveToFile", "actSaveAs", "actVisualizeHL7", "actEditConfig", "actModelData", "actPrintTree", "",
              "actExit"});
@@ -337,7 +358,7 @@ void TfrmArchetypeEdit::CreateMenus() {
       file->removeAction(a);
       break;
     }
-  QMenu* archetypes = menuBar()->addMenu("Archetypes");
+  QMenu* archetypes = menuBar()->addMenu("&Archetypes");
   add(archetypes, {"actimportOpenEHR", "actADLExport", "actLoadFromcache", "actAddExisting", "actIndex", "",
                    "actSaveAsOrder", "actBatterry", "actDeleteTemplate", "actOnlineRepository", "",
                    "actCreateHTML", "actImportHTMLExtras"});
@@ -354,6 +375,13 @@ void TfrmArchetypeEdit::CreateMenus() {
                 "actTestControls", "actvalueset"});
   // Shortcuts of actions that are in no menu still work.
   addAction(actions_.at("actEnterLabOrder"));
+  // The node keys act on the tree only: in the inspector or the grid, Del,
+  // Cut, Copy and Paste edit the text being typed.
+  for (const char* n : {"actNodeCut", "actCopyCodes", "actNodePaste", "actDelete"}) {
+    QAction* a = actions_.at(n);
+    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    VST_->addAction(a);
+  }
 
   pmnuVST_ = new QMenu(this);
   pmnuVST_->setObjectName("pmnuVST");
@@ -414,7 +442,9 @@ void TfrmArchetypeEdit::CreateLayout() {
   ontologyModel_ = new TMemTableModel(this);
   ontologyModel_->OnEdited = [this] { Changed(); };
   ontologyModel_->OnError = [this](const QString& m) { prompt_->Message(TPromptKind::pkError, FromQString(m)); };
+  ontologyModel_->Validate = LocalCodeRefusal;
   ClientDataSetGrid1_->setModel(ontologyModel_);
+  EditOnRequestOnly(*ClientDataSetGrid1_);
   ClientDataSetGrid1_->horizontalHeader()->setStretchLastSection(true);
   layout->addWidget(ClientDataSetGrid1_);
   splMain_->addWidget(splDefinition_);
@@ -427,8 +457,10 @@ void TfrmArchetypeEdit::CreateLayout() {
     const QModelIndex current = VST_->currentIndex();
     TADLBase* focused = CurrentObject();
     if (current.isValid()) {
-      treeModel_->Reinitialise(current.parent());
-      VST_->setCurrentIndex(treeModel_->IndexOf(focused));
+      KeepingExpansion([&] {
+        treeModel_->Reinitialise(current.parent());
+        VST_->setCurrentIndex(treeModel_->IndexOf(focused));
+      });
     }
     UpdateActions();
     pmnuVST_->popup(VST_->viewport()->mapToGlobal(pos));
@@ -555,7 +587,7 @@ void TfrmArchetypeEdit::SelectOntologyTable() {
   if (table != ontologyModel_->Table()) {
     ontologyModel_->SetTable(table);
   } else {
-    ontologyModel_->Refresh();
+    ontologyModel_->RefreshIfChanged();
   }
 }
 
@@ -581,8 +613,67 @@ bool TfrmArchetypeEdit::EditListProperty(TObject& owner, const TPropertyInfo& in
 
 void TfrmArchetypeEdit::NodeEdited() {
   const QModelIndex current = VST_->currentIndex();
-  if (current.isValid()) treeModel_->Reinitialise(current);
+  if (current.isValid()) KeepingExpansion([&] { treeModel_->Reinitialise(current); });
   Changed();
+}
+
+void TfrmArchetypeEdit::KeepingExpansion(const std::function<void()>& change) {
+  // Only the rows under expanded nodes are walked: they are made already.
+  auto walk = [this](const std::function<bool(const QModelIndex&)>& visit) {
+    std::vector<QModelIndex> pending{QModelIndex()};
+    while (!pending.empty()) {
+      const QModelIndex parent = pending.back();
+      pending.pop_back();
+      const int rows = treeModel_->rowCount(parent);
+      for (int r = 0; r < rows; ++r) {
+        const QModelIndex i = treeModel_->index(r, 0, parent);
+        if (visit(i)) pending.push_back(i);
+      }
+    }
+  };
+  std::unordered_set<const TADLBase*> expanded;
+  const IArchetypeCollection* before = treeModel_->Collection();
+  walk([&](const QModelIndex& i) {
+    if (!VST_->isExpanded(i)) return false;
+    expanded.insert(treeModel_->ObjectOf(i));
+    return true;
+  });
+  change();
+  // Another collection shows other objects, whatever their addresses.
+  if (expanded.empty() || treeModel_->Collection() != before) return;
+  walk([&](const QModelIndex& i) {
+    if (!expanded.count(treeModel_->ObjectOf(i))) return false;
+    VST_->expand(i);
+    return true;
+  });
+}
+
+void TfrmArchetypeEdit::RevealNode(const TADLBase* object) {
+  const QModelIndex at = treeModel_->IndexOf(object);
+  if (!at.isValid()) return;
+  for (QModelIndex up = at.parent(); up.isValid(); up = up.parent()) VST_->expand(up);
+  VST_->setCurrentIndex(at);
+  VST_->scrollTo(at);
+  ShowFocused();
+}
+
+bool TfrmArchetypeEdit::ConfirmDelete(TADLBase& object) {
+  int below = 0;
+  std::vector<TADLBase*> pending{&object};
+  while (!pending.empty()) {
+    TADLBase* o = pending.back();
+    pending.pop_back();
+    const int n = o->GetChildCount();
+    for (int i = 0; i < n; ++i)
+      if (TADLBase* c = o->GetChild(i)) {
+        ++below;
+        pending.push_back(c);
+      }
+  }
+  std::string text = "Delete \"" + object.GetDisplayText() + "\"";
+  if (below > 0) text += " and the " + std::to_string(below) + (below == 1 ? " node" : " nodes") + " below it";
+  // Nothing deleted comes back: No is the default answer.
+  return prompt_->AskYesNoDefaultNo(TPromptKind::pkWarning, text + "?");
 }
 
 void TfrmArchetypeEdit::UpdateActions() {
@@ -627,8 +718,15 @@ void TfrmArchetypeEdit::UpdateActions() {
 
 bool TfrmArchetypeEdit::ConfirmDiscard() {
   if (!IsModified()) return true;
-  if (!prompt_->AskYesNo(TPromptKind::pkWarning, "File has changed - Save file?")) return true;
-  return Save();
+  switch (prompt_->AskYesNoCancel(TPromptKind::pkWarning, "File has changed - Save file?")) {
+    case TPromptAnswer::paYes:
+      return Save();
+    case TPromptAnswer::paNo:
+      return true;
+    case TPromptAnswer::paCancel:
+      break;
+  }
+  return false;
 }
 
 bool TfrmArchetypeEdit::Open() {
@@ -665,7 +763,15 @@ bool TfrmArchetypeEdit::OpenPath(const std::string& fileName) {
     loaded = files_->LoadXml(*chosen);
   }
   SetCollection(loaded);
-  if (ext == ".xml") currentFileName_ = *chosen;
+  // A collection read from another format has no file of its own until it
+  // is saved: Save must not offer the file open before.
+  if (ext == ".xml") {
+    currentFileName_ = *chosen;
+    sourceName_.clear();
+  } else {
+    currentFileName_.clear();
+    sourceName_ = fs::path(*chosen).filename().string();
+  }
   UpdateTitle();
   return true;
 }
@@ -675,13 +781,15 @@ bool TfrmArchetypeEdit::Save() {
   const std::optional<std::string> chosen =
       prompt_->SaveFileName({"Save as HL7 Archetype", kSaveFilter, "xml", currentFileName_});
   if (!chosen) return false;
+  // The name written, in the format that name asks for.
+  const std::string final = FinalSaveName(*chosen).string();
   std::error_code ec;
-  if (*chosen != currentFileName_ && fs::exists(*chosen, ec) &&
+  if (final != currentFileName_ && fs::exists(final, ec) &&
       !prompt_->AskYesNo(TPromptKind::pkWarning, "File exists - overwrite?"))
     return false;
   try {
     Ref<IInterface> busy = HourglassCursor();
-    switch (SaveReplacing(*chosen, files_->SaveToTextFor(*collection_, *chosen))) {
+    switch (SaveReplacing(final, files_->SaveToTextFor(*collection_, final))) {
       case TSaveReplaceResult::srDeleteFailed:
         prompt_->Message(TPromptKind::pkError, kSaveDeleteFailed);
         return false;
@@ -689,7 +797,7 @@ bool TfrmArchetypeEdit::Save() {
         prompt_->Message(TPromptKind::pkError, kSaveRenameFailed);
         return false;
       case TSaveReplaceResult::srReadOnly:
-        prompt_->Message(TPromptKind::pkError, ReadOnlySaveMessage(FinalSaveName(*chosen)));
+        prompt_->Message(TPromptKind::pkError, ReadOnlySaveMessage(final));
         return false;
       case TSaveReplaceResult::srSaved:
         break;
@@ -699,6 +807,9 @@ bool TfrmArchetypeEdit::Save() {
     prompt_->Message(TPromptKind::pkError, std::string("File save failed: ") + e.what());
     return false;
   }
+  // A collection without a file of its own now has the one it was saved to.
+  if (currentFileName_.empty()) currentFileName_ = final;
+  sourceName_.clear();
   TakeDigest();
   AfterSave();
   return true;
@@ -723,6 +834,7 @@ bool TfrmArchetypeEdit::SaveAs() {
   }
   // From now on the form edits the new file: the next Save writes it.
   currentFileName_ = *chosen;
+  sourceName_.clear();
   TakeDigest();
   AfterSave();
   return true;
@@ -741,7 +853,8 @@ void TfrmArchetypeEdit::UpdateTitle() {
     setWindowModified(false);
     return;
   }
-  const std::string name = currentFileName_.empty() ? "Untitled" : fs::path(currentFileName_).filename().string();
+  std::string name = currentFileName_.empty() ? "Untitled" : fs::path(currentFileName_).filename().string();
+  if (currentFileName_.empty() && !sourceName_.empty()) name += " (from " + sourceName_ + ")";
   setWindowTitle(ToQString(name) + "[*] - " + kTitle);
   setWindowModified(IsModified());
 }
@@ -755,6 +868,7 @@ bool TfrmArchetypeEdit::Clear() {
   if (!ConfirmDiscard()) return false;
   SetCollection({});
   currentFileName_.clear();
+  sourceName_.clear();
   UpdateTitle();
   return true;
 }
@@ -810,9 +924,7 @@ void TfrmArchetypeEdit::closeEvent(QCloseEvent* event) {
     return;
   }
   closing_ = true;
-  JvInspector1_->SetObject(nullptr);
-  ontologyModel_->SetTable(nullptr);
-  treeModel_->SetCollection({});
+  // The layout is stored as the user saw it, before the inspector empties.
   try {
     if (Ref<IebStore> st = Store()) {
       {
@@ -825,6 +937,9 @@ void TfrmArchetypeEdit::closeEvent(QCloseEvent* event) {
   } catch (const std::exception&) {
     // Settings that cannot be written do not keep the window open.
   }
+  JvInspector1_->SetObject(nullptr);
+  ontologyModel_->SetTable(nullptr);
+  treeModel_->SetCollection({});
   event->accept();
 }
 

@@ -173,6 +173,13 @@ class TfrmArchetypeEdit : public QMainWindow {
   // Re-reads the focused node (or its parent) and shows the focused object.
   void ReinitialiseFocused();
   void ShowFocused();
+  // Runs a change that makes tree rows anew; every node expanded before
+  // that still shows the same object is expanded after it.
+  void KeepingExpansion(const std::function<void()>& change);
+  // Expands the rows down to the object's, makes it current and scrolls to it.
+  void RevealNode(const TADLBase* object);
+  // "Delete "text" and the n nodes below it?", asked with No as default.
+  bool ConfirmDelete(TADLBase& object);
   void TakeDigest();
   void AfterSave();
   // The title names the file and marks unsaved changes.
@@ -194,6 +201,9 @@ class TfrmArchetypeEdit : public QMainWindow {
   Ref<IArchetypeCollection> collection_;
   std::string savedDigest_;
   std::string currentFileName_;
+  // The file a collection without a file of its own was read from (".adl",
+  // ".hl7"), named in the title until it is saved.
+  std::string sourceName_;
   std::unique_ptr<TADLBase> cutNode_;
 
   std::map<std::string, QAction*> actions_;

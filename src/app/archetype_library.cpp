@@ -65,6 +65,21 @@ void ShowStatus(const std::string& text) {
   }
 }
 
+// The longest a fetch from the repository may take, redirects included.
+constexpr long kFetchSeconds = 30;
+
+// What a server answers for an identifier is taken only when it holds that
+// archetype: another one would be cached under the wrong name.
+void CheckHoldsArchetype(IArchetypeCollection& collection, const std::string& id) {
+  for (int i = 0; i < collection.GetCount(); ++i)
+    if (SameText(collection.GetArchetype(i)->GetArchetypeID(), id)) return;
+  std::string answered;
+  for (int i = 0; i < collection.GetCount(); ++i)
+    answered += (i ? ", \"" : "\"") + collection.GetArchetype(i)->GetArchetypeID() + "\"";
+  throw std::runtime_error("The archetype repository answered " + (answered.empty() ? "no archetype" : answered) +
+                           " for \"" + id + "\"");
+}
+
 Ref<IArchetypeCollection> NewCollection() { return Ref<IArchetypeCollection>(new TArchetypeCollection); }
 
 std::vector<std::string> SortedIDs(const Ref<IArchetypeCollection>& collection) {
@@ -299,8 +314,25 @@ TQvADLManager::TQvADLManager(fs::path cacheFolder)
 
 TQvADLManager::~TQvADLManager() = default;
 
+namespace {
+
+// Whether anything, a dangling link included, stands at the name.
+bool NameTaken(const fs::path& name) {
+  std::error_code ec;
+  return fs::symlink_status(name, ec).type() != fs::file_type::not_found;
+}
+
+bool IsPlainFile(const fs::path& name) {
+  std::error_code ec;
+  return fs::is_regular_file(fs::symlink_status(name, ec));
+}
+
+}  // namespace
+
+// A plain file in the cache folder itself: never a link, which could lead
+// out of it.
 bool TQvADLManager::IsCacheFile(const std::string& fileName) const {
-  if (fileName.empty()) return false;
+  if (fileName.empty() || !IsPlainFile(fileName)) return false;
   std::error_code ec;
   const bool inside = fs::equivalent(fs::absolute(fs::path(fileName), ec).parent_path(), cacheFolder_, ec);
   return inside && !ec;
@@ -323,17 +355,20 @@ void TQvADLManager::SaveToCache(const Ref<IArchetypeCollection>& collection) {
   fs::path target = cacheFolder_ / fs::path(name).filename().replace_extension(".xml");
   // Two collections whose files share a name (from different folders) get
   // cache files of their own.
+  // Whatever is not the collection's own plain file keeps its name (a link
+  // there is never written through).
   std::error_code ec;
-  const bool own = !collection->GetFileName().empty() && fs::equivalent(target, collection->GetFileName(), ec);
-  if (!own && fs::exists(target, ec)) {
+  const bool own = !collection->GetFileName().empty() && IsPlainFile(target) &&
+                   fs::equivalent(target, collection->GetFileName(), ec);
+  if (!own && NameTaken(target)) {
     const std::string stem = target.stem().string();
-    for (int n = 2; fs::exists(target, ec); ++n) target = cacheFolder_ / (stem + "-" + std::to_string(n) + ".xml");
+    for (int n = 2; NameTaken(target); ++n) target = cacheFolder_ / (stem + "-" + std::to_string(n) + ".xml");
   }
   collection->SaveToFile(target.string());
   collection->SetFileName(target.string());
 }
 
-int TQvADLManager::Add(const Ref<IArchetypeCollection>& collection, bool save) {
+int TQvADLManager::Add(const Ref<IArchetypeCollection>& collection, bool save, bool writes) {
   int found = -1;
   for (size_t i = 0; i < entries_.size() && found < 0; ++i)
     if (entries_[i]->SameArchetypeSet(collection)) found = static_cast<int>(i);
@@ -343,7 +378,7 @@ int TQvADLManager::Add(const Ref<IArchetypeCollection>& collection, bool save) {
     entries_.insert(entries_.begin(), entry);
   };
   if (found < 0) {
-    if (save) SaveToCache(collection);
+    if (save && writes) SaveToCache(collection);
     insertNew();
     return 0;
   }
@@ -354,6 +389,12 @@ int TQvADLManager::Add(const Ref<IArchetypeCollection>& collection, bool save) {
     if (TArchetype* current = old->FindArchetype(candidate.GetArchetypeID())) newer = candidate.IsNewerThan(*current);
   }
   if (!newer) return -1;
+  if (!writes) {
+    // Both files stay as they are; the library holds the newer.
+    entries_.erase(entries_.begin() + found);
+    insertNew();
+    return 0;
+  }
   const std::string fileName = entries_[static_cast<size_t>(found)]->GetFileName();
   if (IsCacheFile(fileName)) {
     collection->SetFileName(fileName);
@@ -542,14 +583,20 @@ void TQvADLManager::LoadCacheFolder(const std::string& folder) {
     try {
       Ref<IArchetypeCollection> collection = NewCollection();
       collection->LoadFromFile((dir / name).string());
-      AddCollection(collection, true);
+      // Read as it stands: loading writes nothing.
+      Add(collection, false, false);
+      TrimLoaded();
     } catch (const std::exception& e) {
       LogException(e);
     }
   }
 }
 
-std::string TQvADLManager::Get(const std::string& url) { return HttpGet(url); }
+std::string TQvADLManager::Get(const std::string& url) {
+  THttpOptions options;
+  options.TimeoutSeconds = kFetchSeconds;
+  return HttpGet(url, options);
+}
 
 Ref<IQvIndexList> TQvADLManager::GetServerIndex() {
   const Ref<IInterface> busy = HourglassCursor();
@@ -631,14 +678,17 @@ Ref<IArchetypeCollection> TQvADLManager::FetchByID(const std::string& id) {
     url += "rest/template/byname?ARCHETYPEID=" + UrlEncode(id);
     Ref<IArchetypeCollection> collection = NewCollection();
     collection->LoadFromString(Get(url), "");
+    CheckHoldsArchetype(*collection, id);
     collection->SetFileName(fileName);
     return collection;
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     // Falls back to the archetype's ADL file.
+    LogException(e);
   }
   try {
     const std::string adl = Get(sources_.DownloadBase + UrlEncode(WithExtension(id, ".adl")));
     Ref<IArchetypeCollection> collection = sources_.ConvertADL(adl, id + ".xml");
+    CheckHoldsArchetype(*collection, id);
     collection->SetFileName(fileName);
     return collection;
   } catch (const std::exception& e) {

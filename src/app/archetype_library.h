@@ -180,7 +180,9 @@ class TQvADLManager : public TebInterfacedObject, public IQvADLManager {
   int UseCount(const std::string& fileName) const;
 
  private:
-  int Add(const Ref<IArchetypeCollection>& collection, bool save);
+  // Without writes no file is saved or deleted: the collection joins as it
+  // was read.
+  int Add(const Ref<IArchetypeCollection>& collection, bool save, bool writes = true);
   void SaveToCache(const Ref<IArchetypeCollection>& collection);
   void RemoveEntry(int index);
   bool IsCacheFile(const std::string& fileName) const;

@@ -14,7 +14,9 @@ struct TArchetypeTreeModel::TNode {
   TNode* parent = nullptr;
   int row = 0;
   bool populated = false;
-  std::vector<std::unique_ptr<TNode>> children;
+  // Made together, in one block: a node's address holds until its parent's
+  // rows are made again.
+  std::vector<TNode> children;
 };
 
 TArchetypeTreeModel::TArchetypeTreeModel(QObject* parent)
@@ -47,12 +49,13 @@ void TArchetypeTreeModel::Populate(TNode& node) const {
     count = node.object->GetChildCount();
   }
   node.children.clear();
+  node.children.resize(static_cast<size_t>(count));
+  const bool top = &node == root_.get();
   for (int i = 0; i < count; ++i) {
-    auto child = std::make_unique<TNode>();
-    child->parent = &node;
-    child->row = i;
-    child->object = &node == root_.get() ? collection_->GetArchetype(i) : node.object->GetChild(i);
-    node.children.push_back(std::move(child));
+    TNode& child = node.children[static_cast<size_t>(i)];
+    child.parent = &node;
+    child.row = i;
+    child.object = top ? collection_->GetArchetype(i) : node.object->GetChild(i);
   }
 }
 
@@ -61,7 +64,7 @@ QModelIndex TArchetypeTreeModel::index(int row, int column, const QModelIndex& p
   TNode* node = NodeOf(parent);
   Populate(*node);
   if (row >= static_cast<int>(node->children.size())) return {};
-  return createIndex(row, 0, node->children[static_cast<size_t>(row)].get());
+  return createIndex(row, 0, &node->children[static_cast<size_t>(row)]);
 }
 
 QModelIndex TArchetypeTreeModel::parent(const QModelIndex& child) const {
@@ -98,9 +101,14 @@ QVariant TArchetypeTreeModel::data(const QModelIndex& index, int role) const {
       return object ? ToQString(object->GetDisplayText()) : QString("???");
     case Qt::ToolTipRole:
       return object ? ToQString(object->ClassName()) : QVariant();
-    case Qt::DecorationRole:
-      return QApplication::style()->standardIcon(dynamic_cast<TDataGroup*>(object) ? QStyle::SP_DirIcon
-                                                                                    : QStyle::SP_FileIcon);
+    case Qt::DecorationRole: {
+      // Made once: the style makes a new icon on every call.
+      if (icons_.empty()) {
+        icons_.push_back(QApplication::style()->standardIcon(QStyle::SP_FileIcon));
+        icons_.push_back(QApplication::style()->standardIcon(QStyle::SP_DirIcon));
+      }
+      return icons_[dynamic_cast<TDataGroup*>(object) ? 1 : 0];
+    }
     default:
       return {};
   }
@@ -112,9 +120,9 @@ QModelIndex TArchetypeTreeModel::IndexOf(const TADLBase* object) const {
   while (!pending.empty()) {
     const TNode* node = pending.back();
     pending.pop_back();
-    for (const auto& child : node->children) {
-      if (child->object == object) return IndexOfNode(child.get());
-      pending.push_back(child.get());
+    for (const TNode& child : node->children) {
+      if (child.object == object) return IndexOfNode(&child);
+      pending.push_back(&child);
     }
   }
   return {};
@@ -156,7 +164,7 @@ bool TArchetypeTreeModel::Matches(TNode& node) const {
   if (count != static_cast<int>(node.children.size())) return false;
   for (int i = 0; i < count; ++i) {
     TADLBase* now = top ? collection_->GetArchetype(i) : node.object->GetChild(i);
-    if (now != node.children[static_cast<size_t>(i)]->object) return false;
+    if (now != node.children[static_cast<size_t>(i)].object) return false;
   }
   return true;
 }
@@ -171,7 +179,7 @@ void TArchetypeTreeModel::Resync() {
       Reinitialise(IndexOfNode(node));
       continue;
     }
-    for (auto& child : node->children) pending.push_back(child.get());
+    for (TNode& child : node->children) pending.push_back(&child);
   }
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QAbstractItemModel>
+#include <QIcon>
 #include <memory>
 #include <vector>
 
@@ -56,6 +57,8 @@ class TArchetypeTreeModel : public QAbstractItemModel {
 
   Ref<IArchetypeCollection> collection_;
   std::unique_ptr<TNode> root_;
+  // The node images: an element's, a group's.
+  mutable std::vector<QIcon> icons_;
 };
 
 }  // namespace qv

@@ -16,14 +16,16 @@ const char* const kSaveDeleteFailed = "File save failed (unable to delete old fi
 const char* const kSaveRenameFailed = "File save failed (unable to rename new file).";
 
 fs::path FinalSaveName(const fs::path& chosen) {
-  if (AsciiLower(chosen.extension().string()) == ".xml") return chosen;
+  const std::string ext = AsciiLower(chosen.extension().string());
+  if (ext == ".xml" || ext == ".hl7") return chosen;
   fs::path p = chosen;
   return p.replace_extension(".xml");
 }
 
 fs::path TemporarySaveName(const fs::path& chosen) {
   fs::path p = SafeWriteTarget(FinalSaveName(chosen));
-  return p.replace_extension(".~xml");
+  const bool hl7 = AsciiLower(p.extension().string()) == ".hl7";
+  return p.replace_extension(hl7 ? ".~hl7" : ".~xml");
 }
 
 bool IsReadOnlyFile(const fs::path& file) {

@@ -1,5 +1,5 @@
-// Saving a collection's text under its ".xml" name: the text goes to the
-// ".~xml" file beside it first (opened safely, see util/safe_file_writer.h),
+// Saving a collection's text under its ".xml" (or ".hl7") name: the text
+// goes to the ".~xml" (".~hl7") file beside it first (opened safely, see util/safe_file_writer.h),
 // flushed to disk, and is then renamed over the ".xml" file, so a failed save
 // leaves the old file as it was and no ".~xml" behind. A symbolic link is
 // written through to its target, and the old file's mode is kept.
@@ -17,9 +17,12 @@ extern const char* const kSaveRenameFailed;  // "File save failed (unable to ren
 enum class TSaveReplaceResult { srSaved, srDeleteFailed, srRenameFailed, srReadOnly };
 
 // The file a save under the chosen name writes: the chosen name when it ends
-// in ".xml" in any case ("Mixed.XML"), else the name with ".xml".
+// in ".xml" or ".hl7" in any case ("Mixed.XML"), else the name with ".xml".
+// The text written must be the one that name's format asks for
+// (ICollectionFiles::SaveToTextFor).
 std::filesystem::path FinalSaveName(const std::filesystem::path& chosen);
-// The ".~xml" name beside the final name (beside a link's target).
+// The ".~xml" name beside the final name (beside a link's target); ".~hl7"
+// for an HL7 file.
 std::filesystem::path TemporarySaveName(const std::filesystem::path& chosen);
 
 // A file that exists and may not be written: no write permission bit, or

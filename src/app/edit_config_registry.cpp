@@ -1,4 +1,5 @@
 #include "app/edit_config_registry.h"
+#include "config/ui/page_action.h"
 
 #include <QFileDialog>
 #include <QFormLayout>
@@ -9,7 +10,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <filesystem>
+#include <memory>
 
+#include "app/background_job_dialog.h"
 #include "archetype/archetype.h"
 #include "archetype/archetype_collection.h"
 #include "archetype/description.h"
@@ -93,11 +96,11 @@ TfraArchetypeInstaller::TfraArchetypeInstaller(QWidget* parent) : TConfigPage(pa
   find->setEnabled(false);
   for (QPushButton* b : {add, delete_, find, refresh_, export_}) row->addWidget(b);
   layout->addLayout(row);
-  QObject::connect(add, &QPushButton::clicked, this, [this] { Add(); });
-  QObject::connect(delete_, &QPushButton::clicked, this, [this] { Delete(); });
-  QObject::connect(refresh_, &QPushButton::clicked, this, [this] { Refresh(); });
-  QObject::connect(export_, &QPushButton::clicked, this, [this] { Export(); });
-  QObject::connect(ids_, &QListWidget::currentRowChanged, this, [this] { ShowDetails(); });
+  QObject::connect(add, &QPushButton::clicked, this, GuardedSlot(this, [this] { Add(); }));
+  QObject::connect(delete_, &QPushButton::clicked, this, GuardedSlot(this, [this] { Delete(); }));
+  QObject::connect(refresh_, &QPushButton::clicked, this, GuardedSlot(this, [this] { Refresh(); }));
+  QObject::connect(export_, &QPushButton::clicked, this, GuardedSlot(this, [this] { Export(); }));
+  QObject::connect(ids_, &QListWidget::currentRowChanged, this, GuardedSlot(this, [this] { ShowDetails(); }));
   chooseOpenFile = [this] {
     return FromQString(QFileDialog::getOpenFileName(this, "Add", {}, "Qv Archetypes (*.xml);;ADL (*.adl)"));
   };
@@ -170,11 +173,16 @@ void TfraArchetypeInstaller::Delete() {
 }
 
 void TfraArchetypeInstaller::Refresh() {
-  std::vector<std::string> lines;
-  manager_->RefreshFromRepository(&lines);
-  lines.insert(lines.begin(), {"Archetypes Refreshed", ""});
+  // A slow repository must not hold the window: the refresh runs in the
+  // background and can be cancelled.
+  auto lines = std::make_shared<std::vector<std::string>>();
+  const Ref<IQvADLManager> library = manager_;
+  if (!RunBackgroundJob(this, "Refreshing Archetypes from repository",
+                        [library, lines] { library->RefreshFromRepository(lines.get()); }))
+    return;
+  lines->insert(lines->begin(), {"Archetypes Refreshed", ""});
   std::string text;
-  for (const auto& l : lines) text += l + "\n";
+  for (const auto& l : *lines) text += l + "\n";
   message(this, TMessageKind::Information, text);
   ShowDetails();
 }

@@ -47,6 +47,30 @@ bool TQtEditorPrompt::AskYesNo(TPromptKind kind, const std::string& text) {
   return box.exec() == QMessageBox::Yes;
 }
 
+bool TQtEditorPrompt::AskYesNoDefaultNo(TPromptKind kind, const std::string& text) {
+  QMessageBox box(IconOf(kind), "Quorvane Template Editor", ToQString(text), QMessageBox::Yes | QMessageBox::No,
+                  parent_);
+  box.setDefaultButton(QMessageBox::No);
+  box.setEscapeButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
+}
+
+TPromptAnswer TQtEditorPrompt::AskYesNoCancel(TPromptKind kind, const std::string& text) {
+  QMessageBox box(IconOf(kind), "Quorvane Template Editor", ToQString(text),
+                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent_);
+  box.setDefaultButton(QMessageBox::Yes);
+  // Esc and the close box keep the work: they answer Cancel.
+  box.setEscapeButton(QMessageBox::Cancel);
+  switch (box.exec()) {
+    case QMessageBox::Yes:
+      return TPromptAnswer::paYes;
+    case QMessageBox::No:
+      return TPromptAnswer::paNo;
+    default:
+      return TPromptAnswer::paCancel;
+  }
+}
+
 std::optional<std::string> TQtEditorPrompt::OpenFileName(const TFileDialogSpec& spec) {
   return RunFileDialog(parent_, spec, QFileDialog::AcceptOpen);
 }

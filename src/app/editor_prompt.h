@@ -12,6 +12,9 @@ namespace qv {
 
 enum class TPromptKind { pkInformation, pkWarning, pkError };
 
+// The answer to a question that may also be called off.
+enum class TPromptAnswer { paYes, paNo, paCancel };
+
 struct TFileDialogSpec {
   std::string title;
   std::string filter;  // Qt form: "Quorvane Archetype (*.xml);;HL7 Archetype (*.hl7)"
@@ -26,6 +29,11 @@ class IEditorPrompt {
   virtual void Message(TPromptKind kind, const std::string& text) = 0;
   // A question with Yes and No; true for Yes.
   virtual bool AskYesNo(TPromptKind kind, const std::string& text) = 0;
+  // The same with No as the default button (a question before a change
+  // that cannot be undone); Esc answers No.
+  virtual bool AskYesNoDefaultNo(TPromptKind kind, const std::string& text) { return AskYesNo(kind, text); }
+  // Yes, No and Cancel; Esc and the window's close box answer Cancel.
+  virtual TPromptAnswer AskYesNoCancel(TPromptKind kind, const std::string& text) = 0;
   // The chosen file; nothing when cancelled.
   virtual std::optional<std::string> OpenFileName(const TFileDialogSpec& spec) = 0;
   virtual std::optional<std::string> SaveFileName(const TFileDialogSpec& spec) = 0;
@@ -43,6 +51,8 @@ class TQtEditorPrompt : public IEditorPrompt {
   explicit TQtEditorPrompt(QWidget* parent) : parent_(parent) {}
   void Message(TPromptKind kind, const std::string& text) override;
   bool AskYesNo(TPromptKind kind, const std::string& text) override;
+  bool AskYesNoDefaultNo(TPromptKind kind, const std::string& text) override;
+  TPromptAnswer AskYesNoCancel(TPromptKind kind, const std::string& text) override;
   std::optional<std::string> OpenFileName(const TFileDialogSpec& spec) override;
   std::optional<std::string> SaveFileName(const TFileDialogSpec& spec) override;
   std::optional<std::string> InputQuery(const std::string& caption, const std::string& prompt,

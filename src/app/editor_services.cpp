@@ -8,6 +8,7 @@
 #include "gello/ide/gello_ide_form.h"
 #include "platform/ui/property_grid.h"
 #include "platform/ui/qt_text.h"
+#include "terminology/sm_types.h"
 
 namespace qv {
 namespace {
@@ -52,6 +53,12 @@ class TStandInEditorServices : public IEditorServices {
 };
 
 }  // namespace
+
+std::vector<std::string> IEditorServices::ListTopLevelConcepts() {
+  std::vector<std::string> lines;
+  qv::ListTopLevelConcepts(lines);
+  return lines;
+}
 
 std::unique_ptr<IEditorServices> CreateStandInEditorServices() { return std::make_unique<TStandInEditorServices>(); }
 

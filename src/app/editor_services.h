@@ -66,9 +66,9 @@ class IEditorServices {
   // The GELLO editor "Quorvane Gello" on a rule's text with the model: the
   // edited text on OK.
   virtual std::optional<std::string> EditGelloRule(const std::string& text, const Ref<IInterface>& model) = 0;
-  // The SNOMED CT top-level concepts, one "name=conceptID" line each (none
-  // without the terminology services).
-  virtual std::vector<std::string> ListTopLevelConcepts() { return {}; }
+  // The SNOMED CT top-level concepts, one "name=conceptID" line each, from
+  // Attribute to Navigational (the term dialog's hierarchy choices).
+  virtual std::vector<std::string> ListTopLevelConcepts();
   // Builds the repository's publication message with these fields and sends
   // it to the server configuration "DEFAULT"; an error reply raises.
   virtual void PublishTemplate(const TTemplatePublication& publication) = 0;

@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/editor_prompt.h"
 #include "app/mem_table_model.h"
 #include "app/placed_window.h"
 #include "archetype/archetype.h"
@@ -38,6 +39,12 @@ QTableView* Grid(const char* name, TMemTableModel* model, QWidget* parent) {
   grid->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid->setSelectionMode(QAbstractItemView::SingleSelection);
   grid->horizontalHeader()->setStretchLastSection(true);
+  // Codes are checked where they are typed, and a refusal says why.
+  model->Validate = LocalCodeRefusal;
+  model->OnError = [grid](const QString& m) {
+    TQtEditorPrompt(grid->window()).Message(TPromptKind::pkError, FromQString(m));
+  };
+  EditOnRequestOnly(*grid);
   return grid;
 }
 

@@ -26,6 +26,10 @@ std::string HL7DatatypesToText(const THL7Datatypes& set) {
       if (!out.empty()) out += ' ';
       out += HL7DatatypeNames()[static_cast<size_t>(i)];
     }
+  for (const std::string& other : set.Others()) {
+    if (!out.empty()) out += ' ';
+    out += other;
+  }
   return out;
 }
 
@@ -36,8 +40,13 @@ THL7Datatypes HL7DatatypesFromText(std::string_view text) {
     size_t end = text.find(' ', start);
     if (end == std::string_view::npos) end = text.size();
     const std::string_view name = text.substr(start, end - start);
-    for (int i = 0; i < kHL7DatatypeCount; ++i)
-      if (name == HL7DatatypeNames()[static_cast<size_t>(i)]) set.Include(static_cast<THL7Datatype>(i));
+    bool member = false;
+    for (int i = 0; i < kHL7DatatypeCount && !member; ++i)
+      if (name == HL7DatatypeNames()[static_cast<size_t>(i)]) {
+        set.Include(static_cast<THL7Datatype>(i));
+        member = true;
+      }
+    if (!member && !name.empty()) set.IncludeOther(name);
     start = end + 1;
   }
   return set;

@@ -7,6 +7,7 @@
 #include <bitset>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "archetype/adl_base.h"
@@ -31,19 +32,30 @@ class THL7Datatypes {
   void Include(THL7Datatype m) { bits_.set(static_cast<size_t>(m)); }
   void Exclude(THL7Datatype m) { bits_.reset(static_cast<size_t>(m)); }
   bool Contains(THL7Datatype m) const { return bits_.test(static_cast<size_t>(m)); }
-  bool Empty() const { return bits_.none(); }
-  void Clear() { bits_.reset(); }
+  // Names that are no member (the HL7 v2 type names, "NM SN", of an
+  // imported archetype), in the order read: the list is kept as read, so a
+  // file saves back as it was loaded.
+  const std::vector<std::string>& Others() const { return others_; }
+  void IncludeOther(std::string_view name) { others_.emplace_back(name); }
+  bool Empty() const { return bits_.none() && others_.empty(); }
+  void Clear() {
+    bits_.reset();
+    others_.clear();
+  }
   bool operator==(const THL7Datatypes&) const = default;
 
  private:
   std::bitset<kHL7DatatypeCount> bits_;
+  std::vector<std::string> others_;
 };
 
 // "ANY" ... "DUR", in enumeration order.
 const std::vector<std::string>& HL7DatatypeNames();
-// The members' names in enumeration order, separated by single blanks.
+// The members' names in enumeration order, then the other names, separated
+// by single blanks.
 std::string HL7DatatypesToText(const THL7Datatypes& set);
-// The blank-separated names that are datatype names (others are ignored).
+// The blank-separated names: datatype names as members, any other as an
+// other name.
 THL7Datatypes HL7DatatypesFromText(std::string_view text);
 
 enum class TCodeDisplayStyle { dsList, dsRadio, dsRadioHorizontal };

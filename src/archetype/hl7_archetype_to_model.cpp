@@ -93,7 +93,14 @@ void ReadElement(const Ref<IZDE>& zde, TDataElement& element) {
     for (size_t k = 0; k < names.size(); ++k)
       if (names[k] == name) types.Include(static_cast<THL7Datatype>(k));
   }
-  if (!types.Empty()) data->SetHL7Datatypes(types);
+  if (!types.Empty()) {
+    // Value types belong to the constraint the match type makes; without one
+    // there is nothing to hold them.
+    if (!data)
+      throw std::runtime_error("ZDE segment" + (element.GetLocalCode().empty() ? "" : " " + element.GetLocalCode()) +
+                               ": field ZDE-4 (Value_Type) is given without field ZDE-8 (Match_Type)");
+    data->SetHL7Datatypes(types);
+  }
   const std::string value = zde->GetMatch_Value();
   auto split = [&](std::string& low, std::string& high) {
     const size_t at = value.find("..");

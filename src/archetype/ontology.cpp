@@ -1,5 +1,7 @@
 #include "archetype/ontology.h"
 
+#include <limits>
+
 #include "archetype/adl_strings.h"
 #include "archetype/archetype.h"
 #include "archetype/terminology_link.h"
@@ -20,6 +22,10 @@ std::string NextCode(const TMemTable& rows, std::string_view field, std::string_
   int n = 1;
   for (int i = 0; i < rows.RecordCount(); ++i)
     n = std::max(n, LocalCodeNumber(TMemTable::ValueToText(rows.RowValue(i, column))));
+  // A larger number would not read back as a code: the next one would repeat.
+  if (n == std::numeric_limits<int>::max())
+    ExceptionFactory().RaiseError<EHL7FailedMethod>(
+        nullptr, "No local code is left after " + std::string(prefix) + std::to_string(n));
   return std::string(prefix) + PadLeftChar(std::to_string(n + 1), 4, '0');
 }
 

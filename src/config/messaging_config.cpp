@@ -321,7 +321,20 @@ void TServerParameters::GetNexusServers(std::vector<std::string>* list) {
 }
 
 void TServerParameters::SetNexusServers(const std::vector<std::string>& list) {
-  WriteList(skGlobal, "SERVER", "NEXUS_SERVER", list);
+  // The reader takes a text without a double quote as one server, so a list
+  // of several is written with every item quoted: it reads back as written.
+  if (list.size() < 2) return WriteList(skGlobal, "SERVER", "NEXUS_SERVER", list);
+  std::string text;
+  for (const std::string& item : list) {
+    if (!text.empty()) text += ',';
+    text += '"';
+    for (char c : item) {
+      if (c == '"') text += '"';
+      text += c;
+    }
+    text += '"';
+  }
+  WriteString(skGlobal, "SERVER", "NEXUS_SERVER", text);
 }
 
 void TServerParameters::GetAllowedIPs(std::vector<std::string>* list) {

@@ -2,16 +2,25 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
+
+#include "platform/text_case.h"
 
 namespace qv {
 
 namespace {
 
-// Run when a connection opens, in this order.
-constexpr const char* kSchema[] = {
+// Run when a connection opens.
+constexpr const char* kPragmas[] = {
     "PRAGMA synchronous=off;",
     "PRAGMA legacy_file_format=off;",
+};
+
+// The settings objects, in this order: the two tables first, made only in a
+// new or empty file.
+constexpr const char* kSchema[] = {
     "CREATE TABLE IF NOT EXISTS Sections(SectionID INTEGER PRIMARY KEY,SectionName TEXT UNIQUE "
     "COLLATE NoCase);",
     "CREATE TABLE IF NOT EXISTS Keys(KeyID INTEGER PRIMARY KEY,SectionID INTEGER,KeyName TEXT "
@@ -24,6 +33,16 @@ constexpr const char* kSchema[] = {
     "CREATE TRIGGER IF NOT EXISTS k AFTER DELETE ON Keys WHEN NOT EXISTS (SELECT 0 FROM Keys "
     "WHERE SectionID=old.SectionID)BEGIN DELETE FROM Sections WHERE SectionID = "
     "OLD.SectionID;END;",
+};
+
+// The columns the statements below use, by table.
+struct TSchemaTable {
+  const char* name;
+  std::vector<const char*> columns;
+};
+const TSchemaTable kTables[] = {
+    {"Sections", {"SectionID", "SectionName"}},
+    {"Keys", {"KeyID", "SectionID", "KeyName", "KeyValue"}},
 };
 
 constexpr const char* kStatements[] = {
@@ -101,12 +120,78 @@ TDISQLite3IniDatabase::TDISQLite3IniDatabase(const std::string& fileName) {
   }
   try {
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-    for (const char* sql : kSchema) Check(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr));
+    OpenSchema(fileName);
   } catch (...) {
     sqlite3_close(db_);
     db_ = nullptr;
     throw;
   }
+}
+
+// The names of the file's own objects (SQLite's internal ones left out);
+// a file that is no database fails here, before anything is written.
+std::vector<std::pair<std::string, std::string>> TDISQLite3IniDatabase::ObjectNames() {
+  std::vector<std::pair<std::string, std::string>> names;
+  sqlite3_stmt* s = nullptr;
+  Check(sqlite3_prepare_v2(db_, "SELECT type,name FROM sqlite_master WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\';", -1,
+                           &s, nullptr));
+  std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owned(s, sqlite3_finalize);
+  while (Check(sqlite3_step(s)) == SQLITE_ROW) names.emplace_back(ColumnText(s, 0), ColumnText(s, 1));
+  return names;
+}
+
+// Why the file cannot hold the settings; empty when its tables have every
+// column the statements use.
+std::string TDISQLite3IniDatabase::SchemaClash(const std::vector<std::pair<std::string, std::string>>& names) {
+  for (const TSchemaTable& table : kTables) {
+    const auto named = std::find_if(names.begin(), names.end(), [&](const auto& n) { return SameText(n.second, table.name); });
+    if (named == names.end()) return std::string("it has no table \"") + table.name + "\"";
+    if (named->first != "table") return std::string("\"") + table.name + "\" is not a table";
+    std::vector<std::string> columns;
+    sqlite3_stmt* s = nullptr;
+    Check(sqlite3_prepare_v2(db_, "SELECT name FROM pragma_table_info(?);", -1, &s, nullptr));
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owned(s, sqlite3_finalize);
+    Check(sqlite3_bind_text(s, 1, table.name, -1, SQLITE_STATIC));
+    while (Check(sqlite3_step(s)) == SQLITE_ROW) columns.push_back(ColumnText(s, 0));
+    for (const char* column : table.columns)
+      if (std::none_of(columns.begin(), columns.end(), [&](const std::string& c) { return SameText(c, column); }))
+        return std::string("its table \"") + table.name + "\" has no column \"" + column + "\"";
+  }
+  return {};
+}
+
+void TDISQLite3IniDatabase::OpenSchema(const std::string& fileName) {
+  const auto refuse = [&](int code, const std::string& why) {
+    throw EDISQLite3IniFileDb(code, "\"" + fileName + "\" is not a settings file: " + why);
+  };
+  std::vector<std::pair<std::string, std::string>> names;
+  try {
+    for (const char* sql : kPragmas) Check(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr));
+    names = ObjectNames();
+  } catch (const EDISQLite3IniFileDb& e) {
+    // No database, or a damaged one; a busy or locked file is only that.
+    if (e.Code() != SQLITE_NOTADB && e.Code() != SQLITE_CORRUPT) throw;
+    refuse(e.Code(), sqlite3_errstr(e.Code()));
+  }
+  if (names.empty()) {
+    // A new or empty file: the objects are made together, and a second
+    // program making them at the same moment finds them made.
+    Check(sqlite3_exec(db_, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr));
+    try {
+      if (ObjectNames().empty())
+        for (const char* sql : kSchema) Check(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr));
+      Check(sqlite3_exec(db_, "COMMIT;", nullptr, nullptr, nullptr));
+    } catch (...) {
+      sqlite3_exec(db_, "ROLLBACK;", nullptr, nullptr, nullptr);
+      throw;
+    }
+    names = ObjectNames();
+  }
+  const std::string clash = SchemaClash(names);
+  if (!clash.empty()) refuse(SQLITE_NOTADB, clash);
+  // A settings file of ours that lacks its index or a trigger gets it, as
+  // it always did; a file that has them is not written.
+  for (size_t i = 2; i < std::size(kSchema); ++i) Check(sqlite3_exec(db_, kSchema[i], nullptr, nullptr, nullptr));
 }
 
 TDISQLite3IniDatabase::~TDISQLite3IniDatabase() {

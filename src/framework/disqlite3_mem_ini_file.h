@@ -6,6 +6,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/mem_ini_file.h"
@@ -29,8 +30,10 @@ class EDISQLite3IniFileDb : public std::runtime_error {
 // The database layer: one connection, its schema and its prepared statements.
 class TDISQLite3IniDatabase {
  public:
-  // Opens (creating when missing) the file, named in UTF-8, and makes sure
-  // its tables, index and triggers exist.
+  // Opens (creating when missing) the file, named in UTF-8. A new or empty
+  // file gets the tables, index and triggers; any other must already have
+  // the tables and their columns, or it is refused, naming the file, with
+  // nothing written to it.
   explicit TDISQLite3IniDatabase(const std::string& fileName);
   ~TDISQLite3IniDatabase();
   TDISQLite3IniDatabase(const TDISQLite3IniDatabase&) = delete;
@@ -54,6 +57,10 @@ class TDISQLite3IniDatabase {
     kListSections, kListKeys, kReadValue, kBegin, kCommit, kStmtCount
   };
   class Use;
+  void OpenSchema(const std::string& fileName);
+  // (type, name) of each of the file's own objects.
+  std::vector<std::pair<std::string, std::string>> ObjectNames();
+  std::string SchemaClash(const std::vector<std::pair<std::string, std::string>>& names);
   sqlite3_stmt* Prepare(Stmt which);
   int Check(int rc);
   int64_t SectionIdFor(const std::string& section);

@@ -24,6 +24,11 @@ std::vector<THL7ErrorEntry> ErrorEntries(const Ref<IERR>& Err) {
 
 }  // namespace
 
+void THL7ComboBase::RaiseErrSegment(const Ref<IInterface>& Err) {
+  std::vector<THL7ErrorEntry> entries = ErrorEntries(Supports<IERR>(Err));
+  ExceptionFactory().RaiseHL7Response(this, &entries);
+}
+
 THL7ComboBase::THL7ComboBase()
     : message_(std::make_unique<THL7Message>()), decoder_(std::make_unique<THL7MsgTranslator>()) {
   decoder_->SetMessageComponent(message_.get());
@@ -53,18 +58,12 @@ void THL7ComboBase::CheckMessage() {
   const int count = t.GetSegmentCount();
   for (int j = 0; j < count; ++j) {
     const std::string name = t.GetSegmentName(j);
-    if (SameText(name, "ERR")) {
-      std::vector<THL7ErrorEntry> entries = ErrorEntries(Supports<IERR>(t.GetSegment(j)));
-      ExceptionFactory().RaiseHL7Response(this, &entries);
-    }
+    if (SameText(name, "ERR")) RaiseErrSegment(t.GetSegment(j));
     if (SameText(name, "MSA")) {
       Ref<IMSA> msa = As<IMSA>(t.GetSegment(j));
       const std::string code = msa->GetAcknowledgment_Code();
       if (code == "AA" || code == "CA") continue;
-      if (j + 1 < count && t.GetSegmentName(j + 1) == "ERR") {
-        std::vector<THL7ErrorEntry> entries = ErrorEntries(Supports<IERR>(t.GetSegment(j + 1)));
-        ExceptionFactory().RaiseHL7Response(this, &entries);
-      }
+      if (j + 1 < count && t.GetSegmentName(j + 1) == "ERR") RaiseErrSegment(t.GetSegment(j + 1));
       ExceptionFactory().RaiseError<EHL7ResponseException>(this, msa->GetError_Condition()->GetText());
     }
     if (SameText(name, "MFA")) {

@@ -70,6 +70,10 @@ class THL7ComboBase : public TObject {
   // The HL7 text of one segment copied from Source.
   static std::string SegmentToText(const std::string& Name, const Ref<IInterface>& Source);
 
+ protected:
+  // Raises EHL7ResponseException from the entries of an ERR segment.
+  [[noreturn]] void RaiseErrSegment(const Ref<IInterface>& Err);
+
  private:
   void Bind();
   void CheckMessage();

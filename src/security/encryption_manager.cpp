@@ -41,6 +41,15 @@ std::string TNullEncryptionEngine::GetPassword() {
   return LoginService(EngineFramework(framework_))->GetPassword();
 }
 
+void TNullEncryptionEngine::DecryptAndVerify(const std::string& text, std::string& signer, std::string& detail, bool,
+                                             std::string& plain) {
+  plain = text;
+  signer.clear();
+  detail.clear();
+}
+
+std::string TNullEncryptionEngine::GetDefaultKeyName() { return GetUserName(); }
+
 void TNullEncryptionEngine::Setup() { ShowInformationBox("No setup required"); }
 
 // The registry.

@@ -46,6 +46,16 @@ class IEncryptionEngine : public virtual IInterface {
   virtual void ExportOwnPublicKey(std::string& out) = 0;
   virtual void SetKeySource(const Ref<IInterface>& source) = 0;
   virtual bool SelectKey(const std::string& keyName) = 0;
+  // Encrypts for the key and signs as the signer, as a message to a server
+  // is sent.
+  virtual void EncryptAndSign(const std::string& text, const std::string& keyName, const std::string& signerName,
+                              std::string& cipher) = 0;
+  // A server's reply: the plain text, the signer's name and the engine's
+  // detail; with verify the signature is checked.
+  virtual void DecryptAndVerify(const std::string& text, std::string& signer, std::string& detail, bool verify,
+                                std::string& plain) = 0;
+  // The key a message is signed with when its server names none.
+  virtual std::string GetDefaultKeyName() = 0;
 };
 
 // Makes a new engine object (the registered class's constructor).
@@ -111,6 +121,14 @@ class TNullEncryptionEngine : public TebInterfacedObject, public IEncryptionEngi
   void ExportOwnPublicKey(std::string& out) override { out.clear(); }
   void SetKeySource(const Ref<IInterface>& source) override { framework_ = Supports<IFramework>(source); }
   bool SelectKey(const std::string&) override { return true; }
+  void EncryptAndSign(const std::string& text, const std::string&, const std::string&, std::string& cipher) override {
+    cipher = text;
+  }
+  // Nobody signed: the signer is empty.
+  void DecryptAndVerify(const std::string& text, std::string& signer, std::string& detail, bool,
+                        std::string& plain) override;
+  // The logged-in user.
+  std::string GetDefaultKeyName() override;
 
  private:
   Ref<IFramework> framework_;

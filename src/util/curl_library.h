@@ -1,6 +1,5 @@
 // libcurl's functions, opened on first use (see lazy_library.h), for the
-// library's HTTP and SMTP clients. Only for this library's own sources and
-// the few that build requests through it; the header needs curl/curl.h.
+// program's HTTP and SMTP clients; the header needs curl/curl.h.
 #pragma once
 
 #include <curl/curl.h>
@@ -11,12 +10,18 @@ struct TCurlLibrary {
   CURLcode (*GlobalInit)(long);
   CURL* (*EasyInit)();
   void (*EasyCleanup)(CURL*);
+  void (*EasyReset)(CURL*);
   CURLcode (*EasySetopt)(CURL*, CURLoption, ...);
   CURLcode (*EasyPerform)(CURL*);
   const char* (*EasyStrerror)(CURLcode);
   CURLcode (*EasyGetinfo)(CURL*, CURLINFO, ...);
   curl_slist* (*SlistAppend)(curl_slist*, const char*);
   void (*SlistFreeAll)(curl_slist*);
+  CURLU* (*Url)();
+  void (*UrlCleanup)(CURLU*);
+  CURLUcode (*UrlSet)(CURLU*, CURLUPart, const char*, unsigned int);
+  CURLUcode (*UrlGet)(const CURLU*, CURLUPart, char**, unsigned int);
+  void (*Free)(void*);
 };
 
 // Null when libcurl cannot be opened; it stays loaded once it is, and its

@@ -30,12 +30,34 @@ struct THttpOptions {
 };
 
 // The body of a successful (2xx) answer. Raises EHttpError for a transport
-// failure, a time-out, an oversized body or any other status. Only http and
-// https addresses are followed, redirects included.
+// failure, a time-out, an oversized body, a cancel or any other status. Only
+// http and https addresses are fetched; a redirect is followed (at most
+// five) only to the same scheme, host and port, and refused otherwise. The
+// time-out holds for the whole fetch, redirects included.
 std::string HttpGet(const std::string& url, const THttpOptions& options = {});
+
+// While it lives, every HttpGet on the thread that made it also ends when
+// the check answers true (a background job's Cancel). Scopes nest; the
+// innermost is asked.
+class THttpCancelScope {
+ public:
+  explicit THttpCancelScope(std::function<bool()> cancelled);
+  ~THttpCancelScope();
+  THttpCancelScope(const THttpCancelScope&) = delete;
+  THttpCancelScope& operator=(const THttpCancelScope&) = delete;
+
+ private:
+  std::function<bool()> cancelled_;
+  const std::function<bool()>* outer_;
+};
 
 // Percent-encodes every byte but the unreserved characters of RFC 3986, so
 // a value can be put into a query string.
 std::string UrlEncode(std::string_view text);
+
+// The form encoding of a value in an administration query or a report's
+// address: letters, digits and ! $ ' ( ) * - . @ _ stay, a blank becomes
+// "+", every other byte "%" and two lower-case hexadecimal digits.
+std::string FormEncode(std::string_view text);
 
 }  // namespace qv

@@ -94,12 +94,26 @@ std::string XMLUnescape(std::string_view S) {
     if (Named) continue;
     const char N = S[I];
     if (N == '#') {
+      // "&#x27;" is hexadecimal, "&#39;" decimal; the digits run to the next
+      // ";" and other characters in between are skipped. A number past the
+      // last code point stops growing there, so it cannot wrap round.
+      ++I;
+      const bool Hex = I < S.size() && (S[I] == 'x' || S[I] == 'X');
+      if (Hex) ++I;
       uint32_t V = 0;
-      for (++I; I < S.size() && S[I] != ';'; ++I)
-        if (S[I] >= '0' && S[I] <= '9') V = V * 10 + uint32_t(S[I] - '0');
+      for (; I < S.size() && S[I] != ';'; ++I) {
+        const char D = S[I];
+        int Digit = -1;
+        if (D >= '0' && D <= '9') Digit = D - '0';
+        else if (Hex && D >= 'a' && D <= 'f') Digit = D - 'a' + 10;
+        else if (Hex && D >= 'A' && D <= 'F') Digit = D - 'A' + 10;
+        if (Digit >= 0 && V <= 0x10FFFF) V = V * (Hex ? 16 : 10) + uint32_t(Digit);
+      }
       if (I < S.size()) ++I;
       // The text is UTF-8: a character reference gives the character, not
-      // the low byte of its number.
+      // the low byte of its number. Below 0x80 it is the byte itself, so the
+      // references of control bytes this system writes ("&#27;") read back
+      // as those bytes.
       if (V < 0x80) R += char(V);
       else if (V <= 0x10FFFF && (V < 0xD800 || V > 0xDFFF)) AppendUtf8(R, V);
       else AppendUtf8(R, 0xFFFD);

@@ -18,8 +18,9 @@ namespace qv {
 // "&#n;"; tab, line breaks, form feed and bytes from 127 up unchanged (so a
 // UTF-8 sequence is never touched). A NUL byte ends the text.
 std::string XMLEscape(std::string_view S);
-// The five entities and decimal references "&#n;". A reference to a
-// character from 128 up gives its UTF-8 form; below 128 the byte itself.
+// The five entities and decimal ("&#n;") or hexadecimal ("&#xh;")
+// references. A reference to a character from 128 up gives its UTF-8 form;
+// below 128 the byte itself.
 // Never fails: an "&" that starts nothing known is dropped before "a", "g",
 // "l" or "q" and kept otherwise.
 std::string XMLUnescape(std::string_view S);

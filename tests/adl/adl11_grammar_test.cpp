@@ -192,6 +192,11 @@ TEST(ADL11Grammar, EveryProductionParsesAndWritesBack) {
   EXPECT_EQ(a->OntologyManager()->TermBinding("at0001", "SNOMED-CT"), "123456");
 
   EXPECT_EQ(a->AsADL(), ReadData("every_production.expected"));
+
+  // Its own header, "archetype (adl_version=1.1)", sends it to this grammar.
+  Ref<IArchetype> detected = LoadADLText(ReadData("every_production.adl"), "Autodetect");
+  EXPECT_EQ(detected->ADLVersion(), "1.1");
+  EXPECT_EQ(detected->AsADL(), ReadData("every_production.expected"));
 }
 
 // A use_node path ends with its line: the object after it is its sibling.
@@ -224,7 +229,12 @@ TEST(ADL11Grammar, SmallestArchetypeGetsAnEmptyDescription) {
 
 TEST(ADL11Grammar, SyntaxErrors) {
   EXPECT_EQ(SyntaxError("archetype x\nconcept [at0000]\nlanguage = <\"en\">\n"),
-            "syntax error Line:3 Col: 9 Token: language");
+            "syntax error Line:3 Col: 1 Token: language");
+  // The column is the token's first, on the first line and after it, a tab
+  // counting 8.
+  EXPECT_EQ(SyntaxError("archetype x concept [at0000] language"), "syntax error Line:1 Col: 30 Token: language");
+  EXPECT_EQ(SyntaxError("archetype x\nconcept [at0000]\n\t  language = <\"en\">\n"),
+            "syntax error Line:3 Col: 11 Token: language");
   EXPECT_EQ(SyntaxError(""), "syntax error Line:1 Col: 1 Token: ");
   // "ontology" with nothing after it is a syntax error, not an assertion.
   EXPECT_EQ(SyntaxError("archetype x concept [at0000] definition ITEM ontology"),

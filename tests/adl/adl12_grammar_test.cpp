@@ -8,6 +8,7 @@
 #include "adl/adl12_grammar.h"
 #include "adl/adl_factory.h"
 #include "adl/adl_scanner.h"
+#include "adl/lex_yacc.h"
 
 namespace qv {
 namespace {
@@ -126,7 +127,7 @@ TEST(ADL12Grammar, UseNodePathEndsAtItsLine) {
             kTail);
     FAIL();
   } catch (const EYaccException& e) {
-    EXPECT_EQ(std::string(e.what()), "syntax error Line:4 Col: 44 Token: /") << e.what();
+    EXPECT_EQ(std::string(e.what()), "syntax error Line:4 Col: 43 Token: /") << e.what();
   }
 }
 
@@ -138,6 +139,25 @@ TEST(ADL12Grammar, NoDescriptionAndEmptyOntology) {
     FAIL();
   } catch (const EYaccException& e) {
     EXPECT_EQ(std::string(e.what()).rfind("syntax error Line:", 0), 0u) << e.what();
+  }
+}
+
+// A keyed block with no attribute before it to key, at the top of a
+// section or after one, is the usual syntax error, not a broken parser.
+TEST(ADL12Grammar, AKeyedBlockWithNothingToKeyIsASyntaxError) {
+  const struct {
+    std::string text, error;
+  } cases[] = {
+      {kHead + "description\n [\"k\"] = <\"b\">\ndefinition ITEM\n" + kTail, "syntax error Line:3 Col: 6 Token: ]"},
+      {kHead + "language\n [\"k\"] = <\"b\">\ndefinition ITEM\n" + kTail, "syntax error Line:3 Col: 6 Token: ]"},
+  };
+  for (const auto& c : cases) {
+    try {
+      Parse12(c.text);
+      ADD_FAILURE() << c.text;
+    } catch (const EYaccException& e) {
+      EXPECT_EQ(std::string(e.what()), c.error) << c.text;
+    }
   }
 }
 

@@ -20,6 +20,7 @@
 #include "adl/adl_factory.h"
 #include "adl/lex_yacc.h"
 #include "util/exceptions.h"
+#include "util/python_http_server.h"
 
 extern char** environ;
 
@@ -158,6 +159,12 @@ class THttpServer {
   int port_ = 0;
 };
 
+// Fetches from the test's server, with short time-outs.
+void UseRepository(TADLManager& m, const std::string& base) {
+  m.SetBaseAddress(base);
+  m.SetTimeouts(5, 10);
+}
+
 TEST(ADLCache, FetchesMissingArchetypesFromTheRepository) {
   TTempDir dir;
   dir.Write("arch.c.v1.adl", Archetype11("arch.c.v1"));
@@ -167,21 +174,68 @@ TEST(ADLCache, FetchesMissingArchetypesFromTheRepository) {
   THttpServer server(dir.Path());
   ASSERT_TRUE(server.Listening());
   TADLManager m;
-  m.SetBaseAddress(server.Base());
-  m.SetTimeouts(5, 10);
+  UseRepository(m, server.Base());
   Ref<IArchetype> a;
   ASSERT_TRUE(m.Locate("arch.c.v1", a));
   EXPECT_EQ(a->GetArchetypeID(), "arch.c.v1");
   EXPECT_EQ(m.GetRecord(0).fileName, "arch.c.v1.adl");
-  ASSERT_TRUE(m.Locate("arch #1", a));
-  EXPECT_EQ(a->GetArchetypeID(), "arch_1");
+  // The file is found (the id was encoded), but what it holds is another
+  // archetype: refused, not cached.
+  try {
+    m.Locate("arch #1", a);
+    FAIL();
+  } catch (const EADLNotAvailableError& e) {
+    EXPECT_STREQ(e.what(), "Fetching archetype \"arch #1\" failed: the repository answered archetype \"arch_1\"");
+  }
+  EXPECT_EQ(m.IndexOf("arch_1"), -1);
   try {
     m.Locate("missing", a);
     FAIL();
   } catch (const EADLNotAvailableError& e) {
     EXPECT_STREQ(e.what(), "Fetching archetype \"missing\" failed: HTTP status 404");
   }
-  EXPECT_EQ(m.Count(), 2);
+  EXPECT_EQ(m.Count(), 1);
+}
+
+// A redirect is followed to the same scheme, host and port only; anything
+// else is refused before another host is asked, and nothing is cached.
+TEST(ADLCache, RedirectsStayWithTheRepository) {
+  TTempDir dir;
+  test::TPythonHttpServer server(dir.Path() / "routes.json");
+  ASSERT_TRUE(server.Running());
+  server.SetRoutes({
+      {"/same.v1.adl", {302, "", "http://127.0.0.1:{port}/moved/same.v1.adl"}},
+      {"/moved/same.v1.adl", {200, Archetype11("same.v1")}},
+      {"/host.v1.adl", {302, "", "http://127.0.0.2:{port}/host.v1.adl"}},
+      {"/port.v1.adl", {301, "", "http://127.0.0.1:1/port.v1.adl"}},
+      {"/scheme.v1.adl", {307, "", "https://127.0.0.1:{port}/scheme.v1.adl"}},
+      {"/loop.v1.adl", {302, "", "/loop.v1.adl"}},
+  });
+  TADLManager m;
+  UseRepository(m, server.Base());
+  Ref<IArchetype> a;
+  ASSERT_TRUE(m.Locate("same.v1", a));
+  EXPECT_EQ(a->GetArchetypeID(), "same.v1");
+  const struct {
+    const char* id;
+    std::string why;
+  } refused[] = {
+      {"host.v1", "redirected to another host, which is not followed: http://127.0.0.2:" +
+                      std::to_string(server.Port()) + "/host.v1.adl"},
+      {"port.v1", "redirected to another host, which is not followed: http://127.0.0.1:1/port.v1.adl"},
+      {"scheme.v1", "redirected to another host, which is not followed: https://127.0.0.1:"},
+      {"loop.v1", "redirected too often"},
+  };
+  for (const auto& c : refused) {
+    try {
+      m.Locate(c.id, a);
+      ADD_FAILURE() << c.id;
+    } catch (const EADLNotAvailableError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.why), std::string::npos) << c.id << ": " << e.what();
+    }
+    EXPECT_EQ(m.IndexOf(c.id), -1) << c.id;
+  }
+  EXPECT_EQ(m.Count(), 1);
 }
 
 TEST(ADLCache, RefusedConnectionAndNoAddressAreClearErrors) {

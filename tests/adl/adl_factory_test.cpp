@@ -24,6 +24,16 @@ TEST(ADLVersion, DetectionAndPreparationChoice) {
       {"archetype x\nlanguage = <\n>\ndefinition\n", "1.2", true},
       {"archetype x\ndefinition\nlanguage = <\n>\n", "1.2", false},
       {"archetype x\nlanguage = <\n>\n", "1.2", false},
+      // The header's own version clause.
+      {"archetype (adl_version=1.1)\n    x\nlanguage = <\n>\ndefinition\n", "1.1", false},
+      {"ARCHETYPE ( adl_version = 1.1 ) x", "1.1", false},
+      {"archetype\n(adl_version=1.1; uid=1) x", "1.1", false},
+      {"archetype (adl_version=1.2) x", "1.2", false},
+      {"archetype (adl_version=1.4; uid=82e79f18) x", "1.2", false},
+      {"archetype (adl_version=1.11) x", "1.2", false},
+      {"archetype (adl_version=1.1.2) x", "1.2", false},
+      {"description adl_version=1.1 x", "1.2", false},
+      {"(adl_version=1.1) x", "1.2", false},
   };
   for (const Case& c : cases) {
     bool prepare = true;

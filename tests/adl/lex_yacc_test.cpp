@@ -169,9 +169,9 @@ TEST(LexYaccParser, SyntaxErrorTextNamesLineColumnAndToken) {
     p.Execute();
     FAIL() << "no error";
   } catch (const EYaccException& e) {
-    EXPECT_STREQ(e.what(), "syntax error Line:3 Col: 6 Token: z");
+    EXPECT_STREQ(e.what(), "syntax error Line:3 Col: 5 Token: z");
   }
-  EXPECT_EQ(p.GetErrorText(), "syntax error Line:3 Col: 6 Token: z");
+  EXPECT_EQ(p.GetErrorText(), "syntax error Line:3 Col: 5 Token: z");
 }
 
 TEST(LexYaccParser, EmptyInputIsAnErrorAtTokenZero) {

@@ -125,6 +125,48 @@ TEST(OpenEHRConverter, WritesTheArchetypeAsTheTablesSay) {
   EXPECT_EQ(bindings[1]->FindChild("binding")->GetAttribute("targetCode"), "3141-9");
 }
 
+// A slot's include and exclude patterns, and groups whose "ordered" and
+// "unique" differ, so that each flag is seen on its own.
+TEST(OpenEHRConverter, AllowArchetypeSlotsAndCollectionFlags) {
+  TXMLDoc doc;
+  CreateOpenEHRtoXMLNative()->ConvertFile(std::string(QV_SOURCE_DIR) + "/tests/adl/data/converter_slot.adl", &doc);
+  TXMLNode* section = Find(doc.GetRoot(), {"archetype", "definition", "DataGroup"});
+  ASSERT_NE(section, nullptr);
+  const std::vector<TXMLNode*>& groups = section->Children()->ElementList();
+  ASSERT_EQ(groups.size(), 2u);
+  const std::pair<const char*, const char*> flags[] = {{"false", "true"}, {"true", "false"}};
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(groups[i]->GetAttribute("ordered"), flags[i].first) << groups[i]->GetAttribute("openEHR");
+    EXPECT_EQ(groups[i]->GetAttribute("unique"), flags[i].second) << groups[i]->GetAttribute("openEHR");
+  }
+  EXPECT_EQ(groups[1]->GetAttribute("cardinalityLow"), "1");
+  EXPECT_EQ(groups[1]->GetAttribute("cardinalityHigh"), "2");
+
+  TXMLNode* slot = groups[0]->FindChild("DataElement");
+  ASSERT_NE(slot, nullptr);
+  EXPECT_EQ(slot->GetAttribute("elementType"), "mtAllowArchetype");
+  EXPECT_FALSE(slot->HasAttribute("id"));  // an ADL 1.2 slot has no node id
+  EXPECT_EQ(slot->GetAttribute("maxOccur"), "2147483647");
+  TXMLNode* allow = slot->FindChild("allowArchetype");
+  ASSERT_NE(allow, nullptr);
+  const std::vector<TXMLNode*>& parts = allow->Children()->ElementList();
+  ASSERT_EQ(parts.size(), 4u);
+  const char* names[] = {"HL7Datatypes", "includeRegex", "excludeRegex", "archetypeList"};
+  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(parts[i]->Name(), names[i]);
+  EXPECT_EQ(Text(parts[0]), "ANY");
+  EXPECT_NE(Text(parts[1]).find("device"), std::string::npos) << Text(parts[1]);
+  EXPECT_EQ(Text(parts[1]).find("other"), std::string::npos) << Text(parts[1]);
+  EXPECT_NE(Text(parts[2]).find("other"), std::string::npos) << Text(parts[2]);
+  EXPECT_EQ(Text(parts[2]).find("device"), std::string::npos) << Text(parts[2]);
+  EXPECT_TRUE(parts[3]->Children()->ElementList().empty());
+
+  // The collection reads the slot as the mapping wrote it.
+  Ref<IArchetypeCollection> collection;
+  CreateOpenEHRtoXMLNative()->ConvertToCollection(
+      ReadFile(std::string(QV_SOURCE_DIR) + "/tests/adl/data/converter_slot.adl"), "slot.xml", collection);
+  EXPECT_NE(collection->GetXML().find("elementType=\"mtAllowArchetype\""), std::string::npos);
+}
+
 TEST(OpenEHRConverter, CollectionsAndTexts) {
   Ref<IOpenEHRtoXMLNative> c = CreateOpenEHRtoXMLNative();
   Ref<IArchetypeCollection> collection;

@@ -80,6 +80,22 @@ class TScriptedPrompt : public IEditorPrompt {
     answers.pop_front();
     return a;
   }
+  // Yes for true, No for false; Cancel from its own queue first.
+  TPromptAnswer AskYesNoCancel(TPromptKind kind, const std::string& text) override {
+    if (!cancels.empty()) {
+      const bool c = cancels.front();
+      cancels.pop_front();
+      if (c) {
+        questions.push_back(text);
+        return TPromptAnswer::paCancel;
+      }
+    }
+    return AskYesNo(kind, text) ? TPromptAnswer::paYes : TPromptAnswer::paNo;
+  }
+  bool AskYesNoDefaultNo(TPromptKind kind, const std::string& text) override {
+    noByDefault.push_back(text);
+    return AskYesNo(kind, text);
+  }
   std::optional<std::string> OpenFileName(const TFileDialogSpec& spec) override { return Next(spec); }
   std::optional<std::string> SaveFileName(const TFileDialogSpec& spec) override { return Next(spec); }
   std::optional<std::string> InputQuery(const std::string& caption, const std::string& prompt,
@@ -97,6 +113,10 @@ class TScriptedPrompt : public IEditorPrompt {
   }
 
   std::deque<bool> answers;
+  // true: the next Yes/No/Cancel question is answered Cancel.
+  std::deque<bool> cancels;
+  // The questions asked with No as the default.
+  std::vector<std::string> noByDefault;
   std::deque<std::optional<std::string>> files;
   std::deque<std::optional<std::string>> inputs;
   std::deque<std::optional<int>> picks;

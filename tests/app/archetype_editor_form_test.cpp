@@ -366,9 +366,10 @@ TEST_F(EditorFormTest, UnchangedCollectionClosesWithoutAsking) {
 
 TEST_F(EditorFormTest, WindowAndSplittersAreRestoredFromTheUserSettings) {
   form->show();
-  form->setGeometry(40, 50, 900, 600);
+  // Within the test screen (800 x 600): a larger placement is clamped.
+  form->setGeometry(40, 50, 700, 500);
   form->MainSplitter()->setSizes({300, 200});
-  form->DefinitionSplitter()->setSizes({250, 650});
+  form->DefinitionSplitter()->setSizes({250, 450});
   form->Inspector()->SetDivider(140);
   QApplication::processEvents();
   const QPoint pos = form->pos();
@@ -387,7 +388,7 @@ TEST_F(EditorFormTest, WindowAndSplittersAreRestoredFromTheUserSettings) {
   auto again = MakeForm();
   again->show();
   QApplication::processEvents();
-  EXPECT_EQ(again->size(), QSize(900, 600));
+  EXPECT_EQ(again->size(), QSize(700, 500));
   EXPECT_EQ(again->pos(), pos);
   EXPECT_EQ(again->DefinitionSplitter()->sizes()[0], 250);
   EXPECT_EQ(again->Inspector()->Divider(), 140);
@@ -576,6 +577,16 @@ TEST_F(EditorFormFileTest, AFileThatCannotBeReadLeavesTheOpenCollection) {
       {"missing.xml", std::nullopt, "", Path("missing.xml").string()},
       {"x.adl", "archetype (adl_version=1.4)", "ADL Syntax Error:syntax error Line:1 Col: ", " Token: "},
       {"x.hl7", "MSH|^~\\&|", "The HL7 archetype message has no ZAD segment", ""},
+      // A value type with no match type to hold it.
+      {"zde.hl7", "MSH|^~\\&|||||||\rZAD\rZDE||1||PQ\r",
+       "ZDE segment: field ZDE-4 (Value_Type) is given without field ZDE-8 (Match_Type)", ""},
+      // The next local code after the largest number.
+      {"ztd.hl7", "MSH|^~\\&|||||||\rZAD\rZTD|at2147483647\rZTD||en\r", "No local code is left after at2147483647",
+       ""},
+      // A keyed block with no attribute before it.
+      {"keyed.adl",
+       "archetype (adl_version=1.4)\n  x.v1\nconcept\n  [at0000]\ndescription\n  [\"k\"] = <\"b\">\ndefinition\n",
+       "ADL Syntax Error:syntax error Line:6 Col: ", " Token: "},
   };
   for (const auto& c : cases) {
     prompt->messages.clear();

@@ -8,12 +8,16 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <thread>
 
 #include "app/app_test_support.h"
 #include "app/embedded_archetypes.h"
+#include "util/python_http_server.h"
 #include "archetype/archetype.h"
 #include "archetype/description.h"
 #include "xml/xml_doc.h"
@@ -264,6 +268,38 @@ TEST_F(ArchetypeLibrary, FetchesFromTheRepositoryAndFallsBackToADL) {
   EXPECT_FALSE(library->FetchByID("missing.v1"));
 }
 
+// What another host or another archetype answers is never cached.
+TEST_F(ArchetypeLibrary, ARedirectToAnotherHostOrAnotherArchetypeIsRefused) {
+  test::TPythonHttpServer server(Path("routes.json"));
+  ASSERT_TRUE(server.Running());
+  library->Sources().RepositoryBase = server.Base();
+  library->Sources().DownloadBase = server.Base() + "adl/";
+  bool converted = false;
+  library->Sources().ConvertADL = [&](const std::string&, const std::string& name) {
+    converted = true;
+    return Loaded(CollectionXML({{"Other.v1", 1, "1"}}), name);
+  };
+  const std::string away = "http://127.0.0.2:" + std::to_string(server.Port());
+  server.SetRoutes({
+      {"/rest/template/byname?ARCHETYPEID=Away.v1", {302, "", away + "/rest/template/byname?ARCHETYPEID=Away.v1"}},
+      {"/adl/Away.adl", {302, "", away + "/adl/Away.adl"}},
+      {"/rest/template/byname?ARCHETYPEID=Asked.v1", {200, CollectionXML({{"Other.v1", 1, "1"}})}},
+      {"/adl/Asked.adl", {200, "archetype"}},
+      {"/rest/template/byname?ARCHETYPEID=Moved.v1", {302, "", "/rest/template/moved"}},
+      {"/rest/template/moved", {200, CollectionXML({{"Moved.v1", 1, "1"}})}},
+  });
+  EXPECT_FALSE(library->FindByID("Away.v1"));
+  EXPECT_FALSE(converted) << "a redirected answer reached the converter";
+  EXPECT_FALSE(library->FindByID("Asked.v1"));
+  EXPECT_TRUE(converted);
+  EXPECT_EQ(library->GetCollectionCount(), 0);
+  EXPECT_FALSE(library->IsKnown("Other.v1"));
+  EXPECT_TRUE(!fs::exists(Path("cache")) || Names(Path("cache")).empty());
+  // A redirect on the same host is followed.
+  ASSERT_TRUE(library->FindByID("Moved.v1"));
+  EXPECT_EQ(library->GetCollectionCount(), 1);
+}
+
 TEST_F(ArchetypeLibrary, ARefusedConnectionGivesNothingQuickly) {
   int port = 0;
   {
@@ -295,6 +331,57 @@ TEST_F(ArchetypeLibrary, EmbeddedDocumentsJoinTheCacheOnce) {
   EXPECT_EQ(Names(Path("cache")).size(), 3u);
   EXPECT_THROW(again->CollectionOfArchetype(3), std::out_of_range);
   EXPECT_EQ(again->CollectionOfArchetype(2)->GetCount(), 1);
+}
+
+std::string Bytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Every name in a folder (links as links) with its bytes and time stamp.
+std::map<std::string, std::pair<std::string, fs::file_time_type>> Snapshot(const fs::path& folder) {
+  std::map<std::string, std::pair<std::string, fs::file_time_type>> files;
+  for (const auto& e : fs::directory_iterator(folder)) {
+    const std::string name = e.path().filename().string();
+    if (fs::is_symlink(e.symlink_status()))
+      files[name] = {"-> " + fs::read_symlink(e.path()).string(), {}};
+    else
+      files[name] = {Bytes(e.path()), fs::last_write_time(e.path())};
+  }
+  return files;
+}
+
+TEST_F(ArchetypeLibrary, LoadingTheCacheFolderWritesNothingAndNoLinkIsWrittenThrough) {
+  // Two files of one set (the newer wins), and a link to a file outside.
+  WriteFile(Path("cache/a.xml"), CollectionXML({{"A.v1", 1, "1"}}));
+  WriteFile(Path("cache/a-newer.xml"), CollectionXML({{"A.v1", 1, "2"}}));
+  WriteFile(Path("outside/b.xml"), CollectionXML({{"B.v1", 1, "1"}}));
+  fs::create_symlink("../outside/b.xml", Path("cache/link.xml"));
+  const auto past = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  for (const char* name : {"cache/a.xml", "cache/a-newer.xml", "outside/b.xml"}) fs::last_write_time(Path(name), past);
+  const auto cache = Snapshot(Path("cache"));
+  const auto outside = Snapshot(Path("outside"));
+
+  library->LoadCacheFolder("");
+  EXPECT_EQ(Snapshot(Path("cache")), cache);
+  EXPECT_EQ(Snapshot(Path("outside")), outside);
+  ASSERT_EQ(library->GetCollectionCount(), 2);
+  EXPECT_EQ(library->FindByID("A.v1")->GetArchetype(0)->GetDescription()->GetRevision(), "2");
+
+  // A newer set of the linked file goes to a plain file of the cache's own.
+  ASSERT_EQ(library->AddCollection(Loaded(CollectionXML({{"B.v1", 2, "0"}}), "link.xml"), true), 0);
+  EXPECT_EQ(Snapshot(Path("outside")), outside);
+  EXPECT_TRUE(fs::is_symlink(Path("cache/link.xml")));
+  const fs::path saved = library->GetCachedEntry(0)->GetFileName();
+  EXPECT_EQ(saved.parent_path(), Path("cache"));
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(saved))) << saved;
+  EXPECT_EQ(Loaded(ReadFile(saved), "")->FindArchetype("B.v1")->GetDescription()->GetVersion(), 2);
+
+  // A dangling link at a cache name is not written through either.
+  fs::create_symlink("../outside/planted.xml", Path("cache/c.xml"));
+  ASSERT_EQ(library->AddCollection(Loaded(CollectionXML({{"C.v1", 1, "1"}}), "c.xml"), true), 0);
+  EXPECT_FALSE(fs::exists(Path("outside/planted.xml")));
+  EXPECT_EQ(fs::path(library->GetCachedEntry(0)->GetFileName()).filename(), "c-2.xml");
 }
 
 TEST_F(ArchetypeLibrary, OnlyTheMostUsedCollectionsStayLoaded) {

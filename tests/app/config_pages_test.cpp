@@ -3,13 +3,25 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <chrono>
 
 #include "app/app_test_support.h"
+#include "app/background_job_dialog.h"
+#include "config/ui/config_editor.h"
 #include "archetype/archetype.h"
 #include "archetype/archetype_collection.h"
 #include "archetype/description.h"
+#include "util/python_http_server.h"
 #include "util/string_utils.h"
 
 namespace qv {
@@ -115,6 +127,56 @@ TEST_F(ArchetypesInstalled, WithoutTheADLReaderAddingADLFailsAndAddsNothing) {
   EXPECT_EQ(library_->GetCollectionCount(), 0);
 }
 
+// The refresh asks the repository in the background: the window stays
+// live, Cancel ends the wait at once, and a finished refresh is shown.
+TEST_F(ArchetypesInstalled, RefreshRunsInTheBackgroundAndCanBeCancelled) {
+  const auto collection = [](int version) {
+    Ref<IArchetypeCollection> c(new TArchetypeCollection);
+    TArchetype* a = c->NewArchetype("A.v1");
+    a->SetArchetypeID("A.v1");
+    a->GetDescription()->SetVersion(version);
+    return c;
+  };
+  Ref<IArchetypeCollection> installed = collection(1);
+  installed->SetFileName("a.xml");
+  ASSERT_EQ(library_->AddCollection(installed, true), 0);
+  test::TPythonHttpServer server(Path("routes.json"));
+  ASSERT_TRUE(server.Running());
+  library_->Sources().RepositoryBase = server.Base();
+  const std::string index =
+      "<?xml version=\"1.0\"?><ArchetypeSearchList><fileItem filename=\"a.xml\"><archetype archetypeID=\"A.v1\" version=\"2\" "
+      "revision=\"0\"/></fileItem></ArchetypeSearchList>";
+  std::vector<std::string> shown;
+  page_->message = [&](QWidget*, TMessageKind, const std::string& text) { shown.push_back(text); };
+  page_->SetData(nullptr);
+  const auto version = [&] { return library_->FindByID("A.v1")->GetArchetype(0)->GetDescription()->GetVersion(); };
+
+  // A repository that keeps the answer back: Cancel.
+  test::THttpAnswer slow{200, index};
+  slow.delaySeconds = 30;
+  server.SetRoutes({{"/rest/decisionsupport/index?TYPE=TEMPLATE", slow}});
+  bool windowShown = false;
+  QTimer::singleShot(300, [&] {
+    auto* window = page_->findChild<QDialog*>(kBackgroundJobWindow);
+    windowShown = window && window->isVisible();
+    if (window) window->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+  });
+  const auto start = std::chrono::steady_clock::now();
+  page_->Refresh();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  EXPECT_TRUE(windowShown);
+  EXPECT_TRUE(shown.empty());
+  EXPECT_EQ(version(), 1);
+
+  // A repository that answers: the newer version comes in and is shown.
+  server.SetRoutes({{"/rest/decisionsupport/index?TYPE=TEMPLATE", {200, index}},
+                    {"/rest/template/byname?ARCHETYPEID=A.v1", {200, collection(2)->GetXML()}}});
+  page_->Refresh();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], "Archetypes Refreshed\n\nA.v1\n");
+  EXPECT_EQ(version(), 2);
+}
+
 TEST_F(ArchetypesInstalled, ExportWritesTheIndex) {
   page_->SetData(nullptr);
   const std::string file = Path("index.xml").string();
@@ -123,5 +185,41 @@ TEST_F(ArchetypesInstalled, ExportWritesTheIndex) {
   EXPECT_EQ(ReadFile(Path("index.xml")), library_->GetIndexXML());
 }
 
+
+TEST_F(ArchetypesInstalled, ARaisingHandlerShowsItsMessageAndTheEditorStays) {
+  Ref<TConfigItemList> registry = MakeRef<TConfigItemList>();
+  registry->RegisterPage("TfraArchetypeInstaller", "Archetypes Installed", 0, nullptr);
+  std::vector<std::string> shown;
+  TFormMessage record = [&](QWidget*, TMessageKind, const std::string& t) { shown.push_back(t); };
+  {
+    TVarnConfigEditForm editor(*registry);
+    editor.message = record;
+    editor.Populate();
+    auto* page = dynamic_cast<TfraArchetypeInstaller*>(editor.Current()->Frame());
+    ASSERT_NE(page, nullptr);
+    page->message = record;
+    const std::string adl = Path("x.adl").string();
+    StringToFile(adl, "archetype (adl_version=1.4)\n");
+    page->chooseOpenFile = [&] { return adl; };
+    QPushButton* add = nullptr;
+    for (QPushButton* b : page->findChildren<QPushButton*>())
+      if (b->text() == "Add") add = b;
+    ASSERT_NE(add, nullptr);
+    editor.show();
+    add->click();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_FALSE(shown[0].empty());
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_EQ(library_->GetCollectionCount(), 0);
+    // The page lies in a scroll area: at a small size it scrolls, not cuts.
+    ASSERT_NE(editor.Current()->Scroller(), nullptr);
+    editor.resize(editor.minimumSizeHint());
+    QApplication::processEvents();
+    EXPECT_LE(editor.width(), 498);
+    QScrollArea* scroll = editor.Current()->Scroller();
+    EXPECT_GE(page->width(), page->minimumSize().width());
+    EXPECT_TRUE(scroll->verticalScrollBar()->maximum() > 0 || scroll->viewport()->height() >= page->minimumSize().height());
+  }
+}
 }  // namespace
 }  // namespace qv

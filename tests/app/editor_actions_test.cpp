@@ -177,8 +177,10 @@ TEST_F(EditorActionsTest, ASecondCutFreesTheFirstAndTheNodeBeforeBecomesCurrent)
 TEST_F(EditorActionsTest, DeleteAndAddNodes) {
   OpenFile("sample.xml");
   Select(Node({0, 2, 0, 0}));
+  prompt->answers.push_back(true);
   Trigger("actDelete");
-  EXPECT_TRUE(prompt->questions.empty());
+  EXPECT_EQ(prompt->noByDefault,
+            std::vector<std::string>{"Delete \"ELEMENT -- Systolic\" and the 1 node below it?"});
   EXPECT_EQ(ChildTexts(Node({0, 2, 0})), std::vector<std::string>{"ELEMENT -- Diastolic"});
   EXPECT_TRUE(form->IsModified());
   // On the definition the new node goes into the root group; on a group into it.
@@ -332,7 +334,11 @@ TEST_F(EditorActionsFileTest, NewChildAddsAQuantityItem) {
   const int before = form->TreeModel()->rowCount(quantity);
   Select(quantity);
   Trigger("actNewChild");
-  EXPECT_EQ(form->TreeModel()->rowCount(form->Tree()->currentIndex()), before + 1);
+  // The new item is the current node, last below the quantity.
+  const QModelIndex made = form->Tree()->currentIndex();
+  EXPECT_EQ(form->TreeModel()->rowCount(made.parent()), before + 1);
+  EXPECT_EQ(made.row(), before);
+  EXPECT_TRUE(form->Tree()->isExpanded(made.parent()));
   EXPECT_TRUE(form->IsModified());
   Select(Node({0, 2, 0}));
   EXPECT_FALSE(form->Action("actNewChild")->isEnabled());
@@ -384,15 +390,17 @@ TEST_F(EditorActionsTest, PublicationNeedsExactlyOnePublishedArchetype) {
   EXPECT_FALSE(form->Action("actOnlineRepository")->isEnabled());
 }
 
-TEST_F(EditorActionsTest, DeleteArchetypeRemovesItWithoutAsking) {
+TEST_F(EditorActionsTest, DeleteArchetypeAsksAndRemovesIt) {
   auto c = SampleCollection();
   c->NewArchetype("b.v1")->SetArchetypeID("b.v1");
   form->SetCollection(c);
   Select(Node({0, 2}));
   EXPECT_FALSE(form->Action("actDeleteArchetype")->isEnabled());
   Select(Node({0}));
+  prompt->answers.push_back(true);
   Trigger("actDeleteArchetype");
-  EXPECT_TRUE(prompt->questions.empty());
+  ASSERT_EQ(prompt->noByDefault.size(), 1u);
+  EXPECT_EQ(prompt->noByDefault[0].rfind("Delete \"", 0), 0u) << prompt->noByDefault[0];
   EXPECT_EQ(ChildTexts({}), std::vector<std::string>{"b.v1"});
   EXPECT_TRUE(form->IsModified());
 }

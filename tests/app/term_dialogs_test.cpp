@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QMessageBox>
+#include <QTableView>
 #include <QTimer>
 #include <QToolBar>
 
@@ -118,11 +120,13 @@ TEST_F(EditorFormTest, EditTermsOpensTheDialogOverTheCurrentArchetype) {
   ASSERT_TRUE(form->Action("actTermEdit")->isEnabled());
   std::string shownCode;
   int rows = -1;
+  QStringList hierarchies;
   QTimer::singleShot(0, [&] {
     auto* d = qobject_cast<TfrmTermDefinitions*>(QApplication::activeModalWidget());
     ASSERT_NE(d, nullptr);
     shownCode = d->CurrentCode();
     rows = d->Definitions()->model()->rowCount();
+    for (int i = 0; i < d->TopLevelConcepts()->count(); ++i) hierarchies << d->TopLevelConcepts()->itemText(i);
     d->FilterBox()->setChecked(true);
     d->AddBinding();
     d->close();
@@ -130,6 +134,10 @@ TEST_F(EditorFormTest, EditTermsOpensTheDialogOverTheCurrentArchetype) {
   form->Action("actTermEdit")->trigger();
   EXPECT_EQ(shownCode, "at0001");
   EXPECT_EQ(rows, 2);
+  // The program's own services offer the SNOMED CT hierarchies.
+  ASSERT_EQ(hierarchies.size(), 20);
+  EXPECT_EQ(hierarchies.front(), "Attribute");
+  EXPECT_EQ(hierarchies.back(), "Navigational");
   TMemTable& b = form->CurrentArchetype()->GetOntology()->GetTerminologyDefinition()->GetTermBindings();
   EXPECT_FALSE(b.GetFiltered());
   EXPECT_EQ(b.RecordCount(), 1);
@@ -153,5 +161,27 @@ TEST_F(EditorFormTest, EditTermsOpensTheDialogOverTheCurrentArchetype) {
   form->Action("actTermEdit")->trigger();
 }
 
+
+TEST_F(TermDialogsTest, ATypedCodeIsCheckedAndEditingStartsOnRequestOnly) {
+  TfrmTermDefinitions dialog({});
+  dialog.SetArchetype(a);
+  QTableView* grid = dialog.Definitions();
+  EXPECT_EQ(grid->editTriggers(), QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+  SelectCode(dialog, "at0001");
+  const QModelIndex code = grid->currentIndex();
+  ASSERT_EQ(code.data().toString(), "at0001");
+  QString shown;
+  QTimer::singleShot(0, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      shown = box->text();
+      box->accept();
+    }
+  });
+  EXPECT_FALSE(grid->model()->setData(code, "abc"));
+  EXPECT_EQ(code.data().toString(), "at0001");
+  EXPECT_TRUE(shown.startsWith("\"abc\" is not a local code")) << FromQString(shown);
+  EXPECT_TRUE(grid->model()->setData(code, "at0005"));
+  EXPECT_EQ(terms()->GetTermDefinitions().RecordCount(), 2);
+}
 }  // namespace
 }  // namespace qv

@@ -90,7 +90,17 @@ TEST_F(ArchetypeFixture, HL7TypeFollowsTheLastMemberOfTheSet) {
 
 TEST(HL7Datatypes, TextForm) {
   EXPECT_EQ(HL7DatatypesToText({THL7Datatype::URL, THL7Datatype::ED}), "ED URL");
-  EXPECT_EQ(HL7DatatypesFromText("FT bogus ST"), (THL7Datatypes{THL7Datatype::ST, THL7Datatype::FT}));
+  // Names that are no member (an imported archetype's HL7 v2 types) are kept
+  // as read and written after the members.
+  const THL7Datatypes mixed = HL7DatatypesFromText("FT bogus ST");
+  EXPECT_TRUE(mixed.Contains(THL7Datatype::ST) && mixed.Contains(THL7Datatype::FT));
+  EXPECT_EQ(mixed.Others(), std::vector<std::string>{"bogus"});
+  EXPECT_EQ(HL7DatatypesToText(mixed), "ST FT bogus");
+  const THL7Datatypes v2 = HL7DatatypesFromText("NM SN");
+  EXPECT_FALSE(v2.Empty());
+  EXPECT_EQ(HL7DatatypesToText(v2), "NM SN");
+  EXPECT_NE(v2, THL7Datatypes{});
+  EXPECT_TRUE(HL7DatatypesFromText("").Empty());
   TAnyData any(nullptr, nullptr);
   EXPECT_EQ(std::get<std::string>(GetPropValue(any, "HL7Datatypes")), "ST FT");
   SetPropValue(any, "HL7Datatypes", std::string("INT"));

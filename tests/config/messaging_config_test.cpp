@@ -151,6 +151,15 @@ TEST_F(ConfigTest, NexusServersWithoutQuotesAreOneEntry) {
   SetGlobal("SERVER", "NEXUS_SERVER", "\"a b\",c");
   s->GetNexusServers(&list);
   EXPECT_EQ(list, (std::vector<std::string>{"a b", "c"}));
+  // Written by the setter, several servers read back as several; one as one.
+  s->SetNexusServers({"n1", "n\"2", "n 3"});
+  EXPECT_EQ(Global("SERVER", "NEXUS_SERVER"), "\"n1\",\"n\"\"2\",\"n 3\"");
+  s->GetNexusServers(&list);
+  EXPECT_EQ(list, (std::vector<std::string>{"n1", "n\"2", "n 3"}));
+  s->SetNexusServers({"only"});
+  EXPECT_EQ(Global("SERVER", "NEXUS_SERVER"), "only");
+  s->GetNexusServers(&list);
+  EXPECT_EQ(list, std::vector<std::string>{"only"});
   s->SetAllowedIPs({"10.0.0.1", "10.0.0.2"});
   EXPECT_EQ(Global("WEBACCESS", "ALLOWED_IP"), "10.0.0.1,10.0.0.2");
   SetGlobal("WEBACCESS", "ALLOWED_IP", "a b,c");

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "framework/disqlite3_mem_ini_file.h"
+#include "util/encoders.h"
 #include "settings_test_support.h"
 
 namespace qv {
@@ -151,7 +152,8 @@ TEST_F(DISQLite3MemIniFileTest, FilesThatCannotBeOpenedFailWithTheSQLiteError) {
       {"missing folder", Path("no/such/folder/x.db3").string(),
        "DISQLite3IniFileDb Error 14: unable to open database file"},
       {"not a database", Path("text.db3").string(),
-       "DISQLite3IniFileDb Error 26: file is not a database"},
+       "DISQLite3IniFileDb Error 26: \"" + Path("text.db3").string() +
+           "\" is not a settings file: file is not a database"},
   };
   for (const auto& c : cases) {
     try {
@@ -162,6 +164,49 @@ TEST_F(DISQLite3MemIniFileTest, FilesThatCannotBeOpenedFailWithTheSQLiteError) {
     }
   }
   EXPECT_THROW(TDISQLite3MemIniFile(""), std::logic_error);
+}
+
+// Any other SQLite file is refused by name and left as it was, byte for
+// byte; only a new or empty file gets the settings tables.
+TEST_F(DISQLite3MemIniFileTest, AForeignDatabaseIsRefusedAndLeftAsItWas) {
+  const struct {
+    const char* what;
+    const char* sql;
+    const char* why;
+  } cases[] = {
+      {"other tables", "CREATE TABLE Patients(Name TEXT);INSERT INTO Patients VALUES('Smith');",
+       "it has no table \"Sections\""},
+      {"a clashing Keys table",
+       "CREATE TABLE Sections(SectionID INTEGER PRIMARY KEY,SectionName TEXT);"
+       "CREATE TABLE Keys(KeyID INTEGER PRIMARY KEY,Name TEXT);",
+       "its table \"Keys\" has no column \"SectionID\""},
+      {"a view for a table",
+       "CREATE TABLE Sections(SectionID INTEGER PRIMARY KEY,SectionName TEXT);"
+       "CREATE TABLE T(KeyID,SectionID,KeyName,KeyValue);CREATE VIEW Keys AS SELECT * FROM T;",
+       "\"Keys\" is not a table"},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(Db());
+    Exec(c.sql);
+    const std::string before = ReadFile(Db());
+    const std::string md5 = MD5Hex(before);
+    try {
+      TDISQLite3MemIniFile ini(Db().string());
+      ADD_FAILURE() << c.what << ": opened";
+    } catch (const EDISQLite3IniFileDb& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "DISQLite3IniFileDb Error 26: \"" + Db().string() + "\" is not a settings file: " + c.why)
+          << c.what;
+    }
+    EXPECT_EQ(MD5Hex(ReadFile(Db())), md5) << c.what;
+  }
+  // An empty file is a new one.
+  std::filesystem::remove(Db());
+  WriteFile(Db(), "");
+  TDISQLite3MemIniFile ini(Db().string());
+  ini.WriteString("S", "k", "v");
+  EXPECT_EQ(Query(Db(), "SELECT count(*) FROM sqlite_master WHERE type='trigger';"),
+            (std::vector<std::string>{"3"}));
 }
 
 TEST_F(DISQLite3MemIniFileTest, FailedWriteReloadsTheCopyFromTheFileAndRaises) {

@@ -31,7 +31,13 @@ TEST(XMLUnescape, EntitiesReferencesAndBrokenAmpersands) {
       {"a &amp;&lt;b&gt;", "a &<b>"},
       {"&quot;&apos;", "\"'"},
       {"&#65;&#66", "AB"},
-      {"&#x41;", ")"},  // hexadecimal is not recognised: the digits 4 and 1 make 41
+      {"&#x41;&#X42;", "AB"},          // hexadecimal references
+      {"&#x27;s", "'s"},                // not byte 27 (ESC)
+      {"&#x2019;&#8217;", "\xE2\x80\x99\xE2\x80\x99"},  // the character, not its low 8 bits
+      {"&#xfeFF;", "\xEF\xBB\xBF"},
+      {"&#27;&#x1B;&#1;&#31;", "\x1B\x1B\x01\x1F"},  // control bytes the writer escapes read back as bytes
+      {"&#x110000;&#99999999999;", "\xEF\xBF\xBD\xEF\xBF\xBD"},  // past the last code point, no wrap-round
+      {"&#xD800;", "\xEF\xBF\xBD"},
       {"&and", "and"},
       {"& x", "& x"},
       {"a&", "a&"},

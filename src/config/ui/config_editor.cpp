@@ -1,9 +1,12 @@
 #include "config/ui/config_editor.h"
+#include "config/ui/page_action.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -77,9 +80,6 @@ void TConfigItem::AttachPage(QWidget* panel, TConfigController* controller) {
   controller_ = controller;
 }
 
-void TConfigItem::CentrePage() {
-  frame_->move(std::max(0, (hostPanel_->width() - frame_->width()) / 2), frame_->y());
-}
 
 void TConfigItem::EnsurePageCreated() {
   if (frame_) return;
@@ -87,9 +87,23 @@ void TConfigItem::EnsurePageCreated() {
   QWidget* frame = CreateConfigFrame(FrameClassName);
   Assert(frame != nullptr, "Class " + FrameClassName + " not found");
   frame_ = frame;
-  frame->setParent(hostPanel_);
-  CentrePage();
-  frame->hide();
+  // The page keeps at least its own size and is centred in the room the
+  // panel has; where that is less, scroll bars reach the rest.
+  if (!hostPanel_->layout()) {
+    auto* layout = new QVBoxLayout(hostPanel_);
+    layout->setContentsMargins(0, 0, 0, 0);
+  }
+  scroll_ = new QScrollArea(hostPanel_);
+  scroll_->setObjectName("sbPage");
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setWidgetResizable(true);
+  scroll_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  // A page laid out by hand keeps its design size.
+  const QSize least = frame->layout() ? frame->minimumSizeHint() : frame->size();
+  frame->setMinimumSize(least.expandedTo(frame->minimumSize()));
+  scroll_->setWidget(frame);
+  hostPanel_->layout()->addWidget(scroll_);
+  scroll_->hide();
   created_ = true;
   editor_ = dynamic_cast<IConfigEditor*>(frame);
   if (!editor_) throw std::runtime_error("IConfigEditor interface not supported by " + FrameClassName);
@@ -107,12 +121,13 @@ void TConfigItem::ShowPage() {
   EnsurePageCreated();
   editor_->Activate();
   frame_->show();
+  if (scroll_) scroll_->show();
 }
 
 void TConfigItem::HidePage() {
   if (!frame_ || !editor_) return;
   editor_->Deactivate();
-  frame_->hide();
+  if (scroll_) scroll_->hide();
 }
 
 void TConfigItem::SaveIfCreated() {
@@ -123,6 +138,8 @@ void TConfigItem::ReleasePage() {
   editor_ = nullptr;
   delete frame_.data();
   frame_ = nullptr;
+  delete scroll_.data();
+  scroll_ = nullptr;
   created_ = false;
 }
 
@@ -261,10 +278,10 @@ TConfigDialogBase::TConfigDialogBase(TConfigItemList& registry, QWidget* parent)
   controller_.CancelButton = cancel;
   controller_.HelpButton = help;
   controller_.ApplyButton = apply;
-  QObject::connect(ok, &QPushButton::clicked, this, [this] { ClickOK(); });
-  QObject::connect(cancel, &QPushButton::clicked, this, [this] { ClickCancel(); });
-  QObject::connect(help, &QPushButton::clicked, this, [this] { ClickHelp(); });
-  QObject::connect(apply, &QPushButton::clicked, this, [this] { ClickApply(); });
+  QObject::connect(ok, &QPushButton::clicked, this, GuardedSlot(this, [this] { ClickOK(); }));
+  QObject::connect(cancel, &QPushButton::clicked, this, GuardedSlot(this, [this] { ClickCancel(); }));
+  QObject::connect(help, &QPushButton::clicked, this, GuardedSlot(this, [this] { ClickHelp(); }));
+  QObject::connect(apply, &QPushButton::clicked, this, GuardedSlot(this, [this] { ClickApply(); }));
 }
 
 TConfigDialogBase::~TConfigDialogBase() {
@@ -363,19 +380,21 @@ QHBoxLayout* ButtonRow(TConfigController& c) {
 TVarnConfigEditForm::TVarnConfigEditForm(TConfigItemList& registry, QWidget* parent)
     : TConfigDialogBase(registry, parent) {
   setObjectName("VarnConfigEditForm");
-  setFixedSize(498, 473);
+  // The design size; smaller, the page scrolls.
+  resize(498, 473);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(8, 8, 8, 8);
   auto* row = new QHBoxLayout;
   list_ = new QListWidget(this);
   list_->setObjectName("lbPages");
-  list_->setFixedWidth(130);
+  list_->setMinimumWidth(130);
+  list_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
   list_->setSortingEnabled(true);
   row->addWidget(list_);
   row->addWidget(panel_, 1);
   layout->addLayout(row, 1);
   layout->addLayout(ButtonRow(controller_));
-  QObject::connect(list_, &QListWidget::currentRowChanged, this, [this](int r) { Selected(r); });
+  QObject::connect(list_, &QListWidget::currentRowChanged, this, GuardedSlot(this, [this](int r) { Selected(r); }));
 }
 
 void TVarnConfigEditForm::Populate() {
@@ -389,6 +408,9 @@ void TVarnConfigEditForm::Populate() {
     item->AttachPage(panel_, &controller_);
     listed_.push_back(item.get());
   }
+  // Every caption reads whole.
+  const int captions = list_->sizeHintForColumn(0) + 2 * list_->frameWidth() + 8;
+  list_->setFixedWidth(std::max(130, captions + list_->verticalScrollBar()->sizeHint().width()));
   if (list_->count() == 0) return;
   list_->setCurrentRow(0);
   currentIndex_ = 0;
@@ -425,7 +447,7 @@ void TVarnConfigEditForm::Selected(int row) {
 TConfigEditForm::TConfigEditForm(TConfigItemList& registry, QWidget* parent) : TConfigDialogBase(registry, parent) {
   setObjectName("ConfigEditForm");
   setWindowTitle("Configuration Editor");
-  setFixedSize(357, 437);
+  resize(357, 437);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(8, 8, 8, 8);
   tabs_ = new QTabWidget(this);
@@ -452,7 +474,7 @@ void TConfigEditForm::Populate() {
   } catch (const std::exception& e) {
     message(this, TMessageKind::Error, e.what());
   }
-  QObject::connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
+  QObject::connect(tabs_, &QTabWidget::currentChanged, this, GuardedSlot(this, [this](int index) {
     if (index < 0 || index >= static_cast<int>(listed_.size()) || listed_[index] == current_) return;
     try {
       current_->HidePage();
@@ -470,13 +492,13 @@ void TConfigEditForm::Populate() {
     }
     controller_.OKButton->setEnabled(true);
     controller_.CancelButton->setEnabled(true);
-  });
+  }));
 }
 
 TSingleConfigEditForm::TSingleConfigEditForm(TConfigItemList& registry, TConfigItem& item, QWidget* parent)
     : TConfigDialogBase(registry, parent), item_(item) {
   setObjectName("SingleConfigEditForm");
-  setFixedSize(356, 432);
+  resize(356, 432);
   silentAbortQuiet_ = false;
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(8, 8, 8, 8);

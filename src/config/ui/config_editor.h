@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QScrollArea>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -18,6 +19,7 @@
 
 class QListWidget;
 class QPushButton;
+
 class QTabWidget;
 
 namespace qv {
@@ -81,11 +83,14 @@ class TConfigItem {
   void ReleasePage();
   bool Created() const { return created_; }
   QWidget* Frame() const { return frame_; }
+  // The scroll area the page lies in: a page larger than its panel scrolls
+  // instead of being cut.
+  QScrollArea* Scroller() const { return scroll_; }
 
  private:
-  void CentrePage();
 
   QPointer<QWidget> frame_;
+  QPointer<QScrollArea> scroll_;
   QWidget* hostPanel_ = nullptr;
   TConfigController* controller_ = nullptr;
   IConfigEditor* editor_ = nullptr;

@@ -1,4 +1,5 @@
 #include "config/ui/config_page.h"
+#include "config/ui/page_action.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -90,12 +91,12 @@ TfArchetypeFormat::TfArchetypeFormat(QWidget* parent) : TConfigPage(parent) {
     auto* box = new QCheckBox(b[1], group);
     box->setObjectName(b[0]);
     form->addRow(box);
-    QObject::connect(box, &QCheckBox::toggled, this, [this] { SetModified(true); });
+    QObject::connect(box, &QCheckBox::toggled, this, GuardedSlot(this, [this] { SetModified(true); }));
   }
-  QObject::connect(language, &QLineEdit::textEdited, this, [this] { SetModified(true); });
-  QObject::connect(ontology, &QLineEdit::textEdited, this, [this] { SetModified(true); });
-  QObject::connect(style, &QComboBox::activated, this, [this] { SetModified(true); });
-  QObject::connect(level, &QSpinBox::valueChanged, this, [this] { SetModified(true); });
+  QObject::connect(language, &QLineEdit::textEdited, this, GuardedSlot(this, [this] { SetModified(true); }));
+  QObject::connect(ontology, &QLineEdit::textEdited, this, GuardedSlot(this, [this] { SetModified(true); }));
+  QObject::connect(style, &QComboBox::activated, this, GuardedSlot(this, [this] { SetModified(true); }));
+  QObject::connect(level, &QSpinBox::valueChanged, this, GuardedSlot(this, [this] { SetModified(true); }));
 }
 
 void TfArchetypeFormat::RegisterConfigPage(const Ref<IFramework>& framework) {

@@ -130,7 +130,7 @@ TfrmHDEdit::TfrmHDEdit(QWidget* parent) : QDialog(parent) {
   ok->setDefault(true);
   auto* cancel = AddButton(this, buttons, "btnCancel", "&Cancel");
   layout->addLayout(buttons);
-  QObject::connect(ok, &QPushButton::clicked, this, [this] { ClickOK(); });
+  QObject::connect(ok, &QPushButton::clicked, this, GuardedSlot(frame_, [this] { ClickOK(); }));
   QObject::connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -195,7 +195,7 @@ TFraHDList::TFraHDList(QWidget* parent)
   QObject::connect(edit_, &QPushButton::clicked, this, PageActionSlot(this, &TFraHDList::Edit));
   QObject::connect(insert_, &QPushButton::clicked, this, PageActionSlot(this, &TFraHDList::Insert));
   QObject::connect(lookup_, &QPushButton::clicked, this, PageActionSlot(this, &TFraHDList::Lookup));
-  QObject::connect(rows_, &QListWidget::currentRowChanged, this, [this] { UpdateActions(); });
+  QObject::connect(rows_, &QListWidget::currentRowChanged, this, GuardedSlot(this, [this] { UpdateActions(); }));
   SetLookupType(hdNone);
   Refresh();
 }

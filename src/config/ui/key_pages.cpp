@@ -1,4 +1,5 @@
 #include "config/ui/key_pages.h"
+#include "config/ui/page_action.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -95,8 +96,8 @@ TfraWizardPGPSetup::TfraWizardPGPSetup() {
   form->addRow("Signing Private Key (Your Private Key)", signing_);
   form->addRow(retrieve_);
   form->addRow(manager);
-  QObject::connect(public_, &QComboBox::currentTextChanged, this, [this] { NextRule(); });
-  QObject::connect(signing_, &QComboBox::currentTextChanged, this, [this] { NextRule(); });
+  QObject::connect(public_, &QComboBox::currentTextChanged, this, GuardedSlot(this, [this] { NextRule(); }));
+  QObject::connect(signing_, &QComboBox::currentTextChanged, this, GuardedSlot(this, [this] { NextRule(); }));
   // Errors of the buttons are shown where the click is handled.
   auto guarded = [this](void (TfraWizardPGPSetup::*action)()) {
     return [this, action] {
@@ -177,13 +178,13 @@ TfraWizardSignServerKey::TfraWizardSignServerKey() {
   form->addRow("Fingerprint", fingerprint_);
   form->addRow("Key Size", size_);
   form->addRow(sign_);
-  QObject::connect(sign_, &QPushButton::clicked, this, [this] {
+  QObject::connect(sign_, &QPushButton::clicked, this, GuardedSlot(this, [this] {
     try {
       SignKey();
     } catch (const std::exception& e) {
       message(this, TMessageKind::Error, e.what());
     }
-  });
+  }));
 }
 
 void TfraWizardSignServerKey::Enter() {
@@ -226,7 +227,7 @@ TfraWizardKeyUpload::TfraWizardKeyUpload() {
   upload_->setEnabled(false);
   form->addRow("Key Name", key_);
   form->addRow(upload_);
-  QObject::connect(upload_, &QPushButton::clicked, this, [this] { Upload(); });
+  QObject::connect(upload_, &QPushButton::clicked, this, GuardedSlot(this, [this] { Upload(); }));
 }
 
 void TfraWizardKeyUpload::SetController(TWizardController* controller) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <type_traits>
 
 #include "framework/ui/login_forms.h"
 #include "platform/sys_exceptions.h"
@@ -23,6 +24,22 @@ inline void RunPageAction(QWidget* page, const TFormMessage& message, const std:
 template <class Page>
 auto PageActionSlot(Page* page, void (Page::*action)()) {
   return [page, action] { RunPageAction(page, page->message, [&] { (page->*action)(); }); };
+}
+
+// Any handler of a form that has a `message` (read when the handler runs, so
+// a test's recorder set later is used), run as above. The signal's values
+// reach a handler that takes them.
+template <class Form, class F>
+auto GuardedSlot(Form* form, F handler) {
+  return [form, handler](auto&&... args) {
+    RunPageAction(form, form->message, [&] {
+      if constexpr (std::is_invocable_v<const F&, decltype(args)...>) {
+        handler(args...);
+      } else {
+        handler();
+      }
+    });
+  };
 }
 
 }  // namespace qv

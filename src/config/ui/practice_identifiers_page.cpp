@@ -51,9 +51,9 @@ TMainHDSetup::TMainHDSetup(QWidget* parent) : TConfigPage(parent) {
       auto* edit = new QLineEdit(box);
       edit->setObjectName(names[i]);
       form->addRow(labels[i], edit);
-      QObject::connect(edit, &QLineEdit::textChanged, this, [this] {
+      QObject::connect(edit, &QLineEdit::textChanged, this, GuardedSlot(this, [this] {
         if (!loading_) SetModified(true);
-      });
+      }));
       if (i == 1) {
         edit->setContextMenuPolicy(Qt::ActionsContextMenu);
         edit->addAction(newGUID_);

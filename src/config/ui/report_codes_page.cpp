@@ -1,4 +1,5 @@
 #include "config/ui/report_codes_page.h"
+#include "config/ui/page_action.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -60,7 +61,7 @@ void TFraReportCode::Load() {
     box->setProperty("ordinal", ordinal);
     box->setChecked(ordinal >= 0 && ordinal <= 15 && interest.test(static_cast<size_t>(ordinal)));
     items_->addWidget(box);
-    QObject::connect(box, &QCheckBox::toggled, this, [this] { SetModified(true); });
+    QObject::connect(box, &QCheckBox::toggled, this, GuardedSlot(this, [this] { SetModified(true); }));
   }
 }
 

@@ -1,4 +1,5 @@
 #include "config/ui/report_defaults_page.h"
+#include "config/ui/page_action.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -122,17 +123,17 @@ TCOMSrv_Config::TCOMSrv_Config(QWidget* parent) : TConfigPage(parent) {
     auto* box = new QCheckBox(b[1], this);
     box->setObjectName(b[0]);
     layout->addWidget(box);
-    QObject::connect(box, &QCheckBox::toggled, this, [this] { SetModified(true); });
+    QObject::connect(box, &QCheckBox::toggled, this, GuardedSlot(this, [this] { SetModified(true); }));
   }
   layout->addStretch(1);
   Box("cbSendNewIfFilenameChanged")->hide();
 
-  QObject::connect(sentFolder_, &QLineEdit::textChanged, this, [this] { FolderChanged(); });
-  QObject::connect(browse, &QToolButton::clicked, this, [this] { BrowseFolder(); });
+  QObject::connect(sentFolder_, &QLineEdit::textChanged, this, GuardedSlot(this, [this] { FolderChanged(); }));
+  QObject::connect(browse, &QToolButton::clicked, this, GuardedSlot(this, [this] { BrowseFolder(); }));
   for (QComboBox* c : std::initializer_list<QComboBox*>{clinicalArea_, reportName_, patientClass_, doctor_})
-    QObject::connect(c, &QComboBox::currentIndexChanged, this, [this] { SetModified(true); });
+    QObject::connect(c, &QComboBox::currentIndexChanged, this, GuardedSlot(this, [this] { SetModified(true); }));
   for (QLineEdit* e : {medication_, pastHistory_})
-    QObject::connect(e, &QLineEdit::textChanged, this, [this] { SetModified(true); });
+    QObject::connect(e, &QLineEdit::textChanged, this, GuardedSlot(this, [this] { SetModified(true); }));
   chooseFolder = [this](const std::string& start) {
     return FromQString(QFileDialog::getExistingDirectory(this, {}, ToQString(start)));
   };

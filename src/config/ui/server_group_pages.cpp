@@ -87,13 +87,13 @@ TfraAllServerGroups::TfraAllServerGroups(QWidget* parent) : TConfigPage(parent),
   QObject::connect(new_, &QPushButton::clicked, this, PageActionSlot(this, &TfraAllServerGroups::New));
   QObject::connect(edit_, &QPushButton::clicked, this, PageActionSlot(this, &TfraAllServerGroups::Edit));
   QObject::connect(delete_, &QPushButton::clicked, this, PageActionSlot(this, &TfraAllServerGroups::Delete));
-  QObject::connect(groups_, &QListWidget::currentRowChanged, this, [this] { UpdateButtons(); });
-  QObject::connect(current_, &QComboBox::currentTextChanged, this, [this] {
+  QObject::connect(groups_, &QListWidget::currentRowChanged, this, GuardedSlot(this, [this] { UpdateButtons(); }));
+  QObject::connect(current_, &QComboBox::currentTextChanged, this, GuardedSlot(this, [this] {
     if (!loading_) RunPageAction(this, message, [this] { CurrentGroupChanged(); });
-  });
+  }));
   // Clicks only: setting the boxes while loading is no click.
   QObject::connect(specific_, &QCheckBox::clicked, this, PageActionSlot(this, &TfraAllServerGroups::SpecificClicked));
-  QObject::connect(selectAtLogon_, &QCheckBox::clicked, this, [this] { SetModified(true); });
+  QObject::connect(selectAtLogon_, &QCheckBox::clicked, this, GuardedSlot(this, [this] { SetModified(true); }));
   UpdateButtons();
 }
 
@@ -193,8 +193,22 @@ void TfraAllServerGroups::SpecificClicked() {
   SetModified(true);
 }
 
-void TfraAllServerGroups::OpenGroup(THL7Connect& group) {
-  EditConfigItemAt("TFraServerGroup", "Edit Server Group", &group, Framework(), this);
+bool TfraAllServerGroups::OpenGroup(THL7Connect& group) {
+  return EditConfigItemAt("TFraServerGroup", "Edit Server Group", &group, Framework(), this);
+}
+
+void TfraAllServerGroups::EraseGroup(const std::string& name) {
+  Ref<IFramework> fw = Framework();
+  Ref<ISync> sync = fw->GetSync();
+  TebWriteLock<ISync> lock(*sync);
+  Ref<IebSharedStorage> shared = fw->GetSharedStorage();
+  shared->EraseSection(THL7Connect::SectionName(name));
+  shared->UpdateFile();
+}
+
+void TfraAllServerGroups::Cancel() {
+  for (const std::string& name : made_) EraseGroup(name);
+  made_.clear();
 }
 
 void TfraAllServerGroups::New() {
@@ -208,9 +222,17 @@ void TfraAllServerGroups::New() {
     message(this, TMessageKind::Information, "Group names must be unique!");
     return;
   }
-  // Over the edited framework, whose storage the list shows.
-  THL7Connect group(name, Framework(), true);
-  OpenGroup(group);
+  // Over the edited framework, whose storage the list shows. The group is
+  // stored as it is made; a Cancel of its dialog takes it out again.
+  {
+    THL7Connect group(name, Framework(), true);
+    if (OpenGroup(group)) {
+      made_.push_back(name);
+    } else {
+      EraseGroup(name);
+      return;
+    }
+  }
   Load();
   SelectGroup(name);
 }
@@ -231,14 +253,8 @@ void TfraAllServerGroups::Delete() {
   const int row = groups_->currentRow();
   if (row < 0) return;
   const std::string name = FromQString(groups_->item(row)->text());
-  Ref<IFramework> fw = Framework();
-  {
-    Ref<ISync> sync = fw->GetSync();
-    TebWriteLock<ISync> lock(*sync);
-    Ref<IebSharedStorage> shared = fw->GetSharedStorage();
-    shared->EraseSection(THL7Connect::SectionName(name));
-    shared->UpdateFile();
-  }
+  EraseGroup(name);
+  made_.erase(std::remove(made_.begin(), made_.end(), name), made_.end());
   Load();
   groups_->setCurrentRow(row > 0 ? row - 1 : -1);
   UpdateButtons();
@@ -297,9 +313,9 @@ TFraServerGroup::TFraServerGroup(QWidget* parent) : TConfigPage(parent), selectF
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
     form->addRow(caption, box);
-    QObject::connect(box, &QComboBox::currentTextChanged, this, [this] {
+    QObject::connect(box, &QComboBox::currentTextChanged, this, GuardedSlot(this, [this] {
       if (!loading_) SetModified(true);
-    });
+    }));
     return box;
   };
   backup_ = role("cbBackup", "&Backup server");
@@ -311,7 +327,7 @@ TFraServerGroup::TFraServerGroup(QWidget* parent) : TConfigPage(parent), selectF
   QObject::connect(remove_, &QPushButton::clicked, this, PageActionSlot(this, &TFraServerGroup::Remove));
   QObject::connect(up_, &QPushButton::clicked, this, PageActionSlot(this, &TFraServerGroup::MoveUp));
   QObject::connect(down_, &QPushButton::clicked, this, PageActionSlot(this, &TFraServerGroup::MoveDown));
-  QObject::connect(practice_, &QListWidget::currentRowChanged, this, [this] { UpdateButtons(); });
+  QObject::connect(practice_, &QListWidget::currentRowChanged, this, GuardedSlot(this, [this] { UpdateButtons(); }));
   UpdateButtons();
 }
 

@@ -32,6 +32,9 @@ class TfraAllServerGroups : public TConfigPage {
   // What choosing a group in the combo box does.
   void CurrentGroupChanged();
   void SpecificClicked();
+  // The groups made by New since the page was shown go again: Cancel
+  // leaves the stored groups as they were.
+  void Cancel() override;
 
   QListWidget* Groups() const { return groups_; }
   QComboBox* Current() const { return current_; }
@@ -49,7 +52,9 @@ class TfraAllServerGroups : public TConfigPage {
   void LogOff();
   void SelectGroup(const std::string& name);
   void UpdateButtons();
-  void OpenGroup(THL7Connect& group);
+  // True when the group's dialog ended with OK.
+  bool OpenGroup(THL7Connect& group);
+  void EraseGroup(const std::string& name);
 
   QListWidget* groups_;
   QComboBox* current_;
@@ -58,6 +63,7 @@ class TfraAllServerGroups : public TConfigPage {
   QPushButton* edit_;
   QPushButton* delete_;
   QPushButton* new_;
+  std::vector<std::string> made_;
   bool loading_ = false;
 };
 

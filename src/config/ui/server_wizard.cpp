@@ -1,4 +1,5 @@
 #include "config/ui/server_wizard.h"
+#include "config/ui/page_action.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -117,11 +118,11 @@ TFWizardServerName::TFWizardServerName() {
   form->addRow(new QLabel("Any unique name you will recognise will do.", this));
   form->addRow("Server Name:", name_);
   if (auto list = ServerWizardServices().listServerNames) known_ = list();
-  QObject::connect(name_, &QLineEdit::textEdited, this, [this](const QString& t) {
+  QObject::connect(name_, &QLineEdit::textEdited, this, GuardedSlot(this, [this](const QString& t) {
     name_->setText(t.toUpper());
     name_->setCursorPosition(name_->text().size());
     if (controller_) EnableButtons(!name_->text().isEmpty(), false);
-  });
+  }));
 }
 
 void TFWizardServerName::Enter() {
@@ -149,12 +150,12 @@ TFWizardServerAddress::TFWizardServerAddress() {
   form->addRow("Server Address:", address_);
   form->addRow("Path:", path_);
   form->addRow(lookup);
-  QObject::connect(lookup, &QPushButton::clicked, this, [this] {
+  QObject::connect(lookup, &QPushButton::clicked, this, GuardedSlot(this, [this] {
     try {
       Lookup();
     } catch (const EAbort&) {
     }
-  });
+  }));
 }
 
 void TFWizardServerAddress::Enter() {
@@ -197,10 +198,10 @@ TfraWizardPort::TfraWizardPort() {
   auto* test = new QPushButton("Test connection", this);
   form->addRow("Port:", port_);
   form->addRow(test);
-  QObject::connect(port_, &QSpinBox::valueChanged, this, [this](int v) {
+  QObject::connect(port_, &QSpinBox::valueChanged, this, GuardedSlot(this, [this](int v) {
     if (server_) server_->SetPort(v);
-  });
-  QObject::connect(test, &QPushButton::clicked, this, [this] { TestConnection(); });
+  }));
+  QObject::connect(test, &QPushButton::clicked, this, GuardedSlot(this, [this] { TestConnection(); }));
 }
 
 void TfraWizardPort::Enter() {
@@ -243,12 +244,12 @@ TfraWizardEncryption::TfraWizardEncryption() {
   auto* form = new QFormLayout(this);
   list_ = new QComboBox(this);
   form->addRow("Encryption:", list_);
-  QObject::connect(list_, &QComboBox::activated, this, [this] {
+  QObject::connect(list_, &QComboBox::activated, this, GuardedSlot(this, [this] {
     try {
       NextPageRule();
     } catch (const EAbort&) {
     }
-  });
+  }));
 }
 
 TEncryptionType TfraWizardEncryption::SelectedType() const {
@@ -296,8 +297,8 @@ TFWizardAS2Config::TFWizardAS2Config() {
   to_ = new QLineEdit(this);
   form->addRow("AS2-From name:", from_);
   form->addRow("AS2-To name:", to_);
-  QObject::connect(from_, &QLineEdit::textChanged, this, [this] { NextRule(); });
-  QObject::connect(to_, &QLineEdit::textChanged, this, [this] { NextRule(); });
+  QObject::connect(from_, &QLineEdit::textChanged, this, GuardedSlot(this, [this] { NextRule(); }));
+  QObject::connect(to_, &QLineEdit::textChanged, this, GuardedSlot(this, [this] { NextRule(); }));
 }
 
 void TFWizardAS2Config::SetServer(TObject* server) {
@@ -347,13 +348,13 @@ TFFinalPage::TFFinalPage() {
   ok_ = new QPushButton("OK", this);
   ok_->setDefault(true);
   layout->addWidget(ok_);
-  QObject::connect(ok_, &QPushButton::clicked, this, [this] {
+  QObject::connect(ok_, &QPushButton::clicked, this, GuardedSlot(this, [this] {
     for (QWidget* w = parentWidget(); w; w = w->parentWidget())
       if (auto* d = qobject_cast<QDialog*>(w)) {
         d->accept();
         return;
       }
-  });
+  }));
 }
 
 void TFFinalPage::Enter() { EnableButtons(false, true); }

@@ -50,8 +50,8 @@ TFSnomedLite::TFSnomedLite(QWidget* parent) : TConfigPage(parent) {
   auto* comboLabel = new QLabel("Test Lookup", this);
   comboLabel->setGeometry(32, 230, 300, 18);
 
-  QObject::connect(dataPath_, &QLineEdit::textChanged, this, [this] { SetModified(true); });
-  QObject::connect(useEmbedded_, &QCheckBox::clicked, this, [this] { SetModified(true); });
+  QObject::connect(dataPath_, &QLineEdit::textChanged, this, GuardedSlot(this, [this] { SetModified(true); }));
+  QObject::connect(useEmbedded_, &QCheckBox::clicked, this, GuardedSlot(this, [this] { SetModified(true); }));
   QObject::connect(browse, &QToolButton::clicked, this, PageActionSlot(this, &TFSnomedLite::BrowseFolder));
   QObject::connect(test, &QPushButton::clicked, this, PageActionSlot(this, &TFSnomedLite::TestLookup));
   QObject::connect(add, &QPushButton::clicked, this, PageActionSlot(this, &TFSnomedLite::AddDataFiles));

@@ -127,7 +127,7 @@ TfraVirtualFileManager::TfraVirtualFileManager(QWidget* parent)
   QObject::connect(edit_, &QPushButton::clicked, this, PageActionSlot(this, &TfraVirtualFileManager::Edit));
   QObject::connect(delete_, &QPushButton::clicked, this, PageActionSlot(this, &TfraVirtualFileManager::Delete));
   QObject::connect(refresh, &QPushButton::clicked, this, PageActionSlot(this, &TfraVirtualFileManager::Refresh));
-  QObject::connect(list_, &QListWidget::currentRowChanged, this, [this] { SelectionChanged(); });
+  QObject::connect(list_, &QListWidget::currentRowChanged, this, GuardedSlot(this, [this] { SelectionChanged(); }));
   chooseFile = [this] { return FromQString(QFileDialog::getOpenFileName(this)); };
   askName = [](std::string& name) { return InputQueryDialog("Select Virtual Filename", "Name", name); };
   SelectionChanged();

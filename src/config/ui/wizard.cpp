@@ -1,4 +1,5 @@
 #include "config/ui/wizard.h"
+#include "config/ui/page_action.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -246,13 +247,13 @@ TfraNullWizard::TfraNullWizard(QWidget* parent) : QWidget(parent) {
   layout->addWidget(label);
   exit_ = new QPushButton("E&xit", this);
   layout->addWidget(exit_);
-  QObject::connect(exit_, &QPushButton::clicked, this, [this] {
+  QObject::connect(exit_, &QPushButton::clicked, this, GuardedSlot(this, [this] {
     for (QWidget* w = parentWidget(); w; w = w->parentWidget())
       if (auto* d = qobject_cast<QDialog*>(w)) {
         d->reject();
         return;
       }
-  });
+  }));
 }
 
 void TfraNullWizard::ShowHelp() { message(this, TMessageKind::Information, "The developer has stuffed up!"); }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QGuiApplication>
+#include <algorithm>
 #include <QScreen>
 #include <QWidget>
 
@@ -62,6 +63,24 @@ inline void RestorePlacement(const Ref<IebStore>& store, QWidget& window) {
     store->GetFormStorage()->RestoreFormPlacement(placed);
   } catch (const std::exception&) {
   }
+}
+
+// Keeps the window on the screen it opens on (the one under its centre, else
+// the primary one): a stored or designed size larger than the screen's free
+// area shrinks to it, and the window moves wholly inside it.
+inline void KeepOnScreen(QWidget& window) {
+  QScreen* screen = QGuiApplication::screenAt(window.geometry().center());
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  const QSize least = window.minimumSize();
+  const int width = std::max(std::min(window.width(), area.width()), least.width());
+  const int height = std::max(std::min(window.height(), area.height()), least.height());
+  if (width != window.width() || height != window.height()) window.resize(width, height);
+  // The frame's own extent is not known before the window is shown.
+  const int x = std::clamp(window.x(), area.left(), std::max(area.left(), area.right() + 1 - width));
+  const int y = std::clamp(window.y(), area.top(), std::max(area.top(), area.bottom() + 1 - height));
+  if (x != window.x() || y != window.y()) window.move(x, y);
 }
 
 // Saves the placement and writes the user's settings file.

@@ -138,7 +138,7 @@ Ref<IOCLSequence> TOCL_CTS::lookupConceptCodesByDesignation(const std::string& c
   query->SetMaxResults(sizeLimit);
   query->SetSearchText(matchText);
   query->SetWantOutdated(!activeConceptsOnly);
-  query->SetHierarchy(false);
+  query->SetStructured(false);
   // A limit of 0 or below leaves the answer as the server gives it.
   for (const Ref<ISMConcept>& c : cache->RunQuery(query, false)) {
     result->Add(Ref<IOCLAny>(static_cast<IOCLCodedValue*>(new TOCLSnomedUtterance(c->GetConceptID(), c->GetText()))));

@@ -1,10 +1,15 @@
 #include "gello/values/gello_terminology.h"
 
+#include <charconv>
 #include <mutex>
 #include <stdexcept>
 
+#include "hl7/comma_text.h"
+#include "platform/sys_exceptions.h"
 #include "platform/text_case.h"
+#include "util/encoders.h"
 #include "util/exception_factory.h"
+#include "util/string_utils.h"
 
 namespace qv {
 
@@ -30,6 +35,11 @@ namespace {
 
 Ref<IsmCanonicalList> ISMCache::GetCanonicalForm(const std::string&, bool) { NotConfigured(); }
 void ISMCache::GetSynonyms(const std::string&, std::vector<std::string>&) { NotConfigured(); }
+void ISMCache::GetSpecificSynonyms(const std::string&, const std::vector<std::string>&, std::vector<std::string>&) {
+  NotConfigured();
+}
+void ISMCache::LoadChildren(const Ref<ISMConcept>&) { NotConfigured(); }
+void ISMCache::GetParentIds(const Ref<ISMConcept>&, std::vector<std::string>&) { NotConfigured(); }
 Ref<TsmQuery> ISMCache::NewQuery() { return MakeRef<TsmQuery>(); }
 std::vector<Ref<ISMConcept>> ISMCache::RunQuery(const Ref<TsmQuery>&, bool) { NotConfigured(); }
 TsmRelationShip ISMCache::RelationshipOf(const std::string&) { NotConfigured(); }
@@ -76,7 +86,147 @@ bool TsmCanonicalList::AllFoundIn(const Ref<IsmCanonicalList>& other, bool allow
   return all(false) || (allowSubsumption && all(true));
 }
 
-void TsmQuery::SetSearchText(const std::string& text) { searchText_ = AsciiLower(text); }
+std::string TsmRelationOf::AsText() { return concept_ + "-" + (negated_ ? "True" : "False"); }
+
+TsmQualifier::TsmQualifier(const std::string& Entry, int32_t Flag)
+    : name_(TextBefore('=', Entry)), value_(TextAfter('=', Entry)), include_(Flag == 0) {}
+
+namespace {
+
+// "True" and "False" in any case, or a number (0 false); else the default.
+bool ReadBool(const std::string& text, bool otherwise) {
+  if (SameText(text, "true")) return true;
+  if (SameText(text, "false")) return false;
+  int64_t n = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (ec == std::errc() && end == text.data() + text.size() && !text.empty()) return n != 0;
+  return otherwise;
+}
+
+const char* TrueFalse(bool b) { return b ? "True" : "False"; }
+
+template <class T>
+const T& Entry(const std::vector<T>& list, int Index) {
+  if (Index < 0 || static_cast<size_t>(Index) >= list.size()) throw std::out_of_range("List index out of bounds");
+  return list[static_cast<size_t>(Index)];
+}
+
+}  // namespace
+
+TsmQuery::TsmQuery(const Ref<IQRD>& QRD) {
+  const int subjects = QRD->GetWhat_Subject_FilterCount();
+  const int departments = QRD->GetWhat_Department_Data_CodeCount();
+  const int qualifiers = QRD->GetWhat_Data_Code_Value_QualCount();
+  auto qual = [&](int i) { return i < qualifiers ? QRD->GetWhat_Data_Code_Value_Qual(i) : std::string(); };
+  if (subjects > 0) searchText_ = QRD->GetWhat_Subject_Filter(0)->GetIdentifier();
+  if (departments > 0) rootConcept_ = QRD->GetWhat_Department_Data_Code(0)->GetIdentifier();
+  wantPrimitive_ = ReadBool(qual(0), true);
+  wantOutdated_ = ReadBool(qual(1), false);
+  for (int i = 2; i < qualifiers; ++i) {
+    const std::string text = qual(i);
+    const size_t colon = text.find(':');
+    qualifiers_.push_back({text.substr(0, colon),
+                           colon == std::string::npos ? 1 : StrToIntSafe(std::string_view(text).substr(colon + 1), 1)});
+  }
+  maxResults_ = StrToIntSafe(QRD->GetQuantity_Limited_Request()->GetQuantity(), 500);
+  for (int i = 1; i < departments; ++i) {
+    Ref<IHL7CE> ce = QRD->GetWhat_Department_Data_Code(i);
+    TRelation relation{ce->GetIdentifier(), ReadBool(ce->GetText(), false)};
+    (ce->GetNameOfCodingSystem() == "PARENTOF" ? parentOf_ : childOf_).push_back(relation);
+  }
+  structured_ = QRD->GetQuery_Results_Level() == "R";
+  kind_ = QRD->GetQuery_ID();
+  for (int i = 0; i < qualifiers; ++i) rawParameters_.push_back(qual(i));
+}
+
+void TsmQuery::AddQualifier(bool Include, const std::string& Relationship, const std::string& Target) {
+  qualifiers_.push_back({Relationship + "=" + Target, Include ? 0 : 1});
+}
+
+Ref<ISMQuery> TsmQuery::Clone() {
+  Ref<TsmQuery> copy = MakeRef<TsmQuery>();
+  copy->searchText_ = searchText_;
+  copy->maxResults_ = maxResults_;
+  copy->childOf_ = childOf_;
+  copy->parentOf_ = parentOf_;
+  copy->rootConcept_ = rootConcept_;
+  copy->wantOutdated_ = wantOutdated_;
+  copy->wantPrimitive_ = wantPrimitive_;
+  copy->structured_ = structured_;
+  for (const auto& q : qualifiers_) copy->qualifiers_.push_back({q.text, q.flag == 0 ? 0 : 1});
+  // Kind and raw parameters are not copied: a query read from a QRD has no clone.
+  Assert(copy->Key() == Key(), "Assertion failure (ebSMQueries)");
+  return copy;
+}
+
+Ref<IsmRelationOf> TsmQuery::ChildOfItem(int Index) {
+  const TRelation& r = Entry(childOf_, Index);
+  return MakeRef<TsmRelationOf>(r.id, r.negated);
+}
+
+Ref<IsmRelationOf> TsmQuery::ParentOfItem(int Index) {
+  const TRelation& r = Entry(parentOf_, Index);
+  return MakeRef<TsmRelationOf>(r.id, r.negated);
+}
+
+Ref<ISMQualifier> TsmQuery::QualifierItem(int Index) {
+  const TQualifierEntry& q = Entry(qualifiers_, Index);
+  return MakeRef<TsmQualifier>(q.text, q.flag);
+}
+
+std::string TsmQuery::AsText() {
+  std::string text = searchText_ + ":";
+  for (const auto& r : childOf_) text += r.id + "-" + TrueFalse(r.negated);
+  text += ":" + rootConcept_ + ":";
+  std::vector<std::string> entries;
+  for (const auto& q : qualifiers_) entries.push_back(q.text);
+  text += WriteCommaText(entries) + WriteCommaText(rawParameters_) + ":";
+  text += std::string(wantOutdated_ ? "TRUE" : "FALSE") + ":";
+  text += std::string(wantPrimitive_ ? "-1" : "0") + ":";
+  text += std::string(structured_ ? "-1" : "0") + ":";
+  return text + kind_;
+}
+
+std::string TsmQuery::Key() {
+  std::string text = AsText();
+  if (!parentOf_.empty() || maxResults_ != 500) {
+    text += "|";
+    for (const auto& r : parentOf_) text += r.id + "-" + TrueFalse(r.negated);
+    if (maxResults_ != 500) text += std::to_string(maxResults_);
+  }
+  return MD5Hex(text);
+}
+
+void TsmQuery::WriteToQRD(const Ref<IQRD>& QRD) {
+  QRD->GetWhat_Subject_Filter(0)->SetIdentifier(AsciiLower(searchText_));
+  if (!rawParameters_.empty()) {
+    for (size_t i = 0; i < rawParameters_.size(); ++i)
+      QRD->SetWhat_Data_Code_Value_Qual(static_cast<int>(i), rawParameters_[i]);
+  } else {
+    Ref<IHL7CE> root = QRD->GetWhat_Department_Data_Code(0);
+    root->SetIdentifier(rootConcept_);
+    root->SetText("ROOT");
+    QRD->SetWhat_Data_Code_Value_Qual(0, std::string("WANT_PRIMITIVE=") + TrueFalse(wantPrimitive_));
+    QRD->SetWhat_Data_Code_Value_Qual(1, std::string("WANT_OUTDATED=") + TrueFalse(wantOutdated_));
+    for (size_t i = 0; i < qualifiers_.size(); ++i)
+      QRD->SetWhat_Data_Code_Value_Qual(static_cast<int>(i) + 2,
+                                        qualifiers_[i].text + ":" + std::to_string(qualifiers_[i].flag));
+    int next = 1;
+    auto relations = [&](const std::vector<TRelation>& list, const char* system) {
+      for (const auto& r : list) {
+        Ref<IHL7CE> ce = QRD->GetWhat_Department_Data_Code(next++);
+        ce->SetIdentifier(r.id);
+        ce->SetText(r.negated ? "TRUE" : "FALSE");
+        ce->SetNameOfCodingSystem(system);
+      }
+    };
+    relations(childOf_, "CHILDOF");
+    relations(parentOf_, "PARENTOF");
+    QRD->GetQuantity_Limited_Request()->SetQuantity(std::to_string(maxResults_));
+    QRD->SetQuery_Results_Level(structured_ ? "R" : "T");
+  }
+  QRD->SetQuery_ID("CONCEPT_SEARCH");
+}
 
 namespace {
 

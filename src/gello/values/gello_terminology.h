@@ -12,38 +12,75 @@
 
 #include "archetype/terminology_link.h"
 #include "hl7/hl7_datatypes.h"
+#include "hl7/hl7_segments.h"
 #include "platform/interfaced.h"
 
 namespace qv {
 
-// A relationship type of SNOMED CT attribute concepts; the terminology
-// library numbers them, rlNull standing for an id that is no attribute.
-using TsmRelationShip = int32_t;
-constexpr TsmRelationShip rlNull = 0;
-
-// One relationship (type and value concept) of a canonical form.
-class IsmCanonicalItem : public virtual IInterface {
- public:
-  virtual std::string GetText() = 0;
-  virtual bool SameAs(const Ref<IsmCanonicalItem>& other) = 0;
-  // Whether this item's type and value are Other's or more general ones.
-  virtual bool Subsumes(const Ref<IsmCanonicalItem>& other) = 0;
-};
-
-// The canonical form of an expression: a titled list of items.
-class IsmCanonicalList : public virtual IInterface {
- public:
-  virtual std::string GetTitle() = 0;
-  virtual int32_t Count() = 0;
-  virtual Ref<IsmCanonicalItem> GetItem(int32_t index) = 0;
-  virtual void Add(const Ref<IsmCanonicalItem>& item) = 0;
-  // Adds every item of Other that the list does not hold yet (SameAs).
-  virtual void Merge(const Ref<IsmCanonicalList>& other) = 0;
-  // Appends the header line, each item indented by four spaces and an empty line.
-  virtual void WriteLines(std::vector<std::string>& lines) = 0;
-  // Every item found in Other exactly; failing that, with AllowSubsumption,
-  // every item subsuming one of Other's.
-  virtual bool AllFoundIn(const Ref<IsmCanonicalList>& other, bool allowSubsumption) = 0;
+// The attribute (relationship) types of SNOMED CT, numbered as the
+// terminology library's table numbers them; rlNull stands for an id that is
+// no attribute. GELLO only passes them on.
+enum TsmRelationShip : int32_t {
+  rlAccessInstrument,
+  rlAccess,
+  rlApproach,
+  rlAssociatedEtiologicFinding,
+  rlAssociatedMorphology,
+  rlCausativeAgent,
+  rlComponent,
+  rlCourse,
+  rlDirectDevice,
+  rlDirectMorphology,
+  rlDirectSubstance,
+  rlEpisodicity,
+  rlFindingSite,
+  rlHasActiveIngredient,
+  rlHasDefinitionalManifestation,
+  rlHasFocus,
+  rlHasIntent,
+  rlHasInterpretation,
+  rlHasSpecimen,
+  rlIndirectDevice,
+  rlIndirectMorphology,
+  rlInterprets,
+  rlIsA,
+  rlLaterality,
+  rlMeasurementMethod,
+  rlMethod,
+  rlOccurrence,
+  rlOnset,
+  rlPartOf,
+  rlPathologicalProcess,
+  rlPriority,
+  rlProcedureDevice,
+  rlProcedureMorphology,
+  rlProcedureSite,
+  rlProcedureSiteDirect,
+  rlProcedureSiteIndirect,
+  rlProperty,
+  rlRecipientCategory,
+  rlRevisionStatus,
+  rlScaleType,
+  rlSeverity,
+  rlSpecimenProcedure,
+  rlSpecimenSourceIdentity,
+  rlSpecimenSourceMorphology,
+  rlSpecimenSourceTopography,
+  rlSpecimenSubstance,
+  rlStage,
+  rlSubjectOfInformation,
+  rlTemporalContext,
+  rlTimeAspect,
+  rlUsing,
+  rlAfter,
+  rlAssociatedProcedure,
+  rlAssociatedWith,
+  rlDueTo,
+  rlFindingContext,
+  rlProcedureContext,
+  rlAssociatedFinding,
+  rlSubjectRelationship,
+  rlNull
 };
 
 class TsmCanonicalList : public TebInterfacedObject, public IsmCanonicalList {
@@ -63,28 +100,104 @@ class TsmCanonicalList : public TebInterfacedObject, public IsmCanonicalList {
   std::vector<Ref<IsmCanonicalItem>> items_;
 };
 
-// A concept search ("CONCEPT_SEARCH"); the HL7 type library's ISMQuery.
-class TsmQuery : public TebInterfacedObject, public ISMQuery {
+// One restriction of a query's "child of" or "parent of" list, as it was
+// when asked for.
+class TsmRelationOf : public TebInterfacedObject, public IsmRelationOf {
  public:
-  // 500 results, primitive concepts, no outdated ones, hierarchy flag off.
-  std::string GetKind() const { return "CONCEPT_SEARCH"; }
-  int32_t GetMaxResults() const { return maxResults_; }
-  void SetMaxResults(int32_t count) { maxResults_ = count; }
-  // Kept lower-cased, as it is sent.
-  std::string GetSearchText() const { return searchText_; }
-  void SetSearchText(const std::string& text);
-  bool GetWantPrimitive() const { return true; }
-  bool GetWantOutdated() const { return wantOutdated_; }
-  void SetWantOutdated(bool want) { wantOutdated_ = want; }
-  // 'R' when the hierarchy flag is set, else 'T'.
-  char GetHierarchyFlag() const { return hierarchy_ ? 'R' : 'T'; }
-  void SetHierarchy(bool on) { hierarchy_ = on; }
+  TsmRelationOf(std::string Concept, bool Negated) : concept_(std::move(Concept)), negated_(Negated) {}
+  std::string Concept() override { return concept_; }
+  bool Negated() override { return negated_; }
+  std::string AsText() override;
+  void SetConcept(const std::string& Value) override { concept_ = Value; }
+  void SetNegated(bool Value) override { negated_ = Value; }
 
  private:
-  int32_t maxResults_ = 500;
-  std::string searchText_;
+  std::string concept_;
+  bool negated_;
+};
+
+// One qualifier of a query, as it was when asked for.
+class TsmQualifier : public TebInterfacedObject, public ISMQualifier {
+ public:
+  // Entry is Name "=" Value; Flag 0 includes, anything else excludes.
+  TsmQualifier(const std::string& Entry, int32_t Flag);
+  std::string Value() override { return value_; }
+  std::string Name() override { return name_; }
+  bool Include() override { return include_; }
+
+ private:
+  std::string name_, value_;
+  bool include_;
+};
+
+// A concept search: the HL7 type library's ISMQuery. A new one wants
+// primitive concepts, no outdated ones, flat ("T") results and at most 500;
+// its kind is "CONCEPT_SEARCH". Made from a QRD it reads itself from it.
+class TsmQuery : public TebInterfacedObject, public ISMQuery {
+ public:
+  TsmQuery() = default;
+  explicit TsmQuery(const Ref<IQRD>& QRD);
+
+  // QRD-4 of the request read, else "CONCEPT_SEARCH".
+  std::string GetKind() const { return kind_; }
+
+  std::string GetRootConcept() override { return rootConcept_; }
+  void AddChildOf(const std::string& ConceptId, bool Negated) override { childOf_.push_back({ConceptId, Negated}); }
+  void AddParentOf(const std::string& ConceptId, bool Negated) override { parentOf_.push_back({ConceptId, Negated}); }
+  void AddQualifier(bool Include, const std::string& Relationship, const std::string& Target) override;
+  int ChildOfCount() override { return static_cast<int>(childOf_.size()); }
+  void ClearQualifiers() override { qualifiers_.clear(); }
+  Ref<ISMQuery> Clone() override;
+  Ref<IsmRelationOf> ChildOfItem(int Index) override;
+  std::vector<std::string>& GetRawParameters() override { return rawParameters_; }
+  bool GetWantOutdated() override { return wantOutdated_; }
+  int GetMaxResults() override { return maxResults_; }
+  Ref<IsmRelationOf> ParentOfItem(int Index) override;
+  Ref<ISMQualifier> QualifierItem(int Index) override;
+  bool GetStructured() override { return structured_; }
+  // As given; it is sent lower-cased.
+  std::string GetSearchText() override { return searchText_; }
+  bool GetWantPrimitive() override { return wantPrimitive_; }
+  // The MD5 of the text form, followed (only when there are any) by "|",
+  // the "parent of" entries and a limit other than 500, which the text form
+  // leaves out: searches differing there do not share an answer.
+  std::string Key() override;
+  bool HasChildOfOrQualifiers() override { return !childOf_.empty() || !qualifiers_.empty(); }
+  bool IsRestricted() override { return !rootConcept_.empty() || HasChildOfOrQualifiers() || !wantOutdated_; }
+  int ParentOfCount() override { return static_cast<int>(parentOf_.size()); }
+  int QualifierCount() override { return static_cast<int>(qualifiers_.size()); }
+  // Search text, "child of" entries, root, qualifiers and raw parameters,
+  // the three flags and the kind, each ended by ":" but the kind.
+  std::string AsText() override;
+  void SetWantOutdated(bool Value) override { wantOutdated_ = Value; }
+  void SetMaxResults(int Value) override { maxResults_ = Value; }
+  void SetSearchText(const std::string& Value) override { searchText_ = Value; }
+  void SetRootConcept(const std::string& Value) override { rootConcept_ = Value; }
+  void SetStructured(bool Value) override { structured_ = Value; }
+  void SetWantPrimitive(bool Value) override { wantPrimitive_ = Value; }
+  bool NoParentOfNoQualifiers() override { return parentOf_.empty() && qualifiers_.empty(); }
+  // A query with raw parameters writes only the search text, them and the kind.
+  void WriteToQRD(const Ref<IQRD>& QRD) override;
+
+ private:
+  struct TRelation {
+    std::string id;
+    bool negated;
+  };
+  struct TQualifierEntry {
+    std::string text;  // Relationship "=" Target
+    int32_t flag;      // 0 included
+  };
+
+  std::string searchText_, rootConcept_;
+  std::vector<TRelation> childOf_, parentOf_;
+  std::vector<TQualifierEntry> qualifiers_;
+  std::vector<std::string> rawParameters_;
+  bool wantPrimitive_ = true;
   bool wantOutdated_ = false;
-  bool hierarchy_ = false;
+  bool structured_ = false;
+  int32_t maxResults_ = 500;
+  std::string kind_ = "CONCEPT_SEARCH";
 };
 
 class ISMCache : public virtual IInterface {
@@ -98,6 +211,13 @@ class ISMCache : public virtual IInterface {
   virtual Ref<IsmCanonicalList> GetCanonicalForm(const std::string& id, bool flag);
   // Appends the synonyms of Id.
   virtual void GetSynonyms(const std::string& id, std::vector<std::string>& list);
+  // Appends the synonyms of Id of the description types given.
+  virtual void GetSpecificSynonyms(const std::string& id, const std::vector<std::string>& descriptionTypes,
+                                   std::vector<std::string>& list);
+  // Adds the concept's children from the server (nothing for a leaf).
+  virtual void LoadChildren(const Ref<ISMConcept>& parent);
+  // Appends the identifiers of the concept's ancestors.
+  virtual void GetParentIds(const Ref<ISMConcept>& child, std::vector<std::string>& list);
   virtual Ref<TsmQuery> NewQuery();
   // The concepts a search finds (an identical earlier search answers from
   // memory); a search the server answers with a failure raises it.

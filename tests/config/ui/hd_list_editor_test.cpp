@@ -207,5 +207,19 @@ TEST_F(HDEditors, EditIdentifiersGivesTheListTextOnlyOnOK) {
   EXPECT_EQ(text, "B");
 }
 
+
+TEST_F(HDEditors, ARaisingHandlerShowsItsMessageAndTheListStays) {
+  TFraHDList frame;
+  std::vector<std::string> messages;
+  frame.message = [&](QWidget*, TMessageKind, const std::string& t) { messages.push_back(t); };
+  HDDialogExecHook() = [](QDialog&) -> int { throw std::runtime_error("the identifier editor failed"); };
+  frame.show();
+  auto* insert = frame.findChild<QPushButton*>("btnInsert");
+  ASSERT_NE(insert, nullptr);
+  insert->click();
+  EXPECT_EQ(messages, std::vector<std::string>{"the identifier editor failed"});
+  EXPECT_TRUE(frame.isVisible());
+  EXPECT_EQ(frame.GetText(), "");
+}
 }  // namespace
 }  // namespace qv

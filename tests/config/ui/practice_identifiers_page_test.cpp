@@ -227,5 +227,16 @@ TEST_F(PracticeIdentifiers, TheProcessFrameworkIsEditedThroughTheProcessRegistra
   identity->SetAssigningAuthority(authority);
 }
 
+
+TEST_F(PracticeIdentifiers, ARaisingHandlerShowsItsMessageAndTheDialogStays) {
+  TMainHDSetup* page = Open(framework_);
+  ASSERT_TRUE(page);
+  HDDialogExecHook() = [](QDialog&) -> int { throw std::runtime_error("the list editor failed"); };
+  form_->show();
+  page->findChild<QPushButton*>("btnOldServerIDs")->click();
+  EXPECT_EQ(messages_, std::vector<std::string>{"the list editor failed"});
+  EXPECT_TRUE(form_->isVisible());
+  EXPECT_FALSE(page->Modified());
+}
 }  // namespace
 }  // namespace qv

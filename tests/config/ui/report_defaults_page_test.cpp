@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <QToolButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -336,5 +337,16 @@ TEST_F(ReportDefaults, HelpIsOnAndABackgroundClickIsAnEdit) {
   EXPECT_TRUE(form.Controller().ApplyButton->isEnabled());
 }
 
+
+TEST_F(ReportDefaults, ARaisingHandlerShowsItsMessageAndThePageStays) {
+  TCOMSrv_Config& page = Open();
+  std::vector<std::string> shown;
+  page.message = [&](QWidget*, TMessageKind, const std::string& t) { shown.push_back(t); };
+  page.chooseFolder = [](const std::string&) -> std::string { throw std::runtime_error("no folder dialog here"); };
+  auto* browse = page.findChild<QToolButton*>("SentMessageFolderButton");
+  ASSERT_NE(browse, nullptr);
+  browse->click();
+  EXPECT_EQ(shown, std::vector<std::string>{"no folder dialog here"});
+}
 }  // namespace
 }  // namespace qv

@@ -173,7 +173,7 @@ TEST_F(ServerGroupPages, ClearingSpecificDropsTheApplicationChoiceAtOnce) {
   EXPECT_EQ(Own("GENERAL", "SERVER"), "A");
 }
 
-TEST_F(ServerGroupPages, NewGroupsAreUniqueUpperCaseAndStayWhenTheirEditorIsCancelled) {
+TEST_F(ServerGroupPages, NewGroupsAreUniqueUpperCaseAndGoWhenTheirEditorIsCancelled) {
   Group("NORTH");
   fw_->GetGlobalStorage()->WriteString("GENERAL", "SERVER", "NORTH");
   TfraAllServerGroups* page = OpenManager();
@@ -203,12 +203,42 @@ TEST_F(ServerGroupPages, NewGroupsAreUniqueUpperCaseAndStayWhenTheirEditorIsCanc
   answer = "east";
   page->New();
   EXPECT_EQ(editors, 1);
+  // Cancel in the group's editor leaves the stored groups as they were.
+  EXPECT_EQ(Texts(page->Groups()), (std::vector<std::string>{"NORTH"}));
+  EXPECT_EQ(Shared("SERVER_GROUPS\\EAST", "ACTIVE"), "<none>");
+  // With OK the group stays.
+  TConfigItemList::ExecHook() = [&](QDialog&) {
+    ++editors;
+    return int(QDialog::Accepted);
+  };
+  page->New();
+  EXPECT_EQ(editors, 2);
   EXPECT_EQ(Texts(page->Groups()), (std::vector<std::string>{"NORTH", "EAST"}));
   EXPECT_EQ(page->Groups()->currentItem()->text().toStdString(), "EAST");
   EXPECT_EQ(Shared("SERVER_GROUPS\\EAST", "ACTIVE"), "1");
   // The application's own choice is kept.
   EXPECT_TRUE(page->Specific()->isChecked());
   EXPECT_EQ(page->Current()->currentText().toStdString(), "NORTH");
+  // Cancel of the manager's own dialog takes back the groups made in it.
+  form_->ClickCancel();
+  EXPECT_EQ(Shared("SERVER_GROUPS\\EAST", "ACTIVE"), "<none>");
+  EXPECT_EQ(Shared("SERVER_GROUPS\\NORTH", "ACTIVE"), "1");
+}
+
+TEST_F(ServerGroupPages, ARaisingHandlerShowsItsMessageAndTheDialogStays) {
+  Group("NORTH");
+  TfraAllServerGroups* page = OpenManager();
+  ASSERT_TRUE(page);
+  page->inputBox = [](const std::string&, const std::string&, std::string&) -> bool {
+    throw std::runtime_error("the input box failed");
+  };
+  auto* button = page->findChild<QPushButton*>("btnNew");
+  ASSERT_NE(button, nullptr);
+  form_->show();
+  button->click();
+  EXPECT_EQ(messages_, std::vector<std::string>{"the input box failed"});
+  EXPECT_TRUE(form_->isVisible());
+  EXPECT_EQ(Texts(page->Groups()), (std::vector<std::string>{"NORTH"}));
 }
 
 TEST_F(ServerGroupPages, DeleteSelectsTheEntryAboveAndLeavesTheCurrentKeys) {
@@ -315,5 +345,32 @@ TEST_F(ServerGroupPages, AddOffersOnlyServersNotYetListed) {
   EXPECT_THROW(page.SetData(&other), std::runtime_error);
 }
 
+
+TEST_F(ServerGroupPages, ARaisingHandlerOfTheGroupEditorShowsItsMessageAndItStays) {
+  Group("NORTH");
+  Server("LAB");
+  TfraAllServerGroups* page = OpenManager();
+  ASSERT_TRUE(page);
+  page->Groups()->setCurrentRow(0);
+  std::vector<std::string> shown;
+  bool stayed = false;
+  TConfigItemList::ExecHook() = [&](QDialog& d) {
+    TFraServerGroup* editor = GroupEditor(d);
+    EXPECT_TRUE(editor);
+    if (!editor) return int(QDialog::Rejected);
+    editor->message = [&](QWidget*, TMessageKind, const std::string& t) { shown.push_back(t); };
+    editor->selectFrom = [](const std::vector<std::string>&, const std::string&) -> int {
+      throw std::runtime_error("the chooser failed");
+    };
+    d.show();
+    EXPECT_TRUE(editor->AddButton()->isEnabled());
+    editor->AddButton()->click();
+    stayed = d.isVisible();
+    return int(QDialog::Rejected);
+  };
+  page->Edit();
+  EXPECT_EQ(shown, std::vector<std::string>{"the chooser failed"});
+  EXPECT_TRUE(stayed);
+}
 }  // namespace
 }  // namespace qv

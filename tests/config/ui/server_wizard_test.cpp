@@ -177,5 +177,23 @@ TEST(ServerWizardSequences, PagesPerRun) {
   EXPECT_EQ(ServerWizardCaption(TServerWizardRun::AddAS2), "Add AS2 Server");
 }
 
+
+TEST_F(ServerPages, ARaisingHandlerShowsItsMessageAndThePageStays) {
+  TWizardServer server(TWizardServerKind::HTTP);
+  TFWizardServerAddress page;
+  Attach(page, server);
+  page.Enter();
+  ServerWizardServices().inputBox = [](const std::string&, const std::string&, std::string&) -> bool {
+    throw std::runtime_error("the input box failed");
+  };
+  QPushButton* lookup = nullptr;
+  for (QPushButton* b : page.findChildren<QPushButton*>())
+    if (b->text() == "Lookup") lookup = b;
+  ASSERT_NE(lookup, nullptr);
+  page.show();
+  lookup->click();
+  EXPECT_EQ(messages_, std::vector<std::string>{"the input box failed"});
+  EXPECT_TRUE(page.isVisible());
+}
 }  // namespace
 }  // namespace qv

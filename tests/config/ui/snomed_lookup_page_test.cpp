@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QToolButton>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -201,5 +202,14 @@ TEST_F(SnomedLookup, TwoQuickBuildsQueueTwoJobsAndTheManagerRefusesTheSecond) {
   SetThreadReport(previous);
 }
 
+
+TEST_F(SnomedLookup, ARaisingHandlerShowsItsMessageAndThePageStays) {
+  page_.SetData(nullptr);
+  page_.chooseFolder = []() -> std::string { throw std::runtime_error("no folder dialog here"); };
+  auto* browse = page_.findChild<QToolButton*>("edDataPathButton");
+  ASSERT_NE(browse, nullptr);
+  browse->click();
+  EXPECT_EQ(shown_, std::vector<std::string>{"error: no folder dialog here"});
+}
 }  // namespace
 }  // namespace qv

@@ -98,16 +98,16 @@ class TFixtureCache : public TebInterfacedObject, public ISMCache {
       ExceptionFactory().RaiseError<EHL7FailedMethod>(nullptr, "SNomed ID " + id + " not found");
     return Ref<ISMConcept>(new TFixtureConcept(it->second));
   }
-  // A concept's form is itself ("is a" is relationship 1), but for the limb
+  // A concept's form is itself ("is a"), but for the limb
   // finding, which is defined.
   Ref<IsmCanonicalList> GetCanonicalForm(const std::string& id, bool) override {
     ++canonicalQueries;
     Ref<IsmCanonicalList> list(new TsmCanonicalList(id));
     if (id == "30000000") {
-      list->Add(NewCanonicalItem(1, "404684003"));
-      list->Add(NewCanonicalItem(2, "66019005"));
+      list->Add(NewCanonicalItem(rlIsA, "404684003"));
+      list->Add(NewCanonicalItem(rlFindingSite, "66019005"));
     } else {
-      list->Add(NewCanonicalItem(1, id));
+      list->Add(NewCanonicalItem(rlIsA, id));
     }
     return list;
   }
@@ -124,7 +124,7 @@ class TFixtureCache : public TebInterfacedObject, public ISMCache {
     return r;
   }
   TsmRelationShip RelationshipOf(const std::string& id) override {
-    return id == "363698007" ? 2 : id == "272741003" ? 3 : rlNull;
+    return id == "363698007" ? rlFindingSite : id == "272741003" ? rlLaterality : rlNull;
   }
   Ref<IsmCanonicalItem> NewCanonicalItem(TsmRelationShip rel, const std::string& value) override {
     return Ref<IsmCanonicalItem>(new TFixtureItem(rel, value));
@@ -429,23 +429,23 @@ TEST_F(GelloSnomed, CanonicalFormsAndTheirText) {
   std::vector<std::string> lines;
   form->WriteLines(lines);
   const std::vector<std::string> expected = {"    Short Canonical Form for: 271737000",
-                                             "    1=271737000",
-                                             "    1=73211009",
-                                             "    2=53120007",
-                                             "    3=7771000",
-                                             "    0=4147007",
+                                             "    22=271737000",
+                                             "    22=73211009",
+                                             "    12=53120007",
+                                             "    23=7771000",
+                                             "    59=4147007",
                                              ""};
   EXPECT_EQ(lines, expected);
   const std::string text = Expr({"271737000"})->get_canonical_form()->GetValue();
-  EXPECT_EQ(text, "\"    Short Canonical Form for: 271737000\",\"    1=271737000\",");
+  EXPECT_EQ(text, "\"    Short Canonical Form for: 271737000\",\"    22=271737000\",");
   EXPECT_EQ(text.back(), ',');
   EXPECT_THROW(Expr({})->GetCanonicalForm(false), std::exception);
 
   // Exact first; subsumption only when allowed.
   Ref<IsmCanonicalList> limb(new TsmCanonicalList("a")), arm(new TsmCanonicalList("b"));
-  limb->Add(cache->NewCanonicalItem(2, "66019005"));
-  arm->Add(cache->NewCanonicalItem(2, "53120007"));
-  arm->Add(cache->NewCanonicalItem(3, "7771000"));
+  limb->Add(cache->NewCanonicalItem(rlFindingSite, "66019005"));
+  arm->Add(cache->NewCanonicalItem(rlFindingSite, "53120007"));
+  arm->Add(cache->NewCanonicalItem(rlLaterality, "7771000"));
   EXPECT_FALSE(limb->AllFoundIn(arm, false));
   EXPECT_TRUE(limb->AllFoundIn(arm, true));
   EXPECT_FALSE(arm->AllFoundIn(limb, true));
@@ -626,10 +626,10 @@ TEST_F(GelloCTS, MatchAlgorithmsAndLookup) {
   EXPECT_EQ(third->GetCodeSystemText(), "SNOMED-CT");
   ASSERT_TRUE(cache->lastQuery);
   EXPECT_EQ(cache->lastQuery->GetMaxResults(), 5);
-  EXPECT_EQ(cache->lastQuery->GetSearchText(), "anaemia of");
+  EXPECT_EQ(cache->lastQuery->GetSearchText(), "Anaemia OF");
   EXPECT_FALSE(cache->lastQuery->GetWantOutdated());
   EXPECT_TRUE(cache->lastQuery->GetWantPrimitive());
-  EXPECT_EQ(cache->lastQuery->GetHierarchyFlag(), 'T');
+  EXPECT_FALSE(cache->lastQuery->GetStructured());
   EXPECT_EQ(cache->lastQuery->GetKind(), "CONCEPT_SEARCH");
 
   EXPECT_EQ(cts->lookupConceptCodesByDesignation("", "a", "", "", false, 0, 100)->Count(), 8);

@@ -1,0 +1,461 @@
+#include "messaging/common_server.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <thread>
+
+#include "config/framework_config.h"
+#include "config/messaging_config.h"
+#include "config/server_groups.h"
+#include "hl7/hl7_datetime.h"
+#include "messaging/http_server.h"
+#include "messaging/socket_pool.h"
+#include "platform/text_case.h"
+#include "util/exception_factory.h"
+#include "util/exceptions.h"
+#include "util/string_utils.h"
+
+namespace qv {
+namespace {
+
+std::mutex& FrameworkLock() {
+  static std::mutex m;
+  return m;
+}
+Ref<IFramework>& InstalledFramework() {
+  static Ref<IFramework>* f = new Ref<IFramework>;
+  return *f;
+}
+
+std::mutex& ClockLock() {
+  static std::mutex m;
+  return m;
+}
+std::function<TDateTime()>& Clock() {
+  static std::function<TDateTime()>* c = new std::function<TDateTime()>;
+  return *c;
+}
+
+// The online lock and the two caches it guards; both keyed without regard
+// to case.
+struct TOnlineCaches {
+  std::mutex lock;
+  std::map<std::string, std::string> status;  // upper-cased name -> "Y_yyyymmddhhnnss"
+  std::map<std::string, std::string> groups;  // upper-cased group -> server name or "_NONE_"
+};
+TOnlineCaches& Caches() {
+  static TOnlineCaches* c = new TOnlineCaches;
+  return *c;
+}
+
+const char* const kNone = "_NONE_";
+constexpr int kGroupWaitMs = 15000;
+
+void LogException(const std::exception& e) {
+  try {
+    MessagingFramework()->GetLog()->LogException(e);
+  } catch (...) {
+  }
+}
+
+// Whole minutes between the two times, either direction.
+int64_t MinutesApart(TDateTime a, TDateTime b) { return std::llround(std::fabs(a - b) * 86400.0) / 60; }
+
+bool TestAndStore(const std::string& name) {
+  bool alive = false;
+  try {
+    alive = CreateServerByName(name)->TestConnection();
+  } catch (const std::exception& e) {
+    LogException(e);
+    alive = false;
+  }
+  const std::string value = std::string(alive ? "Y" : "N") + "_" + DateTimeToHL7TS(5, false, OnlineClockNow());
+  std::lock_guard<std::mutex> g(Caches().lock);
+  Caches().status[AsciiUpper(name)] = value;
+  return alive;
+}
+
+std::vector<std::string> Entries(const std::map<std::string, std::string>& map) {
+  std::vector<std::string> lines;
+  for (const auto& [k, v] : map) lines.push_back(k + "=" + v);
+  return lines;
+}
+
+// A TCP connection to the host within the time-out.
+bool CanConnect(const std::string& host, int32_t port, int32_t timeoutSeconds) {
+  if (host.empty() || port <= 0) return false;
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0) return false;
+  bool ok = false;
+  for (addrinfo* a = found; a && !ok; a = a->ai_next) {
+    const int s = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, a->ai_protocol);
+    if (s < 0) continue;
+    if (::connect(s, a->ai_addr, a->ai_addrlen) == 0) {
+      ok = true;
+    } else if (errno == EINPROGRESS) {
+      pollfd p{s, POLLOUT, 0};
+      int error = 0;
+      socklen_t len = sizeof error;
+      ok = ::poll(&p, 1, timeoutSeconds * 1000) == 1 && getsockopt(s, SOL_SOCKET, SO_ERROR, &error, &len) == 0 &&
+           error == 0;
+    }
+    ::close(s);
+  }
+  freeaddrinfo(found);
+  return ok;
+}
+
+}  // namespace
+
+Ref<IFramework> MessagingFramework() {
+  {
+    std::lock_guard<std::mutex> g(FrameworkLock());
+    if (InstalledFramework()) return InstalledFramework();
+  }
+  return GetFramework();
+}
+
+void SetMessagingFramework(Ref<IFramework> framework) {
+  std::lock_guard<std::mutex> g(FrameworkLock());
+  InstalledFramework() = std::move(framework);
+}
+
+void SetOnlineClock(std::function<TDateTime()> clock) {
+  std::lock_guard<std::mutex> g(ClockLock());
+  Clock() = std::move(clock);
+}
+
+TDateTime OnlineClockNow() {
+  std::function<TDateTime()> clock;
+  {
+    std::lock_guard<std::mutex> g(ClockLock());
+    clock = Clock();
+  }
+  return clock ? clock() : Now();
+}
+
+std::recursive_mutex& ConnectionManagerLock() {
+  static std::recursive_mutex* m = new std::recursive_mutex;
+  return *m;
+}
+
+int32_t RoutingPingTimeout(const Ref<IFramework>& framework) {
+  try {
+    const int32_t t = CreateFrameworkConfig(framework ? framework : MessagingFramework())
+                          ->GetServerParameters()
+                          ->GetRoutingPingTimeout();
+    return t > 0 ? t : 45;
+  } catch (const std::exception&) {
+    return 45;
+  }
+}
+
+// ---- TCommonServer ----
+
+TCommonServer::TCommonServer(std::string name, Ref<IFramework> framework)
+    : TServerBase(std::move(name), std::move(framework)) {}
+
+TEncryptionType TCommonServer::EncryptionTypeFromName(const std::string& name) {
+  for (int t = etPGP; t <= etNone; ++t)
+    if (SameText(name, EncryptionTypeName(static_cast<TEncryptionType>(t)))) return static_cast<TEncryptionType>(t);
+  return etUnknown;
+}
+
+void TCommonServer::Load() {
+  if (name_.empty()) return;
+  Ref<ISync> sync = framework_->GetSync();
+  Ref<IebSharedStorage> shared = framework_->GetSharedStorage();
+  TebReadLock<ISync> lock(*sync);
+  LoadSettings(*shared);
+}
+
+void TCommonServer::LoadSettings(IebStorage& storage) {
+  const std::string section = SectionName(name_);
+  host_ = storage.ReadString(section, "HOSTNAME", "");
+  port_ = storage.ReadInteger(section, "PORT", 0);
+  path_ = storage.ReadString(section, "PATH", "");
+  SetEncryptionType(EncryptionTypeFromName(storage.ReadString(section, "ENCRYPTION", "etPGP")));
+  key_ = storage.ReadString(section, "KEY", "");
+  signingKey_ = storage.ReadString(section, "SIGNING_KEY", "");
+  active_ = storage.ReadBool(section, "ACTIVE", true);
+  discovered_ = storage.ReadBool(section, "DISCOVERED", false);
+  lanState_ = 2;
+}
+
+void TCommonServer::SaveSettings(IebStorage& storage) {
+  const std::string section = SectionName(name_);
+  storage.WriteString(section, "HOSTNAME", host_);
+  storage.WriteInteger(section, "PORT", port_);
+  storage.WriteString(section, "PATH", path_);
+  storage.WriteString(section, "ENCRYPTION", EncryptionTypeName(encryptionType_));
+  storage.WriteString(section, "KEY", key_);
+  storage.WriteString(section, "SIGNING_KEY", signingKey_);
+  storage.WriteBool(section, "ACTIVE", active_);
+  storage.WriteBool(section, "DISCOVERED", discovered_);
+  storage.WriteString(section, "CLASSNAME", ClassName());
+}
+
+void TCommonServer::Save() {
+  Ref<ISync> sync = framework_->GetSync();
+  Ref<IebSharedStorage> shared = framework_->GetSharedStorage();
+  TebWriteLock<ISync> lock(*sync);
+  SaveSettings(*shared);
+  shared->UpdateFile();
+}
+
+void TCommonServer::DeleteSettings() {
+  Ref<ISync> sync = framework_->GetSync();
+  Ref<IebSharedStorage> shared = framework_->GetSharedStorage();
+  TebWriteLock<ISync> lock(*sync);
+  shared->EraseSection(SectionName(name_));
+  shared->UpdateFile();
+}
+
+void TCommonServer::SetEncryptionType(TEncryptionType type) {
+  encryptionType_ = type;
+  engine_ = nullptr;
+  lanState_ = 2;
+}
+
+Ref<IEncryptionEngine> TCommonServer::Engine() {
+  if (!engine_) engine_ = GetFrameworkEncryptionManager(framework_)->GetEngineByType(encryptionType_);
+  return engine_;
+}
+
+void TCommonServer::ReservedRequest(const std::string&, const std::string&, Ref<IInterface>& result, THL7MessageType) {
+  result = nullptr;
+  throw std::runtime_error("Not Implemented");
+}
+
+std::string HostWithoutScheme(const std::string& host) {
+  for (std::string_view scheme : {"https://", "http://"})
+    if (host.size() > scheme.size() && SameText(std::string_view(host).substr(0, scheme.size()), scheme))
+      return host.substr(scheme.size());
+  return host;
+}
+
+bool HostMatchesLanPrefix(const std::string& host, const std::string& prefixes) {
+  std::string items = prefixes;
+  for (char& c : items)
+    if (std::string_view(" ,:;/|\\").find(c) != std::string_view::npos) c = ',';
+  std::vector<std::string> list;
+  SplitToList(items, ',', &list);
+  for (const std::string& raw : list) {
+    const std::string prefix = Trim(raw);
+    if (prefix.empty() || host.size() < prefix.size() || !SameText(host.substr(0, prefix.size()), prefix)) continue;
+    if (prefix.back() == '.' || host.size() == prefix.size() || host[prefix.size()] == '.') return true;
+  }
+  return false;
+}
+
+bool TCommonServer::IsLanConnection() {
+  if (lanState_ == 2) lanState_ = HostMatchesLanPrefix(HostWithoutScheme(host_), lanPrefixes_) ? 1 : 0;
+  switch (lanState_) {
+    case 0:
+      return false;
+    case 1:
+      return encryptionType_ == etNone;
+    default:
+      throw std::runtime_error("New Lan Check value");
+  }
+}
+
+// ---- the kinds this program does not carry ----
+
+bool TUnavailableServer::IsOnline() { return active_ && IsServerOnline(name_); }
+
+void TUnavailableServer::Refuse() {
+  ExceptionFactory().RaiseError<EHL7ConnectException>(
+      this, "Server " + name_ + ": the kind " + ClassName() + " is not available in this program");
+}
+
+TIdHL7Server::TIdHL7Server(std::string name, Ref<IFramework> framework)
+    : TUnavailableServer(std::move(name), std::move(framework)) {
+  summaryFrame_ = "TfraIdHL7ServerSummary";
+}
+bool TIdHL7Server::TestConnection() { return CanConnect(host_, port_, RoutingPingTimeout(framework_)); }
+bool TIdHL7Server::CheckOnline() { return IsServerOnline(name_); }
+
+TSOAPServer::TSOAPServer(std::string name, Ref<IFramework> framework)
+    : TUnavailableServer(std::move(name), std::move(framework)) {
+  summaryFrame_ = "TfraSOAPServerSummary";
+}
+TNexusServer::TNexusServer(std::string name, Ref<IFramework> framework)
+    : TUnavailableServer(std::move(name), std::move(framework)) {
+  summaryFrame_ = "TfraNexusServerSummary";
+}
+TAS2HTTPServer::TAS2HTTPServer(std::string name, Ref<IFramework> framework)
+    : TUnavailableServer(std::move(name), std::move(framework)) {
+  summaryFrame_ = "TfraAS2ServerSummary";
+}
+
+// ---- module routines ----
+
+Ref<IHL7Connect> CreateServerByName(const std::string& name, const Ref<IFramework>& framework) {
+  std::lock_guard<std::recursive_mutex> g(ConnectionManagerLock());
+  Ref<IFramework> fw = framework ? framework : MessagingFramework();
+  std::string className, localIP, retired, current;
+  {
+    Ref<ISync> sync = fw->GetSync();
+    TebReadLock<ISync> lock(*sync);
+    Ref<IebSharedStorage> shared = fw->GetSharedStorage();
+    if (name.empty() || !shared->SectionExists(TCommonServer::SectionName(name)))
+      ExceptionFactory().RaiseError<EHL7ConnectException>(nullptr, "Unknown Server name");
+    className = shared->ReadString(TCommonServer::SectionName(name), "CLASSNAME", "");
+    Ref<IebGlobalStorage> global = fw->GetGlobalStorage();
+    localIP = global->ReadString("NETWORK", "LOCALIP", "");
+    retired = Trim(global->ReadString("MESSAGING", "RETIRED_SERVER_ADDRESS", ""));
+    current = Trim(global->ReadString("MESSAGING", "CURRENT_SERVER_ADDRESS", ""));
+  }
+  Ref<TCommonServer> server;
+  if (SameText(className, "TIdHL7Server"))
+    server = MakeRef<TIdHL7Server>(name, fw);
+  else if (SameText(className, "TSOAPServer"))
+    server = MakeRef<TSOAPServer>(name, fw);
+  else if (SameText(className, "TNexusServer"))
+    server = MakeRef<TNexusServer>(name, fw);
+  else if (SameText(className, "TAS2HTTPServer"))
+    server = MakeRef<TAS2HTTPServer>(name, fw);
+  else
+    server = MakeRef<THTTPServer>(name, fw);
+  server->Load();
+  server->SetLanPrefixes(localIP);
+  // An entry still pointing at the retired address of the default messaging
+  // service moves to its current one (both settings, empty: nothing moves).
+  if (!retired.empty() && !current.empty() && server->GetHostName() == retired) {
+    server->SetHostName(current);
+    server->Save();
+  }
+  return Ref<IHL7Connect>(server.get());
+}
+
+bool IsServerOnline(const std::string& name) {
+  if (name.empty()) return false;
+  {
+    std::lock_guard<std::mutex> g(Caches().lock);
+    auto it = Caches().status.find(AsciiUpper(name));
+    if (it != Caches().status.end()) {
+      const std::string& v = it->second;
+      const size_t bar = v.find('_');
+      if (bar != std::string::npos && bar > 0) {
+        const TDateTime when = HL7TSToDateTimeDef(v.substr(bar + 1), -1);
+        if (when > 0 && MinutesApart(OnlineClockNow(), when) < 21) return v.substr(0, bar) == "Y";
+      }
+    }
+  }
+  return TestAndStore(name);
+}
+
+bool RefreshServerOnline(const std::string& name) {
+  if (name.empty()) return false;
+  return TestAndStore(name);
+}
+
+void MarkServerOnline(const std::string& name, const std::string& time) {
+  if (name.empty()) throw std::logic_error("MarkServerOnline: the server has no name");
+  std::lock_guard<std::mutex> g(Caches().lock);
+  Caches().status[AsciiUpper(name)] = "Y_" + time;
+}
+
+void ClearOnlineCache() {
+  std::lock_guard<std::mutex> g(Caches().lock);
+  Caches().status.clear();
+  Caches().groups.clear();
+}
+
+std::vector<std::string> OnlineStatusCacheEntries() {
+  std::lock_guard<std::mutex> g(Caches().lock);
+  return Entries(Caches().status);
+}
+
+std::vector<std::string> GroupServerCacheEntries() {
+  std::lock_guard<std::mutex> g(Caches().lock);
+  return Entries(Caches().groups);
+}
+
+std::string FindFirstOnlineServer(const std::string& group) {
+  Ref<IFramework> fw = MessagingFramework();
+  std::vector<std::string> names;
+  {
+    Ref<ISync> sync = fw->GetSync();
+    TebReadLock<ISync> lock(*sync);
+    if (group.empty() || !fw->GetSharedStorage()->SectionExists(THL7Connect::SectionName(group)))
+      ExceptionFactory().RaiseError<EHL7ParameterError>(nullptr, "Unknown Server group or Server: " + group);
+  }
+  names = THL7Connect(group, fw).GetServerList();
+
+  // Each test on a thread of its own; the first to pass wins, and the
+  // others' transfers are cut. Nothing here holds the online lock.
+  struct TRace {
+    std::mutex lock;
+    std::condition_variable done;
+    int winner = -1;
+    size_t finished = 0;
+  };
+  auto race = std::make_shared<TRace>();
+  auto cut = std::make_shared<TCutGroup>();
+  std::vector<std::thread> threads;
+  size_t started = 0;
+  for (size_t i = 0; i < names.size(); ++i) {
+    try {
+      Ref<IHL7Connect> server = CreateServerByName(names[i], fw);
+      threads.emplace_back([race, cut, server, i] {
+        TCutGroup::SetCurrent(cut);
+        bool alive = false;
+        try {
+          alive = server->TestConnection();
+        } catch (const std::exception& e) {
+          LogException(e);
+        }
+        TCutGroup::SetCurrent(nullptr);
+        std::lock_guard<std::mutex> g(race->lock);
+        ++race->finished;
+        if (alive && race->winner < 0) race->winner = static_cast<int>(i);
+        race->done.notify_all();
+      });
+      ++started;
+    } catch (const std::exception& e) {
+      LogException(e);
+    }
+  }
+  int winner = -1;
+  {
+    std::unique_lock<std::mutex> g(race->lock);
+    race->done.wait_for(g, std::chrono::milliseconds(kGroupWaitMs),
+                        [&] { return race->winner >= 0 || race->finished == started; });
+    winner = race->winner;
+  }
+  cut->CutAll();
+  for (std::thread& t : threads) t.join();
+  if (winner < 0) return {};
+  MarkServerOnline(names[winner], DateTimeToHL7TS(5, true, OnlineClockNow()));
+  return names[winner];
+}
+
+std::string FindOnlineServerCached(const std::string& group) {
+  {
+    std::lock_guard<std::mutex> g(Caches().lock);
+    auto it = Caches().groups.find(AsciiUpper(group));
+    if (it != Caches().groups.end()) return it->second == kNone ? std::string() : it->second;
+  }
+  const std::string found = FindFirstOnlineServer(group);
+  std::lock_guard<std::mutex> g(Caches().lock);
+  Caches().groups.emplace(AsciiUpper(group), found.empty() ? kNone : found);
+  return found;
+}
+
+}  // namespace qv

@@ -1,0 +1,189 @@
+#include "messaging/socket_pool.h"
+
+#include <curl/curl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <map>
+
+#include "framework/framework.h"
+#include "util/curl_library.h"
+#include "util/exception_factory.h"
+#include "util/exceptions.h"
+
+namespace qv {
+namespace {
+
+curl_socket_t OpenSocket(void* self, curlsocktype, curl_sockaddr* address) {
+  const int s = ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+  if (s >= 0) static_cast<TPooledConnection*>(self)->AddSocket(s);
+  return s >= 0 ? s : CURL_SOCKET_BAD;
+}
+
+int CloseSocket(void* self, curl_socket_t s) {
+  static_cast<TPooledConnection*>(self)->RemoveSocket(s);
+  return ::close(s);
+}
+
+int Progress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<TPooledConnection*>(self)->WasCut() ? 1 : 0;  // non-zero ends the transfer
+}
+
+thread_local std::shared_ptr<TCutGroup> t_group;
+
+// Idle connections a server name keeps.
+constexpr size_t kIdlePerKey = 4;
+
+class TSocketPool : public TebInterfacedObject, public ISocketPool {
+ public:
+  void DisconnectAll() override {
+    DisconnectActive();
+    std::map<std::string, std::vector<std::shared_ptr<TPooledConnection>>> idle;
+    {
+      std::lock_guard<std::mutex> g(lock_);
+      idle.swap(idle_);
+    }
+    // Freed outside the lock: closing may take a moment.
+  }
+  void DisconnectActive() override {
+    std::vector<std::shared_ptr<TPooledConnection>> active;
+    {
+      std::lock_guard<std::mutex> g(lock_);
+      for (auto& a : active_)
+        if (auto c = a.lock()) active.push_back(std::move(c));
+    }
+    for (auto& c : active) {
+      try {
+        c->Cut();
+      } catch (const std::exception& e) {
+        try {
+          GetFramework()->GetLog()->LogMessage(2, "Error disconnecting Active Sockets", e.what());
+        } catch (...) {
+        }
+      }
+    }
+  }
+  int32_t GetActiveCount() override {
+    std::lock_guard<std::mutex> g(lock_);
+    int32_t n = 0;
+    for (auto& a : active_) n += a.expired() ? 0 : 1;
+    return n;
+  }
+  int32_t GetIdleCount() override {
+    std::lock_guard<std::mutex> g(lock_);
+    int32_t n = 0;
+    for (auto& [key, list] : idle_) n += static_cast<int32_t>(list.size());
+    return n;
+  }
+  std::shared_ptr<TPooledConnection> Take(const std::string& key) override {
+    std::shared_ptr<TPooledConnection> c;
+    {
+      std::lock_guard<std::mutex> g(lock_);
+      auto it = idle_.find(key);
+      if (it != idle_.end() && !it->second.empty()) {
+        c = std::move(it->second.back());
+        it->second.pop_back();
+      }
+    }
+    if (!c) c = std::make_shared<TPooledConnection>();
+    AddActive(c);
+    return c;
+  }
+  void GiveBack(const std::string& key, std::shared_ptr<TPooledConnection> connection) override {
+    if (!connection) return;
+    RemoveActive(connection.get());
+    if (key.empty() || connection->WasCut()) return;
+    std::lock_guard<std::mutex> g(lock_);
+    auto& list = idle_[key];
+    if (list.size() < kIdlePerKey) list.push_back(std::move(connection));
+  }
+  void AddActive(const std::shared_ptr<TPooledConnection>& connection) override {
+    std::lock_guard<std::mutex> g(lock_);
+    for (auto it = active_.begin(); it != active_.end();) it = it->expired() ? active_.erase(it) : it + 1;
+    active_.push_back(connection);
+  }
+  void RemoveActive(const TPooledConnection* connection) override {
+    std::lock_guard<std::mutex> g(lock_);
+    for (auto it = active_.begin(); it != active_.end();) {
+      auto c = it->lock();
+      it = (!c || c.get() == connection) ? active_.erase(it) : it + 1;
+    }
+  }
+
+ private:
+  std::mutex lock_;
+  std::map<std::string, std::vector<std::shared_ptr<TPooledConnection>>> idle_;
+  std::vector<std::weak_ptr<TPooledConnection>> active_;
+};
+
+}  // namespace
+
+TPooledConnection::TPooledConnection() {
+  const TCurlLibrary* api = CurlLibrary();
+  if (api) handle_ = api->EasyInit();
+  if (!handle_) ExceptionFactory().RaiseError<EHL7SocketError>(nullptr, "HTTP client could not be created");
+  api->EasySetopt(handle_, CURLOPT_OPENSOCKETFUNCTION, &OpenSocket);
+  api->EasySetopt(handle_, CURLOPT_OPENSOCKETDATA, this);
+  api->EasySetopt(handle_, CURLOPT_CLOSESOCKETFUNCTION, &CloseSocket);
+  api->EasySetopt(handle_, CURLOPT_CLOSESOCKETDATA, this);
+  api->EasySetopt(handle_, CURLOPT_NOPROGRESS, 0L);
+  api->EasySetopt(handle_, CURLOPT_XFERINFOFUNCTION, &Progress);
+  api->EasySetopt(handle_, CURLOPT_XFERINFODATA, this);
+}
+
+TPooledConnection::~TPooledConnection() { CurlLibrary()->EasyCleanup(handle_); }
+
+void TPooledConnection::BeginTransfer() {
+  cut_ = false;
+  if (t_group) t_group->Add(shared_from_this());
+}
+
+void TPooledConnection::Cut() {
+  cut_ = true;
+  std::lock_guard<std::mutex> g(lock_);
+  for (int s : sockets_) ::shutdown(s, SHUT_RDWR);
+}
+
+bool TPooledConnection::HasSocket() {
+  std::lock_guard<std::mutex> g(lock_);
+  return !sockets_.empty();
+}
+
+void TPooledConnection::AddSocket(int socket) {
+  std::lock_guard<std::mutex> g(lock_);
+  sockets_.insert(socket);
+  if (cut_) ::shutdown(socket, SHUT_RDWR);
+}
+
+void TPooledConnection::RemoveSocket(int socket) {
+  std::lock_guard<std::mutex> g(lock_);
+  sockets_.erase(socket);
+}
+
+void TCutGroup::Add(const std::shared_ptr<TPooledConnection>& connection) {
+  std::lock_guard<std::mutex> g(lock_);
+  members_.push_back(connection);
+  if (cut_) connection->Cut();
+}
+
+void TCutGroup::CutAll() {
+  std::lock_guard<std::mutex> g(lock_);
+  cut_ = true;
+  for (auto& m : members_)
+    if (auto c = m.lock()) c->Cut();
+}
+
+bool TCutGroup::IsCut() {
+  std::lock_guard<std::mutex> g(lock_);
+  return cut_;
+}
+
+void TCutGroup::SetCurrent(std::shared_ptr<TCutGroup> group) { t_group = std::move(group); }
+std::shared_ptr<TCutGroup> TCutGroup::Current() { return t_group; }
+
+Ref<ISocketPool> GetSocketPool() {
+  static Ref<ISocketPool> pool = MakeRef<TSocketPool>();
+  return pool;
+}
+
+}  // namespace qv

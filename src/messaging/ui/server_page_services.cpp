@@ -1,0 +1,53 @@
+// The server set-up pages' calls to the messaging client, installed when
+// this library loads: the configured server names, the liveness test and
+// the administration calls of HTTP servers.
+#include "config/server_groups.h"
+#include "config/ui/key_pages.h"
+#include "config/ui/server_wizard.h"
+#include "messaging/common_server.h"
+#include "messaging/http_server.h"
+
+namespace qv {
+namespace {
+
+THttpAdminObject AdminOf(const TWizardServer& server) {
+  return THttpAdminObject(server.GetHostName(), server.GetPath(), static_cast<uint16_t>(server.GetPort()),
+                          server.GetServerName());
+}
+
+const bool installed = [] {
+  TServerWizardServices& pages = ServerWizardServices();
+  pages.listServerNames = [] {
+    std::vector<std::string> names;
+    ListServerNames(names, MessagingFramework());
+    return names;
+  };
+  pages.serverAlive = [](const TWizardServer& server) {
+    return server.IsHTTP() && THL7HTTPAdminClient::HTTPServerAlive(server.GetServerName(), server.GetHostName(),
+                                                                   server.GetPort(), server.GetPath());
+  };
+  TWizardKeyServices& keys = WizardKeyServices();
+  keys.hasAdmin = [](TWizardServer& server) { return server.IsHTTP(); };
+  keys.uploadPGPKey = [](TWizardServer& server, const std::string& key, const std::string& keyText,
+                         const std::string& name, const std::string& phone) {
+    std::string reply;
+    AdminOf(server).UploadClientKey(key, keyText, name, phone, reply);
+    return reply;
+  };
+  keys.uploadGnuPGKey = [](TWizardServer& server, const std::string& key, const std::string& keyText,
+                           const std::string& name, const std::string& phone) {
+    std::string reply;
+    AdminOf(server).UploadGnuPGKey(key, keyText, name, phone, reply);
+    return reply;
+  };
+  keys.registerPKIKey = [](TWizardServer& server, const std::string& key, const std::string& name,
+                           const std::string& phone) {
+    std::string reply;
+    AdminOf(server).RegisterPKIKey(key, name, phone, reply);
+    return reply;
+  };
+  return true;
+}();
+
+}  // namespace
+}  // namespace qv

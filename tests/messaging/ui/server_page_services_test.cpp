@@ -1,0 +1,39 @@
+// The server set-up pages reach the messaging client once its library is
+// loaded.
+#include <gtest/gtest.h>
+
+#include "config/ui/key_pages.h"
+#include "config/ui/server_wizard.h"
+#include "messaging/messaging_test_support.h"
+
+namespace qv {
+namespace {
+
+class ServerPageServices : public test::MessagingTest {};
+
+TEST_F(ServerPageServices, ThePagesListServersTestThemAndUploadKeys) {
+  test::TPeer peer(PeerDir("a"));
+  AddServer("LAB", "127.0.0.1", peer.Port());
+  AddServer("XRAY", "127.0.0.1", 9);
+  TServerWizardServices& pages = ServerWizardServices();
+  ASSERT_TRUE(pages.listServerNames);
+  EXPECT_EQ(pages.listServerNames(), (std::vector<std::string>{"LAB", "XRAY"}));
+  TWizardServer http(TWizardServerKind::HTTP);
+  http.SetServerName("LAB");
+  http.SetHostName("127.0.0.1");
+  http.SetPort(peer.Port());
+  ASSERT_TRUE(pages.serverAlive);
+  EXPECT_TRUE(pages.serverAlive(http));
+  TWizardServer llp(TWizardServerKind::LLP);
+  EXPECT_FALSE(pages.serverAlive(llp));
+  TWizardKeyServices& keys = WizardKeyServices();
+  EXPECT_TRUE(keys.hasAdmin(http));
+  EXPECT_FALSE(keys.hasAdmin(llp));
+  EXPECT_EQ(keys.uploadPGPKey(http, "my key", "KEYTEXT", "Ann", "1 2"), "REPLY:KEYTEXT");
+  const auto r = peer.Requests();
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_EQ(r[1].Path, "/hl7/admin?METHOD=CLIENT_KEY_UPLOAD&KEYNAME=my+key&CLIENTNAME=Ann&PHONENUMBER=1+2");
+}
+
+}  // namespace
+}  // namespace qv
