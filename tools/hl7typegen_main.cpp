@@ -9,6 +9,9 @@
 //     hl7_datatype_copies.cpp and hl7_segment_copies.cpp
 //   qv_hl7typegen classes <table> <out.h> <out.cpp>
 //     writes the classes of one table
+//   qv_hl7typegen mem <datatypes.table> <segments.table> <byhand> <out.h>
+//     writes the tests' in-memory classes (hl7_mem.h), with the members
+//     that <byhand> gives
 //
 // The format of the tables is explained at the top of each table and in
 // docs/ARCHITECTURE.md.
@@ -773,6 +776,202 @@ void Put(const std::string& path, const std::string& text) {
 
 std::string BaseName(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
 
+// ---- The tests' in-memory classes
+
+// What the tables cannot give the in-memory classes, from the hand-written
+// file: members per class, rows they take over, and further lines of Fill.
+struct TMemByHand {
+  std::vector<std::string> members, fills;
+  std::set<std::string> rows;
+  bool used = false;
+  int line = 0;
+};
+using TMemByHandIndex = std::map<std::string, TMemByHand>;
+
+TMemByHandIndex ReadMemByHand(const std::string& file) {
+  gFile = file;
+  std::ifstream in(file);
+  if (!in) Fail(0, "cannot read the file");
+  TMemByHandIndex index;
+  std::vector<TMemByHand*> open;
+  int n = 0;
+  for (std::string line; std::getline(in, line);) {
+    ++n;
+    const std::string trimmed = Trim(line);
+    if (trimmed.empty() || trimmed[0] == '#') continue;
+    const auto w = Words(trimmed);
+    if (open.empty()) {
+      if (w[0] != "class" || w.size() < 2) Fail(n, "expected class <Name>...");
+      for (size_t i = 1; i < w.size(); ++i) {
+        TMemByHand& h = index[w[i]];
+        if (h.line) Fail(n, w[i] + " was given before");
+        h.line = n;
+        open.push_back(&h);
+      }
+      continue;
+    }
+    if (trimmed == "end") {
+      open.clear();
+      continue;
+    }
+    for (TMemByHand* h : open) {
+      if (w[0] == "row" && w.size() == 2) h->rows.insert(w[1]);
+      else if (w[0] == "fill") h->fills.push_back(Trim(trimmed.substr(4)));
+      else h->members.push_back(trimmed);
+    }
+  }
+  if (!open.empty()) Fail(n, "class not ended");
+  return index;
+}
+
+bool EndsWith(const std::string& s, const std::string& end) {
+  return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+// A block that has an in-memory class: every copied segment, and every data
+// type that is copied or has components, but the list views (written by
+// hand in hl7_mem_lists.h).
+bool HasMemClass(const Block& b) {
+  if (b.what == Block::Class || (b.what == Block::Segment && b.copy == "uncopied")) return false;
+  if (b.what == Block::Segment) return true;
+  if (EndsWith(b.iface, "List")) return false;
+  if (b.copy != "uncopied") return true;
+  for (const auto& r : b.rows)
+    if (IsValueRow(r)) return true;
+  return false;
+}
+
+std::string MemOf(const std::string& iface) { return "TMem" + ShortOf(iface); }
+
+// The blocks whose interfaces the block's interface is made of, the root first.
+std::vector<const Block*> InterfaceChain(const Block& b, const Index& index) {
+  std::vector<const Block*> chain{&b};
+  for (std::string e = b.extends; !e.empty(); e = chain.front()->extends) {
+    auto it = index.find(e);
+    if (it == index.end()) Fail(b.line, "unknown base " + e);
+    chain.insert(chain.begin(), it->second);
+  }
+  return chain;
+}
+
+// The name of the operation a "decl" row declares.
+std::string DeclName(const Row& r) {
+  const auto paren = r.raw.find('(');
+  const auto start = r.raw.find_last_of(" &*>", paren) + 1;
+  return r.raw.substr(start, paren - start);
+}
+
+void WriteMemClass(std::ostream& h, const Block& b, const Index& index, TMemByHandIndex& byHand) {
+  const std::string C = MemOf(b.iface);
+  std::vector<const Row*> rows;
+  std::vector<std::string> members, fills, decls;
+  std::set<std::string> handRows;
+  for (const Block* link : InterfaceChain(b, index)) {
+    const auto base = BaseMembers(*link, index);
+    for (const auto& r : link->rows) {
+      if (!Declares(r, base)) continue;
+      if (r.kind == "decl") decls.push_back(DeclName(r));
+      else rows.push_back(&r);
+    }
+    auto it = byHand.find(link->name);
+    if (it == byHand.end()) continue;
+    it->second.used = true;
+    members.insert(members.end(), it->second.members.begin(), it->second.members.end());
+    fills.insert(fills.end(), it->second.fills.begin(), it->second.fills.end());
+    handRows.insert(it->second.rows.begin(), it->second.rows.end());
+  }
+  for (const auto& name : handRows) {
+    bool found = false;
+    for (const Row* r : rows) found = found || r->name == name;
+    if (!found) Fail(b.line, C + ": the hand-written row " + name + " is none of the block's");
+  }
+  for (const auto& d : decls) {
+    bool found = false;
+    for (const auto& m : members) found = found || m.find(" " + d + "(") != std::string::npos;
+    if (!found) Fail(b.line, C + " has no hand-written " + d + " (the table declares it)");
+  }
+  h << "\nclass " << C << " : public TMemBag, public " << b.iface << " {\n public:\n";
+  std::ostringstream fill;
+  for (const Row* row : rows) {
+    const Row& r = *row;
+    const std::string& N = r.name;
+    if (handRows.count(N)) continue;
+    const std::string I = r.iface, M = I.empty() ? "" : MemOf(I);
+    if (r.kind == "bool") {
+      h << "  bool Get" << N << "() override { return T(\"" << N << "\") == \"-1\"; }\n"
+        << "  void Set" << N << "(bool Value) override { T(\"" << N << "\", Value ? \"-1\" : \"0\"); }\n";
+      fill << "    Set" << N << "(true);\n";
+    } else if (r.kind == "repeat") {
+      const bool texts = I.empty();
+      h << "  int Get" << N << "Count() override { return " << (texts ? "RepTextCount" : "RepCount") << "(\"" << N
+        << "\"); }\n";
+      if (texts)
+        h << "  std::string Get" << N << "(int Index) override { return RepText(\"" << N << "\", Index); }\n"
+          << "  void Set" << N << "(int Index, const std::string& Value) override { SetRepText(\"" << N
+          << "\", Index, Value); }\n";
+      else
+        h << "  Ref<" << I << "> Get" << N << "(int Index) override { return RepItem<" << I << ", " << M << ">(\""
+          << N << "\", Index); }\n"
+          << "  void Set" << N << "(int Index, const Ref<" << I << ">& Value) override { " << CopyOf(I)
+          << "(Value, Get" << N << "(Index)); }\n";
+      if (r.add)
+        h << "  void Add" << N << "(" << ParamOf(r) << ") override { Set" << N << "(Get" << N
+          << "Count(), Value); }\n";
+      if (r.list)
+        h << "  Ref<" << ListOf(I) << "> Get" << r.listName << "_List() override { return MakeRef<"
+          << (texts ? "TMemStringList" : M + "List") << ">(this, \"" << N << "\"); }\n";
+      if (r.del)
+        h << "  void Delete" << N << "(int Index) override {\n    auto& v = " << (texts ? "Texts" : "Items") << "(\""
+          << N << "\");\n    v.erase(v.begin() + Index);\n  }\n"
+          << "  void Swap" << N << "(int Index1, int Index2) override {\n    std::swap(" << (texts ? "Texts" : "Items")
+          << "(\"" << N << "\").at(Index1), " << (texts ? "Texts" : "Items") << "(\"" << N << "\").at(Index2));\n  }\n";
+      for (int i = 0; i < 2; ++i) {
+        if (texts) fill << "    Set" << N << "(" << i << ", Seed + \"." << N << i << "\");\n";
+        else fill << "    FillBag(Get" << N << "(" << i << "), Seed + \"." << N << i << "\");\n";
+      }
+    } else if (!I.empty()) {
+      h << "  Ref<" << I << "> Get" << N << "() override { return N<" << I << ", " << M << ">(\"" << N << "\"); }\n"
+        << "  void Set" << N << "(const Ref<" << I << ">& Value) override { " << CopyOf(I) << "(Value, Get" << N
+        << "()); }\n";
+      fill << "    FillBag(Get" << N << "(), Seed + \"." << N << "\");\n";
+    } else {
+      h << "  std::string Get" << N << "() override { return T(\"" << N << "\"); }\n"
+        << "  void Set" << N << "(const std::string& Value) override { T(\"" << N << "\", Value); }\n";
+      fill << "    Set" << N << "(Seed + \"." << N << "\");\n";
+    }
+  }
+  for (const auto& m : members) h << "  " << m << "\n";
+  for (const auto& f : fills) fill << "    " << f << "\n";
+  h << "  void Fill(const std::string& Seed) override {\n" << fill.str() << "  }\n};\n";
+}
+
+void WriteMemClasses(std::ostream& h, const std::vector<Block>& types, const std::string& typeTable,
+                     const std::vector<Block>& segments, const std::string& segmentTable, TMemByHandIndex& byHand,
+                     const std::string& handFile) {
+  h << "// Generated by qv_hl7typegen from " << BaseName(typeTable) << ", " << BaseName(segmentTable) << " and "
+    << BaseName(handFile) << ":\n// edit those, not this file.\n"
+    << "//\n"
+    << "// In-memory implementations of the data-type and segment interfaces, for\n"
+    << "// the tests: every class keeps its content in one TMemBag (text by name,\n"
+    << "// nested values, repetitions), so content can be filled and compared\n"
+    << "// generically. The list views are written by hand in hl7_mem_lists.h.\n"
+    << "#pragma once\n\n#include \"hl7/hl7_mem_bag.h\"\n\nnamespace qv::test {\n\n";
+  const Index typeIndex = ByShort(types), segmentIndex = ByShort(segments);
+  gFile = typeTable;
+  for (const auto& b : types)
+    if (HasMemClass(b)) h << "class " << MemOf(b.iface) << ";\n";
+  for (const auto& b : types)
+    if (HasMemClass(b)) WriteMemClass(h, b, typeIndex, byHand);
+  h << "\n}  // namespace qv::test\n\n#include \"hl7/hl7_mem_lists.h\"\n\nnamespace qv::test {\n";
+  gFile = segmentTable;
+  for (const auto& b : segments)
+    if (HasMemClass(b)) WriteMemClass(h, b, segmentIndex, byHand);
+  h << "\n}  // namespace qv::test\n";
+  gFile = handFile;
+  for (const auto& [name, hand] : byHand)
+    if (!hand.used) Fail(hand.line, "no in-memory class of " + name);
+}
+
 void CheckKind(const std::vector<Block>& blocks, Block::Kind want, const std::string& table) {
   for (const auto& b : blocks)
     if (b.what != Block::Class && b.what != want) {
@@ -832,7 +1031,20 @@ int main(int argc, char** argv) {
     Put(outCpp, s.str());
     return 0;
   }
+  if (mode == "mem" && argc == 6) {
+    const std::string dt = argv[2], st = argv[3], hand = argv[4], out = argv[5];
+    const auto types = Read(dt);
+    CheckKind(types, Block::Type, dt);
+    const auto segments = Read(st);
+    CheckKind(segments, Block::Segment, st);
+    auto byHand = ReadMemByHand(hand);
+    std::ostringstream h;
+    WriteMemClasses(h, types, dt, segments, st, byHand, hand);
+    Put(out, h.str());
+    return 0;
+  }
   std::cerr << "usage: qv_hl7typegen core <datatypes.table> <segments.table> <out-dir>\n"
-               "       qv_hl7typegen classes <table> <out.h> <out.cpp>\n";
+               "       qv_hl7typegen classes <table> <out.h> <out.cpp>\n"
+               "       qv_hl7typegen mem <datatypes.table> <segments.table> <byhand> <out.h>\n";
   return 2;
 }

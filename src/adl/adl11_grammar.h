@@ -4,13 +4,14 @@
 
 #include <memory>
 
-#include "adl/lex_yacc.h"
+#include "adl/adl_grammar_unit.h"
 
 namespace qv {
 
-std::shared_ptr<const TLexYaccScannerTables> ADL11ScannerTables();
-std::shared_ptr<const TLexYaccParserTables> ADL11ParserTables();
+TADLGrammarUnit& ADL11Grammar();
+inline std::shared_ptr<const TLexYaccScannerTables> ADL11ScannerTables() { return ADL11Grammar().ScannerTables(); }
+inline std::shared_ptr<const TLexYaccParserTables> ADL11ParserTables() { return ADL11Grammar().ParserTables(); }
 // A scanner of the ADL 1.1 reader over the unit's interval flag.
-std::unique_ptr<TOOLexer> MakeADL11Lexer();
+inline std::unique_ptr<TOOLexer> MakeADL11Lexer() { return ADL11Grammar().MakeLexer(); }
 
 }  // namespace qv

@@ -1,5 +1,5 @@
 #include "app/edit_config_registry.h"
-#include "config/ui/page_action.h"
+#include "config_ui/page_action.h"
 
 #include <QFileDialog>
 #include <QFormLayout>

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/archetype_library.h"
-#include "config/ui/config_page.h"
+#include "config_ui/config_page.h"
 
 class QListWidget;
 class QLineEdit;

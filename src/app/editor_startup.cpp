@@ -11,7 +11,7 @@
 #include "app/collection_files.h"
 #include "app/edit_config_registry.h"
 #include "app/editor_prompt.h"
-#include "app/process_launcher.h"
+#include "app/qt_process_launcher.h"
 #include "app/upgrade_dialog.h"
 #include "app/upgrade_on_startup.h"
 #include "framework/framework.h"

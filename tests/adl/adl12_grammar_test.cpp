@@ -3,8 +3,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
+#include "adl/adl11_grammar.h"
 #include "adl/adl12_grammar.h"
 #include "adl/adl_factory.h"
 #include "adl/adl_scanner.h"
@@ -28,6 +30,32 @@ TEST(ADL12Grammar, Figures) {
   EXPECT_EQ(t->nonterminals, 73);
   EXPECT_EQ(t->shiftReduce, 3);
   EXPECT_EQ(t->reduceReduce, 6);
+}
+
+// A production that takes the action of an ADL 1.1 one has as many values
+// on its right side, and the productions of one nonterminal take those of
+// one nonterminal there: a misplaced run of the table breaks one or the other.
+TEST(ADL12Grammar, SharedActionsMatchTheirADL11Productions) {
+  auto t11 = ADL11ParserTables();
+  auto t12 = ADL12ParserTables();
+  std::map<int32_t, int32_t> lhs;
+  int shared = 0;
+  for (int32_t rule = 0; rule < static_cast<int32_t>(t12->rules.size()); ++rule) {
+    const int32_t adl11 = ADL11Production(rule);
+    if (adl11 < 0) continue;
+    ++shared;
+    ASSERT_LT(adl11, static_cast<int32_t>(t11->rules.size())) << rule;
+    const auto& mine = t12->rules[rule];
+    const auto& theirs = t11->rules[adl11];
+    if (rule != 1) {  // the archetype itself has its language more, and reads no value
+      EXPECT_EQ(mine.length, theirs.length) << rule << " -> " << adl11;
+    }
+    const auto it = lhs.emplace(mine.lhs, theirs.lhs).first;
+    EXPECT_EQ(it->second, theirs.lhs) << rule << " -> " << adl11;
+  }
+  EXPECT_EQ(shared, 134);
+  for (int32_t own : {16, 23, 24, 30, 47, 64, 72, 80, 125, 127, 165}) EXPECT_EQ(ADL11Production(own), -1) << own;
+  EXPECT_EQ(ADL11Production(180), -1);
 }
 
 TEST(ADL12Grammar, IntervalValues) {

@@ -17,7 +17,7 @@
 
 #include "app/app_test_support.h"
 #include "app/background_job_dialog.h"
-#include "config/ui/config_editor.h"
+#include "config_ui/config_editor.h"
 #include "archetype/archetype.h"
 #include "archetype/archetype_collection.h"
 #include "archetype/description.h"

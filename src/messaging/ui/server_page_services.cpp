@@ -2,8 +2,8 @@
 // this library loads: the configured server names, the liveness test and
 // the administration calls of HTTP servers.
 #include "config/server_groups.h"
-#include "config/ui/key_pages.h"
-#include "config/ui/server_wizard.h"
+#include "config_ui/key_pages.h"
+#include "config_ui/server_wizard.h"
 #include "messaging/common_server.h"
 #include "messaging/http_server.h"
 

@@ -2,8 +2,8 @@
 // loaded.
 #include <gtest/gtest.h>
 
-#include "config/ui/key_pages.h"
-#include "config/ui/server_wizard.h"
+#include "config_ui/key_pages.h"
+#include "config_ui/server_wizard.h"
 #include "messaging/messaging_test_support.h"
 
 namespace qv {

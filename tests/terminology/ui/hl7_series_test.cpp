@@ -46,6 +46,8 @@ TEST(HL7Series, EditsAreAsWideAsTheLargestValueNeeds) {
     EXPECT_EQ(s->Term(0)->width(), c.termWidth) << c.largest;
     EXPECT_EQ(s->width(), (c.termWidth + 8) * 4 + 70) << c.largest;
   }
+  std::unique_ptr<THL7Series> three(Series(3, 99));
+  EXPECT_EQ(three->width(), 148);
 }
 
 TEST(HL7Series, ATextFillsTheTermsAndRaisesABoundItExceeds) {

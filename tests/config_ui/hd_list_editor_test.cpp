@@ -1,0 +1,225 @@
+// The HD editors, offscreen: "Edit Identifier", the HD list frame and
+// "Edit identifiers".
+#include "config_ui/hd_list_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "hl7/hl7_dt_decoder.h"
+#include "hl7/hl7_values.h"
+#include "qt_test_application.h"
+
+namespace qv {
+namespace {
+
+Ref<IHL7HD> HD(const std::string& n, const std::string& u, const std::string& t) {
+  Ref<IHL7HD> hd = MakeRef<TDefaultHD>();
+  hd->SetNameSpaceID(n);
+  hd->SetUniversalID(u);
+  hd->SetUniversalIDType(t);
+  return hd;
+}
+
+std::vector<std::string> Rows(const TFraHDList& frame) {
+  std::vector<std::string> rows;
+  for (int i = 0; i < frame.Rows()->count(); ++i) rows.push_back(frame.Rows()->item(i)->text().toStdString());
+  return rows;
+}
+
+class HDEditors : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetErrorDialogs({[this](const TRzErrorHandler& h) {
+                       for (const TRzError& e : h.Items()) shownErrors_.push_back(e.Message);
+                       return int32_t(mrOk);
+                     },
+                     nullptr});
+  }
+  void TearDown() override {
+    HDDialogExecHook() = nullptr;
+    TFraHDList::ServerLookup() = nullptr;
+    SetErrorDialogs({[](const TRzErrorHandler&) { return int32_t(mrCancel); }, nullptr});
+  }
+  // "Edit Identifier" answered with the three texts and OK.
+  static int AnswerHD(QDialog& d, const char* n, const char* u, const char* t) {
+    auto* form = dynamic_cast<TfrmHDEdit*>(&d);
+    if (!form) return int(QDialog::Rejected);
+    form->Frame()->NameSpaceEdit()->setText(n);
+    form->Frame()->UniversalEdit()->setText(u);
+    form->Frame()->TypeEdit()->setText(t);
+    form->ClickOK();
+    return d.result();
+  }
+  std::vector<std::string> shownErrors_;
+};
+
+TEST_F(HDEditors, EditIdentifierKeepsAnInvalidHDOpenAndCancelChangesNothing) {
+  Ref<IHL7HD> hd = HD("OLD", "", "");
+  int runs = 0;
+  HDDialogExecHook() = [&](QDialog& d) {
+    ++runs;
+    auto* form = dynamic_cast<TfrmHDEdit*>(&d);
+    EXPECT_EQ(d.windowTitle().toStdString(), "Edit Identifier");
+    EXPECT_EQ(form->Frame()->NameSpaceEdit()->text().toStdString(), "OLD");
+    // A universal ID without its type is refused and the dialog stays.
+    form->Frame()->UniversalEdit()->setText("1.2.36");
+    form->ClickOK();
+    EXPECT_EQ(d.result(), int(QDialog::Rejected));
+    EXPECT_FALSE(shownErrors_.empty());
+    return AnswerHD(d, "NEW", "1.2.36", "ISO");
+  };
+  EXPECT_TRUE(EditHD(hd, true, false));
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(hd->GetNameSpaceID() + "|" + hd->GetUniversalID() + "|" + hd->GetUniversalIDType(), "NEW|1.2.36|ISO");
+
+  HDDialogExecHook() = [](QDialog& d) {
+    dynamic_cast<TfrmHDEdit*>(&d)->Frame()->NameSpaceEdit()->setText("LOST");
+    return int(QDialog::Rejected);
+  };
+  EXPECT_FALSE(EditHD(hd, false, false));
+  EXPECT_EQ(hd->GetNameSpaceID(), "NEW");
+}
+
+TEST_F(HDEditors, ASortedListInsertsInPlaceAndOffersNoMoves) {
+  TFraHDList frame;
+  int changes = 0;
+  frame.OnChange = [&] { ++changes; };
+  frame.LoadFromText("ZED~ALPHA");
+  EXPECT_EQ(Rows(frame), (std::vector<std::string>{"ALPHA", "ZED"}));
+  EXPECT_TRUE(frame.Button("btnMoveUp")->isHidden());
+  EXPECT_TRUE(frame.Button("btnMoveDown")->isHidden());
+  EXPECT_TRUE(frame.Button("btnLookup")->isHidden());
+  changes = 0;
+  HDDialogExecHook() = [](QDialog& d) { return AnswerHD(d, "MIDDLE", "", ""); };
+  frame.Insert();
+  EXPECT_EQ(Rows(frame), (std::vector<std::string>{"ALPHA", "MIDDLE", "ZED"}));
+  EXPECT_EQ(frame.GetText(), "ALPHA~MIDDLE~ZED");
+  EXPECT_EQ(changes, 1);
+  // A cancelled insert adds nothing.
+  HDDialogExecHook() = [](QDialog&) { return int(QDialog::Rejected); };
+  frame.Insert();
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(frame.List()->Count(), 3);
+}
+
+TEST_F(HDEditors, AnUnsortedListMovesEditsAndDeletes) {
+  TFraHDList frame;
+  frame.SetSorted(false);
+  frame.LoadFromText("C~A~B");
+  EXPECT_EQ(Rows(frame), (std::vector<std::string>{"C", "A", "B"}));
+  EXPECT_FALSE(frame.Button("btnMoveUp")->isHidden());
+  EXPECT_FALSE(frame.Button("btnEdit")->isEnabled());
+  frame.Rows()->setCurrentRow(0);
+  EXPECT_FALSE(frame.Button("btnMoveUp")->isEnabled());
+  EXPECT_TRUE(frame.Button("btnMoveDown")->isEnabled());
+  frame.MoveDown();
+  EXPECT_EQ(Rows(frame), (std::vector<std::string>{"A", "C", "B"}));
+  EXPECT_EQ(frame.Rows()->currentRow(), 1);
+  frame.Rows()->setCurrentRow(2);
+  EXPECT_FALSE(frame.Button("btnMoveDown")->isEnabled());
+  frame.MoveUp();
+  EXPECT_EQ(Rows(frame), (std::vector<std::string>{"A", "B", "C"}));
+  HDDialogExecHook() = [](QDialog& d) {
+    EXPECT_EQ(dynamic_cast<TfrmHDEdit*>(&d)->Frame()->NameSpaceEdit()->text().toStdString(), "B");
+    return AnswerHD(d, "B", "1.2", "ISO");
+  };
+  frame.Rows()->setCurrentRow(1);
+  frame.Edit();
+  EXPECT_EQ(frame.GetText(), "A~B^1.2^ISO~C");
+  frame.Delete();
+  EXPECT_EQ(frame.GetText(), "A~C");
+  frame.setEnabled(false);
+  EXPECT_FALSE(frame.Button("btnInsert")->isEnabled());
+  frame.Rows()->setCurrentRow(0);
+  frame.Delete();  // a disabled frame does nothing
+  EXPECT_EQ(frame.GetText(), "A~C");
+}
+
+TEST_F(HDEditors, LookupsAddOnlyWhatIsNotListed) {
+  TFraHDList frame;
+  frame.LoadFromText("NTH^1.2^ISO");
+  int changes = 0;
+  frame.OnChange = [&] { ++changes; };
+  Ref<IHL7HD> answer = HD("NTH", "1.2", "ISO");
+  TFraHDList::ServerLookup() = [&] { return answer; };
+  frame.SetLookupType(hdServer);
+  EXPECT_FALSE(frame.Button("btnLookup")->isHidden());
+  frame.Lookup();
+  EXPECT_EQ(frame.GetText(), "NTH^1.2^ISO");
+  EXPECT_EQ(changes, 0);
+  answer = HD("STH", "", "");
+  frame.Lookup();
+  EXPECT_EQ(frame.GetText(), "NTH^1.2^ISO~STH");
+  EXPECT_EQ(changes, 1);
+
+  std::vector<std::string> messages;
+  frame.message = [&](QWidget*, TMessageKind, const std::string& t) { messages.push_back(t); };
+  frame.SetLookupType(hdPractice);
+  frame.Lookup();
+  EXPECT_EQ(messages, std::vector<std::string>{"Practice Lookup"});
+
+  frame.SetLookupType(hdSpecifiedList);
+  Ref<IHDEdit> candidates = Supports<IHDEdit>(frame.SpecifiedList());
+  ASSERT_TRUE(candidates);
+  candidates->SetText("EAST~STH");
+  std::vector<std::string> offered;
+  frame.selectFrom = [&](const std::vector<std::string>& texts) {
+    offered = texts;
+    return 0;
+  };
+  frame.Lookup();
+  EXPECT_EQ(offered, (std::vector<std::string>{"EAST", "STH"}));
+  EXPECT_EQ(frame.GetText(), "EAST~NTH^1.2^ISO~STH");
+
+  frame.SetLookupType(hdNone);
+  EXPECT_TRUE(frame.Button("btnLookup")->isHidden());
+}
+
+TEST_F(HDEditors, EditIdentifiersGivesTheListTextOnlyOnOK) {
+  TFraHDList empty;
+  empty.LoadFromText("");
+  EXPECT_EQ(empty.List()->Count(), 0);
+  EXPECT_EQ(empty.GetText(), "");
+
+  std::string text = "B~A";
+  HDDialogExecHook() = [](QDialog& d) {
+    auto* form = dynamic_cast<TfrmHDListEdit*>(&d);
+    if (!form) return int(QDialog::Rejected);
+    EXPECT_EQ(d.windowTitle().toStdString(), "Edit identifiers");
+    EXPECT_TRUE(form->Frame()->Sorted());
+    EXPECT_EQ(form->Frame()->LookupType(), hdServer);
+    form->Frame()->Rows()->setCurrentRow(0);
+    form->Frame()->Delete();
+    return int(QDialog::Rejected);
+  };
+  EXPECT_FALSE(EditHDList(text));
+  EXPECT_EQ(text, "B~A");
+  HDDialogExecHook() = [](QDialog& d) {
+    auto* form = dynamic_cast<TfrmHDListEdit*>(&d);
+    form->Frame()->Rows()->setCurrentRow(0);
+    form->Frame()->Delete();
+    return int(QDialog::Accepted);
+  };
+  EXPECT_TRUE(EditHDList(text));
+  EXPECT_EQ(text, "B");
+}
+
+
+TEST_F(HDEditors, ARaisingHandlerShowsItsMessageAndTheListStays) {
+  TFraHDList frame;
+  std::vector<std::string> messages;
+  frame.message = [&](QWidget*, TMessageKind, const std::string& t) { messages.push_back(t); };
+  HDDialogExecHook() = [](QDialog&) -> int { throw std::runtime_error("the identifier editor failed"); };
+  frame.show();
+  auto* insert = frame.findChild<QPushButton*>("btnInsert");
+  ASSERT_NE(insert, nullptr);
+  insert->click();
+  EXPECT_EQ(messages, std::vector<std::string>{"the identifier editor failed"});
+  EXPECT_TRUE(frame.isVisible());
+  EXPECT_EQ(frame.GetText(), "");
+}
+}  // namespace
+}  // namespace qv

@@ -1,0 +1,152 @@
+// The server set-up wizard's key pages over key-ring and server fakes.
+#include "config_ui/key_pages.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "qt_test_application.h"
+#include "security/encryption_manager.h"
+
+namespace qv {
+namespace {
+
+class TKeyPGPEngine : public TNullEncryptionEngine {
+ public:
+  std::string GetName() override { return "PGP"; }
+};
+
+class KeyPages : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static const bool pgp = [] {
+      if (!GetEncryptionManager()->IsTypeAvailable(etPGP))
+        GetEncryptionManager()->RegisterEngine(etPGP, "PGP", [] { return Ref<IEncryptionEngine>(MakeRef<TKeyPGPEngine>()); });
+      return true;
+    }();
+    (void)pgp;
+    saved_ = WizardKeyServices();
+    auto& k = WizardKeyServices();
+    k.listKeys = [](TEncryptionType, bool secret) {
+      return secret ? std::vector<std::string>{"me@practice"} : std::vector<std::string>{"server@lab"};
+    };
+    k.defaultKeyName = [](TEncryptionType) { return std::string("me@practice"); };
+    k.keyProperties = [](TEncryptionType, const std::string& key) {
+      return key == "server@lab" ? TKeyProperties{{"FINGERPRINT", "AB CD"}, {"SIZE", "2048"}} : TKeyProperties{};
+    };
+    k.signKey = [this](TEncryptionType, const std::string& key) { signed_.push_back(key); };
+    k.hasAdmin = [](TWizardServer&) { return true; };
+    k.askContactDetails = [](std::string& n, std::string& p) {
+      n = "Dr Who";
+      p = "555";
+    };
+    k.showKeyProperties = [this](const TKeyProperties&, const std::string& reply) { replies_.push_back(reply); };
+    controller_.NextButton = &next_;
+    controller_.PreviousButton = &previous_;
+  }
+  void TearDown() override { WizardKeyServices() = saved_; }
+  template <class P>
+  void Attach(P& page, TWizardServer& server) {
+    page.message = [this](QWidget*, TMessageKind, const std::string& t) { messages_.push_back(t); };
+    page.SetController(&controller_);
+    page.SetServer(&server);
+  }
+  TWizardKeyServices saved_;
+  QPushButton next_, previous_;
+  TWizardController controller_;
+  std::vector<std::string> messages_, signed_, replies_;
+};
+
+TEST_F(KeyPages, RetrieveKeyOnlyForServersThatCanAnswer) {
+  struct Case {
+    TWizardServerKind kind;
+    TEncryptionType type;
+    bool enabled;
+  } cases[] = {{TWizardServerKind::LLP, etPGP, false},
+               {TWizardServerKind::HTTP, etNone, false},
+               {TWizardServerKind::HTTP, etPGP, true},
+               {TWizardServerKind::AS2, etPGP, true}};
+  for (const auto& c : cases) {
+    TWizardServer server(c.kind);
+    server.SetEncryptionType(c.type);
+    TfraWizardPGPSetup page;
+    Attach(page, server);
+    EXPECT_EQ(page.RetrieveButton()->isEnabled(), c.enabled) << int(c.kind) << " " << int(c.type);
+  }
+}
+
+TEST_F(KeyPages, SetupFillsTheSigningKeyWithTheDefault) {
+  TWizardServer server(TWizardServerKind::HTTP);
+  server.SetEncryptionType(etPGP);
+  TfraWizardPGPSetup page;
+  Attach(page, server);
+  page.Enter();
+  EXPECT_EQ(page.SigningKey()->currentText(), "me@practice");
+  EXPECT_FALSE(next_.isEnabled());
+  page.PublicKey()->setEditText("server@lab");
+  EXPECT_TRUE(next_.isEnabled());
+  page.Leave();
+  EXPECT_EQ(server.GetKey(), "server@lab");
+  EXPECT_EQ(server.GetSigningKey(), "me@practice");
+}
+
+TEST_F(KeyPages, SigningNeedsTheKeyOnTheRingAndAYes) {
+  TWizardServer server(TWizardServerKind::HTTP);
+  server.SetEncryptionType(etPGP);
+  server.SetKey("unknown@lab");
+  TfraWizardSignServerKey page;
+  Attach(page, server);
+  page.Enter();
+  EXPECT_THROW(page.SignKey(), EHL7EncryptionError);
+  server.SetKey("server@lab");
+  page.Enter();
+  EXPECT_EQ(page.Fingerprint()->text(), "AB CD");
+  EXPECT_EQ(page.KeySize()->text(), "2048");
+  std::string asked;
+  WizardKeyServices().askYesNo = [&](const std::string& t) {
+    asked = t;
+    return false;
+  };
+  page.SignKey();
+  EXPECT_EQ(asked, "Is this the Key FingerPrint from the Server Practice\r\n\"AB CD\"");
+  EXPECT_TRUE(signed_.empty()) << "No leaves the key unsigned";
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0].rfind("This key is not the one from the practice", 0), 0u);
+  WizardKeyServices().askYesNo = [](const std::string&) { return true; };
+  page.SignKey();
+  EXPECT_EQ(signed_, std::vector<std::string>{"server@lab"});
+}
+
+TEST_F(KeyPages, UploadByEncryptionType) {
+  TWizardServer none(TWizardServerKind::HTTP);
+  none.SetSigningKey("me@practice");
+  int sent = 0;
+  WizardKeyServices().uploadPGPKey = [&](TWizardServer&, const std::string& key, const std::string&,
+                                         const std::string& name, const std::string&) -> std::string {
+    ++sent;
+    EXPECT_EQ(key, "me@practice");
+    EXPECT_EQ(name, "Dr Who");
+    throw std::runtime_error("Key refused");
+  };
+  TfraWizardKeyUpload page;
+  Attach(page, none);
+  EXPECT_TRUE(page.UploadButton()->isEnabled());
+  page.Upload();
+  EXPECT_EQ(sent, 0);
+  EXPECT_EQ(replies_, std::vector<std::string>{"Not required/implemented"});
+
+  TWizardServer pgp(TWizardServerKind::HTTP);
+  pgp.SetEncryptionType(etPGP);
+  pgp.SetSigningKey("me@practice");
+  TfraWizardKeyUpload other;
+  Attach(other, pgp);
+  other.Upload();
+  EXPECT_EQ(sent, 1);
+  EXPECT_EQ(messages_, std::vector<std::string>{
+                           "Key upload has failed, please contact the server administrator\r\nServer Message: Key refused"});
+}
+
+}  // namespace
+}  // namespace qv

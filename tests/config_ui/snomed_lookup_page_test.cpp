@@ -1,0 +1,215 @@
+// The Snomed Lookup page, offscreen, over managers of the test's own: one
+// that opens the database at the configured folder, one whose builds wait.
+#include "config_ui/snomed_lookup_page.h"
+
+#include <gtest/gtest.h>
+
+#include <QToolButton>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "config/archetype_config.h"
+#include "config/config_test_support.h"
+#include "framework/thread_test_support.h"
+#include "qt_test_application.h"
+#include "terminology/snomed_lite_manager.h"
+#include "terminology/ui/snomed_lite_combo.h"
+
+namespace qv {
+namespace {
+
+// Opens "the database" at the folder configured in the given settings when
+// first used after a close; holds data once a build has run. Builds wait
+// until the test opens the gate.
+class TFakeManager : public TSnomedLiteManagerBase {
+ public:
+  explicit TFakeManager(Ref<IFrameworkConfig> config) : config_(std::move(config)) {}
+
+  bool IsReady(bool amt) override {
+    std::lock_guard<std::mutex> g(lock_);
+    if (openedAt_.empty()) {
+      openedAt_ = config_->GetSnomedConfig()->GetTablePath();
+      opened.push_back(openedAt_);
+    }
+    return amt ? amtReady : snomedReady;
+  }
+  void Close() override {
+    std::lock_guard<std::mutex> g(lock_);
+    openedAt_.clear();
+  }
+  void Open() {
+    std::lock_guard<std::mutex> g(lock_);
+    gateOpen_ = true;
+    changed_.notify_all();
+  }
+  // Waits until n events were noted.
+  std::vector<std::string> WaitFor(size_t n) {
+    std::unique_lock<std::mutex> g(lock_);
+    changed_.wait_for(g, std::chrono::seconds(20), [&] { return events_.size() >= n; });
+    return events_;
+  }
+
+  std::vector<std::string> opened;
+  bool snomedReady = false;
+  bool amtReady = false;
+
+ protected:
+  void DoBuild(const std::string& folder) override {
+    Note("building " + folder);
+    std::unique_lock<std::mutex> g(lock_);
+    changed_.wait_for(g, std::chrono::seconds(20), [&] { return gateOpen_; });
+    events_.push_back("built " + folder);
+    changed_.notify_all();
+  }
+
+ private:
+  void Note(const std::string& event) {
+    std::lock_guard<std::mutex> g(lock_);
+    events_.push_back(event);
+    changed_.notify_all();
+  }
+  Ref<IFrameworkConfig> config_;
+  std::mutex lock_;
+  std::condition_variable changed_;
+  std::string openedAt_;
+  std::vector<std::string> events_;
+  bool gateOpen_ = false;
+};
+
+class SnomedLookup : public test::ConfigTest {
+ protected:
+  void SetUp() override {
+    ConfigTest::SetUp();
+    page_.SetController(&controller_);
+    page_.SetEditedFramework(framework_);
+    page_.message = [this](QWidget*, TMessageKind kind, const std::string& t) {
+      shown_.push_back((kind == TMessageKind::Error ? "error: " : "") + t);
+    };
+    page_.chooseFolder = [this] {
+      ++asked_;
+      return folder_;
+    };
+  }
+  void TearDown() override {
+    if (fake_) fake_->Open();
+    SetSnomedLiteManager(old_);
+    ConfigTest::TearDown();
+  }
+  void UseFake() {
+    fake_ = MakeRef<TFakeManager>(config_);
+    old_ = SetSnomedLiteManager(fake_);
+  }
+  QPushButton* Button(const char* name) { return page_.findChild<QPushButton*>(name); }
+
+  TConfigController controller_;
+  TFSnomedLite page_;
+  Ref<TFakeManager> fake_;
+  Ref<ISnomedLiteManager> old_;
+  std::vector<std::string> shown_;
+  std::string folder_ = "/data/snomed";
+  int asked_ = 0;
+};
+
+TEST_F(SnomedLookup, LoadsTheSettingsAndPlacesTheSelectionCombo) {
+  config_->GetSnomedConfig()->SetTablePath("/db/sm/");
+  config_->GetSnomedConfig()->SetUseEmbedded(false);
+  EXPECT_EQ(page_.SelectionCombo(), nullptr);
+  page_.SetData(nullptr);
+  EXPECT_EQ(page_.DataPath()->text(), "/db/sm/");
+  EXPECT_FALSE(page_.UseEmbedded()->isChecked());
+  ASSERT_NE(page_.SelectionCombo(), nullptr);
+  EXPECT_EQ(page_.SelectionCombo()->geometry().topLeft(), QPoint(32, 250));
+  EXPECT_EQ(page_.SelectionCombo()->width(), 300);
+  EXPECT_FALSE(page_.Modified());
+  TebSnomedLiteSelectionCombo* combo = page_.SelectionCombo();
+  page_.SetData(nullptr);
+  EXPECT_EQ(page_.SelectionCombo(), combo) << "one combo, however often the page loads";
+}
+
+TEST_F(SnomedLookup, TheStandInHoldsNoData) {
+  page_.SetData(nullptr);
+  Button("btnTest")->click();
+  EXPECT_EQ(shown_, std::vector<std::string>{"False"});
+}
+
+TEST_F(SnomedLookup, ASavedFolderIsTheOneTheNextTestOpens) {
+  UseFake();
+  config_->GetSnomedConfig()->SetTablePath("/db/old/");
+  page_.SetData(nullptr);
+  fake_->snomedReady = true;
+  page_.TestLookup();
+  page_.DataPath()->setText("/db/new/");
+  page_.UseEmbedded()->click();
+  EXPECT_TRUE(page_.Modified());
+  page_.Save();
+  EXPECT_FALSE(page_.Modified());
+  page_.TestLookup();
+  EXPECT_EQ(fake_->opened, (std::vector<std::string>{"/db/old/", "/db/new/"}));
+  EXPECT_EQ(shown_, (std::vector<std::string>{"True", "True"}));
+  EXPECT_EQ(config_->GetSnomedConfig()->GetTablePath(), "/db/new/");
+  EXPECT_FALSE(config_->GetSnomedConfig()->GetUseEmbedded());
+}
+
+TEST_F(SnomedLookup, LoadedDataQueuesNothingAndEachKindTestsItsOwnData) {
+  UseFake();
+  fake_->snomedReady = true;
+  page_.SetData(nullptr);
+  Button("btnAddDataFiles")->click();
+  EXPECT_EQ(shown_, std::vector<std::string>{"error: Data has already been loaded"});
+  EXPECT_EQ(asked_, 0) << "no folder is asked for";
+  // The AMT data is not there: its import runs.
+  folder_ = "/data/amt";
+  fake_->Open();
+  Button("btnAddAMTDataFiles")->click();
+  EXPECT_EQ(asked_, 1);
+  EXPECT_EQ(fake_->WaitFor(2), (std::vector<std::string>{"building /data/amt", "built /data/amt"}));
+  // Cancelling the folder dialog queues nothing.
+  fake_->amtReady = false;
+  folder_.clear();
+  Button("btnAddAMTDataFiles")->click();
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(fake_->WaitFor(2).size(), 2u);
+}
+
+TEST_F(SnomedLookup, TwoQuickBuildsQueueTwoJobsAndTheManagerRefusesTheSecond) {
+  auto report = std::make_shared<test::TRecordingReport>();
+  std::shared_ptr<IThreadReport> previous = SetThreadReport(report);
+  UseFake();
+  page_.SetData(nullptr);
+  Button("btnAddDataFiles")->click();
+  EXPECT_EQ(fake_->WaitFor(1), std::vector<std::string>{"building /data/snomed"});
+  Button("btnAddDataFiles")->click();
+  EXPECT_EQ(asked_, 2);
+  // The refusal goes to the pool's job handling, which ends that worker.
+  auto refused = [&] {
+    bool logged = false, finished = false;
+    for (const auto& e : report->Entries()) {
+      logged |= e.kind == "exception" && e.name == "Database already being built";
+      finished |= e.kind == "value" && e.name.find("finished - Jobs Handled") != std::string::npos;
+    }
+    return logged && finished;
+  };
+  for (int i = 0; i < 2000 && !refused(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(refused());
+  fake_->Open();
+  EXPECT_EQ(fake_->WaitFor(2), (std::vector<std::string>{"building /data/snomed", "built /data/snomed"}));
+  EXPECT_TRUE(shown_.empty()) << "the page is not told";
+  SetThreadReport(previous);
+}
+
+
+TEST_F(SnomedLookup, ARaisingHandlerShowsItsMessageAndThePageStays) {
+  page_.SetData(nullptr);
+  page_.chooseFolder = []() -> std::string { throw std::runtime_error("no folder dialog here"); };
+  auto* browse = page_.findChild<QToolButton*>("edDataPathButton");
+  ASSERT_NE(browse, nullptr);
+  browse->click();
+  EXPECT_EQ(shown_, std::vector<std::string>{"error: no folder dialog here"});
+}
+}  // namespace
+}  // namespace qv
