@@ -3,10 +3,11 @@
 # run (the library's in-process figures are hl7_message_bench's and
 # xml_bench's): xmllint --noout against TXMLDoc::LoadFromFile, and parse + write of a
 # large HL7 v2 ORU against @medplum/core (npm) and Debian's python3-hl7, and
-# the units against @lhncbc/ucum-lhc (npm) through run_gello_units_peers.py.
+# the units against @lhncbc/ucum-lhc (npm) through run_gello_units_peers.py,
+# and the PIT report text of an ORU batch against python3-hl7.
 #   bench/peers/run_peers.sh BUILD_DIR [RUNS]
 # BUILD_DIR is a Release build with benchmarks (it holds bench/qv_peer_cli,
-# bench/qv_units_cli, bench/units_bench and bench/xml_bench). The npm packages are installed into $QV_PEERS_DIR (default
+# bench/qv_units_cli, bench/qv_pit_cli, bench/units_bench and bench/xml_bench). The npm packages are installed into $QV_PEERS_DIR (default
 # /tmp/qv-peers), never into the source tree. Needs xmllint (libxml2-utils),
 # python3-hl7, node and npm, and /usr/bin/time.
 set -euo pipefail
@@ -121,3 +122,30 @@ done
 # texts read on both sides, alternated, with their results compared.
 here=$(cd "$(dirname "$0")" && pwd)
 QV_PEERS_DIR="$peers" python3 "$here/run_gello_units_peers.py" "$build" --only units --runs "$runs"
+
+# PIT report text of a batch of 500 ORU^R01 (one OBR of 20 OBX each; the
+# batch of bench/pit_bench.cpp) against python3-hl7 parsing the same batch
+# and reading the fields of every OBX that the PIT lines show.
+pit_case() {
+  local f="$work/pit_batch.hl7" pit="$build/bench/qv_pit_cli"
+  "$pit" write "$f"
+  cat >"$work/python_hl7_obx.py" <<'PY'
+import sys, time, hl7
+d = open(sys.argv[1], encoding="latin-1", newline="").read()
+t = time.perf_counter()
+n = 0
+for batch in hl7.parse_file(d):
+    for message in batch:
+        for obx in message.segments("OBX"):
+            for field in (3, 5, 6, 7, 8):
+                n += len(str(obx[field]))
+print("inside", time.perf_counter() - t, file=sys.stderr)
+print(n)
+PY
+  echo "PIT of 500 ORU^R01 (20 OBX each), $(stat -c %s "$f") bytes"
+  measure "qv THL72PIT ConvertToPIT" "$pit" pit "$f"; q=$(cat "$work/last")
+  measure "python3-hl7 parse + every OBX" /usr/bin/python3 "$work/python_hl7_obx.py" "$f"; p=$(cat "$work/last")
+  echo "  python3-hl7 / qv: $(ratio "$p" "$q") (whole process)"
+  echo "  python3-hl7 inside its process: $(inside /usr/bin/python3 "$work/python_hl7_obx.py" "$f") s"
+}
+pit_case

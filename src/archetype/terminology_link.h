@@ -35,15 +35,24 @@ enum TComponentStatus : int32_t {
 // One relationship (type and value concept) of a canonical form.
 class IsmCanonicalItem : public virtual IInterface {
  public:
+  static constexpr TGUID IID{"{1E3B0942-5260-4FC8-B8DC-EBEF0115B8C7}"};
   virtual std::string GetText() = 0;
+  // The same attribute and value identifiers.
   virtual bool SameAs(const Ref<IsmCanonicalItem>& other) = 0;
   // Whether this item's type and value are Other's or more general ones.
   virtual bool Subsumes(const Ref<IsmCanonicalItem>& other) = 0;
+  virtual std::string AttributeId() { return {}; }
+  virtual std::string ValueId() { return {}; }
+  // Whether Other's type and value are this item's or more general ones:
+  // Other subsumes this.
+  virtual bool Implies(const Ref<IsmCanonicalItem>& other) { return other->Subsumes(Ref<IsmCanonicalItem>(this)); }
 };
 
 // The canonical form of an expression: a titled list of items.
 class IsmCanonicalList : public virtual IInterface {
  public:
+  static constexpr TGUID IID{"{3E8BBEEA-DBC5-49B9-AFAD-CFBF334E0854}"};
+  // The expression the form was asked for.
   virtual std::string GetTitle() = 0;
   virtual int32_t Count() = 0;
   virtual Ref<IsmCanonicalItem> GetItem(int32_t index) = 0;
@@ -55,6 +64,11 @@ class IsmCanonicalList : public virtual IInterface {
   // Every item found in Other exactly; failing that, with AllowSubsumption,
   // every item subsuming one of Other's.
   virtual bool AllFoundIn(const Ref<IsmCanonicalList>& other, bool allowSubsumption) = 0;
+  // Some item is the same as Item or, with UseImplication, implies it.
+  virtual bool Contains(const Ref<IsmCanonicalItem>& item, bool useImplication) = 0;
+  // As long as Other and found in it as AllFoundIn finds.
+  virtual bool IsEquivalent(const Ref<IsmCanonicalList>& other, bool useImplication) = 0;
+  virtual void SetExpression(const std::string& text) = 0;
 };
 
 // A SNOMED CT concept, one for the editor, GELLO and the terminology

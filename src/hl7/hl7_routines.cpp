@@ -483,6 +483,16 @@ bool IsReportHD(const Ref<IHL7HD>& hd) {
                 (SameText(hd->GetNameSpaceID(), "REPORT") && SameText(hd->GetUniversalIDType(), "LN")));
 }
 
+bool IsPITHD(const Ref<IHL7CE>& ce) {
+  return ce && (SameText(ce->GetNameOfCodingSystem(), "PIT") ||
+                (SameText(ce->GetIdentifier(), "PIT") && SameText(ce->GetNameOfCodingSystem(), "RUVUVU")));
+}
+
+bool IsReportHD(const Ref<IHL7CE>& ce) {
+  return ce && (ce->GetNameOfCodingSystem() == "RUVUVU" || IsPITHD(ce) ||
+                (SameText(ce->GetIdentifier(), "REPORT") && SameText(ce->GetNameOfCodingSystem(), "LN")));
+}
+
 bool IsArchetypeOBX(const Ref<IOBX>& obx) {
   if (!obx) return false;
   const Ref<IHL7CE> id = obx->GetObservation_Identifier();
@@ -493,8 +503,19 @@ bool IsArchetypeOBX(const Ref<IOBX>& obx) {
 
 bool IsSpecialCodeOBX(const Ref<IOBX>& obx) {
   if (!obx || obx->GetValue_Type() != "CE") return false;
-  const std::string value = FirstObservationValue(obx);
-  for (const std::string& code : {Component(value, 1), Component(value, 4)})
+  // A segment's value text is its first component only: the codes are read
+  // from the coded value where the OBX hands one out.
+  std::string id, alternate;
+  const Ref<IOBXValues> values = Supports<IOBXValues>(obx);
+  if (const Ref<IHL7CE> ce = values ? Supports<IHL7CE>(values->GetObservationValue(0)) : Ref<IHL7CE>()) {
+    id = ce->GetIdentifier();
+    alternate = ce->GetAlternateIdentifier();
+  } else {
+    const std::string value = FirstObservationValue(obx);
+    id = Component(value, 1);
+    alternate = Component(value, 4);
+  }
+  for (const std::string& code : {id, alternate})
     if (code == "103764000" || code == "28491007") return true;
   return false;
 }

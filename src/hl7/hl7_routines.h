@@ -87,6 +87,10 @@ std::string XTNTypeToText(TXTNType type);
 bool IsPITHD(const Ref<IHL7HD>& hd);
 bool IsRTFHD(const Ref<IHL7HD>& hd);
 bool IsReportHD(const Ref<IHL7HD>& hd);
+// The same tests on a coded element: its identifier in place of the
+// namespace ID, its coding system in place of the universal ID type.
+bool IsPITHD(const Ref<IHL7CE>& ce);
+bool IsReportHD(const Ref<IHL7CE>& ce);
 bool IsArchetypeOBX(const Ref<IOBX>& obx);
 bool IsSpecialCodeOBX(const Ref<IOBX>& obx);
 

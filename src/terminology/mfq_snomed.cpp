@@ -1,8 +1,8 @@
 #include "terminology/mfq_snomed.h"
 
-#include <mutex>
 #include <stdexcept>
 
+#include "framework/framework.h"
 #include "platform/sys_exceptions.h"
 #include "platform/text_case.h"
 #include "terminology/sm_queries.h"
@@ -13,29 +13,11 @@ namespace qv {
 
 namespace {
 
-std::mutex g_lock;
-Ref<ISMFileCache>& Installed() {
-  static Ref<ISMFileCache> cache;
-  return cache;
-}
-
 void Check(bool Condition, const char* Text = "Assertion failure (HL7MFQSnomed)") { Assert(Condition, Text); }
 
 const char* TrueFalse(bool b) { return b ? "True" : "False"; }
 
 }  // namespace
-
-Ref<ISMFileCache> GetSMFileCache() {
-  std::lock_guard<std::mutex> g(g_lock);
-  return Installed();
-}
-
-Ref<ISMFileCache> SetSMFileCache(const Ref<ISMFileCache>& Cache) {
-  std::lock_guard<std::mutex> g(g_lock);
-  Ref<ISMFileCache> old = Installed();
-  Installed() = Cache;
-  return old;
-}
 
 void TMFQSnomed::Clear() {
   THL7Combo::Clear();
@@ -102,7 +84,13 @@ void TMFQSnomed::Exchange(const Ref<IQRD>& QRD, bool Cached, const std::string& 
   }
   std::string reply;
   Send(mtMASTER, Server, reply);  // a refused reply raises here, so it is never stored
-  if (cache) cache->Store(key, GetMessageText());
+  if (!cache) return;
+  try {
+    cache->Store(key, GetMessageText());
+  } catch (const std::exception& e) {
+    // The answer stands; only the next run will have to ask again.
+    GetFramework()->GetLog()->LogException(e);
+  }
 }
 
 int32_t TMFQSnomed::AskAbout(const std::string& Kind, const std::string& Subject, bool Cached,

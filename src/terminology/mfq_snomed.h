@@ -16,25 +16,11 @@
 
 #include "hl7/hl7_combo.h"
 #include "hl7/hl7_segments.h"
+#include "terminology/sm_file_cache.h"
 
 namespace qv {
 
 class ISMAttributeQuery;
-
-// Stored replies by question. The file cache installs itself here; without
-// one every question goes to the server.
-class ISMFileCache : public virtual IInterface {
- public:
-  static constexpr TGUID IID{"{25F57241-9E18-400C-A128-05A16C43E990}"};
-  // True with the stored reply to the question; Key is the question's key
-  // either way.
-  virtual bool LookupQRD(const Ref<IQRD>& QRD, std::string& Text, std::string& Key) = 0;
-  virtual void Store(const std::string& Key, const std::string& Text) = 0;
-};
-
-Ref<ISMFileCache> GetSMFileCache();
-// Installs the file cache (nil: none); answers the one replaced.
-Ref<ISMFileCache> SetSMFileCache(const Ref<ISMFileCache>& Cache);
 
 class TMFQSnomed : public THL7Combo {
  public:

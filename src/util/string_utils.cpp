@@ -279,6 +279,19 @@ void SplitToList(std::string_view S, char C, std::vector<std::string>* List) {
   while (!Rest.empty()) List->push_back(CutToken(Rest, C));
 }
 
+std::vector<std::string> SplitTextLines(std::string_view S) {
+  std::vector<std::string> Lines;
+  size_t Start = 0;
+  for (size_t I = 0; I < S.size(); ++I) {
+    if (S[I] != '\r' && S[I] != '\n') continue;
+    Lines.emplace_back(S.substr(Start, I - Start));
+    if (S[I] == '\r' && I + 1 < S.size() && S[I + 1] == '\n') ++I;
+    Start = I + 1;
+  }
+  if (Start < S.size()) Lines.emplace_back(S.substr(Start));
+  return Lines;
+}
+
 std::string ReplaceAll(std::string_view S, std::string_view Old, std::string_view New) {
   if (Old.empty()) return std::string(S);
   std::string R;

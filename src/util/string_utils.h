@@ -59,6 +59,9 @@ bool SplitInThree(std::string_view S, std::string_view Sep, std::string& First, 
 std::string CutToken(std::string& S, char C);
 // List must be given (std::logic_error).
 void SplitToList(std::string_view S, char C, std::vector<std::string>* List);
+// The lines of a text: CR LF, LF or CR end a line; a break at the very end
+// opens no further line, and an empty text has none.
+std::vector<std::string> SplitTextLines(std::string_view S);
 std::string ReplaceAll(std::string_view S, std::string_view Old, std::string_view New);
 void ReplaceAllInPlace(std::string& S, std::string_view Old, std::string_view New);
 std::string ReplaceChar(std::string_view S, char A, char B);

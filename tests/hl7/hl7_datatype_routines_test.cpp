@@ -168,6 +168,15 @@ TEST(DataTypeRoutines, DesignatorAndObservationKinds) {
   EXPECT_TRUE(IsReportHD(HD("", "", "RUVUVU")));
   EXPECT_FALSE(IsReportHD(HD("", "", "ruvuvu")));
   EXPECT_TRUE(IsReportHD(HD("report", "", "LN")));
+  // The same tests on a coded element: identifier and coding system.
+  EXPECT_TRUE(IsPITHD(CE("X", "", "pit")));
+  EXPECT_TRUE(IsPITHD(CE("pit", "", "RUVUVU")));
+  EXPECT_FALSE(IsPITHD(CE("PIT", "", "", "", "", "PIT")));
+  EXPECT_TRUE(IsReportHD(CE("", "", "RUVUVU")));
+  EXPECT_FALSE(IsReportHD(CE("", "", "ruvuvu")));
+  EXPECT_TRUE(IsReportHD(CE("report", "", "LN")));
+  EXPECT_TRUE(IsReportHD(CE("x", "", "Pit")));
+  EXPECT_FALSE(IsReportHD(Ref<IHL7CE>()));
 
   auto obx = MakeRef<TOBX>();
   obx->identifier = CE("archetype", "", "l");

@@ -312,7 +312,11 @@ TEST_F(EMailQueue, ATemporaryRefusalIsTriedAgainAndAPermanentOneIsKeptAsFailed) 
   const std::vector<std::string> later{"later@example.org"}, refused{"refuse@example.org"};
   queue->QueueEMail("temporary", "", "450 first", nullptr, false, &later);
   queue->QueueEMail("permanent", "", "550 always", nullptr, false, &refused);
-  ASSERT_TRUE(WaitUntil([&] { return sink.Messages().size() == 1 && OutboxNames().size() == 1; }));
+  const auto onlyFailedLeft = [&] {
+    const auto names = OutboxNames();
+    return names.size() == 1 && fs::path(names[0]).extension() == ".failed";
+  };
+  ASSERT_TRUE(WaitUntil([&] { return sink.Messages().size() == 1 && onlyFailedLeft(); }));
   EXPECT_EQ(TSmtpSink::Part(sink.Messages()[0], "subject"), "450 first");
   const auto names = OutboxNames();
   ASSERT_EQ(names.size(), 1u);

@@ -30,6 +30,14 @@ class TMemoryFileCache : public TebInterfacedObject, public ISMFileCache {
     return it != stored.end();
   }
   void Store(const std::string& Key, const std::string& Text) override { stored.emplace(Key, Text); }
+  bool Lookup(const std::string& Key, std::string& Text) override {
+    auto it = stored.find(Key);
+    Text = it == stored.end() ? "" : it->second;
+    return it != stored.end();
+  }
+  void SetFolder(const std::string&) override {}
+  void CheckVersion() override {}
+  void Clear() override { stored.clear(); }
   std::map<std::string, std::string> stored;
 };
 
@@ -57,7 +65,10 @@ class TPeerConcepts : public TebInterfacedObject, public ISMCache {
 class TerminologyPeer : public ::testing::Test {
  protected:
   static void TearDownTestSuite() { peers_.clear(); }
-  void SetUp() override { oldTransport_ = SetHL7ComboTransport(nullptr); }
+  void SetUp() override {
+    oldTransport_ = SetHL7ComboTransport(nullptr);
+    SetSMFileCache(nullptr);  // every question reaches the peer unless a test installs one
+  }
   void TearDown() override {
     SetHL7ComboTransport(oldTransport_);
     SetSMFileCache(nullptr);
@@ -160,8 +171,8 @@ TEST_F(TerminologyPeer, SearchesAndLists) {
   request.QueryVersion("DEFAULT", version);
   EXPECT_EQ(version, "20261201");
   // A kind the server lacks comes back as its error.
-  EXPECT_EQ(ErrorOf([&] { request.QueryCanonicalForm("22298006", true, "DEFAULT"); }),
-            "Unsupported question: SNOMED_CANONICAL_FORM");
+  EXPECT_EQ(ErrorOf([&] { request.QueryLoincToSnomed("718-7", "DEFAULT"); }),
+            "Unsupported question: LOINC_TO_SNOMED");
 }
 
 TEST_F(TerminologyPeer, EachKindOfQuestion) {

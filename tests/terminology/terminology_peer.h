@@ -15,6 +15,7 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -29,7 +30,8 @@ namespace qv {
 // It ends when its standard input closes, so a test that dies leaves none.
 class TTerminologyPeer {
  public:
-  explicit TTerminologyPeer(const std::string& Reply) {
+  // Extra: further options of the script (--version, --split-tree).
+  explicit TTerminologyPeer(const std::string& Reply, const std::vector<std::string>& Extra = {}) {
     int out[2], in[2];
     if (pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
     if (pipe2(in, O_CLOEXEC) != 0) {
@@ -41,6 +43,7 @@ class TTerminologyPeer {
     // Debian's python3 carries python3-hl7, whatever else is on the path.
     const std::string python = access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
     std::vector<std::string> args{python, dir + "/terminology_peer.py", dir + "/rf2", "--reply", Reply};
+    args.insert(args.end(), Extra.begin(), Extra.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -93,11 +96,13 @@ class TTerminologyPeer {
 };
 
 // Each send on a new connection: 0x0B, the text, 0x1C 0x0D; the answer is
-// read up to its 0x1C 0x0D. Counts the requests and keeps the last one.
+// read up to its 0x1C 0x0D. Counts the requests and keeps them; a pool
+// thread may send while the test thread waits.
 class TMLLPTransport : public TebInterfacedObject, public IHL7ComboTransport {
  public:
   explicit TMLLPTransport(int Port) : port_(Port) {}
   std::string SendHL7(const std::string& Text, THL7MessageType, const std::string&) override {
+    std::lock_guard<std::mutex> g(lock);
     ++sends;
     requests.push_back(Text);
     const int s = socket(AF_INET, SOCK_STREAM, 0);
@@ -128,6 +133,7 @@ class TMLLPTransport : public TebInterfacedObject, public IHL7ComboTransport {
     if (reply.empty() || reply[0] != '\x0b') throw std::runtime_error("not an MLLP frame");
     return reply.substr(1, reply.size() - 3);
   }
+  std::mutex lock;
   int sends = 0;
   std::vector<std::string> requests;
 

@@ -3,6 +3,7 @@
 from a SNOMED CT store loaded from an RF2 snapshot folder.
 
     terminology_peer.py SNAPSHOT_FOLDER [--reply normal|bare|ca|ae-err|ae]
+                        [--version TEXT|none] [--split-tree]
 
 Listens on a free port of 127.0.0.1 and prints the port on the first line of
 standard output; ends when its standard input closes. --reply chooses what every answer acknowledges with:
@@ -13,6 +14,14 @@ Rows are RDT segments; a concept row's columns are: 0 "CONCEPT", 1 the
 identifier, 2 the status (0 active, 1 retired), 3 the fully specified name,
 4 empty, 5 "SNOMED-CT", 6 "1" when primitive, 7 "Y" when it has children,
 8 empty, 9 the preferred term.
+
+--version answers VERSIONID with that text (none: with no row) instead of
+the snapshot's effective time. A tree (BUILD_TREE_FOR_CONCEPT) is the
+CONCEPT rows of the concept and its ancestors, then one PATH row per way down
+from the top; --split-tree adds a PATH row that starts at the concept's first
+parent instead. A canonical form (SNOMED_CANONICAL_FORM) of "focus" or
+"focus:attribute=value,..." is one row per defining relationship of the focus
+and per refinement: "name(id)", "term(id)" and an empty column.
 """
 
 import argparse
@@ -110,9 +119,10 @@ def escape(text):
 
 
 class Store:
-    def __init__(self, db, version):
+    def __init__(self, db, version, split_tree=False):
         self.db = db
         self.version = version
+        self.split_tree = split_tree
 
     def scalar(self, sql, *args):
         row = self.db.execute(sql, args).fetchone()
@@ -191,10 +201,58 @@ class Store:
         if kind == "WORD_EQUIVALENTS":
             return [[subject]]
         if kind == "VERSIONID":
-            return [[self.version]]
+            return [] if self.version == "none" else [[self.version]]
+        if kind == "BUILD_TREE_FOR_CONCEPT":
+            return self.tree(subject)
+        if kind == "RELATIONSHIP_TYPE":
+            return self.relationship(subject, q.component(10, 0, 0))
+        if kind == "SNOMED_CANONICAL_FORM":
+            return self.canonical_form(subject)
         if kind == "CONCEPT_SEARCH":
             return self.search(q)
         raise LookupError("Unsupported question: " + kind)
+
+    def paths(self, concept):
+        parents = self.parents(concept)
+        if not parents:
+            return [[concept]]
+        return [p + [concept] for parent in parents for p in self.paths(parent)]
+
+    def tree(self, concept):
+        if not self.concept_row(concept):
+            return []
+        rows = [self.concept_row(c) for c in [concept] + self.ancestors(concept)]
+        paths = self.paths(concept)
+        if self.split_tree and len(paths[0]) > 1:
+            paths.append(paths[0][-2:])
+        return rows + [["PATH"] + p for p in paths]
+
+    def relationship(self, source, destination):
+        # The characteristic type (0, defining) in column 9, refinability (1, optional) in column 10.
+        return [
+            ["RELATIONSHIP", r[0], "0", "", "", "SNOMED-CT", "", "", "", "0", "1"]
+            for r in self.db.execute(
+                "SELECT type FROM relationship WHERE source = ? AND destination = ? AND active = 1 ORDER BY type",
+                (source, destination),
+            )
+        ]
+
+    def named(self, concept):
+        return "%s(%s)" % (self.term(concept, SYNONYM), concept)
+
+    def canonical_form(self, expression):
+        focus, _, refinements = expression.partition(":")
+        pairs = [
+            (r[0], r[1])
+            for r in self.db.execute(
+                "SELECT type, destination FROM relationship WHERE source = ? AND active = 1 ORDER BY type, destination",
+                (focus.strip(),),
+            )
+        ]
+        for part in filter(None, refinements.split(",")):
+            attribute, _, value = part.partition("=")
+            pairs.append((attribute.strip(), value.strip()))
+        return [[self.named(a), self.named(v), ""] for a, v in pairs]
 
     def search(self, q):
         words = re.findall(r"\w+", q.component(9, 0, 0))
@@ -241,8 +299,11 @@ async def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("snapshot")
     parser.add_argument("--reply", default="normal", choices=["normal", "bare", "ca", "ae-err", "ae"])
+    parser.add_argument("--version")
+    parser.add_argument("--split-tree", action="store_true")
     args = parser.parse_args()
-    store = Store(*load_store(args.snapshot))
+    db, version = load_store(args.snapshot)
+    store = Store(db, args.version or version, args.split_tree)
 
     async def serve(reader, writer):
         try:

@@ -142,6 +142,11 @@ TEST(StringUtils, Cutting) {
     EXPECT_EQ(List, Want) << Text;
   }
   EXPECT_THROW(SplitToList("a", ',', nullptr), std::logic_error);
+
+  const std::vector<std::pair<const char*, std::vector<std::string>>> TextLines = {
+      {"a\r\nb", {"a", "b"}},     {"a\nb\rc", {"a", "b", "c"}}, {"a\r\n", {"a"}}, {"", {}},
+      {"\r\n\r\n", {"", ""}}, {"a\n\rb", {"a", "", "b"}},   {"abc", {"abc"}}};
+  for (const auto& [Text, Want] : TextLines) EXPECT_EQ(SplitTextLines(Text), Want) << Text;
 }
 
 TEST(StringUtils, TrimmingAndFiltering) {

@@ -50,14 +50,6 @@ std::string TOBXValueDisplay::GetValueText() const {
   return hook ? hook(obx_) : WrittenValue(obx_);
 }
 
-bool IsReportHD(const Ref<IHL7CE>& ce) {
-  if (!ce) return false;
-  const std::string system = ce->GetNameOfCodingSystem();
-  const std::string id = ce->GetIdentifier();
-  return system == "RUVUVU" || SameText(system, "PIT") || (SameText(id, "PIT") && SameText(system, "RUVUVU")) ||
-         (SameText(id, "REPORT") && SameText(system, "LN"));
-}
-
 int CompareDottedNumbers(const std::string& a, const std::string& b) {
   std::vector<std::string> pa, pb;
   SplitToStrings(pa, a, ".");

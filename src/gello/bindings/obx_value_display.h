@@ -1,6 +1,6 @@
 // What the clinical bindings need of the HL7 core and of the report
-// writers: the display text of an OBX value, report-format codes, the
-// ordering of OBX runs.
+// writers: the display text of an OBX value and the ordering of OBX runs
+// (the report-format test is the HL7 core's IsReportHD).
 #pragma once
 
 #include <functional>
@@ -25,11 +25,6 @@ class TOBXValueDisplay {
 };
 using TOBXValueTextHook = std::function<std::string(const Ref<IOBX>&)>;
 void SetOBXValueTextHook(TOBXValueTextHook hook);
-
-// True when the coded element names a report format: coding system exactly
-// "RUVUVU"; or, without regard to case, coding system "PIT", identifier
-// "PIT" in "RUVUVU", or identifier "REPORT" in "LN".
-bool IsReportHD(const Ref<IHL7CE>& ce);
 
 // Dotted numbers ("1.10" after "1.9") compared part by part; a part that is
 // no number compares as text after the numbers.

@@ -8,6 +8,7 @@
 
 #include "framework/config_list.h"
 #include "gello/bindings/obx_value_display.h"
+#include "hl7/hl7_routines.h"
 #include "gello/values/gello_globals.h"
 #include "gello/values/ocl_iterator.h"
 #include "gello/values/ocl_number.h"

@@ -28,20 +28,6 @@ constexpr std::array<TGelloPart, 3> kParts{{
 }};
 constexpr size_t kLogicPart = 1;
 
-// Lines split at CR LF, LF or CR; a break at the end opens no further line.
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r' && text[i] != '\n') continue;
-    lines.push_back(text.substr(start, i - start));
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < text.size()) lines.push_back(text.substr(start));
-  return lines;
-}
-
 }  // namespace
 
 std::string ArdenWrapperTokenName(int32_t token) {
@@ -120,7 +106,7 @@ std::string TMLM::GetGelloText() const {
 }
 
 void TMLM::SetGelloText(const std::string& text) {
-  const std::vector<std::string> lines = SplitLines(text);
+  const std::vector<std::string> lines = SplitTextLines(text);
   const int64_t count = static_cast<int64_t>(lines.size());
   struct TRange {
     int64_t start = 0, end = -1;

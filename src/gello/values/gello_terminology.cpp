@@ -33,6 +33,22 @@ namespace {
 }
 }  // namespace
 
+Ref<ISMAttributeQuery> ISMCache::NewAttributeQuery(const std::string&) { NotConfigured(); }
+Ref<ISMConceptList> ISMCache::BuildTree(const std::string&, bool) { NotConfigured(); }
+void ISMCache::Clear() { NotConfigured(); }
+int32_t ISMCache::ConceptCount() { NotConfigured(); }
+Ref<ISMConceptList> ISMCache::LoincToSnomed(const std::string&) { NotConfigured(); }
+Ref<IInterface> ISMCache::ReservedLookup(const std::string&) { return nullptr; }
+Ref<ISMConcept> ISMCache::GetConceptByCTV3ID(const std::string&) { NotConfigured(); }
+Ref<ISMConcept> ISMCache::GetValidatedConcept(const std::string&) { NotConfigured(); }
+Ref<ISMConceptList> ISMCache::GetImmediateParents(const std::string&) { NotConfigured(); }
+Ref<ISMConceptList> ISMCache::FindAttributes(const Ref<ISMAttributeQuery>&) { NotConfigured(); }
+Ref<ISMConceptList> ISMCache::RunQuery(const Ref<ISMQuery>&, bool) { NotConfigured(); }
+std::string ISMCache::GetRelationshipText(const std::string&, const std::string&) { NotConfigured(); }
+bool ISMCache::RunQueryInBackground(const Ref<ISMQuery>&, std::weak_ptr<IMessageWindow>) { NotConfigured(); }
+Ref<IRDTList> ISMCache::SnomedToICD10(const std::string&) { NotConfigured(); }
+Ref<ISMConceptList> ISMCache::GetTopLevelConcepts() { NotConfigured(); }
+int32_t ISMCache::GetWordEquivalents(const std::string&, std::vector<std::string>&) { NotConfigured(); }
 Ref<IsmCanonicalList> ISMCache::GetCanonicalForm(const std::string&, bool) { NotConfigured(); }
 void ISMCache::GetSynonyms(const std::string&, std::vector<std::string>&) { NotConfigured(); }
 void ISMCache::GetSpecificSynonyms(const std::string&, const std::vector<std::string>&, std::vector<std::string>&) {
@@ -51,16 +67,16 @@ Ref<IsmCanonicalItem> TsmCanonicalList::GetItem(int32_t index) {
   return items_[static_cast<size_t>(index)];
 }
 
-bool TsmCanonicalList::Holds(const Ref<IsmCanonicalItem>& item) {
+bool TsmCanonicalList::Contains(const Ref<IsmCanonicalItem>& item, bool useImplication) {
   for (const auto& mine : items_)
-    if (mine->SameAs(item)) return true;
+    if (mine->SameAs(item) || (useImplication && mine->Implies(item))) return true;
   return false;
 }
 
 void TsmCanonicalList::Merge(const Ref<IsmCanonicalList>& other) {
   for (int32_t i = 0, n = other->Count(); i < n; ++i) {
     Ref<IsmCanonicalItem> item = other->GetItem(i);
-    if (!Holds(item)) Add(item);
+    if (!Contains(item, false)) Add(item);
   }
 }
 
@@ -71,19 +87,18 @@ void TsmCanonicalList::WriteLines(std::vector<std::string>& lines) {
 }
 
 bool TsmCanonicalList::AllFoundIn(const Ref<IsmCanonicalList>& other, bool allowSubsumption) {
-  auto found = [&](const Ref<IsmCanonicalItem>& item, bool subsumption) {
-    for (int32_t i = 0, n = other->Count(); i < n; ++i) {
-      Ref<IsmCanonicalItem> theirs = other->GetItem(i);
-      if (subsumption ? item->Subsumes(theirs) : item->SameAs(theirs)) return true;
-    }
-    return false;
-  };
-  auto all = [&](bool subsumption) {
+  auto all = [&](bool implication) {
     for (const auto& item : items_)
-      if (!found(item, subsumption)) return false;
+      if (!other->Contains(item, implication)) return false;
     return true;
   };
   return all(false) || (allowSubsumption && all(true));
+}
+
+// Decided from this side alone: every item of Other implied by one of ours
+// does not make the forms equivalent.
+bool TsmCanonicalList::IsEquivalent(const Ref<IsmCanonicalList>& other, bool useImplication) {
+  return other->Count() == Count() && AllFoundIn(other, useImplication);
 }
 
 std::string TsmRelationOf::AsText() { return concept_ + "-" + (negated_ ? "True" : "False"); }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,8 @@ enum TsmRelationShip : int32_t {
   rlNull
 };
 
+// One canonical form: Merge adds what it lacks, WriteLines lists it and
+// AllFoundIn tells whether another form covers it.
 class TsmCanonicalList : public TebInterfacedObject, public IsmCanonicalList {
  public:
   explicit TsmCanonicalList(std::string title) : title_(std::move(title)) {}
@@ -93,9 +96,11 @@ class TsmCanonicalList : public TebInterfacedObject, public IsmCanonicalList {
   void Merge(const Ref<IsmCanonicalList>& other) override;
   void WriteLines(std::vector<std::string>& lines) override;
   bool AllFoundIn(const Ref<IsmCanonicalList>& other, bool allowSubsumption) override;
+  bool Contains(const Ref<IsmCanonicalItem>& item, bool useImplication) override;
+  bool IsEquivalent(const Ref<IsmCanonicalList>& other, bool useImplication) override;
+  void SetExpression(const std::string& text) override { title_ = text; }
 
  private:
-  bool Holds(const Ref<IsmCanonicalItem>& item);
   std::string title_;
   std::vector<Ref<IsmCanonicalItem>> items_;
 };
@@ -200,27 +205,67 @@ class TsmQuery : public TebInterfacedObject, public ISMQuery {
   std::string kind_ = "CONCEPT_SEARCH";
 };
 
+// What the terminology library's cache hands out; GELLO only passes them on.
+class ISMConceptList;
+class ISMAttributeQuery;
+class IRDTList;
+class IMessageWindow;
+
+// The process-wide terminology cache. Its first 23 operations are the
+// cache's own; the rest are what GELLO asks of it in its own terms. Every
+// default but NewQuery, ReservedLookup and MapLoincToSnomed raises "No
+// terminology server is configured", so a stand-in implements only what it
+// is asked.
 class ISMCache : public virtual IInterface {
  public:
+  static constexpr TGUID IID{"{13D63B8B-1711-4746-9F04-90B3F58594E6}"};
+
   // Raises "SNomed ID <id> not found" for a concept the server lacks.
   virtual Ref<ISMConcept> GetConcept(const std::string& id) = 0;
-  // The SNOMED CT concepts of a LOINC code; a failed query gives one
-  // placeholder concept "-1" ("Not Found").
-  virtual std::vector<Ref<ISMConcept>> MapLoincToSnomed(const std::string& loincCode);
+  virtual Ref<ISMAttributeQuery> NewAttributeQuery(const std::string& conceptId);
+  virtual Ref<ISMConceptList> BuildTree(const std::string& conceptId, bool flag);
+  // Forgets every concept and search, and empties the stored replies.
+  virtual void Clear();
+  virtual int32_t ConceptCount();
+  virtual Ref<ISMConceptList> LoincToSnomed(const std::string& loincCode);
+  // Always nil.
+  virtual Ref<IInterface> ReservedLookup(const std::string& arg);
+  virtual Ref<TsmQuery> NewQuery();
+  // Adds the concept's children from the server (nothing for a leaf).
+  virtual void LoadChildren(const Ref<ISMConcept>& parent);
+  virtual Ref<ISMConcept> GetConceptByCTV3ID(const std::string& code);
+  // Raises "Invalid snomed ID" for an identifier failing its check digit.
+  virtual Ref<ISMConcept> GetValidatedConcept(const std::string& conceptId);
+  virtual Ref<ISMConceptList> GetImmediateParents(const std::string& conceptId);
+  // Appends the identifiers of the concept's ancestors.
+  virtual void GetParentIds(const Ref<ISMConcept>& child, std::vector<std::string>& list);
   // A new list titled with Id from the server's canonical form of Id.
   virtual Ref<IsmCanonicalList> GetCanonicalForm(const std::string& id, bool flag);
+  virtual Ref<ISMConceptList> FindAttributes(const Ref<ISMAttributeQuery>& query);
+  // The concepts a search finds, in a list named by the query's key (an
+  // identical earlier search answers from memory); no concept gives the
+  // placeholder "-1" alone when asked for.
+  virtual Ref<ISMConceptList> RunQuery(const Ref<ISMQuery>& query, bool addPlaceholder);
+  // "No Relationship" when the server knows none.
+  virtual std::string GetRelationshipText(const std::string& firstId, const std::string& secondId);
+  // Runs the search on the thread pool; the window gets the concept count
+  // (-1 for a failure) when it is done, if it is still there. False when
+  // the pool refused the job.
+  virtual bool RunQueryInBackground(const Ref<ISMQuery>& query, std::weak_ptr<IMessageWindow> window);
+  virtual Ref<IRDTList> SnomedToICD10(const std::string& conceptId);
   // Appends the synonyms of Id.
   virtual void GetSynonyms(const std::string& id, std::vector<std::string>& list);
   // Appends the synonyms of Id of the description types given.
   virtual void GetSpecificSynonyms(const std::string& id, const std::vector<std::string>& descriptionTypes,
                                    std::vector<std::string>& list);
-  // Adds the concept's children from the server (nothing for a leaf).
-  virtual void LoadChildren(const Ref<ISMConcept>& parent);
-  // Appends the identifiers of the concept's ancestors.
-  virtual void GetParentIds(const Ref<ISMConcept>& child, std::vector<std::string>& list);
-  virtual Ref<TsmQuery> NewQuery();
-  // The concepts a search finds (an identical earlier search answers from
-  // memory); a search the server answers with a failure raises it.
+  virtual Ref<ISMConceptList> GetTopLevelConcepts();
+  // Appends the word's equivalents; answers how many came.
+  virtual int32_t GetWordEquivalents(const std::string& word, std::vector<std::string>& list);
+
+  // The SNOMED CT concepts of a LOINC code; a failed query gives one
+  // placeholder concept "-1" ("Not Found").
+  virtual std::vector<Ref<ISMConcept>> MapLoincToSnomed(const std::string& loincCode);
+  // RunQuery's concepts as GELLO takes them.
   virtual std::vector<Ref<ISMConcept>> RunQuery(const Ref<TsmQuery>& query, bool addNotFound);
   // The relationship type of an attribute concept id; rlNull for none.
   virtual TsmRelationShip RelationshipOf(const std::string& attributeId);
