@@ -1,12 +1,5 @@
 #include "messaging/common_server.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netdb.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -20,6 +13,7 @@
 #include "config/server_groups.h"
 #include "hl7/hl7_datetime.h"
 #include "messaging/http_server.h"
+#include "messaging/mllp_server.h"
 #include "messaging/socket_pool.h"
 #include "platform/text_case.h"
 #include "util/exception_factory.h"
@@ -90,33 +84,6 @@ std::vector<std::string> Entries(const std::map<std::string, std::string>& map) 
   std::vector<std::string> lines;
   for (const auto& [k, v] : map) lines.push_back(k + "=" + v);
   return lines;
-}
-
-// A TCP connection to the host within the time-out.
-bool CanConnect(const std::string& host, int32_t port, int32_t timeoutSeconds) {
-  if (host.empty() || port <= 0) return false;
-  addrinfo hints{};
-  hints.ai_family = AF_UNSPEC;
-  hints.ai_socktype = SOCK_STREAM;
-  addrinfo* found = nullptr;
-  if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0) return false;
-  bool ok = false;
-  for (addrinfo* a = found; a && !ok; a = a->ai_next) {
-    const int s = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, a->ai_protocol);
-    if (s < 0) continue;
-    if (::connect(s, a->ai_addr, a->ai_addrlen) == 0) {
-      ok = true;
-    } else if (errno == EINPROGRESS) {
-      pollfd p{s, POLLOUT, 0};
-      int error = 0;
-      socklen_t len = sizeof error;
-      ok = ::poll(&p, 1, timeoutSeconds * 1000) == 1 && getsockopt(s, SOL_SOCKET, SO_ERROR, &error, &len) == 0 &&
-           error == 0;
-    }
-    ::close(s);
-  }
-  freeaddrinfo(found);
-  return ok;
 }
 
 }  // namespace
@@ -282,13 +249,6 @@ void TUnavailableServer::Refuse() {
   ExceptionFactory().RaiseError<EHL7ConnectException>(
       this, "Server " + name_ + ": the kind " + ClassName() + " is not available in this program");
 }
-
-TIdHL7Server::TIdHL7Server(std::string name, Ref<IFramework> framework)
-    : TUnavailableServer(std::move(name), std::move(framework)) {
-  summaryFrame_ = "TfraIdHL7ServerSummary";
-}
-bool TIdHL7Server::TestConnection() { return CanConnect(host_, port_, RoutingPingTimeout(framework_)); }
-bool TIdHL7Server::CheckOnline() { return IsServerOnline(name_); }
 
 TSOAPServer::TSOAPServer(std::string name, Ref<IFramework> framework)
     : TUnavailableServer(std::move(name), std::move(framework)) {

@@ -151,14 +151,6 @@ class TUnavailableServer : public TCommonServer {
   [[noreturn]] void Refuse();
 };
 
-// MLLP over TCP: its liveness test is a TCP connection within the ping
-// time-out.
-class TIdHL7Server : public TUnavailableServer {
- public:
-  TIdHL7Server(std::string name, Ref<IFramework> framework);
-  bool TestConnection() override;
-  bool CheckOnline() override;
-};
 class TSOAPServer : public TUnavailableServer {
  public:
   TSOAPServer(std::string name, Ref<IFramework> framework);
@@ -173,7 +165,8 @@ class TAS2HTTPServer : public TUnavailableServer {
 };
 
 // The server of that entry, its kind by CLASSNAME (any case: "TIdHL7Server",
-// "TSOAPServer", "TNexusServer", "TAS2HTTPServer"; anything else HTTP).
+// "TSOAPServer", "TNexusServer", "TAS2HTTPServer"; anything else HTTP; the
+// MLLP kind is in mllp_server.h).
 // Raises EHL7ConnectException "Unknown Server name" without the entry.
 Ref<IHL7Connect> CreateServerByName(const std::string& name, const Ref<IFramework>& framework = {});
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "config/server_groups.h"
+#include "messaging/offline_server.h"
 #include "messaging/socket_pool.h"
 #include "platform/text_case.h"
 #include "util/exception_factory.h"
@@ -54,12 +55,12 @@ Ref<IHL7Connect> TGroupConnection::OruWrite() {
   return CreateServerByName(current_, framework_);
 }
 
-// Without an ORU server on line the backup takes reads; the offline queue
-// that would take them after it is not part of this program.
+// Without an ORU server on line the backup takes reads, and without that
+// they are answered locally.
 Ref<IHL7Connect> TGroupConnection::OruRead() {
   if (!current_.empty()) return CreateServerByName(current_, framework_);
   if (!backup_.empty() && IsServerOnline(backup_)) return CreateServerByName(backup_, framework_);
-  ExceptionFactory().RaiseError<EHL7ConnectException>(this, "Server connection failed (Read)");
+  return MakeRef<TOfflineHTTPServer>(std::string(), framework_);
 }
 
 Ref<IHL7Connect> TGroupConnection::Role(THL7MessageType msgType) {

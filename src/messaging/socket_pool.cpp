@@ -31,6 +31,16 @@ int Progress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 
 thread_local std::shared_ptr<TCutGroup> t_group;
 
+// The last idle connection of the key, taken out; empty when there is none.
+template <class T>
+std::shared_ptr<T> PopIdle(std::map<std::string, std::vector<std::shared_ptr<T>>>& idle, const std::string& key) {
+  auto it = idle.find(key);
+  if (it == idle.end() || it->second.empty()) return {};
+  std::shared_ptr<T> c = std::move(it->second.back());
+  it->second.pop_back();
+  return c;
+}
+
 // Idle connections a server name keeps.
 constexpr size_t kIdlePerKey = 4;
 
@@ -39,19 +49,25 @@ class TSocketPool : public TebInterfacedObject, public ISocketPool {
   void DisconnectAll() override {
     DisconnectActive();
     std::map<std::string, std::vector<std::shared_ptr<TPooledConnection>>> idle;
+    std::map<std::string, std::vector<std::shared_ptr<TMllpClient>>> idleLLP;
     {
       std::lock_guard<std::mutex> g(lock_);
       idle.swap(idle_);
+      idleLLP.swap(idleLLP_);
     }
     // Freed outside the lock: closing may take a moment.
   }
   void DisconnectActive() override {
     std::vector<std::shared_ptr<TPooledConnection>> active;
+    std::vector<std::shared_ptr<TMllpClient>> activeLLP;
     {
       std::lock_guard<std::mutex> g(lock_);
       for (auto& a : active_)
         if (auto c = a.lock()) active.push_back(std::move(c));
+      for (auto& a : activeLLP_)
+        if (auto c = a.lock()) activeLLP.push_back(std::move(c));
     }
+    for (auto& c : activeLLP) c->Cut();
     for (auto& c : active) {
       try {
         c->Cut();
@@ -67,23 +83,21 @@ class TSocketPool : public TebInterfacedObject, public ISocketPool {
     std::lock_guard<std::mutex> g(lock_);
     int32_t n = 0;
     for (auto& a : active_) n += a.expired() ? 0 : 1;
+    for (auto& a : activeLLP_) n += a.expired() ? 0 : 1;
     return n;
   }
   int32_t GetIdleCount() override {
     std::lock_guard<std::mutex> g(lock_);
     int32_t n = 0;
     for (auto& [key, list] : idle_) n += static_cast<int32_t>(list.size());
+    for (auto& [key, list] : idleLLP_) n += static_cast<int32_t>(list.size());
     return n;
   }
   std::shared_ptr<TPooledConnection> Take(const std::string& key) override {
     std::shared_ptr<TPooledConnection> c;
     {
       std::lock_guard<std::mutex> g(lock_);
-      auto it = idle_.find(key);
-      if (it != idle_.end() && !it->second.empty()) {
-        c = std::move(it->second.back());
-        it->second.pop_back();
-      }
+      c = PopIdle(idle_, key);
     }
     if (!c) c = std::make_shared<TPooledConnection>();
     AddActive(c);
@@ -110,8 +124,37 @@ class TSocketPool : public TebInterfacedObject, public ISocketPool {
     }
   }
 
+  std::shared_ptr<TMllpClient> TakeLLP(const std::string& key) override {
+    std::shared_ptr<TMllpClient> c;
+    {
+      std::lock_guard<std::mutex> g(lock_);
+      c = PopIdle(idleLLP_, key);
+      for (auto a = activeLLP_.begin(); a != activeLLP_.end();) a = a->expired() ? activeLLP_.erase(a) : a + 1;
+    }
+    if (!c) c = std::make_shared<TMllpClient>();
+    std::lock_guard<std::mutex> g(lock_);
+    activeLLP_.push_back(c);
+    return c;
+  }
+  void GiveBackLLP(const std::string& key, std::shared_ptr<TMllpClient> client) override {
+    if (!client) return;
+    {
+      std::lock_guard<std::mutex> g(lock_);
+      for (auto it = activeLLP_.begin(); it != activeLLP_.end();) {
+        auto c = it->lock();
+        it = (!c || c == client) ? activeLLP_.erase(it) : it + 1;
+      }
+    }
+    if (key.empty() || client->WasCut() || !client->Connected()) return;
+    std::lock_guard<std::mutex> g(lock_);
+    auto& list = idleLLP_[key];
+    if (list.size() < kIdlePerKey) list.push_back(std::move(client));
+  }
+
  private:
   std::mutex lock_;
+  std::map<std::string, std::vector<std::shared_ptr<TMllpClient>>> idleLLP_;
+  std::vector<std::weak_ptr<TMllpClient>> activeLLP_;
   std::map<std::string, std::vector<std::shared_ptr<TPooledConnection>>> idle_;
   std::vector<std::weak_ptr<TPooledConnection>> active_;
 };

@@ -1,5 +1,5 @@
 // The process's client connections. A connection is one libcurl handle with
-// the sockets it opened; the pool keeps idle ones per key (the server name),
+// the sockets it opened, or one MLLP client; the pool keeps idle ones per key (the server name),
 // so that the next request to that server reuses the open connection, and
 // knows the ones in use, so that every transfer can be cut at once (a reset,
 // a new login, the shut-down of blocked tasks).
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "messaging/mllp_client.h"
 #include "platform/interfaced.h"
 
 typedef void CURL;
@@ -86,6 +87,10 @@ class ISocketPool : public virtual IInterface {
   virtual void GiveBack(const std::string& key, std::shared_ptr<TPooledConnection> connection) = 0;
   virtual void AddActive(const std::shared_ptr<TPooledConnection>& connection) = 0;
   virtual void RemoveActive(const TPooledConnection* connection) = 0;
+  // The same for MLLP clients: an idle connected one of the key, else a new
+  // one; given back, it is kept while it is connected and not cut.
+  virtual std::shared_ptr<TMllpClient> TakeLLP(const std::string& key) = 0;
+  virtual void GiveBackLLP(const std::string& key, std::shared_ptr<TMllpClient> client) = 0;
 };
 
 // The process's pool.

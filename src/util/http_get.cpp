@@ -133,23 +133,6 @@ std::string HttpGet(const std::string& url, const THttpOptions& options) {
   }
 }
 
-std::string UrlEncode(std::string_view text) {
-  static const char* const hex = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(text.size());
-  for (unsigned char c : text) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-        c == '_' || c == '~') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
-}
-
 std::string FormEncode(std::string_view text) {
   static const char* const hex = "0123456789abcdef";
   std::string out;
@@ -160,6 +143,23 @@ std::string FormEncode(std::string_view text) {
       out += static_cast<char>(c);
     } else if (c == ' ') {
       out += '+';
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
+
+std::string UrlEncode(std::string_view text) {
+  static const char* const hex = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  for (unsigned char c : text) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+        c == '_' || c == '~') {
+      out += static_cast<char>(c);
     } else {
       out += '%';
       out += hex[c >> 4];

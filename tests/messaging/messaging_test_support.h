@@ -50,7 +50,6 @@ struct TPeerRequest {
 class TPeer {
  public:
   explicit TPeer(const fs::path& dir, bool tls = false) : dir_(dir) {
-    fs::create_directories(dir_);
     const std::string certs = std::string(QV_SOURCE_DIR) + "/tests/messaging/certs/";
     std::vector<std::string> args{"python3", std::string(QV_SOURCE_DIR) + "/tests/messaging/hl7_peer.py",
                                   dir_.string()};
@@ -59,15 +58,11 @@ class TPeer {
       args.push_back(certs + "peer.pem");
       args.push_back(certs + "peer.key");
     }
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    if (posix_spawnp(&pid_, "python3", nullptr, nullptr, argv.data(), environ) != 0) pid_ = 0;
-    for (int i = 0; i < 200 && pid_ && !fs::exists(dir_ / "port"); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    std::ifstream in(dir_ / "port");
-    in >> port_;
+    Spawn(args);
   }
+  // Another peer script that writes its port to dir/port: args[0] is the
+  // program, found on the path.
+  TPeer(const fs::path& dir, std::vector<std::string> args) : dir_(dir) { Spawn(args); }
   ~TPeer() {
     if (pid_) {
       kill(pid_, SIGTERM);
@@ -116,6 +111,18 @@ class TPeer {
   }
 
  private:
+  void Spawn(std::vector<std::string> args) {
+    fs::create_directories(dir_);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    if (posix_spawnp(&pid_, argv[0], nullptr, nullptr, argv.data(), environ) != 0) pid_ = 0;
+    for (int i = 0; i < 400 && pid_ && !fs::exists(dir_ / "port"); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    std::ifstream in(dir_ / "port");
+    in >> port_;
+  }
+
   fs::path dir_;
   pid_t pid_ = 0;
   int port_ = 0;

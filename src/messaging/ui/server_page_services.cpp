@@ -6,6 +6,7 @@
 #include "config_ui/server_wizard.h"
 #include "messaging/common_server.h"
 #include "messaging/http_server.h"
+#include "messaging/mllp_server.h"
 
 namespace qv {
 namespace {
@@ -23,6 +24,9 @@ const bool installed = [] {
     return names;
   };
   pages.serverAlive = [](const TWizardServer& server) {
+    if (server.Kind() == TWizardServerKind::LLP)
+      return !server.GetHostName().empty() && server.GetPort() != 0 &&
+             LLPServerAlive(server.GetHostName(), server.GetPort());
     return server.IsHTTP() && THL7HTTPAdminClient::HTTPServerAlive(server.GetServerName(), server.GetHostName(),
                                                                    server.GetPort(), server.GetPath());
   };

@@ -4,7 +4,7 @@
 
 #include "config_ui/key_pages.h"
 #include "config_ui/server_wizard.h"
-#include "messaging/messaging_test_support.h"
+#include "messaging/mllp_test_support.h"
 
 namespace qv {
 namespace {
@@ -26,6 +26,13 @@ TEST_F(ServerPageServices, ThePagesListServersTestThemAndUploadKeys) {
   EXPECT_TRUE(pages.serverAlive(http));
   TWizardServer llp(TWizardServerKind::LLP);
   EXPECT_FALSE(pages.serverAlive(llp));
+  // An MLLP server is alive when a TCP connection is made.
+  llp.SetHostName("127.0.0.1");
+  llp.SetPort(test::RefusingPort());
+  EXPECT_FALSE(pages.serverAlive(llp));
+  test::TRawListener listener([](const std::string&) { return std::string(); });
+  llp.SetPort(listener.Port());
+  EXPECT_TRUE(pages.serverAlive(llp));
   TWizardKeyServices& keys = WizardKeyServices();
   EXPECT_TRUE(keys.hasAdmin(http));
   EXPECT_FALSE(keys.hasAdmin(llp));

@@ -1,0 +1,120 @@
+#include "messaging/mllp_server.h"
+
+#include "hl7/hl7_datetime.h"
+#include "hl7/hl7_monitor.h"
+#include "messaging/http_server.h"
+#include "messaging/mllp_client.h"
+#include "messaging/socket_pool.h"
+#include "platform/sys_exceptions.h"
+#include "util/exception_factory.h"
+#include "util/exceptions.h"
+
+namespace qv {
+namespace {
+
+constexpr int32_t kConnectMs = 300 * 20;
+constexpr int32_t kAliveMs = 100 * 20;
+
+bool ConnectsWithin(const std::string& host, int32_t port, int32_t timeoutMs) {
+  TMllpClient client;
+  client.Start(host, port, timeoutMs);
+  const bool connected = client.Connected();
+  client.Stop();
+  return connected;
+}
+
+}  // namespace
+
+TIdHL7Server::TIdHL7Server(std::string name, Ref<IFramework> framework)
+    : TCommonServer(std::move(name), std::move(framework)) {
+  summaryFrame_ = "TfraIdHL7ServerSummary";
+}
+
+void TIdHL7Server::ReservedRequest(const std::string&, const std::string&, Ref<IInterface>& result,
+                                   THL7MessageType) {
+  result = nullptr;
+  ExceptionFactory().RaiseError<EHL7ParameterError>(this, "Not Available via LLP");
+}
+
+void TIdHL7Server::AdminQuery(const std::string&, const std::string&, THL7MessageType, std::string&) {
+  ExceptionFactory().RaiseError<EHL7ParameterError>(this, "Admin messages not available on LLP Servers");
+}
+
+void TIdHL7Server::SendPIT(const std::string&, std::string&) {
+  ExceptionFactory().RaiseError<EHL7ParameterError>(this, "PIT not Available via LLP");
+}
+
+bool TIdHL7Server::IsOnline() { return active_ && IsServerOnline(name_); }
+
+bool TIdHL7Server::TestConnection() {
+  try {
+    return ConnectsWithin(host_, port_, std::min(kConnectMs, RoutingPingTimeout(framework_) * 1000));
+  } catch (const std::exception& e) {
+    try {
+      framework_->GetLog()->LogException(e);
+    } catch (...) {
+    }
+    return false;
+  }
+}
+
+bool TIdHL7Server::CheckOnline() { return IsServerOnline(name_); }
+
+void TIdHL7Server::GetAdminObject(Ref<IServerAdmin>& admin) {
+  if (port_ <= 2000)
+    ExceptionFactory().RaiseError<EHL7ParameterError>(this, "Admin messages not available on LLP Servers");
+  admin = MakeRef<THttpAdminObject>(host_, path_, static_cast<uint16_t>(port_ - 2000), name_);
+}
+
+void TIdHL7Server::SendHL7(const std::string& message, THL7MessageType, std::string& reply) {
+  reply = "Disconnected during Send";
+  Ref<IHL7Monitor> monitor = GetHL7Monitor();
+  const int32_t handle = monitor->GetActive() ? monitor->AddMessage(message) : -1;
+  Ref<ISocketPool> pool = GetSocketPool();
+  std::shared_ptr<TMllpClient> client;
+  try {
+    // Nothing goes out, nor is a connection made, for an entry without a key.
+    Assert(!key_.empty(), "No Server Key");
+    Ref<IEncryptionEngine> engine = Engine();
+    client = pool->TakeLLP(name_);
+    if (!client->Connected()) client->Start(host_, port_, kConnectMs);
+    if (!client->Connected()) ExceptionFactory().RaiseError<EHL7CommunicationError>(this, "LLP not connected");
+    try {
+      framework_->GetStatusManager()->ShowText(engine->GetName() + " Encrypted", 3);
+    } catch (...) {
+    }
+    try {
+      framework_->LogSecurity("User " + signingKey_ + " initiating Remote LLP Connection");
+    } catch (...) {
+    }
+    std::string cipher;
+    engine->EncryptAndSign(message, key_, signingKey_, cipher);
+    const std::string answer = client->SendSync(cipher, replyTimeoutMs_);
+    if (answer.empty()) ExceptionFactory().RaiseError<EHL7CommunicationError>(this, "Connection Refused from Server");
+    std::string signer, detail;
+    engine->DecryptAndVerify(answer, signer, detail, true, reply);
+    MarkServerOnline(name_, DateTimeToHL7TS(5, true, OnlineClockNow()));
+  } catch (...) {
+    if (client) pool->GiveBackLLP(name_, std::move(client));
+    if (handle >= 0) monitor->AddResponse(handle, reply);
+    throw;
+  }
+  pool->GiveBackLLP(name_, std::move(client));
+  if (handle >= 0) monitor->AddResponse(handle, reply);
+}
+
+bool LLPServerAlive(const std::string& host, int32_t port) {
+  Assert(!host.empty(), "LLPServerAlive: no host");
+  Assert(port != 0, "LLPServerAlive: no port");
+  try {
+    return ConnectsWithin(host, port, kAliveMs);
+  } catch (const std::exception& e) {
+    try {
+      MessagingFramework()->GetLog()->LogException(e);
+    } catch (...) {
+    }
+    return false;
+  }
+}
+
+}  // namespace qv

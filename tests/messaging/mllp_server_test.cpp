@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include "hl7/hl7_combo_base.h"
+#include "messaging/connection_manager.h"
+#include "messaging/http_server.h"
+#include "messaging/mllp_server.h"
+#include "messaging/mllp_test_support.h"
+#include "util/exceptions.h"
+
+namespace qv::test {
+namespace {
+
+class MllpTest : public MessagingTest {
+ protected:
+  // An MLLP entry over etNone with a key (none when key is empty).
+  Ref<IHL7Connect> LlpServer(const std::string& name, int port, const std::string& key = "server key") {
+    AddServer(name, "127.0.0.1", port, "etNone", "", "TIdHL7Server");
+    shared_->GetSharedStorage()->WriteString("SERVERS\\" + name, "KEY", key);
+    shared_->GetSharedStorage()->UpdateFile();
+    return CreateServerByName(name);
+  }
+  static TIdHL7Server& Llp(const Ref<IHL7Connect>& c) { return dynamic_cast<TIdHL7Server&>(*c->GetImplementor()); }
+};
+
+template <class E>
+std::string ErrorOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const E& e) {
+    return e.what();
+  }
+  return "<no error>";
+}
+
+TEST_F(MllpTest, AResultSentToAnMllpPeerIsAcknowledgedAndMarksTheServerOnLine) {
+  TMllpPeer peer(PeerDir("hl7"));
+  ASSERT_GT(peer.Port(), 0);
+  Ref<IHL7Connect> server = LlpServer("LAB", peer.Port());
+  std::string reply;
+  server->SendHL7(kOru, mtORU_W, reply);
+
+  THL7ComboBase ack;
+  ack.SetMessageText(reply);
+  EXPECT_NO_THROW(ack.CheckReply());
+  EXPECT_NE(reply.find("MSA|AA|MSG0001"), std::string::npos) << reply;
+  ASSERT_EQ(peer.Messages().size(), 1u);
+  EXPECT_NE(peer.Messages()[0].find("ORU^R01"), std::string::npos);
+  bool online = false;
+  for (const std::string& e : OnlineStatusCacheEntries()) online |= e.rfind("LAB=Y_", 0) == 0;
+  EXPECT_TRUE(online);
+  EXPECT_EQ(server->GetSummaryFrameName(), "TfraIdHL7ServerSummary");
+}
+
+TEST_F(MllpTest, ThreeSendsTravelFramedOverOneConnectionUntilThePoolIsReset) {
+  TRawListener listener([](const std::string&) { return FramedAck(); });
+  Ref<IHL7Connect> server = LlpServer("LAB", listener.Port());
+  std::string reply;
+  for (int i = 0; i < 3; ++i) server->SendHL7(kOru, daDOZ_A, reply);
+  EXPECT_EQ(listener.Connections(), 1);
+  const std::string frame = TMllpClient::Frame(kOru);
+  EXPECT_EQ(listener.Received(), frame + frame + frame);
+  EXPECT_EQ(listener.Received().front(), '\x0b');
+  EXPECT_EQ(listener.Received().substr(listener.Received().size() - 2), "\x1c\r");
+
+  // A reset cuts the pooled connection: the next send connects again.
+  ResetConnectionManager(true);
+  CreateServerByName("LAB")->SendHL7(kOru, daDOZ_A, reply);
+  EXPECT_EQ(listener.Connections(), 2);
+}
+
+TEST_F(MllpTest, AnEntryWithoutAKeyIsRefusedBeforeAnyConnection) {
+  TRawListener listener([](const std::string&) { return FramedAck(); });
+  Ref<IHL7Connect> server = LlpServer("LAB", listener.Port(), "");
+  std::string reply;
+  EXPECT_NE(ErrorOf<std::exception>([&] { server->SendHL7(kOru, daDOZ_A, reply); }).find("No Server Key"),
+            std::string::npos);
+  EXPECT_EQ(reply, "Disconnected during Send");
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(listener.Connections(), 0);
+}
+
+TEST_F(MllpTest, APeerThatNeverAnswersOrClosesIsAConnectionRefused) {
+  TMllpPeer peer(PeerDir("hl7"));
+  Ref<IHL7Connect> server = LlpServer("LAB", peer.Port());
+  Llp(server).SetReplyTimeout(300);
+  for (const char* mode : {"silent", "close"}) {
+    SCOPED_TRACE(mode);
+    peer.SetMode(mode);
+    std::string reply;
+    EXPECT_EQ(ErrorOf<EHL7CommunicationError>([&] { server->SendHL7(kOru, daDOZ_A, reply); }),
+              "Connection Refused from Server");
+    EXPECT_EQ(reply, "Disconnected during Send");
+  }
+  // The connection that failed is not kept: the next send connects anew.
+  peer.SetMode("AA");
+  std::string reply;
+  server->SendHL7(kOru, daDOZ_A, reply);
+  EXPECT_NE(reply.find("MSA|AA"), std::string::npos);
+  EXPECT_EQ(peer.Connections(), 3);
+}
+
+TEST_F(MllpTest, DisconnectingThePoolEndsASendThatWaitsForItsReply) {
+  TMllpPeer peer(PeerDir("hl7"));
+  peer.SetMode("silent");
+  Ref<IHL7Connect> server = LlpServer("LAB", peer.Port());
+  std::thread cutter([] {
+    for (int i = 0; i < 200 && GetSocketPool()->GetActiveCount() == 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    GetSocketPool()->DisconnectAll();
+  });
+  const auto start = std::chrono::steady_clock::now();
+  std::string reply;
+  EXPECT_EQ(ErrorOf<EHL7CommunicationError>([&] { server->SendHL7(kOru, daDOZ_A, reply); }),
+            "Connection Refused from Server");
+  cutter.join();
+  // Well before the 30 s reply time-out.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  EXPECT_EQ(GetSocketPool()->GetActiveCount(), 0);
+  EXPECT_EQ(GetSocketPool()->GetIdleCount(), 0);
+}
+
+TEST_F(MllpTest, NoListenerMeansNotAliveAndNotConnected) {
+  const int port = RefusingPort();
+  Ref<IHL7Connect> server = LlpServer("LAB", port);
+  EXPECT_FALSE(server->TestConnection());
+  EXPECT_FALSE(LLPServerAlive("127.0.0.1", port));
+  EXPECT_FALSE(server->IsOnline());
+  std::string reply;
+  EXPECT_EQ(ErrorOf<EHL7CommunicationError>([&] { server->SendHL7(kOru, daDOZ_A, reply); }), "LLP not connected");
+
+  TRawListener listener([](const std::string&) { return FramedAck(); });
+  EXPECT_TRUE(LlpServer("UP", listener.Port())->TestConnection());
+  EXPECT_TRUE(LLPServerAlive("127.0.0.1", listener.Port()));
+}
+
+TEST_F(MllpTest, PitAdministrationAndReservedRequestsDoNotTravelOverMllp) {
+  Ref<IHL7Connect> server = LlpServer("LAB", RefusingPort());
+  std::string reply;
+  Ref<IInterface> result;
+  EXPECT_EQ(ErrorOf<EHL7ParameterError>([&] { server->SendPIT("PIT", reply); }), "PIT not Available via LLP");
+  EXPECT_EQ(ErrorOf<EHL7ParameterError>([&] { server->AdminQuery("METHOD=ALIVE", "", daDOZ_A, reply); }),
+            "Admin messages not available on LLP Servers");
+  EXPECT_EQ(ErrorOf<EHL7ParameterError>([&] { server->ReservedRequest("a", "b", result, daDOZ_A); }),
+            "Not Available via LLP");
+}
+
+TEST_F(MllpTest, TheAdministrationServiceListens2000BelowTheMllpPort) {
+  TPeer http(PeerDir("http"));
+  http.SetRules({"ALIVE|200|text/plain|0|OK"});
+  ASSERT_GT(http.Port(), 0);
+  Ref<IServerAdmin> admin;
+  Llp(LlpServer("LAB", http.Port() + 2000)).GetAdminObject(admin);
+  EXPECT_TRUE(admin->IsAlive());
+  ASSERT_EQ(http.Paths().size(), 1u);
+  EXPECT_EQ(http.Paths()[0], "/hl7/admin?METHOD=ALIVE");
+
+  // 7100 is administered on 5100 (checked when that port is free here).
+  TRawListener on5100([](const std::string&) { return std::string(); }, 5100);
+  if (on5100.Port() == 5100) {
+    SetGlobalValue("SERVER", "ROUTING_PING_TIMEOUT", "1");
+    Llp(LlpServer("LAB", 7100)).GetAdminObject(admin);
+    EXPECT_FALSE(admin->IsAlive());  // it never answers
+    EXPECT_EQ(on5100.Connections(), 1);
+  }
+  for (int port : {2000, 1999, 0}) {
+    SCOPED_TRACE(port);
+    EXPECT_EQ(ErrorOf<EHL7ParameterError>([&] { Llp(LlpServer("LOW", port)).GetAdminObject(admin); }),
+              "Admin messages not available on LLP Servers");
+  }
+}
+
+TEST_F(MllpTest, HostileReplyFramesAreErrorsAndTheConnectionIsDropped) {
+  struct TCase {
+    const char* name;
+    std::string answer;
+    const char* error;
+  };
+  const std::vector<TCase> cases{
+      {"no start byte", "MSA|AA\x1c\r", "Broken reply frame: no start byte"},
+      {"no carriage return", "\x0bMSA|AA\x1cX", "Broken reply frame: no carriage return after its end byte"},
+      {"over 64 MiB", "\x0b" + std::string(TMllpClient::kMaxReply + 1, 'A') + "\x1c\r",
+       "Reply frame larger than 64 MiB"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TRawListener listener([&](const std::string&) { return c.answer; });
+    Ref<IHL7Connect> server = LlpServer("LAB", listener.Port());
+    std::string reply;
+    EXPECT_EQ(ErrorOf<EHL7CommunicationError>([&] { server->SendHL7(kOru, daDOZ_A, reply); }), c.error);
+    EXPECT_EQ(reply, "Disconnected during Send");
+    EXPECT_EQ(GetSocketPool()->GetIdleCount(), 0);
+    ResetConnectionManager(true);
+  }
+}
+
+TEST_F(MllpTest, AGroupWithoutAnOnlineServerAnswersReadsLocallyAndRefusesWrites) {
+  LlpServer("DOWN", RefusingPort());
+  AddGroup("LABS", "DOWN");
+  Ref<IHL7Connect> group = GetConnectionManager()->GetConnection("LABS");
+  std::string reply;
+  // No message processor is installed in this test.
+  EXPECT_EQ(ErrorOf<EHL7ConfigError>([&] { group->SendHL7(kOru, daDOZ_A, reply); }),
+            "No local message processor is installed");
+  EXPECT_EQ(ErrorOf<EHL7ConnectException>([&] { group->SendHL7(kOru, mtORU_W, reply); }),
+            "Server connection failed (Write)");
+  TInstalledProcessor processor(dir_ / "archive");
+  processor.record->reply = "MSH|^~\\&|LOCAL\rMSA|AA|MSG0001\r";
+  GetConnectionManager()->GetConnection("LABS")->SendHL7("no segments here", daDOZ_A, reply);
+  EXPECT_EQ(reply, "OK");
+  GetConnectionManager()->GetConnection("LABS")->SendHL7(kOru, daDOZ_A, reply);
+  EXPECT_EQ(reply, processor.record->reply);
+}
+
+}  // namespace
+}  // namespace qv::test

@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "messaging/mllp_server.h"
+#include "messaging/mllp_test_support.h"
+#include "messaging/offline_server.h"
+#include "util/exceptions.h"
+
+namespace qv::test {
+namespace {
+
+class TStatusEvents : public TebInterfacedObject, public IStatusListener {
+ public:
+  void GlyphChanged(const std::string&, int32_t, int32_t) override {}
+  void TextChanged(const std::string&, int32_t) override {}
+  void EventSignalled(int32_t code, const std::string& text, int32_t, int32_t) override {
+    std::lock_guard<std::mutex> g(lock);
+    events.push_back(std::to_string(code) + " " + text);
+  }
+  std::mutex lock;
+  std::vector<std::string> events;
+};
+
+class OfflineTest : public MessagingTest {
+ protected:
+  void SetUp() override {
+    MessagingTest::SetUp();
+    queue_ = fs::path(shared_->GetMainDirectory()) / "OUT_QUEUE" / "LAB";
+  }
+  // The LAB entry over MLLP at that port.
+  void PointLabAt(int port) {
+    AddServer("LAB", "127.0.0.1", port, "etNone", "", "TIdHL7Server");
+    shared_->GetSharedStorage()->WriteString("SERVERS\\LAB", "KEY", "server key");
+    shared_->GetSharedStorage()->UpdateFile();
+    ClearOnlineCache();
+  }
+  std::vector<fs::path> Files(const std::string& ext) const {
+    std::vector<fs::path> list;
+    std::error_code ec;
+    for (fs::directory_iterator it(queue_, ec), end; !ec && it != end; it.increment(ec))
+      if (it->path().extension() == ext) list.push_back(it->path());
+    return list;
+  }
+  static std::string Read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+  // Waits up to the time for the condition.
+  static bool Within(int ms, const std::function<bool()>& done) {
+    for (int i = 0; i < ms / 10; ++i) {
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return done();
+  }
+  Ref<TServerProxy> Proxy(bool pgp = true) { return MakeRef<TServerProxy>(shared_, 120000, EnginesWithPgp(pgp)); }
+
+  fs::path queue_;
+};
+
+TEST_F(OfflineTest, OnlyResultsAreQueuedAndNeverInClear) {
+  PointLabAt(RefusingPort());
+  {
+    Ref<TServerProxy> proxy = Proxy(false);
+    try {
+      proxy->Enqueue(kOru, "LAB");
+      ADD_FAILURE() << "no error";
+    } catch (const EHL7EncryptionError& e) {
+      EXPECT_STREQ(e.what(), "PGP Encryption not available");
+    }
+    EXPECT_TRUE(Files(".HL7").empty());
+  }
+  Ref<TServerProxy> proxy = Proxy();
+  proxy->Enqueue(kAdt, "LAB");
+  EXPECT_TRUE(Files(".HL7").empty());
+  EXPECT_EQ(proxy->GetQueueCount(), 0);
+  EXPECT_THROW(proxy->Enqueue(kOru, "../elsewhere"), EHL7ParameterError);
+
+  proxy->Enqueue(kOru, "LAB");
+  const std::vector<fs::path> files = Files(".HL7");
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(files[0].stem().string().size(), 8u);
+  const std::string stored = Read(files[0]);
+  EXPECT_EQ(stored.find("ORU^R01"), std::string::npos);
+  EXPECT_EQ(stored.rfind(std::string(TFakePgpEngine::kMark) + "client key|Default\n", 0), 0u);
+}
+
+TEST_F(OfflineTest, AQueuedResultWaitsForItsServerAndGoesOnceItAcknowledges) {
+  PointLabAt(RefusingPort());
+  Ref<TServerProxy> proxy = Proxy();
+  proxy->Enqueue(kOru, "LAB");
+  proxy->Wake();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(Files(".HL7").size(), 1u);
+  EXPECT_EQ(proxy->GetQueueCount(), 1);
+
+  TMllpPeer peer(PeerDir("hl7"));
+  PointLabAt(peer.Port());
+  proxy->Wake();
+  EXPECT_TRUE(Within(1000, [&] { return Files(".HL7").empty(); }));
+  EXPECT_TRUE(Within(1000, [&] { return proxy->GetQueueCount() == 0; }));
+  ASSERT_EQ(peer.Messages().size(), 1u);
+  EXPECT_NE(peer.Messages()[0].find("MSG0001"), std::string::npos);
+  EXPECT_TRUE(Files(".Failed").empty());
+}
+
+TEST_F(OfflineTest, AnItemForAnOffLineServerHoldsBackTheItemsBehindIt) {
+  TMllpPeer peer(PeerDir("hl7"));
+  PointLabAt(peer.Port());
+  AddServer("DOWN", "127.0.0.1", RefusingPort(), "etNone", "", "TIdHL7Server");
+  shared_->GetSharedStorage()->WriteString("SERVERS\\DOWN", "KEY", "server key");
+  shared_->GetSharedStorage()->UpdateFile();
+  Ref<TServerProxy> proxy = Proxy();
+  proxy->Enqueue(kOru, "DOWN");
+  proxy->Enqueue(kOru, "LAB");
+  proxy->Wake();
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_EQ(Files(".HL7").size(), 1u);
+  EXPECT_EQ(proxy->GetQueueCount(), 2);
+  EXPECT_TRUE(peer.Messages().empty());
+}
+
+TEST_F(OfflineTest, AnErrorAcknowledgementLeavesThePlainTextAsFailedAndSignals) {
+  TMllpPeer peer(PeerDir("hl7"));
+  peer.SetMode("AE");
+  PointLabAt(peer.Port());
+  auto events = MakeRef<TStatusEvents>();
+  Ref<IStatusManager> status = shared_->GetStatusManager();
+  status->AddListener(events.get());
+  Ref<TServerProxy> proxy = Proxy();
+  proxy->Enqueue(kOru, "LAB");
+  // The relay's last step is taking the item off the queue.
+  EXPECT_TRUE(Within(2000, [&] { return proxy->GetQueueCount() == 0; }));
+  status->RemoveListener(events.get());
+  ASSERT_EQ(Files(".Failed").size(), 1u);
+  EXPECT_TRUE(Files(".HL7").empty());
+  const fs::path failed = Files(".Failed")[0];
+  EXPECT_EQ(Read(failed), kOru);
+  struct stat st {};
+  ASSERT_EQ(::stat(failed.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(proxy->GetFailedFiles(), std::vector<std::string>{failed.string()});
+  std::lock_guard<std::mutex> g(events->lock);
+  ASSERT_FALSE(events->events.empty());
+  EXPECT_EQ(events->events[0].substr(0, 3), "14 ");
+}
+
+TEST_F(OfflineTest, AFileLeftQueuedIsRelayedAfterARestart) {
+  PointLabAt(RefusingPort());
+  Proxy()->Enqueue(kOru, "LAB");  // the proxy ends with the statement
+  ASSERT_EQ(Files(".HL7").size(), 1u);
+  std::ofstream(queue_ / "00000007.Failed") << "old";
+
+  TMllpPeer peer(PeerDir("hl7"));
+  PointLabAt(peer.Port());
+  Ref<TServerProxy> proxy = Proxy();
+  EXPECT_EQ(proxy->GetFailedFiles().size(), 1u);
+  EXPECT_TRUE(Within(2000, [&] { return Files(".HL7").empty(); }));
+  EXPECT_EQ(peer.Messages().size(), 1u);
+}
+
+TEST_F(OfflineTest, TheOfflineKindAnswersLocallyAndPostsNothing) {
+  TInstalledProcessor processor(dir_ / "archive");
+  processor.record->reply = "MSH|^~\\&|LOCAL\rMSA|AA|MSG0001\r";
+  TOfflineHTTPServer offline;
+  std::string reply;
+  offline.SendHL7(kOru, daDOZ_A, reply);
+  EXPECT_EQ(reply, processor.record->reply);
+  EXPECT_TRUE(offline.IsOnline());
+  EXPECT_TRUE(offline.TestConnection());
+  try {
+    offline.AdminQuery("METHOD=ALIVE", "", daDOZ_A, reply);
+    ADD_FAILURE() << "no error";
+  } catch (const std::exception& e) {
+    EXPECT_STREQ(e.what(), "Did not expect TOfflineHTTPServer.InternalSendMessage to be called");
+  }
+}
+
+}  // namespace
+}  // namespace qv::test
