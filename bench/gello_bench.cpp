@@ -1,12 +1,15 @@
 // deps: qv_gello_lang
-// GELLO text: compiling a long generated rule, and a collection query over
-// 100,000 numbers (parse and run, as one rule run does).
+// GELLO text: compiling a long generated rule, a collection query over
+// 100,000 numbers (parse and run, as one rule run does), and the queries of
+// the comparison with fhirpath.js (peers/gello_queries.txt), each run over
+// data made once by the rule's first statements (BM_Peer/NAME).
 #include <benchmark/benchmark.h>
 
 #include <exception>
 #include <string>
 
 #include "gello/lang/gello_parser.h"
+#include "peers/gello_peer.h"
 
 namespace {
 
@@ -69,5 +72,27 @@ void BM_QueryOver100000(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_QueryOver100000)->Unit(benchmark::kMillisecond);
+
+// The rule makes its data and answers once; each round runs its last
+// statement, the query, again over the same data.
+void BM_Peer(benchmark::State& state, const qv::bench::TGelloPeerQuery& q) {
+  qv::Ref<qv::TGelloParser> p = qv::NewGelloParserObject();
+  p->Parse(qv::bench::GelloPeerData(q.data) + q.gello);
+  qv::Ref<qv::IOCLAny> r;
+  p->Run(r);
+  qv::Ref<qv::IGelloStatements> program = p->GetGelloYacc()->GetProgram();
+  qv::Ref<qv::IGelloStatement> query = program->GetStatement(program->Count() - 1);
+  for (auto _ : state) {
+    query->Execute(r);
+    benchmark::DoNotOptimize(r.get());
+  }
+  state.SetLabel(qv::bench::GelloPeerSummary(r));
+}
+
+const int peerQueries = [] {
+  for (const qv::bench::TGelloPeerQuery& q : qv::bench::ReadGelloPeerQueries(QV_PEERS_DIR "/gello_queries.txt"))
+    benchmark::RegisterBenchmark(("BM_Peer/" + q.name).c_str(), BM_Peer, q)->Unit(benchmark::kMillisecond);
+  return 0;
+}();
 
 }  // namespace

@@ -1,9 +1,11 @@
 // deps: qv_gello_values
 // Units of measure: conversions between the built-in units, from names to a
-// number as a rule's quantity does, and interning distinct products of base
-// units (10^4 of them, made afresh each round and found in the table).
+// number as a rule's quantity does, reading unit texts (the pairs and texts
+// of the comparison with UCUM under peers/), and interning distinct products
+// of base units (10^4 of them, made afresh each round and found in the table).
 #include <benchmark/benchmark.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -11,13 +13,23 @@
 
 namespace {
 
-// The pairs bench/peers/unit_pairs.txt gives UCUM too.
+// The first two fields of each line of a table under peers/.
+std::vector<std::pair<std::string, std::string>> Table(const char* name) {
+  std::vector<std::pair<std::string, std::string>> rows;
+  std::ifstream in(std::string(QV_PEERS_DIR "/") + name);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    const size_t a = line.find('\t'), b = line.find('\t', a + 1);
+    if (a != std::string::npos && b != std::string::npos)
+      rows.emplace_back(line.substr(0, a), line.substr(a + 1, b - a - 1));
+  }
+  return rows;
+}
+
+// The pairs UCUM converts too.
 const std::vector<std::pair<std::string, std::string>>& Pairs() {
-  static const std::vector<std::pair<std::string, std::string>> pairs = {
-      {"mg/dL", "g/L"},    {"mmol/L", "umol/L"},     {"inch", "cm"},     {"foot", "m"},
-      {"h", "min"},        {"d", "s"},               {"ug", "mg"},       {"mL", "L"},
-      {"ng/mL", "ug/L"},   {"kU/L", "U/mL"},         {"10^9/L", "/uL"},  {"umol/24h", "mmol/24h"},
-      {"cm^2", "mm^2"},    {"m^3", "L"},             {"mmol/L:Ca", "mg/dL:Ca"}, {"mg/dL:Na", "mmol/L:Na"}};
+  static const auto pairs = Table("unit_pairs.txt");
   return pairs;
 }
 
@@ -43,6 +55,19 @@ void BM_ConvertHeldUnits(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
 BENCHMARK(BM_ConvertHeldUnits);
+
+// The texts UCUM's validateUnitString reads too, in turn.
+void BM_ReadUnitTexts(benchmark::State& state) {
+  std::vector<std::string> texts;
+  for (const auto& r : Table("unit_texts.txt")) texts.push_back(r.first);
+  size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(qv::ReadUnitText(texts[i]).get());
+    if (++i == texts.size()) i = 0;
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+BENCHMARK(BM_ReadUnitTexts);
 
 void BM_Intern10000Products(benchmark::State& state) {
   std::vector<qv::Ref<qv::TGelloMeasureUnits>> bases;

@@ -3,11 +3,11 @@
 # run (the library's in-process figures are hl7_message_bench's and
 # xml_bench's): xmllint --noout against TXMLDoc::LoadFromFile, and parse + write of a
 # large HL7 v2 ORU against @medplum/core (npm) and Debian's python3-hl7, and
-# unit conversions and interned unit products against @lhncbc/ucum-lhc (npm)
-# on the pairs of bench/peers/unit_pairs.txt.
+# the units against @lhncbc/ucum-lhc (npm) through run_gello_units_peers.py,
+# and the PIT report text of an ORU batch against python3-hl7.
 #   bench/peers/run_peers.sh BUILD_DIR [RUNS]
 # BUILD_DIR is a Release build with benchmarks (it holds bench/qv_peer_cli,
-# bench/qv_units_cli and bench/xml_bench). The npm packages are installed into $QV_PEERS_DIR (default
+# bench/qv_units_cli, bench/qv_pit_cli, bench/units_bench and bench/xml_bench). The npm packages are installed into $QV_PEERS_DIR (default
 # /tmp/qv-peers), never into the source tree. Needs xmllint (libxml2-utils),
 # python3-hl7, node and npm, and /usr/bin/time.
 set -euo pipefail
@@ -18,7 +18,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cli="$build/bench/qv_peer_cli"
 
-for pkg in @medplum/core @lhncbc/ucum-lhc; do
+for pkg in @medplum/core; do
   if [ ! -d "$peers/node_modules/$pkg" ]; then
     mkdir -p "$peers"
     npm install --prefix "$peers" --no-audit --no-fund "$pkg" >/dev/null
@@ -118,18 +118,10 @@ for mb in 1 5 25; do
   fi
 done
 
+# The units against UCUM: the same conversions by name and the same unit
+# texts read on both sides, alternated, with their results compared.
 here=$(cd "$(dirname "$0")" && pwd)
-ucum="$peers/node_modules/@lhncbc/ucum-lhc"
-units="$build/bench/qv_units_cli"
-echo "Units: 10^6 conversions by name, $(grep -vc '^#' "$here/unit_pairs.txt") pairs"
-measure "qv MakeMeasure + Convert" "$units" convert "$here/unit_pairs.txt" 1000000; q=$(cat "$work/last")
-measure "@lhncbc/ucum-lhc convertUnitTo" node "$here/ucum_units.js" "$ucum" convert "$here/unit_pairs.txt" 1000000
-u=$(cat "$work/last")
-echo "  ucum-lhc / qv: $(ratio "$u" "$q") (whole process)"
-echo "Units: 10^4 distinct products of four base units"
-measure "qv InternUnits" "$units" intern 10000; q=$(cat "$work/last")
-measure "@lhncbc/ucum-lhc validateUnitString" node "$here/ucum_units.js" "$ucum" intern 10000; u=$(cat "$work/last")
-echo "  ucum-lhc / qv: $(ratio "$u" "$q") (whole process)"
+QV_PEERS_DIR="$peers" python3 "$here/run_gello_units_peers.py" "$build" --only units --runs "$runs"
 
 # PIT report text of a batch of 500 ORU^R01 (one OBR of 20 OBX each; the
 # batch of bench/pit_bench.cpp) against python3-hl7 parsing the same batch

@@ -63,6 +63,13 @@ void IGelloValue::WriteJSON(TJSONEncoder&, const std::string&) { NotAGelloValue(
 void IGelloValue::WriteToXML(TXMLNode*) { NotAGelloValue(); }
 
 TObject* IOCLAny::Self() { return dynamic_cast<TObject*>(this); }
+IOCLBoolean* IOCLAny::AsBooleanValue() { return nullptr; }
+IOCLReal* IOCLAny::AsRealValue() { return nullptr; }
+IOCLInteger* IOCLAny::AsIntegerValue() { return nullptr; }
+IOCLCollection* IOCLAny::AsCollectionValue() { return nullptr; }
+IOCLTuple* IOCLAny::AsTupleValue() { return nullptr; }
+IOCLString* IOCLAny::AsStringValue() { return nullptr; }
+bool IOCLAny::AnswersKinds() { return false; }
 int32_t IOCLAny::Compare(const Ref<IOCLAny>&) { NotAGelloValue(); }
 Ref<IOCLBoolean> IOCLAny::Equals(const Ref<IOCLAny>&) { NotAGelloValue(); }
 Ref<IOCLAny> IOCLAny::InvokeMethod(const std::string&, const Ref<IGelloList>&) { NotAGelloValue(); }

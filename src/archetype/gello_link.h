@@ -21,7 +21,11 @@ class IGelloProperty;
 class IGelloList;
 class IOCLAny;
 class IOCLBoolean;
+class IOCLCollection;
+class IOCLInteger;
+class IOCLReal;
 class IOCLString;
+class IOCLTuple;
 class IOCLObservation;
 class TJSONEncoder;
 class TXMLNode;
@@ -83,6 +87,16 @@ class IOCLAny : public virtual IGelloValue {
   virtual Ref<IOCLBoolean> LessThan(const Ref<IOCLAny>& other);
   virtual Ref<IOCLBoolean> LessOrEqual(const Ref<IOCLAny>& other);
   virtual Ref<IOCLBoolean> NotEquals(const Ref<IOCLAny>& other);
+  // The value as one of the kinds evaluation asks for most, or null: the
+  // value answers for itself in place of a cast. A value that AnswersKinds
+  // answers null only when it is not of that kind.
+  virtual IOCLBoolean* AsBooleanValue();
+  virtual IOCLReal* AsRealValue();
+  virtual IOCLInteger* AsIntegerValue();
+  virtual IOCLCollection* AsCollectionValue();
+  virtual IOCLTuple* AsTupleValue();
+  virtual IOCLString* AsStringValue();
+  virtual bool AnswersKinds();
 };
 
 // The three-valued GELLO Boolean.

@@ -38,6 +38,10 @@ class TInterfaceMap : public TObject {
   int32_t Count() const { return static_cast<int32_t>(items_.size()); }
   // Positions outside the entries raise "List index out of bounds (n)".
   std::string GetName(int32_t index) const;
+  // Room for Count entries in all.
+  void Reserve(size_t count) { items_.reserve(count); }
+  // The name at a position known to be inside the entries, without a copy.
+  const std::string& NameAt(int32_t index) const { return items_[static_cast<size_t>(index)].first; }
   void GetItem(int32_t index, Ref<IInterface>& value) const;
   Ref<IInterface> GetItem(int32_t index) const;
   // Replaces the entry; the name is kept as given (not upper-cased).

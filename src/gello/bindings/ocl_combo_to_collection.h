@@ -46,6 +46,7 @@ class TOCLComboToCollection : public TOCLAny, public virtual IOCLObservationMana
   Ref<IGelloType> GetGelloType() override { return GelloObservationsType; }
   std::string AsString() override { return std::to_string(Count()) + " Elements"; }
   bool IsCollection() override { return true; }
+  IOCLCollection* AsCollectionValue() override { return this; }
 
   // The observation manager.
   void AddMessageText(const std::string& text, bool sortOBX) override;

@@ -7,6 +7,7 @@
 #include "gello/values/ocl_number.h"
 #include "gello/values/ocl_string.h"
 #include "gello/values/ocl_tuple.h"
+#include "platform/text_case.h"
 
 namespace qv {
 
@@ -38,7 +39,16 @@ Ref<IOCLAny> TGelloLoadVar::Evaluate() {
   return v;
 }
 
-Ref<IOCLAny> TGelloToReal::Evaluate() { return AsInteger(operand_->Evaluate())->AsReal(); }
+Ref<IOCLAny> TGelloToReal::Evaluate() {
+  // A literal answers one value every time: so does its Real.
+  if (literal_) return literal_;
+  Ref<IOCLAny> r = AsInteger(operand_->Evaluate())->AsReal();
+  if (!asked_) {
+    asked_ = true;
+    if (dynamic_cast<TGelloLiteral*>(operand_->Self())) literal_ = r;
+  }
+  return r;
+}
 Ref<IOCLAny> TGelloNot::Evaluate() { return AsBoolean(operand_->Evaluate())->Not(); }
 Ref<IOCLAny> TGelloGenericNeg::Evaluate() { return operand_->Evaluate()->GenericNegate(); }
 
@@ -112,19 +122,33 @@ Ref<IOCLAny> TGelloTupleElement::Evaluate() {
 }
 
 Ref<IOCLAny> TGelloTupleBuilder::Evaluate() {
-  Ref<IOCLTuple> tuple(new TOCLTuple());
-  tuple->SetGelloType(resultType_);
-  for (int32_t i = 0, n = elements_->Count(); i < n; ++i) {
-    auto element = As<IGelloTupleElement>(elements_->GetItem(i));
-    const std::string name = element->GetName();
-    if (tuple->GetPart(name)) throw EGelloException("Duplicate Tuple Element \"" + name + "\".");
-    tuple->AddPart(name, element->GetExpression()->Evaluate());
+  if (!read_) {
+    // The parts once: their names do not change between runs.
+    distinct_ = true;
+    for (int32_t i = 0, n = elements_->Count(); i < n; ++i) {
+      auto element = As<IGelloTupleElement>(elements_->GetItem(i));
+      for (const TPart& p : parts_) distinct_ = distinct_ && !SameText(p.name, element->GetName());
+      parts_.push_back({element->GetName(), element->GetExpression()});
+    }
+    read_ = true;
   }
-  return tuple;
+  Ref<TOCLTuple> tuple(new TOCLTuple());
+  tuple->SetGelloType(resultType_);
+  tuple->ReserveParts(parts_.size());
+  for (const TPart& p : parts_) {
+    if (distinct_) {
+      tuple->AddDistinctPart(p.name, p.expression->Evaluate());
+      continue;
+    }
+    if (tuple->GetPart(p.name)) throw EGelloException("Duplicate Tuple Element \"" + p.name + "\".");
+    tuple->AddPart(p.name, p.expression->Evaluate());
+  }
+  return Ref<IOCLAny>(tuple.get());
 }
 
 Ref<IOCLAny> TGelloTupleRef::Evaluate() {
-  Ref<IOCLAny> part = GelloCast<IOCLTuple>(operand_->Evaluate())->GetPart(elementName_);
+  Ref<IOCLAny> tuple = operand_->Evaluate();
+  Ref<IOCLAny> part = GelloCastHeld<IOCLTuple>(tuple)->GetPartHinted(elementName_, hint_);
   if (!part) throw EGelloException("Tuple Element \"" + elementName_ + "\" does not exist.");
   return part;
 }

@@ -107,7 +107,15 @@ class TGelloLoadVar : public TGelloExpression {
     using TGelloTwoOp::TGelloTwoOp;          \
     Ref<IOCLAny> Evaluate() override;        \
   };
-QV_GELLO_ONE_OP(TGelloToReal)
+class TGelloToReal : public TGelloOneOp {
+ public:
+  using TGelloOneOp::TGelloOneOp;
+  Ref<IOCLAny> Evaluate() override;
+
+ private:
+  Ref<IOCLAny> literal_;  // the Real of a literal operand, made once
+  bool asked_ = false;    // whether the operand is a literal is known
+};
 QV_GELLO_ONE_OP(TGelloNot)
 QV_GELLO_ONE_OP(TGelloGenericNeg)
 QV_GELLO_TWO_OP(TGelloIDiv)
@@ -207,7 +215,15 @@ class TGelloTupleBuilder : public TGelloExpression {
   Ref<IOCLAny> Evaluate() override;
 
  private:
+  struct TPart {
+    std::string name;
+    Ref<IGelloExpression> expression;
+  };
   Ref<IGelloExpressionList> elements_;
+  // The elements' names and expressions, read at the first run.
+  std::vector<TPart> parts_;
+  bool read_ = false;
+  bool distinct_ = false;  // no name repeats, ignoring case
 };
 
 class IGelloTupleRef : public virtual IGelloExpression {
@@ -222,11 +238,13 @@ class TGelloTupleRef : public TGelloOneOp, public virtual IGelloTupleRef {
   TGelloTupleRef(Ref<IGelloExpression> operand, Ref<IGelloType> resultType, std::string elementName)
       : TGelloOneOp(std::move(operand), std::move(resultType)), elementName_(std::move(elementName)) {}
   Ref<IOCLAny> Evaluate() override;
+  const Ref<IGelloExpression>& Operand() const { return operand_; }
   std::string GetElementName() override { return elementName_; }
   void SetElementName(const std::string& name) override { elementName_ = name; }
 
  private:
   std::string elementName_;
+  int32_t hint_ = 0;  // where the part was last found
 };
 
 // hasInterface, asType, isTypeOf: a target and a type.

@@ -1,7 +1,9 @@
 #include "gello/lang/gello_query.h"
 
+#include <algorithm>
 #include <functional>
 #include <set>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "gello/values/gello_globals.h"
@@ -16,9 +18,11 @@ namespace {
 
 Ref<IOCLCollection> AsCollection(const Ref<IOCLAny>& v) { return GelloCast<IOCLCollection>(v); }
 
-// Visits every element in index order through an iterator; stops early when
-// the visitor answers false.
-void Walk(const Ref<IOCLCollection>& c, const std::function<bool(const Ref<IOCLAny>&)>& visit) {
+// Visits every element in index order through an iterator (a collection
+// may make its elements when asked for one); stops early when the visitor
+// answers false.
+template <class F>
+void Walk(const Ref<IOCLCollection>& c, F&& visit) {
   Ref<IOCLIterator> it = c->CreateIterator(GetGelloGlobals()->False());
   Ref<IOCLAny> element;
   while (!it->Next(element))
@@ -42,7 +46,8 @@ const void* Identity(const Ref<IOCLAny>& v) { return dynamic_cast<const void*>(v
 
 bool TGelloQueryCall::BodyIsTrue(const Ref<IOCLAny>& element) {
   iterator_->SetValue(element);
-  return GelloCast<IOCLBoolean>(body_->Evaluate())->IsTrue();
+  Ref<IOCLAny> answer = body_->Evaluate();
+  return GelloCastHeld<IOCLBoolean>(answer)->IsTrue();
 }
 
 Ref<IOCLAny> TGelloSelectQuery::Evaluate() {
@@ -141,16 +146,44 @@ TGelloSortBy::TGelloSortBy(Ref<IGelloExpression> source, Ref<IGelloVariable> ite
       iterator_(std::move(iterator)),
       keys_(std::move(keys)) {}
 
+namespace {
+// A key that reads the element or a part of it and nothing else: computing
+// it once per element instead of once per comparison cannot be told apart.
+bool KeyHasNoSideEffect(const Ref<IGelloExpression>& key) {
+  TObject* node = key->Self();
+  if (dynamic_cast<TGelloLoadVar*>(node) || dynamic_cast<TGelloLiteral*>(node)) return true;
+  if (auto* part = dynamic_cast<TGelloTupleRef*>(node)) return dynamic_cast<TGelloLoadVar*>(part->Operand()->Self());
+  return false;
+}
+}  // namespace
+
 int32_t TGelloSortBy::ComparePositions(IOCLCollection& c, int32_t a, int32_t b) {
-  Ref<IOCLAny> x = c.GetItem(a), y = c.GetItem(b);
   int32_t r = 0;
   Ref<IOCLAny> kx, ky;
-  for (int32_t k = 0, n = keys_->Count(); k < n && r == 0; ++k) {
-    iterator_->SetValue(x);
-    kx = keys_->GetItem(k)->Evaluate();
-    iterator_->SetValue(y);
-    ky = keys_->GetItem(k)->Evaluate();
-    r = kx->Compare(ky);
+  const int32_t n = keys_->Count();
+  if (!numbers_.empty()) {
+    // Numbers compared as TOCLReal::Compare compares them.
+    const double* x = &numbers_[static_cast<size_t>(a) * n];
+    const double* y = &numbers_[static_cast<size_t>(b) * n];
+    int32_t k = 0;
+    while (k < n && (r = x[k] < y[k] ? -1 : (x[k] == y[k] ? 0 : 1)) == 0) ++k;
+    if (a == b && r != 0) kx = held_[static_cast<size_t>(a) * n + k], ky = held_[static_cast<size_t>(b) * n + k];
+  } else if (!held_.empty()) {
+    // The keys computed before the sort, element by element in key order.
+    const Ref<IOCLAny>* x = &held_[static_cast<size_t>(a) * n];
+    const Ref<IOCLAny>* y = &held_[static_cast<size_t>(b) * n];
+    int32_t k = 0;
+    while (k < n && (r = x[k]->Compare(y[k])) == 0) ++k;
+    if (a == b && r != 0) kx = x[k], ky = y[k];
+  } else {
+    Ref<IOCLAny> x = c.GetItem(a), y = c.GetItem(b);
+    for (int32_t k = 0; k < n && r == 0; ++k) {
+      iterator_->SetValue(x);
+      kx = keys_->GetItem(k)->Evaluate();
+      iterator_->SetValue(y);
+      ky = keys_->GetItem(k)->Evaluate();
+      r = kx->Compare(ky);
+    }
   }
   if (a == b && r != 0)
     Assert(false, "Compare: Result must be 0 when x = y. result = " + std::to_string(r) + " key1=" + kx->AsString() +
@@ -168,9 +201,13 @@ void TGelloSortBy::QuickSort(IOCLCollection& c, int32_t l, int32_t r) {
       while (ComparePositions(c, i, p) < 0) ++i;
       while (ComparePositions(c, j, p) > 0) --j;
       if (i <= j) {
-        Ref<IOCLAny> a = c.GetItem(i), b = c.GetItem(j);
-        c.SetItem(i, b);
-        c.SetItem(j, a);
+        c.Exchange(i, j);
+        if (!held_.empty()) {
+          const size_t n = static_cast<size_t>(keys_->Count());
+          std::swap_ranges(held_.begin() + i * n, held_.begin() + (i + 1) * n, held_.begin() + j * n);
+          if (!numbers_.empty())
+            std::swap_ranges(numbers_.begin() + i * n, numbers_.begin() + (i + 1) * n, numbers_.begin() + j * n);
+        }
         if (p == i) p = j;
         else if (p == j) p = i;
         ++i;
@@ -188,7 +225,38 @@ Ref<IOCLAny> TGelloSortBy::Evaluate() {
     result->Add(e);
     return true;
   });
-  if (result->Count() > 0) QuickSort(*result, 0, result->Count() - 1);
+  const int32_t count = result->Count(), n = keys_->Count();
+  bool once = count > 1;
+  for (int32_t k = 0; k < n && once; ++k) once = KeyHasNoSideEffect(keys_->GetItem(k));
+  held_.clear();
+  numbers_.clear();
+  if (once) {
+    held_.reserve(static_cast<size_t>(count) * n);
+    for (int32_t i = 0; i < count; ++i) {
+      iterator_->SetValue(result->GetItem(i));
+      for (int32_t k = 0; k < n; ++k) held_.push_back(keys_->GetItem(k)->Evaluate());
+    }
+    // Keys that are all plain numbers are compared as numbers.
+    numbers_.reserve(held_.size());
+    for (const Ref<IOCLAny>& key : held_) {
+      IOCLReal* real = key->AsRealValue();
+      const std::type_info& kind = typeid(*key);
+      if (!real || (kind != typeid(TOCLReal) && kind != typeid(TOCLInteger))) {
+        numbers_.clear();
+        break;
+      }
+      numbers_.push_back(real->GetValue());
+    }
+  }
+  try {
+    if (count > 0) QuickSort(*result, 0, count - 1);
+  } catch (...) {
+    held_.clear();
+    numbers_.clear();
+    throw;
+  }
+  held_.clear();
+  numbers_.clear();
   return result;
 }
 

@@ -69,6 +69,9 @@ class TGelloSortBy : public TGelloExpression {
   Ref<IGelloExpression> source_;
   Ref<IGelloVariable> iterator_;
   Ref<IGelloExpressionList> keys_;
+  // While a sort runs: each element's keys, when they can be computed once.
+  std::vector<Ref<IOCLAny>> held_;
+  std::vector<double> numbers_;  // the same keys when all are plain numbers
 };
 
 #define QV_GELLO_ONE(Name)                   \

@@ -1,5 +1,6 @@
 #include "gello/values/gello_globals.h"
 
+#include <atomic>
 #include <mutex>
 
 #include "gello/values/ocl_collection.h"
@@ -49,19 +50,30 @@ Ref<IGelloGlobals>& Shared() {
   static Ref<IGelloGlobals> shared;
   return shared;
 }
+// The shared object once made: evaluation asks for it per element, so the
+// usual call takes no lock.
+std::atomic<IGelloGlobals*> g_made{nullptr};
 
 }  // namespace
 
 Ref<IGelloGlobals> GetGelloGlobals() {
+  if (IGelloGlobals* made = g_made.load(std::memory_order_acquire)) return Ref<IGelloGlobals>(made);
   std::lock_guard<std::mutex> g(g_lock);
   Ref<IGelloGlobals>& s = Shared();
   if (!s) s = Ref<IGelloGlobals>(new TGelloGlobals());
+  g_made.store(s.get(), std::memory_order_release);
   return s;
+}
+
+IGelloGlobals* GelloGlobalsHeld() {
+  if (IGelloGlobals* made = g_made.load(std::memory_order_acquire)) return made;
+  return GetGelloGlobals().get();  // Shared() holds it
 }
 
 void ClearGelloGlobals() {
   Ref<IGelloGlobals> gone;
   std::lock_guard<std::mutex> g(g_lock);
+  g_made.store(nullptr, std::memory_order_release);
   gone = std::move(Shared());
   Shared() = nullptr;
 }

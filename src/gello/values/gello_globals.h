@@ -26,6 +26,9 @@ class IGelloGlobals : public virtual IInterface {
 
 // The shared object, created on the first call.
 Ref<IGelloGlobals> GetGelloGlobals();
+// The shared object without taking a count, for a caller that uses it at
+// once: it lives until ClearGelloGlobals.
+IGelloGlobals* GelloGlobalsHeld();
 // Drops the shared object; the next call makes new values.
 void ClearGelloGlobals();
 

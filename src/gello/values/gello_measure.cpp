@@ -415,6 +415,22 @@ Ref<TGelloMeasureUnits> TGelloMeasureUnits::ScaledBy(double Factor) const {
   return c;
 }
 
+void TGelloMeasureUnits::MultiplyByPower(const TGelloMeasureUnits& Other, int32_t N, bool Divide) {
+  for (const auto& e : Other.FExponents) {
+    if (N == 0) break;  // a dimensionless factor of scale 1
+    const int64_t power = CheckedExponent(static_cast<int64_t>(N) * e.FExponent);
+    SetExponent(e.FUnit, CheckedExponent(static_cast<int64_t>(GetExponent(e.FUnit)) + (Divide ? -power : power)));
+  }
+  double s = 1.0;
+  if (N > 0) {
+    for (int32_t i = 0; i < N; ++i) s *= Other.FScale;
+  } else if (N < 0) {
+    s = 1.0 / Other.FScale;
+    for (int32_t i = 1; i < -static_cast<int64_t>(N); ++i) s /= Other.FScale;
+  }
+  FScale = Divide ? FScale / s : FScale * s;
+}
+
 Ref<TGelloMeasureUnits> TGelloMeasureUnits::PowerUnits(int32_t N) const {
   auto r = MakeRef<TGelloMeasureUnits>();
   if (N != 0) {
@@ -529,7 +545,111 @@ Ref<TGelloMeasureUnits> InternUnits(const Ref<TGelloMeasureUnits>& Units) {
   return Units;
 }
 
+namespace {
+
+bool IsUnitOperator(char C) { return C == '.' || C == '/' || C == '^'; }
+
+// Reads Text as the definitions read a unit expression: names, a number
+// before a name scaling it, "^" with a whole exponent binding tighter than
+// "." and "/", which go left to right. A leading "/" divides 1 by the rest.
+// The factors multiply into one unit as it is read (the same entries and
+// scale as MultiplyUnits, DivideUnits and PowerUnits would make); the first
+// factor gives it its substance.
+class TUnitTextReader {
+ public:
+  explicit TUnitTextReader(std::string_view Text) : FText(Text) {}
+
+  Ref<TGelloMeasureUnits> Read() {
+    FUnit = MakeRef<TGelloMeasureUnits>();
+    bool divide = !FText.empty() && FText[0] == '/';
+    if (divide) ++FAt;
+    Factor(divide, !divide);
+    while (FAt < FText.size()) {
+      const char op = FText[FAt++];
+      if (op != '.' && op != '/') Fail("unexpected \"" + std::string(1, op) + "\"");
+      Factor(op == '/', false);
+    }
+    return FUnit;
+  }
+
+ private:
+  void Factor(bool Divide, bool First) {
+    Ref<TGelloMeasureUnits> made;
+    TGelloMeasureUnits* t = Term(made);
+    int32_t power = 1;
+    if (FAt < FText.size() && FText[FAt] == '^') {
+      ++FAt;
+      const bool minus = FAt < FText.size() && FText[FAt] == '-';
+      if (minus) ++FAt;
+      const size_t from = FAt;
+      int64_t n = 0;
+      while (FAt < FText.size() && FText[FAt] >= '0' && FText[FAt] <= '9' && n < 1000000)
+        n = n * 10 + (FText[FAt++] - '0');
+      if (FAt == from) Fail("exponent expected");
+      power = static_cast<int32_t>(minus ? -n : n);
+    }
+    FUnit->MultiplyByPower(*t, power, Divide);
+    if (First) FUnit->SetSubstance(t->GetSubstance());
+  }
+
+  // A unit of the table, or one made here and kept in Made.
+  TGelloMeasureUnits* Term(Ref<TGelloMeasureUnits>& Made) {
+    double scale = 0;
+    bool scaled = false;
+    if (FAt < FText.size() && FText[FAt] >= '0' && FText[FAt] <= '9') {
+      size_t end = FAt;
+      while (end < FText.size() && FText[end] >= '0' && FText[end] <= '9') ++end;
+      // A decimal point needs a digit after it; otherwise it is the product.
+      if (end + 1 < FText.size() && FText[end] == '.' && FText[end + 1] >= '0' && FText[end + 1] <= '9') {
+        ++end;
+        while (end < FText.size() && FText[end] >= '0' && FText[end] <= '9') ++end;
+      }
+      scale = std::strtod(std::string(FText.substr(FAt, end - FAt)).c_str(), nullptr);
+      scaled = true;
+      FAt = end;
+    }
+    const size_t from = FAt;
+    while (FAt < FText.size() && !IsUnitOperator(FText[FAt])) ++FAt;
+    if (FAt == from) {
+      if (!scaled) Fail("unit name expected");
+      Made = MakeRef<TGelloMeasureUnits>();
+      Made->SetScale(scale);
+      return Made.get();
+    }
+    TGelloMeasureUnits* named = FindUnitRaw(FText.substr(from, FAt - from));
+    if (!named)
+      throw std::runtime_error("units name undefined (" + std::string(FText.substr(from, FAt - from)) + ")");
+    if (!scaled) return named;
+    Made = named->ScaledBy(scale);
+    return Made.get();
+  }
+
+  [[noreturn]] void Fail(const std::string& What) const {
+    throw std::runtime_error("unit text \"" + std::string(FText) + "\": " + What);
+  }
+
+  std::string_view FText;
+  size_t FAt = 0;
+  Ref<TGelloMeasureUnits> FUnit;
+};
+
+}  // namespace
+
+Ref<TGelloMeasureUnits> ReadUnitText(const std::string& Text) {
+  if (TGelloMeasureUnits* u = FindUnitRaw(Text)) return Ref<TGelloMeasureUnits>(u);
+  return InternUnits(TUnitTextReader(Text).Read());
+}
+
 Ref<IGelloMeasure> MakeMeasure(const std::string& Name, double Value) {
+  if (TGelloMeasureUnits* u = FindUnitRaw(Name)) return MakeRef<TGelloMeasure>(u, Value);
+  // A product or quotient of known units is read as one; any other name,
+  // an unknown part included, becomes a base unit of its own.
+  if (Name.find_first_of("./^") != std::string::npos) {
+    try {
+      return MakeRef<TGelloMeasure>(ReadUnitText(Name), Value);
+    } catch (const std::runtime_error&) {
+    }
+  }
   return MakeRef<TGelloMeasure>(FindOrCreateBaseUnitRaw(Name), Value);
 }
 

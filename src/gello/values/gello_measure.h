@@ -69,6 +69,10 @@ class TGelloMeasureUnits final : public TebInterfacedObject, public IGelloMeasur
   bool IsMoles() const;
   Ref<TGelloMeasureUnits> ScaledBy(double Factor) const;
   Ref<TGelloMeasureUnits> PowerUnits(int32_t N) const;
+  // While the unit is being built: multiplies it by Other raised to N, or
+  // divides it by that, with the entries and scale that PowerUnits and then
+  // MultiplyUnits or DivideUnits give.
+  void MultiplyByPower(const TGelloMeasureUnits& Other, int32_t N, bool Divide);
   void SetExponent(const Ref<IGelloBaseUnit>& BaseUnit, int32_t Exponent);
   void SetName(const std::string& Name) override { FName = Name; }
   void SetScale(double Scale) { FScale = Scale; }
@@ -204,6 +208,14 @@ Ref<TGelloMeasureUnits> DefineUnit(const std::string& Name, const Ref<TGelloMeas
                                    const Ref<TGelloSubstance>& Substance, double Factor = 1.0);
 Ref<TGelloMeasureUnits> DefineSubstanceUnit(const Ref<TGelloMeasureUnits>& Units, const Ref<TGelloSubstance>& Substance);
 Ref<TGelloMeasureUnits> InternUnits(const Ref<TGelloMeasureUnits>& Units);
+// A unit text: a unit of the table by its name, or else a product or
+// quotient of them written as the definitions write one ("mg/kg",
+// "kg.m/s^2", "/min"), interned. A name that is not defined is refused with
+// "units name undefined (NAME)".
+Ref<TGelloMeasureUnits> ReadUnitText(const std::string& Text);
+// A measure in the unit of the name; a product or quotient of defined units
+// is read as ReadUnitText reads it, any other name not in the table becomes
+// a new base unit.
 Ref<IGelloMeasure> MakeMeasure(const std::string& Name, double Value);
 Ref<TGelloSubstance> FindSubstance(const std::string& Name);
 Ref<TGelloSubstance> FindOrCreateSubstance(const std::string& Name);

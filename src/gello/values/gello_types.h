@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "archetype/gello_link.h"
@@ -39,12 +40,51 @@ void SetGelloDebugLog(std::function<void(const std::string&)> sink);
 
 // A value lacking the interface a callback casts it to.
 [[noreturn]] void RaiseInterfaceNotSupported();
+// The kinds a value answers for itself (IOCLAny::AsBooleanValue and the rest).
+template <class I>
+struct TGelloKindOf {
+  static constexpr bool known = false;
+};
+#define QV_GELLO_KIND(I, Ask)                                       \
+  template <>                                                       \
+  struct TGelloKindOf<I> {                                          \
+    static constexpr bool known = true;                             \
+    static I* Of(IOCLAny* v) { return v->Ask(); }                   \
+  };
+QV_GELLO_KIND(IOCLBoolean, AsBooleanValue)
+QV_GELLO_KIND(IOCLReal, AsRealValue)
+QV_GELLO_KIND(IOCLInteger, AsIntegerValue)
+QV_GELLO_KIND(IOCLCollection, AsCollectionValue)
+QV_GELLO_KIND(IOCLTuple, AsTupleValue)
+QV_GELLO_KIND(IOCLString, AsStringValue)
+#undef QV_GELLO_KIND
+
+// dynamic_cast<I*>, answered by the value itself for the kinds it knows.
+template <class I, class U>
+I* GelloKindCast(U* v) {
+  if (!v) return nullptr;
+  if constexpr (TGelloKindOf<I>::known && std::is_base_of_v<IOCLAny, U>) {
+    IOCLAny* a = v;
+    if (I* p = TGelloKindOf<I>::Of(a)) return p;
+    if (a->AnswersKinds()) return nullptr;
+  }
+  return dynamic_cast<I*>(v);
+}
+
 // As<I>, but a refusal raises "Interface not supported" (so does an empty value).
 template <class I, class U>
 Ref<I> GelloCast(const Ref<U>& v) {
-  I* p = v ? dynamic_cast<I*>(v.get()) : nullptr;
+  I* p = v ? GelloKindCast<I>(v.get()) : nullptr;
   if (!p) RaiseInterfaceNotSupported();
   return Ref<I>(p);
+}
+
+// GelloCast without taking a count, for a value the caller holds.
+template <class I, class U>
+I* GelloCastHeld(const Ref<U>& v) {
+  I* p = GelloKindCast<I>(v.get());
+  if (!p) RaiseInterfaceNotSupported();
+  return p;
 }
 
 using TGelloPropertyGetter = Ref<IOCLAny> (*)(const Ref<IOCLAny>& self);

@@ -11,7 +11,7 @@ namespace qv {
 
 namespace {
 
-Ref<IGelloGlobals> Globals() { return GetGelloGlobals(); }
+IGelloGlobals* Globals() { return GelloGlobalsHeld(); }
 
 bool HasGetter(const Ref<IGelloProperty>& p) { return p->GetGetter() || p->GetPropInfo(); }
 

@@ -50,6 +50,9 @@ class TOCLAny : public TGelloValue, public virtual IOCLAny {
   void SetPropertyValue(const Ref<IGelloProperty>& property, const Ref<IOCLAny>& value) override;
 
   TObject* Self() override { return this; }
+  // Every value below answers AsBooleanValue ... AsStringValue for itself: a
+  // class that implements one of those interfaces overrides its answer.
+  bool AnswersKinds() override { return true; }
   int32_t Compare(const Ref<IOCLAny>& other) override;
   Ref<IOCLBoolean> Equals(const Ref<IOCLAny>& other) override;
   Ref<IOCLAny> InvokeMethod(const std::string& name, const Ref<IGelloList>& args) override { return {}; }

@@ -15,7 +15,7 @@ namespace {
 constexpr int FullPrecision = 7;
 constexpr int MinutePrecision = 4;
 
-Ref<IGelloGlobals> Globals() { return GetGelloGlobals(); }
+IGelloGlobals* Globals() { return GelloGlobalsHeld(); }
 
 Ref<IOCLAbsoluteTime> Self(const Ref<IOCLAny>& v) { return GelloCast<IOCLAbsoluteTime>(v); }
 Ref<IOCLAbsoluteTime> ArgTime(const Ref<IGelloList>& a) { return GelloCast<IOCLAbsoluteTime>(a->GetItem(0)); }

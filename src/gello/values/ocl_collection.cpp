@@ -14,7 +14,7 @@ namespace qv {
 
 namespace {
 
-Ref<IGelloGlobals> Globals() { return GetGelloGlobals(); }
+IGelloGlobals* Globals() { return GelloGlobalsHeld(); }
 
 [[noreturn]] void IndexError(int64_t index) {
   throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");

@@ -91,6 +91,7 @@ class TOCLCollection : public TOCLAny, public virtual IOCLCollection {
   void WriteJSON(TJSONEncoder& encoder, const std::string& name) override;
   // A collection equals only itself.
   Ref<IOCLBoolean> Equals(const Ref<IOCLAny>& other) override;
+  IOCLCollection* AsCollectionValue() override { return this; }
 
   // A plain collection is only a holder; the kinds answer this.
   Ref<IOCLBoolean> AllowsDuplicates() override;

@@ -18,7 +18,7 @@ namespace {
 constexpr int64_t MaxGelloInteger = 9007199254740991;  // 2^53 - 1
 constexpr long double Two63 = 9223372036854775808.0L;
 
-Ref<IGelloGlobals> Globals() { return GetGelloGlobals(); }
+IGelloGlobals* Globals() { return GelloGlobalsHeld(); }
 
 double Finish(long double r, bool operandsFinite) {
   if (std::isnan(r)) {
@@ -251,86 +251,86 @@ int32_t TOCLReal::GetHashCode() {
 void TOCLReal::WriteJSON(TJSONEncoder& encoder, const std::string& name) { encoder.WriteFloat(name, value_); }
 
 int32_t TOCLReal::Compare(const Ref<IOCLAny>& other) {
-  const double o = GelloCast<IOCLReal>(other)->GetValue();
+  const double o = GelloCastHeld<IOCLReal>(other)->GetValue();
   return value_ < o ? -1 : (value_ == o ? 0 : 1);
 }
 
 Ref<IOCLBoolean> TOCLReal::Equals(const Ref<IOCLAny>& other) {
-  auto r = Supports<IOCLReal>(other);
+  auto r = GelloKindCast<IOCLReal>(other.get());
   return Globals()->BooleanOf(r && r->GetValue() == value_);
 }
 
 Ref<IOCLBoolean> TOCLReal::NotEquals(const Ref<IOCLAny>& other) {
-  auto r = Supports<IOCLReal>(other);
+  auto r = GelloKindCast<IOCLReal>(other.get());
   return Globals()->BooleanOf(r && r->GetValue() != value_);
 }
 
 Ref<IOCLAny> TOCLReal::GenericAdd(const Ref<IOCLAny>& other) {
-  if (auto i = Supports<IOCLInteger>(other)) return AddInteger(i);
+  if (auto i = GelloKindCast<IOCLInteger>(other.get())) return AddInteger(i);
   return AddReal(GelloCast<IOCLReal>(other));
 }
 Ref<IOCLAny> TOCLReal::GenericSubtract(const Ref<IOCLAny>& other) {
-  if (auto i = Supports<IOCLInteger>(other)) return SubtractInteger(i);
+  if (auto i = GelloKindCast<IOCLInteger>(other.get())) return SubtractInteger(i);
   return SubtractReal(GelloCast<IOCLReal>(other));
 }
 Ref<IOCLAny> TOCLReal::GenericDivide(const Ref<IOCLAny>& other) {
-  if (auto i = Supports<IOCLInteger>(other)) return DivideInteger(i);
+  if (auto i = GelloKindCast<IOCLInteger>(other.get())) return DivideInteger(i);
   return DivideReal(GelloCast<IOCLReal>(other));
 }
 Ref<IOCLAny> TOCLReal::GenericMultiply(const Ref<IOCLAny>& other) {
-  if (auto i = Supports<IOCLInteger>(other)) return MultiplyInteger(i);
+  if (auto i = GelloKindCast<IOCLInteger>(other.get())) return MultiplyInteger(i);
   return MultiplyReal(GelloCast<IOCLReal>(other));
 }
 Ref<IOCLAny> TOCLReal::GenericNegate() { return Negate(); }
 Ref<IOCLAny> TOCLReal::GenericSqrt() { return Sqrt(); }
 
 Ref<IOCLBoolean> TOCLReal::GreaterThan(const Ref<IOCLAny>& other) {
-  if (auto r = Supports<IOCLReal>(other)) return Globals()->BooleanOf(value_ > r->GetValue());
+  if (auto r = GelloKindCast<IOCLReal>(other.get())) return Globals()->BooleanOf(value_ > r->GetValue());
   return TOCLAny::GreaterThan(other);
 }
 Ref<IOCLBoolean> TOCLReal::GreaterOrEqual(const Ref<IOCLAny>& other) {
-  if (auto r = Supports<IOCLReal>(other)) return Globals()->BooleanOf(value_ >= r->GetValue());
+  if (auto r = GelloKindCast<IOCLReal>(other.get())) return Globals()->BooleanOf(value_ >= r->GetValue());
   return TOCLAny::GreaterOrEqual(other);
 }
 Ref<IOCLBoolean> TOCLReal::LessThan(const Ref<IOCLAny>& other) {
-  if (auto r = Supports<IOCLReal>(other)) return Globals()->BooleanOf(value_ < r->GetValue());
+  if (auto r = GelloKindCast<IOCLReal>(other.get())) return Globals()->BooleanOf(value_ < r->GetValue());
   return TOCLAny::LessThan(other);
 }
 Ref<IOCLBoolean> TOCLReal::LessOrEqual(const Ref<IOCLAny>& other) {
-  if (auto r = Supports<IOCLReal>(other)) return Globals()->BooleanOf(value_ <= r->GetValue());
+  if (auto r = GelloKindCast<IOCLReal>(other.get())) return Globals()->BooleanOf(value_ <= r->GetValue());
   return TOCLAny::LessOrEqual(other);
 }
 
 Ref<IOCLReal> TOCLReal::DivideInteger(const Ref<IOCLInteger>& other) {
-  return NewOCLReal(CheckedDivide(value_, GelloCast<IOCLInteger>(other)->GetValue()));
+  return NewOCLReal(CheckedDivide(value_, GelloCastHeld<IOCLInteger>(other)->GetValue()));
 }
 Ref<IOCLReal> TOCLReal::DivideReal(const Ref<IOCLReal>& other) {
-  return NewOCLReal(CheckedDivide(value_, GelloCast<IOCLReal>(other)->GetValue()));
+  return NewOCLReal(CheckedDivide(value_, GelloCastHeld<IOCLReal>(other)->GetValue()));
 }
 Ref<IOCLReal> TOCLReal::SubtractInteger(const Ref<IOCLInteger>& other) {
-  return NewOCLReal(CheckedSubtract(value_, static_cast<double>(GelloCast<IOCLInteger>(other)->GetInt64Value())));
+  return NewOCLReal(CheckedSubtract(value_, static_cast<double>(GelloCastHeld<IOCLInteger>(other)->GetInt64Value())));
 }
 Ref<IOCLReal> TOCLReal::SubtractReal(const Ref<IOCLReal>& other) {
-  return NewOCLReal(CheckedSubtract(value_, GelloCast<IOCLReal>(other)->GetValue()));
+  return NewOCLReal(CheckedSubtract(value_, GelloCastHeld<IOCLReal>(other)->GetValue()));
 }
 Ref<IOCLReal> TOCLReal::Negate() { return NewOCLReal(CheckedSubtract(0, value_)); }
 Ref<IOCLReal> TOCLReal::MultiplyInteger(const Ref<IOCLInteger>& other) {
-  return NewOCLReal(CheckedMultiply(static_cast<double>(GelloCast<IOCLInteger>(other)->GetInt64Value()), value_));
+  return NewOCLReal(CheckedMultiply(static_cast<double>(GelloCastHeld<IOCLInteger>(other)->GetInt64Value()), value_));
 }
 Ref<IOCLReal> TOCLReal::MultiplyReal(const Ref<IOCLReal>& other) {
-  return NewOCLReal(CheckedMultiply(value_, GelloCast<IOCLReal>(other)->GetValue()));
+  return NewOCLReal(CheckedMultiply(value_, GelloCastHeld<IOCLReal>(other)->GetValue()));
 }
 Ref<IOCLReal> TOCLReal::AddInteger(const Ref<IOCLInteger>& other) {
-  return NewOCLReal(CheckedAdd(static_cast<double>(GelloCast<IOCLInteger>(other)->GetInt64Value()), value_));
+  return NewOCLReal(CheckedAdd(static_cast<double>(GelloCastHeld<IOCLInteger>(other)->GetInt64Value()), value_));
 }
 Ref<IOCLReal> TOCLReal::AddReal(const Ref<IOCLReal>& other) {
-  return NewOCLReal(CheckedAdd(value_, GelloCast<IOCLReal>(other)->GetValue()));
+  return NewOCLReal(CheckedAdd(value_, GelloCastHeld<IOCLReal>(other)->GetValue()));
 }
 Ref<IOCLReal> TOCLReal::Sqrt() { return NewOCLReal(CheckedSqrt(value_)); }
 
 Ref<IOCLReal> TOCLReal::Power(const Ref<IOCLReal>& exponent) {
   const double b = value_;
-  const double x = GelloCast<IOCLReal>(exponent)->GetValue();
+  const double x = GelloCastHeld<IOCLReal>(exponent)->GetValue();
   if (x == 0) return NewOCLReal(1);
   if (b == 0 && x > 0) return NewOCLReal(0);
   if (x == std::trunc(x) && std::fabs(x) <= 2147483647.0) {
@@ -356,8 +356,8 @@ Ref<IOCLInteger> TOCLReal::Round() {
 }
 
 Ref<IOCLString> TOCLReal::Format(const Ref<IOCLInteger>& width, const Ref<IOCLInteger>& precision) {
-  const int32_t w = GelloCast<IOCLInteger>(width)->GetIntegerValue();
-  int32_t p = GelloCast<IOCLInteger>(precision)->GetIntegerValue();
+  const int32_t w = GelloCastHeld<IOCLInteger>(width)->GetIntegerValue();
+  int32_t p = GelloCastHeld<IOCLInteger>(precision)->GetIntegerValue();
   if (p > 18) p = 18;
   if (p < 0) p = 0;  // a negative precision writes no fraction
   const char sep = LocaleDecimalSeparator();
@@ -423,38 +423,38 @@ Ref<IOCLInteger> IntegerResult(long double r) {
 }  // namespace
 
 Ref<IOCLInteger> TOCLInteger::Add(const Ref<IOCLInteger>& other) {
-  return IntegerResult(static_cast<long double>(value_) + GelloCast<IOCLInteger>(other)->GetValue());
+  return IntegerResult(static_cast<long double>(value_) + GelloCastHeld<IOCLInteger>(other)->GetValue());
 }
 Ref<IOCLInteger> TOCLInteger::Subtract(const Ref<IOCLInteger>& other) {
-  return IntegerResult(static_cast<long double>(value_) - GelloCast<IOCLInteger>(other)->GetValue());
+  return IntegerResult(static_cast<long double>(value_) - GelloCastHeld<IOCLInteger>(other)->GetValue());
 }
 Ref<IOCLInteger> TOCLInteger::Multiply(const Ref<IOCLInteger>& other) {
-  return IntegerResult(static_cast<long double>(value_) * GelloCast<IOCLInteger>(other)->GetValue());
+  return IntegerResult(static_cast<long double>(value_) * GelloCastHeld<IOCLInteger>(other)->GetValue());
 }
 Ref<IOCLInteger> TOCLInteger::NegateInteger() { return IntegerResult(0.0L - value_); }
 
 Ref<IOCLInteger> TOCLInteger::IntDiv(const Ref<IOCLInteger>& other) {
-  const int64_t d = GelloCast<IOCLInteger>(other)->GetInt64Value();
+  const int64_t d = GelloCastHeld<IOCLInteger>(other)->GetInt64Value();
   if (d == 0) throw EDivByZero();
   return FromInt64(GetInt64Value() / d);
 }
 
 Ref<IOCLInteger> TOCLInteger::IntMod(const Ref<IOCLInteger>& other) {
-  const int64_t d = GelloCast<IOCLInteger>(other)->GetInt64Value();
+  const int64_t d = GelloCastHeld<IOCLInteger>(other)->GetInt64Value();
   if (d == 0) throw EDivByZero();
   return FromInt64(GetInt64Value() % d);
 }
 
 Ref<IOCLAny> TOCLInteger::GenericAdd(const Ref<IOCLAny>& other) {
-  if (auto i = Supports<IOCLInteger>(other)) return Add(i);
+  if (auto i = GelloKindCast<IOCLInteger>(other.get())) return Add(i);
   return TOCLReal::GenericAdd(other);
 }
 Ref<IOCLAny> TOCLInteger::GenericSubtract(const Ref<IOCLAny>& other) {
-  if (auto i = Supports<IOCLInteger>(other)) return Subtract(i);
+  if (auto i = GelloKindCast<IOCLInteger>(other.get())) return Subtract(i);
   return TOCLReal::GenericSubtract(other);
 }
 Ref<IOCLAny> TOCLInteger::GenericMultiply(const Ref<IOCLAny>& other) {
-  if (auto i = Supports<IOCLInteger>(other)) return Multiply(i);
+  if (auto i = GelloKindCast<IOCLInteger>(other.get())) return Multiply(i);
   return TOCLReal::GenericMultiply(other);
 }
 Ref<IOCLAny> TOCLInteger::GenericDivide(const Ref<IOCLAny>& other) { return DivideReal(GelloCast<IOCLReal>(other)); }

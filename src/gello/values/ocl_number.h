@@ -127,6 +127,7 @@ class TOCLReal : public TOCLAny, public virtual IOCLReal {
   Ref<IOCLBoolean> LessOrEqual(const Ref<IOCLAny>& other) override;
 
   double GetValue() override { return value_; }
+  IOCLReal* AsRealValue() override { return this; }
   Ref<IOCLReal> DivideInteger(const Ref<IOCLInteger>& other) override;
   Ref<IOCLReal> DivideReal(const Ref<IOCLReal>& other) override;
   Ref<IOCLString> Format(const Ref<IOCLInteger>& width, const Ref<IOCLInteger>& precision) override;
@@ -169,6 +170,7 @@ class TOCLInteger : public TOCLReal, public virtual IOCLInteger {
   Ref<IOCLAny> GenericNegate() override;
   Ref<IOCLAny> GenericSubtract(const Ref<IOCLAny>& other) override;
 
+  IOCLInteger* AsIntegerValue() override { return this; }
   int32_t GetIntegerValue() override;
   int64_t GetInt64Value() override;
   Ref<IOCLInteger> Subtract(const Ref<IOCLInteger>& other) override;

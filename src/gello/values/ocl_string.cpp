@@ -11,7 +11,7 @@ namespace qv {
 
 namespace {
 
-Ref<IGelloGlobals> Globals() { return GetGelloGlobals(); }
+IGelloGlobals* Globals() { return GelloGlobalsHeld(); }
 
 Ref<IOCLAny> StringConcat(const Ref<IOCLAny>& self, const Ref<IGelloList>& args) {
   return GelloCast<IOCLString>(self)->Concat(GelloCast<IOCLString>(args->GetItem(0)));
@@ -80,12 +80,12 @@ void TOCLBoolean::WriteJSON(TJSONEncoder& encoder, const std::string& name) {
 }
 
 Ref<IOCLBoolean> TOCLBoolean::Equals(const Ref<IOCLAny>& other) {
-  auto b = Supports<IOCLBoolean>(other);
+  auto b = GelloKindCast<IOCLBoolean>(other.get());
   return Globals()->BooleanOf(b && b->GetValue() == value_);
 }
 
 Ref<IOCLBoolean> TOCLBoolean::NotEquals(const Ref<IOCLAny>& other) {
-  auto b = Supports<IOCLBoolean>(other);
+  auto b = GelloKindCast<IOCLBoolean>(other.get());
   return Globals()->BooleanOf(b && b->GetValue() != value_);
 }
 
@@ -96,17 +96,17 @@ bool TOCLBoolean::IsTrue() {
 }
 
 Ref<IOCLBoolean> TOCLBoolean::And(const Ref<IOCLBoolean>& other) {
-  return NewOCLBoolean(OCLAnd(value_, GelloCast<IOCLBoolean>(other)->GetValue()));
+  return NewOCLBoolean(OCLAnd(value_, GelloCastHeld<IOCLBoolean>(other)->GetValue()));
 }
 Ref<IOCLBoolean> TOCLBoolean::Implies(const Ref<IOCLBoolean>& other) {
-  return NewOCLBoolean(OCLImplies(value_, GelloCast<IOCLBoolean>(other)->GetValue()));
+  return NewOCLBoolean(OCLImplies(value_, GelloCastHeld<IOCLBoolean>(other)->GetValue()));
 }
 Ref<IOCLBoolean> TOCLBoolean::Not() { return NewOCLBoolean(OCLNot(value_)); }
 Ref<IOCLBoolean> TOCLBoolean::Or(const Ref<IOCLBoolean>& other) {
-  return NewOCLBoolean(OCLOr(value_, GelloCast<IOCLBoolean>(other)->GetValue()));
+  return NewOCLBoolean(OCLOr(value_, GelloCastHeld<IOCLBoolean>(other)->GetValue()));
 }
 Ref<IOCLBoolean> TOCLBoolean::Xor(const Ref<IOCLBoolean>& other) {
-  return NewOCLBoolean(OCLXor(value_, GelloCast<IOCLBoolean>(other)->GetValue()));
+  return NewOCLBoolean(OCLXor(value_, GelloCastHeld<IOCLBoolean>(other)->GetValue()));
 }
 
 // ---- TOCLString ----
@@ -135,18 +135,18 @@ int32_t TOCLString::GetHashCode() {
 void TOCLString::WriteJSON(TJSONEncoder& encoder, const std::string& name) { encoder.WriteString(name, value_); }
 
 int32_t TOCLString::Compare(const Ref<IOCLAny>& other) {
-  const std::string o = GelloCast<IOCLString>(other)->GetValue();
+  const std::string o = GelloCastHeld<IOCLString>(other)->GetValue();
   const int c = value_.compare(o);  // unsigned bytes; a prefix sorts first
   return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
 Ref<IOCLBoolean> TOCLString::Equals(const Ref<IOCLAny>& other) {
-  auto s = Supports<IOCLString>(other);
+  auto s = GelloKindCast<IOCLString>(other.get());
   return Globals()->BooleanOf(s && s->GetValue() == value_);
 }
 
 Ref<IOCLBoolean> TOCLString::NotEquals(const Ref<IOCLAny>& other) {
-  auto s = Supports<IOCLString>(other);
+  auto s = GelloKindCast<IOCLString>(other.get());
   return Globals()->BooleanOf(s && s->GetValue() != value_);
 }
 
@@ -157,12 +157,12 @@ Ref<IOCLInteger> TOCLString::Size() {
 }
 
 Ref<IOCLString> TOCLString::Concat(const Ref<IOCLString>& other) {
-  return NewOCLString(value_ + GelloCast<IOCLString>(other)->GetValue());
+  return NewOCLString(value_ + GelloCastHeld<IOCLString>(other)->GetValue());
 }
 
 Ref<IOCLString> TOCLString::Substring(const Ref<IOCLInteger>& start, const Ref<IOCLInteger>& length) {
-  int64_t s = GelloCast<IOCLInteger>(start)->GetIntegerValue();
-  const int64_t l = GelloCast<IOCLInteger>(length)->GetIntegerValue();
+  int64_t s = GelloCastHeld<IOCLInteger>(start)->GetIntegerValue();
+  const int64_t l = GelloCastHeld<IOCLInteger>(length)->GetIntegerValue();
   if (value_.empty()) return NewOCLString("");
   if (s < 1) s = 1;
   const int64_t n = static_cast<int64_t>(CharCount(value_));

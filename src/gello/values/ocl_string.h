@@ -42,6 +42,7 @@ class TOCLBoolean : public TOCLAny, public virtual IOCLBoolean {
   Ref<IOCLBoolean> Equals(const Ref<IOCLAny>& other) override;
   Ref<IOCLBoolean> NotEquals(const Ref<IOCLAny>& other) override;
 
+  IOCLBoolean* AsBooleanValue() override { return this; }
   bool IsTrue() override;
   TOCLBool GetValue() override { return value_; }
   Ref<IOCLBoolean> And(const Ref<IOCLBoolean>& other) override;
@@ -59,6 +60,7 @@ class TOCLBoolean : public TOCLAny, public virtual IOCLBoolean {
 
 class TOCLString : public TOCLAny, public virtual IOCLString {
  public:
+  IOCLString* AsStringValue() override { return this; }
   TOCLString() = default;
   explicit TOCLString(std::string value) : value_(std::move(value)) {}
   static const IGelloValueClass& Class();

@@ -42,19 +42,43 @@ void TOCLTuple::SetPropertyValue(const Ref<IGelloProperty>& property, const Ref<
   SetPart(property->GetName(), value);
 }
 
-void TOCLTuple::AddPart(const std::string& name, const Ref<IOCLAny>& value) { parts_.Add(name, value); }
+void TOCLTuple::AddPart(const std::string& name, const Ref<IOCLAny>& value) {
+  if (parts_.IndexOf(name) >= 0) repeats_ = true;
+  AddDistinctPart(name, value);
+}
+
+void TOCLTuple::AddDistinctPart(const std::string& name, const Ref<IOCLAny>& value) {
+  parts_.Add(name, value);
+  values_.push_back(value.get());
+}
 
 Ref<IOCLString> TOCLTuple::PartName(int32_t index) { return NewOCLString(parts_.GetName(index)); }
 
 Ref<IOCLAny> TOCLTuple::GetPart(const std::string& name) {
-  Ref<IInterface> v = parts_.Find(name);
-  return v ? As<IOCLAny>(v) : Ref<IOCLAny>();
+  const int32_t i = parts_.IndexOf(name);
+  return i < 0 ? Ref<IOCLAny>() : Ref<IOCLAny>(values_[static_cast<size_t>(i)]);
+}
+
+Ref<IOCLAny> TOCLTuple::GetPartHinted(const std::string& name, int32_t& hint) {
+  // With a name repeated the first part of the name answers, so the hint
+  // serves only a tuple without repeats.
+  const int32_t h = hint;
+  if (!repeats_ && h >= 0 && h < parts_.Count() && SameText(parts_.NameAt(h), name))
+    return Ref<IOCLAny>(values_[static_cast<size_t>(h)]);
+  const int32_t i = parts_.IndexOf(name);
+  if (i < 0) return {};
+  hint = i;
+  return Ref<IOCLAny>(values_[static_cast<size_t>(i)]);
 }
 
 void TOCLTuple::SetPart(const std::string& name, const Ref<IOCLAny>& value) {
   const int32_t i = parts_.IndexOf(name);
-  if (i >= 0) parts_.SetItem(i, name, value);
-  else AddPart(name, value);
+  if (i >= 0) {
+    parts_.SetItem(i, name, value);
+    values_[static_cast<size_t>(i)] = value.get();
+  } else {
+    AddPart(name, value);
+  }
 }
 
 }  // namespace qv

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "gello/values/gello_value.h"
 #include "hl7/interface_map.h"
@@ -18,6 +19,10 @@ class IOCLTuple : public virtual IOCLAny {
   virtual Ref<IOCLString> PartName(int32_t index) = 0;
   // Null when there is no such part.
   virtual Ref<IOCLAny> GetPart(const std::string& name) = 0;
+  // GetPart, trying the position Hint first; Hint is left on the part found.
+  // Tuples made alike keep their parts in one order, so a reader that keeps
+  // its hint finds the part at the first try.
+  virtual Ref<IOCLAny> GetPartHinted(const std::string& name, int32_t& hint) = 0;
   virtual std::string GetLabel() = 0;
   virtual Ref<IOCLAny> FindPart(const std::string& name) = 0;
   virtual void SetLabel(const std::string& text) = 0;
@@ -37,10 +42,19 @@ class TOCLTuple : public TOCLAny, public virtual IOCLTuple {
   Ref<IOCLAny> GetPropertyValue(const Ref<IGelloProperty>& property) override;
   void SetPropertyValue(const Ref<IGelloProperty>& property, const Ref<IOCLAny>& value) override;
 
+  IOCLTuple* AsTupleValue() override { return this; }
+  // Room for Count parts in all.
+  void ReserveParts(size_t count) {
+    parts_.Reserve(count);
+    values_.reserve(count);
+  }
+  // AddPart for a name the tuple is known not to hold yet.
+  void AddDistinctPart(const std::string& name, const Ref<IOCLAny>& value);
   void AddPart(const std::string& name, const Ref<IOCLAny>& value) override;
   int32_t PartCount() override { return parts_.Count(); }
   Ref<IOCLString> PartName(int32_t index) override;
   Ref<IOCLAny> GetPart(const std::string& name) override;
+  Ref<IOCLAny> GetPartHinted(const std::string& name, int32_t& hint) override;
   std::string GetLabel() override { return label_; }
   Ref<IOCLAny> FindPart(const std::string& name) override { return GetPart(name); }
   void SetLabel(const std::string& text) override { label_ = text; }
@@ -49,6 +63,9 @@ class TOCLTuple : public TOCLAny, public virtual IOCLTuple {
  private:
   std::string label_;
   TInterfaceMap parts_;
+  // The parts' values as parts_ holds them, already as values.
+  std::vector<IOCLAny*> values_;
+  bool repeats_ = false;  // a name was added twice
   Ref<IGelloType> type_;
 };
 

@@ -133,6 +133,27 @@ TEST(GelloRun, TextsAndTheirResults) {
   }
 }
 
+TEST(GelloRun, SortByGivesOneOrderWhetherKeysAreComputedOnceOrPerComparison) {
+  // Keys that only read a part are computed once per element; "k + 0" is
+  // computed at every comparison. Ties (k has five values) must come out in
+  // the same order both ways.
+  const std::string tuples = "Sequence{1..60}->collect(i | Tuple{k = (i * 7) mod 5, j = i mod 4, id = i})";
+  const char* pairs[][2] = {
+      {"->sortBy(k)", "->sortBy(k + 0)"},
+      {"->sortBy(k, j)", "->sortBy(k + 0, j + 0)"},
+      {"->sortBy(j, id)", "->sortBy(j, id + 0)"},
+  };
+  for (const auto& p : pairs) {
+    SCOPED_TRACE(p[0]);
+    const std::string once = RunText(tuples + p[0] + "->collect(t | t.id)");
+    EXPECT_EQ(once, RunText(tuples + p[1] + "->collect(t | t.id)"));
+    EXPECT_NE(once, RunText(tuples + "->collect(t | t.id)"));
+  }
+  // A literal key: every element ties.
+  EXPECT_EQ(RunText("Sequence{3, 1, 2}->sortBy(5)"), RunText("Sequence{3, 1, 2}->sortBy(5 + 0)"));
+  EXPECT_EQ(RunText("Sequence{Tuple{a = 1}}->sortBy(a)->size()"), "1");
+}
+
 TEST(GelloRun, StringEntities) {
   EXPECT_EQ(DecodeGelloString("a&nl;b"), "a\r\nb");
   EXPECT_EQ(DecodeGelloString("&quot;&apos;&amp;&Nl;"), "\"'&amp;&Nl;");

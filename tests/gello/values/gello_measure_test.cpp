@@ -105,6 +105,51 @@ TEST(GelloMeasure, BaseUnitsAndSubstances) {
   EXPECT_EQ(BaseUnitHash("m"), h % 1048583u);
 }
 
+TEST(GelloMeasure, UnitTextsAreReadAsUnitExpressions) {
+  struct Case {
+    const char* text;
+    double value;  // 1 of the text's unit in the unit To
+    const char* to;
+  };
+  const Case cases[] = {
+      {"mg/kg", 0.001, "g/kg"},     // no such name: the quotient of two named units
+      {"mmol/L", 1, "mmol/L"},      // a name of the table
+      {"/min", 1.0 / 60, "Hz"},     // a leading "/" divides 1
+      {"ug/kg/min", 0.06, "mg/kg/h"},  // left to right
+      {"kg.m/s^2", 1, "N"},         // "^" binds tighter than "." and "/"
+      {"cm^3", 1, "mL"},
+      {"s^-1", 1, "Hz"},
+      {"2.5mg", 2.5, "mg"},         // a number before a name scales it
+      {"10^3/L", 1, "/mL"},
+      {"m^0.s", 1, "s"},            // a zeroth power leaves no entry
+      {"mmol/L:Ca", 4.008, "mg/dL:Ca"},  // a name of the table with its substance
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Ref<TGelloMeasureUnits> u = ReadUnitText(c.text);
+    EXPECT_NEAR(MakeRef<TGelloMeasure>(u, 1)->Convert(ReadUnitText(c.to))->GetValue(), c.value, 1e-12 * c.value);
+    EXPECT_EQ(ReadUnitText(c.text).get(), u.get()) << "read again: the same interned unit";
+  }
+  // A quotient that is a named unit comes back as that unit.
+  EXPECT_EQ(ReadUnitText("m^3/10^3").get(), U("L").get());
+  // An unknown name is refused, naming it; so is a text that is no expression.
+  // The units of the test messages' results: "g" is built in, "wk" (UCUM's
+  // week) is not, nor is the "eq1bvbvr" of a coded result.
+  EXPECT_EQ(ReadUnitText("g").get(), U("g").get());
+  EXPECT_EQ(Fails([] { ReadUnitText("wk"); }), "units name undefined (wk)");
+  EXPECT_EQ(Fails([] { ReadUnitText("eq1bvbvr"); }), "units name undefined (eq1bvbvr)");
+  EXPECT_EQ(Fails([] { ReadUnitText("mg/wk"); }), "units name undefined (wk)");
+  EXPECT_EQ(Fails([] { ReadUnitText("mg//kg"); }), "unit text \"mg//kg\": unit name expected");
+  EXPECT_EQ(Fails([] { ReadUnitText("m^x"); }), "unit text \"m^x\": exponent expected");
+  EXPECT_EQ(Fails([] { ReadUnitText(""); }), "");  // the dimensionless unit's name
+  // A measure reads a product or quotient of known units; any other name not
+  // in the table stays a base unit of its own.
+  EXPECT_EQ(MakeMeasure("mg/kg", 5)->GetUnits().get(), ReadUnitText("mg/kg").get());
+  EXPECT_FALSE(FindUnit("per wk/d"));
+  Ref<IGelloMeasure> own = MakeMeasure("per wk/d", 1);
+  EXPECT_EQ(own->GetUnits().get(), FindUnit("per wk/d").get());
+}
+
 TEST(GelloMeasure, MeasureArithmetic) {
   Ref<IGelloMeasure> a = MakeMeasure("mg", 500);
   Ref<IGelloMeasure> b = MakeMeasure("g", 1);
