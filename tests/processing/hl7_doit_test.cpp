@@ -538,16 +538,43 @@ TEST(ORUPusher, OneAcknowledgementPerMessageInABatch) {
 
 TEST_F(DoItTest, LocalProcessingAnswersWithTheRegisteredProcessorsReply) {
   SetMessagingFramework(framework_);
+  struct TRestore {
+    ~TRestore() { SetMessagingFramework(nullptr); }
+  } restore;
   const std::string reply = ProcessLocally(Oru("L1"));
   const std::string none =
       ProcessLocally(Segments({"MSH|^~\\&|LAB|LABFAC|||20261227||ADT^A08|A1|P|2.3.1", "EVN|A08", "PID|1||1", "PV1|1|O"}));
-  SetMessagingFramework(nullptr);
   const std::vector<std::string> lines = Lines(reply);
   ASSERT_EQ(lines.size(), 2u) << reply;
   EXPECT_EQ(Field(lines[0], 9), "ACK^R01");
   EXPECT_EQ(lines[1], "MSA|AA|L1");
   EXPECT_EQ(ProcLog().processed, (std::vector<std::string>{"L1", "A1"}));
   EXPECT_EQ(none, "OK");
+}
+
+// Text from outside never crashes the frame: each is answered or refused
+// with an error, and the next message is answered as usual.
+TEST_F(DoItTest, HostileTextIsAnsweredOrRefused) {
+  static const char kNul[] = "MSH|^~\\&|A\0B|||||ORU^R01|1\r";
+  const std::vector<std::string> texts = {
+      "MSH|^~\\&\r",
+      "MSH|^~\\&|||||||||\r",
+      "MSH|^~\\&|A|B|||x||^^^^|1\rPID\r",
+      "MSH|^~\\&|A|B|||x||../../THL7ORU_R01^R01|1\r",
+      "MSH|^~\\&|A|B|||x||ORU^R01^ORU_R01^^^^^^|" + std::string(100000, 'x') + "\rPID|1\r",
+      Segments({"FHS|^~\\&|A|B|||x||../../../etc/passwd", "BHS|^~\\&"}) + Oru("C1"),
+      std::string(kNul, sizeof kNul - 1),
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text.substr(0, 60));
+    try {
+      Run(text);
+    } catch (const std::exception&) {
+    }
+  }
+  EXPECT_EQ(Named(Run(Oru("C9")), "MSA"), (std::vector<std::string>{"MSA|AA|C9"}));
+  // Nothing was written outside the message directory.
+  EXPECT_FALSE(fs::exists(dir_ / "etc"));
 }
 
 }  // namespace
