@@ -550,6 +550,19 @@ TEST_F(DoItTest, LocalProcessingAnswersWithTheRegisteredProcessorsReply) {
   EXPECT_EQ(lines[1], "MSA|AA|L1");
   EXPECT_EQ(ProcLog().processed, (std::vector<std::string>{"L1", "A1"}));
   EXPECT_EQ(none, "OK");
+
+  // A mixed batch is kept: its text and reply end up in the archive.
+  SetGlobal("GENERAL", "CDSSEQUENCENO", "6");
+  const std::string batch =
+      Segments({"FHS|^~\\&|LAB|LABFAC|||20261227||mixed.hl7", "BHS|^~\\&|LAB|LABFAC|||20261227"}) + Oru("L2") +
+      Segments({"MSH|^~\\&|LAB|LABFAC|||20261227||ADT^A08|A2|P|2.3.1", "EVN|A08", "PID|1||1", "PV1|1|O",
+                "BTS|2", "FTS|1"});
+  const std::string answer = ProcessLocally(batch);
+  EXPECT_EQ(Field(Lines(answer).at(0), 9), "mixed.ACK");
+  const fs::path archive = dir_ / "ACTIVE" / "ARCHIVE";
+  EXPECT_EQ(ReadFile(archive / "0000000007.ack"), answer);
+  EXPECT_NE(ReadFile(archive / "0000000007.ark").find("|ORU^R01|L2|"), std::string::npos);
+  EXPECT_FALSE(fs::exists(dir_ / "ACTIVE" / "0000000007.Username"));
 }
 
 // Text from outside never crashes the frame: each is answered or refused
