@@ -1,0 +1,83 @@
+// The system's HTML viewer: a QTextBrowser showing an IHTMLPage. It asks the
+// page for its HTML at its own client size, shows the page's images (then
+// the built-in ones; "hl7://" names through the host's resolver), passes
+// hovered and clicked links to the page as page events, and loads the page
+// again when the page asks. Nothing is fetched from outside and no script
+// runs: only the page's own images are ever loaded.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPointer>
+#include <QTextBrowser>
+#include <functional>
+
+#include "report/html_page.h"
+#include "report/ui/page_markup.h"
+
+class QLabel;
+
+namespace qv {
+
+class THtmlView : public QTextBrowser {
+  Q_OBJECT
+
+ public:
+  // The bytes of an "hl7://" image, empty when there is none.
+  using TImageResolver = std::function<QByteArray(const QString& name)>;
+  // Called once for each panel of a page, with the widget laid in the text
+  // that the host fills.
+  using TPanelHook = std::function<void(const QString& name, const QString& type, const QString& source, QWidget* panel)>;
+
+  explicit THtmlView(QWidget* parent = nullptr);
+  ~THtmlView() override;
+
+  void SetPage(Ref<IHTMLPage> page);
+  Ref<IHTMLPage> Page() const { return page_; }
+  void SetImageResolver(TImageResolver resolver) { resolver_ = std::move(resolver); }
+  void SetPanelHook(TPanelHook hook) { panelHook_ = std::move(hook); }
+  // The print scale of the pager and the preview (more is smaller print).
+  double PrintScale() const { return printScale_; }
+  void SetPrintScale(double value) { printScale_ = value; }
+
+  // Asks the page for its content at the client size and shows it.
+  void Reload();
+  // What a hover or a click of the link does.
+  QString HintFor(const QString& link);
+  void Activate(const QString& link);
+
+  // The widgets standing in the text: panels and form controls, in page order.
+  const QList<QPointer<QWidget>>& Controls() const { return controls_; }
+  QWidget* Control(const QString& name) const;
+  // The floating windows of the page ("div class=window").
+  const QList<QPointer<QTextBrowser>>& Windows() const { return windows_; }
+
+ signals:
+  // A link neither the page nor the notices took.
+  void LinkAction(const QString& link);
+  void HintChanged(const QString& hint);
+
+ protected:
+  QVariant loadResource(int type, const QUrl& name) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+
+ private:
+  void ShowMarkup(const std::string& html);
+  void ClearWidgets();
+  QWidget* MakeControl(const TPageControl& control);
+  void PlaceControls();
+
+  Ref<IHTMLPage> page_;
+  TImageResolver resolver_;
+  TPanelHook panelHook_;
+  TPageMarkup markup_;
+  QList<QPointer<QWidget>> controls_;
+  QList<QPointer<QTextBrowser>> windows_;
+  QString hoverLink_;
+  double printScale_ = 1.25;
+};
+
+}  // namespace qv
