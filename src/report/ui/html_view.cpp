@@ -98,9 +98,7 @@ void THtmlView::ShowMarkup(const std::string& html) {
     auto inner = std::make_shared<TPageMarkup>(ReadPageMarkup(w.Html));
     auto* window = new TWindowBrowser(this, [this, inner](const QString& name) {
       const int i = PlaceholderIndex(name, "qvimg:", static_cast<qsizetype>(inner->Images.size()));
-      if (i < 0) return QVariant();
-      const std::string& source = inner->Images[static_cast<size_t>(i)];
-      return ImageBytes(page_ ? page_->GetImage(source) : GetDisplayImages()->GetImage(source));
+      return ResolveImage(i < 0 ? FromQString(name) : inner->Images[static_cast<size_t>(i)]);
     });
     window->setObjectName("window");
     window->setHtml(ToQString(inner->Html));
@@ -177,8 +175,13 @@ QVariant THtmlView::loadResource(int type, const QUrl& name) {
     return blank;
   }
   i = PlaceholderIndex(text, "qvimg:", static_cast<qsizetype>(markup_.Images.size()));
-  if (i < 0) return {};
-  const std::string& source = markup_.Images[static_cast<size_t>(i)];
+  // names from style sheets and background attributes arrive as they stand
+  return ResolveImage(i < 0 ? FromQString(text) : markup_.Images[static_cast<size_t>(i)]);
+}
+
+// Only the page, the built-in images and the host: no name reaches the
+// network or the file system.
+QVariant THtmlView::ResolveImage(const std::string& source) {
   if (source.size() >= 6 && SameText(std::string_view(source).substr(0, 6), "hl7://"))
     return resolver_ ? QVariant(resolver_(ToQString(source))) : QVariant();
   return ImageBytes(page_ ? page_->GetImage(source) : GetDisplayImages()->GetImage(source));
@@ -191,6 +194,13 @@ QString THtmlView::HintFor(const QString& link) {
 }
 
 void THtmlView::Activate(const QString& link) {
+  if (link.startsWith("file:", Qt::CaseInsensitive)) {
+    if (const auto path = ConfinedLinkPath(FromQString(link), localFolder_))
+      emit LocalFileLink(ToQString(path->string()));
+    else
+      GetFramework()->GetLog()->LogMessage(2, "Link outside the local folder ignored", FromQString(link));
+    return;
+  }
   auto event = MakeRef<THTMLPageEvent>(this, FromQString(link), 0);
   bool handled = false;
   if (page_) page_->DoAction(*event, handled);

@@ -36,6 +36,8 @@ class THtmlView : public QTextBrowser {
   Ref<IHTMLPage> Page() const { return page_; }
   void SetImageResolver(TImageResolver resolver) { resolver_ = std::move(resolver); }
   void SetPanelHook(TPanelHook hook) { panelHook_ = std::move(hook); }
+  // The folder "file:" links may open files in; without one none opens.
+  void SetLocalFolder(const std::filesystem::path& folder) { localFolder_ = folder; }
   // The print scale of the pager and the preview (more is smaller print).
   double PrintScale() const { return printScale_; }
   void SetPrintScale(double value) { printScale_ = value; }
@@ -56,6 +58,8 @@ class THtmlView : public QTextBrowser {
   // A link neither the page nor the notices took.
   void LinkAction(const QString& link);
   void HintChanged(const QString& hint);
+  // A "file:" link to a file inside the local folder.
+  void LocalFileLink(const QString& path);
 
  protected:
   QVariant loadResource(int type, const QUrl& name) override;
@@ -69,10 +73,12 @@ class THtmlView : public QTextBrowser {
   void ClearWidgets();
   QWidget* MakeControl(const TPageControl& control);
   void PlaceControls();
+  QVariant ResolveImage(const std::string& source);
 
   Ref<IHTMLPage> page_;
   TImageResolver resolver_;
   TPanelHook panelHook_;
+  std::filesystem::path localFolder_;
   TPageMarkup markup_;
   QList<QPointer<QWidget>> controls_;
   QList<QPointer<QTextBrowser>> windows_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <system_error>
 
 #include "platform/text_case.h"
 
@@ -77,6 +78,12 @@ std::string Squeezed(const std::string& s) {
   return out;
 }
 
+// What could run code or pull in another document: left out with its content.
+bool Inert(const std::string& name) {
+  return name == "script" || name == "iframe" || name == "object" || name == "embed" || name == "applet" ||
+         name == "frame" || name == "frameset";
+}
+
 bool Hidden(const TTag& tag) { return Squeezed(tag.Attribute("style")).find("display:none") != std::string::npos; }
 
 // The end of the element opened by `open` (after its closing tag), counting
@@ -145,6 +152,25 @@ std::string PlainText(const std::string& html) {
 
 }  // namespace
 
+std::optional<std::filesystem::path> ConfinedLinkPath(const std::string& link, const std::filesystem::path& folder) {
+  namespace fs = std::filesystem;
+  if (folder.empty() || link.size() < 5 || !SameText(std::string_view(link).substr(0, 5), "file:")) return std::nullopt;
+  std::string rest = link.substr(5);
+  if (rest.rfind("//", 0) == 0) {
+    const size_t slash = rest.find('/', 2);
+    if (slash == std::string::npos || (slash != 2 && !SameText(rest.substr(2, slash - 2), "localhost"))) return std::nullopt;
+    rest = rest.substr(slash);
+  }
+  std::error_code ec;
+  const fs::path base = fs::weakly_canonical(folder, ec);
+  if (ec) return std::nullopt;
+  const fs::path target = fs::weakly_canonical(fs::path(rest).is_absolute() ? fs::path(rest) : base / rest, ec);
+  if (ec) return std::nullopt;
+  const auto [b, t] = std::mismatch(base.begin(), base.end(), target.begin(), target.end());
+  if (b != base.end() || t == target.end()) return std::nullopt;
+  return target;
+}
+
 TPageMarkup ReadPageMarkup(const std::string& html) {
   TPageMarkup m;
   int windowLeft = 0, windowTop = 0;
@@ -166,7 +192,7 @@ TPageMarkup ReadPageMarkup(const std::string& html) {
     }
     size_t innerEnd = tag.End;
     const bool container = !IsVoid(tag.Name);
-    if (Hidden(tag)) {
+    if (Hidden(tag) || Inert(tag.Name)) {
       at = container ? ElementEnd(html, tag, innerEnd) : tag.End;
       continue;
     }

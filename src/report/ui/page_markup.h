@@ -5,6 +5,8 @@
 // read as a URL (nothing is fetched from outside).
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,7 +35,14 @@ struct TPageMarkup {
   std::vector<TPageWindow> Windows;
 };
 
-// Never fails: text that is no tag stays text.
+// Never fails: text that is no tag stays text. Scripts, frames and embedded
+// objects are left out with what they hold.
 TPageMarkup ReadPageMarkup(const std::string& html);
 
+}  // namespace qv
+
+namespace qv {
+// The file a "file:" link names, when it lies inside the folder (after
+// following links and ".."); nothing otherwise.
+std::optional<std::filesystem::path> ConfinedLinkPath(const std::string& link, const std::filesystem::path& folder);
 }  // namespace qv

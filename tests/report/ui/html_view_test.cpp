@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QMouseEvent>
+#include <QTextCursor>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
@@ -234,6 +236,115 @@ TEST(BuiltInImages, EveryPictureDecodes) {
   EXPECT_EQ(wash.size(), QSize(1, 48));
   EXPECT_EQ(wash.pixel(0, 0), qRgb(0, 0, 255));
   EXPECT_EQ(wash.pixel(0, 47), qRgb(0, 0, 255));
+}
+
+}  // namespace
+}  // namespace qv
+
+#include "report/ui/images_dm.h"
+
+namespace qv {
+namespace {
+
+TEST(ImageLists, SizesAndCounts) {
+  TImagesDM& dm = GetImagesDM();
+  EXPECT_EQ(&GetImagesDM(), &dm);
+  const std::tuple<const TImageList*, int, int> cases[] = {
+      {&dm.Images, 24, 84}, {&dm.SmallImages, 16, 82}, {&dm.HotImages, 24, 82}, {&dm.ThreadImages, 16, 3},
+      {&dm.Security, 16, 3}, {&dm.Extra, 16, 6},      {&dm.GLIFSmallN, 16, 23}, {&dm.ListboxImages, 16, 29}};
+  for (auto [list, side, count] : cases) {
+    EXPECT_EQ(list->Size, QSize(side, side));
+    EXPECT_EQ(list->Count(), count);
+    EXPECT_FALSE(list->Icons.front().pixmap(list->Size).isNull());
+  }
+  for (const QPixmap& p : dm.ThreadBitmaps) EXPECT_EQ(p.size(), QSize(16, 16));
+  for (const QPixmap& p : dm.SecurityBitmaps) EXPECT_EQ(p.size(), QSize(16, 16));
+}
+
+}  // namespace
+}  // namespace qv
+
+#include <QTemporaryDir>
+
+namespace qv {
+namespace {
+
+TEST(PageMarkup, ScriptsFramesAndObjectsAreLeftOut) {
+  const TPageMarkup m = ReadPageMarkup(
+      "a<script>alert(1)</script>b<SCRIPT src=x.js></SCRIPT>c<iframe src=\"http://x\">f</iframe>d"
+      "<object data=x><embed src=y></object>e");
+  EXPECT_EQ(m.Html, "abcde");
+}
+
+TEST(PageMarkup, FileLinksAreConfinedToTheLocalFolder) {
+  QTemporaryDir dir;
+  const std::filesystem::path root = FromQString(dir.path());
+  std::filesystem::create_directories(root / "docs" / "sub");
+  std::filesystem::create_directory_symlink("/etc", root / "docs" / "out");
+  const std::filesystem::path docs = std::filesystem::weakly_canonical(root / "docs");
+  const std::pair<std::string, bool> cases[] = {
+      {"file:" + (docs / "a.pdf").string(), true},
+      {"file://" + (docs / "sub" / "b.pdf").string(), true},
+      {"file://localhost" + (docs / "c.pdf").string(), true},
+      {"file:sub/d.pdf", true},
+      {"file:../x.pdf", false},
+      {"file:" + (docs / "sub" / ".." / ".." / "x.pdf").string(), false},
+      {"file:out/passwd", false},
+      {"file:/etc/passwd", false},
+      {"file://otherhost/share/x", false},
+      {"file:" + docs.string(), false},
+      {"http://127.0.0.1/x", false}};
+  for (const auto& [link, inside] : cases) EXPECT_EQ(ConfinedLinkPath(link, docs).has_value(), inside) << link;
+  EXPECT_FALSE(ConfinedLinkPath("file:a.pdf", {}).has_value());
+}
+
+TEST_F(HtmlViewTest, FileLinksOpenOnlyInsideTheLocalFolder) {
+  QTemporaryDir dir;
+  view_.SetLocalFolder(FromQString(dir.path()));
+  auto page = MakeRef<TFixedPage>("<p>x</p>");
+  view_.SetPage(page);
+  QStringList opened, unhandled;
+  QObject::connect(&view_, &THtmlView::LocalFileLink, [&](const QString& p) { opened << p; });
+  QObject::connect(&view_, &THtmlView::LinkAction, [&](const QString& l) { unhandled << l; });
+  view_.Activate("file:report.pdf");
+  view_.Activate("file:/etc/passwd");
+  ASSERT_EQ(opened.size(), 1);
+  EXPECT_TRUE(opened[0].endsWith("/report.pdf"));
+  EXPECT_TRUE(unhandled.isEmpty());
+}
+
+class TOpenView : public THtmlView {
+ public:
+  using THtmlView::loadResource;
+};
+
+TEST(HtmlViewResources, StyleSheetImagesResolveLikeImagesAndNothingElseLoads) {
+  TOpenView view;
+  view.SetPage(MakeRef<TFixedPage>("<table style=\"background-image: url(titlebar_bg.png)\"><tr><td>x</td></tr></table>"));
+  EXPECT_TRUE(view.loadResource(QTextDocument::ImageResource, QUrl("titlebar_bg.png")).isValid());
+  EXPECT_FALSE(view.loadResource(QTextDocument::StyleSheetResource, QUrl("file:///etc/hostname")).isValid());
+  EXPECT_FALSE(view.loadResource(QTextDocument::HtmlResource, QUrl("file:///etc/hostname")).isValid());
+}
+
+TEST_F(HtmlViewTest, HoverAndClickOfALinkReachThePageWithTheLinkAsWritten) {
+  const QString link = "action=PIDDetails&hint=Click+here+to+show+patient+details.";
+  view_.SetPage(MakeRef<TFixedPage>("<p><a href=\"" + FromQString(link) + "\">patient details</a></p>"));
+  QTextCursor c(view_.document());
+  c.setPosition(3);
+  const QPoint at = view_.cursorRect(c).center();
+  QStringList hints, clicked;
+  QObject::connect(&view_, &THtmlView::HintChanged, [&](const QString& h) { hints << h; });
+  QObject::connect(&view_, &THtmlView::LinkAction, [&](const QString& l) { clicked << l; });
+  const QPointF global = view_.viewport()->mapToGlobal(QPointF(at));
+  QMouseEvent move(QEvent::MouseMove, QPointF(at), global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(view_.viewport(), &move);
+  EXPECT_EQ(hints, QStringList{"Click here to show patient details."});
+  EXPECT_EQ(view_.viewport()->toolTip(), "Click here to show patient details.");
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(view_.viewport(), &press);
+  QApplication::sendEvent(view_.viewport(), &release);
+  EXPECT_EQ(clicked, QStringList{link});
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
 #include <QComboBox>
 #include <QLabel>
 #include <QPainter>
@@ -181,6 +184,44 @@ TEST_F(PreviewTest, PrintSizeGoesFrom55To155) {
   EXPECT_TRUE(smaller->isEnabled());
   EXPECT_DOUBLE_EQ(view_.PrintScale(), 0.45);
   EXPECT_GE(form->PageCount(), 2);
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+TEST_F(PreviewTest, CancellingTheFirstLayoutAnswersCancelled) {
+  view_.SetPage(MakeRef<TFixedPage>(Pages(3)));
+  QTimer::singleShot(0, [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* status = qobject_cast<TPrnStatusForm*>(w); status && status->isVisible())
+        status->findChild<QPushButton*>("CancelButton")->click();
+  });
+  TPreviewForm form(nullptr, &view_);
+  EXPECT_TRUE(form.Cancelled());
+  EXPECT_EQ(form.PageCount(), 0);
+}
+
+TEST_F(PreviewTest, InTwoPageModeTheLastPageLeavesTheSecondBoxEmpty) {
+  auto form = Preview(3);
+  Find<QToolButton>(form.get(), "TwoPageBut")->click();
+  EXPECT_TRUE(Find<QWidget>(form.get(), "PagePanel2")->isVisible());
+  auto blank = [&](const char* box) {
+    const QImage shot = Find<QWidget>(form.get(), box)->grab().toImage();
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x)
+        if (shot.pixel(x, y) != qRgb(255, 255, 255)) return false;
+    return true;
+  };
+  EXPECT_FALSE(blank("PB2"));  // page 2 beside page 1
+  Find<QToolButton>(form.get(), "LastPageSpeed")->click();
+  EXPECT_FALSE(blank("PB1"));
+  EXPECT_TRUE(blank("PB2"));
+  Find<QToolButton>(form.get(), "GridBut")->click();
+  EXPECT_TRUE(blank("PB2"));  // no page, no grid either
+  EXPECT_FALSE(blank("PB1"));
 }
 
 }  // namespace
