@@ -238,4 +238,23 @@ void THtmlView::scrollContentsBy(int dx, int dy) {
   PlaceControls();
 }
 
+bool DrawPageImage(IHTMLPage& page, const std::string& name, QImage& image) {
+  for (TPageImage& entry : page.GetImages()) {
+    if (!SameText(entry.Name, name)) continue;
+    TMemoryStream written;
+    const TMemoryStream* bytes = entry.Stream.get();
+    if (!bytes && entry.Graphic) {
+      entry.Graphic->SaveToStream(written);
+      bytes = &written;
+    }
+    if (!bytes) return false;
+    QImage decoded;
+    if (!decoded.loadFromData(reinterpret_cast<const uchar*>(bytes->Bytes.data()), static_cast<int>(bytes->Bytes.size())))
+      return false;
+    image = decoded;
+    return true;
+  }
+  return false;
+}
+
 }  // namespace qv

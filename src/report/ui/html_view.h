@@ -15,6 +15,7 @@
 #include "report/html_page.h"
 #include "report/ui/page_markup.h"
 
+class QImage;
 class QLabel;
 
 namespace qv {
@@ -85,5 +86,10 @@ class THtmlView : public QTextBrowser {
   QString hoverLink_;
   double printScale_ = 1.25;
 };
+
+// Draws the page's own image of that name into the image, which takes its
+// size; false (the image untouched) when the page holds no such image or it
+// does not decode.
+bool DrawPageImage(IHTMLPage& page, const std::string& name, QImage& image);
 
 }  // namespace qv

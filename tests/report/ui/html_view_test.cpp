@@ -347,5 +347,27 @@ TEST_F(HtmlViewTest, HoverAndClickOfALinkReachThePageWithTheLinkAsWritten) {
   EXPECT_EQ(clicked, QStringList{link});
 }
 
+TEST(DrawPageImage, DrawsOnlyThePagesOwnImages) {
+  auto page = MakeRef<THTMLPage>();
+  QImage red(4, 2, QImage::Format_RGB32);
+  red.fill(Qt::red);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  red.save(&buffer, "PNG");
+  auto stream = std::make_shared<TMemoryStream>();
+  stream->Bytes.assign(png.constData(), static_cast<size_t>(png.size()));
+  page->SetImage("Graph", stream);
+  page->SetImage("broken", std::make_shared<TMemoryStream>());
+  QImage target(1, 1, QImage::Format_RGB32);
+  EXPECT_TRUE(DrawPageImage(*page, "GRAPH", target));
+  EXPECT_EQ(target.size(), QSize(4, 2));
+  EXPECT_EQ(target.pixel(3, 1), qRgb(255, 0, 0));
+  QImage untouched(1, 1, QImage::Format_RGB32);
+  EXPECT_FALSE(DrawPageImage(*page, "close.png", untouched));  // built-in images are not the page's
+  EXPECT_FALSE(DrawPageImage(*page, "broken", untouched));
+  EXPECT_EQ(untouched.size(), QSize(1, 1));
+}
+
 }  // namespace
 }  // namespace qv
