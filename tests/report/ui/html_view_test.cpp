@@ -40,6 +40,22 @@ class TFixedPage : public THTMLPage {
   std::string html_;
 };
 
+QByteArray RedPng(int width, int height) {
+  QImage red(width, height, QImage::Format_RGB32);
+  red.fill(Qt::red);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  red.save(&buffer, "PNG");
+  return png;
+}
+
+TStreamRef StreamOf(const QByteArray& bytes) {
+  auto stream = std::make_shared<TMemoryStream>();
+  stream->Bytes.assign(bytes.constData(), static_cast<size_t>(bytes.size()));
+  return stream;
+}
+
 // The names of the images the document holds, in order, and whether each loaded.
 std::vector<std::pair<QString, bool>> DocumentImages(QTextDocument* doc) {
   std::vector<std::pair<QString, bool>> out;
@@ -114,17 +130,8 @@ TEST_F(HtmlViewTest, ImagesComeFromThePageTheBuiltInOnesOrTheHostAndNeverFromOut
   auto page = MakeRef<TFixedPage>(
       "<img src=\"graph\"><img src=\"close.png\"><img src=\"hl7://msg/1\"><img src=\"http://127.0.0.1:1/x.png\">"
       "<img src=\"file:///etc/hostname\"><img src=\"../../etc/passwd\">");
-  QImage red(3, 3, QImage::Format_RGB32);
-  red.fill(Qt::red);
-  QByteArray png;
-  {
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    red.save(&buffer, "PNG");
-  }
-  auto stream = std::make_shared<TMemoryStream>();
-  stream->Bytes.assign(png.constData(), static_cast<size_t>(png.size()));
-  page->SetImage("graph", stream);
+  const QByteArray png = RedPng(3, 3);
+  page->SetImage("graph", StreamOf(png));
   QStringList asked;
   view_.SetImageResolver([&](const QString& name) {
     asked << name;
@@ -349,15 +356,7 @@ TEST_F(HtmlViewTest, HoverAndClickOfALinkReachThePageWithTheLinkAsWritten) {
 
 TEST(DrawPageImage, DrawsOnlyThePagesOwnImages) {
   auto page = MakeRef<THTMLPage>();
-  QImage red(4, 2, QImage::Format_RGB32);
-  red.fill(Qt::red);
-  QByteArray png;
-  QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
-  red.save(&buffer, "PNG");
-  auto stream = std::make_shared<TMemoryStream>();
-  stream->Bytes.assign(png.constData(), static_cast<size_t>(png.size()));
-  page->SetImage("Graph", stream);
+  page->SetImage("Graph", StreamOf(RedPng(4, 2)));
   page->SetImage("broken", std::make_shared<TMemoryStream>());
   QImage target(1, 1, QImage::Format_RGB32);
   EXPECT_TRUE(DrawPageImage(*page, "GRAPH", target));
