@@ -70,6 +70,7 @@ THtmlView::~THtmlView() { ClearWidgets(); }
 
 void THtmlView::SetPage(Ref<IHTMLPage> page) {
   page_ = std::move(page);
+  if (page_) printScale_ = page_->GetPrintMarginSettings()->GetScaling();
   Reload();
 }
 

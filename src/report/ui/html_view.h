@@ -39,7 +39,8 @@ class THtmlView : public QTextBrowser {
   void SetPanelHook(TPanelHook hook) { panelHook_ = std::move(hook); }
   // The folder "file:" links may open files in; without one none opens.
   void SetLocalFolder(const std::filesystem::path& folder) { localFolder_ = folder; }
-  // The print scale of the pager and the preview (more is smaller print).
+  // The print scale of the pager and the preview (more is smaller print);
+  // a new page brings its own from its print margins.
   double PrintScale() const { return printScale_; }
   void SetPrintScale(double value) { printScale_ = value; }
 

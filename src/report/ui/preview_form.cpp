@@ -170,6 +170,7 @@ TPreviewForm::TPreviewForm(QWidget* owner, THtmlView* viewer) : QDialog(owner), 
   setWindowState(Qt::WindowMaximized);
   BuildControls();
   printSize_ = static_cast<int>(std::lround(200 - 100 * viewer_->PrintScale()));
+  if (viewer_->Page()) ApplyPrintMargins(meta_.Printer, *viewer_->Page()->GetPrintMarginSettings());
   pager_ = std::make_unique<THtmlPager>(*viewer_->document());
   pager_->SetPrintScale(viewer_->PrintScale());
   TPrnStatusForm status(this);
@@ -289,12 +290,13 @@ void TPreviewForm::BuildControls() {
   connect(closeBut_, &QToolButton::clicked, this, &QDialog::close);
   connect(printBut_, &QToolButton::clicked, this, [this] {
     QPrinter printer(QPrinter::HighResolution);
+    if (viewer_->Page()) ApplyPrintMargins(printer, *viewer_->Page()->GetPrintMarginSettings());
     QPrintDialog dialog(&printer, this);
     dialog.setMinMax(1, PageCount());
     dialog.setFromTo(1, PageCount());
     if (dialog.exec() != QDialog::Accepted) return;
     const bool all = dialog.printRange() == QAbstractPrintDialog::AllPages;
-    PrintRange(all ? 1 : printer.fromPage(), all ? PageCount() : printer.toPage());
+    PrintRange(printer, all ? 1 : printer.fromPage(), all ? PageCount() : printer.toPage());
   });
   auto cursor = [this] {
     const Qt::CursorShape shape = handCursorBut_->isChecked() ? Qt::OpenHandCursor : Qt::CrossCursor;
@@ -426,10 +428,9 @@ void TPreviewForm::Bigger() {
   if (actBigger_->isEnabled()) ChangePrintSize(5);
 }
 
-void TPreviewForm::PrintRange(int first, int last) {
-  QPrinter printer(QPrinter::HighResolution);
+bool TPreviewForm::PrintRange(QPrinter& printer, int first, int last) {
   TPrnStatusForm status(this);
-  status.DoPrint(*pager_, printer, first, last);
+  return !status.DoPrint(*pager_, printer, first, last);
 }
 
 }  // namespace qv

@@ -82,7 +82,9 @@ class TPreviewForm : public QDialog {
   void ZoomClick(Qt::MouseButton button, QPoint at);
   void Smaller();
   void Bigger();
-  void PrintRange(int first, int last);
+  // Prints pages first..last (from 1) on the printer the user chose; false
+  // when cancelled.
+  bool PrintRange(QPrinter& printer, int first, int last);
   void LayoutPages();
 
  protected:

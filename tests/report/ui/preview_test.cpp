@@ -226,3 +226,37 @@ TEST_F(PreviewTest, InTwoPageModeTheLastPageLeavesTheSecondBoxEmpty) {
 
 }  // namespace
 }  // namespace qv
+
+namespace qv {
+namespace {
+
+// A page whose print settings are its own, not the stored ones.
+class TScaledPage : public TFixedPage {
+ public:
+  using TFixedPage::TFixedPage;
+  Ref<IPrintMarginSettings> GetPrintMarginSettings() override {
+    auto m = MakeRef<TPrintMarginSettings>();
+    m->SetScaling(1.5);
+    m->SetMarginLeft(3.0);
+    m->SetOverrideMargins(true);
+    return m;
+  }
+};
+
+TEST(PreviewPrinting, ThePagesSettingsGiveTheScaleAndTheMarginsAndARangePrints) {
+  THtmlView view;
+  view.SetPage(MakeRef<TScaledPage>(Pages(3)));
+  EXPECT_DOUBLE_EQ(view.PrintScale(), 1.5);
+  TPreviewForm form(nullptr, &view);
+  EXPECT_EQ(form.PrintSize(), 50);
+  EXPECT_NEAR(form.Meta().Printer.pageLayout().margins(QPageLayout::Millimeter).left(), 30.0, 0.01);
+  QTemporaryDir dir;
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(dir.filePath("range.pdf"));
+  ASSERT_TRUE(form.PrintRange(printer, 2, 3));
+  EXPECT_TRUE(Tool("pdfinfo", {dir.filePath("range.pdf")}).contains(QRegularExpression("Pages:\\s+2\\b")));
+}
+
+}  // namespace
+}  // namespace qv
