@@ -1,0 +1,261 @@
+#include "report/ui/html_view.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QImage>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTimer>
+
+#include "platform/text_case.h"
+#include "platform/ui/qt_text.h"
+#include "report/display_images.h"
+#include "report/user_messages.h"
+
+namespace qv {
+
+namespace {
+
+constexpr int kWindowWidth = 220;  // as the report style sheet sizes "div.window"
+constexpr int kWindowHeight = 100;
+
+// The index of a numbered placeholder name ("qvimg:3"), or -1.
+int PlaceholderIndex(const QString& name, const char* prefix, qsizetype count) {
+  if (!name.startsWith(QLatin1String(prefix))) return -1;
+  bool ok = false;
+  const int n = name.mid(static_cast<qsizetype>(qstrlen(prefix))).toInt(&ok);
+  return ok && n >= 0 && n < count ? n : -1;
+}
+
+// A notice window floating over the page; its images and links are the page's.
+class TWindowBrowser : public QTextBrowser {
+ public:
+  TWindowBrowser(THtmlView* owner, std::function<QVariant(const QString&)> image)
+      : QTextBrowser(owner->viewport()), image_(std::move(image)) {
+    setOpenLinks(false);
+    setOpenExternalLinks(false);
+    connect(this, &QTextBrowser::anchorClicked, owner, [owner](const QUrl& url) { owner->Activate(url.toString()); });
+  }
+  QVariant loadResource(int type, const QUrl& name) override {
+    return type == QTextDocument::ImageResource ? image_(name.toString()) : QVariant();
+  }
+
+ private:
+  std::function<QVariant(const QString&)> image_;
+};
+
+QVariant ImageBytes(const TStreamRef& stream) {
+  if (!stream) return {};
+  return QByteArray(stream->Bytes.data(), static_cast<qsizetype>(stream->Bytes.size()));
+}
+
+}  // namespace
+
+THtmlView::THtmlView(QWidget* parent) : QTextBrowser(parent) {
+  setOpenLinks(false);
+  setOpenExternalLinks(false);
+  setMouseTracking(true);
+  viewport()->setMouseTracking(true);
+  connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+          [this] { PlaceControls(); });
+}
+
+THtmlView::~THtmlView() { ClearWidgets(); }
+
+void THtmlView::SetPage(Ref<IHTMLPage> page) {
+  page_ = std::move(page);
+  if (page_) printScale_ = page_->GetPrintMarginSettings()->GetScaling();
+  Reload();
+}
+
+void THtmlView::Reload() {
+  const int w = viewport()->width();
+  const int h = viewport()->height();
+  Ref<IUserMessages> notices = GetUserMessages();
+  notices->SetWidth(w);
+  notices->SetHeight(h);
+  ShowMarkup(page_ ? page_->GetContent(w, h) : std::string());
+}
+
+void THtmlView::ClearWidgets() {
+  for (const QPointer<QWidget>& w : controls_) delete w.data();
+  for (const QPointer<QTextBrowser>& w : windows_) delete w.data();
+  controls_.clear();
+  windows_.clear();
+}
+
+void THtmlView::ShowMarkup(const std::string& html) {
+  ClearWidgets();
+  markup_ = ReadPageMarkup(html);
+  setHtml(ToQString(markup_.Html));
+  for (const TPageControl& c : markup_.Controls) controls_.append(MakeControl(c));
+  for (const TPageWindow& w : markup_.Windows) {
+    auto inner = std::make_shared<TPageMarkup>(ReadPageMarkup(w.Html));
+    auto* window = new TWindowBrowser(this, [this, inner](const QString& name) {
+      const int i = PlaceholderIndex(name, "qvimg:", static_cast<qsizetype>(inner->Images.size()));
+      return ResolveImage(i < 0 ? FromQString(name) : inner->Images[static_cast<size_t>(i)]);
+    });
+    window->setObjectName("window");
+    window->setHtml(ToQString(inner->Html));
+    window->setGeometry(w.Left, w.Top, kWindowWidth, kWindowHeight);
+    window->show();
+    windows_.append(window);
+  }
+  PlaceControls();
+}
+
+QWidget* THtmlView::MakeControl(const TPageControl& c) {
+  QWidget* widget = nullptr;
+  const QString source = ToQString(c.Source);
+  if (c.Element == "panel") {
+    auto* frame = new QFrame(viewport());
+    widget = frame;
+  } else if (c.Element == "select") {
+    auto* combo = new QComboBox(viewport());
+    for (const std::string& o : c.Options) combo->addItem(ToQString(o).trimmed());
+    widget = combo;
+  } else if (c.Element == "textarea") {
+    auto* edit = new QPlainTextEdit(viewport());
+    edit->setPlainText(source);
+    widget = edit;
+  } else if (SameText(c.Type, "checkbox")) {
+    widget = new QCheckBox(viewport());
+  } else if (SameText(c.Type, "radio")) {
+    widget = new QRadioButton(viewport());
+  } else {
+    auto* edit = new QLineEdit(viewport());
+    edit->setText(source);
+    if (SameText(c.Type, "password")) edit->setEchoMode(QLineEdit::Password);
+    widget = edit;
+  }
+  widget->setObjectName(ToQString(c.Name));
+  widget->setProperty("qvType", ToQString(c.Type));
+  widget->resize(c.Width, c.Height);
+  widget->show();
+  if (c.Element == "panel" && panelHook_) panelHook_(ToQString(c.Name), ToQString(c.Type), source, widget);
+  return widget;
+}
+
+void THtmlView::PlaceControls() {
+  if (controls_.isEmpty()) return;
+  QTextDocument* doc = document();
+  for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      const QTextFragment f = it.fragment();
+      if (!f.charFormat().isImageFormat()) continue;
+      const int i = PlaceholderIndex(f.charFormat().toImageFormat().name(), "qvctl:", controls_.size());
+      if (i < 0 || !controls_[i]) continue;
+      QTextCursor c(doc);
+      c.setPosition(f.position());
+      const QRect r = cursorRect(c);
+      controls_[i]->move(r.left(), r.top());
+    }
+  }
+}
+
+QWidget* THtmlView::Control(const QString& name) const {
+  for (const QPointer<QWidget>& w : controls_)
+    if (w && w->objectName() == name) return w;
+  return nullptr;
+}
+
+QVariant THtmlView::loadResource(int type, const QUrl& name) {
+  if (type != QTextDocument::ImageResource) return {};  // no style sheets or pages from outside
+  const QString text = name.toString();
+  int i = PlaceholderIndex(text, "qvctl:", static_cast<qsizetype>(markup_.Controls.size()));
+  if (i >= 0) {
+    const TPageControl& c = markup_.Controls[static_cast<size_t>(i)];
+    QImage blank(c.Width, c.Height, QImage::Format_ARGB32);
+    blank.fill(Qt::transparent);
+    return blank;
+  }
+  i = PlaceholderIndex(text, "qvimg:", static_cast<qsizetype>(markup_.Images.size()));
+  // names from style sheets and background attributes arrive as they stand
+  return ResolveImage(i < 0 ? FromQString(text) : markup_.Images[static_cast<size_t>(i)]);
+}
+
+// Only the page, the built-in images and the host: no name reaches the
+// network or the file system.
+QVariant THtmlView::ResolveImage(const std::string& source) {
+  if (source.size() >= 6 && SameText(std::string_view(source).substr(0, 6), "hl7://"))
+    return resolver_ ? QVariant(resolver_(ToQString(source))) : QVariant();
+  return ImageBytes(page_ ? page_->GetImage(source) : GetDisplayImages()->GetImage(source));
+}
+
+QString THtmlView::HintFor(const QString& link) {
+  if (!page_ || link.isEmpty()) return {};
+  auto event = MakeRef<THTMLPageEvent>(this, FromQString(link), 0);
+  return ToQString(page_->GetHint(*event));
+}
+
+void THtmlView::Activate(const QString& link) {
+  if (link.startsWith("file:", Qt::CaseInsensitive)) {
+    if (const auto path = ConfinedLinkPath(FromQString(link), localFolder_))
+      emit LocalFileLink(ToQString(path->string()));
+    else
+      GetFramework()->GetLog()->LogMessage(2, "Link outside the local folder ignored", FromQString(link));
+    return;
+  }
+  auto event = MakeRef<THTMLPageEvent>(this, FromQString(link), 0);
+  bool handled = false;
+  if (page_) page_->DoAction(*event, handled);
+  if (!handled && HandleUserMessagesAction(FromQString(link))) {
+    handled = true;
+    event->SetReload(true);
+  }
+  if (!handled) emit LinkAction(link);
+  if (event->Reload()) Reload();
+}
+
+void THtmlView::mouseMoveEvent(QMouseEvent* event) {
+  QTextBrowser::mouseMoveEvent(event);
+  const QString link = anchorAt(event->position().toPoint());
+  if (link == hoverLink_) return;
+  hoverLink_ = link;
+  const QString hint = HintFor(link);
+  viewport()->setToolTip(hint);
+  emit HintChanged(hint);
+}
+
+void THtmlView::mouseReleaseEvent(QMouseEvent* event) {
+  const QString link = event->button() == Qt::LeftButton ? anchorAt(event->position().toPoint()) : QString();
+  QTextBrowser::mouseReleaseEvent(event);
+  if (!link.isEmpty()) Activate(link);
+}
+
+void THtmlView::resizeEvent(QResizeEvent* event) {
+  QTextBrowser::resizeEvent(event);
+  PlaceControls();
+}
+
+void THtmlView::scrollContentsBy(int dx, int dy) {
+  QTextBrowser::scrollContentsBy(dx, dy);
+  PlaceControls();
+}
+
+bool DrawPageImage(IHTMLPage& page, const std::string& name, QImage& image) {
+  for (TPageImage& entry : page.GetImages()) {
+    if (!SameText(entry.Name, name)) continue;
+    TMemoryStream written;
+    const TMemoryStream* bytes = entry.Stream.get();
+    if (!bytes && entry.Graphic) {
+      entry.Graphic->SaveToStream(written);
+      bytes = &written;
+    }
+    if (!bytes) return false;
+    QImage decoded;
+    if (!decoded.loadFromData(reinterpret_cast<const uchar*>(bytes->Bytes.data()), static_cast<int>(bytes->Bytes.size())))
+      return false;
+    image = decoded;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace qv

@@ -1,0 +1,263 @@
+#include "report/ui/page_markup.h"
+
+#include <algorithm>
+#include <cctype>
+#include <system_error>
+
+#include "platform/text_case.h"
+
+namespace qv {
+
+namespace {
+
+struct TTag {
+  size_t Begin = 0, End = 0;  // [Begin, End) of "<...>"
+  std::string Name;           // lower case, without "/"
+  bool Closing = false;
+  std::vector<std::pair<std::string, std::string>> Attributes;  // names lower case
+
+  std::string Attribute(const std::string& name) const {
+    for (const auto& [n, v] : Attributes)
+      if (n == name) return v;
+    return {};
+  }
+};
+
+// The tag starting at text[at] == '<', or false when it is no tag.
+bool ReadTag(const std::string& text, size_t at, TTag& tag) {
+  size_t i = at + 1;
+  tag = TTag{};
+  tag.Begin = at;
+  if (i < text.size() && text[i] == '/') {
+    tag.Closing = true;
+    ++i;
+  }
+  const size_t nameStart = i;
+  while (i < text.size() && (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '-' || text[i] == ':')) ++i;
+  if (i == nameStart) return false;
+  tag.Name = AsciiLower(text.substr(nameStart, i - nameStart));
+  while (i < text.size() && text[i] != '>') {
+    if (std::isspace(static_cast<unsigned char>(text[i])) || text[i] == '/') {
+      ++i;
+      continue;
+    }
+    const size_t n = i;
+    while (i < text.size() && text[i] != '=' && text[i] != '>' && !std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    std::string name = AsciiLower(text.substr(n, i - n));
+    std::string value;
+    if (i < text.size() && text[i] == '=') {
+      ++i;
+      if (i < text.size() && (text[i] == '"' || text[i] == '\'')) {
+        const char q = text[i++];
+        const size_t close = text.find(q, i);
+        if (close == std::string::npos) return false;
+        value = text.substr(i, close - i);
+        i = close + 1;
+      } else {
+        const size_t v = i;
+        while (i < text.size() && text[i] != '>' && !std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+        value = text.substr(v, i - v);
+      }
+    }
+    tag.Attributes.emplace_back(std::move(name), std::move(value));
+  }
+  if (i >= text.size()) return false;
+  tag.End = i + 1;
+  return true;
+}
+
+bool IsVoid(const std::string& name) {
+  static const char* const kVoid[] = {"img", "input", "br", "hr", "meta", "link", "col", "area", "base", "param"};
+  return std::any_of(std::begin(kVoid), std::end(kVoid), [&](const char* v) { return name == v; });
+}
+
+std::string Squeezed(const std::string& s) {
+  std::string out;
+  for (char c : s)
+    if (!std::isspace(static_cast<unsigned char>(c))) out.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+  return out;
+}
+
+// What could run code or pull in another document: left out with its content.
+bool Inert(const std::string& name) {
+  return name == "script" || name == "iframe" || name == "object" || name == "embed" || name == "applet" ||
+         name == "frame" || name == "frameset";
+}
+
+bool Hidden(const TTag& tag) { return Squeezed(tag.Attribute("style")).find("display:none") != std::string::npos; }
+
+// The end of the element opened by `open` (after its closing tag), counting
+// nested elements of the same name; the end of the text when unclosed.
+size_t ElementEnd(const std::string& text, const TTag& open, size_t& innerEnd) {
+  int depth = 1;
+  size_t at = open.End;
+  TTag tag;
+  while ((at = text.find('<', at)) != std::string::npos) {
+    if (!ReadTag(text, at, tag)) {
+      ++at;
+      continue;
+    }
+    if (tag.Name == open.Name) depth += tag.Closing ? -1 : 1;
+    if (depth == 0) {
+      innerEnd = tag.Begin;
+      return tag.End;
+    }
+    at = tag.End;
+  }
+  innerEnd = text.size();
+  return text.size();
+}
+
+int Pixels(const std::string& v, int def) {
+  int n = 0;
+  size_t i = 0;
+  while (i < v.size() && std::isdigit(static_cast<unsigned char>(v[i])) && n < 100000) n = n * 10 + (v[i++] - '0');
+  return i == 0 ? def : std::clamp(n, 1, 10000);
+}
+
+// left and top of a "div.window" rule of the page's style sheet
+void WindowPlace(const std::string& html, int& left, int& top) {
+  const std::string lower = AsciiLower(html);
+  const size_t rule = lower.find("div.window");
+  if (rule == std::string::npos) return;
+  const size_t close = lower.find('}', rule);
+  const std::string body = lower.substr(rule, close == std::string::npos ? std::string::npos : close - rule);
+  auto value = [&](const char* key, int& out) {
+    size_t at = 0;
+    while ((at = body.find(key, at)) != std::string::npos) {
+      const bool word = at == 0 || !(std::isalnum(static_cast<unsigned char>(body[at - 1])) || body[at - 1] == '-');
+      at += std::char_traits<char>::length(key);
+      size_t v = body.find_first_not_of(" \t", at);
+      if (word && v != std::string::npos && body[v] == ':') {
+        v = body.find_first_not_of(" \t", v + 1);
+        if (v != std::string::npos) out = Pixels(body.substr(v), out);
+        return;
+      }
+    }
+  };
+  value("left", left);
+  value("top", top);
+}
+
+std::string PlainText(const std::string& html) {
+  std::string out;
+  bool inTag = false;
+  for (char c : html) {
+    if (c == '<') inTag = true;
+    else if (c == '>') inTag = false;
+    else if (!inTag) out.push_back(c);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> ConfinedLinkPath(const std::string& link, const std::filesystem::path& folder) {
+  namespace fs = std::filesystem;
+  if (folder.empty() || link.size() < 5 || !SameText(std::string_view(link).substr(0, 5), "file:")) return std::nullopt;
+  std::string rest = link.substr(5);
+  if (rest.rfind("//", 0) == 0) {
+    const size_t slash = rest.find('/', 2);
+    if (slash == std::string::npos || (slash != 2 && !SameText(rest.substr(2, slash - 2), "localhost"))) return std::nullopt;
+    rest = rest.substr(slash);
+  }
+  std::error_code ec;
+  const fs::path base = fs::weakly_canonical(folder, ec);
+  if (ec) return std::nullopt;
+  const fs::path target = fs::weakly_canonical(fs::path(rest).is_absolute() ? fs::path(rest) : base / rest, ec);
+  if (ec) return std::nullopt;
+  const auto [b, t] = std::mismatch(base.begin(), base.end(), target.begin(), target.end());
+  if (b != base.end() || t == target.end()) return std::nullopt;
+  return target;
+}
+
+TPageMarkup ReadPageMarkup(const std::string& html) {
+  TPageMarkup m;
+  int windowLeft = 0, windowTop = 0;
+  WindowPlace(html, windowLeft, windowTop);
+  size_t at = 0;
+  TTag tag;
+  while (at < html.size()) {
+    const size_t lt = html.find('<', at);
+    if (lt == std::string::npos) {
+      m.Html.append(html, at, std::string::npos);
+      break;
+    }
+    m.Html.append(html, at, lt - at);
+    if (!ReadTag(html, lt, tag) || tag.Closing) {
+      const size_t end = tag.End > lt ? tag.End : lt + 1;
+      m.Html.append(html, lt, end - lt);
+      at = end;
+      continue;
+    }
+    size_t innerEnd = tag.End;
+    const bool container = !IsVoid(tag.Name);
+    if (Hidden(tag) || Inert(tag.Name)) {
+      at = container ? ElementEnd(html, tag, innerEnd) : tag.End;
+      continue;
+    }
+    if (tag.Name == "div" && SameText(tag.Attribute("class"), "window")) {
+      const size_t end = ElementEnd(html, tag, innerEnd);
+      m.Windows.push_back({html.substr(tag.End, innerEnd - tag.End), windowLeft, windowTop});
+      at = end;
+      continue;
+    }
+    if (tag.Name == "img") {
+      m.Html += "<img src=\"qvimg:" + std::to_string(m.Images.size()) + "\"";
+      m.Images.push_back(tag.Attribute("src"));
+      for (const auto& [n, v] : tag.Attributes)
+        if ((n == "width" || n == "height" || n == "align" || n == "alt") && v.find('"') == std::string::npos)
+          m.Html += " " + n + "=\"" + v + "\"";
+      m.Html += ">";
+      at = tag.End;
+      continue;
+    }
+    if (tag.Name == "panel" || tag.Name == "select" || tag.Name == "input" || tag.Name == "textarea") {
+      TPageControl c;
+      c.Element = tag.Name;
+      c.Name = tag.Attribute("name");
+      c.Type = tag.Attribute("type");
+      const size_t end = container ? ElementEnd(html, tag, innerEnd) : tag.End;
+      if (tag.Name == "panel") {
+        c.Source = tag.Attribute("src");
+        c.Width = Pixels(tag.Attribute("width"), 200);
+        c.Height = Pixels(tag.Attribute("height"), 100);
+      } else if (tag.Name == "select") {
+        const std::string inner = html.substr(tag.End, innerEnd - tag.End);
+        size_t o = 0;
+        TTag opt;
+        while ((o = inner.find('<', o)) != std::string::npos) {
+          if (ReadTag(inner, o, opt) && !opt.Closing && opt.Name == "option") {
+            size_t optEnd = inner.find('<', opt.End);
+            c.Options.push_back(PlainText(inner.substr(opt.End, optEnd == std::string::npos ? std::string::npos : optEnd - opt.End)));
+            o = opt.End;
+          } else {
+            ++o;
+          }
+        }
+        c.Width = Pixels(tag.Attribute("width"), 160);
+        c.Height = 24;
+      } else if (tag.Name == "textarea") {
+        c.Source = html.substr(tag.End, innerEnd - tag.End);
+        c.Width = Pixels(tag.Attribute("cols"), 40) * 8;
+        c.Height = Pixels(tag.Attribute("rows"), 3) * 18;
+      } else {
+        if (c.Type.empty()) c.Type = "text";
+        c.Source = tag.Attribute("value");
+        const bool box = SameText(c.Type, "checkbox") || SameText(c.Type, "radio");
+        c.Width = box ? 20 : Pixels(tag.Attribute("size"), 20) * 8;
+        c.Height = box ? 20 : 24;
+      }
+      m.Html += "<img src=\"qvctl:" + std::to_string(m.Controls.size()) + "\" width=\"" + std::to_string(c.Width) +
+                "\" height=\"" + std::to_string(c.Height) + "\">";
+      m.Controls.push_back(std::move(c));
+      at = end;
+      continue;
+    }
+    m.Html.append(html, lt, tag.End - lt);
+    at = tag.End;
+  }
+  return m;
+}
+
+}  // namespace qv
