@@ -1,34 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QTextTable>
 #include <memory>
 
+#include "qt_test_application.h"
 #include "report/ui/rtf_document_importer.h"
 
 namespace qv {
 namespace {
-
-// Layout needs fonts, fonts need a GUI application: one for the run, gone
-// after the last test. The importer needs no widgets.
-class TGuiApplication : public ::testing::Environment {
- public:
-  void SetUp() override {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "test_report_ui";
-    static char* argv[] = {name, nullptr};
-    app_ = std::make_unique<QGuiApplication>(argc, argv);
-  }
-  void TearDown() override { app_.reset(); }
-
- private:
-  std::unique_ptr<QGuiApplication> app_;
-};
-::testing::Environment* const kGuiApplication = ::testing::AddGlobalTestEnvironment(new TGuiApplication);
 
 class RTFDocumentImporterTest : public ::testing::Test {
  protected:
