@@ -759,34 +759,43 @@ void WriteFieldAccess(std::ostream& s, const std::vector<Block>& blocks) {
     size_t n = 0;
     for (const auto& r : b.rows) {
       if (!IsValueRow(r)) continue;
-      std::string I = r.other ? DeclaringInterface(b, r, blocks) : (r.own ? "" : b.iface);
+      const std::string I = r.other ? DeclaringInterface(b, r, blocks) : (r.own ? "" : b.iface);
       const bool composite = r.kind == "child" || r.kind == "self";
       const bool repeat = r.kind == "repeat";
       const std::string kind = composite ? "Composite" : repeat ? "List" : "Text";
       const std::string cast = "As<" + I + ">(o)";
-      s << "    {\"" << r.name << "\", THL7FieldKind::" << kind << ", \"" << r.iface << "\", ";
-      if (!composite && !repeat && r.kind != "bool" && !I.empty())
-        s << "[](" << O << ") { return " << cast << "->Get" << r.name << "(); },\n     [](" << O
-          << ", const std::string& v) { " << cast << "->Set" << r.name << "(v); }, ";
-      else
-        s << "nullptr, nullptr, ";
-      if (composite && !I.empty())
-        s << "\n     [](" << O << ") { return Ref<IInterface>(" << cast << "->Get" << r.name << "()); },\n     [](" << O
-          << ", const Ref<IInterface>& v) {\n       const auto value = As<" << r.iface << ">(v);\n       " << cast
-          << "->Set" << r.name << "(value);\n     }, ";
-      else
-        s << "nullptr, nullptr, ";
-      if (repeat && r.list && !I.empty()) {
-        const std::string L = ListOf(r.iface);
-        s << "\"" << r.listName << "_List\",\n     [](" << O << ") { return Ref<IInterface>(" << cast << "->Get"
-          << r.listName << "_List()); },\n     [](" << O << ", const Ref<IInterface>& v) {\n       const auto value = As<"
-          << L << ">(v);\n       " << ListCopyOf(r.iface) << "(value, " << cast << "->Get" << r.listName
-          << "_List());\n     }},\n";
+      std::vector<std::string> parts = {"\"" + r.name + "\"", "THL7FieldKind::" + kind, "\"" + r.iface + "\""};
+      if (!composite && !repeat && r.kind != "bool" && !I.empty()) {
+        parts.push_back("[](" + O + ") { return " + cast + "->Get" + r.name + "(); }");
+        parts.push_back("[](" + O + ", const std::string& v) { " + cast + "->Set" + r.name + "(v); }");
       } else {
-        s << "\"\", nullptr, nullptr},\n";
+        parts.insert(parts.end(), {"nullptr", "nullptr"});
       }
+      if (composite && !I.empty()) {
+        parts.push_back("[](" + O + ") { return Ref<IInterface>(" + cast + "->Get" + r.name + "()); }");
+        parts.push_back("[](" + O + ", const Ref<IInterface>& v) {\n       const auto value = As<" + r.iface +
+                        ">(v);\n       " + cast + "->Set" + r.name + "(value);\n     }");
+      } else {
+        parts.insert(parts.end(), {"nullptr", "nullptr"});
+      }
+      if (repeat && r.list && !I.empty()) {
+        parts.push_back("\"" + r.listName + "_List\"");
+        parts.push_back("[](" + O + ") { return Ref<IInterface>(" + cast + "->Get" + r.listName + "_List()); }");
+        parts.push_back("[](" + O + ", const Ref<IInterface>& v) {\n       const auto value = As<" + ListOf(r.iface) +
+                        ">(v);\n       " + ListCopyOf(r.iface) + "(value, " + cast + "->Get" + r.listName +
+                        "_List());\n     }");
+      } else {
+        parts.insert(parts.end(), {"\"\"", "nullptr", "nullptr"});
+      }
+      s << "    {";
+      for (size_t p = 0; p < parts.size(); ++p) {
+        const bool code = parts[p][0] == '[';
+        s << (p == 0 ? "" : code ? ",\n     " : ", ") << parts[p];
+      }
+      s << "},\n";
       ++n;
     }
+    // A block of no fields still needs one element; its count says none.
     if (n == 0) s << "    {\"\", THL7FieldKind::Text, \"\", nullptr, nullptr, nullptr, nullptr, \"\", nullptr, nullptr},\n";
     s << "};\n";
     s << "constexpr size_t kAccess" << b.name << "Count = " << n << ";\n";

@@ -58,7 +58,7 @@ const THL7FieldAccess* TTableSegmentMetadata::Walk(const std::string& key, const
                                                     Ref<IInterface>* owner) const {
   const TKeyKind kind = KindOf(key);
   if (kind == TKeyKind::ReadOnly) return nullptr;
-  const THL7FieldAccessTable* table = FindHL7FieldAccess(segment_);
+  const THL7FieldAccessTable* table = FindHL7FieldAccess("I" + segment_);
   Ref<IInterface> at = segment;
   std::string_view path = std::string_view(key).substr(key.find(':') + 1);
   while (table) {

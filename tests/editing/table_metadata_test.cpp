@@ -148,6 +148,25 @@ TEST_F(FieldMetadata, WritesOfTheWrongKindRaiseBeforeAnythingIsWritten) {
   EXPECT_THROW(zdl.GetFieldValue(kAll, "No_Such_Field", value), std::exception);
 }
 
+// Metadata over a model that answers no segment.
+class TNoZDL : public TTableSegmentMetadata {
+ public:
+  explicit TNoZDL(THL7EditingModelBase* model) : TTableSegmentMetadata(model, "ZDL") {}
+
+ protected:
+  Ref<IInterface> GetSegment() override { return nullptr; }
+};
+
+TEST_F(FieldMetadata, NoSegmentReadsNothingAndWritesNothing) {
+  TNoZDL none(&model);
+  Ref<IInterface> value;
+  none.GetFieldValue(kText, "Practice_name", value);
+  EXPECT_FALSE(value);
+  THL7Dependants dependants;
+  EXPECT_NO_THROW(none.SetFieldValue(kText, "Practice_name", dependants, Text("x")));
+  EXPECT_EQ(model.GetZDL()->GetPractice_name(), "");
+}
+
 TEST_F(FieldMetadata, OBRRequestDateAndPriority) {
   Ref<IOBR> o = model.GetOBR();
   o->SetRequested_Date("20071201");
