@@ -85,13 +85,17 @@ TEST_F(FieldMetadata, EveryPlainKeyReadsAndWritesOnAFullMessage) {
       EXPECT_TRUE(value) << key;
     }
   }
-  // Every text key of the ZDL and the ORC writes its field and reads it back.
-  for (TTableSegmentMetadata* m : std::initializer_list<TTableSegmentMetadata*>{&zdl, &orc}) {
+  // Every text key of the ZDL, the OBR and the ORC writes its field and
+  // reads it back.
+  for (TTableSegmentMetadata* m : std::initializer_list<TTableSegmentMetadata*>{&zdl, &obr, &orc}) {
     for (const auto& [key, ordinal] : m->GetKeys()) {
-      if (key.rfind("dtHL7ST:", 0) != 0) continue;
-      const std::string path = key.substr(8), text = "1999" + std::to_string(1000 + ordinal);
-      Write(*m, path, Text(text), kText);
-      EXPECT_EQ(Read(*m, path, kText), text) << key;
+      const std::string type = key.substr(0, key.find(':'));
+      THL7DataType t;
+      ASSERT_TRUE(HL7DataTypeOfName(type, t));
+      if (t != dtHL7ST && t != dtHL7TS && t != dtHL7NM && t != dtHL7IS && t != dtHL7SI && t != dtHL7FT) continue;
+      const std::string path = key.substr(key.find(':') + 1), text = "1999" + std::to_string(1000 + ordinal);
+      Write(*m, path, Text(text), HL7DataTypes({t}));
+      EXPECT_EQ(Read(*m, path, HL7DataTypes({t})), text) << key;
     }
   }
   Write(msh, "Security", Text("S1"));
@@ -218,7 +222,7 @@ TEST_F(FieldMetadata, OBRDatesAsLongDates) {
   EXPECT_EQ(Read(obr, "Display_Observation_Date_Plus7"), "");  // no date: the empty text
   o->SetObservation_Date("200712281030");
   EXPECT_EQ(Read(obr, "Display_Observation_Date_Plus7"), FormatHL7Date("20080104", "dddddd"));
-  EXPECT_NE(Read(obr, "Display_Observation_Date_Plus7").find("2008"), std::string::npos);
+  EXPECT_EQ(Read(obr, "Display_Observation_Date_Plus7"), "Friday, 4 January 2008");  // the "C" locale's names
   EXPECT_EQ(Read(obr, "Display_Observation_Date"), FormatHL7Date("20071228", "dddddd"));
   EXPECT_EQ(Read(obr, "Display_Observation_Date_Plus14"), FormatHL7Date("20080111", "dddddd"));
   o->SetResult_Status_Date("20070101");
