@@ -29,10 +29,6 @@
 
 namespace qv {
 
-// Orders paths without regard to case.
-struct TTextLess {
-  bool operator()(const std::string& a, const std::string& b) const { return CompareText(a, b) < 0; }
-};
 // The field paths that reload after a write: sorted, duplicates ignored.
 using THL7Dependants = std::set<std::string, TTextLess>;
 
