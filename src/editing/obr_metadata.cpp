@@ -7,6 +7,7 @@
 #include "hl7/hl7_routines.h"
 #include "hl7/hl7_validity.h"
 #include "hl7/staff_cache.h"
+#include "platform/locale_dates.h"
 
 namespace qv {
 
@@ -37,7 +38,19 @@ std::string DisplayName(const Ref<IHL7XCN>& xcn, bool salutation) {
   return XCNToDisplayText(xcn, false, false, salutation, true, false);
 }
 
-std::string LongDate(const std::string& ts) { return ts.empty() ? std::string() : FormatHL7Date(ts, "dddddd"); }
+// The user's long date where the program has the Qt layer to give it; the
+// fixed long pattern with the locale's names otherwise.
+std::string LongDate(const std::string& ts) {
+  if (ts.empty()) return {};
+  const TDateTime date = HL7DateToDateTime(ts);
+  if (date != HL7NullDateTime) {
+    int year = 0, month = 0, day = 0;
+    DecodeDate(date, year, month, day);
+    std::string text = LocaleLongDate(year, month, day);
+    if (!text.empty()) return text;
+  }
+  return FormatHL7Date(ts, "dddddd");
+}
 
 // The observation date some days on; empty when there is no readable date.
 std::string ShiftedDate(const std::string& ts, int days) {
