@@ -46,6 +46,10 @@ std::string THL7RemoteRegistrar::ServiceIDLocalName(const std::string&, int32_t&
   throw std::runtime_error("THL7RemoteRegistrar.ServiceIDLocalName not implemented");
 }
 
+std::string THL7RemoteRegistrar::NextOrderNumber() {
+  throw std::runtime_error("THL7RemoteRegistrar.NextOrderNumber: string; not implemented");
+}
+
 Ref<IHL7XCN> THL7RemoteRegistrar::UserXCN() {
   throw std::runtime_error("THL7RemoteRegistrar.UserXCN: IHL7XCN; not implemented");
 }

@@ -24,6 +24,8 @@ class THL7RemoteRegistrar : public TebInterfacedObject, public IHL7Registrar {
   Ref<IHL7HD> GetHomeFacilityHD() override { return {}; }
   Ref<IHL7HD> GetApplicationHD() override { return {}; }
   std::string NewControlID() override { return {}; }
+  // Raises: order numbers are the process's registrar's.
+  std::string NextOrderNumber() override;
   void Lock() override {}
   void Unlock() override {}
   std::string GetHDDisplayText(const Ref<IHL7HD>&, bool) override { return {}; }

@@ -95,7 +95,7 @@ void TSignalServer::Signal(const std::string& key, IInterface* sender) {
       client->SignalFired(key, self);
     } catch (const std::exception& e) {
       ThreadLogException(e);
-      return;
+      if (!deliverPastErrors_) return;
     }
   }
 }

@@ -72,7 +72,8 @@ class TSignalServer : public TebInterfacedObject, public ISignalServer {
   Ref<IInterface> GetLastSender() override { return lastSender_.Lock(); }
   void Clear() override;
   void Subscribe(const std::string& key, IInterface* subscriber) override;
-  // A subscriber that raises ends the delivery; the error is logged.
+  // A subscriber that raises ends the delivery, unless DeliverPastErrors
+  // is on; either way the error is logged.
   void Signal(const std::string& key, IInterface* sender) override;
   void Unsubscribe(const std::string& key, IInterface* subscriber) override;
   int32_t GetItemNumber(int32_t index) override;
@@ -80,6 +81,10 @@ class TSignalServer : public TebInterfacedObject, public ISignalServer {
 
   // "KEY=identity" lines, in subscription order.
   std::vector<std::string> SubscriptionLines() const;
+
+  // On: a subscriber that raises is logged and the next one still runs.
+  bool GetDeliverPastErrors() const { return deliverPastErrors_; }
+  void SetDeliverPastErrors(bool on) { deliverPastErrors_ = on; }
 
  private:
   struct TSubscription {
@@ -101,6 +106,7 @@ class TSignalServer : public TebInterfacedObject, public ISignalServer {
   int32_t tag_ = 0;
   WeakRef<IInterface> lastSender_;
   bool skipSender_ = true;
+  bool deliverPastErrors_ = false;
 };
 
 class TCustomSigClient;
@@ -114,10 +120,12 @@ class TSigServer : public TObject {
   TSigServer(const TSigServer&) = delete;
   TSigServer& operator=(const TSigServer&) = delete;
   Ref<ISignalServer> GetSignalServer() const { return server_; }
+  // The owned server's rule for a subscriber that raises.
+  void SetDeliverPastErrors(bool on) { server_->SetDeliverPastErrors(on); }
 
  private:
   friend class TCustomSigClient;
-  Ref<ISignalServer> server_;
+  Ref<TSignalServer> server_;
   std::vector<TCustomSigClient*> clients_;
 };
 

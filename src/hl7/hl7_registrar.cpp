@@ -10,6 +10,8 @@
 #include "hl7/hl7_copy.h"
 #include "hl7/hl7_routines.h"
 #include "hl7/hl7_values.h"
+#include "util/encoders.h"
+#include "util/exception_factory.h"
 #include "util/module_version.h"
 #include "util/string_utils.h"
 
@@ -141,6 +143,32 @@ std::string THL7LocalRegistrar::NewControlID() {
   std::snprintf(stamp, sizeof stamp, "%02d%02d%02d%02d%03d-%u", local.tm_mon + 1, local.tm_mday, local.tm_hour,
                 local.tm_min, static_cast<int>(ms), n);
   return prefix + stamp;
+}
+
+std::string THL7LocalRegistrar::NextOrderNumber() {
+  static constexpr const char* kSection = "ORDER_NUMBER";
+  auto fw = GetFramework();
+  auto store = fw->GetStore();
+  if (!store) return NewGuidText();
+  auto global = fw->GetGlobalStorage();
+  std::string number;
+  {
+    TebWriteLock<IebStore> lock(*store);
+    const int32_t current = global->ReadInteger(kSection, "CURRENT_VALUE", -1);
+    const int32_t max = global->ReadInteger(kSection, "MAX_VALUE", -1);
+    const std::string prefix = global->ReadString(kSection, "PREFIX", "");
+    // Only a server hands out a block; without one a unique text stands in.
+    if (current == -1 || max == -1 || prefix.empty()) return NewGuidText();
+    // A spent block gives no number, rather than one handed out before.
+    if (current < 0 || current >= max)
+      ExceptionFactory().RaiseError<EHL7FailedMethod>(nullptr, "Need to have server access for orderID");
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%08d", current);
+    number = prefix + "-" + digits;
+    global->WriteInteger(kSection, "CURRENT_VALUE", current + 1);
+    global->UpdateFile();
+  }
+  return number;
 }
 
 Ref<IHL7Registrar> GetHL7Registrar() {

@@ -22,6 +22,9 @@ class IHL7Registrar : public virtual IInterface {
   virtual Ref<IHL7HD> GetApplicationHD() = 0;
   // A new text on every call.
   virtual std::string NewControlID() = 0;
+  // The next placer order number: a prefix, "-" and an 8-digit counter;
+  // raises when no number can be had.
+  virtual std::string NextOrderNumber() = 0;
 
   // The practice's assigning authority and facility: the registrar's own
   // objects, so writing through them changes the registrar's identity.
@@ -70,7 +73,9 @@ void SetHL7IdentityLoader(THL7IdentityLoader Loader);
 // program's name in capitals with "name:version" as universal ID and type
 // "L". A control ID is SERVER/FILE_PREFIX ("XX" when not set), the month,
 // day, hours, minutes and milliseconds of now, "-" and a counter modulo
-// 10000.
+// 10000. Order numbers come from the block stored in section
+// "ORDER_NUMBER" (CURRENT_VALUE, MAX_VALUE, PREFIX); without a block, which
+// only a server hands out, a GUID text stands in; a spent block raises.
 class THL7LocalRegistrar : public TebInterfacedObject, public IHL7Registrar {
  public:
   static constexpr const char* kFacilityGUID = "{6A1D3F7E-2B94-4C58-9E0A-71C3B5D8F246}";
@@ -78,6 +83,7 @@ class THL7LocalRegistrar : public TebInterfacedObject, public IHL7Registrar {
   Ref<IHL7HD> GetHomeFacilityHD() override;
   Ref<IHL7HD> GetApplicationHD() override;
   std::string NewControlID() override;
+  std::string NextOrderNumber() override;
   Ref<IHL7HD> AssigningAuthority() override;
   Ref<IHL7HD> AssigningFacility() override;
   void Lock() override { identityLock_.lock(); }

@@ -632,3 +632,24 @@ std::string OBXValueLabel(const Ref<IOBX>& obx) {
 
 }  // namespace qv
 #endif
+
+namespace qv {
+
+namespace {
+// Digits and punctuation a typed name never holds; hyphens and blanks stay.
+constexpr std::string_view kNameRemovalSet = "0123456789!@#$%^&*()_+={}[]:;\"\\/<>,.?~`'";
+std::string TidyName(std::string_view s) { return Trim(StripChars(Trim(s), kNameRemovalSet)); }
+}  // namespace
+
+void FixXPN(const Ref<IHL7XPN>& xpn, std::string_view defaultType) {
+  if (!xpn) return;
+  xpn->SetFamilyName(AsciiUpper(TidyName(xpn->GetFamilyName())));
+  xpn->SetGivenName(ProperCase(TidyName(xpn->GetGivenName())));
+  xpn->SetMiddleName(ProperCase(TidyName(xpn->GetMiddleName())));
+  xpn->SetPrefix(NormalizeTitle(xpn->GetPrefix()));
+  xpn->SetDegree(AsciiUpper(Trim(xpn->GetDegree())));
+  if (!XPNToDisplayText(xpn).empty() && xpn->GetNameTypeCode().empty())
+    xpn->SetNameTypeCode(std::string(defaultType));
+}
+
+}  // namespace qv

@@ -109,5 +109,11 @@ std::string XCNToDisplayText(const Ref<IHL7XCN>& xcn, bool initialsOnly, bool wi
                              bool omitGivenName, bool properCaseFamily, bool withDetails);
 std::string OBXValueLabel(const Ref<IOBX>& obx);
 
+// Tidies a person's name in place: the family name trimmed, stripped of
+// digits and punctuation (not hyphens or blanks) and upper-cased; given and
+// middle names the same but proper-cased; the prefix a normalised title;
+// the degree upper-cased. A name with text but no type gets DefaultType.
+void FixXPN(const Ref<IHL7XPN>& xpn, std::string_view defaultType);
+
 }  // namespace qv
 #endif

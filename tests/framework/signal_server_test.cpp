@@ -117,6 +117,21 @@ TEST_F(SignalTest, ASubscriberThatRaisesEndsTheDeliveryAndIsLogged) {
   EXPECT_EQ(exceptions[0].name, "handler failed");
 }
 
+TEST_F(SignalTest, DeliveringPastErrorsLogsTheRaiseAndCallsTheNextSubscriber) {
+  server.SetDeliverPastErrors(true);
+  auto first = Client("first", {"X"});
+  auto thrower = Client("thrower", {"X"});
+  auto after = Client("after", {"X"});
+  thrower->OnSignalFired = [](TCustomSigClient&, const std::string&, ISignalServer&) {
+    throw std::runtime_error("handler failed");
+  };
+  EXPECT_NO_THROW(server.GetSignalServer()->Signal("x", nullptr));
+  EXPECT_EQ(calls, (std::vector<std::string>{"first:x", "after:x"}));
+  auto exceptions = report_->Of("exception");
+  ASSERT_EQ(exceptions.size(), 1u);
+  EXPECT_EQ(exceptions[0].name, "handler failed");
+}
+
 TEST_F(SignalTest, TheBoardOfItemsStringsAndTag) {
   Ref<ISignalServer> s = server.GetSignalServer();
   auto c = Client("c", {"K"});

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/framework.h"
 #include "hl7/hl7_routines.h"
 #include "hl7/hl7_values.h"
 
@@ -69,6 +70,32 @@ TEST(HL7Registrar, TheIdentityIsLoadedOnceOverThePresets) {
   EXPECT_EQ(broken->AssigningAuthority()->GetNameSpaceID(), "Quorvane");
   SetHL7IdentityLoader(nullptr);
   EXPECT_EQ(MakeRef<THL7LocalRegistrar>()->AssigningFacility()->GetNameSpaceID(), "Unassigned");
+}
+
+TEST(HL7Registrar, OrderNumbersComeFromTheStoredBlock) {
+  Ref<IebGlobalStorage> global = GetFramework()->GetGlobalStorage();
+  auto local = MakeRef<THL7LocalRegistrar>();
+  // No block (only a server hands one out): a unique text each time.
+  global->EraseSection("ORDER_NUMBER");
+  const std::string a = local->NextOrderNumber(), b = local->NextOrderNumber();
+  EXPECT_EQ(a.size(), 36u);
+  EXPECT_NE(a, b);
+
+  global->WriteString("ORDER_NUMBER", "PREFIX", "AB");
+  global->WriteInteger("ORDER_NUMBER", "CURRENT_VALUE", 42);
+  global->WriteInteger("ORDER_NUMBER", "MAX_VALUE", 44);
+  EXPECT_EQ(local->NextOrderNumber(), "AB-00000042");
+  EXPECT_EQ(local->NextOrderNumber(), "AB-00000043");
+  EXPECT_EQ(global->ReadInteger("ORDER_NUMBER", "CURRENT_VALUE", -1), 44);
+  // A spent block hands out nothing, and stays spent.
+  try {
+    local->NextOrderNumber();
+    ADD_FAILURE() << "a spent block gave a number";
+  } catch (const EHL7FailedMethod& e) {
+    EXPECT_STREQ(e.what(), "Need to have server access for orderID");
+  }
+  EXPECT_EQ(global->ReadInteger("ORDER_NUMBER", "CURRENT_VALUE", -1), 44);
+  global->EraseSection("ORDER_NUMBER");
 }
 
 TEST(HL7Registrar, TheLockIsHeldAcrossNestedUse) {

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "hl7/hl7_values.h"
+
 namespace qv {
 namespace {
 
@@ -62,6 +64,52 @@ TEST_F(RoutineHooksTest, UniqueFileNamesSkipNamesInUse) {
   const std::string temp = MakeTempFileName(".tmp");
   EXPECT_EQ(std::filesystem::path(temp).filename(), "00000001.tmp");
   std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+TEST(Routines, FixXPNTidiesEachPartOfAName) {
+  struct Case {
+    const char* family;
+    const char* given;
+    const char* middle;
+    const char* prefix;
+    const char* degree;
+    const char* type;
+    const char* fixedFamily;
+    const char* fixedGiven;
+    const char* fixedMiddle;
+    const char* fixedPrefix;
+    const char* fixedDegree;
+    const char* fixedType;
+  } cases[] = {
+      {"o'neil-smith3", " mary-ann ", "jo_2", "dr.", " frcp ", "", "ONEIL-SMITH", "Mary-Ann", "Jo", "Dr", "FRCP", "L"},
+      {"van der berg", "", "", "", "", "A", "VAN DER BERG", "", "", "", "", "A"},  // a type given stays
+      {" {smith}; ", "john!?", "", "mister", "", "", "SMITH", "John", "", "", "", "L"},
+      {"", "", "", "", "", "", "", "", "", "", "", ""},  // nothing to show: no type either
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.family);
+    Ref<IHL7XPN> xpn = MakeRef<TDefaultXPN>();
+    xpn->SetFamilyName(c.family);
+    xpn->SetGivenName(c.given);
+    xpn->SetMiddleName(c.middle);
+    xpn->SetPrefix(c.prefix);
+    xpn->SetDegree(c.degree);
+    xpn->SetNameTypeCode(c.type);
+    FixXPN(xpn, "L");
+    EXPECT_EQ(xpn->GetFamilyName(), c.fixedFamily);
+    EXPECT_EQ(xpn->GetGivenName(), c.fixedGiven);
+    EXPECT_EQ(xpn->GetMiddleName(), c.fixedMiddle);
+    EXPECT_EQ(xpn->GetPrefix(), c.fixedPrefix);
+    EXPECT_EQ(xpn->GetDegree(), c.fixedDegree);
+    EXPECT_EQ(xpn->GetNameTypeCode(), c.fixedType);
+  }
+  EXPECT_NO_THROW(FixXPN(nullptr, "L"));
 }
 
 }  // namespace
