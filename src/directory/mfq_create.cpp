@@ -247,15 +247,16 @@ int32_t TMFQCreate::QueryStaffByPKIKeyName(const std::string& KeyName, THL7Messa
 }
 
 void TMFQCreate::QueryStaffByProviderIDs(const std::vector<std::string>& IDs, THL7MessageType MsgType,
-                                         std::vector<Ref<ISTF>>& Staff, const std::string& ServerName) {
+                                         Ref<ISTFList>& Staff, const std::string& ServerName) {
   Ref<IQRD> qrd = Begin("M02");
   for (size_t i = 0; i < IDs.size(); ++i) qrd->GetWho_Subject_Filter(static_cast<int>(i))->SetIDNumber(IDs[i]);
   qrd->GetWhat_Department_Data_Code(0)->SetIdentifier("PROVIDERID");
   qrd->SetWhat_Data_Code_Value_Qual(1, Directory(MsgType));
   Exchange(MsgType, ServerName, "");
+  Staff = MakeRef<TSTFList>();
   THL7MsgTranslator& t = GetHL7Decoder();
   for (int32_t i = 0, n = t.GetSegmentCount(); i < n; ++i)
-    if (SameText(t.GetSegmentName(i), "STF")) Staff.push_back(As<ISTF>(t.GetSegment(i)));
+    if (SameText(t.GetSegmentName(i), "STF")) Staff->Add(As<ISTF>(t.GetSegment(i)));
 }
 
 bool TMFQCreate::QueryZDLForXCNID(const std::string& ID, Ref<IZDL>& ZDL, const std::string& ServerName) {

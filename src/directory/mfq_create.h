@@ -17,6 +17,7 @@
 #include "hl7/hl7_datetime.h"
 #include "hl7/hl7_enums.h"
 #include "hl7/hl7_segments.h"
+#include "directory/stf_list.h"
 
 namespace qv {
 
@@ -64,9 +65,9 @@ class TMFQCreate : public THL7Combo {
   int32_t QueryStaffByOtherDesignation(const std::string& Designation, THL7MessageType MsgType,
                                        const std::string& ServerName);
   int32_t QueryStaffByPKIKeyName(const std::string& KeyName, THL7MessageType MsgType);
-  // Every STF of the reply, in reply order.
+  // Every STF of the reply, in reply order, in a new list.
   void QueryStaffByProviderIDs(const std::vector<std::string>& IDs, THL7MessageType MsgType,
-                               std::vector<Ref<ISTF>>& Staff, const std::string& ServerName);
+                               Ref<ISTFList>& Staff, const std::string& ServerName);
   bool QueryZDLForXCNID(const std::string& ID, Ref<IZDL>& ZDL, const std::string& ServerName);
   // One line per row: its column 0, "=", its column 1.
   void QueryValueSetNames(const std::string& Filter, std::vector<std::string>& Names);

@@ -99,21 +99,27 @@ TEST(MFQCreate, UptimeDatesAndOrderNumberBlocks) {
 
 TEST(MFQCreate, RowsNamesAndRefusals) {
   TDirectoryPeer peer({{"VALUESET_NAMES", kMSH + "\rMSA|AA|{ID}\rRDT|Allergies|0423451X\rRDT|Drugs|L"},
-                       {"PROVIDERID", kStaff + "\rSTF|78|0512345B^^^AUSHICPR|JONES^AMY"},
+                       {"PROVIDERID", kStaff + "\rSTF|78|0555551H^^^AUSHICPR|JONES^AMY"},
                        {"PKI_KEY_NAME", kMSH + "\rMSA|AE|{ID}|||Refused"}});
   TMFQCreate mfq;
   std::vector<std::string> names;
   mfq.QueryValueSetNames("A", names);
   EXPECT_EQ(names, (std::vector<std::string>{"Allergies=0423451X", "Drugs=L"}));
-  std::vector<Ref<ISTF>> staff;
-  mfq.QueryStaffByProviderIDs({"0423451X", "0512345B"}, mtORU_W, staff, "DEFAULT");
-  ASSERT_EQ(staff.size(), 2u);
-  EXPECT_EQ(staff[1]->GetStaff_Name()->GetFamilyName(), "JONES");
+  Ref<ISTFList> staff;
+  mfq.QueryStaffByProviderIDs({"0423451X", "0555551H"}, mtORU_W, staff, "DEFAULT");
+  ASSERT_EQ(staff->Count(), 2);
+  EXPECT_EQ(staff->Get(1)->GetStaff_Name()->GetFamilyName(), "JONES");
+  EXPECT_EQ(staff->IndexOf("555551H"), 1);
+  EXPECT_EQ(staff->IndexOf("78"), 1);
+  EXPECT_EQ(staff->IndexOf("0999999X"), -1);
+  std::string number = "none";
+  staff->GetProviderNumber("0423451X", number);
+  EXPECT_EQ(number, "0423451X");
   EXPECT_THROW(mfq.QueryStaffByPKIKeyName("key", mtSTF), std::exception);
   const auto requests = peer.Requests();
   ASSERT_EQ(requests.size(), 3u);
   EXPECT_EQ(QRD(requests[0], 11), "A");
-  EXPECT_EQ(QRD(requests[1], 8), "0423451X~0512345B");
+  EXPECT_EQ(QRD(requests[1], 8), "0423451X~0555551H");
   EXPECT_EQ(QRD(requests[1], 11), "~LOCAL");
 
   peer.SetRules({{"QRD", kMSH + "\rMSA|AA|{ID}"}});
