@@ -85,7 +85,9 @@ class TStaffRecord : public TebInterfacedObject, public ISTFRecord {
 
 }  // namespace
 
-TSTFCache::TSTFCache(std::filesystem::path File) : file_(std::move(File)) { ClearStore(); }
+// The store is made on first use: the library installs its cache while the
+// program loads, before the registrar that fills an MSH is ready.
+TSTFCache::TSTFCache(std::filesystem::path File) : file_(std::move(File)) {}
 
 std::filesystem::path TSTFCache::FileName() {
   std::lock_guard<std::recursive_mutex> g(lock_);

@@ -259,6 +259,19 @@ TEST_F(STFCacheTest, CompletesProvidersOfAnOutgoingMessage) {
   SetSTFCache(saved);
 }
 
+TEST_F(STFCacheTest, PRDAsksForTheProviderNumberItFound) {
+  TDirectoryPeer peer({{"MFQ^M02", Reply(kJones)}});
+  auto cache = Cache();
+  THL7ComboBase message;
+  message.SetMessageText("MSH|^~\\&|A|B|||20261228||REF^I12|1|P|2.3.1\rPRD|RP||||||L123^^^L~0555551H\r");
+  Ref<IPRD> prd = As<IPRD>(message.GetHL7Decoder().GetSegment(1));
+  cache->CompletePRD(prd);
+  const auto requests = peer.Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(SegmentFields(requests[0], "QRD")[8], "0555551H");
+  EXPECT_EQ(prd->GetProvider_Name(0)->GetFamilyName(), "JONES");
+}
+
 TEST(STFCacheInstalled, TheLibraryInstallsTheCache) {
   EXPECT_NE(dynamic_cast<TSTFCache*>(GetSTFCache().get()), nullptr);
 }
