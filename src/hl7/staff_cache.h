@@ -1,13 +1,16 @@
-// The process-wide staff cache as the HL7 display routines see it. The
-// directories subsystem, which lies above the HL7 core, installs the real
-// cache with SetSTFCache; until then GetSTFCache answers an empty cache that
-// finds nobody.
+// The process-wide staff cache, one interface for the HL7 core, the editors
+// and the directories. The directories subsystem, which lies above the HL7
+// core, installs the real cache with SetSTFCache; until then GetSTFCache
+// answers an empty cache that finds nobody, fetches nothing and completes
+// nothing.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "hl7/hl7_datatypes.h"
+#include "hl7/hl7_segments.h"
 #include "platform/interfaced.h"
 
 namespace qv {
@@ -25,6 +28,35 @@ class ISTFCache : public virtual IInterface {
   virtual Ref<ISTFRecord> FindByIdentifier(std::string_view id, std::string_view kind) = 0;
   // The practice's doctors as XCN field texts; the empty cache knows none.
   virtual std::vector<std::string> PracticeDoctors() { return {}; }
+
+  // A standalone copy of record Index (0 to Count - 1).
+  virtual Ref<ISTF> GetSTF(int /*Index*/) { return Ref<ISTF>(); }
+  virtual void Add(const Ref<ISTF>& /*Record*/) {}
+  virtual void Clear() {}
+  // The provider fields completed from the record of their identifier.
+  virtual void CompletePRD(const Ref<IPRD>& /*PRD*/) {}
+  virtual void CompleteXCN(const Ref<IHL7XCN>& /*XCN*/) {}
+  virtual int Count() { return 0; }
+  virtual bool Contains(const std::string& /*ID*/) { return false; }
+  // The number of records received.
+  virtual int RefreshByIDs(const std::vector<std::string>& /*IDs*/) { return 0; }
+  virtual void RefreshZDLDoctors(const Ref<IZDL>& /*ZDL*/) {}
+  // From the cache, else from the server; false with nil when neither has it.
+  virtual bool FindOrFetch(const std::string& /*ID*/, const std::string& /*IDType*/, Ref<ISTF>& Record,
+                           bool /*FromMaster*/) {
+    Record = nullptr;
+    return false;
+  }
+  virtual bool EnsureLoaded() { return false; }
+  virtual void RefreshAll() {}
+  virtual void RefreshIfStale(int /*Minutes*/) {}
+  // The number already cached plus the number received.
+  virtual int PrefetchIDs(const std::vector<std::string>& /*IDs*/) { return 0; }
+  virtual void ListNames(std::vector<std::string>& /*Names*/) {}
+  virtual bool IsRoutableID(const std::string& /*ID*/) { return false; }
+  virtual bool IsSTFRoutable(const Ref<ISTF>& /*Record*/) { return false; }
+  // 0 routable, 1 not routable or unknown, 2 error.
+  virtual int GetRoutableState(const std::string& /*ID*/) { return 1; }
 };
 
 Ref<ISTFCache> GetSTFCache();

@@ -1,0 +1,109 @@
+// The directory server the tests talk to: directory_peer.py on a free
+// loopback port answering from a table the test writes, reached through the
+// MLLP combo transport, which keeps every request.
+#pragma once
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "hl7/hl7_combo.h"
+#include "util/mllp_test_transport.h"
+
+namespace qv {
+
+class TDirectoryPeer {
+ public:
+  // Rules: (text the request contains, reply segments joined by "\r").
+  using TRules = std::vector<std::pair<std::string, std::string>>;
+
+  explicit TDirectoryPeer(const TRules& Rules = {}) {
+    table_ = std::filesystem::temp_directory_path() /
+             ("directory_peer_" + std::to_string(getpid()) + "_" + std::to_string(++Counter()) + ".tab");
+    SetRules(Rules);
+    process_ = std::make_unique<TPythonPeer>(
+        std::vector<std::string>{std::string(QV_DIRECTORY_TEST_DIR) + "/directory_peer.py", table_.string()});
+    const int port = process_->Port();
+    transport = MakeRef<TMLLPTransport>(port);
+    saved_ = SetHL7ComboTransport(transport);
+  }
+  ~TDirectoryPeer() {
+    SetHL7ComboTransport(saved_);
+    Stop();
+  }
+  TDirectoryPeer(const TDirectoryPeer&) = delete;
+  TDirectoryPeer& operator=(const TDirectoryPeer&) = delete;
+
+  void SetRules(const TRules& Rules) {
+    std::ofstream f(table_, std::ios::trunc);
+    for (const auto& [needle, reply] : Rules) {
+      std::string escaped;
+      for (char ch : reply) escaped += ch == '\r' ? std::string("\\r") : std::string(1, ch);
+      f << needle << '\t' << escaped << '\n';
+    }
+  }
+  std::vector<std::string> Requests() {
+    std::lock_guard<std::mutex> g(transport->lock);
+    return transport->requests;
+  }
+  int Sends() {
+    std::lock_guard<std::mutex> g(transport->lock);
+    return transport->sends;
+  }
+
+  Ref<TMLLPTransport> transport;
+
+ private:
+  static int& Counter() {
+    static int n = 0;
+    return n;
+  }
+  void Stop() {
+    process_.reset();
+    std::error_code ec;
+    std::filesystem::remove(table_, ec);
+  }
+
+  std::filesystem::path table_;
+  std::unique_ptr<TPythonPeer> process_;
+  Ref<IHL7ComboTransport> saved_;
+};
+
+// The segments of a request by name: its fields split at "|".
+inline std::vector<std::string> SegmentFields(const std::string& Message, const std::string& Name) {
+  size_t start = 0;
+  while (start < Message.size()) {
+    size_t end = Message.find('\r', start);
+    if (end == std::string::npos) end = Message.size();
+    const std::string seg = Message.substr(start, end - start);
+    if (seg.compare(0, Name.size() + 1, Name + "|") == 0) {
+      std::vector<std::string> fields;
+      size_t a = 0;
+      for (size_t b; (b = seg.find('|', a)) != std::string::npos; a = b + 1) fields.push_back(seg.substr(a, b - a));
+      fields.push_back(seg.substr(a));
+      return fields;
+    }
+    start = end + 1;
+  }
+  return {};
+}
+
+inline std::vector<std::string> SegmentNames(const std::string& Message) {
+  std::vector<std::string> names;
+  size_t start = 0;
+  while (start < Message.size()) {
+    size_t end = Message.find('\r', start);
+    if (end == std::string::npos) end = Message.size();
+    if (end > start) names.push_back(Message.substr(start, std::min<size_t>(3, end - start)));
+    start = end + 1;
+  }
+  return names;
+}
+
+}  // namespace qv
