@@ -1,0 +1,133 @@
+#include "pgp/pgp_encryption_engine.h"
+
+#include <cstdio>
+
+#include "config/identity_config.h"
+#include "pgp/pgp_packets.h"
+
+namespace qv {
+namespace {
+
+const TPGPPassPhrase kAsk = [](const std::string& keyName) { return RequestPGPPassPhrase(keyName); };
+
+std::string HexOf(std::string_view bytes) {
+  std::string out;
+  char buf[3];
+  for (char c : bytes) {
+    std::snprintf(buf, sizeof buf, "%02X", static_cast<uint8_t>(c));
+    out += buf;
+  }
+  return out;
+}
+
+// Binary PGP data starts with a packet a message or a key block begins with.
+bool IsPGPBinary(const std::string& text) {
+  if (text.empty()) return false;
+  const uint8_t head = static_cast<uint8_t>(text[0]);
+  if ((head & 0xC0) != 0x80) return false;
+  const int tag = (head >> 2) & 0x0F;
+  return tag == pgpSessionKey || tag == pgpSignature || tag == pgpCompressed || tag == pgpPublicKey ||
+         tag == pgpSecretKey;
+}
+
+const bool kRegistered = [] {
+  GetEncryptionManager()->RegisterEngine(etPGP, "PGP",
+                                         [] { return Ref<IEncryptionEngine>(MakeRef<TPGPEncryptionEngine>()); });
+  return true;
+}();
+
+}  // namespace
+
+std::string TPGPEncryptionEngine::GetKeyringFolder() {
+  if (!folder_.empty()) return folder_;
+  Ref<IFramework> fw = framework_ ? framework_ : qv::GetFramework();
+  return fw->GetMainDirectory();
+}
+
+std::string TPGPEncryptionEngine::Signer(const std::string& name) {
+  return name.empty() || name == "Default" ? GetDefaultKeyName() : name;
+}
+
+std::string TPGPEncryptionEngine::GetDefaultKeyName() {
+  TPGPKeyRing ring = KeyRing();
+  return ring.SecretKeys().empty() ? std::string() : ring.SecretKeys().front().userId;
+}
+
+void TPGPEncryptionEngine::EncryptText(const std::string& text, std::string& out) {
+  const std::string own = GetDefaultKeyName();
+  EncryptAndSign(text, own, own, out);
+}
+
+bool TPGPEncryptionEngine::Recognises(const std::string& text) {
+  if (IsPGPArmoured(text) || IsPGPBinary(text)) return true;
+  return !text.empty() && text.size() < 1024 && KeyRing().FindPublic(text) != nullptr;
+}
+
+void TPGPEncryptionEngine::LoadPublicKey(const std::string& keyText) { KeyRing().Import(keyText); }
+
+void TPGPEncryptionEngine::ImportKeys(const std::string& message) { KeyRing().Import(message); }
+
+void TPGPEncryptionEngine::DecryptBinaryString(const std::string& text, std::string& out) {
+  std::string signer;
+  out = KeyRing().DecryptAndVerify(text, signer, kAsk, false);
+}
+
+void TPGPEncryptionEngine::SignText(const std::string& text, std::string& out) {
+  out = KeyRing().Sign(text, GetDefaultKeyName(), kAsk);
+}
+
+void TPGPEncryptionEngine::EncryptFor(const std::string& text, const std::string& recipientKey, std::string& out,
+                                      const std::string& signingKey) {
+  EncryptAndSign(text, recipientKey, signingKey, out);
+}
+
+void TPGPEncryptionEngine::EncryptForMany(const std::string& text, const std::vector<std::string>& recipientKeys,
+                                          std::string& out, const std::string& signingKey) {
+  out = KeyRing().EncryptAndSign(text, recipientKeys, Signer(signingKey), kAsk);
+}
+
+void TPGPEncryptionEngine::ExportPublicKey(const std::string& keyName, std::string& out) {
+  out = KeyRing().Export(keyName);
+}
+
+void TPGPEncryptionEngine::ListKeys(const std::string& filter, std::vector<std::string>& list) {
+  TPGPKeyRing ring = KeyRing();
+  for (const TPGPKey& k : filter == "1" ? ring.SecretKeys() : ring.PublicKeys()) list.push_back(k.userId);
+}
+
+void TPGPEncryptionEngine::GetKeyInfo(const std::string& key, std::vector<std::string>& list) {
+  TPGPKeyRing ring = KeyRing();
+  const TPGPKey* k = ring.FindPublic(key);
+  if (!k) return;
+  const std::string id = HexOf(k->KeyId());
+  list.push_back("TITLE=" + k->userId);
+  list.push_back("FINGERPRINT=" + HexOf(k->Fingerprint()));
+  list.push_back("SIZE=" + std::to_string(k->Bits()));
+  list.push_back("KEYIDA=0x" + id.substr(0, 8));
+  list.push_back("KEYIDB=0x" + id.substr(8));
+  list.push_back(std::string("SECRET=") + (ring.FindSecret(k->userId) ? "Y" : "N"));
+}
+
+void TPGPEncryptionEngine::ExportOwnPublicKey(std::string& out) { out = KeyRing().Export(GetDefaultKeyName()); }
+
+bool TPGPEncryptionEngine::SelectKey(const std::string& keyName) { return KeyRing().FindPublic(keyName) != nullptr; }
+
+void TPGPEncryptionEngine::EncryptAndSign(const std::string& text, const std::string& keyName,
+                                          const std::string& signerName, std::string& cipher) {
+  cipher = KeyRing().EncryptAndSign(text, {keyName}, Signer(signerName), kAsk);
+}
+
+void TPGPEncryptionEngine::DecryptAndVerify(const std::string& text, std::string& signer, std::string& detail,
+                                            bool verify, std::string& plain) {
+  std::string out = KeyRing().DecryptAndVerify(text, signer, kAsk, verify);
+  detail = signer.empty() ? std::string() : "Good signature from " + signer;
+  plain = std::move(out);
+}
+
+bool TPGPEncryptionEngine::SignKey(const std::string& keyName) {
+  TPGPKeyRing ring = KeyRing();
+  if (!ring.FindPublic(keyName)) return false;
+  return ring.SignKey(keyName, GetDefaultKeyName(), kAsk);
+}
+
+}  // namespace qv
