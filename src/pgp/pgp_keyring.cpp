@@ -521,7 +521,7 @@ std::string TPGPKeyRing::DecryptAndVerify(std::string_view message, std::string&
       if (len != 19 || m[0] != static_cast<char>(kIdea) ||
           TPGPReader(m.substr(17, 2)).Number(2) != Checksum(m.substr(1, 16))) {
         OPENSSL_cleanse(m.data(), m.size());
-        RaisePGPError("Bad PGP session key");
+        RaisePGPError("Bad PGP session key (IDEA expected)");
       }
       sessionKey = m.substr(1, 16);
       OPENSSL_cleanse(m.data(), m.size());
