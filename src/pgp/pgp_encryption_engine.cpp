@@ -2,8 +2,14 @@
 
 #include <cstdio>
 
+#include <mutex>
+
 #include "config/identity_config.h"
+#include "framework/user_dialogs.h"
 #include "pgp/pgp_packets.h"
+#include "util/exception_factory.h"
+#include "util/exceptions.h"
+#include "util/safe_file_writer.h"
 
 namespace qv {
 namespace {
@@ -30,6 +36,16 @@ bool IsPGPBinary(const std::string& text) {
          tag == pgpSecretKey;
 }
 
+std::mutex& SetupLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+std::function<void()>& KeySetup() {
+  static std::function<void()> setup;
+  return setup;
+}
+
 const bool kRegistered = [] {
   GetEncryptionManager()->RegisterEngine(etPGP, "PGP",
                                          [] { return Ref<IEncryptionEngine>(MakeRef<TPGPEncryptionEngine>()); });
@@ -37,6 +53,50 @@ const bool kRegistered = [] {
 }();
 
 }  // namespace
+
+void SetPGPKeySetup(std::function<void()> setup) {
+  std::lock_guard<std::mutex> g(SetupLock());
+  KeySetup() = std::move(setup);
+}
+
+std::filesystem::path ServerKeyFile(const std::filesystem::path& folder, const std::string& keyName) {
+  std::string name;
+  for (char c : keyName) name += isalnum(static_cast<unsigned char>(c)) || c == '@' || c == '-' || c == '_' ? c : '_';
+  if (name.empty()) name = "server";
+  return folder / (name + ".asc");
+}
+
+void TPGPEncryptionEngine::SetupKeys() {
+  std::function<void()> setup;
+  {
+    std::lock_guard<std::mutex> g(SetupLock());
+    setup = KeySetup();
+  }
+  if (setup) setup();
+}
+
+bool TPGPEncryptionEngine::RetrieveServerKey(const Ref<IServerKeySource>& admin, std::string& keyName) {
+  const char* const failed = "Failed to retrieve Server Public Key";
+  if (!admin) ExceptionFactory().RaiseError<EHL7FailedMethod>(this, failed);
+  std::string name;
+  admin->GetServerKeyName(name);
+  if (name.empty()) ExceptionFactory().RaiseError<EHL7FailedMethod>(this, failed);
+  TPGPKeyRing ring = KeyRing();
+  if (ring.FindPublic(name)) {
+    ShowInformationBox("Key is already on your Keyring \r\nNo need to retrieve it.");
+    keyName = name;
+    return true;
+  }
+  std::string keyText;
+  admin->GetServerKey(keyText);
+  if (keyText.empty()) ExceptionFactory().RaiseError<EHL7FailedMethod>(this, failed);
+  const std::filesystem::path folder = std::filesystem::path(GetKeyringFolder()) / "CLIENT_PGP_KEYS";
+  std::filesystem::create_directories(folder);
+  WriteFileSafely(ServerKeyFile(folder, name), keyText);
+  ring.Import(keyText);
+  keyName = name;
+  return true;
+}
 
 std::string TPGPEncryptionEngine::GetKeyringFolder() {
   if (!folder_.empty()) return folder_;
@@ -96,6 +156,10 @@ void TPGPEncryptionEngine::ListKeys(const std::string& filter, std::vector<std::
 }
 
 void TPGPEncryptionEngine::GetKeyInfo(const std::string& key, std::vector<std::string>& list) {
+  KeyProperties(key, list);
+}
+
+void TPGPEncryptionEngine::KeyProperties(const std::string& key, std::vector<std::string>& list) {
   TPGPKeyRing ring = KeyRing();
   const TPGPKey* k = ring.FindPublic(key);
   if (!k) return;

@@ -2,6 +2,8 @@
 // rings "pubring.pgp" and "secring.pgp" of the main directory.
 #pragma once
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,12 @@
 #include "security/encryption_manager.h"
 
 namespace qv {
+
+// How SetupKeys opens the key settings; installed by the PGP forms.
+void SetPGPKeySetup(std::function<void()> setup);
+
+// The file a server's key is kept in: the name made safe, inside the folder.
+std::filesystem::path ServerKeyFile(const std::filesystem::path& folder, const std::string& keyName);
 
 class TPGPEncryptionEngine : public TebInterfacedObject, public IEncryptionEngine {
  public:
@@ -50,8 +58,14 @@ class TPGPEncryptionEngine : public TebInterfacedObject, public IEncryptionEngin
   // The first key of the secret ring.
   std::string GetDefaultKeyName() override;
 
+  // Opens the key settings page through the hook the PGP forms install.
+  void SetupKeys() override;
+  void KeyProperties(const std::string& keyName, std::vector<std::string>& list) override;
+  // The server's key is kept in CLIENT_PGP_KEYS of the main directory and
+  // added to the ring.
+  bool RetrieveServerKey(const Ref<IServerKeySource>& admin, std::string& keyName) override;
   // Certifies the key with the default key; False when it is not on the ring.
-  bool SignKey(const std::string& keyName);
+  bool SignKey(const std::string& keyName) override;
 
   // The folder of the key rings; by default the main directory.
   void SetKeyringFolder(const std::string& folder) { folder_ = folder; }
