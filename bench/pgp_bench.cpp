@@ -3,17 +3,13 @@
 // with gnupg 1 in PGP 2 mode (same keys, same text; its times include its
 // start-up and file writes).
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "pgp/pgp_keyring.h"
-
-extern char** environ;
+#include "../tests/pgp/run_program.h"
 
 namespace {
 
@@ -22,23 +18,6 @@ using namespace qv;
 
 const char* const kAlice = "Alice Bench <alice@example.org>";
 const char* const kBob = "Bob Bench <bob@example.org>";
-
-int Run(std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 TPGPPassPhrase Phrase(std::string p) {
   return [p](const std::string&) { return p; };
@@ -70,7 +49,7 @@ struct TSetting {
   int Gpg(std::vector<std::string> args) {
     args.insert(args.begin(), {"gpg1", "--batch", "--no-tty", "--yes", "--homedir", (root / "home").string(),
                                "--allow-weak-digest-algos", "--always-trust", "--passphrase", "b"});
-    return Run(args);
+    return RunProgram(args, "/dev/null");
   }
 };
 

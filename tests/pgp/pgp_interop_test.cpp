@@ -2,9 +2,6 @@
 // and theirs as we read them. Keys are made by the test; gnupg gets a home of
 // its own.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -14,8 +11,7 @@
 #include "pgp/pgp_encryption_engine.h"
 #include "pgp/pgp_keyring.h"
 #include "pgp/pgp_packets.h"
-
-extern char** environ;
+#include "pgp/run_program.h"
 
 namespace qv {
 namespace {
@@ -44,26 +40,6 @@ bool HasProgram(const std::string& name) {
   for (const char* dir : {"/usr/bin/", "/bin/", "/usr/local/bin/"})
     if (access((std::string(dir) + name).c_str(), X_OK) == 0) return true;
   return false;
-}
-
-// Runs a program with an argument list; its standard output and error go to
-// the file given. The exit code, -1 when it cannot start.
-int RunProgram(const std::vector<std::string>& args, const fs::path& output) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  pid_t pid = 0;
-  const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 class PGPInteropTest : public ::testing::Test {
@@ -95,7 +71,7 @@ class PGPInteropTest : public ::testing::Test {
                                "--no-default-keyring", "--keyring", (root_ / "home/pubring.gpg").string(),
                                "--secret-keyring", (root_ / "home/secring.gpg").string(), "--allow-weak-digest-algos",
                                "--status-fd", "1"});
-    return RunProgram(args, root_ / "out.txt");
+    return RunProgram(args, (root_ / "out.txt").string());
   }
   fs::path root_;
 };
@@ -144,7 +120,7 @@ TEST_F(PGPInteropTest, PgpdumpReadsEveryPacketWeWrite) {
   WriteFile(root_ / "key.asc", a.Export(kBob));
   for (const fs::path& f : {root_ / "message.asc", root_ / "signed.asc", root_ / "key.asc",
                             root_ / "alice/pubring.pgp", root_ / "alice/secring.pgp"}) {
-    EXPECT_EQ(RunProgram({"pgpdump", "-i", f.string()}, root_ / "dump.txt"), 0) << f;
+    EXPECT_EQ(RunProgram({"pgpdump", "-i", f.string()}, (root_ / "dump.txt").string()), 0) << f;
     const std::string dump = ReadFile(root_ / "dump.txt");
     for (const char* bad : {"unknown", "Unknown", "rror", "nvalid"})
       EXPECT_EQ(dump.find(bad), std::string::npos) << f << "\n" << dump;
