@@ -415,6 +415,14 @@ bool TPGPKeyRing::Delete(const std::string& name) {
   return true;
 }
 
+bool TPGPKeyRing::MakeDefault(const std::string& name) {
+  const TPGPKey* k = FindSecret(name);
+  if (!k) return false;
+  std::rotate(secret_.begin(), secret_.begin() + (k - secret_.data()), secret_.begin() + (k - secret_.data()) + 1);
+  Save();
+  return true;
+}
+
 bool TPGPKeyRing::SignKey(const std::string& name, const std::string& signer, const TPGPPassPhrase& passPhrase) {
   const TPGPKey* target = FindPublic(name);
   const TPGPKey* own = FindSecret(signer);

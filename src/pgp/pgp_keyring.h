@@ -50,6 +50,8 @@ class TPGPKeyRing {
   int Import(std::string_view keyText);
   std::string Export(const std::string& name) const;  // armoured; "" when unknown
   bool Delete(const std::string& name);
+  // The key signs by default: it moves to the front of the secret ring.
+  bool MakeDefault(const std::string& name);
   // Certifies the key's user ID with the signer's secret key.
   bool SignKey(const std::string& name, const std::string& signer, const TPGPPassPhrase& passPhrase);
   void Save() const;
