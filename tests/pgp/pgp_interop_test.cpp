@@ -110,6 +110,11 @@ TEST_F(PGPInteropTest, FingerprintIsTheOneGnupgPrints) {
   ASSERT_EQ(info.size(), 6u);
   ASSERT_EQ(info[1].rfind("FINGERPRINT=", 0), 0u);
   EXPECT_NE(listing.find("fpr:::::::::" + info[1].substr(12) + ":"), std::string::npos) << listing << info[1];
+  // The key ID gnupg prints: KEYIDA its high half, KEYIDB its low one.
+  ASSERT_EQ(info[3].rfind("KEYIDA=0x", 0), 0u);
+  ASSERT_EQ(info[4].rfind("KEYIDB=0x", 0), 0u);
+  EXPECT_NE(listing.find(":1024:1:" + info[3].substr(9) + info[4].substr(9) + ":"), std::string::npos) << listing;
+  EXPECT_EQ(info[2], "SIZE=1024");
 }
 
 TEST_F(PGPInteropTest, PgpdumpReadsEveryPacketWeWrite) {
