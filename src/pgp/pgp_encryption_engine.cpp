@@ -1,6 +1,5 @@
 #include "pgp/pgp_encryption_engine.h"
 
-#include <cstdio>
 
 #include <mutex>
 
@@ -15,16 +14,6 @@ namespace qv {
 namespace {
 
 const TPGPPassPhrase kAsk = [](const std::string& keyName) { return RequestPGPPassPhrase(keyName); };
-
-std::string HexOf(std::string_view bytes) {
-  std::string out;
-  char buf[3];
-  for (char c : bytes) {
-    std::snprintf(buf, sizeof buf, "%02X", static_cast<uint8_t>(c));
-    out += buf;
-  }
-  return out;
-}
 
 // Binary PGP data starts with a packet a message or a key block begins with.
 bool IsPGPBinary(const std::string& text) {
@@ -163,9 +152,9 @@ void TPGPEncryptionEngine::KeyProperties(const std::string& key, std::vector<std
   TPGPKeyRing ring = KeyRing();
   const TPGPKey* k = ring.FindPublic(key);
   if (!k) return;
-  const std::string id = HexOf(k->KeyId());
+  const std::string id = PGPHex(k->KeyId());
   list.push_back("TITLE=" + k->userId);
-  list.push_back("FINGERPRINT=" + HexOf(k->Fingerprint()));
+  list.push_back("FINGERPRINT=" + PGPHex(k->Fingerprint()));
   list.push_back("SIZE=" + std::to_string(k->Bits()));
   list.push_back("KEYIDA=0x" + id.substr(0, 8));
   list.push_back("KEYIDB=0x" + id.substr(8));

@@ -71,16 +71,6 @@ RsaPtr PrivateRsa(const TPGPKey& key, const TSecret& s) {
   return rsa;
 }
 
-std::string Hex(std::string_view bytes) {
-  static const char* digits = "0123456789ABCDEF";
-  std::string out;
-  for (char c : bytes) {
-    out += digits[static_cast<uint8_t>(c) >> 4];
-    out += digits[static_cast<uint8_t>(c) & 15];
-  }
-  return out;
-}
-
 uint16_t Checksum(std::string_view data) {
   uint32_t sum = 0;
   for (char c : data) sum += static_cast<uint8_t>(c);
@@ -278,7 +268,7 @@ const TPGPKey* Find(const std::vector<TPGPKey>& keys, const std::string& name) {
     if (name.compare(0, 2, "0x") == 0 || name.compare(0, 2, "0X") == 0) {
       const std::string id = AsciiUpper(name.substr(2));
       for (const TPGPKey& k : keys) {
-        const std::string hex = Hex(k.KeyId());
+        const std::string hex = PGPHex(k.KeyId());
         if (hex.compare(16 - id.size(), id.size(), id) == 0) return &k;
       }
     }
@@ -582,7 +572,7 @@ std::string TPGPKeyRing::DecryptAndVerify(std::string_view message, std::string&
   if (verify)
     for (const TSignature& s : signatures) {
       const TPGPKey* key = PublicById(s.keyId);
-      if (!key) RaisePGPError("Signature by an unknown key 0x" + Hex(s.keyId).substr(8));
+      if (!key) RaisePGPError("Signature by an unknown key 0x" + PGPHex(s.keyId).substr(8));
       const bool good = CheckSignature(*key, s, s.sigClass == 0x01 ? Canonical(literal) : literal);
       if (!good) RaisePGPError("Bad signature from " + key->userId);
       if (signer.empty()) signer = key->userId;

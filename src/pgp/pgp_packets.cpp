@@ -240,6 +240,17 @@ void TPGPIdeaCfb::Decrypt(std::string& data) {
 
 void TPGPIdeaCfb::Resync() { gcry_cipher_setiv(static_cast<gcry_cipher_hd_t>(handle_), last_.data(), 8); }
 
+std::string PGPHex(std::string_view bytes) {
+  static const char* digits = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(bytes.size() * 2);
+  for (char c : bytes) {
+    out += digits[static_cast<uint8_t>(c) >> 4];
+    out += digits[static_cast<uint8_t>(c) & 15];
+  }
+  return out;
+}
+
 std::string PGPRandom(size_t count) {
   std::string out(count, '\0');
   if (RAND_bytes(reinterpret_cast<unsigned char*>(out.data()), static_cast<int>(count)) != 1)

@@ -86,6 +86,9 @@ class TPGPIdeaCfb {
   std::string last_;  // the last eight bytes of cipher text
 };
 
+// Upper-case hexadecimal digits, two a byte.
+std::string PGPHex(std::string_view bytes);
+
 std::string PGPRandom(size_t count);
 std::string PGPMD5(std::string_view data);
 
