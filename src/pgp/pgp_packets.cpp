@@ -44,6 +44,7 @@ std::vector<TPGPPacket> ReadPGPPackets(std::string_view data) {
   std::vector<TPGPPacket> packets;
   TPGPReader r(data);
   while (!r.AtEnd()) {
+    if (packets.size() == kPGPMaxPackets) RaisePGPError("Too many PGP packets");
     const uint8_t head = r.Byte();
     if (!(head & 0x80)) RaisePGPError("Not PGP data");
     TPGPPacket p;

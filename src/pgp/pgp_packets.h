@@ -30,6 +30,9 @@ struct TPGPPacket {
 
 // Inflated data and whole messages are never larger than this.
 constexpr size_t kPGPMaxData = 64u << 20;
+// A message or key block holds no more packets than this (tiny packets would
+// otherwise cost far more memory than their bytes).
+constexpr size_t kPGPMaxPackets = 1u << 17;
 
 [[noreturn]] void RaisePGPError(const std::string& message);
 

@@ -162,6 +162,11 @@ TEST(PGPPackets, HostileInputRaises) {
     EXPECT_THROW(ring.DecryptAndVerify(c, signer, Phrase("p")), EHL7EncryptionError) << c.substr(0, 8);
     EXPECT_THROW(ring.Import(c), EHL7EncryptionError);
   }
+  // Empty packets cost more memory than their bytes: their number is bounded.
+  std::string empty;
+  for (size_t i = 0; i < kPGPMaxPackets; ++i) empty += PGPPacket(pgpTrust, "");
+  EXPECT_EQ(ReadPGPPackets(empty).size(), kPGPMaxPackets);
+  EXPECT_THROW(ReadPGPPackets(empty + PGPPacket(pgpTrust, "")), EHL7EncryptionError);
   // A key packet with an oversized number.
   std::string key = "\x03" + PGPNumber(0, 4) + PGPNumber(0, 2) + "\x01" + PGPNumber(60000, 2);
   EXPECT_THROW(ring.Import(PGPPacket(pgpPublicKey, key)), EHL7EncryptionError);
