@@ -23,7 +23,8 @@ class PGPWizardPages : public ::testing::Test {
   void SetUp() override {
     folder_ = GetFramework()->GetMainDirectory();
     ASSERT_FALSE(folder_.empty());
-    for (const char* f : {"pubring.pgp", "secring.pgp"}) ASSERT_FALSE(fs::exists(folder_ / f)) << folder_;
+    // The rings of an earlier run that stopped half-way go.
+    TearDown();
     TPGPKeyRing ring(folder_);
     ring.Generate("Me <me@practice>", 1024, "mine");
     TPGPKeyRing lab(folder_ / "lab");
