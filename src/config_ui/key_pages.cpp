@@ -48,11 +48,46 @@ std::string Value(const TKeyProperties& p, const char* name) {
   return it == p.end() ? "" : it->second;
 }
 
+// The engine the key-ring calls of a type go to.
+Ref<IEncryptionEngine> EngineOf(TEncryptionType type) { return GetEncryptionManager()->GetEngineByType(type); }
+
+void ForwardToEngines(TWizardKeyServices& s) {
+  s.listKeys = [](TEncryptionType type, bool secret) {
+    std::vector<std::string> keys;
+    EngineOf(type)->ListKeys(secret ? "1" : "0", keys);
+    return keys;
+  };
+  s.defaultKeyName = [](TEncryptionType type) { return EngineOf(type)->GetDefaultKeyName(); };
+  s.keyProperties = [](TEncryptionType type, const std::string& key) {
+    std::vector<std::string> lines;
+    EngineOf(type)->KeyProperties(key, lines);
+    TKeyProperties p;
+    for (const std::string& line : lines) {
+      const size_t eq = line.find('=');
+      if (eq != std::string::npos) p[line.substr(0, eq)] = line.substr(eq + 1);
+    }
+    return p;
+  };
+  s.retrieveServerKey = [](TEncryptionType type, TWizardServer& server, std::string& keyName) {
+    auto& k = WizardKeyServices();
+    Ref<IServerKeySource> source = k.serverKeySource ? k.serverKeySource(server) : Ref<IServerKeySource>();
+    return EngineOf(type)->RetrieveServerKey(source, keyName);
+  };
+  s.signKey = [](TEncryptionType type, const std::string& key) { EngineOf(type)->SignKey(key); };
+  s.exportPublicKey = [](TEncryptionType type, const std::string& key) {
+    std::string out;
+    EngineOf(type)->ExportPublicKey(key, out);
+    return out;
+  };
+  s.setupKeys = [](TEncryptionType type) { EngineOf(type)->SetupKeys(); };
+}
+
 }  // namespace
 
 TWizardKeyServices& WizardKeyServices() {
   static TWizardKeyServices services = [] {
     TWizardKeyServices s;
+    ForwardToEngines(s);
     s.askYesNo = [](const std::string& text) {
       return QMessageBox::warning(nullptr, "Warning", ToQString(text), QMessageBox::Yes | QMessageBox::No) ==
              QMessageBox::Yes;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "config_ui/server_wizard.h"
+#include "security/encryption_manager.h"
 
 class QComboBox;
 
@@ -31,6 +32,9 @@ struct TWizardKeyServices {
   std::function<void(TEncryptionType type)> setupKeys;
   // True when the server has an administration interface.
   std::function<bool(TWizardServer& server)> hasAdmin;
+  // What the server says of its own key (its administration calls); the
+  // messaging client installs it.
+  std::function<Ref<IServerKeySource>(TWizardServer& server)> serverKeySource;
   std::function<std::string(TWizardServer&, const std::string& key, const std::string& keyText,
                             const std::string& name, const std::string& phone)>
       uploadPGPKey, uploadGnuPGKey;
@@ -43,8 +47,8 @@ struct TWizardKeyServices {
   // The warning question; true for Yes.
   std::function<bool(const std::string& text)> askYesNo;
 };
-// Until the engines and the messaging client install theirs, key rings are
-// empty and no server can be asked.
+// The key-ring members forward to the registry's engine of the type; until
+// the messaging client installs its calls no server can be asked.
 TWizardKeyServices& WizardKeyServices();
 
 class TfraWizardPGPSetup : public TServerWizardPage {

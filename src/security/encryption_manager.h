@@ -15,6 +15,15 @@
 
 namespace qv {
 
+// What a server says about its own key, as the key pages fetch it: the
+// messaging client's servers answer through their administration calls.
+class IServerKeySource : public virtual IInterface {
+ public:
+  static constexpr TGUID IID{"{5E0B7C1A-93D4-4F2B-8C61-2A7D4E9F0B35}"};
+  virtual void GetServerKeyName(std::string& reply) = 0;
+  virtual void GetServerKey(std::string& reply) = 0;
+};
+
 // An engine: encrypts, signs and decrypts message texts, and knows its keys.
 class IEncryptionEngine : public virtual IInterface {
  public:
@@ -56,6 +65,16 @@ class IEncryptionEngine : public virtual IInterface {
                                 std::string& plain) = 0;
   // The key a message is signed with when its server names none.
   virtual std::string GetDefaultKeyName() = 0;
+  // Opens the engine's key settings.
+  virtual void SetupKeys() = 0;
+  // name=value lines of the key (TITLE, FINGERPRINT, SIZE, KEYIDA, KEYIDB,
+  // SECRET); nothing when the key is not known.
+  virtual void KeyProperties(const std::string& keyName, std::vector<std::string>& list) = 0;
+  // Asks the server for its key name and, when the key is new here, for the
+  // key; true with the name.
+  virtual bool RetrieveServerKey(const Ref<IServerKeySource>& admin, std::string& keyName) = 0;
+  // Certifies the key with the user's own; false when it is not known.
+  virtual bool SignKey(const std::string& keyName) = 0;
 };
 
 // Makes a new engine object (the registered class's constructor).
@@ -129,6 +148,10 @@ class TNullEncryptionEngine : public TebInterfacedObject, public IEncryptionEngi
                         std::string& plain) override;
   // The logged-in user.
   std::string GetDefaultKeyName() override;
+  void SetupKeys() override {}
+  void KeyProperties(const std::string&, std::vector<std::string>&) override {}
+  bool RetrieveServerKey(const Ref<IServerKeySource>&, std::string&) override { return true; }
+  bool SignKey(const std::string&) override { return true; }
 
  private:
   Ref<IFramework> framework_;

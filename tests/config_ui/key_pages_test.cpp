@@ -18,6 +18,56 @@ class TKeyPGPEngine : public TNullEncryptionEngine {
   std::string GetName() override { return "PGP"; }
 };
 
+// Records the key-ring calls the pages' default services forward to it.
+class TRecordingEngine : public TNullEncryptionEngine {
+ public:
+  static inline std::vector<std::string> calls;
+  void ListKeys(const std::string& filter, std::vector<std::string>& list) override {
+    list.push_back("key" + filter);
+  }
+  std::string GetDefaultKeyName() override { return "own"; }
+  void KeyProperties(const std::string& key, std::vector<std::string>& list) override {
+    list = {"FINGERPRINT=" + key, "SIZE=1024", "junk"};
+  }
+  bool SignKey(const std::string& key) override {
+    calls.push_back("sign " + key);
+    return true;
+  }
+  void ExportPublicKey(const std::string& key, std::string& out) override { out = "armour of " + key; }
+  void SetupKeys() override { calls.push_back("setup"); }
+  bool RetrieveServerKey(const Ref<IServerKeySource>& admin, std::string& keyName) override {
+    admin->GetServerKeyName(keyName);
+    return true;
+  }
+};
+
+class TNamedKeySource : public TebInterfacedObject, public IServerKeySource {
+ public:
+  void GetServerKeyName(std::string& reply) override { reply = "lab key"; }
+  void GetServerKey(std::string& reply) override { reply.clear(); }
+};
+
+TEST(KeyPageServices, KeyRingCallsGoToTheEngineOfTheType) {
+  GetEncryptionManager()->RegisterEngine(etLockBox, "LockBox",
+                                         [] { return Ref<IEncryptionEngine>(MakeRef<TRecordingEngine>()); });
+  TWizardKeyServices k = WizardKeyServices();
+  EXPECT_EQ(k.listKeys(etLockBox, true), std::vector<std::string>{"key1"});
+  EXPECT_EQ(k.listKeys(etLockBox, false), std::vector<std::string>{"key0"});
+  EXPECT_EQ(k.defaultKeyName(etLockBox), "own");
+  EXPECT_EQ(k.keyProperties(etLockBox, "K"), (TKeyProperties{{"FINGERPRINT", "K"}, {"SIZE", "1024"}}));
+  EXPECT_EQ(k.exportPublicKey(etLockBox, "K"), "armour of K");
+  k.signKey(etLockBox, "K");
+  k.setupKeys(etLockBox);
+  EXPECT_EQ(TRecordingEngine::calls, (std::vector<std::string>{"sign K", "setup"}));
+  k.serverKeySource = [](TWizardServer&) { return Ref<IServerKeySource>(MakeRef<TNamedKeySource>()); };
+  WizardKeyServices().serverKeySource = k.serverKeySource;
+  TWizardServer server(TWizardServerKind::HTTP);
+  std::string name;
+  EXPECT_TRUE(k.retrieveServerKey(etLockBox, server, name));
+  EXPECT_EQ(name, "lab key");
+  WizardKeyServices().serverKeySource = nullptr;
+}
+
 class KeyPages : public ::testing::Test {
  protected:
   void SetUp() override {

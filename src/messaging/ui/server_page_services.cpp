@@ -16,6 +16,21 @@ THttpAdminObject AdminOf(const TWizardServer& server) {
                           server.GetServerName());
 }
 
+// The server's PGP key as its administration calls give it.
+class TServerPGPKeySource : public TebInterfacedObject, public IServerKeySource {
+ public:
+  explicit TServerPGPKeySource(const TWizardServer& server)
+      : host_(server.GetHostName()), path_(server.GetPath()), name_(server.GetServerName()),
+        port_(static_cast<uint16_t>(server.GetPort())) {}
+  void GetServerKeyName(std::string& reply) override { Admin().GetServerKeyName(reply); }
+  void GetServerKey(std::string& reply) override { Admin().GetServerPGPKey(reply); }
+
+ private:
+  THttpAdminObject Admin() const { return THttpAdminObject(host_, path_, port_, name_); }
+  std::string host_, path_, name_;
+  uint16_t port_;
+};
+
 const bool installed = [] {
   TServerWizardServices& pages = ServerWizardServices();
   pages.listServerNames = [] {
@@ -32,6 +47,9 @@ const bool installed = [] {
   };
   TWizardKeyServices& keys = WizardKeyServices();
   keys.hasAdmin = [](TWizardServer& server) { return server.IsHTTP(); };
+  keys.serverKeySource = [](TWizardServer& server) {
+    return server.IsHTTP() ? Ref<IServerKeySource>(MakeRef<TServerPGPKeySource>(server)) : Ref<IServerKeySource>();
+  };
   keys.uploadPGPKey = [](TWizardServer& server, const std::string& key, const std::string& keyText,
                          const std::string& name, const std::string& phone) {
     std::string reply;

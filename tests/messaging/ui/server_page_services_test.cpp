@@ -40,6 +40,18 @@ TEST_F(ServerPageServices, ThePagesListServersTestThemAndUploadKeys) {
   const auto r = peer.Requests();
   ASSERT_EQ(r.size(), 2u);
   EXPECT_EQ(r[1].Path, "/hl7/admin?METHOD=CLIENT_KEY_UPLOAD&KEYNAME=my+key&CLIENTNAME=Ann&PHONENUMBER=1+2");
+  // The PGP engine asks an HTTP server for its key name and key.
+  ASSERT_TRUE(keys.serverKeySource);
+  EXPECT_FALSE(keys.serverKeySource(llp));
+  Ref<IServerKeySource> source = keys.serverKeySource(http);
+  ASSERT_TRUE(source);
+  std::string reply;
+  source->GetServerKeyName(reply);
+  source->GetServerKey(reply);
+  const auto k = peer.Requests();
+  ASSERT_EQ(k.size(), 4u);
+  EXPECT_EQ(k[2].Path, "/hl7/admin?METHOD=SERVER_KEY_NAME");
+  EXPECT_EQ(k[3].Path, "/hl7/admin?METHOD=SERVER_PGP_KEY");
 }
 
 }  // namespace

@@ -1,0 +1,101 @@
+// deps: qv_pgp
+// Sign+encrypt and decrypt+verify of 8 MB with our PGP 2.6 code, and the same
+// with gnupg 1 in PGP 2 mode (same keys, same text; its times include its
+// start-up and file writes).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "pgp/pgp_keyring.h"
+#include "../tests/pgp/run_program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace qv;
+
+const char* const kAlice = "Alice Bench <alice@example.org>";
+const char* const kBob = "Bob Bench <bob@example.org>";
+
+TPGPPassPhrase Phrase(std::string p) {
+  return [p](const std::string&) { return p; };
+}
+
+// Alice and Bob's rings, gnupg's home with Bob's key pair and Alice's
+// public key, and the text.
+struct TSetting {
+  fs::path root = fs::temp_directory_path() / ("qv_pgp_bench_" + std::to_string(getpid()));
+  std::string text;
+  bool gpg = false;
+  TSetting() {
+    fs::remove_all(root);
+    fs::create_directories(root / "home");
+    fs::permissions(root / "home", fs::perms::owner_all);
+    TPGPKeyRing a(root / "alice"), b(root / "bob");
+    a.Generate(kAlice, 1024, "a");
+    b.Generate(kBob, 1024, "b");
+    a.Import(b.Export(kBob));
+    b.Import(a.Export(kAlice));
+    text.reserve(8u << 20);
+    for (int i = 0; text.size() < (8u << 20); ++i)
+      text += "OBX|" + std::to_string(i) + "|NM|2345-7^GLUCOSE^LN||" + std::to_string(i % 97) + "|mmol/L|||N\r";
+    std::ofstream(root / "in.txt", std::ios::binary) << text;
+    gpg = Gpg({"--import", (root / "bob/pubring.pgp").string()}) == 0;
+    Gpg({"--import", (root / "bob/secring.pgp").string()});
+  }
+  ~TSetting() { fs::remove_all(root); }
+  int Gpg(std::vector<std::string> args) {
+    args.insert(args.begin(), {"gpg1", "--batch", "--no-tty", "--yes", "--homedir", (root / "home").string(),
+                               "--allow-weak-digest-algos", "--always-trust", "--passphrase", "b"});
+    return RunProgram(args, "/dev/null");
+  }
+};
+
+TSetting& Setting() {
+  static TSetting s;
+  return s;
+}
+
+void BM_PGPSignEncrypt8MB(benchmark::State& state) {
+  TSetting& s = Setting();
+  TPGPKeyRing a(s.root / "alice");
+  for (auto _ : state) benchmark::DoNotOptimize(a.EncryptAndSign(s.text, {kBob}, kAlice, Phrase("a")));
+  state.SetBytesProcessed(state.iterations() * s.text.size());
+}
+BENCHMARK(BM_PGPSignEncrypt8MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PGPDecryptVerify8MB(benchmark::State& state) {
+  TSetting& s = Setting();
+  TPGPKeyRing a(s.root / "alice"), b(s.root / "bob");
+  const std::string cipher = a.EncryptAndSign(s.text, {kBob}, kAlice, Phrase("a"));
+  std::string signer;
+  for (auto _ : state) benchmark::DoNotOptimize(b.DecryptAndVerify(cipher, signer, Phrase("b")));
+  state.SetBytesProcessed(state.iterations() * s.text.size());
+}
+BENCHMARK(BM_PGPDecryptVerify8MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Gpg1SignEncrypt8MB(benchmark::State& state) {
+  TSetting& s = Setting();
+  if (!s.gpg) return state.SkipWithError("gpg1 is not installed");
+  for (auto _ : state)
+    s.Gpg({"--pgp2", "--cipher-algo", "IDEA", "--compress-algo", "1", "--digest-algo", "MD5", "-u", kBob, "-r",
+           kBob, "--armor", "--output", (s.root / "gpg.asc").string(), "--sign", "--encrypt",
+           (s.root / "in.txt").string()});
+  state.SetBytesProcessed(state.iterations() * s.text.size());
+}
+BENCHMARK(BM_Gpg1SignEncrypt8MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Gpg1DecryptVerify8MB(benchmark::State& state) {
+  TSetting& s = Setting();
+  if (!s.gpg) return state.SkipWithError("gpg1 is not installed");
+  TPGPKeyRing b(s.root / "bob");
+  std::ofstream(s.root / "ours.asc", std::ios::binary) << b.EncryptAndSign(s.text, {kBob}, kBob, Phrase("b"));
+  for (auto _ : state)
+    s.Gpg({"--output", (s.root / "out.txt").string(), "--decrypt", (s.root / "ours.asc").string()});
+  state.SetBytesProcessed(state.iterations() * s.text.size());
+}
+BENCHMARK(BM_Gpg1DecryptVerify8MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

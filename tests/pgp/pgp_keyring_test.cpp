@@ -1,0 +1,177 @@
+#include "pgp/pgp_keyring.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "pgp/pgp_encryption_engine.h"
+#include "pgp/pgp_packets.h"
+#include "util/exceptions.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kAlice = "Alice Example <alice@example.org>";
+const char* const kBob = "Bob Example <bob@example.org>";
+
+TPGPPassPhrase Phrase(const std::string& phrase) {
+  return [phrase](const std::string&) { return phrase; };
+}
+
+fs::path TempFolder(const std::string& name) {
+  fs::path dir = fs::temp_directory_path() / ("qv_pgp_" + std::to_string(getpid()) + "_" + name);
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+// Two users, each with a key pair on their own rings and the other's public
+// key; made once, the tests copy them.
+class PGPKeyRingTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    alice_ = new fs::path(TempFolder("alice"));
+    bob_ = new fs::path(TempFolder("bob"));
+    TPGPKeyRing a(*alice_), b(*bob_);
+    a.Generate(kAlice, 1024, "alice phrase");
+    b.Generate(kBob, 1024, "bob phrase");
+    a.Import(b.Export(kBob));
+    b.Import(a.Export(kAlice));
+  }
+  static void TearDownTestSuite() {
+    fs::remove_all(*alice_);
+    fs::remove_all(*bob_);
+    delete alice_;
+    delete bob_;
+  }
+  static fs::path* alice_;
+  static fs::path* bob_;
+};
+fs::path* PGPKeyRingTest::alice_ = nullptr;
+fs::path* PGPKeyRingTest::bob_ = nullptr;
+
+TEST_F(PGPKeyRingTest, SignedAndEncryptedForBobReadsWithAliceAsSigner) {
+  TPGPKeyRing a(*alice_), b(*bob_);
+  const std::string text = "MSH|^~\\&|A|B\r" + std::string(5000, 'x') + std::string(1, '\0') + "end";
+  const std::string cipher = a.EncryptAndSign(text, {kBob}, kAlice, Phrase("alice phrase"));
+  EXPECT_EQ(cipher.rfind("-----BEGIN PGP MESSAGE-----", 0), 0u);
+  std::string signer;
+  EXPECT_EQ(b.DecryptAndVerify(cipher, signer, Phrase("bob phrase")), text);
+  EXPECT_EQ(signer, kAlice);
+  // Binary input reads as well as armour.
+  EXPECT_EQ(b.DecryptAndVerify(PGPDearmour(cipher), signer, Phrase("bob phrase")), text);
+  // Alice cannot read what is only for Bob.
+  EXPECT_THROW(a.DecryptAndVerify(cipher, signer, Phrase("alice phrase")), EHL7EncryptionError);
+}
+
+TEST_F(PGPKeyRingTest, DamagedOrForgedMessagesRaise) {
+  TPGPKeyRing a(*alice_), b(*bob_);
+  const std::string text = "a short message";
+  const std::string binary = PGPDearmour(a.EncryptAndSign(text, {kBob}, kAlice, Phrase("alice phrase")));
+  std::string signer;
+  // A flipped byte anywhere in the cipher text.
+  for (size_t at : {size_t{5}, binary.size() / 2, binary.size() - 3}) {
+    std::string bad = binary;
+    bad[at] ^= 0x10;
+    EXPECT_THROW(b.DecryptAndVerify(bad, signer, Phrase("bob phrase")), EHL7EncryptionError) << at;
+  }
+  // A wrong CRC in the armour.
+  std::string armour = PGPArmour(binary, "MESSAGE");
+  const size_t crc = armour.find("\r\n=") + 3;
+  armour[crc] = armour[crc] == 'A' ? 'B' : 'A';
+  EXPECT_THROW(b.DecryptAndVerify(armour, signer, Phrase("bob phrase")), EHL7EncryptionError);
+  // Signed by a key Bob does not have.
+  const fs::path carol = TempFolder("carol");
+  {
+    TPGPKeyRing c(carol);
+    c.Generate("Carol <carol@example.org>", 1024, "carol phrase");
+    c.Import(b.Export(kBob));
+    const std::string fromCarol = c.EncryptAndSign(text, {kBob}, "Carol", Phrase("carol phrase"));
+    EXPECT_THROW(b.DecryptAndVerify(fromCarol, signer, Phrase("bob phrase")), EHL7EncryptionError);
+    EXPECT_EQ(b.DecryptAndVerify(fromCarol, signer, Phrase("bob phrase"), false), text);
+  }
+  fs::remove_all(carol);
+}
+
+TEST_F(PGPKeyRingTest, PassPhrasesAreChecked) {
+  TPGPKeyRing a(*alice_);
+  try {
+    a.EncryptAndSign("x", {kBob}, kAlice, Phrase(""));
+    FAIL();
+  } catch (const EPGP_DKError& e) {
+    EXPECT_EQ(std::string(e.what()), std::string("Passphrase not set for ") + kAlice);
+  }
+  EXPECT_THROW(a.EncryptAndSign("x", {kBob}, kAlice, Phrase("wrong")), EPGP_DKError);
+}
+
+TEST_F(PGPKeyRingTest, RingsAreStoredAndTheSecretOneIsOwnerOnly) {
+  struct stat st {};
+  ASSERT_EQ(stat((*alice_ / "secring.pgp").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  TPGPKeyRing a(*alice_);
+  ASSERT_EQ(a.PublicKeys().size(), 2u);
+  ASSERT_EQ(a.SecretKeys().size(), 1u);
+  const TPGPKey& k = a.SecretKeys()[0];
+  EXPECT_EQ(k.userId, kAlice);
+  EXPECT_EQ(k.Bits(), 1024);
+  EXPECT_EQ(k.KeyId(), k.n.substr(k.n.size() - 8));
+  EXPECT_EQ(k.Fingerprint(), PGPMD5(k.n + k.e));
+  EXPECT_NE(a.FindPublic("bob"), nullptr);
+  EXPECT_EQ(a.FindPublic("nobody"), nullptr);
+  EXPECT_EQ(a.Export("nobody"), "");
+  EXPECT_FALSE(TPGPKeyRing(*alice_).SignKey("nobody", kAlice, Phrase("alice phrase")));
+}
+
+TEST(PGPPackets, ArmourRoundTripsAndChecksItsCrc) {
+  EXPECT_EQ(Crc24(""), 0xB704CEu);
+  for (size_t n : {0, 1, 47, 48, 49, 300}) {
+    std::string data(n, '\0');
+    for (size_t i = 0; i < n; ++i) data[i] = static_cast<char>(i * 7);
+    EXPECT_EQ(PGPDearmour(PGPArmour(data, "MESSAGE")), data) << n;
+  }
+}
+
+// Hostile input: each raises, none crashes or runs away with memory.
+TEST(PGPPackets, HostileInputRaises) {
+  TPGPKeyRing ring(TempFolder("hostile"));
+  std::string bomb(1, '\x01');
+  bomb += PGPDeflate(std::string(100u << 20, 'A'));
+  std::string nested(1, '\x01');
+  nested += PGPDeflate(PGPPacket(pgpCompressed, std::string(1, '\x01') + PGPDeflate("x")));
+  const std::string cases[] = {
+      "garbage",
+      std::string("\x85\xff", 2),                      // key packet longer than the data
+      std::string("\xa8\x05\x01\x02", 4),              // truncated compressed packet
+      PGPPacket(pgpCompressed, bomb),                  // inflates past the limit
+      PGPPacket(pgpCompressed, nested),                // compression inside compression
+      PGPPacket(pgpSessionKey, std::string(3, '\x03')),
+      PGPPacket(pgpEncrypted, "0123456789abcdef"),     // no session key
+      PGPPacket(pgpSignature, std::string(30, '\x03')),
+      PGPPacket(pgpLiteral, std::string("b\x50", 2)),  // name longer than the packet
+      std::string("\xc4\xe5", 2),                      // partial length
+      "-----BEGIN PGP MESSAGE-----\r\n\r\n!!!!\r\n-----END PGP MESSAGE-----\r\n",
+      "-----BEGIN PGP MESSAGE-----\r\nVersion: 2.6\r\n",
+  };
+  for (const std::string& c : cases) {
+    std::string signer;
+    EXPECT_THROW(ring.DecryptAndVerify(c, signer, Phrase("p")), EHL7EncryptionError) << c.substr(0, 8);
+    EXPECT_THROW(ring.Import(c), EHL7EncryptionError);
+  }
+  // Empty packets cost more memory than their bytes: their number is bounded.
+  std::string empty;
+  for (size_t i = 0; i < kPGPMaxPackets; ++i) empty += PGPPacket(pgpTrust, "");
+  EXPECT_EQ(ReadPGPPackets(empty).size(), kPGPMaxPackets);
+  EXPECT_THROW(ReadPGPPackets(empty + PGPPacket(pgpTrust, "")), EHL7EncryptionError);
+  // A key packet with an oversized number.
+  std::string key = "\x03" + PGPNumber(0, 4) + PGPNumber(0, 2) + "\x01" + PGPNumber(60000, 2);
+  EXPECT_THROW(ring.Import(PGPPacket(pgpPublicKey, key)), EHL7EncryptionError);
+  fs::remove_all(TempFolder("hostile"));
+}
+
+}  // namespace
+}  // namespace qv

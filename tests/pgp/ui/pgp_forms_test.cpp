@@ -1,0 +1,133 @@
+// The PGP forms offscreen: the pass-phrase question from a worker, the key
+// properties dialog and the "PGP Configuration" page over real key rings.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QThread>
+#include <QTimer>
+
+#include <filesystem>
+#include <fstream>
+#include <atomic>
+#include <thread>
+
+#include "config/identity_config.h"
+#include "pgp/ui/pgp_dialogs.h"
+#include "pgp/ui/pgp_edit_page.h"
+#include "qt_test_application.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Answers the next modal pass-phrase dialog, noting the thread it runs on.
+void AnswerPassPhrase(const QString& phrase, bool* onGuiThread, QString* label) {
+  QTimer::singleShot(0, [=] {
+    auto* d = dynamic_cast<TfrmPassPhrase*>(QApplication::activeModalWidget());
+    if (!d) return AnswerPassPhrase(phrase, onGuiThread, label);
+    *onGuiThread = QThread::currentThread() == qApp->thread();
+    *label = d->KeyLabel()->text();
+    d->PassPhrase()->setText(phrase);
+    d->accept();
+  });
+}
+
+TEST(PGPForms, AWorkersPassPhraseQuestionIsAnsweredOnTheGuiThread) {
+  bool onGui = false;
+  QString label;
+  AnswerPassPhrase("  secret  ", &onGui, &label);
+  std::string answer;
+  std::atomic<bool> done = false;
+  std::thread worker([&] {
+    answer = RequestPGPPassPhrase("Alice <a@x>");
+    done = true;
+  });
+  while (!done) QApplication::processEvents(QEventLoop::AllEvents, 10);
+  worker.join();
+  EXPECT_EQ(answer, "secret");
+  EXPECT_TRUE(onGui);
+  EXPECT_EQ(label, "Alice <a@x>");
+  // Cancel gives an empty answer.
+  QTimer::singleShot(0, [] {
+    if (auto* d = dynamic_cast<TfrmPassPhrase*>(QApplication::activeModalWidget())) d->reject();
+  });
+  EXPECT_EQ(AskPGPPassPhrase("Alice <a@x>"), "");
+}
+
+TEST(PGPForms, KeyPropertiesShowTheReplyUnlessItIsOK) {
+  TfrmKeyProperties shown({"FINGERPRINT=AB CD", "SIZE=1024"}, "Key received", nullptr);
+  EXPECT_EQ(shown.windowTitle(), "Your Public Key Properties");
+  ASSERT_EQ(shown.Values()->rowCount(), 2);
+  EXPECT_EQ(shown.Values()->item(0, 1)->text(), "AB CD");
+  EXPECT_EQ(shown.Text()->text(), "Key received");
+  TfrmKeyProperties ok({}, "OK", nullptr);
+  EXPECT_NE(ok.Text()->text(), "OK");
+}
+
+TEST(PGPForms, ConfigurationPageManagesTheRings) {
+  const fs::path root = fs::temp_directory_path() / ("qv_pgp_page_" + std::to_string(getpid()));
+  fs::remove_all(root);
+  TPGPKeyRing other(root / "other");
+  other.Generate("Lab Server <lab@x>", 1024, "lab");
+  std::ofstream(root / "lab.asc") << other.Export("Lab Server");
+
+  TPGP_Edit page;
+  page.Engine().SetKeyringFolder((root / "mine").string());
+  page.SetData(nullptr);
+  page.askNewKey = [](std::string& user, int& bits, std::string& phrase) {
+    user = "Me <me@x>";
+    bits = 1024;
+    phrase = "mine";
+    return true;
+  };
+  std::vector<std::string> errors;
+  page.message = [&](QWidget*, TMessageKind, const std::string& t) { errors.push_back(t); };
+  page.findChild<QPushButton*>("Generate")->click();
+  page.chooseOpenFile = [&] { return (root / "lab.asc").string(); };
+  page.findChild<QPushButton*>("Import")->click();
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  ASSERT_EQ(page.PublicKeys()->count(), 2);
+  EXPECT_EQ(page.PublicKeys()->item(1)->text(), "Lab Server <lab@x>");
+  ASSERT_EQ(page.SecretKeys()->count(), 1);
+  EXPECT_TRUE(fs::exists(root / "mine/secring.pgp"));
+
+  page.PublicKeys()->setCurrentRow(1);
+  std::vector<std::string> shown;
+  page.showProperties = [&](const std::vector<std::string>& p) { shown = p; };
+  page.findChild<QPushButton*>("Properties")->click();
+  ASSERT_EQ(shown.size(), 6u);
+  EXPECT_EQ(shown[5], "SECRET=N");
+  page.chooseSaveFile = [&](const std::string&) { return (root / "out.ASC").string(); };
+  page.findChild<QPushButton*>("Export")->click();
+  std::ifstream exported(root / "out.ASC");
+  std::string first;
+  std::getline(exported, first);
+  EXPECT_EQ(first, "-----BEGIN PGP PUBLIC KEY BLOCK-----\r");
+  // A second key of one's own made the default.
+  page.askNewKey = [](std::string& user, int& bits, std::string& phrase) {
+    user = "Second <second@x>";
+    bits = 1024;
+    phrase = "second";
+    return true;
+  };
+  page.findChild<QPushButton*>("Generate")->click();
+  page.SecretKeys()->setCurrentRow(1);
+  page.findChild<QPushButton*>("Default")->click();
+  EXPECT_EQ(page.Engine().GetDefaultKeyName(), "Second <second@x>");
+  EXPECT_EQ(page.SecretKeys()->item(0)->text(), "Second <second@x>");
+  page.PublicKeys()->setCurrentRow(1);
+  page.confirm = [](const std::string&) { return true; };
+  page.findChild<QPushButton*>("Delete")->click();
+  EXPECT_EQ(page.PublicKeys()->count(), 2);
+  fs::remove_all(root);
+}
+
+}  // namespace
+}  // namespace qv
