@@ -69,6 +69,19 @@ TEST_F(ServerGroups, AGroupIsMadeOnlyWhenAskedAndSavesItsServersInOrder) {
   EXPECT_EQ(read.GetMasterFilesServer(), "MFN");
 }
 
+// A hand-edited list may use ":" and ";" and blanks; it is written back
+// joined with ",".
+TEST_F(ServerGroups, AnyOfTheThreeSeparatorsSplitsTheOruList) {
+  Ref<IebSharedStorage> s = shared_->GetSharedStorage();
+  s->WriteString("SERVER_GROUPS\\NORTH", "ORU", "A; B ,C");
+  THL7Connect group("NORTH", shared_, false);
+  EXPECT_EQ(group.GetServerList(), (std::vector<std::string>{"A", "B", "C"}));
+  group.Save();
+  EXPECT_EQ(Shared("SERVER_GROUPS\\NORTH", "ORU"), "A,B,C");
+  s->WriteString("SERVER_GROUPS\\NORTH", "ORU", "X:Y");
+  EXPECT_EQ(THL7Connect("NORTH", shared_, false).GetServerList(), (std::vector<std::string>{"X", "Y"}));
+}
+
 TEST_F(ServerGroups, ServerNamesAreTheSubSectionsOfServers) {
   Ref<IebSharedStorage> s = shared_->GetSharedStorage();
   s->WriteString("SERVERS\\LAB", "HOSTNAME", "lab.example");
