@@ -31,7 +31,7 @@ TConnectionHooks CurrentHooks() {
 
 }  // namespace
 
-THL7Connect::THL7Connect(std::string groupName, Ref<IFramework> framework, bool createIfMissing)
+THL7GroupSettings::THL7GroupSettings(std::string groupName, Ref<IFramework> framework, bool createIfMissing)
     : name_(std::move(groupName)), framework_(framework ? std::move(framework) : GetFramework()) {
   const std::string section = SectionName(name_);
   Ref<IebSharedStorage> shared = framework_->GetSharedStorage();
@@ -56,7 +56,7 @@ THL7Connect::THL7Connect(std::string groupName, Ref<IFramework> framework, bool 
   }
 }
 
-void THL7Connect::Save() {
+void THL7GroupSettings::Save() {
   const std::string section = SectionName(name_);
   Ref<IebSharedStorage> shared = framework_->GetSharedStorage();
   Ref<ISync> sync = framework_->GetSync();

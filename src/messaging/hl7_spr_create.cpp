@@ -127,4 +127,23 @@ void THL7SPQConnection::SaveServiceIdComposite(const std::string& Codeset, const
   SendTo(daDOZ_A, "DEFAULT", reply);
 }
 
+void THL7SPQConnection::SendViaProxy(const std::string& Body, const std::string& URL, TCommonServer* ProxyServer,
+                                     const TConnectionProperties& Properties, std::string& Reply) {
+  Assert(ProxyServer != nullptr, "No proxy server");
+  Ref<ISPR> spr;
+  NewCall("Z03", "HTTP_PROXY", "ROUTE_BY_PARAMS", spr);
+  AddParameter("", URL);
+  AddParameter("", Body);
+  std::vector<std::string> headers;
+  for (const auto& [name, value] : BuildHeaders(Properties)) headers.push_back(name + "=" + value);
+  spr->GetInput_Parameter(spr->GetInput_ParameterCount())->SetValueList(headers);
+  std::string reply;
+  ProxyServer->SendHL7(GetMessageText(), mtORU_W, reply);
+  SetMessageText(reply);
+  std::string text;
+  GetProxyReply(text);
+  if (text.rfind("MESSAGE", 0) == 0) ExceptionFactory().RaiseSerialized(text);
+  Reply = text;
+}
+
 }  // namespace qv

@@ -16,6 +16,8 @@
 
 #include "hl7/hl7_combo.h"
 #include "hl7/hl7_segments.h"
+#include "messaging/common_server.h"
+#include "messaging/http_coms.h"
 
 namespace qv {
 
@@ -73,6 +75,12 @@ class THL7SPQConnection : public THL7RemoteCall {
   void GetProxyReply(std::string& Text);
   void GetServiceIdComposite(const std::string& Codeset, std::string& Data);
   void SaveServiceIdComposite(const std::string& Codeset, const std::string& Data);
+  // An HTTP request (URL, body, the headers of Properties as "name=value")
+  // routed by the proxy entry: the call goes out through that entry's own
+  // engine and post; the reply's one row is the target's answer. A text
+  // beginning "MESSAGE" is the target's serialised exception and raises.
+  void SendViaProxy(const std::string& Body, const std::string& URL, TCommonServer* ProxyServer,
+                    const TConnectionProperties& Properties, std::string& Reply);
 };
 
 }  // namespace qv

@@ -58,7 +58,7 @@ TEST_F(ConnectionManager, NamesResolveToGroupsFirstThenServersAndTheDefault) {
   AddServer("LAB", "127.0.0.1", 9);
   m->Reset(false);
   EXPECT_EQ(ErrorOf([&] { m->GetConnection("X"); }), "Invalid server or Group: X");
-  EXPECT_EQ(m->GetConnection("both")->GetImplementor()->ClassName(), "TGroupConnection");
+  EXPECT_EQ(m->GetConnection("both")->GetImplementor()->ClassName(), "THL7Connect");
   EXPECT_EQ(m->GetConnection("LAB")->GetImplementor()->ClassName(), "THTTPServer");
   // The default from the global storage, else the shared DEFAULTS/DEFAULT_GROUP.
   shared_->GetSharedStorage()->WriteString("DEFAULTS", "DEFAULT_GROUP", "LAB");
@@ -66,7 +66,7 @@ TEST_F(ConnectionManager, NamesResolveToGroupsFirstThenServersAndTheDefault) {
   EXPECT_EQ(m->GetConnection("Default")->GetServerName(), "LAB");
   m->SetDefaultServerName("BOTH");
   EXPECT_EQ(shared_->GetGlobalStorage()->ReadString("GENERAL", "SERVER", ""), "BOTH");
-  EXPECT_EQ(m->GetConnection("")->GetImplementor()->ClassName(), "TGroupConnection");
+  EXPECT_EQ(m->GetConnection("")->GetImplementor()->ClassName(), "THL7Connect");
   EXPECT_TRUE(m->DefaultHasNoOnlineServer());
 }
 

@@ -20,6 +20,7 @@ namespace qv {
 namespace {
 
 namespace fs = std::filesystem;
+using test::ErrorOf;
 using test::TPeer;
 
 const std::string kHead = "MSH|^~\\\\&|SRV|SITE|||20240101||TBR|R1|P|2.3.1\\rMSA|AA|1\\r";
@@ -67,17 +68,6 @@ class RemoteCall : public test::MessagingTest {
   std::unique_ptr<TPeer> peer_;
 };
 
-template <class E, class Fn>
-std::string ErrorOf(Fn fn) {
-  try {
-    fn();
-  } catch (const E& e) {
-    return e.what();
-  } catch (const std::exception& e) {
-    return std::string("other: ") + e.what();
-  }
-  return "<no error>";
-}
 
 TEST_F(RemoteCall, TheRequestNamesInterfaceProcedureAndEscapedParameters) {
   Answer("QAK|Q|OK\\r");
@@ -206,6 +196,38 @@ TEST_F(RemoteCall, AProxyReplyIsTheTextOfItsOneRow) {
   EXPECT_EQ(text, "<html/>");
   call.SetMessageText(head + "QAK|Q|OK\r");
   EXPECT_EQ(ErrorOf<EHL7ConnectException>([&] { call.GetProxyReply(text); }), "No RDT in Proxy response");
+}
+
+TEST_F(RemoteCall, AnHttpRequestIsRoutedThroughTheProxyEntry) {
+  Ref<IHL7Connect> proxy = CreateServerByName("LAB");
+  auto* entry = dynamic_cast<TCommonServer*>(proxy->GetImplementor());
+  ASSERT_NE(entry, nullptr);
+  TConnectionProperties properties;
+  properties.Accept = "text/html";
+  properties.ContentType = "text/plain";
+  std::string joined;
+  for (const auto& [name, value] : BuildHeaders(properties)) joined += (joined.empty() ? "" : "&") + name + "=" + value;
+  Answer("QAK|Q|OK\\rRDT|<html>ok</html>\\r");
+  THL7SPQConnection call;
+  std::string reply;
+  call.SendViaProxy("q=a|b", "http://target.example/x?y=1&z=2", entry, properties, reply);
+  EXPECT_EQ(reply, "<html>ok</html>");
+  EXPECT_NE(LastBody().find("|SPQ^Z03|"), std::string::npos) << LastBody();
+  EXPECT_EQ(ParsedSPR(), (std::vector<std::string>{"TAG\tHTTP_PROXY", "PROC\tROUTE_BY_PARAMS",
+                                                   "PARAM\t\thttp://target.example/x?y=1&z=2",
+                                                   "PARAM\t\tq=a|b", "PARAM\t\t" + joined}));
+  // The target's exception comes back serialised and is raised here.
+  Answer("QAK|Q|OK\\rRDT|MESSAGE=Page not found\\r");
+  try {
+    call.SendViaProxy("", "http://target.example/", entry, properties, reply);
+    ADD_FAILURE() << "no exception";
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("Page not found"), std::string::npos) << e.what();
+  }
+  Answer("QAK|Q|OK\\r");
+  EXPECT_EQ(ErrorOf<EHL7ConnectException>([&] { call.SendViaProxy("", "http://t/", entry, properties, reply); }),
+            "No RDT in Proxy response");
+  EXPECT_THROW(call.SendViaProxy("", "http://t/", nullptr, properties, reply), EAssertionFailed);
 }
 
 TEST_F(RemoteCall, TheHooksOfTheLowerLibrariesCallTheServer) {
