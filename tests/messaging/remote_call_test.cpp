@@ -245,6 +245,16 @@ TEST_F(RemoteCall, TheHooksOfTheLowerLibrariesCallTheServer) {
             (std::vector<std::vector<std::string>>{{"4.2", "20240101"}}));
   EXPECT_EQ(ParsedSPR(),
             (std::vector<std::string>{"TAG\tCLIENTS", "PROC\tClient_Version^^L", "PARAM\tClientName\tx"}));
+  // The service identifier lists' connection.
+  Ref<IServiceIDConnection> installed = SetServiceIDConnection(nullptr);
+  SetServiceIDConnection(installed);
+  ASSERT_TRUE(installed);
+  Answer("QAK|Q|OK\\rRDF|1\\rRDT|GLU=Glucose\\r");
+  EXPECT_EQ(installed->GetServiceIDText("SERVICE_IDS"), "GLU=Glucose");
+  EXPECT_EQ(ParsedSPR(), (std::vector<std::string>{"TAG\tCODES", "PROC\tGet_Service_ID_Composite",
+                                                   "PARAM\tCodeset\tSERVICE_IDS"}));
+  installed->SaveServiceIDText("SERVICE_IDS", "GLU=Glucose");
+  EXPECT_EQ(ParsedSPR().back(), "PARAM\tData\tGLU=Glucose");
 }
 
 // ---- Virtual-table queries ----
