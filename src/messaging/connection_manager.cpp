@@ -30,8 +30,9 @@ constexpr double kMinute = 1.0 / 1440.0;
 
 // ---- THL7Connect ----
 
-THL7Connect::THL7Connect(const std::string& name, Ref<IFramework> framework)
+THL7Connect::THL7Connect(const std::string& name, Ref<IFramework> framework, bool createIfMissing)
     : name_(name), framework_(framework ? std::move(framework) : MessagingFramework()) {
+  if (createIfMissing && !name.empty()) THL7GroupSettings(name, framework_, true);
   {
     Ref<ISync> sync = framework_->GetSync();
     TebReadLock<ISync> lock(*sync);

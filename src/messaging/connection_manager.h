@@ -21,8 +21,8 @@ namespace qv {
 class THL7Connect : public TebInterfacedObject, public IHL7Connect {
  public:
   // Raises EHL7ParameterError "Unknown Server group or Server: " + name for
-  // a group that is not configured.
-  THL7Connect(const std::string& name, Ref<IFramework> framework);
+  // a group that is not configured, unless asked to make it (ACTIVE "1").
+  THL7Connect(const std::string& name, Ref<IFramework> framework, bool createIfMissing = false);
   // True when no ORU server of the group was on line.
   bool NoOnlineServer() const { return current_.empty(); }
   const std::string& GroupName() const { return name_; }

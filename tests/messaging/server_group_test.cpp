@@ -72,6 +72,18 @@ TEST_F(ServerGroup, AnOffLineStaffServerLeavesStaffMessagesToTheOruServer) {
             "STF Server not defined");
 }
 
+TEST_F(ServerGroup, AMissingGroupIsMadeOnlyWhenAsked) {
+  EXPECT_EQ(ErrorOf<EHL7ParameterError>([&] { THL7Connect("NEW", shared_); }), "Unknown Server group or Server: NEW");
+  THL7Connect made("NEW", shared_, true);
+  EXPECT_EQ(Shared("SERVER_GROUPS\\NEW", "ACTIVE"), "1");
+  EXPECT_TRUE(made.GetORUList().empty());
+  made.SetORUList({"A", "B"});
+  made.SetSTF("S");
+  made.Save();
+  EXPECT_EQ(Shared("SERVER_GROUPS\\NEW", "ORU"), "A,B");
+  EXPECT_EQ(Shared("SERVER_GROUPS\\NEW", "STF"), "S");
+}
+
 TEST_F(ServerGroup, SettingsOfASingleServerAreRefused) {
   AddGroup("SITE", "");
   Ref<IHL7Connect> group = GetConnectionManager()->GetConnection("SITE");
