@@ -5,7 +5,9 @@
 
 #include "archetype/adl_strings.h"
 #include "gello/bindings/ocl_model.h"
+#include "hl7/hl7_combo.h"
 #include "gello/ide/gello_ide_form.h"
+#include "platform/sys_exceptions.h"
 #include "platform/ui/property_grid.h"
 #include "platform/ui/qt_text.h"
 #include "terminology/sm_types.h"
@@ -30,8 +32,15 @@ class TStandInEditorServices : public IEditorServices {
   Ref<ISMConcept> PickSnomedConcept(bool) override { NotAvailable("The SNOMED CT search"); }
   Ref<ISMConcept> SearchSnomedConcept(int, const std::string&) override { NotAvailable("The SNOMED CT search"); }
   std::optional<std::string> EnterLabOrder() override { NotAvailable("Laboratory order entry"); }
-  std::string SendMessage(const std::string&, int, const std::string&) override {
-    NotAvailable("Sending messages to a server");
+  // The request kind is the role of the server a group picks (1: the ORU
+  // server for writing); an error acknowledgement raises.
+  std::string SendMessage(const std::string& server, int requestKind, const std::string& message) override {
+    THL7Combo combo;
+    combo.SetMessageText(message);
+    Assert(combo.GetHL7Decoder().GetSegmentCount() > 0, "No Message!");
+    std::string reply;
+    combo.SendTo(static_cast<THL7MessageType>(requestKind), server, reply);
+    return reply;
   }
   void VisualizeHL7() override { NotAvailable("The archetyped message visualiser"); }
   std::optional<std::string> SelectArchetypePath(TArchetype&) override { NotAvailable("The archetype path chooser"); }

@@ -75,8 +75,10 @@ class IEditorServices {
 };
 
 // Raises "<service> is not available in this build" for every service but
-// the three editors and the GELLO model: the GELLO IDE edits a rule, the code
-// lists are edited as plain text, and a message's model is made from its text.
+// the three editors, the GELLO model and sending: the GELLO IDE edits a rule,
+// the code lists are edited as plain text, a message's model is made from its
+// text, and a message goes through THL7Combo (the messaging client's
+// connection manager).
 std::unique_ptr<IEditorServices> CreateStandInEditorServices();
 
 }  // namespace qv

@@ -1,5 +1,6 @@
 #include "config/server_groups.h"
 
+#include <algorithm>
 #include <mutex>
 #include <stdexcept>
 
@@ -30,7 +31,7 @@ TConnectionHooks CurrentHooks() {
 
 }  // namespace
 
-THL7Connect::THL7Connect(std::string groupName, Ref<IFramework> framework, bool createIfMissing)
+THL7GroupSettings::THL7GroupSettings(std::string groupName, Ref<IFramework> framework, bool createIfMissing)
     : name_(std::move(groupName)), framework_(framework ? std::move(framework) : GetFramework()) {
   const std::string section = SectionName(name_);
   Ref<IebSharedStorage> shared = framework_->GetSharedStorage();
@@ -42,8 +43,11 @@ THL7Connect::THL7Connect(std::string groupName, Ref<IFramework> framework, bool 
       shared->WriteInteger(section, "ACTIVE", 1);
       shared->UpdateFile();
     }
+    // Hand-edited lists also use ":" or ";"; Save writes them back with ",".
+    std::string list = shared->ReadString(section, kServers, "");
+    std::replace_if(list.begin(), list.end(), [](char c) { return c == ':' || c == ';'; }, ',');
     std::vector<std::string> names;
-    SplitToList(shared->ReadString(section, kServers, ""), ',', &names);
+    SplitToList(list, ',', &names);
     for (const std::string& n : names)
       if (!Trim(n).empty()) servers_.push_back(Trim(n));
     backup_ = shared->ReadString(section, kBackup, "");
@@ -52,7 +56,7 @@ THL7Connect::THL7Connect(std::string groupName, Ref<IFramework> framework, bool 
   }
 }
 
-void THL7Connect::Save() {
+void THL7GroupSettings::Save() {
   const std::string section = SectionName(name_);
   Ref<IebSharedStorage> shared = framework_->GetSharedStorage();
   Ref<ISync> sync = framework_->GetSync();

@@ -17,11 +17,11 @@
 
 namespace qv {
 
-class THL7Connect : public TObject {
+class THL7GroupSettings : public TObject {
  public:
   // Over the shared storage of the framework (the process's when empty). A
   // missing group is made with ACTIVE=1 when asked, else it raises.
-  THL7Connect(std::string groupName, Ref<IFramework> framework = {}, bool createIfMissing = false);
+  THL7GroupSettings(std::string groupName, Ref<IFramework> framework = {}, bool createIfMissing = false);
 
   const std::string& GroupName() const { return name_; }
   const std::vector<std::string>& GetServerList() const { return servers_; }

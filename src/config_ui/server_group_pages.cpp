@@ -193,7 +193,7 @@ void TfraAllServerGroups::SpecificClicked() {
   SetModified(true);
 }
 
-bool TfraAllServerGroups::OpenGroup(THL7Connect& group) {
+bool TfraAllServerGroups::OpenGroup(THL7GroupSettings& group) {
   return EditConfigItemAt("TFraServerGroup", "Edit Server Group", &group, Framework(), this);
 }
 
@@ -202,7 +202,7 @@ void TfraAllServerGroups::EraseGroup(const std::string& name) {
   Ref<ISync> sync = fw->GetSync();
   TebWriteLock<ISync> lock(*sync);
   Ref<IebSharedStorage> shared = fw->GetSharedStorage();
-  shared->EraseSection(THL7Connect::SectionName(name));
+  shared->EraseSection(THL7GroupSettings::SectionName(name));
   shared->UpdateFile();
 }
 
@@ -225,7 +225,7 @@ void TfraAllServerGroups::New() {
   // Over the edited framework, whose storage the list shows. The group is
   // stored as it is made; a Cancel of its dialog takes it out again.
   {
-    THL7Connect group(name, Framework(), true);
+    THL7GroupSettings group(name, Framework(), true);
     if (OpenGroup(group)) {
       made_.push_back(name);
     } else {
@@ -245,7 +245,7 @@ void TfraAllServerGroups::Edit() {
     LogOff();
     ResetConnectionManager(true);
   }
-  THL7Connect group(name, Framework(), false);
+  THL7GroupSettings group(name, Framework(), false);
   OpenGroup(group);
 }
 
@@ -334,7 +334,7 @@ TFraServerGroup::TFraServerGroup(QWidget* parent) : TConfigPage(parent), selectF
 void TFraServerGroup::SetData(TObject* data) {
   group_ = nullptr;
   if (data) {
-    group_ = dynamic_cast<THL7Connect*>(data);
+    group_ = dynamic_cast<THL7GroupSettings*>(data);
     if (!group_) throw std::runtime_error("Invalid class typecast");
   }
   TConfigPage::SetData(data);

@@ -53,7 +53,7 @@ class TfraAllServerGroups : public TConfigPage {
   void SelectGroup(const std::string& name);
   void UpdateButtons();
   // True when the group's dialog ended with OK.
-  bool OpenGroup(THL7Connect& group);
+  bool OpenGroup(THL7GroupSettings& group);
   void EraseGroup(const std::string& name);
 
   QListWidget* groups_;
@@ -72,7 +72,7 @@ class TFraServerGroup : public TConfigPage {
   explicit TFraServerGroup(QWidget* parent = nullptr);
 
   TObject* GetData() override { return group_; }
-  // The group to edit (a THL7Connect), or nothing.
+  // The group to edit (a THL7GroupSettings), or nothing.
   void SetData(TObject* data) override;
 
   // The choice of a server to add: its index, -1 for Cancel. Defaults to
@@ -103,7 +103,7 @@ class TFraServerGroup : public TConfigPage {
   void Exchange(int row, int other);
   void UpdateButtons();
 
-  THL7Connect* group_ = nullptr;
+  THL7GroupSettings* group_ = nullptr;
   std::vector<std::string> allServers_;
   QListWidget* practice_;
   QComboBox* backup_;

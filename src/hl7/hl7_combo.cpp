@@ -36,4 +36,27 @@ void THL7Combo::Send(THL7MessageType MsgType, const std::string& ServerName, std
   if (GetException_on_Error()) CheckReply();
 }
 
+void THL7Combo::MarkSync() {
+  THL7MsgTranslator& t = GetHL7Decoder();
+  const bool was = t.GetIndividualMessages();
+  t.SetIndividualMessages(false);
+  try {
+    for (int i = 0, n = t.GetSegmentCount(); i < n; ++i) {
+      if (t.GetSegmentName(i) != "MSH") continue;
+      Ref<IMSH> msh = As<IMSH>(t.GetSegment(i));
+      const std::string id = msh->GetMessage_Control_ID();
+      if (id.rfind("SYNC", 0) != 0) msh->SetMessage_Control_ID("SYNC_" + id);
+    }
+  } catch (...) {
+    t.SetIndividualMessages(was);
+    throw;
+  }
+  t.SetIndividualMessages(was);
+}
+
+void THL7Combo::SendTo(THL7MessageType MsgType, const std::string& ServerName, std::string& Reply) {
+  if (syncMessage_) MarkSync();
+  Send(MsgType, ServerName, Reply);
+}
+
 }  // namespace qv

@@ -35,6 +35,17 @@ class THL7Combo : public THL7ComboBase {
   // one). Without a transport raises EHL7ConnectException "No default server
   // defined!" and the message stays as it was.
   virtual void Send(THL7MessageType MsgType, const std::string& ServerName, std::string& Reply);
+  // Send, after giving every MSH whose control ID does not begin with
+  // "SYNC" the prefix "SYNC_" when SyncMessage is set.
+  virtual void SendTo(THL7MessageType MsgType, const std::string& ServerName, std::string& Reply);
+
+  bool GetSyncMessage() const { return syncMessage_; }
+  void SetSyncMessage(bool On) { syncMessage_ = On; }
+
+ private:
+  void MarkSync();
+
+  bool syncMessage_ = false;
 };
 
 }  // namespace qv

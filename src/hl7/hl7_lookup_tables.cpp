@@ -77,9 +77,9 @@ std::string HL7TableCodingSystem(const std::string& Table) {
   return "HL7" + digits;
 }
 
-// ---- TdmVQQ ------------------------------------------------------------------
+// ---- THL7TableRows ------------------------------------------------------------------
 
-void TdmVQQ::LocateRows() {
+void THL7TableRows::LocateRows() {
   FFirst = FLast = -1;
   THL7MsgTranslator& t = GetHL7Decoder();
   const int count = t.GetSegmentCount();
@@ -90,7 +90,7 @@ void TdmVQQ::LocateRows() {
   }
 }
 
-TLookupRow TdmVQQ::GetRDT(int Index) {
+TLookupRow THL7TableRows::GetRDT(int Index) {
   Ref<IHL7Message> m = GetHL7Decoder().GetHL7Message();
   auto column = [&](int c) {
     m->ResetCursor();
@@ -101,7 +101,7 @@ TLookupRow TdmVQQ::GetRDT(int Index) {
   return {column(0), column(1), column(2)};
 }
 
-void TdmVQQ::AddRow(const std::string& Code, const std::string& Description, const std::string& CodingSystem) {
+void THL7TableRows::AddRow(const std::string& Code, const std::string& Description, const std::string& CodingSystem) {
   THL7MsgTranslator& t = GetHL7Decoder();
   // A message starts with its header, or its text could not be read back
   // from the cache.
@@ -164,7 +164,7 @@ const THL7LookupTables::TTable* THL7LookupTables::Find(const std::string& Key) c
   return it == FTables.end() ? nullptr : it->second.get();
 }
 
-std::unique_ptr<THL7LookupTables::TTable> THL7LookupTables::Finish(std::unique_ptr<TdmVQQ> Combo) {
+std::unique_ptr<THL7LookupTables::TTable> THL7LookupTables::Finish(std::unique_ptr<THL7TableRows> Combo) {
   Combo->LocateRows();
   if (!Combo->HasRows()) return nullptr;
   auto table = std::make_unique<TTable>();
@@ -181,7 +181,7 @@ std::unique_ptr<THL7LookupTables::TTable> THL7LookupTables::LoadCachedTable(cons
   std::unique_ptr<TTable> table;
   try {
     if (std::filesystem::file_size(file, ec) > kMaxCacheFileSize) throw std::runtime_error("cache file too large");
-    auto combo = std::make_unique<TdmVQQ>();
+    auto combo = std::make_unique<THL7TableRows>();
     combo->SetMessageText(FileToString(file.string()));
     table = Finish(std::move(combo));
   } catch (const std::exception& e) {
@@ -196,7 +196,7 @@ std::unique_ptr<THL7LookupTables::TTable> THL7LookupTables::LoadCachedTable(cons
 std::unique_ptr<THL7LookupTables::TTable> THL7LookupTables::FetchTable(const std::string& Table) {
   try {
     const int number = TableNumber(Table);
-    auto combo = std::make_unique<TdmVQQ>();
+    auto combo = std::make_unique<THL7TableRows>();
     if (Ref<IHL7LookupFetcher> fetcher = GetHL7LookupFetcher()) fetcher->FetchTable(number, *combo);
     std::unique_ptr<TTable> table = Finish(std::move(combo));
     if (!table) throw std::runtime_error("Failed to retrieve lookup values");
@@ -309,7 +309,7 @@ bool THL7LookupTables::FindCode(const std::string& Table, const std::string& Cod
 void THL7LookupTables::Initialize() {
   try {
     std::filesystem::create_directories(FCacheFolder);
-    auto combo = std::make_unique<TdmVQQ>();
+    auto combo = std::make_unique<THL7TableRows>();
     for (const TLookupRow& r : kTable411) combo->AddRow(r.Code, r.Description, "HL70411");
     std::unique_ptr<TTable> table = Finish(std::move(combo));
     std::unique_lock g(FLock);

@@ -31,9 +31,9 @@ struct TLookupRow {
   std::string CodingSystem;
 };
 
-// A table as the messaging client's virtual-table query holds it: a message
-// whose RDT segments are the rows.
-class TdmVQQ : public THL7ComboBase {
+// The rows of a table as the messaging client's virtual-table query
+// (TdmVQQ) fills them: a message whose RDT segments are the rows.
+class THL7TableRows : public THL7ComboBase {
  public:
   // Finds the first and last RDT segment (-1 when there is none).
   void LocateRows();
@@ -59,7 +59,7 @@ class TdmVQQ : public THL7ComboBase {
 // "DEFAULT"; until then nothing is fetched.
 class IHL7LookupFetcher : public virtual IInterface {
  public:
-  virtual void FetchTable(int TableNumber, TdmVQQ& Table) = 0;
+  virtual void FetchTable(int TableNumber, THL7TableRows& Table) = 0;
 };
 Ref<IHL7LookupFetcher> SetHL7LookupFetcher(Ref<IHL7LookupFetcher> Fetcher);
 Ref<IHL7LookupFetcher> GetHL7LookupFetcher();
@@ -122,13 +122,13 @@ class THL7LookupTables : public TebInterfacedObject, public IHL7LookupTables {
 
  private:
   struct TTable {
-    std::unique_ptr<TdmVQQ> Combo;
+    std::unique_ptr<THL7TableRows> Combo;
     std::vector<TLookupRow> Rows;
   };
   const TTable* Find(const std::string& Key) const;
   std::unique_ptr<TTable> LoadCachedTable(const std::string& Table);
   std::unique_ptr<TTable> FetchTable(const std::string& Table);
-  static std::unique_ptr<TTable> Finish(std::unique_ptr<TdmVQQ> Combo);
+  static std::unique_ptr<TTable> Finish(std::unique_ptr<THL7TableRows> Combo);
   static void FillCEList(const TTable& Table, const Ref<IHL7CEList>& List, const std::string& Name);
 
   std::filesystem::path FCacheFolder;

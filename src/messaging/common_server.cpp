@@ -47,6 +47,7 @@ struct TOnlineCaches {
   std::mutex lock;
   std::map<std::string, std::string> status;  // upper-cased name -> "Y_yyyymmddhhnnss"
   std::map<std::string, std::string> groups;  // upper-cased group -> server name or "_NONE_"
+  std::map<std::string, std::string> lists;   // upper-cased group -> its ORU list when cached
 };
 TOnlineCaches& Caches() {
   static TOnlineCaches* c = new TOnlineCaches;
@@ -335,6 +336,7 @@ void ClearOnlineCache() {
   std::lock_guard<std::mutex> g(Caches().lock);
   Caches().status.clear();
   Caches().groups.clear();
+  Caches().lists.clear();
 }
 
 std::vector<std::string> OnlineStatusCacheEntries() {
@@ -353,10 +355,10 @@ std::string FindFirstOnlineServer(const std::string& group) {
   {
     Ref<ISync> sync = fw->GetSync();
     TebReadLock<ISync> lock(*sync);
-    if (group.empty() || !fw->GetSharedStorage()->SectionExists(THL7Connect::SectionName(group)))
+    if (group.empty() || !fw->GetSharedStorage()->SectionExists(THL7GroupSettings::SectionName(group)))
       ExceptionFactory().RaiseError<EHL7ParameterError>(nullptr, "Unknown Server group or Server: " + group);
   }
-  names = THL7Connect(group, fw).GetServerList();
+  names = THL7GroupSettings(group, fw).GetServerList();
 
   // Each test on a thread of its own; the first to pass wins, and the
   // others' transfers are cut. Nothing here holds the online lock.
@@ -406,15 +408,33 @@ std::string FindFirstOnlineServer(const std::string& group) {
   return names[winner];
 }
 
+// The group's ORU list as saved now; empty for a group that is not there.
+static std::string SavedOruList(const std::string& group) {
+  try {
+    const THL7GroupSettings settings(group, MessagingFramework(), false);
+    std::string joined;
+    for (const std::string& s : settings.GetServerList()) joined += s + ",";
+    return joined;
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+// An answer found for a list the group no longer has (edited since) is
+// looked for again.
 std::string FindOnlineServerCached(const std::string& group) {
+  const std::string key = AsciiUpper(group);
+  const std::string list = SavedOruList(group);
   {
     std::lock_guard<std::mutex> g(Caches().lock);
-    auto it = Caches().groups.find(AsciiUpper(group));
-    if (it != Caches().groups.end()) return it->second == kNone ? std::string() : it->second;
+    auto it = Caches().groups.find(key);
+    if (it != Caches().groups.end() && Caches().lists[key] == list)
+      return it->second == kNone ? std::string() : it->second;
   }
   const std::string found = FindFirstOnlineServer(group);
   std::lock_guard<std::mutex> g(Caches().lock);
-  Caches().groups.emplace(AsciiUpper(group), found.empty() ? kNone : found);
+  Caches().groups[key] = found.empty() ? kNone : found;
+  Caches().lists[key] = list;
   return found;
 }
 

@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "config/server_groups.h"
+#include "framework/ip_addr_table.h"
+#include "messaging/hl7_spr_create.h"
+#include "messaging/http_server.h"
 #include "messaging/offline_server.h"
 #include "messaging/socket_pool.h"
 #include "platform/text_case.h"
@@ -25,17 +28,18 @@ constexpr double kMinute = 1.0 / 1440.0;
 
 }  // namespace
 
-// ---- TGroupConnection ----
+// ---- THL7Connect ----
 
-TGroupConnection::TGroupConnection(const std::string& name, Ref<IFramework> framework)
+THL7Connect::THL7Connect(const std::string& name, Ref<IFramework> framework, bool createIfMissing)
     : name_(name), framework_(framework ? std::move(framework) : MessagingFramework()) {
+  if (createIfMissing && !name.empty()) THL7GroupSettings(name, framework_, true);
   {
     Ref<ISync> sync = framework_->GetSync();
     TebReadLock<ISync> lock(*sync);
-    if (name.empty() || !framework_->GetSharedStorage()->SectionExists(THL7Connect::SectionName(name)))
+    if (name.empty() || !framework_->GetSharedStorage()->SectionExists(THL7GroupSettings::SectionName(name)))
       ExceptionFactory().RaiseError<EHL7ParameterError>(this, "Unknown Server group or Server: " + name);
   }
-  THL7Connect group(name, framework_);
+  THL7GroupSettings group(name, framework_);
   servers_ = group.GetServerList();
   backup_ = group.GetBackupServer();
   staff_ = group.GetStaffServer();
@@ -43,11 +47,11 @@ TGroupConnection::TGroupConnection(const std::string& name, Ref<IFramework> fram
   current_ = FindOnlineServerCached(name);
 }
 
-void TGroupConnection::Refuse() { throw std::runtime_error("Should not set this here (THL7Connect)"); }
+void THL7Connect::Refuse() { throw std::runtime_error("Should not set this here (THL7Connect)"); }
 
-void TGroupConnection::SetEncryptionType(TEncryptionType) { throw std::runtime_error("Should not set this here!"); }
+void THL7Connect::SetEncryptionType(TEncryptionType) { throw std::runtime_error("Should not set this here!"); }
 
-Ref<IHL7Connect> TGroupConnection::OruWrite() {
+Ref<IHL7Connect> THL7Connect::OruWrite() {
   if (current_.empty()) {
     ClearOnlineCache();
     ExceptionFactory().RaiseError<EHL7ConnectException>(this, "Server connection failed (Write)");
@@ -57,13 +61,131 @@ Ref<IHL7Connect> TGroupConnection::OruWrite() {
 
 // Without an ORU server on line the backup takes reads, and without that
 // they are answered locally.
-Ref<IHL7Connect> TGroupConnection::OruRead() {
+Ref<IHL7Connect> THL7Connect::OruRead() {
   if (!current_.empty()) return CreateServerByName(current_, framework_);
   if (!backup_.empty() && IsServerOnline(backup_)) return CreateServerByName(backup_, framework_);
+  MigrateToPipe();
   return MakeRef<TOfflineHTTPServer>(std::string(), framework_);
 }
 
-Ref<IHL7Connect> TGroupConnection::Role(THL7MessageType msgType) {
+// The staff directory's certificates: the entry is used as PKI for this
+// send only, never saved so.
+Ref<IHL7Connect> THL7Connect::PkiStaff() {
+  if (staff_.empty()) ExceptionFactory().RaiseError<EHL7ConfigError>(this, "STF Server not defined");
+  Ref<IHL7Connect> server = CreateServerByName(staff_, framework_);
+  std::string certificate;
+  {
+    Ref<ISync> sync = framework_->GetSync();
+    TebReadLock<ISync> lock(*sync);
+    certificate = framework_->GetGlobalStorage()->ReadString("MESSAGING", "STAFF_SERVICE_CERTIFICATE", "");
+  }
+  server->SetEncryptionType(etPKI);
+  server->SetKey(certificate);
+  server->SetSigningKey(framework_->GetFrameworkName());
+  return server;
+}
+
+void THL7Connect::Save() {
+  THL7GroupSettings group(name_, framework_, true);
+  group.SetServerList(servers_);
+  group.SetBackupServer(backup_);
+  group.SetStaffServer(staff_);
+  group.SetMasterFilesServer(master_);
+  group.Save();
+}
+
+bool THL7Connect::MigrateToPipe() {
+  std::string retired, relay, retiredEntry;
+  bool hasRelay = false;
+  Ref<IebSharedStorage> shared = framework_->GetSharedStorage();
+  {
+    Ref<ISync> sync = framework_->GetSync();
+    TebReadLock<ISync> lock(*sync);
+    Ref<IebGlobalStorage> global = framework_->GetGlobalStorage();
+    retired = Trim(global->ReadString("MESSAGING", "RETIRED_SERVER_ADDRESS", ""));
+    relay = Trim(global->ReadString("MESSAGING", "RELAY_SERVER_ADDRESS", ""));
+    if (retired.empty() || relay.empty()) return false;
+    for (const std::string& name : servers_) {
+      const std::string section = TCommonServer::SectionName(name);
+      if (!SameText(shared->ReadString(section, "CLASSNAME", ""), "THTTPServer")) continue;
+      const std::string host = shared->ReadString(section, "HOSTNAME", "");
+      if (host == retired) retiredEntry = name;
+      if (host == relay) hasRelay = true;
+    }
+  }
+  if (retiredEntry.empty() || hasRelay) return false;
+  THTTPServer old(retiredEntry, framework_);
+  old.Load();
+  THTTPServer pipe(retiredEntry + "_Pipe", framework_);
+  pipe.SetHostName(relay);
+  pipe.SetPort(old.GetPort());
+  pipe.SetEncryptionType(old.GetEncryptionType());
+  pipe.SetPath(old.GetPath());
+  pipe.SetKey(old.GetKey());
+  pipe.SetSigningKey(old.GetSigningKey());
+  pipe.SetActive(true);
+  pipe.Save();
+  servers_.push_back(retiredEntry + "_Pipe");
+  Save();
+  return true;
+}
+
+void THL7Connect::DiscoverLanServers() {
+  THL7SPRCreate call;
+  Ref<ISPR> spr;
+  call.NewCall("", "LOGIN", "My_LocalServer_IP_Ports", spr);
+  std::string reply;
+  try {
+    call.SendTo(mtORU_W, current_, reply);
+  } catch (const EHL7FailedMethod&) {
+    return;
+  }
+  Assert(!servers_.empty(), "Must have servers to get this far");
+  THTTPServer model(servers_.front(), framework_);
+  model.Load();
+  for (size_t i = servers_.size(); i-- > 0;) {
+    try {
+      Ref<IHL7Connect> server = CreateServerByName(servers_[i], framework_);
+      auto* entry = dynamic_cast<TCommonServer*>(server->GetImplementor());
+      if (!entry || !entry->GetDiscovered()) continue;
+      entry->DeleteSettings();
+    } catch (const EHL7ConnectException&) {
+      // An entry that no longer exists leaves the list too.
+    }
+    servers_.erase(servers_.begin() + static_cast<std::ptrdiff_t>(i));
+    Save();
+  }
+  int made = 0;
+  for (int32_t r = 0; r < call.RowCount(); ++r) {
+    Ref<IRDT> row;
+    call.GetResultRow(r, row);
+    const std::string address = Trim(row->GetColumnValue(0));
+    if (!IsOnLocalNetwork(address)) continue;
+    int32_t port = 2000;
+    try {
+      size_t used = 0;
+      const std::string text = Trim(row->GetColumnValue(1));
+      const long value = std::stol(text, &used);
+      if (used == text.size() && value > 0 && value < 65536) port = static_cast<int32_t>(value);
+    } catch (const std::exception&) {
+    }
+    const std::string name = "_DYNAMIC_" + std::to_string(made++) + "_" + name_;
+    THTTPServer entry(name, framework_);
+    entry.SetHostName(address);
+    entry.SetPort(port);
+    entry.SetEncryptionType(model.GetEncryptionType());
+    entry.SetKey(model.GetKey());
+    entry.SetSigningKey(model.GetSigningKey());
+    entry.SetPath("");
+    entry.SetActive(true);
+    entry.SetDiscovered(true);
+    entry.Save();
+    servers_.insert(servers_.begin(), name);
+    Save();
+  }
+}
+
+Ref<IHL7Connect> THL7Connect::Role(THL7MessageType msgType) {
   switch (msgType) {
     case mtORU_W:
       return OruWrite();
@@ -73,25 +195,27 @@ Ref<IHL7Connect> TGroupConnection::Role(THL7MessageType msgType) {
     case mtMASTER:
       if (!master_.empty() && IsServerOnline(master_)) return CreateServerByName(master_, framework_);
       return OruRead();
+    case mtPKISTF:
+      return PkiStaff();
     default:
       return OruRead();
   }
 }
 
-void TGroupConnection::SendHL7(const std::string& message, THL7MessageType msgType, std::string& reply) {
+void THL7Connect::SendHL7(const std::string& message, THL7MessageType msgType, std::string& reply) {
   Role(msgType)->SendHL7(message, msgType, reply);
 }
-void TGroupConnection::SendPIT(const std::string& message, std::string& reply) { OruWrite()->SendPIT(message, reply); }
-void TGroupConnection::AdminQuery(const std::string& query, const std::string& clientName, THL7MessageType msgType,
+void THL7Connect::SendPIT(const std::string& message, std::string& reply) { OruWrite()->SendPIT(message, reply); }
+void THL7Connect::AdminQuery(const std::string& query, const std::string& clientName, THL7MessageType msgType,
                                   std::string& reply) {
   Role(msgType == mtPKISTF ? daDOZ_A : msgType)->AdminQuery(query, clientName, msgType, reply);
 }
-void TGroupConnection::ReservedRequest(const std::string& a, const std::string& b, Ref<IInterface>& result,
+void THL7Connect::ReservedRequest(const std::string& a, const std::string& b, Ref<IInterface>& result,
                                        THL7MessageType msgType) {
   Role(msgType == mtPKISTF ? daDOZ_A : msgType)->ReservedRequest(a, b, result, msgType);
 }
-bool TGroupConnection::IsOnline() { return OruRead()->IsOnline(); }
-bool TGroupConnection::IsLanConnection() {
+bool THL7Connect::IsOnline() { return OruRead()->IsOnline(); }
+bool THL7Connect::IsLanConnection() {
   try {
     return OruRead()->IsLanConnection();
   } catch (const EHL7ConnectException& e) {
@@ -102,17 +226,17 @@ bool TGroupConnection::IsLanConnection() {
     return false;
   }
 }
-void TGroupConnection::ListServers(std::vector<std::string>& names) {
+void THL7Connect::ListServers(std::vector<std::string>& names) {
   names.insert(names.end(), servers_.begin(), servers_.end());
   names.push_back(backup_);
   names.push_back(staff_);
   names.push_back(master_);
 }
-bool TGroupConnection::TestConnection() { return OruWrite()->IsOnline(); }
-std::string TGroupConnection::GetSigningKey() { return OruWrite()->GetSigningKey(); }
-TEncryptionType TGroupConnection::GetEncryptionType() { return OruWrite()->GetEncryptionType(); }
-std::string TGroupConnection::GetKey() { return OruWrite()->GetKey(); }
-bool TGroupConnection::CheckOnline() { return OruRead()->CheckOnline(); }
+bool THL7Connect::TestConnection() { return OruWrite()->IsOnline(); }
+std::string THL7Connect::GetSigningKey() { return OruWrite()->GetSigningKey(); }
+TEncryptionType THL7Connect::GetEncryptionType() { return OruWrite()->GetEncryptionType(); }
+std::string THL7Connect::GetKey() { return OruWrite()->GetKey(); }
+bool THL7Connect::CheckOnline() { return OruRead()->CheckOnline(); }
 
 // ---- TConnectionManager ----
 
@@ -155,7 +279,7 @@ void TConnectionManager::EvaluateDefault() {
   Ref<IFramework> fw = Framework();
   try {
     if (IsGroup(defaultName_)) {
-      Ref<TGroupConnection> group = MakeRef<TGroupConnection>(defaultName_, fw);
+      Ref<THL7Connect> group = MakeRef<THL7Connect>(defaultName_, fw);
       noOnlineServer_ = group->NoOnlineServer();
       defaultOnline_ = !noOnlineServer_ && group->IsOnline();
       defaultUnencrypted_ = !noOnlineServer_ && group->GetEncryptionType() == etNone;
@@ -194,7 +318,7 @@ Ref<IHL7Connect> TConnectionManager::GetConnection(const std::string& name) {
   if (proxyFactory_ && IsDefaultName(name)) return proxyFactory_->CreateConnection();
   const std::string target = IsDefaultName(name) ? defaultName_ : name;
   if (target.empty()) ExceptionFactory().RaiseError<EHL7ConnectException>(this, "No default server defined!");
-  if (IsGroup(target)) return Ref<IHL7Connect>(MakeRef<TGroupConnection>(target, Framework()).get());
+  if (IsGroup(target)) return Ref<IHL7Connect>(MakeRef<THL7Connect>(target, Framework()).get());
   if (IsServer(target)) return CreateServerByName(target, Framework());
   ExceptionFactory().RaiseError<EHL7ConnectException>(this, "Invalid server or Group: " + target);
 }

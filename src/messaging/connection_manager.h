@@ -18,11 +18,11 @@ namespace qv {
 // A server group as one connection: each send goes to the server of its
 // role (the first ORU server found on line for results and queries; STF and
 // MASTER when set and on line, else that ORU server).
-class TGroupConnection : public TebInterfacedObject, public IHL7Connect {
+class THL7Connect : public TebInterfacedObject, public IHL7Connect {
  public:
   // Raises EHL7ParameterError "Unknown Server group or Server: " + name for
-  // a group that is not configured.
-  TGroupConnection(const std::string& name, Ref<IFramework> framework);
+  // a group that is not configured, unless asked to make it (ACTIVE "1").
+  THL7Connect(const std::string& name, Ref<IFramework> framework, bool createIfMissing = false);
   // True when no ORU server of the group was on line.
   bool NoOnlineServer() const { return current_.empty(); }
   const std::string& GroupName() const { return name_; }
@@ -62,13 +62,29 @@ class TGroupConnection : public TebInterfacedObject, public IHL7Connect {
   void SetPort(int32_t) override { Refuse(); }
   void SetKey(const std::string&) override { Refuse(); }
   void SetSigningKey(const std::string&) override { Refuse(); }
-  void DiscoverLanServers() override {}
+  // Asks the current ORU server (none: the default) for its addresses on
+  // the local network and puts them first in the ORU list as HTTP entries
+  // "_DYNAMIC_" n "_" group, after erasing the entries the last discovery
+  // made. A refused call changes nothing.
+  void DiscoverLanServers() override;
+
+  // Writes ORU (joined with ","), ORUBACKUP, STF and MASTER.
+  void Save();
+  const std::vector<std::string>& GetORUList() const { return servers_; }
+  void SetORUList(std::vector<std::string> names) { servers_ = std::move(names); }
+
+  // An entry of the ORU list on the retired address of the messaging
+  // service gets a "_Pipe" twin on its relay address (settings MESSAGING/
+  // RETIRED_SERVER_ADDRESS and RELAY_SERVER_ADDRESS; either empty: nothing
+  // happens). True when it made one.
+  bool MigrateToPipe();
 
  private:
   [[noreturn]] static void Refuse();
   Ref<IHL7Connect> Role(THL7MessageType msgType);
   Ref<IHL7Connect> OruWrite();
   Ref<IHL7Connect> OruRead();
+  Ref<IHL7Connect> PkiStaff();
 
   std::string name_;
   Ref<IFramework> framework_;

@@ -1,13 +1,19 @@
 // What the lower libraries leave for the messaging client, installed when
 // this library loads: the resets of the server configuration, the release
 // of blocked connections at shut-down, the login's server calls, the
-// combo's transport and the upgrade's administration requests.
+// combo's transport, the upgrade's requests, remote procedure calls, the
+// service identifier lists and the HL7 look-up tables' fetch.
 #include "config/auto_upgrade.h"
 #include "config/server_groups.h"
 #include "security/login.h"
+#include "framework/post_code.h"
 #include "framework/thread_manager.h"
 #include "hl7/hl7_combo.h"
+#include "hl7/hl7_lookup_tables.h"
+#include "hl7/service_id_list.h"
 #include "messaging/connection_manager.h"
+#include "messaging/dm_vqq.h"
+#include "messaging/hl7_spr_create.h"
 #include "messaging/socket_pool.h"
 
 namespace qv {
@@ -30,14 +36,42 @@ class TConnectionTransport : public TebInterfacedObject, public IHL7ComboTranspo
   }
 };
 
-// The upgrade's administration requests go to the default server; the
-// version record (a remote procedure call) and the download stay with the
-// requests installed before.
+// Every row of a call's reply, each its column texts.
+std::vector<std::vector<std::string>> ResultRows(THL7RemoteCall& call) {
+  std::vector<std::vector<std::string>> rows;
+  for (int32_t i = 0; i < call.RowCount(); ++i) {
+    Ref<IRDT> rdt;
+    call.GetResultRow(i, rdt);
+    std::vector<std::string> columns;
+    for (int c = 0, n = rdt->ColumnCount(); c < n; ++c) columns.push_back(rdt->GetColumnValue(c));
+    rows.push_back(std::move(columns));
+  }
+  return rows;
+}
+
+TRemoteRows CallProcedure(const TRemoteProcedureCall& call) {
+  THL7SPRCreate spr;
+  Ref<ISPR> segment;
+  spr.NewCall(call.Event, call.QueryTag, call.Procedure, segment);
+  for (const auto& [name, value] : call.Parameters) spr.AddParameter(name, value);
+  std::string reply;
+  spr.SendTo(daDOZ_A, call.Server, reply);
+  return ResultRows(spr);
+}
+
+// The upgrade's administration requests and its version record go to the
+// default server; the download stays with the requests installed before.
 class TUpgradeAdminRequests : public TebInterfacedObject, public IUpgradeRequests {
  public:
   explicit TUpgradeAdminRequests(Ref<IUpgradeRequests> before) : before_(std::move(before)) {}
   std::vector<std::vector<std::string>> GetClientVersion(const std::string& clientName, THL7MessageType role) override {
-    return before_->GetClientVersion(clientName, role);
+    THL7SPRCreate call;
+    Ref<ISPR> spr;
+    call.NewCall("", "CLIENTS", "Client_Version", spr);
+    call.AddParameter("ClientName", clientName);
+    std::string reply;
+    call.SendTo(role, "DEFAULT", reply);
+    return ResultRows(call);
   }
   std::string SendAdminRequest(const std::string& request, THL7MessageType role) override {
     std::string reply;
@@ -50,6 +84,31 @@ class TUpgradeAdminRequests : public TebInterfacedObject, public IUpgradeRequest
 
  private:
   Ref<IUpgradeRequests> before_;
+};
+
+class TServiceIDServer : public TebInterfacedObject, public IServiceIDConnection {
+ public:
+  std::string GetServiceIDText(const std::string& codeset) override {
+    THL7SPQConnection call;
+    std::string data;
+    call.GetServiceIdComposite(codeset, data);
+    return data;
+  }
+  void SaveServiceIDText(const std::string& codeset, const std::string& data) override {
+    THL7SPQConnection().SaveServiceIdComposite(codeset, data);
+  }
+};
+
+// A table missing from memory and cache is the reply of the virtual table
+// "HL7_MASTER_TABLE" of the default server.
+class TMasterTableFetcher : public TebInterfacedObject, public IHL7LookupFetcher {
+ public:
+  void FetchTable(int tableNumber, THL7TableRows& table) override {
+    TdmVQQ query;
+    query.MasterTableQuery(tableNumber);
+    query.Execute(daDOZ_A);
+    table.SetMessageText(query.GetMessageText());
+  }
 };
 
 const bool installed = [] {
@@ -65,6 +124,9 @@ const bool installed = [] {
   SetLoginRemote(std::move(remote));
   SetHL7ComboTransport(MakeRef<TConnectionTransport>());
   SetUpgradeRequests(MakeRef<TUpgradeAdminRequests>(GetUpgradeRequests()));
+  SetRemoteProcedureCall(CallProcedure);
+  SetServiceIDConnection(MakeRef<TServiceIDServer>());
+  SetHL7LookupFetcher(MakeRef<TMasterTableFetcher>());
   return true;
 }();
 

@@ -8,6 +8,9 @@
 #include <QShortcut>
 
 #include "app/editor_form_fixture.h"
+#include "app/editor_services.h"
+#include "hl7/hl7_combo.h"
+#include "util/exceptions.h"
 #include "archetype/gello_link.h"
 #include "archetype/adl_strings.h"
 #include "archetype/domain_data_type.h"
@@ -274,6 +277,36 @@ TEST_F(EditorActionsTest, WithoutTheSearchTheActionSaysSo) {
   Trigger("actAddRegion");
   EXPECT_EQ(prompt->messages, std::vector<std::string>{"The SNOMED CT search is not available in this build"});
   EXPECT_FALSE(form->IsModified());
+}
+
+// The services' send goes through the combo's transport (the messaging
+// client's connection manager in the program): kind 1 is the ORU write role.
+class TRecordingTransport : public TebInterfacedObject, public IHL7ComboTransport {
+ public:
+  std::string SendHL7(const std::string& text, THL7MessageType msgType, const std::string& serverName) override {
+    sent = text;
+    role = msgType;
+    server = serverName;
+    return reply;
+  }
+  std::string sent, server, reply;
+  THL7MessageType role = daDOZ_A;
+};
+
+TEST(EditorServices, AMessageIsSentThroughTheCombosTransportAndItsReplyChecked) {
+  Ref<TRecordingTransport> transport = MakeRef<TRecordingTransport>();
+  Ref<IHL7ComboTransport> old = SetHL7ComboTransport(transport);
+  std::unique_ptr<IEditorServices> services = CreateStandInEditorServices();
+  const std::string order = "MSH|^~\\&|A|B|||20240101||ORM^O01|7|P|2.3.1\r";
+  transport->reply = "MSH|^~\\&|S|S|||20240101||ACK|1|P|2.3.1\rMSA|AA|7\r";
+  EXPECT_EQ(services->SendMessage("DEFAULT", 1, order), transport->reply);
+  EXPECT_EQ(transport->sent, order);
+  EXPECT_EQ(transport->role, mtORU_W);
+  EXPECT_EQ(transport->server, "DEFAULT");
+  transport->reply = "MSH|^~\\&|S|S|||20240101||ACK|1|P|2.3.1\rMSA|AE|7|Unknown test\r";
+  EXPECT_THROW(services->SendMessage("DEFAULT", 1, order), EHL7ResponseException);
+  EXPECT_THROW(services->SendMessage("DEFAULT", 1, ""), std::exception);
+  SetHL7ComboTransport(old);
 }
 
 TEST_F(EditorActionsFileTest, CodesCopyAndPasteThroughTheClipboard) {

@@ -44,13 +44,13 @@ class ServerGroups : public test::ConfigTest {
 
 TEST_F(ServerGroups, AGroupIsMadeOnlyWhenAskedAndSavesItsServersInOrder) {
   try {
-    THL7Connect missing("NORTH", shared_, false);
+    THL7GroupSettings missing("NORTH", shared_, false);
     FAIL();
   } catch (const std::runtime_error& e) {
     EXPECT_STREQ(e.what(), "Server group NORTH does not exist");
   }
   {
-    THL7Connect made("NORTH", shared_, true);
+    THL7GroupSettings made("NORTH", shared_, true);
     EXPECT_TRUE(made.GetServerList().empty());
     EXPECT_EQ(Shared("SERVER_GROUPS\\NORTH", "ACTIVE"), "1");
     made.SetServerList({"LAB", "PATH", "XRAY"});
@@ -62,11 +62,24 @@ TEST_F(ServerGroups, AGroupIsMadeOnlyWhenAskedAndSavesItsServersInOrder) {
   // The shared file holds it: a store read afresh sees the group.
   auto again = MakeRef<test::TSharedTestFramework>(dir_ / "shared", "alice");
   EXPECT_EQ(again->GetSharedStorage()->ReadString("SERVER_GROUPS\\NORTH", "ORU", ""), "LAB,PATH,XRAY");
-  THL7Connect read("NORTH", again, false);
+  THL7GroupSettings read("NORTH", again, false);
   EXPECT_EQ(read.GetServerList(), (std::vector<std::string>{"LAB", "PATH", "XRAY"}));
   EXPECT_EQ(read.GetBackupServer(), "SPARE");
   EXPECT_EQ(read.GetStaffServer(), "STAFF");
   EXPECT_EQ(read.GetMasterFilesServer(), "MFN");
+}
+
+// A hand-edited list may use ":" and ";" and blanks; it is written back
+// joined with ",".
+TEST_F(ServerGroups, AnyOfTheThreeSeparatorsSplitsTheOruList) {
+  Ref<IebSharedStorage> s = shared_->GetSharedStorage();
+  s->WriteString("SERVER_GROUPS\\NORTH", "ORU", "A; B ,C");
+  THL7GroupSettings group("NORTH", shared_, false);
+  EXPECT_EQ(group.GetServerList(), (std::vector<std::string>{"A", "B", "C"}));
+  group.Save();
+  EXPECT_EQ(Shared("SERVER_GROUPS\\NORTH", "ORU"), "A,B,C");
+  s->WriteString("SERVER_GROUPS\\NORTH", "ORU", "X:Y");
+  EXPECT_EQ(THL7GroupSettings("NORTH", shared_, false).GetServerList(), (std::vector<std::string>{"X", "Y"}));
 }
 
 TEST_F(ServerGroups, ServerNamesAreTheSubSectionsOfServers) {

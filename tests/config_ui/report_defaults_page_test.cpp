@@ -39,7 +39,7 @@ class TLoginFramework : public test::TTestFramework {
 
 class TTables : public TebInterfacedObject, public IHL7LookupFetcher {
  public:
-  void FetchTable(int number, TdmVQQ& table) override {
+  void FetchTable(int number, THL7TableRows& table) override {
     if (number == 74) {
       table.AddRow("CA", "Cardiology", "HL70074");
       table.AddRow("GP", "General practice", "HL70074");

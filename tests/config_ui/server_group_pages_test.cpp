@@ -191,7 +191,7 @@ TEST_F(ServerGroupPages, NewGroupsAreUniqueUpperCaseAndGoWhenTheirEditorIsCancel
     auto* editor = GroupEditor(d);
     EXPECT_TRUE(editor);
     if (editor) {
-      EXPECT_EQ(dynamic_cast<THL7Connect*>(editor->GetData())->GroupName(), "EAST");
+      EXPECT_EQ(dynamic_cast<THL7GroupSettings*>(editor->GetData())->GroupName(), "EAST");
     }
     return int(QDialog::Rejected);
   };
@@ -317,7 +317,7 @@ TEST_F(ServerGroupPages, AddOffersOnlyServersNotYetListed) {
   TFraServerGroup page;
   page.SetController(&controller);
   page.SetEditedFramework(fw_);
-  THL7Connect group("NORTH", fw_, false);
+  THL7GroupSettings group("NORTH", fw_, false);
   page.SetData(&group);
   std::vector<std::vector<std::string>> offered;
   int answer = -1;

@@ -100,5 +100,26 @@ TEST_F(HL7Combo, TransportFailuresPassUnchanged) {
   EXPECT_EQ(combo.GetMessageText(), kQuery);
 }
 
+// Every MSH of a batch gets the prefix unless its control ID already
+// begins with "SYNC"; without the flag nothing changes.
+TEST_F(HL7Combo, SyncMessagesMarkTheirControlIDs) {
+  Ref<TScriptedTransport> t = Install();
+  t->reply = kHeader + "MSA|AA|12\r";
+  const std::string batch = "MSH|^~\\&|A|B|||20240101||ORU^R01|12|P|2.3.1\r"
+                            "MSH|^~\\&|A|B|||20240101||ORU^R01|SYNC12|P|2.3.1\r";
+  THL7Combo combo;
+  combo.SetMessageText(batch);
+  std::string reply;
+  combo.SendTo(mtORU_W, "G", reply);
+  EXPECT_EQ(t->sent, batch);
+  combo.SetSyncMessage(true);
+  combo.SetMessageText(batch);
+  combo.SendTo(mtORU_W, "G", reply);
+  EXPECT_NE(t->sent.find("|ORU^R01|SYNC_12|"), std::string::npos) << t->sent;
+  EXPECT_NE(t->sent.find("|ORU^R01|SYNC12|"), std::string::npos) << t->sent;
+  EXPECT_EQ(t->sent.find("SYNC_SYNC"), std::string::npos);
+  EXPECT_EQ(t->role, mtORU_W);
+}
+
 }  // namespace
 }  // namespace qv

@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 class TFakeFetcher : public TebInterfacedObject, public IHL7LookupFetcher {
  public:
   explicit TFakeFetcher(std::vector<TLookupRow> Rows, bool Throws = false) : rows(std::move(Rows)), throws(Throws) {}
-  void FetchTable(int TableNumber, TdmVQQ& Table) override {
+  void FetchTable(int TableNumber, THL7TableRows& Table) override {
     ++calls;
     lastTable = TableNumber;
     if (throws) throw std::runtime_error("server down");

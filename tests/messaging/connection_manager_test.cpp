@@ -58,7 +58,7 @@ TEST_F(ConnectionManager, NamesResolveToGroupsFirstThenServersAndTheDefault) {
   AddServer("LAB", "127.0.0.1", 9);
   m->Reset(false);
   EXPECT_EQ(ErrorOf([&] { m->GetConnection("X"); }), "Invalid server or Group: X");
-  EXPECT_EQ(m->GetConnection("both")->GetImplementor()->ClassName(), "TGroupConnection");
+  EXPECT_EQ(m->GetConnection("both")->GetImplementor()->ClassName(), "THL7Connect");
   EXPECT_EQ(m->GetConnection("LAB")->GetImplementor()->ClassName(), "THTTPServer");
   // The default from the global storage, else the shared DEFAULTS/DEFAULT_GROUP.
   shared_->GetSharedStorage()->WriteString("DEFAULTS", "DEFAULT_GROUP", "LAB");
@@ -66,7 +66,7 @@ TEST_F(ConnectionManager, NamesResolveToGroupsFirstThenServersAndTheDefault) {
   EXPECT_EQ(m->GetConnection("Default")->GetServerName(), "LAB");
   m->SetDefaultServerName("BOTH");
   EXPECT_EQ(shared_->GetGlobalStorage()->ReadString("GENERAL", "SERVER", ""), "BOTH");
-  EXPECT_EQ(m->GetConnection("")->GetImplementor()->ClassName(), "TGroupConnection");
+  EXPECT_EQ(m->GetConnection("")->GetImplementor()->ClassName(), "THL7Connect");
   EXPECT_TRUE(m->DefaultHasNoOnlineServer());
 }
 
@@ -283,7 +283,12 @@ TEST_F(ConnectionManager, TheUpgradesAdministrationRequestsReachTheDefaultServer
   SetGlobalValue("GENERAL", "SERVER", "LAB");
   EXPECT_EQ(GetUpgradeRequests()->SendAdminRequest("METHOD=CLIENT_DOWNLOAD&CLIENTNAME=x", mtORU_W), "REPLY:Quorvane");
   EXPECT_EQ(peer.Paths().back(), "/hl7/admin?METHOD=CLIENT_DOWNLOAD&CLIENTNAME=x");
-  EXPECT_TRUE(GetUpgradeRequests()->GetClientVersion("x", daDOZ_A).empty());
+  // The version record is a remote call to the same server.
+  peer.SetRules({"/hl7/|200|application/hl7|0|MSH|^~\\&|S|S|||20240101||TBR|1|P|2.3.1\\rMSA|AA|1\\r"
+                 "QAK|Q|OK\\rRDF|2\\rRDT|4.2|20240101\\r"});
+  EXPECT_EQ(GetUpgradeRequests()->GetClientVersion("x", daDOZ_A),
+            (std::vector<std::vector<std::string>>{{"4.2", "20240101"}}));
+  EXPECT_NE(peer.Requests().back().Body.find("SPR|CLIENTS||Client_Version^^L|ClientName^x"), std::string::npos);
 }
 
 }  // namespace

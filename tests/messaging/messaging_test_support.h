@@ -47,6 +47,17 @@ struct TPeerRequest {
   }
 };
 
+// The message of the E that fn raises; "<no error>" when it raises none.
+template <class E = std::exception, class Fn>
+std::string ErrorOf(Fn fn) {
+  try {
+    fn();
+  } catch (const E& e) {
+    return e.what();
+  }
+  return "<no error>";
+}
+
 class TPeer {
  public:
   explicit TPeer(const fs::path& dir, bool tls = false) : dir_(dir) {

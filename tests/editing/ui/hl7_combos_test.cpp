@@ -14,7 +14,7 @@ namespace {
 
 class TTable9074 : public TebInterfacedObject, public IHL7LookupFetcher {
  public:
-  void FetchTable(int number, TdmVQQ& table) override {
+  void FetchTable(int number, THL7TableRows& table) override {
     if (number != 9074) return;
     table.AddRow("CA", "Cardiology", "HL79074");
     table.AddRow("GP", "General practice", "HL79074");

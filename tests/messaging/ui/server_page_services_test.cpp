@@ -2,9 +2,16 @@
 // loaded.
 #include <gtest/gtest.h>
 
+#include <QListWidget>
+#include <QPushButton>
+
+#include "config_ui/config_editor.h"
 #include "config_ui/key_pages.h"
+#include "config_ui/server_group_pages.h"
 #include "config_ui/server_wizard.h"
+#include "hl7/hl7_combo.h"
 #include "messaging/mllp_test_support.h"
+#include "qt_test_application.h"
 
 namespace qv {
 namespace {
@@ -52,6 +59,50 @@ TEST_F(ServerPageServices, ThePagesListServersTestThemAndUploadKeys) {
   ASSERT_EQ(k.size(), 4u);
   EXPECT_EQ(k[2].Path, "/hl7/admin?METHOD=SERVER_KEY_NAME");
   EXPECT_EQ(k[3].Path, "/hl7/admin?METHOD=SERVER_PGP_KEY");
+}
+
+// What the "Edit Server Group" page saves is what the next send uses,
+// even when the group was used before the edit.
+TEST_F(ServerPageServices, AGroupSavedByItsPageIsTheOneSendsUse) {
+  OnLan();
+  test::TPeer lab(PeerDir("lab")), path(PeerDir("path"));
+  AddServer("LAB", "127.0.0.1", lab.Port());
+  AddServer("PATH", "127.0.0.1", path.Port());
+  AddGroup("NORTH", "LAB");
+  for (test::TPeer* p : {&lab, &path})
+    p->SetRules({"METHOD=ALIVE|200|text/plain|0|OK",
+                 "/hl7/|200|application/hl7|0|MSH|^~\\\\&|S|S|||20240101||ACK|1|P|2.3.1\\rMSA|AA|1\\r"});
+  const std::string oru = "MSH|^~\\&|A|B|||20240101||ORU^R01|1|P|2.3.1\r";
+  auto send = [&] {
+    THL7Combo combo;
+    combo.SetMessageText(oru);
+    std::string reply;
+    combo.SendTo(mtORU_W, "NORTH", reply);
+  };
+  send();
+  EXPECT_EQ(lab.Paths().back(), "/hl7/");
+  const size_t toLab = lab.Requests().size();
+
+  TConfigController controller;
+  TFraServerGroup page;
+  page.SetController(&controller);
+  page.SetEditedFramework(shared_);
+  THL7GroupSettings group("NORTH", shared_, false);
+  page.SetData(&group);
+  page.selectFrom = [](const std::vector<std::string>& names, const std::string&) {
+    return static_cast<int>(std::find(names.begin(), names.end(), "PATH") - names.begin());
+  };
+  page.Add();
+  page.PracticeServers()->setCurrentRow(0);
+  page.Remove();
+  ASSERT_EQ(page.PracticeServers()->count(), 1);
+  EXPECT_EQ(page.PracticeServers()->item(0)->text().toStdString(), "PATH");
+  page.Save();
+
+  send();
+  ASSERT_FALSE(path.Requests().empty());
+  EXPECT_EQ(path.Requests().back().Body, oru);
+  EXPECT_EQ(lab.Requests().size(), toLab);
 }
 
 }  // namespace
