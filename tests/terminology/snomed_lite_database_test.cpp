@@ -179,6 +179,10 @@ TEST_F(SnomedLite, ExactMatchesComeFirstAsTheMovesLeaveThem) {
   // second description is "Gout"), Drug gout, Gout.
   EXPECT_EQ(Search("gout"),
             (std::vector<std::string>{"Chronic gout", "Acute gout", "Gout", "Drug gout", "Big toe gout"}));
+  // Three results are sorted: Foot structure's second description is "Foot".
+  EXPECT_EQ(Search("foot"), (std::vector<std::string>{"Foot structure", "Diabetic foot", "Foot amputation"}));
+  // Two are not: Appendix structure starts with the key yet stays second.
+  EXPECT_EQ(Search("appendix"), (std::vector<std::string>{"Appendicectomy", "Appendix structure"}));
 }
 
 TEST_F(SnomedLite, NoResultInEveryForm) {
