@@ -206,6 +206,8 @@ void TSnomedLiteManager::ImportMessage(THL7MsgTranslator& translator) {
   TStatement ancestor(db_, "INSERT INTO SM_ANCESTORS (LEAF_CONCEPT, PARENT_CONCEPT) VALUES(?,?)");
   Exec(db_, "BEGIN DEFERRED TRANSACTION");
   try {
+    // New keys no longer follow Content: searches sort again.
+    Exec(db_, "PRAGMA user_version = 0");
     Ref<IHL7Message> message = translator.GetHL7Message();
     for (int i = 0, n = translator.GetSegmentCount(); i < n; ++i) {
       if (translator.GetSegmentName(i) != "ZSN") continue;
@@ -255,9 +257,35 @@ void TSnomedLiteManager::DoBuild(const std::string& folder) {
     ImportMessage(combo.GetHL7Decoder());
     GetFramework()->GetLog()->LogMessage(4, "File processed", path.string());
   }
+  if (!names.empty()) OrderKeys();
   status->SetText("Finished building Snomed database");
   std::lock_guard<std::recursive_mutex> g(lock_);
   readinessKnown_ = false;
+}
+
+// Numbers the concepts in Content order, so that a search reads its first
+// 150 rows in key order instead of sorting every match.
+void TSnomedLiteManager::OrderKeys() {
+  std::lock_guard<std::recursive_mutex> g(lock_);
+  EnsureOpen();
+  Exec(db_, "BEGIN DEFERRED TRANSACTION");
+  try {
+    Exec(db_,
+         "CREATE TEMP TABLE ORDERED_KEYS (NEW_KEY INTEGER PRIMARY KEY, OLD_KEY INTEGER, Content TEXT);\r\n"
+         "INSERT INTO ORDERED_KEYS (OLD_KEY, Content) SELECT rowid, Content FROM CONCEPT_TEXT ORDER BY Content, rowid;\r\n"
+         "CREATE INDEX temp.ORDERED_OLD ON ORDERED_KEYS (OLD_KEY);\r\n"
+         "UPDATE CONCEPTS SET CONCEPT_KEY = -(SELECT NEW_KEY FROM ORDERED_KEYS WHERE OLD_KEY = CONCEPTS.CONCEPT_KEY);\r\n"
+         "UPDATE CONCEPTS SET CONCEPT_KEY = -CONCEPT_KEY;\r\n"
+         "DELETE FROM CONCEPT_TEXT;\r\n"
+         "INSERT INTO CONCEPT_TEXT (rowid, Content) SELECT NEW_KEY, Content FROM ORDERED_KEYS ORDER BY NEW_KEY;\r\n"
+         "DROP TABLE temp.ORDERED_KEYS;\r\n"
+         "PRAGMA user_version = 1;");
+    Exec(db_, "COMMIT");
+  } catch (...) {
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_exec(db_, "DROP TABLE IF EXISTS temp.ORDERED_KEYS", nullptr, nullptr, nullptr);
+    throw;
+  }
 }
 
 bool TSnomedLiteManager::IsReady(bool amt) {

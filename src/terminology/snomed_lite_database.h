@@ -23,6 +23,10 @@ namespace qv {
 // The database file's name in the table folder.
 inline constexpr const char* kSnomedDatabaseFile = "QVSNOMED.db3";
 
+// The database's user_version once a build has numbered the concepts in
+// Content order (0 after any other import).
+inline constexpr int kSnomedKeysInContentOrder = 1;
+
 // One pooled connection, opened on first use at the manager's file and
 // opened again when the manager has moved to another file.
 class TSQLiteDBConnection : public TPooledItem {
@@ -64,6 +68,7 @@ class TSnomedLiteManager : public TSnomedLiteManagerBase {
  private:
   Ref<IFrameworkConfig> Config();
   void Create(const std::filesystem::path& file);
+  void OrderKeys();
 
   Ref<IFrameworkConfig> config_;
   std::recursive_mutex lock_;

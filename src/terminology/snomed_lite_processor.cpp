@@ -1,9 +1,14 @@
 #include "terminology/snomed_lite_processor.h"
 
+#include <sqlite3.h>
+
+#include <algorithm>
+
 #include "framework/fixed_pool_mgr.h"
 #include "framework/framework.h"
 #include "framework/sql_query.h"
 #include "hl7/hl7_combo_base.h"
+#include "terminology/snomed_lite_database.h"
 #include "util/exception_factory.h"
 #include "util/exceptions.h"
 #include "util/json_writer.h"
@@ -15,6 +20,18 @@ namespace qv {
 namespace {
 
 const char* const kSelect = "SELECT DISTINCT CONCEPTID, TOP_LEVEL_CONCEPT, Content, SEGMENT_STRING FROM CONCEPT_TEXT, CONCEPTS";
+
+const char* const kOrderByContent = "ORDER BY Content ASC";
+
+// Keys numbered in Content order give the same order without a sort.
+bool KeysInContentOrder(sqlite3* db) {
+  sqlite3_stmt* s = nullptr;
+  bool ordered = false;
+  if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+    ordered = sqlite3_column_int(s, 0) == kSnomedKeysInContentOrder;
+  sqlite3_finalize(s);
+  return ordered;
+}
 
 const char* const kStyle[] = {
     "body { background-color: #FFFFF0; }",
@@ -207,7 +224,7 @@ void TSnomedLiteProcessor::SimpleSearch(const std::string& text, const std::stri
     sql.push_back("AND CONCEPTS.TOP_LEVEL_CONCEPT = ?");
     params.emplace_back(topLevel);
   }
-  sql.push_back("ORDER BY Content ASC");
+  sql.push_back(kOrderByContent);
   sql.push_back("LIMIT 150");
   Search(sql, params, text, format, result);
 }
@@ -229,7 +246,7 @@ void TSnomedLiteProcessor::ChildOfSearch(const std::string& text, const std::str
     sql.push_back("AND CONCEPT_TEXT MATCH ?");
     params.emplace_back(SnomedMatchExpression(text));
   }
-  sql.push_back("ORDER BY Content ASC");
+  sql.push_back(kOrderByContent);
   GetFramework()->GetLog()->LogStrings(4, "Snomed Childof", sql);
   Search(sql, params, text, format, result);
 }
@@ -250,7 +267,11 @@ void TSnomedLiteProcessor::Search(const std::vector<std::string>& sql, const TPa
     try {
       TebSQLQuery query;
       query.SetDatabase(db);
-      query.SetSQL(sql);
+      std::vector<std::string> lines = sql;
+      if (KeysInContentOrder(db))
+        std::replace(lines.begin(), lines.end(), std::string(kOrderByContent),
+                     std::string("ORDER BY CONCEPT_TEXT.RowID ASC"));
+      query.SetSQL(lines);
       query.Prepare();
       for (size_t i = 0; i < params.size(); ++i) {
         if (std::holds_alternative<int64_t>(params[i]))

@@ -173,6 +173,22 @@ TEST_F(SnomedLite, PrefixMatchesKeepTheirQueryOrder) {
   EXPECT_EQ(Search("heart", 71388002), (std::vector<std::string>{"Coronary bypass", "Heart operation"}));
 }
 
+TEST_F(SnomedLite, ABuildNumbersTheConceptsInContentOrder) {
+  Build();
+  EXPECT_EQ(Column("PRAGMA user_version"), "1");
+  EXPECT_EQ(Column("SELECT Content FROM CONCEPT_TEXT WHERE rowid = 1"), "Acute gout, Gout acute");
+  EXPECT_EQ(Rows("CONCEPT_TEXT, CONCEPTS WHERE CONCEPT_TEXT.rowid = CONCEPT_KEY"), 29);
+  EXPECT_EQ(Column("SELECT CONCEPTID FROM CONCEPTS WHERE CONCEPT_KEY = 1"), "2000011");
+  // A message imported on its own adds keys out of that order: searches
+  // sort by Content again.
+  THL7ComboBase combo;
+  combo.SetMessageText("MSH|^~\\&|A\rZSN|2000099||404684003|1|Diabetes aaa\r");
+  manager_->ImportMessage(combo.GetHL7Decoder());
+  EXPECT_EQ(Column("PRAGMA user_version"), "0");
+  EXPECT_EQ(Search("diab*"),
+            (std::vector<std::string>{"Diabetes aaa", "Diabetes insipidus", "Diabetes mellitus", "Diabetic foot"}));
+}
+
 TEST_F(SnomedLite, ExactMatchesComeFirstAsTheMovesLeaveThem) {
   Build();
   // Query order P1 X E1 P2 E2: Acute gout, Big toe gout, Chronic gout (its
