@@ -2,22 +2,12 @@
 
 #include <mutex>
 
+#include "terminology/snomed_lite_database.h"
 #include "util/exception_factory.h"
 #include "util/exceptions.h"
 
 namespace qv {
 namespace {
-
-class TSnomedLiteStandIn : public TSnomedLiteManagerBase {
- public:
-  bool IsReady(bool) override { return false; }
-  void Close() override {}
-
- protected:
-  void DoBuild(const std::string&) override {
-    ExceptionFactory().RaiseError<EHL7FailedMethod>(this, kNoTerminologyInstalled);
-  }
-};
 
 std::mutex g_managerLock;
 
@@ -38,10 +28,22 @@ void TSnomedLiteManagerBase::BuildFromFolder(const std::string& folder) {
   DoBuild(folder);
 }
 
+sqlite3* TSnomedLiteManagerBase::AcquireConnection(TPooledItem*&) {
+  ExceptionFactory().RaiseError<EHL7FailedMethod>(this, kNoTerminologyInstalled);
+}
+
+Ref<ISnomedLiteProcessor> TSnomedLiteManagerBase::CreateProcessor() {
+  ExceptionFactory().RaiseError<EHL7FailedMethod>(this, kNoTerminologyInstalled);
+}
+
+void TSnomedLiteManagerBase::ImportMessage(THL7MsgTranslator&) {
+  ExceptionFactory().RaiseError<EHL7FailedMethod>(this, kNoTerminologyInstalled);
+}
+
 Ref<ISnomedLiteManager> GetSnomedLiteManager() {
   std::lock_guard<std::mutex> guard(g_managerLock);
   Ref<ISnomedLiteManager>& manager = Installed();
-  if (!manager) manager = MakeRef<TSnomedLiteStandIn>();
+  if (!manager) manager = MakeRef<TSnomedLiteManager>();
   return manager;
 }
 

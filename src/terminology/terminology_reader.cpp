@@ -9,6 +9,7 @@
 #include "platform/sys_exceptions.h"
 #include "platform/text_case.h"
 #include "terminology/sm_types.h"
+#include "terminology/snomed_lite_manager.h"
 #include "util/string_utils.h"
 
 namespace qv {
@@ -54,11 +55,11 @@ std::shared_ptr<const TLexYaccParserTables> ParserTables() {
 }
 
 // The archetype model's link: a query is simple when it parses and asks
-// for no parent-of entries and no qualifiers. There is no local database
-// yet.
+// for no parent-of entries and no qualifiers; the local database is there
+// when it holds SNOMED CT data.
 class TTerminologyLink : public TebInterfacedObject, public virtual ITerminologyLink {
  public:
-  bool IsLocalSnomedAvailable() override { return false; }
+  bool IsLocalSnomedAvailable() override { return GetSnomedLiteManager()->IsReady(false); }
   bool IsSimpleQuery(const std::string& query) override {
     Ref<ISMQuery> parsed;
     try {

@@ -17,6 +17,7 @@
 #include "config/config_test_support.h"
 #include "framework/thread_test_support.h"
 #include "qt_test_application.h"
+#include "terminology/snomed_lite_database.h"
 #include "terminology/snomed_lite_manager.h"
 #include "terminology/ui/snomed_lite_combo.h"
 
@@ -131,10 +132,36 @@ TEST_F(SnomedLookup, LoadsTheSettingsAndPlacesTheSelectionCombo) {
   EXPECT_EQ(page_.SelectionCombo(), combo) << "one combo, however often the page loads";
 }
 
-TEST_F(SnomedLookup, TheStandInHoldsNoData) {
+TEST_F(SnomedLookup, ADatabaseWithoutDataSaysFalse) {
   page_.SetData(nullptr);
   Button("btnTest")->click();
   EXPECT_EQ(shown_, std::vector<std::string>{"False"});
+}
+
+// The hand-made ZSN files built through the page's own job into a real
+// database at the configured folder.
+TEST_F(SnomedLookup, TheFixturesBuiltThroughThePageMakeTestLookupTrue) {
+  auto manager = MakeRef<TSnomedLiteManager>(config_);
+  old_ = SetSnomedLiteManager(manager);
+  config_->GetSnomedConfig()->SetTablePath((dir_ / "sm").string());
+  std::filesystem::create_directories(dir_ / "sm");
+  folder_ = std::string(QV_TESTDATA_DIR) + "/snomed";
+  page_.SetData(nullptr);
+  Button("btnAddDataFiles")->click();
+  EXPECT_EQ(asked_, 1);
+  bool ready = false;
+  for (int i = 0; i < 400 && !ready; ++i) {
+    ready = !manager->Building() && manager->IsReady(false);
+    if (!ready) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_TRUE(ready);
+  shown_.clear();
+  Button("btnTest")->click();
+  EXPECT_EQ(shown_, std::vector<std::string>{"True"});
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "sm" / "QVSNOMED.db3"));
+  // Loaded data refuses a second import.
+  Button("btnAddDataFiles")->click();
+  EXPECT_EQ(shown_, (std::vector<std::string>{"True", "error: Data has already been loaded"}));
 }
 
 TEST_F(SnomedLookup, ASavedFolderIsTheOneTheNextTestOpens) {

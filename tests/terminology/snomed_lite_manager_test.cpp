@@ -1,10 +1,11 @@
-// The local terminology manager's stand-in and the one-build-at-a-time rule.
+// The process-wide local terminology manager and the one-build-at-a-time rule.
 #include "terminology/snomed_lite_manager.h"
 
 #include <gtest/gtest.h>
 
 #include <future>
 
+#include "terminology/snomed_lite_database.h"
 #include "util/exceptions.h"
 
 namespace qv {
@@ -19,14 +20,10 @@ std::string Refusal(const std::function<void()>& f) {
   return "<none>";
 }
 
-TEST(SnomedLiteStandIn, HoldsNoDataAndCannotBuild) {
+TEST(SnomedLiteManager, TheProcessWideOneIsTheDatabase) {
   Ref<ISnomedLiteManager> m = GetSnomedLiteManager();
-  EXPECT_FALSE(m->IsReady(false));
-  EXPECT_FALSE(m->IsReady(true));
-  m->Close();
-  EXPECT_EQ(Refusal([&] { m->BuildFromFolder("/tmp"); }), kNoTerminologyInstalled);
-  // A refused build does not block the next one.
-  EXPECT_EQ(Refusal([&] { m->BuildFromFolder("/tmp"); }), kNoTerminologyInstalled);
+  EXPECT_NE(dynamic_cast<TSnomedLiteManager*>(m.get()), nullptr);
+  EXPECT_EQ(GetSnomedLiteManager(), m) << "made once";
 }
 
 // A build that waits for the test, or fails when told to.
@@ -61,13 +58,16 @@ TEST(SnomedLiteManagerBase, RefusesASecondBuildWhileOneRuns) {
   EXPECT_FALSE(m->Building());
 }
 
-TEST(SnomedLiteManager, InstallingReplacesTheStandIn) {
+TEST(SnomedLiteManager, InstallingReplacesTheDatabase) {
   auto mine = MakeRef<TGatedManager>();
   Ref<ISnomedLiteManager> old = SetSnomedLiteManager(mine);
   EXPECT_EQ(GetSnomedLiteManager(), Ref<ISnomedLiteManager>(mine));
   SetSnomedLiteManager(nullptr);
+  // A manager without a database refuses its database operations.
+  EXPECT_EQ(Refusal([&] { mine->CreateProcessor(); }), kNoTerminologyInstalled);
+  SetSnomedLiteManager(nullptr);
   EXPECT_FALSE(GetSnomedLiteManager() == Ref<ISnomedLiteManager>(mine));
-  EXPECT_EQ(Refusal([] { GetSnomedLiteManager()->BuildFromFolder("x"); }), kNoTerminologyInstalled);
+  EXPECT_NE(dynamic_cast<TSnomedLiteManager*>(GetSnomedLiteManager().get()), nullptr) << "the database again";
   SetSnomedLiteManager(old);
 }
 

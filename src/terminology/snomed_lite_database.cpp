@@ -1,0 +1,314 @@
+#include "terminology/snomed_lite_database.h"
+
+#include <sqlite3.h>
+
+#include "config/archetype_config.h"
+#include "config/framework_config.h"
+#include "framework/file_list.h"
+#include "framework/framework.h"
+#include "framework/sql_query.h"
+#include "hl7/hl7_combo_base.h"
+#include "hl7/hl7_msg_translator.h"
+#include "terminology/snomed_lite_processor.h"
+#include "util/exception_factory.h"
+#include "util/exceptions.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The tables, in the order they are made. FTS5's ascii tokenizer splits and
+// folds case as FTS3's "simple" did.
+const char* const kCreateTables[] = {
+    "CREATE VIRTUAL TABLE \"CONCEPT_TEXT\" USING FTS5(Content, tokenize = 'ascii')",
+    "CREATE TABLE\r\n CONCEPTS (\r\nCONCEPT_KEY INTEGER PRIMARY KEY,\r\nCONCEPTID          BIGINT NOT NULL,\r\n"
+    "TOP_LEVEL_CONCEPT  BIGINT,\r\nCTV3 TEXT,\r\nSNOMEDID TEXT,\r\nSEGMENT_STRING TEXT\r\n);\r\n"
+    "CREATE INDEX CONCEPTS_IDX ON CONCEPTS (CONCEPTID); ",
+    "CREATE TABLE\r\nSM_ANCESTORS (\r\nLEAF_CONCEPT BIGINT,\r\nPARENT_CONCEPT BIGINT\r\n);\r\n"
+    "CREATE INDEX CHILDREN_IDX ON SM_ANCESTORS(LEAF_CONCEPT);\r\n"
+    "CREATE INDEX PARENT_IDX ON SM_ANCESTORS(PARENT_CONCEPT);",
+};
+
+[[noreturn]] void RaiseSQLite(sqlite3* db, int rc) {
+  throw ESQLiteError(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc), rc);
+}
+
+void Check(sqlite3* db, int rc) {
+  if (rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE) RaiseSQLite(db, rc);
+}
+
+void Exec(sqlite3* db, const char* sql) { Check(db, sqlite3_exec(db, sql, nullptr, nullptr, nullptr)); }
+
+// Opens read-write; with create a missing file is made.
+sqlite3* OpenFile(const fs::path& file, bool create) {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX | (create ? SQLITE_OPEN_CREATE : 0),
+                           nullptr);
+  if (rc == SQLITE_OK) {
+    sqlite3_busy_timeout(db, 3000);
+    // A file that is not a database fails here, not at the first search.
+    rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+  }
+  if (rc != SQLITE_OK) {
+    ESQLiteError e(std::string(sqlite3_errmsg(db)) + ": " + file.string(), rc);
+    sqlite3_close_v2(db);
+    throw e;
+  }
+  return db;
+}
+
+class TStatement {
+ public:
+  TStatement(sqlite3* db, const char* sql) : db_(db) { Check(db, sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr)); }
+  ~TStatement() { sqlite3_finalize(stmt_); }
+  TStatement& Text(int i, const std::string& v) {
+    Check(db_, sqlite3_bind_text(stmt_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT));
+    return *this;
+  }
+  TStatement& Int(int i, int64_t v) {
+    Check(db_, sqlite3_bind_int64(stmt_, i, v));
+    return *this;
+  }
+  void Run() {
+    int rc = sqlite3_step(stmt_);
+    sqlite3_reset(stmt_);
+    Check(db_, rc);
+  }
+
+ private:
+  sqlite3* db_;
+  sqlite3_stmt* stmt_ = nullptr;
+};
+
+// ZSN-1 must be a decimal integer; ZSN-3 is 0 when it is not one.
+bool ParseInt64(const std::string& text, int64_t& value) {
+  if (text.empty() || text.size() > 19) return false;
+  size_t i = text[0] == '-' ? 1 : 0;
+  if (i == text.size()) return false;
+  for (size_t j = i; j < text.size(); ++j)
+    if (text[j] < '0' || text[j] > '9') return false;
+  try {
+    value = std::stoll(text);
+  } catch (const std::out_of_range&) {
+    return false;
+  }
+  return true;
+}
+
+std::string AlternateCode(const Ref<IZSN>& zsn, int index, const char* system) {
+  if (zsn->GetAlternate_CodesCount() <= index) return {};
+  Ref<IHL7CE> ce = zsn->GetAlternate_Codes(index);
+  return ce && ce->GetNameOfCodingSystem() == system ? ce->GetIdentifier() : std::string();
+}
+
+}  // namespace
+
+TSQLiteDBConnection::~TSQLiteDBConnection() {
+  if (db_) sqlite3_close_v2(db_);
+}
+
+sqlite3* TSQLiteDBConnection::Connection(const fs::path& file) {
+  if (db_ && file_ == file) return db_;
+  if (db_) sqlite3_close_v2(db_);
+  db_ = nullptr;
+  db_ = OpenFile(file, false);
+  file_ = file;
+  return db_;
+}
+
+TSnomedLiteManager::TSnomedLiteManager(Ref<IFrameworkConfig> config)
+    : config_(std::move(config)), pool_(PooledItemClass<TSQLiteDBConnection>(), 3000, 10) {}
+
+TSnomedLiteManager::~TSnomedLiteManager() {
+  pool_.Shutdown();
+  if (db_) sqlite3_close_v2(db_);
+}
+
+Ref<IFrameworkConfig> TSnomedLiteManager::Config() { return config_ ? config_ : GetFrameworkConfig(); }
+
+fs::path TSnomedLiteManager::FileName() {
+  std::lock_guard<std::recursive_mutex> g(lock_);
+  return file_;
+}
+
+void TSnomedLiteManager::EnsureOpen() {
+  std::lock_guard<std::recursive_mutex> g(lock_);
+  if (open_) return;
+  fs::path folder = Config()->GetSnomedConfig()->GetTablePath();
+  if (folder.empty() || !fs::is_directory(folder)) folder = fs::path(GetFramework()->GetMainDirectory()) / "SMLOCAL";
+  fs::create_directories(folder);
+  fs::path file = folder / kSnomedDatabaseFile;
+  // Only a missing file is made anew; one that does not open is kept for
+  // the user to look at, and the error says why.
+  if (fs::exists(file)) {
+    db_ = OpenFile(file, false);
+  } else {
+    Create(file);
+  }
+  file_ = file;
+  open_ = true;
+}
+
+void TSnomedLiteManager::Create(const fs::path& file) {
+  sqlite3* db = OpenFile(file, true);
+  try {
+    Exec(db, "PRAGMA legacy_file_format=OFF;");
+    for (const char* sql : kCreateTables) Exec(db, sql);
+  } catch (...) {
+    sqlite3_close_v2(db);
+    std::error_code ec;
+    fs::remove(file, ec);
+    throw;
+  }
+  db_ = db;
+}
+
+void TSnomedLiteManager::Close() {
+  std::lock_guard<std::recursive_mutex> g(lock_);
+  if (!open_) return;
+  sqlite3_close_v2(db_);
+  db_ = nullptr;
+  file_.clear();
+  open_ = false;
+  readinessKnown_ = false;
+}
+
+sqlite3* TSnomedLiteManager::AcquireConnection(TPooledItem*& item) {
+  EnsureOpen();
+  fs::path file = FileName();
+  item = pool_.Acquire();
+  try {
+    return static_cast<TSQLiteDBConnection*>(item)->Connection(file);
+  } catch (...) {
+    pool_.Release(item);
+    item = nullptr;
+    throw;
+  }
+}
+
+void TSnomedLiteManager::ReleaseConnection(TPooledItem* item) {
+  if (item) pool_.Release(item);
+}
+
+Ref<ISnomedLiteProcessor> TSnomedLiteManager::CreateProcessor() {
+  EnsureOpen();
+  return MakeRef<TSnomedLiteProcessor>(Ref<ISnomedLiteManager>(this));
+}
+
+void TSnomedLiteManager::ImportMessage(THL7MsgTranslator& translator) {
+  std::lock_guard<std::recursive_mutex> g(lock_);
+  EnsureOpen();
+  TStatement text(db_, "INSERT INTO \"CONCEPT_TEXT\" (\"Content\") VALUES (?);");
+  TStatement conceptRow(db_,
+                     "INSERT INTO \"CONCEPTS\" (\"CONCEPT_KEY\", \"CONCEPTID\", \"TOP_LEVEL_CONCEPT\", \"CTV3\", "
+                     "\"SNOMEDID\", \"SEGMENT_STRING\") VALUES (?,?,?,?,?,?);");
+  TStatement ancestor(db_, "INSERT INTO SM_ANCESTORS (LEAF_CONCEPT, PARENT_CONCEPT) VALUES(?,?)");
+  Exec(db_, "BEGIN DEFERRED TRANSACTION");
+  try {
+    // New keys no longer follow Content: searches sort again.
+    Exec(db_, "PRAGMA user_version = 0");
+    Ref<IHL7Message> message = translator.GetHL7Message();
+    for (int i = 0, n = translator.GetSegmentCount(); i < n; ++i) {
+      if (translator.GetSegmentName(i) != "ZSN") continue;
+      Ref<IZSN> zsn = Supports<IZSN>(translator.GetSegment(i));
+      if (!zsn) continue;
+      std::string content;
+      for (int d = 0, dn = zsn->GetDescriptionsCount(); d < dn; ++d) {
+        if (d) content += ", ";
+        content += zsn->GetDescriptions(d);
+      }
+      text.Text(1, content).Run();
+      int64_t key = sqlite3_last_insert_rowid(db_);
+      std::string id = zsn->GetConceptID();
+      int64_t conceptId = 0, topLevel = 0;
+      if (!ParseInt64(id, conceptId))
+        ExceptionFactory().RaiseError<EHL7ParameterError>(this, "Concept ID '" + id + "' is not an integer");
+      if (!ParseInt64(zsn->GetTop_Level_ID(), topLevel)) topLevel = 0;
+      conceptRow.Int(1, key)
+          .Int(2, conceptId)
+          .Int(3, topLevel)
+          .Text(4, AlternateCode(zsn, 0, "CTV3"))
+          .Text(5, AlternateCode(zsn, 1, "SNOMED"))
+          .Text(6, message->GetSegmentString(i))
+          .Run();
+      for (int a = 0, an = zsn->GetAncestorsCount(); a < an; ++a) ancestor.Text(1, id).Text(2, zsn->GetAncestors(a)).Run();
+    }
+    Exec(db_, "COMMIT");
+  } catch (...) {
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+}
+
+void TSnomedLiteManager::DoBuild(const std::string& folder) {
+  TFileList files;
+  files.SetDirectory(folder);
+  files.SetMask("*.rdt");
+  files.ReadFileNames();
+  Ref<IStatusManager> status = GetFramework()->GetStatusManager();
+  const auto& names = files.Strings();
+  THL7ComboBase combo;
+  for (size_t i = 0; i < names.size(); ++i) {
+    status->SetText("Snomed File " + names[i] + " - " + std::to_string(i + 1) + " of " + std::to_string(names.size()));
+    fs::path path = fs::path(folder) / names[i];
+    combo.Clear();
+    combo.LoadFromFile(path);
+    ImportMessage(combo.GetHL7Decoder());
+    GetFramework()->GetLog()->LogMessage(4, "File processed", path.string());
+  }
+  if (!names.empty()) OrderKeys();
+  status->SetText("Finished building Snomed database");
+  std::lock_guard<std::recursive_mutex> g(lock_);
+  readinessKnown_ = false;
+}
+
+// Numbers the concepts in Content order, so that a search reads its first
+// 150 rows in key order instead of sorting every match.
+void TSnomedLiteManager::OrderKeys() {
+  std::lock_guard<std::recursive_mutex> g(lock_);
+  EnsureOpen();
+  Exec(db_, "BEGIN DEFERRED TRANSACTION");
+  try {
+    Exec(db_,
+         "CREATE TEMP TABLE ORDERED_KEYS (NEW_KEY INTEGER PRIMARY KEY, OLD_KEY INTEGER, Content TEXT);\r\n"
+         "INSERT INTO ORDERED_KEYS (OLD_KEY, Content) SELECT rowid, Content FROM CONCEPT_TEXT ORDER BY Content, rowid;\r\n"
+         "CREATE INDEX temp.ORDERED_OLD ON ORDERED_KEYS (OLD_KEY);\r\n"
+         "UPDATE CONCEPTS SET CONCEPT_KEY = -(SELECT NEW_KEY FROM ORDERED_KEYS WHERE OLD_KEY = CONCEPTS.CONCEPT_KEY);\r\n"
+         "UPDATE CONCEPTS SET CONCEPT_KEY = -CONCEPT_KEY;\r\n"
+         "DELETE FROM CONCEPT_TEXT;\r\n"
+         "INSERT INTO CONCEPT_TEXT (rowid, Content) SELECT NEW_KEY, Content FROM ORDERED_KEYS ORDER BY NEW_KEY;\r\n"
+         "DROP TABLE temp.ORDERED_KEYS;\r\n"
+         "PRAGMA user_version = 1;");
+    Exec(db_, "COMMIT");
+  } catch (...) {
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_exec(db_, "DROP TABLE IF EXISTS temp.ORDERED_KEYS", nullptr, nullptr, nullptr);
+    throw;
+  }
+}
+
+bool TSnomedLiteManager::IsReady(bool amt) {
+  {
+    std::lock_guard<std::recursive_mutex> g(lock_);
+    if (readinessKnown_ && std::chrono::steady_clock::now() - lastCheck_ < ReadinessWindow) return lastReady_;
+  }
+  try {
+    ++readinessSearches_;
+    EnsureOpen();
+    Ref<ISnomedLiteProcessor> processor = CreateProcessor();
+    std::string result;
+    processor->SimpleSearch(amt ? "Australian Concept" : "IHD", "HL7", result, 0);
+    bool ready = processor->Count() > 0;
+    std::lock_guard<std::recursive_mutex> g(lock_);
+    lastReady_ = ready;
+    lastCheck_ = std::chrono::steady_clock::now();
+    readinessKnown_ = true;
+    return ready;
+  } catch (const std::exception& e) {
+    GetFramework()->GetLog()->LogMessage(2, "Error opening Snomed Database", ExceptionClassName(e) + ":" + e.what());
+    return false;
+  }
+}
+
+}  // namespace qv

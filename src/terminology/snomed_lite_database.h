@@ -1,0 +1,85 @@
+// The local terminology database behind GetSnomedLiteManager(): its file,
+// its build from ZSN files and its pooled search connections.
+//
+//   auto m = MakeRef<TSnomedLiteManager>(config);   // a test's own settings
+//   m->BuildFromFolder("/data/snomed/");
+//   m->IsReady(false);
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "config/framework_config.h"
+#include "framework/fixed_pool_mgr.h"
+#include "terminology/snomed_lite_manager.h"
+
+namespace qv {
+
+// The database file's name in the table folder.
+inline constexpr const char* kSnomedDatabaseFile = "QVSNOMED.db3";
+
+// The database's user_version once a build has numbered the concepts in
+// Content order (0 after any other import).
+inline constexpr int kSnomedKeysInContentOrder = 1;
+
+// One pooled connection, opened on first use at the manager's file and
+// opened again when the manager has moved to another file.
+class TSQLiteDBConnection : public TPooledItem {
+ public:
+  using TPooledItem::TPooledItem;
+  ~TSQLiteDBConnection() override;
+  // Raises ESQLiteError when the file cannot be opened read-write.
+  sqlite3* Connection(const std::filesystem::path& file);
+
+ private:
+  sqlite3* db_ = nullptr;
+  std::filesystem::path file_;
+};
+
+class TSnomedLiteManager : public TSnomedLiteManagerBase {
+ public:
+  // Without a configuration the process's is used.
+  explicit TSnomedLiteManager(Ref<IFrameworkConfig> config = {});
+  ~TSnomedLiteManager() override;
+
+  void EnsureOpen() override;
+  bool IsReady(bool amt) override;
+  sqlite3* AcquireConnection(TPooledItem*& item) override;
+  Ref<ISnomedLiteProcessor> CreateProcessor() override;
+  void ImportMessage(THL7MsgTranslator& translator) override;
+  void Close() override;
+  void ReleaseConnection(TPooledItem* item) override;
+
+  // The file opened, empty before the first open.
+  std::filesystem::path FileName();
+  // How old a readiness answer may be before it is asked again.
+  std::chrono::steady_clock::duration ReadinessWindow = std::chrono::minutes(2);
+  // Readiness checks that did not answer from the kept answer.
+  int32_t ReadinessSearches() const { return readinessSearches_; }
+
+ protected:
+  void DoBuild(const std::string& folder) override;
+
+ private:
+  Ref<IFrameworkConfig> Config();
+  void Create(const std::filesystem::path& file);
+  void OrderKeys();
+
+  Ref<IFrameworkConfig> config_;
+  std::recursive_mutex lock_;
+  sqlite3* db_ = nullptr;
+  std::filesystem::path file_;
+  bool open_ = false;
+  TSemaphoreQueue pool_;
+  bool readinessKnown_ = false;
+  bool lastReady_ = false;
+  std::chrono::steady_clock::time_point lastCheck_;
+  std::atomic<int32_t> readinessSearches_{0};
+};
+
+}  // namespace qv

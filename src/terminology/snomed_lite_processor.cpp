@@ -1,0 +1,315 @@
+#include "terminology/snomed_lite_processor.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+#include "framework/fixed_pool_mgr.h"
+#include "framework/framework.h"
+#include "framework/sql_query.h"
+#include "hl7/hl7_combo_base.h"
+#include "terminology/snomed_lite_database.h"
+#include "util/exception_factory.h"
+#include "util/exceptions.h"
+#include "util/json_writer.h"
+#include "util/string_utils.h"
+#include "xml/native_html.h"
+#include "xml/xml_doc.h"
+
+namespace qv {
+namespace {
+
+const char* const kSelect = "SELECT DISTINCT CONCEPTID, TOP_LEVEL_CONCEPT, Content, SEGMENT_STRING FROM CONCEPT_TEXT, CONCEPTS";
+
+const char* const kOrderByContent = "ORDER BY Content ASC";
+
+// Keys numbered in Content order give the same order without a sort.
+bool KeysInContentOrder(sqlite3* db) {
+  sqlite3_stmt* s = nullptr;
+  bool ordered = false;
+  if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+    ordered = sqlite3_column_int(s, 0) == kSnomedKeysInContentOrder;
+  sqlite3_finalize(s);
+  return ordered;
+}
+
+const char* const kStyle[] = {
+    "body { background-color: #FFFFF0; }",
+    "p {font-family: sans-serif; font-size: 11px;}",
+    "h1 {font-style: normal; font-size: 14px; font-weight: bold; font-family: sans-serif;\tfont-variant: "
+    "small-caps;\tcolor: #666;}",
+    "h2 {font-style: normal; font-size: 12px; font-weight: bold; font-family: sans-serif;\tfont-variant: "
+    "small-caps;\tcolor: #666;}",
+    "tr { border-width: 0; font-family: sans-serif;\tfont-size: 10px;}",
+    ".abnormal { color: red; }",
+    ".normal { color: #fff; }",
+    ".odd {background-color: #BBB; color: #000; padding: 4px; text-align: left; border: 1px #fff solid; "
+    "font-weight: bold;}",
+    ".even {background-color: #CCC; color: #000; padding: 4px; text-align: left; border: 1px #fff solid; "
+    "font-weight: bold;}",
+    ".oddack {background-color: #BBB; color: #000; padding: 4px; text-align: left; border: 1px #fff solid; color: "
+    "#666}",
+    ".evenack {background-color: #CCC; color: #000; padding: 4px; text-align: left; border: 1px #fff solid; color: "
+    "#666}",
+    ".header {background-color: #666; color: #fff; padding: 4px; text-align: left;border-bottom: 2px #fff solid; "
+    "font-size: 11px; font-weight: bold;}",
+    ".table {text-align: center; font-family: Verdana, Geneva, Arial, Helvetica, sans-serif ;font-weight: "
+    "normal;font-size: 10px;color: #fff; background-color: #666; border: 0px; border-collapse: collapse; "
+    "border-spacing: 0px;}",
+};
+
+std::string Lower(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+struct TResult {
+  std::string title, conceptId;
+};
+
+// Exact matches of the key first, then prefix matches, moving segments one
+// by one from the last entry to the first.
+void RelevanceSort(THL7ComboBase& combo, const std::string& text) {
+  std::string key;
+  for (char c : text)
+    if (c != '*' && c != '?') key += c;
+  key = Lower(key);
+  THL7MsgTranslator& t = combo.GetHL7Decoder();
+  struct TEntry {
+    int position;
+    bool exact;
+  };
+  std::vector<TEntry> entries;
+  for (int p = 1, n = t.GetSegmentCount(); p < n; ++p) {
+    Ref<IZSN> zsn = Supports<IZSN>(t.GetSegment(p));
+    if (!zsn) continue;
+    bool prefix = false, exact = false;
+    for (int d = 0, dn = zsn->GetDescriptionsCount(); d < dn; ++d) {
+      std::string description = Lower(zsn->GetDescriptions(d));
+      if (description == key) {
+        exact = true;
+        break;
+      }
+      if (!prefix && description.compare(0, key.size(), key) == 0) prefix = true;
+    }
+    if (exact || prefix) entries.push_back({p, exact});
+  }
+  Ref<IHL7Message> message = t.GetHL7Message();
+  int moved = 0;
+  bool seenExact = false;
+  for (auto e = entries.rbegin(); e != entries.rend(); ++e) {
+    int target = 1;
+    if (e->exact)
+      seenExact = true;
+    else if (seenExact)
+      target = 2;
+    message->InsertSegment(target, "ZSN");
+    message->SetSegmentString(target, message->GetSegmentString(e->position + moved + 1));
+    message->DeleteSegment(e->position + moved + 1);
+    ++moved;
+  }
+  if (moved) t.ReadMessage();
+}
+
+std::string WriteXML(const std::vector<TResult>& results) {
+  TXMLDoc doc("ResultSet");
+  TXMLNode* root = doc.GetRoot();
+  root->AddIntegerAttribute("totalResultsAvailable", static_cast<int32_t>(results.size()));
+  for (const TResult& r : results) {
+    TXMLNode* node = root->AddChild("Result");
+    node->AddChild("Title")->SetString(r.title);
+    node->AddChild("ConceptID")->SetString(r.conceptId);
+    node->AddChild("MimeType")->SetString("text/html");
+  }
+  return doc.GetXML();
+}
+
+std::string WriteJSON(const std::vector<TResult>& results) {
+  TJSONEncoder json;
+  json.BeginObject();
+  json.WriteName("ResultSet");
+  {
+    TJSONEncoder inner(&json);
+    inner.BeginObject();
+    // The results counted, not the message's segments with its header.
+    inner.WriteInteger("totalResultsAvailable", static_cast<int64_t>(results.size()));
+    inner.WriteName("Result");
+    {
+      TJSONEncoder array(&inner);
+      array.BeginArray();
+      for (const TResult& r : results) {
+        array.WriteSeparator();
+        TJSONEncoder item(&array);
+        item.BeginObject();
+        item.WriteString("Title", r.title);
+        item.WriteString("ConceptID", r.conceptId);
+        item.WriteString("MimeType", "text/html");
+        item.EndObject();
+      }
+      array.EndArray();
+    }
+    inner.EndObject();
+  }
+  json.EndObject();
+  return json.GetText();
+}
+
+std::string WriteHTML(const std::vector<TResult>& results) {
+  TNativeHTML page;
+  std::string style;
+  for (const char* line : kStyle) style += std::string(line) + "\r\n";
+  page.SetStyleText(style);
+  TXMLNode* table = page.Body()->AddChild("table");
+  TXMLNode* heading = table->AddChild("tr");
+  heading->AddChild("th")->SetString("Concept ID");
+  heading->AddChild("th")->SetString("Preferred term");
+  for (const TResult& r : results) {
+    TXMLNode* row = table->AddChild("tr");
+    row->AddChild("td")->SetString(r.conceptId);
+    row->AddChild("td")->SetString(r.title);
+  }
+  std::string html = page.GetHTML();
+  GetFramework()->GetLog()->LogMessage(4, "html result", html);
+  return html;
+}
+
+}  // namespace
+
+std::string SnomedMatchExpression(const std::string& text) {
+  std::string expression;
+  size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n')) ++i;
+    size_t start = i;
+    while (i < text.size() && !(text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n')) ++i;
+    std::string word = text.substr(start, i - start);
+    bool prefix = !word.empty() && word.back() == '*';
+    while (!word.empty() && word.back() == '*') word.pop_back();
+    if (word.empty()) continue;
+    if (!expression.empty()) expression += " + ";
+    expression += '"';
+    for (char c : word) {
+      if (c == '"') expression += '"';
+      expression += c;
+    }
+    expression += '"';
+    if (prefix) expression += " *";
+  }
+  return expression;
+}
+
+std::vector<int64_t> ParseParentIDs(const std::string& parentIDs) {
+  std::vector<int64_t> ids;
+  size_t start = 0;
+  for (;;) {
+    size_t comma = parentIDs.find(',', start);
+    std::string item = Trim(parentIDs.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+    bool digits = !item.empty() && item.size() <= 18 && item.find_first_not_of("0123456789") == std::string::npos;
+    if (!digits)
+      ExceptionFactory().RaiseError<EHL7ParameterError>(nullptr, "Invalid concept identifier in ParentIDs: '" + item + "'");
+    ids.push_back(std::stoll(item));
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return ids;
+}
+
+void TSnomedLiteProcessor::SimpleSearch(const std::string& text, const std::string& format, std::string& result,
+                                        int64_t topLevel) {
+  std::vector<std::string> sql{kSelect, "WHERE CONCEPT_TEXT.RowID = CONCEPTS.CONCEPT_KEY",
+                               "AND CONCEPT_TEXT MATCH ?"};
+  TParams params{SnomedMatchExpression(text)};
+  if (topLevel != 0) {
+    sql.push_back("AND CONCEPTS.TOP_LEVEL_CONCEPT = ?");
+    params.emplace_back(topLevel);
+  }
+  sql.push_back(kOrderByContent);
+  sql.push_back("LIMIT 150");
+  Search(sql, params, text, format, result);
+}
+
+void TSnomedLiteProcessor::ChildOfSearch(const std::string& text, const std::string& parentIDs, std::string& result,
+                                         const std::string& format) {
+  count_ = 0;
+  std::vector<int64_t> ids = ParseParentIDs(parentIDs);
+  std::string in;
+  TParams params;
+  for (int64_t id : ids) {
+    in += in.empty() ? "?" : ",?";
+    params.emplace_back(id);
+  }
+  std::vector<std::string> sql{kSelect, "INNER JOIN SM_ANCESTORS ON", "  SM_ANCESTORS.LEAF_CONCEPT = CONCEPTS.CONCEPTID",
+                               "AND SM_ANCESTORS.PARENT_CONCEPT IN (" + in + ")",
+                               "WHERE CONCEPT_TEXT.RowID = CONCEPTS.CONCEPT_KEY"};
+  if (!text.empty()) {
+    sql.push_back("AND CONCEPT_TEXT MATCH ?");
+    params.emplace_back(SnomedMatchExpression(text));
+  }
+  sql.push_back(kOrderByContent);
+  GetFramework()->GetLog()->LogStrings(4, "Snomed Childof", sql);
+  Search(sql, params, text, format, result);
+}
+
+void TSnomedLiteProcessor::Search(const std::vector<std::string>& sql, const TParams& params, const std::string& key,
+                                  const std::string& format, std::string& result) {
+  count_ = 0;
+  THL7ComboBase combo;
+  Ref<IMSH> msh = combo.AddMSH();
+  msh->GetMessage_Type()->SetMessageType("SNO");
+  std::string text = combo.GetMessageText();
+  // A text without words finds nothing; FTS5 would refuse the empty query.
+  bool searchable = !(params.size() > 0 && std::holds_alternative<std::string>(params.back()) &&
+                      std::get<std::string>(params.back()).empty());
+  if (searchable) {
+    TPooledItem* item = nullptr;
+    sqlite3* db = manager_->AcquireConnection(item);
+    try {
+      TebSQLQuery query;
+      query.SetDatabase(db);
+      std::vector<std::string> lines = sql;
+      if (KeysInContentOrder(db))
+        std::replace(lines.begin(), lines.end(), std::string(kOrderByContent),
+                     std::string("ORDER BY CONCEPT_TEXT.RowID ASC"));
+      query.SetSQL(lines);
+      query.Prepare();
+      for (size_t i = 0; i < params.size(); ++i) {
+        if (std::holds_alternative<int64_t>(params[i]))
+          query.Param(static_cast<int32_t>(i)).SetAsInteger(std::get<int64_t>(params[i]));
+        else
+          query.Param(static_cast<int32_t>(i)).SetAsString(std::get<std::string>(params[i]));
+      }
+      for (bool eof = query.OpenTimed("TSnomedLiteProcessor.SimpleSearch"); !eof; eof = query.Next()) {
+        text += query.Field(3).GetAsString();
+        text += '\r';
+        ++count_;
+      }
+    } catch (...) {
+      manager_->ReleaseConnection(item);
+      throw;
+    }
+    manager_->ReleaseConnection(item);
+  }
+  combo.SetMessageText(text);
+  THL7MsgTranslator& t = combo.GetHL7Decoder();
+  if (t.GetSegmentCount() > 3) RelevanceSort(combo, key);
+  std::string lowered = Lower(format);
+  if (lowered.empty() || lowered == "hl7") {
+    result = combo.GetMessageText();
+    return;
+  }
+  std::vector<TResult> results;
+  for (int i = 1, n = t.GetSegmentCount(); i < n; ++i) {
+    Ref<IZSN> zsn = Supports<IZSN>(t.GetSegment(i));
+    if (!zsn) continue;
+    results.push_back({zsn->GetDescriptionsCount() ? zsn->GetDescriptions(0) : std::string(), zsn->GetConceptID()});
+  }
+  if (lowered == "json")
+    result = WriteJSON(results);
+  else if (lowered == "html")
+    result = WriteHTML(results);
+  else
+    result = WriteXML(results);
+}
+
+}  // namespace qv

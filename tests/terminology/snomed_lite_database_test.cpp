@@ -1,0 +1,406 @@
+// The local terminology database over the hand-made ZSN files of
+// tests/data/snomed: its build, its searches and their result forms, the
+// readiness answer, and the ZSN segment class the files are read with.
+#include "terminology/snomed_lite_database.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <fstream>
+#include <future>
+
+#include "archetype/archetype_fixture.h"
+#include "archetype/terminology_link.h"
+#include "config/config_test_support.h"
+#include "framework/framework.h"
+#include "hl7/hl7_combo_base.h"
+#include "terminology/snomed_lite_processor.h"
+#include "util/exceptions.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kFixtures = fs::path(QV_TESTDATA_DIR) / "snomed";
+
+class TStatusLines : public TebInterfacedObject, public IStatusListener {
+ public:
+  void GlyphChanged(const std::string&, int32_t, int32_t) override {}
+  void TextChanged(const std::string& text, int32_t) override { lines.push_back(text); }
+  void EventSignalled(int32_t, const std::string&, int32_t, int32_t) override {}
+  std::vector<std::string> lines;
+};
+
+// The ZSN segments of an HL7 search result, as "ConceptID Title".
+std::vector<std::string> Concepts(const std::string& hl7) {
+  THL7ComboBase combo;
+  combo.SetMessageText(hl7);
+  std::vector<std::string> out;
+  THL7MsgTranslator& t = combo.GetHL7Decoder();
+  for (int i = 0; i < t.GetSegmentCount(); ++i)
+    if (Ref<IZSN> z = Supports<IZSN>(t.GetSegment(i))) out.push_back(z->GetDescriptions(0));
+  return out;
+}
+
+class SnomedLite : public test::ConfigTest {
+ protected:
+  void SetUp() override {
+    ConfigTest::SetUp();
+    table_ = dir_ / "sm";
+    fs::create_directories(table_);
+    config_->GetSnomedConfig()->SetTablePath(table_.string() + "/");
+    manager_ = MakeRef<TSnomedLiteManager>(config_);
+  }
+  void TearDown() override {
+    manager_ = nullptr;
+    ConfigTest::TearDown();
+  }
+  void Build() { manager_->BuildFromFolder(kFixtures.string()); }
+  std::vector<std::string> Search(const std::string& text, int64_t topLevel = 0) {
+    std::string hl7;
+    manager_->CreateProcessor()->SimpleSearch(text, "HL7", hl7, topLevel);
+    return Concepts(hl7);
+  }
+  std::vector<std::string> ChildOf(const std::string& text, const std::string& parents) {
+    std::string hl7;
+    manager_->CreateProcessor()->ChildOfSearch(text, parents, hl7, "");
+    return Concepts(hl7);
+  }
+  int64_t Rows(const std::string& table) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2((table_ / kSnomedDatabaseFile).c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, ("SELECT count(*) FROM " + table).c_str(), -1, &s, nullptr);
+    int64_t n = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : -1;
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return n;
+  }
+  std::string Column(const std::string& sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2((table_ / kSnomedDatabaseFile).c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr);
+    std::string v = sqlite3_step(s) == SQLITE_ROW && sqlite3_column_text(s, 0)
+                        ? reinterpret_cast<const char*>(sqlite3_column_text(s, 0))
+                        : "<none>";
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return v;
+  }
+
+  fs::path table_;
+  Ref<TSnomedLiteManager> manager_;
+};
+
+TEST_F(SnomedLite, BuildsFromTheFoldersFilesInNameOrder) {
+  auto status = MakeRef<TStatusLines>();
+  GetFramework()->GetStatusManager()->AddListener(status.get());
+  Build();
+  GetFramework()->GetStatusManager()->RemoveListener(status.get());
+  EXPECT_EQ(status->lines, (std::vector<std::string>{"Snomed File a.rdt - 1 of 3", "Snomed File b.rdt - 2 of 3",
+                                                     "Snomed File c.rdt - 3 of 3", "Finished building Snomed database"}));
+  EXPECT_EQ(manager_->FileName(), table_ / "QVSNOMED.db3");
+  EXPECT_EQ(Rows("CONCEPTS"), 29) << "the NTE segment is skipped";
+  EXPECT_EQ(Rows("CONCEPT_TEXT"), 29);
+  EXPECT_EQ(Column("SELECT Content FROM CONCEPT_TEXT, CONCEPTS WHERE CONCEPT_TEXT.rowid = CONCEPT_KEY AND "
+                   "CONCEPTID = 2000001"),
+            "Ischaemic heart disease, IHD, Ischemic heart disease");
+  EXPECT_EQ(Column("SELECT CTV3 || '/' || SNOMEDID || '/' || TOP_LEVEL_CONCEPT FROM CONCEPTS WHERE CONCEPTID = 2000001"),
+            "X00A1/D-1001/404684003");
+  EXPECT_EQ(Column("SELECT CTV3 || '/' || SNOMEDID FROM CONCEPTS WHERE CONCEPTID = 2000002"), "/")
+      << "coding system names are compared as written";
+  EXPECT_EQ(Column("SELECT TOP_LEVEL_CONCEPT FROM CONCEPTS WHERE CONCEPTID = 138875005"), "0");
+  EXPECT_EQ(Column("SELECT SEGMENT_STRING FROM CONCEPTS WHERE CONCEPTID = 64572001"),
+            "ZSN|64572001||404684003|0|Disease~Disorder|||||||||404684003~138875005");
+  EXPECT_EQ(Rows("SM_ANCESTORS WHERE LEAF_CONCEPT = 2000001"), 3);
+  EXPECT_EQ(Rows("SM_ANCESTORS WHERE LEAF_CONCEPT = 138875005"), 0);
+  // A second build of the same files doubles every row.
+  Build();
+  EXPECT_EQ(Rows("CONCEPTS"), 58);
+  EXPECT_EQ(Rows("SM_ANCESTORS WHERE LEAF_CONCEPT = 2000001"), 6);
+}
+
+TEST_F(SnomedLite, AnEmptyFolderBuildsNothingAndABadFileStopsTheBuild) {
+  fs::path in = dir_ / "in";
+  fs::create_directories(in);
+  manager_->BuildFromFolder(in.string());
+  manager_->EnsureOpen();
+  EXPECT_EQ(Rows("CONCEPTS"), 0);
+  fs::copy_file(kFixtures / "a.rdt", in / "a.rdt");
+  std::ofstream(in / "b.rdt", std::ios::binary) << "MSH|^~\\&|X\rZSN|2000099||x|1|Kept out\rZSN|12ab|||1|Bad\r";
+  fs::copy_file(kFixtures / "c.rdt", in / "c.rdt");
+  EXPECT_THROW(manager_->BuildFromFolder(in.string()), std::exception);
+  EXPECT_EQ(Rows("CONCEPTS"), 11) << "a.rdt stays, b.rdt is rolled back, c.rdt is not read";
+  EXPECT_FALSE(manager_->Building());
+}
+
+TEST_F(SnomedLite, AFileThatIsNotADatabaseIsKeptAndRaises) {
+  std::ofstream(table_ / kSnomedDatabaseFile, std::ios::binary) << std::string(4096, 'x');
+  EXPECT_THROW(manager_->EnsureOpen(), std::exception);
+  EXPECT_EQ(fs::file_size(table_ / kSnomedDatabaseFile), 4096u);
+  EXPECT_FALSE(manager_->IsReady(false));
+}
+
+TEST_F(SnomedLite, ReadinessIsKeptForAWhileButAFailureIsAskedAgain) {
+  // Not a database: each check fails and is tried again.
+  std::ofstream(table_ / kSnomedDatabaseFile, std::ios::binary) << std::string(4096, 'x');
+  EXPECT_FALSE(manager_->IsReady(false));
+  EXPECT_FALSE(manager_->IsReady(false));
+  EXPECT_EQ(manager_->ReadinessSearches(), 2);
+  fs::remove(table_ / kSnomedDatabaseFile);
+  EXPECT_FALSE(manager_->IsReady(false)) << "a new empty database holds no data";
+  EXPECT_EQ(manager_->ReadinessSearches(), 3);
+  EXPECT_FALSE(manager_->IsReady(false));
+  EXPECT_EQ(manager_->ReadinessSearches(), 3) << "twice within a minute searches once";
+  Build();
+  EXPECT_TRUE(manager_->IsReady(false)) << "a build asks again";
+  EXPECT_TRUE(manager_->IsReady(false));
+  EXPECT_EQ(manager_->ReadinessSearches(), 4);
+  manager_->ReadinessWindow = std::chrono::seconds(0);
+  EXPECT_TRUE(manager_->IsReady(false));
+  EXPECT_EQ(manager_->ReadinessSearches(), 5);
+}
+
+TEST_F(SnomedLite, PrefixMatchesKeepTheirQueryOrder) {
+  Build();
+  EXPECT_EQ(Search("diab*"), (std::vector<std::string>{"Diabetes insipidus", "Diabetes mellitus", "Diabetic foot"}));
+  EXPECT_EQ(Search("DIAB"), std::vector<std::string>{}) << "a word without * is whole";
+  EXPECT_EQ(Search("heart a*"), (std::vector<std::string>{"Heart attack"}));
+  EXPECT_EQ(Search("IHD"), (std::vector<std::string>{"Ischaemic heart disease"}));
+  EXPECT_EQ(Search("heart", 71388002), (std::vector<std::string>{"Coronary bypass", "Heart operation"}));
+}
+
+TEST_F(SnomedLite, ABuildNumbersTheConceptsInContentOrder) {
+  Build();
+  EXPECT_EQ(Column("PRAGMA user_version"), "1");
+  EXPECT_EQ(Column("SELECT Content FROM CONCEPT_TEXT WHERE rowid = 1"), "Acute gout, Gout acute");
+  EXPECT_EQ(Rows("CONCEPT_TEXT, CONCEPTS WHERE CONCEPT_TEXT.rowid = CONCEPT_KEY"), 29);
+  EXPECT_EQ(Column("SELECT CONCEPTID FROM CONCEPTS WHERE CONCEPT_KEY = 1"), "2000011");
+  // A message imported on its own adds keys out of that order: searches
+  // sort by Content again.
+  THL7ComboBase combo;
+  combo.SetMessageText("MSH|^~\\&|A\rZSN|2000099||404684003|1|Diabetes aaa\r");
+  manager_->ImportMessage(combo.GetHL7Decoder());
+  EXPECT_EQ(Column("PRAGMA user_version"), "0");
+  EXPECT_EQ(Search("diab*"),
+            (std::vector<std::string>{"Diabetes aaa", "Diabetes insipidus", "Diabetes mellitus", "Diabetic foot"}));
+}
+
+TEST_F(SnomedLite, ExactMatchesComeFirstAsTheMovesLeaveThem) {
+  Build();
+  // Query order P1 X E1 P2 E2: Acute gout, Big toe gout, Chronic gout (its
+  // second description is "Gout"), Drug gout, Gout.
+  EXPECT_EQ(Search("gout"),
+            (std::vector<std::string>{"Chronic gout", "Acute gout", "Gout", "Drug gout", "Big toe gout"}));
+  // Three results are sorted: Foot structure's second description is "Foot".
+  EXPECT_EQ(Search("foot"), (std::vector<std::string>{"Foot structure", "Diabetic foot", "Foot amputation"}));
+  // Two are not: Appendix structure starts with the key yet stays second.
+  EXPECT_EQ(Search("appendix"), (std::vector<std::string>{"Appendicectomy", "Appendix structure"}));
+}
+
+TEST_F(SnomedLite, NoResultInEveryForm) {
+  Build();
+  Ref<ISnomedLiteProcessor> p = manager_->CreateProcessor();
+  std::string out;
+  p->SimpleSearch("zzzz", "xml", out, 0);
+  EXPECT_EQ(p->Count(), 0);
+  EXPECT_NE(out.find("<ResultSet totalResultsAvailable=\"0\" />"), std::string::npos) << out;
+  EXPECT_EQ(out.find("<Result>"), std::string::npos);
+  p->SimpleSearch("zzzz", "json", out, 0);
+  EXPECT_EQ(out, "{\"ResultSet\":{\"totalResultsAvailable\":0, \"Result\":[]}}");
+  p->SimpleSearch("zzzz", "HTML", out, 0);
+  EXPECT_NE(out.find("<tr><th>Concept ID</th><th>Preferred term</th></tr></table>"), std::string::npos) << out;
+  EXPECT_EQ(out.find("<td>"), std::string::npos);
+  p->SimpleSearch("zzzz", "", out, 0);
+  EXPECT_EQ(out.rfind("MSH|", 0), 0u);
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\r'), 1) << "only the MSH";
+  EXPECT_NE(out.find("|SNO"), std::string::npos);
+}
+
+TEST_F(SnomedLite, ResultForms) {
+  Build();
+  Ref<ISnomedLiteProcessor> p = manager_->CreateProcessor();
+  std::string out;
+  p->SimpleSearch("IHD", "JSON", out, 0);
+  EXPECT_EQ(out,
+            "{\"ResultSet\":{\"totalResultsAvailable\":1, \"Result\":[{\"Title\":\"Ischaemic heart disease\", "
+            "\"ConceptID\":\"2000001\", \"MimeType\":\"text/html\"}]}}");
+  p->SimpleSearch("odd", "JSON", out, 0);
+  EXPECT_NE(out.find("\"Title\":\"Quoted \\\"odd\\\" finding\""), std::string::npos) << out;
+  p->SimpleSearch("diab*", "xml", out, 0);
+  EXPECT_EQ(p->Count(), 3);
+  EXPECT_NE(out.find("<ResultSet totalResultsAvailable=\"3\"><Result><Title>Diabetes insipidus</Title><ConceptID>"
+                     "2000003</ConceptID><MimeType>text/html</MimeType></Result>"),
+            std::string::npos)
+      << out;
+  p->SimpleSearch("IHD", "html", out, 0);
+  EXPECT_NE(out.find("<tr><td>2000001</td><td>Ischaemic heart disease</td></tr>"), std::string::npos) << out;
+  EXPECT_NE(out.find("font-family: sans-serif;\tfont-variant: small-caps;\tcolor: #666;}\r\n"), std::string::npos);
+}
+
+TEST_F(SnomedLite, SearchTextIsAValueNeverSQL) {
+  Build();
+  EXPECT_EQ(Search("Content"), (std::vector<std::string>{"Content of bladder", "Gastric content"}));
+  EXPECT_EQ(Search("\"Content\""), (std::vector<std::string>{"Content of bladder", "Gastric content"}));
+  const int64_t before = Rows("CONCEPTS");
+  const char* hostile[] = {"x\") OR 1=1 --", "x'); DROP TABLE CONCEPTS; --", "Content:heart", "NEAR(heart foot)",
+                           "heart OR foot", "\"", "*", "(", "^heart"};
+  for (const char* text : hostile) {
+    std::vector<std::string> found;
+    EXPECT_NO_THROW(found = Search(text)) << text;
+    if (std::string(text) != "^heart") {
+      EXPECT_EQ(found, std::vector<std::string>{}) << text;
+    }
+  }
+  EXPECT_EQ(Search("quoted \"odd"), (std::vector<std::string>{"Quoted \"odd\" finding"}));
+  EXPECT_EQ(Rows("CONCEPTS"), before);
+  EXPECT_EQ(Rows("CONCEPT_TEXT"), before);
+}
+
+TEST_F(SnomedLite, ParentIDsAreIdentifiersOrRefused) {
+  Build();
+  for (const char* ids : {"1) OR (1=1", "", "64572001,", "64572001;1", "-1", "99999999999999999999", "6457 2001"}) {
+    std::string out = "unchanged";
+    EXPECT_THROW(manager_->CreateProcessor()->ChildOfSearch("", ids, out, "hl7"), EHL7ParameterError) << ids;
+    EXPECT_EQ(out, "unchanged");
+  }
+  EXPECT_EQ(ChildOf("", " 71388002 "), (std::vector<std::string>{"Appendicectomy", "Coronary bypass",
+                                                                 "Foot amputation", "Heart operation"}));
+}
+
+TEST_F(SnomedLite, ChildOfListsEachDescendantOnce) {
+  Build();
+  std::vector<std::string> all = ChildOf("", "64572001,404684003");
+  EXPECT_EQ(all.size(), 17u) << "every finding below the two, the disease itself included";
+  std::vector<std::string> sorted = all;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+  EXPECT_EQ(ChildOf("heart", "64572001"), (std::vector<std::string>{"Heart attack", "Ischaemic heart disease"}));
+  EXPECT_EQ(ChildOf("heart", "123037004"), (std::vector<std::string>{"Heart structure"}));
+}
+
+TEST_F(SnomedLite, SearchesRunOnPooledConnectionsAtOnce) {
+  Build();
+  std::vector<std::future<size_t>> runs;
+  for (int i = 0; i < 12; ++i)
+    runs.push_back(std::async(std::launch::async, [this] { return Search("heart*").size(); }));
+  for (auto& r : runs) EXPECT_EQ(r.get(), 6u);
+}
+
+TEST_F(SnomedLite, ClosingOpensTheNextConfiguredFolder) {
+  Build();
+  EXPECT_EQ(Search("IHD").size(), 1u);
+  fs::path other = dir_ / "other";
+  fs::create_directories(other);
+  config_->GetSnomedConfig()->SetTablePath(other.string());
+  manager_->Close();
+  EXPECT_EQ(Search("IHD").size(), 0u) << "searches follow the manager to the new file";
+  EXPECT_EQ(manager_->FileName(), other / "QVSNOMED.db3");
+}
+
+TEST_F(SnomedLite, AMissingTableFolderFallsBackToTheDataFolder) {
+  config_->GetSnomedConfig()->SetTablePath((dir_ / "nowhere").string());
+  manager_->EnsureOpen();
+  EXPECT_EQ(manager_->FileName().parent_path().filename(), "SMLOCAL");
+  EXPECT_FALSE(fs::exists(dir_ / "nowhere"));
+  std::error_code ec;
+  fs::remove(manager_->FileName(), ec);
+}
+
+TEST_F(SnomedLite, TheInstalledLinkAsksTheLocalDatabase) {
+  Build();
+  Ref<ISnomedLiteManager> old = SetSnomedLiteManager(manager_);
+  EXPECT_TRUE(GetTerminologyLink()->IsLocalSnomedAvailable());
+  SetSnomedLiteManager(old);
+}
+
+// An element bound by a simple query picks the local panel once the fixture
+// files are built, through the link the library installs.
+using LocalPanels = test::ArchetypeFixture;
+
+TEST_F(LocalPanels, ABuiltDatabaseChoosesTheLocalPanel) {
+  fs::path dir = fs::temp_directory_path() / ("qv_snomed_panel_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "sm");
+  auto framework = MakeRef<test::TTestFramework>(dir, "alice");
+  Ref<IFrameworkConfig> config = CreateFrameworkConfig(framework);
+  config->GetSnomedConfig()->SetTablePath((dir / "sm").string());
+  auto manager = MakeRef<TSnomedLiteManager>(config);
+  Ref<ISnomedLiteManager> old = SetSnomedLiteManager(manager);
+  TDataElement* e = AddElement(Root(), "at0001", TcADLMatchType::mtReferenceSection);
+  auto* r = static_cast<TReferenceSectionData*>(e->GetDomainDataType());
+  r->GetChoices().Add("ac0001");
+  Constraints()->AddConstraintBinding("ac0001", "SNOMED-CT", "child of [64572001]");
+  EXPECT_EQ(r->GetPanelClassName(), "TSnomedArchetypePanel") << "an empty database";
+  manager->BuildFromFolder(kFixtures.string());
+  EXPECT_EQ(r->GetPanelClassName(), "TSQLiteSnomedArchetypePanel");
+  SetSnomedLiteManager(old);
+  manager = nullptr;
+  fs::remove_all(dir);
+}
+
+TEST(SnomedMatch, WordsBecomeOnePhrase) {
+  struct Case {
+    const char* text;
+    const char* expression;
+  } cases[] = {
+      {"heart attack", "\"heart\" + \"attack\""},
+      {"diab*", "\"diab\" *"},
+      {"  a\"b  c* ", "\"a\"\"b\" + \"c\" *"},
+      {"*", ""},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SnomedMatchExpression(c.text), c.expression) << c.text;
+}
+
+// ZSN segments through their class.
+TEST(ZSNSegment, FieldsListsAndTheCopy) {
+  const std::string source =
+      "ZSN|2000001|N1|404684003|1|Ischaemic heart disease~IHD|kw1~kw2|R1^Region^RG|a^C1&T&SYS^x&y^^^T~b^C2^^^^F|c1~c2|d1|"
+      "X00A1^^CTV3~D-1001^^SNOMED|use with care";
+  THL7ComboBase from;
+  from.SetMessageText("MSH|^~\\&|A\r" + source + "|x|111~222\r");
+  Ref<IZSN> zsn = Supports<IZSN>(from.GetHL7Decoder().GetSegment(1));
+  ASSERT_TRUE(zsn);
+  EXPECT_EQ(zsn->GetDescriptionsCount(), 2);
+  EXPECT_EQ(zsn->GetDescriptions_List()->Count(), 2);
+  EXPECT_EQ(zsn->GetAlternate_Codes(1)->GetNameOfCodingSystem(), "SNOMED");
+  EXPECT_EQ(zsn->GetSMACount(), 2);
+  EXPECT_EQ(zsn->GetAncestorsCount(), 2);
+  EXPECT_EQ(zsn->GetAncestors(1), "222");
+
+  THL7ComboBase to;
+  to.SetMessageText("MSH|^~\\&|A\rZSN||||||||||||||999\r");
+  Ref<IZSN> copy = Supports<IZSN>(to.GetHL7Decoder().GetSegment(1));
+  Supports<IHL7Assign>(copy)->HL7Assign(zsn);
+  EXPECT_EQ(to.GetHL7Decoder().GetHL7Message()->GetSegmentString(1), source + "||999") << "field 14 is not copied";
+  // Without field 14 the copy is the segment byte for byte.
+  THL7ComboBase blank;
+  blank.SetMessageText("MSH|^~\\&|A\rZSN\r");
+  Ref<IZSN> exact = Supports<IZSN>(blank.GetHL7Decoder().GetSegment(1));
+  Supports<IHL7Assign>(exact)->HL7Assign(zsn);
+  EXPECT_EQ(blank.GetHL7Decoder().GetHL7Message()->GetSegmentString(1), source);
+
+  EXPECT_EQ(Supports<IZSN>(blank.GetHL7Decoder().GetSegment(0)), nullptr);
+  try {
+    Supports<IHL7Assign>(exact)->HL7Assign(from.GetHL7Decoder().GetSegment(0));
+    ADD_FAILURE() << "no error";
+  } catch (const std::exception& e) {
+    EXPECT_STREQ(e.what(), "Source should support IZSN");
+  }
+  // No field 5: no descriptions; writing index 2 makes the ones before it.
+  THL7ComboBase empty;
+  empty.SetMessageText("MSH|^~\\&|A\rZSN|1\r");
+  Ref<IZSN> e = Supports<IZSN>(empty.GetHL7Decoder().GetSegment(1));
+  EXPECT_EQ(e->GetDescriptionsCount(), 0);
+  EXPECT_EQ(e->GetDescriptions_List()->Count(), 0);
+  e->SetDescriptions(2, "third");
+  EXPECT_EQ(e->GetDescriptionsCount(), 3);
+  EXPECT_EQ(empty.GetHL7Decoder().GetHL7Message()->GetSegmentString(1), "ZSN|1||||~~third");
+}
+
+}  // namespace
+}  // namespace qv
