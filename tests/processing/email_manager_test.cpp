@@ -17,12 +17,14 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <thread>
 
 #include "platform/app_paths.h"
 #include "util/crash_reporter.h"
 #include "util/exception_factory.h"
+#include "util/python_peer.h"
 
 extern char** environ;
 
@@ -84,21 +86,16 @@ class TSmtpSink {
  public:
   explicit TSmtpSink(const fs::path& dir, double delay = 0) : dir_(dir) {
     fs::create_directories(Out());
-    const fs::path portFile = dir_ / "port";
-    std::vector<std::string> args{"/usr/bin/python3", QV_SOURCE_DIR "/tests/processing/smtp_sink.py",
-                                  "--out",            Out().string(),
-                                  "--port-file",      portFile.string()};
+    std::vector<std::string> args{QV_SOURCE_DIR "/tests/processing/smtp_sink.py", "--out", Out().string()};
     if (delay > 0) args.insert(args.end(), {"--delay", std::to_string(delay)});
-    pid_ = Spawn(args);
-    if (WaitUntil([&] { return fs::exists(portFile); })) port_ = ReadFile(portFile);
+    try {
+      peer_ = std::make_unique<TPythonPeer>(args);
+    } catch (const std::runtime_error&) {
+      // Running() tells the test.
+    }
   }
-  ~TSmtpSink() { Stop(); }
-  void Stop() {
-    Kill(pid_, SIGTERM);
-    pid_ = 0;
-  }
-  std::string Host() const { return "127.0.0.1:" + port_; }
-  bool Running() const { return !port_.empty(); }
+  std::string Host() const { return "127.0.0.1:" + std::to_string(peer_ ? peer_->Port() : 0); }
+  bool Running() const { return peer_ != nullptr; }
   fs::path Out() const { return dir_ / "received"; }
   // The messages taken so far, in order of arrival.
   std::vector<fs::path> Messages() const {
@@ -113,8 +110,7 @@ class TSmtpSink {
 
  private:
   fs::path dir_;
-  pid_t pid_ = 0;
-  std::string port_;
+  std::unique_ptr<TPythonPeer> peer_;
 };
 
 class TTestEmailConfig : public TebInterfacedObject, public IEmailConfig {

@@ -5,15 +5,15 @@ Every message it accepts is read back with Python's email module and written
 as a folder of plain files under OUT (subject, body, attachments, envelope),
 named by arrival. Recipients whose local part begins with "refuse" are
 answered 550, those beginning with "later" 450 the first time. When it is
-listening it writes its port to the port file.
+listening it prints its port; it ends when its standard input closes.
 """
 import argparse
 import asyncio
 import email
 import email.policy
 import os
-import signal
 import socket
+import sys
 
 from aiosmtpd.controller import Controller
 
@@ -65,7 +65,6 @@ class Handler:
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--out", required=True)
-    parser.add_argument("--port-file", required=True)
     parser.add_argument("--delay", type=float, default=0.0)
     args = parser.parse_args()
     probe = socket.socket()
@@ -74,12 +73,9 @@ def main():
     probe.close()
     controller = Controller(Handler(args.out, args.delay), hostname="127.0.0.1", port=port)
     controller.start()
-    with open(args.port_file + ".part", "w") as f:
-        f.write(str(port))
-    os.rename(args.port_file + ".part", args.port_file)
-    signal.signal(signal.SIGTERM, lambda *a: (controller.stop(), os._exit(0)))
-    while True:
-        signal.pause()
+    print(port, flush=True)
+    sys.stdin.read()  # until the test closes it
+    controller.stop()
 
 
 if __name__ == "__main__":

@@ -3,20 +3,15 @@
 // this object, or by itself when the test process dies (its input closes).
 #pragma once
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "util/python_peer.h"
 
 namespace qv::test {
 
@@ -32,47 +27,19 @@ class TPythonHttpServer {
  public:
   explicit TPythonHttpServer(std::filesystem::path routesFile) : routes_(std::move(routesFile)) {
     SetRoutes({});
-    int in[2], out[2];
-    if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) return;
-    const std::string script = std::string(QV_SOURCE_DIR) + "/tests/util/http_test_server.py";
-    std::vector<std::string> args{"python3", script, routes_.string()};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    if (posix_spawnp(&pid_, "python3", &actions, nullptr, argv.data(), environ) != 0) pid_ = 0;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(in[0]);
-    ::close(out[1]);
-    input_ = in[1];
-    // The first line is the port.
-    std::string line;
-    pollfd p{out[0], POLLIN, 0};
-    while (pid_ && line.find('\n') == std::string::npos && ::poll(&p, 1, 10000) > 0) {
-      char buf[64];
-      const ssize_t n = ::read(out[0], buf, sizeof buf);
-      if (n <= 0) break;
-      line.append(buf, static_cast<size_t>(n));
-    }
-    ::close(out[0]);
-    port_ = std::atoi(line.c_str());
-  }
-  ~TPythonHttpServer() {
-    if (input_ >= 0) ::close(input_);
-    if (pid_) {
-      ::kill(pid_, SIGTERM);
-      ::waitpid(pid_, nullptr, 0);
+    try {
+      peer_ = std::make_unique<TPythonPeer>(
+          std::vector<std::string>{std::string(QV_SOURCE_DIR) + "/tests/util/http_test_server.py", routes_.string()});
+    } catch (const std::runtime_error&) {
+      // Running() tells the test.
     }
   }
   TPythonHttpServer(const TPythonHttpServer&) = delete;
   TPythonHttpServer& operator=(const TPythonHttpServer&) = delete;
 
-  bool Running() const { return port_ > 0; }
-  int Port() const { return port_; }
-  std::string Base() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+  bool Running() const { return peer_ != nullptr; }
+  int Port() const { return peer_ ? peer_->Port() : 0; }
+  std::string Base() const { return "http://127.0.0.1:" + std::to_string(Port()) + "/"; }
 
   // Replaces the table; the server reads it at each request.
   void SetRoutes(const std::map<std::string, THttpAnswer>& routes) const {
@@ -109,9 +76,7 @@ class TPythonHttpServer {
   }
 
   std::filesystem::path routes_;
-  pid_t pid_ = 0;
-  int input_ = -1;
-  int port_ = 0;
+  std::unique_ptr<TPythonPeer> peer_;
 };
 
 }  // namespace qv::test
