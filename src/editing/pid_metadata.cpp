@@ -28,8 +28,8 @@ template <TCXType Kind>
 constexpr auto Identifier = TypedItem<IPID, &IPID::GetInternal_ID_List, Kind>;
 
 const TComponentRow<IPID> kComponents[] = {
-    {"Patients_Legal_Name.", [](const Ref<IPID>& pid) -> Ref<IInterface> { return pid->GetPatient_Name(0); },
-     "IHL7XPN", ""},
+    {"Patients_Legal_Name.", [](const Ref<IPID>& pid) -> Ref<IInterface> { return pid->GetPatient_Name(0); }, "IHL7XPN",
+     ""},
     {"Home_Address.", [](const Ref<IPID>& pid) -> Ref<IInterface> { return HomeAddress(pid); }, "IHL7XAD", ""},
     {"Phone_Home_AreaCode", HomePhone<xtHomePhone>, "IHL7XTN", "AreaCode"},
     {"Phone_Home", HomePhone<xtHomePhone>, "IHL7XTN", "PhoneNumber"},
@@ -74,8 +74,8 @@ const TDisplayRow kDisplays[] = {
      }},
     {"He_or_She", "", [](const Ref<IPID>& pid) { return Sex(pid, "he", "she"); }},
     {"Titled_Nationality", "Nationality :", [](const Ref<IPID>& pid) { return pid->GetNationality()->GetText(); }},
-    {"Titled_Primary_Language", "Primary Language :",
-     [](const Ref<IPID>& pid) { return pid->GetPrimary_Language()->GetText(); }},
+    {"Titled_Primary_Language",
+     "Primary Language :", [](const Ref<IPID>& pid) { return pid->GetPrimary_Language()->GetText(); }},
     {"Titled_Gender", "Gender :", [](const Ref<IPID>& pid) { return Sex(pid, "Male", "Female"); }},
     {"Titled_Medicare_No", "Medicare :", [](const Ref<IPID>& pid) { return Component(pid, "Medicare_Number"); }},
     // Named for the social security number, it shows the pension number.

@@ -36,8 +36,10 @@ struct TTitledRow {
 };
 
 const TTitledRow kTitled[] = {
-    {"Titled_Phone_Work", "Work Phone:", "Phone_Work"},   {"Titled_Phone_Mobile", "Work Mobile:", "Phone_Mobile"},
-    {"Titled_Beeper", "Beeper:", "Beeper"},               {"Titled_Email_Address", "EMail:", "Email_Address"},
+    {"Titled_Phone_Work", "Work Phone:", "Phone_Work"},
+    {"Titled_Phone_Mobile", "Work Mobile:", "Phone_Mobile"},
+    {"Titled_Beeper", "Beeper:", "Beeper"},
+    {"Titled_Email_Address", "EMail:", "Email_Address"},
     {"Titled_Fax_Number", "Fax:", "Fax_Number"},
 };
 

@@ -177,6 +177,10 @@ TEST_F(PeopleMetadata, PIDTelephonesAndIdentifiersAreAppendedPresetWhenMissing) 
   Write(pid, "Phone_Mobile", Text("0400000000"));
   Write(pid, "Email_Address", Text("ann@example.org"));
   EXPECT_EQ(Pid()->GetPhone_Number_HomeCount(), 3);
+  EXPECT_TRUE(TDefaultXTN::IsCompatibleXTN(Pid()->GetPhone_Number_Home(1), xtHomeMobile));
+  EXPECT_EQ(Pid()->GetPhone_Number_Home(1)->GetPhoneNumber(), "0400000000");
+  EXPECT_TRUE(TDefaultXTN::IsCompatibleXTN(Pid()->GetPhone_Number_Home(2), xtEMail));
+  EXPECT_EQ(Pid()->GetPhone_Number_Home(2)->GetEmailAddress(), "ann@example.org");
   EXPECT_EQ(Read(pid, "Email_Address"), "ann@example.org");
   EXPECT_EQ(Read(pid, "Titled_Email"), "Email : ann@example.org");
   EXPECT_EQ(Read(pid, "Titled_Mobile_Phone"), "Mobile Phone : 0400000000");
@@ -204,8 +208,7 @@ TEST_F(PeopleMetadata, PIDTelephonesAndIdentifiersAreAppendedPresetWhenMissing) 
   // Items a read appended and left empty go before a result is sent.
   THL7EditingModelBase other;
   TPIDMetaData read(&other);
-  for (const char* path : {"Phone_Home", "Phone_Work", "Medicare_Number", "Home_Address.City"})
-    Read(read, path);
+  for (const char* path : {"Phone_Home", "Phone_Work", "Medicare_Number", "Home_Address.City"}) Read(read, path);
   EXPECT_EQ(other.GetPID()->GetPhone_Number_HomeCount(), 1);
   other.PrepareResult();
   EXPECT_EQ(other.GetPID()->GetPhone_Number_HomeCount(), 0);
@@ -222,8 +225,8 @@ TEST_F(PeopleMetadata, PIDHomeAddressIsTheCurrentOneElseTheFirstElseANewOne) {
   EXPECT_EQ(Pid()->GetPatient_AddressCount(), 2);
   EXPECT_EQ(Read(pid, "Display_Address"), "1 WORK ST SPRING HILL QLD 4000");
 
-  model.SetPIDText(PIDText({{5, "SMITH^ANN^^^^^L"},
-                            {11, "1 WORK ST^^BRISBANE^QLD^4000^^B~2 HOME RD^FLAT 3^TOOWONG^QLD^4066^^H"}}));
+  model.SetPIDText(
+      PIDText({{5, "SMITH^ANN^^^^^L"}, {11, "1 WORK ST^^BRISBANE^QLD^4000^^B~2 HOME RD^FLAT 3^TOOWONG^QLD^4066^^H"}}));
   Ref<IInterface> home = Object(pid, "Home_Address", HL7DataTypes({dtHL7XAD}));
   EXPECT_EQ(As<IHL7XAD>(home)->GetStreetAddress(), "2 HOME RD");
   EXPECT_EQ(Read(pid, "Display_Address_Label"), "Ann Smith\r\nFLAT 3\r\n2 HOME RD\r\nTOOWONG QLD 4066\r\n");
@@ -244,9 +247,12 @@ TEST_F(PeopleMetadata, PIDSexAndBirthDateTexts) {
     const char* sex;
     const char* gender;
     const char* pronoun;
-  } sexes[] = {{"f", "Gender : Female", "she"},   {"Female", "Gender : Female", "she"},
-               {"WOMAN", "Gender : Female", "she"}, {"GIRL", "Gender : Female", "she"},
-               {"m", "Gender : Male", "he"},        {"U", "", ""},
+  } sexes[] = {{"f", "Gender : Female", "she"},
+               {"Female", "Gender : Female", "she"},
+               {"WOMAN", "Gender : Female", "she"},
+               {"GIRL", "Gender : Female", "she"},
+               {"m", "Gender : Male", "he"},
+               {"U", "", ""},
                {"", "", ""}};
   for (const auto& c : sexes) {
     Pid()->SetSex(c.sex);
@@ -292,8 +298,13 @@ TEST_F(PeopleMetadata, PIDKeysOfOtherTextTypesNeedTheirTypeAndTheListFilterItsTe
 }
 
 TEST_F(PeopleMetadata, PIDReadOnlyRowsWriteNothing) {
-  model.SetPIDText(PIDText({{3, "123^^^MC"}, {5, "SMITH^ANN^^^^^L"}, {7, "19700305"}, {8, "F"},
-                            {11, "1 A ST^^B^Q^4000^^C"}, {13, "^PRN^PH^^^07^5555"}, {26, "AU"}}));
+  model.SetPIDText(PIDText({{3, "123^^^MC"},
+                            {5, "SMITH^ANN^^^^^L"},
+                            {7, "19700305"},
+                            {8, "F"},
+                            {11, "1 A ST^^B^Q^4000^^C"},
+                            {13, "^PRN^PH^^^07^5555"},
+                            {26, "AU"}}));
   const std::string before = MessageText();
   Ref<IHL7CEList> citizens = scratch.GetPID()->GetCitizenship_List();
   scratch.GetPID()->GetCitizenship(0)->SetIdentifier("NZ");
@@ -431,19 +442,24 @@ TEST_F(PeopleMetadata, STFWorkTelecomsAndIdentifiersByTheirKind) {
   EXPECT_EQ(staff->GetPhone(1)->GetAreaCode(), "07");
   EXPECT_EQ(Read(stf, "Titled_Phone_Work"), "Work Phone: 55551234");
 
+  // Each kind has a repetition of its own, which its titled row shows.
   const struct {
     const char* path;
     const char* titled;
     const char* title;
-  } telecoms[] = {{"Phone_Mobile", "Titled_Phone_Mobile", "Work Mobile:"},
-                  {"Beeper", "Titled_Beeper", "Beeper:"},
-                  {"Email_Address", "Titled_Email_Address", "EMail:"},
-                  {"Fax_Number", "Titled_Fax_Number", "Fax:"}};
+    TXTNType kind;
+    const char* text;
+  } telecoms[] = {{"Phone_Mobile", "Titled_Phone_Mobile", "Work Mobile:", xtWorkMobile, "0411111111"},
+                  {"Beeper", "Titled_Beeper", "Beeper:", xtBeeper, "0722222222"},
+                  {"Email_Address", "Titled_Email_Address", "EMail:", xtEMail, "dr@example.org"},
+                  {"Fax_Number", "Titled_Fax_Number", "Fax:", xtWorkFax, "0733333333"}};
   for (const auto& t : telecoms) {
-    const std::string text = t.path == std::string("Email_Address") ? "dr@example.org" : std::to_string(t.path[0] * 1000);
-    EXPECT_EQ(Write(stf, t.path, Text(text)), THL7Dependants({"Phone_List"})) << t.path;
-    EXPECT_EQ(Read(stf, t.path), text);
-    EXPECT_EQ(Read(stf, t.titled), std::string(t.title) + " " + text);
+    EXPECT_EQ(Write(stf, t.path, Text(t.text)), THL7Dependants({"Phone_List"})) << t.path;
+    const Ref<IHL7XTN> last = staff->GetPhone(staff->GetPhoneCount() - 1);
+    EXPECT_TRUE(TDefaultXTN::IsCompatibleXTN(last, t.kind)) << t.path;
+    EXPECT_EQ(t.kind == xtEMail ? last->GetEmailAddress() : last->GetPhoneNumber(), t.text);
+    EXPECT_EQ(Read(stf, t.path), t.text);
+    EXPECT_EQ(Read(stf, t.titled), std::string(t.title) + " " + t.text);
   }
   EXPECT_EQ(staff->GetPhoneCount(), 6);
   Write(stf, "Fax_Number_Area_Code", Text("02"));
@@ -451,8 +467,8 @@ TEST_F(PeopleMetadata, STFWorkTelecomsAndIdentifiersByTheirKind) {
 
   // Titled rows write nothing and name no dependant.
   const std::string before = MessageText();
-  for (const char* titled : {"Titled_Phone_Work", "Titled_Phone_Mobile", "Titled_Beeper", "Titled_Email_Address",
-                             "Titled_Fax_Number"})
+  for (const char* titled :
+       {"Titled_Phone_Work", "Titled_Phone_Mobile", "Titled_Beeper", "Titled_Email_Address", "Titled_Fax_Number"})
     EXPECT_EQ(Write(stf, titled, Text("x")), THL7Dependants()) << titled;
   EXPECT_EQ(MessageText(), before);
 
@@ -496,7 +512,10 @@ TEST_F(PeopleMetadata, OBXFreeTextValueByValueType) {
   const struct {
     const char* type;
     const char* read;
-  } unsupported[] = {{"CE", "Unsupported OBX Type: CE"}, {"", "Unsupported OBX Type: "}, {"ft", "Unsupported OBX Type: ft"}, {"NM", "Unsupported OBX Type: NM"}};
+  } unsupported[] = {{"CE", "Unsupported OBX Type: CE"},
+                     {"", "Unsupported OBX Type: "},
+                     {"ft", "Unsupported OBX Type: ft"},
+                     {"NM", "Unsupported OBX Type: NM"}};
   for (const auto& c : unsupported) {
     o->SetValue_Type(c.type);
     o->SetObservation_Value(0, "GLU^Glucose");
@@ -551,9 +570,9 @@ TEST_F(PeopleMetadata, OBXFirstAbnormalFlagAndSuffix) {
   observer->GetAssigningAuthority()->SetNameSpaceID("AUTH");
   Write(obx, "Responsible_Observer", observer, HL7DataTypes({dtHL7XCN}));
   EXPECT_EQ(Read(obx, "Responsible_Observer.AssigningAuthority.NameSpaceID"), "AUTH");
-  EXPECT_EQ(As<IHL7HD>(Object(obx, "Responsible_Observer.AssigningAuthority", HL7DataTypes({dtHL7HD})))
-                ->GetNameSpaceID(),
-            "AUTH");
+  EXPECT_EQ(
+      As<IHL7HD>(Object(obx, "Responsible_Observer.AssigningAuthority", HL7DataTypes({dtHL7HD})))->GetNameSpaceID(),
+      "AUTH");
 }
 
 }  // namespace
