@@ -1,5 +1,7 @@
 #include "editing/obx_metadata.h"
 
+#include <stdexcept>
+
 #include "editing/hl7_field_link.h"
 #include "editing/item_components.h"
 #include "hl7types/hl7_datatype_support.h"
@@ -40,13 +42,18 @@ void TOBXMetaData::GetSpecial(const std::string& key, const Ref<IInterface>& seg
 void TOBXMetaData::SetSpecial(const std::string& key, const Ref<IInterface>& segment, const Ref<IInterface>& value,
                               THL7Dependants&) {
   const Ref<IOBX> obx = As<IOBX>(segment);
-  std::string text;
-  if (SameText(key, kFreeText))
+  if (SameText(key, kFreeText)) {
+    // The segment serves an empty value type by its null value, which would
+    // drop the text without a word; a free text needs a type to go in.
+    const std::string type = obx->GetValue_Type();
+    if (type.empty()) throw std::runtime_error("Unknown OBX datatype: " + type);
     // The value type's wrapper reads the value as it can.
     As<IOBXValues>(obx)->SetObservationValue(0, value);
-  else if (!ValueText(value, text))
     return;
-  else if (SameText(key, kSuffix))
+  }
+  std::string text;
+  if (!ValueText(value, text)) return;
+  if (SameText(key, kSuffix))
     As<IOBXSuffix>(obx)->SetObservationIDSuffix(text);
   else
     obx->SetAbnormal_Flags(0, text);

@@ -2,7 +2,8 @@
 // (through the segment's IOBXSuffix), the first abnormal flag, and the
 // first value as free text for the value types FT and ST. Another value
 // type reads as "Unsupported OBX Type: " and the type; a write hands the
-// value to the segment, which raises for a value type it does not know.
+// value to the segment, which raises for a value type it does not know,
+// and is refused for an empty one.
 #pragma once
 
 #include "editing/table_metadata.h"

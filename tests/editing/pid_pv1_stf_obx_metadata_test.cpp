@@ -523,16 +523,17 @@ TEST_F(PeopleMetadata, OBXFreeTextValueByValueType) {
     EXPECT_EQ(Read(obx, "Freetext_value", ft), c.read);
     EXPECT_EQ(MessageText(), before);
   }
-  // A value type the segment does not know refuses the write; the empty
-  // one is the segment's null value, which ignores the value given.
-  o->SetValue_Type("XX");
-  std::string before = MessageText();
-  EXPECT_TRUE(Raises([&] { Write(obx, "Freetext_value", Text("x"), ft); }, "Unknown OBX datatype: XX"));
-  EXPECT_EQ(MessageText(), before);
-  o->SetValue_Type("");
-  ASSERT_EQ(o->GetValue_Type(), "");
-  EXPECT_NO_THROW(Write(obx, "Freetext_value", Text("x"), ft));
-  EXPECT_EQ(o->GetObservation_Value(0), "");
+  // A value type the segment does not know refuses the write, and so does
+  // the empty one, which would take no text.
+  for (const char* type : {"XX", ""}) {
+    o->SetValue_Type(type);
+    o->SetObservation_Value(0, "old");
+    ASSERT_EQ(o->GetValue_Type(), type);
+    const std::string before = MessageText();
+    EXPECT_TRUE(
+        Raises([&] { Write(obx, "Freetext_value", Text("x"), ft); }, std::string("Unknown OBX datatype: ") + type));
+    EXPECT_EQ(MessageText(), before);
+  }
 
   o->SetValue_Type("FT");
   Write(obx, "Freetext_value", Text("Line one\r\nLine two"), ft);
