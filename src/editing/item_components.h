@@ -19,6 +19,9 @@
 
 namespace qv {
 
+// The path of a key: what follows its type name and colon.
+inline std::string KeyPath(std::string_view key) { return std::string(key.substr(key.find(':') + 1)); }
+
 // The text of a value written to a text key; false for no value. A value
 // without IHL7SimpleTypes raises the interface-cast error.
 bool ValueText(const Ref<IInterface>& value, std::string& text);

@@ -96,12 +96,11 @@ Ref<ITextTable> PastHistory(THL7EditingModelBase& model) {
   return table ? table : NewTextTable();
 }
 
-std::string PathOf(const std::string& key) { return key.substr(key.find(':') + 1); }
-
 }  // namespace
 
 TPIDMetaData::TPIDMetaData(THL7EditingModelBase* model) : TTableSegmentMetadata(model, "PID") {
-  for (int32_t ordinal = kFirstOwn; !KeyOf(ordinal).empty(); ++ordinal) own_[KeyOf(ordinal)] = ordinal;
+  for (const auto& [key, ordinal] : GetKeys())
+    if (ordinal >= kFirstOwn) own_[key] = ordinal;
   // The filter over the identifiers that the list-filter row names.
   std::string filter;
   ListFilter()->Setup("Internal_ID_List", dtHL7CX, filter, "UserDefinedID");
@@ -111,7 +110,7 @@ bool TPIDMetaData::IsSpecial(const std::string& key) const { return own_.count(k
 
 void TPIDMetaData::GetSpecial(const std::string& key, const Ref<IInterface>& segment, Ref<IInterface>& value) {
   const Ref<IPID> pid = As<IPID>(segment);
-  const std::string path = PathOf(key);
+  const std::string path = KeyPath(key);
   for (const TDisplayRow& row : kDisplays)
     if (SameText(path, row.Path)) {
       value = MakeRef<TSimpleHL7DataType>(row.Text(pid), row.Title);
@@ -136,7 +135,7 @@ void TPIDMetaData::SetSpecial(const std::string& key, const Ref<IInterface>& seg
                               THL7Dependants&) {
   if (own_.at(key) >= kFirstReadOnly) return;
   const Ref<IPID> pid = As<IPID>(segment);
-  const std::string path = PathOf(key);
+  const std::string path = KeyPath(key);
   std::string component, text;
   if (const TComponentRow<IPID>* row = FindComponentRow(kComponents, path, component)) {
     if (ValueText(value, text)) SetComponentText(row->Item(pid), row->Interface, component, text);

@@ -43,8 +43,6 @@ const TTitledRow kTitled[] = {
     {"Titled_Fax_Number", "Fax:", "Fax_Number"},
 };
 
-std::string PathOf(const std::string& key) { return key.substr(key.find(':') + 1); }
-
 const TTitledRow* FindTitled(std::string_view path) {
   for (const TTitledRow& row : kTitled)
     if (SameText(path, row.Path)) return &row;
@@ -54,14 +52,14 @@ const TTitledRow* FindTitled(std::string_view path) {
 }  // namespace
 
 bool TSTFMetaData::IsSpecial(const std::string& key) const {
-  const std::string path = PathOf(key);
+  const std::string path = KeyPath(key);
   std::string component;
   return SameText(path, kPracticeAddress) || FindComponentRow(kComponents, path, component) || FindTitled(path);
 }
 
 void TSTFMetaData::GetSpecial(const std::string& key, const Ref<IInterface>& segment, Ref<IInterface>& value) {
   const Ref<ISTF> stf = As<ISTF>(segment);
-  std::string path = PathOf(key), title, component;
+  std::string path = KeyPath(key), title, component;
   if (SameText(path, kPracticeAddress)) {
     value = stf->GetOffice_Home_Address(0);
     return;
@@ -77,7 +75,7 @@ void TSTFMetaData::GetSpecial(const std::string& key, const Ref<IInterface>& seg
 void TSTFMetaData::SetSpecial(const std::string& key, const Ref<IInterface>& segment, const Ref<IInterface>& value,
                               THL7Dependants& dependants) {
   const Ref<ISTF> stf = As<ISTF>(segment);
-  const std::string path = PathOf(key);
+  const std::string path = KeyPath(key);
   std::string component, text;
   if (SameText(path, kPracticeAddress)) {
     const Ref<IHL7XAD> address = As<IHL7XAD>(value);
