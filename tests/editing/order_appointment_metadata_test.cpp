@@ -7,11 +7,16 @@
 #include <filesystem>
 #include <set>
 
+#include "field_metadata_test_support.h"
 #include "editing/hl7_field_link.h"
 #include "editing/obr_metadata.h"
+#include "editing/obx_metadata.h"
 #include "editing/orc_metadata.h"
+#include "editing/pid_metadata.h"
 #include "editing/plain_table_metadata.h"
+#include "editing/pv1_metadata.h"
 #include "editing/sch_metadata.h"
+#include "editing/stf_metadata.h"
 #include "platform/sys_exceptions.h"
 #include "util/exceptions.h"
 #include "hl7/hl7_values.h"
@@ -20,10 +25,9 @@
 namespace qv {
 namespace {
 
-const THL7DataTypes kText = HL7DataTypes({dtHL7ST});
-const THL7DataTypes kAll = HL7DataTypes({dtHL7All});
-
-Ref<IInterface> Text(const std::string& s) { return MakeRef<TSimpleHL7DataType>(s); }
+using test::kAll;
+using test::kText;
+using test::Text;
 
 // The number of items of any list view; -1 for a value that is none.
 int ListCount(const Ref<IInterface>& v) {
@@ -391,8 +395,12 @@ TEST(FieldMetadataOverMessages, EveryKeyOfEveryTableReadsOverTheTestMessages) {
     TRF1MetaData rf1(&model);
     TSCHMetaData sch(&model);
     TZPPMetaData zpp(&model);
+    TPIDMetaData pid(&model);
+    TPV1MetaData pv1(&model);
+    TSTFMetaData stf(&model);
+    TOBXMetaData obx(&model);
     for (TTableSegmentMetadata* m : std::initializer_list<TTableSegmentMetadata*>{
-             &zdl, &obr, &orc, &msh, &rxo, &qrd, &arq, &rf1, &sch, &zpp}) {
+             &zdl, &obr, &orc, &msh, &rxo, &qrd, &arq, &rf1, &sch, &zpp, &pid, &pv1, &stf, &obx}) {
       for (const auto& [key, ordinal] : m->GetKeys()) {
         Ref<IInterface> value;
         try {
