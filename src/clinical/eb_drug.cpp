@@ -5,6 +5,7 @@
 #include "hl7/hl7_copy.h"
 #include "hl7/hl7_dt_decoder.h"
 #include "hl7/hl7_values.h"
+#include "messaging/dm_vqq.h"
 #include "platform/text_case.h"
 #include "util/string_utils.h"
 
@@ -39,6 +40,17 @@ class TebPackMatches : public TebInterfacedObject, public IebPackMatches {
 std::string RenderStrength(const std::string& Text) {
   if (IsNumericText(Text)) return Text;
   return ReplaceText(ReplaceText(Text, "<SUP>", "^"), "</SUP>", "");
+}
+
+Ref<IebDrug> LoadMimsProduct(const std::string& Identifier) {
+  TdmVQQ query;
+  query.AbbrevProductByCodeQuery(TextBefore(':', Identifier));
+  query.Execute(mtMASTER);
+  Ref<IMimsHandler> handler;
+  createMimsHandler(query.GetMessageText(), handler);
+  Ref<IebDrug> drug = MakeRef<TebDrug>();
+  drug->LoadFromProduct(handler->AbbrevProduct());
+  return drug;
 }
 
 // ---- TebPack
@@ -187,21 +199,23 @@ TebPack* TebDrug::SelectPackByKey(const std::string& Key) {
 }
 
 void TebDrug::Assign(const Ref<IebDrug>& Source) {
-  auto* from = ObjectOf<TebDrug>(Source);
-  if (!from || from == this) return;
+  if (!Source || ObjectOf<TebDrug>(Source) == this) return;
   Formulations.clear();
   SelectedPack = nullptr;
-  ProductID = from->ProductID;
-  CopyCE(from->Code, Code);
-  ProductColumn21 = from->ProductColumn21;
-  ProductColumn5 = from->ProductColumn5;
-  ProductColumn18 = from->ProductColumn18;
-  for (const auto& source : from->Formulations) {
+  ProductID = Source->GetProductID();
+  CopyCE(Source->GetCode(), Code);
+  ProductColumn21 = Source->GetProductColumn21();
+  ProductColumn5 = Source->GetProductColumn5();
+  ProductColumn18 = Source->GetProductColumn18();
+  for (int f = 0, n = Source->GetFormulationCount(); f < n; ++f) {
+    const TebFormulation* source = Source->GetFormulation(f);
     auto formulation = std::make_unique<TebFormulation>(this);
     formulation->FormID = source->FormID;
     formulation->Column12Yes = source->Column12Yes;
     formulation->FormName = source->FormName;
     formulation->Column8Yes = source->Column8Yes;
+    // A copy that dropped the generic names would show the drug without them.
+    CopyCEList(source->Generics, formulation->Generics);
     for (const auto& sp : source->Packs) {
       auto pack = std::make_unique<TebPack>(formulation.get());
       pack->Column15Text = sp->Column15Text;
@@ -227,21 +241,21 @@ void TebDrug::Assign(const Ref<IebDrug>& Source) {
     }
     Formulations.push_back(std::move(formulation));
   }
-  if (TebPack* selected = from->GetSelectedPack()) SelectPackByKey(selected->PackKey());
+  if (TebPack* selected = Source->GetSelectedPack()) SelectPackByKey(selected->PackKey());
 }
 
 // ---- TebDrugList
 
 TebDrugList::~TebDrugList() {
   Drugs.clear();
-  Retired.clear();
+  owned_.clear();
 }
 
 TebDrug* TebDrugList::NewDrug() {
   auto drug = std::make_unique<TebDrug>();
   drug->SetController(static_cast<IebDrugList*>(this));
   Drugs.push_back(drug.get());
-  Retired.push_back(std::move(drug));
+  owned_.push_back(std::move(drug));
   return Drugs.back();
 }
 

@@ -68,7 +68,7 @@ class TebFormulation : public TObject {
   Ref<IHL7CEList> Generics;
 };
 
-// Packs found for one display text; they belong to the drug.
+// Packs found for one display text (the packs belong to their drug).
 class IebPackMatches : public virtual IInterface {
  public:
   static constexpr TGUID IID{"{75408119-9D90-43D5-BC7D-C41C46A3701F}"};
@@ -167,8 +167,13 @@ class TebDrugList : public TebInterfacedObject, public IebDrugList {
 
  private:
   TebDrug* NewDrug();
-  std::vector<std::unique_ptr<TebDrug>> Retired;
+  std::vector<std::unique_ptr<TebDrug>> owned_;
 };
+
+// The product a drug-database choice names (its identifier up to the first
+// ":"), asked of "DEFAULT" with "Mims_Query_Abbrev_Product_By_prodcode_Ex"
+// and read into a new drug; an error reply raises.
+Ref<IebDrug> LoadMimsProduct(const std::string& Identifier);
 
 // A pack's strength as shown: a number stays as it is; otherwise "<SUP>"
 // becomes "^" and "</SUP>" goes (either case).

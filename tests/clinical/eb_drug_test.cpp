@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "directory/directory_peer.h"
 #include "mims_test_support.h"
+#include "util/exceptions.h"
 
 namespace qv {
 namespace {
@@ -92,7 +94,8 @@ TEST(Drug, StrengthTexts) {
 
 TEST(Drug, CopiesKeepTheChosenPack) {
   Ref<IebDrugList> list = MakeRef<TebDrugList>();
-  Ref<IebDrug> first = Load(list, {Product("123"), Form("F1", "Tablet"), Pack("P1", "500", "mg"),
+  Ref<IebDrug> first = Load(list, {Product("123"), Form("F1", "Tablet"), RowOf("GENDAT", {{1, "G"}, {5, "paracetamol"}}),
+                                   Pack("P1", "500", "mg"),
                                    RowOf("ACTIVECOMPOSITION", {{6, "C1"}, {25, "Paracetamol"}}), Pack("P2", "1", "g")});
   first->SelectPackByKey("123:F1:P2");
   Ref<IebDrug> copy = list->AddCopy(first);
@@ -101,6 +104,7 @@ TEST(Drug, CopiesKeepTheChosenPack) {
   EXPECT_NE(copy->GetSelectedPack(), first->GetSelectedPack());
   EXPECT_EQ(copy->GetFormulation(0)->Packs[0]->Components[0]->Code->GetText(), "Paracetamol");
   EXPECT_EQ(copy->GetCode()->GetText(), "Panadol 123");
+  EXPECT_EQ(copy->GetFormulation(0)->Generics->Item(0)->GetText(), "paracetamol");
   EXPECT_EQ(copy->GetChoices().size(), 2u);
 }
 
@@ -114,6 +118,25 @@ TEST(Drug, ListFindsByPackKeyThenProduct) {
   EXPECT_EQ(list->FindByKey("789"), nullptr);
   EXPECT_EQ(list->Items(1).get(), b.get());
   EXPECT_THROW(list->Items(2), std::out_of_range);
+}
+
+// The product of a chosen value, fetched from an MLLP peer on 127.0.0.1.
+TEST(Drug, LoadsTheChosenProductFromTheServer) {
+  const std::string head = "MSH|^~\\&|MIMS|SRV|||20261228||VQR^Q01|R1|P|2.3.1\rMSA|AA|{ID}\rQAK|Q1|OK\rRDT|";
+  TDirectoryPeer peer({{"^12345", head + Product("12345") + "\rRDT|" + Form("2", "Capsule") + "\rRDT|" +
+                                      Pack("7", "250", "mg")},
+                       {"^999", head + "MIMS|2026"}});
+  Ref<IebDrug> drug = LoadMimsProduct("12345:2");
+  EXPECT_EQ(drug->GetKey(), "12345:2:7");
+  EXPECT_EQ(drug->GetChoices(), (std::vector<std::string>{"250 mg : Capsule"}));
+  const std::vector<std::string> vtq = SegmentFields(peer.Requests().at(0), "VTQ");
+  ASSERT_GE(vtq.size(), 6u);
+  EXPECT_EQ(vtq[3], "Mims_Query_Abbrev_Product_By_prodcode_Ex");
+  EXPECT_NE(vtq[5].find("12345"), std::string::npos);
+  EXPECT_EQ(vtq[5].find("12345:"), std::string::npos);
+  // No product in the answer, and a refused query.
+  EXPECT_THROW(LoadMimsProduct("999"), EHL7ParameterError);
+  EXPECT_THROW(LoadMimsProduct("555"), EHL7ResponseException);
 }
 
 }  // namespace

@@ -68,7 +68,9 @@ TEST_F(InteractionCheck, ConsecutiveRowsMakeAPair) {
   AddDrug("D", "Diazepam");
   Answer({Detail("A:F:P", "B:F:P", "Major"), Detail("A:F:P", "B:F:P", "major"), Detail("A:F:P", "B:F:P", "Very high"),
           Action("A:F:P", "B:F:P", "Avoid"), Detail("C:F:P", "D:F:P", "Moderate", "<b>unclosed"),
-          Detail("A:F:P", "B:F:P", "Minor"), Action("X", "Y", "Unknown drugs")});
+          Detail("A:F:P", "B:F:P", "Minor",
+                 "<!DOCTYPE p [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><p>\\T\\e;</p>"),
+          Action("X", "Y", "Unknown drugs")});
   TebMIMSInteractionChecker checker(drugs);
   int32_t pairs = 0;
   checker.Check(pairs);
@@ -106,7 +108,9 @@ TEST_F(InteractionCheck, ConsecutiveRowsMakeAPair) {
   EXPECT_EQ(pair->FindDescendant("h3")->GetText(), "Suggested Actions");
   EXPECT_NE(html.find("<li class=\"interactionAction\">Avoid</li>"), std::string::npos);
   EXPECT_NE(html.find("&lt;b&gt;unclosed"), std::string::npos) << html;
-  EXPECT_EQ(html.find("<script"), std::string::npos);
+  EXPECT_NE(html.find("&lt;!DOCTYPE p"), std::string::npos) << html;
+  EXPECT_NE(html.find("&amp;e;"), std::string::npos);
+  EXPECT_EQ(html.find("root:"), std::string::npos);
 
   // A second check shows only its own answer.
   Answer({Detail("A:F:P", "B:F:P", "Major")});
