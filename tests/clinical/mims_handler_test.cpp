@@ -176,7 +176,12 @@ TEST(MimsHandler, HostileRepliesFailCleanly) {
   for (int i = 0; i < 2000; ++i) deep += "RDT|PRODDAT|" + std::to_string(i) + "\rRDT|FORMDAT\r";
   Ref<IMimsHandler> h;
   createMimsHandler(deep, h);
-  EXPECT_EQ(h->AbbrevProduct()->PRODDATCount(), 2000);
+  Ref<IMims_Msg_AbbrevProduct> p = h->AbbrevProduct();
+  EXPECT_EQ(p->PRODDATCount(), 2000);
+  // A negative index is the map's assertion.
+  p->SetPRODDATIndex(-1);
+  EXPECT_THROW(p->FORMDATCount(), std::exception);
+  EXPECT_THROW(p->PRODDAT(), std::exception);
   for (const std::string& text : {std::string("MSH|^~\\&\rMSA|AA\rQAK\rRDT\r"), std::string("MSH\r"),
                                   std::string("RDT|PRODDAT\r"), std::string("MSH|^~\\&\rMSA|AA\rQAK\rRDT|~~~\r")})
     EXPECT_NE(LoadError(text), "<no error>") << text;

@@ -116,7 +116,9 @@ TEST_F(InteractionCheck, ConsecutiveRowsMakeAPair) {
   Answer({Detail("A:F:P", "B:F:P", "Major")});
   checker.Check(pairs);
   EXPECT_EQ(pairs, 1);
-  EXPECT_EQ(checker.Pairs.size(), 1u);
+  lines.clear();
+  checker.GetSummaryLines(lines);
+  EXPECT_EQ(lines, (std::vector<std::string>{"Aspirin - Warfarin :Major"}));
 }
 
 TEST_F(InteractionCheck, ARejectedQueryRaisesAndAddsNothing) {
