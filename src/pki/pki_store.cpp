@@ -130,6 +130,7 @@ EVP_PKEY* TPKICertificate::PrivateKey() {
 }
 
 std::string TPKICertificate::CommonName() const {
+  TPKILockGuard guard;
   X509_NAME* name = X509_get_subject_name(cert_);
   const int i = X509_NAME_get_index_by_NID(name, NID_commonName, -1);
   if (i < 0) return std::string();
@@ -143,6 +144,7 @@ std::string TPKICertificate::CommonName() const {
 }
 
 std::string TPKICertificate::Subject() const {
+  TPKILockGuard guard;
   BIO* b = BIO_new(BIO_s_mem());
   X509_NAME_print_ex(b, X509_get_subject_name(cert_), 0, XN_FLAG_ONELINE & ~ASN1_STRFLGS_ESC_MSB);
   std::string text = BioText(b);
@@ -151,6 +153,7 @@ std::string TPKICertificate::Subject() const {
 }
 
 std::string TPKICertificate::Fingerprint() const {
+  TPKILockGuard guard;
   unsigned char md[EVP_MAX_MD_SIZE];
   unsigned int n = 0;
   X509_digest(cert_, EVP_sha256(), md, &n);
@@ -165,11 +168,13 @@ std::string TPKICertificate::Fingerprint() const {
 }
 
 int32_t TPKICertificate::KeyBits() const {
+  TPKILockGuard guard;
   EVP_PKEY* pub = X509_get0_pubkey(cert_);
   return pub ? EVP_PKEY_get_bits(pub) : 0;
 }
 
 std::string TPKICertificate::ToPEM() const {
+  TPKILockGuard guard;
   BIO* b = BIO_new(BIO_s_mem());
   PEM_write_bio_X509(b, cert_);
   std::string text = BioText(b);
@@ -178,6 +183,7 @@ std::string TPKICertificate::ToPEM() const {
 }
 
 bool TPKICertificate::Fits(TPKIUsage usage) const {
+  TPKILockGuard guard;
   if (X509_cmp_current_time(X509_get0_notBefore(cert_)) >= 0) return false;
   if (X509_cmp_current_time(X509_get0_notAfter(cert_)) <= 0) return false;
   const uint32_t ku = X509_get_key_usage(cert_);  // all bits when the certificate has none

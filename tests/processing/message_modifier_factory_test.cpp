@@ -65,5 +65,14 @@ TEST_F(ModifierPresets, PresetsWithAValueAreOfferedAndTheirMissingModifiersLogge
   EXPECT_EQ(f->GetPresetNames(), (std::vector<std::string>{"B"}));
 }
 
+TEST(MessageModifierFactory, TheStartProcedureReadsTheProgramsPresets) {
+  Ref<IModifierConfig> config = GetFrameworkConfig()->GetModifierConfig();
+  config->SetModifier("QvTestPreset", "PIT,ACK");
+  GetFramework()->RunStartupProcs();
+  config->DeleteModifier("QvTestPreset");
+  EXPECT_EQ(ProcessMessageModifierFactory()->GetPreset("QvTestPreset"), (std::vector<std::string>{"PIT", "ACK"}));
+  ProcessMessageModifierFactory()->LoadPresets(*config);
+}
+
 }  // namespace
 }  // namespace qv
