@@ -138,50 +138,11 @@ TEST(FragmentResultSet, FiltersItsCodeSet) {
   EXPECT_EQ(providers.Count(), 0);
 }
 
-// Records each search a result set asks for and answers two concepts.
-class TRecordingProcessor : public TebInterfacedObject, public ISnomedLiteProcessor {
- public:
-  explicit TRecordingProcessor(std::vector<std::string>& log) : log_(log) {}
-  void SimpleSearch(const std::string& text, const std::string& format, std::string& result,
-                    int64_t topLevel) override {
-    log_.push_back("simple " + text + " " + format + " " + std::to_string(topLevel));
-    result = kAnswer;
-  }
-  void ChildOfSearch(const std::string& text, const std::string& parentIDs, std::string& result,
-                     const std::string& format) override {
-    log_.push_back("childof " + text + " " + parentIDs + " " + format);
-    result = kAnswer;
-  }
-  int32_t Count() override { return 2; }
-  static constexpr const char* kAnswer =
-      "<?xml version=\"1.0\"?>\n<ResultSet totalResultsAvailable=\"3\"><Result><Title>Heart attack</Title><ConceptID>2000005</ConceptID>"
-      "</Result><Result><Title>Ischaemic heart disease of long standing</Title></Result><Result><ConceptID>7"
-      "</ConceptID></Result></ResultSet>";
-
- private:
-  std::vector<std::string>& log_;
-};
-
-class TRecordingManager : public TSnomedLiteManagerBase {
- public:
-  bool IsReady(bool) override { return true; }
-  void Close() override {}
-  Ref<ISnomedLiteProcessor> CreateProcessor() override {
-    if (fail) throw std::runtime_error("database gone");
-    return MakeRef<TRecordingProcessor>(log);
-  }
-  std::vector<std::string> log;
-  bool fail = false;
-
- protected:
-  void DoBuild(const std::string&) override {}
-};
-
 class LiteResultSet : public ::testing::Test {
  protected:
   void SetUp() override { old_ = SetSnomedLiteManager(manager_); }
   void TearDown() override { SetSnomedLiteManager(old_); }
-  Ref<TRecordingManager> manager_ = MakeRef<TRecordingManager>();
+  Ref<test::TRecordingManager> manager_ = MakeRef<test::TRecordingManager>();
   Ref<ISnomedLiteManager> old_;
 };
 
