@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "config/config_test_support.h"
+#include "pgp/run_program.h"
 #include "hl7/hl7_values.h"
 #include "platform/sys_exceptions.h"
 #include "terminology/sm_code_sets.h"
@@ -14,6 +15,7 @@
 #include "terminology/snomed_result_sets.h"
 #include "terminology_tables_fixture.h"
 #include "util/exceptions.h"
+#include "util/string_utils.h"
 
 namespace qv {
 namespace {
@@ -305,6 +307,47 @@ TEST_F(EmbeddedSubset, TheProcessWideLookupIsMadeOnce) {
   EXPECT_EQ(a, GetSMLookup());
   EXPECT_EQ(a->Count(), 9);
   SetSMLookup(old);
+}
+
+// The tool that writes a table folder from an RF2 snapshot, run over the
+// hand-made snapshot of the terminology peer.
+TEST(RF2Tables, TheToolWritesCodeSetsAndTheSubset) {
+  const fs::path out = fs::temp_directory_path() / ("qv_rf2_" + std::to_string(::getpid()));
+  fs::remove_all(out);
+  fs::create_directories(out);
+  std::ofstream(out / "ids.txt") << "# findings and procedures\n22298006\n9900002001\tappendix out\n9900003006\n"
+                                     "1234567\n";
+  const std::string tool = std::string(QV_SOURCE_DIR) + "/tools/rf2_terminology_tables.py";
+  ASSERT_EQ(RunProgram({"/usr/bin/python3", tool, QV_TERMINOLOGY_TEST_DIR "/rf2", out.string(), "--subset",
+                        (out / "ids.txt").string(), "--code-set", "Findings:404684003.snomed:404684003",
+                        "--code-set", "Missing:x.snomed:272147009"},
+                       (out / "log.txt").string()),
+            0)
+      << FileToString((out / "log.txt").string());
+  EXPECT_FALSE(fs::exists(out / "x.snomed")) << "a root the snapshot lacks writes nothing";
+
+  TCETreeStore store;
+  store.Load(FileToString((out / "404684003.snomed").string()), "");
+  ASSERT_TRUE(store.Root()->Code());
+  EXPECT_EQ(store.Root()->Code()->GetText(), "Clinical finding");
+  EXPECT_EQ(store.Root()->Code()->GetNameOfCodingSystem(), "SNOMED-CT");
+  ASSERT_EQ(store.Count(), 1);
+  TCENode* disease = store.Root()->Child(0);
+  ASSERT_EQ(disease->ChildCount(), 2) << "the retired disorder is left out";
+  EXPECT_EQ(disease->Child(0)->Code()->GetText(), "Angina of effort");
+  EXPECT_EQ(disease->Child(1)->Identifier(), "22298006");
+
+  TSMLookupSimple subset(out.string());
+  ASSERT_EQ(subset.Count(), 2) << "inactive and unknown identifiers are skipped";
+  subset.SetFilterText("appendix");
+  subset.SetProcedureCode(true);
+  ASSERT_EQ(subset.Count(), 1);
+  EXPECT_EQ(subset.Text(0), "Appendicectomy");
+  subset.SetProcedureCode(false);
+  subset.SetFilterText("infarct");
+  ASSERT_EQ(subset.Count(), 1);
+  EXPECT_EQ(subset.Value(0)->GetIdentifier(), "22298006");
+  fs::remove_all(out);
 }
 
 }  // namespace
