@@ -5,6 +5,8 @@
 #include <QToolButton>
 
 #include "app/editor_form_fixture.h"
+#include "app/editor_services.h"
+#include "app/live_terminology.h"
 #include "app/inspector_items.h"
 #include "app/ordinal_list_dialog.h"
 #include "archetype/constraint.h"
@@ -157,6 +159,36 @@ TEST_F(InspectorItemsTest, ListsShowTheirNamesAndOpenTheirEditors) {
             "at0030\r\nat0031\r\nat0099");
   EXPECT_EQ(services->asked, (std::vector<std::string>{"snomed '123037004' ''", "snomed '' '91689009'",
                                                        "codes openEHR-EHR-CLUSTER.every_kind.v1"}));
+  EXPECT_TRUE(form->IsModified());
+}
+
+TEST_F(InspectorItemsTest, TheProgramsCodeListEditorEditsTheRegions) {
+  form->SetServices(CreateStandInEditorServices());  // the program's own services
+  TLiveTerminology terminology;
+  std::vector<std::string> found;
+  terminology.Search([&](TfrmSnomedSearch& f) {
+    f.edSearch()->setText("heart");
+    f.actSearch()->trigger();
+    for (int i = 0; i < f.VST()->model()->rowCount(); ++i)
+      found.push_back(FromQString(f.VST()->model()->index(i, 0).data().toString()));
+    return int(QDialog::Accepted);
+  });
+  std::string caption;
+  terminology.CodeList([&](TfrmSnomedList& f) {
+    caption = FromQString(f.windowTitle());
+    f.Action("actAdd")->trigger();
+    return int(QDialog::Accepted);
+  });
+  Select(Node({0, 2, 0}));
+  auto* g = dynamic_cast<TDataGroup*>(form->CurrentObject());
+  ASSERT_NE(g, nullptr);
+  const int before = g->GetRegions().Count();
+  PressButton("Regions");
+  EXPECT_EQ(caption, "Snomed-CT codes");
+  // The regions' query searches below body structure.
+  EXPECT_EQ(found, std::vector<std::string>{"Heart structure"});
+  ASSERT_EQ(g->GetRegions().Count(), before + 1);
+  EXPECT_EQ(g->GetRegions().Get(before), "80891009=Heart structure");
   EXPECT_TRUE(form->IsModified());
 }
 
