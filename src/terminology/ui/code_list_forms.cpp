@@ -95,18 +95,7 @@ TCodeListForm::TCodeListForm(const char* Name, const char* Caption, QWidget* par
 }
 
 QAction* TCodeListForm::AddAction(const char* Name, const char* Caption, std::function<void()> Run) {
-  auto* a = new QAction(Caption, this);
-  a->setObjectName(Name);
-  connect(a, &QAction::triggered, this, [this, a, Run = std::move(Run)] {
-    UpdateActions();
-    if (!a->isEnabled()) return;
-    try {
-      Run();
-    } catch (const std::exception& e) {
-      ShowTerminologyError(this, e);
-    }
-    UpdateActions();
-  });
+  QAction* a = NewTerminologyAction(this, Name, Caption, [this] { UpdateActions(); }, std::move(Run));
   auto* button = new QToolButton(this);
   button->setDefaultAction(a);
   button->setToolButtonStyle(Qt::ToolButtonTextOnly);

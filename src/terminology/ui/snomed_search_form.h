@@ -9,7 +9,6 @@
 //   if (TfrmSnomedSearch::SearchSnomedConcept(tlBodyStructure, concept, "heart")) ...
 #pragma once
 
-#include <QDialog>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,18 +16,11 @@
 #include "gello/values/gello_terminology.h"
 #include "terminology/sm_objects.h"
 #include "terminology/sm_types.h"
-#include "terminology/ui/tree_data_model.h"
+#include "terminology/ui/search_form.h"
 
-class QAction;
-class QCheckBox;
 class QComboBox;
-class QLineEdit;
-class QToolButton;
-class QTreeView;
 
 namespace qv {
-
-class TebButtons;
 
 using TSMBrowseHistory = TBrowseHistory<ISMTreeData>;
 
@@ -46,10 +38,9 @@ class TConceptHolder : public TebInterfacedObject, public ISMTreeData {
   Ref<ISMConcept> concept_;
 };
 
-class TfrmSnomedSearch : public QDialog {
+class TfrmSnomedSearch : public TSearchForm<ISMTreeData> {
  public:
   explicit TfrmSnomedSearch(QWidget* parent = nullptr);
-  ~TfrmSnomedSearch() override;
 
   // Out concept cleared on entry; true only for OK on a concept.
   static bool SearchSnomedConcept(TsmTopLevelConcept Scope, Ref<ISMConcept>& Concept, const std::string& InitialText);
@@ -68,61 +59,36 @@ class TfrmSnomedSearch : public QDialog {
   void SetScopeList(bool On);
   void SetQuery(const Ref<ISMQuery>& Query) { query_ = Query; }
   // The concept of the selected row, if it is one.
-  Ref<ISMConcept> SelectedConcept() const;
+  Ref<ISMConcept> SelectedConcept() const { return Supports<ISMConcept>(SelectedData()); }
 
-  // The actions (errors go to the error box).
-  void Search();
-  void TopLevel();
+  void Search() override;
+  // The children of the hierarchy's concept (of the root without a scope).
+  void TopLevel() override;
+  // The immediate parents of the selected concept.
   void ZoomOut();
-  void Back();
-  void Next();
-  void ShowRootList(const Ref<ISMTreeData>& List);
+  void UpdateActions() override;
 
-  QLineEdit* edSearch() const { return edSearch_; }
   QCheckBox* cbProcedure() const { return cbProcedure_; }
   QCheckBox* cbStructured() const { return cbStructured_; }
   QComboBox* ScopeCombo() const { return scopeCombo_; }
-  QTreeView* VST() const { return vst_; }
-  TebButtons* Buttons() const { return buttons_; }
-  QAction* actSearch() const { return actSearch_; }
-  QAction* actOK() const { return actOK_; }
-  QAction* actNext() const { return actNext_; }
-  QAction* actPrev() const { return actPrev_; }
-  QAction* actHome() const { return actHome_; }
   QAction* actZoomout() const { return actZoomout_; }
-  TSMBrowseHistory& History() { return history_; }
-  Ref<ISMTreeData> RootList() const { return model_->Root(); }
-  void UpdateActions();
 
  protected:
-  void showEvent(QShowEvent* event) override;
-  void done(int result) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  // Searches at once, unless the search text is shown and blank.
+  void Shown() override;
 
  private:
-  template <class F>
-  void Guarded(F&& action);
-  QAction* NewAction(const char* name, const QString& caption, const QString& hint, void (TfrmSnomedSearch::*run)());
-  void SearchOnShow();
-
-  QWidget* panel_;
-  QLineEdit* edSearch_;
   QCheckBox* cbProcedure_;
   QCheckBox* cbStructured_;
   QComboBox* scopeCombo_ = nullptr;
-  QToolButton* nextButton_ = nullptr;
-  QTreeView* vst_;
-  TTreeDataModel<ISMTreeData>* model_;
-  TebButtons* buttons_;
-  QAction *actSearch_, *actOK_, *actCancel_, *actNext_, *actPrev_, *actHome_, *actZoomout_;
+  QToolButton* nextButton_;
+  QAction* actZoomout_;
 
-  TSMBrowseHistory history_;
   TsmTopLevelConcept scope_ = tlNull;
   bool browseOnly_ = false;
   Ref<ISMQuery> query_;
   bool scopeListOn_ = false;
   std::vector<std::string> scopeList_;
-  bool placed_ = false;
 };
 
 }  // namespace qv

@@ -55,4 +55,21 @@ void CentreOnScreen(QWidget& Window) {
   }
 }
 
+QAction* NewTerminologyAction(QWidget* Owner, const char* Name, const QString& Caption,
+                              std::function<void()> Refresh, std::function<void()> Run) {
+  auto* a = new QAction(Caption, Owner);
+  a->setObjectName(Name);
+  QObject::connect(a, &QAction::triggered, Owner, [Owner, a, Refresh = std::move(Refresh), Run = std::move(Run)] {
+    Refresh();
+    if (!a->isEnabled()) return;
+    try {
+      Run();
+    } catch (const std::exception& e) {
+      ShowTerminologyError(Owner, e);
+    }
+    Refresh();
+  });
+  return a;
+}
+
 }  // namespace qv

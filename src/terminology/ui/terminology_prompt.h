@@ -4,6 +4,7 @@
 // asked with Yes and No. Tests replace the last two to see what was said.
 #pragma once
 
+#include <QAction>
 #include <QDialog>
 #include <exception>
 #include <functional>
@@ -32,5 +33,11 @@ std::function<bool(const std::string&)>& TerminologyQuestionHook();
 Ref<IebStore> TerminologyPlacementStore();
 // Moves the window to the middle of the primary screen.
 void CentreOnScreen(QWidget& Window);
+
+// An action of a form: Refresh sets the form's action states; a trigger
+// refreshes them, runs Run only while the action is enabled, shows its error
+// in the error box, and refreshes them again.
+QAction* NewTerminologyAction(QWidget* Owner, const char* Name, const QString& Caption,
+                              std::function<void()> Refresh, std::function<void()> Run);
 
 }  // namespace qv
