@@ -238,13 +238,13 @@ TEST_F(EditorActionsTest, AddLocalTermOnAnEmptyOntologyGivesAt0002) {
 TEST_F(EditorActionsTest, AssignLocalCodeOffersTheEnglishTerms) {
   OpenFile("sample.xml");
   Select(Node({0, 2, 0, 0}));
-  prompt->picks.push_back(1);
+  TCodePicks picks;
+  picks.picks = {0, -1};
   Trigger("actAssignLocalCode");
-  EXPECT_EQ(prompt->questions, std::vector<std::string>{"Select code"});
-  EXPECT_EQ(prompt->offered.back(), (std::vector<std::string>{"at0001 - Systolic", "at0002 - Diastolic"}));
+  // The pick list "Select code", sorted by text.
+  EXPECT_EQ(picks.offered.back(), (std::vector<std::string>{"Diastolic (at0002)", "Systolic (at0001)"}));
   EXPECT_EQ(Text(Node({0, 2, 0, 0})), "ELEMENT -- Diastolic");
   EXPECT_TRUE(form->IsModified());
-  prompt->picks.push_back(std::nullopt);
   Trigger("actAssignLocalCode");
   EXPECT_EQ(Text(Node({0, 2, 0, 0})), "ELEMENT -- Diastolic");
 }

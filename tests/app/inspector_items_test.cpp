@@ -235,18 +235,20 @@ TEST_F(OrdinalDialogTest, ButtonsFollowTheSelection) {
 }
 
 TEST_F(OrdinalDialogTest, AddMoveChangeAndDeleteEditTheListInPlace) {
-  // Add: a code from the English terms, then its value.
-  prompt->picks.push_back(2);
+  // Add: a code from the English terms ("Select code"), then its value.
+  TCodePicks picks;
+  picks.picks = {2, 0, -1};
   prompt->inputs.push_back("7");
   QTest::mouseClick(Button("btnAdd"), Qt::LeftButton);
-  EXPECT_EQ(prompt->questions, (std::vector<std::string>{"Select code", "Ordinal value|Integer value:"}));
+  EXPECT_EQ(prompt->questions, std::vector<std::string>{"Ordinal value|Integer value:"});
   ASSERT_EQ(Items().size(), 3u);
   const std::string added = Items()[2].first;
   EXPECT_EQ(Items()[2].second, 7);
-  EXPECT_EQ(prompt->offered.back()[2].substr(0, added.size()), added);
+  ASSERT_EQ(picks.chosen.size(), 1u);
+  EXPECT_EQ(picks.chosen[0], added);
+  EXPECT_NE(picks.offered.back()[2].find("(" + added + ")"), std::string::npos);
   // "x" is no integer: the conversion error, nothing added.
   prompt->messages.clear();
-  prompt->picks.push_back(0);
   prompt->inputs.push_back("x");
   QTest::mouseClick(Button("btnAdd"), Qt::LeftButton);
   EXPECT_EQ(prompt->messages, std::vector<std::string>{"'x' is not a valid integer value"});
