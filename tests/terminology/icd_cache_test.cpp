@@ -151,6 +151,15 @@ TEST_F(ICDCache, ASearchGroupsRowsUnderAnEarlierParent) {
   cache->Search(Words("Infarction"), found);
   EXPECT_EQ(Codes(Supports<IICDTreeData>(found)), (std::vector<std::string>{"I21.0", "I21"}));
 
+  // A parent that has no children list (a hostile or broken reply) is an
+  // error, not a crash; the same code twice is listed once.
+  const std::string leaf = RowText(Code("I21", "Infarction", {{18, "N"}}));
+  transport->rows = {leaf, child};
+  EXPECT_THROW(cache->Search(Words("Infarction"), found), std::exception);
+  transport->rows = {child, child};
+  cache->Search(Words("Infarction"), found);
+  EXPECT_EQ(Codes(Supports<IICDTreeData>(found)), std::vector<std::string>{"I21.0"});
+
   // Nothing found: the placeholder alone.
   transport->rows = {};
   cache->Search(Words("none"), found);

@@ -58,6 +58,10 @@ TEST(TBRViewer, ColumnsFromTheRDFRowsFromTheRDTsAndErrorsRaise) {
   EXPECT_EQ(view.topLevelItem(1)->text(2), "extra");
   EXPECT_EQ(viewer.ShowResponse(head + "QAK|Q|NF\rRDF|1|CODE^ST^5\r"), 0);
   EXPECT_EQ(view.topLevelItemCount(), 0);
+  // Not a reply at all: a clear error, no rows, no crash.
+  const char garbage[] = "\x0b\x00garbage|||\r\rRDF\r";
+  EXPECT_THROW(viewer.ShowResponse(std::string(garbage, sizeof garbage - 1)), std::exception);
+  EXPECT_EQ(view.topLevelItemCount(), 0);
   struct {
     std::string reply, error;
   } cases[] = {{head + "ERR|^^^207&No such table\r", "Error: No such table"},
