@@ -115,11 +115,13 @@ TEST(HL7MapStore, EveryStandardTemplateValidatesItsMessage) {
   };
   const TCase cases[] = {
       {"ACK", {"MSH", "MSA", "ERR"}},
-      {"ORFR02", {"MSH", "MSA", "QRD", "QRF", "PID", "OBR", "OBX", "NTE", "OBR", "QAK", "DSC"}},
-      {"ADTA28", {"MSH", "EVN", "PID", "NK1", "NK1", "PV1", "AL1", "PR1", "ROL", "IN1", "IN2", "IN3", "IN1"}},
+      {"ORFR02", {"MSH", "MSA", "QRD", "QRF", "PID", "OBR", "OBX", "NTE", "OBR", "DSC"}},
+      {"ZPU", {"MSH", "PID", "PID"}},
+      {"ADTA28", {"MSH", "EVN", "PID", "NK1", "NK1", "PV1", "AL1", "DRG", "PR1", "ROL", "GT1", "UB2"}},
       {"QRYA19", {"MSH", "QRD"}},
-      {"ADRA19", {"MSH", "MSA", "QRD", "EVN", "PID", "PV1", "PID", "PV1", "DSC"}},
-      {"QRYR02", {"MSH", "QRD", "QRF"}},
+      {"ADRA19", {"MSH", "MSA", "QRD", "QRF", "PID", "EVN", "PID", "DSC"}},
+      {"QRYZ01", {"MSH", "QRD", "QRF"}},
+      {"QRYR02", {"MSH", "QRD"}},
       {"ORUO01", {"MSH", "PID", "PV1", "ORC", "OBR", "OBX", "CTI"}},
       {"ORUZ03", {"MSH", "PID", "OBR"}},
   };
