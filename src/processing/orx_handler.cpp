@@ -1,5 +1,7 @@
 #include "processing/orx_handler.h"
 
+#include <stdexcept>
+
 #include "hl7/hl7_map_templates.h"
 #include "processing/message_reading.h"
 #include "util/exception_factory.h"
@@ -94,6 +96,9 @@ void TdmORXHandler::SelectMessage(int32_t Index) {
   if (t.GetSegmentCount() > 0)
     if (Ref<IMSH> msh = Supports<IMSH>(t.GetSegment(0)))
       if (Ref<IHL7CM_MSH9> type = msh->GetMessage_Type()) name = type->GetMessageType() + type->GetTriggerEvent();
+  // The empty name selects no template, and the map would match against the
+  // last one it held.
+  if (name.empty()) throw std::runtime_error("No Message map defined for \"\"");
   HL7Map.ParseMessage(name, t);
   FMessageIndex = Index;
 }

@@ -11,6 +11,7 @@
 #include "processing/orx_handler.h"
 #include "processing/ref_handler.h"
 #include "processing/pit_test_support.h"
+#include "platform/sys_exceptions.h"
 #include "util/string_utils.h"
 
 namespace qv {
@@ -217,6 +218,38 @@ TEST(ORXHandler, IdentifiersOfTheModelInterfaces) {
   EXPECT_EQ(IHL7ImageAnalysis::IID.text, "{3416083A-8726-478B-8F8C-3382BB054308}");
   // The order group the image analysis reads is the result cursor itself.
   EXPECT_TRUE(IObservationGroup::IID == IMESSAGE_ORX::IID);
+}
+
+// Texts from outside that are no results end in a clear error, never a
+// crash, and leave the handler usable for the next text.
+TEST(ORXHandler, HostileTextsFailCleanly) {
+  const std::string texts[] = {
+      "MSH|",
+      "MSH|^~\\&|A|B|C|D|20240105||||P|2.3.1\rPID|1\rOBR|1\rOBX|1",
+      "MSH|^~\\&|A|B|C|D|20240105||^|X|P|2.3.1\rOBX|1",
+      "MSH|^~\\&|A|B|C|D|20240105||ORU^R01|X|P|2.3.1\rOBX|1|ST|A^B^L||x",
+      "MSH|^~\\&|A|B|C|D|20240105||ORU^R01|X|P|2.3.1\rPID|1\rOBR|1\rOBX|1\rPID|1\rPID|1",
+      std::string("MSH|^~\\&|A\0B|\xff\xfe|", 17) + "\rERR|" + std::string(5000, '^'),
+      "PID|1||x\rOBR|1",
+  };
+  Ref<IORXHandler> h = CreateORXHandler(Fixture("two_results.oru"));
+  for (const std::string& text : texts) {
+    try {
+      h->LoadText(text);
+      Ref<IMESSAGE_ORX> orx = h->SelectResult(0, 0, 0);
+      for (int32_t k = 0; k < orx->GetOBXCount(); ++k) {
+        orx->SetOBXIndex(k);
+        orx->GetOBX();
+      }
+      orx->GetORC();
+      orx->GetPV1();
+    } catch (const std::exception& e) {
+      EXPECT_STRNE(e.what(), "") << text;
+      EXPECT_EQ(dynamic_cast<const EAssertionFailed*>(&e), nullptr) << e.what();
+    }
+  }
+  h->LoadText(Fixture("two_results.oru"));
+  EXPECT_EQ(h->SelectResult(1, 0, 1)->GetOBXCount(), 2);
 }
 
 }  // namespace
