@@ -53,6 +53,10 @@ TEST(HL7MapStore, ORUThroughItsAlias) {
   EXPECT_EQ(store.HL7SegmentCount("REPEAT1=0,REPEAT2"), 2);
   EXPECT_EQ(store.GetCurrentTemplate().front(), "MSH");
   EXPECT_FALSE(store.GetStructureMode());
+  // Forgetting the template forgets the match: no path reaches a segment.
+  store.SetTemplateName("");
+  EXPECT_EQ(store.HL7SegmentIndex("REPEAT1=0,REPEAT2=1,OBR=0,OBX=0"), -1);
+  EXPECT_EQ(store.HL7SegmentCount("REPEAT1=0,REPEAT2"), 0);
 }
 
 TEST(HL7MapStore, FailuresOfSelectionAndValidation) {
