@@ -145,6 +145,55 @@ TEST_F(SoapServerTest, TheConfiguredClientFormCarriesTheRequests) {
   EXPECT_NE(peer.Requests().back().Body.find("xmlns:NS1=\"http://example.org/hl7\""), std::string::npos);
 }
 
+class TLevelLog : public TebInterfacedObject, public IebLog {
+ public:
+  int32_t GetLevel() override { return level; }
+  void SetLevel(int32_t l) override { level = l; }
+  void LogValue(int32_t, std::string_view, int32_t) override {}
+  void LogMemory(int32_t) override {}
+  void LogMessage(int32_t l, std::string_view caption, std::string_view text) override {
+    if (l <= level) messages.push_back(std::string(caption) + "=" + std::string(text));
+  }
+  void LogEnterMethod(const TObject*, std::string_view) override {}
+  void LogExitMethod(const TObject*, std::string_view) override {}
+  void LogException(const std::exception&) override {}
+  std::string GetLogFileName() override { return {}; }
+  TObject* GetLogObject() override { return this; }
+  void LogStrings(int32_t, std::string_view, const std::vector<std::string>&) override {}
+  std::string GetLogContents() override { return {}; }
+  void SendStackTrace(int32_t, std::string_view, int32_t) override {}
+  int32_t level = 2;
+  std::vector<std::string> messages;
+};
+
+struct TLoggedFramework : TSharedTestFramework {
+  using TSharedTestFramework::TSharedTestFramework;
+  Ref<IebLog> GetLog() override { return log; }
+  Ref<TLevelLog> log = MakeRef<TLevelLog>();
+};
+
+TEST_F(SoapServerTest, RequestEnvelopesAreLoggedFromLevelThreeWithoutPasswords) {
+  TPeer peer(PeerDir("http"));
+  peer.SetRules({"/SOAP/|200|text/xml|0|" + Envelope("<r><Result>true</Result><Note>REPLY-ENVELOPE</Note></r>")});
+  Ref<TLoggedFramework> fw = MakeRef<TLoggedFramework>(dir_ / "shared", "alice");
+  const std::string url = "http://127.0.0.1:" + std::to_string(peer.Port()) + "/SOAP/";
+  TdmRemClient client(fw);
+  client.SetTargetURL(url);
+  Ref<IRavuruvIzadavIraduvuri> results = TRORemoteService(client.Message(), client.Channel())
+                                             .GetService<IRavuruvIzadavIraduvuri>();
+  results->UserChangePassword("ann", "n3w-secret");
+  EXPECT_TRUE(fw->log->messages.empty()) << "nothing below level 3";
+  fw->log->level = 3;
+  results->UserChangePassword("ann", "n3w-secret");
+  ASSERT_EQ(fw->log->messages.size(), 1u);
+  const std::string& line = fw->log->messages[0];
+  EXPECT_EQ(line.rfind("SOAP Message=<?xml", 0), 0u) << line;
+  EXPECT_NE(line.find("<NS1:UserChangePassword>"), std::string::npos);
+  EXPECT_EQ(line.find("n3w-secret"), std::string::npos) << line;
+  EXPECT_EQ(line.find("REPLY-ENVELOPE"), std::string::npos) << "replies are not logged";
+  EXPECT_NE(peer.Requests().back().Body.find("n3w-secret"), std::string::npos) << "the server still gets it";
+}
+
 TEST_F(SoapServerTest, TheAdministrationObjectCallsTheAdminAndRegisterServices) {
   TPeer peer(PeerDir("http"));
   peer.SetRules({"/SOAP/|200|text/xml|0|" + Envelope("<r><Result>true</Result></r>")});
