@@ -17,6 +17,9 @@ const char* const kEncodingNs = "http://schemas.xmlsoap.org/soap/encoding/";
 // a loop or an attack.
 constexpr int kMaxReferenceDepth = 32;
 constexpr int kMaxXmlDepth = 256;
+// Items of one array in a reply; each becomes an object, so a short element
+// must not make a large one without bound.
+constexpr size_t kMaxArrayItems = 100000;
 
 std::string LocalName(const std::string& name) {
   const size_t colon = name.find(':');
@@ -144,7 +147,7 @@ class TSOAPReply::TReader : public TROSerializer {
   TReader(TXMLNode* body, TXMLNode* top, bool strict) : strict_(strict) {
     for (TXMLNode* n : Elements(body))
       if (n->HasAttribute("id")) ids_[n->GetAttribute("id")] = n;
-    frames_.push_back({top, false, 0});
+    frames_.push_back({top, false, 0, {}});
   }
 
   bool StrictOrder() const override { return strict_; }
@@ -209,7 +212,7 @@ class TSOAPReply::TReader : public TROSerializer {
     value.Read(*this);
     frames_.pop_back();
   }
-  int32_t ItemCount() override { return static_cast<int32_t>(Elements(frames_.back().node).size()); }
+  int32_t ItemCount() override { return static_cast<int32_t>(frames_.back().items.size()); }
 
   void WriteString(const std::string&, const std::string&, bool) override { Refuse(); }
   void WriteInteger(const std::string&, int32_t) override { Refuse(); }
@@ -225,6 +228,8 @@ class TSOAPReply::TReader : public TROSerializer {
     TXMLNode* node;
     bool array;
     size_t next;
+    // An array's items, listed once.
+    std::vector<TXMLNode*> items;
   };
   [[noreturn]] static void Refuse() { throw std::logic_error("A SOAP reply is read, not written"); }
 
@@ -240,15 +245,14 @@ class TSOAPReply::TReader : public TROSerializer {
   // A named child, or inside an array the next item whatever its name.
   TXMLNode* Find(const std::string& name) {
     TFrame& f = frames_.back();
-    if (f.array) {
-      const std::vector<TXMLNode*> items = Elements(f.node);
-      return f.next < items.size() ? Resolve(items[f.next++]) : nullptr;
-    }
+    if (f.array) return f.next < f.items.size() ? Resolve(f.items[f.next++]) : nullptr;
     return Resolve(ChildByLocalName(f.node, name));
   }
   void Enter(TXMLNode* n, bool array) {
     if (frames_.size() > kMaxReferenceDepth) throw EROSoapError("SOAP reply nested too deeply");
-    frames_.push_back({n, array, 0});
+    if (array && Elements(n).size() > kMaxArrayItems)
+      throw EROSoapError("The array " + LocalName(n->Name()) + " of the SOAP reply has too many items");
+    frames_.push_back({n, array, 0, array ? Elements(n) : std::vector<TXMLNode*>()});
   }
 
   bool strict_;

@@ -55,9 +55,18 @@ bool TSOAPServer::IsOnline() { return active_ && IsServerOnline(name_); }
 
 bool TSOAPServer::TestConnection() { return THL7HTTPAdminClient::HTTPServerAlive(name_, host_, port_, path_); }
 
+// A server that cannot be reached is off line: the failure goes to the log.
 bool TSOAPServer::CheckOnline() {
-  TdmRemClient client(framework_);
-  return client.SoapServerAlive(GetURL());
+  try {
+    TdmRemClient client(framework_);
+    return client.SoapServerAlive(GetURL());
+  } catch (const std::exception& e) {
+    try {
+      framework_->GetLog()->LogException(e);
+    } catch (...) {
+    }
+    return false;
+  }
 }
 
 void TSOAPServer::GetAdminObject(Ref<IServerAdmin>& admin) {

@@ -186,6 +186,12 @@ TEST(RemoteTypes, AFaultOrABrokenReplyRaisesAndNeverLoops) {
   SearchResultsReturnValue v;
   EXPECT_NO_THROW(loop.Reader().ReadStruct("Result", v));
   EXPECT_EQ(v.results().Count(), 1);
+  std::string many = "<r><Result>";
+  for (int i = 0; i <= 100000; ++i) many += "<i/>";
+  TSOAPReply huge(Envelope(many + "</Result></r>"));
+  Userlist users;
+  EXPECT_EQ(ErrorOf<EROSoapError>([&] { huge.Reader().ReadArray("Result", users); }),
+            "The array Result of the SOAP reply has too many items");
   TSOAPReply notNumber(Envelope("<r><Result>seven</Result></r>"));
   EXPECT_EQ(ErrorOf<EROSoapError>([&] { notNumber.Reader().ReadInteger("Result"); }),
             "Element Result holds no integer");

@@ -111,6 +111,10 @@ TEST_F(SoapServerTest, TheSoapAddressAndTheAdministrationTestOfAPath) {
   EXPECT_TRUE(Server("S")->TestConnection());
   ASSERT_EQ(peer.Paths().size(), 1u);
   EXPECT_EQ(peer.Paths()[0], "/x/hl7/admin?METHOD=ALIVE");
+  // Nobody listening: off line, not an error.
+  AddServer("DOWN", "127.0.0.1", 9, "etNone", "/x", "TSOAPServer");
+  EXPECT_FALSE(Server("DOWN")->CheckOnline());
+  EXPECT_FALSE(Server("DOWN")->TestConnection());
 }
 
 TEST_F(SoapServerTest, TheConfiguredClientFormCarriesTheRequests) {
