@@ -17,6 +17,7 @@
 #include "messaging/discovery_client.h"
 #include "messaging/messaging_test_support.h"
 #include "qt_test_application.h"
+#include "util/python_peer.h"
 #include "util/string_utils.h"
 
 namespace qv {
@@ -239,6 +240,27 @@ TEST_F(ServerSetupPage, AScanNobodyAnswersReportsTheClearedListOnce) {
   EXPECT_EQ(status->texts, std::vector<std::string>{"Discovery service found new server: TDiscoveryClient"});
   EXPECT_EQ(StoreFiles(), before);
   EXPECT_EQ(Listed(), std::vector<std::string>{"ALPHA"});
+}
+
+TEST_F(ServerSetupPage, AServerThatAnswersTheScanIsReportedAndNotAdded) {
+  std::unique_ptr<TPythonPeer> peer;
+  try {
+    peer = std::make_unique<TPythonPeer>(std::vector<std::string>{
+        std::string(QV_SOURCE_DIR) + "/tests/messaging/discovery_peer.py",
+        std::to_string(TdmDiscoveryClient::kPort), "HUB-1"});
+  } catch (const std::exception&) {
+    GTEST_SKIP() << "UDP port 8090 of 127.0.0.1 is taken";
+  }
+  SetGlobalValue("DISCOVERY", "BROADCAST_ADDRESS", "127.0.0.1");
+  Load();
+  Ref<TStatusRecorder> status = MakeRef<TStatusRecorder>();
+  shared_->GetStatusManager()->AddListener(status.get());
+  page_->Action("actScanForServers")->trigger();
+  shared_->GetStatusManager()->RemoveListener(status.get());
+  const std::string service = "Discovery service found new service: (Application: QvHub, Facility: LAB, URL: http://127.0.0.1/)";
+  const std::string server = "Discovery service found new server: TDiscoveryClient";
+  EXPECT_EQ(status->texts, (std::vector<std::string>{server, service, server, service}));
+  EXPECT_TRUE(Listed().empty());
 }
 
 TEST_F(ServerSetupPage, DiscoveryRepliesAreReportedOncePerServer) {
