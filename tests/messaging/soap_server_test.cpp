@@ -13,6 +13,7 @@
 #include "util/encoders.h"
 #include "util/exceptions.h"
 #include "util/string_utils.h"
+#include "xml/xml_codecs.h"
 
 namespace qv::test {
 namespace {
@@ -218,6 +219,36 @@ TEST_F(SoapServerTest, TheAdministrationObjectCallsTheAdminAndRegisterServices) 
   // No certificate authority: the element still goes, with empty fields.
   EXPECT_NE(r[2].Body.find("<CertificateAuthority href=\"#A1\" />"), std::string::npos) << r[2].Body;
   EXPECT_NE(r[2].Body.find("<NS1:HD id=\"A1\" xsi:type=\"NS1:HD\"><NamespaceID xsi:type=\"xsd:string\" />"), std::string::npos) << r[2].Body;
+}
+
+TEST_F(SoapServerTest, TheProxiesNameTheirElementsAsTheServicesDo) {
+  TPeer peer(PeerDir("http"));
+  peer.SetRules({"/SOAP/|200|text/xml|0|" +
+                 Envelope("<r><Result>2024-02-03T04:05:06Z</Result><NamespaceID>N</NamespaceID>"
+                          "<UniversalID>U</UniversalID><UniversalIDType>T</UniversalIDType>"
+                          "<CanLogonResult><WasSuccessful>true</WasSuccessful><ProviderNumber>P1</ProviderNumber>"
+                          "</CanLogonResult></r>")});
+  TdmRemClient client(shared_);
+  client.SetTargetURL("http://127.0.0.1:" + std::to_string(peer.Port()) + "/SOAP/");
+  Ref<IHL7> hl7 = client.HL7();
+  EXPECT_DOUBLE_EQ(hl7->GetServerTime(), XMLStrToLocalDateTime("2024-02-03T04:05:06Z"));
+  std::string ns, id, type;
+  hl7->PracticeHD(ns, id, type);
+  EXPECT_EQ(ns + id + type, "NUT");
+  TRORemoteService service(client.Message(), client.Channel());
+  CanLogonResult who;
+  who.Identity = "ann";
+  std::unique_ptr<LogonResult> logon = service.GetService<IRavuruvIzadavIraduvuri>()->CanLogon(who);
+  EXPECT_TRUE(logon->WasSuccessful);
+  EXPECT_EQ(logon->ProviderNumber, "P1");
+  const auto r = peer.Requests();
+  ASSERT_EQ(r.size(), 3u);
+  EXPECT_NE(r[1].Body.find("<NS1:PracticeHD />"), std::string::npos) << r[1].Body;
+  EXPECT_NE(r[2].Body.find("<parameters href=\"#A1\" />"), std::string::npos) << r[2].Body;
+  EXPECT_EQ(r[2].Header("SOAPAction"), "\"urn:Hl7Intf-RavuruvIzadavIraduvuri#CanLogon\"");
+  // Without a target URL the administration service is not even asked for.
+  TdmRemClient none(shared_);
+  EXPECT_THROW(none.HL7Admin(), EAssertionFailed);
 }
 
 TEST_F(SoapServerTest, ANexusEntryRefusesToSendAndIsNeverOnLine) {
