@@ -223,6 +223,31 @@ std::vector<Block> Read(const std::string& file) {
       open->rows.push_back(r);
       continue;
     }
+    if (k == "columns") {
+      // Column<n> reads of a tabular row, in the order listed ("1-23" is a
+      // range): an interface declares them, a segment answers them through
+      // GetColumnValue.
+      for (size_t i = 1; i < w.size(); ++i) {
+        const auto dash = w[i].find('-');
+        const int from = std::atoi(w[i].c_str());
+        const int to = dash == std::string::npos ? from : std::atoi(w[i].c_str() + dash + 1);
+        if (from <= 0 || to < from) Fail(n, "columns takes numbers and ranges from 1");
+        for (int c = from; c <= to; ++c) {
+          Row col = r;
+          const std::string name = "std::string Column" + std::to_string(c) + "()";
+          if (open->what == Block::Segment) {
+            col.kind = "method";
+            col.raw = name + " override { return GetColumnValue(" + std::to_string(c) + "); }";
+          } else {
+            col.kind = "decl";
+            col.raw = name;
+          }
+          open->rows.push_back(col);
+          r.comments.clear();
+        }
+      }
+      continue;
+    }
     if (w.size() < 2) Fail(n, "a row needs a name");
     r.name = w[1];
     if (k == "hook") {

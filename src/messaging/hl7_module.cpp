@@ -6,6 +6,7 @@
 
 #include "framework/framework.h"
 #include "messaging/common_server.h"
+#include "messaging/message_modifier.h"
 #include "platform/resources.h"
 #include "platform/sys_exceptions.h"
 #include "security/login.h"
@@ -201,7 +202,9 @@ std::string THL7Module::ProcessMessage(const std::string& text, bool& processedS
   }
   processor_->ProcessSynchronously(text_, batch);
   const bool hasReply = processor_->HasReply();
-  const std::string reply = hasReply ? processor_->OutgoingText() : std::string("OK");
+  const std::string reply =
+      hasReply ? GetMessageModifierFactory()->CreateModifier(processor_->OutgoingText())->GetOutgoingText()
+               : std::string("OK");
   if (archive_) {
     if (hasReply) processor_->ArchiveReply(reply);
     processor_->FinishArchive();

@@ -1,7 +1,9 @@
 // Local processing: an inbound HL7 v2 message or batch handled inside this
 // process the way a server would, by the installed message processor
 // (local_processor.h), with the message-structure map of the "MESSAGEMAP"
-// resource. The offline server kind answers through it.
+// resource. The offline server kind answers through it. A reply leaves as
+// the outgoing-message modifier factory's modifier gives it
+// (message_modifier.h).
 //
 //   std::string reply = ProcessLocally(text);   // "" for "", "OK" without MSH
 #pragma once

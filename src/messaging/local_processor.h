@@ -42,7 +42,7 @@ class ILocalMessageProcessor : public virtual IInterface {
                              const Ref<IServerConnectionProperties>& connection) = 0;
   virtual void ProcessSynchronously(const std::string& text, bool batch) = 0;
   virtual bool HasReply() = 0;
-  // The reply as the outgoing-message modifiers leave it.
+  // The reply as the frame wrote it, before the outgoing-message modifiers.
   virtual std::string OutgoingText() = 0;
   // The exchange's archive: the incoming text (".ark"), the reply (".ack").
   virtual void ArchiveIncoming(const std::string& text, const THL7Security& security) = 0;

@@ -46,8 +46,7 @@ class TLocalMessageProcessor : public TebInterfacedObject, public ILocalMessageP
     doIt_.ProcessMessages(batch);
   }
   bool HasReply() override { return doIt_.ReplyAvailable(); }
-  // The outgoing-message modifiers are not built yet: the reply leaves as
-  // the frame wrote it.
+  // The module hands it to the outgoing-message modifiers.
   std::string OutgoingText() override { return out_.GetMessageText(); }
   void ArchiveIncoming(const std::string& text, const THL7Security& security) override {
     doIt_.SaveMessage(text, security);

@@ -279,6 +279,10 @@ void TSnomedLiteManager::OrderKeys() {
          "DELETE FROM CONCEPT_TEXT;\r\n"
          "INSERT INTO CONCEPT_TEXT (rowid, Content) SELECT NEW_KEY, Content FROM ORDERED_KEYS ORDER BY NEW_KEY;\r\n"
          "DROP TABLE temp.ORDERED_KEYS;\r\n"
+         // The delete above leaves every old entry in the index beside its
+         // tombstone; one merged segment makes prefix searches several
+         // times faster.
+         "INSERT INTO CONCEPT_TEXT (CONCEPT_TEXT) VALUES ('optimize');\r\n"
          "PRAGMA user_version = 1;");
     Exec(db_, "COMMIT");
   } catch (...) {

@@ -13,6 +13,7 @@
 #include "editing/hl7_field_link.h"
 #include "editing/obr_metadata.h"
 #include "editing/orc_metadata.h"
+#include "field_metadata_test_support.h"
 #include "hl7/hl7_datetime.h"
 #include "hl7/hl7_values.h"
 #include "platform/interfaced.h"
@@ -20,15 +21,10 @@
 namespace qv {
 namespace {
 
-const THL7DataTypes kText = HL7DataTypes({dtHL7ST});
-const THL7DataTypes kAll = HL7DataTypes({dtHL7All});
-
-std::string TextOf(const Ref<IInterface>& value) {
-  Ref<IHL7SimpleTypes> text = Supports<IHL7SimpleTypes>(value);
-  return text ? text->GetSimpleTypeValue() : "<nil>";
-}
-
-Ref<IInterface> Text(const std::string& s) { return MakeRef<TSimpleHL7DataType>(s); }
+using test::kAll;
+using test::kText;
+using test::Text;
+using test::TextOf;
 
 class FieldMetadata : public ::testing::Test {
  protected:

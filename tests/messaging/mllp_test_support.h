@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "messaging/local_processor.h"
+#include "messaging/message_modifier.h"
 #include "messaging/messaging_test_support.h"
 #include "security/encryption_manager.h"
 #include "security/hl7_security.h"
@@ -271,6 +272,22 @@ class TFakeProcessor : public TebInterfacedObject, public ILocalMessageProcessor
 };
 
 // Installs the fake processor for the test's life.
+// Replies leave unchanged.
+class TPassThroughModifiers : public TebInterfacedObject, public IMessageModifierFactory {
+  class TModifier : public TebInterfacedObject, public IOutgoingMessageModifier {
+   public:
+    explicit TModifier(std::string text) : text_(std::move(text)) {}
+    std::string GetOutgoingText() override { return text_; }
+
+   private:
+    std::string text_;
+  };
+
+ public:
+  Ref<IOutgoingMessageModifier> CreateModifier(const std::string& text) override { return MakeRef<TModifier>(text); }
+};
+
+// A fake processor and pass-through modifiers while the object lives.
 class TInstalledProcessor {
  public:
   explicit TInstalledProcessor(const fs::path& dir) : record(std::make_shared<TFakeProcessor::TRecord>()) {
@@ -278,8 +295,12 @@ class TInstalledProcessor {
     fs::create_directories(dir);
     auto r = record;
     SetLocalProcessorFactory([r] { return Ref<ILocalMessageProcessor>(MakeRef<TFakeProcessor>(r)); });
+    modifiers_ = SetMessageModifierFactory(MakeRef<TPassThroughModifiers>());
   }
-  ~TInstalledProcessor() { SetLocalProcessorFactory({}); }
+  ~TInstalledProcessor() {
+    SetLocalProcessorFactory({});
+    SetMessageModifierFactory(modifiers_);
+  }
   std::vector<std::string> Files(const std::string& ext) const {
     std::vector<std::string> list;
     for (const auto& e : fs::directory_iterator(record->dir))
@@ -287,6 +308,9 @@ class TInstalledProcessor {
     return list;
   }
   std::shared_ptr<TFakeProcessor::TRecord> record;
+
+ private:
+  Ref<IMessageModifierFactory> modifiers_;
 };
 
 }  // namespace qv::test

@@ -1,4 +1,5 @@
 #include "processing/hl7_doit.h"
+#include "processing/message_modifier_factory.h"
 #include "processing/oru_pusher.h"
 
 #include <fcntl.h>
@@ -588,6 +589,29 @@ TEST_F(DoItTest, HostileTextIsAnsweredOrRefused) {
   EXPECT_EQ(Named(Run(Oru("C9")), "MSA"), (std::vector<std::string>{"MSA|AA|C9"}));
   // Nothing was written outside the message directory.
   EXPECT_FALSE(fs::exists(dir_ / "etc"));
+}
+
+
+// The reply leaves through the installed modifier factory; without one
+// local processing raises.
+TEST_F(DoItTest, TheReplyPassesTheModifierFactoryUnchangedAndNeedsOne) {
+  SetMessagingFramework(framework_);
+  struct TRestore {
+    ~TRestore() {
+      SetMessageModifierFactory(ProcessMessageModifierFactory());
+      SetMessagingFramework(nullptr);
+    }
+  } restore;
+  const std::string reply = ProcessLocally(Oru("M1"));
+  ASSERT_EQ(Lines(reply).size(), 2u);
+  EXPECT_EQ(Lines(reply)[1], "MSA|AA|M1");
+  EXPECT_EQ(SetMessageModifierFactory(nullptr), Ref<IMessageModifierFactory>(ProcessMessageModifierFactory()));
+  try {
+    ProcessLocally(Oru("M2"));
+    ADD_FAILURE() << "no error";
+  } catch (const EHL7ConfigError& e) {
+    EXPECT_STREQ(e.what(), "Message modifier factory is nil");
+  }
 }
 
 }  // namespace

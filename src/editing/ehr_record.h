@@ -1,0 +1,43 @@
+// The patient-history record of the patient an editing model holds, as the
+// field metadata reads it: the past history as a text table. The clinical
+// records provide the record; until they install its source every model's
+// record is the null object, whose past history is a new, empty table.
+//
+//   SetEHRRecordSource([](const Ref<IPID>& pid) { return MakeRecordFor(pid); });
+//   Ref<ITextTable> table;
+//   GetEHRObject(model)->PastHistoryTable(table);
+#pragma once
+
+#include <functional>
+
+#include "editing/editing_model_base.h"
+#include "framework/text_table.h"
+
+namespace qv {
+
+class IEHRObject : public virtual IInterface {
+ public:
+  static constexpr TGUID IID{"{54A971CA-5F82-49EE-B29D-4CBD5B6035BE}"};
+  virtual bool IsNullObject() = 0;
+  virtual void PastHistoryTable(Ref<ITextTable>& table) = 0;
+  // The record follows the model's current patient.
+  virtual void UpdatePID(const Ref<IPID>& pid) = 0;
+};
+
+class TEHRDataNullObject : public TebInterfacedObject, public IEHRObject {
+ public:
+  bool IsNullObject() override { return true; }
+  void PastHistoryTable(Ref<ITextTable>& table) override { table = NewTextTable(); }
+  void UpdatePID(const Ref<IPID>&) override {}
+};
+
+// Makes the record of a patient; nil answers no record.
+using TEHRRecordSource = std::function<Ref<IEHRObject>(const Ref<IPID>& pid)>;
+// An empty source brings the null object back.
+void SetEHRRecordSource(TEHRRecordSource source);
+// For a model whose patient has a name and a date of birth, the installed
+// source's record; else the null object. The record is then given the
+// model's PID.
+Ref<IEHRObject> GetEHRObject(THL7EditingModelBase& model);
+
+}  // namespace qv

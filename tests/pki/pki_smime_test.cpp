@@ -1,0 +1,253 @@
+// Our S/MIME as the openssl program reads it and theirs as we read it; the
+// chain checks (untrusted CA, revoked signer); hostile input; the engine as
+// the registry and the key pages see it.
+#include <gtest/gtest.h>
+
+#include "config/identity_config.h"
+#include "pki/pki_encryption_engine.h"
+#include "pki/pki_test_ca.h"
+#include "util/exceptions.h"
+
+namespace qv {
+namespace {
+
+using test::ReadFile;
+using test::WriteFile;
+
+class PKISMimeTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { ca_ = new test::TTestCA("smime"); }
+  static void TearDownTestSuite() {
+    SetPKISettings({});
+    delete ca_;
+  }
+  void SetUp() override {
+    previous_ = SetPassPhraseRequest([](const std::string&) { return std::string(); });
+  }
+  void TearDown() override { SetPassPhraseRequest(previous_); }
+
+  // The store of a user who owns the key of `owner` and knows the others.
+  void Use(const std::string& owner, const std::vector<std::string>& others) {
+    SetPKISettings({ca_->Store(owner, {owner}, others).string(), "", ""});
+  }
+  std::string Seal(const std::string& text, const std::string& to, const std::string& signer) {
+    std::string cipher;
+    engine_->EncryptAndSign(text, to, signer, cipher);
+    return cipher;
+  }
+
+  static test::TTestCA* ca_;
+  Ref<TPKIEncryptionEngine> engine_ = MakeRef<TPKIEncryptionEngine>();
+  TPassPhraseRequest previous_;
+};
+
+test::TTestCA* PKISMimeTest::ca_ = nullptr;
+
+TEST_F(PKISMimeTest, OpenSSLDecryptsAndVerifiesOurMessage) {
+  Use("alice", {"bob"});
+  const std::string text = "MSH|^~\\&|QV|LAB|||20261228||ORU^R01|1|P|2.3.1\r\xC3\xA9t\xC3\xA9\r";
+  const std::string cipher = Seal(text, "Bob Example", "Default");
+  EXPECT_NE(cipher.find("application/pkcs7-mime"), std::string::npos);
+  EXPECT_EQ(engine_->GetContentType(), "application/pkcs7-mime");
+  WriteFile(ca_->Dir() / "ours.txt", cipher);
+  ASSERT_EQ(ca_->Run({"openssl", "cms", "-decrypt", "-in", ca_->Path("ours.txt"), "-recip", ca_->Path("bob.crt"),
+                      "-inkey", ca_->Path("bob.key"), "-out", ca_->Path("ours_signed.txt")}),
+            0)
+      << ReadFile(ca_->Dir() / "out.txt");
+  ASSERT_EQ(ca_->Run({"openssl", "cms", "-verify", "-in", ca_->Path("ours_signed.txt"), "-CAfile", ca_->Path("ca.pem"),
+                      "-out", ca_->Path("ours_plain.txt")}),
+            0)
+      << ReadFile(ca_->Dir() / "out.txt");
+  EXPECT_NE(ReadFile(ca_->Dir() / "ours_plain.txt").find(text), std::string::npos);
+  // The digest is SHA-256, the cipher AES-256-CBC.
+  ASSERT_EQ(ca_->Run({"openssl", "cms", "-cmsout", "-print", "-in", ca_->Path("ours_signed.txt")}), 0);
+  EXPECT_NE(ReadFile(ca_->Dir() / "out.txt").find("sha256"), std::string::npos);
+  ASSERT_EQ(ca_->Run({"openssl", "cms", "-cmsout", "-print", "-in", ca_->Path("ours.txt")}), 0);
+  EXPECT_NE(ReadFile(ca_->Dir() / "out.txt").find("aes-256-cbc"), std::string::npos);
+
+  // Bob reads it here too: the text and the signer's CN.
+  Use("bob", {"alice"});
+  std::string signer, detail, plain;
+  engine_->DecryptAndVerify(cipher, signer, detail, true, plain);
+  EXPECT_EQ(plain, text);
+  EXPECT_EQ(signer, "Alice Example");
+}
+
+TEST_F(PKISMimeTest, WeDecryptAndVerifyOpenSSLsMessage) {
+  WriteFile(ca_->Dir() / "theirs_plain.txt", "result line 1\r\nresult line 2\r\n");
+  ASSERT_EQ(ca_->Run({"openssl", "cms", "-sign", "-md", "sha256", "-text", "-in", ca_->Path("theirs_plain.txt"),
+                      "-signer", ca_->Path("alice.crt"), "-inkey", ca_->Path("alice.key"), "-out",
+                      ca_->Path("theirs_signed.txt")}),
+            0);
+  ASSERT_EQ(ca_->Run({"openssl", "cms", "-encrypt", "-aes256", "-in", ca_->Path("theirs_signed.txt"), "-out",
+                      ca_->Path("theirs.txt"), ca_->Path("bob.crt")}),
+            0);
+  Use("bob", {"alice"});
+  std::string signer, detail, plain;
+  engine_->DecryptAndVerify(ReadFile(ca_->Dir() / "theirs.txt"), signer, detail, true, plain);
+  EXPECT_EQ(plain, "result line 1\r\nresult line 2\r\n");
+  EXPECT_EQ(signer, "Alice Example");
+  EXPECT_EQ(detail, "Good signature from Alice Example");
+}
+
+TEST_F(PKISMimeTest, ARevokedOrUntrustedSignerRaisesAndGivesNoText) {
+  struct Case {
+    const char* signer;
+    const char* cn;
+    const char* reason;
+  } cases[] = {{"carol", "Carol Revoked", "certificate revoked"},
+               {"mallory", "Mallory Untrusted", "unable to get local issuer certificate"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.signer);
+    Use(c.signer, {"bob"});
+    const std::string cipher = Seal("secret result", "Bob Example", c.cn);
+    Use("bob", {"alice"});
+    std::string signer, detail, plain = "before";
+    try {
+      engine_->DecryptAndVerify(cipher, signer, detail, true, plain);
+      ADD_FAILURE() << "no error";
+    } catch (const EHL7EncryptionError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(plain, "before");
+    EXPECT_EQ(signer, "");
+  }
+}
+
+TEST_F(PKISMimeTest, HostileOrForeignInputRaises) {
+  Use("alice", {"bob"});
+  const std::string forBob = Seal("text", "Bob Example", "");
+  Use("bob", {"alice"});
+  std::string flipped = forBob;
+  flipped[flipped.size() / 2] = flipped[flipped.size() / 2] == 'A' ? 'B' : 'A';
+  Use("alice", {"bob"});
+  const std::string forAlice = Seal("text", "Alice Example", "");
+  Use("bob", {"alice"});
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"empty", ""},
+      {"garbage", "this is not a message"},
+      {"DER garbage", std::string("\x30\x82\xFF\xFF\x06\x09", 6)},
+      {"truncated", forBob.substr(0, forBob.size() / 2)},
+      {"altered", flipped},
+      {"for someone else", forAlice},
+      {"PGP armour", "-----BEGIN PGP MESSAGE-----\n\nhQEMA\n-----END PGP MESSAGE-----\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string signer, detail, plain;
+    EXPECT_THROW(engine_->DecryptAndVerify(c.text, signer, detail, true, plain), EHL7EncryptionError);
+    EXPECT_EQ(plain, "");
+  }
+}
+
+TEST_F(PKISMimeTest, CertificatesAreFoundByCNForTheirUsage) {
+  Use("alice", {"bob"});
+  Ref<IPKI> pki = GetPKIInterface();
+  Ref<TPKICertificate> cert;
+  EXPECT_TRUE(pki->FindCertificate("Alice Example", puSigning, cert));
+  EXPECT_TRUE(pki->FindCertificate("Alice Example", puEncryption, cert));
+  EXPECT_TRUE(pki->FindCertificate("Bob Example", puEncryption, cert));
+  EXPECT_FALSE(pki->FindCertificate("Bob Example", puSigning, cert));  // no private key
+  EXPECT_FALSE(pki->FindCertificate("Nobody", puEncryption, cert));
+  EXPECT_FALSE(cert);
+  EXPECT_THROW(Seal("x", "Nobody", ""), EHL7EncryptionError);
+  EXPECT_THROW(Seal("x", "Alice Example", "Bob Example"), EHL7EncryptionError);
+
+  std::vector<std::string> all, own;
+  engine_->ListKeys("", all);
+  engine_->ListKeys("1", own);
+  EXPECT_EQ(all, (std::vector<std::string>{"Alice Example", "Bob Example"}));
+  EXPECT_EQ(own, (std::vector<std::string>{"Alice Example"}));
+  EXPECT_EQ(engine_->GetDefaultKeyName(), "Alice Example");
+
+  std::vector<std::string> props;
+  engine_->KeyProperties("Bob Example", props);
+  ASSERT_EQ(props.size(), 4u);
+  EXPECT_EQ(props[0], "TITLE=CN = Bob Example");
+  EXPECT_EQ(props[1].substr(0, 12), "FINGERPRINT=");
+  EXPECT_EQ(props[1].size(), 12u + 95u);  // 32 bytes as "AB:" pairs
+  EXPECT_EQ(props[2], "SIZE=2048");
+  EXPECT_EQ(props[3], "SECRET=N");
+  std::string pem;
+  engine_->ExportPublicKey("Bob Example", pem);
+  EXPECT_EQ(pem, ReadFile(ca_->Dir() / "bob.crt"));
+  engine_->ExportPublicKey("Nobody", pem);
+  EXPECT_EQ(pem, "");
+}
+
+TEST_F(PKISMimeTest, TheRegistryFindsThePKIEngineAndDetectsSMime) {
+  Use("alice", {"bob"});
+  Ref<IEncryptionManager> m = GetEncryptionManager();
+  Ref<IEncryptionEngine> e = m->FindEngine("PKI");
+  EXPECT_EQ(e->GetEncryptionType(), etPKI);
+  EXPECT_EQ(m->FindEngine("etPKI")->GetName(), "PKI");
+  const std::string cipher = Seal("text", "Bob Example", "");
+  EXPECT_TRUE(e->Recognises(cipher));
+  EXPECT_EQ(m->DetectEncryptionType(cipher), etPKI);
+  EXPECT_TRUE(e->Recognises("Bob Example"));
+  EXPECT_FALSE(e->Recognises("-----BEGIN PGP MESSAGE-----\n\nhQEMA\n-----END PGP MESSAGE-----\n"));
+  EXPECT_FALSE(e->Recognises("MSH|^~\\&|"));
+}
+
+TEST_F(PKISMimeTest, AMessageWithAttachmentsCarriesItsHeadersAndParts) {
+  Use("alice", {"bob"});
+  Ref<IPKI> pki = GetPKIInterface();
+  Ref<TPKIMimeMessage> m = pki->CreateMimeMessage();
+  m->subject = "Results\r\nBcc: someone@example.org";
+  m->sender = "lab@example.org";
+  m->recipient = "gp@example.org";
+  ASSERT_TRUE(pki->FindCertificate("Alice Example", puSigning, m->signingCertificate));
+  ASSERT_TRUE(pki->FindCertificate("Bob Example", puEncryption, m->encryptionCertificate));
+  m->AddText("the report");
+  m->AddAttachment("report \"1\".pdf", std::string("%PDF\0\xFF", 6));
+  const std::string text = pki->BuildSMime(*m);
+  EXPECT_EQ(text.substr(0, 59), "From: lab@example.org\r\nTo: gp@example.org\r\nSubject: Results");
+  EXPECT_EQ(text.find("\nBcc:"), std::string::npos);  // no header of its own
+  Use("bob", {"alice"});
+  const TPKIReadMessage read = GetPKIInterface()->ReadSMime(text, true);
+  EXPECT_EQ(read.text, "the report");
+  EXPECT_EQ(read.signer, "Alice Example");
+  EXPECT_NE(read.mime.find("filename=\"report _1_.pdf\""), std::string::npos);
+  EXPECT_NE(read.mime.find("JVBERgD/"), std::string::npos);  // the attachment's bytes in Base64
+}
+
+TEST_F(PKISMimeTest, KeysInPKCS12AndEncryptedPEMFilesOpenWithTheirPassword) {
+  const auto folder = ca_->Dir() / "store_files";
+  std::filesystem::create_directories(folder);
+  ASSERT_EQ(ca_->Run({"openssl", "pkcs12", "-export", "-in", ca_->Path("alice.crt"), "-inkey", ca_->Path("alice.key"),
+                      "-passout", "pass:p12 secret", "-out", (folder / "alice.p12").string()}),
+            0);
+  ASSERT_EQ(ca_->Run({"openssl", "pkey", "-in", ca_->Path("bob.key"), "-aes256", "-passout", "pass:pem secret", "-out",
+                      ca_->Path("bob_enc.key")}),
+            0);
+  WriteFile(folder / "bob.pem", ReadFile(ca_->Dir() / "bob.crt") + ReadFile(ca_->Dir() / "bob_enc.key"));
+  WriteFile(folder / "trust.pem", ReadFile(ca_->Dir() / "ca.pem"));
+  std::vector<std::string> asked;
+  std::string answer;
+  SetPassPhraseRequest([&](const std::string& source) {
+    asked.push_back(source);
+    return source == "alice.p12" ? "p12 secret" : answer;
+  });
+  answer = "wrong";
+  SetPKISettings({folder.string(), "", ""});
+  std::vector<std::string> own;
+  engine_->ListKeys("1", own);
+  EXPECT_EQ(own, (std::vector<std::string>{"Alice Example"}));  // Bob's key did not open
+  EXPECT_EQ(asked, (std::vector<std::string>{"alice.p12", "bob.pem"}));
+  answer = "pem secret";
+  GetPKIInterface()->Reload();
+  own.clear();
+  engine_->ListKeys("1", own);
+  EXPECT_EQ(own, (std::vector<std::string>{"Alice Example", "Bob Example"}));
+  const std::string cipher = Seal("both keys", "Bob Example", "Alice Example");
+  std::string signer, detail, plain;
+  engine_->DecryptAndVerify(cipher, signer, detail, true, plain);
+  EXPECT_EQ(plain, "both keys");
+  EXPECT_EQ(signer, "Alice Example");
+}
+
+}  // namespace
+}  // namespace qv
