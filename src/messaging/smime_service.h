@@ -1,7 +1,8 @@
 // Certificates by name and signed-and-encrypted S/MIME documents, the least
-// the AS2 server kind needs of a PKI. The PKI library takes this over by
-// installing its own service (SetSMimeService); until then certificates
-// are PEM files of a folder and the documents are made with OpenSSL's CMS.
+// the AS2 server kind needs of a PKI. The PKI library installs its own
+// service when it loads (SetSMimeService: its store, names by subject CN);
+// without it certificates are PEM files of a folder and the documents are
+// made with OpenSSL's CMS.
 //
 //   TSMimeLock lock;
 //   Ref<ISMimeService> pki = GetSMimeService();
