@@ -3,6 +3,7 @@
 #include "config/framework_config.h"
 #include "hl7/hl7_datatypes.h"
 #include "messaging/common_server.h"
+#include "messaging/http_server.h"
 #include "messaging/soap_message.h"
 #include "platform/sys_exceptions.h"
 #include "util/string_utils.h"
@@ -104,8 +105,9 @@ void TdmRemClient::SOAPEnvelopeComplete(const std::string& envelope) {
 
 // ---- TSOAPAdminObject ----
 
+// A host written "https://host" is reached over TLS, as the HTTP kind does.
 std::string SOAPTargetURL(const std::string& host, const std::string& path, uint16_t port) {
-  return "http://" + host + ":" + std::to_string(port) + ToUrlPath(path) + "/SOAP/";
+  return ServerBaseUrl(host, port) + ToUrlPath(path) + "/SOAP/";
 }
 
 TSOAPAdminObject::TSOAPAdminObject(const std::string& host, const std::string& path, uint16_t port,

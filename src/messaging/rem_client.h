@@ -71,7 +71,8 @@ class TdmRemClient {
   bool useWinInet_ = false;
 };
 
-// "http://" host ":" port + the path in URL form + "/SOAP/".
+// "http://" host ":" port + the path in URL form + "/SOAP/" ("https://" for
+// a host written with https).
 std::string SOAPTargetURL(const std::string& host, const std::string& path, uint16_t port);
 
 class TSOAPAdminObject : public TebInterfacedObject, public IServerAdmin {

@@ -14,7 +14,8 @@ namespace qv {
 class TSOAPServer : public TBaseHTTPServer {
  public:
   TSOAPServer(std::string name = {}, Ref<IFramework> framework = {});
-  // "http://" HOSTNAME ":" PORT + PATH in URL form + "/SOAP/".
+  // "http://" HOSTNAME ":" PORT + PATH in URL form + "/SOAP/" (https for a
+  // HOSTNAME written "https://host").
   std::string GetURL() override;
   void InternalSendMessage(const std::string& url, const std::string& request, std::string& reply) override;
   bool IsOnline() override;

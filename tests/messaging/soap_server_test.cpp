@@ -108,6 +108,7 @@ TEST_F(SoapServerTest, TheSoapAddressAndTheAdministrationTestOfAPath) {
     EXPECT_EQ(Kind<TSOAPServer>(Server("S")).GetURL(), base + "/x/SOAP/") << path;
     EXPECT_EQ(SOAPTargetURL("127.0.0.1", path, static_cast<uint16_t>(peer.Port())), base + "/x/SOAP/");
   }
+  EXPECT_EQ(SOAPTargetURL("https://hub.example", "/x", 443), "https://hub.example:443/x/SOAP/");
   AddServer("S", "127.0.0.1", peer.Port(), "etNone", "/x", "TSOAPServer");
   EXPECT_TRUE(Server("S")->TestConnection());
   ASSERT_EQ(peer.Paths().size(), 1u);
