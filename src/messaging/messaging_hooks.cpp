@@ -12,6 +12,7 @@
 #include "hl7/hl7_lookup_tables.h"
 #include "hl7/service_id_list.h"
 #include "messaging/connection_manager.h"
+#include "messaging/dm_tbr.h"
 #include "messaging/dm_vqq.h"
 #include "messaging/hl7_spr_create.h"
 #include "messaging/socket_pool.h"
@@ -127,6 +128,7 @@ const bool installed = [] {
   SetRemoteProcedureCall(CallProcedure);
   SetServiceIDConnection(MakeRef<TServiceIDServer>());
   SetHL7LookupFetcher(MakeRef<TMasterTableFetcher>());
+  SetThreadStatusWriter(std::make_shared<TThreadStatusTBRWriter>());
   return true;
 }();
 
