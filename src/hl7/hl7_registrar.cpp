@@ -69,7 +69,7 @@ void THL7LocalRegistrar::LoadIdentity() {
   // Kept before loading, so that a loader asking the registrar again sees
   // the presets instead of loading once more.
   facility_ = MakeHD(GetHL7RegistrarLink()->GetHomeFacilityNamespaceID(), kFacilityGUID, "GUID");
-  authority_ = MakeHD("Quorvane", kOrganisationGUID, "GUID");
+  authority_ = MakeHD("Quorvane", AuthorityPresetGUID(), "GUID");
   THL7IdentityLoader load;
   {
     std::lock_guard<std::mutex> l(LoaderLock());

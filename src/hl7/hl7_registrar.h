@@ -117,8 +117,12 @@ class THL7LocalRegistrar : public TebInterfacedObject, public IHL7Registrar {
   // The prefix as the settings give it.
   static std::string ReadFilePrefix();
 
- private:
+ protected:
+  // The preset authority's universal ID.
+  virtual std::string AuthorityPresetGUID() { return kOrganisationGUID; }
   void LoadIdentity();
+
+ private:
 
   std::mutex lock_;
   std::recursive_mutex identityLock_;

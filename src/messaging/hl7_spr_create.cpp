@@ -98,6 +98,18 @@ std::string THL7RemoteCall::SingleValue() {
   return row->GetColumnValue(0);
 }
 
+std::vector<std::vector<std::string>> THL7RemoteCall::ResultRows() {
+  std::vector<std::vector<std::string>> rows;
+  for (int32_t i = 0; i < RowCount(); ++i) {
+    Ref<IRDT> rdt;
+    GetResultRow(i, rdt);
+    std::vector<std::string> columns;
+    for (int c = 0, n = rdt->ColumnCount(); c < n; ++c) columns.push_back(rdt->GetColumnValue(c));
+    rows.push_back(std::move(columns));
+  }
+  return rows;
+}
+
 bool THL7SPRCreate::OrderNumberExists(const Ref<IHL7EI>& Order, const std::string& ServerName) {
   Ref<ISPR> spr;
   NewCall("", "RESULTS", "This_Order_Number_Exists", spr);

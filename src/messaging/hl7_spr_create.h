@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "hl7/hl7_combo.h"
 #include "hl7/hl7_segments.h"
@@ -63,6 +64,8 @@ class THL7RemoteCall : public THL7Combo {
   void GetResultRow(int32_t Index, Ref<IRDT>& RDT);
   // Column 0 of the only row; empty unless the reply holds exactly one.
   std::string SingleValue();
+  // Every row of the reply, each its column texts.
+  std::vector<std::vector<std::string>> ResultRows();
 
  protected:
   explicit THL7RemoteCall(bool Local) : local_(Local) {}
