@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <sstream>
 
 #include "config/framework_config.h"
 #include "directory/mfq_create.h"
@@ -21,6 +22,7 @@
 #include "messaging/socket_pool.h"
 #include "platform/sys_exceptions.h"
 #include "platform/text_case.h"
+#include "util/delimited_text.h"
 #include "util/encoders.h"
 #include "util/exception_factory.h"
 #include "util/exceptions.h"
@@ -443,6 +445,117 @@ bool THL7Registrar::IsComment(const Ref<IHL7CE>& CE) {
   }
   const std::string text = AsciiUpper(CE->GetText() + CE->GetAlternateText());
   return text.empty() || text.find("COMMENT") != std::string::npos;
+}
+
+// ---- service-ID lists ----
+
+TServiceIDList* THL7Registrar::List(const std::string& Name) {
+  static const char* const kLists[] = {"LOINC_CODES", "RESULT_SERVICEID", "DISEASE_GROUPS", "GRAPHING_GROUPS",
+                                       "PROVIDER_COMPOSITE"};
+  const std::string name = AsciiUpper(Name);
+  bool known = false;
+  for (const char* l : kLists) known = known || name == l;
+  if (!known) return nullptr;
+  auto& list = lists_[name];
+  if (!list) {
+    std::unique_ptr<TServiceIDList> made;
+    if (IsServerAvailable())
+      made = std::make_unique<TServiceIDClient>(name);
+    else
+      made = std::make_unique<TServiceIDList>(name);
+    made->Load();
+    list = std::move(made);
+  }
+  return list.get();
+}
+
+void THL7Registrar::ResetList(const std::string& Name) {
+  std::lock_guard<std::recursive_mutex> g(registrarLock_);
+  lists_.erase(AsciiUpper(Name));
+}
+
+void THL7Registrar::ListAll(const std::string& Name, std::vector<std::string>& Target) {
+  std::lock_guard<std::recursive_mutex> g(registrarLock_);
+  if (SameText(Name, "PROVIDER_COMPOSITE")) return;
+  if (TServiceIDList* list = List(Name)) list->ListEntries(&Target);
+}
+
+void THL7Registrar::GetEntries(const std::string& Name, const std::string& Entry, std::vector<std::string>& Target) {
+  std::lock_guard<std::recursive_mutex> g(registrarLock_);
+  if (SameText(Name, "PROVIDER_COMPOSITE")) return;
+  if (TServiceIDList* list = List(Name)) list->ExpandCodes(Entry, Target);
+}
+
+void THL7Registrar::GetEntriesAt(const std::string& Name, int32_t Index, std::vector<std::string>& Target) {
+  std::lock_guard<std::recursive_mutex> g(registrarLock_);
+  if (SameText(Name, "PROVIDER_COMPOSITE")) return;
+  if (TServiceIDList* list = List(Name)) list->ExpandEntryAt(Index, Target);
+}
+
+void THL7Registrar::GetResultService(const Ref<IHL7CE>& CE, std::string& Code, std::string& Name) {
+  if (CE->GetNameOfCodingSystem().empty()) {
+    Code = CE->GetIdentifier();
+    Name = CE->GetText().empty() ? CE->GetIdentifier() : CE->GetText();
+    return;
+  }
+  std::lock_guard<std::recursive_mutex> g(registrarLock_);
+  List("RESULT_SERVICEID")
+      ->FindServiceItem(CE->GetIdentifier() + "-" + CE->GetNameOfCodingSystem(), CE->GetText(), Name, Code);
+}
+
+void THL7Registrar::GetResultServiceIDs(const Ref<IHL7CE>& CE, std::vector<std::string>& Target) {
+  std::lock_guard<std::recursive_mutex> g(registrarLock_);
+  std::string code;
+  List("RESULT_SERVICEID")->ResolveComposite(CE->GetIdentifier() + "-" + CE->GetNameOfCodingSystem(), Target, code);
+}
+
+void THL7Registrar::GetProviderComposite(const std::string& Code, std::vector<std::string>& Target) {
+  std::lock_guard<std::recursive_mutex> g(registrarLock_);
+  try {
+    std::string code;
+    List("PROVIDER_COMPOSITE")->ResolveComposite(Code, Target, code);
+  } catch (const std::exception&) {
+    Target.push_back(Code);  // no list to be had
+  }
+}
+
+std::string THL7Registrar::GetCodeName(const std::string& Code, const std::string& Default) {
+  std::lock_guard<std::recursive_mutex> g(registrarLock_);
+  if (!localNamesLoaded_) {
+    localNamesLoaded_ = true;
+    const fs::path file = fs::path(Framework()->GetMainDirectory()) / "AUSPRPv0.1.csv";
+    std::error_code ec;
+    if (fs::is_regular_file(file, ec)) {
+      std::istringstream in(FileToString(file.string()));
+      for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::vector<std::string> fields;
+        SplitDelimitedLine(line, fields, ',', '"');
+        if (fields.size() >= 2 && !fields[1].empty()) localCodeNames_.emplace(fields[1], fields[0]);
+      }
+    }
+  }
+  std::string name = Default;
+  if (auto it = localCodeNames_.find(Code); it != localCodeNames_.end()) name = it->second;
+  if (IsServerAvailable()) {
+    std::string display, code;
+    List("LOINC_CODES")->FindServiceItem(Code, name, display, code);
+    name = display;
+  }
+  return name;
+}
+
+void THL7Registrar::DescribeCode(const std::string& Code, const std::string& Default,
+                                 std::vector<std::string>& Target, std::string& Name) {
+  Target.clear();
+  std::lock_guard<std::recursive_mutex> g(registrarLock_);
+  if (IsServerAvailable()) {
+    std::string code;
+    List("LOINC_CODES")->ResolveWithDisplay(Code, Default, code, Name, Target);
+    return;
+  }
+  Name = Default;
+  Target.push_back(AsciiUpper(Code));
 }
 
 void THL7Registrar::GetDocumentTypes(const Ref<IHL7CEList>& List) { qv::GetDocumentTypes(List); }

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@
 #include "framework/framework.h"
 #include "hl7/hl7_registrar.h"
 #include "hl7/hl7_segments.h"
+#include "hl7/service_id_list.h"
 
 namespace qv {
 
@@ -82,16 +84,41 @@ class THL7Registrar : public THL7LocalRegistrar {
   // (and for other codes) a text and alternate text that are empty or
   // hold "COMMENT".
   bool IsComment(const Ref<IHL7CE>& CE);
+  // The server's service-ID lists "LOINC_CODES", "RESULT_SERVICEID",
+  // "DISEASE_GROUPS", "GRAPHING_GROUPS" and "PROVIDER_COMPOSITE" (any
+  // case): made on first use, from the server when it is on line, else
+  // from their stored copy. ResetList drops one so that it loads again.
+  void ResetList(const std::string& Name);
+  // "name=value" per entry of one of the first four lists; other names add
+  // nothing.
+  void ListAll(const std::string& Name, std::vector<std::string>& Target);
+  // The items of one entry; a missing entry raises EHL7ConfigError
+  // "No Entries for: " and the entry's name.
+  void GetEntries(const std::string& Name, const std::string& Entry, std::vector<std::string>& Target);
+  void GetEntriesAt(const std::string& Name, int32_t Index, std::vector<std::string>& Target);
+  // By the key identifier "-" coding system in RESULT_SERVICEID; a value
+  // without coding system is its own code and name.
+  void GetResultService(const Ref<IHL7CE>& CE, std::string& Code, std::string& Name);
+  void GetResultServiceIDs(const Ref<IHL7CE>& CE, std::vector<std::string>& Target);
+  // The code itself when the list cannot be had.
+  void GetProviderComposite(const std::string& Code, std::vector<std::string>& Target);
+  // The default, the local name ("AUSPRPv0.1.csv") over it, the server's
+  // LOINC name over that.
+  std::string GetCodeName(const std::string& Code, const std::string& Default);
+  void DescribeCode(const std::string& Code, const std::string& Default, std::vector<std::string>& Target,
+                    std::string& Name);
   // The document types offered to the user.
   void GetDocumentTypes(const Ref<IHL7CEList>& List);
   // Reads the identities again from the configuration.
   void ReloadIdentity();
-
- protected:
+  // REGISTRAR/OWN_AUTHORITY_GUID, the organisation's GUID by default: the
+  // own authority's universal ID until the stored identity says otherwise.
   std::string AuthorityPresetGUID() override;
 
  private:
   int32_t NextFromCounter(const char* Key, int32_t& Cached);
+  // The named list (made when first asked), or null for another name.
+  TServiceIDList* List(const std::string& Name);
   void LoadHDNames();
   void FetchOrderBlock();
   // A master-file reply, fetched once per process when the server is on
@@ -113,6 +140,9 @@ class THL7Registrar : public THL7LocalRegistrar {
   Ref<IZDL> practiceContact_;
   bool knownServersFetched_ = false, hdValuesFetched_ = false;
   std::string knownServers_, hdValues_;
+  std::map<std::string, std::unique_ptr<TServiceIDList>> lists_;  // upper-case name
+  bool localNamesLoaded_ = false;
+  std::map<std::string, std::string> localCodeNames_;
 };
 
 }  // namespace qv

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <regex>
 #include <set>
 #include <thread>
@@ -173,11 +174,30 @@ TEST_F(Registrar, WithoutAServerTheTokenIsAllAndNoLaboratoryIsAdded) {
 }
 
 TEST_F(Registrar, TheOwnAuthoritysPresetIsASetting) {
+  EXPECT_EQ(registrar_->AuthorityPresetGUID(), kOrganisationGUID);
   SetGlobalValue("REGISTRAR", "OWN_AUTHORITY_GUID", "11111111-2222-3333-4444-555555555555");
-  auto r = MakeRef<THL7Registrar>(shared_);
-  // The stored identity, when there is one, stands over the preset.
-  const std::string universal = r->AssigningAuthority()->GetUniversalID();
-  EXPECT_TRUE(universal == "11111111-2222-3333-4444-555555555555" || universal != kOrganisationGUID) << universal;
+  EXPECT_EQ(registrar_->AuthorityPresetGUID(), "11111111-2222-3333-4444-555555555555");
+}
+
+TEST_F(Registrar, WithoutAServerCodesDescribeThemselves) {
+  std::vector<std::string> target{"old"};
+  std::string name;
+  registrar_->DescribeCode("ab-1", "Default text", target, name);
+  EXPECT_EQ(name, "Default text");
+  EXPECT_EQ(target, std::vector<std::string>{"AB-1"});
+  std::string code;
+  registrar_->GetResultService(MakeRef<TDefaultCE>("GLU", "", ""), code, name);
+  EXPECT_EQ(code + "|" + name, "GLU|GLU");
+  registrar_->GetResultService(MakeRef<TDefaultCE>("GLU", "Glucose", ""), code, name);
+  EXPECT_EQ(name, "Glucose");
+  // The local names file stands over the default.
+  {
+    std::ofstream f(shared_->GetMainDirectory() + "AUSPRPv0.1.csv");
+    f << "\"Full blood count\",\"FBC\"\r\n\"Iron, studies\",\"FE\"\r\n";
+  }
+  EXPECT_EQ(registrar_->GetCodeName("FE", "x"), "Iron, studies");
+  EXPECT_EQ(registrar_->GetCodeName("FBC", "x"), "Full blood count");
+  EXPECT_EQ(registrar_->GetCodeName("ZZ", "x"), "x");
 }
 
 class RegistrarServer : public test::DefaultPeerTest {
@@ -204,6 +224,32 @@ TEST_F(RegistrarServer, TheTokenIsAskedOnceAndTheBlockIsRenewedWhenLow) {
   Ref<IebGlobalStorage> g = shared_->GetGlobalStorage();
   EXPECT_EQ(g->ReadInteger("ORDER_NUMBER", "CURRENT_VALUE", -1), 500);
   EXPECT_EQ(g->ReadInteger("ORDER_NUMBER", "MAX_VALUE", -1), 600);
+}
+
+TEST_F(RegistrarServer, ServerListsAreLoadedOnceUntilReset) {
+  const std::string head = "MSH|^~\\\\&|SRV|SITE|||20240101||TBR|R1|P|2.3.1\\rMSA|AA|1\\rQAK|Q|OK\\r";
+  peer_->SetRules({"body:Codeset^DISEASE_GROUPS|200|application/hl7|0|" + head + "RDT|DIAB\\\\F\\\\Diabetes=GLU,HBA1C\\r"});
+  auto registrar = MakeRef<THL7Registrar>(shared_);
+  std::vector<std::string> all, items;
+  registrar->ListAll("disease_groups", all);
+  EXPECT_EQ(all, std::vector<std::string>{"DIAB=Diabetes"});
+  registrar->GetEntries("DISEASE_GROUPS", "DIAB", items);
+  EXPECT_EQ(items, (std::vector<std::string>{"GLU", "HBA1C"}));
+  EXPECT_EQ(ErrorOf<EHL7ConfigError>([&] { registrar->GetEntries("DISEASE_GROUPS", "NONE", items); }),
+            "No Entries for: NONE");
+  auto asked = [&] {
+    int n = 0;
+    for (const auto& r : peer_->Requests()) n += r.Body.find("Codeset^DISEASE_GROUPS") != std::string::npos;
+    return n;
+  };
+  EXPECT_EQ(asked(), 1);
+  registrar->ResetList("Disease_Groups");
+  registrar->ListAll("DISEASE_GROUPS", all);
+  EXPECT_EQ(asked(), 2);
+  // Other names are no list.
+  std::vector<std::string> none;
+  registrar->ListAll("SOMETHING", none);
+  EXPECT_TRUE(none.empty());
 }
 
 }  // namespace
