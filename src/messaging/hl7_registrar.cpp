@@ -20,6 +20,7 @@
 #include "messaging/document_codes.h"
 #include "messaging/hl7_request_jobs.h"
 #include "messaging/socket_pool.h"
+#include "security/login.h"
 #include "platform/sys_exceptions.h"
 #include "platform/text_case.h"
 #include "util/delimited_text.h"
@@ -329,6 +330,31 @@ void THL7Registrar::ClearServerCache() {
   practiceContact_ = nullptr;
 }
 
+// ---- the user ----
+
+Ref<IHL7XCN> THL7Registrar::GetCurrentUser() {
+  if (!IsServerAvailable())
+    ExceptionFactory().RaiseError<EHL7ServerNotAccessible>(this, "Unable to contact Server");
+  Ref<IebLoginService> login = LoginService(Framework());
+  if (!login->IsLoggedIn() && !login->Login()) throw EAbort();
+  const std::string text = login->GetUserName();
+  const size_t eq = text.find('=');
+  const std::string name = eq == std::string::npos ? std::string() : text.substr(eq + 1);
+  const size_t caret = name.find('^');
+  std::lock_guard<std::recursive_mutex> g(registrarLock_);
+  if (!currentUser_) currentUser_ = MakeRef<TDefaultXCN>();
+  currentUser_->SetIDNumber(text.substr(0, eq));
+  currentUser_->SetFamilyName(name.substr(0, caret));
+  currentUser_->SetGivenName(caret == std::string::npos ? std::string() : name.substr(caret + 1));
+  return currentUser_;
+}
+
+void THL7Registrar::UserHasLoggedOut() {
+  std::lock_guard<std::recursive_mutex> g(registrarLock_);
+  currentUser_ = nullptr;
+  securityToken_.reset();
+}
+
 // ---- server lists ----
 
 Ref<IZDL> THL7Registrar::GetPracticeContact() {
@@ -556,6 +582,34 @@ void THL7Registrar::DescribeCode(const std::string& Code, const std::string& Def
   }
   Name = Default;
   Target.push_back(AsciiUpper(Code));
+}
+
+Ref<ILOINCNameManager> THL7Registrar::NewLOINCNameManager() {
+  GetCodeName("", "");  // the local names, read once
+  return MakeRef<TLOINCNameManager>(Ref<THL7Registrar>(this));
+}
+
+std::string TLOINCNameManager::NameOf(const std::string& Code, const std::string& Text) {
+  const std::string key = AsciiUpper(Code);
+  if (auto it = names_.find(key); it != names_.end()) return it->second;
+  std::string name;
+  if (registrar_->IsLOINCComment(Code))
+    name.clear();
+  else if (registrar_->IsServerAvailable())
+    name = registrar_->GetCodeName(Code, Text);
+  else
+    name = Text;
+  names_[key] = name;
+  return name;
+}
+
+void TLOINCNameManager::GetName(const Ref<IHL7CE>& CE, std::string& Name) {
+  if (CE->GetNameOfCodingSystem() == "LN")
+    Name = NameOf(CE->GetIdentifier(), CE->GetText());
+  else if (CE->GetNameOfAlternateCodingSystem() == "LN")
+    Name = NameOf(CE->GetAlternateIdentifier(), CE->GetAlternateText());
+  else
+    Name = CE->GetText().empty() ? CE->GetIdentifier() : CE->GetText();
 }
 
 void THL7Registrar::GetDocumentTypes(const Ref<IHL7CEList>& List) { qv::GetDocumentTypes(List); }

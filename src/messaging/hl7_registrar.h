@@ -24,6 +24,14 @@
 
 namespace qv {
 
+class ILOINCNameManager : public virtual IInterface {
+ public:
+  static constexpr TGUID IID{"{1ACF5F3C-D165-42A0-8B33-4431FE1C91BA}"};
+  // The display name of a coded value by its LOINC code (or alternate
+  // LOINC code); otherwise its text, or its identifier.
+  virtual void GetName(const Ref<IHL7CE>& CE, std::string& Name) = 0;
+};
+
 class THL7Registrar : public THL7LocalRegistrar {
  public:
   // Counters at their largest: the next block starts again at 1.
@@ -70,6 +78,13 @@ class THL7Registrar : public THL7LocalRegistrar {
   void ClearSecurityToken();
   void ClearServerCache() override;
 
+  // The logged-in user as an XCN (ID number, family and given name from the
+  // login's "id=family^given"); logs in first when nobody is. Raises
+  // EHL7ServerNotAccessible "Unable to contact Server" without a server.
+  Ref<IHL7XCN> GetCurrentUser();
+  // Forgets the user and the token of the login that ended.
+  void UserHasLoggedOut();
+
   // The practice's record on the server (the "CONTACT_INFO" query).
   Ref<IZDL> GetPracticeContact();
   void SetPracticeContact(const Ref<IZDL>& ZDL);
@@ -107,6 +122,8 @@ class THL7Registrar : public THL7LocalRegistrar {
   std::string GetCodeName(const std::string& Code, const std::string& Default);
   void DescribeCode(const std::string& Code, const std::string& Default, std::vector<std::string>& Target,
                     std::string& Name);
+  // A new cache of LOINC display names over this registrar.
+  Ref<ILOINCNameManager> NewLOINCNameManager();
   // The document types offered to the user.
   void GetDocumentTypes(const Ref<IHL7CEList>& List);
   // Reads the identities again from the configuration.
@@ -138,11 +155,26 @@ class THL7Registrar : public THL7LocalRegistrar {
   std::map<std::string, std::string> hdNames_;
   std::map<std::string, std::string> universalIDNames_;
   Ref<IZDL> practiceContact_;
+  Ref<IHL7XCN> currentUser_;
   bool knownServersFetched_ = false, hdValuesFetched_ = false;
   std::string knownServers_, hdValues_;
   std::map<std::string, std::unique_ptr<TServiceIDList>> lists_;  // upper-case name
   bool localNamesLoaded_ = false;
   std::map<std::string, std::string> localCodeNames_;
+};
+
+// Names found once are kept: comments (section "LOINC COMMENTS") have
+// none, others come from the registrar's code names while the server is on
+// line, else from the value's own text.
+class TLOINCNameManager : public TebInterfacedObject, public ILOINCNameManager {
+ public:
+  explicit TLOINCNameManager(Ref<THL7Registrar> Registrar) : registrar_(std::move(Registrar)) {}
+  void GetName(const Ref<IHL7CE>& CE, std::string& Name) override;
+
+ private:
+  std::string NameOf(const std::string& Code, const std::string& Text);
+  Ref<THL7Registrar> registrar_;
+  std::map<std::string, std::string> names_;  // upper-case code
 };
 
 }  // namespace qv

@@ -164,6 +164,7 @@ TEST_F(Registrar, OrderNumbersComeFromTheStoredBlock) {
 
 TEST_F(Registrar, WithoutAServerTheTokenIsAllAndNoLaboratoryIsAdded) {
   EXPECT_EQ(registrar_->GetSecurityToken(), "ALL");
+  EXPECT_EQ(ErrorOf<EHL7ServerNotAccessible>([&] { registrar_->GetCurrentUser(); }), "Unable to contact Server");
   EXPECT_EQ(registrar_->GetHDValues()->Count(), 0);
   SetGlobalValue("REGISTRAR", "NATA_LABORATORY_1", "2013|Test Pathology");
   Ref<IHL7HDList> values = registrar_->GetHDValues();
@@ -200,6 +201,22 @@ TEST_F(Registrar, WithoutAServerCodesDescribeThemselves) {
   EXPECT_EQ(registrar_->GetCodeName("ZZ", "x"), "x");
 }
 
+TEST_F(Registrar, LOINCNamesComeFromTheTextWithoutAServerAndCommentsHaveNone) {
+  SetGlobalValue("LOINC COMMENTS", "8251-1", "1");
+  Ref<ILOINCNameManager> names = registrar_->NewLOINCNameManager();
+  std::string name;
+  names->GetName(MakeRef<TDefaultCE>("2345-7", "Glucose", "LN"), name);
+  EXPECT_EQ(name, "Glucose");
+  names->GetName(MakeRef<TDefaultCE>("2345-7", "Other text", "LN"), name);
+  EXPECT_EQ(name, "Glucose");  // kept
+  names->GetName(MakeRef<TDefaultCE>("8251-1", "Comment", "LN"), name);
+  EXPECT_EQ(name, "");
+  names->GetName(MakeRef<TDefaultCE>("L1", "Local", "L", "718-7", "Haemoglobin", "LN"), name);
+  EXPECT_EQ(name, "Haemoglobin");
+  names->GetName(MakeRef<TDefaultCE>("L2", "", "L"), name);
+  EXPECT_EQ(name, "L2");
+}
+
 class RegistrarServer : public test::DefaultPeerTest {
  protected:
   RegistrarServer() : DefaultPeerTest("registrar") {}
@@ -212,9 +229,16 @@ TEST_F(RegistrarServer, TheTokenIsAskedOnceAndTheBlockIsRenewedWhenLow) {
   auto registrar = MakeRef<THL7Registrar>(shared_);
   EXPECT_EQ(registrar->GetSecurityToken(), "T0K3N");
   EXPECT_EQ(registrar->GetSecurityToken(), "T0K3N");
-  int asked = 0;
-  for (const auto& r : peer_->Requests()) asked += r.Body.find("Security_Token") != std::string::npos;
-  EXPECT_EQ(asked, 1);
+  auto asked = [&] {
+    int n = 0;
+    for (const auto& r : peer_->Requests()) n += r.Body.find("Security_Token") != std::string::npos;
+    return n;
+  };
+  EXPECT_EQ(asked(), 1);
+  // A new login asks again.
+  registrar->UserHasLoggedOut();
+  EXPECT_EQ(registrar->GetSecurityToken(), "T0K3N");
+  EXPECT_EQ(asked(), 2);
 
   SetGlobalValue("ORDER_NUMBER", "PREFIX", "AB");
   SetGlobalValue("ORDER_NUMBER", "CURRENT_VALUE", "42");
