@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <stdexcept>
 #include <mutex>
 
 #include "editing/model_orx_adapter.h"
@@ -152,7 +153,13 @@ TOBXList::TOBXList() = default;
 
 void TOBXList::Clear() {
   FRows.clear();
+  FFirstOfKey.clear();
   FPreviousTitle.clear();
+}
+
+void TOBXList::CheckRoom(int Rows, int Columns) const {
+  if (Rows > kMaxRows || static_cast<int64_t>(Rows) * Columns > kMaxCells)
+    throw std::length_error("Too many results for the cumulative table");
 }
 
 int TOBXList::ColumnAt(int DisplayColumn) const {
@@ -168,6 +175,7 @@ TDisplayRow* TOBXList::HeaderRow(const std::string& Name) {
 }
 
 void TOBXList::AddColumn(const std::string& Timestamp, const std::string& Title) {
+  CheckRoom(std::max(GetRowCount(), 5), GetColumnCount() + 1);
   FCurrentColumn = GetColumnCount();
   const std::string ts = StripZoneSuffix(Timestamp);
   auto at = std::lower_bound(FColumns.begin(), FColumns.end(), ts,
@@ -175,7 +183,7 @@ void TOBXList::AddColumn(const std::string& Timestamp, const std::string& Title)
   FColumns.insert(at, {ts, FCurrentColumn});
   if (FRows.empty())
     for (const char* name : {"YEAR", "DATE", "TIME", "TESTNAME", "TITLES"})
-      FRows.emplace_back(name, TDisplayRow::CreateHeaderRow(this, name));
+      Insert(GetRowCount(), name, TDisplayRow::CreateHeaderRow(this, name));
   const std::string date = HL7DatePart(ts);
   const std::string time = ts.size() > 8 ? ts.substr(8) : std::string();
   auto header = [&](const char* name, const std::string& text) {
@@ -191,12 +199,17 @@ void TOBXList::AddColumn(const std::string& Timestamp, const std::string& Title)
 }
 
 int TOBXList::FirstRowOfKey(const std::string& Key) const {
+  auto it = FFirstOfKey.find(Key);
+  if (it == FFirstOfKey.end()) return -1;
   for (size_t i = 0; i < FRows.size(); ++i)
-    if (SameText(FRows[i].first, Key)) return static_cast<int>(i);
+    if (FRows[i].second.get() == it->second) return static_cast<int>(i);
   return -1;
 }
 
 void TOBXList::Insert(int Position, const std::string& Key, std::unique_ptr<TDisplayRow> Row) {
+  CheckRoom(GetRowCount() + 1, GetColumnCount());
+  // A row of a key goes after the key's first row, or is the first.
+  FFirstOfKey.emplace(Key, Row.get());
   FRows.insert(FRows.begin() + Position, {Key, std::move(Row)});
 }
 
@@ -215,7 +228,7 @@ void TOBXList::AddOBX(const Ref<IOBX>& OBX) {
         break;
       }
   if (candidate < 0) {
-    FRows.emplace_back(key, TDisplayRow::CreateValueRow(this, newGroup, title, key, FCurrentColumn, OBX));
+    Insert(GetRowCount(), key, TDisplayRow::CreateValueRow(this, newGroup, title, key, FCurrentColumn, OBX));
     return;
   }
   TDisplayRow* row = FRows[static_cast<size_t>(candidate)].second.get();

@@ -21,6 +21,7 @@
 #include "hl7/hl7_datatypes.h"
 #include "hl7/hl7_segments.h"
 #include "platform/interfaced.h"
+#include "platform/text_case.h"
 #include "report/obx_value_display.h"
 
 namespace qv {
@@ -95,13 +96,21 @@ class TOBXList : public TObject {
   bool ShowAbnormalFlags = true;
   std::string GroupID;
 
+  // A table beyond these is refused (std::length_error "Too many results
+  // for the cumulative table"), so that a reply cannot make it endless.
+  static constexpr int kMaxRows = 1000;
+  static constexpr int64_t kMaxCells = 10'000'000;
+
  private:
+  void CheckRoom(int Rows, int Columns) const;
   TDisplayRow* HeaderRow(const std::string& Name);
   int FirstRowOfKey(const std::string& Key) const;
   void Insert(int Position, const std::string& Key, std::unique_ptr<TDisplayRow> Row);
 
   std::string FPreviousTitle;
   std::vector<std::pair<std::string, std::unique_ptr<TDisplayRow>>> FRows;
+  // The first row of each key, without regard to case.
+  std::map<std::string, TDisplayRow*, TTextLess> FFirstOfKey;
   int FCurrentColumn = 0;
   // Sorted by timestamp without regard to case; equal ones before earlier.
   std::vector<std::pair<std::string, int>> FColumns;

@@ -44,10 +44,19 @@ std::string TrimControls(std::string_view s) {
   return std::string(s.substr(b, e - b));
 }
 
+// Every occurrence of the marker, without regard to case, in one pass.
 void ReplaceNoCase(std::string& text, std::string_view marker, char code) {
-  const std::string upper = AsciiUpper(marker);
-  for (size_t p = AsciiUpper(text).find(upper); p != std::string::npos; p = AsciiUpper(text).find(upper, p + 1))
-    text.replace(p, marker.size(), 1, code);
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    if (text[i] == marker[0] && i + marker.size() <= text.size() && SameText(std::string_view(text).substr(i, marker.size()), marker)) {
+      out += code;
+      i += marker.size();
+    } else {
+      out += text[i++];
+    }
+  }
+  text.swap(out);
 }
 
 // The first value taken as a CE without asking: anything else, none

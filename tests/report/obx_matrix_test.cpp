@@ -147,6 +147,20 @@ TEST_F(OBXMatrixTest, IteratorPutsPreferredRowsFirstAndWalksGroups) {
   EXPECT_EQ(it->GetIndex(), 6);
 }
 
+TEST_F(OBXMatrixTest, AReplyCannotMakeTheTableEndless) {
+  // The same test many times in one group makes a row for each.
+  std::string text = "MSH|^~\\&|LAB|FAC|QV|QV|20240101||ORU^R01|1|P|2.3.1\rPID|1||123\rOBR|1|||G|||20240101\r";
+  for (int i = 0; i < TOBXList::kMaxRows + 10; ++i) text += "OBX|1|NM|2345-7^Glucose^LN||1|||||F\r";
+  Ref<IMESSAGE_ORX> reply = MakeRef<TORUResultCursor>(text);
+  try {
+    matrix_.AddOrderGroup(reply, 0, MakeRef<TCEDecoder>("2345-7^^LN"));
+    FAIL() << "no error";
+  } catch (const std::length_error& e) {
+    EXPECT_STREQ(e.what(), "Too many results for the cumulative table");
+  }
+  EXPECT_LE(matrix_.GetRowCount(), TOBXList::kMaxRows);
+}
+
 TEST(TestNames, StandInAndHook) {
   test::TSegmentMaker segments;
   Ref<IOBX> obx = segments.OBX("1|NM|2345-7^^LN||1");

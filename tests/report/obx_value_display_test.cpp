@@ -161,6 +161,12 @@ TEST(PITDisplayText, KeepsResultLinesWithTheirHighlights) {
                                  "abc plain\r\n311"),
             "\r\n\r\n\x0Ered\x0F \x10u\x11 \x12" "b\x0F\r\n");
   EXPECT_EQ(PITTextToDisplayText(""), "");
+  // Markers go in their order, so a shared "~" belongs to the earlier one.
+  EXPECT_EQ(PITTextToDisplayText("301 ~EBLD~SBLD~"), "~EBLD\x02\r\n");
+  // A long line of markers is one pass per marker.
+  std::string many = "301 ";
+  for (int i = 0; i < 50000; ++i) many += "~sbld~";
+  EXPECT_EQ(PITTextToDisplayText(many), std::string(50000, '\x02') + "\r\n");
 }
 
 }  // namespace
