@@ -11,7 +11,6 @@
 #include "gello/lang/gello_parser.h"
 #include "gello/values/gello_registry.h"
 #include "hl7/hl7_dt_decoder.h"
-#include "processing/oru_result_cursor.h"
 #include "report_test_segments.h"
 #include "util/http_get.h"
 #include "util/python_http_server.h"

@@ -1,11 +1,13 @@
 // The cumulative results grid filled from single observations and from the
-// order groups of a parsed result.
+// order groups of a parsed result (read by the walker message processing
+// installs).
 #include "report/obx_matrix.h"
 
 #include <gtest/gtest.h>
 
+#include "editing/model_orx_adapter.h"
 #include "hl7/hl7_dt_decoder.h"
-#include "processing/oru_result_cursor.h"
+#include "report/hl7_series_formatter.h"
 #include "report_test_segments.h"
 
 namespace qv {
@@ -113,7 +115,7 @@ TEST_F(OBXMatrixTest, OrderGroupsAddAColumnOnlyForTheCodes) {
       "OBX|3|NM|NA^Sodium^L||140|mmol/L|135-145|||F\r"
       "OBR|2|||X^Other|||20240102080000\r"
       "OBX|1|NM|K^Potassium^L||4|mmol/L|3-5|||F\r";
-  Ref<IMESSAGE_ORX> reply = MakeRef<TORUResultCursor>(text);
+  Ref<IMESSAGE_ORX> reply = ReadResultReply(text);
   Ref<IHL7CEList> codes = MakeRef<TCEDecoder>("2345-7^^LN");
   for (int i = 0; i < reply->GetOBRCount(); ++i) {
     reply->SetOBRIndex(i);
@@ -151,7 +153,7 @@ TEST_F(OBXMatrixTest, AReplyCannotMakeTheTableEndless) {
   // The same test many times in one group makes a row for each.
   std::string text = "MSH|^~\\&|LAB|FAC|QV|QV|20240101||ORU^R01|1|P|2.3.1\rPID|1||123\rOBR|1|||G|||20240101\r";
   for (int i = 0; i < TOBXList::kMaxRows + 10; ++i) text += "OBX|1|NM|2345-7^Glucose^LN||1|||||F\r";
-  Ref<IMESSAGE_ORX> reply = MakeRef<TORUResultCursor>(text);
+  Ref<IMESSAGE_ORX> reply = ReadResultReply(text);
   try {
     matrix_.AddOrderGroup(reply, 0, MakeRef<TCEDecoder>("2345-7^^LN"));
     FAIL() << "no error";
