@@ -69,7 +69,7 @@ Ref<IMESSAGE_ORX> ReadResultReply(const std::string& Text) {
 
 void THL7SeriesFormatter::FormatObservations(const Ref<IOCLCollection>& Observations, std::string& Text) {
   int32_t count = 0;
-  for (int32_t i = 0, n = Observations->Count(); i < n; ++i)
+  for (int32_t i = 0, n = Observations ? Observations->Count() : 0; i < n; ++i)
     if (const Ref<IOCLObservation> observation = Supports<IOCLObservation>(Observations->GetItem(i))) {
       FMatrix.AddOBX(observation->GetOBX());
       ++count;
@@ -82,10 +82,10 @@ void THL7SeriesFormatter::FormatPriorResultsOfCodes(const Ref<IOCLPatient>& Pati
                                                     const std::string& Before, int32_t Count) {
   Ref<IHL7CEList> list = MakeRef<TCEDecoder>();
   AppendCE(list, "DUMMY", "LN");
-  for (int32_t i = 0, n = Codes->Count(); i < n; ++i)
+  for (int32_t i = 0, n = Codes ? Codes->Count() : 0; i < n; ++i)
     if (const Ref<IOCLCodedValue> code = Supports<IOCLCodedValue>(Codes->GetItem(i)))
       AppendCE(list, code->GetCodeText(), code->GetCodeSystemText());
-  FormatPriorResults(Patient->GetPID(), list, Text, Before, "", Count);
+  FormatPriorResults(Patient ? Patient->GetPID() : Ref<IPID>(), list, Text, Before, "", Count);
 }
 
 void THL7SeriesFormatter::FormatPriorResults(const Ref<IPID>& Patient, const Ref<IHL7CEList>& Codes,
@@ -135,7 +135,8 @@ std::string THL7SeriesFormatter::FormatMatrix(int32_t Count) {
   if (FMatrix.GetRowCount() == 0) return {};
   MeasureColumns();
   const int columns = FMatrix.GetColumnCount();
-  const int first = columns > Count ? columns - Count : 0;
+  // A count below 1 shows no columns.
+  const int first = static_cast<int>(std::clamp<int64_t>(int64_t(columns) - Count, 0, columns));
   auto width = [this](int entry) { return FWidths[static_cast<size_t>(entry)] + 2; };
   TStringBuffer buffer(4096, 4096);
   buffer.AppendLine("");

@@ -169,6 +169,14 @@ TEST_F(SeriesFormatterTest, AGelloRuleGetsThePriorResultsAndTheReportsValueText)
             "Unsupported Datatype in Message \"ED\"");
 }
 
+TEST_F(SeriesFormatterTest, NothingGivenIsNothingShown) {
+  std::string text = "x";
+  MakeRef<THL7SeriesFormatter>()->FormatObservations(nullptr, text);
+  EXPECT_EQ(text, "");
+  MakeRef<THL7SeriesFormatter>()->FormatPriorResultsOfCodes(nullptr, nullptr, text, "", 2);
+  EXPECT_EQ(text, "No prior results");
+}
+
 TEST_F(SeriesFormatterTest, MoreThanNinetyEightColumnsLayOut) {
   THL7SeriesFormatter f;
   for (int day = 0; day < 120; ++day) {
@@ -183,6 +191,9 @@ TEST_F(SeriesFormatterTest, MoreThanNinetyEightColumnsLayOut) {
   const std::string line = text.substr(row, text.find("\r\n", row) - row);
   EXPECT_NE(line.find(" 119 "), std::string::npos);
   EXPECT_EQ(line.substr(line.size() - 3), "3-7");
+  // No column for a count below 1, whatever its size.
+  const std::string none = f.FormatMatrix(INT32_MIN);
+  EXPECT_EQ(none.substr(none.find("Glucose"), 17), "Glucose    mmol/L");
 }
 
 }  // namespace
