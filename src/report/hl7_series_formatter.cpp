@@ -70,10 +70,12 @@ Ref<IMESSAGE_ORX> ReadResultReply(const std::string& Text) {
 void THL7SeriesFormatter::FormatObservations(const Ref<IOCLCollection>& Observations, std::string& Text) {
   int32_t count = 0;
   for (int32_t i = 0, n = Observations ? Observations->Count() : 0; i < n; ++i)
-    if (const Ref<IOCLObservation> observation = Supports<IOCLObservation>(Observations->GetItem(i))) {
-      FMatrix.AddOBX(observation->GetOBX());
-      ++count;
-    }
+    if (const Ref<IOCLObservation> observation = Supports<IOCLObservation>(Observations->GetItem(i)))
+      // Reports and the nodes of archetyped trees have no OBX of their own.
+      if (const Ref<IOBX> obx = observation->GetOBX()) {
+        FMatrix.AddOBX(obx);
+        ++count;
+      }
   Text = FormatMatrix(count);
 }
 

@@ -270,6 +270,7 @@ void TCustomOBXMatrix::AddOrderGroup(const Ref<IMESSAGE_ORX>& Group, int GroupIn
 }
 
 void TOBXMatrix::AddOBX(const Ref<IOBX>& OBX) {
+  Assert(OBX != nullptr, "AddOBX needs an OBX");
   FStore.AddColumn(OBX->GetDate_Of_Observation(), "");
   FStore.AddOBX(OBX);
 }

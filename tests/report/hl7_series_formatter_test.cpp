@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "gello/bindings/ocl_model.h"
+#include "gello/bindings/ocl_observation.h"
 #include "gello/lang/gello_parser.h"
 #include "gello/values/gello_registry.h"
 #include "hl7/hl7_dt_decoder.h"
@@ -94,6 +95,7 @@ TEST_F(SeriesFormatterTest, ObservationsOfOneTestLatestFirst) {
   Ref<TOCLModel> model = TOCLModel::CreateFromMessage(message);
   const std::string text =
       Evaluate(model, "Model.observationsToString(Observation->select(o | o.code.code = '2345-7'))");
+  EXPECT_EQ(Evaluate(model, "Model.observationsToString(Observation)"), text);
   EXPECT_EQ(text,
             "\r\n"
             "           2024   2024   2024                Year\r\n"
@@ -172,6 +174,12 @@ TEST_F(SeriesFormatterTest, AGelloRuleGetsThePriorResultsAndTheReportsValueText)
 TEST_F(SeriesFormatterTest, NothingGivenIsNothingShown) {
   std::string text = "x";
   MakeRef<THL7SeriesFormatter>()->FormatObservations(nullptr, text);
+  EXPECT_EQ(text, "");
+  // A report has no OBX of its own: skipped like any other element.
+  Ref<TOCLSequence> reports = NewOCLSequenceValue();
+  reports->Add(MakeRef<TOCLOBRObservation>());
+  reports->Add(NewOCLString("text"));
+  MakeRef<THL7SeriesFormatter>()->FormatObservations(reports, text);
   EXPECT_EQ(text, "");
   MakeRef<THL7SeriesFormatter>()->FormatPriorResultsOfCodes(nullptr, nullptr, text, "", 2);
   EXPECT_EQ(text, "No prior results");
