@@ -652,4 +652,12 @@ void FixXPN(const Ref<IHL7XPN>& xpn, std::string_view defaultType) {
     xpn->SetNameTypeCode(std::string(defaultType));
 }
 
+bool IsLineLOINCCode(std::string_view Code) {
+  const std::string_view number = Code.substr(0, Code.find('-'));
+  if (number.empty() || number.size() > 9 || number.find_first_not_of("0123456789") != std::string_view::npos)
+    return false;
+  const int32_t n = std::stoi(std::string(number));
+  return (n >= 8251 && n <= 8270) || (n >= 15412 && n <= 15431);
+}
+
 }  // namespace qv

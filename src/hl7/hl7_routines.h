@@ -115,5 +115,9 @@ std::string OBXValueLabel(const Ref<IOBX>& obx);
 // the degree upper-cased. A name with text but no type gets DefaultType.
 void FixXPN(const Ref<IHL7XPN>& xpn, std::string_view defaultType);
 
+// A code of a numbered report text line: the number before the first "-"
+// lies from 8251 to 8270 or from 15412 to 15431.
+bool IsLineLOINCCode(std::string_view Code);
+
 }  // namespace qv
 #endif

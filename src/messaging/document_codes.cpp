@@ -358,13 +358,6 @@ void GetLineLOINCCode(int32_t Line, std::string& Code) {
   Code = Line >= 1 && Line <= 39 ? kLineCodes[Line - 1] : "15431-0";
 }
 
-bool IsLineLOINCCode(const std::string& Code) {
-  const std::string number = Code.substr(0, Code.find('-'));
-  if (number.empty() || number.size() > 9 || number.find_first_not_of("0123456789") != std::string::npos) return false;
-  const int32_t n = std::stoi(number);
-  return (n >= 8251 && n <= 8270) || (n >= 15412 && n <= 15431);
-}
-
 void SetSnomedBooleanCE(bool Value, const Ref<IHL7CE>& CE) {
   CE->SetNameOfCodingSystem(kSnomed);
   CE->SetIdentifier(Value ? "31874001" : "64100000");

@@ -15,6 +15,7 @@
 
 #include "config/editing_config.h"
 #include "hl7/hl7_datatypes.h"
+#include "hl7/hl7_routines.h"
 
 namespace qv {
 
@@ -44,8 +45,6 @@ void FindLOINCDocumentType(const std::string& Code, Ref<IHL7CE>& CE);
 
 // Numbered text line n (1 to 39) has its own code; any other n "15431-0".
 void GetLineLOINCCode(int32_t Line, std::string& Code);
-// The part before the first "-" lies in 8251..8270 or 15412..15431.
-bool IsLineLOINCCode(const std::string& Code);
 void SetSnomedBooleanCE(bool Value, const Ref<IHL7CE>& CE);
 
 // The request code lists, sorted by code, written into the main directory's

@@ -40,14 +40,14 @@ void SetOBXValueTextHook(TOBXValueTextHook hook) {
   Hook() = std::move(hook);
 }
 
-std::string TOBXValueDisplay::GetValueText() const {
-  if (!obx_) return {};
+std::string ObservationValueText(const Ref<IOBX>& obx) {
+  if (!obx) return {};
   TOBXValueTextHook hook;
   {
     std::lock_guard<std::mutex> g(g_hookLock);
     hook = Hook();
   }
-  return hook ? hook(obx_) : WrittenValue(obx_);
+  return hook ? hook(obx) : WrittenValue(obx);
 }
 
 int CompareDottedNumbers(const std::string& a, const std::string& b) {

@@ -13,16 +13,9 @@
 namespace qv {
 
 // The display text of an OBX value, chosen by its value type. The report
-// writers install the real text; until they do, OBX-5 is shown as written
+// library installs the real text; until it does, OBX-5 is shown as written
 // (repetitions joined by "~").
-class TOBXValueDisplay {
- public:
-  explicit TOBXValueDisplay(Ref<IOBX> obx) : obx_(std::move(obx)) {}
-  std::string GetValueText() const;
-
- private:
-  Ref<IOBX> obx_;
-};
+std::string ObservationValueText(const Ref<IOBX>& obx);
 using TOBXValueTextHook = std::function<std::string(const Ref<IOBX>&)>;
 void SetOBXValueTextHook(TOBXValueTextHook hook);
 

@@ -197,14 +197,15 @@ Ref<IOCLObservation> TOCLModel::FindArchetypeObservation(const Ref<IOCLString>& 
 Ref<IOCLString> TOCLModel::CodesToCumulative(const Ref<IOCLCollection>& codes, const Ref<IOCLInteger>& count,
                                              const Ref<IOCLAbsoluteTime>& beforeTS) {
   std::string text;
-  CreateSeriesFormatter()->CumulativeText(GetPatient(), codes, text, GelloCast<IOCLAbsoluteTime>(beforeTS)->GetText(),
-                                          static_cast<int32_t>(GelloCast<IOCLInteger>(count)->GetInt64Value()));
+  CreateSeriesFormatter()->FormatPriorResultsOfCodes(
+      GetPatient(), codes, text, GelloCast<IOCLAbsoluteTime>(beforeTS)->GetText(),
+      static_cast<int32_t>(GelloCast<IOCLInteger>(count)->GetInt64Value()));
   return NewOCLString(text);
 }
 
 Ref<IOCLString> TOCLModel::ObservationsToString(const Ref<IOCLCollection>& observations) {
   std::string text;
-  CreateSeriesFormatter()->ObservationsText(observations, text);
+  CreateSeriesFormatter()->FormatObservations(observations, text);
   return NewOCLString(text);
 }
 

@@ -261,7 +261,7 @@ Ref<IOCLSnomedUtterance> TOCLObservation::GetValueAsSD() {
 
 Ref<IOCLString> TOCLObservation::GetDisplayString(const Ref<IOCLBoolean>& shortForm) {
   if (!FOBX) return NewOCLString("<undefined>");
-  return NewOCLString(Shortened(TOBXValueDisplay(FOBX).GetValueText(), IsTrue(shortForm)));
+  return NewOCLString(Shortened(ObservationValueText(FOBX), IsTrue(shortForm)));
 }
 
 Ref<IOCLAny> TOCLObservation::GetReferenceRange() {

@@ -8,13 +8,17 @@ namespace qv {
 
 namespace {
 
-class TFormatterStandIn : public TebInterfacedObject, public IPriorResultsFormatter {
+class TFormatterStandIn : public TebInterfacedObject, public IHL7SeriesFormatter {
  public:
-  void CumulativeText(const Ref<IOCLPatient>&, const Ref<IOCLCollection>&, std::string&, const std::string&,
-                      int32_t) override {
+  void FormatPriorResultsOfCodes(const Ref<IOCLPatient>&, const Ref<IOCLCollection>&, std::string&,
+                                 const std::string&, int32_t) override {
     Refuse();
   }
-  void ObservationsText(const Ref<IOCLCollection>&, std::string&) override { Refuse(); }
+  void FormatObservations(const Ref<IOCLCollection>&, std::string&) override { Refuse(); }
+  void FormatPriorResults(const Ref<IPID>&, const Ref<IHL7CEList>&, std::string&, const std::string&,
+                          const std::string&, int32_t) override {
+    Refuse();
+  }
 
  private:
   [[noreturn]] void Refuse() {
@@ -23,23 +27,23 @@ class TFormatterStandIn : public TebInterfacedObject, public IPriorResultsFormat
 };
 
 std::mutex g_lock;
-std::function<Ref<IPriorResultsFormatter>()>& Maker() {
-  static std::function<Ref<IPriorResultsFormatter>()> maker;
+std::function<Ref<IHL7SeriesFormatter>()>& Maker() {
+  static std::function<Ref<IHL7SeriesFormatter>()> maker;
   return maker;
 }
 
 }  // namespace
 
-Ref<IPriorResultsFormatter> CreateSeriesFormatter() {
-  std::function<Ref<IPriorResultsFormatter>()> make;
+Ref<IHL7SeriesFormatter> CreateSeriesFormatter() {
+  std::function<Ref<IHL7SeriesFormatter>()> make;
   {
     std::lock_guard<std::mutex> g(g_lock);
     make = Maker();
   }
-  return make ? make() : Ref<IPriorResultsFormatter>(new TFormatterStandIn());
+  return make ? make() : Ref<IHL7SeriesFormatter>(new TFormatterStandIn());
 }
 
-void SetSeriesFormatterMaker(std::function<Ref<IPriorResultsFormatter>()> maker) {
+void SetSeriesFormatterMaker(std::function<Ref<IHL7SeriesFormatter>()> maker) {
   std::lock_guard<std::mutex> g(g_lock);
   Maker() = std::move(maker);
 }

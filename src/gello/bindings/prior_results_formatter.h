@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "hl7/hl7_datatypes.h"
+#include "hl7/hl7_segments.h"
 #include "platform/interfaced.h"
 
 namespace qv {
@@ -14,18 +16,24 @@ namespace qv {
 class IOCLCollection;
 class IOCLPatient;
 
-class IPriorResultsFormatter : public virtual IInterface {
+class IHL7SeriesFormatter : public virtual IInterface {
  public:
-  // A cumulative text table of the patient's results of those tests before
-  // the HL7 timestamp, at most Count of them.
-  virtual void CumulativeText(const Ref<IOCLPatient>& patient, const Ref<IOCLCollection>& codes, std::string& text,
-                              const std::string& beforeTS, int32_t count) = 0;
+  static constexpr TGUID IID{"{087B93B1-9F29-4F0B-B945-2990526F3EE0}"};
+  // A cumulative text table of the patient's results of those tests (coded
+  // values) before the HL7 timestamp, at most Count of them.
+  virtual void FormatPriorResultsOfCodes(const Ref<IOCLPatient>& patient, const Ref<IOCLCollection>& codes,
+                                         std::string& text, const std::string& beforeTS, int32_t count) = 0;
   // A text table of the observations in aligned columns.
-  virtual void ObservationsText(const Ref<IOCLCollection>& observations, std::string& text) = 0;
+  virtual void FormatObservations(const Ref<IOCLCollection>& observations, std::string& text) = 0;
+  // The same as the first for codes held as an HL7 list; the two request
+  // texts go to the server's query as they are.
+  virtual void FormatPriorResults(const Ref<IPID>& patient, const Ref<IHL7CEList>& codes, std::string& text,
+                                  const std::string& firstRequest, const std::string& secondRequest,
+                                  int32_t count) = 0;
 };
 
-Ref<IPriorResultsFormatter> CreateSeriesFormatter();
+Ref<IHL7SeriesFormatter> CreateSeriesFormatter();
 // Installs the maker of formatters; an empty one brings the stand-in back.
-void SetSeriesFormatterMaker(std::function<Ref<IPriorResultsFormatter>()> maker);
+void SetSeriesFormatterMaker(std::function<Ref<IHL7SeriesFormatter>()> maker);
 
 }  // namespace qv

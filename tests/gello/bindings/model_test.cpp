@@ -210,18 +210,20 @@ TEST(GelloModel, ThePriorResultsFormatterIsAHook) {
   Ref<TOCLModel> model = FromMessage();
   EXPECT_EQ(RunOn(model, "Model.observationsToString(Observation)"), "No prior-results formatter is installed");
 
-  class TFormatter : public TebInterfacedObject, public IPriorResultsFormatter {
+  class TFormatter : public TebInterfacedObject, public IHL7SeriesFormatter {
    public:
-    void CumulativeText(const Ref<IOCLPatient>& patient, const Ref<IOCLCollection>& codes, std::string& text,
-                        const std::string& beforeTS, int32_t count) override {
+    void FormatPriorResultsOfCodes(const Ref<IOCLPatient>& patient, const Ref<IOCLCollection>& codes,
+                                   std::string& text, const std::string& beforeTS, int32_t count) override {
       text = patient->GetFamilyName()->GetValue() + " " + std::to_string(codes->Count()) + " " +
              beforeTS.substr(0, 8) + " " + std::to_string(count);
     }
-    void ObservationsText(const Ref<IOCLCollection>& observations, std::string& text) override {
+    void FormatObservations(const Ref<IOCLCollection>& observations, std::string& text) override {
       text = std::to_string(observations->Count()) + " rows";
     }
+    void FormatPriorResults(const Ref<IPID>&, const Ref<IHL7CEList>&, std::string&, const std::string&,
+                            const std::string&, int32_t) override {}
   };
-  SetSeriesFormatterMaker([] { return Ref<IPriorResultsFormatter>(new TFormatter()); });
+  SetSeriesFormatterMaker([] { return Ref<IHL7SeriesFormatter>(new TFormatter()); });
   EXPECT_EQ(RunOn(model, "Model.observationsToString(Observation)"), "6 rows");
   EXPECT_EQ(RunOn(model, "Model.codesToCumulative(Bag{'GLU', 'NA'}, 3, Factory.AbsoluteTime('20120101'))"),
             "Citizen 2 20120101 3");
