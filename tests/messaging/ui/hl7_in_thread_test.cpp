@@ -109,6 +109,9 @@ TEST_F(HL7InThread, EventsFollowTheOrderTheJobsFinishedWithTheTokensGiven) {
   EXPECT_TRUE(runner_->IsBusy());
   EXPECT_EQ(runner_->GetAllDone().WaitFor(0), WAIT_TIMEOUT);
   second->done.get_future().wait();
+  // The second's event is posted after its work: wait for it before the
+  // first may finish.
+  ASSERT_TRUE(PumpUntil([&] { return events_.size() == 1; }));
   open.set_value();  // the first finishes only now
   ASSERT_TRUE(AllHandled());
   EXPECT_EQ(Tokens("response"), (std::vector<int32_t>{22, 11}));
