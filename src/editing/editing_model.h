@@ -1,0 +1,121 @@
+// The editing model every data-entry form creates. Over the edited message
+// of THL7EditingModelBase it reads and writes a control's field by path
+// through the field metadata of fourteen segments, counts the writes, holds
+// the error handler the controls report to, keeps what travels with a
+// report beside the message (allergies, medications, the patient-history
+// record, the patient's open orders, images, merged segment texts) and
+// builds the outgoing order, result and referral messages.
+//
+//   THL7EditingModel model;
+//   Ref<IInterface> v;
+//   model.GetFieldValue(sPID, HL7DataTypes({dtHL7ST}), v, "Patients_Legal_Name.FamilyName");
+//   THL7ComboBase ref;
+//   model.BuildReferral(ref);           // REF^I12
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editing/allergies.h"
+#include "editing/editing_model_base.h"
+#include "editing/ehr_record.h"
+#include "editing/model_services.h"
+#include "editing/segment_metadata.h"
+
+namespace qv {
+
+class THL7EditingModel : public THL7EditingModelBase {
+ public:
+  explicit THL7EditingModel(Ref<IHL7EditingConfig> editingConfig = {});
+  ~THL7EditingModel() override;
+
+  // While set (the form is being designed) fields are neither read nor
+  // counted.
+  bool Designing = false;
+  // A result also carries itself as PIT report text.
+  bool AddPITDisplay = false;
+  // Writes outside design time; forms reset and read it.
+  int32_t ChangeCount = 0;
+  // Whether an extracted patient is looked up.
+  bool PatientLookup = true;
+
+  // Field access: a proxy asks its server model. A read that fails is
+  // logged and answers nil; a write that fails raises.
+  void GetFieldValue(THL7SegmentType segment, const THL7DataTypes& allowedTypes, Ref<IInterface>& value,
+                     const std::string& path) override;
+  void SetFieldValue(THL7SegmentType segment, const THL7DataTypes& allowedTypes, THL7Dependants& dependants,
+                     const Ref<IInterface>& value, const std::string& path) override;
+  // Nil for sNone, sPIDEx and sZUA.
+  TSegmentMetadata* GetSegmentMetadata(THL7SegmentType segment);
+  // The RF1's, which no segment type leads to.
+  TSegmentMetadata& GetRF1Metadata() { return *metadata_[kRF1]; }
+
+  // A proxy answers its server model's handler, unless it is being designed.
+  TRzErrorHandler* GetErrorHandler();
+  // Nil unless bound; asserts "Cannot mix base and client classes" for a
+  // server model of another class.
+  THL7EditingModel* GetEditingServerModel() const;
+
+  void Clear() override;
+  bool HasContent() override;
+  void SetServerModel(THL7EditingModelBase* server) override;
+
+  Ref<IQvAllergies> GetAllergies();
+  Ref<IQvMedications> GetMedications();
+  bool HasMedications() const { return static_cast<bool>(medications_); }
+  Ref<IEHRObject> GetEHRData();
+  void SetEHRData(const Ref<IEHRObject>& value);
+  Ref<IOrderNumberList> GetOrderNumbers();
+  void SetOrderNumbers(const Ref<IOrderNumberList>& value) { orderNumbers_ = value; }
+  Ref<IHL7ImageList> GetImages() { return images_; }
+  void AssignImages(const Ref<IHL7ImageList>& source);
+  std::vector<std::string>& GetMergeFields() { return mergeFields_; }
+  void SetMergeValue(const std::string& name, const std::string& text) { mergeValues_[name] = text; }
+  const std::map<std::string, std::string>& GetMergeValues() const { return mergeValues_; }
+  THL7ComboBase& GetExtraSegments() { return extraSegments_; }
+  std::vector<std::string>& GetExtractedProviders() { return extractedProviders_; }
+
+  // The merged PID, OBR and PV1 texts ("M_PID", then "M_PID_1", "M_PID_2"
+  // ... joined) replace the segments; the merged values are emptied; Load.
+  void ApplyMergedSegments();
+
+  // ORM^O01 segments of the model appended to Target.
+  void BuildOrderMessage(THL7ComboBase& target);
+  // The base's ORU^R01 with the selected order, extra segments, images and
+  // the PIT text.
+  bool BuildResultMessage(THL7ComboBase& target, bool withRTF) override;
+  // A REF^I12 referral.
+  void BuildReferral(THL7ComboBase& target);
+  // A new referral that updates the patient's history.
+  void NewEHRUpdate();
+  // Registers the model's patient with the "DEFAULT" server (ADT^A28).
+  void SendPatientA28();
+
+  // The finders, made on first use and owned by the model.
+  IHL7PatientFinder& PatientFinder();
+  IHL7ProviderFinder& ProviderFinder();
+
+ private:
+  enum TMetadataIndex { kMSH, kZDL, kORC, kOBR, kPID, kPV1, kSTF, kRXO, kQRD, kOBX, kARQ, kSCH, kRF1, kZPP, kCount };
+  std::string MergedText(const std::string& name) const;
+
+  std::vector<std::unique_ptr<TSegmentMetadata>> metadata_;
+  Ref<IQvAllergies> allergies_;
+  std::map<std::string, std::string> mergeValues_;
+  Ref<IHL7PatientFinder> patientFinder_;
+  Ref<IEHRObject> ehrData_;
+  std::vector<std::string> mergeFields_;
+  Ref<IHL7ImageList> images_;
+  Ref<IHL7ProviderFinder> providerFinder_;
+  Ref<IQvMedications> medications_;
+  Ref<IOrderNumberList> orderNumbers_;
+  std::vector<std::string> extractedProviders_;
+  THL7ComboBase extraSegments_;
+};
+
+// The editing settings of the process's configuration.
+Ref<IHL7EditingConfig> GetEditingConfig();
+
+}  // namespace qv
