@@ -1,6 +1,7 @@
 #include "editing/editing_model.h"
 
 #include "config/framework_config.h"
+#include "editing/adt_a28.h"
 #include "editing/obr_metadata.h"
 #include "editing/obx_metadata.h"
 #include "editing/orc_metadata.h"
@@ -28,6 +29,8 @@ namespace {
 
 // Precisions of NowAsHL7TS.
 constexpr int kMinute = 4, kSecond = 5;
+// The status notification of a patient registered with the server.
+constexpr int32_t kPatientRegisteredEvent = 20;
 
 void FacilityInto(const Ref<IHL7EI>& ei) {
   Ref<IHL7Registrar> registrar = GetHL7Registrar();
@@ -347,6 +350,13 @@ void THL7EditingModel::NewEHRUpdate() {
   SetCE(rf1->GetReferral_Priority(), "R", "Routine", "HL70280");
   SetCE(rf1->GetReferral_Type(), "NOT", "EHR Update", "HL70281");
   SetCE(rf1->GetReferral_Disposition(0), "UHR", "Patient History Update", "HL70282");
+}
+
+void THL7EditingModel::SendPatientA28() {
+  TdmADTA28 batch;
+  CopyPID(GetPID(), batch.AddPatient(true));
+  batch.Send();
+  GetFramework()->GetStatusManager()->SignalEvent(kPatientRegisteredEvent, std::string(), 0, 0);
 }
 
 IHL7PatientFinder& THL7EditingModel::PatientFinder() {
