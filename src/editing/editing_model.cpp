@@ -360,12 +360,18 @@ void THL7EditingModel::SendPatientA28() {
 }
 
 IHL7PatientFinder& THL7EditingModel::PatientFinder() {
-  if (!patientFinder_) patientFinder_ = NewPatientFinder();
+  if (!patientFinder_) {
+    patientFinder_ = NewPatientFinder();
+    patientFinder_->SetOnFound([this](const Ref<IPID>& found) { OnHaveFoundPatient(found); });
+  }
   return *patientFinder_;
 }
 
 IHL7ProviderFinder& THL7EditingModel::ProviderFinder() {
-  if (!providerFinder_) providerFinder_ = NewProviderFinder();
+  if (!providerFinder_) {
+    providerFinder_ = NewProviderFinder();
+    providerFinder_->SetOnFound([this](const Ref<IHL7XCN>& found) { OnHaveFoundProvider(found); });
+  }
   return *providerFinder_;
 }
 

@@ -93,6 +93,17 @@ class THL7EditingModel : public THL7EditingModelBase {
   // Registers the model's patient with the "DEFAULT" server (ADT^A28).
   void SendPatientA28();
 
+  // From the main OBX's text: the patient's name, date of birth and
+  // reference into PID (then looked up when PatientLookup is set), the
+  // addresses into PID-11, the providers into OBR-16, OBR-32 and OBR-28
+  // (looked up, asynchronously unless Synchronous). Failures are logged and
+  // keep what was set before them.
+  void ExtractPatient();
+  void ExtractAddresses();
+  void ExtractProviders(bool synchronous);
+  void OnHaveFoundPatient(const Ref<IPID>& found);
+  void OnHaveFoundProvider(const Ref<IHL7XCN>& found);
+
   // The finders, made on first use and owned by the model.
   IHL7PatientFinder& PatientFinder();
   IHL7ProviderFinder& ProviderFinder();
