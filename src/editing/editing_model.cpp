@@ -7,6 +7,7 @@
 #include "editing/orc_metadata.h"
 #include "editing/pid_metadata.h"
 #include "editing/plain_table_metadata.h"
+#include "editing/rtf_report_reader.h"
 #include "editing/pv1_metadata.h"
 #include "editing/sch_metadata.h"
 #include "editing/stf_metadata.h"
@@ -224,6 +225,49 @@ void THL7EditingModel::ApplyMergedSegments() {
   if (mergeValues_.count("M_PV1")) SetPV1Text(MergedText("M_PV1"));
   mergeValues_.clear();
   Load();
+}
+
+void THL7EditingModel::LoadFromRTF(const std::string& rtf, bool extractHeader, bool withTables) {
+  Ref<IRTFReportReader> reader = NewRTFReportReader();
+  reader->Read(rtf);
+  SetReportText(rtf);
+  ClearOBXList();
+  SetOBXText(reader->GetHL7Text());
+  GetOBX()->SetSet_ID("1");
+  if (withTables) {
+    int32_t next = 2;
+    reader->WriteTables(*this, next);
+  }
+  if (extractHeader) {
+    bool merged = false;
+    for (const char* name : {"M_PID", "M_PV1", "M_OBR"}) {
+      std::string value;
+      if (!reader->GetDocumentProperty(name, value)) continue;
+      merged = true;
+      SetMergeValue(name, value);
+      for (int i = 1; reader->GetDocumentProperty(std::string(name) + "_" + std::to_string(i), value); ++i)
+        SetMergeValue(std::string(name) + "_" + std::to_string(i), value);
+    }
+    if (merged) {
+      ApplyMergedSegments();
+    } else if (reader->HasPatientHeader()) {
+      reader->FillPID(GetPID());
+      const std::string date = reader->GetDateValue();
+      if (!date.empty()) {
+        Ref<IOBR> obr = GetOBR();
+        obr->SetRequested_Date(date);
+        obr->GetQuantity_Timing()->SetStartDate(date);
+        obr->SetObservation_Date(date);
+      }
+    }
+    Ref<IPID> pid = GetPID();
+    Ref<IHL7XPN> name = pid->GetPatient_Name(0);
+    if (name->GetFamilyName().empty() && name->GetGivenName().empty()) ExtractPatient();
+    Ref<IHL7XAD> home = pid->GetPatient_Address(0);
+    if (home->GetStreetAddress().empty() && home->GetCity().empty()) ExtractAddresses();
+    ExtractProviders(false);
+  }
+  mergeFields_ = reader->GetFields();
 }
 
 void THL7EditingModel::BuildOrderMessage(THL7ComboBase& target) {

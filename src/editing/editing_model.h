@@ -77,6 +77,13 @@ class THL7EditingModel : public THL7EditingModelBase {
   THL7ComboBase& GetExtraSegments() { return extraSegments_; }
   std::vector<std::string>& GetExtractedProviders() { return extractedProviders_; }
 
+  // An RTF document becomes the model's report: its text the main OBX, its
+  // data tables OBX items (WithTables); with ExtractHeader its merged
+  // segments, else its patient header, fill the PID and OBR, and what is
+  // still empty is taken from the text. A document that cannot be read
+  // raises and leaves the model's fields as they were before the text.
+  void LoadFromRTF(const std::string& rtf, bool extractHeader, bool withTables);
+
   // The merged PID, OBR and PV1 texts ("M_PID", then "M_PID_1", "M_PID_2"
   // ... joined) replace the segments; the merged values are emptied; Load.
   void ApplyMergedSegments();
