@@ -20,6 +20,7 @@
 #include "hl7/hl7_values.h"
 #include "platform/sys_exceptions.h"
 #include "processing/hl72pit.h"
+#include "report/html_text.h"
 #include "security/login.h"
 #include "framework/framework.h"
 #include "util/encoders.h"
@@ -394,6 +395,18 @@ void THL7EditingModel::NewEHRUpdate() {
   SetCE(rf1->GetReferral_Priority(), "R", "Routine", "HL70280");
   SetCE(rf1->GetReferral_Type(), "NOT", "EHR Update", "HL70281");
   SetCE(rf1->GetReferral_Disposition(0), "UHR", "Patient History Update", "HL70282");
+}
+
+std::string THL7EditingModel::RenderHTML(const std::vector<std::string>& templates, bool option) {
+  if (THTMLResultReport report = GetHTMLResultReport()) return report(GetORXAdapter(), templates, !option);
+  std::string html = "<html><body><p><b>" + TextToHTML(XPNToDisplayText(GetPID()->GetPatient_Name(0))) +
+                     "</b></p><p>" + TextToHTML(GetOBXText()) + "</p>";
+  for (int32_t i = 0; i < GetOBXCount(); ++i) {
+    Ref<IOBX> obx = GetOBXItem(i);
+    html += "<p>" + TextToHTML(obx->GetObservation_Identifier()->GetText()) + " " +
+            TextToHTML(obx->GetObservation_ValueCount() ? obx->GetObservation_Value(0) : std::string()) + "</p>";
+  }
+  return html + "</body></html>";
 }
 
 void THL7EditingModel::SendPatientA28() {

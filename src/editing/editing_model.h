@@ -111,6 +111,11 @@ class THL7EditingModel : public THL7EditingModelBase {
   void OnHaveFoundPatient(const Ref<IPID>& found);
   void OnHaveFoundProvider(const Ref<IHL7XCN>& found);
 
+  // The message as an HTML report: the installed result report over the
+  // model's order group with the templates and the inverse of Option; a
+  // plain page of the patient and the observations without one.
+  std::string RenderHTML(const std::vector<std::string>& templates, bool option);
+
   // The finders, made on first use and owned by the model.
   IHL7PatientFinder& PatientFinder();
   IHL7ProviderFinder& ProviderFinder();

@@ -120,6 +120,14 @@ void TOrderNumberList::Clear() {
   loaded_ = false;
 }
 
+THook<THTMLResultReport>& ReportHook() {
+  static THook<THTMLResultReport> hook;
+  return hook;
+}
+
+void SetHTMLResultReport(THTMLResultReport report) { ReportHook().Set(std::move(report)); }
+THTMLResultReport GetHTMLResultReport() { return ReportHook().Get(); }
+
 void SetMedicationsMaker(TMedicationsMaker maker) { MedicationsHook().Set(std::move(maker)); }
 Ref<IQvMedications> NewMedications() {
   TMedicationsMaker maker = MedicationsHook().Get();

@@ -130,4 +130,12 @@ using TProviderFinderMaker = std::function<Ref<IHL7ProviderFinder>()>;
 void SetProviderFinderMaker(TProviderFinderMaker maker);
 Ref<IHL7ProviderFinder> NewProviderFinder();
 
+// The shared HTML result report: the HTML of an order group (the model's
+// ORX view) with a template list. The reports install it; until then the
+// model renders a plain page of its patient and observations.
+using THTMLResultReport =
+    std::function<std::string(const Ref<IInterface>& orx, const std::vector<std::string>& templates, bool option)>;
+void SetHTMLResultReport(THTMLResultReport report);
+THTMLResultReport GetHTMLResultReport();
+
 }  // namespace qv

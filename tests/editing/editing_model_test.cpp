@@ -283,6 +283,23 @@ TEST_F(EditingModel, AnOrderNamesTheUserAsOrderingProvider) {
   EXPECT_EQ(obx[1]->GetObserv_Results_Status(), "F");
 }
 
+TEST_F(EditingModel, TheHTMLReportComesFromTheInstalledReportOrAPlainPage) {
+  THL7EditingModel model;
+  model.SetPIDText("PID|1||123||SMITH^JOHN");
+  model.SetOBXText("a < b");
+  const std::string plain = model.RenderHTML({}, false);
+  EXPECT_NE(plain.find("John&nbsp;Smith"), std::string::npos);
+  EXPECT_NE(plain.find("a&nbsp;&lt;&nbsp;b"), std::string::npos) << plain;
+  bool asked = false;
+  SetHTMLResultReport([&](const Ref<IInterface>& orx, const std::vector<std::string>& templates, bool option) {
+    asked = orx && templates == std::vector<std::string>{"t1"} && option;
+    return std::string("<html>report</html>");
+  });
+  EXPECT_EQ(model.RenderHTML({"t1"}, false), "<html>report</html>");
+  SetHTMLResultReport({});
+  EXPECT_TRUE(asked) << "the order group, the templates and the inverse of the option";
+}
+
 TEST(Allergies, AListOfCopiesWithACurrentIndex) {
   TebAllergies list;
   EXPECT_EQ(list.Count(), 0);
