@@ -397,6 +397,47 @@ void THL7EditingModel::NewEHRUpdate() {
   SetCE(rf1->GetReferral_Disposition(0), "UHR", "Patient History Update", "HL70282");
 }
 
+bool THL7EditingModel::ShowReportSetup(bool send, bool& forApproval) {
+  forApproval = false;
+  TModelDialogs dialogs = GetModelDialogs();
+  if (!dialogs.ReportSetup || !dialogs.ReportSetup(*this, send, forApproval)) return false;
+  Load();
+  return true;
+}
+
+bool THL7EditingModel::EditSTF() {
+  SetSTF(nullptr);
+  TModelDialogs dialogs = GetModelDialogs();
+  return dialogs.EditSTF && dialogs.EditSTF(*this, true, true);
+}
+
+bool THL7EditingModel::EditCurrentSTF() {
+  TModelDialogs dialogs = GetModelDialogs();
+  return dialogs.EditSTF && dialogs.EditSTF(*this, true, false);
+}
+
+bool THL7EditingModel::ViewSTF() {
+  TModelDialogs dialogs = GetModelDialogs();
+  return dialogs.ViewSTF && dialogs.ViewSTF(*this);
+}
+
+bool THL7EditingModel::EditPID() {
+  TModelDialogs dialogs = GetModelDialogs();
+  return dialogs.EditPID && dialogs.EditPID(*this);
+}
+
+void THL7EditingModel::MarkOrdersComplete() {
+  Ref<IOrderNumberList> orders = GetOrderNumbers();
+  if (!orders->IsLoaded() && !orders->Load(GetPID())) return;
+  TModelDialogs dialogs = GetModelDialogs();
+  if (!dialogs.SelectOrders || !dialogs.SelectOrders(*orders)) return;
+  const int32_t selected = orders->FirstSelected();
+  Ref<IHL7EI> placer = GetOBR()->GetPlacer_Order_No();
+  const TOrderNumber* order = selected >= 0 ? &orders->Item(selected) : nullptr;
+  placer->SetEntityIdentifier(order && order->ID ? order->ID->GetEntityIdentifier() : std::string());
+  Load();
+}
+
 std::string THL7EditingModel::RenderHTML(const std::vector<std::string>& templates, bool option) {
   if (THTMLResultReport report = GetHTMLResultReport()) return report(GetORXAdapter(), templates, !option);
   std::string html = "<html><body><p><b>" + TextToHTML(XPNToDisplayText(GetPID()->GetPatient_Name(0))) +

@@ -116,6 +116,19 @@ class THL7EditingModel : public THL7EditingModelBase {
   // plain page of the patient and the observations without one.
   std::string RenderHTML(const std::vector<std::string>& templates, bool option);
 
+  // Dialogs (installed by the forms; none answers false). An accepted report
+  // header dialog reloads the model.
+  bool ShowReportSetup(bool send, bool& forApproval);
+  // A new staff record: the STF is emptied first.
+  bool EditSTF();
+  bool EditCurrentSTF();
+  bool ViewSTF();
+  bool EditPID();
+  // The patient's orders (loaded when they are not yet) for the user to
+  // mark: the first marked one becomes OBR-2, none empties it; then Load.
+  // Nothing happens when they cannot be loaded or the choice is cancelled.
+  void MarkOrdersComplete();
+
   // The finders, made on first use and owned by the model.
   IHL7PatientFinder& PatientFinder();
   IHL7ProviderFinder& ProviderFinder();

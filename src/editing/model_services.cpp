@@ -125,6 +125,14 @@ THook<THTMLResultReport>& ReportHook() {
   return hook;
 }
 
+THook<TModelDialogs>& DialogsHook() {
+  static THook<TModelDialogs> hook;
+  return hook;
+}
+
+void SetModelDialogs(TModelDialogs dialogs) { DialogsHook().Set(std::move(dialogs)); }
+TModelDialogs GetModelDialogs() { return DialogsHook().Get(); }
+
 void SetHTMLResultReport(THTMLResultReport report) { ReportHook().Set(std::move(report)); }
 THTMLResultReport GetHTMLResultReport() { return ReportHook().Get(); }
 

@@ -17,6 +17,8 @@
 
 namespace qv {
 
+class THL7EditingModel;
+
 // One image that travels with a result.
 struct THL7Image {
   std::string Name;  // a file name; its extension gives the image's subtype
@@ -129,6 +131,22 @@ class IHL7ProviderFinder : public virtual IInterface {
 using TProviderFinderMaker = std::function<Ref<IHL7ProviderFinder>()>;
 void SetProviderFinderMaker(TProviderFinderMaker maker);
 Ref<IHL7ProviderFinder> NewProviderFinder();
+
+// The dialogs a model opens: the report header dialog, the staff and
+// patient editors and the choice of orders to complete. The forms install
+// them; without one a dialog answers false (nothing chosen).
+struct TModelDialogs {
+  // Send: the report is to be sent (else only saved). ForApproval: held.
+  std::function<bool(THL7EditingModel& model, bool send, bool& forApproval)> ReportSetup;
+  // The staff editor with its two options.
+  std::function<bool(THL7EditingModel& model, bool first, bool second)> EditSTF;
+  std::function<bool(THL7EditingModel& model)> ViewSTF;
+  std::function<bool(THL7EditingModel& model)> EditPID;
+  // Marks the orders chosen; false when cancelled.
+  std::function<bool(IOrderNumberList& orders)> SelectOrders;
+};
+void SetModelDialogs(TModelDialogs dialogs);
+TModelDialogs GetModelDialogs();
 
 // The shared HTML result report: the HTML of an order group (the model's
 // ORX view) with a template list. The reports install it; until then the

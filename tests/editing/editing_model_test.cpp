@@ -300,6 +300,53 @@ TEST_F(EditingModel, TheHTMLReportComesFromTheInstalledReportOrAPlainPage) {
   EXPECT_TRUE(asked) << "the order group, the templates and the inverse of the option";
 }
 
+TEST_F(EditingModel, DialogsOpenThroughTheInstalledFormsAndOrdersAreMarkedComplete) {
+  THL7EditingModel model;
+  bool forApproval = true;
+  EXPECT_FALSE(model.ShowReportSetup(true, forApproval)) << "no dialog installed";
+  EXPECT_FALSE(forApproval);
+  model.MarkOrdersComplete();  // no loader: nothing happens
+  EXPECT_FALSE(model.EditPID());
+
+  Ref<IHL7EI> id = MakeRef<TDefaultEI>();
+  id->SetEntityIdentifier("ORD-7");
+  TOrderNumberList::SetLoader([&](const Ref<IPID>&, IOrderNumberList& list) {
+    list.Add({id, "", "Full blood count", false});
+    list.Add({MakeRef<TDefaultEI>(), "", "Lipids", false});
+    return true;
+  });
+  std::vector<std::string> opened;
+  TModelDialogs dialogs;
+  dialogs.ReportSetup = [&](THL7EditingModel&, bool send, bool& approval) {
+    opened.push_back(send ? "setup send" : "setup save");
+    approval = true;
+    return true;
+  };
+  dialogs.EditSTF = [&](THL7EditingModel&, bool first, bool second) {
+    opened.push_back("stf " + std::to_string(first) + std::to_string(second));
+    return true;
+  };
+  bool cancel = false;
+  dialogs.SelectOrders = [&](IOrderNumberList& list) {
+    list.Item(0).Marked = !cancel;
+    return !cancel;
+  };
+  SetModelDialogs(dialogs);
+  EXPECT_TRUE(model.ShowReportSetup(false, forApproval));
+  EXPECT_TRUE(forApproval);
+  EXPECT_TRUE(model.EditSTF());
+  EXPECT_TRUE(model.EditCurrentSTF());
+  EXPECT_EQ(opened, (std::vector<std::string>{"setup save", "stf 11", "stf 10"}));
+  model.MarkOrdersComplete();
+  EXPECT_EQ(model.GetOBR()->GetPlacer_Order_No()->GetEntityIdentifier(), "ORD-7");
+  model.GetOrderNumbers()->Item(0).Marked = false;
+  cancel = true;
+  model.MarkOrdersComplete();
+  EXPECT_EQ(model.GetOBR()->GetPlacer_Order_No()->GetEntityIdentifier(), "ORD-7") << "a cancelled choice changes nothing";
+  SetModelDialogs({});
+  TOrderNumberList::SetLoader({});
+}
+
 TEST(Allergies, AListOfCopiesWithACurrentIndex) {
   TebAllergies list;
   EXPECT_EQ(list.Count(), 0);
