@@ -544,7 +544,7 @@ int32_t THL7EditingModelBase::PrepareResult() {
   return next;
 }
 
-bool THL7EditingModelBase::BuildResultMessage(THL7ComboBase& target, bool withRTF) {
+void THL7EditingModelBase::CopyResultHeader(THL7ComboBase& target) {
   target.GetHL7Message().SetRewritable(false);
   PrepareResult();
   CopyMSH(GetMSH(), As<IMSH>(target.AddSegment("MSH")));
@@ -552,8 +552,11 @@ bool THL7EditingModelBase::BuildResultMessage(THL7ComboBase& target, bool withRT
   CopyPV1(GetPV1(), As<IPV1>(target.AddSegment("PV1")));
   CopyORC(GetORC(), As<IORC>(target.AddSegment("ORC")));
   CopyOBR(GetOBR(), As<IOBR>(target.AddSegment("OBR")));
+}
+
+bool THL7EditingModelBase::AppendObservations(THL7ComboBase& target, int32_t& next) {
   bool added = false;
-  int32_t next = 1;
+  next = 1;
   Ref<IOBX> main = GetOBX();
   if (!Trim(FirstValueText(main)).empty()) {
     Ref<IOBX> obx = target.AddOBX();
@@ -587,31 +590,41 @@ bool THL7EditingModelBase::BuildResultMessage(THL7ComboBase& target, bool withRT
     obx->SetSet_ID(std::to_string(next++));
     added = true;
   }
-  if (withRTF && !reportText_.empty()) {
-    if (reportText_.size() < kMaxRTFReportSize) {
-      Ref<IOBX> obx = target.AddOBX();
-      Ref<IHL7CE> id = obx->GetObservation_Identifier();
-      id->SetIdentifier("RTF");
-      id->SetText("Qv-RTF");
-      id->SetNameOfCodingSystem("RUVUVU");
-      obx->SetValue_Type("ED");
-      obx->SetObserv_Results_Status("F");
-      if (Ref<IHL7ED> ed = Supports<IHL7ED>(FirstValue(obx))) {
-        CopyHD(GetHL7Registrar()->GetApplicationHD(), ed->GetSourceApplication());
-        ed->SetMainTypeData("TX");
-        ed->SetDataSubType("RTF");
-        ed->SetEncoding("Base64");
-        ed->SetData(Base64Encode(reportText_));
-      }
-      obx->SetSet_ID(std::to_string(next++));
-      added = true;
-    } else {
-      // Too large to travel inside the message; the text part still goes.
-      ThreadLogMessage(2, "Result message",
-                       "Report text of " + std::to_string(reportText_.size()) +
-                           " characters left out of the RTF observation");
-    }
+  return added;
+}
+
+bool THL7EditingModelBase::AppendRTFObservation(THL7ComboBase& target, int32_t& next) {
+  if (reportText_.empty()) return false;
+  if (reportText_.size() >= kMaxRTFReportSize) {
+    // Too large to travel inside the message; the text part still goes.
+    ThreadLogMessage(2, "Result message",
+                     "Report text of " + std::to_string(reportText_.size()) +
+                         " characters left out of the RTF observation");
+    return false;
   }
+  Ref<IOBX> obx = target.AddOBX();
+  Ref<IHL7CE> id = obx->GetObservation_Identifier();
+  id->SetIdentifier("RTF");
+  id->SetText("Qv-RTF");
+  id->SetNameOfCodingSystem("RUVUVU");
+  obx->SetValue_Type("ED");
+  obx->SetObserv_Results_Status("F");
+  if (Ref<IHL7ED> ed = Supports<IHL7ED>(FirstValue(obx))) {
+    CopyHD(GetHL7Registrar()->GetApplicationHD(), ed->GetSourceApplication());
+    ed->SetMainTypeData("TX");
+    ed->SetDataSubType("RTF");
+    ed->SetEncoding("Base64");
+    ed->SetData(Base64Encode(reportText_));
+  }
+  obx->SetSet_ID(std::to_string(next++));
+  return true;
+}
+
+bool THL7EditingModelBase::BuildResultMessage(THL7ComboBase& target, bool withRTF) {
+  CopyResultHeader(target);
+  int32_t next = 1;
+  bool added = AppendObservations(target, next);
+  if (withRTF && AppendRTFObservation(target, next)) added = true;
   return added;
 }
 

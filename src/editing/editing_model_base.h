@@ -182,6 +182,14 @@ class THL7EditingModelBase : public TSigServer {
   virtual void DoAfterLoad();
   // The model's identity as a subscriber and sender.
   IInterface* SignalIdentity() const;
+  // The steps of a result message: Rewritable off, PrepareResult, then MSH,
+  // PID, PV1, ORC and OBR copied into Target.
+  void CopyResultHeader(THL7ComboBase& target);
+  // The main OBX when it has text, then the OBX items, numbered from 1;
+  // Next is left at the next free Set ID. True when any was added.
+  bool AppendObservations(THL7ComboBase& target, int32_t& next);
+  // The report text as an RTF observation, when there is one small enough.
+  bool AppendRTFObservation(THL7ComboBase& target, int32_t& next);
 
  private:
   class TModelSignalClient;

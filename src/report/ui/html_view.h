@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "report/html_page.h"
+#include "report/ui/html_pager.h"
 #include "report/ui/page_markup.h"
 
 class QImage;
@@ -43,6 +44,11 @@ class THtmlView : public QTextBrowser {
   // a new page brings its own from its print margins.
   double PrintScale() const { return printScale_; }
   void SetPrintScale(double value) { printScale_ = value; }
+  // What the pager and the preview draw above and below each printed page.
+  const THtmlPager::TBandPainter& PrintHeader() const { return printHeader_; }
+  const THtmlPager::TBandPainter& PrintFooter() const { return printFooter_; }
+  void SetPrintHeader(THtmlPager::TBandPainter painter) { printHeader_ = std::move(painter); }
+  void SetPrintFooter(THtmlPager::TBandPainter painter) { printFooter_ = std::move(painter); }
 
   // Asks the page for its content at the client size and shows it.
   void Reload();
@@ -78,6 +84,7 @@ class THtmlView : public QTextBrowser {
   QVariant ResolveImage(const std::string& source);
 
   Ref<IHTMLPage> page_;
+  THtmlPager::TBandPainter printHeader_, printFooter_;
   TImageResolver resolver_;
   TPanelHook panelHook_;
   std::filesystem::path localFolder_;

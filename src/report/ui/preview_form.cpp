@@ -173,6 +173,8 @@ TPreviewForm::TPreviewForm(QWidget* owner, THtmlView* viewer) : QDialog(owner), 
   if (viewer_->Page()) ApplyPrintMargins(meta_.Printer, *viewer_->Page()->GetPrintMarginSettings());
   pager_ = std::make_unique<THtmlPager>(*viewer_->document());
   pager_->SetPrintScale(viewer_->PrintScale());
+  pager_->SetHeaderPainter(viewer_->PrintHeader());
+  pager_->SetFooterPainter(viewer_->PrintFooter());
   TPrnStatusForm status(this);
   cancelled_ = status.DoPreview(*pager_, meta_);
   actSmaller_->setEnabled(printSize_ >= 60);

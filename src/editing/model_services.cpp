@@ -1,0 +1,160 @@
+#include "editing/model_services.h"
+
+#include <mutex>
+
+#include "hl7/hl7_copy.h"
+#include "hl7/hl7_registrar.h"
+#include "platform/text_case.h"
+#include "util/encoders.h"
+
+namespace qv {
+
+namespace {
+
+template <class Maker>
+struct THook {
+  std::mutex lock;
+  Maker maker;
+  void Set(Maker m) {
+    std::lock_guard<std::mutex> g(lock);
+    maker = std::move(m);
+  }
+  Maker Get() {
+    std::lock_guard<std::mutex> g(lock);
+    return maker;
+  }
+};
+
+THook<TOrderNumberList::TLoader>& OrderLoader() {
+  static THook<TOrderNumberList::TLoader> hook;
+  return hook;
+}
+THook<TMedicationsMaker>& MedicationsHook() {
+  static THook<TMedicationsMaker> hook;
+  return hook;
+}
+THook<TPatientFinderMaker>& PatientFinderHook() {
+  static THook<TPatientFinderMaker> hook;
+  return hook;
+}
+THook<TProviderFinderMaker>& ProviderFinderHook() {
+  static THook<TProviderFinderMaker> hook;
+  return hook;
+}
+
+class TNoMedications : public TebInterfacedObject, public IQvMedications {
+ public:
+  void AddToMessage(THL7ComboBase&) override {}
+};
+
+class TNoPatientFinder : public TebInterfacedObject, public IHL7PatientFinder {
+ public:
+  void SetOnFound(TFoundEvent) override {}
+  void Find(const std::string&, const std::string&, const std::string&) override {}
+  void Reset() override {}
+};
+
+class TNoProviderFinder : public TebInterfacedObject, public IHL7ProviderFinder {
+ public:
+  void SetOnFound(TFoundEvent) override {}
+  void FindProvider(const std::string&, bool) override {}
+  void Reset() override {}
+};
+
+// The image subtype from a file name's extension: "photo.jpg" gives "JPEG".
+std::string ImageSubtype(const std::string& name) {
+  const size_t dot = name.rfind('.');
+  std::string ext = dot == std::string::npos ? std::string() : AsciiUpper(name.substr(dot + 1));
+  if (ext == "JPG") ext = "JPEG";
+  if (ext == "TIF") ext = "TIFF";
+  return ext;
+}
+
+}  // namespace
+
+void THL7ImageList::AddToMessage(THL7ComboBase& target, int32_t& nextSetID) {
+  for (const THL7Image& image : images_) {
+    Ref<IOBX> obx = target.AddOBX();
+    obx->SetSet_ID(std::to_string(nextSetID++));
+    obx->SetValue_Type("ED");
+    Ref<IHL7CE> id = obx->GetObservation_Identifier();
+    id->SetIdentifier("IMAGE");
+    id->SetText(image.Name);
+    obx->SetObserv_Results_Status("F");
+    Ref<IOBXValues> values = Supports<IOBXValues>(obx);
+    if (Ref<IHL7ED> ed = values ? Supports<IHL7ED>(values->GetObservationValue(0)) : nullptr) {
+      CopyHD(GetHL7Registrar()->GetApplicationHD(), ed->GetSourceApplication());
+      ed->SetMainTypeData("IM");
+      ed->SetDataSubType(ImageSubtype(image.Name));
+      ed->SetEncoding("Base64");
+      ed->SetData(Base64Encode(image.Data));
+    }
+  }
+}
+
+void TOrderNumberList::SetLoader(TLoader loader) { OrderLoader().Set(std::move(loader)); }
+
+bool TOrderNumberList::Load(const Ref<IPID>& pid) {
+  TLoader loader = OrderLoader().Get();
+  if (!loader) return false;
+  orders_.clear();
+  loaded_ = loader(pid, *this);
+  return loaded_;
+}
+
+int32_t TOrderNumberList::FirstSelected() {
+  for (size_t i = 0; i < orders_.size(); ++i)
+    if (orders_[i].Marked) return static_cast<int32_t>(i);
+  return -1;
+}
+
+bool TOrderNumberList::AllSelected() {
+  for (const TOrderNumber& o : orders_)
+    if (!o.Marked) return false;
+  return true;
+}
+
+void TOrderNumberList::Clear() {
+  orders_.clear();
+  code_.clear();
+  loaded_ = false;
+}
+
+THook<THTMLResultReport>& ReportHook() {
+  static THook<THTMLResultReport> hook;
+  return hook;
+}
+
+THook<TModelDialogs>& DialogsHook() {
+  static THook<TModelDialogs> hook;
+  return hook;
+}
+
+void SetModelDialogs(TModelDialogs dialogs) { DialogsHook().Set(std::move(dialogs)); }
+TModelDialogs GetModelDialogs() { return DialogsHook().Get(); }
+
+void SetHTMLResultReport(THTMLResultReport report) { ReportHook().Set(std::move(report)); }
+THTMLResultReport GetHTMLResultReport() { return ReportHook().Get(); }
+
+void SetMedicationsMaker(TMedicationsMaker maker) { MedicationsHook().Set(std::move(maker)); }
+Ref<IQvMedications> NewMedications() {
+  TMedicationsMaker maker = MedicationsHook().Get();
+  Ref<IQvMedications> list = maker ? maker() : nullptr;
+  return list ? list : MakeRef<TNoMedications>();
+}
+
+void SetPatientFinderMaker(TPatientFinderMaker maker) { PatientFinderHook().Set(std::move(maker)); }
+Ref<IHL7PatientFinder> NewPatientFinder() {
+  TPatientFinderMaker maker = PatientFinderHook().Get();
+  Ref<IHL7PatientFinder> finder = maker ? maker() : nullptr;
+  return finder ? finder : MakeRef<TNoPatientFinder>();
+}
+
+void SetProviderFinderMaker(TProviderFinderMaker maker) { ProviderFinderHook().Set(std::move(maker)); }
+Ref<IHL7ProviderFinder> NewProviderFinder() {
+  TProviderFinderMaker maker = ProviderFinderHook().Get();
+  Ref<IHL7ProviderFinder> finder = maker ? maker() : nullptr;
+  return finder ? finder : MakeRef<TNoProviderFinder>();
+}
+
+}  // namespace qv
