@@ -382,7 +382,7 @@ void THL7EditingModel::BuildReferral(THL7ComboBase& target) {
   CopyOBR(GetOBR(), As<IOBR>(target.AddSegment("OBR")));
   for (int32_t i = 0; i < GetOBXCount(); ++i) CopyOBX(GetOBXItem(i), target.AddOBX());
   CopyPV1(GetPV1(), As<IPV1>(target.AddSegment("PV1")));
-  if (medications_) medications_->AddToMessage(target);
+  if (medications_) medications_->WriteTo(target.GetHL7Decoder());
 }
 
 void THL7EditingModel::NewEHRUpdate() {

@@ -1,6 +1,9 @@
 #include "editing/model_services.h"
 
 #include <mutex>
+#include <stdexcept>
+
+#include "hl7/hl7_msg_translator.h"
 
 #include "hl7/hl7_copy.h"
 #include "hl7/hl7_registrar.h"
@@ -42,9 +45,19 @@ THook<TProviderFinderMaker>& ProviderFinderHook() {
   return hook;
 }
 
+// Holds no order and takes none until the clinical records install theirs.
 class TNoMedications : public TebInterfacedObject, public IQvMedications {
  public:
-  void AddToMessage(THL7ComboBase&) override {}
+  Ref<IebMedication> Items(int32_t Index) override { throw std::out_of_range(OutOfBounds(Index)); }
+  int32_t Add(Ref<IebMedication>&) override { throw std::runtime_error(kNoMedications); }
+  void AddFromOrder(const Ref<IMESSAGE_RXO>&) override { throw std::runtime_error(kNoMedications); }
+  int32_t Count() override { return 0; }
+  void Delete(int32_t Index) override { throw std::out_of_range(OutOfBounds(Index)); }
+  void WriteTo(THL7Translator&) override {}
+
+ private:
+  static constexpr const char* kNoMedications = "No medication list is installed";
+  static std::string OutOfBounds(int32_t Index) { return "List index out of bounds (" + std::to_string(Index) + ")"; }
 };
 
 class TNoPatientFinder : public TebInterfacedObject, public IHL7PatientFinder {

@@ -14,6 +14,7 @@
 
 #include "hl7/hl7_combo_base.h"
 #include "hl7/hl7_segments.h"
+#include "hl7/hl7_msg_intf.h"
 
 namespace qv {
 
@@ -97,11 +98,8 @@ class TOrderNumberList : public TebInterfacedObject, public IOrderNumberList {
   bool loaded_ = false;
 };
 
-// The patient's medications as the clinical records keep them.
-class IQvMedications : public virtual IInterface {
- public:
-  virtual void AddToMessage(THL7ComboBase& target) = 0;
-};
+// The medication orders of the model's message (IQvMedications of the
+// message models); the clinical records install the real list.
 using TMedicationsMaker = std::function<Ref<IQvMedications>()>;
 void SetMedicationsMaker(TMedicationsMaker maker);
 // The installed maker's list; the stand-in holds no medication.

@@ -203,22 +203,7 @@ class IQvMedications : public virtual IInterface {
   virtual void WriteTo(THL7Translator& Translator) = 0;
 };
 
-// The allergies of a message: AL1 segments with a cursor.
-class IQvAllergies : public virtual IInterface {
- public:
-  static constexpr TGUID IID{"{3C7FB667-2083-446A-904D-86202E0B53EC}"};
-  virtual Ref<IAL1> GetAL1() = 0;
-  virtual void AddAL1Copy(const Ref<IAL1>& Source) = 0;
-  virtual int32_t GetCount() = 0;
-  // Empties the list; the cursor becomes -1.
-  virtual void Clear() = 0;
-  // The list becomes the AL1 segments of the text.
-  virtual void SetText(const std::string& Text) = 0;
-  virtual int32_t GetIndex() = 0;
-  // Appends empty AL1 segments until the index exists.
-  virtual void SetIndex(int32_t Index) = 0;
-  virtual void AppendToTranslator(THL7Translator& Translator) = 0;
-};
+// The allergy list `IQvAllergies` is the editing model's (editing/allergies.h).
 
 // What an HTML page shows: a kind code (0 a result, 4 a referral, 5 a page's
 // own data), the object behind it, and its patient.

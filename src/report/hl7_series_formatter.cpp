@@ -4,7 +4,7 @@
 #include <mutex>
 
 #include "archetype/gello_link.h"
-#include "editing/model_orx_adapter.h"
+#include "hl7/hl7_msg_intf.h"
 #include "gello/bindings/obx_value_display.h"
 #include "gello/bindings/ocl_patient.h"
 #include "gello/values/ocl_collection.h"

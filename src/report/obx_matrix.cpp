@@ -6,7 +6,7 @@
 #include <mutex>
 #include <utility>
 
-#include "editing/model_orx_adapter.h"
+#include "hl7/hl7_msg_intf.h"
 #include "gello/values/gello_unit_manager.h"
 #include "hl7/hl7_datetime.h"
 #include "hl7/hl7_routines.h"

@@ -151,7 +151,6 @@ const GuidCase kGuids[] = {
     {"IREFPathways", IREFPathways::IID, "{213C8467-8A4F-4D00-8905-07803A82935D}"},
     {"IebMedication", IebMedication::IID, "{A787694D-4C25-457B-B839-129BE3A07E2E}"},
     {"IQvMedications", IQvMedications::IID, "{6F124B3E-9839-4DA1-93AA-208C51F39B90}"},
-    {"IQvAllergies", IQvAllergies::IID, "{3C7FB667-2083-446A-904D-86202E0B53EC}"},
     {"IDisplayData", IDisplayData::IID, "{C3C3A211-C4E7-4614-B422-C3E5DD47B7DE}"},
 };
 
