@@ -1,6 +1,7 @@
 #include "report/image_cache.h"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 
 #include "platform/text_case.h"
@@ -80,9 +81,26 @@ void TCacheManager::RemoveResource(const std::shared_ptr<TImageCacheRes>& store)
   stores_.erase(std::remove(stores_.begin(), stores_.end(), store), stores_.end());
 }
 
+namespace {
+
+// Set once the process's manager has gone at program end: components that
+// outlive it (statics of other units) then keep stores of their own.
+std::atomic<bool> g_managerGone{false};
+
+struct TManagerHolder {
+  Ref<TCacheManager> Manager = MakeRef<TCacheManager>();
+  ~TManagerHolder() {
+    g_managerGone = true;
+    Manager = nullptr;
+  }
+};
+
+}  // namespace
+
 Ref<TCacheManager> GetCacheManager() {
-  static Ref<TCacheManager> manager = MakeRef<TCacheManager>();
-  return manager;
+  if (g_managerGone) return {};
+  static TManagerHolder holder;
+  return holder.Manager;
 }
 
 // ---- TImageCache ---------------------------------------------------------
@@ -93,7 +111,9 @@ TImageCache::~TImageCache() {
 
 void TImageCache::Attach() {
   if (cacheName_.empty()) cacheName_ = "GLOBAL";
-  std::shared_ptr<TImageCacheRes> store = GetCacheManager()->FindOrCreateResource(cacheName_);
+  Ref<TCacheManager> manager = GetCacheManager();
+  std::shared_ptr<TImageCacheRes> store =
+      manager ? manager->FindOrCreateResource(cacheName_) : std::make_shared<TImageCacheRes>(Lower(cacheName_));
   if (std::find(store->Clients.begin(), store->Clients.end(), this) != store->Clients.end())
     throw std::runtime_error("TImageCacheRes.AddRef - reference already present");
   store->Clients.push_back(this);
@@ -105,7 +125,8 @@ void TImageCache::Detach() {
   store_.reset();
   auto& clients = store->Clients;
   clients.erase(std::remove(clients.begin(), clients.end(), this), clients.end());
-  if (clients.empty()) GetCacheManager()->RemoveResource(store);
+  if (clients.empty())
+    if (Ref<TCacheManager> manager = GetCacheManager()) manager->RemoveResource(store);
 }
 
 void TImageCache::SetCacheName(const std::string& name) {

@@ -85,7 +85,8 @@ class TCacheManager : public TebInterfacedObject, public ICacheManager {
   std::vector<std::shared_ptr<TImageCacheRes>> stores_;
 };
 
-// The process's manager, made on first use.
+// The process's manager, made on first use; none once it has gone at
+// program end.
 Ref<TCacheManager> GetCacheManager();
 
 // A component over the store of its cache name. Used on the GUI thread.

@@ -186,6 +186,15 @@ TEST(ImageCache, ComponentsOutliveAClearedManager) {
   EXPECT_NE(other.Store(), store);
 }
 
+// Destroyed at program end after the manager has gone: it must not reach it.
+TImageCache g_lateCache;
+
+TEST(ImageCache, AComponentThatOutlivesTheManagerLeavesItAlone) {
+  g_lateCache.SetCacheName("late");
+  g_lateCache.AddImage(igWeb, "pic", "data");
+  EXPECT_EQ(g_lateCache.GetImage("pic", igWeb)->Bytes, "data");
+}
+
 TEST(ImageCache, KindNames) {
   EXPECT_EQ(ImageGroupName(igMimsTable), "mims table");
   EXPECT_EQ(ImageGroupName(igMimsImage), "mims image");
