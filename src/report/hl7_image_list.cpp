@@ -264,8 +264,9 @@ int32_t THL7ImageList::ReadFromGroupWithPositions(const Ref<IImageGroup>& Group,
   const int32_t count = Group->GetOBXCount();
   for (int32_t i = 0; i < count; ++i) {
     Group->SetOBXIndex(i);
-    Ref<IHL7CE> id = Group->GetOBX()->GetObservation_Identifier();
-    identifiers.push_back(id->GetIdentifier() + "^" + id->GetNameOfCodingSystem());
+    Ref<IOBX> obx = Group->GetOBX();
+    Ref<IHL7CE> id = obx ? obx->GetObservation_Identifier() : Ref<IHL7CE>();
+    identifiers.push_back(id ? id->GetIdentifier() + "^" + id->GetNameOfCodingSystem() : std::string("^"));
   }
   const TImageRun run = FindImageRun(identifiers);
   if (run.Images.empty()) return 0;
@@ -284,7 +285,8 @@ int32_t THL7ImageList::ReadFromGroupWithPositions(const Ref<IImageGroup>& Group,
       if (type == "ED") image->LoadFromED(As<IHL7ED>(FirstValue(obx)));
       else image->LoadFromRP(As<IHL7RP>(FirstValue(obx)));
       std::string date = obx->GetDate_Of_Observation();
-      if (date.empty()) date = Group->GetOBR()->GetObservation_Date();
+      if (date.empty())
+        if (Ref<IOBR> obr = Group->GetOBR()) date = obr->GetObservation_Date();
       image->SetDate(date);
     }
     if (part.Comment >= 0) {

@@ -221,6 +221,13 @@ TEST(HL7ImageList, ImagesThatCannotBeReadOrWrittenSayWhy) {
   EXPECT_EQ(list->Count(), 1);
   EXPECT_EQ(list->ReadFromGroup(MakeRef<TTextGroup>(text)), 1);  // only the first run
 
+  // A group without an OBR: no date to fall back on.
+  list->Clear();
+  EXPECT_EQ(list->ReadFromGroup(MakeRef<TTextGroup>("MSH|^~\\&|LAB|SITE|||20240101||ORU^R01|1|P|2.3.1\r" +
+                                                    ImageOBX(1, "QUJD"))),
+            1);
+  EXPECT_EQ(list->GetImage(0)->GetDate(), "");
+
   // Another value type: an image without data or date.
   list->Clear();
   EXPECT_EQ(list->ReadFromGroup(MakeRef<TTextGroup>(kHeader + "OBX|1|ST|Qv_IMAGE^^L||text\r")), 1);
