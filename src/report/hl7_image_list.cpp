@@ -10,6 +10,7 @@
 #include "hl7/hl7_values.h"
 #include "messaging/hl7_spr_create.h"
 #include "platform/text_case.h"
+#include "processing/hl7_image_analysis.h"
 #include "util/encoders.h"
 #include "util/exception_factory.h"
 #include "util/exceptions.h"
@@ -19,7 +20,6 @@ namespace qv {
 namespace {
 
 std::mutex g_hookLock;
-TImageRunFinder g_runFinder;
 TRPImageRetriever g_retriever;
 std::function<Ref<IHL7HD>()> g_maker;
 
@@ -90,43 +90,6 @@ Ref<IHL7HD> CopyOf(const Ref<IHL7HD>& source) {
 }  // namespace
 
 // ---- Hooks ----------------------------------------------------------------
-
-void SetImageRunFinder(TImageRunFinder Finder) {
-  std::lock_guard<std::mutex> guard(g_hookLock);
-  g_runFinder = std::move(Finder);
-}
-
-TImageRun FindImageRun(const std::vector<std::string>& Identifiers) {
-  TImageRunFinder finder = Hook(g_runFinder);
-  return finder ? finder(Identifiers) : MatchImageRun(Identifiers);
-}
-
-TImageRun MatchImageRun(const std::vector<std::string>& Identifiers) {
-  const int32_t n = static_cast<int32_t>(Identifiers.size());
-  auto is = [&](int32_t i, const char* code) { return i < n && Identifiers[i] == code; };
-  // The first position from which at least one image follows; the run then
-  // takes as many images as follow one another.
-  for (int32_t start = 0; start < n; ++start) {
-    TImageRun run;
-    int32_t i = start;
-    while (true) {
-      TImageRun::TImage image;
-      int32_t j = i;
-      if (is(j, "Qv_IMAGE_TITLE^L")) image.Title = j++;
-      if (!is(j, "Qv_IMAGE^L")) break;
-      image.Image = j++;
-      if (is(j, "Qv_IMAGE_COMMENT^L")) image.Comment = j++;
-      run.Images.push_back(image);
-      i = j;
-    }
-    if (!run.Images.empty()) {
-      run.First = start;
-      run.Last = i - 1;
-      return run;
-    }
-  }
-  return {};
-}
 
 void SetRPImageRetriever(TRPImageRetriever Retriever) {
   std::lock_guard<std::mutex> guard(g_hookLock);
@@ -253,32 +216,26 @@ int32_t THL7ImageList::ReadFromTranslator(THL7Translator&, int32_t& First, int32
   return 0;
 }
 
-int32_t THL7ImageList::ReadFromGroup(const Ref<IImageGroup>& Group) {
+int32_t THL7ImageList::ReadFromGroup(const Ref<IObservationGroup>& Group) {
   int32_t first = -1, last = -1;
   return ReadFromGroupWithPositions(Group, first, last);
 }
 
-int32_t THL7ImageList::ReadFromGroupWithPositions(const Ref<IImageGroup>& Group, int32_t& First, int32_t& Last) {
+int32_t THL7ImageList::ReadFromGroupWithPositions(const Ref<IObservationGroup>& Group, int32_t& First, int32_t& Last) {
   First = Last = -1;
-  std::vector<std::string> identifiers;
-  const int32_t count = Group->GetOBXCount();
+  Ref<IHL7ImageAnalysis> analysis = CreateImageAnalysis();
+  if (!analysis->AnalyseResult(Group)) return 0;
+  First = analysis->GetFirstIndex();
+  Last = analysis->GetLastIndex();
+  const int32_t count = analysis->GetImageCount();
   for (int32_t i = 0; i < count; ++i) {
-    Group->SetOBXIndex(i);
-    Ref<IOBX> obx = Group->GetOBX();
-    Ref<IHL7CE> id = obx ? obx->GetObservation_Identifier() : Ref<IHL7CE>();
-    identifiers.push_back(id ? id->GetIdentifier() + "^" + id->GetNameOfCodingSystem() : std::string("^"));
-  }
-  const TImageRun run = FindImageRun(identifiers);
-  if (run.Images.empty()) return 0;
-  First = run.First;
-  Last = run.Last;
-  for (const TImageRun::TImage& part : run.Images) {
+    analysis->SetImageIndex(i);
     Ref<IHL7Image> image = NewImage();
-    if (part.Title >= 0) {
-      Group->SetOBXIndex(part.Title);
+    if (const int32_t title = analysis->GetTitleIndex(); title >= 0) {
+      Group->SetOBXIndex(title);
       image->SetTitle(FirstText(Group->GetOBX()));
     }
-    Group->SetOBXIndex(part.Image);
+    Group->SetOBXIndex(analysis->GetImageOBXIndex());
     Ref<IOBX> obx = Group->GetOBX();
     const std::string type = obx->GetValue_Type();
     if (type == "ED" || type == "RP") {
@@ -289,13 +246,13 @@ int32_t THL7ImageList::ReadFromGroupWithPositions(const Ref<IImageGroup>& Group,
         if (Ref<IOBR> obr = Group->GetOBR()) date = obr->GetObservation_Date();
       image->SetDate(date);
     }
-    if (part.Comment >= 0) {
-      Group->SetOBXIndex(part.Comment);
+    if (const int32_t comment = analysis->GetCommentIndex(); comment >= 0) {
+      Group->SetOBXIndex(comment);
       image->SetComment(FirstText(Group->GetOBX()));
     }
     Add(image);
   }
-  return static_cast<int32_t>(run.Images.size());
+  return count;
 }
 
 int32_t THL7ImageList::WriteToMessage(int32_t& SetID, int32_t& SubID, THL7Translator& Translator) {

@@ -7,7 +7,7 @@
 //
 //   Ref<IHL7ImageList> list = MakeRef<THL7ImageList>();
 //   int32_t first, last;
-//   list->ReadFromGroupWithPositions(group, first, last);
+//   list->ReadFromGroupWithPositions(orx, first, last);   // an order group of a walker
 //   int32_t setID = 5, subID = 2;
 //   list->WriteToMessage(setID, subID, translator);   // counters move on
 #pragma once
@@ -19,6 +19,7 @@
 
 #include "hl7/hl7_datatypes.h"
 #include "hl7/hl7_enums.h"
+#include "hl7/hl7_msg_intf.h"
 #include "hl7/hl7_object.h"
 #include "hl7/hl7_segments.h"
 #include "report/image_cache.h"
@@ -99,16 +100,6 @@ class THL7Image : public TebInterfacedObject, public IHL7Image {
   bool loaded_ = false;
 };
 
-// What the image list reads of an order group: its OBR and its observations
-// by position (from 0). The result walkers' order groups answer the same.
-class IImageGroup : public virtual IInterface {
- public:
-  virtual Ref<IOBR> GetOBR() = 0;
-  virtual int32_t GetOBXCount() = 0;
-  virtual void SetOBXIndex(int32_t Index) = 0;
-  virtual Ref<IOBX> GetOBX() = 0;
-};
-
 class IHL7ImageList : public virtual IInterface {
  public:
   static constexpr TGUID IID{"{665928FD-B7CB-4030-A4D7-7C3F8AA0DECF}"};
@@ -121,11 +112,11 @@ class IHL7ImageList : public virtual IInterface {
   virtual Ref<IHL7Image> NewImage() = 0;
   // Reads nothing: 0, both positions -1.
   virtual int32_t ReadFromTranslator(THL7Translator& Translator, int32_t& First, int32_t& Last) = 0;
-  virtual int32_t ReadFromGroup(const Ref<IImageGroup>& Group) = 0;
-  // Appends the images of the group's first run of image observations and
-  // answers their number; First and Last are the run's OBX positions, -1
+  virtual int32_t ReadFromGroup(const Ref<IObservationGroup>& Group) = 0;
+  // Appends the images of the group's first run of image observations (the
+  // image analysis of message processing) and answers their number; First and Last are the run's OBX positions, -1
   // when there is none. A failed image stops the read, keeping those before.
-  virtual int32_t ReadFromGroupWithPositions(const Ref<IImageGroup>& Group, int32_t& First, int32_t& Last) = 0;
+  virtual int32_t ReadFromGroupWithPositions(const Ref<IObservationGroup>& Group, int32_t& First, int32_t& Last) = 0;
   // Appends the OBX of every image, numbering from SetID and SubID; both are
   // left after the last values used.
   virtual int32_t WriteToMessage(int32_t& SetID, int32_t& SubID, THL7Translator& Translator) = 0;
@@ -141,8 +132,8 @@ class THL7ImageList : public TebInterfacedObject, public IHL7ImageList {
   void Delete(int32_t Index) override;
   Ref<IHL7Image> NewImage() override { return MakeRef<THL7Image>(); }
   int32_t ReadFromTranslator(THL7Translator& Translator, int32_t& First, int32_t& Last) override;
-  int32_t ReadFromGroup(const Ref<IImageGroup>& Group) override;
-  int32_t ReadFromGroupWithPositions(const Ref<IImageGroup>& Group, int32_t& First, int32_t& Last) override;
+  int32_t ReadFromGroup(const Ref<IObservationGroup>& Group) override;
+  int32_t ReadFromGroupWithPositions(const Ref<IObservationGroup>& Group, int32_t& First, int32_t& Last) override;
   int32_t WriteToMessage(int32_t& SetID, int32_t& SubID, THL7Translator& Translator) override;
 
  private:
@@ -162,24 +153,6 @@ class TStandaloneImagecache : public TImageCache {
 };
 
 // ---- What other libraries provide, behind hooks ---------------------------
-
-// Where the images of a group are, found from its observations' identifiers
-// ("identifier^coding system", one per OBX in order): the first run of
-// images, each an optional "Qv_IMAGE_TITLE^L", a required "Qv_IMAGE^L" and an
-// optional "Qv_IMAGE_COMMENT^L". Positions from 0, -1 for a part absent.
-struct TImageRun {
-  struct TImage {
-    int32_t Title = -1, Image = -1, Comment = -1;
-  };
-  int32_t First = -1, Last = -1;
-  std::vector<TImage> Images;
-};
-using TImageRunFinder = std::function<TImageRun(const std::vector<std::string>& Identifiers)>;
-// The image analysis of message processing; empty brings back the plain
-// matcher below.
-void SetImageRunFinder(TImageRunFinder Finder);
-TImageRun FindImageRun(const std::vector<std::string>& Identifiers);
-TImageRun MatchImageRun(const std::vector<std::string>& Identifiers);
 
 // An image asked of the image server by its reference text ("hl7://" may
 // stand in front of the HL7 text of the RP): success, the image bytes and the

@@ -1,6 +1,6 @@
 // Images inside result messages: written as title, image and comment OBX,
-// read back from an order group, fetched by reference from a server peer on
-// 127.0.0.1.
+// read back from an order group of the result walker, fetched by reference
+// from a server peer on 127.0.0.1.
 #include "report/hl7_image_list.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include "hl7/hl7_msg_translator.h"
 #include "hl7/hl7_registrar.h"
 #include "messaging/messaging_test_support.h"
+#include "processing/orx_handler.h"
 #include "util/encoders.h"
 #include "util/exceptions.h"
 
@@ -18,28 +19,8 @@ namespace {
 
 using test::ErrorOf;
 
-// An order group over message text: its OBR and the OBX after it.
-class TTextGroup : public TebInterfacedObject, public IImageGroup {
- public:
-  explicit TTextGroup(const std::string& text) {
-    combo_.SetMessageText(text);
-    THL7MsgTranslator& t = combo_.GetHL7Decoder();
-    for (int32_t i = 0; i < t.GetSegmentCount(); ++i) {
-      if (t.GetSegmentName(i) == "OBR") obr_ = As<IOBR>(t.GetSegment(i));
-      if (t.GetSegmentName(i) == "OBX") obx_.push_back(As<IOBX>(t.GetSegment(i)));
-    }
-  }
-  Ref<IOBR> GetOBR() override { return obr_; }
-  int32_t GetOBXCount() override { return static_cast<int32_t>(obx_.size()); }
-  void SetOBXIndex(int32_t Index) override { index_ = Index; }
-  Ref<IOBX> GetOBX() override { return obx_.at(index_); }
-
- private:
-  THL7ComboBase combo_;
-  Ref<IOBR> obr_;
-  std::vector<Ref<IOBX>> obx_;
-  int32_t index_ = 0;
-};
+// The first order group of a result text, through the result walker.
+Ref<IObservationGroup> Group(const std::string& text) { return CreateORXHandler(text)->SelectResult(0, 0, 0); }
 
 const std::string kHeader = "MSH|^~\\&|LAB|SITE|||20240101||ORU^R01|1|P|2.3.1\rPID|1||123\rOBR|1|||TEST|||20240102\r";
 
@@ -103,7 +84,7 @@ TEST(HL7ImageList, WritingNumbersTheObservationsAndReadingBringsTheImagesBack) {
   EXPECT_EQ(ed->GetSourceApplication()->GetUniversalIDType(), "GUID");
 
   // Through the message text and back.
-  auto group = MakeRef<TTextGroup>(out.GetMessageText());
+  auto group = Group(out.GetMessageText());
   auto read = MakeRef<THL7ImageList>();
   int32_t from = 0, to = 0;
   EXPECT_EQ(read->ReadFromGroupWithPositions(group, from, to), 2);
@@ -130,7 +111,7 @@ TEST(HL7ImageList, TheFirstRunOfImageObservationsIsRead) {
   auto list = MakeRef<THL7ImageList>();
   list->Add(Image("kept", "k", "", ""));  // the list is not emptied first
   int32_t first = 0, last = 0;
-  EXPECT_EQ(list->ReadFromGroupWithPositions(MakeRef<TTextGroup>(text), first, last), 2);
+  EXPECT_EQ(list->ReadFromGroupWithPositions(Group(text), first, last), 2);
   EXPECT_EQ(first, 1);
   EXPECT_EQ(last, 4);
   ASSERT_EQ(list->Count(), 3);
@@ -144,7 +125,7 @@ TEST(HL7ImageList, TheFirstRunOfImageObservationsIsRead) {
   EXPECT_EQ(list->GetImage(2)->GetDate(), "20240102");
 
   // Nothing to read: both positions -1; a translator gives nothing either.
-  EXPECT_EQ(list->ReadFromGroupWithPositions(MakeRef<TTextGroup>(kHeader + "OBX|1|ST|OTHER^^L||x\r"), first, last), 0);
+  EXPECT_EQ(list->ReadFromGroupWithPositions(Group(kHeader + "OBX|1|ST|OTHER^^L||x\r"), first, last), 0);
   EXPECT_EQ(first, -1);
   EXPECT_EQ(last, -1);
   THL7ComboBase combo;
@@ -153,7 +134,7 @@ TEST(HL7ImageList, TheFirstRunOfImageObservationsIsRead) {
   EXPECT_EQ(list->ReadFromTranslator(combo.GetHL7Decoder(), first, last), 0);
   EXPECT_EQ(first, -1);
   EXPECT_EQ(last, -1);
-  EXPECT_EQ(list->ReadFromGroup(MakeRef<TTextGroup>(text)), 2);
+  EXPECT_EQ(list->ReadFromGroup(Group(text)), 2);
   EXPECT_EQ(list->Count(), 5);
   list->Delete(0);
   EXPECT_EQ(list->GetImage(0)->GetComment(), "first comment");
@@ -162,53 +143,10 @@ TEST(HL7ImageList, TheFirstRunOfImageObservationsIsRead) {
   EXPECT_THROW(list->GetImage(0), std::out_of_range);
 }
 
-TEST(HL7ImageList, TheRunMatcher) {
-  const std::string T = "Qv_IMAGE_TITLE^L", I = "Qv_IMAGE^L", C = "Qv_IMAGE_COMMENT^L", X = "LN1^LN";
-  struct Case {
-    std::vector<std::string> ids;
-    int32_t first, last;
-    size_t images;
-  } cases[] = {
-      {{}, -1, -1, 0},
-      {{T, C}, -1, -1, 0},
-      {{X, I, C, T, I}, 1, 4, 2},
-      {{T, T, I}, 1, 2, 1},
-      {{I, I, I, X, I}, 0, 2, 3},
-      {{C, I, C, C}, 1, 2, 1},
-      {{"Qv_IMAGE^LN", "qv_image^L", I}, 2, 2, 1},  // code and system exactly
-  };
-  for (const Case& c : cases) {
-    const TImageRun run = MatchImageRun(c.ids);
-    EXPECT_EQ(run.First, c.first) << c.ids.size();
-    EXPECT_EQ(run.Last, c.last) << c.ids.size();
-    EXPECT_EQ(run.Images.size(), c.images) << c.ids.size();
-  }
-  const TImageRun run = MatchImageRun({X, I, C, T, I});
-  EXPECT_EQ(run.Images[0].Title, -1);
-  EXPECT_EQ(run.Images[0].Image, 1);
-  EXPECT_EQ(run.Images[0].Comment, 2);
-  EXPECT_EQ(run.Images[1].Title, 3);
-  EXPECT_EQ(run.Images[1].Comment, -1);
-
-  // An installed analysis takes the matcher's place.
-  std::vector<std::string> seen;
-  SetImageRunFinder([&](const std::vector<std::string>& ids) {
-    seen = ids;
-    TImageRun r;
-    r.First = r.Last = 0;
-    r.Images.push_back({-1, 0, -1});
-    return r;
-  });
-  auto list = MakeRef<THL7ImageList>();
-  EXPECT_EQ(list->ReadFromGroup(MakeRef<TTextGroup>(kHeader + ImageOBX(1, "QUJD"))), 1);
-  SetImageRunFinder({});
-  EXPECT_EQ(seen, std::vector<std::string>{"Qv_IMAGE^L"});
-}
-
 TEST(HL7ImageList, ImagesThatCannotBeReadOrWrittenSayWhy) {
   // DICOM bytes only raw.
   auto list = MakeRef<THL7ImageList>();
-  ASSERT_EQ(list->ReadFromGroup(MakeRef<TTextGroup>(kHeader + ImageOBX(1, "QUJD", "", "DICOM"))), 1);
+  ASSERT_EQ(list->ReadFromGroup(Group(kHeader + ImageOBX(1, "QUJD", "", "DICOM"))), 1);
   EXPECT_EQ(ErrorOf([&] { list->GetImage(0)->GetData(); }), "DICOM not supported");
   EXPECT_EQ(list->GetImage(0)->GetRawData(), "ABC");
 
@@ -216,21 +154,14 @@ TEST(HL7ImageList, ImagesThatCannotBeReadOrWrittenSayWhy) {
   list->Clear();
   const std::string text = kHeader + ImageOBX(1, "QUJD") + "OBX|2|ST|OTHER^^L||x\r" + ImageOBX(3, "QU*JD") +
                            ImageOBX(4, "QUJD");
-  EXPECT_EQ(ErrorOf([&] { list->ReadFromGroup(MakeRef<TTextGroup>(kHeader + ImageOBX(1, "QUJD") + ImageOBX(2, "QU*JD"))); }),
+  EXPECT_EQ(ErrorOf([&] { list->ReadFromGroup(Group(kHeader + ImageOBX(1, "QUJD") + ImageOBX(2, "QU*JD"))); }),
             "Invalid Base64 data in an image observation");
   EXPECT_EQ(list->Count(), 1);
-  EXPECT_EQ(list->ReadFromGroup(MakeRef<TTextGroup>(text)), 1);  // only the first run
-
-  // A group without an OBR: no date to fall back on.
-  list->Clear();
-  EXPECT_EQ(list->ReadFromGroup(MakeRef<TTextGroup>("MSH|^~\\&|LAB|SITE|||20240101||ORU^R01|1|P|2.3.1\r" +
-                                                    ImageOBX(1, "QUJD"))),
-            1);
-  EXPECT_EQ(list->GetImage(0)->GetDate(), "");
+  EXPECT_EQ(list->ReadFromGroup(Group(text)), 1);  // only the first run
 
   // Another value type: an image without data or date.
   list->Clear();
-  EXPECT_EQ(list->ReadFromGroup(MakeRef<TTextGroup>(kHeader + "OBX|1|ST|Qv_IMAGE^^L||text\r")), 1);
+  EXPECT_EQ(list->ReadFromGroup(Group(kHeader + "OBX|1|ST|Qv_IMAGE^^L||text\r")), 1);
   EXPECT_EQ(list->GetImage(0)->GetRawData(), "");
   EXPECT_EQ(list->GetImage(0)->GetDate(), "");
 
@@ -289,7 +220,7 @@ TEST_F(RPImageTest, AnImageByReferenceComesFromTheServer) {
   Answer("RDT|NO|x\\rRDT|OK|" + Base64Encode(picture) + "\\r");
   const std::string text = kHeader + "OBX|1|RP|Qv_IMAGE^^L||img42=secret^APP&1.2.3&ISO^IM^PNG\r";
   auto list = MakeRef<THL7ImageList>();
-  ASSERT_EQ(list->ReadFromGroup(MakeRef<TTextGroup>(text)), 1);
+  ASSERT_EQ(list->ReadFromGroup(Group(text)), 1);
   Ref<IHL7Image> image = list->GetImage(0);
   EXPECT_EQ(image->GetRawData(), picture);
   EXPECT_EQ(image->GetDataType(), 4);
@@ -329,7 +260,7 @@ TEST_F(RPImageTest, AReplyWithoutAnImageRaisesAndStopsTheRead) {
     SCOPED_TRACE(c.name);
     Answer(c.rows);
     auto list = MakeRef<THL7ImageList>();
-    EXPECT_EQ(ErrorOf([&] { list->ReadFromGroup(MakeRef<TTextGroup>(text)); }), c.error);
+    EXPECT_EQ(ErrorOf([&] { list->ReadFromGroup(Group(text)); }), c.error);
     EXPECT_EQ(list->Count(), 1);  // the image before stays
   }
   Answer("RDT|NO|x\\r");
