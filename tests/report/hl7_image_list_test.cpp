@@ -44,6 +44,17 @@ TEST(HL7ImageList, WritingNumbersTheObservationsAndReadingBringsTheImagesBack) {
   auto list = MakeRef<THL7ImageList>();
   list->Add(Image("Chest", std::string("\xff\xd8jpeg\0bytes", 11), "Left side|clear", "20240105"));
   list->Add(Image("", "png", "", ""));
+  {
+    // One image with title and comment takes three set IDs and one sub-ID.
+    auto one = MakeRef<THL7ImageList>();
+    one->Add(list->GetImage(0));
+    THL7ComboBase alone;
+    alone.SetMessageText(kHeader);
+    int32_t setID = 5, subID = 2;
+    EXPECT_EQ(one->WriteToMessage(setID, subID, alone.GetHL7Decoder()), 1);
+    EXPECT_EQ(setID, 8);
+    EXPECT_EQ(subID, 3);
+  }
   THL7ComboBase out;
   out.SetMessageText(kHeader);
   int32_t setID = 5, subID = 2;
