@@ -1,4 +1,4 @@
-// What the reports ask of the layers above them: the result model reads
+// What the reports take from the layers below them: the result model reads
 // prior-results replies (the first message, patient and order group), the
 // messaging client's graph-data job fetches them from "DEFAULT", and the
 // registrar's LOINC names name the tests of the cumulative table.
