@@ -1,9 +1,11 @@
 #include "config/virtual_files.h"
 
 #include <algorithm>
+#include <atomic>
+#include <filesystem>
 #include <mutex>
-#include <stdexcept>
 
+#include "platform/sys_exceptions.h"
 #include "platform/text_case.h"
 #include "util/string_utils.h"
 
@@ -14,8 +16,18 @@ const char* const kSection = "VIRTUAL_FILES";
 
 class TNoFileManager : public TebInterfacedObject, public IFileManager {
  public:
-  void UpdateFromServer() override {}
-  void ReloadList() override {}
+  void UpdateFiles() override {}
+  TVirtualFile GetItem(int) override { throw std::out_of_range("No virtual files"); }
+  bool SameDigest(const std::string&, const std::string&) override { return false; }
+  int Count() override { return 0; }
+  void ListNames(std::vector<std::string>&) override {}
+  void ReadFile(const std::string&, std::string&) override {}
+  void Reload() override {}
+  int IndexOf(const std::string&) override { return -1; }
+  void SetFile(const std::string&, const std::string&, const std::string&) override {}
+  void QueueUpdate() override {}
+  void LoadList() override {}
+  bool LocalFileExists(const std::string&) override { return false; }
 };
 
 std::mutex g_managerLock;
@@ -25,15 +37,6 @@ Ref<IFileManager>& InstalledManager() {
 }
 
 }  // namespace
-
-bool IFileManager::FindFile(const std::string& name, TVirtualFile& entry) {
-  TVirtualFileList files;
-  files.Load();
-  const int i = files.IndexOf(name);
-  if (i < 0) return false;
-  entry = files.Item(i);
-  return true;
-}
 
 Ref<IFileManager> GetFileManager() {
   std::lock_guard<std::mutex> guard(g_managerLock);
@@ -49,9 +52,35 @@ Ref<IFileManager> SetFileManager(Ref<IFileManager> manager) {
   return old;
 }
 
+bool IFileManager::FindFile(const std::string& name, TVirtualFile& entry) {
+  TVirtualFileList files;
+  files.Load();
+  const int i = files.IndexOf(name);
+  if (i < 0) return false;
+  entry = files.Item(i);
+  return true;
+}
+
+void UpdateFilesInBackground() {
+  static std::atomic<bool> queued{false};
+  if (queued.exchange(true)) return;
+  GetFileManager()->QueueUpdate();
+}
+
 TVirtualFileList::TVirtualFileList(Ref<IFramework> framework) : framework_(std::move(framework)) {}
 
 Ref<IFramework> TVirtualFileList::Framework() const { return framework_ ? framework_ : GetFramework(); }
+
+const std::vector<std::string>& TVirtualFileList::BuiltInNames() {
+  static const std::vector<std::string> names{"AUSPATH",  "aussie.adm", "CLINICAL",  "medical.adm",
+                                              "NEHTAPATH", "PKI_DLL",   "RADIOLOGY", "Roget.adt"};
+  return names;
+}
+
+bool TVirtualFileList::IsVirtualName(const std::string& name) {
+  return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
+         name.find("..") == std::string::npos && !std::filesystem::path(name).is_absolute();
+}
 
 void TVirtualFileList::Load() {
   std::vector<std::string> lines;
@@ -74,6 +103,12 @@ void TVirtualFileList::Load() {
   }
 }
 
+void TVirtualFileList::LoadWithBuiltIns() {
+  Load();
+  for (const std::string& name : BuiltInNames())
+    if (IndexOf(name) < 0) Add(name);
+}
+
 void TVirtualFileList::Save() {
   Ref<IFramework> fw = Framework();
   Ref<ISync> sync = fw->GetSync();
@@ -89,6 +124,12 @@ TVirtualFile& TVirtualFileList::Add(const std::string& name) {
   auto at = std::find_if(files_.begin(), files_.end(),
                          [&](const TVirtualFile& f) { return CompareText(f.Name, name) > 0; });
   return *files_.insert(at, TVirtualFile{name, {}, {}});
+}
+
+TVirtualFile& TVirtualFileList::FindOrAdd(const std::string& name) {
+  Assert(IsVirtualName(name), "Passing real filename as virtual filename");
+  const int i = IndexOf(name);
+  return i >= 0 ? Item(i) : Add(name);
 }
 
 void TVirtualFileList::Delete(int index) { files_.erase(files_.begin() + index); }

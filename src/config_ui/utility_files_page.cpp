@@ -81,7 +81,7 @@ void TfraVirtualFileManager::Load() {
 
 void TfraVirtualFileManager::Store() {
   files_->Save();
-  GetFileManager()->ReloadList();
+  GetFileManager()->Reload();
 }
 
 void TfraVirtualFileManager::Add() {
@@ -122,7 +122,7 @@ void TfraVirtualFileManager::Delete() {
 
 void TfraVirtualFileManager::Refresh() {
   Ref<IInterface> busy = HourglassCursor();
-  GetFileManager()->UpdateFromServer();
+  GetFileManager()->UpdateFiles();
   files_->Load();
   Show(list_->currentRow());
   SetModified(false);

@@ -1,5 +1,6 @@
-// "Utility Files": the page that edits the list of server-mirrored files
-// (config/virtual_files.h).
+// "Utility Files": the server-mirrored files known under a short name
+// (config/virtual_files.h), edited by hand or refreshed from the server
+// through the file manager.
 #pragma once
 
 #include <functional>

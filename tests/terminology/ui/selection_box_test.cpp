@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeView>
@@ -20,14 +21,19 @@ namespace {
 // A box of numbered rows that counts its events.
 class TNumberedBox {
  public:
-  explicit TNumberedBox(QWidget* owner = nullptr) : box(new TebSelectionBox(owner)) {
+  explicit TNumberedBox(QWidget* owner = nullptr) : box(new TebSelectionBox(owner)), owned_(owner ? nullptr : box) {
     box->OnFilterChanged = [this](QObject*) { filters.push_back(box->Filter()); };
     box->OnNeedDisplayText = [](QObject*, int index, int, std::string& text) { text = "row " + std::to_string(index); };
     box->OnItemSelected = [this](QObject*) { chosen.push_back(box->ChosenIndex); };
   }
+  // A box without an owner goes with the helper, unless a test deleted it.
+  ~TNumberedBox() { delete owned_.data(); }
   TebSelectionBox* box;
   std::vector<std::string> filters;
   std::vector<int> chosen;
+
+ private:
+  QPointer<TebSelectionBox> owned_;
 };
 
 // The status lines the selection edits show.
