@@ -27,11 +27,6 @@ namespace {
 
 const bool kFrameClass = (RegisterConfigFrameClass("TCOMSrv_Config", [] { return new TCOMSrv_Config; }), true);
 
-std::mutex g_titlesLock;
-TAreaReportTitles& InstalledTitles() {
-  static TAreaReportTitles source;
-  return source;
-}
 
 // The check boxes in the order they are shown.
 const char* const kBoxes[][2] = {
@@ -57,22 +52,6 @@ std::string TitleOrDefault(const QLineEdit* edit, const char* fallback) {
 
 }  // namespace
 
-void LoadAreaReportTitles(TReportAreas areas, const Ref<IHL7CEList>& titles) {
-  while (titles->Count() > 0) titles->Delete(0);
-  TAreaReportTitles source;
-  {
-    std::lock_guard<std::mutex> guard(g_titlesLock);
-    source = InstalledTitles();
-  }
-  if (source) source(areas, titles);
-}
-
-TAreaReportTitles SetAreaReportTitles(TAreaReportTitles source) {
-  std::lock_guard<std::mutex> guard(g_titlesLock);
-  TAreaReportTitles old = std::move(InstalledTitles());
-  InstalledTitles() = std::move(source);
-  return old;
-}
 
 TCOMSrv_Config::TCOMSrv_Config(QWidget* parent) : TConfigPage(parent) {
   setObjectName("COMSrv_Config");
@@ -116,7 +95,7 @@ TCOMSrv_Config::TCOMSrv_Config(QWidget* parent) : TConfigPage(parent) {
   form->addRow("Past History Title (MD Import)", pastHistory_);
   doctor_ = new THL7XCNComboBox(this);
   doctor_->setObjectName("cbxDefaultSendingXCN");
-  doctor_->ShowProviderIDs = true;
+  doctor_->ShowProviderID = true;
   form->addRow("Default Sending Doctor", doctor_);
   layout->addLayout(form);
   for (const auto& b : kBoxes) {

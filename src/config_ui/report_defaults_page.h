@@ -10,6 +10,7 @@
 
 #include "config/editing_config.h"
 #include "config_ui/config_page.h"
+#include "editing/ui/hl7_combos.h"
 #include "hl7/hl7_datatypes.h"
 
 class QCheckBox;
@@ -17,17 +18,6 @@ class QLabel;
 class QLineEdit;
 
 namespace qv {
-
-class THL7CEComboBox;
-class THL7LookupComboBox;
-class THL7XCNComboBox;
-
-// The document titles (LOINC coded) of each report area among the areas:
-// the list is emptied, then filled by the installed source. The messaging
-// client installs the real one; until then there are none.
-using TAreaReportTitles = std::function<void(TReportAreas areas, const Ref<IHL7CEList>& titles)>;
-void LoadAreaReportTitles(TReportAreas areas, const Ref<IHL7CEList>& titles);
-TAreaReportTitles SetAreaReportTitles(TAreaReportTitles source);
 
 class TCOMSrv_Config : public TConfigPage {
  public:

@@ -961,4 +961,16 @@ std::string CompleteDateText(std::string_view typed, bool withTime) {
   return std::string(typed);
 }
 
+std::string CompleteDateEntry(std::string_view typed, bool withTime) {
+  std::string text(typed);
+  // At most day, month and year are missing.
+  for (int i = 0; i < 3; ++i) {
+    std::string next = CompleteDateText(text, false);
+    if (next == text) break;
+    text = std::move(next);
+  }
+  if (withTime && text.find(':') == std::string::npos) text = CompleteDateText(text, true);
+  return text;
+}
+
 }  // namespace qv

@@ -156,5 +156,9 @@ std::string FormatDuration(std::string_view tm);
 int YearsBetween(TDateTime later, TDateTime earlier);
 std::string AgeText(TDateTime referenceDate, TDateTime birthDate);
 std::string CompleteDateText(std::string_view typed, bool withTime);
+// Every part CompleteDateText would add in turn: the missing day, month and
+// year from today, then, with time, the current time "hh:nn" when no time
+// was typed ("25" gives "25/<month>/<year> hh:nn").
+std::string CompleteDateEntry(std::string_view typed, bool withTime);
 
 }  // namespace qv

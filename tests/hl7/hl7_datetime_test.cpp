@@ -418,5 +418,31 @@ TEST_F(HooksTest, CompleteTypedDates) {
   EXPECT_EQ(CompleteDateText("1/2/3/4", true), "1/2/3/4");
 }
 
+TEST_F(HooksTest, CompleteADateEntryAtOnce) {
+  SetHL7DateTimeHooks({[] { return '/'; }, nullptr, nullptr});
+  auto today = [](const char* format) { return FormatDateTimeWith(format, Now(), TDateFormatSettings()); };
+  struct Case {
+    const char* typed;
+    bool withTime;
+    const char* before;
+    const char* todayFormat;
+  } cases[] = {
+      {"25", true, "25/", "mm'/'yyyy hh:nn"},
+      {"25", false, "25/", "mm'/'yyyy"},
+      {"", false, "", "dd'/'mm'/'yyyy"},
+      {"5.3", true, "5/3/", "yyyy hh:nn"},
+      {"5-3-2006", true, "5/3/2006 ", "hh:nn"},
+  };
+  for (const Case& c : cases) {
+    const std::string first = c.before + today(c.todayFormat);
+    const std::string got = CompleteDateEntry(c.typed, c.withTime);
+    const std::string second = c.before + today(c.todayFormat);
+    EXPECT_TRUE(got == first || got == second) << c.typed << " gave " << got;
+  }
+  // A typed time, or more than three parts, is left alone.
+  EXPECT_EQ(CompleteDateEntry("5/3/2006 9:30", true), "5/3/2006 9:30");
+  EXPECT_EQ(CompleteDateEntry("1/2/3/4", true), "1/2/3/4");
+}
+
 }  // namespace
 }  // namespace qv

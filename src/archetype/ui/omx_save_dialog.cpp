@@ -55,7 +55,7 @@ void TfrmOMXSave::LoadFrom(const Ref<IOMXParams>& params) {
 void TfrmOMXSave::OK() {
   if (!actOK_->isEnabled()) return;
   try {
-    liveDate_ = edLiveDate_->GetHL7Value();
+    liveDate_ = edLiveDate_->ReadHL7Value();
   } catch (const std::exception& e) {
     message(this, TMessageKind::Error, e.what());
     edLiveDate_->setFocus();

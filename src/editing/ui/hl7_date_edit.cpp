@@ -1,9 +1,21 @@
 #include "editing/ui/hl7_date_edit.h"
 
+#include <QAction>
+#include <QCalendarWidget>
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QStyle>
+#include <QToolButton>
 #include <regex>
 
+#include "editing/date_edit_parser.h"
+#include "framework/framework_settings.h"
+#include "hl7/hl7_datatypes.h"
 #include "hl7/hl7_datetime.h"
 #include "platform/ui/qt_text.h"
+#include "util/crash_reporter.h"
 #include "util/exception_factory.h"
 #include "util/exceptions.h"
 #include "util/string_utils.h"
@@ -15,8 +27,6 @@ namespace {
 [[noreturn]] void NotADate(const std::string& text) {
   ExceptionFactory().RaiseError<EHL7DateTimeConversion>(nullptr, "\"" + text + "\" is not a valid date");
 }
-
-std::string Digits(int value, int width) { return PadLeftZeros(std::to_string(value), width); }
 
 // The value of a TS text; raises naming the text when it is none.
 TDateTime ReadTS(const std::string& text) {
@@ -31,9 +41,25 @@ TDateTime ReadTS(const std::string& text) {
   return value;
 }
 
+std::string UserDateFormat() {
+  try {
+    return GetDateFormat();
+  } catch (const std::exception&) {
+    return UserDateFormatSettings().ShortDateFormat;
+  }
+}
+
 }  // namespace
 
-THL7DateEdit::THL7DateEdit(QWidget* parent) : QLineEdit(parent) {}
+THL7DateEdit::THL7DateEdit(QWidget* parent) : QLineEdit(parent), THL7BoundControl(this, HL7DataTypes({dtHL7DT, dtHL7TS})) {
+  setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  setFrame(true);
+  QAction* calendar = addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView), QLineEdit::TrailingPosition);
+  connect(calendar, &QAction::triggered, this, [this] { ShowCalendar(); });
+  connect(this, &QLineEdit::textEdited, this, [this] { Changed = true; });
+}
+
+void THL7DateEdit::ShowDesignText(const std::string& text) { setText(ToQString(text)); }
 
 void THL7DateEdit::SetHL7Value(const std::string& value) {
   if (value.empty()) {
@@ -47,7 +73,7 @@ void THL7DateEdit::SetHL7Value(const std::string& value) {
   setText(ToQString(shown));
 }
 
-std::string THL7DateEdit::GetHL7Value() const {
+std::string THL7DateEdit::ReadHL7Value() const {
   const std::string text = FromQString(this->text().trimmed());
   if (text.empty()) return {};
   static const std::regex digits(R"(^\d{4,14}(\.\d+)?([+-]\d{4})?$)");
@@ -55,18 +81,197 @@ std::string THL7DateEdit::GetHL7Value() const {
     ReadTS(text);
     return text;
   }
-  static const std::regex shown(R"(^(\d{1,2})[./-](\d{1,2})[./-](\d{4})(?:\s+(\d{1,2}):(\d{2}))?$)");
-  std::smatch m;
-  if (!std::regex_match(text, m, shown)) NotADate(text);
-  const int day = std::stoi(m[1]), month = std::stoi(m[2]), year = std::stoi(m[3]);
-  if (!IsValidDate(year, month, day)) NotADate(text);
-  std::string ts = Digits(year, 4) + Digits(month, 2) + Digits(day, 2);
-  if (m[4].matched) {
-    const int hour = std::stoi(m[4]), minute = std::stoi(m[5]);
-    if (hour > 23 || minute > 59) NotADate(text);
-    ts += Digits(hour, 2) + Digits(minute, 2);
+  std::string value, error;
+  if (!CreateDateEditParser()->ParseToHL7(text, value, error)) NotADate(text);
+  // The grammar does not know the length of a month.
+  if (value.size() >= 8 && !IsValidDate(std::stoi(value.substr(0, 4)), std::stoi(value.substr(4, 2)),
+                                        std::stoi(value.substr(6, 2))))
+    NotADate(text);
+  return value;
+}
+
+std::string THL7DateEdit::GetHL7Value() {
+  std::string value;
+  try {
+    value = ReadHL7Value();
+  } catch (const std::exception&) {
+    return {};
   }
-  return ts;
+  if (!HL7MaximumMask.empty() && value.size() > HL7MaximumMask.size()) value.resize(HL7MaximumMask.size());
+  return value;
+}
+
+void THL7DateEdit::ShowHL7Value(const std::string& hl7Text) {
+  setText(ToQString(hl7Text.size() < 9 ? FormatHL7Date(hl7Text, UserDateFormat())
+                                       : FormatHL7DateSafe(hl7Text, "dd.mm.yyyy hh:nn")));
+  Changed = true;
+}
+
+bool THL7DateEdit::ValidateDate(TRzErrorHandler& errorHandler) {
+  const int32_t before = errorHandler.ErrorCount();
+  try {
+    std::string value;
+    bool checkMinimum = true;
+    if (!text().isEmpty()) {
+      try {
+        value = ReadHL7Value();
+      } catch (const std::exception&) {
+        errorHandler.AddError("Invalid date", TRzErrorKind::Validation);
+      }
+      if (!HL7MaximumMask.empty() && value.size() > HL7MaximumMask.size()) {
+        errorHandler.AddError("Date value is more precise than allowed", TRzErrorKind::Warning);
+        checkMinimum = false;
+      }
+      if (checkMinimum && !HL7MinimumMask.empty() && value.size() < HL7MinimumMask.size())
+        errorHandler.AddError("Date value is not precise enough!", TRzErrorKind::Validation);
+    }
+    THL7EditingModelBase* model = GetHL7Model();
+    if (model && HL7Validate) HL7Validate(this, &errorHandler, GetHL7Value());
+  } catch (const std::exception& e) {
+    errorHandler.AddError(e.what(), TRzErrorKind::Validation);
+  }
+  return errorHandler.ErrorCount() == before;
+}
+
+void THL7DateEdit::Load() {
+  Ref<IInterface> value = FieldValue();
+  if (value) {
+    std::string text = As<IHL7SimpleTypes>(value)->GetSimpleTypeValue();
+    FireLoad(text);
+    setText(ToQString(FormatHL7DateSafe(StripTimeZone(text), "d.m.yyyy hh:nn")));
+  }
+  Changed = false;
+}
+
+void THL7DateEdit::Save() {
+  if (!Changed || Designing() || !GetHL7Model()) return;
+  WriteFieldText(GetHL7Value());
+  Changed = false;
+}
+
+void THL7DateEdit::Validate() {
+  THL7EditingModelBase* model = GetHL7Model();
+  if (model && model->ErrorHandler) ValidateDate(*model->ErrorHandler);
+}
+
+void THL7DateEdit::Step(int months, int days) {
+  const std::string value = GetHL7Value();
+  if (value.empty()) return;
+  ShowHL7Value(months ? IncHL7Months(value, months) : IncHL7Days(value, days));
+}
+
+void THL7DateEdit::keyPressEvent(QKeyEvent* event) {
+  if (isReadOnly()) {
+    QLineEdit::keyPressEvent(event);
+    return;
+  }
+  const Qt::KeyboardModifiers mods = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+  const int key = event->key();
+  bool handled = true;
+  if (mods == Qt::NoModifier && key == Qt::Key_PageUp) Step(-1, 0);
+  else if (mods == Qt::NoModifier && key == Qt::Key_PageDown) Step(1, 0);
+  else if (mods == Qt::NoModifier && key == Qt::Key_Up) Step(0, -1);
+  else if (mods == Qt::NoModifier && key == Qt::Key_Down) Step(0, 1);
+  else if (mods == Qt::NoModifier && key == Qt::Key_F2) ShowCalendar();
+  else if (mods == Qt::ControlModifier && key == Qt::Key_PageUp) Step(-12, 0);
+  else if (mods == Qt::ControlModifier && key == Qt::Key_PageDown) Step(12, 0);
+  else if (mods == Qt::ControlModifier && key == Qt::Key_Up) Step(0, -7);
+  else if (mods == Qt::ControlModifier && key == Qt::Key_Down) Step(0, 7);
+  else if (mods == Qt::ControlModifier && (key == Qt::Key_Return || key == Qt::Key_Enter)) ShowCalendar();
+  else if (mods == Qt::AltModifier && key == Qt::Key_Down) ShowCalendar();
+  else if (key == Qt::Key_Space) {
+    if (mods & Qt::ControlModifier) {
+      ShowHL7Value(NowAsHL7TS(2, false));
+    } else {
+      setText(ToQString(CompleteDateEntry(FromQString(text()), TakesTimes())));
+      Changed = true;
+    }
+    end(false);
+  } else {
+    handled = false;
+  }
+  if (handled) {
+    event->accept();
+    update();
+    return;
+  }
+  // Typed characters: digits and the date's punctuation only.
+  const QString typed = event->text();
+  if (typed.size() == 1 && typed[0].isPrint() && !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
+    const QChar c = typed[0];
+    const QString configured = ToQString(std::string(1, HL7DateSeparator()));
+    if (!(c.isDigit() || c == '.' || c == ':' || c == '/' || QString(c) == configured)) {
+      event->accept();
+      return;
+    }
+  }
+  QLineEdit::keyPressEvent(event);
+}
+
+void THL7DateEdit::focusOutEvent(QFocusEvent* event) {
+  try {
+    Save();
+  } catch (...) {
+    setFocus();
+    ReportException(std::current_exception(), true);
+    return;
+  }
+  QLineEdit::focusOutEvent(event);
+}
+
+void THL7DateEdit::ShowCalendar() {
+  auto* calendar = new QCalendarWidget(this);
+  calendar->setObjectName("calendar");
+  calendar->setWindowFlags(Qt::Popup);
+  calendar->setAttribute(Qt::WA_DeleteOnClose);
+  QFont font = calendar->font();
+  font.setFamily(this->font().family());
+  calendar->setFont(font);
+  calendar->setPalette(palette());
+  const std::string value = GetHL7Value();
+  if (value.size() >= 8)
+    calendar->setSelectedDate(QDate(std::stoi(value.substr(0, 4)), std::stoi(value.substr(4, 2)),
+                                    std::stoi(value.substr(6, 2))));
+  connect(calendar, &QCalendarWidget::clicked, this, [this, calendar](QDate day) {
+    ShowHL7Value(FromQString(day.toString("yyyyMMdd")));
+    calendar->close();
+  });
+  calendar->move(mapToGlobal(QPoint(0, height())));
+  calendar->show();
+}
+
+// ---- TfraHL7Date ----
+
+TfraHL7Date::TfraHL7Date(QWidget* parent)
+    : QWidget(parent), edDay(new QLineEdit(this)), edMonth(new QLineEdit(this)), edYear(new QLineEdit(this)),
+      sbLookup(new QToolButton(this)) {
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  edDay->setObjectName("edDay");
+  edMonth->setObjectName("edMonth");
+  edYear->setObjectName("edYear");
+  sbLookup->setObjectName("sbLookup");
+  for (auto [label, edit] : {std::pair{"Day", edDay}, std::pair{"Month", edMonth}, std::pair{"Year", edYear}}) {
+    layout->addWidget(new QLabel(label, this));
+    layout->addWidget(edit);
+  }
+  layout->addWidget(sbLookup);
+}
+
+std::string TfraHL7Date::GetHL7Date() const {
+  const std::string day = FromQString(edDay->text().trimmed()), month = FromQString(edMonth->text().trimmed()),
+                    year = FromQString(edYear->text().trimmed());
+  if (day.empty() && month.empty() && year.empty()) return {};
+  auto part = [&](const std::string& text, int low, int high, int width, const char* error) -> std::string {
+    if (text.empty() && AllowBlankParts) return {};
+    const int value = StrToIntSafe(text, low - 1);
+    if (value < low || value > high) ExceptionFactory().RaiseError<EHL7DateTimeConversion>(nullptr, error);
+    return PadLeftZeros(std::to_string(value), width);
+  };
+  const std::string y = part(year, 1880, 2099, 4, "Invalid Year");
+  const std::string m = part(month, 1, 12, 2, "Invalid Month");
+  const std::string d = part(day, 1, 31, 2, "Invalid Day");
+  return y + m + (m.empty() ? std::string() : d);
 }
 
 }  // namespace qv

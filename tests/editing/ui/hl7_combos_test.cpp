@@ -79,7 +79,7 @@ class TPractice : public TebInterfacedObject, public ISTFCache {
 TEST(HL7XCNComboBox, ListsThePracticesDoctorsAndSelectsByValue) {
   SetSTFCache(MakeRef<TPractice>());
   THL7XCNComboBox combo;
-  combo.ShowProviderIDs = true;
+  combo.ShowProviderID = true;
   combo.LoadPracticeDoctors();
   EXPECT_EQ(Shown(combo), (std::vector<std::string>{"Ann Brown (0499999B)", "John Smith (0512345A)"}));
   EXPECT_EQ(combo.GetSelectedXCNText(), "");

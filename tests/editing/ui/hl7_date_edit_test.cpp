@@ -25,7 +25,7 @@ TEST(HL7DateEdit, ShowsADateShortAndADateTimeWithItsTime) {
     THL7DateEdit edit;
     edit.SetHL7Value(c.value);
     EXPECT_EQ(edit.text().toStdString(), c.shown);
-    EXPECT_EQ(edit.GetHL7Value(), c.back);
+    EXPECT_EQ(edit.ReadHL7Value(), c.back);
   }
 }
 
@@ -41,7 +41,7 @@ TEST(HL7DateEdit, ReadsWhatIsTyped) {
     SCOPED_TRACE(c.typed);
     THL7DateEdit edit;
     edit.setText(c.typed);
-    EXPECT_EQ(edit.GetHL7Value(), c.value);
+    EXPECT_EQ(edit.ReadHL7Value(), c.value);
   }
 }
 
@@ -51,7 +51,7 @@ TEST(HL7DateEdit, ATextThatIsNoDateIsRefusedByName) {
     THL7DateEdit edit;
     edit.setText(typed);
     try {
-      edit.GetHL7Value();
+      edit.ReadHL7Value();
       ADD_FAILURE() << "accepted";
     } catch (const EHL7DateTimeConversion& e) {
       EXPECT_EQ(std::string(e.what()), std::string("\"") + typed + "\" is not a valid date");

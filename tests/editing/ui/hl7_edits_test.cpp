@@ -1,0 +1,214 @@
+// The bound edit controls over a model of the test's own: what each shows
+// on "LOAD", what it writes and when, and how the check box, the rich edits
+// and the unbound controls behave.
+#include "editing/ui/hl7_edits.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QMenu>
+#include <QTextCursor>
+
+#include "../../qt_test_application.h"
+#include "bound_model.h"
+#include "util/exceptions.h"
+
+namespace qv {
+namespace {
+
+using test::Bind;
+using test::TFieldStoreModel;
+
+TEST(HL7Edits, UnboundControlsShowTheirDefaults) {
+  TFieldStoreModel model;
+  THL7Edit edit;
+  THL7SpinEdit spin;
+  THL7RzDateEdit date;
+  THL7RichEdit rich;
+  // A model but no field: nothing to read.
+  Bind(edit, model, "");
+  Bind(spin, model, "");
+  Bind(date, model, "");
+  Bind(rich, model, "");
+  model.Load();
+  EXPECT_EQ(edit.text().toStdString(), "HL7 Field Unassigned");
+  EXPECT_EQ(spin.value(), -1);
+  EXPECT_TRUE(date.IsEmpty());
+  EXPECT_EQ(date.GetHL7DateText(), "");
+  EXPECT_EQ(rich.toPlainText().toStdString(), "HL7 Field Unassigned");
+  // A form's handler supplies another text.
+  edit.HL7Load = [](QObject*, THL7EditingModelBase*, std::string& text) { text = "from the form"; };
+  model.Load();
+  EXPECT_EQ(edit.text().toStdString(), "from the form");
+  EXPECT_EQ(model.writes, 0);
+}
+
+TEST(HL7Edits, AnEditWritesAtEachKeystrokeAndNotAgainAtSave) {
+  TFieldStoreModel model;
+  model.SetText("Name", "Ann");
+  THL7Edit edit;
+  Bind(edit, model, "Name");
+  model.Load();
+  EXPECT_EQ(edit.text().toStdString(), "Ann");
+  EXPECT_EQ(model.writes, 0) << "a load writes nothing back";
+  EXPECT_FALSE(edit.ChangedSinceLoad());
+  QTest::keyClicks(&edit, "ie");
+  EXPECT_EQ(model.writes, 2);
+  EXPECT_EQ(model.Text("Name"), "Annie");
+  EXPECT_TRUE(edit.ChangedSinceLoad());
+  model.Save();
+  EXPECT_EQ(model.writes, 2) << "nothing is still changed";
+  // A refused write reaches HL7Save.
+  std::string refused;
+  THL7Edit loose;
+  loose.SetHL7Model(&model);
+  loose.HL7Save = [&](QObject*, THL7EditingModelBase*, std::string& text) { refused = text; };
+  QTest::keyClicks(&loose, "x");
+  EXPECT_EQ(refused, "x");
+}
+
+TEST(HL7Edits, ASpinEditShowsTheFieldAsAnInteger) {
+  TFieldStoreModel model;
+  THL7SpinEdit spin;
+  Bind(spin, model, "Count");
+  for (auto [text, shown] : {std::pair{"12a", 0}, std::pair{"", 0}, std::pair{"42", 42}, std::pair{"-3", -3}}) {
+    model.SetText("Count", text);
+    model.Load();
+    EXPECT_EQ(spin.value(), shown) << text;
+  }
+  spin.setValue(7);
+  EXPECT_EQ(model.Text("Count"), "7");
+}
+
+TEST(HL7Edits, ADateEditWritesTheDayOrNothing) {
+  TFieldStoreModel model;
+  model.SetText("Birth", "19790503123000");
+  THL7RzDateEdit date;
+  Bind(date, model, "Birth");
+  model.Load();
+  EXPECT_EQ(date.GetHL7DateText(), "19790503");
+  date.setDate(QDate(1980, 2, 29));
+  EXPECT_EQ(model.Text("Birth"), "19800229");
+  date.SetHL7DateText("nonsense");
+  EXPECT_TRUE(date.IsEmpty());
+}
+
+TEST(HL7CheckBox, LoadsSavesAndRefusesAClickWithoutAField) {
+  TFieldStoreModel model;
+  model.SetText("VIP", "");
+  THL7CheckBox box;
+  Bind(box, model, "VIP");
+  model.Load();
+  EXPECT_EQ(model.Text("VIP"), "N") << "an empty field takes the box's state";
+  for (auto [text, checked] : {std::pair{"Y", true}, std::pair{"y", false}, std::pair{"N", false}}) {
+    model.SetText("VIP", text);
+    model.Load();
+    EXPECT_EQ(box.isChecked(), checked) << text;
+  }
+  box.Click();
+  EXPECT_EQ(model.Text("VIP"), "Y");
+  box.HL7CheckedValue = "V1";
+  box.Click();
+  box.Click();
+  EXPECT_EQ(model.Text("VIP"), "V1");
+
+  THL7CheckBox loose;
+  loose.SetHL7Model(&model);
+  try {
+    loose.Click();
+    ADD_FAILURE() << "saved";
+  } catch (const EHL7FailedMethod& e) {
+    EXPECT_EQ(std::string(e.what()), "Failed to Save Checkbox value");
+  }
+  EXPECT_TRUE(loose.Changed) << "the value is tried again";
+}
+
+TEST(HL7RichEdit, BoldRunsAreTheFormattedTextsHighlight) {
+  TFieldStoreModel model;
+  const std::string stored = "Plain \\H\\bold\\N\\ and\\.br\\second \\T\\ line";
+  model.SetText("Report", stored);
+  THL7RichEdit rich;
+  Bind(rich, model, "Report");
+  model.Load();
+  EXPECT_EQ(rich.toPlainText().toStdString(), "Plain bold and\nsecond & line");
+  QTextCursor at(rich.document());
+  at.setPosition(7);
+  EXPECT_EQ(at.charFormat().fontWeight(), QFont::Bold);
+  EXPECT_EQ(model.writes, 0);
+  // Typing writes the whole text back, highlight and escapes included.
+  QTextCursor end = rich.textCursor();
+  end.movePosition(QTextCursor::End);
+  rich.setTextCursor(end);
+  QTest::keyClicks(&rich, "!");
+  EXPECT_EQ(model.Text("Report"), stored + "!");
+}
+
+TEST(HL7RichText, FieldAtEachSaveAndTheWholeReportThroughTheReader) {
+  TFieldStoreModel model;
+  model.SetText("Report", "\\H\\A\\N\\");
+  THL7RichText rich;
+  Bind(rich, model, "Report");
+  model.Load();
+  EXPECT_EQ(rich.toPlainText().toStdString(), "A");
+  EXPECT_FALSE(rich.Changed);
+  rich.insertPlainText("b");
+  EXPECT_TRUE(rich.Changed) << "a change does not save";
+  EXPECT_EQ(model.writes, 0);
+  model.Save();
+  EXPECT_EQ(model.writes, 1);
+  EXPECT_FALSE(rich.Changed);
+
+  THL7RichText master;
+  master.MasterRTF = true;
+  master.SetHL7Model(&model);
+  model.SetReportText("{\\rtf1 Report \\b text\\b0}");
+  master.Load();
+  EXPECT_EQ(master.toPlainText().toStdString(), "Report text");
+  try {
+    master.Save();
+    ADD_FAILURE() << "saved";
+  } catch (const EHL7FailedMethod& e) {
+    EXPECT_EQ(std::string(e.what()), "No RTF reader is installed");
+  }
+  std::string seen;
+  TMasterRTFSaver old = SetMasterRTFSaver(
+      [&](THL7EditingModelBase&, const QTextDocument& document) { seen = document.toPlainText().toStdString(); });
+  master.Save();
+  EXPECT_EQ(seen, "Report text");
+  SetMasterRTFSaver(old);
+}
+
+TEST(HL7Edits, DesignTimeBindingsShowAsText) {
+  TFieldStoreModel model;
+  THL7Edit edit;
+  edit.SetDesigning(true);
+  edit.SetHL7Segment(sPV1);
+  edit.SetHL7Fieldname("VIP_Indicator");
+  EXPECT_EQ(edit.text().toStdString(), "sPV1:VIP_Indicator");
+  Ref<IHL7FieldControl> control = Supports<IHL7FieldControl>(Ref<IInterface>(static_cast<IHL7FieldControl*>(&edit)));
+  ASSERT_TRUE(control);
+  EXPECT_EQ(control->GetHL7Segment(), sPV1);
+  THL7DataTypes types;
+  control->GetAllowedTypes(types);
+  EXPECT_EQ(types, HL7DataTypes({dtHL7ST, dtHL7NM}));
+}
+
+TEST(HL7Buttons, SizesAndItems) {
+  THL7SpeedButton speed;
+  EXPECT_EQ(speed.size(), QSize(28, 28));
+  THL7MenuButton menu;
+  EXPECT_EQ(menu.width(), 17);
+  auto* popup = new QMenu(&menu);
+  menu.SetDropDownMenu(popup);
+  EXPECT_EQ(menu.DropDownMenu(), popup);
+  delete popup;
+  EXPECT_EQ(menu.DropDownMenu(), nullptr) << "a destroyed menu is forgotten";
+  THL7TriBooleanComboBox tri;
+  ASSERT_EQ(tri.count(), 3);
+  EXPECT_EQ(tri.itemText(0), "True");
+  EXPECT_EQ(tri.itemText(1), "False");
+  EXPECT_EQ(tri.itemText(2), "Unknown");
+}
+
+}  // namespace
+}  // namespace qv
