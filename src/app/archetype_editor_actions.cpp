@@ -351,8 +351,9 @@ void TfrmArchetypeEdit::DeleteTemplateFromRepository() {
   const std::optional<int> picked = prompt_->Pick("Select Archetype to Delete", ids);
   if (!picked) return;
   const std::string& id = ids.at(static_cast<size_t>(*picked));
-  if (!prompt_->AskYesNo(TPromptKind::pkWarning, "Delete Archetype named \"" + id + "\" from server \"" +
-                                                     services_->RepositoryServerName() + "\""))
+  // The server keeps no copy: No is the default.
+  if (!prompt_->AskYesNoDefaultNo(TPromptKind::pkWarning, "Delete Archetype named \"" + id + "\" from server \"" +
+                                                              services_->RepositoryServerName() + "\""))
     return;
   Ref<IInterface> busy = HourglassCursor();
   services_->DeleteRepositoryTemplate(id);

@@ -236,6 +236,8 @@ void TReportTemplates::DeleteTemplate(int Index) { DeleteByRebuild(templates_, I
 void TReportTemplates::DeleteLink(int Index) { DeleteByRebuild(links_, Index); }
 
 void TReportTemplates::DeleteShortcut(int Index) {
+  // Never the header.
+  Assert(Index >= 0 && Index < CountOf(shortcuts_), "No shortcut at that index");
   THL7ComboBase& combo = *shortcuts_.combo;
   combo.GetHL7Message().DeleteSegment(Index + 1);
   combo.GetHL7Decoder().ReadMessage();

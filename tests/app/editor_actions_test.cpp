@@ -456,6 +456,7 @@ TEST_F(EditorActionsTest, DeletingATemplatePicksFromTheServersIndexAndAsks) {
     EXPECT_EQ(prompt->questions.front(), "Select Archetype to Delete") << c.what;
     if (c.pick) {
       EXPECT_EQ(prompt->questions.back(), "Delete Archetype named \"b.v1\" from server \"SITE\"") << c.what;
+      EXPECT_EQ(prompt->noByDefault.back(), prompt->questions.back()) << c.what;
     }
   }
 }

@@ -113,6 +113,11 @@ TEST_F(ReportTemplatesTest, ShortcutsExpandByTheirCurrentWordTheEarlierOneWinnin
 
   store->DeleteShortcut(1);
   EXPECT_EQ(store->ShortcutCount(), 3);
+  // An index outside the shortcuts deletes nothing, the header least of all.
+  EXPECT_THROW(store->DeleteShortcut(-1), std::exception);
+  EXPECT_THROW(store->DeleteShortcut(3), std::exception);
+  EXPECT_EQ(store->ShortcutCount(), 3);
+  EXPECT_EQ(store->GetShortcut(0)->GetShortcut(), "abc");
   EXPECT_FALSE(store->ExpandShortcut("bp", text));
   EXPECT_TRUE(store->ExpandShortcut("sys", text));
 }
