@@ -6,6 +6,7 @@
 //       as gello_peer.js does for fhirpath.js, and hands it to the rule as
 //       variables; with --rule-data the rule's first statements make it.
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string>
 
@@ -30,7 +31,10 @@ int main(int argc, char** argv) {
         parser->ExecuteWithVariables(q.gello, nullptr, qv::MakeRef<qv::bench::TGelloPeerVariables>(q.data), result);
       }
       std::printf("%s\n", qv::bench::GelloPeerSummary(result).c_str());
-      return 0;
+      // Ends as node does, leaving the data to the system instead of
+      // freeing it object by object.
+      std::fflush(stdout);
+      std::_Exit(0);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "%s: %s\n", q.name.c_str(), e.what());
       return 1;

@@ -4,10 +4,12 @@
 # xml_bench's): xmllint --noout against TXMLDoc::LoadFromFile, and parse + write of a
 # large HL7 v2 ORU against @medplum/core (npm) and Debian's python3-hl7, and
 # the units against @lhncbc/ucum-lhc (npm) through run_gello_units_peers.py,
-# and the PIT report text of an ORU batch against python3-hl7.
+# the PIT report text of an ORU batch against python3-hl7, and every
+# observation of a 10 MB result batch read through the result model against
+# @medplum/core reading the same fields.
 #   bench/peers/run_peers.sh BUILD_DIR [RUNS]
 # BUILD_DIR is a Release build with benchmarks (it holds bench/qv_peer_cli,
-# bench/qv_units_cli, bench/qv_pit_cli, bench/units_bench and bench/xml_bench). The npm packages are installed into $QV_PEERS_DIR (default
+# bench/qv_units_cli, bench/qv_pit_cli, bench/qv_orx_cli, bench/units_bench and bench/xml_bench). The npm packages are installed into $QV_PEERS_DIR (default
 # /tmp/qv-peers), never into the source tree. Needs xmllint (libxml2-utils),
 # python3-hl7, node and npm, and /usr/bin/time.
 set -euo pipefail
@@ -149,3 +151,61 @@ PY
   echo "  python3-hl7 inside its process: $(inside /usr/bin/python3 "$work/python_hl7_obx.py" "$f") s"
 }
 pit_case
+
+# Every OBX of a 10 MB batch of the project's Epic ORU^R01 (tests/data/hl7)
+# repeated under an FHS/BHS: OBX-3 identifier and coding system, OBX-5 and
+# OBX-6, read through IMESSAGE_ORX (patient, order and observation cursors)
+# against @medplum/core, which reads one message at a time, parsing each
+# message of the batch and reading the same fields of its OBX segments. Both
+# print the observations and the characters read, which must agree.
+orx_case() {
+  local f="$work/orx_batch.hl7" src="$here/../../tests/data/hl7/Epic_002_Epic_ORU_R01.hl7"
+  python3 - "$src" "$f" <<'PY'
+import sys
+msg = open(sys.argv[1], encoding="latin-1", newline="").read()
+msg = "".join(s + "\r" for s in msg.replace("\n", "\r").split("\r") if s)
+parts = ["FHS|^~\\&|MAYOREFLAB|MAYOREFLAB|||20230926||results.hl7||1\r", "BHS|^~\\&|MAYOREFLAB|MAYOREFLAB\r"]
+n = size = 0
+while size < 10 * 1024 * 1024:
+    m = msg.replace("|169066674328696234|", "|M%08d|" % n, 1)
+    parts.append(m)
+    size += len(m)
+    n += 1
+parts += ["BTS|%d\r" % n, "FTS|1\r"]
+open(sys.argv[2], "w", encoding="latin-1", newline="").write("".join(parts))
+PY
+  cat >"$work/medplum_obx.js" <<JS
+const { Hl7Message } = require("$peers/node_modules/@medplum/core");
+const text = require("fs").readFileSync(process.argv[2], "latin1");
+const t = performance.now();
+let n = 0, observations = 0, current = [];
+const read = () => {
+  if (current.length === 0) return;
+  for (const obx of Hl7Message.parse(current.join("\\r")).getAllSegments("OBX")) {
+    n += obx.getComponent(3, 1).length + obx.getComponent(3, 3).length;
+    n += obx.getField(5).toString().length + obx.getComponent(6, 1).length;
+    ++observations;
+  }
+  current = [];
+};
+for (const s of text.split("\\r")) {
+  if (s.startsWith("MSH")) read();
+  if (s === "" || ["FHS", "BHS", "BTS", "FTS"].includes(s.slice(0, 3))) continue;
+  current.push(s);
+}
+read();
+console.error("inside " + (performance.now() - t) / 1000);
+console.log(observations + " " + n);
+JS
+  local ours theirs
+  ours=$("$build/bench/qv_orx_cli" "$f")
+  theirs=$(node "$work/medplum_obx.js" "$f" 2>/dev/null)
+  echo "Every OBX of a result batch through IMESSAGE_ORX, $(stat -c %s "$f") bytes"
+  [ "$ours" = "$theirs" ] || { echo "  results differ: qv $ours, @medplum/core $theirs" >&2; return 1; }
+  echo "  both read: $ours (observations, characters)"
+  measure "qv IMESSAGE_ORX every OBX" "$build/bench/qv_orx_cli" "$f"; q=$(cat "$work/last")
+  measure "@medplum/core parse + every OBX" node "$work/medplum_obx.js" "$f"; m=$(cat "$work/last")
+  echo "  medplum / qv: $(ratio "$m" "$q") (whole process)"
+  echo "  @medplum/core inside its process: $(inside node "$work/medplum_obx.js" "$f") s"
+}
+orx_case

@@ -16,7 +16,6 @@
 
 #include <functional>
 #include "app/archetype_tree_model.h"
-#include "app/code_list.h"
 #include "app/collection_files.h"
 #include "app/mem_table_model.h"
 #include "app/term_dialogs.h"
@@ -33,10 +32,12 @@
 #include "framework/framework.h"
 #include "framework/ui/auto_cursor.h"
 #include "hl7/hl7_combo_base.h"
+#include "hl7/hl7_dt_decoder.h"
 #include "hl7/hl7_values.h"
 #include "platform/text_case.h"
 #include "platform/ui/property_grid.h"
 #include "platform/ui/qt_text.h"
+#include "terminology/ui/ce_select_form.h"
 #include "util/exception_factory.h"
 
 namespace fs = std::filesystem;
@@ -172,11 +173,11 @@ void TfrmArchetypeEdit::AssignLocalCode() {
   auto* item = dynamic_cast<TDataItem*>(CurrentObject());
   TArchetype* a = CurrentArchetype();
   if (!item || !a) Assertion("no data item");
-  Ref<IHL7CEList> codes = MakeRef<TCodeList>();
+  Ref<IHL7CEList> codes = MakeRef<TCEDecoder>();
   a->GetOntology()->ExportCodes(codes, 0);
-  const std::optional<int> chosen = prompt_->Pick("Select code", CodeChoices(codes));
-  if (!chosen) return;
-  item->SetLocalCode(codes->Item(*chosen)->GetIdentifier());
+  Ref<IHL7CE> chosen;
+  if (!SelectCodedValue(codes, chosen)) return;
+  item->SetLocalCode(chosen->GetIdentifier());
   treeModel_->Reinitialise(VST_->currentIndex());
   ShowFocused();
   Changed();

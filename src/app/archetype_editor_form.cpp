@@ -37,6 +37,7 @@
 #include "archetype/domain_data_type.h"
 #include "archetype/ontology.h"
 #include "config/upgrade_manager.h"
+#include "config/virtual_files.h"
 #include "config_ui/upgrade_prompt.h"
 #include "framework/framework.h"
 #include "framework/ui/auto_cursor.h"
@@ -515,6 +516,7 @@ void TfrmArchetypeEdit::SaveLayout() {
 
 void TfrmArchetypeEdit::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
+  UpdateFilesInBackground();
   g_mainForm = this;
 }
 

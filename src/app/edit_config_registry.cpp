@@ -40,6 +40,7 @@ const std::vector<TProgramConfigPage>& ProgramConfigPages() {
       {"TCOMSrv_Config", "Report Defaults"},
       {"TFrareportCode", "Reports of Interest"},
       {"TfraAllServerGroups", "Server Group Manager"},
+      {"TfraSharedServers", "Server Setup"},
       {"TPGP_Edit", "PGP Configuration"},
       {"TMainHDSetup", "Practice Identifiers"},
       {"TFSnomedLite", "Snomed Lookup"},

@@ -1,6 +1,5 @@
 #include "app/editor_services.h"
 
-#include <QApplication>
 #include <stdexcept>
 
 #include "app/archetype_library.h"
@@ -12,20 +11,12 @@
 #include "messaging/connection_manager.h"
 #include "gello/ide/gello_ide_form.h"
 #include "platform/sys_exceptions.h"
-#include "platform/ui/property_grid.h"
-#include "platform/ui/qt_text.h"
 #include "terminology/sm_types.h"
+#include "terminology/ui/code_list_forms.h"
+#include "terminology/ui/snomed_search_form.h"
 
 namespace qv {
 namespace {
-
-bool EditAsText(const char* title, TADLStrings& list) {
-  QString text = ToQString(list.GetText());
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  if (!EditLinesDialog(QApplication::activeWindow(), title, text, false)) return false;
-  list.SetText(FromQString(text));
-  return true;
-}
 
 [[noreturn]] void NotAvailable(const std::string& what) {
   throw std::runtime_error(what + " is not available in this build");
@@ -33,8 +24,16 @@ bool EditAsText(const char* title, TADLStrings& list) {
 
 class TStandInEditorServices : public IEditorServices {
  public:
-  Ref<ISMConcept> PickSnomedConcept(bool) override { NotAvailable("The SNOMED CT search"); }
-  Ref<ISMConcept> SearchSnomedConcept(int, const std::string&) override { NotAvailable("The SNOMED CT search"); }
+  Ref<ISMConcept> PickSnomedConcept(bool restricting) override {
+    Ref<ISMConcept> found;
+    TfrmSnomedSearch::SearchSnomedConceptWithScopeList(found, restricting);
+    return found;
+  }
+  Ref<ISMConcept> SearchSnomedConcept(int searchMode, const std::string& initialText) override {
+    Ref<ISMConcept> found;
+    TfrmSnomedSearch::SearchSnomedFindingOrProcedure(searchMode, found, initialText);
+    return found;
+  }
   std::optional<std::string> EnterLabOrder() override { NotAvailable("Laboratory order entry"); }
   // The request kind is the role of the server a group picks (1: the ORU
   // server for writing); an error acknowledgement raises.
@@ -51,11 +50,14 @@ class TStandInEditorServices : public IEditorServices {
   Ref<IInterface> CreateGelloModel(const std::string& messageText) override {
     return Ref<IInterface>(TOCLModel::CreateFromMessage(messageText).get());
   }
-  bool EditSnomedCodeList(TADLStrings& list, const std::string&, const std::string&) override {
-    return EditAsText("Snomed-CT codes", list);
+  bool EditSnomedCodeList(TADLStrings& list, const std::string& restrictTo, const std::string& holding) override {
+    Ref<ISMQuery> query = GetSMCache()->NewQuery();
+    if (!restrictTo.empty()) query->SetRootConcept(restrictTo);
+    if (!holding.empty()) query->AddChildOf(holding, false);
+    return qv::EditSnomedCodeList(query, list);
   }
-  bool EditReferenceCodes(TArchetype*, TArchetypeCodes& codes) override {
-    return EditAsText("Selected codes or restraints", codes);
+  bool EditReferenceCodes(TArchetype* archetype, TArchetypeCodes& codes) override {
+    return EditReferenceList(archetype, codes);
   }
   std::optional<std::string> EditGelloRule(const std::string& text, const Ref<IInterface>& model) override {
     std::string edited = text;

@@ -40,10 +40,11 @@ struct TTemplatePublication {
 class IEditorServices {
  public:
   virtual ~IEditorServices() = default;
-  // The SNOMED CT search form "Search for a Snomed Code" (restricting: only
-  // concepts of the local subset); null when cancelled.
+  // The SNOMED CT search form "Search for a Snomed Code" (restricting: the
+  // user picks the hierarchy to search from a list); null when cancelled.
   virtual Ref<ISMConcept> PickSnomedConcept(bool restricting) = 0;
-  // The search form in a search mode, starting from a text; null when cancelled.
+  // The search form in a search mode (0 findings or procedures, 1
+  // procedures, 2 findings), starting from a text; null when cancelled.
   virtual Ref<ISMConcept> SearchSnomedConcept(int searchMode, const std::string& initialText) = 0;
   // The laboratory order-entry form "Select Items to Order" without a
   // patient: the order message text on OK, nothing otherwise.
@@ -82,11 +83,12 @@ class IEditorServices {
 };
 
 // Raises "<service> is not available in this build" for every service but
-// the three editors, the GELLO model, sending and the template repository:
-// the GELLO IDE edits a rule, the code lists are edited as plain text, a
-// message's model is made from its text, a message goes through THL7Combo
-// (the messaging client's connection manager), and the repository is
-// TDSRepository with the archetype library's server index.
+// the SNOMED CT search, the three editors, the GELLO model, sending and the
+// template repository: the terminology forms search and edit the code lists,
+// the GELLO IDE edits a rule, a message's model is made from its text, a
+// message goes through THL7Combo (the messaging client's connection
+// manager), and the repository is TDSRepository with the archetype library's
+// server index.
 std::unique_ptr<IEditorServices> CreateStandInEditorServices();
 
 }  // namespace qv

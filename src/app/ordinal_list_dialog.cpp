@@ -9,13 +9,14 @@
 #include <memory>
 #include <stdexcept>
 
-#include "app/code_list.h"
 #include "app/editor_prompt.h"
 #include "archetype/archetype.h"
 #include "archetype/domain_data_type.h"
 #include "archetype/ontology.h"
+#include "hl7/hl7_dt_decoder.h"
 #include "hl7/hl7_values.h"
 #include "platform/ui/qt_text.h"
+#include "terminology/ui/ce_select_form.h"
 #include "xml/xml_codecs.h"
 
 namespace qv {
@@ -108,15 +109,15 @@ int TfrmOrdinalListEdit::IntegerOf(const std::string& text) { return XMLStrToInt
 void TfrmOrdinalListEdit::AddItem() {
   if (!archetype_) return;
   // The coded-value chooser over the archetype's English terms.
-  Ref<IHL7CEList> codes = MakeRef<TCodeList>();
+  Ref<IHL7CEList> codes = MakeRef<TCEDecoder>();
   archetype_->GetOntology()->ExportCodes(codes, 0);
-  const std::optional<int> chosen = prompt_.Pick("Select code", CodeChoices(codes));
-  if (!chosen) return;
+  Ref<IHL7CE> chosen;
+  if (!SelectCodedValue(codes, chosen)) return;
   const std::optional<std::string> answer = prompt_.InputQuery("Ordinal value", "Integer value:", "0");
   if (!answer) return;
   const int value = IntegerOf(*answer);  // a bad text adds nothing
   TOrdinalItem& item = list_.Add();
-  item.Code = codes->Item(*chosen)->GetIdentifier();
+  item.Code = chosen->GetIdentifier();
   item.Value = value;
   Fill(list_.GetCount() - 1);
 }

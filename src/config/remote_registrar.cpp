@@ -50,6 +50,18 @@ std::string THL7RemoteRegistrar::NextOrderNumber() {
   throw std::runtime_error("THL7RemoteRegistrar.NextOrderNumber: string; not implemented");
 }
 
+void THL7RemoteRegistrar::SetServerApplication(const Ref<IHL7HD>&) {
+  throw std::runtime_error("THL7RemoteRegistrar.SetServerApplication; not implemented");
+}
+
+void THL7RemoteRegistrar::SetOwnFacility(const std::string&, const std::string&, const std::string&) {
+  throw std::runtime_error("THL7RemoteRegistrar.SetOwnFacility; not implemented");
+}
+
+void THL7RemoteRegistrar::SetOwnAuthority(const std::string&, const std::string&, const std::string&) {
+  throw std::runtime_error("THL7RemoteRegistrar.SetOwnAuthority; not implemented");
+}
+
 Ref<IHL7XCN> THL7RemoteRegistrar::UserXCN() {
   throw std::runtime_error("THL7RemoteRegistrar.UserXCN: IHL7XCN; not implemented");
 }

@@ -24,6 +24,14 @@ class THL7RemoteRegistrar : public TebInterfacedObject, public IHL7Registrar {
   Ref<IHL7HD> GetHomeFacilityHD() override { return {}; }
   Ref<IHL7HD> GetApplicationHD() override { return {}; }
   std::string NewControlID() override { return {}; }
+  std::string NewQueryID() override { return {}; }
+  Ref<IHL7HD> GetServerApplication() override { return {}; }
+  // Raise: the login reply's identities are the process's registrar's.
+  void SetServerApplication(const Ref<IHL7HD>& HD) override;
+  void SetOwnFacility(const std::string& NameSpace, const std::string& UniversalID,
+                      const std::string& UniversalIDType) override;
+  void SetOwnAuthority(const std::string& NameSpace, const std::string& UniversalID,
+                       const std::string& UniversalIDType) override;
   // Raises: order numbers are the process's registrar's.
   std::string NextOrderNumber() override;
   void Lock() override {}

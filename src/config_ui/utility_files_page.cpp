@@ -5,13 +5,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <filesystem>
-#include <mutex>
 
 #include "config_ui/page_action.h"
 #include "framework/ui/auto_cursor.h"
-#include "platform/text_case.h"
 #include "platform/ui/qt_text.h"
 #include "util/encoders.h"
 #include "util/string_utils.h"
@@ -19,94 +16,12 @@
 namespace qv {
 namespace {
 
-const char* const kSection = "VIRTUAL_FILES";
-
 const bool kFrameClass =
     (RegisterConfigFrameClass("TfraVirtualFileManager", [] { return new TfraVirtualFileManager; }), true);
-
-class TNoFileManager : public TebInterfacedObject, public IFileManager {
- public:
-  void UpdateFromServer() override {}
-  void ReloadList() override {}
-};
-
-std::mutex g_managerLock;
-Ref<IFileManager>& InstalledManager() {
-  static Ref<IFileManager> manager;
-  return manager;
-}
 
 std::string FileDigest(const std::string& path) { return MD5Hex(FileToString(path)); }
 
 }  // namespace
-
-Ref<IFileManager> GetFileManager() {
-  std::lock_guard<std::mutex> guard(g_managerLock);
-  Ref<IFileManager>& m = InstalledManager();
-  if (!m) m = MakeRef<TNoFileManager>();
-  return m;
-}
-
-Ref<IFileManager> SetFileManager(Ref<IFileManager> manager) {
-  std::lock_guard<std::mutex> guard(g_managerLock);
-  Ref<IFileManager> old = std::move(InstalledManager());
-  InstalledManager() = std::move(manager);
-  return old;
-}
-
-// The list.
-
-TVirtualFileList::TVirtualFileList(Ref<IFramework> framework) : framework_(std::move(framework)) {}
-
-Ref<IFramework> TVirtualFileList::Framework() const { return framework_ ? framework_ : GetFramework(); }
-
-void TVirtualFileList::Load() {
-  std::vector<std::string> lines;
-  {
-    Ref<IFramework> fw = Framework();
-    Ref<ISync> sync = fw->GetSync();
-    TebReadLock<ISync> lock(*sync);
-    fw->GetGlobalStorage()->ReadSectionValues(kSection, lines);
-  }
-  files_.clear();
-  for (const std::string& line : lines) {
-    const size_t eq = line.find('=');
-    const std::string name = line.substr(0, eq);
-    if (name.empty() || IndexOf(name) >= 0) continue;
-    const std::string value = eq == std::string::npos ? std::string() : line.substr(eq + 1);
-    const size_t bar = value.find('|');
-    TVirtualFile& f = Add(name);
-    f.LocalPath = Trim(value.substr(0, bar));
-    f.Digest = bar == std::string::npos ? std::string() : Trim(value.substr(bar + 1));
-  }
-}
-
-void TVirtualFileList::Save() {
-  Ref<IFramework> fw = Framework();
-  Ref<ISync> sync = fw->GetSync();
-  TebWriteLock<ISync> lock(*sync);
-  Ref<IebGlobalStorage> storage = fw->GetGlobalStorage();
-  storage->EraseSection(kSection);
-  for (const TVirtualFile& f : files_) storage->WriteString(kSection, f.Name, f.LocalPath + "|" + f.Digest);
-  storage->UpdateFile();
-}
-
-TVirtualFile& TVirtualFileList::Add(const std::string& name) {
-  if (IndexOf(name) >= 0) throw std::runtime_error("Duplicate Value:" + name);
-  auto at = std::find_if(files_.begin(), files_.end(),
-                         [&](const TVirtualFile& f) { return CompareText(f.Name, name) > 0; });
-  return *files_.insert(at, TVirtualFile{name, {}, {}});
-}
-
-void TVirtualFileList::Delete(int index) { files_.erase(files_.begin() + index); }
-
-int TVirtualFileList::IndexOf(const std::string& name) const {
-  for (size_t i = 0; i < files_.size(); ++i)
-    if (SameText(files_[i].Name, name)) return static_cast<int>(i);
-  return -1;
-}
-
-// The page.
 
 TfraVirtualFileManager::TfraVirtualFileManager(QWidget* parent)
     : TConfigPage(parent), files_(std::make_unique<TVirtualFileList>()) {
@@ -166,7 +81,7 @@ void TfraVirtualFileManager::Load() {
 
 void TfraVirtualFileManager::Store() {
   files_->Save();
-  GetFileManager()->ReloadList();
+  GetFileManager()->Reload();
 }
 
 void TfraVirtualFileManager::Add() {
@@ -207,7 +122,7 @@ void TfraVirtualFileManager::Delete() {
 
 void TfraVirtualFileManager::Refresh() {
   Ref<IInterface> busy = HourglassCursor();
-  GetFileManager()->UpdateFromServer();
+  GetFileManager()->UpdateFiles();
   files_->Load();
   Show(list_->currentRow());
   SetModified(false);

@@ -1,5 +1,7 @@
 #include "editing/editing_model_base.h"
 
+#include <mutex>
+
 #include <algorithm>
 
 #include "config/framework_config.h"
@@ -618,6 +620,30 @@ void THL7EditingModelBase::GetFieldValue(THL7SegmentType, const THL7DataTypes&, 
 void THL7EditingModelBase::SetFieldValue(THL7SegmentType, const THL7DataTypes&, THL7Dependants&,
                                          const Ref<IInterface>&, const std::string&) {}
 
-Ref<IHL7CE> FindLOINCDocumentType(const std::string&) { return MakeRef<TDefaultCE>(); }
+namespace {
+std::mutex& FinderLock() {
+  static std::mutex lock;
+  return lock;
+}
+std::function<Ref<IHL7CE>(const std::string&)>& Finder() {
+  static std::function<Ref<IHL7CE>(const std::string&)> finder;
+  return finder;
+}
+}  // namespace
+
+void SetLOINCDocumentTypeFinder(std::function<Ref<IHL7CE>(const std::string& code)> finder) {
+  std::lock_guard<std::mutex> g(FinderLock());
+  Finder() = std::move(finder);
+}
+
+Ref<IHL7CE> FindLOINCDocumentType(const std::string& code) {
+  std::function<Ref<IHL7CE>(const std::string&)> finder;
+  {
+    std::lock_guard<std::mutex> g(FinderLock());
+    finder = Finder();
+  }
+  Ref<IHL7CE> ce = finder ? finder(code) : Ref<IHL7CE>();
+  return ce ? ce : MakeRef<TDefaultCE>();
+}
 
 }  // namespace qv

@@ -202,7 +202,9 @@ class THL7EditingModelBase : public TSigServer {
   TSegmentFinder segmentFinder_;
 };
 
-// The LOINC document type of a code; not known yet, so an empty CE.
+// The LOINC document type of a code (a new CE, empty when unknown) from
+// the finder the messaging client installs; until then always empty.
 Ref<IHL7CE> FindLOINCDocumentType(const std::string& code);
+void SetLOINCDocumentTypeFinder(std::function<Ref<IHL7CE>(const std::string& code)> finder);
 
 }  // namespace qv

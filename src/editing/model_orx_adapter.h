@@ -8,37 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "hl7/hl7_msg_intf.h"
 #include "hl7/hl7_segments.h"
 #include "platform/interfaced.h"
 
 namespace qv {
 
 class THL7EditingModelBase;
-
-// The cursor over a result message.
-class IMESSAGE_ORX : public virtual IInterface {
- public:
-  static constexpr TGUID IID{"{BB2EDA8B-7CB8-43C9-946F-439653DABC3C}"};
-  virtual Ref<IPID> GetPID() = 0;
-  virtual std::string GetMessageKind() = 0;
-  virtual int32_t GetPIDCount() = 0;
-  virtual int32_t GetPIDIndex() = 0;
-  virtual void SetPIDIndex(int32_t index) = 0;
-  // Nil outside the observations.
-  virtual Ref<IOBX> GetOBX() = 0;
-  virtual int32_t GetOBXCount() = 0;
-  virtual int32_t GetOBXIndex() = 0;
-  virtual void SetOBXIndex(int32_t index) = 0;
-  virtual Ref<IOBR> GetOBR() = 0;
-  virtual int32_t GetOBRCount() = 0;
-  virtual int32_t GetOBRIndex() = 0;
-  virtual void SetOBRIndex(int32_t index) = 0;
-  virtual Ref<IMSH> GetMSH() = 0;
-  virtual Ref<IORC> GetORC() = 0;
-  virtual int32_t GetORCCount() = 0;
-  virtual Ref<IPV1> GetPV1() = 0;
-  virtual int32_t GetPV1Count() = 0;
-};
 
 // One order group as result processing walks it.
 class IORXResultGroup : public virtual IInterface {
@@ -56,7 +32,7 @@ class TModelORXAdapter : public TebInterfacedObject, public IMESSAGE_ORX, public
   explicit TModelORXAdapter(THL7EditingModelBase* model);
 
   Ref<IPID> GetPID() override { return pid_; }
-  std::string GetMessageKind() override { return "ORU"; }
+  std::string GetMessageType() override { return "ORU"; }
   int32_t GetPIDCount() override { return 1; }
   int32_t GetPIDIndex() override { return 0; }
   // Only the one patient: any other index is an assertion failure.

@@ -190,6 +190,13 @@ void TCustomIniFile::WriteInteger(const std::string& section, const std::string&
   WriteString(section, key, std::to_string(value));
 }
 
+int32_t TCustomIniFile::ExchangeInteger(const std::string& section, const std::string& key, int32_t def,
+                                        const std::function<int32_t(int32_t)>& next) {
+  const int32_t value = ReadInteger(section, key, def);
+  WriteInteger(section, key, next(value));
+  return value;
+}
+
 bool TCustomIniFile::ReadBool(const std::string& section, const std::string& key, bool def) {
   return ReadInteger(section, key, def ? 1 : 0) != 0;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <stdexcept>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,12 @@ class TCustomIniFile : public TObject {
   virtual void EraseSection(const std::string& section) = 0;
   virtual void DeleteKey(const std::string& section, const std::string& key) = 0;
   virtual void UpdateFile() = 0;
+  // Reads the integer (def when unset), stores Next of it and answers what
+  // was read, as one step: a file another process shares is read afresh
+  // and written in one transaction, so two processes never read the same
+  // value. Here: a read and a write.
+  virtual int32_t ExchangeInteger(const std::string& section, const std::string& key, int32_t def,
+                                  const std::function<int32_t(int32_t)>& next);
 
   bool ReadBool(const std::string& section, const std::string& key, bool def);
   void WriteBool(const std::string& section, const std::string& key, bool value);

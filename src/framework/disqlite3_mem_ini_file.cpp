@@ -303,6 +303,24 @@ void TDISQLite3IniDatabase::CommitTransaction() {
   --depth_;
 }
 
+void TDISQLite3IniDatabase::Exclusive(const std::function<void()>& work) {
+  if (depth_ > 0) {  // inside a transaction of our own already
+    work();
+    return;
+  }
+  Check(sqlite3_exec(db_, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr));
+  ++depth_;
+  try {
+    work();
+  } catch (...) {
+    depth_ = 0;
+    sqlite3_exec(db_, "ROLLBACK;", nullptr, nullptr, nullptr);
+    throw;
+  }
+  depth_ = 0;
+  Check(sqlite3_exec(db_, "COMMIT;", nullptr, nullptr, nullptr));
+}
+
 namespace {
 const std::string& NonEmpty(const std::string& fileName) {
   if (fileName.empty()) throw std::logic_error("Assertion failure: empty settings file name");
@@ -365,6 +383,22 @@ void TDISQLite3MemIniFile::WriteInteger(const std::string& section, const std::s
     db_->WriteValue(section, key, value);
     mem_.WriteInteger(section, key, value);
   });
+}
+
+int32_t TDISQLite3MemIniFile::ExchangeInteger(const std::string& section, const std::string& key, int32_t def,
+                                              const std::function<int32_t(int32_t)>& next) {
+  int32_t value = def, stored = def;
+  Guarded([&] {
+    db_->Exclusive([&] {
+      TMemIniFile fresh("");
+      fresh.WriteString(section, key, db_->ReadValue(section, key));
+      value = fresh.ReadInteger(section, key, def);
+      stored = next(value);
+      db_->WriteValue(section, key, stored);
+    });
+    mem_.WriteInteger(section, key, stored);
+  });
+  return value;
 }
 
 void TDISQLite3MemIniFile::ReadSection(const std::string& section, std::vector<std::string>& keys) {

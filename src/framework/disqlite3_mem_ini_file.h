@@ -3,6 +3,7 @@
 // when the file is opened.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -50,6 +51,9 @@ class TDISQLite3IniDatabase {
   // Transactions nest by depth; only the outermost begins and commits.
   void BeginTransaction();
   void CommitTransaction();
+  // Runs the work in a write transaction taken at once (BEGIN IMMEDIATE),
+  // committed after it, rolled back when it raises.
+  void Exclusive(const std::function<void()>& work);
 
  private:
   enum Stmt {
@@ -89,6 +93,9 @@ class TDISQLite3MemIniFile : public TCustomIniFile {
   void DeleteKey(const std::string& section, const std::string& key) override;
   // Every change is already in the file.
   void UpdateFile() override {}
+  // The value read from the file itself inside one write transaction.
+  int32_t ExchangeInteger(const std::string& section, const std::string& key, int32_t def,
+                          const std::function<int32_t(int32_t)>& next) override;
 
   // Copies every key of another ini file into the database in one
   // transaction; what was written before a failure stays committed.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <exception>
 #include <optional>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -110,7 +111,14 @@ class IebStorage : public virtual IInterface {
 // by type.
 class IebGlobalStorage : public virtual IebStorage {};
 class iebUserStorage : public virtual IebStorage {};
-class IebCounterStorage : public virtual IebStorage {};
+class IebCounterStorage : public virtual IebStorage {
+ public:
+  // Reads the integer (def when unset), stores next of it and answers what
+  // was read, as one step that other processes sharing the file cannot
+  // split: no two callers ever read the same value.
+  virtual int32_t ExchangeInteger(const std::string& section, const std::string& key, int32_t def,
+                                  const std::function<int32_t(int32_t)>& next) = 0;
+};
 
 // A component as the option helper names it: its own name and, when it has
 // one, its owner's name.

@@ -66,6 +66,11 @@ class TebCounterStorageAdapter : public TebStorageInterfaceAdapter,
                                  public virtual IebCounterStorage {
  public:
   using TebStorageInterfaceAdapter::TebStorageInterfaceAdapter;
+  int32_t ExchangeInteger(const std::string& section, const std::string& key, int32_t def,
+                          const std::function<int32_t(int32_t)>& next) override {
+    auto g = Guard();
+    return IniFile().ExchangeInteger(section, key, def, next);
+  }
 };
 
 // The settings store: opens its three storages on first use through the

@@ -105,6 +105,7 @@ void THL7Map::SetTemplateName(const std::string& Name) {
   if (Name.empty()) {
     FTemplateName.clear();
     FCurrentTemplate.clear();
+    FMapRoot.ClearParse();
     return;
   }
   FStructure = LookupStructure(Name);

@@ -41,7 +41,8 @@ class THL7Map : public TObject, public IPublished {
   // Selects a template: the structure REF_I12, a template of AllTemplates
   // (directly or through an alias line alias=template), else a custom
   // handler's map; none raises std::runtime_error
-  // `No Message map defined for "<name>"`. The empty name selects nothing.
+  // `No Message map defined for "<name>"`. The empty name selects nothing
+  // and forgets the last match: paths then reach no segment.
   void SetTemplateName(const std::string& Name);
   bool GetStructureMode() const { return FStructureMode; }
 

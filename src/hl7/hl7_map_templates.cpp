@@ -6,9 +6,7 @@ namespace {
 
 using TLines = std::vector<std::string>;
 
-void Append(TLines& To, const TLines& Lines, const std::string& Indent = {}) {
-  for (const std::string& l : Lines) To.push_back(Indent + l);
-}
+void Append(TLines& To, const TLines& Lines) { To.insert(To.end(), Lines.begin(), Lines.end()); }
 
 // Results: patient and visit, then order groups of OBR with their
 // observations.
@@ -18,29 +16,30 @@ const TLines kORULines = {"MSH",         "{",           "    [PID]",           "
                           "                {[NTE]}", "        {[CTI]}", "    }", "}",
                           "[DSC]"};
 
-// The patient part of the ADT A05 structure (A28 adds a person; A19 answers
-// with it).
-const TLines kADTPatientLines = {"PID",    "[PD1]",   "{[NK1]}",     "PV1",         "[PV2]",   "{[DB1]}", "{[OBX]}",
-                                 "{[AL1]}", "{[DG1]}", "[DRG]",       "{[PR1]}",     "    {[ROL]}", "{[GT1]}",
-                                 "{[IN1]}", "    [IN2]", "    {[IN3]}", "[ACC]",       "[UB1]",   "[UB2]"};
-
 TLines Build() {
   TLines t;
-  Append(t, {"$$$ORUR01", "# Unsolicited observation result"});
+  Append(t, {"$$$ORUR01"});
   Append(t, kORULines);
-  Append(t, {"$$$ACK", "# General acknowledgment", "MSH", "MSA", "[ERR]"});
-  Append(t, {"$$$ORFR02", "# Response to a query for results of observation", "MSH", "MSA", "QRD", "[QRF]", "{",
-             "    [PID]", "        {[NTE]}", "    {", "        [ORC]", "        OBR", "            {[NTE]}",
-             "            {[OBX]}", "                {[NTE]}", "        {[CTI]}", "    }", "}", "[ERR]", "[QAK]",
-             "[DSC]"});
-  Append(t, {"$$$ADTA28", "# Add person information", "MSH", "EVN"});
-  Append(t, kADTPatientLines);
-  Append(t, {"$$$QRYA19", "# Patient query", "MSH", "QRD", "[QRF]"});
-  Append(t, {"$$$ADRA19", "# Response to a patient query", "MSH", "MSA", "[QAK]", "QRD", "[QRF]", "{", "    [EVN]"});
-  Append(t, kADTPatientLines, "    ");
-  Append(t, {"}", "[DSC]"});
-  Append(t, {"$$$QRYR02", "# Query for results of observation", "MSH", "QRD", "QRF"});
-  Append(t, {"$$$ORUO01", "# Observation results under an order event: the structure of ORU^R01"});
+  Append(t, {"// The resultant string list is a subset of this", ";MSH", ";REPEAT1", ";  PID", ";    PD1", ";    NTE",
+             ";  PV1", ";    PV2", ";  REPEAT2", ";    ORC", ";    OBR", ";      NTE", ";      OBX", ";        NTE",
+             ";    CTI", ";DSC", ";"});
+  Append(t, {"$$$ACK", "MSH", "MSA", "[ERR]"});
+  Append(t, {"$$$ORFR02", "MSH", "MSA", "QRD", "[QRF]", "{", "    [PID]", "        {[NTE]}", "    {", "        [ORC]",
+             "        OBR", "            {[NTE]}", "            {[OBX]}", "                {[NTE]}", "        {[CTI]}",
+             "    }", "}", "[DSC]", ";Now for a user defined one"});
+  Append(t, {"$$$ZPU", "MSH", "{", "    PID", "}", ";This is for patient updates",
+             ";This is the corresponding HL7 ADT Message"});
+  Append(t, {"$$$ADTA28", "MSH", "EVN", "PID", "    [PD1]", "    {[NK1]}", "    PV1", "    [PV2]", "    {[DB1]}",
+             "    {[OBX]}", "    {[AL1]}", "    {[DG1]}", "    {[DRG]}", "        {", "            {[PR1]}",
+             "                {[ROL]}", "        }", "    {[GT1]}", "    [ACC]", "    [UB1]", "    [UB2]",
+             ";we have left out insurance for now", ";", ";", ";this is for the A19 patient query"});
+  Append(t, {"$$$QRYA19", "MSH", "QRD", "[QRF]", ";", ";", ";this is for the response to the above",
+             ";simplifed ++ for now"});
+  Append(t, {"$$$ADRA19", "MSH", "MSA", "[ERR]", "QRD", "    [QRF]", "{", "    [EVN]", "    PID", "}", "[DSC]",
+             ";;end ADRA19", ";", ";this is for the Z01 Admin async processed file import"});
+  Append(t, {"$$$QRYZ01", "MSH", "QRD", "[QRF]", ";", ";This is basically an admin message"});
+  Append(t, {"$$$QRYR02", "MSH", "QRD", "[QRF]", ";"});
+  Append(t, {"$$$ORUO01"});
   Append(t, kORULines);
   return t;
 }
@@ -53,7 +52,12 @@ const std::vector<std::string>& StandardMessageTemplates() {
 }
 
 const std::vector<std::string>& StandardTemplateMaps() {
-  static const TLines lines = {"ORURO1=ORUR01", "ORU=ORUR01", "ORUO01=ORUR01", "ORUZ03=ORUR01"};
+  static const TLines lines = {"//The left side is the bad name, the right side is the good one",
+                               "ORURO1=ORUR01",
+                               "ORU=ORUR01",
+                               "ORUO01=ORUR01",
+                               "//This saves entering it again",
+                               "ORUZ03=ORUR01"};
   return lines;
 }
 

@@ -69,7 +69,7 @@ void THL7LocalRegistrar::LoadIdentity() {
   // Kept before loading, so that a loader asking the registrar again sees
   // the presets instead of loading once more.
   facility_ = MakeHD(GetHL7RegistrarLink()->GetHomeFacilityNamespaceID(), kFacilityGUID, "GUID");
-  authority_ = MakeHD("Quorvane", kOrganisationGUID, "GUID");
+  authority_ = MakeHD("Quorvane", AuthorityPresetGUID(), "GUID");
   THL7IdentityLoader load;
   {
     std::lock_guard<std::mutex> l(LoaderLock());
@@ -112,6 +112,33 @@ Ref<IHL7HD> THL7LocalRegistrar::GetApplicationHD() {
     application_ = MakeHD(name, name + ":" + BuildVersionText(), "L");
   }
   return application_;
+}
+
+Ref<IHL7HD> THL7LocalRegistrar::GetServerApplication() {
+  std::lock_guard<std::recursive_mutex> g(identityLock_);
+  if (!serverApplication_) serverApplication_ = MakeRef<TDefaultHD>();
+  return serverApplication_;
+}
+
+void THL7LocalRegistrar::SetServerApplication(const Ref<IHL7HD>& HD) {
+  std::lock_guard<std::recursive_mutex> g(identityLock_);
+  Ref<IHL7HD> target = GetServerApplication();
+  if (HD)
+    CopyHD(HD, target);
+  else
+    CopyHD(MakeRef<TDefaultHD>(), target);
+}
+
+void THL7LocalRegistrar::SetOwnFacility(const std::string& NameSpace, const std::string& UniversalID,
+                                        const std::string& UniversalIDType) {
+  std::lock_guard<std::recursive_mutex> g(identityLock_);
+  CopyHD(MakeHD(NameSpace, UniversalID, UniversalIDType), AssigningFacility());
+}
+
+void THL7LocalRegistrar::SetOwnAuthority(const std::string& NameSpace, const std::string& UniversalID,
+                                         const std::string& UniversalIDType) {
+  std::lock_guard<std::recursive_mutex> g(identityLock_);
+  CopyHD(MakeHD(NameSpace, UniversalID, UniversalIDType), AssigningAuthority());
 }
 
 std::string THL7LocalRegistrar::ReadFilePrefix() {

@@ -22,6 +22,10 @@ class IHL7Registrar : public virtual IInterface {
   virtual Ref<IHL7HD> GetApplicationHD() = 0;
   // A new text on every call.
   virtual std::string NewControlID() = 0;
+  // A query identifier no other query of this process (nor, from the
+  // messaging client's registrar, of another process) has: the file
+  // prefix, "MMDDhhmmzzz", "-" and a sequence number below 10000.
+  virtual std::string NewQueryID() = 0;
   // The next placer order number: a prefix, "-" and an 8-digit counter;
   // raises when no number can be had.
   virtual std::string NextOrderNumber() = 0;
@@ -39,6 +43,16 @@ class IHL7Registrar : public virtual IInterface {
   // Forgets what the registrar keeps of the current server, so that the
   // next use asks again.
   virtual void ClearServerCache() = 0;
+  // The server application as the login reply names it (the registrar's
+  // own object; empty until a reply has set it).
+  virtual Ref<IHL7HD> GetServerApplication() = 0;
+  // What the login reply says of the server and of the practice; kept in
+  // memory only, never stored.
+  virtual void SetServerApplication(const Ref<IHL7HD>& HD) = 0;
+  virtual void SetOwnFacility(const std::string& NameSpace, const std::string& UniversalID,
+                              const std::string& UniversalIDType) = 0;
+  virtual void SetOwnAuthority(const std::string& NameSpace, const std::string& UniversalID,
+                               const std::string& UniversalIDType) = 0;
 };
 
 // Holds a registrar's identity lock for a scope.
@@ -91,18 +105,31 @@ class THL7LocalRegistrar : public TebInterfacedObject, public IHL7Registrar {
   std::string GetHDDisplayText(const Ref<IHL7HD>& HD, bool Before) override;
   // Nothing of a server is kept here.
   void ClearServerCache() override {}
+  // The control ID's form.
+  std::string NewQueryID() override { return NewControlID(); }
+  Ref<IHL7HD> GetServerApplication() override;
+  void SetServerApplication(const Ref<IHL7HD>& HD) override;
+  void SetOwnFacility(const std::string& NameSpace, const std::string& UniversalID,
+                      const std::string& UniversalIDType) override;
+  void SetOwnAuthority(const std::string& NameSpace, const std::string& UniversalID,
+                       const std::string& UniversalIDType) override;
 
   // The prefix as the settings give it.
   static std::string ReadFilePrefix();
 
- private:
+ protected:
+  // The preset authority's universal ID.
+  virtual std::string AuthorityPresetGUID() { return kOrganisationGUID; }
   void LoadIdentity();
+
+ private:
 
   std::mutex lock_;
   std::recursive_mutex identityLock_;
   Ref<IHL7HD> authority_;
   Ref<IHL7HD> facility_;
   Ref<IHL7HD> application_;
+  Ref<IHL7HD> serverApplication_;
   uint32_t counter_ = 0;
 };
 

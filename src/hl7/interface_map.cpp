@@ -15,6 +15,12 @@ int32_t TInterfaceMap::Add(const std::string& name, const Ref<IInterface>& value
   return Count() - 1;
 }
 
+int32_t TInterfaceMap::Add(const std::string& name, Ref<IInterface>&& value) {
+  Assert(static_cast<bool>(value));
+  items_.emplace_back(AsciiUpper(name), std::move(value));
+  return Count() - 1;
+}
+
 int32_t TInterfaceMap::AddByNumber(int64_t number, const Ref<IInterface>& value) {
   return Add(std::to_string(number), value);
 }

@@ -23,6 +23,7 @@ class TInterfaceMap : public TObject {
   // Appends (upper-cased name, value); a null value is an internal error.
   // Answers the new position.
   int32_t Add(const std::string& name, const Ref<IInterface>& value);
+  int32_t Add(const std::string& name, Ref<IInterface>&& value);
   int32_t AddByNumber(int64_t number, const Ref<IInterface>& value);
   // Hands out the first entry of that name and deletes it; Value is cleared
   // first and stays empty when there is none.

@@ -1,7 +1,14 @@
 // The type-neutral view of a sortable list (the data-type decoders and the
-// list adapters of repeating fields answer it) and the one sort that works
-// over it.
+// list adapters of repeating fields answer it) and the sort that works over
+// it; the quicksort of an interface list under a caller's comparison; the
+// comparison of string-list entries by the integers they carry.
 #pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/interfaced.h"
 
@@ -27,5 +34,19 @@ class ISortableList : public virtual IInterface {
 // their order at each step. Lists of fewer than two entries, and none, are
 // left alone.
 void SortSortableList(const Ref<ISortableList>& List, bool Descending);
+
+using TInterfaceList = std::vector<Ref<IInterface>>;
+// Below 0 when entry I sorts before entry J, 0 when level, above 0 after.
+using TInterfaceCompare = std::function<int(const TInterfaceList& List, int32_t I, int32_t J)>;
+
+// Sorts entries Low..High in place: quicksort around the middle entry, the
+// pivot's position following it through an exchange. Low >= High compares
+// nothing; bounds outside the list are an assertion failure.
+void SortInterfaceList(TInterfaceList& List, int32_t Low, int32_t High, const TInterfaceCompare& Compare);
+
+// Strings each carrying an integer, as a string list holds its objects.
+using TKeyedStringList = std::vector<std::pair<std::string, int32_t>>;
+// Ascending by the integers of entries I and J: their difference's sign.
+int CompareByKey(const TKeyedStringList& List, int32_t I, int32_t J);
 
 }  // namespace qv

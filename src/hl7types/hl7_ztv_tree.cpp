@@ -1,8 +1,13 @@
 #include "hl7types/hl7_ztv_tree.h"
 
+#include <algorithm>
+#include <unordered_set>
+
 #include "hl7/hl7_copy.h"
+#include "hl7/hl7_routines.h"
 #include "hl7/hl7_values.h"
 #include "hl7types/hl7_segment_classes.h"
+#include "platform/text_case.h"
 
 namespace qv {
 
@@ -45,7 +50,6 @@ void TCETreeStore::Load(const Ref<IHL7Message>& Message, const std::string& Root
   FRoot.Clear();
   Ref<THL7ZTV> ztv = NewSegment<THL7ZTV>(Message);
   bool rooted = false;
-  std::string tree;
   std::vector<TCENode*> chain{&FRoot};
   for (int32_t s = 0, n = Message->GetSegmentCount(); s < n; ++s) {
     if (Message->GetSegmentName(s) != "ZTV") continue;
@@ -54,12 +58,9 @@ void TCETreeStore::Load(const Ref<IHL7Message>& Message, const std::string& Root
     if (!rooted) {
       if (!RootCode.empty() && id != RootCode) continue;
       FRoot.SetCode(CopyOfCE(ztv->GetCode()));
-      tree = id;
       rooted = true;
       continue;
     }
-    // A node of another tree never joins this one.
-    if (id != tree) continue;
     const std::string parent = ztv->GetParent_ID();
     while (chain.size() > 1 && chain.back()->Identifier() != parent) chain.pop_back();
     if (chain.back()->Identifier() != parent) continue;
@@ -67,7 +68,58 @@ void TCETreeStore::Load(const Ref<IHL7Message>& Message, const std::string& Root
   }
 }
 
+void TCETreeStore::ListAll(std::vector<TCENode*>& Nodes) {
+  Nodes.clear();
+  // Depth first without recursion: a hostile set may nest as deep as it
+  // has rows.
+  std::vector<std::pair<TCENode*, int>> pending{{&FRoot, 0}};
+  while (!pending.empty()) {
+    auto [node, level] = pending.back();
+    pending.pop_back();
+    node->Level = level;
+    Nodes.push_back(node);
+    for (int i = node->ChildCount() - 1; i >= 0; --i) pending.emplace_back(node->Child(i), level + 1);
+  }
+}
+
+void TCETreeStore::BuildIndex() {
+  FIndex.clear();
+  std::vector<TCENode*> nodes;
+  ListAll(nodes);
+  std::unordered_set<std::string> seen;
+  for (size_t i = 1; i < nodes.size(); ++i) {
+    std::string text = CEToDisplayText(nodes[i]->Code(), false, false);
+    if (!seen.insert(AsciiLower(text)).second) continue;
+    FIndex.push_back({std::move(text), nodes[i]});
+  }
+  std::stable_sort(FIndex.begin(), FIndex.end(),
+                   [](const TCEMatch& a, const TCEMatch& b) { return CompareText(a.Text, b.Text) < 0; });
+}
+
+int TCETreeStore::Search(std::vector<TCEMatch>& Results, const std::string& Text, int& Longest) {
+  Results.clear();
+  Longest = 0;
+  BuildIndex();
+  const std::string key = AsciiLower(Text);
+  if (key.empty()) return 0;
+  std::vector<TCEMatch> prefixed;
+  for (const TCEMatch& entry : FIndex) {
+    const std::string lower = AsciiLower(entry.Text);
+    const size_t at = lower.find(key);
+    if (at == std::string::npos) continue;
+    (at == 0 ? prefixed : Results).push_back(entry);
+    Longest = std::max(Longest, static_cast<int>(entry.Text.size()));
+  }
+  Results.insert(Results.begin(), prefixed.rbegin(), prefixed.rend());
+  return static_cast<int>(Results.size());
+}
+
 void TCETreeStore::Load(const std::string& Text, const std::string& RootCode) {
+  // No text (a code set that is not there) is an empty tree.
+  if (Text.empty()) {
+    FRoot.Clear();
+    return;
+  }
   Ref<THL7_Message> message = MakeRef<THL7_Message>();
   message->SetMessageString(Text);
   Load(message, RootCode);

@@ -14,6 +14,7 @@
 #include "hl7/hl7_datetime.h"
 #include "messaging/http_server.h"
 #include "messaging/mllp_server.h"
+#include "messaging/soap_server.h"
 #include "messaging/socket_pool.h"
 #include "platform/text_case.h"
 #include "util/exception_factory.h"
@@ -240,28 +241,6 @@ bool TCommonServer::IsLanConnection() {
     default:
       throw std::runtime_error("New Lan Check value");
   }
-}
-
-// ---- the kinds this program does not carry ----
-
-bool TUnavailableServer::IsOnline() { return active_ && IsServerOnline(name_); }
-
-void TUnavailableServer::Refuse() {
-  ExceptionFactory().RaiseError<EHL7ConnectException>(
-      this, "Server " + name_ + ": the kind " + ClassName() + " is not available in this program");
-}
-
-TSOAPServer::TSOAPServer(std::string name, Ref<IFramework> framework)
-    : TUnavailableServer(std::move(name), std::move(framework)) {
-  summaryFrame_ = "TfraSOAPServerSummary";
-}
-TNexusServer::TNexusServer(std::string name, Ref<IFramework> framework)
-    : TUnavailableServer(std::move(name), std::move(framework)) {
-  summaryFrame_ = "TfraNexusServerSummary";
-}
-TAS2HTTPServer::TAS2HTTPServer(std::string name, Ref<IFramework> framework)
-    : TUnavailableServer(std::move(name), std::move(framework)) {
-  summaryFrame_ = "TfraAS2ServerSummary";
 }
 
 // ---- module routines ----

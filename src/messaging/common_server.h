@@ -135,38 +135,10 @@ std::string HostWithoutScheme(const std::string& host);
 // 10.1.2.3, not 10.100.0.1.
 bool HostMatchesLanPrefix(const std::string& host, const std::string& prefixes);
 
-// The server kinds whose transports this program does not carry: their
-// entries load, save and list, and every exchange raises.
-class TUnavailableServer : public TCommonServer {
- public:
-  using TCommonServer::TCommonServer;
-  void SendHL7(const std::string&, THL7MessageType, std::string&) override { Refuse(); }
-  void SendPIT(const std::string&, std::string&) override { Refuse(); }
-  void AdminQuery(const std::string&, const std::string&, THL7MessageType, std::string&) override { Refuse(); }
-  bool IsOnline() override;
-  bool TestConnection() override { return false; }
-  bool CheckOnline() override { return false; }
-
- private:
-  [[noreturn]] void Refuse();
-};
-
-class TSOAPServer : public TUnavailableServer {
- public:
-  TSOAPServer(std::string name, Ref<IFramework> framework);
-};
-class TNexusServer : public TUnavailableServer {
- public:
-  TNexusServer(std::string name, Ref<IFramework> framework);
-};
-class TAS2HTTPServer : public TUnavailableServer {
- public:
-  TAS2HTTPServer(std::string name, Ref<IFramework> framework);
-};
-
 // The server of that entry, its kind by CLASSNAME (any case: "TIdHL7Server",
 // "TSOAPServer", "TNexusServer", "TAS2HTTPServer"; anything else HTTP; the
-// MLLP kind is in mllp_server.h).
+// MLLP kind is in mllp_server.h, the SOAP, Nexus and AS2 kinds in
+// soap_server.h).
 // Raises EHL7ConnectException "Unknown Server name" without the entry.
 Ref<IHL7Connect> CreateServerByName(const std::string& name, const Ref<IFramework>& framework = {});
 

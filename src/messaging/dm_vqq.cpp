@@ -1,8 +1,6 @@
 #include "messaging/dm_vqq.h"
 
-#include <atomic>
-#include <chrono>
-
+#include "hl7/hl7_registrar.h"
 #include "platform/sys_exceptions.h"
 #include "platform/text_case.h"
 
@@ -12,14 +10,6 @@ namespace {
 constexpr int32_t kVTQ = 3;  // FHS, BHS, MSH, VTQ
 
 }  // namespace
-
-std::string NewQueryID() {
-  static std::atomic<uint32_t> counter{0};
-  const auto ms =
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-          .count();
-  return "Q" + std::to_string(ms) + "_" + std::to_string(++counter);
-}
 
 void TdmVQQ::Clear() {
   firstRow_ = lastRow_ = -1;
@@ -38,7 +28,7 @@ Ref<IVTQ> TdmVQQ::Begin(const std::string& QueryName) {
   Ref<IVTQ> vtq = As<IVTQ>(AddSegment("VTQ"));
   AddSegment("BTS");
   AddSegment("FTS");
-  vtq->SetQuery_Tag(NewQueryID());
+  vtq->SetQuery_Tag(GetHL7Registrar()->NewQueryID());
   vtq->GetVT_Query_Name()->SetIdentifier(QueryName);
   return vtq;
 }

@@ -52,7 +52,4 @@ class TdmVQQ : public THL7Combo {
   int32_t lastRow_ = -1;
 };
 
-// A query tag no other query of this process has.
-std::string NewQueryID();
-
 }  // namespace qv

@@ -13,30 +13,59 @@ constexpr int kSeconds = 5;  // "yyyymmddhhnnss"
 
 }  // namespace
 
-void THL7RemoteCall::ResetRows() {
-  rowCount_ = 0;
-  firstRDT_ = -1;
-  rdfIndex_ = -1;
+Ref<ISPR> StartRemoteCall(THL7ComboBase& Combo, const std::string& Event, const std::string& QueryTag,
+                          const std::string& ProcedureName, bool Local) {
+  Combo.Clear();
+  Combo.GetHL7Decoder().SetIndividualMessages(false);
+  Ref<IMSH> msh = Combo.AddMSH();
+  msh->GetMessage_Type()->SetMessageType("SPQ");
+  msh->GetMessage_Type()->SetTriggerEvent(Event);
+  msh->SetDate_Of_Message(NowAsHL7TS(kSeconds, true));
+  Ref<ISPR> spr = As<ISPR>(Combo.AddSegment("SPR"));
+  spr->SetQuery_Tag(QueryTag);
+  Ref<IHL7CE> name = spr->GetStored_Procedure_Name();
+  name->SetIdentifier(ProcedureName);
+  if (Local) name->SetNameOfCodingSystem("L");
+  return spr;
+}
+
+void AddRemoteCallParameter(const Ref<ISPR>& SPR, const std::string& Name, const std::string& Value) {
+  Ref<IHL7QIP> qip = SPR->GetInput_Parameter(SPR->GetInput_ParameterCount());
+  qip->SetFieldName(Name);
+  qip->SetValue(0, Value);
+}
+
+void CheckRemoteCallReply(THL7MsgTranslator& t, const TObject* Sender,
+                          const std::function<void(const Ref<IInterface>&)>& RaiseErr, TRemoteCallRows& Rows) {
+  Rows = {};
+  t.SetIndividualMessages(true);
+  if (t.GetMessageCount() != 1)
+    ExceptionFactory().RaiseError<EHL7ValidationError>(Sender, "Can only handle 1 RPC response at a time");
+  t.SetMessageIndex(0);
+  for (int32_t i = 2, n = t.GetSegmentCount(); i < n; ++i) {
+    const std::string name = t.GetSegmentName(i);
+    if (SameText(name, "QAK")) {
+      if (As<IQAK>(t.GetSegment(i))->GetQuery_Response_Status() != "OK")
+        ExceptionFactory().RaiseError<EHL7FailedMethod>(Sender, "The server has rejected your call");
+    } else if (SameText(name, "ERR")) {
+      RaiseErr(t.GetSegment(i));
+    } else if (SameText(name, "RDF")) {
+      Rows.RDFIndex = i;
+    } else if (SameText(name, "RDT")) {
+      if (Rows.FirstRDT < 0) Rows.FirstRDT = i;
+      ++Rows.RowCount;
+    }
+  }
 }
 
 void THL7RemoteCall::Clear() {
-  ResetRows();
+  rows_ = {};
   THL7Combo::Clear();
 }
 
 void THL7RemoteCall::NewCall(const std::string& Event, const std::string& QueryTag, const std::string& ProcedureName,
                              Ref<ISPR>& SPR) {
-  Clear();
-  GetHL7Decoder().SetIndividualMessages(false);
-  Ref<IMSH> msh = AddMSH();
-  msh->GetMessage_Type()->SetMessageType("SPQ");
-  msh->GetMessage_Type()->SetTriggerEvent(Event);
-  msh->SetDate_Of_Message(NowAsHL7TS(kSeconds, true));
-  SPR = As<ISPR>(AddSegment("SPR"));
-  SPR->SetQuery_Tag(QueryTag);
-  Ref<IHL7CE> name = SPR->GetStored_Procedure_Name();
-  name->SetIdentifier(ProcedureName);
-  if (local_) name->SetNameOfCodingSystem("L");
+  SPR = StartRemoteCall(*this, Event, QueryTag, ProcedureName, local_);
 }
 
 Ref<ISPR> THL7RemoteCall::GetSPR() {
@@ -46,49 +75,39 @@ Ref<ISPR> THL7RemoteCall::GetSPR() {
 }
 
 void THL7RemoteCall::AddParameter(const std::string& Name, const std::string& Value) {
-  Ref<ISPR> spr = GetSPR();
-  Ref<IHL7QIP> qip = spr->GetInput_Parameter(spr->GetInput_ParameterCount());
-  qip->SetFieldName(Name);
-  qip->SetValue(0, Value);
+  AddRemoteCallParameter(GetSPR(), Name, Value);
 }
 
 void THL7RemoteCall::CheckReply() {
-  ResetRows();
-  THL7MsgTranslator& t = GetHL7Decoder();
-  t.SetIndividualMessages(true);
-  if (t.GetMessageCount() != 1)
-    ExceptionFactory().RaiseError<EHL7ValidationError>(this, "Can only handle 1 RPC response at a time");
-  t.SetMessageIndex(0);
-  for (int32_t i = 2, n = t.GetSegmentCount(); i < n; ++i) {
-    const std::string name = t.GetSegmentName(i);
-    if (SameText(name, "QAK")) {
-      if (As<IQAK>(t.GetSegment(i))->GetQuery_Response_Status() != "OK")
-        ExceptionFactory().RaiseError<EHL7FailedMethod>(this, "The server has rejected your call");
-    } else if (SameText(name, "ERR")) {
-      RaiseErrSegment(t.GetSegment(i));
-    } else if (SameText(name, "RDF")) {
-      rdfIndex_ = i;
-    } else if (SameText(name, "RDT")) {
-      if (firstRDT_ < 0) firstRDT_ = i;
-      ++rowCount_;
-    }
-  }
+  CheckRemoteCallReply(GetHL7Decoder(), this, [this](const Ref<IInterface>& err) { RaiseErrSegment(err); }, rows_);
 }
 
 void THL7RemoteCall::GetResultRow(int32_t Index, Ref<IRDT>& RDT) {
   THL7MsgTranslator& t = GetHL7Decoder();
-  const int32_t at = firstRDT_ + Index;
-  Assert(rowCount_ > 0 && Index >= 0 && firstRDT_ >= 0 && at < t.GetSegmentCount() &&
+  const int32_t at = rows_.FirstRDT + Index;
+  Assert(rows_.RowCount > 0 && Index >= 0 && rows_.FirstRDT >= 0 && at < t.GetSegmentCount() &&
              SameText(t.GetSegmentName(at), "RDT"),
          "Requested segment is not a RDT segment");
   RDT = As<IRDT>(t.GetSegment(at));
 }
 
 std::string THL7RemoteCall::SingleValue() {
-  if (rowCount_ != 1) return {};
+  if (rows_.RowCount != 1) return {};
   Ref<IRDT> row;
   GetResultRow(0, row);
   return row->GetColumnValue(0);
+}
+
+std::vector<std::vector<std::string>> THL7RemoteCall::ResultRows() {
+  std::vector<std::vector<std::string>> rows;
+  for (int32_t i = 0; i < RowCount(); ++i) {
+    Ref<IRDT> rdt;
+    GetResultRow(i, rdt);
+    std::vector<std::string> columns;
+    for (int c = 0, n = rdt->ColumnCount(); c < n; ++c) columns.push_back(rdt->GetColumnValue(c));
+    rows.push_back(std::move(columns));
+  }
+  return rows;
 }
 
 bool THL7SPRCreate::OrderNumberExists(const Ref<IHL7EI>& Order, const std::string& ServerName) {

@@ -12,7 +12,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "hl7/hl7_combo.h"
 #include "hl7/hl7_segments.h"
@@ -21,12 +23,31 @@
 
 namespace qv {
 
+// Where a call's reply keeps its rows: segment indexes within its message.
+struct TRemoteCallRows {
+  int32_t RowCount = 0;
+  int32_t FirstRDT = -1;
+  int32_t RDFIndex = -1;
+};
+
+// Empties the combo and starts a call in it: MSH (SPQ, the event; the time
+// of sending) and SPR (tag, procedure; coding system "L" when Local).
+Ref<ISPR> StartRemoteCall(THL7ComboBase& Combo, const std::string& Event, const std::string& QueryTag,
+                          const std::string& ProcedureName, bool Local);
+// One more QIP repetition of SPR-4: the name and a single value.
+void AddRemoteCallParameter(const Ref<ISPR>& SPR, const std::string& Name, const std::string& Value);
+// The reply check of a call over the translator's text: one message, QAK-2
+// "OK", no ERR (RaiseErr raises from it), RDF and RDT recorded from the
+// third segment on.
+void CheckRemoteCallReply(THL7MsgTranslator& Translator, const TObject* Sender,
+                          const std::function<void(const Ref<IInterface>&)>& RaiseErr, TRemoteCallRows& Rows);
+
 // What both kinds of call share: the request's layout and the reply check.
 class THL7RemoteCall : public THL7Combo {
  public:
-  int32_t RowCount() const { return rowCount_; }
-  int32_t FirstRDT() const { return firstRDT_; }
-  int32_t RDFIndex() const { return rdfIndex_; }
+  int32_t RowCount() const { return rows_.RowCount; }
+  int32_t FirstRDT() const { return rows_.FirstRDT; }
+  int32_t RDFIndex() const { return rows_.RDFIndex; }
 
   // Clears the call and starts a new one: MSH (SPQ, the event; the time of
   // sending) and SPR (tag, procedure). Answers the SPR.
@@ -43,18 +64,16 @@ class THL7RemoteCall : public THL7Combo {
   void GetResultRow(int32_t Index, Ref<IRDT>& RDT);
   // Column 0 of the only row; empty unless the reply holds exactly one.
   std::string SingleValue();
+  // Every row of the reply, each its column texts.
+  std::vector<std::vector<std::string>> ResultRows();
 
  protected:
   explicit THL7RemoteCall(bool Local) : local_(Local) {}
   Ref<ISPR> GetSPR();
 
  private:
-  void ResetRows();
-
   bool local_;
-  int32_t rowCount_ = 0;
-  int32_t firstRDT_ = -1;
-  int32_t rdfIndex_ = -1;
+  TRemoteCallRows rows_;
 };
 
 // Calls whose procedure name is marked local ("L") in SPR-3.

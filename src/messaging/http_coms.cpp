@@ -268,8 +268,6 @@ void TBaseComsObject::RefuseStatusFrom(long lowest) {
                      s);
 }
 
-std::string TBaseComsObject::UserAgent() const { return "QvADLEdit"; }
-
 std::string TBaseComsObject::Get(const std::string& url) {
   std::string reply;
   Perform(url, nullptr, reply, 0);

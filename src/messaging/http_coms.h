@@ -100,6 +100,8 @@ class TBaseComsObject : public TebInterfacedObject, public IHttpComs {
 
   // A certificate file trusted instead of the system's authorities (tests).
   static void SetTrustedCertificates(const std::string& file);
+  // The User-Agent sent; "QvADLEdit" unless set.
+  void SetUserAgent(std::string agent) { userAgent_ = std::move(agent); }
 
  protected:
   // The request's header lines, "Name: value".
@@ -108,7 +110,7 @@ class TBaseComsObject : public TebInterfacedObject, public IHttpComs {
   virtual void CheckStatus() = 0;
   // "text (code)" for a status from lowest on, but 500.
   void RefuseStatusFrom(long lowest);
-  std::string UserAgent() const;
+  std::string UserAgent() const { return userAgent_; }
   TConnectionProperties request_;
   TAnswer answer_;
 
@@ -119,6 +121,7 @@ class TBaseComsObject : public TebInterfacedObject, public IHttpComs {
   TConnectionProperties properties_;
   std::shared_ptr<TPooledConnection> connection_;
   bool registered_ = false;
+  std::string userAgent_ = "QvADLEdit";
 };
 
 class TIndyHttpComs : public TBaseComsObject {

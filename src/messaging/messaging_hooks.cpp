@@ -2,17 +2,27 @@
 // this library loads: the resets of the server configuration, the release
 // of blocked connections at shut-down, the login's server calls, the
 // combo's transport, the upgrade's requests, remote procedure calls, the
-// service identifier lists and the HL7 look-up tables' fetch.
+// service identifier lists, the HL7 look-up tables' fetch, the thread
+// status reply, the file manager and the HL7 registrar.
+#include <atomic>
+
 #include "config/auto_upgrade.h"
 #include "config/server_groups.h"
 #include "security/login.h"
+#include "framework/framework.h"
 #include "framework/post_code.h"
 #include "framework/thread_manager.h"
 #include "hl7/hl7_combo.h"
 #include "hl7/hl7_lookup_tables.h"
 #include "hl7/service_id_list.h"
 #include "messaging/connection_manager.h"
+#include "messaging/dm_tbr.h"
 #include "messaging/dm_vqq.h"
+#include "messaging/hl7_files.h"
+#include "messaging/hl7_registrar.h"
+#include "hl7/hl7_routines.h"
+#include "hl7/hl7_services.h"
+#include "platform/sys_exceptions.h"
 #include "messaging/hl7_spr_create.h"
 #include "messaging/socket_pool.h"
 
@@ -36,18 +46,6 @@ class TConnectionTransport : public TebInterfacedObject, public IHL7ComboTranspo
   }
 };
 
-// Every row of a call's reply, each its column texts.
-std::vector<std::vector<std::string>> ResultRows(THL7RemoteCall& call) {
-  std::vector<std::vector<std::string>> rows;
-  for (int32_t i = 0; i < call.RowCount(); ++i) {
-    Ref<IRDT> rdt;
-    call.GetResultRow(i, rdt);
-    std::vector<std::string> columns;
-    for (int c = 0, n = rdt->ColumnCount(); c < n; ++c) columns.push_back(rdt->GetColumnValue(c));
-    rows.push_back(std::move(columns));
-  }
-  return rows;
-}
 
 TRemoteRows CallProcedure(const TRemoteProcedureCall& call) {
   THL7SPRCreate spr;
@@ -56,7 +54,7 @@ TRemoteRows CallProcedure(const TRemoteProcedureCall& call) {
   for (const auto& [name, value] : call.Parameters) spr.AddParameter(name, value);
   std::string reply;
   spr.SendTo(daDOZ_A, call.Server, reply);
-  return ResultRows(spr);
+  return spr.ResultRows();
 }
 
 // The upgrade's administration requests and its version record go to the
@@ -71,7 +69,7 @@ class TUpgradeAdminRequests : public TebInterfacedObject, public IUpgradeRequest
     call.AddParameter("ClientName", clientName);
     std::string reply;
     call.SendTo(role, "DEFAULT", reply);
-    return ResultRows(call);
+    return call.ResultRows();
   }
   std::string SendAdminRequest(const std::string& request, THL7MessageType role) override {
     std::string reply;
@@ -111,6 +109,45 @@ class TMasterTableFetcher : public TebInterfacedObject, public IHL7LookupFetcher
   }
 };
 
+// The messaging client's registrar, whatever the caller replaced it with
+// since (tests install their own).
+THL7Registrar* Registrar() { return ObjectOf<THL7Registrar>(GetHL7Registrar()); }
+
+void InstallRegistrar() {
+  SetHL7Registrar(MakeRef<THL7Registrar>());
+  TLoginRemote remote = GetLoginRemote();
+  auto token = remote.getSecurityToken;
+  remote.getSecurityToken = [token] {
+    if (THL7Registrar* r = Registrar()) return r->GetSecurityToken();
+    return token ? token() : std::string("ALL");
+  };
+  auto clear = remote.clearSecurityToken;
+  remote.clearSecurityToken = [clear] {
+    if (THL7Registrar* r = Registrar()) r->ClearSecurityToken();
+    else if (clear) clear();
+  };
+  SetLoginRemote(std::move(remote));
+  THL7RoutineHooks routines;
+  routines.NextCounterValue = [] {
+    static std::atomic<int> local{0};
+    try {
+      if (THL7Registrar* r = Registrar()) return static_cast<int>(r->NextMessageSequence());
+    } catch (const std::exception&) {
+      // no counter store (no settings yet): this process's count serves
+    }
+    return ++local;
+  };
+  SetHL7RoutineHooks(std::move(routines));
+  SetHL7AuthorityDisplayNameHook([](const Ref<IHL7HD>& hd) {
+    THL7Registrar* r = Registrar();
+    return r ? r->RegisteredHDName(hd) : std::string();
+  });
+  THL7HomeDesignators home;
+  home.Authority = [] { return GetHL7Registrar()->AssigningAuthority(); };
+  home.Facility = [] { return GetHL7Registrar()->GetHomeFacilityHD(); };
+  SetHL7HomeDesignators(std::move(home));
+}
+
 const bool installed = [] {
   TConnectionHooks hooks;
   hooks.closeSocketPool = DisconnectAll;
@@ -127,6 +164,17 @@ const bool installed = [] {
   SetRemoteProcedureCall(CallProcedure);
   SetServiceIDConnection(MakeRef<TServiceIDServer>());
   SetHL7LookupFetcher(MakeRef<TMasterTableFetcher>());
+  SetThreadStatusWriter(std::make_shared<TThreadStatusTBRWriter>());
+  SetFileManager(MakeRef<TClientHL7Files>());
+  InstallRegistrar();
+  GetFramework()->RegisterStartStop(
+      90, "HL7VirtualFiles",
+      [] {
+        Ref<IFileManager> files = GetFileManager();
+        Assert(dynamic_cast<THL7Files*>(files.get()) != nullptr, "Virtual File manager not created");
+        files->LoadList();
+      },
+      [] { SetFileManager(nullptr); });
   return true;
 }();
 

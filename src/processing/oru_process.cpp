@@ -1,6 +1,6 @@
 #include "processing/oru_process.h"
 
-#include <charconv>
+#include "processing/message_reading.h"
 
 namespace qv {
 
@@ -49,26 +49,12 @@ const std::vector<std::string>& ORUTemplate() {
   return lines;
 }
 
-// An index never set reads as 0, as it does in a path.
-int IndexValue(const std::string& text) {
-  int value = 0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
-  return value;
-}
 
 }  // namespace
 
 TdmORUProcess::TdmORUProcess() {
   HL7Combo.SetException_on_Error(true);
-  THL7Message& m = HL7Combo.GetHL7Message();
-  m.SetField_Sep("|");
-  m.SetComponent_Sep("^");
-  m.SetRepetition_Sep("~");
-  m.SetEscape_Char("\\");
-  m.SetSubComponent_Sep("&");
-  m.SetHL7Field(0);
-  m.SetReadDelimitors(false);
-  m.SetRewritable(false);
+  UseFixedDelimiters(HL7Combo.GetHL7Message());
   HL7Combo.GetHL7Decoder().SetIndividualMessages(false);
   HL7Map.SetAllTemplates(ORUTemplate());
 }
@@ -156,13 +142,13 @@ int TdmORUProcess::PV2Count() { return CountAt(PatientPath() + ",PV1=0,PV2"); }
 Ref<IMSH> TdmORUProcess::GetMSH() { return Supports<IMSH>(HL7Combo.GetHL7Decoder().GetSegment(0)); }
 Ref<IOBR> TdmORUProcess::GetOBR() { return TypedAt<IOBR>(ResultPath() + ",OBR"); }
 int TdmORUProcess::ResultCount() { return CountAt(PatientPath() + ",REPEAT2"); }
-int TdmORUProcess::GetResultIndex() { return IndexValue(FResultIndex); }
+int TdmORUProcess::GetResultIndex() { return PathIndexValue(FResultIndex); }
 Ref<IOBX> TdmORUProcess::GetOBX() { return TypedAt<IOBX>(OBXPath()); }
 int TdmORUProcess::OBXCount() { return CountAt(ResultPath() + ",OBR=0,OBX"); }
-int TdmORUProcess::GetOBXIndex() { return IndexValue(FOBXIndex); }
+int TdmORUProcess::GetOBXIndex() { return PathIndexValue(FOBXIndex); }
 Ref<IPID> TdmORUProcess::GetPID() { return TypedAt<IPID>(PatientPath() + ",PID=0"); }
 int TdmORUProcess::PatientCount() { return CountAt("REPEAT1"); }
-int TdmORUProcess::GetPatientIndex() { return IndexValue(FPatientIndex); }
+int TdmORUProcess::GetPatientIndex() { return PathIndexValue(FPatientIndex); }
 void TdmORUProcess::SetResultIndex(int Index) { FResultIndex = std::to_string(Index); }
 void TdmORUProcess::SetOBXIndex(int Index) { FOBXIndex = std::to_string(Index); }
 void TdmORUProcess::SetPatientIndex(int Index) { FPatientIndex = std::to_string(Index); }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "framework/framework.h"
+#include "hl7/hl7_msg_intf.h"
 #include "platform/interfaced.h"
 
 namespace qv {
@@ -60,24 +61,16 @@ class THTMLPageEvent : public TebInterfacedObject, public IHTMLPageEvent {
 
 class IHTMLPage;
 
-class IDisplayData : public virtual IInterface {
- public:
-  static constexpr TGUID IID{"{4D0B8E27-91A3-4C6F-B52E-7F1A3C9D6E08}"};
-  virtual int32_t Kind() = 0;  // always 5
-  virtual Ref<IInterface> Unused() = 0;
-  virtual bool HasData() = 0;
-  virtual Ref<IInterface> GetData() = 0;
-  virtual bool Flag() = 0;
-};
-
+// A page's own data (kind 5): the data interface it was given, shown as
+// its patient.
 class TDisplayData : public TebInterfacedObject, public IDisplayData {
  public:
   TDisplayData(Ref<IHTMLPage> page, Ref<IInterface> data) : Page(std::move(page)), Data(std::move(data)) {}
-  int32_t Kind() override { return 5; }
-  Ref<IInterface> Unused() override { return nullptr; }
+  uint8_t DataKind() override { return 5; }
+  Ref<IInterface> DataObject() override { return nullptr; }
   bool HasData() override { return Data != nullptr; }
-  Ref<IInterface> GetData() override { return Data; }
-  bool Flag() override { return false; }
+  Ref<IPID> GetPID() override { return Supports<IPID>(Data); }
+  bool IsResult() override { return false; }
 
   const Ref<IHTMLPage> Page;  // kept alive while the data lives
   const Ref<IInterface> Data;

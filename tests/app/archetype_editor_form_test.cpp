@@ -415,13 +415,13 @@ TEST(EditorStartup, TheProgramsConfigurationPagesAreRegisteredInOrder) {
   RegisterTemplateConfigFrames(*editor);  // a second time adds nothing
   EXPECT_EQ(editor->GetFrames(),
             (std::vector<std::string>{"TfraArchetypeInstaller", "TfArchetypeFormat", "TfraVirtualFileManager",
-                                      "TCOMSrv_Config", "TFrareportCode", "TfraAllServerGroups", "TPGP_Edit", "TMainHDSetup",
-                                      "TFSnomedLite"}));
+                                      "TCOMSrv_Config", "TFrareportCode", "TfraAllServerGroups", "TfraSharedServers",
+                                      "TPGP_Edit", "TMainHDSetup", "TFSnomedLite"}));
   std::vector<std::string> captions;
   for (const auto& item : editor->Items()) captions.push_back(item->Caption);
   EXPECT_EQ(captions, (std::vector<std::string>{"Archetypes Installed", "Archetype Format", "Utility Files",
                                                 "Report Defaults", "Reports of Interest", "Server Group Manager",
-                                                "PGP Configuration", "Practice Identifiers", "Snomed Lookup"}));
+                                                "Server Setup", "PGP Configuration", "Practice Identifiers", "Snomed Lookup"}));
   // Every registered page can be made by its name.
   for (const std::string& name : editor->GetFrames()) {
     std::unique_ptr<QWidget> page(CreateConfigFrame(name));

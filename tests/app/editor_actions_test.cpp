@@ -9,6 +9,8 @@
 
 #include "app/editor_form_fixture.h"
 #include "app/editor_services.h"
+#include "app/live_terminology.h"
+#include "hl7/hl7_values.h"
 #include "hl7/hl7_combo.h"
 #include "util/exceptions.h"
 #include "archetype/gello_link.h"
@@ -243,13 +245,13 @@ TEST_F(EditorActionsTest, AddLocalTermOnAnEmptyOntologyGivesAt0002) {
 TEST_F(EditorActionsTest, AssignLocalCodeOffersTheEnglishTerms) {
   OpenFile("sample.xml");
   Select(Node({0, 2, 0, 0}));
-  prompt->picks.push_back(1);
+  TCodePicks picks;
+  picks.picks = {0, -1};
   Trigger("actAssignLocalCode");
-  EXPECT_EQ(prompt->questions, std::vector<std::string>{"Select code"});
-  EXPECT_EQ(prompt->offered.back(), (std::vector<std::string>{"at0001 - Systolic", "at0002 - Diastolic"}));
+  // The pick list "Select code", sorted by text.
+  EXPECT_EQ(picks.offered.back(), (std::vector<std::string>{"Diastolic (at0002)", "Systolic (at0001)"}));
   EXPECT_EQ(Text(Node({0, 2, 0, 0})), "ELEMENT -- Diastolic");
   EXPECT_TRUE(form->IsModified());
-  prompt->picks.push_back(std::nullopt);
   Trigger("actAssignLocalCode");
   EXPECT_EQ(Text(Node({0, 2, 0, 0})), "ELEMENT -- Diastolic");
 }
@@ -277,13 +279,50 @@ TEST_F(EditorActionsTest, SnomedTermsAndRegionsComeFromTheSearch) {
   EXPECT_EQ(form->Collection()->GetXML(), before);
 }
 
-TEST_F(EditorActionsTest, WithoutTheSearchTheActionSaysSo) {
-  form->SetServices(nullptr);  // the stand-in
+TEST_F(EditorActionsTest, TheProgramsSearchFormAddsTheTermAndItsBinding) {
+  form->SetServices(nullptr);  // the program's own services
+  TLiveTerminology terminology;
   OpenFile("sample.xml");
+  std::vector<std::string> rows;
+  bool scopeList = false;
+  terminology.Search([&](TfrmSnomedSearch& f) {
+    scopeList = f.ScopeCombo() != nullptr;
+    f.edSearch()->setText("heart");
+    f.actSearch()->trigger();
+    for (int i = 0; i < f.VST()->model()->rowCount(); ++i)
+      rows.push_back(FromQString(f.VST()->model()->index(i, 0).data().toString()));
+    return int(QDialog::Accepted);
+  });
+  Select(Node({0, 2, 0, 1}));
+  Trigger("actAddSnomedTerm");
+  EXPECT_TRUE(scopeList);
+  EXPECT_EQ(rows, (std::vector<std::string>{"Myocardial infarction", "Heart structure"}));
+  auto* item = dynamic_cast<TDataItem*>(form->CurrentObject());
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->GetLocalCode(), "at0003");
+  TTermDefinitionManager* terms = item->GetArchetype()->GetOntology()->GetTerminologyDefinition();
+  EXPECT_EQ(terms->GetTermText("at0003", "en"), "Myocardial infarction");
+  Ref<IHL7CE> bound = MakeRef<TDefaultCE>();
+  EXPECT_TRUE(terms->TermAsCE("at0003", bound, "SNOMED-CT", "en"));
+  EXPECT_EQ(bound->GetIdentifier(), "22298006");
+  EXPECT_EQ(Text(Node({0, 2, 0, 1})), "ELEMENT -- Myocardial infarction");
+
+  // A region: the search in mode 2, below clinical finding; Cancel adds nothing.
+  terminology.Search([&](TfrmSnomedSearch& f) {
+    EXPECT_EQ(f.windowTitle(), "Search for: Clinical Finding");
+    f.edSearch()->setText("22298006");
+    f.actSearch()->trigger();
+    return int(QDialog::Accepted);
+  });
   Select(Node({0, 2, 0}));
   Trigger("actAddRegion");
-  EXPECT_EQ(prompt->messages, std::vector<std::string>{"The SNOMED CT search is not available in this build"});
-  EXPECT_FALSE(form->IsModified());
+  auto* group = dynamic_cast<TDataGroup*>(form->CurrentObject());
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->GetRegions().Items(), std::vector<std::string>{"22298006=Myocardial infarction"});
+  terminology.Search([&](TfrmSnomedSearch&) { return int(QDialog::Rejected); });
+  Trigger("actAddRegion");
+  EXPECT_EQ(group->GetRegions().Count(), 1);
+  EXPECT_TRUE(prompt->messages.empty());
 }
 
 // The services' send goes through the combo's transport (the messaging

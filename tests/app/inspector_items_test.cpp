@@ -5,6 +5,8 @@
 #include <QToolButton>
 
 #include "app/editor_form_fixture.h"
+#include "app/editor_services.h"
+#include "app/live_terminology.h"
 #include "app/inspector_items.h"
 #include "app/ordinal_list_dialog.h"
 #include "archetype/constraint.h"
@@ -163,6 +165,36 @@ TEST_F(InspectorItemsTest, ListsShowTheirNamesAndOpenTheirEditors) {
   EXPECT_TRUE(form->IsModified());
 }
 
+TEST_F(InspectorItemsTest, TheProgramsCodeListEditorEditsTheRegions) {
+  form->SetServices(CreateStandInEditorServices());  // the program's own services
+  TLiveTerminology terminology;
+  std::vector<std::string> found;
+  terminology.Search([&](TfrmSnomedSearch& f) {
+    f.edSearch()->setText("heart");
+    f.actSearch()->trigger();
+    for (int i = 0; i < f.VST()->model()->rowCount(); ++i)
+      found.push_back(FromQString(f.VST()->model()->index(i, 0).data().toString()));
+    return int(QDialog::Accepted);
+  });
+  std::string caption;
+  terminology.CodeList([&](TfrmSnomedList& f) {
+    caption = FromQString(f.windowTitle());
+    f.Action("actAdd")->trigger();
+    return int(QDialog::Accepted);
+  });
+  Select(Node({0, 2, 0}));
+  auto* g = dynamic_cast<TDataGroup*>(form->CurrentObject());
+  ASSERT_NE(g, nullptr);
+  const int before = g->GetRegions().Count();
+  PressButton("Regions");
+  EXPECT_EQ(caption, "Snomed-CT codes");
+  // The regions' query searches below body structure.
+  EXPECT_EQ(found, std::vector<std::string>{"Heart structure"});
+  ASSERT_EQ(g->GetRegions().Count(), before + 1);
+  EXPECT_EQ(g->GetRegions().Get(before), "80891009=Heart structure");
+  EXPECT_TRUE(form->IsModified());
+}
+
 class OrdinalDialogTest : public InspectorItemsTest {
  protected:
   void SetUp() override {
@@ -206,18 +238,20 @@ TEST_F(OrdinalDialogTest, ButtonsFollowTheSelection) {
 }
 
 TEST_F(OrdinalDialogTest, AddMoveChangeAndDeleteEditTheListInPlace) {
-  // Add: a code from the English terms, then its value.
-  prompt->picks.push_back(2);
+  // Add: a code from the English terms ("Select code"), then its value.
+  TCodePicks picks;
+  picks.picks = {2, 0, -1};
   prompt->inputs.push_back("7");
   QTest::mouseClick(Button("btnAdd"), Qt::LeftButton);
-  EXPECT_EQ(prompt->questions, (std::vector<std::string>{"Select code", "Ordinal value|Integer value:"}));
+  EXPECT_EQ(prompt->questions, std::vector<std::string>{"Ordinal value|Integer value:"});
   ASSERT_EQ(Items().size(), 3u);
   const std::string added = Items()[2].first;
   EXPECT_EQ(Items()[2].second, 7);
-  EXPECT_EQ(prompt->offered.back()[2].substr(0, added.size()), added);
+  ASSERT_EQ(picks.chosen.size(), 1u);
+  EXPECT_EQ(picks.chosen[0], added);
+  EXPECT_NE(picks.offered.back()[2].find("(" + added + ")"), std::string::npos);
   // "x" is no integer: the conversion error, nothing added.
   prompt->messages.clear();
-  prompt->picks.push_back(0);
   prompt->inputs.push_back("x");
   QTest::mouseClick(Button("btnAdd"), Qt::LeftButton);
   EXPECT_EQ(prompt->messages, std::vector<std::string>{"'x' is not a valid integer value"});

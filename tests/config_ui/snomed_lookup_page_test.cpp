@@ -159,6 +159,14 @@ TEST_F(SnomedLookup, TheFixturesBuiltThroughThePageMakeTestLookupTrue) {
   Button("btnTest")->click();
   EXPECT_EQ(shown_, std::vector<std::string>{"True"});
   EXPECT_TRUE(std::filesystem::exists(dir_ / "sm" / "QVSNOMED.db3"));
+  // The page's combo searches the database built (its pause cut short).
+  TebSnomedLiteSelectionCombo* combo = page_.SelectionCombo();
+  combo->setText("asthma");
+  combo->Search();
+  ASSERT_EQ(combo->ItemCount(), 1);
+  std::string title;
+  combo->Results()->GetTitle(0, title);
+  EXPECT_EQ(title, "Asthma");
   // Loaded data refuses a second import.
   Button("btnAddDataFiles")->click();
   EXPECT_EQ(shown_, (std::vector<std::string>{"True", "error: Data has already been loaded"}));

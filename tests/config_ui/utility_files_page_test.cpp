@@ -70,8 +70,18 @@ class ProcessSettingsTest : public test::ConfigTest {
 // Records what the page asks of the file manager.
 class TFileManagerLog : public TebInterfacedObject, public IFileManager {
  public:
-  void UpdateFromServer() override { calls.push_back("update"); }
-  void ReloadList() override { calls.push_back("reload"); }
+  void UpdateFiles() override { calls.push_back("update"); }
+  void Reload() override { calls.push_back("reload"); }
+  TVirtualFile GetItem(int) override { return {}; }
+  bool SameDigest(const std::string&, const std::string&) override { return false; }
+  int Count() override { return 0; }
+  void ListNames(std::vector<std::string>&) override {}
+  void ReadFile(const std::string&, std::string&) override {}
+  int IndexOf(const std::string&) override { return -1; }
+  void SetFile(const std::string&, const std::string&, const std::string&) override {}
+  void QueueUpdate() override {}
+  void LoadList() override {}
+  bool LocalFileExists(const std::string&) override { return false; }
   std::vector<std::string> calls;
 };
 

@@ -379,7 +379,7 @@ TEST(EditingModelBase, TheOrderGroupViewHoldsTheModelsSegments) {
   model.SetOBXText("text");
   model.GetOBXItem(0)->SetObservation_SubID("item");
   Ref<IMESSAGE_ORX> orx = As<IMESSAGE_ORX>(model.GetORXAdapter());
-  EXPECT_EQ(orx->GetMessageKind(), "ORU");
+  EXPECT_EQ(orx->GetMessageType(), "ORU");
   EXPECT_EQ(orx->GetOBXCount(), 2);
   EXPECT_EQ(orx->GetOBX()->GetValue_Type(), "FT");
   orx->SetOBXIndex(1);

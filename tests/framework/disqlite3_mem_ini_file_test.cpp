@@ -140,6 +140,23 @@ TEST_F(DISQLite3MemIniFileTest, ReadsComeFromMemoryAfterTheLoad) {
   EXPECT_EQ(ini.ReadString("S", "k", ""), "mine");
 }
 
+TEST_F(DISQLite3MemIniFileTest, AnExchangeReadsTheFileNotTheCopy) {
+  TDISQLite3MemIniFile mine(Db().string()), theirs(Db().string());
+  auto add = [](int32_t v) { return v + 100; };
+  EXPECT_EQ(mine.ExchangeInteger("GENERAL", "SEQUENCENO", 1, add), 1);  // unset: the default
+  // The other program's copy was loaded before; its draw still sees 101.
+  EXPECT_EQ(theirs.ReadInteger("GENERAL", "SEQUENCENO", -1), -1);
+  EXPECT_EQ(theirs.ExchangeInteger("GENERAL", "SEQUENCENO", 1, add), 101);
+  EXPECT_EQ(theirs.ReadInteger("GENERAL", "SEQUENCENO", -1), 201);
+  Exec("UPDATE Keys SET KeyValue='5000';");
+  EXPECT_EQ(mine.ExchangeInteger("GENERAL", "SEQUENCENO", 1, add), 5000);
+  EXPECT_EQ(mine.ReadInteger("GENERAL", "SEQUENCENO", -1), 5100);
+  // A step that raises leaves the file as it was.
+  EXPECT_THROW(mine.ExchangeInteger("GENERAL", "SEQUENCENO", 1, [](int32_t) -> int32_t { throw std::runtime_error("x"); }),
+               std::runtime_error);
+  EXPECT_EQ(TDISQLite3MemIniFile(Db().string()).ReadInteger("GENERAL", "SEQUENCENO", -1), 5100);
+}
+
 struct OpenFailure {
   const char* what;
   std::string name;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "hl7/hl7_copy.h"
+#include "hl7/hl7_msg_intf.h"
 #include "hl7/hl7_object.h"
 
 namespace qv {
@@ -142,6 +143,16 @@ const GuidCase kGuids[] = {
     {"IMims_AB_ACTIVECOMPOSITION", IMims_AB_ACTIVECOMPOSITION::IID, "{A2CE6D14-9DE7-40D2-84AB-2E12C661B699}"},
     {"IHL7Assign", IHL7Assign::IID, "{65D3BC20-5CA5-11D2-8F2C-444553540000}"},
     {"IPGPKeys", IPGPKeys::IID, "{B23D52C1-0697-11D6-88EE-0010A497C634}"},
+    {"IMESSAGE_ORX", IMESSAGE_ORX::IID, "{BB2EDA8B-7CB8-43C9-946F-439653DABC3C}"},
+    {"IMESSAGE_RXO", IMESSAGE_RXO::IID, "{DBF81FF9-1F3B-4D65-8F44-85A63642F88B}"},
+    {"IMESSAGE_REF", IMESSAGE_REF::IID, "{BEEB3A7C-6041-434A-A838-B749FDCECF0E}"},
+    {"IREFProblems", IREFProblems::IID, "{3BA5A40C-0211-4E40-90AC-AA446D5A212D}"},
+    {"IREFGoals", IREFGoals::IID, "{45A68613-CC3E-40A0-B7F4-8A507429D220}"},
+    {"IREFPathways", IREFPathways::IID, "{213C8467-8A4F-4D00-8905-07803A82935D}"},
+    {"IebMedication", IebMedication::IID, "{A787694D-4C25-457B-B839-129BE3A07E2E}"},
+    {"IQvMedications", IQvMedications::IID, "{6F124B3E-9839-4DA1-93AA-208C51F39B90}"},
+    {"IQvAllergies", IQvAllergies::IID, "{3C7FB667-2083-446A-904D-86202E0B53EC}"},
+    {"IDisplayData", IDisplayData::IID, "{C3C3A211-C4E7-4614-B422-C3E5DD47B7DE}"},
 };
 
 TEST(HL7Interfaces, IdentifiersAreTheFixedOnes) {

@@ -53,6 +53,10 @@ TEST(HL7MapStore, ORUThroughItsAlias) {
   EXPECT_EQ(store.HL7SegmentCount("REPEAT1=0,REPEAT2"), 2);
   EXPECT_EQ(store.GetCurrentTemplate().front(), "MSH");
   EXPECT_FALSE(store.GetStructureMode());
+  // Forgetting the template forgets the match: no path reaches a segment.
+  store.SetTemplateName("");
+  EXPECT_EQ(store.HL7SegmentIndex("REPEAT1=0,REPEAT2=1,OBR=0,OBX=0"), -1);
+  EXPECT_EQ(store.HL7SegmentCount("REPEAT1=0,REPEAT2"), 0);
 }
 
 TEST(HL7MapStore, FailuresOfSelectionAndValidation) {
@@ -115,11 +119,13 @@ TEST(HL7MapStore, EveryStandardTemplateValidatesItsMessage) {
   };
   const TCase cases[] = {
       {"ACK", {"MSH", "MSA", "ERR"}},
-      {"ORFR02", {"MSH", "MSA", "QRD", "QRF", "PID", "OBR", "OBX", "NTE", "OBR", "QAK", "DSC"}},
-      {"ADTA28", {"MSH", "EVN", "PID", "NK1", "NK1", "PV1", "AL1", "PR1", "ROL", "IN1", "IN2", "IN3", "IN1"}},
+      {"ORFR02", {"MSH", "MSA", "QRD", "QRF", "PID", "OBR", "OBX", "NTE", "OBR", "DSC"}},
+      {"ZPU", {"MSH", "PID", "PID"}},
+      {"ADTA28", {"MSH", "EVN", "PID", "NK1", "NK1", "PV1", "AL1", "DRG", "PR1", "ROL", "GT1", "UB2"}},
       {"QRYA19", {"MSH", "QRD"}},
-      {"ADRA19", {"MSH", "MSA", "QRD", "EVN", "PID", "PV1", "PID", "PV1", "DSC"}},
-      {"QRYR02", {"MSH", "QRD", "QRF"}},
+      {"ADRA19", {"MSH", "MSA", "QRD", "QRF", "PID", "EVN", "PID", "DSC"}},
+      {"QRYZ01", {"MSH", "QRD", "QRF"}},
+      {"QRYR02", {"MSH", "QRD"}},
       {"ORUO01", {"MSH", "PID", "PV1", "ORC", "OBR", "OBX", "CTI"}},
       {"ORUZ03", {"MSH", "PID", "OBR"}},
   };

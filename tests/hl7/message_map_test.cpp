@@ -182,7 +182,7 @@ TEST(MessageMap, StandardTemplatesBuild) {
   int count = 0;
   for (const std::string& l : all)
     if (l.rfind("$$$", 0) == 0) ++count;
-  EXPECT_EQ(count, 8);
+  EXPECT_EQ(count, 10);
 }
 
 }  // namespace

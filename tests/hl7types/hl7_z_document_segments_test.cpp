@@ -91,7 +91,11 @@ TEST(HL7CodedValueTree, ReadsTheRequestedTree) {
        {"ZTV|T||0|A", "ZTV|T|A|1|B", "ZTV|T|Q|2|C", "ZTV|T|B|2|E", "ZTV|T|A|1|D"}, "T", "A{B,D}"},
       {"other trees before the root skipped",
        {"ZTV|U||0|X", "ZTV|U|X|1|Y", "ZTV|T||0|A", "ZTV|T|A|1|B"}, "T", "A{B}"},
-      {"nodes of another tree never attach", {"ZTV|T||0|A", "ZTV|U|A|1|X", "ZTV|T|A|1|B"}, "T", "A{B}"},
+      // A code set names each row by its own concept: after the root, the
+      // parent decides, whatever the row's TreeID.
+      {"later rows attach by their parent", {"ZTV|T||0|A", "ZTV|U|A|1|X", "ZTV|V|A|1|B"}, "T", "A{X,B}"},
+      {"a child as the root keeps its subtree",
+       {"ZTV|A||0|A", "ZTV|B|A|1|B", "ZTV|C|B|2|C", "ZTV|D|A|1|D", "ZTV|E|D|2|E"}, "B", "B{C}"},
       {"no tree requested: the first", {"PID|1", "ZTV|U||0|X", "ZTV|U|X|1|Y"}, "", "X{Y}"},
       {"no such tree", {"ZTV|U||0|X"}, "T", ""},
   };

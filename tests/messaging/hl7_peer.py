@@ -6,7 +6,7 @@ hl7_peer.py DIR [--tls CERT KEY]
 Writes its port to DIR/port, and each request it receives to DIR/req-NNNN
 as: the request line, "CONN <client port>", the header lines, a blank line,
 the body. Answers by the first line of DIR/rules whose first field occurs in
-the path: match|status|content type|delay in ms|body (the body with Python
+the path (or, written "body:TEXT", whose TEXT occurs in the body): match|status|content type|delay in ms|body (the body with Python
 escapes such as \\r\\n); without a rule, ALIVE answers "OK" and anything else
 echoes "REPLY:" and the body as application/hl7.
 """
@@ -59,7 +59,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         os.rename(name + ".tmp", name)
         status, ctype, delay, reply = 200, "application/hl7", 0, None
         for match, s, c, d, b in rules():
-            if match in self.path:
+            if (match[5:].encode("latin-1") in body) if match.startswith("body:") else (match in self.path):
                 status, ctype, delay = int(s), c, int(d or 0)
                 reply = codecs.decode(b, "unicode_escape").encode("latin-1")
                 break

@@ -185,4 +185,29 @@ class MessagingTest : public ConfigTest {
   Ref<TSharedTestFramework> shared_;
 };
 
+// A recording peer as the default server "LAB", on the local network.
+class DefaultPeerTest : public MessagingTest {
+ protected:
+  explicit DefaultPeerTest(std::string peerName) : peerName_(std::move(peerName)) {}
+  void SetUp() override {
+    MessagingTest::SetUp();
+    OnLan();
+    peer_ = std::make_unique<TPeer>(PeerDir(peerName_));
+    AddServer("LAB", "127.0.0.1", peer_->Port());
+    SetGlobalValue("GENERAL", "SERVER", "LAB");
+  }
+  void TearDown() override {
+    peer_.reset();
+    MessagingTest::TearDown();
+  }
+  // Every HL7 post is answered with the reply (in the peer's escaped form).
+  void AnswerAll(const std::string& reply) { peer_->SetRules({"/hl7/|200|application/hl7|0|" + reply}); }
+  std::string LastBody() { return peer_->Requests().back().Body; }
+
+  std::unique_ptr<TPeer> peer_;
+
+ private:
+  std::string peerName_;
+};
+
 }  // namespace qv::test

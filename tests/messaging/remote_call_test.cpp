@@ -21,27 +21,15 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::ErrorOf;
-using test::TPeer;
 
 const std::string kHead = "MSH|^~\\\\&|SRV|SITE|||20240101||TBR|R1|P|2.3.1\\rMSA|AA|1\\r";
 
 // A peer as the default server, answering every HL7 post with Reply (in
 // the peer's escaped form).
-class RemoteCall : public test::MessagingTest {
+class RemoteCall : public test::DefaultPeerTest {
  protected:
-  void SetUp() override {
-    MessagingTest::SetUp();
-    OnLan();
-    peer_ = std::make_unique<TPeer>(PeerDir("rpc"));
-    AddServer("LAB", "127.0.0.1", peer_->Port());
-    SetGlobalValue("GENERAL", "SERVER", "LAB");
-  }
-  void TearDown() override {
-    peer_.reset();
-    MessagingTest::TearDown();
-  }
-  void Answer(const std::string& body) { peer_->SetRules({"/hl7/|200|application/hl7|0|" + kHead + body}); }
-  std::string LastBody() { return peer_->Requests().back().Body; }
+  RemoteCall() : DefaultPeerTest("rpc") {}
+  void Answer(const std::string& body) { AnswerAll(kHead + body); }
   // What python3-hl7 reads in the SPR of the last request.
   std::vector<std::string> ParsedSPR() {
     const fs::path in = dir_ / "request", out = dir_ / "parsed";
@@ -64,8 +52,6 @@ class RemoteCall : public test::MessagingTest {
     for (std::string line; std::getline(f, line);) lines.push_back(line);
     return lines;
   }
-
-  std::unique_ptr<TPeer> peer_;
 };
 
 

@@ -57,7 +57,8 @@ TEST(HTMLPage, ABasePageHasNoContentWhateverItsSize) {
   EXPECT_FALSE(page->GetSecondSwitch());
   EXPECT_EQ(page->GetIntegerOption(), -1);
   Ref<IDisplayData> data = page->GetDisplayData();
-  EXPECT_EQ(data->Kind(), 5);
+  EXPECT_EQ(data->DataKind(), 5);
+  EXPECT_FALSE(data->IsResult());
   EXPECT_FALSE(data->HasData());
 }
 

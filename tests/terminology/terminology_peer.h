@@ -19,6 +19,11 @@ class TTerminologyPeer {
   explicit TTerminologyPeer(const std::string& Reply, const std::vector<std::string>& Extra = {})
       : process_(Arguments(Reply, Extra)) {}
   int Port() const { return process_.Port(); }
+  // The options that load the ICD-10 tabular list and the LOINC table.
+  static std::vector<std::string> WithICD10AndLoinc() {
+    const std::string dir = QV_TERMINOLOGY_TEST_DIR;
+    return {"--icd10", dir + "/icd10/icd10_tabular.xml", "--loinc", dir + "/loinc/Loinc.csv"};
+  }
 
  private:
   static std::vector<std::string> Arguments(const std::string& Reply, const std::vector<std::string>& Extra) {

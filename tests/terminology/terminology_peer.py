@@ -4,6 +4,7 @@ from a SNOMED CT store loaded from an RF2 snapshot folder.
 
     terminology_peer.py SNAPSHOT_FOLDER [--reply normal|bare|ca|ae-err|ae]
                         [--version TEXT|none] [--split-tree]
+                        [--icd10 TABULAR_XML] [--loinc LOINC_CSV]
 
 Listens on a free port of 127.0.0.1 and prints the port on the first line of
 standard output; ends when its standard input closes. --reply chooses what every answer acknowledges with:
@@ -21,11 +22,28 @@ CONCEPT rows of the concept and its ancestors, then one PATH row per way down
 from the top; --split-tree adds a PATH row that starts at the concept's first
 parent instead. A canonical form (SNOMED_CANONICAL_FORM) of "focus" or
 "focus:attribute=value,..." is one row per defining relationship of the focus
-and per refinement: "name(id)", "term(id)" and an empty column.
+and per refinement: "name(id)", "term(id)" and an empty column. A search
+(CONCEPT_SEARCH) with a root concept (QRD-10's first repetition, text
+"ROOT") finds only concepts below it.
+
+--icd10 loads an ICD-10 tabular file: chapter, section and diag elements,
+each with a name (or an id) and a desc, nested. The diseases are the
+top-level chapters, the procedures the chapters inside "procedures". A row's
+columns: 0 the code, 1 the desc, 5 the sex, 7 and 8 the age codes (the
+attributes sex, min and max of the element), 12 "1" for a leaf (selectable),
+14 "1" when the element has highlight="1", 17 the parent's code, 18 "Y" with
+children, 20 "DISEASE" or "PROCEDURE". ICD10_SEARCH finds the words of QRD-9
+in the descs (root "PROCEDURE": procedures only), in file order.
+
+--loinc loads a Loinc.csv (LOINC_NUM, LONG_COMMON_NAME, SYSTEM, CLASSTYPE):
+the virtual-table queries (VQQ^Q01) LOINC_CODES (every code) and
+LOINC_SEARCH (criterion 1 the words, criterion 2 the row limit) answer an
+RDF of the four columns and one RDT per code.
 """
 
 import argparse
 import asyncio
+import csv
 import glob
 import os
 import re
@@ -33,6 +51,8 @@ import sqlite3
 import sys
 import threading
 import time
+
+import xml.etree.ElementTree as ET
 
 import hl7
 import hl7.mllp
@@ -264,6 +284,8 @@ class Store:
             for i in range(1, len(q.repetitions(10)))
             if q.component(10, i, 2) == "CHILDOF" and q.component(10, i, 1) == "FALSE"
         ]
+        if q.component(10, 0, 1) == "ROOT" and q.component(10, 0, 0):
+            below.append(q.component(10, 0, 0))
         if not words:
             return []
         match = " AND ".join('"%s"*' % w.replace('"', "") for w in words)
@@ -278,6 +300,123 @@ class Store:
                 continue
             found.append(row)
         return found[:limit]
+
+
+class ICD10:
+    """The codes of a tabular file, with FTS5 over their descs."""
+
+    def __init__(self, path):
+        self.rows = {}
+        self.order = []
+        self.children = {}
+        self.top = {"DISEASE": [], "PROCEDURE": []}
+        self.db = sqlite3.connect(":memory:")
+        self.db.execute("CREATE VIRTUAL TABLE descs USING fts5(text, code UNINDEXED)")
+        root = ET.parse(path).getroot()
+        for chapter in root.findall("chapter"):
+            self.add(chapter, "", "DISEASE")
+        for procedures in root.findall("procedures"):
+            for chapter in procedures.findall("chapter"):
+                self.add(chapter, "", "PROCEDURE")
+
+    def add(self, element, parent, kind):
+        code = element.findtext("name") or element.get("id")
+        nested = [e for e in element if e.tag in ("section", "diag")]
+        row = [""] * 21
+        row[0] = code
+        row[1] = element.findtext("desc") or ""
+        row[5] = element.get("sex", "")
+        row[7] = element.get("min", "")
+        row[8] = element.get("max", "")
+        row[12] = "0" if nested else "1"
+        row[14] = element.get("highlight", "0")
+        row[17] = parent
+        row[18] = "Y" if nested else "N"
+        row[20] = kind
+        self.rows[code] = row
+        self.order.append(code)
+        self.children[code] = []
+        if parent:
+            self.children[parent].append(code)
+        else:
+            self.top[kind].append(code)
+        self.db.execute("INSERT INTO descs VALUES (?, ?)", (row[1], code))
+        for e in nested:
+            self.add(e, code, kind)
+
+    def answer(self, kind, q):
+        subject = q.component(9, 0, 0)
+        if kind == "ICD10_TOP_LEVEL":
+            return [self.rows[c] for c in self.top["DISEASE"]]
+        if kind == "ICD10_PROCEDURE_TOP_LEVEL":
+            return [self.rows[c] for c in self.top["PROCEDURE"]]
+        if kind in ("ICD10_CHILDREN", "ICD10_PROCEDURE_CHILDREN"):
+            return [self.rows[c] for c in self.children.get(subject, [])]
+        words = re.findall(r"\w+", subject)
+        if not words:
+            return []
+        limit = int(q.component(7, 0, 0) or "100")
+        procedures = q.component(10, 0, 0) == "PROCEDURE"
+        match = " AND ".join('"%s"*' % w for w in words)
+        found = {r[0] for r in self.db.execute("SELECT code FROM descs WHERE descs MATCH ?", (match,))}
+        rows = [
+            self.rows[c]
+            for c in self.order
+            if c in found and (self.rows[c][20] == "PROCEDURE") == procedures
+        ]
+        return rows[:limit]
+
+
+class Loinc:
+    """The codes of a Loinc.csv, with FTS5 over their names."""
+
+    def __init__(self, path):
+        with open(path, encoding="utf-8", newline="") as f:
+            self.rows = [
+                [r["LOINC_NUM"], r["LONG_COMMON_NAME"], r["SYSTEM"], r["CLASSTYPE"]] for r in csv.DictReader(f)
+            ]
+        self.db = sqlite3.connect(":memory:")
+        self.db.execute("CREATE VIRTUAL TABLE names USING fts5(text, position UNINDEXED)")
+        for i, r in enumerate(self.rows):
+            self.db.execute("INSERT INTO names VALUES (?, ?)", (r[1], i))
+
+    def answer(self, name, criteria):
+        if name == "LOINC_CODES":
+            return self.rows
+        if name == "LOINC_SEARCH":
+            words = re.findall(r"\w+", criteria[0] if criteria else "")
+            limit = int(criteria[1]) if len(criteria) > 1 and criteria[1].isdigit() else 500
+            if not words:
+                return []
+            match = " AND ".join('"%s"*' % w for w in words)
+            found = sorted(r[0] for r in self.db.execute("SELECT position FROM names WHERE names MATCH ?", (match,)))
+            return [self.rows[i] for i in found][:limit]
+        raise LookupError("Unsupported virtual table: " + name)
+
+
+def vtq_answer(request, loinc):
+    """The name of a virtual-table query and its rows."""
+    vtq = request.segment("VTQ")
+    name = str(vtq[3][0][0]) if len(vtq) > 3 and not isinstance(vtq[3][0], str) else str(vtq[3])
+    criteria = []
+    if len(vtq) > 5 and str(vtq[5]):
+        for rep in vtq[5]:
+            value = str(rep[2]) if not isinstance(rep, str) and len(rep) > 2 else ""
+            criteria.append(request.unescape(value))
+    if loinc is None:
+        raise LookupError("No LOINC table loaded")
+    return name, loinc.answer(name, criteria)
+
+
+def vtq_reply(request, mode, name, rows, error):
+    control = request.segment("MSH")[10]
+    header = "MSH|^~\\&|TERMPEER|TEST|||%s||VTR^Q01|R%s|P|2.3.1" % (time.strftime("%Y%m%d%H%M%S"), control)
+    if error is not None:
+        return [header, "MSA|AE|%s" % control, "ERR|^^^207&%s" % escape(error)]
+    segments = [header, "MSA|AA|%s" % control, "QAK|%s|OK" % escape(name)]
+    segments.append("RDF|4|LOINC_NUM^ST^20~LONG_COMMON_NAME^ST^255~SYSTEM^ST^100~CLASSTYPE^ST^20")
+    segments += ["RDT|" + "|".join(escape(c) for c in r) for r in rows]
+    return segments
 
 
 def reply(request, mode, rows, error):
@@ -295,26 +434,46 @@ def reply(request, mode, rows, error):
     return segments
 
 
+def _has(message, name):
+    return any(str(segment[0]) == name for segment in message)
+
+
 async def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("snapshot")
     parser.add_argument("--reply", default="normal", choices=["normal", "bare", "ca", "ae-err", "ae"])
     parser.add_argument("--version")
     parser.add_argument("--split-tree", action="store_true")
+    parser.add_argument("--icd10")
+    parser.add_argument("--loinc")
     args = parser.parse_args()
     db, version = load_store(args.snapshot)
     store = Store(db, args.version or version, args.split_tree)
+    icd10 = ICD10(args.icd10) if args.icd10 else None
+    loinc = Loinc(args.loinc) if args.loinc else None
 
     async def serve(reader, writer):
         try:
             while not reader.at_eof():
                 request = await reader.readmessage()
                 rows, error = [], None
-                try:
-                    rows = store.answer(Question(request))
-                except LookupError as e:
-                    error = str(e)
-                text = "\r".join(reply(request, args.reply, rows, error)) + "\r"
+                if _has(request, "VTQ"):
+                    name = ""
+                    try:
+                        name, rows = vtq_answer(request, loinc)
+                    except LookupError as e:
+                        error = str(e)
+                    text = "\r".join(vtq_reply(request, args.reply, name, rows, error)) + "\r"
+                else:
+                    try:
+                        question = Question(request)
+                        if question.kind().startswith("ICD10_") and icd10 is not None:
+                            rows = icd10.answer(question.kind(), question)
+                        else:
+                            rows = store.answer(question)
+                    except LookupError as e:
+                        error = str(e)
+                    text = "\r".join(reply(request, args.reply, rows, error)) + "\r"
                 writer.writeblock(text.encode("utf-8"))
                 await writer.drain()
         except (asyncio.IncompleteReadError, ConnectionError):

@@ -48,7 +48,8 @@ void TOCLTuple::AddPart(const std::string& name, const Ref<IOCLAny>& value) {
 }
 
 void TOCLTuple::AddDistinctPart(const std::string& name, const Ref<IOCLAny>& value) {
-  parts_.Add(name, value);
+  // One count taken and moved in: a tuple is made per row of a query.
+  parts_.Add(name, Ref<IInterface>(value));
   values_.push_back(value.get());
 }
 

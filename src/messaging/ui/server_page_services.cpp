@@ -1,34 +1,44 @@
 // The server set-up pages' calls to the messaging client, installed when
 // this library loads: the configured server names, the liveness test and
-// the administration calls of HTTP servers.
+// the administration calls of HTTP and SOAP servers.
 #include "config/server_groups.h"
 #include "config_ui/key_pages.h"
 #include "config_ui/server_wizard.h"
 #include "messaging/common_server.h"
 #include "messaging/http_server.h"
 #include "messaging/mllp_server.h"
+#include "messaging/rem_client.h"
 
 namespace qv {
 namespace {
 
-THttpAdminObject AdminOf(const TWizardServer& server) {
-  return THttpAdminObject(server.GetHostName(), server.GetPath(), static_cast<uint16_t>(server.GetPort()),
-                          server.GetServerName());
+// The administration calls of the server's kind: plain HTTP for the HTTP
+// kinds, the HL7Admin and HL7Register services for SOAP; none for the
+// others.
+Ref<IServerAdmin> AdminOf(const TWizardServer& server) {
+  const auto port = static_cast<uint16_t>(server.GetPort());
+  if (server.IsHTTP())
+    return MakeRef<THttpAdminObject>(server.GetHostName(), server.GetPath(), port, server.GetServerName());
+  if (server.Kind() == TWizardServerKind::SOAP)
+    return MakeRef<TSOAPAdminObject>(server.GetHostName(), server.GetPath(), port);
+  return {};
+}
+
+Ref<IServerAdmin> RequireAdmin(const TWizardServer& server) {
+  Ref<IServerAdmin> admin = AdminOf(server);
+  if (!admin) throw std::runtime_error("Server " + server.GetServerName() + " has no administration interface");
+  return admin;
 }
 
 // The server's PGP key as its administration calls give it.
 class TServerPGPKeySource : public TebInterfacedObject, public IServerKeySource {
  public:
-  explicit TServerPGPKeySource(const TWizardServer& server)
-      : host_(server.GetHostName()), path_(server.GetPath()), name_(server.GetServerName()),
-        port_(static_cast<uint16_t>(server.GetPort())) {}
-  void GetServerKeyName(std::string& reply) override { Admin().GetServerKeyName(reply); }
-  void GetServerKey(std::string& reply) override { Admin().GetServerPGPKey(reply); }
+  explicit TServerPGPKeySource(Ref<IServerAdmin> admin) : admin_(std::move(admin)) {}
+  void GetServerKeyName(std::string& reply) override { admin_->GetServerKeyName(reply); }
+  void GetServerKey(std::string& reply) override { admin_->GetServerPGPKey(reply); }
 
  private:
-  THttpAdminObject Admin() const { return THttpAdminObject(host_, path_, port_, name_); }
-  std::string host_, path_, name_;
-  uint16_t port_;
+  Ref<IServerAdmin> admin_;
 };
 
 const bool installed = [] {
@@ -42,30 +52,33 @@ const bool installed = [] {
     if (server.Kind() == TWizardServerKind::LLP)
       return !server.GetHostName().empty() && server.GetPort() != 0 &&
              LLPServerAlive(server.GetHostName(), server.GetPort());
-    return server.IsHTTP() && THL7HTTPAdminClient::HTTPServerAlive(server.GetServerName(), server.GetHostName(),
-                                                                   server.GetPort(), server.GetPath());
+    // A SOAP server is tested through the HTTP administration call of its host and port.
+    const bool http = server.IsHTTP() || server.Kind() == TWizardServerKind::SOAP;
+    return http && THL7HTTPAdminClient::HTTPServerAlive(server.GetServerName(), server.GetHostName(),
+                                                        server.GetPort(), server.GetPath());
   };
   TWizardKeyServices& keys = WizardKeyServices();
-  keys.hasAdmin = [](TWizardServer& server) { return server.IsHTTP(); };
+  keys.hasAdmin = [](TWizardServer& server) { return static_cast<bool>(AdminOf(server)); };
   keys.serverKeySource = [](TWizardServer& server) {
-    return server.IsHTTP() ? Ref<IServerKeySource>(MakeRef<TServerPGPKeySource>(server)) : Ref<IServerKeySource>();
+    Ref<IServerAdmin> admin = AdminOf(server);
+    return admin ? Ref<IServerKeySource>(MakeRef<TServerPGPKeySource>(admin)) : Ref<IServerKeySource>();
   };
   keys.uploadPGPKey = [](TWizardServer& server, const std::string& key, const std::string& keyText,
                          const std::string& name, const std::string& phone) {
     std::string reply;
-    AdminOf(server).UploadClientKey(key, keyText, name, phone, reply);
+    RequireAdmin(server)->UploadClientKey(key, keyText, name, phone, reply);
     return reply;
   };
   keys.uploadGnuPGKey = [](TWizardServer& server, const std::string& key, const std::string& keyText,
                            const std::string& name, const std::string& phone) {
     std::string reply;
-    AdminOf(server).UploadGnuPGKey(key, keyText, name, phone, reply);
+    RequireAdmin(server)->UploadGnuPGKey(key, keyText, name, phone, reply);
     return reply;
   };
   keys.registerPKIKey = [](TWizardServer& server, const std::string& key, const std::string& name,
                            const std::string& phone) {
     std::string reply;
-    AdminOf(server).RegisterPKIKey(key, name, phone, reply);
+    RequireAdmin(server)->RegisterPKIKey(key, name, phone, reply);
     return reply;
   };
   return true;

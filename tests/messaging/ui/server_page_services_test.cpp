@@ -61,6 +61,36 @@ TEST_F(ServerPageServices, ThePagesListServersTestThemAndUploadKeys) {
   EXPECT_EQ(k[3].Path, "/hl7/admin?METHOD=SERVER_PGP_KEY");
 }
 
+// A SOAP server answers the key pages through its administration services
+// and is tested by the HTTP administration call; a Nexus server has none.
+TEST_F(ServerPageServices, ASoapServerHasItsAdministrationServices) {
+  test::TPeer peer(PeerDir("soap"));
+  peer.SetRules({"/SOAP/|200|text/xml|0|<?xml version=\\\"1.0\\\"?><s:Envelope xmlns:s=\\\"x\\\"><s:Body><r>"
+                 "<Result>registered</Result></r></s:Body></s:Envelope>"});
+  TWizardServer soap(TWizardServerKind::SOAP), nexus(TWizardServerKind::Nexus);
+  for (TWizardServer* s : {&soap, &nexus}) {
+    s->SetServerName("S");
+    s->SetHostName("127.0.0.1");
+    s->SetPort(peer.Port());
+    s->SetPath("/q");
+  }
+  EXPECT_TRUE(ServerWizardServices().serverAlive(soap));
+  EXPECT_FALSE(ServerWizardServices().serverAlive(nexus));
+  TWizardKeyServices& keys = WizardKeyServices();
+  EXPECT_TRUE(keys.hasAdmin(soap));
+  EXPECT_FALSE(keys.hasAdmin(nexus));
+  EXPECT_FALSE(keys.serverKeySource(nexus));
+  EXPECT_EQ(keys.registerPKIKey(soap, "me", "Ann", "1"), "registered");
+  EXPECT_EQ(keys.uploadGnuPGKey(soap, "me", "KEY", "Ann", "1"), "registered");
+  EXPECT_THROW(keys.uploadPGPKey(nexus, "me", "KEY", "Ann", "1"), std::runtime_error);
+  const auto r = peer.Requests();
+  ASSERT_EQ(r.size(), 3u);
+  EXPECT_EQ(r[0].Path, "/q/hl7/admin?METHOD=ALIVE");
+  EXPECT_EQ(r[1].Path, "/q/SOAP/");
+  EXPECT_EQ(r[1].Header("SOAPAction"), "\"urn:Hl7Intf-HL7Register#RegisterPKIKey\"");
+  EXPECT_EQ(r[2].Header("SOAPAction"), "\"urn:Hl7Intf-HL7Register#RegisterGNUPGKey\"");
+}
+
 // What the "Edit Server Group" page saves is what the next send uses,
 // even when the group was used before the edit.
 TEST_F(ServerPageServices, AGroupSavedByItsPageIsTheOneSendsUse) {

@@ -1,0 +1,75 @@
+#include "terminology/ui/terminology_prompt.h"
+
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+
+#include "framework/framework.h"
+
+#include "platform/sys_exceptions.h"
+#include "platform/ui/qt_text.h"
+
+namespace qv {
+
+int RunTerminologyDialog(QDialog& Dialog, const std::function<int(QDialog&)>& Hook) {
+  return Hook ? Hook(Dialog) : Dialog.exec();
+}
+
+std::function<void(const std::string&)>& TerminologyErrorHook() {
+  static std::function<void(const std::string&)> hook;
+  return hook;
+}
+
+void ShowTerminologyError(QWidget* Parent, const std::exception& Error) {
+  if (dynamic_cast<const EAbort*>(&Error)) return;
+  if (TerminologyErrorHook()) {
+    TerminologyErrorHook()(Error.what());
+    return;
+  }
+  QMessageBox::critical(Parent, QStringLiteral("Error"), ToQString(Error.what()));
+}
+
+std::function<bool(const std::string&)>& TerminologyQuestionHook() {
+  static std::function<bool(const std::string&)> hook;
+  return hook;
+}
+
+bool AskTerminologyQuestion(QWidget* Parent, const std::string& Text) {
+  if (TerminologyQuestionHook()) return TerminologyQuestionHook()(Text);
+  return QMessageBox::warning(Parent, QStringLiteral("Warning"), ToQString(Text), QMessageBox::Yes | QMessageBox::No) ==
+         QMessageBox::Yes;
+}
+
+Ref<IebStore> TerminologyPlacementStore() {
+  try {
+    return GetFramework()->GetStore();
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+void CentreOnScreen(QWidget& Window) {
+  if (QScreen* s = QGuiApplication::primaryScreen()) {
+    const QRect a = s->availableGeometry();
+    Window.move(a.x() + (a.width() - Window.width()) / 2, a.y() + (a.height() - Window.height()) / 2);
+  }
+}
+
+QAction* NewTerminologyAction(QWidget* Owner, const char* Name, const QString& Caption,
+                              std::function<void()> Refresh, std::function<void()> Run) {
+  auto* a = new QAction(Caption, Owner);
+  a->setObjectName(Name);
+  QObject::connect(a, &QAction::triggered, Owner, [Owner, a, Refresh = std::move(Refresh), Run = std::move(Run)] {
+    Refresh();
+    if (!a->isEnabled()) return;
+    try {
+      Run();
+    } catch (const std::exception& e) {
+      ShowTerminologyError(Owner, e);
+    }
+    Refresh();
+  });
+  return a;
+}
+
+}  // namespace qv

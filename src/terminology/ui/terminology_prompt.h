@@ -1,0 +1,43 @@
+// How the terminology dialogs run and speak to the user: every form runs
+// modally through its class's hook (tests drive the prepared form there
+// instead), an error of an action goes to the error box, and a question is
+// asked with Yes and No. Tests replace the last two to see what was said.
+#pragma once
+
+#include <QAction>
+#include <QDialog>
+#include <exception>
+#include <functional>
+#include <string>
+
+#include "platform/interfaced.h"
+
+namespace qv {
+
+class IebStore;
+
+// Runs the dialog modally, or hands it to the hook when one is set; the
+// answer is the dialog's result.
+int RunTerminologyDialog(QDialog& Dialog, const std::function<int(QDialog&)>& Hook);
+
+// The error box of an action that failed (an abort says nothing).
+void ShowTerminologyError(QWidget* Parent, const std::exception& Error);
+std::function<void(const std::string&)>& TerminologyErrorHook();
+
+// True for Yes.
+bool AskTerminologyQuestion(QWidget* Parent, const std::string& Text);
+std::function<bool(const std::string&)>& TerminologyQuestionHook();
+
+// Where the forms keep their placement: the framework's settings, none
+// without a framework (the form keeps its design placement).
+Ref<IebStore> TerminologyPlacementStore();
+// Moves the window to the middle of the primary screen.
+void CentreOnScreen(QWidget& Window);
+
+// An action of a form: Refresh sets the form's action states; a trigger
+// refreshes them, runs Run only while the action is enabled, shows its error
+// in the error box, and refreshes them again.
+QAction* NewTerminologyAction(QWidget* Owner, const char* Name, const QString& Caption,
+                              std::function<void()> Refresh, std::function<void()> Run);
+
+}  // namespace qv

@@ -1,0 +1,323 @@
+// "Server Setup" offscreen over settings of the test's own: the list, the
+// summaries, the wizards (driven through their real pages), deletion and
+// the network scan.
+#include "messaging/ui/server_setup_page.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "config_ui/wizard.h"
+#include "messaging/discovery_client.h"
+#include "messaging/messaging_test_support.h"
+#include "qt_test_application.h"
+#include "util/python_peer.h"
+#include "util/string_utils.h"
+
+namespace qv {
+namespace {
+
+class TStatusRecorder : public TebInterfacedObject, public IStatusListener {
+ public:
+  void GlyphChanged(const std::string&, int32_t, int32_t) override {}
+  void TextChanged(const std::string& text, int32_t) override { texts.push_back(text); }
+  void EventSignalled(int32_t, const std::string&, int32_t, int32_t) override {}
+  std::vector<std::string> texts;
+};
+
+// The wizard's page of that class (the pages carry no Qt meta-object of
+// their own, so findChild cannot tell them apart).
+template <class T>
+T* Find(QWidget& dialog) {
+  for (QWidget* w : dialog.findChildren<QWidget*>())
+    if (auto* t = dynamic_cast<T*>(w)) return t;
+  return nullptr;
+}
+
+class ServerSetupPage : public test::MessagingTest {
+ protected:
+  void SetUp() override {
+    MessagingTest::SetUp();
+    page_ = std::make_unique<TfraSharedServers>();
+    page_->message = [this](QWidget*, TMessageKind, const std::string& t) { messages_.push_back(t); };
+    page_->SetEditedFramework(shared_);
+  }
+  void TearDown() override {
+    TWizardItemList::ExecHook() = nullptr;
+    page_.reset();
+    MessagingTest::TearDown();
+  }
+  void Load() { page_->SetData(nullptr); }
+  std::vector<std::string> Listed() const {
+    std::vector<std::string> names;
+    for (int i = 0; i < page_->Servers()->count(); ++i) names.push_back(page_->Servers()->item(i)->text().toStdString());
+    return names;
+  }
+  bool Sections(const std::string& name) {
+    return shared_->GetSharedStorage()->SectionExists("SERVERS\\" + name);
+  }
+  // The wizard runs through the hook: `drive` acts on the open dialog.
+  void OnWizard(std::function<int(TfrmWizardContainer&)> drive) {
+    TWizardItemList::ExecHook() = [this, drive](TfrmWizardContainer& d) {
+      captions_.push_back(d.windowTitle().toStdString());
+      return drive(d);
+    };
+  }
+  // Every file of the shared store's folder, name and content.
+  std::string StoreFiles() {
+    std::string all;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir_ / "shared"))
+      if (e.is_regular_file()) all += e.path().string() + "\n" + FileToString(e.path().string()) + "\n";
+    return all;
+  }
+  std::unique_ptr<TfraSharedServers> page_;
+  std::vector<std::string> messages_, captions_;
+};
+
+TEST_F(ServerSetupPage, AnEmptyListOffersOnlyAddingAndShowsNoInfo) {
+  EXPECT_FALSE(page_->Action("actAddHTTP")->isEnabled()) << "nothing before the page is loaded";
+  EXPECT_TRUE(page_->Action("actAddSOAP")->isEnabled());
+  Load();
+  EXPECT_TRUE(Listed().empty());
+  EXPECT_FALSE(page_->EditButton()->isEnabled());
+  EXPECT_FALSE(page_->DeleteButton()->isEnabled());
+  EXPECT_FALSE(page_->Action("actEdit")->isEnabled());
+  EXPECT_TRUE(page_->Action("actAddHTTP")->isEnabled());
+  EXPECT_TRUE(page_->Action("actScanForServers")->isEnabled());
+  EXPECT_EQ(page_->NoInfo()->text(), "No Info Available");
+  EXPECT_TRUE(page_->NoInfo()->isVisibleTo(page_.get()));
+  EXPECT_EQ(page_->Summary(), nullptr);
+  page_->ShowHelp();
+  EXPECT_EQ(messages_, std::vector<std::string>{"No help currenly available!"});
+}
+
+TEST_F(ServerSetupPage, AFinishedAddWizardWritesTheEntryAndSelectsIt) {
+  AddServer("ALPHA", "10.0.0.1", 80);
+  Load();
+  OnWizard([](TfrmWizardContainer& d) {
+    auto* name = Find<TFWizardServerName>(d);
+    EXPECT_NE(name, nullptr);
+    if (!name) return int(QDialog::Rejected);
+    emit name->NameEdit()->textEdited("newlab");
+    d.NextButton()->click();
+    return int(QDialog::Accepted);
+  });
+  page_->AddButton()->click();  // the button itself: the HTTP wizard
+  EXPECT_EQ(captions_, std::vector<std::string>{"Add HTTP Server"});
+  ASSERT_TRUE(Sections("NEWLAB"));
+  EXPECT_EQ(shared_->GetSharedStorage()->ReadString("SERVERS\\NEWLAB", "CLASSNAME", ""), "THTTPServer");
+  EXPECT_EQ(Listed(), (std::vector<std::string>{"ALPHA", "NEWLAB"}));
+  EXPECT_EQ(page_->Servers()->currentItem()->text(), "NEWLAB");
+  EXPECT_TRUE(messages_.empty()) << messages_.front();
+
+  // An AS2 server is made with the PKI engine.
+  OnWizard([](TfrmWizardContainer& d) {
+    emit Find<TFWizardServerName>(d)->NameEdit()->textEdited("hub");
+    d.NextButton()->click();
+    return int(QDialog::Accepted);
+  });
+  page_->Action("AS2Server")->trigger();
+  EXPECT_EQ(shared_->GetSharedStorage()->ReadString("SERVERS\\HUB", "ENCRYPTION", ""), "etPKI");
+  EXPECT_EQ(shared_->GetSharedStorage()->ReadString("SERVERS\\HUB", "CLASSNAME", ""), "TAS2HTTPServer");
+}
+
+TEST_F(ServerSetupPage, ACancelledWizardChangesNothing) {
+  AddServer("ALPHA", "10.0.0.1", 80, "etPGP");
+  Load();
+  const std::string before = StoreFiles();
+  OnWizard([](TfrmWizardContainer& d) {
+    if (auto* name = Find<TFWizardServerName>(d)) {
+      emit name->NameEdit()->textEdited("GHOST");
+      d.NextButton()->click();
+    }
+    if (auto* address = Find<TFWizardServerAddress>(d)) address->AddressEdit()->setText("10.9.9.9");
+    return int(QDialog::Rejected);
+  });
+  for (const char* action : {"actAddHTTP", "actAddIdHL7", "actAddSOAP", "actAddNexus", "AS2Server", "actEdit"})
+    page_->Action(action)->trigger();
+  EXPECT_EQ(captions_, (std::vector<std::string>{"Add HTTP Server", "Add LLP Server", "Add SOAP Server",
+                                                 "Add Nexus Server", "Add AS2 Server", "Edit Server"}));
+  EXPECT_FALSE(Sections("GHOST"));
+  EXPECT_EQ(shared_->GetSharedStorage()->ReadString("SERVERS\\ALPHA", "HOSTNAME", ""), "10.0.0.1");
+  EXPECT_EQ(Listed(), std::vector<std::string>{"ALPHA"});
+  EXPECT_EQ(StoreFiles(), before);
+}
+
+TEST_F(ServerSetupPage, EditingShowsThePagesOfTheEntrysKind) {
+  AddServer("HUB", "10.0.0.2", 80, "etPKI", "", "TAS2HTTPServer");
+  AddServer("LLP", "10.0.0.3", 2575, "etPGP", "", "TIdHL7Server");
+  Load();
+  OnWizard([](TfrmWizardContainer&) { return int(QDialog::Rejected); });
+  auto keys = [this] {
+    std::vector<std::string> k;
+    for (const auto& p : page_->LastWizardPages()) k.push_back(p.second);
+    return k;
+  };
+  page_->Servers()->setCurrentRow(0);
+  page_->EditButton()->click();
+  EXPECT_EQ(keys(), (std::vector<std::string>{"IPAddress", "Port", "PGP_SETUP", "Sign Server Key",
+                                              "Upload Public PGP Key", "AS2 Configuration", "Activate server", "FINAL"}));
+  page_->Servers()->setCurrentRow(1);
+  page_->EditButton()->click();
+  EXPECT_EQ(keys(), (std::vector<std::string>{"IPAddress", "Port", "PGP_SETUP", "Activate server", "FINAL"}));
+
+  // A finished edit writes the entry under its own name.
+  OnWizard([](TfrmWizardContainer& d) {
+    auto* address = Find<TFWizardServerAddress>(d);
+    address->AddressEdit()->setText("10.0.0.33");
+    d.NextButton()->click();
+    return int(QDialog::Accepted);
+  });
+  page_->EditButton()->click();
+  EXPECT_EQ(shared_->GetSharedStorage()->ReadString("SERVERS\\LLP", "HOSTNAME", ""), "10.0.0.33");
+  EXPECT_EQ(page_->Servers()->currentItem()->text(), "LLP");
+  EXPECT_TRUE(messages_.empty()) << messages_.front();
+}
+
+TEST_F(ServerSetupPage, DeleteErasesTheEntryAndSelectsTheFirst) {
+  AddServer("ALPHA", "10.0.0.1", 80);
+  AddServer("BETA", "10.0.0.2", 80);
+  Load();
+  page_->Servers()->setCurrentRow(1);
+  page_->DeleteButton()->click();
+  EXPECT_FALSE(Sections("BETA"));
+  EXPECT_TRUE(Sections("ALPHA"));
+  EXPECT_EQ(Listed(), std::vector<std::string>{"ALPHA"});
+  EXPECT_EQ(page_->Servers()->currentRow(), 0);
+  page_->DeleteButton()->click();
+  EXPECT_TRUE(Listed().empty());
+  EXPECT_FALSE(page_->DeleteButton()->isEnabled());
+  EXPECT_TRUE(page_->NoInfo()->isVisibleTo(page_.get()));
+}
+
+TEST_F(ServerSetupPage, TheSummaryFollowsTheSelectedEntrysKind) {
+  AddServer("A_SOAP", "10.0.0.1", 81, "etGNUPG", "/s", "TSOAPServer");
+  AddServer("B_SOAP", "10.0.0.2", 82, "etNone", "", "TSOAPServer");
+  AddServer("C_HTTP", "10.0.0.3", 83);
+  AddServer("D_NEXUS", "10.0.0.4", 84, "etNone", "", "TNexusServer");
+  shared_->GetSharedStorage()->WriteString("SERVERS\\A_SOAP", "KEY", "hub key");
+  Load();
+  auto* soap = dynamic_cast<TfraSOAPServerSummary*>(page_->Summary());
+  ASSERT_NE(soap, nullptr);
+  EXPECT_EQ(soap->Field("IP Address")->text(), "10.0.0.1");
+  EXPECT_EQ(soap->Field("Port")->text(), "81");
+  EXPECT_EQ(soap->Field("Server Key")->text(), "hub key");
+  EXPECT_EQ(soap->Field("Encryption Type")->text(), "GNUPG");
+  EXPECT_EQ(soap->Field("Server Type")->text(), "SOAP Server");
+  EXPECT_TRUE(soap->ActiveBox()->isChecked());
+  EXPECT_FALSE(page_->NoInfo()->isVisibleTo(page_.get()));
+  page_->Servers()->setCurrentRow(1);
+  EXPECT_EQ(page_->Summary(), soap) << "two SOAP entries share one summary";
+  EXPECT_EQ(soap->Field("Encryption Type")->text(), "Plain Text");
+  page_->Servers()->setCurrentRow(2);
+  EXPECT_NE(dynamic_cast<TServerSummaryFrame*>(page_->Summary()), nullptr);
+  page_->Servers()->setCurrentRow(3);
+  EXPECT_EQ(page_->Summary(), nullptr);
+  EXPECT_TRUE(page_->NoInfo()->isVisibleTo(page_.get()));
+  EXPECT_TRUE(messages_.empty());
+
+  // The SOAP summary shows SOAP servers only.
+  TWizardServer http(TWizardServerKind::HTTP);
+  TfraSOAPServerSummary alone;
+  EXPECT_THROW(alone.ShowServer(http), EInvalidCast);
+}
+
+TEST_F(ServerSetupPage, AScanNobodyAnswersReportsTheClearedListOnce) {
+  AddServer("ALPHA", "10.0.0.1", 80);
+  SetGlobalValue("DISCOVERY", "BROADCAST_ADDRESS", "127.0.0.1");
+  Load();
+  Ref<TStatusRecorder> status = MakeRef<TStatusRecorder>();
+  shared_->GetStatusManager()->AddListener(status.get());
+  const std::string before = StoreFiles();
+  page_->Action("actScanForServers")->trigger();
+  shared_->GetStatusManager()->RemoveListener(status.get());
+  EXPECT_EQ(status->texts, std::vector<std::string>{"Discovery service found new server: TDiscoveryClient"});
+  EXPECT_EQ(StoreFiles(), before);
+  EXPECT_EQ(Listed(), std::vector<std::string>{"ALPHA"});
+}
+
+TEST_F(ServerSetupPage, AServerThatAnswersTheScanIsReportedAndNotAdded) {
+  std::unique_ptr<TPythonPeer> peer;
+  try {
+    peer = std::make_unique<TPythonPeer>(std::vector<std::string>{
+        std::string(QV_SOURCE_DIR) + "/tests/messaging/discovery_peer.py",
+        std::to_string(TdmDiscoveryClient::kPort), "HUB-1"});
+  } catch (const std::exception&) {
+    GTEST_SKIP() << "UDP port 8090 of 127.0.0.1 is taken";
+  }
+  SetGlobalValue("DISCOVERY", "BROADCAST_ADDRESS", "127.0.0.1");
+  Load();
+  Ref<TStatusRecorder> status = MakeRef<TStatusRecorder>();
+  shared_->GetStatusManager()->AddListener(status.get());
+  page_->Action("actScanForServers")->trigger();
+  shared_->GetStatusManager()->RemoveListener(status.get());
+  const std::string service = "Discovery service found new service: (Application: QvHub, Facility: LAB, URL: http://127.0.0.1/)";
+  const std::string server = "Discovery service found new server: TDiscoveryClient";
+  EXPECT_EQ(status->texts, (std::vector<std::string>{server, service, server, service}));
+  EXPECT_TRUE(Listed().empty());
+}
+
+TEST_F(ServerSetupPage, DiscoveryRepliesAreReportedOncePerServer) {
+  TdmDiscoveryClient scan(shared_);
+  Ref<TStatusRecorder> status = MakeRef<TStatusRecorder>();
+  shared_->GetStatusManager()->AddListener(status.get());
+  scan.HandleReply("QVDISCOVERED 1\nServer=LAB-1\nApplication=Hub\nFacility=F\nURL=http://lab\n");
+  scan.HandleReply("QVDISCOVERED 1\nServer=LAB-1\n");
+  scan.HandleReply("garbage\nServer=X\n");
+  scan.HandleReply("QVDISCOVERED 1\nApplication=no server\n");
+  shared_->GetStatusManager()->RemoveListener(status.get());
+  EXPECT_EQ(status->texts,
+            (std::vector<std::string>{"Discovery service found new service: (Application: Hub, Facility: F, URL: http://lab)",
+                                      "Discovery service found new server: TDiscoveryClient",
+                                      "Discovery service found new service: (Application: , Facility: , URL: )"}));
+  scan.ReplyTimeoutMs = 0;
+  std::vector<std::string> servers;
+  scan.CollectServers(servers);
+  EXPECT_EQ(servers, std::vector<std::string>{"LAB-1"});
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+TEST_F(ServerSetupPage, ThePageIsMadeByNameAndHoldsNoPendingChanges) {
+  std::unique_ptr<QWidget> made(CreateConfigFrame("TfraSharedServers"));
+  auto* editor = dynamic_cast<IConfigEditor*>(made.get());
+  ASSERT_NE(editor, nullptr);
+  TConfigController controller;
+  QPushButton help;
+  controller.HelpButton = &help;
+  controller.AddModifiedFrame(made.get());
+  editor->SetEditedFramework(shared_);
+  editor->SetController(&controller);
+  editor->SetData(nullptr);
+  EXPECT_TRUE(controller.ModifiedFrames().empty());
+  editor->Activate();
+  EXPECT_FALSE(help.isEnabled());
+  // Without a controller the page cannot be shown.
+  TfraSharedServers alone;
+  EXPECT_THROW(alone.Activate(), EAssertionFailed);
+
+  Ref<TConfigItemList> registry = MakeRef<TConfigItemList>();
+  struct TEditConfigFramework : test::TSharedTestFramework {
+    using TSharedTestFramework::TSharedTestFramework;
+    Ref<IEditConfig> GetEditConfig() override { return registry; }
+    Ref<IEditConfig> registry;
+  };
+  Ref<TEditConfigFramework> fw = MakeRef<TEditConfigFramework>(dir_ / "shared", "alice");
+  fw->registry = registry;
+  TfraSharedServers::RegisterServerSetupPage(fw);
+  EXPECT_EQ(registry->GetFrames(), std::vector<std::string>{"TfraSharedServers"});
+  EXPECT_EQ(registry->Items().front()->Caption, "Server Setup");
+}
+
+}  // namespace
+}  // namespace qv

@@ -1,0 +1,119 @@
+// "Search for a ICD 10 Code" driven offscreen over the peer's tabular list:
+// words nest codes under their parents, row colours and OK follow whether
+// a code may be chosen, the top levels of diagnoses and procedures, the
+// placeholder, and what OK and Cancel hand back.
+#include "terminology/ui/icd10_search_form.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "terminology/ui/terminology_forms_fixture.h"
+
+namespace qv {
+namespace {
+
+class ICD10SearchForm : public test::TerminologyForms {
+ protected:
+  void TearDown() override {
+    TfrmICD10Search::ExecHook() = nullptr;
+    TerminologyForms::TearDown();
+  }
+  static void Drive(std::function<int(TfrmICD10Search&)> Drive) {
+    TfrmICD10Search::ExecHook() = Driving<TfrmICD10Search>(std::move(Drive));
+  }
+  static std::vector<std::string> Rows(TfrmICD10Search& f, const QModelIndex& Parent = {}) {
+    std::vector<std::string> rows;
+    QAbstractItemModel* m = f.VST()->model();
+    for (int i = 0; i < m->rowCount(Parent); ++i)
+      rows.push_back(FromQString(m->index(i, 0, Parent).data().toString()));
+    return rows;
+  }
+  static QColor Colour(TfrmICD10Search& f, const QModelIndex& Index) {
+    return Index.data(Qt::ForegroundRole).value<QBrush>().color();
+  }
+};
+
+TEST_F(ICD10SearchForm, WordsFindCodesNestedUnderTheirParents) {
+  int sentOnShow = -1;
+  Drive([&](TfrmICD10Search& f) {
+    sentOnShow = Sends();  // nothing is searched on show
+    f.edSearch()->setText("myocardial");
+    QTest::keyClick(f.edSearch(), Qt::Key_Return);
+    EXPECT_EQ(Rows(f), std::vector<std::string>{"Acute myocardial infarction (I21) "});
+    QModelIndex i21 = f.VST()->model()->index(0, 0);
+    // Not to be chosen: blue, selected or not, and OK stays disabled.
+    EXPECT_EQ(Colour(f, i21), QColor(Qt::blue));
+    EXPECT_FALSE(f.actOK()->isEnabled());
+    EXPECT_FALSE(f.Buttons()->btnOKButton()->isEnabled());
+    const int sent = Sends();
+    f.VST()->expand(i21);
+    EXPECT_EQ(Rows(f, i21), (std::vector<std::string>{"Acute transmural myocardial infarction of anterior wall (I21.0) ",
+                                                      "Acute myocardial infarction, unspecified (I21.9) "}));
+    EXPECT_EQ(Sends(), sent);  // the children came with the search
+    QModelIndex anterior = f.VST()->model()->index(0, 0, i21);
+    QModelIndex unspecified = f.VST()->model()->index(1, 0, i21);
+    EXPECT_EQ(Colour(f, anterior), QColor(Qt::red));  // highlighted
+    EXPECT_EQ(Colour(f, unspecified), QColor(Qt::black));
+    f.VST()->setCurrentIndex(anterior);
+    EXPECT_EQ(Colour(f, anterior), QColor(Qt::yellow));
+    f.VST()->setCurrentIndex(unspecified);
+    EXPECT_EQ(Colour(f, unspecified), QColor(Qt::white));
+    EXPECT_TRUE(f.actOK()->isEnabled());
+    QTest::keyClick(f.VST(), Qt::Key_Return);
+    return f.result();
+  });
+  std::string code = "old", description = "old";
+  ASSERT_TRUE(TfrmICD10Search::SearchICD10Code(code, description));
+  EXPECT_EQ(sentOnShow, 0);
+  EXPECT_EQ(code, "I21.9");
+  EXPECT_EQ(description, "Acute myocardial infarction, unspecified");
+}
+
+TEST_F(ICD10SearchForm, TheTopLevelsFollowProcedureAndThePlaceholderStaysOut) {
+  Drive([&](TfrmICD10Search& f) {
+    f.cbProcedure()->setChecked(true);
+    f.actHome()->trigger();
+    EXPECT_EQ(Rows(f), std::vector<std::string>{"Procedures on cardiovascular system (8) "});
+    f.cbProcedure()->setChecked(false);
+    f.actHome()->trigger();
+    EXPECT_EQ(Rows(f), (std::vector<std::string>{"Diseases of the circulatory system (IX) ",
+                                                 "Pregnancy, childbirth and the puerperium (XV) ",
+                                                 "Certain conditions originating in the perinatal period (XVI) "}));
+    EXPECT_EQ(f.History().Count(), 2);
+    // Expanding a chapter asks for its children.
+    QModelIndex perinatal = f.VST()->model()->index(2, 0);
+    f.VST()->expand(perinatal);
+    EXPECT_EQ(Rows(f, perinatal),
+              std::vector<std::string>{"Disorders of short gestation and low birth weight (P07) Ages: Under 1 Month"});
+
+    f.edSearch()->setText("coronary");
+    f.actSearch()->trigger();  // no diagnosis says so
+    EXPECT_EQ(Rows(f), std::vector<std::string>{"No matching items found!"});
+    EXPECT_EQ(f.History().Count(), 2);
+    EXPECT_FALSE(f.actOK()->isEnabled());
+    f.cbProcedure()->setChecked(true);
+    f.actSearch()->trigger();
+    EXPECT_EQ(Rows(f).size(), 2u);
+    f.actPrev()->trigger();
+    EXPECT_EQ(Rows(f).size(), 3u);
+
+    QTest::keyClick(f.VST(), Qt::Key_Backspace);
+    EXPECT_EQ(f.edSearch()->text(), "");
+    EXPECT_EQ(Rows(f).size(), 0u);
+    return int(QDialog::Accepted);  // nothing selected
+  });
+  std::string code = "old", description = "old";
+  EXPECT_FALSE(TfrmICD10Search::SearchICD10Code(code, description));
+  EXPECT_EQ(code, "");
+  EXPECT_EQ(description, "");
+  Drive([&](TfrmICD10Search& f) {
+    f.Buttons()->btnCancel()->click();
+    return f.result();
+  });
+  EXPECT_FALSE(TfrmICD10Search::SearchICD10Code(code, description));
+  EXPECT_EQ(code, "");
+}
+
+}  // namespace
+}  // namespace qv

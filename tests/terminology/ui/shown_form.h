@@ -1,0 +1,23 @@
+// Driving a form that a class function runs modally: the hook shows it, lets
+// its queued work (a search on show) run, hands it to Drive and answers
+// what Drive answers (QDialog::Accepted for OK).
+#pragma once
+
+#include <QApplication>
+#include <QDialog>
+#include <functional>
+
+namespace qv::test {
+
+template <class TForm>
+std::function<int(QDialog&)> ShownForm(std::function<int(TForm&)> Drive) {
+  return [Drive](QDialog& d) {
+    d.show();
+    QApplication::processEvents();
+    const int result = Drive(dynamic_cast<TForm&>(d));
+    d.hide();
+    return result;
+  };
+}
+
+}  // namespace qv::test
