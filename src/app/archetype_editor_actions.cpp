@@ -8,6 +8,7 @@
 #include <QPrinterInfo>
 #include <QTreeView>
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
@@ -343,6 +344,20 @@ void TfrmArchetypeEdit::SaveToOnlineRepository() {
     services_->PublishTemplate(p);
   }
   JvInspector1_->SetObject(nullptr);
+}
+
+void TfrmArchetypeEdit::DeleteTemplateFromRepository() {
+  std::vector<std::string> ids = services_->ListRepositoryTemplates();
+  std::sort(ids.begin(), ids.end());
+  const std::optional<int> picked = prompt_->Pick("Select Archetype to Delete", ids);
+  if (!picked) return;
+  const std::string& id = ids.at(static_cast<size_t>(*picked));
+  // The server keeps no copy: No is the default.
+  if (!prompt_->AskYesNoDefaultNo(TPromptKind::pkWarning, "Delete Archetype named \"" + id + "\" from server \"" +
+                                                              services_->RepositoryServerName() + "\""))
+    return;
+  Ref<IInterface> busy = HourglassCursor();
+  services_->DeleteRepositoryTemplate(id);
 }
 
 void TfrmArchetypeEdit::EnterLabOrder() {

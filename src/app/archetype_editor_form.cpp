@@ -138,7 +138,8 @@ const char* const kBuilt[] = {"actExit",          "actOpen",          "actSaveTo
                               "actCopyCodes",     "actPasteCodes",    "actAddARchetype",   "actAddArchetypesFromFile",
                               "actDeleteArchetype", "actOnlineRepository", "actEnterLabOrder", "actPrintTree",
                               "actVisualizeHL7",  "actSelectPath",    "actModelData",      "actTermEdit",
-                              "actConstraintsEdit", "actADLExport",    "actV3TemplateImport", "actSaveAsOrder"};
+                              "actConstraintsEdit", "actADLExport",    "actV3TemplateImport", "actSaveAsOrder",
+                              "actDeleteTemplate"};
 
 // The desktop's keys for an action, or the usual ones where the platform
 // names none.
@@ -298,6 +299,7 @@ void TfrmArchetypeEdit::CreateActions() {
   on("actAddArchetypesFromFile", [](TfrmArchetypeEdit* f) { f->AddArchetypesFromFile(); });
   on("actDeleteArchetype", [](TfrmArchetypeEdit* f) { f->DeleteArchetype(); });
   on("actOnlineRepository", [](TfrmArchetypeEdit* f) { f->SaveToOnlineRepository(); });
+  on("actDeleteTemplate", [](TfrmArchetypeEdit* f) { f->DeleteTemplateFromRepository(); });
   on("actEnterLabOrder", [](TfrmArchetypeEdit* f) { f->EnterLabOrder(); });
   on("actPrintTree", [](TfrmArchetypeEdit* f) { f->PrintTreeOnDefaultPrinter(); });
   on("actVisualizeHL7", [](TfrmArchetypeEdit* f) { f->VisualizeHL7(); });

@@ -97,6 +97,7 @@ class TfrmArchetypeEdit : public QMainWindow {
   void AddArchetypesFromFile();
   void DeleteArchetype();
   void SaveToOnlineRepository();
+  void DeleteTemplateFromRepository();
   void EnterLabOrder();
   void VisualizeHL7();
   void EditTerms();

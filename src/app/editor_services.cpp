@@ -2,9 +2,13 @@
 
 #include <stdexcept>
 
+#include "app/archetype_library.h"
+#include "app/ds_repository.h"
+#include "app/template_publication.h"
 #include "archetype/adl_strings.h"
 #include "gello/bindings/ocl_model.h"
 #include "hl7/hl7_combo.h"
+#include "messaging/connection_manager.h"
 #include "gello/ide/gello_ide_form.h"
 #include "platform/sys_exceptions.h"
 #include "terminology/sm_types.h"
@@ -60,7 +64,20 @@ class TStandInEditorServices : public IEditorServices {
     if (!TfrmGelloIDE::EditEmbeddedGello(edited, Supports<IOCLModel>(model))) return std::nullopt;
     return edited;
   }
-  void PublishTemplate(const TTemplatePublication&) override { NotAvailable("The online template repository"); }
+  void PublishTemplate(const TTemplatePublication& publication) override {
+    Ref<IDSRepository> repository = CreateDSRepository();
+    FillTemplatePublication(repository->NewPublishMessage(), publication);
+    repository->SendMessage("DEFAULT");
+  }
+  std::vector<std::string> ListRepositoryTemplates() override {
+    std::vector<std::string> ids;
+    GetArchetypeManager()->GetServerIndex()->ListIDs(ids);
+    return ids;
+  }
+  std::string RepositoryServerName() override { return GetConnectionManager()->GetDefaultServerName(); }
+  void DeleteRepositoryTemplate(const std::string& templateID) override {
+    CreateDSRepository()->DeleteTemplate(templateID, "DEFAULT");
+  }
 };
 
 }  // namespace

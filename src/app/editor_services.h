@@ -73,13 +73,22 @@ class IEditorServices {
   // Builds the repository's publication message with these fields and sends
   // it to the server configuration "DEFAULT"; an error reply raises.
   virtual void PublishTemplate(const TTemplatePublication& publication) = 0;
+  // The archetype identifiers of the repository's template index.
+  virtual std::vector<std::string> ListRepositoryTemplates() = 0;
+  // The name of the server (or group) "DEFAULT" stands for.
+  virtual std::string RepositoryServerName() = 0;
+  // Deletes the template from the repository on "DEFAULT"; an error reply
+  // raises.
+  virtual void DeleteRepositoryTemplate(const std::string& templateID) = 0;
 };
 
 // Raises "<service> is not available in this build" for every service but
-// the SNOMED CT search, the three editors, the GELLO model and sending: the
-// terminology forms search and edit the code lists, the GELLO IDE edits a
-// rule, a message's model is made from its text, and a message goes through
-// THL7Combo (the messaging client's connection manager).
+// the SNOMED CT search, the three editors, the GELLO model, sending and the
+// template repository: the terminology forms search and edit the code lists,
+// the GELLO IDE edits a rule, a message's model is made from its text, a
+// message goes through THL7Combo (the messaging client's connection
+// manager), and the repository is TDSRepository with the archetype library's
+// server index.
 std::unique_ptr<IEditorServices> CreateStandInEditorServices();
 
 }  // namespace qv

@@ -1,5 +1,6 @@
 #include "app/template_publication.h"
 
+#include "app/ds_repository.h"
 #include "hl7/hl7_copy.h"
 #include "hl7/hl7_enums.h"
 #include "hl7/hl7_values.h"
@@ -7,15 +8,13 @@
 namespace qv {
 
 Ref<IZDS> AddTemplatePublication(THL7ComboBase& Combo, const TTemplatePublication& Publication) {
-  Ref<IMSH> msh = Combo.AddMSH();
-  msh->GetMessage_Type()->SetMessageType("MFN");
-  msh->GetMessage_Type()->SetTriggerEvent("M06");
-  Ref<IMFI> mfi = As<IMFI>(Combo.AddSegment("MFI"));
-  mfi->GetMaster_File_Identifier()->SetIdentifier("TEM");
-  mfi->SetFile_Level_Event_Code("UPD");
-  mfi->SetResponse_Level_Code("AL");
-  As<IMFE>(Combo.AddSegment("MFE"))->SetRecord_Level_Event_Code("MAD");
+  AddMasterFileHead(Combo, "TEM", "MAD");
   Ref<IZDS> zds = As<IZDS>(Combo.AddSegment("ZDS"));
+  FillTemplatePublication(zds, Publication);
+  return zds;
+}
+
+void FillTemplatePublication(const Ref<IZDS>& zds, const TTemplatePublication& Publication) {
   zds->SetINSTANCEID(Publication.archetypeID);
   zds->SetCONTENT_TYPE(Publication.kind);
   zds->SetVERSION(Publication.version);
@@ -28,7 +27,6 @@ Ref<IZDS> AddTemplatePublication(THL7ComboBase& Combo, const TTemplatePublicatio
   zds->SetPURPOSE(Publication.purpose);
   for (size_t i = 0; i < Publication.keywords.size(); ++i)
     zds->SetKEYWORDS(static_cast<int>(i), MakeRef<TDefaultCE>("", Publication.keywords[i]));
-  return zds;
 }
 
 std::string TemplatePublicationMessage(const TTemplatePublication& Publication) {

@@ -39,4 +39,13 @@ void TFileList::ReadFileNames() {
   names_.erase(std::unique(names_.begin(), names_.end()), names_.end());
 }
 
+std::filesystem::path FindEntry(const std::filesystem::path& folder, std::string_view name) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (fs::exists(folder / name, ec)) return folder / name;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    if (SameText(it->path().filename().string(), name)) return it->path();
+  return {};
+}
+
 }  // namespace qv

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -43,5 +44,9 @@ class TFileList {
   TFileType fileType_ = FileTypeOf(ftNormal);
   std::vector<std::string> names_;
 };
+
+// The entry of the folder whose name matches without regard to case (the
+// exact name first); empty when there is none.
+std::filesystem::path FindEntry(const std::filesystem::path& folder, std::string_view name);
 
 }  // namespace qv

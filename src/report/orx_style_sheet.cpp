@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "config/framework_config.h"
+#include "framework/file_list.h"
 #include "framework/framework.h"
 #include "platform/text_case.h"
 #include "report/user_messages.h"
@@ -138,16 +139,6 @@ small { font-size: 8pt; }
 .popup { background-color: <#WashTop>; border: 1px solid #808080; }
 a.titlelink { color: black; text-decoration: none; }
 )";
-
-// The entry of the folder whose name matches without regard to case (the
-// exact name first); empty when there is none.
-fs::path FindEntry(const fs::path& folder, std::string_view name) {
-  std::error_code ec;
-  if (fs::exists(folder / name, ec)) return folder / name;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-    if (SameText(it->path().filename().string(), name)) return it->path();
-  return {};
-}
 
 // The text of "WEB.css" when the file is a regular file inside the CSS
 // folder of the main directory (a link out of either is not followed) and of

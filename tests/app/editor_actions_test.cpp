@@ -82,6 +82,13 @@ class TFakeServices : public IEditorServices {
     published = p;
   }
   TTemplatePublication published;
+  std::vector<std::string> ListRepositoryTemplates() override {
+    asked.push_back("index");
+    return repositoryIDs;
+  }
+  std::string RepositoryServerName() override { return "SITE"; }
+  void DeleteRepositoryTemplate(const std::string& id) override { asked.push_back("delete " + id); }
+  std::vector<std::string> repositoryIDs;
 
   Ref<ISMConcept> found;
   std::optional<std::string> order;
@@ -460,6 +467,37 @@ TEST_F(EditorActionsTest, PublicationNeedsExactlyOnePublishedArchetype) {
   // Without archetypes there is nothing to publish.
   form->SetCollection(MakeRef<TArchetypeCollection>());
   EXPECT_FALSE(form->Action("actOnlineRepository")->isEnabled());
+}
+
+TEST_F(EditorActionsTest, DeletingATemplatePicksFromTheServersIndexAndAsks) {
+  EXPECT_TRUE(form->Action("actDeleteTemplate")->isEnabled());
+  services->repositoryIDs = {"c.v1", "a.v1", "b.v1"};
+  struct Case {
+    const char* what;
+    std::optional<int> pick;
+    std::vector<bool> answers;
+    std::vector<std::string> asked;
+  } cases[] = {
+      {"cancelled pick", std::nullopt, {}, {"index"}},
+      {"No", 1, {false}, {"index"}},
+      {"Yes", 1, {true}, {"index", "delete b.v1"}},
+  };
+  for (const Case& c : cases) {
+    services->asked.clear();
+    prompt->questions.clear();
+    prompt->offered.clear();
+    prompt->picks.push_back(c.pick);
+    for (bool a : c.answers) prompt->answers.push_back(a);
+    Trigger("actDeleteTemplate");
+    EXPECT_EQ(services->asked, c.asked) << c.what;
+    ASSERT_EQ(prompt->offered.size(), 1u) << c.what;
+    EXPECT_EQ(prompt->offered[0], (std::vector<std::string>{"a.v1", "b.v1", "c.v1"})) << c.what;
+    EXPECT_EQ(prompt->questions.front(), "Select Archetype to Delete") << c.what;
+    if (c.pick) {
+      EXPECT_EQ(prompt->questions.back(), "Delete Archetype named \"b.v1\" from server \"SITE\"") << c.what;
+      EXPECT_EQ(prompt->noByDefault.back(), prompt->questions.back()) << c.what;
+    }
+  }
 }
 
 TEST_F(EditorActionsTest, DeleteArchetypeAsksAndRemovesIt) {

@@ -65,6 +65,9 @@ class TScriptedServices : public IEditorServices {
     return rule;
   }
   void PublishTemplate(const TTemplatePublication&) override {}
+  std::vector<std::string> ListRepositoryTemplates() override { return {}; }
+  std::string RepositoryServerName() override { return {}; }
+  void DeleteRepositoryTemplate(const std::string&) override {}
   std::optional<std::string> rule;
   std::vector<std::string> asked;
 };

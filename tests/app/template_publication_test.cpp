@@ -39,6 +39,11 @@ TEST(TemplatePublication, MessageFields) {
   EXPECT_EQ(at(0, 8, 1, 1) + "^" + at(0, 8, 1, 2), "MFN^M06");
   EXPECT_EQ(at(1, 1, 1, 1) + at(1, 3, 1, 0) + at(1, 6, 1, 0), "TEMUPDAL");
   EXPECT_EQ(at(2, 1, 1, 0), "MAD");
+  // The record carries the control ID; the message and the file say when.
+  EXPECT_EQ(at(2, 2, 1, 0), at(0, 9, 1, 0));
+  EXPECT_FALSE(at(0, 9, 1, 0).empty());
+  EXPECT_EQ(at(1, 4, 1, 0).substr(0, 8), at(0, 6, 1, 0).substr(0, 8));
+  EXPECT_FALSE(at(1, 4, 1, 0).empty());
   EXPECT_EQ(at(3, 1, 1, 0), "openEHR-EHR-OBSERVATION.bp.v1");
   EXPECT_EQ(at(3, 2, 1, 0), "TEMPLATE");
   EXPECT_EQ(at(3, 5, 1, 2), "Blood pressure");
