@@ -167,13 +167,15 @@ std::string TConvertREF_ORU::ConvertTextToText(const std::string& Text) {
 }
 
 void TConvertREF_ORU::ConvertTextToCombo(const std::string& Text, THL7ComboBase& Combo, bool WithBatch) {
-  THL7MsgTranslator& translator = Combo.GetHL7Decoder();
-  const bool envelope = WithBatch && !translator.GetFHS();
+  // Every message is checked before anything is written: a text that fails
+  // leaves the combo as it was.
+  Ref<IREFHandler> handler = CreateREFHandler(Text);
+  for (int32_t i = 1, n = handler->GetMessageCount(); i < n; ++i) handler->SelectMessage(i);
+  const bool envelope = WithBatch && !Combo.GetHL7Decoder().GetFHS();
   if (envelope) {
     Combo.AddSegment("FHS");
     Combo.AddSegment("BHS");
   }
-  Ref<IREFHandler> handler = CreateREFHandler(Text);
   for (int32_t i = 0, n = handler->GetMessageCount(); i < n; ++i) {
     handler->SelectMessage(i);
     ConvertToCombo(handler->GetREF(), Combo, false);

@@ -301,10 +301,16 @@ TEST(ConvertREFToORU, TheResultReadsInTheResultModel) {
   EXPECT_EQ(orx->GetPID()->GetPatient_Name(0)->GetFamilyName(), "Citizen");
 }
 
+// A text that fails, wholly or in its second message, leaves the combo
+// as it was.
 TEST(ConvertREFToORU, TextsThatAreNoReferralFail) {
-  TResult r;
-  for (const std::string text : {std::string(), std::string("MSH|^~\\&|A\rPID|1\rRF1|A\r")}) {
-    EXPECT_ANY_THROW(Convert(text, r)) << text;
+  const std::string good = Referral({kRP}, kHistory);
+  for (const std::string text : {std::string(), std::string("MSH|^~\\&|A\rPID|1\rRF1|A\r"),
+                                 good + "MSH|^~\\&|A|B|C|D|2024||REF^I12|X\rPID|1\r"}) {
+    TResult r;
+    r.combo.AddSegment("MSH");
+    EXPECT_ANY_THROW(Convert(text, r, true)) << text;
+    EXPECT_EQ(r.Names(), std::vector<std::string>{"MSH"});
   }
 }
 
