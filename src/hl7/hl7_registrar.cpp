@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <iterator>
 
 #include "framework/framework.h"
 #include "framework/hl7_registrar_link.h"
@@ -170,6 +171,16 @@ std::string THL7LocalRegistrar::NewControlID() {
   std::snprintf(stamp, sizeof stamp, "%02d%02d%02d%02d%03d-%u", local.tm_mon + 1, local.tm_mday, local.tm_hour,
                 local.tm_min, static_cast<int>(ms), n);
   return prefix + stamp;
+}
+
+std::string LineLOINCCode(int32_t Line) {
+  static constexpr const char* kCodes[] = {
+      "8251-1",  "8262-8",  "8264-4",  "8265-1",  "8266-9",  "8267-7",  "8268-5",  "8269-3",  "8270-1",  "8252-9",
+      "8253-7",  "8254-5",  "8255-2",  "8256-0",  "8257-8",  "8258-6",  "8259-4",  "8260-2",  "8261-0",  "8263-6",
+      "15412-0", "15413-8", "15414-6", "15415-3", "15416-1", "15417-9", "15418-7", "15419-5", "15420-3", "15421-1",
+      "15422-9", "15423-7", "15424-5", "15425-2", "15426-0", "15427-8", "15428-6", "15429-4", "15430-2"};
+  constexpr int32_t count = static_cast<int32_t>(std::size(kCodes));
+  return Line >= 1 && Line <= count ? kCodes[Line - 1] : "15431-0";
 }
 
 std::string THL7LocalRegistrar::NextOrderNumber() {

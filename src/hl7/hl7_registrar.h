@@ -14,6 +14,10 @@
 
 namespace qv {
 
+// The numbered-line LOINC table: 1 "8251-1", 2 "8262-8", 3 "8264-4" ...
+// 39 "15430-2"; any other line "15431-0".
+std::string LineLOINCCode(int32_t Line);
+
 class IHL7Registrar : public virtual IInterface {
  public:
   static constexpr TGUID IID{"{79E67444-B7DC-11D2-8F2D-D0DB05C10000}"};
@@ -53,6 +57,9 @@ class IHL7Registrar : public virtual IInterface {
                               const std::string& UniversalIDType) = 0;
   virtual void SetOwnAuthority(const std::string& NameSpace, const std::string& UniversalID,
                                const std::string& UniversalIDType) = 0;
+  // The LOINC code of numbered text line Line ("15431-0" for any line
+  // beyond the table, 0 included). Every registrar answers the same table.
+  virtual std::string GetLineLOINCCode(int32_t Line) { return LineLOINCCode(Line); }
 };
 
 // Holds a registrar's identity lock for a scope.

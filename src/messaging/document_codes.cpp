@@ -261,13 +261,6 @@ const TTableRef kTables[] = {
     Table(kObstetrics),
 };
 
-constexpr const char* kLineCodes[] = {
-    "8251-1",  "8262-8",  "8264-4",  "8265-1",  "8266-9",  "8267-7",  "8268-5",  "8269-3",  "8270-1",  "8252-9",
-    "8253-7",  "8254-5",  "8255-2",  "8256-0",  "8257-8",  "8258-6",  "8259-4",  "8260-2",  "8261-0",  "8263-6",
-    "15412-0", "15413-8", "15414-6", "15415-3", "15416-1", "15417-9", "15418-7", "15419-5", "15420-3", "15421-1",
-    "15422-9", "15423-7", "15424-5", "15425-2", "15426-0", "15427-8", "15428-6", "15429-4", "15430-2",
-};
-
 std::string Quoted(const std::string& field) {
   std::string out = "\"";
   for (char c : field) {
@@ -354,9 +347,7 @@ void FindLOINCDocumentType(const std::string& Code, Ref<IHL7CE>& CE) {
     }
 }
 
-void GetLineLOINCCode(int32_t Line, std::string& Code) {
-  Code = Line >= 1 && Line <= 39 ? kLineCodes[Line - 1] : "15431-0";
-}
+void GetLineLOINCCode(int32_t Line, std::string& Code) { Code = LineLOINCCode(Line); }
 
 void SetSnomedBooleanCE(bool Value, const Ref<IHL7CE>& CE) {
   CE->SetNameOfCodingSystem(kSnomed);

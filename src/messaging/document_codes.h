@@ -15,6 +15,7 @@
 
 #include "config/editing_config.h"
 #include "hl7/hl7_datatypes.h"
+#include "hl7/hl7_registrar.h"
 #include "hl7/hl7_routines.h"
 
 namespace qv {

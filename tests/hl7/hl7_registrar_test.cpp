@@ -105,5 +105,18 @@ TEST(HL7Registrar, TheLockIsHeldAcrossNestedUse) {
   EXPECT_TRUE(local->AssigningFacility());
 }
 
+// The numbered-line codes: the table's ends and every line outside it.
+TEST(HL7Registrar, LineLOINCCodes) {
+  const struct {
+    int32_t line;
+    const char* code;
+  } cases[] = {{1, "8251-1"},   {2, "8262-8"},   {3, "8264-4"},  {9, "8270-1"},  {10, "8252-9"},
+               {19, "8261-0"},  {20, "8263-6"},  {21, "15412-0"}, {39, "15430-2"}, {40, "15431-0"},
+               {0, "15431-0"},  {-1, "15431-0"}, {1000, "15431-0"}};
+  Ref<IHL7Registrar> local = MakeRef<THL7LocalRegistrar>();
+  for (const auto& c : cases) EXPECT_EQ(local->GetLineLOINCCode(c.line), c.code) << c.line;
+  EXPECT_EQ(GetHL7Registrar()->GetLineLOINCCode(4), "8265-1");
+}
+
 }  // namespace
 }  // namespace qv
