@@ -1,5 +1,6 @@
 #include "forms/archetype_hl7_reader.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "forms/hl7_msg_intf_to_translator.h"
@@ -150,6 +151,7 @@ void TArchetypedMessageReader::ReadTranslator(THL7Translator& Translator) {
   pendingORC_ = nullptr;
   currentRXO_ = nullptr;
   msh_ = nullptr;
+  placeholderCount_ = 0;
   const int count = Translator.GetSegmentCount();
   if (count == 0) return;
   const std::string first = Translator.GetSegmentName(0);
@@ -213,6 +215,19 @@ void TArchetypedMessageReader::AddOBXBySubID(const Ref<IOBX>& OBX, const std::st
   values.reserve(levels.size());
   for (const std::string& level : levels) values.push_back(LevelValue(level));
   TArchetypeNode* node = CurrentOBRNode();
+  // What the padding would add, counted before anything is added.
+  int64_t padding = 0;
+  const TArchetypeNode* walk = node;
+  for (size_t l = 0; l < values.size(); ++l) {
+    const int32_t wanted = l + 1 < values.size() ? values[l] : values[l] - 1;
+    const int32_t present = walk ? walk->GetChildCount() : 0;
+    padding += std::max(0, wanted - present);
+    walk = walk && l + 1 < values.size() && values[l] <= present ? walk->GetChild(values[l] - 1) : nullptr;
+  }
+  if (placeholderCount_ + padding > kMaxPlaceholders)
+    throw ESubIDOutOfRange("Sub-ID " + SubID + " would take the message past " + std::to_string(kMaxPlaceholders) +
+                           " placeholders");
+  placeholderCount_ += padding;
   for (size_t l = 0; l + 1 < values.size(); ++l) {
     while (node->GetChildCount() < values[l]) node->AddChild(Placeholder(*node));
     node = node->GetChild(values[l] - 1);

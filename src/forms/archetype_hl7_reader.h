@@ -109,8 +109,12 @@ Ref<IArchetypedMessageReader> CreateArchetypedMessageReader();
 
 // Sub-IDs beyond these are refused with ESubIDOutOfRange: one OBX with the
 // sub-ID "1.99999999" would otherwise make a hundred million placeholders.
+// The placeholders of one message are bounded too: a real form has a few
+// hundred positions, and many OBX of large sub-IDs on different branches
+// would make billions.
 inline constexpr int32_t kMaxSubIDLevel = 10000;
 inline constexpr int32_t kMaxSubIDDepth = 64;
+inline constexpr int64_t kMaxPlaceholders = 100000;
 
 class ESubIDOutOfRange : public std::out_of_range {
  public:
@@ -156,6 +160,7 @@ class TArchetypedMessageReader : public TebInterfacedObject, public IArchetypedM
   Ref<IORC> pendingORC_;
   TArchetypeNode* currentRXO_ = nullptr;
   Ref<IMSH> msh_;
+  int64_t placeholderCount_ = 0;
 };
 
 // The same kind of tree over a GELLO observation and its components, built

@@ -248,6 +248,18 @@ TEST(ArchetypedMessageReader, HostileSubIDsAreRefusedClearly) {
       EXPECT_EQ(Children(*r->GetNode(0)), (Names{"OBX:1"})) << c.subID;
     }
   }
+  // Large sub-IDs on many branches: the message's placeholders are bounded.
+  // Each OBX here pads about 20,000 positions.
+  std::vector<std::string> wide{kMSH, kOBR};
+  for (int k = 1; k <= 6; ++k) wide.push_back(OBX(std::to_string(k) + ".10000.10000"));
+  Ref<IArchetypedMessageReader> w = CreateArchetypedMessageReader();
+  EXPECT_THAT(ErrorOf([&] { w->ReadHL7String(Message(wide), 0); }),
+              HasSubstr("would take the message past 100000 placeholders"));
+  EXPECT_EQ(w->GetNode(0)->GetChildCount(), 5);
+  wide.pop_back();
+  w->ReadHL7String(Message(wide), 0);
+  EXPECT_EQ(w->GetNode(0)->GetChild(4)->GetChild(9999)->GetChildCount(), 10000);
+
   TArchetypeNode* node = nullptr;
   Ref<IArchetypedMessageReader> r = Read({kMSH, kOBR, ArchetypeOBX("1")});
   EXPECT_THROW(r->FindArchetypedDataNode(kArchetype, "1.99999999", node, 0), ESubIDOutOfRange);
