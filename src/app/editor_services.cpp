@@ -6,6 +6,8 @@
 #include "app/ds_repository.h"
 #include "app/template_publication.h"
 #include "archetype/adl_strings.h"
+#include "forms/ui/select_archetype_path_form.h"
+#include "forms/ui/visualize_archetype_hl7_form.h"
 #include "gello/bindings/ocl_model.h"
 #include "hl7/hl7_combo.h"
 #include "messaging/connection_manager.h"
@@ -45,8 +47,12 @@ class TStandInEditorServices : public IEditorServices {
     combo.SendTo(static_cast<THL7MessageType>(requestKind), server, reply);
     return reply;
   }
-  void VisualizeHL7() override { NotAvailable("The archetyped message visualiser"); }
-  std::optional<std::string> SelectArchetypePath(TArchetype&) override { NotAvailable("The archetype path chooser"); }
+  void VisualizeHL7() override { VisualizeArchetypeHL7(); }
+  std::optional<std::string> SelectArchetypePath(TArchetype& archetype) override {
+    std::string path;
+    if (!qv::SelectArchetypePath(archetype, path)) return std::nullopt;
+    return path;
+  }
   Ref<IInterface> CreateGelloModel(const std::string& messageText) override {
     return Ref<IInterface>(TOCLModel::CreateFromMessage(messageText).get());
   }
