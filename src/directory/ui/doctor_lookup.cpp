@@ -13,10 +13,12 @@
 #include <stdexcept>
 
 #include "framework/busy_cursor.h"
+#include "framework/ui/placed_window.h"
 #include "hl7/hl7_values.h"
 #include "messaging/connection_manager.h"
 #include "platform/text_case.h"
 #include "platform/ui/qt_text.h"
+#include "terminology/ui/terminology_prompt.h"
 #include "util/string_utils.h"
 
 namespace qv {
@@ -39,6 +41,7 @@ std::string Trimmed(const std::string& s) {
 }  // namespace
 
 TfrmDoctorLKU::TfrmDoctorLKU(QWidget* parent) : QDialog(parent) {
+  setObjectName("frmDoctorLKU");
   setWindowTitle("Lookup Doctor");
   Edit1 = new QLineEdit(this);
   Edit1->setToolTip("Type in 'Surname' , a space and 'Firstname' then press Enter to lookup patient");
@@ -217,6 +220,17 @@ void TfrmDoctorLKU::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QDialog::keyPressEvent(event);
+}
+
+void TfrmDoctorLKU::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  RestorePlacement(TerminologyPlacementStore(), *this);
+  KeepOnScreen(*this);
+}
+
+void TfrmDoctorLKU::done(int result) {
+  SavePlacement(TerminologyPlacementStore(), *this);
+  QDialog::done(result);
 }
 
 bool THL7DoctorLookup::Execute() {

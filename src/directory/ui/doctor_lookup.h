@@ -48,6 +48,10 @@ class TfrmDoctorLKU : public QDialog {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  // The window's placement comes from the user's settings and goes back
+  // there when it closes.
+  void showEvent(QShowEvent* event) override;
+  void done(int result) override;
 
  private:
   void UpdateActions();
