@@ -109,10 +109,9 @@ void TOrderNumberList::SetLoader(TLoader loader) { OrderLoader().Set(std::move(l
 
 bool TOrderNumberList::Load(const Ref<IPID>& pid) {
   TLoader loader = OrderLoader().Get();
-  if (!loader) return false;
-  orders_.clear();
-  loaded_ = loader(pid, *this);
-  return loaded_;
+  if (!loader || !loader(pid, *this)) return false;
+  loaded_ = true;
+  return true;
 }
 
 int32_t TOrderNumberList::FirstSelected() {

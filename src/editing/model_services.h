@@ -55,18 +55,23 @@ struct TOrderNumber {
   std::string FillerText;
   std::string DisplayText;
   bool Marked = false;
+  // What was ordered, and the server's description of the order.
+  Ref<IHL7CE> Service;
+  std::string Description;
 };
 
 class IOrderNumberList : public virtual IInterface {
  public:
   virtual bool IsLoaded() = 0;
-  // The patient's orders from the server; false when they cannot be had.
+  // The patient's orders from the server, added after those held; false
+  // (the list as it was) when there are none.
   virtual bool Load(const Ref<IPID>& pid) = 0;
   virtual int32_t Count() = 0;
   virtual TOrderNumber& Item(int32_t index) = 0;
   virtual void Add(const TOrderNumber& order) = 0;
   // -1 when no order is marked.
   virtual int32_t FirstSelected() = 0;
+  // True for an empty list.
   virtual bool AllSelected() = 0;
   virtual std::string GetCode() = 0;
   virtual void SetCode(const std::string& code) = 0;

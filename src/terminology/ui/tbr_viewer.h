@@ -1,10 +1,17 @@
 // Shows a tabular reply in a list view: the column names from the RDF
 // segment, one row per RDT segment (its first column as the caption, the
-// rest as sub-items). An ERR segment raises "Error: " and its text, and so
+// rest as sub-items; TS columns as dates in the HTML settings' formats, an
+// NM status column through TranslateStatus as an image and a caption). Each
+// QAK starts a table of its own, in the viewer OnNeedViewer gives for its
+// tag (else ListView); a message whose tag has no viewer is skipped. An ERR
+// segment raises "Error: " and its text, rows already shown staying, and so
 // does a query acknowledgement (QAK) other than "OK" or "NF".
 #pragma once
 
+#include <functional>
 #include <string>
+
+#include "hl7/hl7_segments.h"
 
 class QTreeWidget;
 
@@ -12,12 +19,33 @@ namespace qv {
 
 class TTBRViewer {
  public:
-  explicit TTBRViewer(QTreeWidget* View) : view_(View) {}
-  // Replaces the view's columns and rows; answers the row count.
+  using TNeedViewerEvent = std::function<void(TTBRViewer* Sender, const std::string& QAK_Name, QTreeWidget*& ListView)>;
+  using TStatusTranslateEvent =
+      std::function<void(TTBRViewer* Sender, const std::string& QAK_Name, int& Index, std::string& ACaption)>;
+
+  explicit TTBRViewer(QTreeWidget* View = nullptr) : ListView(View) {}
+  virtual ~TTBRViewer() = default;
+
+  // Fills the viewers; answers the number of rows added.
   int ShowResponse(const std::string& ReplyText);
+  // One row per HD under "Namespace ID", "Universal ID", "Universal ID Type".
+  void ShowHDList(const Ref<IHL7HDList>& List);
+
+  QTreeWidget* ListView;
+  TNeedViewerEvent OnNeedViewer;
+  TStatusTranslateEvent OnTranslateStatus;
+
+ protected:
+  virtual QTreeWidget* GetViewer(const std::string& Tag);
+  virtual void TranslateStatus(int& Index, std::string& Caption);
 
  private:
-  QTreeWidget* view_;
+  void SetupColumns();
+  void AddRow(const Ref<IRDT>& Row);
+
+  QTreeWidget* viewer_ = nullptr;
+  Ref<IRDF> rdf_;
+  std::string tag_;
 };
 
 }  // namespace qv

@@ -1,0 +1,112 @@
+// The doctor search form against the tests' MLLP directory peer: the
+// selection sent, the rows shown, "No matches", errors, accepting and
+// cancelling.
+#include "directory/ui/doctor_lookup.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "directory/directory_peer.h"
+#include "platform/ui/qt_text.h"
+#include "qt_test_application.h"
+
+namespace qv {
+namespace {
+
+const std::string kHead = "MSH|^~\\&|QVSERVER|PEERFAC|||20261228||VTR^Q01|{ID}|P|2.3.1\rMSA|AA|{ID}";
+const std::string kRows = kHead + "\rQAK|Q|OK\rRDF|7|ID^ST^8~FAMILY^ST^20\r"
+                                  "RDT|0423451X|SMITH|JOHN|PAUL|DR|MBBS|JR\rRDT|0555551H|SMITH|AMY";
+
+TEST(DoctorLookup, TheSearchTextGivesOnlyTheNamesItHas) {
+  struct {
+    std::string text;
+    std::vector<std::string> selection;
+  } cases[] = {{"smith", {"SURNAME=smith"}},
+               {" john", {"FIRSTNAME=john"}},
+               {"smith john", {"SURNAME=smith", "FIRSTNAME=john"}},
+               {"smith  john ", {"SURNAME=smith", "FIRSTNAME=john"}},
+               {"", {}}};
+  for (const auto& c : cases) EXPECT_EQ(TfrmDoctorLKU::SelectionOf(c.text), c.selection) << "'" << c.text << "'";
+}
+
+TEST(DoctorLookup, RowsAreNamesAndProviderNumbersAndTheAcceptedOneIsTheDoctor) {
+  TDirectoryPeer peer({{"PROVIDERS", kRows}});
+  TfrmDoctorLKU form;
+  EXPECT_EQ(form.windowTitle(), "Lookup Doctor");
+  form.Edit1->setText("smith");
+  form.LookupAction();
+  const auto requests = peer.Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_NE(requests[0].find("SURNAME"), std::string::npos);
+  EXPECT_NE(requests[0].find("smith"), std::string::npos);
+  EXPECT_EQ(requests[0].find("FIRSTNAME"), std::string::npos);
+  ASSERT_EQ(form.lvDoctors->topLevelItemCount(), 2);
+  EXPECT_EQ(FromQString(form.lvDoctors->topLevelItem(0)->text(0)), "SMITH, JOHN");
+  EXPECT_EQ(FromQString(form.lvDoctors->topLevelItem(0)->text(1)), "0423451X");
+  EXPECT_TRUE(form.btnOK->isEnabled());
+  EXPECT_TRUE(form.btnOK->isDefault());
+  EXPECT_THROW(form.GetDoctor(), std::exception) << "none accepted yet";
+  form.lvDoctors->setCurrentItem(form.lvDoctors->topLevelItem(1));
+  form.AcceptFormAction();
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  EXPECT_EQ(form.GetDoctor()->GetColumnValue(0), "0555551H");
+
+  // No rows: "No matches", OK stays disabled; an ERR raises with its text.
+  peer.SetRules({{"PROVIDERS", kHead + "\rQAK|Q|NF"}});
+  form.LookupAction();
+  ASSERT_EQ(form.lvDoctors->topLevelItemCount(), 1);
+  EXPECT_EQ(FromQString(form.lvDoctors->topLevelItem(0)->text(0)), "No matches");
+  form.lvDoctors->setCurrentItem(form.lvDoctors->topLevelItem(0));
+  EXPECT_FALSE(form.btnOK->isEnabled());
+  EXPECT_FALSE(form.btnOK->isDefault());
+  EXPECT_FALSE(form.IsBusy());
+
+  peer.SetRules({{"PROVIDERS", kHead + "\rQAK|Q|OK\rRDT|0423451X|SMITH|JOHN\rERR|^^^207&Provider table closed"}});
+  try {
+    form.LookupAction();
+    ADD_FAILURE() << "no error";
+  } catch (const std::exception& e) {
+    EXPECT_STREQ(e.what(), "Provider table closed");
+  }
+  EXPECT_FALSE(form.IsBusy());
+  EXPECT_TRUE(form.btnLookup->isEnabled());
+}
+
+TEST(DoctorLookup, ExecuteGivesTheChosenDoctorAsAnXCNAndNothingAfterCancel) {
+  TDirectoryPeer peer({{"PROVIDERS", kRows}});
+  THL7DoctorLookup lookup;
+  QTimer::singleShot(0, [] {
+    auto* form = dynamic_cast<TfrmDoctorLKU*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(form);
+    form->Edit1->setText("smith john");
+    form->LookupAction();
+    form->AcceptFormAction();
+  });
+  ASSERT_TRUE(lookup.Execute());
+  Ref<IHL7XCN> xcn = lookup.GetXCN();
+  EXPECT_EQ(xcn->GetIDNumber(), "0423451X");
+  EXPECT_EQ(xcn->GetFamilyName(), "SMITH");
+  EXPECT_EQ(xcn->GetGivenName(), "JOHN");
+  EXPECT_EQ(xcn->GetMiddleName(), "PAUL");
+  EXPECT_EQ(xcn->GetPrefix(), "DR");
+  EXPECT_EQ(xcn->GetDegree(), "MBBS");
+  EXPECT_EQ(xcn->GetSuffix(), "JR");
+
+  QTimer::singleShot(0, [] {
+    auto* form = dynamic_cast<TfrmDoctorLKU*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(form);
+    form->CancelAction();
+  });
+  EXPECT_FALSE(lookup.Execute());
+  xcn = lookup.GetXCN();
+  EXPECT_EQ(xcn->GetIDNumber(), "");
+  EXPECT_EQ(xcn->GetFamilyName(), "");
+  EXPECT_EQ(xcn->GetGivenName(), "");
+}
+
+}  // namespace
+}  // namespace qv
