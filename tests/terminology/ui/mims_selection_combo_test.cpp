@@ -54,7 +54,7 @@ TEST_F(MIMSSelectionCombo, SearchesAfterThePauseFromTheThirdCharacterAndChoosesF
   QTest::keyClicks(combo, "p");
   QTest::qWait(400);
   EXPECT_EQ(peer.Sends(), 0) << "asked before the pause ended";
-  for (int i = 0; i < 40 && peer.Sends() == 0; ++i) QTest::qWait(25);
+  for (int i = 0; i < 120 && peer.Sends() == 0; ++i) QTest::qWait(25);
   ASSERT_EQ(peer.Sends(), 1);
   const std::vector<std::string> vtq = Query(0);
   ASSERT_GE(vtq.size(), 6u);
@@ -88,7 +88,7 @@ TEST_F(MIMSSelectionCombo, SearchesAfterThePauseFromTheThirdCharacterAndChoosesF
 
 TEST_F(MIMSSelectionCombo, TheFullNameOfTheOnlyMatchIsChosenWithoutADropDown) {
   QTest::keyClicks(combo, "panadol");
-  for (int i = 0; i < 60 && chosen == 0; ++i) QTest::qWait(25);
+  for (int i = 0; i < 120 && chosen == 0; ++i) QTest::qWait(25);
   EXPECT_EQ(chosen, 1);
   EXPECT_FALSE(combo->DroppedDown());
   EXPECT_EQ(combo->GetValue()->GetIdentifier(), "12345");

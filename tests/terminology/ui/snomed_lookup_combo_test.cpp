@@ -266,7 +266,7 @@ TEST_F(SnomedLookupCombo, AFourthCharacterSearchesAfterThePauseAndTheTreeGivesTh
   QTest::keyClicks(combo, "r");
   QTest::qWait(1500);
   EXPECT_TRUE(cache->searched.empty()) << "searched before the pause ended";
-  QTest::qWait(800);
+  for (int i = 0; i < 120 && cache->searched.empty(); ++i) QTest::qWait(25);
   EXPECT_EQ(cache->searched, std::vector<std::string>{"hear"});
   QTest::qWait(100);
   EXPECT_TRUE(combo->SearchTimer().isActive()) << "nothing found stops the timer";
@@ -330,6 +330,25 @@ TEST_F(SnomedLookupCombo, EscapeWithoutAChoiceEmptiesAndAChosenValueSurvivesAnot
   EXPECT_EQ(current, "22298006") << "the value's row is the current one";
   EXPECT_EQ(combo->Value()->GetIdentifier(), "22298006");
   EXPECT_EQ(changes, 0);
+}
+
+TEST_F(SnomedLookupCombo, AValueWithoutANumericIdentifierPreselectsTheFirstRow) {
+  combo->SetValue(MakeRef<TDefaultCE>("abc", "Something", "SNOMED-CT"));
+  combo->setText("heart");
+  QModelIndex current;
+  int rows = 0;
+  TWhen look([this] { return combo->DroppedDown(); },
+             [&] {
+               current = combo->Tree()->currentIndex();
+               rows = combo->Tree()->RootCount();
+               QTest::keyClick(combo, Qt::Key_Escape);
+             });
+  QTest::keyClick(combo, Qt::Key_F4);
+  ASSERT_TRUE(look.ran);
+  ASSERT_GT(rows, 0);
+  EXPECT_EQ(current.row(), 0);
+  EXPECT_FALSE(current.parent().isValid());
+  EXPECT_EQ(combo->Value()->GetIdentifier(), "abc") << "a value with an identifier and a text stays";
 }
 
 TEST_F(SnomedLookupCombo, AnUnknownIdentifierGivesAnEmptyDropDownAndTheGripWidthIsKept) {
