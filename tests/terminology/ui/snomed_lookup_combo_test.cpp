@@ -351,6 +351,24 @@ TEST_F(SnomedLookupCombo, AValueWithoutANumericIdentifierPreselectsTheFirstRow) 
   EXPECT_EQ(combo->Value()->GetIdentifier(), "abc") << "a value with an identifier and a text stays";
 }
 
+TEST_F(SnomedLookupCombo, AClickOnARowsLabelTakesIt) {
+  combo->setText("heart");
+  std::string clicked;
+  TWhen look([this] { return combo->DroppedDown(); },
+             [&] {
+               TSnomedVT* tree = combo->Tree();
+               const QModelIndex row = tree->Model()->index(0, 0, {});
+               clicked = tree->Model()->DataOf(row)->ConceptID();
+               QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(row).center());
+             });
+  QTest::keyClick(combo, Qt::Key_F4);
+  ASSERT_TRUE(look.ran);
+  QApplication::processEvents();
+  EXPECT_FALSE(combo->DroppedDown());
+  EXPECT_EQ(combo->Value()->GetIdentifier(), clicked);
+  EXPECT_EQ(changes, 1);
+}
+
 TEST_F(SnomedLookupCombo, AnUnknownIdentifierGivesAnEmptyDropDownAndTheGripWidthIsKept) {
   int rows = -1;
   TWhen look([this] { return combo->DroppedDown(); },
