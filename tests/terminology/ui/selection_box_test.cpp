@@ -14,6 +14,7 @@
 #include "combo_window.h"
 #include "framework/framework.h"
 #include "qt_test_application.h"
+#include "status_lines.h"
 
 namespace qv {
 namespace {
@@ -34,17 +35,6 @@ class TNumberedBox {
 
  private:
   QPointer<TebSelectionBox> owned_;
-};
-
-// The status lines the selection edits show.
-class TStatusLines : public TebInterfacedObject, public IStatusListener {
- public:
-  TStatusLines() { GetFramework()->GetStatusManager()->AddListener(this); }
-  ~TStatusLines() override { GetFramework()->GetStatusManager()->RemoveListener(this); }
-  void GlyphChanged(const std::string&, int32_t, int32_t) override {}
-  void TextChanged(const std::string& text, int32_t code) override { lines.push_back(std::to_string(code) + ":" + text); }
-  void EventSignalled(int32_t, const std::string&, int32_t, int32_t) override {}
-  std::vector<std::string> lines;
 };
 
 class TStatusEdit : public TebSelectionEdit {
