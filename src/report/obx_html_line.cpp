@@ -228,6 +228,16 @@ bool TOBXHtmlLineFT::TakeImage(int32_t k, std::string& name, const TReportImageL
 
 // ---------------------------------------------------------------------------
 
+Ref<IInterface> FirstOBXValue(const Ref<IOBX>& obx) {
+  const Ref<IOBXValues> values = Supports<IOBXValues>(obx);
+  if (!values) return {};
+  try {
+    return values->GetObservationValue(0);
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
 bool IsCommentCode(const Ref<IHL7CE>& code) {
   if (!code) return false;
   if (auto* registrar = dynamic_cast<THL7Registrar*>(GetHL7Registrar().get())) return registrar->IsComment(code);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,5 +69,20 @@ class IRTFMeasurement : public virtual IInterface {
 };
 Ref<IRTFMeasurement> GetRTFMeasurement();
 void SetRTFHeightMeasure(std::function<int32_t(const std::string& rtf, int32_t width)> measure);
+
+// The pixel size of an image in its bytes ("JPEG", "GIF", "TIFF", "PNG",
+// or "" to tell by content); the report library's user interface installs
+// the reader (Qt's image readers). Without one no size is known.
+using TImageSizeReader = std::function<bool(const std::string& bytes, const std::string& format, int32_t& width,
+                                            int32_t& height)>;
+void SetImageSizeReader(TImageSizeReader reader);
+// Draws an enhanced metafile stretched over a white bitmap of the size
+// given, written as BMP. Without one a metafile is not shown.
+using TMetafileDrawer =
+    std::function<bool(const std::string& emf, int32_t width, int32_t height, std::string& bmp)>;
+void SetMetafileDrawer(TMetafileDrawer drawer);
+// The bounds of an enhanced metafile from its header record; false for
+// anything that is not one.
+bool ReadMetafileSize(std::string_view emf, int32_t& width, int32_t& height);
 
 }  // namespace qv

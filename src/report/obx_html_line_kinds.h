@@ -57,6 +57,10 @@ Ref<TOBXHtmlLine> MakeRPLine(const Ref<IOBX>& observation, const Ref<IMESSAGE_OR
 Ref<TOBXHtmlLine> MakeCDLine(const Ref<IOBX>& observation, const Ref<IMESSAGE_ORX>& message,
                              const std::string& rowClass);
 
+// The first observation value; nothing for a value type without a value
+// class.
+Ref<IInterface> FirstOBXValue(const Ref<IOBX>& obx);
+
 // The registrar's comment test (its "LOINC COMMENTS"); without the messaging
 // client's registrar, a text or alternate text holding "COMMENT".
 bool IsCommentCode(const Ref<IHL7CE>& code);

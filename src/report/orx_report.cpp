@@ -54,16 +54,6 @@ std::string RTFReportText(const std::string& rtf) {
   return reader.text;
 }
 
-Ref<IInterface> FirstValue(const Ref<IOBX>& obx) {
-  const Ref<IOBXValues> values = Supports<IOBXValues>(obx);
-  if (!values) return {};
-  try {
-    return values->GetObservationValue(0);
-  } catch (const std::exception&) {
-    return {};
-  }
-}
-
 std::string FirstValueText(const Ref<IOBX>& obx) {
   return obx->GetObservation_ValueCount() > 0 ? obx->GetObservation_Value(0) : std::string();
 }
@@ -71,9 +61,9 @@ std::string FirstValueText(const Ref<IOBX>& obx) {
 bool IsDicomData(const Ref<IOBX>& obx) {
   const std::string type = obx->GetValue_Type();
   if (type == "ED") {
-    if (Ref<IHL7ED> ed = Supports<IHL7ED>(FirstValue(obx))) return SameText(ed->GetDataSubType(), "DICOM");
+    if (Ref<IHL7ED> ed = Supports<IHL7ED>(FirstOBXValue(obx))) return SameText(ed->GetDataSubType(), "DICOM");
   } else if (type == "RP") {
-    if (Ref<IHL7RP> rp = Supports<IHL7RP>(FirstValue(obx))) return SameText(rp->GetSubType(), "DICOM");
+    if (Ref<IHL7RP> rp = Supports<IHL7RP>(FirstOBXValue(obx))) return SameText(rp->GetSubType(), "DICOM");
   }
   return false;
 }
@@ -300,7 +290,7 @@ void TdmHTMLORXReport::WriteResultContent(TStringBuffer& buffer) {
       } else if (I == "RTF" && type == "FT") {
         buffer.Append(FreeTextRow(rowClass, TextToHTML(RTFReportText(FirstValueText(obx)))));
       } else if (I == "RTF" && type == "ED") {
-        Ref<IHL7ED> ed = Supports<IHL7ED>(FirstValue(obx));
+        Ref<IHL7ED> ed = Supports<IHL7ED>(FirstOBXValue(obx));
         buffer.Append(FreeTextRow(rowClass, TextToHTML(RTFReportText(ed ? ed->GetDecodedData() : std::string()))));
       } else if (I == "HTML" && type == "FT" && id->GetNameOfCodingSystem() == "RUVUVU") {
         buffer.AppendLine("<tr class=\"" + rowClass + "\">");

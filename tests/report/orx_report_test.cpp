@@ -14,7 +14,9 @@
 #include "report/obx_html_line_kinds.h"
 #include "report/orx_header.h"
 #include "report/result_signer.h"
+#include "report/series_grapher.h"
 #include "report_test_segments.h"
+#include "util/encoders.h"
 
 namespace qv {
 namespace {
@@ -68,13 +70,16 @@ class ORXReportTest : public ::testing::Test {
     Ref<IMESSAGE_ORX> orx = handler_->SelectResult(0, 0, 0);
     TdmHTMLORXReport& report = AcquireHTMLORXReport(orx);
     report.SetAlternativeDisplay(alternative);
+    report.ShowExtra = showExtra_;
     std::string html;
     try {
-      report.RenderHTML(images, 0, html, forWeb, 1);
+      report.RenderHTML(images, media_, html, forWeb, 1);
     } catch (...) {
+      report.ShowExtra = true;
       ReleaseHTMLORXReport(report);
       throw;
     }
+    report.ShowExtra = true;
     ReleaseHTMLORXReport(report);
     return html;
   }
@@ -85,6 +90,8 @@ class ORXReportTest : public ::testing::Test {
     return n;
   }
 
+  uint8_t media_ = 0;
+  bool showExtra_ = true;
   Ref<TQuietSigner> signer_ = MakeRef<TQuietSigner>();
   Ref<IResultSigner> saved_;
   Ref<IORXHandler> handler_;
@@ -327,6 +334,148 @@ TEST_F(ORXReportTest, ProjectResultMessagesRenderEscaped) {
     ++rendered;
   }
   EXPECT_GT(rendered, 0);
+}
+
+// ---- lines of embedded data ----
+
+class TFakeGrapher : public TebInterfacedObject, public ISeriesGrapher {
+ public:
+  TGraphImage GraphToJPEG(const std::string&, const std::vector<std::string>& values) override {
+    return {static_cast<int32_t>(values.size()), 2, "JPEG"};
+  }
+  void GraphToStream(const std::string& caption, const std::vector<std::string>& values, int32_t& width,
+                     int32_t& height, TMemoryStream& stream) override {
+    TGraphImage image = GraphToJPEG(caption, values);
+    width = image.Width;
+    height = image.Height;
+    stream.Bytes = image.JPEG;
+  }
+};
+
+class DataLineTest : public ORXReportTest {
+ protected:
+  void SetUp() override {
+    ORXReportTest::SetUp();
+    SetSeriesGrapherMaker([] { return Ref<ISeriesGrapher>(MakeRef<TFakeGrapher>()); });
+    // The image's width is its first byte times ten.
+    SetImageSizeReader([](const std::string& bytes, const std::string&, int32_t& w, int32_t& h) {
+      if (bytes.empty()) return false;
+      w = static_cast<unsigned char>(bytes[0]) * 10;
+      h = 10;
+      return true;
+    });
+  }
+  void TearDown() override {
+    SetImageSizeReader(nullptr);
+    SetMetafileDrawer(nullptr);
+    SetSeriesGrapherMaker(nullptr);
+    ORXReportTest::TearDown();
+  }
+  static std::string ImageOBX(const std::string& subtype, char firstByte) {
+    return "OBX|1|ED|IMG^Picture one^L||^IM^" + subtype + "^Base64^" + Base64Encode(std::string(1, firstByte) + "xyz") +
+           "||||||F";
+  }
+};
+
+TEST_F(DataLineTest, PdfAndPostScriptBecomePdfPanels) {
+  for (const char* obx : {"OBX|1|ED|DOC^Letter^L||^AP^PDF^Base64^JVBERi0=||||||F",
+                          "OBX|1|ED|DOC^Letter^L||^AP^POSTSCRIPT^Base64^JVBERi0=||||||F"}) {
+    const std::string html = Render(kOBR, {obx});
+    EXPECT_NE(html.find("<panel name=\"pdfview\" src=\""), std::string::npos) << obx << html;
+    EXPECT_NE(html.find("Width=\"100%\""), std::string::npos);
+  }
+}
+
+TEST_F(DataLineTest, ImageWidthByShowExtra) {
+  // 80 * 10 = 800 pixels wide.
+  std::string html = Render(kOBR, {ImageOBX("PNG", 80)});
+  EXPECT_NE(html.find("width=\"600\"><br>Binary&nbsp;Data"), std::string::npos) << html;
+  html = Render(kOBR, {ImageOBX("JPEG", 30)});
+  EXPECT_NE(html.find("width=\"300\"><br>"), std::string::npos);
+  EXPECT_NE(html.find("Save &nbsp; As"), std::string::npos);
+  showExtra_ = false;
+  html = Render(kOBR, {ImageOBX("PNG", 80)});
+  EXPECT_NE(html.find("width=\"50%\"><br>"), std::string::npos);
+  EXPECT_EQ(html.find("Save &nbsp; As"), std::string::npos);
+}
+
+TEST_F(DataLineTest, MetafileDrawnSixHundredWide) {
+  std::string emf(44, '\0');
+  auto put = [&](size_t at, int32_t v) { std::memcpy(emf.data() + at, &v, 4); };
+  put(0, 1);
+  put(4, 44);
+  put(16, 299);
+  put(20, 149);
+  emf.replace(40, 4, " EMF");
+  int32_t drawnW = 0, drawnH = 0;
+  SetMetafileDrawer([&](const std::string&, int32_t w, int32_t h, std::string& bmp) {
+    drawnW = w;
+    drawnH = h;
+    bmp = "BM";
+    return true;
+  });
+  TReportImageList images;
+  const std::string html =
+      Render(kOBR, {"OBX|1|ED|IMG^Chart^L||^IM^EMF^Base64^" + Base64Encode(emf) + "||||||F"}, false, &images);
+  EXPECT_EQ(drawnW, 600);
+  EXPECT_EQ(drawnH, 300);
+  EXPECT_NE(html.find("width=\"600\"><br>"), std::string::npos);
+  ASSERT_EQ(images.size(), 1u);
+  EXPECT_EQ(images[0].Stream->Bytes, "BM");
+  int32_t w = 0, h = 0;
+  EXPECT_FALSE(ReadMetafileSize(emf.substr(0, 43), w, h));
+}
+
+TEST_F(DataLineTest, SameImageHandedOverOnce) {
+  TReportImageList images;
+  Render(kOBR, {ImageOBX("PNG", 10)}, false, &images);
+  Render(kOBR, {ImageOBX("PNG", 10)}, false, &images);
+  ASSERT_EQ(images.size(), 1u);
+  EXPECT_EQ(images[0].Stream->Bytes, std::string(1, 10) + "xyz");
+  // A DICOM image is named, without data.
+  images.clear();
+  Render(kOBR, {"OBX|1|ED|IMG^Scan^L||^IM^DICOM^Base64^AAAA||||||F"}, false, &images);
+  ASSERT_EQ(images.size(), 1u);
+  EXPECT_EQ(images[0].Stream, nullptr);
+}
+
+TEST_F(DataLineTest, RichTextForThePrinterKeepsItsSaveLink) {
+  media_ = 1;
+  const std::string html = Render(kOBR, {"OBX|1|ED|DOC^Letter^L||^TX^RTF^Base64^" + Base64Encode("{\\rtf1 x}") +
+                                         "||||||F"});
+  EXPECT_NE(html.find("<panel name=\"wptools\""), std::string::npos) << html;
+  EXPECT_NE(html.find("Save &nbsp; As"), std::string::npos);
+  EXPECT_EQ(html.find("<td colspan=\"3\" align=\"center\">"), std::string::npos);
+}
+
+TEST_F(DataLineTest, WaveformConsumesItsSubIdentifierGroup) {
+  TReportImageList images;
+  const std::string html = Render("OBR|1||F77^FAC|ECG^ECG^L|||20240101100000",
+                                  {"OBX|1|CD|ECG^ECG^L|1|1^Lead I||||||F", "OBX|2|TS|T^Time^L|1|20240101||||||F",
+                                   "OBX|3|NA|V^Values^L|1|1^2^3||||||F", "OBX|4|CE|C^Caption^L|1|L1^Lead <I>^L||||||F",
+                                   "OBX|5|NM|HR^Heart rate^L|2|70|/min|||||F"},
+                                  false, &images);
+  EXPECT_NE(html.find("<img src=\"F77-3.jpeg\" width=\"3\" height=\"2\">"), std::string::npos) << html;
+  EXPECT_NE(html.find("Lead&nbsp;&lt;I&gt;"), std::string::npos);
+  EXPECT_NE(html.find("hint=CODE:+HR"), std::string::npos);  // the report went on after the group
+  ASSERT_EQ(images.size(), 1u);
+  EXPECT_EQ(images[0].Name, "F77-3.jpeg");
+  // Without its numbers the channel says so and the page goes on.
+  const std::string lone = Render(kOBR, {"OBX|1|CD|ECG^ECG^L|1|1^Lead I||||||F",
+                                         "OBX|2|NM|HR^Heart rate^L|2|70|/min|||||F"});
+  EXPECT_NE(lone.find("No graph data"), std::string::npos);
+  EXPECT_NE(lone.find("hint=CODE:+HR"), std::string::npos);
+}
+
+TEST_F(DataLineTest, ReferencePointers) {
+  std::string html = Render(kOBR, {"OBX|1|RP|F^File^L||/tmp/a b.txt^FILE^TX||||||F"});
+  EXPECT_NE(html.find("action=BLOCK_FILE_SHELL_WARNING&FILENAME=file%3a%2f%2f%2ftmp%2fa+b.txt\" class=\"Action\">"
+                      "file:///tmp/a&nbsp;b.txt</a>"),
+            std::string::npos)
+      << html;
+  html = Render(kOBR, {"OBX|1|RP|P^Picture^L||ptr<1>^SRV^IM^JPEG||||||F"});
+  EXPECT_NE(html.find("<img src=\"hl7://"), std::string::npos) << html;
+  EXPECT_EQ(html.find("ptr<1>"), std::string::npos);
 }
 
 // The factory's choice by value type and identifier, over bare segments.
