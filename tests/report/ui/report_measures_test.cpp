@@ -22,9 +22,10 @@ std::string Png(int width, int height) {
   return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
-std::string RenderImage(const std::string& png, bool showExtra) {
+// The rows of an ED observation of the type and subtype with the data.
+std::string RenderED(const std::string& types, const std::string& data, bool showExtra) {
   test::TSegmentMaker segments;
-  Ref<IOBX> obx = segments.OBX("1|ED|IMG^Picture^L||^IM^PNG^Base64^" + Base64Encode(png) + "||||||F");
+  Ref<IOBX> obx = segments.OBX("1|ED|IMG^Picture^L||^" + types + "^Base64^" + Base64Encode(data) + "||||||F");
   Ref<IOBXHtmlLine> line;
   CreateOBXHtmlLine("ED", "odd", true, line, nullptr, obx);
   TStringBuffer buffer(256, 256);
@@ -34,6 +35,8 @@ std::string RenderImage(const std::string& png, bool showExtra) {
   line->Render(buffer, options, index);
   return buffer.CopyText();
 }
+
+std::string RenderImage(const std::string& png, bool showExtra) { return RenderED("IM^PNG", png, showExtra); }
 
 TEST(ReportImageSizes, WidthOfTheImageUpToSixHundred) {
   EXPECT_NE(RenderImage(Png(800, 20), true).find("width=\"600\"><br>"), std::string::npos);
@@ -45,15 +48,7 @@ TEST(ReportImageSizes, WidthOfTheImageUpToSixHundred) {
 
 TEST(ReportImageSizes, RichTextPanelHasTheHeightOfItsText) {
   auto height = [](const std::string& rtf) {
-    test::TSegmentMaker segments;
-    Ref<IOBX> obx = segments.OBX("1|ED|DOC^Letter^L||^TX^RTF^Base64^" + Base64Encode(rtf) + "||||||F");
-    Ref<IOBXHtmlLine> line;
-    CreateOBXHtmlLine("ED", "odd", true, line, nullptr, obx);
-    TStringBuffer buffer(256, 256);
-    TLineOptions options;
-    int32_t index = 0;
-    line->Render(buffer, options, index);
-    const std::string html = buffer.CopyText();
+    const std::string html = RenderED("TX^RTF", rtf, true);
     const size_t at = html.find("Height=\"");
     return at == std::string::npos ? -1 : std::stoi(html.substr(at + 8));
   };
