@@ -242,11 +242,12 @@ void TdmHTMLORXReport::CollectImages(IOBXHtmlLine& line) {
 }
 
 void TdmHTMLORXReport::RenderLine(TStringBuffer& buffer, const Ref<IOBX>& obx, const std::string& rowClass,
-                                  bool showName, int32_t& index) {
+                                  bool showName, int32_t& index, bool countFlags) {
   Ref<IOBXHtmlLine> line;
   CreateOBXHtmlLine(obx->GetValue_Type(), rowClass, showName, line, Message, obx);
   line->Render(buffer, LineOptions, index);
   CollectImages(*line);
+  if (!countFlags) return;
   if (line->IsCorrected()) HasCorrected = true;
   if (line->IsAbnormal()) HasAbnormal = true;
 }
@@ -297,14 +298,14 @@ void TdmHTMLORXReport::WriteResultContent(TStringBuffer& buffer) {
         buffer.Append("<td colspan=\"5\">" + SanitiseReportHTML(FirstValueText(obx)) + "</td>");
         buffer.AppendLine("</tr>");
       } else {
-        RenderLine(buffer, obx, rowClass, true, i);
+        RenderLine(buffer, obx, rowClass, true, i, false);
       }
       continue;
     }
     const std::string text = id->GetText();
     const bool showName = i == 0 || text.empty() || text != previousName;
     previousName = text;
-    RenderLine(buffer, obx, rowClass, showName, i);
+    RenderLine(buffer, obx, rowClass, showName, i, true);
     rowClass = rowClass == "odd" ? "even" : "odd";
   }
   if (dicom) WriteDicomRows(rowClass);
@@ -329,7 +330,7 @@ void TdmHTMLORXReport::WriteAlternativeContent(TStringBuffer& buffer) {
     buffer.Append(FreeTextRow("even", TextToHTML(PITTextToDisplayText(FirstValueText(obx)))));
   } else {
     int32_t index = Message->GetOBXIndex();
-    RenderLine(buffer, obx, "even", true, index);
+    RenderLine(buffer, obx, "even", true, index, false);
   }
 }
 

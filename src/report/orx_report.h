@@ -64,7 +64,7 @@ class TdmHTMLORXReport : public TObject {
   void WriteFooter(TStringBuffer& buffer);
   void WriteLegend(TStringBuffer& buffer);
   void RenderLine(TStringBuffer& buffer, const Ref<IOBX>& obx, const std::string& rowClass, bool showName,
-                  int32_t& index);
+                  int32_t& index, bool countFlags);
   void CollectImages(IOBXHtmlLine& line);
   bool FindDisplayOBX();
   bool HasSubIDs();
