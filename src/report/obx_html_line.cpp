@@ -1,0 +1,308 @@
+// Observation lines: one class per kind of value, picked by value type.
+#include "report/obx_html_line.h"
+
+#include <mutex>
+
+#include "config/framework_config.h"
+#include "hl7/hl7_registrar.h"
+#include "hl7/hl7_routines.h"
+#include "messaging/hl7_registrar.h"
+#include "platform/text_case.h"
+#include "report/html_text.h"
+#include "report/obx_html_line_kinds.h"
+#include "util/encoders.h"
+#include "util/http_get.h"
+
+namespace qv {
+
+bool ReportImageListHolds(const TReportImageList& list, std::string_view name) {
+  for (const TReportImage& image : list)
+    if (image.Name == name) return true;
+  return false;
+}
+
+void TLineOptions::Set(const std::string& name, const std::string& value) {
+  for (auto& item : items_)
+    if (SameText(item.first, name)) {
+      item.second = value;
+      return;
+    }
+  items_.emplace_back(name, value);
+}
+
+bool TLineOptions::Has(std::string_view name) const {
+  for (const auto& item : items_)
+    if (SameText(item.first, name)) return true;
+  return false;
+}
+
+std::string TLineOptions::Value(std::string_view name) const {
+  for (const auto& item : items_)
+    if (SameText(item.first, name)) return item.second;
+  return {};
+}
+
+bool TLineOptions::Boolean(std::string_view name, bool def) const {
+  if (!Has(name)) return def;
+  return SameText(Value(name), "true");
+}
+
+// ---------------------------------------------------------------------------
+
+TOBXHtmlLine::TOBXHtmlLine(Ref<IOBX> observation, Ref<IMESSAGE_ORX> message, std::string rowClass)
+    : Observation(std::move(observation)),
+      ResultMessage(std::move(message)),
+      Display(Observation),
+      BaseRowClass(std::move(rowClass)) {}
+
+void TOBXHtmlLine::Render(TStringBuffer& buffer, const TLineOptions&, int32_t&) {
+  const std::string N = Display.GetNameHTML(ShowName);
+  buffer.Append("<tr class=\"" + RowClass() + "\"" + RowStyle() + ">");
+  if (!N.empty()) {
+    buffer.Append(Display.GetCellOpen());
+    buffer.Append("><a href=\"hint=CODE:+" + K() + "\" class=\"hint\" " + RowStyle() + ">" + NbspIfBlank(N) +
+                  "</a></td>");
+    buffer.AppendLine("");
+    buffer.Append("<td colspan=\"4\"");
+  } else {
+    buffer.Append(Display.GetCellOpen());
+    buffer.Append(" colspan=\"5\"");
+  }
+  buffer.Append(">" + TextToHTML(Display.GetValueText()) + "</td></tr>");
+}
+
+bool TOBXHtmlLine::TakeImage(int32_t, std::string&, const TReportImageList*, TStreamRef&) { return false; }
+
+std::string TOBXHtmlLine::RowClass() {
+  std::string result = Display.IsCorrected() ? "modified" : BaseRowClass;
+  const std::string sub = Observation->GetObservation_SubID();
+  if (!sub.empty() && sub.find('.') == std::string::npos && sub[0] >= '0' && sub[0] <= '4' &&
+      GetFrameworkConfig()->GetHTMLConfig()->GetHighlightSubID())
+    result = std::string("SUBID") + sub[0];
+  return result;
+}
+
+std::string TOBXHtmlLine::RowStyle() {
+  return Display.IsAbnormal() ? "style= \"color:red; font-weight:bold;\"" : std::string();
+}
+
+std::string TOBXHtmlLine::K() { return FormEncode(CEResultKey(Observation->GetObservation_Identifier())); }
+
+std::string TOBXHtmlLine::NameCell() {
+  return Display.GetCellOpen() + "><a href=\"hint=CODE:+" + K() + "\" class=\"hint\" " + RowStyle() + ">" +
+         NbspIfBlank(Display.GetNameHTML(ShowName)) + "</a></td>";
+}
+
+std::string TOBXHtmlLine::Units() {
+  Ref<IHL7CE> units = Observation->GetUnits();
+  return units ? units->GetIdentifier() : std::string();
+}
+
+std::string TOBXHtmlLine::Identifier() { return Observation->GetObservation_Identifier()->GetText(); }
+
+// ---------------------------------------------------------------------------
+
+namespace {
+
+class TOBXHtmlLineNM : public TOBXHtmlLine {
+ public:
+  using TOBXHtmlLine::TOBXHtmlLine;
+  static bool HandlesType(const std::string& key) {
+    return std::string_view(" SN| NM| TM| DT| TS| \"\"| | TXE| STE|").find(" " + key + "|") != std::string_view::npos;
+  }
+  void Render(TStringBuffer& b, const TLineOptions&, int32_t&) override {
+    b.AppendLine("<tr class=\"" + RowClass() + "\"" + RowStyle() + ">");
+    b.AppendLine(NameCell());
+    b.AppendLine(" <td align=\"left\">" + NbspIfBlank(TextToHTML(Display.GetValueText())) + "</td>");
+    b.AppendLine(" <td>" + NbspIfBlank(TextToHTML(Units())) + "</td>");
+    b.AppendLine(" <td>" + NbspIfBlank(TextToHTML(Observation->GetReferences_Range())) + "</td>");
+    b.AppendLine("  <td>" + NbspIfBlank(TextToHTML(Display.GetAbnormalFlagsText())) + "</td>");
+    b.AppendLine("</tr>");
+  }
+};
+
+class TOBXHtmlLineSTWithDate : public TOBXHtmlLine {
+ public:
+  using TOBXHtmlLine::TOBXHtmlLine;
+  static bool HandlesType(const std::string& key) { return key == "STDATE" || key == "ST"; }
+  void Render(TStringBuffer& b, const TLineOptions&, int32_t&) override {
+    const std::string U = Units(), R = Observation->GetReferences_Range(), F = Display.GetAbnormalFlagsText();
+    int span = 1 + (U.empty() ? 1 : 0) + (R.empty() ? 1 : 0) + (F.empty() ? 1 : 0);
+    b.AppendLine("<tr class=\"" + RowClass() + "\"" + RowStyle() + ">");
+    if (!Display.GetNameHTML(ShowName).empty()) {
+      if (span > 1) --span;
+      b.Append(NameCell());
+    }
+    b.AppendLine(" <td align=\"left\" colspan=\"" + std::to_string(span) + "\">" +
+                 NbspIfBlank(TextToHTML(Display.GetValueText())) + "</td><td align=\"left\">" +
+                 NbspIfBlank(TextToHTML(Display.GetObservationDateText())) + "</td>");
+    if (!U.empty()) b.AppendLine(" <td>" + NbspIfBlank(TextToHTML(U)) + "</td>");
+    if (!R.empty()) b.AppendLine(" <td>" + NbspIfBlank(TextToHTML(R)) + "</td>");
+    if (!F.empty()) b.AppendLine("  <td>" + NbspIfBlank(TextToHTML(F)) + "</td>");
+    b.AppendLine("</tr>");
+  }
+};
+
+class TOBXHtmlLineCE : public TOBXHtmlLine {
+ public:
+  using TOBXHtmlLine::TOBXHtmlLine;
+  static bool HandlesType(const std::string& key) { return key == "CE"; }
+  void Render(TStringBuffer& b, const TLineOptions&, int32_t&) override {
+    const std::string A = Display.GetRowClass(), V = Display.GetValueText();
+    const bool dated = !Observation->GetDate_Of_Observation().empty();
+    b.AppendLine("<tr class=\"" + RowClass() + "\" " + RowStyle() + ">");
+    if (!Display.GetNameHTML(ShowName).empty()) {
+      b.AppendLine(NameCell());
+      // Escaped here too: the value is message text.
+      const std::string shown = dated ? V + " - " + Display.GetObservationDateText() : V;
+      b.AppendLine(" <td align=\"left\"" + A + ">" + NbspIfBlank(TextToHTML(shown)) + "</td>");
+    } else if (dated) {
+      b.AppendLine(" <td align=\"left\"" + A + ">" + NbspIfBlank(TextToHTML(V)) + "</td>");
+      b.Append("<td align=\"left\"" + A + ">" + NbspIfBlank(TextToHTML(Display.GetObservationDateText())) + "</td>");
+    } else {
+      b.AppendLine(" <td colspan=\"2\" align=\"left\"" + A + ">" + NbspIfBlank(TextToHTML(V)) + "</td>");
+    }
+    const std::string U = Units();
+    if (!U.empty())
+      b.AppendLine("<td>" + NbspIfBlank(TextToHTML(U)) + "</td>");
+    else
+      b.AppendLine("<td><a href=\"Hint=" + FormEncode(Display.GetCECodeText()) + "\">&#149;</a></td>");
+    b.AppendLine(" <td>" + NbspIfBlank(TextToHTML(Observation->GetReferences_Range())) + "</td>");
+    b.AppendLine("  <td>" + NbspIfBlank(TextToHTML(Display.GetAbnormalFlagsText())) + "</td>");
+    b.AppendLine("</tr>");
+  }
+};
+
+}  // namespace
+
+// The free-text kinds: rich text, signatures, deliberate HTML and text.
+bool TOBXHtmlLineFT::HandlesType(const std::string& key) { return key == "TX" || key == "FT"; }
+
+void TOBXHtmlLineFT::Render(TStringBuffer& b, const TLineOptions& options, int32_t&) {
+  const Ref<IHL7CE> id = Observation->GetObservation_Identifier();
+  const std::string I = id->GetIdentifier(), Y = id->GetNameOfCodingSystem();
+  const std::string V = Display.GetValueText();
+  const bool red = options.Has("ALTERNATIVE_DISPLAY") && options.Value("ALTERNATIVE_DISPLAY") == "Y";
+  if ((SameText(I, "Document") && SameText(Y, "RTF")) || (SameText(I, "RTF") && SameText(Y, "RUVUVU")) ||
+      (SameText(I, "REPORT") && SameText(Y, "RTF"))) {
+    b.Append("<tr><td colspan=\"5\"><panel name=\"wptools\" src=\"" + MD5Hex(V) +
+             "\" align=\"left\" alt=\"This is a RTF display Panel\" Height=\"" +
+             std::to_string(GetRTFMeasurement()->MeasureHeight(V)) +
+             "\" Width=\"100%\" border=\"0\" hspace=\"0\"></td></tr>");
+    return;
+  }
+  const std::string C = RowClass(), S = RowStyle();
+  if (I == "Qv_SIGNATURE_V1" || I == "AUSETAV1") {
+    b.AppendLine("<tr class=\"" + C + "\"" + S + ">");
+    b.Append("<td colspan=\"5\" align=\"center\"><img src=\"pki_logo.gif\"><br>" + TextToHTML(V, red) + "</td>");
+    b.AppendLine("</tr>");
+    return;
+  }
+  if ((SameText(I, "HTML") && SameText(Y, "RUVUVU")) || (SameText(I, "REPORT") && SameText(Y, "HTML"))) {
+    b.AppendLine("<tr class=\"" + C + "\"" + S + ">");
+    b.Append("<td colspan=\"5\">" + SanitiseReportHTML(V) + "</td>");
+    b.AppendLine("</tr>");
+    return;
+  }
+  const std::string N = Display.GetNameHTML(ShowName);
+  if (V.size() < 80 && !N.empty()) {
+    b.AppendLine("<tr class=\"" + C + "\"" + S + ">");
+    b.Append(Display.GetCellOpen());
+    b.AppendLine(" ><a href=\"hint=CODE:+" + K() + "\" class=\"hint\" " + S + ">" + NbspIfBlank(N) + "</a></td>");
+    b.Append("<td colspan=\"4\" class=\"freeText\" >" + TextToHTML(V, red) + "</td>");
+    b.AppendLine("</tr>");
+    return;
+  }
+  b.Append("<tr class=\"" + C + "FT\" >" + Display.GetCellOpen() + " colspan=\"5\" class=\"freeText\">" +
+           TextToHTML(V, red) + "</td></tr>");
+}
+
+bool TOBXHtmlLineFT::TakeImage(int32_t k, std::string& name, const TReportImageList*, TStreamRef& stream) {
+  if (k != 0) return false;
+  const std::string V = Display.GetValueText();
+  name = MD5Hex(V);
+  stream = std::make_shared<TMemoryStream>();
+  stream->Bytes = V;
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+
+Ref<IInterface> FirstOBXValue(const Ref<IOBX>& obx) {
+  const Ref<IOBXValues> values = Supports<IOBXValues>(obx);
+  if (!values) return {};
+  try {
+    return values->GetObservationValue(0);
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+bool IsCommentCode(const Ref<IHL7CE>& code) {
+  if (!code) return false;
+  if (auto* registrar = dynamic_cast<THL7Registrar*>(GetHL7Registrar().get())) return registrar->IsComment(code);
+  auto holds = [](const std::string& text) { return AsciiUpper(text).find("COMMENT") != std::string::npos; };
+  return holds(code->GetText()) || holds(code->GetAlternateText());
+}
+
+void CreateOBXHtmlLine(const std::string& valueType, const std::string& rowClass, bool showName,
+                       Ref<IOBXHtmlLine>& line, const Ref<IMESSAGE_ORX>& message, const Ref<IOBX>& observation) {
+  std::string key = valueType;
+  const Ref<IHL7CE> id = observation->GetObservation_Identifier();
+  if ((key == "ST" || key == "TX") && !IsCommentCode(id) && !id->GetIdentifier().empty() && !id->GetText().empty())
+    key += "E";
+  if (observation->GetValue_Type() == "ST") key = "STDATE";
+  Ref<TOBXHtmlLine> made;
+  if (TOBXHtmlLineFT::HandlesType(key))
+    made = MakeRef<TOBXHtmlLineFT>(observation, message, rowClass);
+  else if (TOBXHtmlLineNM::HandlesType(key))
+    made = MakeRef<TOBXHtmlLineNM>(observation, message, rowClass);
+  else if (SameText(key, "ED"))
+    made = MakeEDLine(observation, message, rowClass);
+  else if (TOBXHtmlLineSTWithDate::HandlesType(key))
+    made = MakeRef<TOBXHtmlLineSTWithDate>(observation, message, rowClass);
+  else if (TOBXHtmlLineCE::HandlesType(key))
+    made = MakeRef<TOBXHtmlLineCE>(observation, message, rowClass);
+  else if (SameText(key, "RP"))
+    made = MakeRPLine(observation, message, rowClass);
+  else if (SameText(key, "CD"))
+    made = MakeCDLine(observation, message, rowClass);
+  if (!made) made = MakeRef<TOBXHtmlLine>(observation, message, rowClass);
+  made->ShowName = showName;
+  line = made;
+}
+
+// ---------------------------------------------------------------------------
+
+namespace {
+
+std::function<int32_t(const std::string&, int32_t)>& HeightMeasure() {
+  static std::function<int32_t(const std::string&, int32_t)> measure;
+  return measure;
+}
+
+class TRTFMeasurement : public TebInterfacedObject, public IRTFMeasurement {
+ public:
+  int32_t GetWidth() override { return width_; }
+  void SetWidth(int32_t value) override { width_ = value; }
+  int32_t MeasureHeight(const std::string& rtf) override {
+    const auto& measure = HeightMeasure();
+    return measure ? measure(rtf, width_) : 0;
+  }
+
+ private:
+  int32_t width_ = 700;
+};
+
+}  // namespace
+
+Ref<IRTFMeasurement> GetRTFMeasurement() {
+  static Ref<IRTFMeasurement> instance = MakeRef<TRTFMeasurement>();
+  return instance;
+}
+
+void SetRTFHeightMeasure(std::function<int32_t(const std::string& rtf, int32_t width)> measure) {
+  HeightMeasure() = std::move(measure);
+}
+
+}  // namespace qv
