@@ -220,29 +220,8 @@ bool TfrmAddCX::EditCX(TCXType kind, const Ref<IHL7CX>& cx) {
 TFraCXList::TFraCXList(QWidget* parent) : TDataTypeListFrame(dtCXList, parent) {
   setObjectName("FraCXList");
   available_.set();
-  auto* layout = new QHBoxLayout(this);
-  layout->addWidget(Rows(), 1);
-  auto* column = new QVBoxLayout;
-  auto* add = new QPushButton("&Add", this);
-  add->setObjectName("btnAdd");
-  addMenu_ = new QMenu(add);
-  add->setMenu(addMenu_);
-  edit_ = new QPushButton("Edit...", this);
-  edit_->setObjectName("btnEdit");
-  edit_->setToolTip("Edit this entry");
-  delete_ = new QPushButton("&Delete", this);
-  delete_->setObjectName("btnDelete");
-  column->addWidget(add);
-  column->addWidget(edit_);
-  column->addWidget(delete_);
-  column->addStretch();
-  layout->addLayout(column);
-  connect(edit_, &QPushButton::clicked, this, [this] { Edit(); });
-  connect(delete_, &QPushButton::clicked, this, [this] { Delete(); });
-  UpdateActions();
+  BuildButtons("Edit...");
 }
-
-QPushButton* TFraCXList::Button(const char* name) const { return findChild<QPushButton*>(name); }
 
 void TFraCXList::SetAvailableCXTypes(const TCXTypes& kinds) {
   available_ = kinds;
@@ -250,11 +229,11 @@ void TFraCXList::SetAvailableCXTypes(const TCXTypes& kinds) {
 }
 
 void TFraCXList::BuildAddMenu() {
-  addMenu_->clear();
+  AddMenu()->clear();
   for (size_t i = 0; i < available_.size(); ++i) {
     if (!available_.test(i)) continue;
     const auto kind = static_cast<TCXType>(i);
-    QAction* entry = addMenu_->addAction(ToQString(CXTypeToText(kind)));
+    QAction* entry = AddMenu()->addAction(ToQString(CXTypeToText(kind)));
     entry->setData(static_cast<int>(i));
     connect(entry, &QAction::triggered, this, [this, kind] { AddCXOfType(kind); });
   }
@@ -285,12 +264,6 @@ QString TFraCXList::RowText(int index) {
   Ref<IHL7CX> cx = List()->Item(index);
   TCXType kind = cxNone;
   return ToQString(cx->GetIDNumber() + CXDisplayText(cx, kind, false));
-}
-
-void TFraCXList::UpdateActions() {
-  const bool selected = Selected() >= 0;
-  edit_->setEnabled(selected);
-  delete_->setEnabled(selected);
 }
 
 }  // namespace qv

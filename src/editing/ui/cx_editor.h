@@ -89,20 +89,14 @@ class TFraCXList : public TDataTypeListFrame<TCXDecoder, IHL7CXList, CopyCXList>
   void SetAvailableCXTypes(const TCXTypes& kinds);
   void BuildAddMenu();
   void AddCXOfType(TCXType kind);
-  void Edit();
+  void Edit() override;
   TCXType SelectedCXType();
-  QMenu* AddMenu() const { return addMenu_; }
-  QPushButton* Button(const char* name) const;
 
  protected:
   QString RowText(int index) override;
-  void UpdateActions() override;
 
  private:
   TCXTypes available_;
-  QMenu* addMenu_;
-  QPushButton* edit_;
-  QPushButton* delete_;
 };
 
 }  // namespace qv

@@ -4,7 +4,10 @@
 // list as shown before its own "SAVE".
 #pragma once
 
+#include <QHBoxLayout>
 #include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <functional>
@@ -44,6 +47,10 @@ class TDataTypeListFrame : public QWidget {
   bool Sorted = false;
 
   Ref<Decoder> List() const { return list_; }
+  QMenu* AddMenu() const { return addMenu_; }
+  QPushButton* Button(const char* name) const { return findChild<QPushButton*>(name); }
+  // Edits the selected entry.
+  virtual void Edit() = 0;
   QListWidget* Rows() const { return rows_; }
   int Selected() const {
     const int row = rows_->currentRow();
@@ -92,7 +99,37 @@ class TDataTypeListFrame : public QWidget {
 
  protected:
   virtual QString RowText(int index) = 0;
-  virtual void UpdateActions() {}
+  // The list beside "&Add" (with its menu of kinds), edit and "&Delete".
+  void BuildButtons(const char* editCaption) {
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(rows_, 1);
+    auto* column = new QVBoxLayout;
+    auto* add = new QPushButton("&Add", this);
+    add->setObjectName("btnAdd");
+    addMenu_ = new QMenu(add);
+    add->setMenu(addMenu_);
+    edit_ = new QPushButton(editCaption, this);
+    edit_->setObjectName("btnEdit");
+    edit_->setToolTip("Edit this entry");
+    delete_ = new QPushButton("&Delete", this);
+    delete_->setObjectName("btnDelete");
+    column->addWidget(add);
+    column->addWidget(edit_);
+    column->addWidget(delete_);
+    column->addStretch();
+    layout->addLayout(column);
+    connect(edit_, &QPushButton::clicked, this, [this] { Edit(); });
+    connect(delete_, &QPushButton::clicked, this, [this] { Delete(); });
+    UpdateActions();
+  }
+  virtual void UpdateActions() {
+    const bool selected = Selected() >= 0;
+    if (edit_) edit_->setEnabled(selected);
+    if (delete_) delete_->setEnabled(selected);
+  }
+  // Another key the frame subscribed that reloads it.
+  virtual bool ReloadsOn(const std::string& key) { return false; }
+  THL7FieldLink& Link() { return link_; }
   // An entry appended from a value the dialog filled.
   template <class Value>
   void Append(const Ref<Value>& value) {
@@ -108,13 +145,18 @@ class TDataTypeListFrame : public QWidget {
       LoadFromModel();
     else if (key == "SAVE")
       SaveToModel();
-    else if (key == "VALIDATE" && link_.Model() && HL7Validate)
-      HL7Validate(this, link_.Model()->ErrorHandler);
+    else if (key == "VALIDATE") {
+      if (link_.Model() && HL7Validate) HL7Validate(this, link_.Model()->ErrorHandler);
+    } else if (ReloadsOn(key))
+      LoadFromModel();
   }
 
   Ref<Decoder> list_;
   THL7FieldLink link_;
   QListWidget* rows_;
+  QMenu* addMenu_ = nullptr;
+  QPushButton* edit_ = nullptr;
+  QPushButton* delete_ = nullptr;
 };
 
 }  // namespace qv

@@ -31,6 +31,11 @@ class TFieldStoreModel : public THL7EditingModelBase {
     return it == fields.end() ? "<none>" : As<IHL7SimpleTypes>(it->second)->GetSimpleTypeValue();
   }
   static Ref<IInterface> Copy(const Ref<IInterface>& value) {
+    if (Ref<IHL7XTNList> list = Supports<IHL7XTNList>(value)) {
+      Ref<IHL7XTNList> copy = MakeRef<TXTNDecoder>();
+      CopyXTNList(list, copy);
+      return copy;
+    }
     if (Ref<IHL7CXList> list = Supports<IHL7CXList>(value)) {
       Ref<IHL7CXList> copy = MakeRef<TCXDecoder>();
       CopyCXList(list, copy);
