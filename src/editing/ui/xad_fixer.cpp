@@ -8,30 +8,40 @@
 namespace qv {
 
 void TebXADFixer::Fix(const Ref<IPostCode>& postCodes) {
-  street_ = CapitalizeWords(street_);
-  for (std::string* s : {&city_, &state_, &postCode_, &country_, &type_, &geographic_, &county_, &census_})
-    *s = AsciiUpper(*s);
-  if (type_.empty()) type_ = "C";
+  SetStreetAddress(CapitalizeWords(GetStreetAddress()));
+  SetCity(AsciiUpper(GetCity()));
+  SetState(AsciiUpper(GetState()));
+  SetPostCode(AsciiUpper(GetPostCode()));
+  SetCountry(AsciiUpper(GetCountry()));
+  SetAddressType(AsciiUpper(GetAddressType()));
+  SetOtherGeographicDesignation(AsciiUpper(GetOtherGeographicDesignation()));
+  SetCounty(AsciiUpper(GetCounty()));
+  SetCensusTract(AsciiUpper(GetCensusTract()));
+  if (GetAddressType().empty()) SetAddressType("C");
   if (!postCodes) return;
-  if (postCode_.empty() && !(state_.empty() && city_.empty())) {
+  if (GetPostCode().empty() && !(GetState().empty() && GetCity().empty())) {
+    std::string postCode;
     postCodes->Lock();
-    postCodes->GetPostCode("AU", state_, city_, postCode_);
+    postCodes->GetPostCode("AU", GetState(), GetCity(), postCode);
     postCodes->Unlock();
+    SetPostCode(postCode);
   }
-  if ((state_.empty() || city_.empty()) && !postCode_.empty()) {
-    std::string state = state_;
+  if ((GetState().empty() || GetCity().empty()) && !GetPostCode().empty()) {
+    std::string state = GetState();
     std::vector<std::string> cities;
     postCodes->Lock();
-    const bool found = postCodes->GetLocation("AU", postCode_, state, cities);
+    const bool found = postCodes->GetLocation("AU", GetPostCode(), state, cities);
     postCodes->Unlock();
     // Nothing found: the state typed by hand is kept rather than emptied.
     if (found) {
-      state_ = state;
-      if (city_.empty() && !cities.empty()) city_ = cities.front();
+      SetState(state);
+      if (GetCity().empty() && !cities.empty()) SetCity(cities.front());
     }
   }
 }
 
-bool TebXADFixer::IsBlank() const { return city_.empty() && street_.empty() && state_.empty() && postCode_.empty(); }
+bool TebXADFixer::IsBlank() {
+  return GetCity().empty() && GetStreetAddress().empty() && GetState().empty() && GetPostCode().empty();
+}
 
 }  // namespace qv
