@@ -27,11 +27,6 @@
 namespace qv {
 namespace {
 
-int RunDialog(QDialog& dialog) {
-  auto& hook = HDDialogExecHook();
-  return hook ? hook(dialog) : dialog.exec();
-}
-
 QPushButton* AddButton(QWidget* parent, QLayout* layout, const char* name, const char* caption,
                        const char* hint = nullptr) {
   auto* b = new QPushButton(caption, parent);
@@ -42,116 +37,6 @@ QPushButton* AddButton(QWidget* parent, QLayout* layout, const char* name, const
 }
 
 }  // namespace
-
-std::function<int(QDialog&)>& HDDialogExecHook() {
-  static std::function<int(QDialog&)> hook;
-  return hook;
-}
-
-// The HD editor frame.
-
-TFrHDEdit::TFrHDEdit(QWidget* parent) : QWidget(parent) {
-  setObjectName("FrHDEdit");
-  auto* form = new QFormLayout(this);
-  nameSpace_ = new QLineEdit(this);
-  nameSpace_->setObjectName("edNameSpaceID");
-  universal_ = new QLineEdit(this);
-  universal_->setObjectName("edUniversalID");
-  type_ = new QLineEdit(this);
-  type_->setObjectName("edUniversalIDType");
-  form->addRow("NameSpace ID", nameSpace_);
-  form->addRow("Universal ID", universal_);
-  form->addRow("Universal ID Type", type_);
-  auto* row = new QHBoxLayout;
-  myFacility_ = AddButton(this, row, "btnMyFacility", "My &Facility");
-  myAuthority_ = AddButton(this, row, "btnMyAuthority", "My &Authority");
-  form->addRow(row);
-  myFacility_->hide();
-  myAuthority_->hide();
-  errors_.Caption = "Validation Error";
-  QObject::connect(myFacility_, &QPushButton::clicked, this, PageActionSlot(this, &TFrHDEdit::FillMyFacility));
-  QObject::connect(myAuthority_, &QPushButton::clicked, this, PageActionSlot(this, &TFrHDEdit::FillMyAuthority));
-}
-
-void TFrHDEdit::FillMyFacility() {
-  Ref<IHL7Registrar> r = GetHL7Registrar();
-  THL7RegistrarLock lock(r);
-  Fill(r->AssigningFacility());
-}
-
-void TFrHDEdit::FillMyAuthority() {
-  Ref<IHL7Registrar> r = GetHL7Registrar();
-  THL7RegistrarLock lock(r);
-  Fill(r->AssigningAuthority());
-}
-
-void TFrHDEdit::Fill(const Ref<IHL7HD>& hd) {
-  nameSpace_->setText(hd ? ToQString(hd->GetNameSpaceID()) : QString());
-  universal_->setText(hd ? ToQString(hd->GetUniversalID()) : QString());
-  type_->setText(hd ? ToQString(hd->GetUniversalIDType()) : QString());
-}
-
-void TFrHDEdit::ReadFromHD(const Ref<IHL7HD>& hd) { Fill(hd); }
-
-void TFrHDEdit::WriteToHD(const Ref<IHL7HD>& hd) {
-  Assert(static_cast<bool>(hd), "no HD to write the editor into");
-  hd->SetNameSpaceID(Trim(FromQString(nameSpace_->text())));
-  hd->SetUniversalID(Trim(FromQString(universal_->text())));
-  hd->SetUniversalIDType(Trim(FromQString(type_->text())));
-}
-
-void TFrHDEdit::SetShowMyAssigningFacility(bool show) { myFacility_->setVisible(show); }
-void TFrHDEdit::SetShowMyAssigningAuthority(bool show) { myAuthority_->setVisible(show); }
-
-void TFrHDEdit::Validate() {
-  errors_.Clear();
-  Ref<IHL7HD> hd = MakeRef<TDefaultHD>();
-  WriteToHD(hd);
-  if (!IsValidHD(hd))
-    errors_.AddError("Enter a NameSpace ID, or both a Universal ID and its Universal ID Type",
-                     TRzErrorKind::Validation);
-  if (errors_.ErrorCount() > 0) {
-    errors_.ShowErrors();
-    throw EAbort();
-  }
-}
-
-// "Edit Identifier".
-
-TfrmHDEdit::TfrmHDEdit(QWidget* parent) : QDialog(parent) {
-  setObjectName("frmHDEdit");
-  setWindowTitle("Edit Identifier");
-  auto* layout = new QVBoxLayout(this);
-  frame_ = new TFrHDEdit(this);
-  layout->addWidget(frame_, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  auto* ok = AddButton(this, buttons, "btnOK", "OK");
-  ok->setDefault(true);
-  auto* cancel = AddButton(this, buttons, "btnCancel", "&Cancel");
-  layout->addLayout(buttons);
-  QObject::connect(ok, &QPushButton::clicked, this, GuardedSlot(frame_, [this] { ClickOK(); }));
-  QObject::connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-void TfrmHDEdit::ClickOK() {
-  try {
-    frame_->Validate();
-  } catch (const EAbort&) {
-    return;
-  }
-  accept();
-}
-
-bool EditHD(const Ref<IHL7HD>& hd, bool showMyFacility, bool showMyAuthority) {
-  TfrmHDEdit form;
-  form.Frame()->ReadFromHD(hd);
-  form.Frame()->SetShowMyAssigningFacility(showMyFacility);
-  form.Frame()->SetShowMyAssigningAuthority(showMyAuthority);
-  if (RunDialog(form) != QDialog::Accepted) return false;
-  form.Frame()->WriteToHD(hd);
-  return true;
-}
 
 // The HD list frame.
 
@@ -377,7 +262,7 @@ TfrmHDListEdit::TfrmHDListEdit(QWidget* parent) : QDialog(parent) {
 bool EditHDList(std::string& text) {
   TfrmHDListEdit form;
   form.Frame()->LoadFromText(text);
-  if (RunDialog(form) != QDialog::Accepted) return false;
+  if (RunDataTypeDialog(form) != QDialog::Accepted) return false;
   text = form.Frame()->GetText();
   return true;
 }

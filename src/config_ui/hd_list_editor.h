@@ -1,7 +1,7 @@
-// Editors of hierarchic designators (HD: namespace ID, universal ID and its
-// type): the three-edit frame, the modal "Edit Identifier" dialog of one HD,
-// the frame over an ordered or sorted HD list and the modal "Edit
-// identifiers" dialog over an HD list given as HL7 field text.
+// Editors of lists of hierarchic designators, each HD edited through the
+// editing library's "Edit Identifier": the frame over an ordered or sorted
+// HD list and the modal "Edit identifiers" dialog over an HD list given as
+// HL7 field text.
 #pragma once
 
 #include <QDialog>
@@ -12,6 +12,7 @@
 #include "framework/app_identity.h"
 #include "framework/error_handler.h"
 #include "framework/ui/login_forms.h"
+#include "editing/ui/hd_editor.h"
 #include "hl7/hl7_datatypes.h"
 
 class QLineEdit;
@@ -20,54 +21,6 @@ class QPushButton;
 class QAction;
 
 namespace qv {
-
-// Runs the editors' dialogs; tests answer them here instead.
-std::function<int(QDialog&)>& HDDialogExecHook();
-
-// The three edits of one HD. With the "My" flags a button fills in the
-// practice's own facility or authority from the registrar.
-class TFrHDEdit : public QWidget {
- public:
-  explicit TFrHDEdit(QWidget* parent = nullptr);
-  void ReadFromHD(const Ref<IHL7HD>& hd);
-  void WriteToHD(const Ref<IHL7HD>& hd);
-  void SetShowMyAssigningFacility(bool show);
-  void SetShowMyAssigningAuthority(bool show);
-  // The validity check: the errors are shown and the action aborts
-  // silently (EAbort) when there are any.
-  void Validate();
-
-  QLineEdit* NameSpaceEdit() const { return nameSpace_; }
-  QLineEdit* UniversalEdit() const { return universal_; }
-  QLineEdit* TypeEdit() const { return type_; }
-  TRzErrorHandler& Errors() { return errors_; }
-  TFormMessage message = ShowFormMessage;
-
- private:
-  void FillMyFacility();
-  void FillMyAuthority();
-  void Fill(const Ref<IHL7HD>& hd);
-  QLineEdit* nameSpace_;
-  QLineEdit* universal_;
-  QLineEdit* type_;
-  QPushButton* myFacility_;
-  QPushButton* myAuthority_;
-  TRzErrorHandler errors_;
-};
-
-class TfrmHDEdit : public QDialog {
- public:
-  explicit TfrmHDEdit(QWidget* parent = nullptr);
-  TFrHDEdit* Frame() const { return frame_; }
-  // Validates; errors keep the dialog open.
-  void ClickOK();
-
- private:
-  TFrHDEdit* frame_;
-};
-
-// True with the HD changed when the dialog ends with OK.
-bool EditHD(const Ref<IHL7HD>& hd, bool showMyFacility, bool showMyAuthority);
 
 // An HD list with insert, edit, delete, move and look-up; sorted, the list
 // keeps its order by the HDs' comparison and cannot be moved by hand.

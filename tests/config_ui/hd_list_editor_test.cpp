@@ -8,7 +8,9 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "editing/ui/hl7_combos.h"
 #include "hl7/hl7_dt_decoder.h"
+#include "hl7/hl7_lookup_tables.h"
 #include "hl7/hl7_values.h"
 #include "qt_test_application.h"
 
@@ -29,9 +31,20 @@ std::vector<std::string> Rows(const TFraHDList& frame) {
   return rows;
 }
 
+// The universal ID types the type box offers.
+class TTable301 : public TebInterfacedObject, public IHL7LookupFetcher {
+ public:
+  void FetchTable(int number, THL7TableRows& table) override {
+    if (number != 301) return;
+    table.AddRow("ISO", "ISO Object Identifier", "HL70301");
+    table.AddRow("GUID", "Globally unique identifier", "HL70301");
+  }
+};
+
 class HDEditors : public ::testing::Test {
  protected:
   void SetUp() override {
+    oldFetcher_ = SetHL7LookupFetcher(MakeRef<TTable301>());
     SetErrorDialogs({[this](const TRzErrorHandler& h) {
                        for (const TRzError& e : h.Items()) shownErrors_.push_back(e.Message);
                        return int32_t(mrOk);
@@ -39,7 +52,8 @@ class HDEditors : public ::testing::Test {
                      nullptr});
   }
   void TearDown() override {
-    HDDialogExecHook() = nullptr;
+    SetHL7LookupFetcher(oldFetcher_);
+    DataTypeDialogExecHook() = nullptr;
     TFraHDList::ServerLookup() = nullptr;
     SetErrorDialogs({[](const TRzErrorHandler&) { return int32_t(mrCancel); }, nullptr});
   }
@@ -49,17 +63,18 @@ class HDEditors : public ::testing::Test {
     if (!form) return int(QDialog::Rejected);
     form->Frame()->NameSpaceEdit()->setText(n);
     form->Frame()->UniversalEdit()->setText(u);
-    form->Frame()->TypeEdit()->setText(t);
+    form->Frame()->TypeCombo()->SetHL7Code(t);
     form->ClickOK();
     return d.result();
   }
   std::vector<std::string> shownErrors_;
+  Ref<IHL7LookupFetcher> oldFetcher_;
 };
 
 TEST_F(HDEditors, EditIdentifierKeepsAnInvalidHDOpenAndCancelChangesNothing) {
   Ref<IHL7HD> hd = HD("OLD", "", "");
   int runs = 0;
-  HDDialogExecHook() = [&](QDialog& d) {
+  DataTypeDialogExecHook() = [&](QDialog& d) {
     ++runs;
     auto* form = dynamic_cast<TfrmHDEdit*>(&d);
     EXPECT_EQ(d.windowTitle().toStdString(), "Edit Identifier");
@@ -75,7 +90,7 @@ TEST_F(HDEditors, EditIdentifierKeepsAnInvalidHDOpenAndCancelChangesNothing) {
   EXPECT_EQ(runs, 1);
   EXPECT_EQ(hd->GetNameSpaceID() + "|" + hd->GetUniversalID() + "|" + hd->GetUniversalIDType(), "NEW|1.2.36|ISO");
 
-  HDDialogExecHook() = [](QDialog& d) {
+  DataTypeDialogExecHook() = [](QDialog& d) {
     dynamic_cast<TfrmHDEdit*>(&d)->Frame()->NameSpaceEdit()->setText("LOST");
     return int(QDialog::Rejected);
   };
@@ -93,13 +108,13 @@ TEST_F(HDEditors, ASortedListInsertsInPlaceAndOffersNoMoves) {
   EXPECT_TRUE(frame.Button("btnMoveDown")->isHidden());
   EXPECT_TRUE(frame.Button("btnLookup")->isHidden());
   changes = 0;
-  HDDialogExecHook() = [](QDialog& d) { return AnswerHD(d, "MIDDLE", "", ""); };
+  DataTypeDialogExecHook() = [](QDialog& d) { return AnswerHD(d, "MIDDLE", "", ""); };
   frame.Insert();
   EXPECT_EQ(Rows(frame), (std::vector<std::string>{"ALPHA", "MIDDLE", "ZED"}));
   EXPECT_EQ(frame.GetText(), "ALPHA~MIDDLE~ZED");
   EXPECT_EQ(changes, 1);
   // A cancelled insert adds nothing.
-  HDDialogExecHook() = [](QDialog&) { return int(QDialog::Rejected); };
+  DataTypeDialogExecHook() = [](QDialog&) { return int(QDialog::Rejected); };
   frame.Insert();
   EXPECT_EQ(changes, 1);
   EXPECT_EQ(frame.List()->Count(), 3);
@@ -122,7 +137,7 @@ TEST_F(HDEditors, AnUnsortedListMovesEditsAndDeletes) {
   EXPECT_FALSE(frame.Button("btnMoveDown")->isEnabled());
   frame.MoveUp();
   EXPECT_EQ(Rows(frame), (std::vector<std::string>{"A", "B", "C"}));
-  HDDialogExecHook() = [](QDialog& d) {
+  DataTypeDialogExecHook() = [](QDialog& d) {
     EXPECT_EQ(dynamic_cast<TfrmHDEdit*>(&d)->Frame()->NameSpaceEdit()->text().toStdString(), "B");
     return AnswerHD(d, "B", "1.2", "ISO");
   };
@@ -185,7 +200,7 @@ TEST_F(HDEditors, EditIdentifiersGivesTheListTextOnlyOnOK) {
   EXPECT_EQ(empty.GetText(), "");
 
   std::string text = "B~A";
-  HDDialogExecHook() = [](QDialog& d) {
+  DataTypeDialogExecHook() = [](QDialog& d) {
     auto* form = dynamic_cast<TfrmHDListEdit*>(&d);
     if (!form) return int(QDialog::Rejected);
     EXPECT_EQ(d.windowTitle().toStdString(), "Edit identifiers");
@@ -197,7 +212,7 @@ TEST_F(HDEditors, EditIdentifiersGivesTheListTextOnlyOnOK) {
   };
   EXPECT_FALSE(EditHDList(text));
   EXPECT_EQ(text, "B~A");
-  HDDialogExecHook() = [](QDialog& d) {
+  DataTypeDialogExecHook() = [](QDialog& d) {
     auto* form = dynamic_cast<TfrmHDListEdit*>(&d);
     form->Frame()->Rows()->setCurrentRow(0);
     form->Frame()->Delete();
@@ -212,7 +227,7 @@ TEST_F(HDEditors, ARaisingHandlerShowsItsMessageAndTheListStays) {
   TFraHDList frame;
   std::vector<std::string> messages;
   frame.message = [&](QWidget*, TMessageKind, const std::string& t) { messages.push_back(t); };
-  HDDialogExecHook() = [](QDialog&) -> int { throw std::runtime_error("the identifier editor failed"); };
+  DataTypeDialogExecHook() = [](QDialog&) -> int { throw std::runtime_error("the identifier editor failed"); };
   frame.show();
   auto* insert = frame.findChild<QPushButton*>("btnInsert");
   ASSERT_NE(insert, nullptr);

@@ -43,7 +43,7 @@ class PracticeIdentifiers : public test::ConfigTest {
                      nullptr});
   }
   void TearDown() override {
-    HDDialogExecHook() = nullptr;
+    DataTypeDialogExecHook() = nullptr;
     SetErrorDialogs({[](const TRzErrorHandler&) { return int32_t(mrCancel); }, nullptr});
     form_.reset();
     registry_ = nullptr;
@@ -148,7 +148,7 @@ TEST_F(PracticeIdentifiers, OldServerIDsAreEditedAsAList) {
   ASSERT_TRUE(page);
   std::string seen;
   bool accept = false;
-  HDDialogExecHook() = [&](QDialog& d) {
+  DataTypeDialogExecHook() = [&](QDialog& d) {
     auto* form = dynamic_cast<TfrmHDListEdit*>(&d);
     if (!form) return int(QDialog::Rejected);
     seen = form->Frame()->GetText();
@@ -231,7 +231,7 @@ TEST_F(PracticeIdentifiers, TheProcessFrameworkIsEditedThroughTheProcessRegistra
 TEST_F(PracticeIdentifiers, ARaisingHandlerShowsItsMessageAndTheDialogStays) {
   TMainHDSetup* page = Open(framework_);
   ASSERT_TRUE(page);
-  HDDialogExecHook() = [](QDialog&) -> int { throw std::runtime_error("the list editor failed"); };
+  DataTypeDialogExecHook() = [](QDialog&) -> int { throw std::runtime_error("the list editor failed"); };
   form_->show();
   page->findChild<QPushButton*>("btnOldServerIDs")->click();
   EXPECT_EQ(messages_, std::vector<std::string>{"the list editor failed"});

@@ -8,6 +8,7 @@
 
 #include "editing/hl7_field_link.h"
 #include "hl7/hl7_copy.h"
+#include "hl7/hl7_dt_decoder.h"
 #include "hl7/hl7_values.h"
 
 namespace qv::test {
@@ -30,6 +31,16 @@ class TFieldStoreModel : public THL7EditingModelBase {
     return it == fields.end() ? "<none>" : As<IHL7SimpleTypes>(it->second)->GetSimpleTypeValue();
   }
   static Ref<IInterface> Copy(const Ref<IInterface>& value) {
+    if (Ref<IHL7XTNList> list = Supports<IHL7XTNList>(value)) {
+      Ref<IHL7XTNList> copy = MakeRef<TXTNDecoder>();
+      CopyXTNList(list, copy);
+      return copy;
+    }
+    if (Ref<IHL7CXList> list = Supports<IHL7CXList>(value)) {
+      Ref<IHL7CXList> copy = MakeRef<TCXDecoder>();
+      CopyCXList(list, copy);
+      return copy;
+    }
     if (Ref<IHL7XCN> xcn = Supports<IHL7XCN>(value)) {
       Ref<IHL7XCN> copy = MakeRef<TDefaultXCN>();
       CopyXCN(xcn, copy);

@@ -1,0 +1,36 @@
+// What the data-type editors' modal dialogs share: the bottom bar with
+// only OK and Cancel, and one hook they are run through, which tests answer
+// instead of the user.
+#pragma once
+
+#include <QBoxLayout>
+#include <QDialog>
+#include <functional>
+
+#include "framework/ui/eb_buttons.h"
+
+namespace qv {
+
+std::function<int(QDialog&)>& DataTypeDialogExecHook();
+
+// The dialog's modal result: the hook's answer when one is set.
+inline int RunDataTypeDialog(QDialog& dialog) {
+  auto& hook = DataTypeDialogExecHook();
+  return hook ? hook(dialog) : dialog.exec();
+}
+
+// The OK and Cancel bar at the foot of the layout: OK runs onOK (which
+// accepts the dialog or leaves it open), Cancel rejects.
+inline TebButtons* AddOKCancelBar(QDialog* dialog, QBoxLayout* layout, std::function<void()> onOK) {
+  auto* bar = new TebButtons(dialog);
+  bar->setObjectName("ebButtons1");
+  bar->SetOKButton(true);
+  bar->SetCancelButton(true);
+  bar->SetDefaultButton(true);
+  bar->OnOKButtonClick = [onOK = std::move(onOK)](TebButtons*) { onOK(); };
+  bar->OnCancelButtonClick = [dialog](TebButtons*) { dialog->reject(); };
+  layout->addWidget(bar);
+  return bar;
+}
+
+}  // namespace qv

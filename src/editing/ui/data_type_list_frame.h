@@ -1,0 +1,162 @@
+// What the list frames of the data-type editors share: a working copy of
+// one repeating field of the editing model, edited through a field link.
+// Every change is written to the model at once, so the model holds the
+// list as shown before its own "SAVE".
+#pragma once
+
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <functional>
+#include <string>
+
+#include "editing/hl7_field_link.h"
+#include "framework/app_identity.h"
+#include "framework/error_handler.h"
+#include "hl7/sortable_list.h"
+
+namespace qv {
+
+// (sender, model)
+using THL7ObjectDataEvent = std::function<void(QObject* sender, THL7EditingModelBase* model)>;
+// (sender, the model's handler)
+using THL7ObjectValidationEvent = std::function<void(QObject* sender, TRzErrorHandler* errorHandler)>;
+
+// Decoder: the type's free-standing list (TCXDecoder ...); ListIntf the
+// list interface the model hands out; CopyList the core's list copy.
+template <class Decoder, class ListIntf, void (*CopyList)(const Ref<ListIntf>&, const Ref<ListIntf>&)>
+class TDataTypeListFrame : public QWidget {
+ public:
+  TDataTypeListFrame(THL7DataType listType, QWidget* parent) : QWidget(parent), list_(MakeRef<Decoder>()) {
+    link_.AllowedTypes = HL7DataTypes({listType});
+    link_.OnSignalFired = [this](TCustomSigClient&, const std::string& key, ISignalServer&) { Signal(key); };
+    rows_ = new QListWidget(this);
+    rows_->setObjectName("lbItems");
+    connect(rows_, &QListWidget::currentRowChanged, this, [this] { UpdateActions(); });
+  }
+
+  void SetHL7Model(THL7EditingModelBase* model) { link_.SetServerComponent(model); }
+  void SetHL7Segment(THL7SegmentType segment) { link_.SetSegment(segment); }
+  void SetHL7Fieldname(const std::string& path) { link_.SetFieldName(path); }
+  THL7ObjectDataEvent HL7Load;
+  THL7ObjectValidationEvent HL7Validate;
+  std::function<void()> OnChange;
+  bool Sorted = false;
+
+  Ref<Decoder> List() const { return list_; }
+  QMenu* AddMenu() const { return addMenu_; }
+  QPushButton* Button(const char* name) const { return findChild<QPushButton*>(name); }
+  // Edits the selected entry.
+  virtual void Edit() = 0;
+  QListWidget* Rows() const { return rows_; }
+  int Selected() const {
+    const int row = rows_->currentRow();
+    return row >= 0 && row < list_->Count() ? row : -1;
+  }
+
+  void LoadFromModel() {
+    Ref<IInterface> value;
+    link_.GetValue(value);
+    list_->Clear();
+    if (Ref<ListIntf> source = Supports<ListIntf>(value)) CopyList(source, Ref<ListIntf>(list_));
+    list_->RemoveEmpty();
+    Refresh();
+    if (link_.Model() && HL7Load) HL7Load(this, link_.Model());
+    Refresh();
+  }
+  virtual void SaveToModel() {
+    list_->RemoveEmpty();
+    link_.SetValue(Ref<ListIntf>(list_));
+  }
+  virtual void DoChange() {
+    if (Sorted) SortSortableList(Ref<ISortableList>(list_), false);
+    link_.SignalDependants();
+    if (OnChange) OnChange();
+    rows_->viewport()->update();
+  }
+  // The rows again from the working list; the selection stays where it can.
+  void Refresh() {
+    const int row = rows_->currentRow();
+    QSignalBlocker block(rows_);
+    rows_->clear();
+    for (int i = 0, n = list_->Count(); i < n; ++i) rows_->addItem(RowText(i));
+    rows_->setCurrentRow(row < rows_->count() ? row : -1);
+    UpdateActions();
+  }
+  // Deletes the selected entry; the first row is selected after, when any.
+  void Delete() {
+    const int row = Selected();
+    if (row < 0) return;
+    list_->Delete(row);
+    SaveToModel();
+    DoChange();
+    Refresh();
+    rows_->setCurrentRow(list_->Count() > 0 ? 0 : -1);
+  }
+
+ protected:
+  virtual QString RowText(int index) = 0;
+  // The list beside "&Add" (with its menu of kinds), edit and "&Delete".
+  void BuildButtons(const char* editCaption) {
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(rows_, 1);
+    auto* column = new QVBoxLayout;
+    auto* add = new QPushButton("&Add", this);
+    add->setObjectName("btnAdd");
+    addMenu_ = new QMenu(add);
+    add->setMenu(addMenu_);
+    edit_ = new QPushButton(editCaption, this);
+    edit_->setObjectName("btnEdit");
+    edit_->setToolTip("Edit this entry");
+    delete_ = new QPushButton("&Delete", this);
+    delete_->setObjectName("btnDelete");
+    column->addWidget(add);
+    column->addWidget(edit_);
+    column->addWidget(delete_);
+    column->addStretch();
+    layout->addLayout(column);
+    connect(edit_, &QPushButton::clicked, this, [this] { Edit(); });
+    connect(delete_, &QPushButton::clicked, this, [this] { Delete(); });
+    UpdateActions();
+  }
+  virtual void UpdateActions() {
+    const bool selected = Selected() >= 0;
+    if (edit_) edit_->setEnabled(selected);
+    if (delete_) delete_->setEnabled(selected);
+  }
+  // Another key the frame subscribed that reloads it.
+  virtual bool ReloadsOn(const std::string& key) { return false; }
+  THL7FieldLink& Link() { return link_; }
+  // An entry appended from a value the dialog filled.
+  template <class Value>
+  void Append(const Ref<Value>& value) {
+    list_->Add(value);
+    SaveToModel();
+    DoChange();
+    Refresh();
+  }
+
+ private:
+  void Signal(const std::string& key) {
+    if (key == "LOAD")
+      LoadFromModel();
+    else if (key == "SAVE")
+      SaveToModel();
+    else if (key == "VALIDATE") {
+      if (link_.Model() && HL7Validate) HL7Validate(this, link_.Model()->ErrorHandler);
+    } else if (ReloadsOn(key))
+      LoadFromModel();
+  }
+
+  Ref<Decoder> list_;
+  THL7FieldLink link_;
+  QListWidget* rows_;
+  QMenu* addMenu_ = nullptr;
+  QPushButton* edit_ = nullptr;
+  QPushButton* delete_ = nullptr;
+};
+
+}  // namespace qv

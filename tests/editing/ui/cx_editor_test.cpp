@@ -1,0 +1,168 @@
+// The identifier editors, offscreen: the format checks of "Identifier", its
+// HD-only mode, and the CX list over a model field of the test's own.
+#include "editing/ui/cx_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <QMenu>
+#include <QPushButton>
+
+#include "../../qt_test_application.h"
+#include "bound_model.h"
+#include "editing/ui/data_type_dialog.h"
+#include "editing/ui/hl7_edits.h"
+#include "hl7/hl7_lookup_tables.h"
+#include "hl7/hl7_routines.h"
+
+namespace qv {
+namespace {
+
+// The identifier type codes the type box offers.
+class TTable203 : public TebInterfacedObject, public IHL7LookupFetcher {
+ public:
+  void FetchTable(int number, THL7TableRows& table) override {
+    if (number != 203) return;
+    for (const char* code : {"HC", "MC", "MSN", "PN", "SN", "SR", "UPIN", "UR", "WC", "XR"})
+      table.AddRow(code, code, "HL70203");
+  }
+};
+
+class CXEditors : public ::testing::Test {
+ protected:
+  void SetUp() override { oldFetcher_ = SetHL7LookupFetcher(MakeRef<TTable203>()); }
+  void TearDown() override {
+    SetHL7LookupFetcher(oldFetcher_);
+    DataTypeDialogExecHook() = nullptr;
+  }
+  Ref<IHL7LookupFetcher> oldFetcher_;
+  // The dialog answered with the identifier typed and OK pressed.
+  void Answer(const char* id) {
+    DataTypeDialogExecHook() = [this, id](QDialog& d) {
+      auto* form = dynamic_cast<TfrmAddCX*>(&d);
+      form->message = [this](QWidget*, TMessageKind, const std::string& text) { shown.push_back(text); };
+      form->IdentifierEdit()->setText(id);
+      form->ClickOK();
+      return d.result();
+    };
+  }
+  std::vector<std::string> shown;
+};
+
+TEST_F(CXEditors, EachKindChecksItsFormat) {
+  const std::string quorvane =
+      "Quorvane Identifier is Invalid\nRequired format is \"AANNNNnnnnA\" where NNNN should be the postcode and "
+      "AANNNNnnnn is checksumed against the last character";
+  struct Case {
+    TCXType kind;
+    const char* id;
+    std::string refusal;  // empty: accepted
+  } cases[] = {
+      {cxQuorvane, "QV30001234", quorvane},       // ten characters
+      {cxQuorvane, "QV30001234Z", quorvane},      // a wrong check character
+      {cxProviderNumber, "0423", "Identifier is Invalid"},
+      {cxProviderNumber, "0423451X", ""},
+      {cxMedicare, "   ", "Identifier is Invalid"},
+      {cxMedicare, "anything", ""},
+      {cxUnitRecord, "UR77", ""},
+      {cxNone, "", "Identifier is invalid"},
+  };
+  for (const Case& c : cases) {
+    shown.clear();
+    Answer(c.id);
+    Ref<IHL7CX> cx;
+    EXPECT_EQ(TfrmAddCX::AddCX(c.kind, cx, false), c.refusal.empty()) << c.id;
+    if (c.refusal.empty()) {
+      EXPECT_TRUE(shown.empty()) << c.id;
+      EXPECT_EQ(cx->GetIDNumber(), std::string(c.id)) << "upper case as typed";
+    } else {
+      EXPECT_EQ(shown, std::vector<std::string>{c.refusal}) << c.id;
+    }
+  }
+}
+
+TEST_F(CXEditors, HDOnlyAcceptsAnEmptyIdentifierAndKeepsTheDetails) {
+  DataTypeDialogExecHook() = [](QDialog& d) {
+    auto* form = dynamic_cast<TfrmAddCX*>(&d);
+    EXPECT_FALSE(form->DetailsPanel()->isHidden());
+    form->ToggleDetails();
+    EXPECT_FALSE(form->DetailsPanel()->isHidden()) << "the details cannot be hidden";
+    EXPECT_TRUE(form->DetailsButton()->isHidden());
+    form->ClickOK();
+    return d.result();
+  };
+  Ref<IHL7CX> cx;
+  EXPECT_TRUE(TfrmAddCX::AddCX(cxMedicare, cx, true));
+  EXPECT_EQ(cx->GetIDNumber(), "");
+  // Out of HD-only mode the details start hidden and toggle.
+  TfrmAddCX form;
+  form.PrepareNew(cxMedicare);
+  EXPECT_TRUE(form.DetailsPanel()->isHidden());
+  EXPECT_EQ(form.DetailsButton()->text().toStdString(), "Details");
+  form.ToggleDetails();
+  EXPECT_EQ(form.DetailsButton()->text().toStdString(), "Simple");
+}
+
+TEST_F(CXEditors, TheAddMenuHasTheAllowedKindsInOrder) {
+  TFraCXList list;
+  EXPECT_TRUE(list.AddMenu()->actions().isEmpty()) << "built only when the kinds are assigned";
+  TCXTypes kinds;
+  for (TCXType k : {cxPKIFacilityKey, cxQuorvane, cxExternal, cxProviderNumber, cxPKIKeyName}) kinds.set(k);
+  list.SetAvailableCXTypes(kinds);
+  QStringList entries;
+  for (QAction* a : list.AddMenu()->actions()) entries << a->text();
+  QStringList expected;
+  for (TCXType k : {cxQuorvane, cxProviderNumber, cxExternal, cxPKIKeyName, cxPKIFacilityKey})
+    expected << QString::fromStdString(CXTypeToText(k));
+  EXPECT_EQ(entries, expected);
+}
+
+TEST_F(CXEditors, TheListKeepsTheModelUpToDate) {
+  test::TFieldStoreModel model;
+  Ref<TCXDecoder> empty = MakeRef<TCXDecoder>();
+  empty->SetText("~~");
+  model.fields["Patient_Identifier_List"] = Ref<IHL7CXList>(empty);
+  TFraCXList list;
+  test::Bind(list, model, "Patient_Identifier_List");
+  model.Load();
+  EXPECT_EQ(list.List()->Count(), 0) << "empty repetitions load as an empty list";
+  EXPECT_EQ(list.Rows()->count(), 0);
+  model.Save();
+  EXPECT_EQ(As<IHL7CXList>(model.fields["Patient_Identifier_List"])->Count(), 0);
+
+  // A cancelled add changes neither list nor model.
+  const int writes = model.writes;
+  DataTypeDialogExecHook() = [](QDialog&) { return int(QDialog::Rejected); };
+  list.AddCXOfType(cxMedicare);
+  EXPECT_EQ(list.List()->Count(), 0);
+  EXPECT_EQ(model.writes, writes);
+
+  Answer("2123456701");
+  list.AddCXOfType(cxMedicare);
+  Answer("UR77");
+  list.AddCXOfType(cxUnitRecord);
+  ASSERT_EQ(list.Rows()->count(), 2);
+  Ref<IHL7CXList> stored = As<IHL7CXList>(model.fields["Patient_Identifier_List"]);
+  ASSERT_EQ(stored->Count(), 2) << "written before the model's own save";
+  EXPECT_EQ(stored->Item(1)->GetIDNumber(), "UR77");
+  EXPECT_EQ(GetCXType(stored->Item(0)), cxMedicare);
+
+  // An edit reaches the model only with the next save.
+  list.Rows()->setCurrentRow(1);
+  EXPECT_EQ(list.SelectedCXType(), cxUnitRecord);
+  Answer("UR78");
+  list.Edit();
+  EXPECT_EQ(list.List()->Item(1)->GetIDNumber(), "UR78");
+  EXPECT_EQ(As<IHL7CXList>(model.fields["Patient_Identifier_List"])->Item(1)->GetIDNumber(), "UR77");
+
+  list.Delete();
+  EXPECT_EQ(As<IHL7CXList>(model.fields["Patient_Identifier_List"])->Count(), 1);
+  EXPECT_EQ(list.Rows()->currentRow(), 0);
+  list.Delete();
+  EXPECT_EQ(list.Rows()->count(), 0);
+  EXPECT_EQ(list.Rows()->currentRow(), -1) << "nothing is left to select";
+  EXPECT_FALSE(list.Button("btnDelete")->isEnabled());
+  EXPECT_EQ(As<IHL7CXList>(model.fields["Patient_Identifier_List"])->Count(), 0);
+}
+
+}  // namespace
+}  // namespace qv

@@ -1,0 +1,233 @@
+// The HD editor frame, "Edit Identifier" and the server look-up, offscreen;
+// the look-up's "HD_LOOKUP" queries are answered by the directory's MLLP
+// test peer from hand-made rows.
+#include "editing/ui/hd_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <regex>
+
+#include "../../qt_test_application.h"
+#include "directory_peer.h"
+#include "editing/ui/hl7_combos.h"
+#include "hl7/hl7_dt_decoder.h"
+#include "hl7/hl7_lookup_tables.h"
+#include "hl7/hl7_values.h"
+
+namespace qv {
+namespace {
+
+class TTable301 : public TebInterfacedObject, public IHL7LookupFetcher {
+ public:
+  void FetchTable(int number, THL7TableRows& table) override {
+    if (number != 301) return;
+    table.AddRow("DNS", "An Internet dotted name", "HL70301");
+    table.AddRow("GUID", "Same as UUID", "HL70301");
+    table.AddRow("ISO", "An International Standards Organization Object Identifier", "HL70301");
+  }
+};
+
+Ref<IHL7HD> HD(const std::string& n, const std::string& u, const std::string& t) {
+  Ref<IHL7HD> hd = MakeRef<TDefaultHD>();
+  hd->SetNameSpaceID(n);
+  hd->SetUniversalID(u);
+  hd->SetUniversalIDType(t);
+  return hd;
+}
+
+std::string Text(const Ref<IHL7HD>& hd) {
+  return hd->GetNameSpaceID() + "|" + hd->GetUniversalID() + "|" + hd->GetUniversalIDType();
+}
+
+class HDEditor : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    oldFetcher_ = SetHL7LookupFetcher(MakeRef<TTable301>());
+    SetErrorDialogs({[this](const TRzErrorHandler& h) {
+                       shown_.push_back(h.Items());
+                       return answer_;
+                     },
+                     nullptr});
+  }
+  void TearDown() override {
+    SetHL7LookupFetcher(oldFetcher_);
+    DataTypeDialogExecHook() = nullptr;
+    SetErrorDialogs({[](const TRzErrorHandler&) { return int32_t(mrCancel); }, nullptr});
+  }
+  std::vector<std::vector<TRzError>> shown_;
+  int32_t answer_ = mrCancel;
+  Ref<IHL7LookupFetcher> oldFetcher_;
+};
+
+TEST_F(HDEditor, ChecksGiveTheWarningsAndErrorsOfEachCombination) {
+  struct Case {
+    const char *n, *u, *t;
+    std::vector<std::pair<TRzErrorKind, std::string>> messages;
+  };
+  const auto W = TRzErrorKind::Warning, E = TRzErrorKind::Validation;
+  const std::string usually = "Namespace ID is usually assigned a value";
+  const std::string both = "Both Universal ID and ID Type must be defined or blank";
+  for (const Case& c : std::vector<Case>{
+           {"", "", "", {{W, usually}, {E, "If Namespace is blank Universal ID and ID Type must be valued"}}},
+           {"  ", " ", "", {{W, usually}, {E, "If Namespace is blank Universal ID and ID Type must be valued"}}},
+           {"QV", "", "", {}},
+           {"QV", "1.2.36", "", {{E, both}}},
+           {"QV", "", "ISO", {{E, both}}},
+           {"", "1.2.36", "ISO", {{W, usually}}},
+           {"", "1.2.36", "", {{W, usually}, {E, both}}},
+           {"QV", "1.2.36", "ISO", {}}}) {
+    TFrHDEdit frame;
+    frame.ReadFromHD(HD(c.n, c.u, c.t));
+    TRzErrorHandler errors;
+    frame.CheckValues(errors);
+    std::vector<std::pair<TRzErrorKind, std::string>> got;
+    for (const TRzError& e : errors.Items()) got.emplace_back(e.Kind, e.Message);
+    EXPECT_EQ(got, c.messages) << c.n << "|" << c.u << "|" << c.t;
+  }
+}
+
+TEST_F(HDEditor, ReadsAndWritesTheTypeByItsCodeAndTrims) {
+  TFrHDEdit frame;
+  frame.ReadFromHD(HD("QV", "1.2.36", "ISO"));
+  EXPECT_EQ(frame.TypeCombo()->currentText().toStdString(),
+            "An International Standards Organization Object Identifier");
+  frame.NameSpaceEdit()->setText("  QV2 ");
+  Ref<IHL7HD> out = MakeRef<TDefaultHD>();
+  frame.WriteToHD(out);
+  EXPECT_EQ(Text(out), "QV2|1.2.36|ISO");
+  frame.ReadFromHD(nullptr);
+  frame.WriteToHD(out);
+  EXPECT_EQ(Text(out), "||");
+  EXPECT_THROW(frame.WriteToHD(nullptr), std::exception);
+}
+
+TEST_F(HDEditor, NewGUIDGivesAHyphenatedGUIDOfTypeGUID) {
+  TFrHDEdit frame;
+  int changes = 0;
+  frame.OnChange = [&] { ++changes; };
+  frame.Action("actNewGUID")->trigger();
+  const std::string id = frame.UniversalEdit()->text().toStdString();
+  EXPECT_TRUE(std::regex_match(id, std::regex("[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-"
+                                              "[0-9A-Fa-f]{12}")))
+      << id;
+  EXPECT_EQ(frame.TypeCombo()->GetHL7Code(), "GUID");
+  EXPECT_GT(changes, 0);
+  // The menu offers the three entries in order; the "My" ones can be hidden.
+  QStringList menu;
+  for (QAction* a : frame.UniversalEdit()->actions()) menu << a->text();
+  EXPECT_EQ(menu, (QStringList{"New &GUID", "My Assigning &Authority", "My Assigning &Facility"}));
+  frame.SetShowMyAssigningFacility(false);
+  EXPECT_FALSE(frame.Action("actMyAssigningFacility")->isVisible());
+  EXPECT_TRUE(frame.Action("actMyAssigningAuthority")->isVisible());
+  frame.SetEnableControls(false);
+  EXPECT_FALSE(frame.TypeCombo()->isEnabled());
+}
+
+TEST_F(HDEditor, AFailedCheckKeepsTheDialogOpenAndWarningsMayProceed) {
+  Ref<IHL7HD> hd = HD("OLD", "", "");
+  DataTypeDialogExecHook() = [&](QDialog& d) {
+    auto* form = dynamic_cast<TfrmHDEdit*>(&d);
+    EXPECT_EQ(form->Frame()->NameSpaceEdit()->text().toStdString(), "OLD");
+    form->Frame()->UniversalEdit()->setText("1.2.36");
+    form->ClickOK();
+    EXPECT_EQ(d.result(), int(QDialog::Rejected)) << "an error refuses OK";
+    EXPECT_EQ(shown_.size(), 1u);
+    // Only a warning: the user's Proceed takes the HD, Cancel keeps the dialog.
+    form->Frame()->NameSpaceEdit()->clear();
+    form->Frame()->TypeCombo()->SetHL7Code("ISO");
+    answer_ = mrCancel;
+    form->ClickOK();
+    EXPECT_EQ(d.result(), int(QDialog::Rejected));
+    answer_ = mrProceed;
+    form->ClickOK();
+    return d.result();
+  };
+  EXPECT_TRUE(EditHD(hd, true, true));
+  EXPECT_EQ(Text(hd), "|1.2.36|ISO");
+  DataTypeDialogExecHook() = [](QDialog& d) {
+    dynamic_cast<TfrmHDEdit*>(&d)->Frame()->NameSpaceEdit()->setText("LOST");
+    return int(QDialog::Rejected);
+  };
+  EXPECT_FALSE(EditHD(hd, false, false));
+  EXPECT_EQ(Text(hd), "|1.2.36|ISO");
+}
+
+const std::string kMSH = "MSH|^~\\&|QVSERVER|PEERFAC|||20261228||MFR^M01|{ID}|P|2.3.1";
+
+TEST_F(HDEditor, TheLookupAsksTheServerAndFillsTheFrame) {
+  TDirectoryPeer peer({{"HD_LOOKUP", kMSH + "\rMSA|AA|{ID}\rRDF|3|NamespaceID^ST^20~UniversalID^ST^60~Type^ST^10"
+                                            "\rRDT|QVLAB|1.2.36.1.2001|ISO\rRDT|QVRAD|1.2.36.1.2002|ISO"}});
+  TFrHDEdit frame;
+  frame.SetShowLookupButton(true);
+  frame.NameSpaceEdit()->setText("QV");
+  DataTypeDialogExecHook() = [](QDialog& d) {
+    auto* form = dynamic_cast<TfrmHDLookup*>(&d);
+    EXPECT_EQ(form->SearchEdit()->text().toStdString(), "QV");
+    EXPECT_FALSE(form->CanAccept());
+    form->KindCombo()->setCurrentIndex(fldUniversalID);
+    form->Search();
+    EXPECT_EQ(form->Rows()->topLevelItemCount(), 2);
+    EXPECT_EQ(form->Rows()->currentItem(), form->Rows()->topLevelItem(0));
+    form->Rows()->setCurrentItem(form->Rows()->topLevelItem(1));
+    EXPECT_TRUE(form->Accept());
+    return d.result();
+  };
+  frame.Action("actLookupHD")->trigger();
+  Ref<IHL7HD> out = MakeRef<TDefaultHD>();
+  frame.WriteToHD(out);
+  EXPECT_EQ(Text(out), "QVRAD|1.2.36.1.2002|ISO");
+  // The query: MFQ^M01, 1000 rows, "HD_LOOKUP", the kind and the text.
+  ASSERT_EQ(peer.Requests().size(), 1u);
+  const std::string request = peer.Requests()[0];
+  EXPECT_EQ(SegmentFields(request, "MSH")[8], "MFQ^M01");
+  const auto qrd = SegmentFields(request, "QRD");
+  ASSERT_GT(qrd.size(), 10u);
+  EXPECT_EQ(qrd[7].substr(0, 4), "1000");
+  EXPECT_EQ(qrd[9], "fldUniversalID^QV");
+  EXPECT_EQ(qrd[10], "HD_LOOKUP");
+}
+
+TEST_F(HDEditor, TheLookupShowsAServerErrorAndTypedLettersExtendTheSearch) {
+  TDirectoryPeer peer({{"HD_LOOKUP", kMSH + "\rMSA|AA|{ID}\rERR|^^^Lookup refused"}});
+  TfrmHDLookup form;
+  form.SearchEdit()->setText("Q");
+  EXPECT_THROW(form.Search(), std::exception);
+  EXPECT_EQ(form.Rows()->topLevelItemCount(), 0);
+  EXPECT_FALSE(form.CanAccept());
+  QKeyEvent v(QEvent::KeyPress, Qt::Key_V, Qt::ShiftModifier, "V");
+  QApplication::sendEvent(form.Rows(), &v);
+  EXPECT_EQ(form.SearchEdit()->text().toStdString(), "Qv");
+  QKeyEvent back(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+  QApplication::sendEvent(form.Rows(), &back);
+  EXPECT_EQ(form.SearchEdit()->text().toStdString(), "");
+}
+
+TEST_F(HDEditor, TheLookupOnAGivenListPicksOneOfIt) {
+  Ref<IHL7HDList> list = MakeRef<THDDecoder>("A^1.2^ISO~B^1.3^DNS");
+  THL7HDLookup lookup;
+  DataTypeDialogExecHook() = [](QDialog& d) {
+    auto* form = dynamic_cast<TfrmHDLookup*>(&d);
+    EXPECT_FALSE(form->SearchEdit()->isVisibleTo(form));
+    EXPECT_EQ(form->Rows()->topLevelItemCount(), 2);
+    form->Rows()->setCurrentItem(form->Rows()->topLevelItem(1));
+    form->Accept();
+    return d.result();
+  };
+  ASSERT_TRUE(lookup.ExecuteOnList(list));
+  Ref<IHL7HD> hd;
+  lookup.GetHD(hd);
+  EXPECT_EQ(Text(hd), "B|1.3|DNS");
+  DataTypeDialogExecHook() = [](QDialog&) { return int(QDialog::Rejected); };
+  EXPECT_FALSE(lookup.ExecuteOnList(list));
+  lookup.GetHD(hd);
+  EXPECT_EQ(Text(hd), "||");
+}
+
+}  // namespace
+}  // namespace qv

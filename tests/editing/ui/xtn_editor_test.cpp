@@ -1,0 +1,122 @@
+// The telecommunication editors, offscreen: the frame's layout by use code,
+// the "&Add" entries, the row labels and the list over a model field.
+#include "editing/ui/xtn_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+
+#include "../../qt_test_application.h"
+#include "bound_model.h"
+#include "editing/ui/data_type_dialog.h"
+#include "editing/ui/hl7_combos.h"
+#include "hl7/hl7_lookup_tables.h"
+#include "hl7/hl7_routines.h"
+#include "hl7/hl7_values.h"
+
+namespace qv {
+namespace {
+
+class TTelecomTables : public TebInterfacedObject, public IHL7LookupFetcher {
+ public:
+  void FetchTable(int number, THL7TableRows& table) override {
+    const auto rows = [&](std::initializer_list<const char*> codes) {
+      for (const char* c : codes) table.AddRow(c, c, "HL7" + std::to_string(number));
+    };
+    if (number == 201) rows({"PRN", "ORN", "WPN", "VHN", "ASN", "EMR", "NET", "BPN"});
+    if (number == 2021) rows({"Internet", "X.400"});
+    if (number == 2022) rows({"PH", "FX", "MD", "CP", "BP"});
+  }
+};
+
+class XTNEditors : public ::testing::Test {
+ protected:
+  void SetUp() override { oldFetcher_ = SetHL7LookupFetcher(MakeRef<TTelecomTables>()); }
+  void TearDown() override {
+    SetHL7LookupFetcher(oldFetcher_);
+    DataTypeDialogExecHook() = nullptr;
+  }
+  Ref<IHL7LookupFetcher> oldFetcher_;
+};
+
+TEST_F(XTNEditors, TheUseCodeChoosesTheGroup) {
+  Ref<IHL7XTN> mail = TDefaultXTN::CreateOfType(xtEMail);
+  mail->SetEmailAddress("ann@example.org");
+  mail->SetAnyText("after hours");
+  TFrXTNEdit frame;
+  frame.ReadFromXTN(mail);
+  // Hidden use code: only the group in use.
+  EXPECT_FALSE(frame.EmailGroup()->isHidden());
+  EXPECT_TRUE(frame.TelephonyGroup()->isHidden());
+  frame.PhoneCommentEdit()->setText("other");
+  Ref<IHL7XTN> out = MakeRef<TDefaultXTN>();
+  frame.WriteToXTN(out);
+  EXPECT_EQ(out->GetAnyText(), "after hours") << "the e-mail group's comment";
+  EXPECT_EQ(out->GetEmailAddress(), "ann@example.org");
+  EXPECT_EQ(out->GetTelecommunicationEquipmentType(), mail->GetTelecommunicationEquipmentType());
+  // Shown use code: both groups, the one not in use disabled.
+  frame.SetShowTelecommunicationUseCode(true);
+  EXPECT_FALSE(frame.TelephonyGroup()->isHidden());
+  EXPECT_FALSE(frame.TelephonyGroup()->isEnabled());
+  EXPECT_TRUE(frame.EmailGroup()->isEnabled());
+  frame.UseCodeCombo()->SetHL7Code("PRN");
+  frame.UpdateLayout();
+  EXPECT_TRUE(frame.TelephonyGroup()->isEnabled());
+  EXPECT_FALSE(frame.EmailGroup()->isEnabled());
+  QTest::keyClicks(frame.CountryCodeEdit(), "6123");
+  EXPECT_EQ(frame.GetCountryCode(), "612");
+}
+
+TEST_F(XTNEditors, TheAddMenuOffersTheAllowedKindsAndRowsAreLabelled) {
+  TFraXTNList list;
+  TXTNTypes kinds;
+  kinds.set(xtHomePhone);
+  kinds.set(xtEMail);
+  list.SetAvailableXTNItems(kinds);
+  QStringList shown;
+  for (QAction* a : list.AddMenu()->actions())
+    if (a->isVisible()) shown << a->text();
+  EXPECT_EQ(shown, (QStringList{"&Home Phone...", "&E-mail..."}));
+  Ref<IHL7XTN> odd = MakeRef<TDefaultXTN>();
+  odd->SetTelecommunicationUseCode("ZZZ");
+  odd->SetPhoneNumber("5551234");
+  list.AddXTN(odd);
+  EXPECT_TRUE(list.Rows()->item(0)->text().startsWith("Unspecified : "));
+  EXPECT_THROW(TFraXTNList::KindLabel(xtNone), std::exception);
+}
+
+TEST_F(XTNEditors, TheListFollowsItsFieldAndTheOtherPhoneFields) {
+  test::TFieldStoreModel model;
+  TFraXTNList list;
+  test::Bind(list, model, "Phone_Number_Home");
+  model.Load();
+  EXPECT_EQ(list.Rows()->count(), 0);
+  DataTypeDialogExecHook() = [](QDialog& d) {
+    auto* form = dynamic_cast<TFrmXTNEdit*>(&d);
+    EXPECT_EQ(d.windowTitle().toStdString(), "Telephone Number");
+    EXPECT_TRUE(form->Frame()->UseCodeCombo()->isHidden());
+    form->Frame()->SetPhoneNumber("95551234");
+    return int(QDialog::Accepted);
+  };
+  list.AddXTNOfType(xtHomePhone);
+  ASSERT_EQ(list.Rows()->count(), 1);
+  Ref<IHL7XTNList> stored = As<IHL7XTNList>(model.fields["Phone_Number_Home"]);
+  ASSERT_TRUE(stored);
+  ASSERT_EQ(stored->Count(), 1) << "written before the model's own save";
+  EXPECT_EQ(stored->Item(0)->GetPhoneNumber(), "95551234");
+  // Another control writes the field: the list shows it at once.
+  Ref<TXTNDecoder> other = MakeRef<TXTNDecoder>();
+  Ref<IHL7XTN> work = TDefaultXTN::CreateOfType(xtWorkPhone);
+  work->SetPhoneNumber("93334444");
+  other->Add(work);
+  other->Add(work);
+  model.fields["Phone_Number_Home"] = Ref<IHL7XTNList>(other);
+  model.GetSignalServer()->Signal("Phone_Home", nullptr);
+  EXPECT_EQ(list.Rows()->count(), 2);
+}
+
+}  // namespace
+}  // namespace qv
