@@ -18,7 +18,7 @@
 #include "hl7/hl7_values.h"
 #include "platform/sys_exceptions.h"
 #include "platform/ui/qt_text.h"
-#include "terminology/ui/tbr_viewer.h"
+#include "editing/ui/tbr_viewer.h"
 #include "util/encoders.h"
 #include "util/string_utils.h"
 

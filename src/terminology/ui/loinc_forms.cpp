@@ -22,7 +22,7 @@
 #include "messaging/dm_vqq.h"
 #include "platform/text_case.h"
 #include "platform/ui/qt_text.h"
-#include "terminology/ui/tbr_viewer.h"
+#include "editing/ui/tbr_viewer.h"
 #include "terminology/ui/terminology_prompt.h"
 
 namespace qv {

@@ -15,7 +15,7 @@
 #include <QTreeWidget>
 
 #include "platform/ui/qt_text.h"
-#include "terminology/ui/tbr_viewer.h"
+#include "editing/ui/tbr_viewer.h"
 #include "terminology/ui/terminology_forms_fixture.h"
 
 namespace qv {

@@ -1,4 +1,4 @@
-#include "terminology/ui/tbr_viewer.h"
+#include "editing/ui/tbr_viewer.h"
 
 #include <QHeaderView>
 #include <QTreeWidget>

@@ -1,6 +1,6 @@
 // The tabular reply viewer on a real QTreeWidget: tags and viewers, status
 // and date columns, batches, errors and the HD list.
-#include "terminology/ui/tbr_viewer.h"
+#include "editing/ui/tbr_viewer.h"
 
 #include <gtest/gtest.h>
 
