@@ -261,7 +261,9 @@ void TRPImageProducer::ProcessReply() {
     if (!SameText(t.GetSegmentName(i), "RDT")) continue;
     Ref<IRDT> row = As<IRDT>(t.GetSegment(i));
     if (row->GetColumnValue(0) != "OK") continue;
-    imageData_ = Base64Decode(row->GetColumnValue(1));
+    const std::string data = row->GetColumnValue(1);
+    if (!IsBase64Text(data)) RaiseHL7ParameterError("Invalid Base64 data in the image of " + imagePointer_);
+    imageData_ = Base64Decode(data);
     return;
   }
   ExceptionFactory().RaiseError<EHL7ResponseException>(this, "Failed to return RP image: " + imagePointer_);

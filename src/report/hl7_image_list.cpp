@@ -8,7 +8,7 @@
 #include "hl7/hl7_dt_decoder.h"
 #include "hl7/hl7_registrar.h"
 #include "hl7/hl7_values.h"
-#include "messaging/hl7_spr_create.h"
+#include "messaging/hl7_request_jobs.h"
 #include "platform/text_case.h"
 #include "processing/hl7_image_analysis.h"
 #include "util/encoders.h"
@@ -27,23 +27,6 @@ template <class Fn>
 Fn Hook(const Fn& hook) {
   std::lock_guard<std::mutex> guard(g_hookLock);
   return hook;
-}
-
-// Base64 as HL7 carries it: the alphabet, line breaks and blanks, padding
-// only at the end. Anything else is damage, not data to skip.
-bool IsBase64Text(const std::string& text) {
-  bool padding = false;
-  for (unsigned char c : text) {
-    if (c == '\r' || c == '\n' || c == ' ' || c == '\t') continue;
-    if (c == '=') {
-      padding = true;
-      continue;
-    }
-    const bool alphabet = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
-                          c == '/';
-    if (!alphabet || padding) return false;
-  }
-  return true;
 }
 
 std::string DecodeBase64Strictly(const std::string& text, const std::string& what) {
@@ -102,36 +85,12 @@ TRPImageReply RetrieveRPImage(const std::string& Reference) {
 }
 
 TRPImageReply RequestRPImage(const std::string& Reference) {
-  std::string text = Reference;
-  if (text.rfind("hl7://", 0) == 0) text.erase(0, 6);
-  Ref<IHL7RP> rp = DecodeRPText(text);
-  const std::string pointer = rp ? rp->GetPointer() : std::string();
-  const size_t eq = pointer.find('=');
-  const std::string imagePointer = pointer.substr(0, eq);
-  const std::string password = eq == std::string::npos ? std::string() : pointer.substr(eq + 1);
-  Ref<IHL7HD> app = CopyOf(rp ? rp->GetApplicationID() : Ref<IHL7HD>());
-
-  THL7SPRCreate call;
-  Ref<ISPR> spr;
-  call.NewCall("", "IMAGE", "RP_Image_Retrieval", spr);
-  call.AddParameter("NamespaceID", app->GetNameSpaceID());
-  call.AddParameter("UniversalID", app->GetUniversalID());
-  call.AddParameter("UniversalIDType", app->GetUniversalIDType());
-  call.AddParameter("Image Pointer", imagePointer);
-  call.AddParameter("Password", password);
-  std::string reply;
-  call.SendTo(daDOZ_A, "DEFAULT", reply);
-  for (int32_t i = 0; i < call.RowCount(); ++i) {
-    Ref<IRDT> row;
-    call.GetResultRow(i, row);
-    if (row->GetColumnValue(0) != "OK") continue;
-    TRPImageReply answer;
-    answer.ImageData = DecodeBase64Strictly(row->GetColumnValue(1), "the image of " + imagePointer);
-    answer.ReferencePointer = Reference;
-    answer.Success = true;
-    return answer;
-  }
-  ExceptionFactory().RaiseError<EHL7ResponseException>(&call, "Failed to return RP image: " + imagePointer);
+  auto job = MakeRef<TRPImageProducer>(19, Reference, daDOZ_A);
+  TRPImageReply answer;
+  answer.Success = job->Execute();
+  answer.ImageData = job->GetImageData();
+  answer.ReferencePointer = job->GetReferencePointer();
+  return answer;
 }
 
 void SetMakerDesignatorSource(std::function<Ref<IHL7HD>()> Source) {

@@ -164,10 +164,11 @@ struct TRPImageReply {
   std::string ReferencePointer;
 };
 using TRPImageRetriever = std::function<TRPImageReply(const std::string& Reference)>;
-// The messaging client's image job; empty brings back RequestRPImage.
+// A retriever of tests; empty brings back RequestRPImage.
 void SetRPImageRetriever(TRPImageRetriever Retriever);
 TRPImageReply RetrieveRPImage(const std::string& Reference);
-// The call "RP_Image_Retrieval" of "IMAGE" sent to "DEFAULT".
+// The messaging client's image job: the call "RP_Image_Retrieval" of
+// "IMAGE" sent to "DEFAULT", its Base64 checked before it is decoded.
 TRPImageReply RequestRPImage(const std::string& Reference);
 
 // The designator of the program's maker ("Quorvane", the organisation's GUID,

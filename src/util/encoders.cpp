@@ -96,6 +96,21 @@ std::string Base64Encode(std::string_view Bytes) {
   return R;
 }
 
+bool IsBase64Text(std::string_view Text) {
+  bool padding = false;
+  for (unsigned char c : Text) {
+    if (c == '\r' || c == '\n' || c == ' ' || c == '\t') continue;
+    if (c == '=') {
+      padding = true;
+      continue;
+    }
+    const bool alphabet = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
+                          c == '/';
+    if (!alphabet || padding) return false;
+  }
+  return true;
+}
+
 std::string Base64Decode(std::string_view Text) {
   std::string R;
   R.reserve(Text.size() / 4 * 3 + 2);

@@ -20,6 +20,9 @@ std::string Base64Encode(std::string_view Bytes);
 // Skips every character outside the alphabet; a lone final character is
 // dropped. Never fails.
 std::string Base64Decode(std::string_view Text);
+// Base64 as HL7 carries it: the alphabet, line breaks and blanks, padding
+// only at the end. Anything else is damage, not data to skip.
+bool IsBase64Text(std::string_view Text);
 // The whole stream from its start; Stream must be given (std::logic_error).
 std::string Base64EncodeStream(std::istream* Stream);
 
