@@ -4,6 +4,7 @@
 // list as shown before its own "SAVE".
 #pragma once
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QMenu>
@@ -12,6 +13,8 @@
 #include <QWidget>
 #include <functional>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "editing/hl7_field_link.h"
 #include "framework/app_identity.h"
@@ -86,6 +89,19 @@ class TDataTypeListFrame : public QWidget {
     rows_->setCurrentRow(row < rows_->count() ? row : -1);
     UpdateActions();
   }
+  // Swaps the selected entry with its neighbour (delta -1 up, +1 down) and
+  // keeps it selected.
+  void MoveSelected(int delta) {
+    const int row = Selected();
+    const int to = row + delta;
+    if (row < 0 || to < 0 || to >= list_->Count()) return;
+    list_->Swap(row, to);
+    rows_->setCurrentRow(to);
+    SaveToModel();
+    DoChange();
+    Refresh();
+    rows_->setCurrentRow(to);
+  }
   // Deletes the selected entry; the first row is selected after, when any.
   void Delete() {
     const int row = Selected();
@@ -99,15 +115,19 @@ class TDataTypeListFrame : public QWidget {
 
  protected:
   virtual QString RowText(int index) = 0;
-  // The list beside "&Add" (with its menu of kinds), edit and "&Delete".
-  void BuildButtons(const char* editCaption) {
+  // The list beside "&Add" (with its menu of kinds), edit and "&Delete";
+  // with an insert caption a plain button of that caption replaces "&Add"
+  // and its menu. Answers the add or insert button.
+  QPushButton* BuildButtons(const char* editCaption, bool withMoves = false, const char* insertCaption = nullptr) {
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(rows_, 1);
     auto* column = new QVBoxLayout;
-    auto* add = new QPushButton("&Add", this);
-    add->setObjectName("btnAdd");
-    addMenu_ = new QMenu(add);
-    add->setMenu(addMenu_);
+    auto* add = new QPushButton(insertCaption ? insertCaption : "&Add", this);
+    add->setObjectName(insertCaption ? "btnInsert" : "btnAdd");
+    if (!insertCaption) {
+      addMenu_ = new QMenu(add);
+      add->setMenu(addMenu_);
+    }
     edit_ = new QPushButton(editCaption, this);
     edit_->setObjectName("btnEdit");
     edit_->setToolTip("Edit this entry");
@@ -120,12 +140,54 @@ class TDataTypeListFrame : public QWidget {
     layout->addLayout(column);
     connect(edit_, &QPushButton::clicked, this, [this] { Edit(); });
     connect(delete_, &QPushButton::clicked, this, [this] { Delete(); });
+    if (withMoves) AddMoveButtons(column);
+    UpdateActions();
+    return add;
+  }
+  // "Move &Up" and "Move &Down" above the other buttons and in the list's
+  // context menu (the address, name and provider lists).
+  void AddMoveButtons(QVBoxLayout* column) {
+    const auto add = [&](const char* name, const char* caption, const char* hint, int delta) {
+      auto* button = new QPushButton(caption, this);
+      button->setObjectName(name);
+      button->setToolTip(hint);
+      column->insertWidget(delta < 0 ? 0 : 1, button);
+      auto* action = new QAction(caption, rows_);
+      action->setToolTip(hint);
+      rows_->addAction(action);
+      connect(button, &QPushButton::clicked, this, [this, delta] { MoveSelected(delta); });
+      connect(action, &QAction::triggered, this, [this, delta] { MoveSelected(delta); });
+      return std::make_pair(button, action);
+    };
+    rows_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    std::tie(up_, upAction_) = add("btnMoveUp", "Move &Up", "Move this entry up", -1);
+    std::tie(down_, downAction_) = add("btnMoveDown", "Move &Down", "Move this entry down", +1);
     UpdateActions();
   }
+  // "Rationalise" in the list's context menu: the cleaner answers whether
+  // it changed the working list.
+  void AddRationalise(std::function<bool()> clean) {
+    rows_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    rationalise_ = new QAction("Rationalise", rows_);
+    rationalise_->setObjectName("actRationalise");
+    rows_->addAction(rationalise_);
+    connect(rationalise_, &QAction::triggered, this, [this, clean = std::move(clean)] {
+      if (list_->Count() > 0) Rationalised(clean());
+    });
+    UpdateActions();
+  }
+  // After a cleaner ran: its changes go to the model (each list re-selects
+  // its own way).
+  virtual void Rationalised(bool changed) {}
   virtual void UpdateActions() {
-    const bool selected = Selected() >= 0;
+    const int row = Selected();
+    const bool selected = row >= 0;
     if (edit_) edit_->setEnabled(selected);
     if (delete_) delete_->setEnabled(selected);
+    const bool canUp = selected && row > 0, canDown = selected && row + 1 < list_->Count();
+    if (up_) up_->setEnabled(canUp), upAction_->setEnabled(canUp);
+    if (down_) down_->setEnabled(canDown), downAction_->setEnabled(canDown);
+    if (rationalise_) rationalise_->setEnabled(list_->Count() > 0);
   }
   // Another key the frame subscribed that reloads it.
   virtual bool ReloadsOn(const std::string& key) { return false; }
@@ -157,6 +219,11 @@ class TDataTypeListFrame : public QWidget {
   QMenu* addMenu_ = nullptr;
   QPushButton* edit_ = nullptr;
   QPushButton* delete_ = nullptr;
+  QPushButton* up_ = nullptr;
+  QPushButton* down_ = nullptr;
+  QAction* upAction_ = nullptr;
+  QAction* downAction_ = nullptr;
+  QAction* rationalise_ = nullptr;
 };
 
 }  // namespace qv

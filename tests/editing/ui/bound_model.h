@@ -36,6 +36,11 @@ class TFieldStoreModel : public THL7EditingModelBase {
       CopyXTNList(list, copy);
       return copy;
     }
+    if (Ref<IHL7XADList> list = Supports<IHL7XADList>(value)) {
+      Ref<IHL7XADList> copy = MakeRef<TXADDecoder>();
+      CopyXADList(list, copy);
+      return copy;
+    }
     if (Ref<IHL7CXList> list = Supports<IHL7CXList>(value)) {
       Ref<IHL7CXList> copy = MakeRef<TCXDecoder>();
       CopyCXList(list, copy);
