@@ -15,6 +15,7 @@
 
 #include "archetype/terminology_link.h"
 #include "editing/ui/hd_editor.h"
+#include "editing/ui/hl7_bound_control.h"
 #include "hl7/hl7_copy.h"
 #include "hl7/hl7_registrar.h"
 #include "hl7/hl7_values.h"
@@ -30,16 +31,6 @@ namespace {
 constexpr TebCVScheme kAllSchemes[] = {cvsLocal, cvsOther, cvsSnoMed, cvsLOINC, cvsICD10, cvsHL7};
 bool IsLookupScheme(TebCVScheme s) { return s >= cvsSnoMed; }
 
-// Sets a value while the frame's own change events are muted.
-class TUpdating {
- public:
-  explicit TUpdating(bool& Flag) : flag_(Flag), old_(Flag) { flag_ = true; }
-  ~TUpdating() { flag_ = old_; }
-
- private:
-  bool& flag_;
-  bool old_;
-};
 
 QLineEdit* NewEdit(QWidget* parent, const char* name) {
   auto* e = new QLineEdit(parent);
@@ -103,7 +94,7 @@ TfraCVEdit::TfraCVEdit(QWidget* parent) : QWidget(parent) {
   connect(lookup_, &QRadioButton::clicked, this, [this] { SelectScheme(lastLookup_); });
   connect(other_, &QRadioButton::clicked, this, [this] {
     {
-      TUpdating u(updating_);
+      TFlagScope u(updating_);
       scheme_->setText(ToQString(otherText_));
     }
     SelectScheme(cvsOther);
@@ -140,17 +131,17 @@ std::string TfraCVEdit::Text() const { return FromQString(text_->text()); }
 std::string TfraCVEdit::NameOfCodingSystem() const { return FromQString(scheme_->text()); }
 
 void TfraCVEdit::SetIdentifier(const std::string& Value) {
-  TUpdating u(updating_);
+  TFlagScope u(updating_);
   identifier_->setText(ToQString(Value));
 }
 
 void TfraCVEdit::SetText(const std::string& Value) {
-  TUpdating u(updating_);
+  TFlagScope u(updating_);
   text_->setText(ToQString(Value));
 }
 
 void TfraCVEdit::SetNameOfCodingSystem(const std::string& Value) {
-  TUpdating u(updating_);
+  TFlagScope u(updating_);
   scheme_->setText(ToQString(Value));
   if (Value.empty()) {
     SelectScheme(current_);
@@ -173,7 +164,7 @@ void TfraCVEdit::ShowLookupButtons(bool Show) {
 }
 
 void TfraCVEdit::SelectScheme(TebCVScheme Scheme) {
-  TUpdating u(updating_);
+  TFlagScope u(updating_);
   if (!isEnabled()) {
     setEnabled(true);
     for (QWidget* w : std::initializer_list<QWidget*>{identifier_, text_, local_, lookup_, other_}) w->setEnabled(true);
@@ -250,7 +241,7 @@ void TfraCVEdit::WriteCodedValue(const Ref<IHL7CE>& CE, bool Alternate) const {
 }
 
 void TfraCVEdit::ResetEditor(bool Enable) {
-  TUpdating u(updating_);
+  TFlagScope u(updating_);
   identifier_->clear();
   text_->clear();
   for (QWidget* w : std::initializer_list<QWidget*>{scheme_, identifier_, text_, local_, lookup_, other_})
@@ -316,7 +307,7 @@ void TfraPLEdit::ShowFacility() {
 }
 
 void TfraPLEdit::ShowLocation(const Ref<IHL7PL>& PL) {
-  TUpdating u(updating_);
+  TFlagScope u(updating_);
   CopyPL(PL, location_);
   if (location_->GetFacility()->GetNameSpaceID().empty())
     location_->SetFacility(GetHL7Registrar()->AssigningFacility());
@@ -349,7 +340,7 @@ void TfraPLEdit::LookupFacility() {
 
 void TfraPLEdit::SetEnableControls(bool Value) {
   enableControls_ = Value;
-  TUpdating u(updating_);
+  TFlagScope u(updating_);
   for (QLineEdit* e : edits_) {
     e->setEnabled(Value);
     if (!Value) e->clear();
@@ -380,7 +371,7 @@ TfraValSetHDEdit::TfraValSetHDEdit(QWidget* parent)
 TfraValSetHDEdit::~TfraValSetHDEdit() = default;
 
 void TfraValSetHDEdit::ShowDesignator(const Ref<IHL7HD>& HD) {
-  TUpdating u(updating_);
+  TFlagScope u(updating_);
   frame_->ReadFromHD(HD);
 }
 
@@ -399,7 +390,7 @@ void TfraValSetHDEdit::SetEnableControls(bool Value) {
   frame_->SetEnableControls(Value);
   lookupButton_->setEnabled(Value);
   if (!Value) {
-    TUpdating u(updating_);
+    TFlagScope u(updating_);
     frame_->ReadFromHD(nullptr);
   }
 }
