@@ -1,10 +1,12 @@
 #include "terminology/value_set_model.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "directory/mfn_create.h"
 #include "directory/mfq_create.h"
 #include "platform/text_case.h"
+#include "util/date_time.h"
 #include "util/encoders.h"
 
 namespace qv {
@@ -169,6 +171,7 @@ int32_t TebValueSetModel::NextMemberID() const {
   for (const auto& l : lists_)
     for (const auto& p : l->providers_)
       for (int i = 0; i < p->Count(); ++i) largest = std::max(largest, p->Member(i)->GetMemberID());
+  if (largest == std::numeric_limits<int32_t>::max()) throw EConvertError("No member ID is left after " + std::to_string(largest));
   return largest + 1;
 }
 
@@ -234,6 +237,8 @@ void TebValueSetModel::SaveChanges() {
         }
         if (member->ChangeState != vscUnchanged) {
           const int32_t revision = member->GetRevision();
+          if (revision == std::numeric_limits<int32_t>::max())
+            throw EConvertError("The revision of member " + member->GetLabel() + " cannot be raised");
           member->SetRevision(revision + 1);
           try {
             update_->SendValueSetUpdate(member->GetRow());

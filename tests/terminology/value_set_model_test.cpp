@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "terminology/value_set_model.h"
+#include "util/date_time.h"
 #include "util/exceptions.h"
 #include "value_set_peer.h"
 
@@ -56,6 +57,21 @@ TEST(ValueSetModel, LoadsEveryListAndTheBuiltInSets) {
   EXPECT_EQ(empty.NextMemberID(), 1);
 }
 
+TEST(ValueSetModel, ANameListedAgainLaterIsASetOfItsOwn) {
+  TValueSetPeer peer("", "value_sets_runs.rdt");
+  TebValueSetModel model;
+  model.LoadValueSets();
+  std::vector<std::string> names;
+  for (int i = 0; i < model.Count(); ++i) names.push_back(model.List(i).Name);
+  EXPECT_EQ(names, (std::vector<std::string>{"LABS", "WARDS", "LABS", "PROCEDURES", "EQUIPMENT", "PLACES"}));
+  EXPECT_EQ(model.FindList("labs"), &model.List(0));
+  EXPECT_EQ(model.List(2).Provider(0).Provider(), "0123456A");
+  // The server's PROCEDURES keeps its type and gets the captions.
+  EXPECT_EQ(model.List(3).ValueType(), "HD");
+  EXPECT_EQ(model.List(3).Value1Caption, "Duration");
+  EXPECT_EQ(model.List(3).Value2Caption, "Color");
+}
+
 TEST(ValueSetModel, ListsAndMembersAreFoundInAnyCase) {
   TValueSetPeer peer;
   TebValueSetModel model;
@@ -95,6 +111,12 @@ TEST(ValueSetModel, ListsAndMembersAreFoundInAnyCase) {
   EXPECT_EQ(added->GetProvider(), "0999999X");
   EXPECT_EQ(added->GetMemberID(), 11);
   EXPECT_EQ(model.AddOrUpdateMember("WARDS", "0999999X", nullptr).get(), nullptr);
+
+  // A server's largest member ID leaves none to give.
+  added->SetColumn(1, "2147483647");
+  EXPECT_THROW(model.NextMemberID(), EConvertError);
+  added->SetColumn(1, "x");
+  EXPECT_THROW(model.NextMemberID(), EConvertError);
 }
 
 TEST(ValueSetModel, SavingSendsEachChangeAndTheServerKeepsIt) {

@@ -1,5 +1,5 @@
 // The value-set server the tests talk to: the terminology peer keeping the
-// value sets of value_sets.rdt in its store, reached through the MLLP combo
+// value sets of value_sets.rdt (or another file of the folder) in its store, reached through the MLLP combo
 // transport, which keeps every request.
 #pragma once
 
@@ -14,7 +14,8 @@ namespace qv {
 class TValueSetPeer {
  public:
   // Refuse: every update of a member with this label fails (MFA "U").
-  explicit TValueSetPeer(const std::string& Refuse = "") : peer_("normal", Options(Refuse)) {
+  explicit TValueSetPeer(const std::string& Refuse = "", const std::string& File = "value_sets.rdt")
+      : peer_("normal", Options(Refuse, File)) {
     transport = MakeRef<TMLLPTransport>(peer_.Port());
     saved_ = SetHL7ComboTransport(transport);
   }
@@ -34,8 +35,8 @@ class TValueSetPeer {
   Ref<TMLLPTransport> transport;
 
  private:
-  static std::vector<std::string> Options(const std::string& Refuse) {
-    std::vector<std::string> o{"--valuesets", std::string(QV_TERMINOLOGY_TEST_DIR) + "/value_sets.rdt"};
+  static std::vector<std::string> Options(const std::string& Refuse, const std::string& File) {
+    std::vector<std::string> o{"--valuesets", std::string(QV_TERMINOLOGY_TEST_DIR) + "/" + File};
     if (!Refuse.empty()) o.insert(o.end(), {"--refuse", Refuse});
     return o;
   }

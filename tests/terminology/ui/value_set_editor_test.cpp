@@ -208,6 +208,42 @@ TEST_F(ValueSetEditor, MembersPasteOnlyWhereTheirTypeFits) {
   EXPECT_EQ(Labs(0).Member(1)->GetProvider(), "");
 }
 
+TEST_F(ValueSetEditor, DeletingFromAllListsAndAWholeProvider) {
+  auto f = Open();
+  // A new Lipids in the provider list goes at once, the others are marked.
+  Ref<TebValueSet> fresh = model.GetOrAddMember("LABS", "0999999X", "CE", "LIPIDS");
+  f->RefreshValueSets(false);
+  f->SelectObject(Labs(0).Member(0).get());
+  Run(*f, "mitemDeleteFromAll");
+  EXPECT_TRUE(Labs(0).Member(0)->Deleted);
+  EXPECT_TRUE(Labs(1).Member(0)->Deleted);
+  EXPECT_FALSE(Labs(1).Member(1)->Deleted);  // Glucose
+  EXPECT_EQ(Labs(2).Count(), 0);
+
+  answers = {QMessageBox::Cancel, QMessageBox::Yes};
+  f->SelectObject(&Labs(1));
+  Run(*f, "mitemDeleteProvider");
+  EXPECT_FALSE(Labs(1).Member(1)->Deleted);
+  Run(*f, "mitemDeleteProvider");
+  EXPECT_EQ(asked, (std::vector<std::string>{"Are you sure you want to delete the values for this provider?",
+                                             "Are you sure you want to delete the values for this provider?"}));
+  EXPECT_TRUE(Labs(1).Member(1)->Deleted);
+}
+
+TEST_F(ValueSetEditor, PastingToAllProvidersOfASet) {
+  auto f = Open();
+  model.GetOrAddMember("LABS", "0999999X", "CE", "Urate");
+  f->RefreshValueSets(false);
+  f->SelectObject(Labs(2).Member(0).get());
+  Run(*f, "mitemCopyValues");
+  f->SelectObject(&model.List(0));
+  Run(*f, "mitemPastetoAll");
+  EXPECT_EQ(Labs(0).FindLabel("urate")->ChangeState, vscNew);
+  EXPECT_EQ(Labs(1).FindLabel("URATE")->GetProvider(), "0123456A");
+  EXPECT_EQ(Labs(2).Count(), 1);  // already there: nothing to copy
+  EXPECT_EQ(Texts(*f, At(*f, &Labs(0))), (std::vector<std::string>{"Lipids", "Urate"}));
+}
+
 TEST_F(ValueSetEditor, AColourChangeReachesTheProvidersThatHadTheOldOne) {
   auto colour = [&](const std::string& provider, const std::string& label, const std::string& value) {
     Ref<TebValueSet> m = model.GetOrAddMember("PROCEDURES", provider, "CE", label);
