@@ -16,6 +16,7 @@
 #include <QTest>
 #include <deque>
 
+#include "hl7/staff_cache.h"
 #include "platform/ui/qt_text.h"
 #include "qt_test_application.h"
 #include "terminology/ui/html_color_combo.h"
@@ -97,6 +98,39 @@ TEST_F(ValueSetEditor, TheTreeShowsSetsListsAndMembers) {
   EXPECT_EQ(FromQString(f->fraPL()->edtRoom()->text()), "Room 1");
   f->SelectObject(&model.List(0));
   EXPECT_FALSE(f->fraCVEFirst()->isEnabled());
+}
+
+// A staff cache that knows one provider; detail 3 is the name (STF-3).
+class TOneDoctor : public TebInterfacedObject, public ISTFCache, public ISTFRecord {
+ public:
+  Ref<ISTFRecord> FindByIdentifier(std::string_view id, std::string_view kind) override {
+    if (id == "0123456A" && kind == "UPIN") return Ref<ISTFRecord>(static_cast<ISTFRecord*>(this));
+    return {};
+  }
+  std::string GetDetail(int index) override { return index == 3 ? "SMITH^JOHN^^^DR" : ""; }
+};
+
+TEST_F(ValueSetEditor, ProvidersShowByNameAndRowsKeepTheirShape) {
+  Ref<ISTFCache> saved = GetSTFCache();
+  SetSTFCache(MakeRef<TOneDoctor>());
+  auto f = Open();
+  const QModelIndex labs = At(*f, &model.List(0));
+  const std::string doctor = FromQString(f->TreeModel()->index(1, 0, labs).data().toString());
+  EXPECT_NE(doctor.find("John"), std::string::npos) << doctor;
+  EXPECT_EQ(doctor.substr(doctor.size() - 11), " (0123456A)") << doctor;
+  SetSTFCache(saved);
+
+  f->vstValueSet()->expand(labs);
+  EXPECT_TRUE(model.List(0).Expanded);
+  f->vstValueSet()->expand(At(*f, &Labs(1)));
+  f->RefreshValueSets(false);
+  EXPECT_TRUE(f->vstValueSet()->isExpanded(At(*f, &model.List(0))));
+  EXPECT_TRUE(f->vstValueSet()->isExpanded(At(*f, &Labs(1))));
+  EXPECT_FALSE(f->vstValueSet()->isExpanded(At(*f, &Labs(0))));
+  f->vstValueSet()->collapse(At(*f, &model.List(0)));
+  EXPECT_FALSE(model.List(0).Expanded);
+  f->RefreshValueSets(false);
+  EXPECT_FALSE(f->vstValueSet()->isExpanded(At(*f, &model.List(0))));
 }
 
 TEST_F(ValueSetEditor, AUsedNameIsAskedForAgain) {
