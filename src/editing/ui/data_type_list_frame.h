@@ -64,6 +64,7 @@ class TDataTypeListFrame : public QWidget {
     if (Ref<ListIntf> source = Supports<ListIntf>(value)) CopyList(source, Ref<ListIntf>(list_));
     list_->RemoveEmpty();
     Refresh();
+    Loaded();
     if (link_.Model() && HL7Load) HL7Load(this, link_.Model());
     Refresh();
   }
@@ -84,9 +85,10 @@ class TDataTypeListFrame : public QWidget {
     rows_->clear();
     for (int i = 0, n = list_->Count(); i < n; ++i) rows_->addItem(RowText(i));
     rows_->setCurrentRow(row < rows_->count() ? row : -1);
+    RowsRefreshed();
     UpdateActions();
   }
-  // Deletes the selected entry; the first row is selected after, when any.
+  // Deletes the selected entry; RowAfterDelete is selected after.
   void Delete() {
     const int row = Selected();
     if (row < 0) return;
@@ -94,13 +96,31 @@ class TDataTypeListFrame : public QWidget {
     SaveToModel();
     DoChange();
     Refresh();
-    rows_->setCurrentRow(list_->Count() > 0 ? 0 : -1);
+    rows_->setCurrentRow(RowAfterDelete(row));
+  }
+  // Swaps the selected entry with its neighbour (delta -1 up, +1 down) and
+  // selects it at its new place; with Sorted the change may sort it back.
+  void Move(int delta) {
+    const int row = Selected(), to = row + delta;
+    if (row < 0 || to < 0 || to >= list_->Count()) return;
+    list_->Swap(row, to);
+    rows_->setCurrentRow(to);
+    SaveToModel();
+    DoChange();
+    Refresh();
   }
 
  protected:
   virtual QString RowText(int index) = 0;
-  // The list beside "&Add" (with its menu of kinds), edit and "&Delete".
-  void BuildButtons(const char* editCaption) {
+  // After the rows are filled again, before the actions update.
+  virtual void RowsRefreshed() {}
+  // After loading and the first refresh, before HL7Load.
+  virtual void Loaded() {}
+  // The row selected after deleting row Deleted: the first, when any is left.
+  virtual int RowAfterDelete(int /*deleted*/) { return list_->Count() > 0 ? 0 : -1; }
+  // The list beside "&Add" (with its menu of kinds), edit and "&Delete";
+  // the column of buttons, for more.
+  QVBoxLayout* BuildButtons(const char* editCaption) {
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(rows_, 1);
     auto* column = new QVBoxLayout;
@@ -121,6 +141,7 @@ class TDataTypeListFrame : public QWidget {
     connect(edit_, &QPushButton::clicked, this, [this] { Edit(); });
     connect(delete_, &QPushButton::clicked, this, [this] { Delete(); });
     UpdateActions();
+    return column;
   }
   virtual void UpdateActions() {
     const bool selected = Selected() >= 0;
