@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QToolButton>
@@ -16,6 +17,7 @@
 #include "editing/ui/person_lookup_hooks.h"
 #include "person_test_support.h"
 #include "hl7/hl7_values.h"
+#include "hl7/staff_cache.h"
 
 namespace qv {
 namespace {
@@ -109,6 +111,32 @@ TEST_F(EditXCNTest, DoctorsAndTheDialogsSetTheValue) {
   };
   edit.Action("actEdit")->trigger();
   EXPECT_EQ(edit.GetXCN()->GetFamilyName(), "JONES") << "cancelled edit";
+}
+
+// A staff cache that knows the practice's two doctors.
+class TPracticeCache : public TebInterfacedObject, public ISTFCache {
+ public:
+  Ref<ISTFRecord> FindByIdentifier(std::string_view, std::string_view) override { return nullptr; }
+  std::vector<std::string> PracticeDoctors() override { return {"2426621B^ONE^ANN", "2426620A^TWO^BEN"}; }
+};
+
+TEST_F(EditXCNTest, PracticeDoctorsArePickedFromTheStaffCachesList) {
+  SetSTFCache(MakeRef<TPracticeCache>());
+  TEditXCN edit;
+  edit.XCNEditOptions = {xPractice};
+  EXPECT_EQ(edit.VisibleEntries(), (QStringList{"Practice &Doctors"}));
+  QStringList offered;
+  DataTypeDialogExecHook() = [&](QDialog& d) {
+    auto& pick = dynamic_cast<QInputDialog&>(d);
+    EXPECT_EQ(d.windowTitle().toStdString(), "Select Provider");
+    offered = pick.comboBoxItems();
+    pick.setTextValue(offered.value(1));
+    return int(QDialog::Accepted);
+  };
+  edit.Action("actPractice")->trigger();
+  SetSTFCache(nullptr);
+  EXPECT_EQ(offered.size(), 2);
+  EXPECT_EQ(edit.GetXCN()->GetFamilyName(), "TWO");
 }
 
 TEST_F(EditXCNTest, TheButtonPanelRunsTheLookupAndForgetsADeadField) {

@@ -83,7 +83,7 @@ class TPeople {
   // PID-5 names as HL7 text.
   Ref<IPID> Patient(const std::string& names) { return Segment<THL7PID, IPID>("PID|1||||" + names); }
 
- private:
+  // Any segment of the line, as interface I of class T.
   template <class T, class I>
   Ref<I> Segment(const std::string& line) {
     Ref<THL7_Message> m = MakeRef<THL7_Message>();
@@ -93,6 +93,8 @@ class TPeople {
     s->SetSegmentIndex(1);
     return Ref<I>(s);
   }
+
+ private:
   std::vector<Ref<THL7_Message>> messages_;
 };
 

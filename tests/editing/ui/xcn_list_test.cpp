@@ -9,11 +9,15 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 
 #include "../../qt_test_application.h"
 #include "bound_model.h"
+#include "editing/ui/hd_editor.h"
 #include "editing/ui/person_lookup_hooks.h"
+#include "editing/ui/xcn_editor.h"
 #include "hl7/hl7_values.h"
 #include "hl7/staff_cache.h"
 #include "person_test_support.h"
@@ -245,6 +249,47 @@ TEST_F(XCNList, InsertKeysFollowTheOptionsAndAddSTFNeedsTheRight) {
   list_.SetEditorButtons(ebBottom);
   EXPECT_TRUE(list_.BottomPanel()->isVisibleTo(&list_));
   EXPECT_FALSE(list_.RightPanel()->isVisibleTo(&list_));
+}
+
+TEST_F(XCNList, LocalProvidersAndTheRoutingRecordAreAddedOnce) {
+  Load({"X1"});
+  WaitReady();
+  DataTypeDialogExecHook() = [](QDialog& d) {
+    if (auto* form = dynamic_cast<TfrmXCN*>(&d)) {
+      form->Frame()->ProvNoEdit()->setText("2426621B");
+      form->Frame()->SurnameEdit()->setText("LOCAL");
+      form->Frame()->FirstnameEdit()->setText("LEE");
+      form->Frame()->DegreeEdit()->setText("MB");
+      form->Frame()->PrefixCombo()->setEditText("Dr");
+      form->ClickOK();
+      return d.result();
+    }
+    auto* lookup = dynamic_cast<TfrmHDLookup*>(&d);
+    lookup->NameSpaceID = "LAB";
+    return int(QDialog::Accepted);
+  };
+  list_.Action("actInsertLocal")->trigger();
+  // Sorted by name: DOCX1 before LOCAL.
+  EXPECT_EQ(IDs(), (std::vector<std::string>{"X1", "2426621B"}));
+  EXPECT_EQ(list_.Rows()->currentRow(), 1) << "the new provider is selected";
+  // The routing record's doctors not listed yet.
+  Ref<IZDL> zdl = people_.Segment<THL7ZDL, IZDL>("ZDL||||||||||X1^ONE~N2^TWO~2426621B^THREE");
+  std::string asked;
+  SetRoutingRecordHook([&](const Ref<IHL7HD>& facility) {
+    asked = facility->GetNameSpaceID();
+    return zdl;
+  });
+  list_.Action("actRoutingRecord")->trigger();
+  EXPECT_EQ(asked, "LAB");
+  EXPECT_EQ(IDs(), (std::vector<std::string>{"X1", "2426621B", "N2"}));
+  EXPECT_EQ(Stored(), IDs());
+  // No record: an error, nothing added.
+  SetRoutingRecordHook([](const Ref<IHL7HD>&) { return Ref<IZDL>(); });
+  list_.Action("actRoutingRecord")->trigger();
+  EXPECT_EQ(IDs().size(), 3u);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0].substr(0, 7), "error: ");
+  SetRoutingRecordHook(nullptr);
 }
 
 }  // namespace
