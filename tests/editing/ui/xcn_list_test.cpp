@@ -290,6 +290,20 @@ TEST_F(XCNList, LocalProvidersAndTheRoutingRecordAreAddedOnce) {
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(messages_[0].substr(0, 7), "error: ");
   SetRoutingRecordHook(nullptr);
+  // Edit keeps the row selected; the online display can be turned off.
+  list_.Rows()->setCurrentRow(2);
+  DataTypeDialogExecHook() = [](QDialog& d) {
+    auto* form = dynamic_cast<TfrmXCN*>(&d);
+    EXPECT_EQ(form->Frame()->ProvNoEdit()->text().toStdString(), "N2");
+    form->Frame()->DegreeEdit()->setText("PHD");
+    return int(QDialog::Accepted);
+  };
+  list_.Action("actEdit")->trigger();
+  EXPECT_EQ(list_.Rows()->currentRow(), 2);
+  EXPECT_EQ(As<IHL7XCNList>(model_.fields["Result_Copies_To_List"])->Item(2)->GetDegree(), "PHD");
+  list_.Action("actShowOnline")->trigger();
+  EXPECT_FALSE(list_.ShowOnlineStatus());
+  EXPECT_FALSE(list_.Rows()->item(0)->data(kOnlineStateRole).isValid());
 }
 
 }  // namespace

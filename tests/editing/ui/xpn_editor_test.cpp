@@ -162,6 +162,22 @@ TEST_F(XPNEditor, TheListInsertsMovesAndTakesAPatientsName) {
   list.Button("btnMoveUp")->click();
   EXPECT_EQ(list.Rows()->currentRow(), 1);
   EXPECT_EQ(list.List()->Item(1)->GetFamilyName(), "ALPHA");
+  // Edit works on a copy: Cancel leaves the entry, OK writes it back.
+  DataTypeDialogExecHook() = [](QDialog& d) {
+    dynamic_cast<TFrmXPNEdit*>(&d)->Frame()->SurnameEdit()->setText("CHANGED");
+    return int(QDialog::Rejected);
+  };
+  list.Button("btnEdit")->click();
+  EXPECT_EQ(list.List()->Item(1)->GetFamilyName(), "ALPHA");
+  DataTypeDialogExecHook() = [](QDialog& d) {
+    auto* form = dynamic_cast<TFrmXPNEdit*>(&d);
+    form->Frame()->SurnameEdit()->setText("beta");
+    form->Frame()->PrefixCombo()->setEditText("Mr");
+    form->ClickOK();
+    return d.result();
+  };
+  list.Button("btnEdit")->click();
+  EXPECT_EQ(list.List()->Item(1)->GetFamilyName(), "BETA");
   // Cancel in the look-up adds nothing.
   SetPatientLookupHook(nullptr);
   list.Button("btnLookup")->click();
