@@ -72,16 +72,6 @@ std::string FreeTextRow(const std::string& rowClass, const std::string& escaped)
   return "<tr class=\"" + rowClass + "\"><td colspan=\"5\" class=\"freeText\">" + escaped + "</td></tr>";
 }
 
-Ref<IebUserRights> UserRights() {
-  Ref<IebUserRights> rights;
-  try {
-    if (Ref<IebLoginService> login = LoginService(GetFramework())) login->UserRights(rights);
-  } catch (const std::exception&) {
-    rights = nullptr;
-  }
-  return rights;
-}
-
 std::atomic<int32_t> gUseCount{0};
 
 }  // namespace
@@ -366,7 +356,7 @@ bool TdmHTMLORXReport::MaySendSpecificReport() {
 
 bool TdmHTMLORXReport::EditingAllowed(bool sendingAllowed) {
   if (sendingAllowed) return true;
-  Ref<IebUserRights> rights = UserRights();
+  Ref<IebUserRights> rights = CurrentUserRights();
   if (!rights || !rights->CanCreate_Provisional_Reports()) return false;
   Ref<IHL7EI> filler = Message->GetOBR()->GetFiller_Order_No();
   Ref<IHL7Registrar> registrar = GetHL7Registrar();
@@ -380,7 +370,7 @@ bool TdmHTMLORXReport::EditingAllowed(bool sendingAllowed) {
 
 void TdmHTMLORXReport::WriteLinks(TStringBuffer& buffer) {
   if (HideLinks) return;
-  Ref<IebUserRights> rights = UserRights();
+  Ref<IebUserRights> rights = CurrentUserRights();
   Ref<IHTMLConfig> html = GetFrameworkConfig()->GetHTMLConfig();
   const bool images = html->GetButtonImages();
   const std::string status = Message->GetOBR()->GetResult_Status();
