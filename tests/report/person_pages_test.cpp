@@ -242,6 +242,15 @@ TEST_F(PIDReportTest, NamesAndValues) {
   EXPECT_EQ(html.find("Multiple Birth:"), std::string::npos);
   EXPECT_NE(html.find("<a href=\"action=back&hint=Go+back+to+previous+page\">Go back</a>"), std::string::npos);
   EXPECT_NE(html.find("<style type=\"text/css\">"), std::string::npos);
+
+  // A race coded in another system shows its own text; a multiple birth "Y" shows "Yes".
+  const std::string more = Render(Fields({{1, "1"}, {5, "Citizen^Jane"}, {10, "2106-3^White <x>^CDCREC"}, {24, "Y"}}));
+  EXPECT_NE(more.find("<td class=\"dataheading\">Race:</td>\r\n  <td>White&nbsp;&lt;x&gt;</td>"), std::string::npos)
+      << more;
+  EXPECT_NE(more.find("<td class=\"dataheading\">Multiple Birth:</td>\r\n  <td>Yes</td>\r\n"
+                      "  <td class=\"dataheading\">&nbsp;</td>"),
+            std::string::npos)
+      << more;
 }
 
 TEST(PersonPages, PatientPage) {

@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "processing/ref_handler.h"
 #include "report/orx_report.h"
 #include "report/result_signer.h"
+#include "util/string_utils.h"
 
 namespace qv {
 namespace {
@@ -231,6 +234,20 @@ TEST_F(RefReportTest, TheModuleIsResetAfterAFailure) {
   EXPECT_THROW(GetRefReport().WriteProxy(buffer, MakeRef<TBrokenReferral>(ref), 0, nullptr), std::exception);
   // The next rendering starts clean.
   EXPECT_NE(Body({}).find("</table>"), std::string::npos);
+}
+
+TEST_F(RefReportTest, TheProjectsReferralRendersAsAWholePage) {
+  handler_ = CreateREFHandler(FileToString((std::filesystem::path(QV_TESTDATA_DIR) / "models" / "referral.ref").string()));
+  TReportImageList images;
+  const std::string html = GetRefReport().RenderPage(handler_->GetREF(), 1, &images);
+  EXPECT_EQ(html.rfind("<html>", 0), 0u);
+  EXPECT_NE(html.find("</html>"), std::string::npos);
+  EXPECT_NE(html.find(">Amoxicillin&nbsp;with&nbsp;clavulanate</td>"), std::string::npos) << html;
+  EXPECT_NE(html.find("<td>Oral</td>"), std::string::npos);
+  EXPECT_EQ(Count(html, "class=\"resultsHeader\">"), 6u) << html;  // providers, allergies, 3 groups, medication
+  // For the printer the screen-only link bar is commented out.
+  EXPECT_NE(html.find("<!--"), std::string::npos);
+  EXPECT_TRUE(images.empty());
 }
 
 class TQuietSigner : public TebInterfacedObject, public IResultSigner {
