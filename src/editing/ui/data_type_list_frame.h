@@ -67,6 +67,7 @@ class TDataTypeListFrame : public QWidget {
     if (Ref<ListIntf> source = Supports<ListIntf>(value)) CopyList(source, Ref<ListIntf>(list_));
     list_->RemoveEmpty();
     Refresh();
+    Loaded();
     if (link_.Model() && HL7Load) HL7Load(this, link_.Model());
     Refresh();
   }
@@ -87,22 +88,10 @@ class TDataTypeListFrame : public QWidget {
     rows_->clear();
     for (int i = 0, n = list_->Count(); i < n; ++i) rows_->addItem(RowText(i));
     rows_->setCurrentRow(row < rows_->count() ? row : -1);
+    RowsRefreshed();
     UpdateActions();
   }
-  // Swaps the selected entry with its neighbour (delta -1 up, +1 down) and
-  // keeps it selected.
-  void MoveSelected(int delta) {
-    const int row = Selected();
-    const int to = row + delta;
-    if (row < 0 || to < 0 || to >= list_->Count()) return;
-    list_->Swap(row, to);
-    rows_->setCurrentRow(to);
-    SaveToModel();
-    DoChange();
-    Refresh();
-    rows_->setCurrentRow(to);
-  }
-  // Deletes the selected entry; the first row is selected after, when any.
+  // Deletes the selected entry; RowAfterDelete is selected after.
   void Delete() {
     const int row = Selected();
     if (row < 0) return;
@@ -110,24 +99,38 @@ class TDataTypeListFrame : public QWidget {
     SaveToModel();
     DoChange();
     Refresh();
-    rows_->setCurrentRow(list_->Count() > 0 ? 0 : -1);
+    rows_->setCurrentRow(RowAfterDelete(row));
+  }
+  // Swaps the selected entry with its neighbour (delta -1 up, +1 down) and
+  // selects it at its new place; with Sorted the change may sort it back.
+  void Move(int delta) {
+    const int row = Selected(), to = row + delta;
+    if (row < 0 || to < 0 || to >= list_->Count()) return;
+    list_->Swap(row, to);
+    rows_->setCurrentRow(to);
+    SaveToModel();
+    DoChange();
+    Refresh();
   }
 
  protected:
   virtual QString RowText(int index) = 0;
+  // After the rows are filled again, before the actions update.
+  virtual void RowsRefreshed() {}
+  // After loading and the first refresh, before HL7Load.
+  virtual void Loaded() {}
+  // The row selected after deleting row Deleted: the first, when any is left.
+  virtual int RowAfterDelete(int /*deleted*/) { return list_->Count() > 0 ? 0 : -1; }
   // The list beside "&Add" (with its menu of kinds), edit and "&Delete";
-  // with an insert caption a plain button of that caption replaces "&Add"
-  // and its menu. Answers the add or insert button.
-  QPushButton* BuildButtons(const char* editCaption, bool withMoves = false, const char* insertCaption = nullptr) {
+  // the column of buttons, for more.
+  QVBoxLayout* BuildButtons(const char* editCaption) {
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(rows_, 1);
     auto* column = new QVBoxLayout;
-    auto* add = new QPushButton(insertCaption ? insertCaption : "&Add", this);
-    add->setObjectName(insertCaption ? "btnInsert" : "btnAdd");
-    if (!insertCaption) {
-      addMenu_ = new QMenu(add);
-      add->setMenu(addMenu_);
-    }
+    auto* add = new QPushButton("&Add", this);
+    add->setObjectName("btnAdd");
+    addMenu_ = new QMenu(add);
+    add->setMenu(addMenu_);
     edit_ = new QPushButton(editCaption, this);
     edit_->setObjectName("btnEdit");
     edit_->setToolTip("Edit this entry");
@@ -140,9 +143,8 @@ class TDataTypeListFrame : public QWidget {
     layout->addLayout(column);
     connect(edit_, &QPushButton::clicked, this, [this] { Edit(); });
     connect(delete_, &QPushButton::clicked, this, [this] { Delete(); });
-    if (withMoves) AddMoveButtons(column);
     UpdateActions();
-    return add;
+    return column;
   }
   // "Move &Up" and "Move &Down" above the other buttons and in the list's
   // context menu (the address, name and provider lists).
@@ -155,8 +157,8 @@ class TDataTypeListFrame : public QWidget {
       auto* action = new QAction(caption, rows_);
       action->setToolTip(hint);
       rows_->addAction(action);
-      connect(button, &QPushButton::clicked, this, [this, delta] { MoveSelected(delta); });
-      connect(action, &QAction::triggered, this, [this, delta] { MoveSelected(delta); });
+      connect(button, &QPushButton::clicked, this, [this, delta] { Move(delta); });
+      connect(action, &QAction::triggered, this, [this, delta] { Move(delta); });
       return std::make_pair(button, action);
     };
     rows_->setContextMenuPolicy(Qt::ActionsContextMenu);

@@ -198,7 +198,12 @@ bool TfrmXADEdit::EditXAD(const Ref<IHL7XAD>& xad) {
 
 TFraXADList::TFraXADList(QWidget* parent) : TDataTypeListFrame(dtXADList, parent) {
   setObjectName("FraXADList");
-  QPushButton* insert = BuildButtons("&Edit", true, "&Insert");
+  QVBoxLayout* column = BuildButtons("&Edit");
+  QPushButton* insert = Button("btnAdd");
+  insert->setText("&Insert");
+  insert->setObjectName("btnInsert");
+  insert->setMenu(nullptr);
+  AddMoveButtons(column);
   connect(insert, &QPushButton::clicked, this, [this] { Insert(); });
   connect(Rows(), &QListWidget::itemDoubleClicked, this, [this] { Edit(); });
   AddRationalise([this] { return CleanAddressList(Ref<IHL7XADList>(List())); });

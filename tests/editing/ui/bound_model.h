@@ -46,6 +46,16 @@ class TFieldStoreModel : public THL7EditingModelBase {
       CopyCXList(list, copy);
       return copy;
     }
+    if (Ref<IHL7XCNList> list = Supports<IHL7XCNList>(value)) {
+      Ref<IHL7XCNList> copy = MakeRef<TXCNDecoder>();
+      CopyXCNList(list, copy);
+      return copy;
+    }
+    if (Ref<IHL7XPNList> list = Supports<IHL7XPNList>(value)) {
+      Ref<IHL7XPNList> copy = MakeRef<TXPNDecoder>();
+      CopyXPNList(list, copy);
+      return copy;
+    }
     if (Ref<IHL7XCN> xcn = Supports<IHL7XCN>(value)) {
       Ref<IHL7XCN> copy = MakeRef<TDefaultXCN>();
       CopyXCN(xcn, copy);
