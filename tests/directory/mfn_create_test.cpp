@@ -2,9 +2,15 @@
 // messages field for field and the master-file acknowledgement check.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <mutex>
+#include <string>
+#include <vector>
+
 #include "directory_peer.h"
 #include "directory/mfn_create.h"
 #include "directory/mfq_create.h"
+#include "framework/framework.h"
 #include "hl7/hl7_values.h"
 #include "util/exceptions.h"
 
@@ -94,6 +100,29 @@ TEST(MFNCreate, AcknowledgementsThatFail) {
   EXPECT_EQ(Message("").substr(0, 22), "EHL7ResponseException:");
   peer.SetRules({{"MFN", kMSH + "\rMSA|AA|{ID}\rMFA|MUP|{ID}||X^First\rERR|^^^207&Bad record"}});
   EXPECT_EQ(Message(""), "EHL7FailedMethod: Doctor Update failed : First");
+}
+
+// The status notices shown while it is registered.
+class TStatusRecorder : public TebInterfacedObject, public IStatusListener {
+ public:
+  TStatusRecorder() { GetFramework()->GetStatusManager()->AddListener(this); }
+  ~TStatusRecorder() override { GetFramework()->GetStatusManager()->RemoveListener(this); }
+  void GlyphChanged(const std::string&, int32_t, int32_t) override {}
+  void TextChanged(const std::string& text, int32_t) override {
+    std::lock_guard<std::mutex> g(lock);
+    texts.push_back(text);
+  }
+  void EventSignalled(int32_t, const std::string&, int32_t, int32_t) override {}
+  std::mutex lock;
+  std::vector<std::string> texts;
+};
+
+TEST(MFNCreate, AnErrorSegmentIsShownOnTheStatusLine) {
+  TDirectoryPeer peer({{"MFN", kMSH + "\rMSA|AA|{ID}\rERR|^^^207&Bad record"}});
+  TStatusRecorder status;
+  EXPECT_EQ(Message("").substr(0, 22), "EHL7ResponseException:");
+  std::lock_guard<std::mutex> g(status.lock);
+  EXPECT_NE(std::find(status.texts.begin(), status.texts.end(), "Error in TMFNCreate"), status.texts.end());
 }
 
 TEST(MFNCreate, ListingsWithoutZDLSendTheHeadersOnly) {
