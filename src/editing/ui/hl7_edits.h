@@ -149,11 +149,11 @@ class THL7RichEdit : public QTextEdit, public THL7BoundControl {
   bool loading_ = false;
 };
 
-// Reads the editor's whole document into the model as the report, as the
-// full editing model's LoadFromRTF does; until a reader of report RTF is
-// installed it raises EHL7FailedMethod "No RTF reader is installed".
+// Reads the editor's whole document into the model as the report: written
+// as RTF (DocumentToRTF) and read as the full editing model's LoadFromRTF
+// does; a model that is only the base takes the RTF and its text.
 using TMasterRTFSaver = std::function<void(THL7EditingModelBase& model, const QTextDocument& document)>;
-// Installs a saver (empty: the stand-in); answers the one before.
+// Installs a saver (empty: the RTF writer's); answers the one before.
 TMasterRTFSaver SetMasterRTFSaver(TMasterRTFSaver saver);
 
 class THL7RichText : public QTextEdit, public THL7BoundControl {
