@@ -77,7 +77,7 @@ std::string SegmentChar(const std::string& pair) {
 
 }  // namespace
 
-TRTF2Qv::TRTF2Qv() : Tabs(MakeRef<TTabManager>()) {}
+TRTF2Qv::TRTF2Qv() : Tabs(MakeRef<TTabManager>()) { NewParagraph(); }
 
 TRTF2Qv::~TRTF2Qv() = default;
 
@@ -155,7 +155,10 @@ void TRTF2Qv::SetProperty(const std::string& name, const std::string& value) {
 }
 
 void TRTF2Qv::AppendProperty(const std::string& name, const std::string& text) {
-  SetProperty(name, GetProperty(name) + text);
+  // In place: a long value comes in many chunks.
+  auto it = std::find_if(Properties.begin(), Properties.end(), [&](const auto& p) { return SameText(p.first, name); });
+  if (it != Properties.end()) it->second += text;
+  else SetProperty(name, text);
 }
 
 // ---- Tables and fields ----

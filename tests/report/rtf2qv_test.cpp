@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "hl7/hl7_values.h"
+#include "util/date_time.h"
+#include "util/exceptions.h"
 #include "platform/sys_exceptions.h"
 #include "report_test_segments.h"
 
@@ -153,6 +155,46 @@ TEST(RTF2QvTables, PastHistoryDates) {
   } cases[] = {{"5 March 1970", "19700305"}, {"15 december 2001", "20011215"}, {"5 Mar 1970", ""},
                {"31 February 1970", ""},     {"March 1970", ""},              {"", ""}};
   for (const auto& c : cases) EXPECT_EQ(PastHistoryDate(c.text), c.date) << c.text;
+}
+
+TEST(RTF2QvHostile, RandomDocumentsEndWithoutFaultAndLongValuesStayLinear) {
+  const std::vector<std::string> pieces = {
+      "\\par ",  "\\tab ",   "\\cell ",   "\\row ",       "\\trowd ",     "\\intbl ",  "{",          "}",
+      "\\b ",    "\\b0 ",    "\\'e9",     "\\'27",        "\\*",          "\\annotation ", "PID|1||",  "NK1|x",
+      "{\\info{\\title ", "\\author ", "\\propname ", "\\staticval ", "\\proptype30 ", "\\field",    "\\fldrslt ",
+      "\\fldinst MERGEFIELD ENT_FAMILY ", "\\formfield", "\\ffl ", "\\ffres1 ", "\\tx", "\\tx12 ", "\\pard ",
+      "\\qr ",   "\\qc ",    "\\line ",   "______",       "Dear ",        "//endheader", std::string(700, 'x'),
+      "\xC3\xA9", "\\\\",    "\\{",       "\\endash ",    "Past History:", "5 March 1970 ",
+  };
+  uint32_t seed = 107;
+  auto next = [&seed] { return (seed = seed * 1664525u + 1013904223u) >> 8; };
+  for (int round = 0; round < 400; ++round) {
+    std::string rtf;
+    const int count = 1 + static_cast<int>(next() % 150);
+    for (int i = 0; i < count; ++i) rtf += pieces[next() % pieces.size()];
+    rtf.resize(next() % (rtf.size() + 1));
+    TRTF2Qv reader;
+    try {
+      reader.Convert(rtf);
+      for (int32_t t = 0; t < reader.TableCount(); ++t) {
+        Ref<IDataTable> table = reader.GetTable(t);
+        for (int32_t r = 0; r < table->RowCount(); ++r) table->RowText(r);
+      }
+      test::TSegmentMaker maker;
+      reader.FillPID(maker.PID("1"));
+    } catch (const EAssertionFailed&) {
+      // a row end outside a table
+    } catch (const EHL7Exception&) {
+      // a table too large to lay out
+    } catch (const EConvertError&) {
+      // a "\bin" count that is no number
+    }
+  }
+  // A value of a few megabytes arrives in thousands of chunks.
+  const std::string big(4 << 20, 'v');
+  TRTF2Qv reader;
+  reader.Convert("{\\rtf1{\\info{\\title " + big + "}}}");
+  EXPECT_EQ(reader.GetProperty("title").size(), big.size());
 }
 
 }  // namespace

@@ -387,7 +387,7 @@ TMasterRTFSaver SetMasterRTFSaver(TMasterRTFSaver saver) {
 }
 
 THL7RichText::THL7RichText(QWidget* parent)
-    : QTextEdit(parent), THL7BoundControl(this, HL7DataTypes({dtHL7ST, dtHL7FT})) {
+    : TWPHL7RichEdit(parent), THL7BoundControl(this, HL7DataTypes({dtHL7ST, dtHL7FT})) {
   ResetFont();
   connect(this, &QTextEdit::textChanged, this, [this] {
     if (!loading_) Changed = true;
@@ -428,6 +428,7 @@ void THL7RichText::Load() {
       Clear();
       HL7TextToDocument(text, *document());
     }
+    HL7TextLoaded();
   } catch (...) {
     setUpdatesEnabled(true);
     throw;

@@ -27,6 +27,7 @@
 #include <string>
 
 #include "editing/ui/hl7_bound_control.h"
+#include "report/ui/hl7_rich_edit.h"
 
 class QMenu;
 class QTextDocument;
@@ -156,7 +157,8 @@ using TMasterRTFSaver = std::function<void(THL7EditingModelBase& model, const QT
 // Installs a saver (empty: the RTF writer's); answers the one before.
 TMasterRTFSaver SetMasterRTFSaver(TMasterRTFSaver saver);
 
-class THL7RichText : public QTextEdit, public THL7BoundControl {
+// A rich-text editor of our own (copies carry "text/rtf").
+class THL7RichText : public TWPHL7RichEdit, public THL7BoundControl {
  public:
   explicit THL7RichText(QWidget* parent = nullptr);
   // The editor holds the model's whole report as RTF instead of one field.

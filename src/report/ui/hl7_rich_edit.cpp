@@ -204,8 +204,6 @@ TWPHL7RichEdit::TWPHL7RichEdit(QWidget* parent) : QTextEdit(parent) {
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setLineWrapMode(QTextEdit::WidgetWidth);
-  // 900 twips of margin each side, as the printed page has.
-  document()->setDocumentMargin(900.0 / kTwipsPerPoint);
 }
 
 std::string TWPHL7RichEdit::GetHL7Text() const { return RTFToText(DocumentToRTF(*document()), false); }
