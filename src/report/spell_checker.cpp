@@ -275,8 +275,13 @@ void TSpellChecker::Reload() {
       for (const std::string& word : ReadLines(file))
         if (!IsAllDigits(word)) AddKnown(word);
   }
+  AutoCorrect.clear();
   if (!ActiveCustom.empty())
-    for (const std::string& word : ReadLines(CustomPath(ActiveCustom))) AddKnown(word);
+    for (const std::string& line : ReadLines(CustomPath(ActiveCustom))) {
+      const size_t equals = line.find('=');
+      if (equals == std::string::npos) AddKnown(line);
+      else SetAutoCorrect(line.substr(0, equals), line.substr(equals + 1));
+    }
   for (const std::string& word : Ignored) AddKnown(word);
 }
 
@@ -317,17 +322,25 @@ std::vector<std::string> TSpellChecker::Suggest(const std::string& word) {
   return list;
 }
 
-void TSpellChecker::AddWord(const std::string& word) {
-  if (word.empty() || word.find_first_of("\r\n") != std::string::npos) return;
-  AddKnown(word);
+void TSpellChecker::AppendCustomLine(const std::string& line, const std::string& replacing) {
   if (ActiveCustom.empty()) return;
   const std::string path = CustomPath(ActiveCustom);
-  std::vector<std::string> words = ReadLines(path);
-  if (Contains(words, word)) return;
-  words.push_back(word);
+  std::vector<std::string> lines = ReadLines(path);
+  if (Contains(lines, line)) return;
+  // An auto-correction of the same word replaces the one before.
+  if (!replacing.empty())
+    lines.erase(std::remove_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(replacing, 0) == 0; }),
+                lines.end());
+  lines.push_back(line);
   std::string text;
-  for (const std::string& w : words) text += w + "\n";
+  for (const std::string& l : lines) text += l + "\n";
   StringToFile(path, text);
+}
+
+void TSpellChecker::AddWord(const std::string& word) {
+  if (word.empty() || word.find_first_of("\r\n=") != std::string::npos) return;
+  AddKnown(word);
+  AppendCustomLine(word, {});
 }
 
 void TSpellChecker::IgnoreAll(const std::string& word) {
@@ -337,6 +350,13 @@ void TSpellChecker::IgnoreAll(const std::string& word) {
 }
 
 void TSpellChecker::AddAutoCorrect(const std::string& word, const std::string& replacement) {
+  if (word.empty() || (word + replacement).find_first_of("\r\n=") != std::string::npos) return;
+  SetAutoCorrect(word, replacement);
+  // Kept in the custom dictionary as "word=replacement".
+  AppendCustomLine(word + "=" + replacement, word + "=");
+}
+
+void TSpellChecker::SetAutoCorrect(const std::string& word, const std::string& replacement) {
   for (auto& [w, r] : AutoCorrect)
     if (w == word) {
       r = replacement;

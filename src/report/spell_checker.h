@@ -1,7 +1,7 @@
 // The spell checker of the rich-text editors: Hunspell over Debian's
 // Australian English dictionary and any further word lists found in the
 // main directory (or its FILES folder), each user's custom dictionary
-// ("<user>.adu", one word a line) and options kept per user in "Spell.cfg",
+// ("<user>.adu", one word a line, auto-corrections as "word=replacement") and options kept per user in "Spell.cfg",
 // and the MyThes thesaurus. Text is UTF-8.
 //
 //   TSpellChecker checker(TSpellChecker::DefaultSettings());
@@ -75,7 +75,8 @@ class TSpellChecker {
   void AddWord(const std::string& word);
   // For the rest of this run only.
   void IgnoreAll(const std::string& word);
-  // Corrections made with Auto-Correct, offered first next time.
+  // Corrections made with Auto-Correct, offered first from then on (kept in
+  // the custom dictionary).
   void AddAutoCorrect(const std::string& word, const std::string& replacement);
   std::string AutoCorrection(const std::string& word) const;
 
@@ -109,6 +110,10 @@ class TSpellChecker {
   std::string FindMainFile(const std::string& name, bool& withAffixes) const;
   bool IgnoredByOptions(const std::string& word) const;
   void AddKnown(const std::string& word);
+  void SetAutoCorrect(const std::string& word, const std::string& replacement);
+  // Adds a line to the custom dictionary, dropping lines that begin with
+  // Replacing.
+  void AppendCustomLine(const std::string& line, const std::string& replacing);
 
   TSpellSettings Settings;
   TSpellOptions Options;

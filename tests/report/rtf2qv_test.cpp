@@ -82,6 +82,16 @@ TEST(RTF2Qv, AnnotationLinesBecomeSegmentProperties) {
   EXPECT_FALSE(starred.HasProperty("M_PID"));
 }
 
+TEST(RTF2Qv, ADropDownWritesItsChosenEntry) {
+  TRTF2Qv reader;
+  const std::string text = reader.Convert(
+      "{\\rtf1 Side: {\\field{\\*\\fldinst {FORMDROPDOWN {\\*\\formfield{\\fftype2\\ffres1\\ffdefres0"
+      "{\\*\\ffname List}{\\*\\ffl Left}{\\*\\ffl Right}}}}}{\\fldrslt }}\\par}");
+  EXPECT_EQ(text, "Side: Right\r\n");
+  ASSERT_EQ(reader.FieldCount(), 1);
+  EXPECT_EQ(reader.GetField(0)->GetResult(), "Right");
+}
+
 TEST(RTF2Qv, MergeFieldsFillOnlyThePatientFieldsTheyName) {
   TRTF2Qv reader;
   reader.Convert(

@@ -142,7 +142,18 @@ TebSpellDialog::TebSpellDialog(TSpellChecker& checker, QWidget* owner)
     ReplaceWithEdit->setText(item->text());
     Fire(cmdChange);
   });
+  // Double-clicking the word takes it as the replacement.
+  NotFoundEdit->installEventFilter(this);
   PromptWord({}, false);
+}
+
+bool TebSpellDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == NotFoundEdit && event->type() == QEvent::MouseButtonDblClick) {
+    ReplaceWithEdit->setText(NotFoundEdit->text());
+    ReplacementEdited();
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void TebSpellDialog::PromptWord(const std::string& word, bool repeated) {

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTextBlock>
@@ -62,6 +65,8 @@ TEST_F(Spelling, TheCheckerKnowsItsDictionariesAndKeepsTheUsersWordsAndOptions) 
     EXPECT_TRUE(checker.IsCorrect("Quorvane"));
     checker.IgnoreAll("zzyzx");
     EXPECT_TRUE(checker.IsCorrect("zzyzx"));
+    checker.AddAutoCorrect("pateint", "patients");
+    checker.AddAutoCorrect("pateint", "patient");
   }
   // The next run reads the user's options and words back; an ignored word
   // was for that run only.
@@ -69,7 +74,9 @@ TEST_F(Spelling, TheCheckerKnowsItsDictionariesAndKeepsTheUsersWordsAndOptions) 
   EXPECT_TRUE(again.IsCorrect("ECG"));
   EXPECT_TRUE(again.IsCorrect("Quorvane"));
   EXPECT_FALSE(again.IsCorrect("zzyzx"));
-  EXPECT_EQ(FileToString((dir_ / "tester.adu").string()), "Quorvane\n");
+  EXPECT_EQ(FileToString((dir_ / "tester.adu").string()), "Quorvane\npateint=patient\n");
+  EXPECT_EQ(again.Suggest("pateint").front(), "patient");
+  EXPECT_FALSE(again.IsCorrect("pateint"));
   again.ResetDefaults();
   EXPECT_FALSE(again.IsCorrect("ECG"));
 }
@@ -159,6 +166,31 @@ TEST_F(Spelling, AttachingTwiceAndDetachingOnceLeavesTheEditorDetached) {
   }
   spell.AttachEditor(&edit);
   EXPECT_TRUE(spell.IsAttached(&edit));
+}
+
+TEST_F(Spelling, ACheckChangesARepetitionAndAMisspeltWord) {
+  TdmAddictSpell spell(Settings());
+  QTextEdit edit;
+  edit.setPlainText("The patient has has asthmaa.");
+  std::vector<std::string> prompted;
+  // Answers the dialog while it runs: Change for every word, then closes the
+  // closing message.
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* dialog = dynamic_cast<TebSpellDialog*>(modal)) {
+      prompted.push_back(dialog->findChild<QLineEdit*>("NotFoundEdit")->text().toStdString() + ">" +
+                         dialog->findChild<QLineEdit*>("ReplaceWithEdit")->text().toStdString());
+      dialog->findChild<QPushButton*>("ChangeButton")->click();
+    } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      box->accept();
+    }
+  });
+  answer.start(5);
+  spell.CheckEditor(&edit, 3);
+  answer.stop();
+  EXPECT_EQ(prompted, (std::vector<std::string>{"has has>has", "asthmaa>asthma"}));
+  EXPECT_EQ(edit.toPlainText().toStdString(), "The patient has asthma.");
 }
 
 }  // namespace
