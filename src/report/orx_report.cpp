@@ -19,6 +19,7 @@
 #include "report/orx_header.h"
 #include "report/ref_report.h"
 #include "report/result_signer.h"
+#include "report/rtf2qv.h"
 #include "report/rtf_reader.h"
 #include "report/user_messages.h"
 #include "security/login.h"
@@ -34,8 +35,8 @@ std::vector<std::string> PageHead() {
           "<#MediaEnd>", ""};
 }
 
-// Rich text of a report observation as the text a page shows: the visible
-// text, a line per paragraph.
+// Rich text the report converter refuses (a row end outside a table, a
+// table too large) still shows: its visible text, a line per paragraph.
 class TRTFPlainText : public TebRTFReader {
  public:
   std::string text;
@@ -49,10 +50,16 @@ class TRTFPlainText : public TebRTFReader {
   }
 };
 
+// Rich text of a report observation as the text a page shows: laid out as
+// HL7 formatted text, so its bold shows too.
 std::string RTFReportText(const std::string& rtf) {
-  TRTFPlainText reader;
-  reader.Parse(rtf);
-  return reader.text;
+  try {
+    return RTFToText(rtf, false);
+  } catch (const std::exception&) {
+    TRTFPlainText reader;
+    reader.Parse(rtf);
+    return reader.text;
+  }
 }
 
 std::string FirstValueText(const Ref<IOBX>& obx) {

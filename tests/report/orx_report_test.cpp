@@ -130,6 +130,17 @@ TEST_F(ORXReportTest, OneReportObservationSwitchesToTheAlternativeView) {
   EXPECT_NE(web.find("action=DISPLAY_ALTERNATE_VIEW"), std::string::npos);
 }
 
+TEST_F(ORXReportTest, ARichTextReportShowsAsLaidOutTextWithItsBold) {
+  auto page = [&](const std::string& rtf) {
+    return Render(kOBR, {"OBX|1|ED|RTF^Report^RUVUVU||^TX^RTF^Base64^" + Base64Encode(rtf) + "||||||F"}, true);
+  };
+  const std::string html = page("{\\rtf1 \\b Bold\\b0  text\\par}");
+  EXPECT_NE(html.find("<b>Bold</b>"), std::string::npos) << html;
+  // A document the converter refuses still shows its text.
+  const std::string broken = page("{\\rtf1 kept\\row}");
+  EXPECT_NE(broken.find("kept"), std::string::npos) << broken;
+}
+
 TEST_F(ORXReportTest, ReportObservationAmongOthersWritesNoRow) {
   const std::string html = Render(kOBR, {"OBX|1|NM|HB^Haemoglobin^L||140|g/L|||||F",
                                          "OBX|2|FT|REPORT^Report^RUVUVU||secret report||||||F",
