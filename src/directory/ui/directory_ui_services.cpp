@@ -4,6 +4,7 @@
 
 #include "directory/ui/hl7_finders.h"
 #include "directory/ui/order_numbers.h"
+#include "directory/ui/staff_lookup.h"
 #include "directory/ui/stf_edit.h"
 #include "directory/ui/threaded_lookup_module.h"
 
@@ -22,6 +23,7 @@ const bool installed = [] {
   };
   dialogs.ViewSTF = [](THL7EditingModel& model) { return ShowSTFViewer(QApplication::activeWindow(), model); };
   SetModelDialogs(dialogs);
+  InstallStaffLookupHooks();
   return true;
 }();
 

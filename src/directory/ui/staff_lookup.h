@@ -156,4 +156,8 @@ class THL7StaffLookup {
   bool onlineOnly_ = false;
 };
 
+// Fills the name and provider editors' staff look-up and add hooks with
+// the search above and the staff record editor (at library load).
+void InstallStaffLookupHooks();
+
 }  // namespace qv
