@@ -168,7 +168,7 @@ TFrmStaffLookup::TFrmStaffLookup(QWidget* parent) : QDialog(parent) {
   connect(StaffListView, &QTreeWidget::itemDoubleClicked, this, [this] { AcceptFormAction(); });
   connect(StaffListView, &QTreeWidget::itemSelectionChanged, this, [this] {
     UpdateActions();
-    if (P1->isVisible()) RunGuarded([this] { RenderDetail(); });
+    if (P1->isVisibleTo(this)) RunGuarded([this] { RenderDetail(); });
   });
   connect(cbxIdentifier, &QComboBox::currentIndexChanged, this,
           [this](int index) { lbSearchType->setText(ToQString(PromptFor(index))); });
@@ -360,7 +360,7 @@ void TFrmStaffLookup::AddStaffAction() {
 }
 
 void TFrmStaffLookup::MoreDetailAction() {
-  const bool show = !P1->isVisible();
+  const bool show = !P1->isVisibleTo(this);
   const int height = Viewer->minimumHeight();
   P1->setVisible(show);
   resize(width(), this->height() + (show ? height : -height));
@@ -462,7 +462,7 @@ void TFrmStaffLookup::showEvent(QShowEvent* event) {
 }
 
 void TFrmStaffLookup::done(int result) {
-  if (P1->isVisible()) {
+  if (P1->isVisibleTo(this)) {
     P1->setVisible(false);
     resize(width(), height() - Viewer->minimumHeight());
   }

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -17,9 +18,13 @@
 
 #include "directory/directory_peer.h"
 #include "directory/stf_cache.h"
+#include "directory/ui/stf_edit.h"
+#include "editing/ui/hl7_edits.h"
+#include "framework/error_handler.h"
 #include "hl7/hl7_datetime.h"
 #include "platform/ui/qt_text.h"
 #include "qt_test_application.h"
+#include "report/ui/html_view.h"
 #include "util/exceptions.h"
 
 namespace qv {
@@ -273,6 +278,71 @@ TEST_F(StaffLookup, TheReferralMessengerSearchesOnlineProvidersOfTheMaster) {
   EXPECT_TRUE(lookup.UseCentralStaffServer);
   EXPECT_FALSE(lookup.ShowAddButton);
   EXPECT_EQ(QRD(peer.Requests().front(), 11), "ACTIVE~MASTER");
+}
+
+TEST_F(StaffLookup, KeysTheDetailPanelAndAddingAProvider) {
+  TDirectoryPeer peer({{"MFN^M02", kHead + "\rMFI|77\rMFA|MAD|1||S"},
+                       {"PRIMARY_KEY", kHead + "\r" + kSmith},
+                       {"3000", kHead},
+                       {"QRD", kTwo}});
+  TFrmStaffLookup form;
+  form.Edit1->setText("smith");
+  form.LookupAction();
+  auto press = [](QWidget* target, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QKeyEvent event(QEvent::KeyPress, key, mods, key >= Qt::Key_A && key <= Qt::Key_Z ? QString(QChar(key)) : QString());
+    QCoreApplication::sendEvent(target, &event);
+  };
+  // A letter in the list goes to the search text, which empties the list.
+  press(form.StaffListView, Qt::Key_J);
+  EXPECT_EQ(FromQString(form.Edit1->text()), "smithj");
+  EXPECT_EQ(form.StaffListView->topLevelItemCount(), 0);
+  press(form.StaffListView, Qt::Key_Backspace);
+  EXPECT_EQ(FromQString(form.Edit1->text()), "");
+  // Ctrl+Enter searches by provider number.
+  form.Edit1->setText("smith");
+  press(form.Edit1, Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_EQ(form.SearchType(), stProviderNumber);
+  EXPECT_EQ(QRD(peer.Requests().back(), 8), "SMITH") << "upper-cased for a provider number";
+
+  // More Detail shows the selected record and hides again.
+  form.MoreDetailAction();
+  EXPECT_TRUE(form.P1->isVisibleTo(&form));
+  EXPECT_NE(form.Viewer->toPlainText().indexOf("Eastside Clinic"), -1);
+  form.MoreDetailAction();
+  EXPECT_FALSE(form.P1->isVisibleTo(&form));
+
+  // Add: a cancelled editor leaves the search; a saved one is the result.
+  QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+  form.AddStaffAction();
+  EXPECT_EQ(form.State(), TFrmStaffLookup::ssResults);
+  EXPECT_NE(form.result(), QDialog::Accepted);
+  SetErrorDialogs({[](const TRzErrorHandler&) { return int32_t(mrProceed); }, nullptr});
+  QTimer::singleShot(0, [] {
+    auto* editor = dynamic_cast<TFrmSTFEdit*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(editor->NewEntry);
+    for (auto [edit, text] : {std::pair{editor->edFamilyName, "SMITH"}, {editor->edFirstName, "JOHN"},
+                              {editor->edPostCode, "3000"}}) {
+      edit->setText(text);
+      edit->Save();
+    }
+    editor->UpdateActions();
+    editor->btnOK->click();
+    if (editor->isVisible()) editor->reject();  // the save failed: the test reports it below
+  });
+  form.AddStaffAction();
+  SetErrorDialogs({[](const TRzErrorHandler&) { return int32_t(mrCancel); }, nullptr});
+  EXPECT_EQ(form.State(), TFrmStaffLookup::ssAdded);
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  EXPECT_EQ(form.ChosenSTF()->GetPrimary_Key_Value_STF()->GetIdentifier(), "77");
+  EXPECT_EQ(form.SelectedSTFs()->Count(), 1);
+}
+
+TEST_F(StaffLookup, AddNewGivesNothingWhenTheEditorIsCancelled) {
+  THL7StaffLookup lookup;
+  QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+  EXPECT_FALSE(lookup.AddNew());
+  EXPECT_THROW(lookup.GetSTF(), std::runtime_error);
 }
 
 }  // namespace
