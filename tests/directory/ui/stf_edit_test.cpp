@@ -254,6 +254,29 @@ TEST_F(STFEdit, ProviderNumbersAreCheckedAgainstTheDirectory) {
   EXPECT_TRUE(form.NewEntry);
 }
 
+TEST_F(STFEdit, ANewRecordWithoutProviderNumberIsMatchedByNameAndPostcode) {
+  TDirectoryPeer peer({{"MFN^M02", kMFK + "\rMFI|88\rMFA|MUP|1||S"},
+                       {"PRIMARY_KEY", kMFR + "\r" + kKnown},
+                       {"JONES^AMY", kMFR + "\r" + kKnown}});
+  TFrmSTFEdit form;
+  form.NewEntry = true;
+  form.LoadModel();
+  Type(form.edFamilyName, "JONES");
+  Type(form.edFirstName, "AMY");
+  Type(form.edPostCode, "3000");
+  AnswerPreview("&Yes");
+  EXPECT_THROW(form.actOK(), EAbort) << "the user sees the record found first";
+  EXPECT_EQ(Events(peer).size(), 0u);
+  EXPECT_EQ(SegmentFields(Requests(peer).front(), "QRF")[1], "3000");
+  EXPECT_EQ(FromQString(form.edPrimaryKey->text()), "88");
+  EXPECT_TRUE(form.edPrimaryKey->isVisibleTo(&form));
+  EXPECT_FALSE(form.NewEntry);
+  Type(form.edPostCode, "3000");  // the directory's record has none
+  form.actOK();                   // asked once only
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  EXPECT_EQ(Events(peer), (std::vector<std::string>{"MUP"}));
+}
+
 TEST_F(STFEdit, OutputOptionsAloneEnableOKAndAreStoredUnderTheKey) {
   TDirectoryPeer peer({{"MFN^M02", kMFK + "\rMFI|123\rMFA|MUP|1||S"}, {"PRIMARY_KEY", kMFR + "\r" + kStored}});
   auto print = MakeRef<TRecordingPrint>();
