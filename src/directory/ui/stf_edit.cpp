@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QAction>
 #include <QFocusEvent>
+#include <QKeyEvent>
+#include <QStyle>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,6 +17,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <charconv>
 
 #include "config/framework_config.h"
@@ -25,6 +29,8 @@
 #include "editing/ui/hl7_edits.h"
 #include "editing/ui/xtn_editor.h"
 #include "framework/busy_cursor.h"
+#include "framework/framework.h"
+#include "framework/ui/ui_services.h"
 #include "hl7/hl7_copy.h"
 #include "hl7/hl7_services.h"
 #include "hl7/hl7_validity.h"
@@ -54,6 +60,12 @@ void UpperCaseAsTyped(QLineEdit* edit) {
     edit->setCursorPosition(at);
   });
 }
+
+struct TPostCodeLock {
+  IPostCode& service;
+  explicit TPostCodeLock(IPostCode& s) : service(s) { service.Lock(); }
+  ~TPostCodeLock() { service.Unlock(); }
+};
 
 // The three values naming a printer: its name, model and location.
 std::string PrinterSetupText(const QPrinterInfo& printer) {
@@ -248,7 +260,13 @@ TFrmSTFEdit::TFrmSTFEdit(QWidget* parent) : QDialog(parent) {
     HL7EditingModel1.GetSTF()->GetStaff_ID_Code_List()->RemoveEmpty();
     HL7EditingModel1.Load();
   });
-  edProviderNumber->installEventFilter(this);
+  for (QWidget* w : {static_cast<QWidget*>(edProviderNumber), static_cast<QWidget*>(edCity),
+                     static_cast<QWidget*>(edState), static_cast<QWidget*>(edStreet)})
+    w->installEventFilter(this);
+  connect(edCity, &QLineEdit::textEdited, this, [this] { cityChanged_ = true; });
+  connect(edCity->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition),
+          &QAction::triggered, this, [this] { RunGuarded([this] { CitySearch(); }); });
+  connect(edState, &QComboBox::activated, this, [this] { RunGuarded([this] { StateExit(); }); });
 
   // Validation of the model's "VALIDATE".
   edProviderNumber->HL7Validate = [](QObject*, TRzErrorHandler* h, const std::string& text) {
@@ -332,6 +350,17 @@ void TFrmSTFEdit::UpdateActions() {
 }
 
 bool TFrmSTFEdit::eventFilter(QObject* watched, QEvent* event) {
+  if (!ViewOnly && event->type() == QEvent::FocusIn && watched == edCity) cityChanged_ = false;
+  if (!ViewOnly && event->type() == QEvent::KeyPress && watched == edCity &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
+    RunGuarded([this] { CitySearch(); });
+    return true;
+  }
+  if (!ViewOnly && event->type() == QEvent::FocusOut) {
+    if (watched == edCity) RunGuarded([this] { CityExit(); });
+    if (watched == edState) RunGuarded([this] { StateExit(); });
+    if (watched == edStreet) StreetExit();
+  }
   if (watched == edProviderNumber && event->type() == QEvent::FocusOut && !ViewOnly) {
     if (QApplication::focusWidget() != btnCancel && !providerChecked_) {
       bool ok = true;
@@ -496,6 +525,85 @@ void TFrmSTFEdit::StoreOutputOptions(int32_t key) {
   print->SetFax(key, cbFax->isChecked());
   print->SetPrinterSetup(key, FromQString(cbxPrinter->currentData().toString()));
   print->SetLabelPrinterSetup(key, FromQString(cbxLabelPrinter->currentText()));
+}
+
+Ref<IPostCode> TFrmSTFEdit::PostCodes() {
+  if (postCodes_) return postCodes_;
+  Ref<IFramework> framework = GetFramework();
+  return framework ? framework->GetPostCode() : Ref<IPostCode>();
+}
+
+void TFrmSTFEdit::CitySearch() {
+  Ref<IPostCode> postCodes = PostCodes();
+  if (!postCodes) return;
+  std::vector<std::string> cities;
+  {
+    TPostCodeLock lock(*postCodes);
+    postCodes->GetMatchingCities("AU", "", Trim(FromQString(edCity->text())), cities);
+  }
+  std::sort(cities.begin(), cities.end());
+  TebPopup2 popup;
+  const int32_t chosen = popup.SelectFromTStrings(&cities, "Choose city");
+  if (chosen < 0 || chosen >= static_cast<int32_t>(cities.size())) return;
+  edCity->setText(ToQString(cities[static_cast<size_t>(chosen)]));
+  edCity->Save();
+  edCity->update();
+  cityChanged_ = true;
+  CityExit();
+}
+
+void TFrmSTFEdit::CityExit() {
+  const std::string city = Trim(FromQString(edCity->text()));
+  if (city.empty() || !cityChanged_) return;
+  Ref<IPostCode> postCodes = PostCodes();
+  if (!postCodes) return;
+  std::vector<std::string> states, postcodes;
+  {
+    TPostCodeLock lock(*postCodes);
+    postCodes->GetPostcodesForCity("AU", city, states, postcodes);
+  }
+  // One answer fills its field; several or none leave it to the user.
+  const std::string state = states.size() == 1 ? states.front() : std::string();
+  const std::string postcode = postcodes.size() == 1 ? postcodes.front() : std::string();
+  int at = edState->findText(ToQString(state), Qt::MatchFixedString);
+  if (at < 0) {
+    edState->addItem(ToQString(state));
+    at = edState->count() - 1;
+  }
+  edState->setCurrentIndex(at);
+  edState->Save();
+  edPostCode->setText(ToQString(postcode));
+  edPostCode->Save();
+  if (!state.empty() && !postcode.empty())
+    edAreaCode->setFocus();
+  else if (!state.empty())
+    edPostCode->setFocus();
+  else
+    edState->setFocus();
+}
+
+void TFrmSTFEdit::StateExit() {
+  const std::string state = FromQString(edState->currentText());
+  const std::string city = Trim(FromQString(edCity->text()));
+  if (state.empty() || city.empty() || !cityChanged_) return;
+  Ref<IPostCode> postCodes = PostCodes();
+  if (!postCodes) return;
+  std::string postcode;
+  {
+    TPostCodeLock lock(*postCodes);
+    postCodes->GetPostCode("AU", state, city, postcode);
+  }
+  edPostCode->setText(ToQString(postcode));
+  edPostCode->Save();
+  if (!postcode.empty()) edAreaCode->setFocus();
+}
+
+void TFrmSTFEdit::StreetExit() {
+  if (!edStreet->ChangedSinceLoad()) return;
+  const QString capitalised = ToQString(CapitalizeWords(FromQString(edStreet->text())));
+  if (capitalised == edStreet->text()) return;
+  edStreet->setText(capitalised);
+  edStreet->Save();
 }
 
 void TFrmSTFEdit::LoadDemographics() {

@@ -70,6 +70,15 @@ class TFrmSTFEdit : public QDialog {
 
   // Where the output preferences go; the configuration's by default.
   void SetProviderPrint(Ref<IProviderPrint> print) { providerPrint_ = std::move(print); }
+  // The postcode service of the city, state and postcode completion; the
+  // framework's by default.
+  void SetPostCodes(Ref<IPostCode> postCodes) { postCodes_ = std::move(postCodes); }
+  // The cities matching the typed text in the pick list "Choose city".
+  void CitySearch();
+  // Leaving the city, the state and the street.
+  void CityExit();
+  void StateExit();
+  void StreetExit();
   // The warning "Please enter a different Staff Identifier." with OK and
   // Ignore: answers mrOk or mrIgnore. Tests replace it.
   static std::function<int32_t(const std::string&)>& DifferentIdentifierQuestion();
@@ -125,7 +134,11 @@ class TFrmSTFEdit : public QDialog {
   void LoadDemographics();
   int32_t KeyAfterUpdate(int event, THL7ComboBase& reply);
 
+  Ref<IPostCode> PostCodes();
+
   Ref<IProviderPrint> providerPrint_;
+  Ref<IPostCode> postCodes_;
+  bool cityChanged_ = false;
   std::string loadedProviderNumber_;
   bool providerChecked_ = true;
   bool nameChecked_ = false;

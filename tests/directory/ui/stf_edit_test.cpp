@@ -8,6 +8,8 @@
 
 #include <QCheckBox>
 #include <QFocusEvent>
+#include <QKeyEvent>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -17,7 +19,9 @@
 
 #include "directory/directory_peer.h"
 #include "directory/stf_cache.h"
+#include "editing/ui/hl7_combos.h"
 #include "editing/ui/hl7_edits.h"
+#include "framework/ui/ui_services.h"
 #include "hl7/hl7_datetime.h"
 #include "platform/ui/qt_text.h"
 #include "qt_test_application.h"
@@ -51,6 +55,34 @@ class TRecordingPrint : public TebInterfacedObject, public IProviderPrint {
     written["PROVIDER" + std::to_string(key) + "/" + name] = value;
   }
   std::map<std::string, std::string> written;
+};
+
+// Melbourne is in one state with two postcodes; Ballarat has one of each.
+class TFakePostCodes : public TebInterfacedObject, public IPostCode {
+ public:
+  void GetPostCode(const std::string&, const std::string& state, const std::string& city,
+                   std::string& postcode) override {
+    postcode = state == "VIC" && city == "MELBOURNE" ? "3000" : "";
+  }
+  bool GetLocation(const std::string&, const std::string&, std::string&, std::vector<std::string>&) override {
+    return false;
+  }
+  bool GetPostcodesForCity(const std::string&, const std::string& city, std::vector<std::string>& first,
+                           std::vector<std::string>& second) override {
+    first = {"VIC"};
+    second = city == "BALLARAT" ? std::vector<std::string>{"3350"} : std::vector<std::string>{"3000", "3004"};
+    return true;
+  }
+  bool GetCityStateForPostcode(const std::string&, std::string&, std::string&) override { return false; }
+  void GetMatchingCities(const std::string&, const std::string&, const std::string& filter,
+                         std::vector<std::string>& cities) override {
+    cities = {"BALLARAT NORTH", "BALLARAT"};
+    lastFilter = filter;
+  }
+  std::string lastFilter;
+  void Lock() override { ++locks; }
+  void Unlock() override { --locks; }
+  int locks = 0;
 };
 
 class STFEdit : public ::testing::Test {
@@ -275,6 +307,60 @@ TEST_F(STFEdit, ANewRecordWithoutProviderNumberIsMatchedByNameAndPostcode) {
   form.actOK();                   // asked once only
   EXPECT_EQ(form.result(), QDialog::Accepted);
   EXPECT_EQ(Events(peer), (std::vector<std::string>{"MUP"}));
+}
+
+TEST_F(STFEdit, TheCityFillsStateAndPostcodeAndTheStreetIsCapitalised) {
+  auto postCodes = MakeRef<TFakePostCodes>();
+  TFrmSTFEdit form;
+  form.SetPostCodes(postCodes);
+  form.LoadModel();
+  auto leave = [](QWidget* w) {
+    QFocusEvent in(QEvent::FocusIn), out(QEvent::FocusOut);
+    QCoreApplication::sendEvent(w, &in);
+    QCoreApplication::sendEvent(w, &out);
+  };
+  // F2 in the city: the matching cities, sorted, to choose from.
+  form.edCity->setText("BALL");
+  std::vector<QString> offered;
+  TebPopup2::ExecHook() = [&offered](QDialog& dialog) {
+    EXPECT_EQ(dialog.windowTitle(), "Choose city");
+    auto* list = dialog.findChild<QListWidget*>("ListBox1");
+    for (int i = 0; i < list->count(); ++i) offered.push_back(list->item(i)->text());
+    list->setCurrentRow(0);
+    return int(QDialog::Accepted);
+  };
+  QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+  QCoreApplication::sendEvent(form.edCity, &f2);
+  TebPopup2::ExecHook() = nullptr;
+  EXPECT_EQ(postCodes->lastFilter, "BALL");
+  EXPECT_EQ(offered, (std::vector<QString>{"BALLARAT", "BALLARAT NORTH"}));
+  EXPECT_EQ(FromQString(form.edCity->text()), "BALLARAT");
+  EXPECT_EQ(FromQString(form.edPostCode->text()), "3350");
+  auto typeCity = [&](const char* city) {
+    QFocusEvent in(QEvent::FocusIn);
+    QCoreApplication::sendEvent(form.edCity, &in);
+    form.edCity->setText(city);
+    emit form.edCity->textEdited(city);
+    QFocusEvent out(QEvent::FocusOut);
+    QCoreApplication::sendEvent(form.edCity, &out);
+  };
+  typeCity("BALLARAT");
+  EXPECT_EQ(FromQString(form.edState->currentText()), "VIC");
+  EXPECT_EQ(FromQString(form.edPostCode->text()), "3350");
+  EXPECT_EQ(form.HL7EditingModel1.GetSTF()->GetOffice_Home_Address(0)->GetPostCode(), "3350");
+  typeCity("MELBOURNE");
+  EXPECT_EQ(FromQString(form.edPostCode->text()), "") << "two postcodes: the user chooses";
+  leave(form.edState);
+  EXPECT_EQ(FromQString(form.edPostCode->text()), "3000") << "the city in its state";
+  EXPECT_EQ(postCodes->locks, 0);
+  // An unchanged city asks nothing.
+  form.edPostCode->setText("9999");
+  leave(form.edCity);
+  EXPECT_EQ(FromQString(form.edPostCode->text()), "9999");
+
+  Type(form.edStreet, "12 high street");
+  leave(form.edStreet);
+  EXPECT_EQ(form.HL7EditingModel1.GetSTF()->GetOffice_Home_Address(0)->GetStreetAddress(), "12 High Street");
 }
 
 TEST_F(STFEdit, OutputOptionsAloneEnableOKAndAreStoredUnderTheKey) {
