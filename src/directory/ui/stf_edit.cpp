@@ -24,6 +24,7 @@
 #include "directory/mfn_create.h"
 #include "directory/ui/guarded_action.h"
 #include "editing/ui/cx_editor.h"
+#include "editing/ui/dln_editor.h"
 #include "editing/ui/hl7_combos.h"
 #include "editing/ui/hl7_date_edit.h"
 #include "editing/ui/hl7_edits.h"
@@ -32,6 +33,7 @@
 #include "framework/framework.h"
 #include "framework/ui/ui_services.h"
 #include "hl7/hl7_copy.h"
+#include "hl7/hl7_routines.h"
 #include "hl7/hl7_services.h"
 #include "hl7/hl7_validity.h"
 #include "hl7/staff_cache.h"
@@ -201,6 +203,42 @@ TFrmSTFEdit::TFrmSTFEdit(QWidget* parent) : QDialog(parent) {
   FraCXList1->SetAvailableCXTypes(kinds);
   (new QVBoxLayout(identifiers))->addWidget(FraCXList1);
 
+  auto* other = new QWidget;
+  edEmployStatus = Bind(new THL7LookupComboBox(other), "Employment_Status");
+  edEmployStatus->SetHL7Table(66);
+  edJobCode = Bind(new THL7LookupComboBox(other), "Job_Code_Class.JobClass");
+  edJobCode->SetHL7Table(328);
+  edJobClass = Bind(new THL7LookupComboBox(other), "Job_Code_Class.JobCode");
+  edJobClass->SetHL7Table(3271);
+  edmaritalStatus = Bind(new THL7LookupComboBox(other), "Marital_Status");
+  edmaritalStatus->SetHL7Table(2);
+  edContactMethod = Bind(new THL7LookupComboBox(other), "Preferred_Method_of_Contact");
+  edContactMethod->SetHL7Table(185);
+  DriversLicenseButtonEdit = Bind(new THL7ButtonEdit(other), "Drivers_License_Staff.LicenseNumber");
+  DBEdit6 = Bind(new THL7DateEdit(other), "Drivers_License_Staff.ExpirationDate");
+  RzDBCheckBox2 = Bind(new THL7CheckBox(other), "Copy_Auto_Ins");
+  RzDBCheckBox2->setText("Copy of Auto Insurance held on file");
+  RzDBCheckBox3 = Bind(new THL7CheckBox(other), "Additional_Insured_on_Auto");
+  RzDBCheckBox3->setText("Practice named as additional insured on staff member's insurance");
+  edBackupPerson = new QLineEdit(other);
+  edBackupPerson->setReadOnly(true);
+  auto* otherForm = new QFormLayout(other);
+  otherForm->addRow("Employment Status", edEmployStatus);
+  otherForm->addRow("Job Code", edJobCode);
+  otherForm->addRow("Job Class", edJobClass);
+  otherForm->addRow("Marital Status", edmaritalStatus);
+  otherForm->addRow("Preferred Contact", edContactMethod);
+  otherForm->addRow("Driver's License", DriversLicenseButtonEdit);
+  otherForm->addRow("License Expires", DBEdit6);
+  otherForm->addRow(RzDBCheckBox2);
+  otherForm->addRow(RzDBCheckBox3);
+  otherForm->addRow("Backup Person", edBackupPerson);
+  connect(DriversLicenseButtonEdit->Button(), &QAction::triggered, this,
+          [this] { RunGuarded([this] { EditDriversLicense(); }); });
+  connect(edBackupPerson->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
+                                    QLineEdit::TrailingPosition),
+          &QAction::triggered, this, [this] { RunGuarded([this] { ChooseBackupPerson(); }); });
+
   cbPrint = new QCheckBox("Print", output);
   cbLabelPrint = new QCheckBox("Print Labels", output);
   cbFax = new QCheckBox("Fax", output);
@@ -216,7 +254,7 @@ TFrmSTFEdit::TFrmSTFEdit(QWidget* parent) : QDialog(parent) {
   PageControl->addTab(summary, "Summary");
   PageControl->addTab(contact, "Contact");
   PageControl->addTab(identifiers, "Identifiers");
-  PageControl->addTab(new QWidget, "Other");
+  PageControl->addTab(other, "Other");
   PageControl->addTab(output, "Output");
 
   btnOK = new QPushButton("&OK", this);
@@ -297,7 +335,10 @@ TFrmSTFEdit::TFrmSTFEdit(QWidget* parent) : QDialog(parent) {
     if (NewEntry) stf->SetActive_Inactive_Flag("A");
     wasActive_ = stf->GetActive_Inactive_Flag() == "A";
   };
-  HL7EditingModel1.AfterLoad = [this](THL7EditingModelBase&) {
+  HL7EditingModel1.AfterLoad = [this](THL7EditingModelBase& model) {
+    Ref<ISTF> stf = model.GetSTF();
+    edBackupPerson->setText(stf->GetBackup_Person_IDCount() > 0 ? ToQString(stf->GetBackup_Person_ID(0)->GetText())
+                                                                  : QString());
     if (!outputLoaded_) PrepareOutputTab();
   };
 
@@ -604,6 +645,24 @@ void TFrmSTFEdit::StreetExit() {
   if (capitalised == edStreet->text()) return;
   edStreet->setText(capitalised);
   edStreet->Save();
+}
+
+void TFrmSTFEdit::ChooseBackupPerson() {
+  Ref<IHL7CE> backup = HL7EditingModel1.GetSTF()->GetBackup_Person_ID(0);
+  if (StaffLookup.Execute("", stName)) {
+    Ref<IHL7XCN> xcn = StaffLookup.GetXCN();
+    backup->SetIdentifier(xcn->GetIDNumber());
+    backup->SetText(XCNToDisplayText(xcn, false, false, false, false, false));
+  } else {
+    backup->SetIdentifier("");
+    backup->SetText("");
+  }
+  HL7EditingModel1.ChangeCount += 2;
+  edBackupPerson->setText(ToQString(backup->GetText()));
+}
+
+void TFrmSTFEdit::EditDriversLicense() {
+  if (TFrmDLNEdit::EditDLN(this, HL7EditingModel1.GetSTF()->GetDrivers_License_Staff())) HL7EditingModel1.Load();
 }
 
 void TFrmSTFEdit::LoadDemographics() {

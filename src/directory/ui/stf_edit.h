@@ -23,11 +23,13 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QTabWidget;
 
 namespace qv {
 
+class THL7ButtonEdit;
 class THL7CheckBox;
 class THL7DateEdit;
 class THL7Edit;
@@ -73,6 +75,11 @@ class TFrmSTFEdit : public QDialog {
   // The postcode service of the city, state and postcode completion; the
   // framework's by default.
   void SetPostCodes(Ref<IPostCode> postCodes) { postCodes_ = std::move(postCodes); }
+  // The staff look-up for the backup person: the chosen provider into
+  // the first STF-14, nothing chosen empties it.
+  void ChooseBackupPerson();
+  // The driver's licence editor on STF-22.
+  void EditDriversLicense();
   // The cities matching the typed text in the pick list "Choose city".
   void CitySearch();
   // Leaving the city, the state and the street.
@@ -109,6 +116,16 @@ class TFrmSTFEdit : public QDialog {
   THL7Edit* edPrimaryKey;
   QLabel* lbQvNumber;
   QLabel* lbPrimaryKey;
+  THL7LookupComboBox* edEmployStatus;
+  THL7LookupComboBox* edJobCode;
+  THL7LookupComboBox* edJobClass;
+  THL7LookupComboBox* edmaritalStatus;
+  THL7LookupComboBox* edContactMethod;
+  THL7ButtonEdit* DriversLicenseButtonEdit;
+  THL7DateEdit* DBEdit6;
+  THL7CheckBox* RzDBCheckBox2;
+  THL7CheckBox* RzDBCheckBox3;
+  QLineEdit* edBackupPerson;
   TFraXTNList* FraXTNList1;
   TFraCXList* FraCXList1;
   QCheckBox* cbPrint;

@@ -363,6 +363,31 @@ TEST_F(STFEdit, TheCityFillsStateAndPostcodeAndTheStreetIsCapitalised) {
   EXPECT_EQ(form.HL7EditingModel1.GetSTF()->GetOffice_Home_Address(0)->GetStreetAddress(), "12 High Street");
 }
 
+TEST_F(STFEdit, TheBackupPersonIsChosenWithTheStaffLookup) {
+  TDirectoryPeer peer({{"QRD", kMFR + "\r" + kKnown}});
+  TFrmSTFEdit form;
+  form.LoadModel();
+  QTimer::singleShot(0, [&form] {
+    TFrmStaffLookup* lookup = form.StaffLookup.Form();
+    ASSERT_TRUE(lookup);
+    EXPECT_FALSE(lookup->AddButton->isVisible());
+    lookup->Edit1->setText("jones");
+    lookup->LookupAction();
+    lookup->AcceptFormAction();
+  });
+  form.ChooseBackupPerson();
+  Ref<IHL7CE> backup = form.HL7EditingModel1.GetSTF()->GetBackup_Person_ID(0);
+  EXPECT_EQ(backup->GetIdentifier(), "0555551H");
+  EXPECT_NE(backup->GetText().find("JONES"), std::string::npos) << backup->GetText();
+  EXPECT_EQ(FromQString(form.edBackupPerson->text()), backup->GetText());
+  EXPECT_EQ(form.HL7EditingModel1.ChangeCount, 2);
+  // Nothing chosen empties it.
+  QTimer::singleShot(0, [&form] { form.StaffLookup.Form()->CancelAction(); });
+  form.ChooseBackupPerson();
+  EXPECT_EQ(backup->GetIdentifier(), "");
+  EXPECT_EQ(FromQString(form.edBackupPerson->text()), "");
+}
+
 TEST_F(STFEdit, OutputOptionsAloneEnableOKAndAreStoredUnderTheKey) {
   TDirectoryPeer peer({{"MFN^M02", kMFK + "\rMFI|123\rMFA|MUP|1||S"}, {"PRIMARY_KEY", kMFR + "\r" + kStored}});
   auto print = MakeRef<TRecordingPrint>();
