@@ -29,6 +29,7 @@
 #include "editing/ui/hl7_date_edit.h"
 #include "editing/ui/hl7_edits.h"
 #include "editing/ui/xtn_editor.h"
+#include "terminology/ui/ce_fragment.h"
 #include "framework/busy_cursor.h"
 #include "framework/framework.h"
 #include "framework/ui/ui_services.h"
@@ -204,6 +205,12 @@ TFrmSTFEdit::TFrmSTFEdit(QWidget* parent) : QDialog(parent) {
   (new QVBoxLayout(identifiers))->addWidget(FraCXList1);
 
   auto* other = new QWidget;
+  edJobTitle = new TCESnomedFragmentCombo(other);
+  edJobTitle->CodeSet = "Providers";
+  connect(edJobTitle, &QComboBox::activated, this, [this] {
+    jobTitleChanged_ = true;
+    ++HL7EditingModel1.ChangeCount;
+  });
   edEmployStatus = Bind(new THL7LookupComboBox(other), "Employment_Status");
   edEmployStatus->SetHL7Table(66);
   edJobCode = Bind(new THL7LookupComboBox(other), "Job_Code_Class.JobClass");
@@ -223,6 +230,7 @@ TFrmSTFEdit::TFrmSTFEdit(QWidget* parent) : QDialog(parent) {
   edBackupPerson = new QLineEdit(other);
   edBackupPerson->setReadOnly(true);
   auto* otherForm = new QFormLayout(other);
+  otherForm->addRow("Job Title", edJobTitle);
   otherForm->addRow("Employment Status", edEmployStatus);
   otherForm->addRow("Job Code", edJobCode);
   otherForm->addRow("Job Class", edJobClass);
@@ -339,7 +347,13 @@ TFrmSTFEdit::TFrmSTFEdit(QWidget* parent) : QDialog(parent) {
     Ref<ISTF> stf = model.GetSTF();
     edBackupPerson->setText(stf->GetBackup_Person_IDCount() > 0 ? ToQString(stf->GetBackup_Person_ID(0)->GetText())
                                                                   : QString());
+    edJobTitle->SelectText(stf->GetJob_Title());
+    jobTitleChanged_ = false;
     if (!outputLoaded_) PrepareOutputTab();
+  };
+  // A job title the code set lacks stays unless the user chose another.
+  HL7EditingModel1.AfterSave = [this](THL7EditingModelBase& model) {
+    if (jobTitleChanged_ || edJobTitle->currentIndex() >= 0) model.GetSTF()->SetJob_Title(edJobTitle->SelectedText());
   };
 
   auto* idle = new QTimer(this);

@@ -37,6 +37,7 @@ class THL7LookupComboBox;
 class THL7STComboBox;
 class TFraCXList;
 class TFraXTNList;
+class TCESnomedFragmentCombo;
 
 class TFrmSTFEdit : public QDialog {
  public:
@@ -116,6 +117,7 @@ class TFrmSTFEdit : public QDialog {
   THL7Edit* edPrimaryKey;
   QLabel* lbQvNumber;
   QLabel* lbPrimaryKey;
+  TCESnomedFragmentCombo* edJobTitle;
   THL7LookupComboBox* edEmployStatus;
   THL7LookupComboBox* edJobCode;
   THL7LookupComboBox* edJobClass;
@@ -156,6 +158,7 @@ class TFrmSTFEdit : public QDialog {
   Ref<IProviderPrint> providerPrint_;
   Ref<IPostCode> postCodes_;
   bool cityChanged_ = false;
+  bool jobTitleChanged_ = false;
   std::string loadedProviderNumber_;
   bool providerChecked_ = true;
   bool nameChecked_ = false;

@@ -396,6 +396,7 @@ TEST_F(STFEdit, OutputOptionsAloneEnableOKAndAreStoredUnderTheKey) {
   THL7ComboBase holder;
   holder.SetMessageText("MSH|^~\\&|A|B|||20261228||MFN^M02|1|P|2.3.1\rSTF|123|0423451X^^^AUSHICPR^UPIN|SMITH^JOHN||||A||||^^^^3000\r");
   form.HL7EditingModel1.SetSTF(As<ISTF>(holder.GetHL7Decoder().GetSegment(1)));
+  form.HL7EditingModel1.GetSTF()->SetJob_Title("Ship's surgeon");
   form.LoadModel();
   EXPECT_TRUE(form.cbPrint->isChecked()) << "read under the key";
   form.UpdateActions();
@@ -405,6 +406,7 @@ TEST_F(STFEdit, OutputOptionsAloneEnableOKAndAreStoredUnderTheKey) {
   EXPECT_TRUE(form.btnOK->isEnabled());
   form.actOK();
   EXPECT_EQ(form.result(), QDialog::Accepted);
+  EXPECT_EQ(SegmentFields(Requests(peer).front(), "STF")[18], "Ship's surgeon") << "a title the code set lacks stays";
   EXPECT_EQ(print->written["PROVIDER123/FAX"], "1");
   EXPECT_EQ(print->written["PROVIDER123/PRINT"], "1");
   EXPECT_EQ(print->written.count("PROVIDER123/PRINTERSETUP"), 1u);
