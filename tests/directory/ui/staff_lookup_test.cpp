@@ -280,6 +280,30 @@ TEST_F(StaffLookup, TheReferralMessengerSearchesOnlineProvidersOfTheMaster) {
   EXPECT_EQ(QRD(peer.Requests().front(), 11), "ACTIVE~MASTER");
 }
 
+TEST_F(StaffLookup, UnderTheRealTimeMessengerThePluginSearchesOnlineProvidersLocally) {
+  TDirectoryPeer peer({{"QRD", kTwo}});
+  THL7StaffLookup::ProgramRules() = [] {
+    THL7StaffLookup::TProgramRules r;
+    r.registeredTarnwick = r.runningPluginOrPellast = true;
+    return r;
+  };
+  THL7StaffLookup lookup;
+  lookup.UseCentralStaffServer = true;
+  QTimer::singleShot(0, [&lookup] {
+    TFrmStaffLookup* form = lookup.Form();
+    ASSERT_TRUE(form);
+    EXPECT_FALSE(form->cbOnlineOnly->isVisible());
+    EXPECT_TRUE(form->cbOnlineOnly->isChecked());
+    EXPECT_FALSE(form->AddButton->isVisible());
+    EXPECT_TRUE(form->UseLocalRadio->isVisible());
+    EXPECT_EQ(form->DirectoryChoice(), daDOZ_A);
+    form->CancelAction();
+  });
+  EXPECT_FALSE(lookup.Execute("", stName));
+  EXPECT_FALSE(lookup.UseCentralStaffServer);
+  EXPECT_FALSE(lookup.ShowAddButton);
+}
+
 TEST_F(StaffLookup, KeysTheDetailPanelAndAddingAProvider) {
   TDirectoryPeer peer({{"MFN^M02", kHead + "\rMFI|77\rMFA|MAD|1||S"},
                        {"PRIMARY_KEY", kHead + "\r" + kSmith},
