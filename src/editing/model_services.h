@@ -159,4 +159,14 @@ using THTMLResultReport =
 void SetHTMLResultReport(THTMLResultReport report);
 THTMLResultReport GetHTMLResultReport();
 
+// The cleaners "Rationalise" runs over an edited list of telephones or
+// addresses: true when the list was changed. The patient records install
+// them; the stand-ins change nothing.
+using TPhoneListCleaner = std::function<bool(const Ref<IHL7XTNList>& list)>;
+using TAddressListCleaner = std::function<bool(const Ref<IHL7XADList>& list)>;
+void SetPhoneListCleaner(TPhoneListCleaner cleaner);
+void SetAddressListCleaner(TAddressListCleaner cleaner);
+bool CleanPhoneList(const Ref<IHL7XTNList>& list);
+bool CleanAddressList(const Ref<IHL7XADList>& list);
+
 }  // namespace qv
