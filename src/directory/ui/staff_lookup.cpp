@@ -458,7 +458,10 @@ void TFrmStaffLookup::showEvent(QShowEvent* event) {
   mayAdd_ = !loggedIn || mayEdit;
   UpdateActions();
   if (!Edit1->text().isEmpty())
-    QTimer::singleShot(0, this, [this] { RunGuarded([this] { LookupAction(); }); });
+    QTimer::singleShot(0, this, [this] {
+      // Not once the form has closed.
+      if (isVisible()) RunGuarded([this] { LookupAction(); });
+    });
 }
 
 void TFrmStaffLookup::done(int result) {

@@ -1,27 +1,18 @@
 // The name and provider editors' staff look-up and "add provider" hooks,
-// filled with the provider search and the staff record editor. The hooks
-// are declared by the editing controls' person look-ups; until that header
-// is in the tree there is nothing to fill, and this installs nothing.
+// filled with the provider search and the staff record editor.
 #include "directory/ui/staff_lookup.h"
-
-#if __has_include("editing/ui/person_lookup_hooks.h")
 #include "editing/ui/person_lookup_hooks.h"
-#define QV_PERSON_LOOKUP_HOOKS 1
-#endif
 
 namespace qv {
 
 namespace {
 
-#ifdef QV_PERSON_LOOKUP_HOOKS
 // A copy that outlives the look-up and its reply.
 Ref<ISTF> Standalone(const Ref<ISTF>& stf) { return As<ISTF>(THL7ComboBase::NewSegment("STF", stf)); }
-#endif
 
 }  // namespace
 
 void InstallStaffLookupHooks() {
-#ifdef QV_PERSON_LOOKUP_HOOKS
   SetStaffLookupHook([](const TStaffLookupRequest& request, std::vector<Ref<ISTF>>& chosen) {
     THL7StaffLookup lookup;
     lookup.MultiSelect = request.MultiSelect;
@@ -43,7 +34,6 @@ void InstallStaffLookupHooks() {
     created = Standalone(lookup.GetSTF());
     return true;
   });
-#endif
 }
 
 }  // namespace qv

@@ -20,6 +20,7 @@
 #include "directory/stf_cache.h"
 #include "directory/ui/stf_edit.h"
 #include "editing/ui/hl7_edits.h"
+#include "editing/ui/person_lookup_hooks.h"
 #include "framework/error_handler.h"
 #include "hl7/hl7_datetime.h"
 #include "platform/ui/qt_text.h"
@@ -360,6 +361,32 @@ TEST_F(StaffLookup, KeysTheDetailPanelAndAddingAProvider) {
   EXPECT_EQ(form.result(), QDialog::Accepted);
   EXPECT_EQ(form.ChosenSTF()->GetPrimary_Key_Value_STF()->GetIdentifier(), "77");
   EXPECT_EQ(form.SelectedSTFs()->Count(), 1);
+}
+
+TEST_F(StaffLookup, TheEditorsStaffHooksOpenTheLookupAndTheEditor) {
+  TDirectoryPeer peer({{"QRD", kTwo}});
+  QTimer::singleShot(0, [] {
+    auto* form = dynamic_cast<TFrmStaffLookup*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(form);
+    EXPECT_EQ(FromQString(form->Edit1->text()), "smith");
+    EXPECT_EQ(form->StaffListView->selectionMode(), QAbstractItemView::ExtendedSelection);
+    form->LookupAction();
+    for (int i = 0; i < form->StaffListView->topLevelItemCount(); ++i)
+      form->StaffListView->topLevelItem(i)->setSelected(true);
+    form->AcceptFormAction();
+  });
+  TStaffLookupRequest request;
+  request.SearchText = "smith";
+  request.MultiSelect = true;
+  std::vector<Ref<ISTF>> chosen;
+  ASSERT_TRUE(GetStaffLookupHook()(request, chosen));
+  ASSERT_EQ(chosen.size(), 2u);
+  EXPECT_EQ(chosen[0]->GetStaff_Name()->GetFamilyName(), "SMITH");
+  EXPECT_EQ(chosen[1]->GetStaff_Name()->GetFamilyName(), "JONES");
+
+  QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+  Ref<ISTF> created;
+  EXPECT_FALSE(GetStaffAddHook()(created)) << "the editor was cancelled";
 }
 
 TEST_F(StaffLookup, AddNewGivesNothingWhenTheEditorIsCancelled) {
