@@ -7,9 +7,21 @@
 #include "directory/ui/staff_lookup.h"
 #include "directory/ui/stf_edit.h"
 #include "directory/ui/threaded_lookup_module.h"
+#include "report/stf_html_page.h"
 
 namespace qv {
 namespace {
+
+class TSTFPageEditor : public TebInterfacedObject, public ISTFPageEditor {
+ public:
+  explicit TSTFPageEditor(const Ref<ISTF>& stf) { model_.SetSTF(stf); }
+  bool Edit() override { return model_.EditCurrentSTF(); }
+  void View() override { model_.ViewSTF(); }
+  Ref<ISTF> GetSTF() override { return model_.GetSTF(); }
+
+ private:
+  THL7EditingModel model_;
+};
 
 const bool installed = [] {
   SetThreadedLookup(GetThreadedLookupModule());
@@ -23,6 +35,9 @@ const bool installed = [] {
   };
   dialogs.ViewSTF = [](THL7EditingModel& model) { return ShowSTFViewer(QApplication::activeWindow(), model); };
   SetModelDialogs(dialogs);
+  // The provider page's "Edit" and "View" links: a model of their own
+  // over a copy of the record, opened with the dialogs above.
+  SetSTFPageEditorMaker([](const Ref<ISTF>& stf) { return Ref<ISTFPageEditor>(MakeRef<TSTFPageEditor>(stf)); });
   InstallStaffLookupHooks();
   return true;
 }();

@@ -22,7 +22,7 @@
 #include "config/framework_config.h"
 #include "directory/stf_list.h"
 #include "directory/ui/guarded_action.h"
-#include "directory/ui/stf_html_page.h"
+#include "report/stf_html_page.h"
 #include "framework/busy_cursor.h"
 #include "framework/hl7_registrar_link.h"
 #include "framework/ui/placed_window.h"

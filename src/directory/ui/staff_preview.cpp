@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 
-#include "directory/ui/stf_html_page.h"
+#include "report/stf_html_page.h"
 #include "framework/busy_cursor.h"
 #include "framework/error_handler.h"
 #include "platform/ui/qt_text.h"

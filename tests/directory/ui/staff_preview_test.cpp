@@ -115,8 +115,13 @@ TEST(StaffPreview, AnUnknownNumberShowsNothingAndAKnownOneAsksTheUser) {
   QTimer::singleShot(0, [&preview] { preview.Form()->FraDynamicButtons->Button(1)->click(); });
   ASSERT_TRUE(preview.PreviewByName("SMITH", "JOHN", result, "3000"));
   EXPECT_EQ(result, 1);
-  const std::string byName = peer.Requests().back();
-  EXPECT_NE(byName.find("SMITH^JOHN"), std::string::npos);
+  // The page may ask the server about the record too: the name query is
+  // the one with the name.
+  std::string byName;
+  for (const std::string& r : peer.Requests())
+    if (r.find("^SMITH^JOHN|UPIN") != std::string::npos) byName = r;
+  ASSERT_FALSE(byName.empty());
+  EXPECT_NE(byName.find("ACTIVE~MASTER"), std::string::npos);
   EXPECT_EQ(SegmentFields(byName, "QRF")[1], "3000");
 }
 

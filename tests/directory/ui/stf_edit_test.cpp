@@ -25,6 +25,7 @@
 #include "hl7/hl7_datetime.h"
 #include "platform/ui/qt_text.h"
 #include "qt_test_application.h"
+#include "report/stf_html_page.h"
 #include "platform/sys_exceptions.h"
 #include "util/exceptions.h"
 
@@ -434,6 +435,24 @@ TEST_F(STFEdit, TheModelsDialogsOpenTheEditorAndTheViewer) {
     form->btnCancel->click();
   });
   EXPECT_FALSE(model.EditSTF());
+
+  // The provider page's "Edit" link opens the editor on its record.
+  model.GetSTF()->GetStaff_Name()->SetFamilyName("PAGED");
+  auto page = MakeRef<TSTFHTMLPage>(model.GetSTF(), false);
+  bool opened = false;
+  QTimer::singleShot(0, [&opened] {
+    auto* form = dynamic_cast<TFrmSTFEdit*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(form);
+    opened = true;
+    EXPECT_FALSE(form->NewEntry);
+    EXPECT_EQ(FromQString(form->edFamilyName->text()), "PAGED");
+    form->btnCancel->click();
+  });
+  THTMLPageEvent edit(nullptr, "action=Edit&hint=Edit+staff+details&refresh=1", 0);
+  bool handled = false;
+  page->DoAction(edit, handled);
+  EXPECT_TRUE(opened);
+  EXPECT_TRUE(handled);
 }
 
 }  // namespace
