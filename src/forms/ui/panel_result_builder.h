@@ -1,0 +1,61 @@
+// What the panels need of the result builder of archetyped data: a new
+// result's editing model that OBX segments are appended to, the notes (one
+// line per written panel), the language and terminology of the codes and
+// the switches of the archetype setup. TPanelResultBuilder is the smallest
+// builder that serves them: a new result over its own editing model, its
+// settings read from the archetype setup when it is made.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "archetype/archetype_collection.h"
+#include "editing/editing_model.h"
+
+namespace qv {
+
+class IHL7ResultBuilder : public virtual IInterface {
+ public:
+  static constexpr TGUID IID{"{A78B0912-9F34-447E-B135-11BD20CA7312}"};
+  virtual std::vector<std::string>& GetNotes() = 0;
+  virtual THL7EditingModel& GetEditingModel() = 0;
+  virtual std::string GetLanguage() = 0;
+  virtual std::string GetTerminology() = 0;
+  virtual bool GetUseArchetypeHash() = 0;
+  virtual bool GetUseATCodes() = 0;
+  virtual bool GetUseFullPath() = 0;
+};
+
+class TPanelResultBuilder : public TebInterfacedObject, public virtual IHL7ResultBuilder {
+ public:
+  // Kind 0, a new result, is the only kind the panels make.
+  TPanelResultBuilder(const Ref<IArchetypeCollection>& collection, int32_t options, int32_t kind = 0);
+
+  std::vector<std::string>& GetNotes() override { return notes_; }
+  THL7EditingModel& GetEditingModel() override { return *model_; }
+  std::string GetLanguage() override { return language_; }
+  std::string GetTerminology() override { return terminology_; }
+  bool GetUseArchetypeHash() override { return useHash_; }
+  bool GetUseATCodes() override { return useATCodes_; }
+  bool GetUseFullPath() override { return useFullPath_; }
+
+  // Tests and hosts change what the setup gave.
+  void SetLanguage(std::string value) { language_ = std::move(value); }
+  void SetTerminology(std::string value) { terminology_ = std::move(value); }
+  void SetUseArchetypeHash(bool value) { useHash_ = value; }
+  void SetUseATCodes(bool value) { useATCodes_ = value; }
+  void SetUseFullPath(bool value) { useFullPath_ = value; }
+  const Ref<IArchetypeCollection>& GetCollection() const { return collection_; }
+  int32_t GetOptions() const { return options_; }
+
+ private:
+  Ref<IArchetypeCollection> collection_;
+  int32_t options_;
+  std::unique_ptr<THL7EditingModel> model_;
+  std::vector<std::string> notes_;
+  std::string language_ = "en", terminology_ = "SNOMED-CT";
+  bool useHash_ = false, useATCodes_ = false, useFullPath_ = false;
+};
+
+}  // namespace qv

@@ -1,0 +1,814 @@
+// The panel base, the controller, the factory's choices and the quantity
+// panel, over real archetypes and real widgets offscreen. GELLO runs through
+// a parser that answers each rule text from a table, so a test decides what
+// a rule concludes and sees which rules ran with which observations.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QLocale>
+#include <QToolButton>
+#include <QtTest/QTest>
+#include <functional>
+#include <map>
+
+#include "archetype/archetype.h"
+#include "archetype/archetype_collection.h"
+#include "archetype/domain_data_type.h"
+#include "archetype/ontology.h"
+#include "archetype/terminology_link.h"
+#include "config/framework_config.h"
+#include "forms/ui/archetype_panel.h"
+#include "forms/ui/data_element_panel.h"
+#include "forms/ui/panel_factory.h"
+#include "forms/ui/pq_archetype_panel.h"
+#include "gello/values/gello_globals.h"
+#include "gello/values/ocl_number.h"
+#include "gello/values/ocl_physical_quantity.h"
+#include "gello/values/ocl_string.h"
+#include "hl7/hl7_values.h"
+#include "platform/class_registry.h"
+#include "platform/sys_exceptions.h"
+#include "qt_test_application.h"
+
+namespace qv {
+namespace {
+
+// ---- GELLO that answers from a table ----
+
+struct TRuleRun {
+  std::string text;
+  int parameters = 0;
+  Ref<IOCLAny> first, second;
+};
+
+std::vector<TRuleRun> gRuns;
+std::map<std::string, std::function<Ref<IOCLAny>()>> gAnswers;
+
+class TTableParser : public TebInterfacedObject, public virtual IGelloParser {
+ public:
+  Ref<IOCLAny> ExecuteWithModel(const std::string& text, const Ref<IOCLModel>&,
+                                const Ref<IOCLSequence>& parameters) override {
+    TRuleRun run{text, parameters ? parameters->Count() : 0, nullptr, nullptr};
+    if (run.parameters > 0) run.first = parameters->Element(0);
+    if (run.parameters > 1) run.second = parameters->Element(1);
+    gRuns.push_back(run);
+    auto it = gAnswers.find(text);
+    if (it == gAnswers.end()) throw std::runtime_error("no answer for " + text);
+    return it->second();
+  }
+};
+
+int RunsOf(const std::string& text) {
+  int n = 0;
+  for (const TRuleRun& r : gRuns) n += r.text == text;
+  return n;
+}
+
+void SetRule(TConstraint* rule, const std::string& text) {
+  rule->SetLanguage("gello");
+  rule->SetExpressionText(text);
+}
+
+// ---- test panels ----
+
+// A group that builds its children from its group, as the group panels do.
+class TTestGroupPanel : public TArchetypePanel {
+ public:
+  void BindGroup(TDataGroup* group) override;
+};
+
+// An element with a typing edit on the change timer and an ST value.
+class TTestElementPanel : public TDataElementPanel {
+ public:
+  void Create(TArchetypePanel* parentPanel, QWidget* parentControl, TArchetypeUIController* controller) override {
+    TDataElementPanel::Create(parentPanel, parentControl, controller);
+    TopRow()->resize(TopRow()->width(), 23);
+    resize(width(), 23);
+    edit = new QLineEdit(TopRow());
+    edit->setGeometry(300, 0, 125, 21);
+    connect(edit, &QLineEdit::textEdited, this, [this] { StartChangeTimer(); });
+  }
+  void MarkModified(QObject* sender) override {
+    ++modifiedCalls;
+    TDataElementPanel::MarkModified(sender);
+  }
+  void SetFromValue(const Ref<IOCLAny>& value) override { values.push_back(value ? value->AsString() : "nil"); }
+  bool HasValue() override { return true; }
+  void FillOBX(const Ref<IOBX>& obx) override {
+    obx->SetObservation_Identifier(GetTerm());
+    obx->SetValue_Type("ST");
+    obx->SetObservation_Value(0, edit->text().toStdString());
+    obx->SetObserv_Results_Status(ResultStatus());
+  }
+  void LoadFromOBX(const Ref<IOBX>& obx) override { edit->setText(QString::fromStdString(obx->GetObservation_Value(0))); }
+  QLineEdit* edit = nullptr;
+  int modifiedCalls = 0;
+  std::vector<std::string> values;
+};
+
+void TTestGroupPanel::BindGroup(TDataGroup* group) {
+  TArchetypePanel::BindGroup(group);
+  for (int i = 0; i < group->ItemCount(); ++i) {
+    TDataItem* item = group->GetItem(i);
+    if (item->IsElement()) {
+      static_cast<TDataElementPanel*>(AddChildPanel("TTestElementPanel"))->BindElement(static_cast<TDataElement*>(item));
+    } else {
+      AddChildPanel("TTestGroupPanel")->BindGroup(static_cast<TDataGroup*>(item));
+    }
+  }
+}
+
+const TClassRegistration<TTestGroupPanel> kGroupClass("TTestGroupPanel");
+const TClassRegistration<TTestElementPanel> kElementClass("TTestElementPanel");
+
+// ---- archetypes ----
+
+std::string ArchetypeXML(const std::string& items) {
+  return "<?xml version=\"1.0\"?>\n<qva:qvArchetypes><archetype><concept><identifier>test.v1</identifier></concept>"
+         "<definition>" +
+         items + "</definition></archetype></qva:qvArchetypes>";
+}
+
+// OBSERVATION at0000 > group at0001 > elements at0004, at0005, at0006;
+// then a group at0002 holding at0007.
+const std::string kTree =
+    "<DataGroup openEHR=\"OBSERVATION\" id=\"at0000\">"
+    "<DataGroup openEHR=\"CLUSTER\" id=\"at0001\">"
+    "<DataElement id=\"at0004\" /><DataElement id=\"at0005\" /><DataElement id=\"at0006\" /></DataGroup>"
+    "<DataGroup openEHR=\"CLUSTER\" id=\"at0002\"><DataElement id=\"at0007\" /></DataGroup>"
+    "</DataGroup>";
+
+class PanelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gRuns.clear();
+    gAnswers.clear();
+    SetGelloServices({[] { return Ref<IGelloParser>(new TTableParser()); }, nullptr, nullptr});
+    collection = MakeRef<TArchetypeCollection>();
+    collection->LoadFromString(ArchetypeXML(kTree), "memory.xml");
+    archetype = collection->GetArchetype(0);
+    rootGroup = archetype->GetDefinition()->GetRootGroup();
+    setup = GetFrameworkConfig()->GetArchetypeConfig();
+    oldLevel = setup->GetLevelOfDetail();
+    setup->SetLevelOfDetail(2);
+    box.resize(800, 600);
+    controller.SetArchetypeContainer(&box);
+  }
+  void TearDown() override {
+    delete root;
+    setup->SetLevelOfDetail(oldLevel);
+    SetGelloServices({});
+  }
+
+  TDataGroup* Observation() const { return static_cast<TDataGroup*>(rootGroup->GetItem(0)); }
+  TDataGroup* Cluster(int i) const { return static_cast<TDataGroup*>(Observation()->GetItem(i)); }
+  TDataElement* Element(int cluster, int i) const { return static_cast<TDataElement*>(Cluster(cluster)->GetItem(i)); }
+
+  // The tree bound to the OBSERVATION, first loaded (which ends the busy
+  // time of construction).
+  void Build() {
+    root = static_cast<TTestGroupPanel*>(CreateRegisteredObject("TTestGroupPanel"));
+    root->Create(nullptr, &box, &controller);
+    root->resize(780, root->height());
+    root->BindGroup(Observation());
+    root->LoadSubtree(nullptr);
+    for (TArchetypePanel* p : All(root)) p->LoadSubtree(nullptr);
+  }
+  static std::vector<TArchetypePanel*> All(TArchetypePanel* p) {
+    std::vector<TArchetypePanel*> out{p};
+    for (int i = 0; i < p->Children().Count(); ++i)
+      for (TArchetypePanel* c : All(p->Children().Items(i))) out.push_back(c);
+    return out;
+  }
+  TArchetypePanel* Cluster1() const { return root->Children().Items(0); }
+  TTestElementPanel* ElementPanel(int cluster, int i) const {
+    return static_cast<TTestElementPanel*>(root->Children().Items(cluster)->Children().Items(i));
+  }
+  std::vector<std::string> SubIDs(TPanelResultBuilder& b) {
+    std::vector<std::string> out;
+    THL7EditingModel& m = b.GetEditingModel();
+    for (int i = 0; i < m.GetOBXCount(); ++i) out.push_back(m.GetOBXItem(i)->GetObservation_SubID());
+    return out;
+  }
+
+  Ref<IArchetypeCollection> collection;
+  TArchetype* archetype = nullptr;
+  TDataGroup* rootGroup = nullptr;
+  Ref<IArchetypeConfig> setup;
+  int oldLevel = 2;
+  QWidget box;
+  TArchetypeUIController controller;
+  TTestGroupPanel* root = nullptr;
+};
+
+TEST_F(PanelTest, PathsAreArchetypePathsComputedOnce) {
+  Build();
+  TTestElementPanel* e = ElementPanel(0, 0);
+  EXPECT_EQ(e->GetPath(), "[at0000][at0001][at0004]");
+  EXPECT_EQ(Cluster1()->GetPath(), "[at0000][at0001]");
+  // A later binding leaves the path as it was first computed.
+  e->SetItem(Element(1, 0));
+  EXPECT_EQ(e->GetPath(), "[at0000][at0001][at0004]");
+  // A node without a local code adds a slash and its openEHR name.
+  Cluster(1)->SetLocalCode("");
+  Cluster(1)->SetOpenEHRName("items");
+  EXPECT_EQ(ElementPanel(1, 0)->GetPath(), "[at0000]/items[at0007]");
+}
+
+TEST_F(PanelTest, TreeShapeDepthAndHeights) {
+  Build();
+  EXPECT_EQ(root->GetDepth(), 0);
+  EXPECT_EQ(Cluster1()->GetDepth(), 1);
+  EXPECT_EQ(ElementPanel(0, 2)->GetDepth(), 2);
+  EXPECT_EQ(ElementPanel(0, 2)->GetTopPanel(), root);
+  // Children stack under each other; the label sits by depth.
+  EXPECT_GT(ElementPanel(0, 1)->y(), ElementPanel(0, 0)->y());
+  EXPECT_EQ(ElementPanel(0, 0)->GetLabel()->x(), 54);
+  EXPECT_EQ(Cluster1()->height(), Cluster1()->Children().TotalHeight() + Cluster1()->TopRow()->height() + 1);
+  // An unknown class adds nothing.
+  const int before = root->Children().Count();
+  EXPECT_THROW(root->AddChildPanel("TNoSuchPanel"), EClassNotFound);
+  EXPECT_EQ(root->Children().Count(), before);
+}
+
+TEST_F(PanelTest, ChildPathsAreOneBased) {
+  EXPECT_EQ(TArchetypePanel::ChildPath("", 0), "1");
+  EXPECT_EQ(TArchetypePanel::ChildPath("2.1", 2), "2.1.3");
+  Build();
+  TPanelResultBuilder b(collection, 4);
+  root->WriteResult(b, "");
+  // The root's children write at 1 and 2, the third child of 1 at 1.3.
+  EXPECT_EQ(SubIDs(b), (std::vector<std::string>{"1.1", "1.2", "1.3", "2.1"}));
+  EXPECT_EQ(b.GetNotes(), (std::vector<std::string>{": TTestGroupPanel", "1: TTestGroupPanel", "1.1: TTestElementPanel",
+                                                     "1.2: TTestElementPanel", "1.3: TTestElementPanel",
+                                                     "2: TTestGroupPanel", "2.1: TTestElementPanel"}));
+  // Written from 2.1, the third child is at 2.1.3.
+  TPanelResultBuilder b2(collection, 4);
+  Cluster1()->WriteResult(b2, "2.1");
+  EXPECT_EQ(SubIDs(b2), (std::vector<std::string>{"2.1.1", "2.1.2", "2.1.3"}));
+}
+
+TEST_F(PanelTest, AHiddenPanelIsOnePixelWritesNothingAndIsNotValidated) {
+  SetRule(Cluster(0)->GetisValid(), "invalid");
+  gAnswers["invalid"] = [] { return Ref<IOCLAny>(GetGelloGlobals()->False()); };
+  Build();
+  TRzErrorHandler shownErrors;
+  Cluster1()->Validate(&shownErrors);
+  EXPECT_EQ(shownErrors.ErrorCount(), 1);
+
+  Cluster1()->SetShown(false);
+  EXPECT_EQ(Cluster1()->height(), 1);
+  EXPECT_FALSE(Cluster1()->isHidden()) << "a line is left, not an invisible panel";
+  TPanelResultBuilder b(collection, 4);
+  root->WriteResult(b, "");
+  EXPECT_EQ(SubIDs(b), (std::vector<std::string>{"2.1"}));
+  EXPECT_EQ(b.GetNotes(), (std::vector<std::string>{": TTestGroupPanel", "2: TTestGroupPanel", "2.1: TTestElementPanel"}));
+  TRzErrorHandler errors;
+  gRuns.clear();
+  root->Command(pcValidate, "", 0, "", &errors);
+  EXPECT_EQ(errors.ErrorCount(), 0);
+  EXPECT_EQ(RunsOf("invalid"), 0);
+  // Shown again, it takes its height back.
+  Cluster1()->SetShown(true);
+  EXPECT_EQ(Cluster1()->height(), Cluster1()->Children().TotalHeight() + Cluster1()->TopRow()->height() + 1);
+}
+
+TEST_F(PanelTest, UnknownVisibilityShowsOnAChangeAndRestoresVisibleAtStartOnRecalculation) {
+  Element(0, 1)->SetVisibleAtStart(false);
+  SetRule(Element(0, 1)->GetisVisible(), "visible");
+  gAnswers["visible"] = [] { return Ref<IOCLAny>(GetGelloGlobals()->Unknown()); };
+  Build();
+  TTestElementPanel* target = ElementPanel(0, 1);
+  EXPECT_FALSE(target->IsShown());
+  ElementPanel(0, 0)->MarkModified(nullptr);
+  EXPECT_TRUE(target->IsShown());
+  ASSERT_EQ(RunsOf("visible"), 1);
+  // The rule had the root observation and the panel's own.
+  auto* first = dynamic_cast<TPanelObservation*>(gRuns.back().first.get());
+  auto* second = dynamic_cast<TPanelObservation*>(gRuns.back().second.get());
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(first->GetPanel(), root);
+  EXPECT_EQ(second->GetPanel(), target);
+  EXPECT_TRUE(controller.GetModified());
+
+  root->Command(pcRecalculate, "FORCECALCULATE", 0, "");
+  EXPECT_FALSE(target->IsShown());
+  gAnswers["visible"] = [] { return Ref<IOCLAny>(GetGelloGlobals()->True()); };
+  root->Command(pcRecalculate, "", 0, "");
+  EXPECT_TRUE(target->IsShown());
+  // A failing rule leaves the panel as it was.
+  gAnswers["visible"] = []() -> Ref<IOCLAny> { throw std::runtime_error("broken rule"); };
+  EXPECT_NO_THROW(root->Command(pcRecalculate, "", 0, ""));
+  EXPECT_NO_THROW(ElementPanel(0, 0)->MarkModified(nullptr));
+  EXPECT_TRUE(target->IsShown());
+}
+
+TEST_F(PanelTest, ASenderNeverRunsItsOwnRules) {
+  SetRule(Element(0, 0)->GetisCalculated(), "calc");
+  gAnswers["calc"] = [] { return Ref<IOCLAny>(NewOCLInteger(5)); };
+  Build();
+  TTestElementPanel* e = ElementPanel(0, 0);
+  e->MarkModified(nullptr);
+  EXPECT_EQ(RunsOf("calc"), 0);
+  EXPECT_TRUE(e->values.empty());
+  // Another panel's change runs it, and the value reaches the panel.
+  ElementPanel(0, 1)->MarkModified(nullptr);
+  EXPECT_EQ(RunsOf("calc"), 1);
+  EXPECT_EQ(e->values, (std::vector<std::string>{"5"}));
+  // A busy panel sends nothing.
+  root->Command(pcSetBusy, "", 0, "");
+  ElementPanel(0, 1)->MarkModified(nullptr);
+  EXPECT_EQ(RunsOf("calc"), 1);
+}
+
+TEST_F(PanelTest, SubscribeToSkipsChangesOutsideItsPaths) {
+  Element(0, 2)->GetSubscribeTo().Add("[at0000][at0001][at0005]");
+  SetRule(Element(0, 2)->GetisCalculated(), "calc");
+  gAnswers["calc"] = [] { return Ref<IOCLAny>(NewOCLString("x")); };
+  Build();
+  ElementPanel(0, 0)->MarkModified(nullptr);  // at0004: not subscribed
+  EXPECT_EQ(RunsOf("calc"), 0);
+  ElementPanel(0, 1)->MarkModified(nullptr);  // at0005
+  EXPECT_EQ(RunsOf("calc"), 1);
+  EXPECT_TRUE(ElementPanel(0, 2)->IsSubscribedTo(nullptr));
+}
+
+TEST_F(PanelTest, AFinerLevelOfDetailHidesWithoutVisitingChildren) {
+  Cluster(0)->SetLevelOfDetail(3);
+  SetRule(Element(0, 2)->GetisCalculated(), "calc");
+  gAnswers["calc"] = [] { return Ref<IOCLAny>(NewOCLString("x")); };
+  Build();
+  ElementPanel(0, 0)->MarkModified(nullptr);
+  EXPECT_FALSE(Cluster1()->IsShown());
+  EXPECT_EQ(Cluster1()->height(), 1);
+  EXPECT_EQ(RunsOf("calc"), 0) << "the hidden group's children were visited";
+  // The level-of-detail command shows it at level 3.
+  root->Command(pcLevelOfDetail, "", 3, "");
+  EXPECT_TRUE(Cluster1()->IsShown());
+  root->Command(pcLevelOfDetail, "", 2, "");
+  EXPECT_FALSE(Cluster1()->IsShown());
+}
+
+TEST_F(PanelTest, ResultStatusIsCorrectedOnlyForALoadedValueThatChanged) {
+  Build();
+  TPanelResultBuilder source(collection, 4);
+  Ref<IOBX> obx = source.GetEditingModel().AddOBX();
+  obx->SetValue_Type("ST");
+  obx->SetObservation_Value(0, "loaded");
+  obx->SetDate_Of_Observation("20261228");
+  TArchetypeNode node(obx, "OBX", "1");
+  struct TCase {
+    bool load, modify;
+    const char* status;
+  };
+  for (const TCase& c : {TCase{true, true, "C"}, TCase{true, false, "F"}, TCase{false, true, "F"}}) {
+    TTestElementPanel* e = ElementPanel(0, 0);
+    TArchetypeNode placeholder(nullptr, "", "1");
+    e->LoadSubtree(c.load ? &node : &placeholder);
+    EXPECT_EQ(e->IsLoaded(), c.load);
+    if (c.load) {
+      EXPECT_EQ(e->edit->text(), "loaded");
+      EXPECT_EQ(e->GetObservationTime(), "20261228");
+    }
+    if (c.modify) e->MarkModified(nullptr);
+    TPanelResultBuilder b(collection, 4);
+    e->WriteResult(b, "1.1");
+    ASSERT_EQ(b.GetEditingModel().GetOBXCount(), 1);
+    EXPECT_EQ(b.GetEditingModel().GetOBXItem(0)->GetObserv_Results_Status(), c.status);
+  }
+  // "RESET_EDIT" forgets the load.
+  root->Command(pcText, "RESET_EDIT", 0, "");
+  EXPECT_FALSE(ElementPanel(0, 0)->IsLoaded());
+}
+
+TEST_F(PanelTest, FullPathsGoToTheAlternateIdentifier) {
+  Build();
+  TPanelResultBuilder b(collection, 4);
+  b.SetUseFullPath(true);
+  b.SetUseArchetypeHash(false);
+  ElementPanel(0, 0)->WriteResult(b, "1.1");
+  Ref<IHL7CE> id = b.GetEditingModel().GetOBXItem(0)->GetObservation_Identifier();
+  EXPECT_EQ(id->GetAlternateIdentifier(), "[at0000][at0001][at0004]");
+  EXPECT_EQ(id->GetNameOfAlternateCodingSystem(), "test.v1");
+}
+
+TEST_F(PanelTest, TypingReportsOnceAfterAQuietSecond) {
+  Build();
+  TTestElementPanel* e = ElementPanel(0, 0);
+  box.show();
+  QTest::keyClicks(e->edit, "12");
+  QTest::qWait(500);
+  QTest::keyClicks(e->edit, "3");
+  QTest::qWait(700);
+  EXPECT_EQ(e->modifiedCalls, 0) << "reported before a second's pause";
+  QTest::qWait(600);
+  EXPECT_EQ(e->modifiedCalls, 1);
+  QTest::qWait(1200);
+  EXPECT_EQ(e->modifiedCalls, 1);
+  EXPECT_TRUE(e->IsModified());
+}
+
+TEST_F(PanelTest, PanelsAsObservations) {
+  Build();
+  Ref<IOCLObservation> o = root->CreateObservation();
+  EXPECT_EQ(o->GetTypeName(), "Observation");
+  EXPECT_EQ(o->GetComponentCount()->GetIntegerValue(), 2);
+  Ref<IOCLObservation> component = o->GetComponent(NewOCLInteger(1));
+  auto* c = dynamic_cast<TPanelObservation*>(component.get());
+  ASSERT_TRUE(c);
+  EXPECT_EQ(c->GetPanel(), root->Children().Items(1));
+  Ref<IOCLObservation> foundRef = o->FindObservation(NewOCLString("x.1.3"));
+  auto* found = dynamic_cast<TPanelObservation*>(foundRef.get());
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->GetPanel(), ElementPanel(0, 2));
+  EXPECT_EQ(found->GetParentObservation()->GetComponentCount()->GetIntegerValue(), 3);
+  EXPECT_EQ(o->GetParentObservation(), nullptr);
+  EXPECT_EQ(o->GetArchetypeId()->GetValue(), "test.v1");
+  Ref<IOCLObservation> secondRef = o->GetComponents()->ObservationAt(1);
+  auto* second = dynamic_cast<TPanelObservation*>(secondRef.get());
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->GetPanel(), root->Children().Items(1));
+  EXPECT_TRUE(o->GetObservationValue()->IsNull());
+  // An element's OBX is what it writes; its value type shows.
+  ElementPanel(0, 2)->edit->setText("abc");
+  Ref<IOCLObservation> leaf = ElementPanel(0, 2)->CreateObservation();
+  EXPECT_EQ(leaf->GetValueType()->GetValue(), "ST");
+  EXPECT_EQ(leaf->GetDisplayString(nullptr)->GetValue(), "TBA for ST");
+  EXPECT_EQ(dynamic_cast<TPanelObservation*>(leaf.get())->IsLeaf()->GetValue(), TOCLBool::oclTrue);
+  EXPECT_EQ(dynamic_cast<TPanelObservation*>(o.get())->IsLeaf()->GetValue(), TOCLBool::oclFalse);
+  // A group writes no OBX: an empty one stands in.
+  EXPECT_EQ(o->GetValueType()->GetValue(), "");
+  // What the panel does not answer is refused as a typecast.
+  try {
+    o->GetOBR();
+    FAIL() << "GetOBR answered";
+  } catch (const std::exception& e) {
+    EXPECT_EQ(std::string(e.what()), "unsupported interface in typecast");
+  }
+  EXPECT_THROW(TPanelObservation(nullptr), EAssertionFailed);
+}
+
+TEST_F(PanelTest, ToolsStripShowsTheRowButtonsBoundToTheAskingPanel) {
+  Build();
+  TArchetypePanel* asked = nullptr;
+  Cluster1()->ShowAddRowTool([&](TArchetypePanel* p) { asked = p; });
+  // The cluster's top row is empty, so the first element's strip hosts it.
+  TToolsPanel* tools = ElementPanel(0, 0)->Tools();
+  ASSERT_NE(tools->AddButton(), nullptr);
+  EXPECT_EQ(tools->AddButton()->toolTip(), "Add Another Row");
+  box.show();
+  QTest::mouseClick(tools->AddButton(), Qt::LeftButton);
+  EXPECT_EQ(asked, Cluster1());
+  Cluster1()->ShowDeleteRowTool([](TArchetypePanel*) {});
+  EXPECT_EQ(tools->DeleteButton()->toolTip(), "Delete Current Row");
+  root->Command(pcText, "CLEAR_TOOLS", 0, "");
+  EXPECT_TRUE(tools->AddButton()->isHidden());
+  EXPECT_TRUE(tools->DeleteButton()->isHidden());
+}
+
+TEST(ArchetypeUIController, NestedUpdatesSwitchTheBoxOnce) {
+  QWidget box;
+  TArchetypeUIController c;
+  c.BeginUpdate();  // no box yet: nothing to switch
+  c.EndUpdate();
+  c.SetArchetypeContainer(&box);
+  c.BeginUpdate();
+  c.BeginUpdate();
+  EXPECT_FALSE(box.updatesEnabled());
+  c.EndUpdate();
+  EXPECT_FALSE(box.updatesEnabled());
+  c.EndUpdate();
+  EXPECT_TRUE(box.updatesEnabled());
+  EXPECT_EQ(c.GetUpdateCount(), 0);
+  TArchetypePanel noController;
+  EXPECT_THROW(noController.GetController(), EAssertionFailed);
+}
+
+TEST(ArchetypePanelList, ListsWithoutOwning) {
+  TArchetypePanelList list;
+  EXPECT_EQ(list.Last(), nullptr);
+  EXPECT_EQ(list.TotalHeight(), 1);
+  auto a = std::make_unique<TArchetypePanel>(), b = std::make_unique<TArchetypePanel>();
+  a->resize(10, 20);
+  b->resize(10, 5);
+  list.Add(a.get());
+  list.Add(b.get());
+  EXPECT_EQ(list.TotalHeight(), 26);
+  list.Remove(a.get());
+  list.Remove(a.get());
+  EXPECT_FALSE(list.Contains(a.get()));
+  EXPECT_EQ(list.Last(), b.get());
+}
+
+// ---- factory ----
+
+class TFakeTerminology : public TebInterfacedObject, public virtual ITerminologyLink {
+ public:
+  explicit TFakeTerminology(bool local) : local_(local) {}
+  bool IsLocalSnomedAvailable() override { return local_; }
+  bool IsSimpleQuery(const std::string& query) override { return query.find(':') == std::string::npos; }
+
+ private:
+  bool local_;
+};
+
+class PanelFactoryTest : public PanelTest {};
+
+TEST_F(PanelFactoryTest, ElementClassesByOccurrencesAndConstraint) {
+  TDataElement* e = Element(0, 0);
+  e->SetADLMatchType(TcADLMatchType::mtQuantity);
+  EXPECT_EQ(ChooseElementPanelClass(*e, ""), "TPQArchetypePanel");
+  e->SetOccurrencesHigh(2);
+  EXPECT_EQ(ChooseElementPanelClass(*e, ""), "TRepeatingElementPanel");
+  EXPECT_EQ(ChooseElementPanelClass(*e, "TRepeatingElementPanel"), "TPQArchetypePanel");
+  e->SetOccurrencesHigh(1);
+
+  e->SetADLMatchType(TcADLMatchType::mtBoolean);
+  auto* b = dynamic_cast<TBooleanData*>(e->GetDomainDataType());
+  ASSERT_TRUE(b);
+  struct TCase {
+    bool yesNo, unknown;
+    const char* panel;
+  };
+  for (const TCase& c : {TCase{true, true, "TBooleanRadioButtonPanel"}, TCase{false, true, "TBooleanArchetypePanel"},
+                         TCase{false, false, "TBooleanCheckBoxArchetypePanel"}}) {
+    b->SetUseYesNo(c.yesNo);
+    b->SetAllowUnknown(c.unknown);
+    EXPECT_EQ(ChooseElementPanelClass(*e, ""), c.panel);
+  }
+
+  e->SetADLMatchType(TcADLMatchType::mtOrdinalChoice);
+  auto* o = dynamic_cast<TOrdinalData*>(e->GetDomainDataType());
+  ASSERT_TRUE(o);
+  EXPECT_EQ(ChooseElementPanelClass(*e, ""), "TStringArchetypePanel");
+  o->GetOrdinalList()->Add().Code = "at0010";
+  EXPECT_EQ(ChooseElementPanelClass(*e, ""), "TCodedOrdinalArchetypePanel");
+  o->SetDisplayStyle(static_cast<TCodeDisplayStyle>(3));
+  try {
+    ChooseElementPanelClass(*e, "");
+    FAIL() << "style 3 was accepted";
+  } catch (const EAssertionFailed& x) {
+    EXPECT_TRUE(std::string(x.what()).starts_with("New type of DisplayStyle"));
+  }
+}
+
+TEST_F(PanelFactoryTest, TerminologyConstraintsByQueryAndLocalDatabase) {
+  TDataElement* e = Element(0, 0);
+  e->SetADLMatchType(TcADLMatchType::mtReferenceSection);
+  auto* r = dynamic_cast<TReferenceSectionData*>(e->GetDomainDataType());
+  ASSERT_TRUE(r);
+  r->GetChoices().Add("ac0001");
+  TConstraintDefinitionManager* bindings = archetype->GetOntology()->GetConstraintDefinition();
+  struct TCase {
+    const char* query;
+    bool local;
+    const char* panel;
+  };
+  const TCase cases[] = {{"SMF-fragment", false, "TFragmentSnomedArchetypePanel"},
+                         {"SM-roots", true, "TSQLiteSnomedArchetypePanel"},
+                         {"SM-roots", false, "TSimpleSnomedArchetypePanel"},
+                         {"<<404684003", false, "TSnomedArchetypePanel"},
+                         {"<<404684003", true, "TSQLiteSnomedArchetypePanel"},
+                         {"<<404684003:363698007=<<39057004", true, "TSnomedArchetypePanel"}};
+  int n = 0;
+  for (const TCase& c : cases) {
+    // Each case binds a code of its own.
+    const std::string code = "ac000" + std::to_string(++n);
+    r->GetChoices().Clear();
+    r->GetChoices().Add(code);
+    bindings->AddConstraintBinding(code, "SNOMED-CT", c.query);
+    const bool local = c.local;
+    SetTerminologyProvider([local] { return Ref<ITerminologyLink>(new TFakeTerminology(local)); });
+    EXPECT_EQ(ChooseElementPanelClass(*e, ""), c.panel) << c.query << " local " << c.local;
+  }
+  SetTerminologyProvider(nullptr);
+}
+
+TEST_F(PanelFactoryTest, GroupClassesByNameAndCode) {
+  TDataGroup* g = Cluster(0);
+  TTermDefinitionManager* terms = archetype->GetOntology()->GetTerminologyDefinition();
+  terms->AddTermDefinition("at0001", "en", "@ internal @", "");
+  terms->AddTermDefinition("at0002", "en", "Tree", "");
+  g->SetOpenEHRName("ITEM_TREE");
+  // Termed "@ internal @", the tree falls through to the later rules.
+  EXPECT_EQ(ChooseGroupPanelClass(*g, false), "TSectionHeaderArchetypePanel");
+  g->SetOccurrencesHigh(3);
+  EXPECT_EQ(ChooseGroupPanelClass(*g, false), "TRepeatingClusterPanel");
+  EXPECT_EQ(ChooseGroupPanelClass(*g, true), "TSectionHeaderArchetypePanel");
+  TDataGroup* other = Cluster(1);
+  other->SetOpenEHRName("ITEM_TREE");
+  EXPECT_EQ(ChooseGroupPanelClass(*other, false), "TRedundantPanel");
+  struct TCase {
+    const char* name;
+    int cardinalityHigh;
+    const char* panel;
+  };
+  // at0002 holds one child.
+  for (const TCase& c : {TCase{"items", 2, "TGenericGroupRepeater"}, TCase{"data", 1, "TRedundantPanel"},
+                         TCase{"CLUSTER", 1, "TSectionHeaderArchetypePanel"}, TCase{"events", 1, "TEventsArchetypePanel"},
+                         TCase{"EVENT", 1, "TEVENTArchetypePanel"}, TCase{"REPEAT", 1, "TGenericGroupRepeater"},
+                         TCase{"CODED_TEXT", 1, "TCodedTextArchetypePanel"}}) {
+    other->SetOpenEHRName(c.name);
+    other->SetCardinalityHigh(c.cardinalityHigh);
+    EXPECT_EQ(ChooseGroupPanelClass(*other, false), c.panel) << c.name;
+  }
+  EXPECT_EQ(ChooseGroupPanelClass(*Observation(), false), "TSectionHeaderArchetypePanel");
+}
+
+TEST(PanelFactory, ControlNamesCountUp) {
+  const std::string a = NextControlName("edST"), b = NextControlName("cbx");
+  ASSERT_TRUE(a.starts_with("edSTX_"));
+  ASSERT_TRUE(b.starts_with("cbxX_"));
+  EXPECT_EQ(std::stoi(b.substr(5)), std::stoi(a.substr(6)) + 1);
+  EXPECT_TRUE(FindClass("TPQArchetypePanel"));
+  EXPECT_TRUE(FindClass("TRTOArchetypePanel"));
+}
+
+// ---- quantity panel ----
+
+class PQPanelTest : public PanelTest {
+ protected:
+  TPQArchetypePanel* MakePQ(int decimals, const std::string& range = "2-5") {
+    TDataElement* e = Element(0, 0);
+    e->SetADLMatchType(TcADLMatchType::mtQuantity);
+    auto* q = dynamic_cast<TQuantityData*>(e->GetDomainDataType());
+    q->SetDecimalPlaces(decimals);
+    q->AddQuantityItem("mmol/L", "");
+    q->AddQuantityItem("mg/dL", "");
+    q->SetDefaultIndex(1);
+    e->SetHasReferenceRange(true);
+    e->SetReferenceRange(range);
+    root = static_cast<TTestGroupPanel*>(CreateRegisteredObject("TTestGroupPanel"));
+    root->Create(nullptr, &box, &controller);
+    auto* pq = static_cast<TPQArchetypePanel*>(root->AddChildPanel(ChooseElementPanelClass(*e, "")));
+    pq->BindElement(e);
+    pq->LoadSubtree(nullptr);
+    return pq;
+  }
+  static double Number(const Ref<IOCLAny>& v) {
+    Ref<IOCLPhysicalQuantity> q = Supports<IOCLPhysicalQuantity>(v);
+    return q ? q->GetQuantityValue()->GetValue() : -999;
+  }
+  static std::string Flag(TPQArchetypePanel* pq, const std::string& text) {
+    pq->ValueEdit()->setText(QString::fromStdString(text));
+    TPanelResultBuilder b(nullptr, 4);
+    pq->WriteOwnValue(b, "1");
+    return b.GetEditingModel().GetOBXItem(0)->GetAbnormal_Flags(0);
+  }
+};
+
+TEST_F(PQPanelTest, ControlsFromTheConstraint) {
+  TPQArchetypePanel* pq = MakePQ(1);
+  EXPECT_EQ(pq->ValueEdit()->geometry().left(), 300);
+  EXPECT_TRUE(pq->ValueEdit()->objectName().startsWith("edPQX_"));
+  EXPECT_EQ(pq->UnitsBox()->count(), 2);
+  EXPECT_EQ(pq->UnitsBox()->currentText(), "mg/dL") << "the default unit is selected";
+  EXPECT_EQ(pq->ReferenceRangeEdit()->text(), "2-5");
+  EXPECT_EQ(pq->TopRow()->height(), 23);
+  EXPECT_EQ(pq->height(), 25) << "the top row, no children and the line below";
+}
+
+TEST_F(PQPanelTest, StructuredValuesReachGelloAdjustedByAStep) {
+  TPQArchetypePanel* pq = MakePQ(1);
+  struct TCase {
+    const char* text;
+    double value;  // -1: a GELLO null
+  };
+  for (const TCase& c : {TCase{"<5", 4.9}, TCase{">5", 5.1}, TCase{"1 - 5", -1}, TCase{"1-5", 0}, TCase{"5", 5},
+                         TCase{"<0.05", 0.05}}) {
+    pq->ValueEdit()->setText(c.text);
+    Ref<IOCLAny> v = pq->GetValue();
+    if (c.value < 0) {
+      EXPECT_TRUE(v->IsNull()) << c.text;
+    } else {
+      EXPECT_DOUBLE_EQ(Number(v), c.value) << c.text;
+      EXPECT_EQ(Supports<IOCLPhysicalQuantity>(v)->GetQuantityUnit()->GetValue(), "mg/dL");
+    }
+  }
+  EXPECT_TRUE(IsPlainNumberText("1-5"));
+  EXPECT_TRUE(IsStructuredNumberText("1 - 5"));
+  EXPECT_FALSE(IsStructuredNumberText("< >"));
+  EXPECT_FALSE(IsStructuredNumberText("12abc"));
+}
+
+TEST_F(PQPanelTest, WritesNMOrSNWithTheRangeFlag) {
+  TPQArchetypePanel* pq = MakePQ(1);
+  struct TCase {
+    const char* text;
+    const char* flag;
+  };
+  for (const TCase& c : {TCase{"6", "+"}, TCase{"9", "++"}, TCase{"12", "+++"}, TCase{"1.5", "-"}, TCase{"1", "--"},
+                         TCase{"0.5", "---"}, TCase{"2", ""}, TCase{"5", ""}, TCase{"3.5", ""}})
+    EXPECT_EQ(Flag(pq, c.text), c.flag) << c.text;
+  pq->ReferenceRangeEdit()->setText("normal");
+  EXPECT_EQ(Flag(pq, "12"), "") << "a range that does not parse flags nothing";
+
+  pq->ValueEdit()->setText("3.14159");
+  TPanelResultBuilder b(nullptr, 4);
+  pq->WriteOwnValue(b, "1.1");
+  Ref<IOBX> obx = b.GetEditingModel().GetOBXItem(0);
+  EXPECT_EQ(obx->GetValue_Type(), "NM");
+  EXPECT_EQ(obx->GetObservation_Value(0), "3.1");
+  EXPECT_EQ(obx->GetObservation_SubID(), "1.1");
+  EXPECT_EQ(obx->GetUnits()->GetIdentifier(), "mg/dL");
+  EXPECT_EQ(obx->GetUnits()->GetNameOfCodingSystem(), "ISO+");
+  EXPECT_EQ(obx->GetObserv_Results_Status(), "F");
+
+  pq->ValueEdit()->setText("<5");
+  TPanelResultBuilder sn(nullptr, 4);
+  pq->WriteOwnValue(sn, "1.1");
+  Ref<IOBX> snOBX = sn.GetEditingModel().GetOBXItem(0);
+  EXPECT_EQ(snOBX->GetValue_Type(), "SN");
+  Ref<IHL7SN> parts = Supports<IHL7SN>(dynamic_cast<IOBXValues*>(snOBX.get())->GetObservationValue(0));
+  ASSERT_TRUE(parts);
+  EXPECT_EQ(parts->GetComparator(), "<");
+  EXPECT_EQ(parts->GetNum1(), "5");
+  EXPECT_EQ(parts->GetSeparator(), "");
+  // Read back, the text is the one typed.
+  pq->LoadFromOBX(snOBX);
+  EXPECT_EQ(pq->ValueEdit()->text(), "<5");
+  // An empty edit writes nothing.
+  pq->ValueEdit()->clear();
+  TPanelResultBuilder none(nullptr, 4);
+  pq->WriteOwnValue(none, "1.1");
+  EXPECT_EQ(none.GetEditingModel().GetOBXCount(), 0);
+}
+
+TEST_F(PQPanelTest, NumbersUseAPointWhateverTheLocale) {
+  const QLocale before;
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  TPQArchetypePanel* pq = MakePQ(2);
+  pq->ValueEdit()->setText("3.14159");
+  EXPECT_EQ(pq->GetValueText(), "3.14");
+  EXPECT_EQ(pq->DisplayForm(-2.345), "-2.35") << "half away from zero";
+  QLocale::setDefault(before);
+}
+
+TEST_F(PQPanelTest, LoadingKeepsTheOriginalValueAndTextThatIsNoNumber) {
+  TPQArchetypePanel* pq = MakePQ(1);
+  TPanelResultBuilder source(nullptr, 4);
+  Ref<IOBX> obx = source.GetEditingModel().AddOBX();
+  obx->SetValue_Type("NM");
+  obx->SetObservation_Value(0, "4.26");
+  Ref<IHL7CE> unit = MakeRef<TDefaultCE>();
+  unit->SetIdentifier("MMOL/L");
+  obx->SetUnits(unit);
+  obx->SetReferences_Range("3-6");
+  TArchetypeNode node(obx, "OBX", "1");
+  pq->LoadSubtree(&node);
+  EXPECT_EQ(pq->ValueEdit()->text(), "4.3");
+  EXPECT_DOUBLE_EQ(pq->GetOriginalValue(), 4.26);
+  EXPECT_EQ(pq->ValueEdit()->toolTip(), "Original Value = 4.26");
+  EXPECT_EQ(pq->UnitsBox()->currentText(), "mmol/L");
+  EXPECT_EQ(pq->ReferenceRangeEdit()->text(), "3-6");
+  EXPECT_FALSE(pq->IsModified());
+  EXPECT_DOUBLE_EQ(Number(pq->GetValue()), 4.26) << "the original value reaches GELLO";
+
+  // Text that is no number loads as it stands, with no original value.
+  for (const char* type : {"NM", "ST"}) {
+    obx->SetValue_Type(type);
+    obx->SetObservation_Value(0, "pending");
+    EXPECT_NO_THROW(pq->LoadSubtree(&node)) << type;
+    EXPECT_EQ(pq->ValueEdit()->text(), "pending");
+    EXPECT_DOUBLE_EQ(pq->GetOriginalValue(), 0);
+    EXPECT_EQ(pq->GetOriginalValueText(), "");
+    EXPECT_EQ(pq->ValueEdit()->toolTip(), "");
+  }
+}
+
+TEST_F(PQPanelTest, EditsReportAtOnceAndTheNewValueCounts) {
+  TPQArchetypePanel* pq = MakePQ(0);
+  box.show();
+  pq->ValueEdit()->setFocus();
+  QTest::keyClicks(pq->ValueEdit(), "7");
+  EXPECT_TRUE(pq->IsModified());
+  EXPECT_DOUBLE_EQ(pq->GetOriginalValue(), 7);
+}
+
+TEST_F(PQPanelTest, TextThatIsNoNumberIsWarnedAbout) {
+  TPQArchetypePanel* pq = MakePQ(1);
+  pq->GetLabel()->setText("Glucose");
+  struct TCase {
+    const char* text;
+    int warnings;
+  };
+  for (const TCase& c : {TCase{"12abc", 1}, TCase{"12", 0}, TCase{"<5", 0}, TCase{"1 - 5", 0}}) {
+    pq->ValueEdit()->setText(c.text);
+    TRzErrorHandler errors;
+    pq->Validate(&errors);
+    ASSERT_EQ(errors.ErrorCount(), c.warnings) << c.text;
+    if (c.warnings) {
+      EXPECT_EQ(errors.GetError(0).Message, "Glucose does not appear to be numeric \"12abc\"");
+      EXPECT_EQ(errors.GetError(0).Kind, TRzErrorKind::Warning);
+    }
+  }
+  // A required element without a value must have one.
+  pq->ValueEdit()->clear();
+  TRzErrorHandler errors;
+  pq->Validate(&errors);
+  ASSERT_EQ(errors.ErrorCount(), 1);
+  EXPECT_EQ(errors.GetError(0).Message, "Glucose must have a value");
+}
+
+}  // namespace
+}  // namespace qv
