@@ -89,6 +89,8 @@ int32_t TArchetypePanelList::TotalHeight() const {
 TArchetypePanel::TArchetypePanel() : QFrame(nullptr) {}
 
 TArchetypePanel::~TArchetypePanel() {
+  // The controls dying below move the focus: this panel must not hear it.
+  disconnect(qApp, nullptr, this, nullptr);
   FirePanelEvent("DESTROY", 0);
   // The children die with the client area; none may reach back here.
   for (int32_t i = 0; i < children_.Count(); ++i) children_.Items(i)->parentPanel_ = nullptr;
@@ -115,19 +117,16 @@ void TArchetypePanel::Create(TArchetypePanel* parentPanel, QWidget* parentContro
   tools_->setGeometry(0, 0, 40, 0);
   shown_ = true;
   busy_ = true;
-  // Focus arriving anywhere inside the panel counts as entering it.
-  installEventFilter(this);
+  // Focus arriving anywhere inside the panel enters it; leaving it for a
+  // control outside exits it.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    const bool wasIn = old && isAncestorOf(old), isIn = now && isAncestorOf(now);
+    if (isIn && !wasIn) PanelEnter(now);
+    else if (wasIn && !isIn) PanelExit(old);
+  });
   setFocusPolicy(Qt::NoFocus);
   FitWidths();
   if (parentControl) show();
-}
-
-bool TArchetypePanel::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == this) {
-    if (event->type() == QEvent::FocusIn) PanelEnter(this);
-    else if (event->type() == QEvent::FocusOut) PanelExit(this);
-  }
-  return QFrame::eventFilter(watched, event);
 }
 
 void TArchetypePanel::FitWidths() {

@@ -145,7 +145,6 @@ class TArchetypePanel : public QFrame, public TObject {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
   // Runs a rule; exceptions are logged and swallowed, leaving the panel as
   // it was.
   Ref<IOCLAny> RunRule(TConstraint* rule, const Ref<IOCLObservation>& first, const Ref<IOCLObservation>& second);

@@ -408,6 +408,23 @@ TEST_F(PanelTest, TypingReportsOnceAfterAQuietSecond) {
   EXPECT_TRUE(e->IsModified());
 }
 
+TEST_F(PanelTest, FocusEnteringAPanelMakesItTheCurrentRowUpTheTree) {
+  Build();
+  box.show();
+  box.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+  Cluster1()->SetCollapsable(true);
+  const int height = Cluster1()->height();
+  ElementPanel(0, 1)->edit->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(Cluster1()->GetCurrentChild(), ElementPanel(0, 1));
+  EXPECT_EQ(root->GetCurrentChild(), Cluster1());
+  EXPECT_EQ(Cluster1()->height(), height) << "entering an open panel leaves its height";
+  ElementPanel(1, 0)->edit->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(root->GetCurrentChild(), root->Children().Items(1));
+}
+
 TEST_F(PanelTest, PanelsAsObservations) {
   Build();
   Ref<IOCLObservation> o = root->CreateObservation();
