@@ -5,6 +5,7 @@
 
 #include "archetype/domain_data_type.h"
 #include "forms/ui/data_element_panel.h"
+#include "forms/ui/group_panels.h"
 #include "forms/ui/pq_archetype_panel.h"
 #include "framework/framework.h"
 #include "platform/class_registry.h"
@@ -21,6 +22,14 @@ const TClassRegistration<TPQArchetypePanel> kPQ("TPQArchetypePanel");
 const TClassRegistration<TDataElementPanel> kElement("TDataElementPanel");
 const TClassRegistration<TPatientArchetypePanel> kPatient("TPatientArchetypePanel");
 const TClassRegistration<TRTOArchetypePanel> kRTO("TRTOArchetypePanel");
+const TClassRegistration<TDataGroupPanel> kGroup("TDataGroupPanel");
+const TClassRegistration<TChoiceArchetypePanel> kChoice("TChoiceArchetypePanel");
+const TClassRegistration<TMessageTypeArchetypePanel> kMessageType("TMessageTypeArchetypePanel");
+const TClassRegistration<TReportHeaderArchetypePanel> kReportHeader("TReportHeaderArchetypePanel");
+const TClassRegistration<TRedundantPanel> kRedundant("TRedundantPanel");
+const TClassRegistration<TSectionHeaderArchetypePanel> kSectionHeader("TSectionHeaderArchetypePanel");
+const TClassRegistration<TGenericGroupArchetypePanel> kGenericGroup("TGenericGroupArchetypePanel");
+const TClassRegistration<TEVENTArchetypePanel> kEvent("TEVENTArchetypePanel");
 
 bool NameIn(const std::string& name, std::initializer_list<const char*> names) {
   for (const char* n : names)

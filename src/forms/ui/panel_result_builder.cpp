@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "config/framework_config.h"
+#include "hl7/hl7_registrar.h"
 
 namespace qv {
 
@@ -16,6 +17,13 @@ TPanelResultBuilder::TPanelResultBuilder(const Ref<IArchetypeCollection>& collec
   useHash_ = setup->GetUseArchetypeHash();
   useATCodes_ = setup->GetUseATCodes();
   useFullPath_ = setup->GetUseFullPath();
+  useRP_ = setup->GetUseRPSegment();
+  style_ = setup->GetHL7Style();
+}
+
+void TPanelResultBuilder::GetLineLOINCCode(const Ref<IHL7CE>& ce) {
+  ce->SetIdentifier(LineLOINCCode(NextLineNumber()));
+  ce->SetNameOfCodingSystem("LN");
 }
 
 }  // namespace qv

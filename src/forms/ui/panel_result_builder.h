@@ -12,6 +12,7 @@
 
 #include "archetype/archetype_collection.h"
 #include "editing/editing_model.h"
+#include "framework/app_identity.h"
 
 namespace qv {
 
@@ -25,6 +26,12 @@ class IHL7ResultBuilder : public virtual IInterface {
   virtual bool GetUseArchetypeHash() = 0;
   virtual bool GetUseATCodes() = 0;
   virtual bool GetUseFullPath() = 0;
+  virtual bool GetUseRPSegment() = 0;
+  virtual THl7Style GetHL7Style() = 0;
+  // Line numbers 0, 1, 2 ... in the order asked for.
+  virtual int32_t NextLineNumber() = 0;
+  // The LOINC code of the next line number, coding system "LN".
+  virtual void GetLineLOINCCode(const Ref<IHL7CE>& ce) = 0;
 };
 
 class TPanelResultBuilder : public TebInterfacedObject, public virtual IHL7ResultBuilder {
@@ -39,6 +46,10 @@ class TPanelResultBuilder : public TebInterfacedObject, public virtual IHL7Resul
   bool GetUseArchetypeHash() override { return useHash_; }
   bool GetUseATCodes() override { return useATCodes_; }
   bool GetUseFullPath() override { return useFullPath_; }
+  bool GetUseRPSegment() override { return useRP_; }
+  THl7Style GetHL7Style() override { return style_; }
+  int32_t NextLineNumber() override { return line_++; }
+  void GetLineLOINCCode(const Ref<IHL7CE>& ce) override;
 
   // Tests and hosts change what the setup gave.
   void SetLanguage(std::string value) { language_ = std::move(value); }
@@ -46,6 +57,8 @@ class TPanelResultBuilder : public TebInterfacedObject, public virtual IHL7Resul
   void SetUseArchetypeHash(bool value) { useHash_ = value; }
   void SetUseATCodes(bool value) { useATCodes_ = value; }
   void SetUseFullPath(bool value) { useFullPath_ = value; }
+  void SetUseRPSegment(bool value) { useRP_ = value; }
+  void SetHL7Style(THl7Style value) { style_ = value; }
   const Ref<IArchetypeCollection>& GetCollection() const { return collection_; }
   int32_t GetOptions() const { return options_; }
 
@@ -55,7 +68,9 @@ class TPanelResultBuilder : public TebInterfacedObject, public virtual IHL7Resul
   std::unique_ptr<THL7EditingModel> model_;
   std::vector<std::string> notes_;
   std::string language_ = "en", terminology_ = "SNOMED-CT";
-  bool useHash_ = false, useATCodes_ = false, useFullPath_ = false;
+  bool useHash_ = false, useATCodes_ = false, useFullPath_ = false, useRP_ = true;
+  THl7Style style_ = hsQv;
+  int32_t line_ = 0;
 };
 
 }  // namespace qv

@@ -19,6 +19,7 @@
 #include "config/framework_config.h"
 #include "forms/ui/archetype_panel.h"
 #include "forms/ui/data_element_panel.h"
+#include "forms/ui/group_panels.h"
 #include "forms/ui/panel_factory.h"
 #include "forms/ui/pq_archetype_panel.h"
 #include "gello/values/gello_globals.h"
@@ -825,6 +826,191 @@ TEST_F(PQPanelTest, TextThatIsNoNumberIsWarnedAbout) {
   pq->Validate(&errors);
   ASSERT_EQ(errors.ErrorCount(), 1);
   EXPECT_EQ(errors.GetError(0).Message, "Glucose must have a value");
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+// ---- group panels ----
+
+// An OBSERVATION (the archetype root) holding a captioned cluster, a
+// structural cluster and an item list termed "@ internal @", each with
+// quantities.
+const std::string kGroups =
+    "<DataGroup openEHR=\"OBSERVATION\" id=\"at0000\">"
+    "<DataGroup openEHR=\"CLUSTER\" id=\"at0001\"><DataElement id=\"at0004\" /><DataElement id=\"at0005\" /></DataGroup>"
+    "<DataGroup openEHR=\"CLUSTER\" id=\"at0002\" structural=\"True\"><DataElement id=\"at0006\" /></DataGroup>"
+    "<DataGroup openEHR=\"data\" id=\"at0003\"><DataElement id=\"at0007\" /><DataElement id=\"at0008\" />"
+    "<DataElement id=\"at0009\" /></DataGroup>"
+    "</DataGroup>";
+
+class GroupPanelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    collection = MakeRef<TArchetypeCollection>();
+    collection->LoadFromString(ArchetypeXML(kGroups), "memory.xml");
+    archetype = collection->GetArchetype(0);
+    TTermDefinitionManager* terms = archetype->GetOntology()->GetTerminologyDefinition();
+    terms->AddTermDefinition("at0000", "en", "Blood test", "");
+    terms->AddTermDefinition("at0001", "en", "blood gases", "");
+    terms->AddTermDefinition("at0003", "en", "@ internal @", "");
+    terms->AddTermBinding("at0001", "SNOMED-CT", "46680005", "blood gases");
+    entry = static_cast<TDataGroup*>(archetype->GetDefinition()->GetRootGroup()->GetItem(0));
+    for (int g = 0; g < 3; ++g)
+      for (int i = 0; i < Group(g)->ItemCount(); ++i)
+        static_cast<TDataElement*>(Group(g)->GetItem(i))->SetADLMatchType(TcADLMatchType::mtQuantity);
+    box.resize(900, 600);
+  }
+  void TearDown() override { delete root; }
+  TDataGroup* Group(int i) const { return static_cast<TDataGroup*>(entry->GetItem(i)); }
+  void Build() {
+    root = dynamic_cast<TSectionHeaderArchetypePanel*>(CreateRegisteredObject(ChooseGroupPanelClass(*entry, false)));
+    ASSERT_TRUE(root);
+    root->Create(nullptr, &box, &controller);
+    root->SetArchetypeRoot(true);
+    root->BindGroup(entry);
+    root->LoadSubtree(nullptr);
+  }
+  TPQArchetypePanel* Quantity(int group, int i) const {
+    return dynamic_cast<TPQArchetypePanel*>(root->Children().Items(group)->Children().Items(i));
+  }
+  struct TLine {
+    std::string subID, valueType, code, alternate, alternateSystem;
+  };
+  std::vector<TLine> Lines(TPanelResultBuilder& b) {
+    std::vector<TLine> out;
+    THL7EditingModel& m = b.GetEditingModel();
+    for (int i = 0; i < m.GetOBXCount(); ++i) {
+      Ref<IOBX> obx = m.GetOBXItem(i);
+      Ref<IHL7CE> id = obx->GetObservation_Identifier();
+      out.push_back({obx->GetObservation_SubID(), obx->GetValue_Type(), id->GetIdentifier(), id->GetAlternateIdentifier(),
+                     id->GetNameOfAlternateCodingSystem()});
+    }
+    return out;
+  }
+  std::unique_ptr<TPanelResultBuilder> Builder(bool rp, THl7Style style = hsQv) {
+    auto b = std::make_unique<TPanelResultBuilder>(collection, 4);
+    b->SetUseRPSegment(rp);
+    b->SetHL7Style(style);
+    b->SetUseFullPath(false);
+    b->SetUseArchetypeHash(false);
+    return b;
+  }
+
+  Ref<IArchetypeCollection> collection;
+  TArchetype* archetype = nullptr;
+  TDataGroup* entry = nullptr;
+  QWidget box;
+  TArchetypeUIController controller;
+  TSectionHeaderArchetypePanel* root = nullptr;
+};
+
+TEST_F(GroupPanelTest, PanelsFollowTheGroups) {
+  Build();
+  ASSERT_EQ(root->Children().Count(), 3);
+  EXPECT_EQ(root->Children().Items(0)->ClassName(), "TSectionHeaderArchetypePanel");
+  EXPECT_EQ(root->Children().Items(2)->ClassName(), "TRedundantPanel");
+  EXPECT_EQ(root->TopRow()->height(), 0) << "an entry root shows no banner";
+  auto* blood = static_cast<TSectionHeaderArchetypePanel*>(root->Children().Items(0));
+  ASSERT_NE(blood->Banner(), nullptr);
+  EXPECT_TRUE(blood->Banner()->text().startsWith("blood gases"));
+  EXPECT_EQ(root->Children().Items(2)->height(), root->Children().Items(2)->Children().TotalHeight() + 1);
+  ASSERT_NE(Quantity(0, 1), nullptr);
+}
+
+TEST_F(GroupPanelTest, HeadersTakeTheLineCodesInWritingOrder) {
+  Build();
+  Quantity(0, 0)->ValueEdit()->setText("5");
+  Quantity(1, 0)->ValueEdit()->setText("6");
+  Quantity(2, 0)->ValueEdit()->setText("7");
+  auto b = Builder(false);
+  root->WriteResult(*b, "1");
+  const std::vector<TLine> lines = Lines(*b);
+  ASSERT_EQ(lines.size(), 5u);
+  // The archetype root without the RP switch: a CE naming the archetype.
+  EXPECT_EQ(lines[0].subID, "1");
+  EXPECT_EQ(lines[0].valueType, "CE");
+  EXPECT_EQ(lines[0].code, "15431-0");
+  EXPECT_EQ(lines[0].alternate, "ARCHETYPE");
+  EXPECT_EQ(lines[0].alternateSystem, "L");
+  Ref<IHL7CE> value = Supports<IHL7CE>(dynamic_cast<IOBXValues*>(b->GetEditingModel().GetOBXItem(0).get())->GetObservationValue(0));
+  ASSERT_TRUE(value);
+  EXPECT_EQ(value->GetIdentifier(), "test.v1");
+  EXPECT_EQ(value->GetAlternateIdentifier(), "OBSERVATION");
+  EXPECT_EQ(value->GetNameOfAlternateCodingSystem(), "OpenEHR");
+  // The captioned cluster takes the next line.
+  EXPECT_EQ(lines[1].subID, "1.1");
+  EXPECT_EQ(lines[1].code, "8251-1");
+  EXPECT_EQ(lines[1].alternate, "CLUSTER");
+  EXPECT_EQ(lines[1].alternateSystem, "EN 13606");
+  // The structural cluster and the "@ internal @" list write no header of
+  // their own; their children do.
+  EXPECT_EQ(lines[2].subID, "1.1.1");
+  EXPECT_EQ(lines[3].subID, "1.2.1");
+  EXPECT_EQ(lines[4].subID, "1.3.1");
+  EXPECT_EQ(lines[4].valueType, "NM");
+
+  // In openEHR style the list is significant.
+  auto open = Builder(false, hsOpenEHR);
+  root->WriteResult(*open, "1");
+  bool listHeader = false;
+  for (const TLine& l : Lines(*open)) listHeader |= l.subID == "1.3" && l.alternate == "data";
+  EXPECT_TRUE(listHeader);
+}
+
+TEST_F(GroupPanelTest, TheArchetypeRootWithTheRPSwitchPointsAtTheArchetype) {
+  Build();
+  Quantity(0, 0)->ValueEdit()->setText("5");
+  auto b = Builder(true);
+  root->WriteResult(*b, "1");
+  Ref<IOBX> obx = b->GetEditingModel().GetOBXItem(0);
+  EXPECT_EQ(obx->GetObservation_Identifier()->GetIdentifier(), "ENTRY");
+  EXPECT_EQ(obx->GetObservation_Identifier()->GetNameOfCodingSystem(), "EN 13606");
+  EXPECT_EQ(obx->GetValue_Type(), "RP");
+  Ref<IHL7RP> rp = Supports<IHL7RP>(dynamic_cast<IOBXValues*>(obx.get())->GetObservationValue(0));
+  ASSERT_TRUE(rp);
+  EXPECT_EQ(rp->GetPointer(), "test.v1");
+  EXPECT_EQ(rp->GetApplicationID()->GetNameSpaceID(), "Blood test");
+  EXPECT_EQ(rp->GetTypeOfData(), "TX");
+  // No line code went to the root: the cluster has the first.
+  EXPECT_EQ(b->GetEditingModel().GetOBXItem(1)->GetObservation_Identifier()->GetIdentifier(), "15431-0");
+  // Nothing typed: no header at all.
+  Quantity(0, 0)->ValueEdit()->clear();
+  auto empty = Builder(true);
+  root->WriteResult(*empty, "1");
+  EXPECT_EQ(empty->GetEditingModel().GetOBXCount(), 0);
+}
+
+TEST_F(GroupPanelTest, CardinalitiesAreValidated) {
+  Group(0)->SetCardinalityLow(1);
+  Group(1)->SetCardinalityLow(0);
+  Group(2)->SetCardinalityHigh(2);
+  Build();
+  for (int g = 0; g < 3; ++g)
+    for (int i = 0; i < root->Children().Items(g)->Children().Count(); ++i) {
+      auto* q = Quantity(g, i);
+      q->GetElement()->SetOccurrencesLow(0);
+      if (g == 2) q->ValueEdit()->setText("1");
+    }
+  TRzErrorHandler errors;
+  root->Command(pcValidate, "", 0, "", &errors);
+  std::vector<std::string> messages;
+  for (const TRzError& e : errors.Items()) messages.push_back(e.Message);
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0], "blood gases must have values");
+  // Without a code the class and the openEHR name stand in.
+  Group(0)->SetLocalCode("");
+  delete root;
+  root = nullptr;
+  Build();
+  TRzErrorHandler uncoded;
+  root->Children().Items(0)->Validate(&uncoded);
+  ASSERT_EQ(uncoded.ErrorCount(), 1);
+  EXPECT_EQ(uncoded.GetError(0).Message, "TSectionHeaderArchetypePanel:CLUSTER must have values");
+  EXPECT_TRUE(messages[1].ends_with(" has too many values allows 2 has 3")) << messages[1];
 }
 
 }  // namespace
