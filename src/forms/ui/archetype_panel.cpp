@@ -164,6 +164,15 @@ TArchetypePanel* TArchetypePanel::AddChildPanel(const std::string& className) {
   return child;
 }
 
+void TArchetypePanel::DestroyChild(TArchetypePanel* child) {
+  if (!child || !children_.Contains(child)) return;
+  children_.Remove(child);
+  if (currentChild_ == child) currentChild_ = nullptr;
+  child->parentPanel_ = nullptr;
+  child->hide();
+  child->deleteLater();
+}
+
 TArchetypeUIController* TArchetypePanel::GetController() const {
   Assert(controller_ != nullptr, "Controller is nil");
   return controller_;

@@ -156,6 +156,9 @@ class TArchetypePanel : public QFrame, public TObject {
   void SetLoaded(bool loaded) { loaded_ = loaded; }
   void SetModifiedFlag(bool modified) { modified_ = modified; }
   void SetBubbleUp(bool flag) { bubbleUp_ = flag; }
+  // Takes a child out of the tree at once; the widget goes at the next turn
+  // of the event loop (its own button may be the one being clicked).
+  void DestroyChild(TArchetypePanel* child);
   bool GetBubbleUp() const { return bubbleUp_; }
   Ref<IHL7CE> term_;
 

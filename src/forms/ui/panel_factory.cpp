@@ -7,6 +7,7 @@
 #include "forms/ui/data_element_panel.h"
 #include "forms/ui/group_panels.h"
 #include "forms/ui/pq_archetype_panel.h"
+#include "forms/ui/repeating_panels.h"
 #include "framework/framework.h"
 #include "platform/class_registry.h"
 
@@ -25,11 +26,14 @@ const TClassRegistration<TRTOArchetypePanel> kRTO("TRTOArchetypePanel");
 const TClassRegistration<TDataGroupPanel> kGroup("TDataGroupPanel");
 const TClassRegistration<TChoiceArchetypePanel> kChoice("TChoiceArchetypePanel");
 const TClassRegistration<TMessageTypeArchetypePanel> kMessageType("TMessageTypeArchetypePanel");
+const TClassRegistration<TRepeatingElementPanel> kRepeatingElement("TRepeatingElementPanel");
 const TClassRegistration<TReportHeaderArchetypePanel> kReportHeader("TReportHeaderArchetypePanel");
 const TClassRegistration<TRedundantPanel> kRedundant("TRedundantPanel");
 const TClassRegistration<TSectionHeaderArchetypePanel> kSectionHeader("TSectionHeaderArchetypePanel");
 const TClassRegistration<TGenericGroupArchetypePanel> kGenericGroup("TGenericGroupArchetypePanel");
 const TClassRegistration<TEVENTArchetypePanel> kEvent("TEVENTArchetypePanel");
+const TClassRegistration<TGenericGroupRepeater> kGroupRepeater("TGenericGroupRepeater");
+const TClassRegistration<TRepeatingClusterPanel> kRepeatingCluster("TRepeatingClusterPanel");
 
 bool NameIn(const std::string& name, std::initializer_list<const char*> names) {
   for (const char* n : names)

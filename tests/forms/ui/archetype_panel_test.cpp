@@ -22,6 +22,7 @@
 #include "forms/ui/group_panels.h"
 #include "forms/ui/panel_factory.h"
 #include "forms/ui/pq_archetype_panel.h"
+#include "forms/ui/repeating_panels.h"
 #include "gello/values/gello_globals.h"
 #include "gello/values/ocl_number.h"
 #include "gello/values/ocl_physical_quantity.h"
@@ -1011,6 +1012,133 @@ TEST_F(GroupPanelTest, CardinalitiesAreValidated) {
   ASSERT_EQ(uncoded.ErrorCount(), 1);
   EXPECT_EQ(uncoded.GetError(0).Message, "TSectionHeaderArchetypePanel:CLUSTER must have values");
   EXPECT_TRUE(messages[1].ends_with(" has too many values allows 2 has 3")) << messages[1];
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+// ---- repeating panels ----
+
+// An OBSERVATION holding a list of one quantity (up to two), a cluster of
+// up to three occurrences and a quantity of up to four.
+const std::string kRepeats =
+    "<DataGroup openEHR=\"OBSERVATION\" id=\"at0000\">"
+    "<DataGroup openEHR=\"items\" id=\"at0001\" cardinalityHigh=\"2\"><DataElement id=\"at0004\" /></DataGroup>"
+    "<DataGroup openEHR=\"SECTION\" id=\"at0002\" maxOccur=\"3\"><DataElement id=\"at0005\" /></DataGroup>"
+    "<DataElement id=\"at0006\" maxOccur=\"4\" />"
+    "</DataGroup>";
+
+class RepeatingPanelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    collection = MakeRef<TArchetypeCollection>();
+    collection->LoadFromString(ArchetypeXML(kRepeats), "memory.xml");
+    archetype = collection->GetArchetype(0);
+    archetype->GetOntology()->GetTerminologyDefinition()->AddTermDefinition("at0004", "en", "glucose", "");
+    entry = static_cast<TDataGroup*>(archetype->GetDefinition()->GetRootGroup()->GetItem(0));
+    Element(static_cast<TDataGroup*>(entry->GetItem(0))->GetItem(0))->SetADLMatchType(TcADLMatchType::mtQuantity);
+    Element(static_cast<TDataGroup*>(entry->GetItem(1))->GetItem(0))->SetADLMatchType(TcADLMatchType::mtQuantity);
+    Element(entry->GetItem(2))->SetADLMatchType(TcADLMatchType::mtQuantity);
+    box.resize(900, 600);
+    root = dynamic_cast<TSectionHeaderArchetypePanel*>(CreateRegisteredObject("TSectionHeaderArchetypePanel"));
+    root->Create(nullptr, &box, &controller);
+    root->BindGroup(entry);
+    root->LoadSubtree(nullptr);
+  }
+  void TearDown() override { delete root; }
+  static TDataElement* Element(TDataItem* item) { return static_cast<TDataElement*>(item); }
+  template <class T>
+  T* Child(int i) const {
+    return dynamic_cast<T*>(root->Children().Items(i));
+  }
+
+  Ref<IArchetypeCollection> collection;
+  TArchetype* archetype = nullptr;
+  TDataGroup* entry = nullptr;
+  QWidget box;
+  TArchetypeUIController controller;
+  TSectionHeaderArchetypePanel* root = nullptr;
+};
+
+TEST_F(RepeatingPanelTest, EachRepeatingNodeStartsWithOneRow) {
+  auto* list = Child<TGenericGroupRepeater>(0);
+  auto* cluster = Child<TRepeatingClusterPanel>(1);
+  auto* element = Child<TRepeatingElementPanel>(2);
+  ASSERT_TRUE(list && cluster && element);
+  EXPECT_EQ(list->RowCount(), 1);
+  EXPECT_EQ(list->Children().Items(0)->ClassName(), "TPQArchetypePanel");
+  EXPECT_EQ(cluster->Children().Items(0)->ClassName(), "TSectionHeaderArchetypePanel");
+  EXPECT_EQ(element->Children().Items(0)->ClassName(), "TPQArchetypePanel");
+  EXPECT_TRUE(list->DeleteButton()->isEnabled()) << "the first row is the current one";
+}
+
+TEST_F(RepeatingPanelTest, RowsStayWithinTheLimit) {
+  auto* list = Child<TGenericGroupRepeater>(0);
+  ASSERT_TRUE(list);
+  list->AddButton()->click();
+  EXPECT_EQ(list->RowCount(), 2);
+  EXPECT_FALSE(list->AddButton()->isEnabled()) << "at its limit of 2";
+  list->DeleteButton()->click();
+  EXPECT_EQ(list->RowCount(), 1);
+  EXPECT_TRUE(list->AddButton()->isEnabled());
+  EXPECT_TRUE(list->IsModified());
+  EXPECT_FALSE(list->DeleteButton()->isEnabled()) << "no current row after a delete";
+  // The last row deleted: an empty top row 30 high with the add button.
+  list->SetCurrentChild(list->Children().Items(0));
+  list->DeleteRow();
+  EXPECT_EQ(list->RowCount(), 0);
+  EXPECT_EQ(list->TopRow()->height(), 30);
+  EXPECT_EQ(list->AddButton()->parentWidget(), list->TopRow());
+  EXPECT_EQ(list->GetCaption()->text(), "glucose");
+  EXPECT_EQ(list->height(), list->Children().TotalHeight() + 30 + 1);
+  EXPECT_THROW(list->DeleteRow(), EAssertionFailed);
+  list->AddRow();
+  EXPECT_EQ(list->RowCount(), 1);
+  EXPECT_EQ(list->TopRow()->height(), 0);
+  // The updates were paired.
+  EXPECT_EQ(controller.GetUpdateCount(), 0);
+}
+
+TEST_F(RepeatingPanelTest, RowsAreNumberedInTheResult) {
+  auto* element = Child<TRepeatingElementPanel>(2);
+  element->AddRow();
+  element->AddRow();
+  int n = 0;
+  for (int i = 0; i < element->RowCount(); ++i)
+    dynamic_cast<TPQArchetypePanel*>(element->Children().Items(i))->ValueEdit()->setText(QString::number(++n));
+  TPanelResultBuilder b(collection, 4);
+  b.SetUseRPSegment(false);
+  element->WriteResult(b, "1.3");
+  std::vector<std::string> subIDs;
+  for (int i = 0; i < b.GetEditingModel().GetOBXCount(); ++i)
+    subIDs.push_back(b.GetEditingModel().GetOBXItem(i)->GetObservation_SubID());
+  EXPECT_EQ(subIDs, (std::vector<std::string>{"1.3.1", "1.3.2", "1.3.3"})) << "the panel itself writes no OBX";
+}
+
+TEST_F(RepeatingPanelTest, LoadingANodeWithChildrenReplacesTheRows) {
+  auto* element = Child<TRepeatingElementPanel>(2);
+  element->AddRow();
+  ASSERT_EQ(element->RowCount(), 2);
+  TArchetypeNode empty(nullptr, "", "3");
+  element->LoadSubtree(&empty);
+  EXPECT_EQ(element->RowCount(), 2) << "a node without children keeps the rows";
+
+  TPanelResultBuilder source(collection, 4);
+  TArchetypeNode node(nullptr, "", "3");
+  for (const char* value : {"4", "5", "6"}) {
+    Ref<IOBX> obx = source.GetEditingModel().AddOBX();
+    obx->SetValue_Type("NM");
+    obx->SetObservation_Value(0, value);
+    node.AddChild(std::make_unique<TArchetypeNode>(obx, "OBX", value));
+  }
+  element->LoadSubtree(&node);
+  ASSERT_EQ(element->RowCount(), 3);
+  EXPECT_EQ(dynamic_cast<TPQArchetypePanel*>(element->Children().Items(2))->ValueEdit()->text(), "6");
+  EXPECT_TRUE(element->Children().Items(0)->IsLoaded());
+  EXPECT_TRUE(element->AddButton()->isEnabled()) << "3 rows of 4";
 }
 
 }  // namespace
