@@ -29,6 +29,7 @@ const TClassRegistration<TMessageTypeArchetypePanel> kMessageType("TMessageTypeA
 const TClassRegistration<TRepeatingElementPanel> kRepeatingElement("TRepeatingElementPanel");
 const TClassRegistration<TReportHeaderArchetypePanel> kReportHeader("TReportHeaderArchetypePanel");
 const TClassRegistration<TRedundantPanel> kRedundant("TRedundantPanel");
+const TClassRegistration<TEventsArchetypePanel> kEvents("TEventsArchetypePanel");
 const TClassRegistration<TSectionHeaderArchetypePanel> kSectionHeader("TSectionHeaderArchetypePanel");
 const TClassRegistration<TGenericGroupArchetypePanel> kGenericGroup("TGenericGroupArchetypePanel");
 const TClassRegistration<TEVENTArchetypePanel> kEvent("TEVENTArchetypePanel");

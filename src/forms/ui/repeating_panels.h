@@ -75,6 +75,35 @@ class TRepeatingElementPanel : public TRowsPanel<TDataElementPanel> {
   int32_t RowLimit() override;
 };
 
+// A choice among the group's items (events, or items to record): the user
+// adds rows of the chosen item; rows are written by choice position and,
+// for an item that may occur several times, by instance.
+class TEventsArchetypePanel : public TDataGroupPanel {
+ public:
+  void Create(TArchetypePanel* parentPanel, QWidget* parentControl, TArchetypeUIController* controller) override;
+  void LoadFromNode(TArchetypeNode* node) override;
+  void SetCurrentChild(TArchetypePanel* child) override;
+  void WriteResult(IHL7ResultBuilder& builder, const std::string& path) override;
+  void BindGroup(TDataGroup* group) override;
+  void LoadSubtree(TArchetypeNode* node) override;
+
+  TArchetypePanel* AddEvent(int32_t index);
+  void AddChosen();
+  void DeleteCurrent();
+  QComboBox* ChoiceBox() const { return choices_; }
+  QToolButton* AddButton() const { return add_; }
+  QToolButton* DeleteButton() const { return delete_; }
+  int32_t RowCount() const { return Children().Count(); }
+
+ private:
+  TDataItem* Choice(int32_t index) const;
+  int32_t ChoiceIndexOf(TArchetypePanel* row) const;
+  int32_t RowLimit() const;
+  QToolButton* add_ = nullptr;
+  QComboBox* choices_ = nullptr;
+  QToolButton* delete_ = nullptr;
+};
+
 // The configured level of detail, for new rows.
 int32_t ConfiguredLevelOfDetail();
 

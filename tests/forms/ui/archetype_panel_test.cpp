@@ -1143,3 +1143,130 @@ TEST_F(RepeatingPanelTest, LoadingANodeWithChildrenReplacesTheRows) {
 
 }  // namespace
 }  // namespace qv
+
+namespace qv {
+namespace {
+
+// An events panel of three choices (the third may occur three times) and a
+// single-choice one.
+const std::string kEvents =
+    "<DataGroup openEHR=\"OBSERVATION\" id=\"at0000\">"
+    "<DataGroup openEHR=\"events\" id=\"at0010\" cardinalityHigh=\"4\">"
+    "<DataGroup openEHR=\"EVENT\" id=\"at0011\"><DataElement id=\"at0021\" /></DataGroup>"
+    "<DataGroup openEHR=\"EVENT\" id=\"at0012\"><DataElement id=\"at0022\" /></DataGroup>"
+    "<DataGroup openEHR=\"EVENT\" id=\"at0013\" maxOccur=\"3\"><DataElement id=\"at0023\" /></DataGroup></DataGroup>"
+    "<DataGroup openEHR=\"events\" id=\"at0030\">"
+    "<DataGroup openEHR=\"EVENT\" id=\"at0031\"><DataElement id=\"at0032\" /></DataGroup></DataGroup>"
+    "</DataGroup>";
+
+class EventsPanelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    collection = MakeRef<TArchetypeCollection>();
+    collection->LoadFromString(ArchetypeXML(kEvents), "memory.xml");
+    TArchetype* archetype = collection->GetArchetype(0);
+    TTermDefinitionManager* terms = archetype->GetOntology()->GetTerminologyDefinition();
+    terms->AddTermDefinition("at0011", "en", "Before", "");
+    terms->AddTermDefinition("at0013", "en", "After", "");
+    TDataGroup* entry = static_cast<TDataGroup*>(archetype->GetDefinition()->GetRootGroup()->GetItem(0));
+    for (int e = 0; e < 2; ++e) {
+      auto* events = static_cast<TDataGroup*>(entry->GetItem(e));
+      for (int c = 0; c < events->ItemCount(); ++c)
+        static_cast<TDataElement*>(static_cast<TDataGroup*>(events->GetItem(c))->GetItem(0))
+            ->SetADLMatchType(TcADLMatchType::mtQuantity);
+    }
+    box.resize(900, 600);
+    root = dynamic_cast<TSectionHeaderArchetypePanel*>(CreateRegisteredObject("TSectionHeaderArchetypePanel"));
+    root->Create(nullptr, &box, &controller);
+    root->BindGroup(entry);
+    root->LoadSubtree(nullptr);
+  }
+  void TearDown() override { delete root; }
+  TEventsArchetypePanel* Events(int i) const { return dynamic_cast<TEventsArchetypePanel*>(root->Children().Items(i)); }
+  static TPQArchetypePanel* Value(TArchetypePanel* row) {
+    return dynamic_cast<TPQArchetypePanel*>(row->Children().Items(0));
+  }
+
+  Ref<IArchetypeCollection> collection;
+  QWidget box;
+  TArchetypeUIController controller;
+  TSectionHeaderArchetypePanel* root = nullptr;
+};
+
+TEST_F(EventsPanelTest, RowsAreWrittenByChoiceAndInstance) {
+  TEventsArchetypePanel* events = Events(0);
+  ASSERT_TRUE(events);
+  EXPECT_EQ(events->RowCount(), 0) << "several choices: nothing until one is added";
+  EXPECT_EQ(events->ChoiceBox()->count(), 3);
+  EXPECT_EQ(events->ChoiceBox()->itemText(0), "Before");
+  events->ChoiceBox()->setCurrentIndex(2);
+  events->AddButton()->click();
+  events->AddButton()->click();
+  events->ChoiceBox()->setCurrentIndex(0);
+  events->AddButton()->click();
+  EXPECT_TRUE(controller.GetModified());
+  ASSERT_EQ(events->RowCount(), 3);
+  Value(events->Children().Items(0))->ValueEdit()->setText("1");
+  Value(events->Children().Items(1))->ValueEdit()->setText("2");
+  Value(events->Children().Items(2))->ValueEdit()->setText("3");
+  TPanelResultBuilder b(collection, 4);
+  events->WriteResult(b, "1");
+  std::vector<std::string> subIDs;
+  for (int i = 0; i < b.GetEditingModel().GetOBXCount(); ++i)
+    subIDs.push_back(b.GetEditingModel().GetOBXItem(i)->GetObservation_SubID());
+  // Each event writes its header and its value.
+  EXPECT_EQ(subIDs, (std::vector<std::string>{"1.3.1", "1.3.1.1", "1.3.2", "1.3.2.1", "1.1", "1.1.1"}));
+  // At the limit of 4 rows the add button is off; a delete turns it on.
+  events->AddButton()->click();
+  EXPECT_FALSE(events->AddButton()->isEnabled());
+  events->DeleteButton()->click();
+  EXPECT_TRUE(events->AddButton()->isEnabled());
+  EXPECT_EQ(controller.GetUpdateCount(), 0);
+}
+
+TEST_F(EventsPanelTest, ASingleChoiceAlwaysShowsOneInstance) {
+  TEventsArchetypePanel* single = Events(1);
+  ASSERT_TRUE(single);
+  ASSERT_EQ(single->RowCount(), 1);
+  EXPECT_EQ(single->TopRow()->height(), 0);
+  TArchetypePanel* first = single->Children().Items(0);
+  single->DeleteCurrent();
+  ASSERT_EQ(single->RowCount(), 1);
+  EXPECT_NE(single->Children().Items(0), first) << "a fresh instance";
+  // A loaded instance takes the place of the one made at binding.
+  TPanelResultBuilder source(collection, 4);
+  Ref<IOBX> obx = source.GetEditingModel().AddOBX();
+  obx->SetValue_Type("NM");
+  obx->SetObservation_Value(0, "8");
+  TArchetypeNode node(nullptr, "", "2");
+  TArchetypeNode* event = node.AddChild(std::make_unique<TArchetypeNode>(nullptr, "", "2.1"));
+  event->AddChild(std::make_unique<TArchetypeNode>(obx, "OBX", "2.1.1"));
+  single->LoadSubtree(&node);
+  ASSERT_EQ(single->RowCount(), 1);
+  EXPECT_EQ(Value(single->Children().Items(0))->ValueEdit()->text(), "8");
+}
+
+TEST_F(EventsPanelTest, LoadingRebuildsTheRowsOfEachChoice) {
+  TEventsArchetypePanel* events = Events(0);
+  TPanelResultBuilder source(collection, 4);
+  auto value = [&](const char* text, const std::string& key) {
+    Ref<IOBX> obx = source.GetEditingModel().AddOBX();
+    obx->SetValue_Type("NM");
+    obx->SetObservation_Value(0, text);
+    return std::make_unique<TArchetypeNode>(obx, "OBX", key);
+  };
+  TArchetypeNode node(nullptr, "", "1");
+  node.AddChild(std::make_unique<TArchetypeNode>(nullptr, "", "1.1"))->AddChild(value("1", "1.1.1"));
+  node.AddChild(std::make_unique<TArchetypeNode>(nullptr, "", "1.2"));  // nothing recorded
+  TArchetypeNode* third = node.AddChild(std::make_unique<TArchetypeNode>(nullptr, "", "1.3"));
+  for (const char* v : {"2", "3"})
+    third->AddChild(std::make_unique<TArchetypeNode>(nullptr, "", "1.3.x"))->AddChild(value(v, "1.3.x.1"));
+  events->LoadSubtree(&node);
+  ASSERT_EQ(events->RowCount(), 3);
+  EXPECT_EQ(Value(events->Children().Items(0))->ValueEdit()->text(), "1");
+  EXPECT_EQ(Value(events->Children().Items(2))->ValueEdit()->text(), "3");
+  EXPECT_FALSE(events->IsModified());
+}
+
+}  // namespace
+}  // namespace qv
