@@ -7,6 +7,7 @@
 
 #include "config/framework_config.h"
 #include "framework/framework.h"
+#include "forms/ui/container_panels.h"
 #include "framework/ui/collapsed_panel.h"
 #include "gello/bindings/obx_value_display.h"
 #include "gello/values/gello_globals.h"
@@ -50,13 +51,9 @@ void ShowStatus(const std::string& text) {
 
 std::string TermText(const Ref<IHL7CE>& term) { return term ? term->GetText() : std::string(); }
 
-bool IsContainer(const TArchetypePanel* panel) {
-  return panel && panel->ClassName() == "TArchetypeContainerPanel";
-}
+bool IsContainer(const TArchetypePanel* panel) { return dynamic_cast<const TArchetypeContainerPanel*>(panel); }
 
-bool IsSectionHeader(const TArchetypePanel* panel) {
-  return panel && panel->ClassName() == "TSectionHeaderArchetypePanel";
-}
+bool IsSectionHeader(const TArchetypePanel* panel) { return dynamic_cast<const TSectionHeaderArchetypePanel*>(panel); }
 
 bool RuleHasText(const TConstraint* rule) { return rule && rule->HasExpression(); }
 

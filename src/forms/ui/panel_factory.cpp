@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "archetype/domain_data_type.h"
+#include "forms/ui/container_panels.h"
 #include "forms/ui/data_element_panel.h"
 #include "forms/ui/group_panels.h"
 #include "forms/ui/pq_archetype_panel.h"
@@ -24,6 +25,7 @@ const TClassRegistration<TDataElementPanel> kElement("TDataElementPanel");
 const TClassRegistration<TPatientArchetypePanel> kPatient("TPatientArchetypePanel");
 const TClassRegistration<TRTOArchetypePanel> kRTO("TRTOArchetypePanel");
 const TClassRegistration<TDataGroupPanel> kGroup("TDataGroupPanel");
+const TClassRegistration<TArchetypeContainerPanel> kContainer("TArchetypeContainerPanel");
 const TClassRegistration<TChoiceArchetypePanel> kChoice("TChoiceArchetypePanel");
 const TClassRegistration<TMessageTypeArchetypePanel> kMessageType("TMessageTypeArchetypePanel");
 const TClassRegistration<TRepeatingElementPanel> kRepeatingElement("TRepeatingElementPanel");

@@ -18,6 +18,7 @@
 #include "archetype/terminology_link.h"
 #include "config/framework_config.h"
 #include "forms/ui/archetype_panel.h"
+#include "forms/ui/container_panels.h"
 #include "forms/ui/data_element_panel.h"
 #include "forms/ui/group_panels.h"
 #include "forms/ui/panel_factory.h"
@@ -1266,6 +1267,110 @@ TEST_F(EventsPanelTest, LoadingRebuildsTheRowsOfEachChoice) {
   EXPECT_EQ(Value(events->Children().Items(0))->ValueEdit()->text(), "1");
   EXPECT_EQ(Value(events->Children().Items(2))->ValueEdit()->text(), "3");
   EXPECT_FALSE(events->IsModified());
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+// ---- root and container ----
+
+class ContainerPanelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    collection = MakeRef<TArchetypeCollection>();
+    collection->LoadFromString(ArchetypeXML(kGroups), "memory.xml");
+    archetype = collection->GetArchetype(0);
+    TDataGroup* entry = static_cast<TDataGroup*>(archetype->GetDefinition()->GetRootGroup()->GetItem(0));
+    for (int g = 0; g < 3; ++g) {
+      auto* group = static_cast<TDataGroup*>(entry->GetItem(g));
+      for (int i = 0; i < group->ItemCount(); ++i)
+        static_cast<TDataElement*>(group->GetItem(i))->SetADLMatchType(TcADLMatchType::mtQuantity);
+    }
+    box.resize(900, 600);
+    root = static_cast<TRootArchetypePanel*>(new TRootArchetypePanel());
+    root->Create(nullptr, &box, &controller);
+  }
+  void TearDown() override { delete root; }
+  TArchetypeContainerPanel* AddContainer(TArchetype& a) {
+    auto* c = dynamic_cast<TArchetypeContainerPanel*>(root->AddChildPanel("TArchetypeContainerPanel"));
+    c->BuildFromArchetype(a);
+    root->Command(pcLevelOfDetail, "", 2, "");
+    return c;
+  }
+  TPQArchetypePanel* Quantity(TArchetypeContainerPanel* c, int group, int i) const {
+    return dynamic_cast<TPQArchetypePanel*>(c->FindRootGroup()->Children().Items(group)->Children().Items(i));
+  }
+
+  Ref<IArchetypeCollection> collection;
+  TArchetype* archetype = nullptr;
+  QWidget box;
+  TArchetypeUIController controller;
+  TRootArchetypePanel* root = nullptr;
+};
+
+TEST_F(ContainerPanelTest, AContainerWithoutRootCannotLoad) {
+  Ref<IArchetypeCollection> empty = MakeRef<TArchetypeCollection>();
+  empty->LoadFromString(ArchetypeXML(""), "memory.xml");
+  TArchetypeContainerPanel* c = AddContainer(*empty->GetArchetype(0));
+  EXPECT_EQ(c->FindRootGroup(), nullptr);
+  TArchetypeNode node(nullptr, "", "1");
+  try {
+    c->LoadSubtree(&node);
+    FAIL() << "loaded";
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(std::string(e.what()), "Failed to find a root node");
+  }
+}
+
+TEST_F(ContainerPanelTest, TheLaterRootOfAnArchetypeIsFound) {
+  TArchetypeContainerPanel* c = AddContainer(*archetype);
+  TDataGroupPanel* first = c->FindRootGroup();
+  ASSERT_NE(first, nullptr);
+  c->BuildFromArchetype(*archetype);
+  TDataGroupPanel* second = c->FindRootGroupFor("test.v1");
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second, first);
+  EXPECT_EQ(c->FindRootGroup(), second);
+  EXPECT_EQ(c->FindRootGroupFor("other.v1"), nullptr);
+}
+
+TEST_F(ContainerPanelTest, TheHeaderCarriesTheRequestAndGLIFHidesIt) {
+  TArchetypeContainerPanel* c = AddContainer(*archetype);
+  EXPECT_EQ(c->TopRow()->height(), 40);
+  TPanelResultBuilder other(collection, 4);
+  Ref<IPID> pid = other.GetEditingModel().GetPID();
+  Ref<IHL7XPN> name = pid->GetPatient_Name(0);
+  name->SetFamilyName("Citizen");
+  pid->SetPatient_Name(0, name);
+  c->LoadSegment("PID", pid);
+  c->LoadSegment("ZZZ", pid);  // ignored
+  Quantity(c, 0, 0)->ValueEdit()->setText("5");
+  TPanelResultBuilder b(collection, 4);
+  b.SetUseRPSegment(true);
+  root->WriteResult(b, "");
+  EXPECT_EQ(b.GetEditingModel().GetPID()->GetPatient_Name(0)->GetFamilyName(), "Citizen");
+  // The root writes its children from empty paths: the archetype is at 1.
+  std::vector<std::string> subIDs;
+  for (int i = 0; i < b.GetEditingModel().GetOBXCount(); ++i)
+    subIDs.push_back(b.GetEditingModel().GetOBXItem(i)->GetObservation_SubID());
+  ASSERT_FALSE(subIDs.empty());
+  EXPECT_EQ(subIDs[0], "1");
+  EXPECT_EQ(b.GetNotes().front(), ": TRootArchetypePanel");
+
+  root->Command(pcHostCommand, "GLIF", 0, "");
+  EXPECT_EQ(c->TopRow()->height(), 0);
+}
+
+TEST_F(ContainerPanelTest, AnObservationOfTheArchetypeLoadsIntoItsRoot) {
+  TArchetypeContainerPanel* source = AddContainer(*archetype);
+  Quantity(source, 0, 1)->ValueEdit()->setText("7");
+  TArchetypeContainerPanel* target = AddContainer(*archetype);
+  target->LoadFromObservation(source->FindRootGroup()->CreateObservation(), true);
+  EXPECT_EQ(Quantity(target, 0, 1)->ValueEdit()->text(), "7");
+  EXPECT_FALSE(Quantity(target, 0, 1)->IsLoaded()) << "RESET_EDIT";
 }
 
 }  // namespace
