@@ -9,6 +9,7 @@
 #include "forms/ui/group_panels.h"
 #include "forms/ui/pq_archetype_panel.h"
 #include "forms/ui/repeating_panels.h"
+#include "forms/ui/segment_panels.h"
 #include "framework/framework.h"
 #include "platform/class_registry.h"
 
@@ -35,6 +36,10 @@ const TClassRegistration<TEventsArchetypePanel> kEvents("TEventsArchetypePanel")
 const TClassRegistration<TSectionHeaderArchetypePanel> kSectionHeader("TSectionHeaderArchetypePanel");
 const TClassRegistration<TGenericGroupArchetypePanel> kGenericGroup("TGenericGroupArchetypePanel");
 const TClassRegistration<TEVENTArchetypePanel> kEvent("TEVENTArchetypePanel");
+const TClassRegistration<TPIDPanel> kPID("TPIDPanel");
+const TClassRegistration<TPV1Panel> kPV1("TPV1Panel");
+const TClassRegistration<TPRDHost> kPRDHost("TPRDHost");
+const TClassRegistration<TPRDPanel> kPRD("TPRDPanel");
 const TClassRegistration<TGenericGroupRepeater> kGroupRepeater("TGenericGroupRepeater");
 const TClassRegistration<TRepeatingClusterPanel> kRepeatingCluster("TRepeatingClusterPanel");
 

@@ -24,10 +24,12 @@
 #include "forms/ui/panel_factory.h"
 #include "forms/ui/pq_archetype_panel.h"
 #include "forms/ui/repeating_panels.h"
+#include "forms/ui/segment_panels.h"
 #include "gello/values/gello_globals.h"
 #include "gello/values/ocl_number.h"
 #include "gello/values/ocl_physical_quantity.h"
 #include "gello/values/ocl_string.h"
+#include "hl7/hl7_combo_base.h"
 #include "hl7/hl7_values.h"
 #include "platform/class_registry.h"
 #include "platform/sys_exceptions.h"
@@ -1371,6 +1373,88 @@ TEST_F(ContainerPanelTest, AnObservationOfTheArchetypeLoadsIntoItsRoot) {
   target->LoadFromObservation(source->FindRootGroup()->CreateObservation(), true);
   EXPECT_EQ(Quantity(target, 0, 1)->ValueEdit()->text(), "7");
   EXPECT_FALSE(Quantity(target, 0, 1)->IsLoaded()) << "RESET_EDIT";
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+// ---- segment panels ----
+
+class SegmentPanelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    box.resize(900, 600);
+    root = new TRootArchetypePanel();
+    root->Create(nullptr, &box, &controller);
+  }
+  void TearDown() override {
+    delete root;
+    SetPatientLookup(nullptr);
+  }
+  static Ref<IPID> Patient(const std::string& family, const std::string& given) {
+    Ref<IPID> pid = As<IPID>(THL7ComboBase::NewSegment("PID", nullptr));
+    Ref<IHL7XPN> name = pid->GetPatient_Name(0);
+    name->SetFamilyName(family);
+    name->SetGivenName(given);
+    pid->SetPatient_Name(0, name);
+    return pid;
+  }
+  QWidget box;
+  TArchetypeUIController controller;
+  TRootArchetypePanel* root = nullptr;
+};
+
+TEST_F(SegmentPanelTest, APatientPanelNeverLoadedWritesAnEmptyPID) {
+  auto* pid = dynamic_cast<TPIDPanel*>(root->AddChildPanel("TPIDPanel"));
+  ASSERT_TRUE(pid);
+  EXPECT_EQ(pid->Caption()->text(), "Select patient");
+  TPanelResultBuilder b(nullptr, 4);
+  root->WriteResult(b, "");
+  EXPECT_EQ(b.GetEditingModel().GetPID()->GetPatient_Name(0)->GetFamilyName(), "");
+  EXPECT_EQ(b.GetNotes(), (std::vector<std::string>{": TRootArchetypePanel", ": TPIDPanel"}));
+}
+
+TEST_F(SegmentPanelTest, ThePatientPanelTakesOnlyAPIDAndKeepsACopy) {
+  auto* panel = dynamic_cast<TPIDPanel*>(root->AddChildPanel("TPIDPanel"));
+  Ref<IPID> source = Patient("CITIZEN", "JANE");
+  panel->LoadSegment("PID", source);
+  EXPECT_EQ(panel->Caption()->text(), "Jane Citizen");
+  source->GetPatient_Name(0)->SetFamilyName("OTHER");
+  EXPECT_EQ(panel->GetPID()->GetPatient_Name(0)->GetFamilyName(), "CITIZEN") << "a copy";
+  try {
+    panel->LoadSegment("PV1", source);
+    FAIL() << "a PV1 was taken";
+  } catch (const EAssertionFailed& e) {
+    EXPECT_TRUE(std::string(e.what()).starts_with("Expecting PID"));
+  }
+  // The look-up's choice replaces the patient; choosing nothing keeps it.
+  SetPatientLookup([] { return Ref<IPID>(); });
+  panel->LookupButton()->click();
+  EXPECT_EQ(panel->Caption()->text(), "Jane Citizen");
+  SetPatientLookup([] { return Patient("SMITH", "JOHN"); });
+  panel->LookupButton()->click();
+  EXPECT_EQ(panel->Caption()->text(), "John Smith");
+  // "PID" hides the patient header.
+  root->Command(pcHostCommand, "PID", 0, "");
+  EXPECT_EQ(panel->height(), 0);
+}
+
+TEST_F(SegmentPanelTest, TheVisitPanelKeepsItsSegment) {
+  auto* visit = dynamic_cast<TPV1Panel*>(root->AddChildPanel("TPV1Panel"));
+  ASSERT_TRUE(visit);
+  EXPECT_EQ(visit->Caption()->text(), "PV1 details here");
+  EXPECT_THROW(visit->LoadSegment("PID", nullptr), EAssertionFailed);
+  Ref<IPV1> pv1 = As<IPV1>(THL7ComboBase::NewSegment("PV1", nullptr));
+  pv1->SetPatient_Class("O");
+  visit->LoadSegment("PV1", pv1);
+  EXPECT_EQ(visit->Caption()->text(), "PV1 edits here");
+  TPanelResultBuilder b(nullptr, 4);
+  visit->WriteResult(b, "");
+  EXPECT_EQ(b.GetEditingModel().GetPV1()->GetPatient_Class(), "O");
+  EXPECT_TRUE(FindClass("TPRDHost") && FindClass("TPRDPanel"));
 }
 
 }  // namespace
