@@ -3,6 +3,11 @@
 #include <exception>
 
 #include "archetype/archetype.h"
+#include "archetype/domain_data_type.h"
+#include "editing/ui/hl7_combos.h"
+#include "hl7/hl7_copy.h"
+#include "hl7/hl7_dt_decoder.h"
+#include "terminology/ui/snomed_lookup_combo.h"
 #include "archetype/ontology.h"
 #include "forms/ui/data_element_panel.h"
 #include "forms/ui/panel_factory.h"
@@ -320,6 +325,65 @@ void TEVENTArchetypePanel::WriteOwnValue(IHL7ResultBuilder& builder, const std::
   obx->SetObservation_Identifier(id);
   if (group->GetLocalCode().empty()) obx->SetValue_Type("ST");
   else WriteGroupTerm(builder, obx);
+}
+
+// ---- coded text ----
+
+void TCodedTextArchetypePanel::Create(TArchetypePanel* parentPanel, QWidget* parentControl,
+                                      TArchetypeUIController* controller) {
+  TDataGroupBasePanel::Create(parentPanel, parentControl, controller);
+  search_ = new TSnomedLookupCombo(TopRow());
+  search_->setGeometry(50, 0, 300, 21);
+  search_->setObjectName(Q(NextControlName("lb")));
+  search_->SearchMode = smSearch;
+  search_->SetTopLevelConcept(tlClinicalFinding);
+  search_->show();
+  list_ = new THL7CEComboBox(TopRow());
+  list_->setGeometry(300, 0, 260, 21);
+  list_->setObjectName(Q(NextControlName("ceList")));
+  list_->Sorted = false;
+  list_->show();
+  TopRow()->resize(TopRow()->width(), 28);
+  resize(width(), 28);
+}
+
+void TCodedTextArchetypePanel::BindGroup(TDataGroup* group) {
+  TDataGroupBasePanel::BindGroup(group);
+  const int left = GetDepth() * 2 + 50;
+  search_->setGeometry(left, 0, std::max(10, list_->x() - 10 - left), search_->height());
+  if (group->ItemCount() > 0)
+    if (auto* element = dynamic_cast<TDataElement*>(group->GetItem(0)->Resolve())) BindElement(element);
+}
+
+void TCodedTextArchetypePanel::BindElement(TDataElement* element) {
+  Ref<IHL7CEList> list = MakeRef<TCEDecoder>();
+  if (auto* codes = dynamic_cast<TReferenceSectionData*>(element->GetDomainDataType()))
+    element->CodesAsCEs(codes->GetChoices().Items(), list, "SNOMED-CT", "en");
+  list_->SetItems(list);
+}
+
+bool TCodedTextArchetypePanel::HasValue() {
+  Ref<IHL7CE> chosen = search_->Value();
+  return list_->currentIndex() >= 0 && chosen && !chosen->GetIdentifier().empty();
+}
+
+void TCodedTextArchetypePanel::WriteOwnValue(IHL7ResultBuilder& builder, const std::string& path) {
+  if (!HasValue() && !GetWriteIfEmpty()) return;
+  Ref<IOBX> obx = builder.GetEditingModel().AddOBX();
+  obx->SetObservation_SubID(path);
+  if (GetTerm()) obx->SetObservation_Identifier(GetTerm());
+  obx->SetValue_Type("CE");
+  Ref<IHL7CE> value = MakeRef<TDefaultCE>();
+  if (Ref<IHL7CE> chosen = search_->Value()) CopyCE(chosen, value);
+  if (IOBXValues* values = Values(obx)) values->SetObservationValue(0, value);
+  TDataGroup* group = GetGroup();
+  if (builder.GetUseFullPath() && group && !group->GetArchetypeID().empty()) {
+    Ref<IHL7CE> id = obx->GetObservation_Identifier();
+    id->SetAlternateIdentifier(GetPath());
+    id->SetNameOfAlternateCodingSystem(builder.GetUseArchetypeHash() ? group->GetArchetypeHashCode()
+                                                                     : group->GetArchetypeID());
+    obx->SetObservation_Identifier(id);
+  }
 }
 
 }  // namespace qv

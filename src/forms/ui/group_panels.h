@@ -89,6 +89,27 @@ class TEVENTArchetypePanel : public TGenericGroupArchetypePanel {
   void WriteOwnValue(IHL7ResultBuilder& builder, const std::string& path) override;
 };
 
+class THL7CEComboBox;
+class TSnomedLookupCombo;
+
+// A CODED_TEXT group: a list of the element's choices and a SNOMED CT
+// search box whose concept is the value. The panel stays bound to the group
+// (its term, rules and header checks); the element only fills the list.
+class TCodedTextArchetypePanel : public TDataGroupBasePanel {
+ public:
+  void Create(TArchetypePanel* parentPanel, QWidget* parentControl, TArchetypeUIController* controller) override;
+  void WriteOwnValue(IHL7ResultBuilder& builder, const std::string& path) override;
+  bool HasValue() override;
+  void BindElement(TDataElement* element) override;
+  void BindGroup(TDataGroup* group) override;
+  THL7CEComboBox* ListBox() const { return list_; }
+  TSnomedLookupCombo* SearchBox() const { return search_; }
+
+ private:
+  THL7CEComboBox* list_ = nullptr;
+  TSnomedLookupCombo* search_ = nullptr;
+};
+
 class TChoiceArchetypePanel : public TDataGroupPanel {};
 class TMessageTypeArchetypePanel : public TDataGroupPanel {};
 

@@ -35,6 +35,7 @@ const TClassRegistration<TRedundantPanel> kRedundant("TRedundantPanel");
 const TClassRegistration<TEventsArchetypePanel> kEvents("TEventsArchetypePanel");
 const TClassRegistration<TSectionHeaderArchetypePanel> kSectionHeader("TSectionHeaderArchetypePanel");
 const TClassRegistration<TGenericGroupArchetypePanel> kGenericGroup("TGenericGroupArchetypePanel");
+const TClassRegistration<TCodedTextArchetypePanel> kCodedText("TCodedTextArchetypePanel");
 const TClassRegistration<TEVENTArchetypePanel> kEvent("TEVENTArchetypePanel");
 const TClassRegistration<TPIDPanel> kPID("TPIDPanel");
 const TClassRegistration<TPV1Panel> kPV1("TPV1Panel");

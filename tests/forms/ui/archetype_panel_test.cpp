@@ -25,6 +25,7 @@
 #include "forms/ui/pq_archetype_panel.h"
 #include "forms/ui/repeating_panels.h"
 #include "forms/ui/segment_panels.h"
+#include "terminology/ui/snomed_lookup_combo.h"
 #include "gello/values/gello_globals.h"
 #include "gello/values/ocl_number.h"
 #include "gello/values/ocl_physical_quantity.h"
@@ -1455,6 +1456,56 @@ TEST_F(SegmentPanelTest, TheVisitPanelKeepsItsSegment) {
   visit->WriteResult(b, "");
   EXPECT_EQ(b.GetEditingModel().GetPV1()->GetPatient_Class(), "O");
   EXPECT_TRUE(FindClass("TPRDHost") && FindClass("TPRDPanel"));
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+TEST(CodedTextPanel, ListsTheChoicesAndWritesTheSearchedConcept) {
+  Ref<IArchetypeCollection> collection = MakeRef<TArchetypeCollection>();
+  collection->LoadFromString(
+      ArchetypeXML("<DataGroup openEHR=\"CODED_TEXT\" id=\"at0001\"><DataElement id=\"at0002\" /></DataGroup>"),
+      "memory.xml");
+  TArchetype* archetype = collection->GetArchetype(0);
+  TTermDefinitionManager* terms = archetype->GetOntology()->GetTerminologyDefinition();
+  terms->AddTermDefinition("at0010", "en", "Left", "");
+  terms->AddTermDefinition("at0011", "en", "Right", "");
+  auto* group = static_cast<TDataGroup*>(archetype->GetDefinition()->GetRootGroup()->GetItem(0));
+  auto* element = static_cast<TDataElement*>(group->GetItem(0));
+  element->SetADLMatchType(TcADLMatchType::mtReferenceSection);
+  auto* codes = dynamic_cast<TReferenceSectionData*>(element->GetDomainDataType());
+  codes->GetChoices().Add("at0010");
+  codes->GetChoices().Add("at0011");
+  ASSERT_EQ(ChooseGroupPanelClass(*group, false), "TCodedTextArchetypePanel");
+  QWidget box;
+  TArchetypeUIController controller;
+  std::unique_ptr<TCodedTextArchetypePanel> panel(
+      dynamic_cast<TCodedTextArchetypePanel*>(CreateRegisteredObject("TCodedTextArchetypePanel")));
+  ASSERT_TRUE(panel);
+  panel->Create(nullptr, &box, &controller);
+  panel->BindGroup(group);
+  EXPECT_EQ(panel->GetItem(), group) << "the panel stays the group's";
+  EXPECT_EQ(panel->ListBox()->count(), 2);
+  EXPECT_EQ(panel->height(), 28 + 1 + 1);
+  EXPECT_FALSE(panel->HasValue());
+  panel->ListBox()->setCurrentIndex(1);
+  Ref<IHL7CE> chosen = MakeRef<TDefaultCE>();
+  chosen->SetIdentifier("24028007");
+  chosen->SetText("Right");
+  chosen->SetNameOfCodingSystem("SNOMED-CT");
+  panel->SearchBox()->SetValue(chosen);
+  EXPECT_TRUE(panel->HasValue());
+  TPanelResultBuilder b(collection, 4);
+  b.SetUseFullPath(false);
+  panel->WriteOwnValue(b, "1");
+  Ref<IOBX> obx = b.GetEditingModel().GetOBXItem(0);
+  EXPECT_EQ(obx->GetValue_Type(), "CE");
+  Ref<IHL7CE> value = Supports<IHL7CE>(dynamic_cast<IOBXValues*>(obx.get())->GetObservationValue(0));
+  ASSERT_TRUE(value);
+  EXPECT_EQ(value->GetIdentifier(), "24028007");
 }
 
 }  // namespace
