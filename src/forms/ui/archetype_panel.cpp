@@ -363,6 +363,14 @@ void TArchetypePanel::ApplyCalculated(const Ref<IOCLAny>& result) {
   else SetFromValue(result);
 }
 
+bool TArchetypePanel::WriteArchetypePath(IHL7ResultBuilder& builder, const Ref<IHL7CE>& id) {
+  if (!builder.GetUseFullPath() || !item_ || item_->GetArchetypeID().empty()) return false;
+  id->SetAlternateIdentifier(GetPath());
+  id->SetNameOfAlternateCodingSystem(builder.GetUseArchetypeHash() ? item_->GetArchetypeHashCode()
+                                                                   : item_->GetArchetypeID());
+  return true;
+}
+
 void TArchetypePanel::CheckValidity(TRzErrorHandler* handler) {
   if (!item_ || !RuleHasText(item_->GetisValid())) return;
   Ref<IOCLObservation> self = CreateObservation();

@@ -152,6 +152,10 @@ class TArchetypePanel : public QFrame, public TObject {
   TOCLBool RunBooleanRule(TConstraint* rule, const Ref<IOCLObservation>& first, const Ref<IOCLObservation>& second,
                           std::string& reason);
   void ApplyCalculated(const Ref<IOCLAny>& result);
+  // With the builder's full-path switch and an archetype ID: the archetype
+  // path as OBX-3's alternate identifier, named by the archetype's hash code
+  // or ID. True when it was set.
+  bool WriteArchetypePath(IHL7ResultBuilder& builder, const Ref<IHL7CE>& id);
   void SetBusy(bool busy) { busy_ = busy; }
   void SetLoaded(bool loaded) { loaded_ = loaded; }
   void SetModifiedFlag(bool modified) { modified_ = modified; }

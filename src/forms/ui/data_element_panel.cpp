@@ -115,14 +115,8 @@ void TDataElementPanel::WriteOwnValue(IHL7ResultBuilder& builder, const std::str
   Ref<IOBX> obx = builder.GetEditingModel().AddOBX();
   obx->SetObservation_SubID(path);
   FillOBX(obx);
-  TDataItem* item = GetItem();
-  if (builder.GetUseFullPath() && item && !item->GetArchetypeID().empty()) {
-    Ref<IHL7CE> id = obx->GetObservation_Identifier();
-    id->SetAlternateIdentifier(GetPath());
-    id->SetNameOfAlternateCodingSystem(builder.GetUseArchetypeHash() ? item->GetArchetypeHashCode()
-                                                                     : item->GetArchetypeID());
-    obx->SetObservation_Identifier(id);
-  }
+  Ref<IHL7CE> id = obx->GetObservation_Identifier();
+  if (WriteArchetypePath(builder, id)) obx->SetObservation_Identifier(id);
 }
 
 void TDataElementPanel::MarkError(bool flag) {

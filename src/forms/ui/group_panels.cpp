@@ -263,11 +263,7 @@ void TSectionHeaderArchetypePanel::WriteOwnValue(IHL7ResultBuilder& builder, con
     if (IOBXValues* values = Values(obx)) values->SetObservationValue(0, value);
     return;
   }
-  if (builder.GetUseFullPath() && !group->GetArchetypeID().empty()) {
-    id->SetAlternateIdentifier(GetPath());
-    id->SetNameOfAlternateCodingSystem(builder.GetUseArchetypeHash() ? group->GetArchetypeHashCode()
-                                                                     : group->GetArchetypeID());
-  } else {
+  if (!WriteArchetypePath(builder, id)) {
     id->SetAlternateIdentifier(group->GetOpenEHRName().empty() ? "CLUSTER" : group->GetOpenEHRName());
     id->SetNameOfAlternateCodingSystem(kEN13606);
   }
@@ -376,14 +372,8 @@ void TCodedTextArchetypePanel::WriteOwnValue(IHL7ResultBuilder& builder, const s
   Ref<IHL7CE> value = MakeRef<TDefaultCE>();
   if (Ref<IHL7CE> chosen = search_->Value()) CopyCE(chosen, value);
   if (IOBXValues* values = Values(obx)) values->SetObservationValue(0, value);
-  TDataGroup* group = GetGroup();
-  if (builder.GetUseFullPath() && group && !group->GetArchetypeID().empty()) {
-    Ref<IHL7CE> id = obx->GetObservation_Identifier();
-    id->SetAlternateIdentifier(GetPath());
-    id->SetNameOfAlternateCodingSystem(builder.GetUseArchetypeHash() ? group->GetArchetypeHashCode()
-                                                                     : group->GetArchetypeID());
-    obx->SetObservation_Identifier(id);
-  }
+  Ref<IHL7CE> id = obx->GetObservation_Identifier();
+  if (WriteArchetypePath(builder, id)) obx->SetObservation_Identifier(id);
 }
 
 }  // namespace qv

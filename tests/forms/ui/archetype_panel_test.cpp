@@ -958,6 +958,14 @@ TEST_F(GroupPanelTest, HeadersTakeTheLineCodesInWritingOrder) {
   EXPECT_EQ(lines[4].subID, "1.3.1");
   EXPECT_EQ(lines[4].valueType, "NM");
 
+  // With full paths the cluster's header carries its archetype path.
+  auto full = Builder(false);
+  full->SetUseFullPath(true);
+  root->WriteResult(*full, "1");
+  Ref<IHL7CE> clusterID = full->GetEditingModel().GetOBXItem(1)->GetObservation_Identifier();
+  EXPECT_EQ(clusterID->GetAlternateIdentifier(), "[at0000][at0001]");
+  EXPECT_EQ(clusterID->GetNameOfAlternateCodingSystem(), "test.v1");
+
   // In openEHR style the list is significant.
   auto open = Builder(false, hsOpenEHR);
   root->WriteResult(*open, "1");
