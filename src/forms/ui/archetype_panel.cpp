@@ -416,7 +416,8 @@ void TArchetypePanel::LoadFromNode(TArchetypeNode* node) {
   loaded_ = node && !node->IsPlaceholder();
   if (loaded_) {
     if (node->GetSegmentName() == "OBX") observationTime_ = node->GetOBX()->GetDate_Of_Observation();
-    else observationTime_ = node->GetOBR()->GetObservation_Date();
+    // Read as an OBR; a segment of another kind carries no date here.
+    else if (Ref<IOBR> obr = Supports<IOBR>(node->GetSegment())) observationTime_ = obr->GetObservation_Date();
   }
   busy_ = wasBusy;
 }

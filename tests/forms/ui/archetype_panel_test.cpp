@@ -382,6 +382,11 @@ TEST_F(PanelTest, ResultStatusIsCorrectedOnlyForALoadedValueThatChanged) {
     ASSERT_EQ(b.GetEditingModel().GetOBXCount(), 1);
     EXPECT_EQ(b.GetEditingModel().GetOBXItem(0)->GetObserv_Results_Status(), c.status);
   }
+  // A node of another segment is loaded without a date.
+  TArchetypeNode pid(THL7ComboBase::NewSegment("PID", nullptr), "PID", "1");
+  EXPECT_NO_THROW(ElementPanel(0, 1)->LoadSubtree(&pid));
+  EXPECT_TRUE(ElementPanel(0, 1)->IsLoaded());
+  EXPECT_EQ(ElementPanel(0, 1)->GetObservationTime(), "");
   // "RESET_EDIT" forgets the load.
   root->Command(pcText, "RESET_EDIT", 0, "");
   EXPECT_FALSE(ElementPanel(0, 0)->IsLoaded());
