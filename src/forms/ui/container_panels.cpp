@@ -137,7 +137,7 @@ void TArchetypeContainerPanel::LoadSegment(const std::string& segmentName, const
 }
 
 void TArchetypeContainerPanel::WriteOwnValue(IHL7ResultBuilder& builder, const std::string& path) {
-  THL7EditingModel& target = builder.GetEditingModel();
+  THL7EditingModelBase& target = builder.GetEditingModel();
   target.SetOBR(model_->GetOBR());
   target.SetPV1(model_->GetPV1());
   target.SetORC(model_->GetORC());

@@ -103,7 +103,7 @@ Ref<IOBX> TDataGroupBasePanel::AddHeaderOBX(IHL7ResultBuilder& builder, const st
   Ref<IOBX> obx = builder.GetEditingModel().AddOBX();
   obx->SetObservation_SubID(path);
   Ref<IHL7CE> id = MakeRef<TDefaultCE>();
-  builder.GetLineLOINCCode(id);
+  builder.NextObservationID(id);
   obx->SetObservation_Identifier(id);
   return obx;
 }

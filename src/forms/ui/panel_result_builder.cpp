@@ -21,7 +21,7 @@ TPanelResultBuilder::TPanelResultBuilder(const Ref<IArchetypeCollection>& collec
   style_ = setup->GetHL7Style();
 }
 
-void TPanelResultBuilder::GetLineLOINCCode(const Ref<IHL7CE>& ce) {
+void TPanelResultBuilder::NextObservationID(const Ref<IHL7CE>& ce) {
   ce->SetIdentifier(LineLOINCCode(NextLineNumber()));
   ce->SetNameOfCodingSystem("LN");
 }

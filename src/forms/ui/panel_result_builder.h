@@ -1,9 +1,6 @@
-// What the panels need of the result builder of archetyped data: a new
-// result's editing model that OBX segments are appended to, the notes (one
-// line per written panel), the language and terminology of the codes and
-// the switches of the archetype setup. TPanelResultBuilder is the smallest
-// builder that serves them: a new result over its own editing model, its
-// settings read from the archetype setup when it is made.
+// The smallest result builder the panels write through: a new result over
+// its own editing model, its settings read from the archetype setup when it
+// is made.
 #pragma once
 
 #include <memory>
@@ -12,27 +9,9 @@
 
 #include "archetype/archetype_collection.h"
 #include "editing/editing_model.h"
-#include "framework/app_identity.h"
+#include "editing/hl7_result_builder.h"
 
 namespace qv {
-
-class IHL7ResultBuilder : public virtual IInterface {
- public:
-  static constexpr TGUID IID{"{A78B0912-9F34-447E-B135-11BD20CA7312}"};
-  virtual std::vector<std::string>& GetNotes() = 0;
-  virtual THL7EditingModel& GetEditingModel() = 0;
-  virtual std::string GetLanguage() = 0;
-  virtual std::string GetTerminology() = 0;
-  virtual bool GetUseArchetypeHash() = 0;
-  virtual bool GetUseATCodes() = 0;
-  virtual bool GetUseFullPath() = 0;
-  virtual bool GetUseRPSegment() = 0;
-  virtual THl7Style GetHL7Style() = 0;
-  // Line numbers 0, 1, 2 ... in the order asked for.
-  virtual int32_t NextLineNumber() = 0;
-  // The LOINC code of the next line number, coding system "LN".
-  virtual void GetLineLOINCCode(const Ref<IHL7CE>& ce) = 0;
-};
 
 class TPanelResultBuilder : public TebInterfacedObject, public virtual IHL7ResultBuilder {
  public:
@@ -49,7 +28,7 @@ class TPanelResultBuilder : public TebInterfacedObject, public virtual IHL7Resul
   bool GetUseRPSegment() override { return useRP_; }
   THl7Style GetHL7Style() override { return style_; }
   int32_t NextLineNumber() override { return line_++; }
-  void GetLineLOINCCode(const Ref<IHL7CE>& ce) override;
+  void NextObservationID(const Ref<IHL7CE>& ce) override;
 
   // Tests and hosts change what the setup gave.
   void SetLanguage(std::string value) { language_ = std::move(value); }

@@ -113,7 +113,7 @@ void TPV1Panel::LoadSegment(const std::string& segmentName, const Ref<IInterface
 }
 
 void TPV1Panel::WriteResult(IHL7ResultBuilder& builder, const std::string& path) {
-  THL7EditingModel& model = builder.GetEditingModel();
+  THL7EditingModelBase& model = builder.GetEditingModel();
   if (pv1_) model.SetPV1(pv1_);
   else model.GetPV1();
   builder.GetNotes().push_back(path + ": " + ClassName());
