@@ -274,6 +274,10 @@ TEST_F(PanelTest, AHiddenPanelIsOnePixelWritesNothingAndIsNotValidated) {
   root->Command(pcValidate, "", 0, "", &errors);
   EXPECT_EQ(errors.ErrorCount(), 0);
   EXPECT_EQ(RunsOf("invalid"), 0);
+  // CheckValidity runs the rule of a hidden panel too, reporting only.
+  TRzErrorHandler checked;
+  Cluster1()->CheckValidity(&checked);
+  EXPECT_EQ(checked.ErrorCount(), 1);
   // Shown again, it takes its height back.
   Cluster1()->SetShown(true);
   EXPECT_EQ(Cluster1()->height(), Cluster1()->Children().TotalHeight() + Cluster1()->TopRow()->height() + 1);
