@@ -27,6 +27,7 @@
 #include "config/framework_config.h"
 #include "editing/editing_model.h"
 #include "framework/framework.h"
+#include "framework/ui/placed_window.h"
 #include "framework/user_dialogs.h"
 #include "platform/interfaced.h"
 #include "platform/ui/qt_text.h"
@@ -211,16 +212,33 @@ TfrmImageLoader::TfrmImageLoader(const Ref<IHL7ImageList>& Images, QWidget* pare
   for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
   RefreshList();
   if (images_->Count() > 0) SelectImage(0);
+  Ref<IebStore> store = GetFramework()->GetStore();
+  RestorePlacement(store, *this);
+  bool scanning = false;
+  if (store) {
+    try {
+      TebReadLock<IebStore> lock(*store);
+      scanning = store->GetFormStorage()->ReadComponentInteger(ScanningOption()) > 0;
+    } catch (const std::exception&) {
+    }
+  }
+  // Switching it on fills the source box.
+  actScanning->setChecked(scanning);
   UpdateActions();
 }
 
+TebComponentName TfrmImageLoader::ScanningOption() const { return {"cbScanning", FromQString(objectName())}; }
+
 TfrmImageLoader::~TfrmImageLoader() {
+  Ref<IebStore> store = GetFramework()->GetStore();
+  if (!store) return;
   try {
-    Ref<iebUserStorage> storage = GetFramework()->GetUserStorage();
-    storage->WriteString("TWAIN", "DEFAULT SOURCE", FromQString(cbSource->currentText()));
-    storage->UpdateFile();
+    TebWriteLock<IebStore> lock(*store);
+    store->GetFormStorage()->WriteComponentInteger(ScanningOption(), actScanning->isChecked() ? 1 : 0);
+    store->GetUserStorage()->WriteString("TWAIN", "DEFAULT SOURCE", FromQString(cbSource->currentText()));
   } catch (const std::exception&) {
   }
+  SavePlacement(store, *this);
 }
 
 bool TfrmImageLoader::eventFilter(QObject* watched, QEvent* event) {
@@ -332,7 +350,11 @@ void TfrmImageLoader::FillSources() {
   cbSource->clear();
   std::string stored;
   try {
-    stored = GetFramework()->GetUserStorage()->ReadString("TWAIN", "DEFAULT SOURCE", "");
+    Ref<IebStore> store = GetFramework()->GetStore();
+    if (store) {
+      TebReadLock<IebStore> lock(*store);
+      stored = store->GetUserStorage()->ReadString("TWAIN", "DEFAULT SOURCE", "");
+    }
   } catch (const std::exception&) {
   }
   try {

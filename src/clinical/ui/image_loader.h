@@ -11,6 +11,7 @@
 #include <string>
 
 #include "clinical/ui/image_preparation.h"
+#include "framework/services.h"
 #include "report/hl7_image_list.h"
 
 class QAction;
@@ -74,6 +75,7 @@ class TfrmImageLoader : public QDialog {
 
  private:
   TImageQuality Quality() const;
+  TebComponentName ScanningOption() const;
   std::string Prepare(const QImage& Image);
   void Store(const std::string& Data, const std::string& Date, TEDDataType Type, TEDDataSubtype Subtype,
              const std::string& Title);

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "config/framework_config.h"
 #include "editing/editing_model.h"
@@ -262,9 +263,11 @@ TEST_F(ImageLoader, CancelDropsTheAddedImagesOnly) {
 }
 
 TEST_F(ImageLoader, TheSaneTestDeviceGivesAScannedDocument) {
-  TfrmImageLoader form(images);
+  auto form_ = std::make_unique<TfrmImageLoader>(images);
+  TfrmImageLoader& form = *form_;
+  // Switching the controls on fills the source box once the switch returns.
   form.actScanning->setChecked(true);
-  form.FillSources();
+  QApplication::processEvents();
   ASSERT_GE(form.cbSource->findText("test:0"), 0) << "SANE's test backend is not installed";
   form.cbSource->setCurrentIndex(form.cbSource->findText("test:0"));
   form.Scan();
@@ -276,6 +279,13 @@ TEST_F(ImageLoader, TheSaneTestDeviceGivesAScannedDocument) {
   EXPECT_EQ(images->GetImage(0)->GetDate().size(), 19u);  // yyyymmddhhnnss+zzzz
   EXPECT_FALSE(Decoded(images->GetImage(0)->GetRawData()).isNull());
   EXPECT_TRUE(mails->Mails().empty());
+  // The next form starts with the scanner controls on and the same source.
+  form_.reset();
+  TfrmImageLoader again(images);
+  EXPECT_TRUE(again.actScanning->isChecked());
+  QApplication::processEvents();
+  EXPECT_EQ(again.cbSource->currentText(), "test:0");
+  again.actScanning->setChecked(false);
 }
 
 TEST_F(ImageLoader, AScannerFailureQueuesOneMailAndClearsTheBox) {
