@@ -156,7 +156,8 @@ TebImageClientFrame::TebImageClientFrame(QWidget* parent) : QWidget(parent) {
                               Qt::QueuedConnection);
   });
   columnVisible_.assign(kProcedureFieldCount, true);
-  columnWidths_.assign(kProcedureFieldCount, 10);
+  // Each field's own length until the settings give another.
+  columnWidths_ = {6, 20, 50, 60, 20, 20, 60, 60, 20, 80};
 
   auto* layout = new QVBoxLayout(this);
   auto* filters = new QHBoxLayout;

@@ -7,13 +7,17 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QAction>
 #include <QImage>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
 #include <QPushButton>
 #include <QTableWidget>
 #include <filesystem>
 #include <fstream>
 
 #include "clinical/image_server_discovery.h"
+#include "config/framework_config.h"
 #include "framework/user_dialogs.h"
 #include "qt_test_application.h"
 #include "util/python_peer.h"
@@ -125,6 +129,36 @@ TEST_F(ImageClient, OKReturnsTheTickedArrivedImagesInIDOrderAndMarksTheProcedure
   EXPECT_TRUE(Requested("/rest/images/reportrecord?ID=7"));
   EXPECT_TRUE(Requested("/rest/images/rooms?Room=&Doctor=&ExamDate=&MedicalProcedure=&Reported=0"));
   EXPECT_TRUE(shown.empty()) << shown[0];
+}
+
+TEST_F(ImageClient, ColumnSettingsTextViewAndTicks) {
+  Ref<IImageClientConfig> config = GetFrameworkConfig()->GetImageClientConfig();
+  const std::string visibility = config->GetColumnVisibility(), widths = config->GetColumnWidths();
+  config->SetColumnVisibility("False,True");
+  config->SetColumnWidths("x,20");
+  Ref<IHL7ImageList> list = MakeRef<THL7ImageList>();
+  SetImageClientShownHook([&](TfrmQvImageClient& window) {
+    TebImageClientFrame* frame = window.Frame();
+    EXPECT_TRUE(frame->grdProcedures->isColumnHidden(0));
+    for (int c = 1; c < 10; ++c) EXPECT_FALSE(frame->grdProcedures->isColumnHidden(c)) << c;
+    EXPECT_EQ(frame->grdProcedures->columnWidth(1), 160);
+    EXPECT_TRUE(frame->WaitForImages(20000));
+    frame->btnUncheckAll->click();
+    for (const auto& [id, check] : frame->Checks) EXPECT_FALSE(check->isChecked());
+    frame->Checks.at("9")->setChecked(true);
+    frame->actTextView->setChecked(true);
+    EXPECT_EQ(frame->pages->currentIndex(), 1);
+    EXPECT_NE(frame->memText->toPlainText().toStdString().find("imagefile?ID=100"), std::string::npos);
+    frame->btnOK->click();
+  });
+  ASSERT_TRUE(ShowImageClient(list));
+  ASSERT_EQ(list->Count(), 1);
+  EXPECT_EQ(list->GetImage(0)->GetRawData(), Jpeg(QColor(9, 0, 0)));
+  // The frame wrote its settings back, the widths and visibilities whole.
+  EXPECT_EQ(config->GetColumnVisibility(), "False,True,True,True,True,True,True,True,True,True");
+  EXPECT_EQ(config->GetColumnWidths(), "6,20,50,60,20,20,60,60,20,80");
+  config->SetColumnVisibility(visibility);
+  config->SetColumnWidths(widths);
 }
 
 TEST_F(ImageClient, AnImageThatNeverArrivedIsNotReturnedAndCancelReturnsNothing) {
