@@ -14,6 +14,7 @@
 #include "archetype/ontology.h"
 #include "forms/archetype_data.h"
 #include "forms/archetype_data_model.h"
+#include "forms/archetype_hl7_reader.h"
 #include "forms/archetype_result_writer.h"
 #include "forms/data_object_observation.h"
 #include "gello/values/ocl_physical_quantity.h"
@@ -526,6 +527,95 @@ TEST_F(DataModelTest, ALocalChangeTravelsWithTheCurrentVersion) {
   EXPECT_EQ(out->GetPath(), "1.1.1.1.1");
   EXPECT_EQ(out->GetVersion(), 0);
   EXPECT_EQ(out->GetSegment()->GetValue_Type(), "ST");
+}
+
+// --- loading and rules
+
+TEST_F(DataModelTest, AWrittenResultLoadsBackIntoANewModel) {
+  Load();
+  static_cast<TBooleanArchetypeData*>(At("1.1.2"))->Value = TBooleanArchetypeData::kFalse;
+  static_cast<TPQArchetypeData*>(At("1.1.3"))->Value = "<5";
+  static_cast<TStringArchetypeData*>(At("1.1.1.1.1"))->Value = "Ann";
+  auto w = Writer();
+  model.WriteResult(*w, "");
+  THL7ComboBase combo;
+  w->GetEditingModel().BuildResultMessage(combo, false);
+
+  TQvArchetypeDataModel other;
+  TArchetypeContainerHost& host = other.LoadArchetype(collection, 0);
+  Ref<IArchetypedMessageReader> reader = CreateArchetypedMessageReader();
+  reader->ReadHL7String(combo.GetMessageText(), 0);
+  TArchetypeNode* node = nullptr;
+  ASSERT_TRUE(reader->FindArchetypedDataNode("openEHR-EHR-OBSERVATION.test.v1", "1", node, 0))
+      << reader->GetStructureText();
+  host.LoadSubtree(*node);
+  TArchetypeData* target = nullptr;
+  other.GetController().FindTarget("1.1.2", target);
+  EXPECT_EQ(static_cast<TBooleanArchetypeData*>(target)->Value, TBooleanArchetypeData::kFalse);
+  EXPECT_TRUE(target->GetLoaded());
+  // An SN is kept as first number, comparator, separator and second
+  // number: "<5" comes back as "5<", which reads the same.
+  other.GetController().FindTarget("1.1.3", target);
+  EXPECT_EQ(static_cast<TPQArchetypeData*>(target)->Value, "5<");
+  EXPECT_NEAR(As<IOCLPhysicalQuantity>(target->GetValue())->GetQuantityValue()->GetValue(), 4.9, 1e-9);
+  other.GetController().FindTarget("1.1.1.1.1", target);
+  EXPECT_EQ(static_cast<TStringArchetypeData*>(target)->Value, "Ann");
+
+  // A loaded value changed since is written with status "C".
+  Ref<IOBX> obx = NewOBX();
+  target->MarkModified();
+  target->WriteOBX(obx);
+  EXPECT_EQ(obx->GetObserv_Results_Status(), "C");
+  target->Command(kCmdText, "RESET_EDIT", 0, target->GetPath());
+  target->WriteOBX(obx);
+  EXPECT_EQ(obx->GetObserv_Results_Status(), "F");
+}
+
+TEST_F(DataModelTest, RulesRunWhenAValueChanges) {
+  NewArchetype("openEHR-EHR-OBSERVATION.test.v1");
+  TDataGroup* entry = static_cast<TDataGroup*>(archetype->GetDefinition()->GetRootGroup()->GetItem(0));
+  auto rule = [](TConstraint* c, const std::string& text) {
+    c->SetLanguage("gello");
+    c->SetExpressionText(text);
+  };
+  rule(entry->GetItem(1)->GetisVisible(), "1 = 2");               // the Boolean hides
+  rule(entry->GetItem(2)->GetisCalculated(), "'12.5'");          // not a quantity: ignored
+  rule(entry->GetItem(2)->GetisValid(), "Factory.AnnotatedBoolean(false, 'too heavy')");
+  rule(static_cast<TDataElement*>(entry->GetItem(1))->GetOnInitialize(), "true");
+  // A change below passes up to the entry only through groups that bubble.
+  TDataGroup* data = static_cast<TDataGroup*>(entry->GetItem(0));
+  data->SetBubbleEventsUp(true);
+  static_cast<TDataGroup*>(data->GetItem(0))->SetBubbleEventsUp(true);
+  model.LoadArchetype(collection, 0);
+  auto* b = static_cast<TBooleanArchetypeData*>(At("1.1.2"));
+  EXPECT_EQ(b->Value, TBooleanArchetypeData::kTrue);  // the initialisation rule ran
+  EXPECT_TRUE(b->Initialized);
+  EXPECT_TRUE(b->GetVisible());
+  auto* text = static_cast<TStringArchetypeData*>(At("1.1.1.1.1"));
+  text->Value = "x";
+  text->MarkModified();
+  EXPECT_FALSE(b->GetVisible());
+  EXPECT_EQ(static_cast<TPQArchetypeData*>(At("1.1.3"))->Value, "");
+  TebErrors errors;
+  At("1.1.3")->Validate(&errors);
+  ASSERT_EQ(errors.Items.size(), 1u);
+  EXPECT_EQ(errors.Items[0].Message, "too heavy");
+  EXPECT_EQ(errors.Items[0].Severity, 2);
+}
+
+TEST_F(DataModelTest, AHostLoadsFromAnotherFormsObservation) {
+  Load();
+  static_cast<TBooleanArchetypeData*>(At("1.1.2"))->Value = TBooleanArchetypeData::kUnknown;
+  static_cast<TStringArchetypeData*>(At("1.1.1.1.1"))->Value = "Ann";
+  TQvArchetypeDataModel other;
+  TArchetypeContainerHost& host = other.LoadArchetype(collection, 0);
+  host.LoadFromObservation(At("1.1")->CreateObservation(), true);
+  TArchetypeData* target = nullptr;
+  other.GetController().FindTarget("1.1.2", target);
+  EXPECT_EQ(static_cast<TBooleanArchetypeData*>(target)->Value, TBooleanArchetypeData::kUnknown);
+  EXPECT_FALSE(target->GetLoaded());  // RESET_EDIT
+  other.GetController().FindTarget("1.1.1.1.1", target);
+  EXPECT_EQ(static_cast<TStringArchetypeData*>(target)->Value, "Ann");
 }
 
 // --- observation
