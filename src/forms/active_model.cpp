@@ -1,4 +1,5 @@
 #include "forms/active_model.h"
+#include "forms/forms_log.h"
 
 #include <chrono>
 #include <stdexcept>
@@ -20,19 +21,8 @@ namespace {
 
 constexpr const char* kCallFailed = "Active Model Method call failed";
 
-void ActiveLog(std::string_view caption, std::string_view text) {
-  try {
-    GetFramework()->GetLog()->LogMessage(3, caption, text);
-  } catch (...) {
-  }
-}
-
-void ActiveLogException(const std::exception& e) {
-  try {
-    GetFramework()->GetLog()->LogException(e);
-  } catch (...) {
-  }
-}
+void ActiveLog(std::string_view caption, std::string_view text) { FormsLog(caption, text); }
+void ActiveLogException(const std::exception& e) { FormsLogException(e); }
 
 }  // namespace
 
@@ -333,23 +323,16 @@ void TebActiveModel::ProcessData(const Ref<IModelRequest>& Request) {
   Ref<IModelResult> result = Request->GetRun()->GetResult();
   try {
     Process(Request);
-    if (Request->GetWaited()) {
-      Request->Signal();
-    } else {
-      results_->Add(result);
-      Request->Reset();
-      ReturnToPool(Request);
-    }
   } catch (const std::exception& e) {
     result->SetError(ExceptionFactory().ExceptionToText(&e));
-    if (Request->GetWaited()) {
-      Request->Signal();
-    } else {
-      // Nobody waits for it: the error travels as a result of its own.
-      results_->Add(result);
-      Request->Reset();
-      ReturnToPool(Request);
-    }
+  }
+  if (Request->GetWaited()) {
+    Request->Signal();
+  } else {
+    // Nobody waits for it: the result, an error too, is collected.
+    results_->Add(result);
+    Request->Reset();
+    ReturnToPool(Request);
   }
   ActiveLog("TebActiveModel.ProcessData", "exit");
 }

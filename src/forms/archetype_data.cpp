@@ -15,6 +15,7 @@
 #include "forms/archetype_data_model.h"
 #include "forms/archetype_hl7_reader.h"
 #include "forms/data_object_observation.h"
+#include "forms/forms_log.h"
 #include "forms/string_instance_counter.h"
 #include "framework/framework.h"
 #include "gello/values/gello_globals.h"
@@ -56,20 +57,8 @@ TDataClassTable& DataClasses() {
   return table;
 }
 
-void DataLog(std::string_view caption, std::string_view text) {
-  try {
-    GetFramework()->GetLog()->LogMessage(3, caption, text);
-  } catch (...) {
-    // Logging never stops the form.
-  }
-}
-
-void DataLogException(const std::exception& e) {
-  try {
-    GetFramework()->GetLog()->LogException(e);
-  } catch (...) {
-  }
-}
+void DataLog(std::string_view caption, std::string_view text) { FormsLog(caption, text); }
+void DataLogException(const std::exception& e) { FormsLogException(e); }
 
 std::string JoinLines(const std::vector<std::string>& lines) {
   std::string out;

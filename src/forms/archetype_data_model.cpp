@@ -5,6 +5,7 @@
 
 #include "archetype/archetype.h"
 #include "editing/hl7_result_builder.h"
+#include "forms/forms_log.h"
 #include "framework/framework.h"
 #include "platform/sys_exceptions.h"
 #include "util/date_time.h"
@@ -14,12 +15,7 @@ namespace qv {
 
 namespace {
 
-void ModelLog(std::string_view caption, std::string_view text) {
-  try {
-    GetFramework()->GetLog()->LogMessage(3, caption, text);
-  } catch (...) {
-  }
-}
+void ModelLog(std::string_view caption, std::string_view text) { FormsLog(caption, text); }
 
 std::string ItemCode(const TArchetypeData& data) {
   return data.GetItem() ? data.GetItem()->GetLocalCode() : std::string();
