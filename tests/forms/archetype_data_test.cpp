@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "archetype/archetype.h"
+#include "archetype/archetype_fixture.h"
 #include "archetype/archetype_collection.h"
 #include "archetype/data_item.h"
 #include "archetype/domain_data_type.h"
@@ -51,9 +52,13 @@ Ref<IHL7CE> FirstCE(const Ref<IOBX>& obx) { return As<IHL7CE>(As<IOBXValues>(obx
 //     events                                    1.1.4
 //       at0010 EVENT (occurrences given)
 //         at0011 string
-class DataModelTest : public ::testing::Test {
+class DataModelTest : public test::ArchetypeFixture {
  protected:
-  DataModelTest() : collection(MakeRef<TArchetypeCollection>()) {}
+  // Each test makes its own archetypes.
+  DataModelTest() {
+    collection->Clear();
+    archetype = nullptr;
+  }
 
   TArchetype* NewArchetype(const std::string& id, int eventOccurrences = 3) {
     TArchetype* a = collection->NewArchetype(id);
@@ -86,20 +91,6 @@ class DataModelTest : public ::testing::Test {
     return a;
   }
 
-  TDataGroup* AddGroup(TDataGroup* parent, const std::string& name, const std::string& code = {}) {
-    auto group = CreateDataGroup(*archetype);
-    group->SetOpenEHRName(name);
-    group->SetLocalCode(code);
-    return static_cast<TDataGroup*>(parent->AddItem(std::move(group)));
-  }
-  TDataElement* AddElement(TDataGroup* parent, const std::string& code, TcADLMatchType kind) {
-    auto element = CreateDataElement(*archetype);
-    element->SetOpenEHRName("ELEMENT");
-    element->SetLocalCode(code);
-    element->SetADLMatchType(kind);
-    return static_cast<TDataElement*>(parent->AddItem(std::move(element)));
-  }
-
   TArchetypeContainerHost& Load(const std::string& id = "openEHR-EHR-OBSERVATION.test.v1", int events = 3) {
     NewArchetype(id, events);
     return model.LoadArchetype(collection, collection->GetCount() - 1);
@@ -122,8 +113,6 @@ class DataModelTest : public ::testing::Test {
     return w;
   }
 
-  Ref<IArchetypeCollection> collection;
-  TArchetype* archetype = nullptr;
   TQvArchetypeDataModel model;
 };
 
