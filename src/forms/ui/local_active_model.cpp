@@ -48,7 +48,13 @@ bool TQvActiveModelBase::FindDataItem(const std::string& ArchetypeID, const std:
   if (!collection_) return false;
   TArchetype* archetype = collection_->FindArchetype(ArchetypeID);
   if (!archetype) return false;
-  Item = archetype->FindItemBySubID(SubID);
+  try {
+    Item = archetype->FindItemBySubID(SubID);
+  } catch (const std::exception& e) {
+    // A path the definition does not have.
+    FormsLogException(e);
+    Item = nullptr;
+  }
   return Item != nullptr;
 }
 
