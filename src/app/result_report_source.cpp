@@ -7,18 +7,18 @@
 namespace qv {
 namespace {
 
-std::string RenderResultReport(const Ref<IInterface>& orx, const std::vector<std::string>&, bool showHeader) {
+std::string RenderResultReport(const Ref<IInterface>& orx, const std::vector<std::string>&, bool showHeader,
+                               TReportImageList* images) {
   TdmHTMLORXReport& report = AcquireHTMLORXReport(As<IMESSAGE_ORX>(orx));
   struct TRelease {
     TdmHTMLORXReport& report;
     ~TRelease() { ReleaseHTMLORXReport(report); }
   } release{report};
   report.SetAlternativeDisplay(false);
-  // The page's pictures stay with this rendering: the print viewer shows
-  // the page's own text.
-  TReportImageList images;
+  // The pictures go to the caller that asked for them (the printer).
+  TReportImageList own;
   std::string html;
-  report.RenderHTML(&images, 1, html, false, showHeader ? 1 : 0);
+  report.RenderHTML(images ? images : &own, 1, html, false, showHeader ? 1 : 0);
   return html;
 }
 

@@ -77,6 +77,23 @@ void TMFNCreate::SendZDLUpdate(THL7Translator& Listings, const std::string& Serv
   Post(mtORU_W, ServerName);
 }
 
+void TMFNCreate::SendValueSet(const Ref<IRDT>& Row, const std::string& FileID, const std::string& RecordEvent) {
+  Ref<IMSH> msh;
+  Ref<IMFE> mfe;
+  Begin("M05", "Value set update failed", FileID, "UPD", RecordEvent, msh, mfe);
+  Ref<IHL7CE> key = mfe->GetPrimary_Key_Value();
+  key->SetIdentifier(Row->GetColumnValue(1));
+  key->SetNameOfCodingSystem("L");
+  Ref<IInterface> segment;
+  GetHL7Decoder().AddSegmentFrom("RDT", Row, segment);
+  // The write role: the group's primary server only.
+  Post(mtORU_W, "DEFAULT");
+}
+
+void TMFNCreate::SendValueSetUpdate(const Ref<IRDT>& Row) { SendValueSet(Row, "VALUESET", "MUP"); }
+
+void TMFNCreate::SendValueSetDelete(const Ref<IRDT>& Row) { SendValueSet(Row, "VALUESET_DELETE", "MDL"); }
+
 void TMFNCreate::CheckReply() {
   THL7MsgTranslator& t = GetHL7Decoder();
   for (int32_t i = 0, n = t.GetSegmentCount(); i < n; ++i) {

@@ -25,6 +25,11 @@ class TMFNCreate : public THL7Combo {
   // A copy of every ZDL of the translator, in its order.
   void SendZDLUpdate(THL7Translator& Listings, const std::string& ServerName);
 
+  // One value-set member (its RDT row: column 1 is the member ID) changed
+  // ("VALUESET", "MUP") or deleted ("VALUESET_DELETE", "MDL") on the server.
+  void SendValueSetUpdate(const Ref<IRDT>& Row);
+  void SendValueSetDelete(const Ref<IRDT>& Row);
+
   // Walks the reply: an ERR raises EHL7ResponseException from it; an MSA
   // other than "AA" or "CA" raises as the base check does; an MFA whose
   // MFA-4 is not "S" raises EHL7FailedMethod with the failure text, " : "
@@ -38,6 +43,7 @@ class TMFNCreate : public THL7Combo {
   void Begin(const std::string& Event, const std::string& FailureText, const std::string& FileID,
              const std::string& FileEvent, const std::string& RecordEvent, Ref<IMSH>& MSH, Ref<IMFE>& MFE);
   void Post(THL7MessageType MsgType, const std::string& ServerName);
+  void SendValueSet(const Ref<IRDT>& Row, const std::string& FileID, const std::string& RecordEvent);
 
   std::string failureText_;
 };

@@ -282,4 +282,16 @@ void TMFQCreate::QueryValueSetNames(const std::string& Filter, std::vector<std::
     }
 }
 
+void TMFQCreate::QueryValueSet(const std::string& SetName, const std::string& Provider,
+                               std::vector<Ref<IRDT>>& Rows) {
+  Ref<IQRD> qrd = Begin("M05");
+  qrd->GetWhat_Department_Data_Code(0)->SetIdentifier("VALUESET");
+  qrd->GetWho_Subject_Filter(0)->SetIDNumber(Provider);
+  qrd->SetWhat_Data_Code_Value_Qual(0, SetName);
+  Exchange(daDOZ_A, "DEFAULT", "");
+  THL7MsgTranslator& t = GetHL7Decoder();
+  for (int32_t i = 1, n = t.GetSegmentCount(); i < n; ++i)
+    if (SameText(t.GetSegmentName(i), "RDT")) Rows.push_back(As<IRDT>(t.GetSegment(i)));
+}
+
 }  // namespace qv

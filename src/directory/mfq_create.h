@@ -71,6 +71,9 @@ class TMFQCreate : public THL7Combo {
   bool QueryZDLForXCNID(const std::string& ID, Ref<IZDL>& ZDL, const std::string& ServerName);
   // One line per row: its column 0, "=", its column 1.
   void QueryValueSetNames(const std::string& Filter, std::vector<std::string>& Names);
+  // The members of one list of a value set: every RDT after the header, as
+  // views over the reply (the value-set model copies them into members).
+  void QueryValueSet(const std::string& SetName, const std::string& Provider, std::vector<Ref<IRDT>>& Rows);
 
   // The inherited send, then the facility that answered: the reply's MSH-4,
   // else the registrar's own facility.

@@ -438,8 +438,9 @@ void THL7EditingModel::MarkOrdersComplete() {
   Load();
 }
 
-std::string THL7EditingModel::RenderHTML(const std::vector<std::string>& templates, bool option) {
-  if (THTMLResultReport report = GetHTMLResultReport()) return report(GetORXAdapter(), templates, !option);
+std::string THL7EditingModel::RenderHTML(const std::vector<std::string>& templates, bool option,
+                                         TReportImageList* images) {
+  if (THTMLResultReport report = GetHTMLResultReport()) return report(GetORXAdapter(), templates, !option, images);
   std::string html = "<html><body><p><b>" + TextToHTML(XPNToDisplayText(GetPID()->GetPatient_Name(0))) +
                      "</b></p><p>" + TextToHTML(GetOBXText()) + "</p>";
   for (int32_t i = 0; i < GetOBXCount(); ++i) {

@@ -114,7 +114,8 @@ class THL7EditingModel : public THL7EditingModelBase {
   // The message as an HTML report: the installed result report over the
   // model's order group with the templates and the inverse of Option; a
   // plain page of the patient and the observations without one.
-  std::string RenderHTML(const std::vector<std::string>& templates, bool option);
+  // The pictures the page names go into Images when one is given.
+  std::string RenderHTML(const std::vector<std::string>& templates, bool option, TReportImageList* images = nullptr);
 
   // Dialogs (installed by the forms; none answers false). An accepted report
   // header dialog reloads the model.

@@ -169,4 +169,26 @@ Ref<IHL7ProviderFinder> NewProviderFinder() {
   return finder ? finder : MakeRef<TNoProviderFinder>();
 }
 
+namespace {
+THook<TPhoneListCleaner>& PhoneCleanerHook() {
+  static THook<TPhoneListCleaner> hook;
+  return hook;
+}
+THook<TAddressListCleaner>& AddressCleanerHook() {
+  static THook<TAddressListCleaner> hook;
+  return hook;
+}
+}  // namespace
+
+void SetPhoneListCleaner(TPhoneListCleaner cleaner) { PhoneCleanerHook().Set(std::move(cleaner)); }
+void SetAddressListCleaner(TAddressListCleaner cleaner) { AddressCleanerHook().Set(std::move(cleaner)); }
+bool CleanPhoneList(const Ref<IHL7XTNList>& list) {
+  TPhoneListCleaner cleaner = PhoneCleanerHook().Get();
+  return cleaner && list && cleaner(list);
+}
+bool CleanAddressList(const Ref<IHL7XADList>& list) {
+  TAddressListCleaner cleaner = AddressCleanerHook().Get();
+  return cleaner && list && cleaner(list);
+}
+
 }  // namespace qv

@@ -15,6 +15,7 @@
 #include "hl7/hl7_combo_base.h"
 #include "hl7/hl7_segments.h"
 #include "hl7/hl7_msg_intf.h"
+#include "report/obx_html_line.h"
 
 namespace qv {
 
@@ -152,11 +153,22 @@ void SetModelDialogs(TModelDialogs dialogs);
 TModelDialogs GetModelDialogs();
 
 // The shared HTML result report: the HTML of an order group (the model's
-// ORX view) with a template list. The reports install it; until then the
-// model renders a plain page of its patient and observations.
-using THTMLResultReport =
-    std::function<std::string(const Ref<IInterface>& orx, const std::vector<std::string>& templates, bool option)>;
+// ORX view) with a template list, and the pictures the page names when
+// asked for them. The reports install it; until then the model renders a
+// plain page of its patient and observations.
+using THTMLResultReport = std::function<std::string(const Ref<IInterface>& orx, const std::vector<std::string>& templates,
+                                                    bool option, TReportImageList* images)>;
 void SetHTMLResultReport(THTMLResultReport report);
 THTMLResultReport GetHTMLResultReport();
+
+// The cleaners "Rationalise" runs over an edited list of telephones or
+// addresses: true when the list was changed. The patient records install
+// them; the stand-ins change nothing.
+using TPhoneListCleaner = std::function<bool(const Ref<IHL7XTNList>& list)>;
+using TAddressListCleaner = std::function<bool(const Ref<IHL7XADList>& list)>;
+void SetPhoneListCleaner(TPhoneListCleaner cleaner);
+void SetAddressListCleaner(TAddressListCleaner cleaner);
+bool CleanPhoneList(const Ref<IHL7XTNList>& list);
+bool CleanAddressList(const Ref<IHL7XADList>& list);
 
 }  // namespace qv

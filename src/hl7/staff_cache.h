@@ -57,6 +57,13 @@ class ISTFCache : public virtual IInterface {
   virtual bool IsSTFRoutable(const Ref<ISTF>& /*Record*/) { return false; }
   // 0 routable, 1 not routable or unknown, 2 error.
   virtual int GetRoutableState(const std::string& /*ID*/) { return 1; }
+
+  // What the provider editors ask, in their words: the routable state of a
+  // provider number, the listed providers not yet cached fetched in one
+  // batch, and a chosen staff record kept.
+  int GetRoutableStatus(const std::string& ID) { return GetRoutableState(ID); }
+  void CacheProviders(const std::vector<std::string>& IDs) { PrefetchIDs(IDs); }
+  void AddSTF(const Ref<ISTF>& Record) { Add(Record); }
 };
 
 Ref<ISTFCache> GetSTFCache();

@@ -10,6 +10,7 @@
 #include "hl7/hl7_lookup_tables.h"
 #include "platform/sys_exceptions.h"
 #include "platform/text_case.h"
+#include "report/html_text.h"
 #include "util/string_utils.h"
 
 namespace qv {
@@ -116,21 +117,22 @@ void AppendSpan(std::string& Text, std::string_view ClassName, std::string_view 
   AppendWithSeparator(Text, piece, Separator);
 }
 
-std::string XADToHTML(const Ref<IHL7XAD>& Address, std::string_view LineSeparator) {
+std::string XADToHTML(const Ref<IHL7XAD>& Address, std::string_view LineSeparator, bool EscapeParts) {
   std::string text;
   if (!Address) return text;
   auto endLine = [&] {
     if (!text.empty()) text += LineSeparator;
   };
-  AppendSpan(text, "extended-address", Address->GetOtherDesignation(), " ");
+  auto part = [EscapeParts](const std::string& value) { return EscapeParts ? TextToHTML(value) : value; };
+  AppendSpan(text, "extended-address", part(Address->GetOtherDesignation()), " ");
   endLine();
-  AppendSpan(text, "street-address", Address->GetStreetAddress(), " ");
+  AppendSpan(text, "street-address", part(Address->GetStreetAddress()), " ");
   endLine();
-  AppendSpan(text, "locality", Address->GetCity(), " ");
-  AppendSpan(text, "region", Address->GetState(), " ");
-  AppendSpan(text, "postal-code", Address->GetPostCode(), " ");
+  AppendSpan(text, "locality", part(Address->GetCity()), " ");
+  AppendSpan(text, "region", part(Address->GetState()), " ");
+  AppendSpan(text, "postal-code", part(Address->GetPostCode()), " ");
   endLine();
-  AppendSpan(text, "country-name", Address->GetCountry(), " ");
+  AppendSpan(text, "country-name", part(Address->GetCountry()), " ");
   return text;
 }
 

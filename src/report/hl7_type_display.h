@@ -224,8 +224,9 @@ void AppendWithSeparator(std::string& Text, std::string_view Part, std::string_v
 void AppendSpan(std::string& Text, std::string_view ClassName, std::string_view Part, std::string_view Separator);
 // The address as spans extended-address, street-address, locality, region,
 // postal-code and country-name, LineSeparator after each of the first three
-// lines once anything is written.
-std::string XADToHTML(const Ref<IHL7XAD>& Address, std::string_view LineSeparator);
+// lines once anything is written. With EscapeParts the parts are message
+// text made safe for the page.
+std::string XADToHTML(const Ref<IHL7XAD>& Address, std::string_view LineSeparator, bool EscapeParts = false);
 // Overlapping matches count.
 int CountOccurrences(std::string_view Text, std::string_view Pattern);
 std::string AddressTypeText(std::string_view Code);

@@ -11,21 +11,6 @@
 
 namespace qv {
 
-namespace {
-
-// A parameter of a link; a malformed escape reads as absent.
-std::string LinkParameter(const std::string& link, std::string_view name) {
-  std::string value;
-  try {
-    GetListValue(link, name, "", value, false);
-  } catch (const std::exception&) {
-    value.clear();
-  }
-  return value;
-}
-
-}  // namespace
-
 TPrintMarginSettings::TPrintMarginSettings(Ref<IFramework> framework)
     : framework_(framework ? std::move(framework) : GetFramework()) {
   Ref<ISync> sync = framework_->GetSync();
@@ -100,6 +85,23 @@ void THTMLPage::SetImageGraphic(const std::string& name, std::unique_ptr<TPageGr
     return;
   }
   images_.push_back(TPageImage{name, nullptr, std::move(graphic)});
+}
+
+std::string LinkParameter(const std::string& link, std::string_view name) {
+  std::string value;
+  try {
+    GetListValue(link, name, "", value, false);
+  } catch (const std::exception&) {
+    value.clear();
+  }
+  return value;
+}
+
+Ref<IInterface> FindHTMLControl(const THTMLControlContainer& container, std::string_view name) {
+  const std::string key = AsciiUpper(name);
+  for (const auto& [controlName, control] : container.Controls)
+    if (controlName == key) return control;
+  return nullptr;
 }
 
 std::string THTMLPage::GetHint(IHTMLPageEvent& event) { return LinkParameter(event.LinkText(), "hint"); }

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "framework/framework.h"
@@ -43,20 +45,105 @@ class IHTMLPageEvent : public virtual IInterface {
   virtual bool Reload() = 0;
 };
 
-class THTMLPageEvent : public TebInterfacedObject, public IHTMLPageEvent {
+// A parameter of a link ("action=x&hint=y"); a malformed escape reads as
+// absent.
+std::string LinkParameter(const std::string& link, std::string_view name);
+
+// The controls a page embeds, by name in upper case.
+struct THTMLControlContainer {
+  std::vector<std::pair<std::string, Ref<IInterface>>> Controls;
+};
+// The control of that name (compared in upper case); nil when there is none.
+Ref<IInterface> FindHTMLControl(const THTMLControlContainer& container, std::string_view name);
+
+// What a page sets in answer to an event: an integer or an interface, and
+// whether anything was set.
+class IHTMLPageEventResult : public virtual IInterface {
+ public:
+  static constexpr TGUID IID{"{0BA09FB1-C8D8-47A3-AE59-0F8969386056}"};
+  virtual int32_t GetResultInteger() = 0;
+  virtual Ref<IInterface> GetResultInterface() = 0;
+  virtual bool GetHasResult() = 0;
+  // Drops the interface.
+  virtual void SetResultInteger(int32_t value) = 0;
+  // The integer goes back to 0.
+  virtual void SetResultInterface(Ref<IInterface> value) = 0;
+  virtual void SetHasResult() = 0;
+};
+
+// One hot-spot covered or clicked, as the page sees it.
+class IHTMLPageEventArgs : public virtual IInterface {
+ public:
+  static constexpr TGUID IID{"{B79B893E-1558-4687-9EEE-AF4766FBD42C}"};
+  // Empty for a link.
+  virtual std::string GetName() = 0;
+  virtual std::string GetID() = 0;
+  virtual std::string GetTarget() = 0;
+  virtual std::string GetLinkText() = 0;
+  virtual std::string GetValue() = 0;
+  virtual int32_t GetNumber() = 0;
+  virtual Ref<IHTMLPageEventResult> GetResult() = 0;
+  // Nil without a control container.
+  virtual Ref<IInterface> FindControl(std::string_view name) = 0;
+  virtual void* GetViewer() = 0;
+  virtual bool HasObject() = 0;
+  virtual Ref<IInterface> GetAttachedObject() = 0;
+};
+
+class THTMLPageEvent : public TebInterfacedObject,
+                       public IHTMLPageEvent,
+                       public IHTMLPageEventArgs,
+                       public IHTMLPageEventResult {
  public:
   THTMLPageEvent(void* viewer, std::string link, int32_t tag)
       : Viewer(viewer), Link(std::move(link)), Tag(tag) {}
+  // The viewer and its controls (may be nil) and the link text.
+  THTMLPageEvent(void* viewer, const THTMLControlContainer* controls, std::string link)
+      : Viewer(viewer), Link(std::move(link)), Tag(0), controls_(controls) {}
+
   std::string LinkText() override { return Link; }
   void SetReload(bool value) override { reload_ = value; }
   bool Reload() override { return reload_; }
+
+  std::string GetName() override { return {}; }
+  std::string GetID() override { return {}; }
+  std::string GetTarget() override { return {}; }
+  std::string GetLinkText() override { return Link; }
+  std::string GetValue() override { return {}; }
+  int32_t GetNumber() override { return 0; }
+  Ref<IHTMLPageEventResult> GetResult() override { return Ref<IHTMLPageEventResult>(this); }
+  Ref<IInterface> FindControl(std::string_view name) override {
+    return controls_ ? FindHTMLControl(*controls_, name) : nullptr;
+  }
+  void* GetViewer() override { return Viewer; }
+  bool HasObject() override { return false; }
+  Ref<IInterface> GetAttachedObject() override { return nullptr; }
+
+  int32_t GetResultInteger() override { return resultInteger_; }
+  Ref<IInterface> GetResultInterface() override { return resultInterface_; }
+  bool GetHasResult() override { return hasResult_; }
+  void SetResultInteger(int32_t value) override {
+    resultInteger_ = value;
+    resultInterface_ = nullptr;
+    hasResult_ = true;
+  }
+  void SetResultInterface(Ref<IInterface> value) override {
+    resultInterface_ = std::move(value);
+    resultInteger_ = 0;
+    hasResult_ = true;
+  }
+  void SetHasResult() override { hasResult_ = true; }
 
   void* const Viewer;
   const std::string Link;
   const int32_t Tag;
 
  private:
+  const THTMLControlContainer* controls_ = nullptr;
   bool reload_ = false;
+  int32_t resultInteger_ = 0;
+  Ref<IInterface> resultInterface_;
+  bool hasResult_ = false;
 };
 
 class IHTMLPage;

@@ -88,6 +88,21 @@ std::string TextToHTML(std::string_view text, bool redHighlight, bool keepBlanks
   return out;
 }
 
+std::string HTMLEncode(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '"': out += "&quot;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
 std::string NbspIfBlank(std::string_view text) {
   for (char c : text)
     if (static_cast<unsigned char>(c) > 32) return std::string(text);

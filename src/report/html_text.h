@@ -14,6 +14,10 @@ namespace qv {
 // as Windows-1252.
 std::string TextToHTML(std::string_view text, bool redHighlight = false, bool keepBlanks = false);
 
+// Ampersand, double quote, less-than and greater-than as entities; nothing
+// else changes.
+std::string HTMLEncode(std::string_view text);
+
 // The text itself, or "&nbsp;" when it holds nothing but blanks and controls.
 std::string NbspIfBlank(std::string_view text);
 

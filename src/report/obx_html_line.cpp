@@ -21,6 +21,53 @@ bool ReportImageListHolds(const TReportImageList& list, std::string_view name) {
   return false;
 }
 
+void CollectLineImages(IOBXHtmlLine& line, TReportImageList* list) {
+  if (!list) return;
+  std::string name;
+  TStreamRef stream;
+  for (int32_t k = 0; line.TakeImage(k, name, list, stream); ++k) {
+    list->push_back({name, stream});
+    name.clear();
+    stream = nullptr;
+  }
+}
+
+TLineFlags RenderOBXLine(TStringBuffer& buffer, const Ref<IMESSAGE_ORX>& message, const Ref<IOBX>& observation,
+                         const std::string& rowClass, bool showName, const TLineOptions& options, int32_t& index,
+                         TReportImageList* images) {
+  Ref<IOBXHtmlLine> line;
+  CreateOBXHtmlLine(observation->GetValue_Type(), rowClass, showName, line, message, observation);
+  line->Render(buffer, options, index);
+  CollectLineImages(*line, images);
+  return {line->IsCorrected(), line->IsAbnormal()};
+}
+
+std::string FreeTextRow(const std::string& rowClass, const std::string& html) {
+  return "<tr class=\"" + rowClass + "\"><td colspan=\"5\" class=\"freeText\">" + html + "</td></tr>";
+}
+
+void WriteReportHTMLRow(TStringBuffer& buffer, const std::string& rowClass, std::string_view html) {
+  buffer.AppendLine("<tr class=\"" + rowClass + "\">");
+  buffer.Append("<td colspan=\"5\">" + SanitiseReportHTML(html) + "</td>");
+  buffer.AppendLine("</tr>");
+}
+
+std::string ResultStatusSuffix(std::string_view status, bool withDeleted) {
+  if (SameText(status, "C")) return "  (Result has been updated since first viewed)";
+  if (SameText(status, "P")) return "  (Provisional result)";
+  if (SameText(status, "R")) return "  (Not yet verified)";
+  if (SameText(status, "X")) return "  (Order cancelled)";
+  if (withDeleted && SameText(status, "D")) return "  (Deleted)";
+  return {};
+}
+
+std::string OrderHeadingRow(const Ref<IOBR>& obr, const std::string& suffix) {
+  const Ref<IHL7CE> service = obr->GetUniversal_Service_ID();
+  return "<tr><td colspan=\"5\" class=\"resultsHeader\">" + TextToHTML(service->GetText()) + suffix +
+         "<a href=\"hint=ID:+" + TextToHTML(service->GetIdentifier() + "^" + service->GetNameOfCodingSystem()) +
+         "\" class=\"ReportTitle\">&#149;</a></td></tr>";
+}
+
 void TLineOptions::Set(const std::string& name, const std::string& value) {
   for (auto& item : items_)
     if (SameText(item.first, name)) {

@@ -54,6 +54,33 @@ class IOBXHtmlLine : public virtual IInterface {
   virtual bool IsAbnormal() = 0;
 };
 
+// Asks the line for image 0, 1, 2 and so on until it has no more, adding
+// each to the list; a list of nil takes nothing.
+void CollectLineImages(IOBXHtmlLine& line, TReportImageList* list);
+
+// What a rendered line reported of its result.
+struct TLineFlags {
+  bool Corrected = false;
+  bool Abnormal = false;
+};
+// The line of an observation by its value type, rendered into the buffer,
+// its images taken into the list.
+TLineFlags RenderOBXLine(TStringBuffer& buffer, const Ref<IMESSAGE_ORX>& message, const Ref<IOBX>& observation,
+                         const std::string& rowClass, bool showName, const TLineOptions& options, int32_t& index,
+                         TReportImageList* images);
+
+// A row of free text across the table: the text is HTML already.
+std::string FreeTextRow(const std::string& rowClass, const std::string& html);
+// The deliberate HTML of a report observation, sanitised, as a row.
+void WriteReportHTMLRow(TStringBuffer& buffer, const std::string& rowClass, std::string_view html);
+
+// The note after an order group's heading for its result status (any
+// case): C, P, R and X, and D only withDeleted; nothing for others.
+std::string ResultStatusSuffix(std::string_view status, bool withDeleted);
+// The heading row of an order group: the service's text, the suffix and a
+// hint link with the service's code and coding system.
+std::string OrderHeadingRow(const Ref<IOBR>& obr, const std::string& suffix);
+
 void CreateOBXHtmlLine(const std::string& valueType, const std::string& rowClass, bool showName,
                        Ref<IOBXHtmlLine>& line, const Ref<IMESSAGE_ORX>& message, const Ref<IOBX>& observation);
 

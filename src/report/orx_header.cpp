@@ -19,21 +19,6 @@ Ref<IHTMLConfig> HTMLSettings() { return GetFrameworkConfig()->GetHTMLConfig(); 
 
 std::string FormatDate(const std::string& ts) { return FormatHL7DateSafe(ts, GetDateTimeFormat()); }
 
-// Ampersand, double quote, less-than and greater-than as entities.
-std::string HTMLEncode(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '"': out += "&quot;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
 }  // namespace
 
 TdmHTMLORXHeader::TdmHTMLORXHeader() {

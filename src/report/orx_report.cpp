@@ -17,7 +17,9 @@
 #include "report/obx_html_line_kinds.h"
 #include "report/obx_value_display.h"
 #include "report/orx_header.h"
+#include "report/ref_report.h"
 #include "report/result_signer.h"
+#include "report/rtf2qv.h"
 #include "report/rtf_reader.h"
 #include "report/user_messages.h"
 #include "security/login.h"
@@ -33,8 +35,8 @@ std::vector<std::string> PageHead() {
           "<#MediaEnd>", ""};
 }
 
-// Rich text of a report observation as the text a page shows: the visible
-// text, a line per paragraph.
+// Rich text the report converter refuses (a row end outside a table, a
+// table too large) still shows: its visible text, a line per paragraph.
 class TRTFPlainText : public TebRTFReader {
  public:
   std::string text;
@@ -48,10 +50,16 @@ class TRTFPlainText : public TebRTFReader {
   }
 };
 
+// Rich text of a report observation as the text a page shows: laid out as
+// HL7 formatted text, so its bold shows too.
 std::string RTFReportText(const std::string& rtf) {
-  TRTFPlainText reader;
-  reader.Parse(rtf);
-  return reader.text;
+  try {
+    return RTFToText(rtf, false);
+  } catch (const std::exception&) {
+    TRTFPlainText reader;
+    reader.Parse(rtf);
+    return reader.text;
+  }
 }
 
 std::string FirstValueText(const Ref<IOBX>& obx) {
@@ -66,20 +74,6 @@ bool IsDicomData(const Ref<IOBX>& obx) {
     if (Ref<IHL7RP> rp = Supports<IHL7RP>(FirstOBXValue(obx))) return SameText(rp->GetSubType(), "DICOM");
   }
   return false;
-}
-
-std::string FreeTextRow(const std::string& rowClass, const std::string& escaped) {
-  return "<tr class=\"" + rowClass + "\"><td colspan=\"5\" class=\"freeText\">" + escaped + "</td></tr>";
-}
-
-Ref<IebUserRights> UserRights() {
-  Ref<IebUserRights> rights;
-  try {
-    if (Ref<IebLoginService> login = LoginService(GetFramework())) login->UserRights(rights);
-  } catch (const std::exception&) {
-    rights = nullptr;
-  }
-  return rights;
 }
 
 std::atomic<int32_t> gUseCount{0};
@@ -163,9 +157,15 @@ void TdmHTMLORXReport::OBXPageProducerNeedContentProcedure(TTagItem& tag) {
       if (!ForWeb) GetUserMessages()->RenderTo(*d.Buffer);
     };
   } else if (n == "REFMESSAGE") {
-    // The referral report is not part of this library yet: the proxy page
-    // has no referral to show, since nothing sets one.
-    tag.ContentProc = [](TTagItem&, TTagEventData&) {};
+    tag.ContentProc = [this](TTagItem&, TTagEventData& d) {
+      if (!ReferralContext) return;
+      TdmRefReport& referral = GetRefReport();
+      struct TGiveBack {
+        TdmRefReport& report;
+        ~TGiveBack() { report.Release(); }
+      } giveBack{referral};
+      referral.WriteProxy(*d.Buffer, ReferralContext, MediaFilter.Mode, ImageList);
+    };
   }
 }
 
@@ -230,26 +230,12 @@ bool TdmHTMLORXReport::HasSubIDs() {
   return false;
 }
 
-void TdmHTMLORXReport::CollectImages(IOBXHtmlLine& line) {
-  if (!ImageList) return;
-  std::string name;
-  TStreamRef stream;
-  for (int32_t k = 0; line.TakeImage(k, name, ImageList, stream); ++k) {
-    ImageList->push_back({name, stream});
-    name.clear();
-    stream = nullptr;
-  }
-}
-
 void TdmHTMLORXReport::RenderLine(TStringBuffer& buffer, const Ref<IOBX>& obx, const std::string& rowClass,
                                   bool showName, int32_t& index, bool countFlags) {
-  Ref<IOBXHtmlLine> line;
-  CreateOBXHtmlLine(obx->GetValue_Type(), rowClass, showName, line, Message, obx);
-  line->Render(buffer, LineOptions, index);
-  CollectImages(*line);
+  const TLineFlags flags = RenderOBXLine(buffer, Message, obx, rowClass, showName, LineOptions, index, ImageList);
   if (!countFlags) return;
-  if (line->IsCorrected()) HasCorrected = true;
-  if (line->IsAbnormal()) HasAbnormal = true;
+  if (flags.Corrected) HasCorrected = true;
+  if (flags.Abnormal) HasAbnormal = true;
 }
 
 void TdmHTMLORXReport::WriteResultContent(TStringBuffer& buffer) {
@@ -260,23 +246,7 @@ void TdmHTMLORXReport::WriteResultContent(TStringBuffer& buffer) {
   LineOptions.Set("FORWEB", ForWeb ? "True" : "False");
   LineOptions.Set("SHOWEXTRA", ShowExtra ? "True" : "False");
   Ref<IOBR> obr = Message->GetOBR();
-  const std::string status = AsciiUpper(obr->GetResult_Status());
-  std::string suffix;
-  if (status == "C")
-    suffix = "  (Result has been updated since first viewed)";
-  else if (status == "P")
-    suffix = "  (Provisional result)";
-  else if (status == "R")
-    suffix = "  (Not yet verified)";
-  else if (status == "X")
-    suffix = "  (Order cancelled)";
-  else if (status == "D")
-    suffix = "  (Deleted)";
-  const Ref<IHL7CE> service = obr->GetUniversal_Service_ID();
-  buffer.Append("<tr><td colspan=\"5\" class=\"resultsHeader\">" + TextToHTML(service->GetText()) + suffix +
-                "<a href=\"hint=ID:+" +
-                TextToHTML(service->GetIdentifier() + "^" + service->GetNameOfCodingSystem()) +
-                "\" class=\"ReportTitle\">&#149;</a></td></tr>");
+  buffer.Append(OrderHeadingRow(obr, ResultStatusSuffix(obr->GetResult_Status(), true)));
   std::string previousName;
   for (int32_t i = 0; i < Message->GetOBXCount(); ++i) {
     Message->SetOBXIndex(i);
@@ -294,9 +264,7 @@ void TdmHTMLORXReport::WriteResultContent(TStringBuffer& buffer) {
         Ref<IHL7ED> ed = Supports<IHL7ED>(FirstOBXValue(obx));
         buffer.Append(FreeTextRow(rowClass, TextToHTML(RTFReportText(ed ? ed->GetDecodedData() : std::string()))));
       } else if (I == "HTML" && type == "FT" && id->GetNameOfCodingSystem() == "RUVUVU") {
-        buffer.AppendLine("<tr class=\"" + rowClass + "\">");
-        buffer.Append("<td colspan=\"5\">" + SanitiseReportHTML(FirstValueText(obx)) + "</td>");
-        buffer.AppendLine("</tr>");
+        WriteReportHTMLRow(buffer, rowClass, FirstValueText(obx));
       } else {
         RenderLine(buffer, obx, rowClass, true, i, false);
       }
@@ -366,7 +334,7 @@ bool TdmHTMLORXReport::MaySendSpecificReport() {
 
 bool TdmHTMLORXReport::EditingAllowed(bool sendingAllowed) {
   if (sendingAllowed) return true;
-  Ref<IebUserRights> rights = UserRights();
+  Ref<IebUserRights> rights = CurrentUserRights();
   if (!rights || !rights->CanCreate_Provisional_Reports()) return false;
   Ref<IHL7EI> filler = Message->GetOBR()->GetFiller_Order_No();
   Ref<IHL7Registrar> registrar = GetHL7Registrar();
@@ -380,7 +348,7 @@ bool TdmHTMLORXReport::EditingAllowed(bool sendingAllowed) {
 
 void TdmHTMLORXReport::WriteLinks(TStringBuffer& buffer) {
   if (HideLinks) return;
-  Ref<IebUserRights> rights = UserRights();
+  Ref<IebUserRights> rights = CurrentUserRights();
   Ref<IHTMLConfig> html = GetFrameworkConfig()->GetHTMLConfig();
   const bool images = html->GetButtonImages();
   const std::string status = Message->GetOBR()->GetResult_Status();

@@ -47,6 +47,11 @@ class TdmHTMLORXReport : public TObject {
   THL7ContentProducer GLIFContentProducer;
   THL7ContentProducer ProxyREFProducer;
 
+  // The referral shown with the result: the proxy page writes its body; the
+  // link bar offers the referral's edit links. Nil shows none.
+  void SetReferralContext(Ref<IMESSAGE_REF> referral) { ReferralContext = std::move(referral); }
+  const Ref<IMESSAGE_REF>& GetReferralContext() const { return ReferralContext; }
+
   // Used by the acquire and release routines only.
   void SetMessage(Ref<IMESSAGE_ORX> message) { Message = std::move(message); }
 
@@ -65,7 +70,6 @@ class TdmHTMLORXReport : public TObject {
   void WriteLegend(TStringBuffer& buffer);
   void RenderLine(TStringBuffer& buffer, const Ref<IOBX>& obx, const std::string& rowClass, bool showName,
                   int32_t& index, bool countFlags);
-  void CollectImages(IOBXHtmlLine& line);
   bool FindDisplayOBX();
   bool HasSubIDs();
   bool MaySendSpecificReport();
@@ -87,7 +91,7 @@ class TdmHTMLORXReport : public TObject {
   bool IsEmail = false;
   bool ForWeb = false;
   uint8_t LinkFlags[2] = {0, 0};
-  Ref<IInterface> ReferralContext;
+  Ref<IMESSAGE_REF> ReferralContext;
   TLineOptions LineOptions;
 };
 

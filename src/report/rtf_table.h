@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "report/data_table.h"
 #include "report/rtf_section_list.h"
 
 namespace qv {
@@ -42,6 +43,10 @@ class TRTFTable : public TRTFSectionItem {
   void Shrink();
   // The lines of one line of cell text at a column width.
   std::vector<std::string> Wrap(const std::string& line, int32_t width) const;
+
+  // The table as data, named by the nearest paragraph above it in the list
+  // (the table is the list's item at that index).
+  Ref<IDataTable> GetDataTable(TRTFSectionList& list, int32_t index) const;
 
   const std::vector<TRow>& GetRows() const { return Rows; }
   const std::vector<int32_t>& GetNaturalWidths() const { return NaturalWidths; }

@@ -61,6 +61,16 @@ Ref<IebLoginService> LoginService(const Ref<IFramework>& framework) {
   return As<IebLoginService>((framework ? framework : GetFramework())->GetLogin());
 }
 
+Ref<IebUserRights> CurrentUserRights() {
+  Ref<IebUserRights> rights;
+  try {
+    if (Ref<IebLoginService> login = LoginService(GetFramework())) login->UserRights(rights);
+  } catch (const std::exception&) {
+    rights = nullptr;
+  }
+  return rights;
+}
+
 TLoginRemote GetLoginRemote() {
   std::lock_guard<std::mutex> g(RemoteLock());
   return InstalledRemote();

@@ -47,6 +47,9 @@ class IebLoginService : public virtual IebLogin {
 
 // The framework's login service with its operations.
 Ref<IebLoginService> LoginService(const Ref<IFramework>& framework);
+// The logged-in user's rights on the process framework; nil without a login
+// service.
+Ref<IebUserRights> CurrentUserRights();
 
 // A wrong old password in the change-password dialog.
 class ELoginException : public std::runtime_error {

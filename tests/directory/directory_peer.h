@@ -75,35 +75,4 @@ class TDirectoryPeer {
   Ref<IHL7ComboTransport> saved_;
 };
 
-// The segments of a request by name: its fields split at "|".
-inline std::vector<std::string> SegmentFields(const std::string& Message, const std::string& Name) {
-  size_t start = 0;
-  while (start < Message.size()) {
-    size_t end = Message.find('\r', start);
-    if (end == std::string::npos) end = Message.size();
-    const std::string seg = Message.substr(start, end - start);
-    if (seg.compare(0, Name.size() + 1, Name + "|") == 0) {
-      std::vector<std::string> fields;
-      size_t a = 0;
-      for (size_t b; (b = seg.find('|', a)) != std::string::npos; a = b + 1) fields.push_back(seg.substr(a, b - a));
-      fields.push_back(seg.substr(a));
-      return fields;
-    }
-    start = end + 1;
-  }
-  return {};
-}
-
-inline std::vector<std::string> SegmentNames(const std::string& Message) {
-  std::vector<std::string> names;
-  size_t start = 0;
-  while (start < Message.size()) {
-    size_t end = Message.find('\r', start);
-    if (end == std::string::npos) end = Message.size();
-    if (end > start) names.push_back(Message.substr(start, std::min<size_t>(3, end - start)));
-    start = end + 1;
-  }
-  return names;
-}
-
 }  // namespace qv

@@ -2,8 +2,15 @@
 // messages field for field and the master-file acknowledgement check.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <mutex>
+#include <string>
+#include <vector>
+
 #include "directory_peer.h"
 #include "directory/mfn_create.h"
+#include "directory/mfq_create.h"
+#include "framework/framework.h"
 #include "hl7/hl7_values.h"
 #include "util/exceptions.h"
 
@@ -95,6 +102,29 @@ TEST(MFNCreate, AcknowledgementsThatFail) {
   EXPECT_EQ(Message(""), "EHL7FailedMethod: Doctor Update failed : First");
 }
 
+// The status notices shown while it is registered.
+class TStatusRecorder : public TebInterfacedObject, public IStatusListener {
+ public:
+  TStatusRecorder() { GetFramework()->GetStatusManager()->AddListener(this); }
+  ~TStatusRecorder() override { GetFramework()->GetStatusManager()->RemoveListener(this); }
+  void GlyphChanged(const std::string&, int32_t, int32_t) override {}
+  void TextChanged(const std::string& text, int32_t) override {
+    std::lock_guard<std::mutex> g(lock);
+    texts.push_back(text);
+  }
+  void EventSignalled(int32_t, const std::string&, int32_t, int32_t) override {}
+  std::mutex lock;
+  std::vector<std::string> texts;
+};
+
+TEST(MFNCreate, AnErrorSegmentIsShownOnTheStatusLine) {
+  TDirectoryPeer peer({{"MFN", kMSH + "\rMSA|AA|{ID}\rERR|^^^207&Bad record"}});
+  TStatusRecorder status;
+  EXPECT_EQ(Message("").substr(0, 22), "EHL7ResponseException:");
+  std::lock_guard<std::mutex> g(status.lock);
+  EXPECT_NE(std::find(status.texts.begin(), status.texts.end(), "Error in TMFNCreate"), status.texts.end());
+}
+
 TEST(MFNCreate, ListingsWithoutZDLSendTheHeadersOnly) {
   TDirectoryPeer peer({{"MFN", kMSH + "\rMSA|AA|{ID}\rMFA|MAD|{ID}||S"}});
   TMFNCreate mfn;
@@ -115,6 +145,47 @@ TEST(MFNCreate, ListingsWithoutZDLSendTheHeadersOnly) {
   EXPECT_EQ(SegmentFields(requests[2], "MFI")[3], "REP");
   EXPECT_EQ(SegmentFields(requests[2], "MFE")[1], "MAD");
   EXPECT_EQ(SegmentFields(requests[2], "MFE")[4], "1.2^PRAC^ISO");
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+// The value-set messages carry a member's row; the model above builds the
+// members (qv_terminology).
+TEST(ValueSetMessages, QueryAnswersTheRowsAndUpdatesCarryTheMemberID) {
+  TDirectoryPeer peer({{"VALUESET_DELETE", kMSH + "\rMSA|AA|{ID}\rMFA|MDL|{ID}||U^No such member"},
+                       {"MFI|VALUESET", kMSH + "\rMSA|AA|{ID}\rMFA|MUP|{ID}||S"},
+                       {"QRD", kMSH + "\rMSA|AA|{ID}\rRDT|LABS|3|0|Lipids\rRDT|LABS|5|2|Glucose"}});
+  TMFQCreate mfq;
+  std::vector<Ref<IRDT>> rows;
+  mfq.QueryValueSet("LABS", "default", rows);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1]->GetColumnValue(3), "Glucose");
+  TMFNCreate mfn;
+  mfn.SendValueSetUpdate(rows[0]);
+  EXPECT_THROW(
+      try { mfn.SendValueSetDelete(rows[1]); } catch (const EHL7FailedMethod& e) {
+        EXPECT_EQ(std::string(e.what()), "Value set update failed : No such member");
+        throw;
+      },
+      EHL7FailedMethod);
+  const auto requests = peer.Requests();
+  ASSERT_EQ(requests.size(), 3u);
+  EXPECT_EQ(SegmentFields(requests[0], "MSH")[8], "MFQ^M05");
+  EXPECT_EQ(SegmentFields(requests[0], "QRD")[8], "default");
+  EXPECT_EQ(SegmentFields(requests[0], "QRD")[10], "VALUESET");
+  EXPECT_EQ(SegmentFields(requests[0], "QRD")[11], "LABS");
+  EXPECT_EQ(SegmentFields(requests[1], "MSH")[8], "MFN^M05");
+  EXPECT_EQ(SegmentFields(requests[1], "MFI")[1], "VALUESET");
+  EXPECT_EQ(SegmentFields(requests[1], "MFE")[1], "MUP");
+  EXPECT_EQ(SegmentFields(requests[1], "MFE")[4], "3^^L");
+  EXPECT_EQ(SegmentFields(requests[1], "RDT"), (std::vector<std::string>{"RDT", "LABS", "3", "0", "Lipids"}));
+  EXPECT_EQ(SegmentFields(requests[2], "MFI")[1], "VALUESET_DELETE");
+  EXPECT_EQ(SegmentFields(requests[2], "MFE")[1], "MDL");
+  EXPECT_EQ(SegmentFields(requests[2], "MFE")[4], "5^^L");
 }
 
 }  // namespace

@@ -272,6 +272,18 @@ TEST_F(STFCacheTest, PRDAsksForTheProviderNumberItFound) {
   EXPECT_EQ(prd->GetProvider_Name(0)->GetFamilyName(), "JONES");
 }
 
+TEST_F(STFCacheTest, AListingsDoctorsAreAskedForByProviderNumber) {
+  TDirectoryPeer peer({{"MFQ^M02", Reply(kSmith + "\r" + kJones)}});
+  auto cache = Cache();
+  THL7ComboBase message;
+  message.SetMessageText("MSH|^~\\&|A|B|||20261228||MFN^M01|1|P|2.3.1\rZDL|1|||||||||0423451X~0555551H\r");
+  cache->RefreshZDLDoctors(As<IZDL>(message.GetHL7Decoder().GetSegment(1)));
+  const auto requests = peer.Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(SegmentFields(requests[0], "QRD")[8], "0423451X=UPIN~0555551H=UPIN");
+  EXPECT_EQ(cache->Count(), 2);
+}
+
 TEST(STFCacheInstalled, TheLibraryInstallsTheCache) {
   EXPECT_NE(dynamic_cast<TSTFCache*>(GetSTFCache().get()), nullptr);
 }

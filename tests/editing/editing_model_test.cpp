@@ -291,7 +291,7 @@ TEST_F(EditingModel, TheHTMLReportComesFromTheInstalledReportOrAPlainPage) {
   EXPECT_NE(plain.find("John&nbsp;Smith"), std::string::npos);
   EXPECT_NE(plain.find("a&nbsp;&lt;&nbsp;b"), std::string::npos) << plain;
   bool asked = false;
-  SetHTMLResultReport([&](const Ref<IInterface>& orx, const std::vector<std::string>& templates, bool option) {
+  SetHTMLResultReport([&](const Ref<IInterface>& orx, const std::vector<std::string>& templates, bool option, TReportImageList*) {
     asked = orx && templates == std::vector<std::string>{"t1"} && option;
     return std::string("<html>report</html>");
   });

@@ -15,6 +15,7 @@
 #include "report/orx_header.h"
 #include "report/result_signer.h"
 #include "report/series_grapher.h"
+#include "html_setting_guard.h"
 #include "report_test_segments.h"
 #include "util/encoders.h"
 
@@ -27,20 +28,7 @@ class TQuietSigner : public TebInterfacedObject, public IResultSigner {
   int calls = 0;
 };
 
-// An HTML setting changed for one test and put back after it.
-class TSettingGuard {
- public:
-  TSettingGuard(bool (IHTMLConfig::*get)(), void (IHTMLConfig::*set)(bool), bool value)
-      : html_(GetFrameworkConfig()->GetHTMLConfig()), set_(set), before_(((*html_).*get)()) {
-    ((*html_).*set_)(value);
-  }
-  ~TSettingGuard() { ((*html_).*set_)(before_); }
-
- private:
-  Ref<IHTMLConfig> html_;
-  void (IHTMLConfig::*set_)(bool);
-  bool before_;
-};
+using test::TSettingGuard;
 
 const char* const kMSH = "MSH|^~\\&|LAB|FAC^1.2^ISO|QV|QV|20240101120000||ORU^R01|1|P|2.3.1";
 const char* const kPID = "PID|1||123^^^^MR||Citizen^Jane||19800101|F|||1 High St^^Sydney^NSW^2000";
@@ -140,6 +128,17 @@ TEST_F(ORXReportTest, OneReportObservationSwitchesToTheAlternativeView) {
   // For web the module stays in the usual view and offers the alternative.
   const std::string web = Render(kOBR, {"OBX|1|FT|REPORT^Report^RUVUVU||Line one||||||F"}, true);
   EXPECT_NE(web.find("action=DISPLAY_ALTERNATE_VIEW"), std::string::npos);
+}
+
+TEST_F(ORXReportTest, ARichTextReportShowsAsLaidOutTextWithItsBold) {
+  auto page = [&](const std::string& rtf) {
+    return Render(kOBR, {"OBX|1|ED|RTF^Report^RUVUVU||^TX^RTF^Base64^" + Base64Encode(rtf) + "||||||F"}, true);
+  };
+  const std::string html = page("{\\rtf1 \\b Bold\\b0  text\\par}");
+  EXPECT_NE(html.find("<b>Bold</b>"), std::string::npos) << html;
+  // A document the converter refuses still shows its text.
+  const std::string broken = page("{\\rtf1 kept\\row}");
+  EXPECT_NE(broken.find("kept"), std::string::npos) << broken;
 }
 
 TEST_F(ORXReportTest, ReportObservationAmongOthersWritesNoRow) {

@@ -5,6 +5,7 @@ from a SNOMED CT store loaded from an RF2 snapshot folder.
     terminology_peer.py SNAPSHOT_FOLDER [--reply normal|bare|ca|ae-err|ae]
                         [--version TEXT|none] [--split-tree]
                         [--icd10 TABULAR_XML] [--loinc LOINC_CSV]
+                        [--valuesets ROWS_FILE] [--refuse LABEL]
 
 Listens on a free port of 127.0.0.1 and prints the port on the first line of
 standard output; ends when its standard input closes. --reply chooses what every answer acknowledges with:
@@ -39,6 +40,19 @@ in the descs (root "PROCEDURE": procedures only), in file order.
 the virtual-table queries (VQQ^Q01) LOINC_CODES (every code) and
 LOINC_SEARCH (criterion 1 the words, criterion 2 the row limit) answer an
 RDF of the four columns and one RDT per code.
+
+--valuesets keeps the site's value sets in a store loaded from a file of RDT
+segments, one a line (a member's row: 0 set name, 1 member ID, 2 revision,
+3 label, 4 value type, 5 provider, empty for the default list). MFQ^M05
+VALUESET_NAMES (QRD-10) answers one row per list, set name and provider
+("default" for the default list), in the order the lists first appear;
+VALUESET answers the members of the set named in QRD-11 for the provider in
+QRD-8. MFN^M05 updates are checked before they are applied: MFI-1 VALUESET
+with MFE-1 MUP (the revision must be above the stored one) or
+VALUESET_DELETE with MDL, MFI-3 UPD, MFI-6 AL, MFE-2 the MSH-10, MFE-4 the
+member ID (column 1) coded "L", the set name in upper case. The MFA's status
+(MFA-4) is "S" for an applied update, else "U" with the reason; --refuse
+fails every update of a member with that label.
 """
 
 import argparse
@@ -434,6 +448,108 @@ def reply(request, mode, rows, error):
     return segments
 
 
+class ValueSets:
+    """The value-set store: rows of raw HL7 field texts, in file order."""
+
+    def __init__(self, path, refuse):
+        self.rows = []
+        self.refuse = refuse
+        with open(path, encoding="utf-8") as f:
+            for line in f:
+                line = line.rstrip("\r\n")
+                if line.startswith("RDT|"):
+                    self.rows.append(line.split("|")[1:])
+
+    @staticmethod
+    def column(row, i):
+        return row[i] if i < len(row) else ""
+
+    def names(self):
+        seen = []
+        for row in self.rows:
+            pair = [self.column(row, 0), self.column(row, 5) or "default"]
+            if pair not in seen:
+                seen.append(pair)
+        return seen
+
+    def members(self, set_name, provider):
+        provider = "" if provider.lower() == "default" else provider.lower()
+        return [r for r in self.rows
+                if self.column(r, 0).upper() == set_name.upper() and self.column(r, 5).lower() == provider]
+
+    def update(self, request, raw):
+        """Checks and applies one MFN; the reason it failed, or None."""
+        msh, mfi, mfe = request.segment("MSH"), request.segment("MFI"), request.segment("MFE")
+        fields = lambda seg: str(seg).split("|")
+        f_msh, f_mfi, f_mfe = fields(msh), fields(mfi), fields(mfe)
+        get = lambda f, i: f[i] if i < len(f) else ""
+        rdt = [seg for seg in raw.split("\r") if seg.startswith("RDT|")]
+        if get(f_msh, 8) != "MFN^M05":
+            return "Not an MFN^M05"
+        if len(rdt) != 1:
+            return "One RDT expected"
+        row = rdt[0].split("|")[1:]
+        file_id = get(f_mfi, 1).split("^")[0]
+        event = get(f_mfe, 1)
+        if (file_id, event) not in (("VALUESET", "MUP"), ("VALUESET_DELETE", "MDL")):
+            return "Unexpected file %s with event %s" % (file_id, event)
+        if get(f_mfi, 3) != "UPD" or get(f_mfi, 6) != "AL":
+            return "Unexpected MFI"
+        if get(f_mfe, 2) != get(f_msh, 9):
+            return "MFE-2 is not the control ID"
+        member_id = self.column(row, 1)
+        if get(f_mfe, 4).split("^") != [member_id, "", "L"] or not member_id.isdigit():
+            return "MFE-4 is not the member ID"
+        name = self.column(row, 0)
+        if not name or name != name.upper():
+            return "Set name not in upper case"
+        if self.refuse is not None and self.column(row, 3) == self.refuse:
+            return "Refused"
+        stored = [r for r in self.rows if self.column(r, 1) == member_id]
+        if event == "MDL":
+            self.rows = [r for r in self.rows if self.column(r, 1) != member_id]
+            return None
+        revision = self.column(row, 2)
+        if not revision.isdigit():
+            return "Revision is no number"
+        if stored:
+            old = self.column(stored[0], 2)
+            if old.isdigit() and int(revision) <= int(old):
+                return "Stale revision"
+            self.rows[self.rows.index(stored[0])] = row
+        else:
+            self.rows.append(row)
+        return None
+
+    def answer(self, request, raw):
+        control = request.segment("MSH")[10]
+        stamp = time.strftime("%Y%m%d%H%M%S")
+        if _has(request, "MFI"):
+            failure = self.update(request, raw)
+            f_mfe = str(request.segment("MFE")).split("|") if _has(request, "MFE") else []
+            event = f_mfe[1] if len(f_mfe) > 1 else ""
+            key = f_mfe[4] if len(f_mfe) > 4 else ""
+            status = "S" if failure is None else "U^" + escape(failure)
+            return ["MSH|^~\\&|TERMPEER|TEST|||%s||MFK^M05|R%s|P|2.3.1" % (stamp, control),
+                    "MSA|AA|%s" % control, "MFA|%s|%s||%s|%s" % (event, control, status, key)]
+        q = Question(request)
+        what = q.component(10, 0, 0)
+        if what == "VALUESET_NAMES":
+            rows = ["RDT|%s|%s" % (n, p) for n, p in self.names()]
+        else:
+            rows = ["RDT|" + "|".join(r) for r in self.members(q.component(11, 0, 0), q.component(8, 0, 0))]
+        return ["MSH|^~\\&|TERMPEER|TEST|||%s||MFR^M05|R%s|P|2.3.1" % (stamp, control),
+                "MSA|AA|%s" % control] + rows
+
+
+def _is_value_set_request(request):
+    if _has(request, "MFI"):
+        return True
+    if not _has(request, "QRD"):
+        return False
+    return Question(request).component(10, 0, 0) in ("VALUESET_NAMES", "VALUESET")
+
+
 def _has(message, name):
     return any(str(segment[0]) == name for segment in message)
 
@@ -446,18 +562,23 @@ async def main():
     parser.add_argument("--split-tree", action="store_true")
     parser.add_argument("--icd10")
     parser.add_argument("--loinc")
+    parser.add_argument("--valuesets")
+    parser.add_argument("--refuse")
     args = parser.parse_args()
     db, version = load_store(args.snapshot)
     store = Store(db, args.version or version, args.split_tree)
     icd10 = ICD10(args.icd10) if args.icd10 else None
     loinc = Loinc(args.loinc) if args.loinc else None
+    value_sets = ValueSets(args.valuesets, args.refuse) if args.valuesets else None
 
     async def serve(reader, writer):
         try:
             while not reader.at_eof():
                 request = await reader.readmessage()
                 rows, error = [], None
-                if _has(request, "VTQ"):
+                if value_sets is not None and _is_value_set_request(request):
+                    text = "\r".join(value_sets.answer(request, str(request))) + "\r"
+                elif _has(request, "VTQ"):
                     name = ""
                     try:
                         name, rows = vtq_answer(request, loinc)

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 
+#include "editing/ui/person_lookup_hooks.h"
 #include "framework/busy_cursor.h"
 #include "framework/ui/placed_window.h"
 #include "hl7/hl7_values.h"
@@ -262,4 +263,18 @@ Ref<IHL7XCN> THL7DoctorLookup::GetXCN() const {
   return Ref<IHL7XCN>(xcn.get());
 }
 
+namespace {
+
+// The provider editors' "Existing Doctors" opens this search.
+const bool doctorLookupInstalled = [] {
+  SetDoctorLookupHook([](Ref<IHL7XCN>& chosen) {
+    THL7DoctorLookup lookup;
+    if (!lookup.Execute()) return false;
+    chosen = lookup.GetXCN();
+    return true;
+  });
+  return true;
+}();
+
+}  // namespace
 }  // namespace qv

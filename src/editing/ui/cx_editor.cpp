@@ -58,11 +58,7 @@ TfrmAddCX::TfrmAddCX(QWidget* parent) : QDialog(parent) {
   top->addWidget(new QLabel("Identifier", top_));
   identifier_ = new THL7Edit(top_);
   identifier_->setObjectName("edIdentifier");
-  connect(identifier_, &QLineEdit::textEdited, identifier_, [this](const QString& text) {
-    const int at = identifier_->cursorPosition();
-    identifier_->setText(text.toUpper());
-    identifier_->setCursorPosition(at);
-  });
+  MakeUpperCase(identifier_);
   top->addWidget(identifier_, 1);
   kindCaption_ = new QLabel("Identifier Type", top_);
   kindLabel_ = new QLabel(top_);

@@ -5,9 +5,12 @@
 
 #include <QBoxLayout>
 #include <QDialog>
+#include <QLineEdit>
 #include <functional>
 
 #include "framework/ui/eb_buttons.h"
+#include "framework/ui/login_forms.h"
+#include "platform/sys_exceptions.h"
 
 namespace qv {
 
@@ -31,6 +34,30 @@ inline TebButtons* AddOKCancelBar(QDialog* dialog, QBoxLayout* layout, std::func
   bar->OnCancelButtonClick = [dialog](TebButtons*) { dialog->reject(); };
   layout->addWidget(bar);
   return bar;
+}
+
+// A handler run from a Qt signal: the event loop cannot carry exceptions,
+// so an error reaches the user as the form's message and a silent abort
+// shows none.
+template <class Form, class F>
+auto Guarded(Form* form, F handler) {
+  return [form, handler] {
+    try {
+      handler();
+    } catch (const EAbort&) {
+    } catch (const std::exception& e) {
+      if (form->message) form->message(form, TMessageKind::Error, e.what());
+    }
+  };
+}
+
+// What the user types into the edit comes out in upper case.
+inline void MakeUpperCase(QLineEdit* edit) {
+  QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
+    const int at = edit->cursorPosition();
+    edit->setText(text.toUpper());
+    edit->setCursorPosition(at);
+  });
 }
 
 }  // namespace qv

@@ -4,6 +4,7 @@
 // list as shown before its own "SAVE".
 #pragma once
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QMenu>
@@ -12,6 +13,8 @@
 #include <QWidget>
 #include <functional>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "editing/hl7_field_link.h"
 #include "framework/app_identity.h"
@@ -64,6 +67,7 @@ class TDataTypeListFrame : public QWidget {
     if (Ref<ListIntf> source = Supports<ListIntf>(value)) CopyList(source, Ref<ListIntf>(list_));
     list_->RemoveEmpty();
     Refresh();
+    Loaded();
     if (link_.Model() && HL7Load) HL7Load(this, link_.Model());
     Refresh();
   }
@@ -84,9 +88,10 @@ class TDataTypeListFrame : public QWidget {
     rows_->clear();
     for (int i = 0, n = list_->Count(); i < n; ++i) rows_->addItem(RowText(i));
     rows_->setCurrentRow(row < rows_->count() ? row : -1);
+    RowsRefreshed();
     UpdateActions();
   }
-  // Deletes the selected entry; the first row is selected after, when any.
+  // Deletes the selected entry; RowAfterDelete is selected after.
   void Delete() {
     const int row = Selected();
     if (row < 0) return;
@@ -94,13 +99,31 @@ class TDataTypeListFrame : public QWidget {
     SaveToModel();
     DoChange();
     Refresh();
-    rows_->setCurrentRow(list_->Count() > 0 ? 0 : -1);
+    rows_->setCurrentRow(RowAfterDelete(row));
+  }
+  // Swaps the selected entry with its neighbour (delta -1 up, +1 down) and
+  // selects it at its new place; with Sorted the change may sort it back.
+  void Move(int delta) {
+    const int row = Selected(), to = row + delta;
+    if (row < 0 || to < 0 || to >= list_->Count()) return;
+    list_->Swap(row, to);
+    rows_->setCurrentRow(to);
+    SaveToModel();
+    DoChange();
+    Refresh();
   }
 
  protected:
   virtual QString RowText(int index) = 0;
-  // The list beside "&Add" (with its menu of kinds), edit and "&Delete".
-  void BuildButtons(const char* editCaption) {
+  // After the rows are filled again, before the actions update.
+  virtual void RowsRefreshed() {}
+  // After loading and the first refresh, before HL7Load.
+  virtual void Loaded() {}
+  // The row selected after deleting row Deleted: the first, when any is left.
+  virtual int RowAfterDelete(int /*deleted*/) { return list_->Count() > 0 ? 0 : -1; }
+  // The list beside "&Add" (with its menu of kinds), edit and "&Delete";
+  // the column of buttons, for more.
+  QVBoxLayout* BuildButtons(const char* editCaption) {
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(rows_, 1);
     auto* column = new QVBoxLayout;
@@ -121,11 +144,52 @@ class TDataTypeListFrame : public QWidget {
     connect(edit_, &QPushButton::clicked, this, [this] { Edit(); });
     connect(delete_, &QPushButton::clicked, this, [this] { Delete(); });
     UpdateActions();
+    return column;
   }
+  // "Move &Up" and "Move &Down" above the other buttons and in the list's
+  // context menu (the address, name and provider lists).
+  void AddMoveButtons(QVBoxLayout* column) {
+    const auto add = [&](const char* name, const char* caption, const char* hint, int delta) {
+      auto* button = new QPushButton(caption, this);
+      button->setObjectName(name);
+      button->setToolTip(hint);
+      column->insertWidget(delta < 0 ? 0 : 1, button);
+      auto* action = new QAction(caption, rows_);
+      action->setToolTip(hint);
+      rows_->addAction(action);
+      connect(button, &QPushButton::clicked, this, [this, delta] { Move(delta); });
+      connect(action, &QAction::triggered, this, [this, delta] { Move(delta); });
+      return std::make_pair(button, action);
+    };
+    rows_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    std::tie(up_, upAction_) = add("btnMoveUp", "Move &Up", "Move this entry up", -1);
+    std::tie(down_, downAction_) = add("btnMoveDown", "Move &Down", "Move this entry down", +1);
+    UpdateActions();
+  }
+  // "Rationalise" in the list's context menu: the cleaner answers whether
+  // it changed the working list.
+  void AddRationalise(std::function<bool()> clean) {
+    rows_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    rationalise_ = new QAction("Rationalise", rows_);
+    rationalise_->setObjectName("actRationalise");
+    rows_->addAction(rationalise_);
+    connect(rationalise_, &QAction::triggered, this, [this, clean = std::move(clean)] {
+      if (list_->Count() > 0) Rationalised(clean());
+    });
+    UpdateActions();
+  }
+  // After a cleaner ran: its changes go to the model (each list re-selects
+  // its own way).
+  virtual void Rationalised(bool changed) {}
   virtual void UpdateActions() {
-    const bool selected = Selected() >= 0;
+    const int row = Selected();
+    const bool selected = row >= 0;
     if (edit_) edit_->setEnabled(selected);
     if (delete_) delete_->setEnabled(selected);
+    const bool canUp = selected && row > 0, canDown = selected && row + 1 < list_->Count();
+    if (up_) up_->setEnabled(canUp), upAction_->setEnabled(canUp);
+    if (down_) down_->setEnabled(canDown), downAction_->setEnabled(canDown);
+    if (rationalise_) rationalise_->setEnabled(list_->Count() > 0);
   }
   // Another key the frame subscribed that reloads it.
   virtual bool ReloadsOn(const std::string& key) { return false; }
@@ -157,6 +221,11 @@ class TDataTypeListFrame : public QWidget {
   QMenu* addMenu_ = nullptr;
   QPushButton* edit_ = nullptr;
   QPushButton* delete_ = nullptr;
+  QPushButton* up_ = nullptr;
+  QPushButton* down_ = nullptr;
+  QAction* upAction_ = nullptr;
+  QAction* downAction_ = nullptr;
+  QAction* rationalise_ = nullptr;
 };
 
 }  // namespace qv

@@ -25,20 +25,6 @@
 namespace qv {
 namespace {
 
-// A handler run from a Qt signal: the event loop cannot carry exceptions,
-// so an error reaches the user as a message and a silent abort shows none.
-template <class Form, class F>
-auto Guarded(Form* form, F handler) {
-  return [form, handler] {
-    try {
-      handler();
-    } catch (const EAbort&) {
-    } catch (const std::exception& e) {
-      if (form->message) form->message(form, TMessageKind::Error, e.what());
-    }
-  };
-}
-
 QAction* AddAction(QWidget* owner, const char* name, const char* caption) {
   auto* a = new QAction(caption, owner);
   a->setObjectName(name);

@@ -13,6 +13,9 @@
 #include "hl7/hl7_datetime.h"
 #include "hl7types/hl7_datatype_support.h"
 #include "platform/ui/qt_text.h"
+#include "editing/editing_model.h"
+#include "report/rtf2qv.h"
+#include "report/ui/hl7_rich_edit.h"
 #include "report/ui/images_dm.h"
 #include "report/ui/rtf_document_importer.h"
 #include "util/exception_factory.h"
@@ -43,8 +46,20 @@ void LogFieldLoaded(const std::string& path) {
   }
 }
 
+// The document as RTF becomes the report; a full model also writes the
+// report's tables as it does for an imported one.
+void SaveDocumentAsReport(THL7EditingModelBase& model, const QTextDocument& document) {
+  const std::string rtf = DocumentToRTF(document);
+  if (auto* full = dynamic_cast<THL7EditingModel*>(&model)) {
+    full->LoadFromRTF(rtf, false, true);
+  } else {
+    model.SetReportText(rtf);
+    model.SetOBXText(RTFToText(rtf, false));
+  }
+}
+
 TMasterRTFSaver& MasterRTFSaver() {
-  static TMasterRTFSaver saver;
+  static TMasterRTFSaver saver = SaveDocumentAsReport;
   return saver;
 }
 
@@ -366,10 +381,13 @@ void THL7RichEdit::Validate() { FireValidate(FromQString(toPlainText())); }
 
 // ---- THL7RichText ----
 
-TMasterRTFSaver SetMasterRTFSaver(TMasterRTFSaver saver) { return std::exchange(MasterRTFSaver(), std::move(saver)); }
+TMasterRTFSaver SetMasterRTFSaver(TMasterRTFSaver saver) {
+  if (!saver) saver = SaveDocumentAsReport;
+  return std::exchange(MasterRTFSaver(), std::move(saver));
+}
 
 THL7RichText::THL7RichText(QWidget* parent)
-    : QTextEdit(parent), THL7BoundControl(this, HL7DataTypes({dtHL7ST, dtHL7FT})) {
+    : TWPHL7RichEdit(parent), THL7BoundControl(this, HL7DataTypes({dtHL7ST, dtHL7FT})) {
   ResetFont();
   connect(this, &QTextEdit::textChanged, this, [this] {
     if (!loading_) Changed = true;
@@ -410,6 +428,7 @@ void THL7RichText::Load() {
       Clear();
       HL7TextToDocument(text, *document());
     }
+    HL7TextLoaded();
   } catch (...) {
     setUpdatesEnabled(true);
     throw;
@@ -423,8 +442,6 @@ void THL7RichText::Save() {
   if (Designing() || !model) return;
   TFlagScope loading(loading_);
   if (MasterRTF) {
-    if (!MasterRTFSaver())
-      ExceptionFactory().RaiseError<EHL7FailedMethod>(nullptr, "No RTF reader is installed");
     MasterRTFSaver()(*model, *document());
   } else {
     WriteFieldText(DocumentToHL7Text(*document()));

@@ -27,6 +27,7 @@
 #include <string>
 
 #include "editing/ui/hl7_bound_control.h"
+#include "report/ui/hl7_rich_edit.h"
 
 class QMenu;
 class QTextDocument;
@@ -149,14 +150,15 @@ class THL7RichEdit : public QTextEdit, public THL7BoundControl {
   bool loading_ = false;
 };
 
-// Reads the editor's whole document into the model as the report, as the
-// full editing model's LoadFromRTF does; until a reader of report RTF is
-// installed it raises EHL7FailedMethod "No RTF reader is installed".
+// Reads the editor's whole document into the model as the report: written
+// as RTF (DocumentToRTF) and read as the full editing model's LoadFromRTF
+// does; a model that is only the base takes the RTF and its text.
 using TMasterRTFSaver = std::function<void(THL7EditingModelBase& model, const QTextDocument& document)>;
-// Installs a saver (empty: the stand-in); answers the one before.
+// Installs a saver (empty: the RTF writer's); answers the one before.
 TMasterRTFSaver SetMasterRTFSaver(TMasterRTFSaver saver);
 
-class THL7RichText : public QTextEdit, public THL7BoundControl {
+// A rich-text editor of our own (copies carry "text/rtf").
+class THL7RichText : public TWPHL7RichEdit, public THL7BoundControl {
  public:
   explicit THL7RichText(QWidget* parent = nullptr);
   // The editor holds the model's whole report as RTF instead of one field.

@@ -13,6 +13,7 @@
 #include "hl7/hl7_routines.h"
 #include "hl7/hl7_values.h"
 #include "platform/ui/qt_text.h"
+#include "report/html_page.h"
 #include "report/ui/html_pager.h"
 #include "report/ui/html_view.h"
 #include "report/ui/preview_form.h"
@@ -38,6 +39,16 @@ QString PrintedBy() {
   return {};
 }
 
+// The rendered report as a page: its text at any size and its pictures.
+class TPrintedReportPage : public THTMLPage {
+ public:
+  explicit TPrintedReportPage(std::string html) : html_(std::move(html)) {}
+  std::string GetContent(int32_t, int32_t) override { return html_; }
+
+ private:
+  std::string html_;
+};
+
 }  // namespace
 
 void PaintReportHeader(QPainter& painter, const QRectF& band, const QString& patient, const QString& printedBy) {
@@ -59,12 +70,18 @@ void PaintReportHeader(QPainter& painter, const QRectF& band, const QString& pat
 }
 
 bool PrintReport(THL7EditingModel& model, QWidget* setupForm, bool preview, QPrinter* printer) {
-  const std::string html = model.RenderHTML({}, false);
-  // The viewer lives on the setup form, hidden, only as long as this call.
+  TReportImageList images;
+  const std::string html = model.RenderHTML({}, false, &images);
+  // The viewer lives on the setup form, hidden, only as long as this call;
+  // the report's pictures are its page's own images.
   auto viewer = std::make_unique<THtmlView>(setupForm);
   viewer->hide();
+  if (!html.empty()) {
+    auto page = MakeRef<TPrintedReportPage>(html);
+    for (const TReportImage& image : images) page->SetImage(image.Name, image.Stream);
+    viewer->SetPage(page);
+  }
   viewer->SetPrintScale(1.25);
-  if (!html.empty()) viewer->setHtml(ToQString(html));
   const QString patient = ToQString(XPNToDisplayText(model.GetPID()->GetPatient_Name(0)));
   const QString printedBy = PrintedBy();
   viewer->SetPrintHeader([patient, printedBy](QPainter& painter, const QRectF& band, int, int) {

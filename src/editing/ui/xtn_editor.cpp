@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 
+#include "editing/model_services.h"
 #include "editing/ui/data_type_dialog.h"
 #include "editing/ui/hl7_combos.h"
 #include "hl7/hl7_routines.h"
@@ -186,7 +187,18 @@ TFraXTNList::TFraXTNList(QWidget* parent) : TDataTypeListFrame(dtXTNList, parent
     connect(entry, &QAction::triggered, this, [this, kind = kind] { AddXTNOfType(kind); });
   }
   connect(Rows(), &QListWidget::itemDoubleClicked, this, [this] { Edit(); });
+  AddRationalise([this] { return CleanPhoneList(Ref<IHL7XTNList>(List())); });
   SetAvailableXTNItems(available_);
+}
+
+void TFraXTNList::Rationalised(bool changed) {
+  if (!changed) return;
+  const int row = Rows()->currentRow();
+  SaveToModel();
+  Refresh();
+  DoChange();
+  const int count = List()->Count();
+  Rows()->setCurrentRow(count == 0 ? -1 : (row < count ? 0 : count - 1));
 }
 
 void TFraXTNList::SetAvailableXTNItems(const TXTNTypes& kinds) {

@@ -108,6 +108,7 @@ class TFraXTNList : public TDataTypeListFrame<TXTNDecoder, IHL7XTNList, CopyXTNL
  protected:
   QString RowText(int index) override;
   bool ReloadsOn(const std::string& key) override;
+  void Rationalised(bool changed) override;
 
  private:
   TXTNTypes available_;

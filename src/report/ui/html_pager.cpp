@@ -1,6 +1,9 @@
 #include "report/ui/html_pager.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QUrl>
 #include <QPainter>
 #include <QPrinter>
 #include <algorithm>
@@ -11,7 +14,25 @@ namespace {
 constexpr double kScreenDpi = 96.0;  // the document's units are screen pixels
 }
 
-THtmlPager::THtmlPager(const QTextDocument& document) : doc_(document.clone()) {}
+namespace {
+// A copy of a document keeps only the pictures added to it, not those its
+// viewer loaded on demand (and a viewer never shown has loaded none), so the
+// copy gets each picture the original resolves.
+std::unique_ptr<QTextDocument> CopyWithImages(const QTextDocument& document) {
+  std::unique_ptr<QTextDocument> copy(document.clone());
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextCharFormat format = it.fragment().charFormat();
+      if (!format.isImageFormat()) continue;
+      const QUrl name(format.toImageFormat().name());
+      const QVariant image = document.resource(QTextDocument::ImageResource, name);
+      if (image.isValid()) copy->addResource(QTextDocument::ImageResource, name, image);
+    }
+  return copy;
+}
+}  // namespace
+
+THtmlPager::THtmlPager(const QTextDocument& document) : doc_(CopyWithImages(document)) {}
 
 int THtmlPager::Layout(QPrinter& printer) {
   paperRect_ = printer.paperRect(QPrinter::DevicePixel);

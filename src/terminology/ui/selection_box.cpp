@@ -345,17 +345,22 @@ void TebSelectionComboBase::SetWidestText(const std::string& Text) {
   if (FDropDownForm) FDropDownForm->resize(std::max(width(), TextWidth(Text)), FDropDownForm->height());
 }
 
+QWidget* NewDropDownWindow(QWidget* Owner, QWidget* Content) {
+  auto* window = new QWidget(Owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                                        Qt::WindowDoesNotAcceptFocus);
+  window->setObjectName("DropDownForm");
+  window->setAttribute(Qt::WA_ShowWithoutActivating);
+  auto* layout = new QVBoxLayout(window);
+  layout->setContentsMargins(0, 0, 0, 0);
+  Content->setParent(window);
+  layout->addWidget(Content);
+  return window;
+}
+
 void TebSelectionComboBase::DropDown() {
   if (FDroppedDown || SettingText) return;
   if (!FDropDownForm) {
-    FDropDownForm = new QWidget(this, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                                          Qt::WindowDoesNotAcceptFocus);
-    FDropDownForm->setObjectName("DropDownForm");
-    FDropDownForm->setAttribute(Qt::WA_ShowWithoutActivating);
-    auto* layout = new QVBoxLayout(FDropDownForm);
-    layout->setContentsMargins(0, 0, 0, 0);
-    FSelectionBox->setParent(FDropDownForm);
-    layout->addWidget(FSelectionBox);
+    FDropDownForm = NewDropDownWindow(this, FSelectionBox);
     FSelectionBox->show();
   }
   FDropDownForm->resize(std::max(TextWidth(FWidestText), width()), 200);

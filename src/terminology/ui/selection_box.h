@@ -159,6 +159,10 @@ class TebSelectionEdit : public QLineEdit {
   void ShowSelectedStatus();
 };
 
+// The frameless window a combo drops down below itself, holding Content
+// alone; it never takes the focus, so the typing stays in the combo.
+QWidget* NewDropDownWindow(QWidget* Owner, QWidget* Content);
+
 class TebSelectionComboBase : public TebSelectionEdit {
   Q_OBJECT
 

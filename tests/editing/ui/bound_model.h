@@ -36,9 +36,24 @@ class TFieldStoreModel : public THL7EditingModelBase {
       CopyXTNList(list, copy);
       return copy;
     }
+    if (Ref<IHL7XADList> list = Supports<IHL7XADList>(value)) {
+      Ref<IHL7XADList> copy = MakeRef<TXADDecoder>();
+      CopyXADList(list, copy);
+      return copy;
+    }
     if (Ref<IHL7CXList> list = Supports<IHL7CXList>(value)) {
       Ref<IHL7CXList> copy = MakeRef<TCXDecoder>();
       CopyCXList(list, copy);
+      return copy;
+    }
+    if (Ref<IHL7XCNList> list = Supports<IHL7XCNList>(value)) {
+      Ref<IHL7XCNList> copy = MakeRef<TXCNDecoder>();
+      CopyXCNList(list, copy);
+      return copy;
+    }
+    if (Ref<IHL7XPNList> list = Supports<IHL7XPNList>(value)) {
+      Ref<IHL7XPNList> copy = MakeRef<TXPNDecoder>();
+      CopyXPNList(list, copy);
       return copy;
     }
     if (Ref<IHL7XCN> xcn = Supports<IHL7XCN>(value)) {

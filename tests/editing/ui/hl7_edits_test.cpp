@@ -164,12 +164,10 @@ TEST(HL7RichText, FieldAtEachSaveAndTheWholeReportThroughTheReader) {
   model.SetReportText("{\\rtf1 Report \\b text\\b0}");
   master.Load();
   EXPECT_EQ(master.toPlainText().toStdString(), "Report text");
-  try {
-    master.Save();
-    ADD_FAILURE() << "saved";
-  } catch (const EHL7FailedMethod& e) {
-    EXPECT_EQ(std::string(e.what()), "No RTF reader is installed");
-  }
+  // The document goes back as RTF and its formatted text.
+  master.Save();
+  EXPECT_EQ(model.GetOBXText(), "Report \x02text\x03");
+  EXPECT_EQ(model.GetReportText().rfind("{\\rtf1", 0), 0u);
   std::string seen;
   TMasterRTFSaver old = SetMasterRTFSaver(
       [&](THL7EditingModelBase&, const QTextDocument& document) { seen = document.toPlainText().toStdString(); });

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
 #include <QPrinter>
 #include <QWidget>
 #include <cstdio>
@@ -12,6 +14,8 @@
 #include <memory>
 
 #include "editing/editing_model.h"
+#include "editing/model_services.h"
+#include "report/html_page.h"
 
 namespace qv {
 namespace {
@@ -61,6 +65,48 @@ TEST(ReportPrinter, EveryPageShowsThePatientAndWhoPrintedIt) {
   EXPECT_NE(pages[0].find("Line 0 of the report."), std::string::npos);
   // The viewer was the call's own.
   EXPECT_TRUE(form.findChildren<QWidget*>().isEmpty());
+}
+
+TEST(ReportPrinter, TheReportsPicturesArePrinted) {
+  // The installed report names one picture and hands it over.
+  QImage picture(40, 20, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  picture.save(&buffer, "PNG");
+  SetHTMLResultReport([&](const Ref<IInterface>&, const std::vector<std::string>&, bool, TReportImageList* images) {
+    EXPECT_TRUE(images);
+    if (images) {
+      TStreamRef stream = std::make_shared<TMemoryStream>();
+      stream->Bytes.assign(png.constData(), static_cast<size_t>(png.size()));
+      images->push_back({"IMG_1.png", stream});
+    }
+    return std::string("<html><body><p>Chest film</p><img src=\"IMG_1.png\" width=\"200\"></body></html>");
+  });
+  THL7EditingModel model;
+  model.SetPIDText("PID|1||123||SMITH^JOHN");
+  const std::filesystem::path pdf =
+      std::filesystem::temp_directory_path() / ("report_images_" + std::to_string(getpid()) + ".pdf");
+  QWidget form;
+  {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf.string()));
+    EXPECT_TRUE(PrintReport(model, &form, false, &printer));
+  }
+  SetHTMLResultReport({});
+  // pdfimages lists two header lines, then one line per picture.
+  const std::string list = pdf.string() + ".list";
+  EXPECT_EQ(std::system(("pdfimages -list '" + pdf.string() + "' > '" + list + "'").c_str()), 0);
+  std::FILE* f = std::fopen(list.c_str(), "rb");
+  std::string listed;
+  for (int c; f && (c = std::fgetc(f)) != EOF;) listed += static_cast<char>(c);
+  if (f) std::fclose(f);
+  std::filesystem::remove(list);
+  std::filesystem::remove(pdf);
+  // One picture of 40 by 20 (with a mask of its own, when Qt writes one).
+  EXPECT_NE(listed.find(" image      40    20 "), std::string::npos) << listed;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -11,6 +12,7 @@
 
 #include "../../qt_test_application.h"
 #include "bound_model.h"
+#include "editing/model_services.h"
 #include "editing/ui/data_type_dialog.h"
 #include "editing/ui/hl7_combos.h"
 #include "hl7/hl7_lookup_tables.h"
@@ -116,6 +118,22 @@ TEST_F(XTNEditors, TheListFollowsItsFieldAndTheOtherPhoneFields) {
   model.fields["Phone_Number_Home"] = Ref<IHL7XTNList>(other);
   model.GetSignalServer()->Signal("Phone_Home", nullptr);
   EXPECT_EQ(list.Rows()->count(), 2);
+  // "Rationalise": the cleaner's change reaches the model and the first row
+  // is selected; without a cleaner nothing changes.
+  QAction* rationalise = list.findChild<QAction*>("actRationalise");
+  ASSERT_TRUE(rationalise);
+  const int writes = model.writes;
+  rationalise->trigger();
+  EXPECT_EQ(model.writes, writes);
+  SetPhoneListCleaner([](const Ref<IHL7XTNList>& l) {
+    l->Delete(1);
+    return true;
+  });
+  list.Rows()->setCurrentRow(1);
+  rationalise->trigger();
+  SetPhoneListCleaner({});
+  EXPECT_EQ(As<IHL7XTNList>(model.fields["Phone_Number_Home"])->Count(), 1);
+  EXPECT_EQ(list.Rows()->currentRow(), 0);
 }
 
 }  // namespace

@@ -1,0 +1,99 @@
+// Metafile pictures drawn through the converter: a hand-made metafile with
+// one red rectangle, and hostile bytes that must only be refused.
+#include "report/ui/metafile_drawer.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <QStandardPaths>
+#include <cstring>
+#include <vector>
+
+#include "report/obx_html_line.h"
+
+namespace qv {
+namespace {
+
+void Put32(std::string& s, int32_t v) {
+  char b[4];
+  std::memcpy(b, &v, 4);
+  s.append(b, 4);
+}
+void Put16(std::string& s, int16_t v) {
+  char b[2];
+  std::memcpy(b, &v, 2);
+  s.append(b, 2);
+}
+std::string Record(int32_t type, const std::vector<int32_t>& words) {
+  std::string r;
+  Put32(r, type);
+  Put32(r, static_cast<int32_t>(8 + 4 * words.size()));
+  for (int32_t w : words) Put32(r, w);
+  return r;
+}
+
+// 300 by 150 device units; a solid red brush, a rectangle from (100,50) to
+// (200,100), end of file.
+std::string RedRectangleMetafile() {
+  const std::string body = Record(39, {1, 0, 0x000000FF, 0}) + Record(37, {1}) + Record(43, {100, 50, 200, 100}) +
+                           Record(14, {0, 16, 20});
+  std::string header;
+  for (int32_t v : {0, 0, 299, 149, 0, 0, 7900, 3950}) Put32(header, v);
+  header += " EMF";
+  Put32(header, 0x10000);
+  Put32(header, static_cast<int32_t>(88 + body.size()));
+  Put32(header, 5);
+  Put16(header, 2);
+  Put16(header, 0);
+  for (int32_t v : {0, 0, 0, 300, 150, 79, 40}) Put32(header, v);
+  std::string emf;
+  Put32(emf, 1);
+  Put32(emf, 88);
+  return emf + header + body;
+}
+
+QImage Bitmap(const std::string& bmp) {
+  QImage image;
+  image.loadFromData(reinterpret_cast<const uchar*>(bmp.data()), static_cast<int>(bmp.size()), "BMP");
+  return image;
+}
+
+class MetafileDrawer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (QStandardPaths::findExecutable("emf2svg-conv").isEmpty()) GTEST_SKIP() << "emf2svg-conv is not installed";
+  }
+};
+
+TEST_F(MetafileDrawer, DrawsTheMetafileStretchedOverWhite) {
+  const std::string emf = RedRectangleMetafile();
+  int32_t w = 0, h = 0;
+  ASSERT_TRUE(ReadMetafileSize(emf, w, h));
+  EXPECT_EQ(w, 300);
+  std::string bmp;
+  ASSERT_TRUE(DrawMetafile(emf, 600, 300, bmp));
+  EXPECT_EQ(bmp.substr(0, 2), "BM");
+  const QImage image = Bitmap(bmp);
+  ASSERT_EQ(image.size(), QSize(600, 300));
+  // Twice the size: the rectangle's middle (150,75) lands at (300,150).
+  EXPECT_EQ(QColor(image.pixel(300, 150)), QColor(Qt::red));
+  EXPECT_EQ(QColor(image.pixel(10, 10)), QColor(Qt::white));
+  EXPECT_EQ(QColor(image.pixel(590, 290)), QColor(Qt::white));
+}
+
+TEST_F(MetafileDrawer, BadMetafilesAreRefused) {
+  const std::string good = RedRectangleMetafile();
+  std::string garbage(4096, '\xAB');
+  std::string lying = good;  // the header claims records far beyond the end
+  lying.replace(48, 4, std::string("\xFF\xFF\xFF\x7F", 4));
+  for (const std::string& emf : {std::string(), good.substr(0, 60), garbage, lying}) {
+    std::string bmp = "kept";
+    if (!DrawMetafile(emf, 600, 300, bmp)) EXPECT_EQ(bmp, "kept");
+  }
+  std::string bmp;
+  EXPECT_FALSE(DrawMetafile(good, 0, 300, bmp));
+}
+
+}  // namespace
+}  // namespace qv

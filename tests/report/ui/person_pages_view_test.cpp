@@ -1,0 +1,71 @@
+// The patient and provider pages shown by the HTML viewer: the XHTML of the
+// provider page reads as a page, and its links reach the page.
+#include <gtest/gtest.h>
+
+#include "../report_test_segments.h"
+#include "report/stf_html_page.h"
+#include "report/ui/html_view.h"
+
+namespace qv {
+namespace {
+
+class TCountingEditor : public TebInterfacedObject, public ISTFPageEditor {
+ public:
+  explicit TCountingEditor(Ref<ISTF> stf) : stf_(std::move(stf)) {}
+  bool Edit() override { return false; }
+  void View() override { ++views; }
+  Ref<ISTF> GetSTF() override { return stf_; }
+  int views = 0;
+
+ private:
+  Ref<ISTF> stf_;
+};
+
+TEST(PersonPagesView, TheProviderPageReadsAndItsLinksReachThePage) {
+  test::TSegmentMaker make;
+  Ref<ISTF> stf = make.Make<ISTF>("STF|K1|0123456A^^^AUSHICPR^UPIN|Smith^John^^^^MBBS|||||||07 5555 1234^WPN^PH|"
+                                  "9 Office Rd^^Sydney^NSW^2000");
+  Ref<TCountingEditor> editor;
+  SetSTFPageEditorMaker([&](const Ref<ISTF>& s) {
+    editor = MakeRef<TCountingEditor>(s);
+    return Ref<ISTFPageEditor>(editor);
+  });
+  THtmlView view;
+  view.resize(600, 500);
+  view.show();
+  auto page = MakeRef<TSTFHTMLPage>(stf, false);
+  view.SetPage(page);
+  const QString text = view.toPlainText();
+  EXPECT_TRUE(text.contains("John Smith")) << text.toStdString();
+  EXPECT_TRUE(text.contains("(0123456A)")) << text.toStdString();
+  EXPECT_TRUE(text.contains("Business Address Details")) << text.toStdString();
+  EXPECT_TRUE(text.contains("Office Rd")) << text.toStdString();
+  EXPECT_FALSE(text.contains("View"));
+
+  int unhandled = 0;
+  QObject::connect(&view, &THtmlView::LinkAction, [&](const QString&) { ++unhandled; });
+  view.Activate("action=VIEWSTF&hint=View+staff+details&refresh=1");
+  ASSERT_TRUE(editor);
+  EXPECT_EQ(editor->views, 1);
+  EXPECT_EQ(unhandled, 0);
+  EXPECT_EQ(view.HintFor("action=VIEWSTF&hint=View+staff+details&refresh=1"), "View staff details");
+  SetSTFPageEditorMaker(nullptr);
+
+  view.SetPage(MakeRef<TSTFHTMLPage>(nullptr, false));
+  EXPECT_EQ(view.toPlainText(), "No staff data available for provider .");
+}
+
+TEST(PersonPagesView, ThePatientPageReads) {
+  test::TSegmentMaker make;
+  THtmlView view;
+  view.resize(600, 500);
+  view.show();
+  view.SetPage(MakeRef<TPIDHTMLPage>(make.PID("1|E77^^^CLIN||||Citizen^Jane||19800101|F")));
+  const QString text = view.toPlainText();
+  EXPECT_TRUE(text.contains("Jane Citizen")) << text.toStdString();
+  EXPECT_TRUE(text.contains("External")) << text.toStdString();
+  EXPECT_TRUE(text.contains("Go back"));
+}
+
+}  // namespace
+}  // namespace qv

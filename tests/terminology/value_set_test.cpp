@@ -1,0 +1,119 @@
+// Value-set members over their RDT rows: the views that share columns, the
+// set name's case, the numbers, what counts as a change of content, clones.
+#include <gtest/gtest.h>
+
+#include "hl7/hl7_values.h"
+#include "terminology/value_set.h"
+#include "util/date_time.h"
+
+namespace qv {
+namespace {
+
+TEST(ValueSetMember, ViewsShareTheRowsColumns) {
+  Ref<TebValueSet> m = MakeRef<TebValueSet>();
+  m->SetValueType("PL");
+  Ref<IHL7PL> pl = m->AsPL();
+  pl->SetPointOfCare("WARD 3");
+  pl->SetRoom("Room 12");
+  pl->SetBed("4");
+  pl->SetBuilding("East");
+  pl->SetLocationDescription("Cardiology");
+  Ref<TDefaultHD> facility = MakeRef<TDefaultHD>();
+  facility->SetNameSpaceID("NORTH");
+  facility->SetUniversalID("1.2.36.1");
+  facility->SetUniversalIDType("ISO");
+  pl->SetFacility(facility);
+
+  EXPECT_EQ(m->AsCE()->GetIdentifier(), "WARD 3");
+  EXPECT_EQ(m->AsCE()->GetText(), "Room 12");
+  EXPECT_EQ(m->AsHD()->GetNameSpaceID(), "NORTH");
+  EXPECT_EQ(pl->GetFacility()->GetUniversalIDType(), "ISO");
+  EXPECT_EQ(m->GetColumn(26), "East");
+  EXPECT_EQ(m->GetColumn(28), "Cardiology");
+  EXPECT_EQ(m->GetColumn(41), "1.2.36.1");
+  EXPECT_EQ(m->GetValueType(), "PL");
+}
+
+TEST(ValueSetMember, NamesAndNumbers) {
+  Ref<TebValueSet> m = MakeRef<TebValueSet>();
+  m->SetSetName("Places");
+  EXPECT_EQ(m->GetColumn(0), "PLACES");
+  m->SetColumn(0, "wards");
+  EXPECT_EQ(m->GetSetName(), "WARDS");
+
+  EXPECT_EQ(m->GetRevision(), 0);  // empty
+  EXPECT_THROW(m->GetMemberID(), EConvertError);
+  m->SetColumn(2, "x1");
+  EXPECT_EQ(m->GetRevision(), 0);
+  m->SetMemberID(12);
+  m->SetRevision(4);
+  EXPECT_EQ(m->GetColumn(1), "12");
+  EXPECT_EQ(m->GetMemberID(), 12);
+  EXPECT_EQ(m->GetRevision(), 4);
+  m->SetColumn(1, "7a");
+  EXPECT_THROW(m->GetMemberID(), EConvertError);
+}
+
+Ref<TebValueSet> Member(const std::string& Provider, int ID, const std::string& Label, const std::string& Colour) {
+  Ref<TebValueSet> m = MakeRef<TebValueSet>();
+  m->SetSetName("PROCEDURES");
+  m->SetMemberID(ID);
+  m->SetRevision(ID);
+  m->SetLabel(Label);
+  m->SetValueType("CE");
+  m->SetProvider(Provider);
+  m->SetValue1("30");
+  m->SetValue2(Colour);
+  m->AsCE()->SetIdentifier("ECG");
+  return m;
+}
+
+TEST(ValueSetMember, CopyValueToChangesOnlyADifferentContent) {
+  struct Case {
+    const char* what;
+    Ref<TebValueSet> source;
+    bool copies;
+  } cases[] = {
+      {"another provider", Member("0123456A", 3, "ECG", "#FF0000"), false},
+      {"another member ID", Member("", 9, "ECG", "#FF0000"), false},
+      {"another label", Member("", 3, "ECG 12 lead", "#FF0000"), true},
+      {"another second value", Member("", 3, "ECG", "#00FF00"), true},
+  };
+  for (auto& c : cases) {
+    Ref<TebValueSet> target = Member("", 3, "ECG", "#FF0000");
+    target->SetValueType("HD");  // the target's place is kept
+    EXPECT_EQ(c.source->CopyValueTo(*target), c.copies) << c.what;
+    EXPECT_EQ(target->ChangeState, c.copies ? vscModified : vscUnchanged) << c.what;
+    EXPECT_EQ(target->GetLabel(), c.source->GetLabel()) << c.what;
+    EXPECT_EQ(target->GetValue2(), c.copies ? c.source->GetValue2() : "#FF0000") << c.what;
+    EXPECT_EQ(target->GetProvider(), "") << c.what;
+    EXPECT_EQ(target->GetMemberID(), 3) << c.what;
+    EXPECT_EQ(target->GetValueType(), "HD") << c.what;
+  }
+  // A new member stays new.
+  Ref<TebValueSet> fresh = Member("", 3, "ECG", "#FF0000");
+  fresh->ChangeState = vscNew;
+  EXPECT_TRUE(Member("", 3, "EEG", "#FF0000")->CopyValueTo(*fresh));
+  EXPECT_EQ(fresh->ChangeState, vscNew);
+}
+
+TEST(ValueSetMember, CloneKeepsTheKeyOnARowOfItsOwn) {
+  Ref<TebValueSet> m = Member("", 3, "ECG", "#FF0000");
+  m->MemberKey = "ECG";
+  m->ChangeState = vscModified;
+  m->Deleted = true;
+  Ref<IebValueSet> copy = m->Clone();
+  auto* clone = dynamic_cast<TebValueSet*>(copy.get());
+  ASSERT_NE(clone, nullptr);
+  EXPECT_EQ(clone->MemberKey, "ECG");
+  EXPECT_EQ(clone->ChangeState, vscUnchanged);
+  EXPECT_FALSE(clone->Deleted);
+  EXPECT_EQ(clone->GetValue2(), "#FF0000");
+  EXPECT_NE(clone->GetRow().get(), m->GetRow().get());
+  clone->SetLabel("EEG");
+  EXPECT_EQ(m->GetLabel(), "ECG");
+  EXPECT_EQ(TebValueSet::ContentDigest(m->GetRow()), TebValueSet::ContentDigest(Member("X", 8, "ECG", "#FF0000")->GetRow()));
+}
+
+}  // namespace
+}  // namespace qv
