@@ -313,6 +313,7 @@ TArchetypeData* AddItemObject(TArchetypeData& owner, TDataItem* item) {
 TArchetypeData::TArchetypeData() : term_(MakeRef<TDefaultCE>()) {}
 
 TArchetypeData::~TArchetypeData() {
+  if (controller_ && parent_) --controller_->ObjectCount;
   if (OnCommand) {
     try {
       OnCommand(*this, "DESTROY", 0);
@@ -433,7 +434,11 @@ void TArchetypeData::WriteOBX(const Ref<IOBX>&) {}
 void TArchetypeData::SetSegment(const std::string&, const Ref<IInterface>&) {}
 
 TArchetypeData* TArchetypeData::AddChild(const std::string& ClassName) {
+  if (controller_ && controller_->ObjectCount >= TArchetypeController::kMaxObjects)
+    throw std::runtime_error("The archetype makes more than " + std::to_string(TArchetypeController::kMaxObjects) +
+                             " data objects");
   std::unique_ptr<TArchetypeData> child(CreateDataObject(ClassName));
+  if (controller_) ++controller_->ObjectCount;
   child->Create(this, controller_);
   child->depth_ = depth_ + 1;
   children_.push_back(std::move(child));
@@ -618,6 +623,10 @@ void TArchetypeData::Bind(TDataElement* Element) {
 
 void TArchetypeData::BindItem(TDataGroup* Group) {
   Assert(Group != nullptr);
+  // A reference that leads back to a group above would build for ever.
+  for (TArchetypeData* p = parent_; p; p = p->parent_)
+    if (p->item_ == Group)
+      throw std::runtime_error("The definition refers back into group \"" + Group->GetOpenEHRName() + "\"");
   item_ = Group;
   Ref<IHL7CE> ce = MakeRef<TDefaultCE>();
   Group->TermAsCE(ce, "SNOMED-CT", "en");

@@ -125,7 +125,14 @@ TArchetypeContainerHost& TQvArchetypeDataModel::LoadArchetype(const Ref<IArchety
   collections_.push_back(Collection);
   TRootArchetypeData& root = GetController().RootData();
   auto* host = static_cast<TArchetypeContainerHost*>(root.AddChild("TArchetypeContainerHost"));
-  host->BuildFrom(*archetype);
+  try {
+    host->BuildFrom(*archetype);
+  } catch (...) {
+    // The archetypes loaded before stay as they were.
+    root.RemoveChild(host);
+    collections_.pop_back();
+    throw;
+  }
   root.Command(kCmdLevelOfDetail, "", ConfiguredLevelOfDetail(), root.GetPath());
   lastHost_ = host;
   return *host;

@@ -99,6 +99,10 @@ class TArchetypeController : public TObject {
 
   bool Changed = false;
   std::string LastError;
+  // The data objects of the tree. A hostile definition whose references
+  // fan out could otherwise make billions; real forms have a few hundred.
+  int64_t ObjectCount = 0;
+  static constexpr int64_t kMaxObjects = 20000;
   std::vector<Ref<IOutGoingUpdate>> OutgoingUpdates;
 
  private:

@@ -58,6 +58,8 @@ std::string TebArchetypeHtmlProducer::Description(const std::string& Code) {
 
 void TebArchetypeHtmlProducer::ProduceBody(TArchetype& Archetype, TXMLNode& Node, const std::string& IDPrefix) {
   current_ = &Archetype;
+  producing_.clear();
+  produced_ = 0;
   try {
     Node.AddChild("div")->AddAttribute("id", "header");
     TDataGroup* root = Archetype.GetDefinition()->GetRootGroup();
@@ -73,6 +75,8 @@ void TebArchetypeHtmlProducer::ProduceBody(TArchetype& Archetype, TXMLNode& Node
 void TebArchetypeHtmlProducer::ProduceExtension(TXMLNode& Node, TDataItem* Item, const std::string& ID) {
   Assert(Item != nullptr, "Bad extension path");
   current_ = Item->GetArchetype();
+  producing_.clear();
+  produced_ = 0;
   ProduceItem(Item, Node, 100, ID);
 }
 
@@ -135,6 +139,8 @@ void TebArchetypeHtmlProducer::ProduceDocument(TArchetype& Archetype, TXMLNode& 
 void TebArchetypeHtmlProducer::ProduceItem(TDataItem* Item, TXMLNode& Parent, int32_t Depth, const std::string& ID) {
   TDataItem* resolved = Item ? Item->Resolve() : nullptr;
   if (!resolved) return;
+  if (++produced_ > kMaxItems)
+    throw std::runtime_error("The archetype makes a form of more than " + std::to_string(kMaxItems) + " items");
   if (resolved->IsElement()) {
     TXMLNode* div = Parent.AddChild("div");
     div->AddAttribute("id", ID);
@@ -144,9 +150,11 @@ void TebArchetypeHtmlProducer::ProduceItem(TDataItem* Item, TXMLNode& Parent, in
   auto* group = static_cast<TDataGroup*>(resolved);
   bool events = false;
   TXMLNode* block = ProduceGroup(*group, Parent, Depth, ID, events);
-  if (events) return;
+  if (events || std::find(producing_.begin(), producing_.end(), group) != producing_.end()) return;
+  producing_.push_back(group);
   for (int32_t k = 0; k < group->ItemCount(); ++k)
     ProduceItem(group->GetItem(k), *block, Depth + 1, ID + "-" + std::to_string(k + 1));
+  producing_.pop_back();
 }
 
 TXMLNode* TebArchetypeHtmlProducer::ProduceGroup(TDataGroup& Group, TXMLNode& Parent, int32_t Depth,

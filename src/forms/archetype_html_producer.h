@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "archetype/archetype.h"
 #include "archetype/data_item.h"
@@ -73,6 +74,12 @@ class TebArchetypeHtmlProducer : public TebInterfacedObject, public IArchetypeTo
   std::string Term(const std::string& Code, const std::string& Language);
   std::string Description(const std::string& Code);
 
+  // The groups being produced, outermost first: a reference back into one
+  // of them is shown without its children, so a cycle ends. The items of
+  // one production are bounded, as references that fan out multiply them.
+  std::vector<TDataGroup*> producing_;
+  int64_t produced_ = 0;
+  static constexpr int64_t kMaxItems = 20000;
   TArchetype* current_ = nullptr;
   std::string language_ = "en";
   std::string terminology_ = "SNOMED-CT";

@@ -607,6 +607,47 @@ TEST_F(DataModelTest, AHostLoadsFromAnotherFormsObservation) {
   EXPECT_EQ(static_cast<TStringArchetypeData*>(target)->Value, "Ann");
 }
 
+// --- hostile definitions
+
+TEST_F(DataModelTest, ReferencesBackOrFanningOutAreRefused) {
+  Load("openEHR-EHR-OBSERVATION.good.v1");
+  static_cast<TBooleanArchetypeData*>(At("1.1.2"))->Value = TBooleanArchetypeData::kTrue;
+
+  // A cluster that holds a reference to itself.
+  NewArchetype("openEHR-EHR-OBSERVATION.cycle.v1");
+  TDataGroup* entry = static_cast<TDataGroup*>(archetype->GetDefinition()->GetRootGroup()->GetItem(0));
+  TDataGroup* cluster = static_cast<TDataGroup*>(static_cast<TDataGroup*>(entry->GetItem(0))->GetItem(0));
+  static_cast<TUseNodeData*>(AddElement(cluster, "at0099", TcADLMatchType::mtUseNode)->GetDomainDataType())
+      ->SetNodePath("/OBSERVATION/data/CLUSTER");
+  try {
+    model.LoadArchetype(collection, collection->GetCount() - 1);
+    FAIL() << "no exception";
+  } catch (const std::runtime_error& e) {
+    EXPECT_THAT(e.what(), HasSubstr("refers back into group \"CLUSTER\""));
+  }
+
+  // Twenty levels of groups, each referring twice to the next.
+  NewArchetype("openEHR-EHR-OBSERVATION.fan.v1");
+  entry = static_cast<TDataGroup*>(archetype->GetDefinition()->GetRootGroup()->GetItem(0));
+  for (int i = 0; i < 20; ++i) {
+    TDataGroup* level = AddGroup(entry, "L" + std::to_string(i), "");
+    for (int k = 0; k < 2 && i < 19; ++k)
+      static_cast<TUseNodeData*>(AddElement(level, "", TcADLMatchType::mtUseNode)->GetDomainDataType())
+          ->SetNodePath("/OBSERVATION/L" + std::to_string(i + 1));
+  }
+  try {
+    model.LoadArchetype(collection, collection->GetCount() - 1);
+    FAIL() << "no exception";
+  } catch (const std::runtime_error& e) {
+    EXPECT_THAT(e.what(), HasSubstr("data objects"));
+  }
+
+  // The archetype loaded before is there as it was.
+  EXPECT_EQ(model.GetController().RootData().GetChildCount(), 1);
+  EXPECT_EQ(static_cast<TBooleanArchetypeData*>(At("1.1.2"))->Value, TBooleanArchetypeData::kTrue);
+  EXPECT_LT(model.GetController().ObjectCount, 100);
+}
+
 // --- observation
 
 TEST_F(DataModelTest, TheObservationOfADataObject) {

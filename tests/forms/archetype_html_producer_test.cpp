@@ -171,5 +171,22 @@ TEST_F(HtmlProducerTest, ThePresentationGivesStyleHeaderAndFooter) {
   EXPECT_THAT(doc.GetXML(), HasSubstr("id=\"subid-9\""));
 }
 
+TEST_F(HtmlProducerTest, AReferenceBackEndsAndFanningOutIsRefused) {
+  static_cast<TUseNodeData*>(AddElement(detail, "at0098", TcADLMatchType::mtUseNode)->GetDomainDataType())
+      ->SetNodePath("/OBSERVATION/CLUSTER");
+  const std::string html = Produce();
+  EXPECT_THAT(html, HasSubstr("id=\"subid-1-1-1-2\""));  // the section once more, without children
+  EXPECT_THAT(html, Not(HasSubstr("subid-1-1-1-2-1")));
+
+  for (int i = 0; i < 20; ++i) {
+    TDataGroup* level = AddGroup(entry, "L" + std::to_string(i), "");
+    for (int k = 0; k < 2 && i < 19; ++k)
+      static_cast<TUseNodeData*>(AddElement(level, "", TcADLMatchType::mtUseNode)->GetDomainDataType())
+          ->SetNodePath("/OBSERVATION/L" + std::to_string(i + 1));
+  }
+  std::string text;
+  EXPECT_THROW(producer->ProduceHTML(*archetype, text), std::runtime_error);
+}
+
 }  // namespace
 }  // namespace qv
