@@ -11,13 +11,16 @@
 #include <map>
 #include <sstream>
 
+#include "config/virtual_files.h"
 #include "framework/framework_settings.h"
+#include "framework/list_value.h"
 #include "hl7/hl7_datetime.h"
 #include "hl7/hl7_routines.h"
 #include "hl7/hl7_segments.h"
 #include "hl7/staff_cache.h"
 #include "platform/sys_exceptions.h"
 #include "platform/text_case.h"
+#include "report/hl7_image_list.h"
 #include "report/html_text.h"
 #include "report/orx_report.h"
 #include "report/ui/html_pager.h"
@@ -312,6 +315,8 @@ std::unique_ptr<TPrintModule> CreateProfessionalPrint(TPrinterManager& manager) 
 }
 
 TdmProfessionalPrint::TdmProfessionalPrint(TPrinterManager& manager) : manager_(manager) {
+  ImageCache.SetCacheName("GLOBAL");
+  ImageCache.SetCacheSize(50);
   ORUHeader.SetHTMLDoc(HeaderTemplate());
   ORUFooter.SetHTMLDoc(FooterTemplate());
   cssLetterheadBase.SetHTMLDoc(BaseSheet());
@@ -333,8 +338,30 @@ TdmProfessionalPrint::TdmProfessionalPrint(TPrinterManager& manager) : manager_(
 TdmProfessionalPrint::~TdmProfessionalPrint() = default;
 
 void TdmProfessionalPrint::LoadTemplatesFromVirtualFiles() {
-  // No virtual files of templates are kept in this system yet; the built-in
-  // ones and those of the template folder stand.
+  Ref<IebLog> log = manager_.Framework().GetLog();
+  if (log) log->LogMessage(3, "Start", "Loading CSS Templates from Virtual Files");
+  Ref<IFileManager> files = GetFileManager();
+  THL7ContentProducer* producers[] = {&ORUHeader, &ORUFooter, &cssLetterheadBase, &cssLetterheadA4,
+                                      &cssLetterheadCustom};
+  for (size_t i = 0; files && i < 5; ++i) {
+    if (files->IndexOf(kFileNames[i]) < 0 || !files->LocalFileExists(kFileNames[i])) continue;
+    std::string text;
+    files->ReadFile(kFileNames[i], text);
+    producers[i]->HTMLDoc().SetText(text);
+    if (log) log->LogMessage(3, kFileNames[i], "Loading CSS Template from Virtual Files");
+  }
+  if (log) log->LogMessage(3, "Finish", "Loading CSS Templates from Virtual Files");
+}
+
+QByteArray TdmProfessionalPrint::LetterheadImage(const std::string& name) {
+  static const std::string prefix = "hl7://";
+  if (name.rfind(prefix, 0) != 0) return {};
+  const std::string key = prefix + UrlDecode(name.substr(prefix.size()));
+  if (TStreamRef cached = ImageCache.GetImage(key, igServer))
+    return QByteArray(cached->Bytes.data(), static_cast<qsizetype>(cached->Bytes.size()));
+  const TRPImageReply reply = RetrieveRPImage(key);
+  if (!reply.Success || reply.ImageData.empty()) return {};
+  return QByteArray(reply.ImageData.data(), static_cast<qsizetype>(reply.ImageData.size()));
 }
 
 std::string TdmProfessionalPrint::TemplateFolder() {
@@ -538,6 +565,7 @@ void TdmProfessionalPrint::PrintCopy(TReportSetup& setup, QWidget* host) {
   // The viewer lives on the host only for this copy.
   auto viewer = std::make_unique<THtmlView>(host);
   viewer->hide();
+  viewer->SetImageResolver([this](const QString& name) { return LetterheadImage(name.toStdString()); });
   auto page = MakeRef<TLetterheadBodyPage>(html);
   for (const TReportImage& image : images_) page->SetImage(image.Name, image.Stream);
   viewer->SetPage(page);

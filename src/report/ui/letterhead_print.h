@@ -10,7 +10,10 @@
 #include <memory>
 #include <string>
 
+#include <QByteArray>
+
 #include "report/hl7_content_producer.h"
+#include "report/image_cache.h"
 #include "report/obx_html_line.h"
 #include "report/ui/printer_manager.h"
 
@@ -42,12 +45,17 @@ class TdmProfessionalPrint : public TPrintModule {
   // "CSS_TEMPLATES/" in the main directory, made when missing.
   std::string TemplateFolder();
 
+  // An "hl7://" picture of the body: from the shared cache, else asked of
+  // the image server at once; empty when there is none.
+  QByteArray LetterheadImage(const std::string& name);
+
   THL7ContentProducer cssLetterheadBase, cssLetterheadA4, cssLetterheadCustom, ORUHeader, ORUFooter;
   Ref<IHL7XCN> Recipient;
   bool CustomLayout = false;
   bool PrintBackgroundHeader = false;
   int PageNumber = 0, PageCount = 1;
   TLetterheadLab Lab;
+  TImageCache ImageCache;
 
  private:
   void NeedContent(TTagItem& tag);

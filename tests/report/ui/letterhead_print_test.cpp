@@ -12,6 +12,7 @@
 
 #include "config/config_codecs.h"
 #include "config/config_test_support.h"
+#include "report/hl7_image_list.h"
 #include "report/print_fixtures.h"
 #include "report/result_signer.h"
 
@@ -173,6 +174,23 @@ TEST_F(LetterheadTest, TemplatesFromTheFolderReplaceTheBuiltInOnes) {
   module.SetRecipient(Doctor("", "Jones", "Ann"));
   EXPECT_NE(module.FooterHTML().find("Seite 0 fuer"), std::string::npos);
   EXPECT_NE(module.HeaderHTML().find("LabNameandAddress"), std::string::npos);  // the others stay
+}
+
+TEST_F(LetterheadTest, ServerPicturesAreAskedForByTheirDecodedName) {
+  std::vector<std::string> asked;
+  SetRPImageRetriever([&](const std::string& reference) {
+    asked.push_back(reference);
+    TRPImageReply reply;
+    reply.Success = reference.find("missing") == std::string::npos;
+    reply.ImageData = reply.Success ? "GIF89a" : "";
+    return reply;
+  });
+  TdmProfessionalPrint module(*manager_);
+  EXPECT_EQ(module.LetterheadImage("hl7://IMG%20one%5EPACS"), QByteArray("GIF89a"));
+  EXPECT_TRUE(module.LetterheadImage("hl7://missing").isEmpty());
+  EXPECT_TRUE(module.LetterheadImage("logo.png").isEmpty());  // not the server's
+  SetRPImageRetriever(nullptr);
+  EXPECT_EQ(asked, (std::vector<std::string>{"hl7://IMG one^PACS", "hl7://missing"}));
 }
 
 TEST(PositionedBoxes, HiddenBoxesAndTheirInsidesAreNotDrawn) {
