@@ -294,6 +294,19 @@ class TLetterheadBodyPage : public THTMLPage {
   std::string html_;
 };
 
+// The result's copies-to doctors, escaped, without the requesting one.
+std::vector<std::string> CopiesTo(const Ref<IOBR>& obr) {
+  std::vector<std::string> copies;
+  if (!obr) return copies;
+  const std::string first = obr->GetOrdering_ProviderCount() > 0 ? obr->GetOrdering_Provider(0)->GetIDNumber() : "";
+  for (int i = 0; i < obr->GetResult_Copies_ToCount(); ++i) {
+    Ref<IHL7XCN> c = obr->GetResult_Copies_To(i);
+    if (!first.empty() && c->GetIDNumber() == first) continue;
+    copies.push_back(TextToHTML(XCNToDisplayText(c, false, true, false, true, false)));
+  }
+  return copies;
+}
+
 }  // namespace
 
 void PaintPositionedBoxes(QPainter& painter, const std::string& html, const std::string& css, double cmToPixels) {
@@ -444,19 +457,9 @@ void TdmProfessionalPrint::NeedContent(TTagItem& tag) {
     });
   else if (n == "COPIESTOHORIZONTAL")
     text([=] {
-      Ref<IOBR> o = obr();
-      if (!o) return std::string();
-      const std::string first = o->GetOrdering_ProviderCount() > 0 ? o->GetOrdering_Provider(0)->GetIDNumber() : "";
       std::string out;
-      bool any = false;
-      for (int i = 0; i < o->GetResult_Copies_ToCount(); ++i) {
-        Ref<IHL7XCN> c = o->GetResult_Copies_To(i);
-        if (!first.empty() && c->GetIDNumber() == first) continue;
-        if (any) out += ", </span>";
-        out += "<span>" + TextToHTML(XCNToDisplayText(c, false, true, false, true, false));
-        any = true;
-      }
-      return any ? out + "</span>" : out;
+      for (const std::string& c : CopiesTo(obr())) out += (out.empty() ? "<span>" : ", </span><span>") + c;
+      return out.empty() ? out : out + "</span>";
     });
   else if (n == "REQUESTED")
     text([=] {
@@ -481,9 +484,9 @@ void TdmProfessionalPrint::NeedContent(TTagItem& tag) {
     text([this] { return cssLetterheadBase.Content() + "\r\n"; });
   else if (n == "STYLESHEETCHANGELAYOUT")
     text([this] { return (CustomLayout ? cssLetterheadCustom.Content() : cssLetterheadA4.Content()) + "\r\n"; });
-  else if (n == "TARGETDOCTORFULLADDRESS")
+  else if (n == "TARGETDOCTORFULLADDRESS" || n == "TARGETDOCTORFULLADDRESSW")
     text([=] {
-      std::string out = TextToHTML(recipient(false));
+      std::string out = TextToHTML(recipient(n.back() == 'W'));
       if (!Recipient) return out;
       if (Ref<ISTFRecord> rec = GetSTFCache()->FindByIdentifier(Recipient->GetIDNumber(), "UPIN"))
         if (Ref<ISTF> stf = Supports<ISTF>(rec); stf && stf->GetOffice_Home_AddressCount() > 0) {
@@ -491,6 +494,12 @@ void TdmProfessionalPrint::NeedContent(TTagItem& tag) {
           out += "<br>" + TextToHTML(a->GetOtherDesignation()) + "<br>" + TextToHTML(a->GetStreetAddress()) + "<br>" +
                  TextToHTML(a->GetCity()) + "&nbsp;" + TextToHTML(a->GetPostCode()) + "<br>";
         }
+      return out;
+    });
+  else if (n == "COPIESTOVERTICLE")
+    text([=] {
+      std::string out;
+      for (const std::string& c : CopiesTo(obr())) out += c + "<br>";
       return out;
     });
   else if (n == "PAGENUMBER")

@@ -9,6 +9,7 @@
 #include <QPicture>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 #include "config/config_codecs.h"
 #include "config/config_test_support.h"
@@ -174,6 +175,24 @@ TEST_F(LetterheadTest, TemplatesFromTheFolderReplaceTheBuiltInOnes) {
   module.SetRecipient(Doctor("", "Jones", "Ann"));
   EXPECT_NE(module.FooterHTML().find("Seite 0 fuer"), std::string::npos);
   EXPECT_NE(module.HeaderHTML().find("LabNameandAddress"), std::string::npos);  // the others stay
+}
+
+TEST_F(LetterheadTest, CopiesLeaveOutTheRequestingDoctor) {
+  std::ofstream(TdmProfessionalPrint(*manager_).TemplateFolder() + "Path1_Footer.html")
+      << "<body>[<#CopiesToHorizontal>][<#CopiesToVerticle>]</body>";
+  TdmProfessionalPrint module(*manager_);
+  module.LoadTemplatesFromFiles();
+  Ref<IMESSAGE_ORX> orx =
+      test::Result(handler_, "PID|1||123||Citizen^Jane",
+                   "OBR|1||F1^QLAB|X^Y" + std::string(12, '|') + "246810AT^Jones^Ann" + std::string(12, '|') +
+                       "246810AT^Jones^Ann~55^Lee^Kim~66^Roe^Al");
+  module.SetResult(orx);
+  const std::string footer = module.FooterHTML();
+  EXPECT_EQ(footer.find("Jones"), std::string::npos) << footer;
+  EXPECT_NE(footer.find("<span>"), std::string::npos);
+  EXPECT_NE(footer.find(", </span><span>"), std::string::npos) << footer;
+  EXPECT_NE(footer.find("<br>"), std::string::npos);
+  EXPECT_EQ(Count(footer, "<br>"), 2u);
 }
 
 TEST_F(LetterheadTest, ServerPicturesAreAskedForByTheirDecodedName) {
