@@ -2,8 +2,11 @@
 // and forms, installed when this library loads.
 #include <QApplication>
 
+#include "directory/pid_cleaner.h"
 #include "directory/ui/hl7_finders.h"
+#include "editing/model_services.h"
 #include "directory/ui/order_numbers.h"
+#include "directory/ui/patient_lookup.h"
 #include "directory/ui/staff_lookup.h"
 #include "directory/ui/stf_edit.h"
 #include "directory/ui/threaded_lookup_module.h"
@@ -39,6 +42,10 @@ const bool installed = [] {
   // over a copy of the record, opened with the dialogs above.
   SetSTFPageEditorMaker([](const Ref<ISTF>& stf) { return Ref<ISTFPageEditor>(MakeRef<TSTFPageEditor>(stf)); });
   InstallStaffLookupHooks();
+  InstallPatientLookupHooks();
+  // "Rationalise" of the telephone and address lists.
+  SetPhoneListCleaner([](const Ref<IHL7XTNList>& list) { return GetPIDPhoneCleaner()->CleanList(list); });
+  SetAddressListCleaner([](const Ref<IHL7XADList>& list) { return GetPIDAddressCleaner()->CleanList(list); });
   return true;
 }();
 
