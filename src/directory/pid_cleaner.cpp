@@ -298,23 +298,28 @@ class TCleanPhonePID : public TebInterfacedObject, public IPIDPhoneCleaner {
       nodes.push_back(node);
     }
   }
+  // An e-mail address has no number to compare; it is kept as it is.
+  static bool IsEMail(const Ref<IHL7XTN>& xtn) {
+    return xtn->GetTelecommunicationUseCode() == "NET" && !Trim(xtn->GetEmailAddress()).empty();
+  }
   static void Apply(const Ref<IHL7XTNList>& list, TXMLNode* tests) {
     const std::vector<TXMLNode*> nodes = ChildrenNamed(tests, "PHONE");
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
       const int id = AttributeInt(*it, "ID");
-      if (id < 0 || id >= list->Count()) continue;
+      if (id < 0 || id >= list->Count() || IsEMail(list->Item(id))) continue;
       if (AttributeInt(*it, "VOTE") > 50 || Trim(list->Item(id)->GetPhoneNumber()).empty()) list->Delete(id);
     }
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
       if ((*it)->GetAttribute("INDICATOR") != "CONTAIN") continue;
       const std::string match = (*it)->GetAttribute("MATCH");
       for (int i = list->Count() - 1; i >= 0; --i)
-        if (Digits(list->Item(i)->GetFullNumber()) == match) list->Delete(i);
+        if (!IsEMail(list->Item(i)) && Digits(list->Item(i)->GetFullNumber()) == match) list->Delete(i);
     }
   }
   static void Reformat(const Ref<IHL7XTNList>& list) {
     for (int i = 0, n = list->Count(); i < n; ++i) {
       Ref<IHL7XTN> xtn = list->Item(i);
+      if (IsEMail(xtn)) continue;
       const std::string number = xtn->GetPhoneNumber();
       if (number.size() == 10) {
         xtn->SetAreaCode(number.substr(0, 2));

@@ -147,6 +147,16 @@ TEST_F(PIDCleaner, ContainedAndRepeatedPhonesGo) {
   EXPECT_EQ(pid->GetPhone_Number_Home(0)->GetPhoneNumber(), "12345678");
 }
 
+TEST_F(PIDCleaner, AnEMailAmongThePhonesIsKept) {
+  HomePhones({"12345678", ""});
+  Ref<IHL7XTN> mail = pid->GetPhone_Number_Home(1);
+  mail->SetTelecommunicationUseCode("NET");
+  mail->SetEmailAddress("john@example.org");
+  EXPECT_TRUE(GetPIDPhoneCleaner()->CleanList(pid->GetPhone_Number_Home_List()));
+  ASSERT_EQ(pid->GetPhone_Number_HomeCount(), 2);
+  EXPECT_EQ(pid->GetPhone_Number_Home(1)->GetEmailAddress(), "john@example.org");
+}
+
 TEST_F(PIDCleaner, AnEmptyPatientIsReportedAndKeepsItsNames) {
   pid->GetPatient_Name(0)->SetFamilyName("ALIAS");
   pid->GetPatient_Name(0)->SetNameTypeCode("A");

@@ -7,6 +7,7 @@
 #include "editing/model_services.h"
 #include "directory/ui/order_numbers.h"
 #include "directory/ui/patient_lookup.h"
+#include "directory/ui/pid_edit.h"
 #include "directory/ui/staff_lookup.h"
 #include "directory/ui/stf_edit.h"
 #include "directory/ui/threaded_lookup_module.h"
@@ -37,6 +38,9 @@ const bool installed = [] {
     return ShowSTFEditor(QApplication::activeWindow(), model, mtORU_W, isNew);
   };
   dialogs.ViewSTF = [](THL7EditingModel& model) { return ShowSTFViewer(QApplication::activeWindow(), model); };
+  dialogs.EditPID = [](THL7EditingModel& model) {
+    return TFrmPIDEdit::ShowPIDEditor(QApplication::activeWindow(), model);
+  };
   SetModelDialogs(dialogs);
   // The provider page's "Edit" and "View" links: a model of their own
   // over a copy of the record, opened with the dialogs above.
