@@ -574,9 +574,10 @@ void TfraSmallPIDEditor::ClearOtherFields() {
 
 void TfraSmallPIDEditor::SearchAction() {
   if (PatientLookup.Execute(FromQString(edSurname->text()), "Partial")) {
-    Ref<IPID> pid = PIDFrameModel.GetPID();
-    PIDFrameModel.ClearSegment("PID");
-    CopyPID(PatientLookup.GetPID(), pid);
+    // A proxy may not clear segments; its server model holds the patient.
+    THL7EditingModelBase* holder = PIDFrameModel.IsProxy() ? PIDFrameModel.GetServerModel() : &PIDFrameModel;
+    holder->ClearSegment("PID");
+    CopyPID(PatientLookup.GetPID(), holder->GetPID());
     PIDFrameModel.Load();
     Lock();
   } else {

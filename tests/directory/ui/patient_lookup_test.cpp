@@ -18,6 +18,8 @@
 #include <thread>
 
 #include "directory/directory_peer.h"
+#include "directory/ui/pid_edit.h"
+#include "editing/ui/hl7_edits.h"
 #include "editing/ui/hl7_date_edit.h"
 #include "editing/ui/person_lookup_hooks.h"
 #include "framework/user_dialogs.h"
@@ -206,11 +208,28 @@ TEST_F(PatientLookup, TheAdvancedSearchRunsInTheBackground) {
   EXPECT_EQ(Field(requests[0], "QRD", 8), "^jones^^k");
   EXPECT_EQ(Field(requests[0], "QRF", 4), "SOUNDEX~1985~F");
 
+  // Stop: the job is let go and its reply shows nothing.
+  form.RunAdvancedDialog = [](TfrmAdvancedPatientSearch& d) {
+    d.edSurname->setText("jones");
+    return int(QDialog::Accepted);
+  };
+  form.AdvancedAction();
+  ASSERT_TRUE(form.IsBusy());
+  form.btnStop->click();
+  EXPECT_FALSE(form.IsBusy());
+  EXPECT_FALSE(form.btnStop->isEnabled());
+  for (int i = 0; i < 30; ++i) {
+    QApplication::processEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(form.lvPatients->topLevelItemCount(), 0);
+  const size_t sent = Queries().size();
+
   // A cancelled dialog sends nothing.
   form.RunAdvancedDialog = [](TfrmAdvancedPatientSearch&) { return int(QDialog::Rejected); };
   form.AdvancedAction();
   EXPECT_FALSE(form.IsBusy());
-  EXPECT_EQ(Queries().size(), 1u);
+  EXPECT_EQ(Queries().size(), sent);
 }
 
 TEST_F(PatientLookup, ExecuteHandsBackTheChosenPatient) {
@@ -254,6 +273,34 @@ TEST_F(PatientLookup, ExecuteHandsBackTheChosenPatient) {
   ASSERT_TRUE(GetPatientLookupHook()("smith", "Partial", chosen));
   ASSERT_TRUE(chosen);
   EXPECT_EQ(chosen->GetPatient_Name(0)->GetGivenName(), "JOHN");
+}
+
+TEST_F(PatientLookup, TheCompactFrameFillsItselfFromTheLookup) {
+  peer_->SetRules({{"QRY^A19", kHead + "\r" + kSmith}});
+  THL7EditingModel model;
+  TfraSmallPIDEditor frame;
+  frame.SetHL7Model(&model);
+  frame.edSurname->setText("smith");
+  QTimer::singleShot(0, [] {
+    auto* form = dynamic_cast<TfrmPatLKU*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(form);
+    EXPECT_EQ(FromQString(form->cbxMatch->currentText()), "Partial");
+    form->LookupAction();
+    form->AcceptFormAction();
+  });
+  frame.SearchAction();
+  EXPECT_TRUE(frame.IsLocked());
+  EXPECT_EQ(model.GetPID()->GetPatient_Name(0)->GetFamilyName(), "SMITH");
+  EXPECT_EQ(FromQString(frame.edFirstname->text()), "JOHN");
+  EXPECT_TRUE(frame.edFirstname->isReadOnly());
+  ASSERT_FALSE(Queries().empty());
+  EXPECT_EQ(Field(Queries()[0], "QRD", 8), "^smith");
+
+  // Cancelled: the frame unlocks and keeps the patient.
+  QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+  frame.SearchAction();
+  EXPECT_FALSE(frame.IsLocked());
+  EXPECT_EQ(model.GetPID()->GetPatient_Name(0)->GetFamilyName(), "SMITH");
 }
 
 }  // namespace
