@@ -136,7 +136,8 @@ std::function<bool()>& TfrmPatLKU::IsOstrel() {
   return rule;
 }
 
-TfrmPatLKU::TfrmPatLKU(QWidget* parent) : QDialog(parent), runner_(std::make_unique<THL7InThread>()) {
+TfrmPatLKU::TfrmPatLKU(QWidget* parent)
+    : QDialog(parent), reply_(std::make_unique<THL7Combo>()), runner_(std::make_unique<THL7InThread>()) {
   setObjectName(kFormName);
   setWindowTitle("Lookup Patient");
   setMinimumSize(580, 280);
@@ -326,10 +327,13 @@ void TfrmPatLKU::StopAction() {
 }
 
 void TfrmPatLKU::ShowReply(const std::string& text) {
-  reply_.Clear();
-  reply_.SetMessageText(text);
+  // Parsed aside first: a reply that is no message leaves the rows and the
+  // reply behind them as they were.
+  auto parsed = std::make_unique<THL7Combo>();
+  parsed->SetMessageText(text);
+  reply_ = std::move(parsed);
   lvPatients->clear();
-  THL7MsgTranslator& t = reply_.GetHL7Decoder();
+  THL7MsgTranslator& t = reply_->GetHL7Decoder();
   for (int32_t i = 0, n = t.GetSegmentCount(); i < n; ++i) {
     const std::string name = t.GetSegmentName(i);
     if (SameText(name, "PID")) {
@@ -370,7 +374,7 @@ void TfrmPatLKU::ShowReply(const std::string& text) {
 
 Ref<IPID> TfrmPatLKU::ChosenPID() {
   if (accepted_ < 0) return {};
-  THL7MsgTranslator& t = reply_.GetHL7Decoder();
+  THL7MsgTranslator& t = reply_->GetHL7Decoder();
   for (int32_t i = 0, n = t.GetSegmentCount(), row = 0; i < n; ++i) {
     if (!SameText(t.GetSegmentName(i), "PID")) continue;
     if (row++ == accepted_) return As<IPID>(t.GetSegment(i));

@@ -110,7 +110,7 @@ class TfrmPatLKU : public QDialog {
   void UpdateActions();
   int32_t MaxMatches() const;
 
-  THL7Combo reply_;
+  std::unique_ptr<THL7Combo> reply_;
   std::unique_ptr<THL7InThread> runner_;
   bool results_ = false;
   bool matchChanged_ = false;

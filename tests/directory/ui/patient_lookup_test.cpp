@@ -175,6 +175,19 @@ TEST_F(PatientLookup, RowsShowTheReplyAndAnErrStopsTheWalk) {
   EXPECT_FALSE(form.HasResults());
   EXPECT_FALSE(form.btnOK->isDefault());
   EXPECT_FALSE(form.btnOK->isEnabled());
+
+  // A reply that is no message raises; the rows and the reply behind them stay.
+  peer_->SetRules({{"QRY^A19", kHead + "\r" + kSmith + "\r" + kJones}});
+  form.LookupAction();
+  ASSERT_EQ(form.lvPatients->topLevelItemCount(), 2);
+  for (const char* junk : {"", "\x0bnot a message\x1c"}) {
+    EXPECT_ANY_THROW(form.ShowReply(junk)) << junk;
+    EXPECT_EQ(form.lvPatients->topLevelItemCount(), 2) << junk;
+  }
+  form.lvPatients->setCurrentItem(form.lvPatients->topLevelItem(1));
+  form.AcceptFormAction();
+  ASSERT_TRUE(form.ChosenPID());
+  EXPECT_EQ(form.ChosenPID()->GetPatient_Name(0)->GetFamilyName(), "JONES");
 }
 
 TEST_F(PatientLookup, TheAdvancedSearchRunsInTheBackground) {
