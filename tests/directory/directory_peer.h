@@ -29,8 +29,8 @@ class TDirectoryPeer {
     SetRules(Rules);
     process_ = std::make_unique<TPythonPeer>(
         std::vector<std::string>{std::string(QV_DIRECTORY_TEST_DIR) + "/directory_peer.py", table_.string()});
-    const int port = process_->Port();
-    transport = MakeRef<TMLLPTransport>(port);
+    port_ = process_->Port();
+    transport = MakeRef<TMLLPTransport>(port_);
     saved_ = SetHL7ComboTransport(transport);
   }
   ~TDirectoryPeer() {
@@ -52,6 +52,25 @@ class TDirectoryPeer {
     std::lock_guard<std::mutex> g(transport->lock);
     return transport->requests;
   }
+  // Every request the peer received, by any client, in order.
+  std::vector<std::string> ReceivedRequests() const {
+    std::vector<std::string> out;
+    std::ifstream f(table_.string() + ".log");
+    for (std::string line; std::getline(f, line);) {
+      std::string request;
+      for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '\\' && i + 1 < line.size() && line[i + 1] == 'r') {
+          request += '\r';
+          ++i;
+        } else {
+          request += line[i];
+        }
+      }
+      out.push_back(request);
+    }
+    return out;
+  }
+  int Port() const { return port_; }
   int Sends() {
     std::lock_guard<std::mutex> g(transport->lock);
     return transport->sends;
@@ -68,9 +87,11 @@ class TDirectoryPeer {
     process_.reset();
     std::error_code ec;
     std::filesystem::remove(table_, ec);
+    std::filesystem::remove(table_.string() + ".log", ec);
   }
 
   std::filesystem::path table_;
+  int port_ = 0;
   std::unique_ptr<TPythonPeer> process_;
   Ref<IHL7ComboTransport> saved_;
 };

@@ -10,12 +10,16 @@ table is a rule: a text the request must contain, a tab, and the reply, whose
 segments are separated by the two characters backslash and r. "{ID}" in a
 reply stands for the request's MSH-10. The first rule that matches answers;
 a request that no rule matches gets an MSA AE. The table is read again for
-each request, so a test may change it between requests.
+each request, so a test may change it between requests. Every request is
+also appended to TABLE_FILE.log, one a line with its segments separated by
+backslash and r, for clients that do not go through the tests' transport.
 """
 
 import socket
 import sys
 import threading
+
+LOG_LOCK = threading.Lock()
 
 
 def answer(table_file, request):
@@ -37,18 +41,23 @@ def answer(table_file, request):
 
 
 def serve(connection, table_file):
+    # A client may send several messages over one connection.
     with connection:
         data = b""
-        while not data.endswith(b"\x1c\r"):
-            chunk = connection.recv(65536)
-            if not chunk:
-                return
-            data += chunk
-        request = data[1:-2].decode("utf-8", "replace")
-        reply = answer(table_file, request)
-        if not reply.endswith("\r"):
-            reply += "\r"
-        connection.sendall(b"\x0b" + reply.encode("utf-8") + b"\x1c\r")
+        while True:
+            while b"\x1c\r" not in data:
+                chunk = connection.recv(65536)
+                if not chunk:
+                    return
+                data += chunk
+            frame, data = data.split(b"\x1c\r", 1)
+            request = frame.lstrip(b"\x0b").decode("utf-8", "replace")
+            with LOG_LOCK, open(table_file + ".log", "a", encoding="utf-8") as log:
+                log.write(request.replace("\r", "\\r").replace("\n", " ") + "\n")
+            reply = answer(table_file, request)
+            if not reply.endswith("\r"):
+                reply += "\r"
+            connection.sendall(b"\x0b" + reply.encode("utf-8") + b"\x1c\r")
 
 
 def main():

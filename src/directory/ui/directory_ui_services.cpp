@@ -2,8 +2,12 @@
 // and forms, installed when this library loads.
 #include <QApplication>
 
+#include "directory/pid_cleaner.h"
 #include "directory/ui/hl7_finders.h"
+#include "editing/model_services.h"
 #include "directory/ui/order_numbers.h"
+#include "directory/ui/patient_lookup.h"
+#include "directory/ui/pid_edit.h"
 #include "directory/ui/staff_lookup.h"
 #include "directory/ui/stf_edit.h"
 #include "directory/ui/threaded_lookup_module.h"
@@ -34,11 +38,18 @@ const bool installed = [] {
     return ShowSTFEditor(QApplication::activeWindow(), model, mtORU_W, isNew);
   };
   dialogs.ViewSTF = [](THL7EditingModel& model) { return ShowSTFViewer(QApplication::activeWindow(), model); };
+  dialogs.EditPID = [](THL7EditingModel& model) {
+    return TFrmPIDEdit::ShowPIDEditor(QApplication::activeWindow(), model);
+  };
   SetModelDialogs(dialogs);
   // The provider page's "Edit" and "View" links: a model of their own
   // over a copy of the record, opened with the dialogs above.
   SetSTFPageEditorMaker([](const Ref<ISTF>& stf) { return Ref<ISTFPageEditor>(MakeRef<TSTFPageEditor>(stf)); });
   InstallStaffLookupHooks();
+  InstallPatientLookupHooks();
+  // "Rationalise" of the telephone and address lists.
+  SetPhoneListCleaner([](const Ref<IHL7XTNList>& list) { return GetPIDPhoneCleaner()->CleanList(list); });
+  SetAddressListCleaner([](const Ref<IHL7XADList>& list) { return GetPIDAddressCleaner()->CleanList(list); });
   return true;
 }();
 

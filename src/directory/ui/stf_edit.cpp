@@ -23,6 +23,7 @@
 #include "config/framework_config.h"
 #include "directory/mfn_create.h"
 #include "directory/ui/guarded_action.h"
+#include "directory/ui/upper_case_edit.h"
 #include "editing/ui/cx_editor.h"
 #include "editing/ui/dln_editor.h"
 #include "editing/ui/hl7_combos.h"
@@ -52,16 +53,6 @@ int32_t KeyOf(const std::string& text) {
   int32_t value = -1;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   return ec == std::errc() && end == text.data() + text.size() && !text.empty() ? value : -1;
-}
-
-void UpperCaseAsTyped(QLineEdit* edit) {
-  QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
-    const QString upper = text.toUpper();
-    if (upper == text) return;
-    const int at = edit->cursorPosition();
-    edit->setText(upper);
-    edit->setCursorPosition(at);
-  });
 }
 
 struct TPostCodeLock {

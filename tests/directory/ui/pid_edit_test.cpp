@@ -1,0 +1,222 @@
+// The patient record editors offscreen: the Medicare check both use, the
+// "Known As" rule, validation, "Auto Fix", the model's patient editor, and
+// the compact frame's birth-date, lock and validation rules. The lookup
+// combos' table requests go to the MLLP directory peer.
+#include "directory/ui/pid_edit.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include "directory/directory_peer.h"
+#include "editing/ui/hl7_date_edit.h"
+#include "editing/ui/hl7_edits.h"
+#include "framework/user_dialogs.h"
+#include "hl7/hl7_datetime.h"
+#include "hl7/hl7_validity.h"
+#include "platform/ui/qt_text.h"
+#include "qt_test_application.h"
+
+namespace qv {
+namespace {
+
+class PIDEdit : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetErrorDialogs({[this](const TRzErrorHandler& h) {
+                       for (const TRzError& e : h.Items()) shown.push_back(e.Message);
+                       return int32_t(mrOk);
+                     },
+                     nullptr});
+    saved_ = GetUserDialogs();
+    TUserDialogs d = saved_;
+    d.showInformation = [this](const std::string& text) { infos.push_back(text); };
+    SetUserDialogs(d);
+  }
+  void TearDown() override {
+    SetUserDialogs(saved_);
+    SetErrorDialogs({[](const TRzErrorHandler&) { return int32_t(mrCancel); }, nullptr});
+  }
+  static std::vector<std::string> Messages(const TRzErrorHandler& h) {
+    std::vector<std::string> out;
+    for (const TRzError& e : h.Items()) out.push_back(e.Message);
+    return out;
+  }
+  static bool Has(const std::vector<std::string>& list, const std::string& text) {
+    return std::find(list.begin(), list.end(), text) != list.end();
+  }
+  static void Type(QLineEdit* edit, const std::string& text) {
+    edit->setText(ToQString(text));
+    if (auto* bound = dynamic_cast<THL7BoundControl*>(edit)) bound->Save();
+  }
+  static void Leave(QWidget* w) {
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(w, &out);
+  }
+
+  TDirectoryPeer peer_;
+  std::vector<std::string> shown, infos;
+  TUserDialogs saved_;
+};
+
+TEST_F(PIDEdit, TheMedicareNumberIsCheckedAsTheEditorsShowIt) {
+  struct {
+    const char* number;
+    bool valid;
+  } checks[] = {{"2123 45670 1", true}, {"2123-45670-1", true}, {"2123456711", false}, {"212345670", false},
+                {"212345670123", false}, {"21234567012", true}, {"7123456701", false}};
+  for (const auto& c : checks) EXPECT_EQ(IsValidMedicareNumber(c.number), c.valid) << c.number;
+
+  TFrmPIDEdit form;
+  EXPECT_EQ(form.windowTitle(), "Patient Details");
+  form.HL7EditingModel1.GetPID()->GetPatient_Name(0)->SetFamilyName("SMITH");
+  form.HL7EditingModel1.GetPID()->GetPatient_Name(0)->SetGivenName("JOHN");
+  form.LoadModel();
+  struct {
+    const char* typed;
+    bool label;
+    bool error;
+  } cases[] = {{"2123456711", true, true},   {" 2123456711 ", true, true}, {"21234567111", false, true},
+               {"2123456701", false, false}, {"212345671", false, true},   {"", false, false}};
+  for (const auto& c : cases) {
+    Type(form.MedicareEdit, c.typed);
+    EXPECT_EQ(form.lbMedicareInvalid->isVisibleTo(&form), c.label) << c.typed;
+    form.HL7EditingModel1.Validate(false);
+    const bool error = Has(Messages(form.RzErrorHandler), "Medicare Number \"" + std::string(c.typed) + "\" is invalid");
+    EXPECT_EQ(error, c.error) << c.typed;
+  }
+}
+
+TEST_F(PIDEdit, KnownAsTakesTheLegalFamilyNameAndValidationNamesTheGaps) {
+  TFrmPIDEdit form;
+  form.HL7EditingModel1.GetPID()->GetPatient_Name(0)->SetFamilyName("SMITH");
+  form.HL7EditingModel1.GetPID()->GetPatient_Name(0)->SetNameTypeCode("L");
+  form.LoadModel();
+  Type(form.HL7Edit1, "Johnny");
+  form.ApplyAction();
+
+  Ref<IPID> pid = form.HL7EditingModel1.GetPID();
+  ASSERT_GE(pid->GetPatient_AliasCount(), 1);
+  EXPECT_EQ(pid->GetPatient_Alias(0)->GetGivenName(), "Johnny");
+  EXPECT_EQ(pid->GetPatient_Alias(0)->GetFamilyName(), "SMITH");
+  EXPECT_EQ(pid->GetPatient_Alias(0)->GetNameTypeCode(), "A");
+  Type(form.HL7Edit1, "");
+  form.ApplyAction();
+  EXPECT_EQ(pid->GetPatient_Alias(0)->GetFamilyName(), "") << "emptied with the given name";
+
+  Type(form.SurnameEdit, " ");
+  form.HL7EditingModel1.Validate(false);
+  const auto messages = Messages(form.RzErrorHandler);
+  EXPECT_TRUE(Has(messages, "First name is blank"));
+  EXPECT_TRUE(Has(messages, "You must enter a Surname"));
+  form.btnOK->click();
+  EXPECT_EQ(form.result(), 0) << "an error keeps the form open";
+  EXPECT_TRUE(Has(shown, "You must enter a Surname"));
+}
+
+TEST_F(PIDEdit, AutoFixRemovesDuplicatesAndTheModelOpensTheEditor) {
+  THL7EditingModel model;
+  Ref<IPID> pid = model.GetPID();
+  pid->GetPatient_Name(0)->SetFamilyName("SMITH");
+  pid->GetPatient_Name(0)->SetGivenName("JOHN");
+  for (int i = 0; i < 2; ++i) {
+    Ref<IHL7XAD> xad = pid->GetPatient_Address(i);
+    xad->SetStreetAddress(i == 0 ? "12 Smith Street" : "12 SMITH ST");
+    xad->SetCity("Melbourne");
+    xad->SetState("VIC");
+    xad->SetPostCode("3000");
+  }
+  QTimer::singleShot(0, [] {
+    auto* form = dynamic_cast<TFrmPIDEdit*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(form) << "no editor";
+    EXPECT_TRUE(form->btnClean->isVisibleTo(form)) << "two addresses";
+    form->actClean();
+    EXPECT_EQ(form->HL7EditingModel1.GetPID()->GetPatient_AddressCount(), 1);
+    form->FirstNameEdit->setText("JACK");
+    form->FirstNameEdit->Save();
+    form->btnOK->click();
+  });
+  ASSERT_TRUE(model.EditPID());
+  EXPECT_EQ(model.GetPID()->GetPatient_AddressCount(), 1);
+  EXPECT_EQ(model.GetPID()->GetPatient_Name(0)->GetGivenName(), "Jack") << "names are tidied";
+
+  // Cancelled: the patient stays as it was.
+  QTimer::singleShot(0, [] {
+    auto* form = dynamic_cast<TFrmPIDEdit*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(form);
+    form->FirstNameEdit->setText("JILL");
+    form->FirstNameEdit->Save();
+    form->btnCancel->click();
+  });
+  EXPECT_FALSE(TFrmPIDEdit::EditPID(nullptr, model.GetPID()));
+  EXPECT_EQ(model.GetPID()->GetPatient_Name(0)->GetGivenName(), "Jack") << "names are tidied";
+}
+
+TEST_F(PIDEdit, TheCompactFrameChecksLocksAndMendsItsFields) {
+  THL7EditingModel model;
+  TfraSmallPIDEditor frame;
+  int cleared = 0, unlocked = 0, locked = 0;
+  frame.OnFieldsCleared = [&] { ++cleared; };
+  frame.OnFieldsUnlocked = [&] { ++unlocked; };
+  frame.OnFieldsLocked = [&] { ++locked; };
+  frame.SetHL7Model(&model);
+  EXPECT_FALSE(frame.IsLocked()) << "no surname";
+
+  // Validation.
+  Type(frame.edPostcode, "30a0");
+  frame.PIDFrameModel.Validate(false);
+  auto messages = Messages(frame.RzErrorHandler);
+  EXPECT_TRUE(Has(messages, "You Must supply a surname"));
+  EXPECT_TRUE(Has(messages, "Supply DOB if relevant"));
+  EXPECT_TRUE(Has(messages, "You should enter a valid postcode"));
+
+  const std::string year = FormatDateTimeWith("yyyy", Now(), TDateFormatSettings{});
+  const std::string future = std::to_string(std::stoi(year) + 2) + "0315";
+  const std::string moved = std::to_string(std::stoi(year) + 2 - 100) + "0315";
+  model.GetPID()->SetDate_Of_Birth(future);
+  model.GetPID()->GetInternal_ID(0);
+  frame.PIDFrameModel.Load();
+  frame.PIDFrameModel.Validate(false);
+  EXPECT_TRUE(Has(Messages(frame.RzErrorHandler), "DOB is incorrect"));
+  Leave(frame.edDOB);
+  EXPECT_EQ(model.GetPID()->GetDate_Of_Birth(), moved) << "100 years back on leaving";
+
+  Type(frame.edMedicare, "2123456711");
+  Leave(frame.edMedicare);
+  EXPECT_EQ(infos, std::vector<std::string>{"Medicare number is invalid"});
+  frame.PIDFrameModel.Validate(false);
+  EXPECT_TRUE(Has(Messages(frame.RzErrorHandler), "Medicare number is invalid"));
+  EXPECT_EQ(FromQString(frame.edMedicare->text()), "2123456711") << "a failed check changes nothing";
+
+  Type(frame.edFirstname, " john ");
+  Leave(frame.edFirstname);
+  EXPECT_EQ(FromQString(frame.edFirstname->text()), "John");
+
+  // A loaded surname locks; typing in it unlocks and empties the rest.
+  model.GetPID()->GetPatient_Name(0)->SetFamilyName("SMITH");
+  frame.PIDFrameModel.Load();
+  EXPECT_TRUE(frame.IsLocked());
+  EXPECT_TRUE(frame.edFirstname->isReadOnly());
+  EXPECT_TRUE(frame.edSurname->Button()->isVisible());
+  EXPECT_FALSE(frame.AltButton->isVisible());
+  EXPECT_GE(locked, 1);
+  const int unlockedBefore = unlocked;
+  frame.edSurname->setFocus();
+  QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "X");
+  QApplication::sendEvent(frame.edSurname, &key);
+  EXPECT_FALSE(frame.IsLocked());
+  EXPECT_EQ(unlocked, unlockedBefore + 1);
+  EXPECT_EQ(cleared, 1);
+  EXPECT_TRUE(frame.edFirstname->text().isEmpty());
+  EXPECT_TRUE(frame.edMedicare->text().isEmpty());
+  EXPECT_TRUE(frame.edDOB->text().isEmpty());
+  EXPECT_FALSE(frame.edFirstname->isReadOnly());
+  EXPECT_EQ(model.GetPID()->GetDate_Of_Birth(), "");
+}
+
+}  // namespace
+}  // namespace qv
