@@ -58,6 +58,7 @@ class TPythonPeer {
     char c = 0;
     while (line.find('\n') == std::string::npos && poll(&p, 1, 20000) > 0 && read(out[0], &c, 1) == 1) line += c;
     close(out[0]);
+    firstLine_ = line;
     port_ = std::atoi(line.c_str());
     if (port_ <= 0) {
       Stop();
@@ -68,6 +69,8 @@ class TPythonPeer {
   TPythonPeer(const TPythonPeer&) = delete;
   TPythonPeer& operator=(const TPythonPeer&) = delete;
   int Port() const { return port_; }
+  // What the peer printed first, the port at its start.
+  const std::string& FirstLine() const { return firstLine_; }
 
  private:
   void Stop() {
@@ -81,6 +84,7 @@ class TPythonPeer {
   }
 
   pid_t pid_ = 0;
+  std::string firstLine_;
   int port_ = 0;
   int stdin_ = -1;
 };
