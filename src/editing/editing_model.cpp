@@ -204,7 +204,7 @@ Ref<IOrderNumberList> THL7EditingModel::GetOrderNumbers() {
 void THL7EditingModel::AssignImages(const Ref<IHL7ImageList>& source) {
   if (!source || source.get() == images_.get()) return;
   images_->Clear();
-  for (int32_t i = 0; i < source->Count(); ++i) images_->AddItem(source->GetItem(i));
+  for (int32_t i = 0; i < source->Count(); ++i) images_->Add(source->GetImage(i));
 }
 
 std::string THL7EditingModel::MergedText(const std::string& name) const {
@@ -337,7 +337,8 @@ bool THL7EditingModel::BuildResultMessage(THL7ComboBase& target, bool withRTF) {
     added = true;
   }
   if (images_->Count() > 0) {
-    images_->AddToMessage(target, next);
+    int32_t subID = 1;
+    images_->WriteToMessage(next, subID, target.GetHL7Decoder());
     added = true;
   }
   if (withRTF && AppendRTFObservation(target, next)) return true;

@@ -74,36 +74,7 @@ class TNoProviderFinder : public TebInterfacedObject, public IHL7ProviderFinder 
   void Reset() override {}
 };
 
-// The image subtype from a file name's extension: "photo.jpg" gives "JPEG".
-std::string ImageSubtype(const std::string& name) {
-  const size_t dot = name.rfind('.');
-  std::string ext = dot == std::string::npos ? std::string() : AsciiUpper(name.substr(dot + 1));
-  if (ext == "JPG") ext = "JPEG";
-  if (ext == "TIF") ext = "TIFF";
-  return ext;
-}
-
 }  // namespace
-
-void THL7ImageList::AddToMessage(THL7ComboBase& target, int32_t& nextSetID) {
-  for (const THL7Image& image : images_) {
-    Ref<IOBX> obx = target.AddOBX();
-    obx->SetSet_ID(std::to_string(nextSetID++));
-    obx->SetValue_Type("ED");
-    Ref<IHL7CE> id = obx->GetObservation_Identifier();
-    id->SetIdentifier("IMAGE");
-    id->SetText(image.Name);
-    obx->SetObserv_Results_Status("F");
-    Ref<IOBXValues> values = Supports<IOBXValues>(obx);
-    if (Ref<IHL7ED> ed = values ? Supports<IHL7ED>(values->GetObservationValue(0)) : nullptr) {
-      CopyHD(GetHL7Registrar()->GetApplicationHD(), ed->GetSourceApplication());
-      ed->SetMainTypeData("IM");
-      ed->SetDataSubType(ImageSubtype(image.Name));
-      ed->SetEncoding("Base64");
-      ed->SetData(Base64Encode(image.Data));
-    }
-  }
-}
 
 void TOrderNumberList::SetLoader(TLoader loader) { OrderLoader().Set(std::move(loader)); }
 

@@ -16,39 +16,11 @@
 #include "hl7/hl7_segments.h"
 #include "hl7/hl7_msg_intf.h"
 #include "report/obx_html_line.h"
+#include "report/hl7_image_list.h"
 
 namespace qv {
 
 class THL7EditingModel;
-
-// One image that travels with a result.
-struct THL7Image {
-  std::string Name;  // a file name; its extension gives the image's subtype
-  std::string Data;  // the image's bytes
-};
-
-class IHL7ImageList : public virtual IInterface {
- public:
-  virtual void Clear() = 0;
-  virtual int32_t Count() = 0;
-  virtual const THL7Image& GetItem(int32_t index) = 0;
-  virtual void AddItem(const THL7Image& image) = 0;
-  // Appends one ED observation per image, numbered from NextSetID on, which
-  // is left at the next free number.
-  virtual void AddToMessage(THL7ComboBase& target, int32_t& nextSetID) = 0;
-};
-
-class THL7ImageList : public TebInterfacedObject, public IHL7ImageList {
- public:
-  void Clear() override { images_.clear(); }
-  int32_t Count() override { return static_cast<int32_t>(images_.size()); }
-  const THL7Image& GetItem(int32_t index) override { return images_.at(static_cast<size_t>(index)); }
-  void AddItem(const THL7Image& image) override { images_.push_back(image); }
-  void AddToMessage(THL7ComboBase& target, int32_t& nextSetID) override;
-
- private:
-  std::vector<THL7Image> images_;
-};
 
 // An order of the patient that a result may complete.
 struct TOrderNumber {

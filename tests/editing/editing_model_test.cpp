@@ -191,8 +191,13 @@ TEST_F(EditingModel, TheResultNumbersImagesAfterTheItemsAndCarriesTheSelectedOrd
   THL7EditingModel model;
   model.SetPIDText("PID|1||123||SMITH^JOHN");
   model.GetOBXItem(0);
-  model.GetImages()->AddItem({"scan.jpg", "JPEGDATA"});
-  model.GetImages()->AddItem({"scan2.png", "PNGDATA"});
+  for (const char* data : {"JPEGDATA", "MOREJPEG"}) {
+    Ref<IHL7Image> image = model.GetImages()->NewImage();
+    TMemoryStream stream;
+    stream.Bytes = data;
+    image->SetImage(stream, "202612281000", 4 /* IM */, 7 /* JPEG */);
+    model.GetImages()->Add(image);
+  }
   EXPECT_TRUE(model.HasContent());
   Ref<IHL7EI> id = MakeRef<TDefaultEI>();
   id->SetEntityIdentifier("ORD-1");
@@ -206,6 +211,9 @@ TEST_F(EditingModel, TheResultNumbersImagesAfterTheItemsAndCarriesTheSelectedOrd
   EXPECT_EQ(obx[1]->GetSet_ID(), "2");
   EXPECT_EQ(obx[2]->GetSet_ID(), "3");
   EXPECT_EQ(obx[1]->GetValue_Type(), "ED");
+  EXPECT_EQ(obx[1]->GetObservation_Identifier()->GetIdentifier(), "Qv_IMAGE");
+  EXPECT_EQ(obx[2]->GetObservation_Identifier()->GetIdentifier(), "Qv_IMAGE");
+  EXPECT_EQ(obx[1]->GetDate_Of_Observation(), "202612281000");
   Ref<IOBR> obr = First<IOBR>(out);
   EXPECT_EQ(First<IORC>(out)->GetPlacer_Order_Number()->GetEntityIdentifier(), "ORD-1");
   EXPECT_EQ(obr->GetPlacer_Order_No()->GetEntityIdentifier(), "ORD-1");
@@ -243,12 +251,12 @@ TEST_F(EditingModel, ClearDropsWhatTravelsWithAReportButAProxyKeepsItsOwn) {
   proxy.SetServerModel(&server);
   Ref<IQvAllergies> allergies = proxy.GetAllergies();
   allergies->SetIndex(0);
-  proxy.GetImages()->AddItem({"a.png", "x"});
+  proxy.GetImages()->Add(proxy.GetImages()->NewImage());
   proxy.Clear();
   EXPECT_EQ(proxy.GetAllergies().get(), allergies.get());
   EXPECT_EQ(proxy.GetImages()->Count(), 1);
   Ref<IQvAllergies> own = server.GetAllergies();
-  server.GetImages()->AddItem({"b.png", "y"});
+  server.GetImages()->Add(server.GetImages()->NewImage());
   server.GetMergeFields().push_back("DATE=1");
   server.Clear();
   EXPECT_NE(server.GetAllergies().get(), own.get());

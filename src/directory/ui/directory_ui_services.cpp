@@ -1,17 +1,44 @@
-// What the editing model and its controls ask of the directories' look-ups,
-// installed when this library loads.
+// What the editing model and its controls ask of the directories' look-ups
+// and forms, installed when this library loads.
+#include <QApplication>
+
 #include "directory/ui/hl7_finders.h"
 #include "directory/ui/order_numbers.h"
+#include "directory/ui/staff_lookup.h"
+#include "directory/ui/stf_edit.h"
 #include "directory/ui/threaded_lookup_module.h"
+#include "report/stf_html_page.h"
 
 namespace qv {
 namespace {
+
+class TSTFPageEditor : public TebInterfacedObject, public ISTFPageEditor {
+ public:
+  explicit TSTFPageEditor(const Ref<ISTF>& stf) { model_.SetSTF(stf); }
+  bool Edit() override { return model_.EditCurrentSTF(); }
+  void View() override { model_.ViewSTF(); }
+  Ref<ISTF> GetSTF() override { return model_.GetSTF(); }
+
+ private:
+  THL7EditingModel model_;
+};
 
 const bool installed = [] {
   SetThreadedLookup(GetThreadedLookupModule());
   SetPatientFinderMaker([] { return Ref<IHL7PatientFinder>(MakeRef<THL7PatientFinder>()); });
   SetProviderFinderMaker([] { return Ref<IHL7ProviderFinder>(MakeRef<THL7ProviderFinder>()); });
   TOrderNumberList::SetLoader(FetchOrderNumbers);
+  // The model's staff editor and viewer; the second option is a new record.
+  TModelDialogs dialogs = GetModelDialogs();
+  dialogs.EditSTF = [](THL7EditingModel& model, bool, bool isNew) {
+    return ShowSTFEditor(QApplication::activeWindow(), model, mtORU_W, isNew);
+  };
+  dialogs.ViewSTF = [](THL7EditingModel& model) { return ShowSTFViewer(QApplication::activeWindow(), model); };
+  SetModelDialogs(dialogs);
+  // The provider page's "Edit" and "View" links: a model of their own
+  // over a copy of the record, opened with the dialogs above.
+  SetSTFPageEditorMaker([](const Ref<ISTF>& stf) { return Ref<ISTFPageEditor>(MakeRef<TSTFPageEditor>(stf)); });
+  InstallStaffLookupHooks();
   return true;
 }();
 

@@ -1,0 +1,141 @@
+#include "forms/ui/data_element_panel.h"
+
+#include <exception>
+
+#include "framework/framework.h"
+#include "hl7/hl7_values.h"
+#include "platform/class_registry.h"
+#include "platform/sys_exceptions.h"
+#include "util/string_utils.h"
+
+namespace qv {
+
+TDataElement* TDataElementPanel::GetElement() const {
+  auto* element = dynamic_cast<TDataElement*>(GetItem());
+  if (!element) throw EInvalidCast();
+  return element;
+}
+
+QLabel* TDataElementPanel::GetLabel() {
+  if (!label_) {
+    label_ = new QLabel(TopRow());
+    QFont f = label_->font();
+    f.setPointSize(8);
+    label_->setFont(f);
+    label_->move(50, 5);
+    label_->show();
+  }
+  label_->move(GetDepth() * 2 + 50, 5);
+  return label_;
+}
+
+void TDataElementPanel::StartChangeTimer() {
+  if (!timer_) {
+    timer_ = new QTimer(this);
+    timer_->setInterval(1000);
+    connect(timer_, &QTimer::timeout, this, [this] {
+      timer_->stop();
+      MarkModified(this);
+      try {
+        GetFramework()->GetLog()->LogMessage(3, ClassName(), "Timer triggered change");
+      } catch (const std::exception&) {
+      }
+    });
+  }
+  timer_->stop();
+  timer_->start();
+}
+
+void TDataElementPanel::BindElement(TDataElement* element) {
+  TArchetypePanel::BindElement(element);
+  QLabel* label = GetLabel();
+  label->setText(QString::fromUtf8(CapitalizeFirst(Trim(element->GetEnglishTerm()), false)));
+  label->adjustSize();
+}
+
+void TDataElementPanel::AfterRecalculate() {
+  if (IsBusy()) return;
+  if (!IsShown()) {
+    initialised_ = true;
+    return;
+  }
+  TConstraint* rule = GetItem() ? GetElement()->GetOnInitialize() : nullptr;
+  if (initialised_ || !rule || !rule->HasExpression()) return;
+  try {
+    Ref<IOCLAny> result = RunRule(rule, CreateObservation(), nullptr);
+    if (result) {
+      ApplyCalculated(result);
+      initialised_ = true;
+    }
+  } catch (const std::exception&) {
+  }
+}
+
+void TDataElementPanel::VisibilityChanged() {
+  if (IsShown()) AfterRecalculate();
+}
+
+void TDataElementPanel::SetFromObservation(const Ref<IOCLObservation>& observation) {
+  if (!observation) return;
+  if (Ref<IOBX> obx = observation->GetOBX()) LoadFromOBX(obx);
+}
+
+void TDataElementPanel::LoadFromNode(TArchetypeNode* node) {
+  TArchetypePanel::LoadFromNode(node);
+  if (!node || node->IsPlaceholder() || node->GetSegmentName() != "OBX") return;
+  const bool wasBusy = IsBusy();
+  SetBusy(true);
+  try {
+    LoadFromOBX(node->GetOBX());
+  } catch (...) {
+    SetBusy(wasBusy);
+    throw;
+  }
+  SetBusy(wasBusy);
+}
+
+void TDataElementPanel::WriteResult(IHL7ResultBuilder& builder, const std::string& path) {
+  TDataItem* item = GetItem();
+  const bool asBound = builder.GetLanguage() == "en" && builder.GetTerminology() == "SNOMED-CT" && builder.GetUseATCodes();
+  if (item && !asBound) {
+    term_ = MakeRef<TDefaultCE>();
+    item->TermAsCE(term_, builder.GetTerminology(), builder.GetLanguage());
+    // Without at-codes the local code does not travel as the alternate.
+    if (!builder.GetUseATCodes() && term_->GetAlternateIdentifier() == item->GetLocalCode()) {
+      term_->SetAlternateIdentifier({});
+      term_->SetAlternateText({});
+      term_->SetNameOfAlternateCodingSystem({});
+    }
+  }
+  TArchetypePanel::WriteResult(builder, path);
+}
+
+void TDataElementPanel::WriteOwnValue(IHL7ResultBuilder& builder, const std::string& path) {
+  if (!HasValue() && !GetWriteIfEmpty()) return;
+  Ref<IOBX> obx = builder.GetEditingModel().AddOBX();
+  obx->SetObservation_SubID(path);
+  FillOBX(obx);
+  Ref<IHL7CE> id = obx->GetObservation_Identifier();
+  if (WriteArchetypePath(builder, id)) obx->SetObservation_Identifier(id);
+}
+
+void TDataElementPanel::MarkError(bool flag) {
+  QLabel* label = GetLabel();
+  QPalette p = label->palette();
+  p.setColor(QPalette::WindowText, flag ? QColor(255, 0, 0) : QColor(0, 0, 0));
+  label->setPalette(p);
+}
+
+void TDataElementPanel::Validate(TRzErrorHandler* handler) {
+  TArchetypePanel::Validate(handler);
+  if (!handler || !IsShown() || !GetItem()) return;
+  TDataElement* element = GetElement();
+  if (element->GetOccurrencesLow() <= 0 || HasValue() || !element->GetAssumedValue().empty()) return;
+  const std::string label = GetLabel()->text().toStdString();
+  handler->AddError(label.empty() ? ClassName() + " : " + element->GetLocalCode() + " must have a value"
+                                  : label + " must have a value",
+                    TRzErrorKind::Validation);
+  MarkError(true);
+}
+
+}  // namespace qv

@@ -1,0 +1,400 @@
+// The provider search against the tests' MLLP directory peer: the type a
+// search text gives, the queries sent, the rows, "No matches", the second
+// try under the master directory, errors, and what Execute hands back.
+#include "directory/ui/staff_lookup.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <filesystem>
+
+#include "directory/directory_peer.h"
+#include "directory/stf_cache.h"
+#include "directory/ui/stf_edit.h"
+#include "editing/ui/hl7_edits.h"
+#include "editing/ui/person_lookup_hooks.h"
+#include "framework/error_handler.h"
+#include "hl7/hl7_datetime.h"
+#include "platform/ui/qt_text.h"
+#include "qt_test_application.h"
+#include "report/ui/html_view.h"
+#include "util/exceptions.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kHead = "MSH|^~\\&|QVSERVER|PEERFAC|||20261228||MFR^M02|{ID}|P|2.3.1\rMSA|AA|{ID}";
+const std::string kSmith =
+    "STF|77|0423451X^^^AUSHICPR^UPIN|SMITH^JOHN^^^DR^^L|||||||^WPN^PH^^^03^9999111~^WPN^PH^^^03^9999222|"
+    "12 High St^Eastside Clinic^Melbourne^VIC^3000";
+const std::string kJones = "STF|78|0555551H^^^AUSHICPR^UPIN|JONES^AMY||||||True^^Qv_ROUTABLE";
+const std::string kTwo = kHead + "\r" + kSmith + "\r" + kJones;
+
+std::string QRD(const std::string& request, size_t field) {
+  const auto f = SegmentFields(request, "QRD");
+  return field < f.size() ? f[field] : "";
+}
+
+// A staff cache of its own in a temporary folder for each test.
+class StaffLookup : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("staff_lookup_" + std::to_string(getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    cache_ = MakeRef<TSTFCache>(dir_ / "QvADLEdit.STF");
+    cache_->SetLastRefresh(Now());
+    saved_ = GetSTFCache();
+    SetSTFCache(cache_);
+    savedRules_ = THL7StaffLookup::ProgramRules();
+    THL7StaffLookup::ProgramRules() = [] { return THL7StaffLookup::TProgramRules{}; };
+  }
+  void TearDown() override {
+    THL7StaffLookup::ProgramRules() = savedRules_;
+    SetSTFCache(saved_);
+    cache_ = nullptr;
+    fs::remove_all(dir_);
+  }
+  static std::string Cell(TFrmStaffLookup& form, int row, int column) {
+    return FromQString(form.StaffListView->topLevelItem(row)->text(column));
+  }
+
+  fs::path dir_;
+  Ref<TSTFCache> cache_;
+  Ref<ISTFCache> saved_;
+  std::function<THL7StaffLookup::TProgramRules()> savedRules_;
+};
+
+TEST_F(StaffLookup, TheSearchTextDecidesTheSearchType) {
+  struct {
+    std::string text;
+    int32_t type, expected;
+  } cases[] = {
+      {"4000", stName, stPostcode},
+      {"4000", stSpecialist, stSpecialist},
+      {"4000", stProviderNumber, stPostcode},
+      {"SMITH JOHN", stProviderNumber, stName},
+      {"SMITH JOHN", stOrganisationName, stOrganisationName},
+      {"SMITH JOHN", stPKIKeyName, stPKIKeyName},
+      {"0423451X", stName, stProviderNumber},
+      {"0423451Y", stName, stName},  // a wrong check letter is no provider number
+      {"SMITH", stPostcode, stPostcode},
+      {"40001", stName, stName},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(TFrmStaffLookup::InferSearchType(c.text, c.type), c.expected) << c.text << " " << c.type;
+
+  std::string surname, given;
+  TFrmStaffLookup::SplitSearchText(" smith  john ", surname, given);
+  EXPECT_EQ(surname, "");
+  EXPECT_EQ(given, "smith  john");
+  TFrmStaffLookup::SplitSearchText("smith  john\t", surname, given);
+  EXPECT_EQ(surname, "smith");
+  EXPECT_EQ(given, "john");
+
+  EXPECT_EQ(TFrmStaffLookup::PromptFor(stSpecialist), "Postal Code <Return>");
+  EXPECT_EQ(TFrmStaffLookup::PromptFor(stPostcode), "Full Postal code <Return>");
+  try {
+    TFrmStaffLookup::PromptFor(6);
+    ADD_FAILURE() << "no error";
+  } catch (const EHL7ParameterError& e) {
+    EXPECT_STREQ(e.what(), "Not Implemented");
+  }
+}
+
+TEST_F(StaffLookup, ANameSearchSendsTheNamesAsTypedAndShowsOneRowPerRecord) {
+  TDirectoryPeer peer({{"QRD", kTwo}});
+  TFrmStaffLookup form;
+  EXPECT_EQ(form.windowTitle(), "Lookup Provider");
+  form.edMatches->setText("abc");
+  form.Edit1->setText("smith john");
+  form.SetSearchType(stProviderNumber);
+  form.LookupAction();
+  EXPECT_EQ(form.SearchType(), stName) << "a blank makes a name search";
+  auto requests = peer.Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(QRD(requests[0], 8), "^smith^john");
+  EXPECT_EQ(QRD(requests[0], 7), "50") << "a maximum that is no number";
+  EXPECT_EQ(QRD(requests[0], 11), "ACTIVE~LOCAL");
+
+  ASSERT_EQ(form.StaffListView->topLevelItemCount(), 2);
+  EXPECT_EQ(Cell(form, 0, 0), "SMITH, JOHN");
+  EXPECT_EQ(Cell(form, 0, 1), "Eastside Clinic");
+  EXPECT_EQ(Cell(form, 0, 2), "(03) 9999222") << "the last work phone";
+  EXPECT_EQ(Cell(form, 0, 3), "Melbourne 12 High St");
+  EXPECT_EQ(Cell(form, 0, 4), "0423451X");
+  EXPECT_TRUE(form.StaffListView->topLevelItem(0)->icon(0).isNull()) << "offline";
+  EXPECT_FALSE(form.StaffListView->topLevelItem(1)->icon(0).isNull()) << "online";
+  EXPECT_EQ(Cell(form, 1, 3), "");
+  EXPECT_EQ(form.State(), TFrmStaffLookup::ssResults);
+  EXPECT_TRUE(form.btnOK->isEnabled());
+  EXPECT_TRUE(form.btnOK->isDefault());
+  EXPECT_EQ(cache_->Count(), 2) << "every record goes to the cache";
+
+  // Accepting the second row makes it the chosen one.
+  form.StaffListView->setCurrentItem(form.StaffListView->topLevelItem(1));
+  form.AcceptFormAction();
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  EXPECT_EQ(form.ChosenSTF()->GetStaff_Name()->GetFamilyName(), "JONES");
+
+  // Typing in the search box empties the list.
+  form.Edit1->setText("jones");
+  EXPECT_EQ(form.StaffListView->topLevelItemCount(), 0);
+  EXPECT_EQ(form.State(), TFrmStaffLookup::ssNone);
+  EXPECT_FALSE(form.btnOK->isEnabled());
+}
+
+TEST_F(StaffLookup, OfflineRowsAreLeftOutAndALocalMissIsAskedOfTheMaster) {
+  // Only the master directory knows anybody.
+  TDirectoryPeer peer({{"LOCAL", kHead}, {"MASTER", kTwo}});
+  TFrmStaffLookup form;
+  form.Edit1->setText("4000");
+  form.LookupAction();
+  EXPECT_EQ(form.SearchType(), stPostcode);
+  auto requests = peer.Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(QRD(requests[0], 10), "POSTCODE");
+  EXPECT_EQ(QRD(requests[0], 9), "4000");
+  EXPECT_EQ(QRD(requests[0], 11), "~LOCAL");
+  EXPECT_EQ(QRD(requests[1], 11), "~MASTER");
+  EXPECT_EQ(form.StaffListView->topLevelItemCount(), 2);
+
+  // All offline with "Online Providers Only": the single row "No matches".
+  peer.SetRules({{"QRD", kHead + "\r" + kSmith}});
+  form.cbOnlineOnly->setChecked(true);
+  form.LookupAction();
+  ASSERT_EQ(form.StaffListView->topLevelItemCount(), 1);
+  EXPECT_EQ(Cell(form, 0, 0), "No matches");
+  EXPECT_FALSE(form.btnOK->isDefault());
+
+  // The central directory checked: a miss is not asked again.
+  peer.SetRules({{"QRD", kHead}});
+  const size_t before = peer.Requests().size();
+  form.UseCentralRadio->setChecked(true);
+  form.Edit1->setText("SMITH");
+  form.SetSearchType(stName);
+  form.LookupAction();
+  requests = peer.Requests();
+  ASSERT_EQ(requests.size(), before + 1);
+  EXPECT_EQ(QRD(requests.back(), 11), "ACTIVE~MASTER");
+  EXPECT_EQ(Cell(form, 0, 0), "No matches");
+  EXPECT_FALSE(form.btnOK->isEnabled());
+}
+
+TEST_F(StaffLookup, SpecialistsAndErrors) {
+  TDirectoryPeer peer({{"QRD", kHead + "\r" + kSmith + "\rERR|^^^207&Directory closed"}});
+  TFrmStaffLookup form;
+  form.Edit1->setText("4000");
+  form.SetSearchType(stSpecialist);
+  try {
+    form.LookupAction();
+    ADD_FAILURE() << "no error";
+  } catch (const std::exception& e) {
+    EXPECT_STREQ(e.what(), "Directory closed");
+  }
+  EXPECT_FALSE(form.IsBusy());
+  EXPECT_TRUE(form.sbELookup->isEnabled());
+  const auto requests = peer.Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(QRD(requests[0], 10), "SPECIALIST_IN_POSTCODE_RANGE");
+  EXPECT_EQ(QRD(requests[0], 11), "10~2311-11=EXCLUDE");
+  EXPECT_EQ(form.SearchType(), stSpecialist);
+}
+
+TEST_F(StaffLookup, ExecuteHandsBackTheChosenRecords) {
+  TDirectoryPeer peer({{"QRD", kTwo}});
+  THL7StaffLookup lookup;
+  for (auto get : {+[](THL7StaffLookup& l) { l.GetSTF(); }, +[](THL7StaffLookup& l) { l.GetSTFList(); }}) {
+    try {
+      get(lookup);
+      ADD_FAILURE() << "no error";
+    } catch (const std::exception& e) {
+      EXPECT_STREQ(e.what(), "Call .Execute first.");
+    }
+  }
+
+  // Multi-select: every selected row, in list order.
+  lookup.MultiSelect = true;
+  QTimer::singleShot(0, [&lookup] {
+    TFrmStaffLookup* form = lookup.Form();
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(form->cbxInactive->isVisible());
+    EXPECT_TRUE(form->AddButton->isVisible());
+    EXPECT_TRUE(form->UseLocalRadio->isVisible());
+    form->Edit1->setText("smith");
+    form->LookupAction();
+    form->StaffListView->topLevelItem(1)->setSelected(true);
+    form->StaffListView->topLevelItem(0)->setSelected(true);
+    form->AcceptFormAction();
+  });
+  ASSERT_TRUE(lookup.Execute("", stName));
+  Ref<ISTFList> list = lookup.GetSTFList();
+  ASSERT_EQ(list->Count(), 2);
+  EXPECT_EQ(list->Get(0)->GetStaff_Name()->GetFamilyName(), "SMITH");
+  EXPECT_EQ(list->Get(1)->GetStaff_Name()->GetFamilyName(), "JONES");
+  EXPECT_EQ(lookup.GetXCN()->GetIDNumber(), "0423451X");
+  EXPECT_EQ(FromQString(QGuiApplication::clipboard()->text()), "0423451X");
+
+  // Cancelled: false, and the last result is gone.
+  QTimer::singleShot(0, [&lookup] { lookup.Form()->CancelAction(); });
+  EXPECT_FALSE(lookup.Execute("", stName));
+  EXPECT_THROW(lookup.GetSTF(), std::runtime_error);
+}
+
+TEST_F(StaffLookup, TheReferralMessengerSearchesOnlineProvidersOfTheMaster) {
+  TDirectoryPeer peer({{"QRD", kTwo}});
+  THL7StaffLookup::ProgramRules() = [] {
+    THL7StaffLookup::TProgramRules r;
+    r.runningPellast = r.runningPluginOrPellast = true;
+    return r;
+  };
+  THL7StaffLookup lookup;
+  lookup.ShowInactiveCheckbox = false;
+  QTimer::singleShot(0, [&lookup] {
+    TFrmStaffLookup* form = lookup.Form();
+    ASSERT_TRUE(form);
+    EXPECT_FALSE(form->cbOnlineOnly->isVisible());
+    EXPECT_TRUE(form->cbOnlineOnly->isChecked());
+    EXPECT_FALSE(form->AddButton->isVisible());
+    EXPECT_FALSE(form->UseLocalRadio->isVisible());
+    EXPECT_FALSE(form->cbxInactive->isVisible()) << "nobody logged in may edit staff";
+    EXPECT_EQ(form->DirectoryChoice(), mtSTF);
+    form->LookupAction();
+    ASSERT_EQ(form->StaffListView->topLevelItemCount(), 1) << "only the online provider";
+    form->AcceptFormAction();
+  });
+  ASSERT_TRUE(lookup.Execute("jones", stName));
+  EXPECT_EQ(lookup.GetSTF()->GetStaff_Name()->GetFamilyName(), "JONES");
+  EXPECT_TRUE(lookup.UseCentralStaffServer);
+  EXPECT_FALSE(lookup.ShowAddButton);
+  EXPECT_EQ(QRD(peer.Requests().front(), 11), "ACTIVE~MASTER");
+}
+
+TEST_F(StaffLookup, UnderTheRealTimeMessengerThePluginSearchesOnlineProvidersLocally) {
+  TDirectoryPeer peer({{"QRD", kTwo}});
+  THL7StaffLookup::ProgramRules() = [] {
+    THL7StaffLookup::TProgramRules r;
+    r.registeredTarnwick = r.runningPluginOrPellast = true;
+    return r;
+  };
+  THL7StaffLookup lookup;
+  lookup.UseCentralStaffServer = true;
+  QTimer::singleShot(0, [&lookup] {
+    TFrmStaffLookup* form = lookup.Form();
+    ASSERT_TRUE(form);
+    EXPECT_FALSE(form->cbOnlineOnly->isVisible());
+    EXPECT_TRUE(form->cbOnlineOnly->isChecked());
+    EXPECT_FALSE(form->AddButton->isVisible());
+    EXPECT_TRUE(form->UseLocalRadio->isVisible());
+    EXPECT_EQ(form->DirectoryChoice(), daDOZ_A);
+    form->CancelAction();
+  });
+  EXPECT_FALSE(lookup.Execute("", stName));
+  EXPECT_FALSE(lookup.UseCentralStaffServer);
+  EXPECT_FALSE(lookup.ShowAddButton);
+}
+
+TEST_F(StaffLookup, KeysTheDetailPanelAndAddingAProvider) {
+  TDirectoryPeer peer({{"MFN^M02", kHead + "\rMFI|77\rMFA|MAD|1||S"},
+                       {"PRIMARY_KEY", kHead + "\r" + kSmith},
+                       {"3000", kHead},
+                       {"QRD", kTwo}});
+  TFrmStaffLookup form;
+  form.Edit1->setText("smith");
+  form.LookupAction();
+  auto press = [](QWidget* target, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QKeyEvent event(QEvent::KeyPress, key, mods, key >= Qt::Key_A && key <= Qt::Key_Z ? QString(QChar(key)) : QString());
+    QCoreApplication::sendEvent(target, &event);
+  };
+  // A letter in the list goes to the search text, which empties the list.
+  press(form.StaffListView, Qt::Key_J);
+  EXPECT_EQ(FromQString(form.Edit1->text()), "smithj");
+  EXPECT_EQ(form.StaffListView->topLevelItemCount(), 0);
+  press(form.StaffListView, Qt::Key_Backspace);
+  EXPECT_EQ(FromQString(form.Edit1->text()), "");
+  // Ctrl+Enter searches by provider number.
+  form.Edit1->setText("smith");
+  press(form.Edit1, Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_EQ(form.SearchType(), stProviderNumber);
+  EXPECT_EQ(QRD(peer.Requests().back(), 8), "SMITH") << "upper-cased for a provider number";
+
+  // More Detail shows the selected record and hides again.
+  form.MoreDetailAction();
+  EXPECT_TRUE(form.P1->isVisibleTo(&form));
+  EXPECT_NE(form.Viewer->toPlainText().indexOf("Eastside Clinic"), -1);
+  form.MoreDetailAction();
+  EXPECT_FALSE(form.P1->isVisibleTo(&form));
+
+  // Add: a cancelled editor leaves the search; a saved one is the result.
+  QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+  form.AddStaffAction();
+  EXPECT_EQ(form.State(), TFrmStaffLookup::ssResults);
+  EXPECT_NE(form.result(), QDialog::Accepted);
+  SetErrorDialogs({[](const TRzErrorHandler&) { return int32_t(mrProceed); }, nullptr});
+  QTimer::singleShot(0, [] {
+    auto* editor = dynamic_cast<TFrmSTFEdit*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(editor->NewEntry);
+    for (auto [edit, text] : {std::pair{editor->edFamilyName, "SMITH"}, {editor->edFirstName, "JOHN"},
+                              {editor->edPostCode, "3000"}}) {
+      edit->setText(text);
+      edit->Save();
+    }
+    editor->UpdateActions();
+    editor->btnOK->click();
+    if (editor->isVisible()) editor->reject();  // the save failed: the test reports it below
+  });
+  form.AddStaffAction();
+  SetErrorDialogs({[](const TRzErrorHandler&) { return int32_t(mrCancel); }, nullptr});
+  EXPECT_EQ(form.State(), TFrmStaffLookup::ssAdded);
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  EXPECT_EQ(form.ChosenSTF()->GetPrimary_Key_Value_STF()->GetIdentifier(), "77");
+  EXPECT_EQ(form.SelectedSTFs()->Count(), 1);
+}
+
+TEST_F(StaffLookup, TheEditorsStaffHooksOpenTheLookupAndTheEditor) {
+  TDirectoryPeer peer({{"QRD", kTwo}});
+  QTimer::singleShot(0, [] {
+    auto* form = dynamic_cast<TFrmStaffLookup*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(form);
+    EXPECT_EQ(FromQString(form->Edit1->text()), "smith");
+    EXPECT_EQ(form->StaffListView->selectionMode(), QAbstractItemView::ExtendedSelection);
+    form->LookupAction();
+    for (int i = 0; i < form->StaffListView->topLevelItemCount(); ++i)
+      form->StaffListView->topLevelItem(i)->setSelected(true);
+    form->AcceptFormAction();
+  });
+  TStaffLookupRequest request;
+  request.SearchText = "smith";
+  request.MultiSelect = true;
+  std::vector<Ref<ISTF>> chosen;
+  ASSERT_TRUE(GetStaffLookupHook()(request, chosen));
+  ASSERT_EQ(chosen.size(), 2u);
+  EXPECT_EQ(chosen[0]->GetStaff_Name()->GetFamilyName(), "SMITH");
+  EXPECT_EQ(chosen[1]->GetStaff_Name()->GetFamilyName(), "JONES");
+
+  QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+  Ref<ISTF> created;
+  EXPECT_FALSE(GetStaffAddHook()(created)) << "the editor was cancelled";
+}
+
+TEST_F(StaffLookup, AddNewGivesNothingWhenTheEditorIsCancelled) {
+  THL7StaffLookup lookup;
+  QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+  EXPECT_FALSE(lookup.AddNew());
+  EXPECT_THROW(lookup.GetSTF(), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace qv
