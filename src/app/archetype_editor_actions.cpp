@@ -29,6 +29,7 @@
 #include "archetype/description.h"
 #include "archetype/domain_data_type.h"
 #include "archetype/ontology.h"
+#include "forms/archetype_html_producer.h"
 #include "framework/framework.h"
 #include "framework/ui/auto_cursor.h"
 #include "hl7/hl7_combo_base.h"
@@ -39,6 +40,7 @@
 #include "platform/ui/qt_text.h"
 #include "terminology/ui/ce_select_form.h"
 #include "util/exception_factory.h"
+#include "util/string_utils.h"
 
 namespace fs = std::filesystem;
 
@@ -406,6 +408,26 @@ void TfrmArchetypeEdit::ExportAsADL() {
   if (fs::exists(*chosen, ec) && !prompt_->AskYesNo(TPromptKind::pkWarning, "File exists - overwrite?")) return;
   Ref<IInterface> busy = HourglassCursor();
   CreateCENADLWriter()->WriteToFile(a, *chosen);
+}
+
+void TfrmArchetypeEdit::CreateHTMLVersion() {
+  TArchetype* a = CurrentArchetype();
+  if (!a) Assertion("no archetype");
+  const std::optional<std::string> chosen =
+      prompt_->SaveFileName({"Create HTML Version", "HTML (*.html)", "html", ""});
+  if (!chosen) return;
+  std::error_code ec;
+  if (fs::exists(*chosen, ec) && !prompt_->AskYesNo(TPromptKind::pkWarning, "File exists - overwrite?")) return;
+  Ref<IInterface> busy = HourglassCursor();
+  std::string html;
+  MakeRef<TebArchetypeHtmlProducer>()->ProduceHTML(*a, html);
+  StringToFile(*chosen, html);
+}
+
+void TfrmArchetypeEdit::PreviewAsHTML() {
+  TArchetype* a = CurrentArchetype();
+  if (!a) Assertion("no archetype");
+  services_->PreviewAsHTML(collection_, collection_->IndexOfArchetype(a));
 }
 
 void TfrmArchetypeEdit::SaveAsOrderableItem() {

@@ -139,7 +139,7 @@ const char* const kBuilt[] = {"actExit",          "actOpen",          "actSaveTo
                               "actDeleteArchetype", "actOnlineRepository", "actEnterLabOrder", "actPrintTree",
                               "actVisualizeHL7",  "actSelectPath",    "actModelData",      "actTermEdit",
                               "actConstraintsEdit", "actADLExport",    "actV3TemplateImport", "actSaveAsOrder",
-                              "actDeleteTemplate"};
+                              "actDeleteTemplate", "actCreateHTML",   "actPreviewHTML"};
 
 // The desktop's keys for an action, or the usual ones where the platform
 // names none.
@@ -305,6 +305,8 @@ void TfrmArchetypeEdit::CreateActions() {
   on("actVisualizeHL7", [](TfrmArchetypeEdit* f) { f->VisualizeHL7(); });
   on("actTermEdit", [](TfrmArchetypeEdit* f) { f->EditTerms(); });
   on("actADLExport", [](TfrmArchetypeEdit* f) { f->ExportAsADL(); });
+  on("actCreateHTML", [](TfrmArchetypeEdit* f) { f->CreateHTMLVersion(); });
+  on("actPreviewHTML", [](TfrmArchetypeEdit* f) { f->PreviewAsHTML(); });
   on("actSaveAsOrder", [](TfrmArchetypeEdit* f) { f->SaveAsOrderableItem(); });
   on("actV3TemplateImport", [](TfrmArchetypeEdit* f) { f->ImportV3Template(); });
   on("actConstraintsEdit", [](TfrmArchetypeEdit* f) { f->EditConstraints(); });
@@ -707,6 +709,8 @@ void TfrmArchetypeEdit::UpdateActions() {
       {"actTermEdit", collection_ != nullptr},
       {"actConstraintsEdit", CurrentArchetype() != nullptr},
       {"actPreview", CurrentArchetype() != nullptr},
+      {"actCreateHTML", CurrentArchetype() != nullptr},
+      {"actPreviewHTML", CurrentArchetype() != nullptr},
       {"actSelectPath", CurrentArchetype() != nullptr},
       {"actSaveAsOrder", CurrentArchetype() != nullptr},
   };

@@ -102,6 +102,10 @@ class TfrmArchetypeEdit : public QMainWindow {
   void VisualizeHL7();
   void EditTerms();
   void ExportAsADL();
+  // The current archetype as an xHTML data-entry form, written where the
+  // user chooses; and shown live as one.
+  void CreateHTMLVersion();
+  void PreviewAsHTML();
   // The current archetype as an orderable-item master file, written where
   // the user chooses.
   void SaveAsOrderableItem();

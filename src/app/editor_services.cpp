@@ -6,6 +6,7 @@
 #include "app/ds_repository.h"
 #include "app/template_publication.h"
 #include "archetype/adl_strings.h"
+#include "forms/ui/archetyped_html_form.h"
 #include "forms/ui/select_archetype_path_form.h"
 #include "forms/ui/visualize_archetype_hl7_form.h"
 #include "gello/bindings/ocl_model.h"
@@ -48,6 +49,9 @@ class TStandInEditorServices : public IEditorServices {
     return reply;
   }
   void VisualizeHL7() override { VisualizeArchetypeHL7(); }
+  bool PreviewAsHTML(const Ref<IArchetypeCollection>& collection, int index) override {
+    return ShowArchetypedHTML(collection, index, nullptr);
+  }
   std::optional<std::string> SelectArchetypePath(TArchetype& archetype) override {
     std::string path;
     if (!qv::SelectArchetypePath(archetype, path)) return std::nullopt;
@@ -87,6 +91,8 @@ class TStandInEditorServices : public IEditorServices {
 };
 
 }  // namespace
+
+bool IEditorServices::PreviewAsHTML(const Ref<IArchetypeCollection>&, int) { return false; }
 
 std::vector<std::string> IEditorServices::ListTopLevelConcepts() {
   std::vector<std::string> lines;

@@ -56,6 +56,9 @@ class IEditorServices {
   virtual void VisualizeHL7() = 0;
   // The archetype path chooser over the archetype: the chosen path on OK.
   virtual std::optional<std::string> SelectArchetypePath(TArchetype& archetype) = 0;
+  // The archetype of that index as a live HTML form ("Preview as HTML"),
+  // modal: true on OK. Without the forms nothing shows.
+  virtual bool PreviewAsHTML(const Ref<IArchetypeCollection>& collection, int index);
   // A GELLO model made from an HL7 message text (the form keeps it).
   virtual Ref<IInterface> CreateGelloModel(const std::string& messageText) = 0;
   // The SNOMED CT code list editor "Snomed-CT codes" over a list of

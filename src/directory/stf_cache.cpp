@@ -8,6 +8,8 @@
 #include "framework/framework.h"
 #include "framework/thread_pool.h"
 #include "hl7/hl7_copy.h"
+#include "hl7/hl7_dt_decoder.h"
+#include "hl7/hl7_registrar.h"
 #include "hl7/hl7_routines.h"
 #include "hl7/hl7_validity.h"
 #include "platform/app_paths.h"
@@ -306,6 +308,16 @@ int TSTFCache::RefreshByIDs(const std::vector<std::string>& IDs) {
     if (AddOrUpdate(s) >= 0) ++count;
   Save();
   return count;
+}
+
+std::vector<std::string> TSTFCache::PracticeDoctors() {
+  std::vector<std::string> texts;
+  try {
+    for (const Ref<IHL7XCN>& doctor : GetHL7Registrar()->GetPracticeDoctors()) texts.push_back(XCNToText(doctor));
+  } catch (const std::exception& e) {
+    if (Ref<IFramework> fw = GetFramework()) fw->GetLog()->LogException(e);
+  }
+  return texts;
 }
 
 void TSTFCache::RefreshZDLDoctors(const Ref<IZDL>& ZDL) {

@@ -45,6 +45,8 @@ class TSTFCache : public TebInterfacedObject, public ISTFCache, public IMclThrea
   void ListNames(std::vector<std::string>& Names) override;
   bool IsRoutableID(const std::string& ID) override;
   bool IsSTFRoutable(const Ref<ISTF>& Record) override;
+  // The registrar's practice doctors; none when it cannot reach them.
+  std::vector<std::string> PracticeDoctors() override;
   int GetRoutableState(const std::string& ID) override;
 
   // The background refresh of the thread pool.

@@ -60,6 +60,11 @@ class IHL7Registrar : public virtual IInterface {
   // The LOINC code of numbered text line Line ("15431-0" for any line
   // beyond the table, 0 included). Every registrar answers the same table.
   virtual std::string GetLineLOINCCode(int32_t Line) { return LineLOINCCode(Line); }
+  // The practice's doctors as its contact record lists them, and that list
+  // without the duplicates and the inactive doctors the staff cache knows
+  // of. A registrar without a server knows none.
+  virtual std::vector<Ref<IHL7XCN>> GetPracticeDoctorsUnfiltered() { return {}; }
+  virtual std::vector<Ref<IHL7XCN>> GetPracticeDoctors() { return {}; }
 };
 
 // Holds a registrar's identity lock for a scope.

@@ -14,6 +14,8 @@
 #include "hl7/hl7_copy.h"
 #include "hl7/hl7_dt_decoder.h"
 #include "hl7/hl7_routines.h"
+#include "hl7/hl7_validity.h"
+#include "hl7/staff_cache.h"
 #include "hl7/hl7_values.h"
 #include "messaging/common_server.h"
 #include "messaging/connection_manager.h"
@@ -376,6 +378,63 @@ void THL7Registrar::SetPracticeContact(const Ref<IZDL>& ZDL) {
   Ref<IZDL> copy = ZDL ? As<IZDL>(THL7ComboBase::NewSegment("ZDL", ZDL)) : Ref<IZDL>();
   std::lock_guard<std::recursive_mutex> g(registrarLock_);
   practiceContact_ = copy;
+  practiceDoctors_.reset();
+}
+
+std::vector<Ref<IHL7XCN>> THL7Registrar::GetPracticeDoctorsUnfiltered() {
+  Ref<IZDL> contact = GetPracticeContact();
+  std::vector<Ref<IHL7XCN>> doctors;
+  for (int i = 0, n = contact->GetDoctorsCount(); i < n; ++i) {
+    Ref<IHL7XCN> copy = MakeRef<TDefaultXCN>();
+    CopyXCN(contact->GetDoctors(i), copy);
+    doctors.push_back(copy);
+  }
+  return doctors;
+}
+
+std::vector<Ref<IHL7XCN>> THL7Registrar::GetPracticeDoctors() {
+  {
+    std::lock_guard<std::recursive_mutex> g(registrarLock_);
+    if (practiceDoctors_) return *practiceDoctors_;
+  }
+  std::vector<Ref<IHL7XCN>> doctors = GetPracticeDoctorsUnfiltered();
+  try {
+    std::vector<std::string> ids, providerNumbers;
+    for (const Ref<IHL7XCN>& d : doctors) {
+      ids.push_back(d->GetIDNumber());
+      if (IsValidProviderNumber(d->GetIDNumber())) providerNumbers.push_back(d->GetIDNumber());
+    }
+    Ref<ISTFCache> cache = GetSTFCache();
+    cache->PrefetchIDs(ids);
+    const auto removeID = [&](const std::string& id) {
+      std::erase_if(doctors, [&](const Ref<IHL7XCN>& d) { return SameText(d->GetIDNumber(), id); });
+    };
+    // A doctor listed by provider number and again by another identifier of
+    // the same staff record is kept once, by the provider number.
+    for (const std::string& number : providerNumbers) {
+      Ref<ISTF> staff;
+      if (!cache->FindOrFetch(number, "UPIN", staff, false) || !staff) continue;
+      for (int i = 0, n = staff->GetStaff_ID_CodeCount(); i < n; ++i) {
+        const std::string other = staff->GetStaff_ID_Code(i)->GetIDNumber();
+        if (other.empty() || SameText(other, number)) continue;
+        removeID(other);
+        break;
+      }
+    }
+    std::erase_if(doctors, [&](const Ref<IHL7XCN>& d) {
+      Ref<ISTF> staff;
+      return cache->FindOrFetch(d->GetIDNumber(), "UPIN", staff, false) && staff &&
+             SameText(staff->GetActive_Inactive_Flag(), "I");
+    });
+  } catch (const std::exception& e) {
+    Ref<IebLog> log = Framework()->GetLog();
+    log->LogMessage(2, "THL7Registrar", "Error getting Practice Doctors Abbreviated");
+    log->LogException(e);
+    return GetPracticeDoctorsUnfiltered();
+  }
+  std::lock_guard<std::recursive_mutex> g(registrarLock_);
+  practiceDoctors_ = doctors;
+  return doctors;
 }
 
 std::string THL7Registrar::FetchedReply(const char* FileName, bool& Fetched, std::string& Cache,

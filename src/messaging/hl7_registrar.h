@@ -87,6 +87,9 @@ class THL7Registrar : public THL7LocalRegistrar {
 
   // The practice's record on the server (the "CONTACT_INFO" query).
   Ref<IZDL> GetPracticeContact();
+  std::vector<Ref<IHL7XCN>> GetPracticeDoctorsUnfiltered() override;
+  // Kept once made; the unfiltered list (and a log line) when filtering fails.
+  std::vector<Ref<IHL7XCN>> GetPracticeDoctors() override;
   void SetPracticeContact(const Ref<IZDL>& ZDL);
   // The known servers (the "ROUTING_LIST" reply, kept in "KnownServers.zdl").
   Ref<IZDL> FindKnownServer(const Ref<IHL7HD>& HD);
@@ -155,6 +158,7 @@ class THL7Registrar : public THL7LocalRegistrar {
   std::map<std::string, std::string> hdNames_;
   std::map<std::string, std::string> universalIDNames_;
   Ref<IZDL> practiceContact_;
+  std::optional<std::vector<Ref<IHL7XCN>>> practiceDoctors_;
   Ref<IHL7XCN> currentUser_;
   bool knownServersFetched_ = false, hdValuesFetched_ = false;
   std::string knownServers_, hdValues_;

@@ -25,6 +25,7 @@
 #include "gello/values/gello_registry.h"
 #include "gello/values/ocl_number.h"
 #include "util/string_utils.h"
+#include "xmllint_check.h"
 
 extern char** environ;
 
@@ -115,16 +116,7 @@ TEST(BuiltInArchetypes, TextsHoldNoControlCharacters) {
   }
 }
 
-// xmllint's exit code for a file, run with an argument list.
-int XmllintNoout(const std::string& file) {
-  std::vector<char*> argv = {const_cast<char*>("xmllint"), const_cast<char*>("--noout"),
-                             const_cast<char*>(file.c_str()), nullptr};
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, "xmllint", nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using qv::testing::XmllintNoout;
 
 TEST(BuiltInArchetypes, SavedTheyPassXmllint) {
   const std::filesystem::path dir =

@@ -16,6 +16,7 @@
 #include "archetype/gello_link.h"
 #include "archetype/adl_strings.h"
 #include "archetype/domain_data_type.h"
+#include "xmllint_check.h"
 
 namespace qv {
 namespace {
@@ -53,6 +54,10 @@ class TFakeServices : public IEditorServices {
     return reply;
   }
   void VisualizeHL7() override { asked.push_back("visualize"); }
+  bool PreviewAsHTML(const Ref<IArchetypeCollection>& collection, int index) override {
+    asked.push_back("preview " + collection->GetArchetype(index)->GetArchetypeID());
+    return true;
+  }
   std::optional<std::string> SelectArchetypePath(TArchetype& a) override {
     asked.push_back("path " + a.GetArchetypeID());
     return path;
@@ -660,6 +665,22 @@ TEST_F(EditorActionsTest, ExportAsADLWritesTheCurrentArchetype) {
   WriteFile(Path("out.adl"), "keep");
   Trigger("actADLExport");
   EXPECT_EQ(ReadFile(Path("out.adl")), "keep");
+}
+
+TEST_F(EditorActionsTest, TheHTMLVersionIsWrittenAndPreviewed) {
+  OpenFile("sample.xml");
+  Select(Node({0, 2, 0}));
+  // Both actions stay hidden (a hidden action does not trigger), so their
+  // handlers are called as the actions would.
+  EXPECT_FALSE(form->Action("actCreateHTML")->isVisible());
+  prompt->files.push_back(Path("form.html").string());
+  form->CreateHTMLVersion();
+  EXPECT_EQ(prompt->dialogs.back().title, "Create HTML Version");
+  const std::string html = ReadFile(Path("form.html"));
+  EXPECT_NE(html.find("<title>openEHR-EHR-CLUSTER.sample.v1</title>"), std::string::npos) << html.substr(0, 300);
+  EXPECT_EQ(qv::testing::XmllintNoout(Path("form.html").string()), 0);
+  form->PreviewAsHTML();
+  EXPECT_EQ(services->asked.back(), "preview openEHR-EHR-CLUSTER.sample.v1");
 }
 
 TEST_F(EditorActionsTest, ImportV3TemplateAddsAnArchetypeToTheOpenCollection) {

@@ -11,7 +11,9 @@
 #include <set>
 #include <thread>
 
+#include "hl7/hl7_combo_base.h"
 #include "hl7/hl7_values.h"
+#include "hl7/staff_cache.h"
 #include "messaging/messaging_test_support.h"
 #include "util/exceptions.h"
 
@@ -274,6 +276,51 @@ TEST_F(RegistrarServer, ServerListsAreLoadedOnceUntilReset) {
   std::vector<std::string> none;
   registrar->ListAll("SOMETHING", none);
   EXPECT_TRUE(none.empty());
+}
+
+// The staff cache knows Smith (provider number and a local ID) and Jones,
+// who is inactive.
+class TPracticeStaff : public TebInterfacedObject, public ISTFCache {
+ public:
+  Ref<ISTFRecord> FindByIdentifier(std::string_view, std::string_view) override { return {}; }
+  int PrefetchIDs(const std::vector<std::string>& IDs) override {
+    prefetched = IDs;
+    return 0;
+  }
+  bool FindOrFetch(const std::string& ID, const std::string&, Ref<ISTF>& Record, bool) override {
+    const char* text = ID == "0423451X"   ? "STF|77|0423451X^^^AUSHICPR~L77^^^LOCAL|SMITH^JOHN||||A"
+                       : ID == "0555551H" ? "STF|78|0555551H^^^AUSHICPR|JONES^AMY||||I"
+                                          : nullptr;
+    if (!text) return false;
+    holder_.SetMessageText(std::string("MSH|^~\\&|A|B|||20261228||MFN^M02|1|P|2.3.1\r") + text + "\r");
+    Record = As<ISTF>(THL7ComboBase::NewSegment("STF", holder_.GetHL7Decoder().GetSegment(1)));
+    return true;
+  }
+  std::vector<std::string> prefetched;
+
+ private:
+  THL7ComboBase holder_;
+};
+
+TEST_F(Registrar, PracticeDoctorsDropDuplicatesAndInactiveDoctors) {
+  THL7ComboBase message;
+  message.SetMessageText(
+      "MSH|^~\\&|A|B|||20261228||MFN^M01|1|P|2.3.1\r"
+      "ZDL|1|||||||||0423451X^SMITH^JOHN~L77^SMITH^JOHN~0555551H^JONES^AMY~L99^OLD^ONE\r");
+  registrar_->SetPracticeContact(As<IZDL>(message.GetHL7Decoder().GetSegment(1)));
+  auto staff = MakeRef<TPracticeStaff>();
+  Ref<ISTFCache> saved = GetSTFCache();
+  SetSTFCache(staff);
+  const auto ids = [](const std::vector<Ref<IHL7XCN>>& list) {
+    std::string s;
+    for (const Ref<IHL7XCN>& x : list) s += x->GetIDNumber() + " ";
+    return s;
+  };
+  EXPECT_EQ(ids(registrar_->GetPracticeDoctorsUnfiltered()), "0423451X L77 0555551H L99 ");
+  EXPECT_EQ(ids(registrar_->GetPracticeDoctors()), "0423451X L99 ");
+  EXPECT_EQ(staff->prefetched, (std::vector<std::string>{"0423451X", "L77", "0555551H", "L99"}));
+  // The staff cache of the directories offers the same list to the editors.
+  SetSTFCache(saved);
 }
 
 }  // namespace

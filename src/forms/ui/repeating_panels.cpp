@@ -9,8 +9,6 @@
 
 namespace qv {
 
-int32_t ConfiguredLevelOfDetail() { return GetFrameworkConfig()->GetArchetypeConfig()->GetLevelOfDetail(); }
-
 namespace {
 
 QToolButton* RowButton(QWidget* parent, int imageIndex, int left) {

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QToolButton>
 
+#include "forms/archetype_data.h"  // ConfiguredLevelOfDetail, for new rows
 #include "forms/ui/data_element_panel.h"
 #include "forms/ui/group_panels.h"
 
@@ -103,8 +104,5 @@ class TEventsArchetypePanel : public TDataGroupPanel {
   QComboBox* choices_ = nullptr;
   QToolButton* delete_ = nullptr;
 };
-
-// The configured level of detail, for new rows.
-int32_t ConfiguredLevelOfDetail();
 
 }  // namespace qv

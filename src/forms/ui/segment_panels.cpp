@@ -1,5 +1,6 @@
 #include "forms/ui/segment_panels.h"
 
+#include "editing/ui/person_lookup_hooks.h"
 #include "forms/ui/panel_factory.h"
 #include "hl7/hl7_combo_base.h"
 #include "hl7/hl7_routines.h"
@@ -9,8 +10,14 @@ namespace qv {
 
 namespace {
 
+// Unless a host sets its own, the patient look-up the name editors open
+// (the directories fill it; its stand-in finds nobody).
 TPatientLookup& Lookups() {
-  static TPatientLookup lookup;
+  static TPatientLookup lookup = [] {
+    Ref<IPID> chosen;
+    TPatientLookupHook hook = GetPatientLookupHook();
+    return hook && hook("", "Partial", chosen) ? chosen : Ref<IPID>();
+  };
   return lookup;
 }
 

@@ -14,6 +14,7 @@ struct TTag {
   size_t Begin = 0, End = 0;  // [Begin, End) of "<...>"
   std::string Name;           // lower case, without "/"
   bool Closing = false;
+  bool SelfClosing = false;   // "<panel ... />": nothing inside, no end tag
   std::vector<std::pair<std::string, std::string>> Attributes;  // names lower case
 
   std::string Attribute(const std::string& name) const {
@@ -62,6 +63,7 @@ bool ReadTag(const std::string& text, size_t at, TTag& tag) {
     tag.Attributes.emplace_back(std::move(name), std::move(value));
   }
   if (i >= text.size()) return false;
+  tag.SelfClosing = i > at + 1 && text[i - 1] == '/';
   tag.End = i + 1;
   return true;
 }
@@ -191,7 +193,7 @@ TPageMarkup ReadPageMarkup(const std::string& html) {
       continue;
     }
     size_t innerEnd = tag.End;
-    const bool container = !IsVoid(tag.Name);
+    const bool container = !IsVoid(tag.Name) && !tag.SelfClosing;
     if (Hidden(tag) || Inert(tag.Name)) {
       at = container ? ElementEnd(html, tag, innerEnd) : tag.End;
       continue;

@@ -18,8 +18,10 @@
 
 #include "editing/ui/hl7_bound_control.h"
 #include "editing/ui/hl7_edits.h"
+#include "editing/ui/person_lookup_hooks.h"
 #include "hl7/hl7_dt_decoder.h"
 #include "hl7/hl7_routines.h"
+#include "hl7/hl7_validity.h"
 #include "hl7/hl7_values.h"
 #include "hl7/staff_cache.h"
 #include "platform/text_case.h"
@@ -421,8 +423,21 @@ std::function<int(QDialog&)>& TfrmValueSetEditor::ExecHook() {
 }
 
 std::function<bool(QWidget*, std::string&)>& TfrmValueSetEditor::StaffLookupHook() {
-  // No staff look-up dialog yet: nobody is chosen.
-  static std::function<bool(QWidget*, std::string&)> hook = [](QWidget*, std::string&) { return false; };
+  // The staff look-up of the provider editors: the provider number of the
+  // chosen staff member (its first identifier that is one, else its first).
+  static std::function<bool(QWidget*, std::string&)> hook = [](QWidget*, std::string& provider) {
+    std::vector<Ref<ISTF>> chosen;
+    TStaffLookupHook lookup = GetStaffLookupHook();
+    if (!lookup || !lookup(TStaffLookupRequest{}, chosen) || chosen.empty()) return false;
+    const Ref<ISTF>& staff = chosen.front();
+    for (int i = 0, n = staff->GetStaff_ID_CodeCount(); i < n; ++i)
+      if (IsValidProviderNumber(staff->GetStaff_ID_Code(i)->GetIDNumber())) {
+        provider = staff->GetStaff_ID_Code(i)->GetIDNumber();
+        return true;
+      }
+    provider = staff->GetStaff_ID_CodeCount() > 0 ? staff->GetStaff_ID_Code(0)->GetIDNumber() : std::string();
+    return !provider.empty();
+  };
   return hook;
 }
 

@@ -99,6 +99,18 @@ TEST(PageMarkup, ControlsHiddenElementsWindowsAndImagesAreTakenOut) {
   EXPECT_EQ(m.Html.substr(m.Html.size() - 5), "end<b");
 }
 
+TEST(PageMarkup, SelfClosingElementsHoldNothing) {
+  // XHTML writes empty elements as "<x ... />": the text after them is
+  // theirs no more.
+  const TPageMarkup m = ReadPageMarkup(
+      "<panel type=\"input-checkbox\" src=\"a\" /><p>between</p>"
+      "<div style=\"display:none;\" /><panel type=\"input-string\" src=\"b\" />after");
+  ASSERT_EQ(m.Controls.size(), 2u);
+  EXPECT_EQ(m.Controls[1].Source, "b");
+  EXPECT_NE(m.Html.find("between"), std::string::npos);
+  EXPECT_NE(m.Html.find("after"), std::string::npos);
+}
+
 TEST(PageMarkup, HostileMarkupNeverFails) {
   const char* cases[] = {"<", "<<<>>>", "<div style=display:none>", "<img src=\"", "<select><option", "</x><y a=\"b",
                          "<panel width=999999999999 height=-3>", "<div class=window>"};

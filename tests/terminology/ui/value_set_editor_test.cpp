@@ -16,6 +16,8 @@
 #include <QTest>
 #include <deque>
 
+#include "editing/ui/person_lookup_hooks.h"
+#include "hl7/hl7_combo_base.h"
 #include "hl7/staff_cache.h"
 #include "platform/ui/qt_text.h"
 #include "qt_test_application.h"
@@ -407,6 +409,23 @@ TEST_F(RefusingValueSetEditor, ARefusedSaveKeepsTheFormAndTheRestChanged) {
   EXPECT_EQ(Labs(1).Member(1)->ChangeState, vscModified);
   EXPECT_TRUE(f->btnSave()->isEnabled());
   EXPECT_TRUE(f->isVisible());
+}
+
+TEST(ValueSetEditorProviders, AProviderIsChosenWithTheStaffLookUp) {
+  // The staff look-up answers one member known by a local identifier and a
+  // provider number: the provider number is the provider.
+  THL7ComboBase holder;
+  holder.SetMessageText("MSH|^~\\&|A|B|||20261228||MFN^M02|1|P|2.3.1\rSTF|77|L1^^^LOCAL~0423451X^^^AUSHICPR|SMITH^JOHN\r");
+  SetStaffLookupHook([&](const TStaffLookupRequest&, std::vector<Ref<ISTF>>& chosen) {
+    chosen.push_back(As<ISTF>(holder.GetHL7Decoder().GetSegment(1)));
+    return true;
+  });
+  std::string provider;
+  EXPECT_TRUE(TfrmValueSetEditor::StaffLookupHook()(nullptr, provider));
+  EXPECT_EQ(provider, "0423451X");
+  SetStaffLookupHook({});
+  provider.clear();
+  EXPECT_FALSE(TfrmValueSetEditor::StaffLookupHook()(nullptr, provider)) << "the stand-in chooses nobody";
 }
 
 }  // namespace

@@ -1,0 +1,133 @@
+// The archetype's live HTML form, offscreen: its controls in place of the
+// panels, the add-event links, the id toggle and how the window closes.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest/QTest>
+
+#include "archetype/archetype.h"
+#include "archetype/archetype_fixture.h"
+#include "archetype/ontology.h"
+#include "forms/ui/archetyped_html_form.h"
+#include "forms/ui/html_panels.h"
+#include "platform/ui/qt_text.h"
+#include "qt_test_application.h"
+#include "report/ui/html_view.h"
+
+namespace qv {
+namespace {
+
+const std::string kID = "openEHR-EHR-OBSERVATION.live.v1";
+
+// at0000 entry (subid-1): a Boolean (subid-1-1), a string (subid-1-2) and an
+// events group (subid-1-3) of one event with one element, or of two events.
+class ArchetypedHTMLTest : public test::ArchetypeFixture {
+ protected:
+  void Build(int eventCount) {
+    collection->Clear();
+    archetype = collection->NewArchetype(kID);
+    archetype->SetArchetypeID(kID);
+    Terms()->AddTermDefinition("at0010", "en", "First", "");
+    Terms()->AddTermDefinition("at0011", "en", "Second", "");
+    TDataGroup* entry = AddGroup(Root(), "OBSERVATION", "at0000");
+    AddElement(entry, "at0001", TcADLMatchType::mtBoolean);
+    AddElement(entry, "at0002", TcADLMatchType::mtString);
+    TDataGroup* events = AddGroup(entry, "events");
+    for (int i = 0; i < eventCount; ++i) {
+      TDataGroup* event = AddGroup(events, "EVENT", i == 0 ? "at0010" : "at0011");
+      event->SetOccurrencesHigh(3);
+      AddElement(event, "at0012", TcADLMatchType::mtString);
+    }
+  }
+  int ChildCount(TfrmArchetypedHTML& form, const std::string& id) {
+    TXMLNode* node = nullptr;
+    form.Page().Document().GetRoot()->FindByID(id, node);
+    return node ? node->ElementCount() : -1;
+  }
+};
+
+const std::string kAddEvent = "ADDEVENT[archetype://" + kID + "/subid-1-3]";
+
+TEST_F(ArchetypedHTMLTest, PanelsBecomeControls) {
+  Build(1);
+  TfrmArchetypedHTML form;
+  form.ShowArchetype(collection, 0);
+  QWidget* check = form.Page().Controls().Find("archetype://" + kID + "/subid-1-1");
+  ASSERT_NE(check, nullptr);
+  EXPECT_NE(dynamic_cast<TQvCheckBoxEdit*>(check), nullptr);
+  EXPECT_EQ(check->size(), QSize(16, 16));
+  EXPECT_NE(dynamic_cast<TQvStringEdit*>(form.Page().Controls().Find("archetype://" + kID + "/subid-1-2")), nullptr);
+}
+
+TEST_F(ArchetypedHTMLTest, EachAddEventClickAddsOneInstance) {
+  Build(1);
+  TfrmArchetypedHTML form;
+  form.ShowArchetype(collection, 0);
+  const int before = ChildCount(form, "subid-1-3");
+  form.HTMLViewer()->Activate(ToQString(kAddEvent));
+  EXPECT_EQ(ChildCount(form, "subid-1-3"), before + 1);
+  form.HTMLViewer()->Activate(ToQString(kAddEvent));
+  EXPECT_EQ(ChildCount(form, "subid-1-3"), before + 2);
+  // Each instance has its own id and its own control.
+  const std::string shown = FromQString(form.HTMLViewer()->toHtml());
+  EXPECT_THAT(shown, ::testing::HasSubstr("subid-1-3-1-1"));
+  EXPECT_THAT(shown, ::testing::HasSubstr("subid-1-3-1-2"));
+  EXPECT_NE(form.Page().Controls().Find("archetype://" + kID + "/subid-1-3-1-2-1"), nullptr);
+}
+
+TEST_F(ArchetypedHTMLTest, AChooserMustBeReadFirst) {
+  Build(2);
+  TfrmArchetypedHTML form;
+  std::vector<std::string> messages;
+  form.Page().ShowMessage = [&](const std::string& m) { messages.push_back(m); };
+  form.ShowArchetype(collection, 0);
+  const std::string dom = form.Page().Document().GetXML();
+  form.HTMLViewer()->Activate(ToQString(kAddEvent));
+  EXPECT_THAT(messages, ::testing::ElementsAre("Have to read select"));
+  EXPECT_EQ(form.Page().Document().GetXML(), dom);
+}
+
+TEST_F(ArchetypedHTMLTest, ToggleIDVisibilityTwiceRestores) {
+  Build(1);
+  TfrmArchetypedHTML form;
+  form.ShowArchetype(collection, 0);
+  const std::string dom = form.Page().Document().GetXML();
+  form.edID()->setText("subid-1-2");
+  auto* toggle = form.findChild<QPushButton*>("RzButton1");
+  ASSERT_NE(toggle, nullptr);
+  toggle->click();
+  EXPECT_NE(form.Page().Document().GetXML(), dom);
+  toggle->click();
+  EXPECT_EQ(form.Page().Document().GetXML(), dom);
+}
+
+// Presses a button of the modal window once it shows.
+void PressLater(const QString& text, bool cancelAction = false) {
+  QTimer::singleShot(0, [=] {
+    auto* form = qobject_cast<TfrmArchetypedHTML*>(QApplication::activeModalWidget());
+    ASSERT_NE(form, nullptr);
+    if (cancelAction) {
+      form->actCancel()->trigger();
+      return;
+    }
+    for (QPushButton* b : form->findChild<QDialogButtonBox*>("RzDialogButtons1")->findChildren<QPushButton*>())
+      if (b->text() == text) b->click();
+  });
+}
+
+TEST_F(ArchetypedHTMLTest, OKAnswersTrueCancelAndExitFalse) {
+  Build(1);
+  PressLater("OK");
+  EXPECT_TRUE(ShowArchetypedHTML(collection, 0, nullptr));
+  PressLater("Cancel");
+  EXPECT_FALSE(ShowArchetypedHTML(collection, 0, nullptr));
+  PressLater("", true);
+  EXPECT_FALSE(ShowArchetypedHTML(collection, 0, nullptr));
+}
+
+}  // namespace
+}  // namespace qv
