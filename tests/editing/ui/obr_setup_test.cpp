@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QToolBar>
 #include <filesystem>
@@ -25,6 +26,7 @@
 #include "framework/hl7_registrar_link.h"
 #include "framework/mem_ini_file.h"
 #include "hl7/hl7_values.h"
+#include "hl7/staff_cache.h"
 #include "person_test_support.h"
 #include "platform/ui/qt_text.h"
 
@@ -312,6 +314,61 @@ TEST_F(OBRSetup, TheModelOpensTheDialogThroughItsHooks) {
   ASSERT_TRUE(model_.ShowReportSetup(true, forApproval));
   EXPECT_EQ(Status(), "F");
   EXPECT_FALSE(forApproval);
+}
+
+// The framework asks the open dialog to close: Yes saves, No cancels,
+// Cancel refuses the request (a silent abort) and the dialog stays.
+TEST_F(OBRSetup, ACloseRequestAsksWhetherToSaveTheReport) {
+  struct Case {
+    int answer;
+    bool accepted, refused;
+  } cases[] = {{QMessageBox::Yes, true, false}, {QMessageBox::No, false, false}, {QMessageBox::Cancel, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    model_.GetOBR()->SetResult_Status("");
+    std::vector<std::string> questions;
+    bool refused = false;
+    const bool accepted = Run([&](TfrmOBRSetup& form) {
+      form.confirm = [&](QWidget*, const std::string& text) {
+        questions.push_back(text);
+        return c.answer;
+      };
+      try {
+        form.FrmClient1.CloseRequested();
+      } catch (const EAbort&) {
+        refused = true;
+      }
+      return form.result();
+    });
+    EXPECT_EQ(questions, std::vector<std::string>{"Save this report?"});
+    EXPECT_EQ(accepted, c.accepted);
+    EXPECT_EQ(refused, c.refused);
+    EXPECT_EQ(Status(), c.accepted ? "F" : "");
+  }
+}
+
+// A staff cache that knows one routable provider.
+class TRoutableCache : public TebInterfacedObject, public ISTFCache {
+ public:
+  Ref<ISTFRecord> FindByIdentifier(std::string_view, std::string_view) override { return {}; }
+  int GetRoutableState(const std::string& id) override { return id == "246810AT" ? 0 : 1; }
+};
+
+TEST_F(OBRSetup, TheOnlineIndicatorFollowsTheAddressee) {
+  SetSTFCache(MakeRef<TRoutableCache>());
+  std::vector<int> states;
+  Run([&](TfrmOBRSetup& form) {
+    states.push_back(form.OnlineState());
+    form.edAddressedTo->SetXCN(test::Doctor("0000000Y", "NEW", "DOCTOR"));
+    states.push_back(form.OnlineState());
+    form.edAddressedTo->SetXCN(test::Doctor("2426621B", "OTHER", "DOCTOR"));
+    states.push_back(form.OnlineState());
+    form.edAddressedTo->Clear();
+    states.push_back(form.OnlineState());
+    return int(QDialog::Rejected);
+  });
+  SetSTFCache({});
+  EXPECT_EQ(states, (std::vector<int>{1, 3, 3, 0}));
 }
 
 TEST_F(OBRSetup, ToolbarPositionsSurviveANewDialog) {
