@@ -459,7 +459,7 @@ void TArchetypeData::WriteChildren(IHL7ResultBuilder& Writer, const std::string&
 void TArchetypeData::WriteResult(IHL7ResultBuilder& Writer, const std::string& SubID) {
   if (!HasValue()) return;
   WriteOwnValue(Writer, SubID);
-  Writer.GetNotes().push_back(SubID + ": " + ClassName());
+  Writer.GetLines().push_back(SubID + ": " + ClassName());
   WriteChildren(Writer, SubID);
 }
 
@@ -467,9 +467,9 @@ void TArchetypeData::RefillTerm(IHL7ResultBuilder& Writer, bool ByATCode) {
   if (!item_) return;
   Ref<IHL7CE> ce = MakeRef<TDefaultCE>();
   if (ByATCode)
-    item_->TermAsCE(ce, Writer.GetTerminology(), Writer.GetLanguage());
+    item_->TermAsCE(ce, Writer.GetOntology(), Writer.GetLanguage());
   else
-    item_->TermAsLOINCCE(ce, Writer.GetTerminology(), Writer.GetLanguage());
+    item_->TermAsLOINCCE(ce, Writer.GetOntology(), Writer.GetLanguage());
   term_ = ce;
 }
 
@@ -661,7 +661,7 @@ void TArchetypeData::Validate(TebErrors* Errors) {
 // --- root
 
 void TRootArchetypeData::WriteResult(IHL7ResultBuilder& Writer, const std::string& SubID) {
-  Writer.GetNotes().push_back(SubID + ": " + ClassName());
+  Writer.GetLines().push_back(SubID + ": " + ClassName());
   for (int32_t i = 0; i < GetChildCount(); ++i) GetChild(i)->WriteResult(Writer, "");
 }
 
@@ -722,7 +722,7 @@ void TDataGroupBaseObject::Validate(TebErrors* Errors) {
 }
 
 void TDataGroupBaseObject::WriteResult(IHL7ResultBuilder& Writer, const std::string& SubID) {
-  if (Writer.GetLanguage() != "en" || Writer.GetTerminology() != "SNOMED-CT") RefillTerm(Writer, true);
+  if (Writer.GetLanguage() != "en" || Writer.GetOntology() != "SNOMED-CT") RefillTerm(Writer, true);
   TArchetypeData::WriteResult(Writer, SubID);
 }
 
@@ -737,12 +737,12 @@ namespace {
 // The group's term in the writer's terminology and language.
 Ref<IHL7CE> GroupTerm(TDataItem& item, IHL7ResultBuilder& writer) {
   Ref<IHL7CE> ce = MakeRef<TDefaultCE>();
-  item.TermAsCE(ce, writer.GetTerminology(), writer.GetLanguage());
+  item.TermAsCE(ce, writer.GetOntology(), writer.GetLanguage());
   return ce;
 }
 
 Ref<IOBX> NewHeaderOBX(IHL7ResultBuilder& writer, const std::string& subID) {
-  Ref<IOBX> obx = writer.GetEditingModel().AddOBX();
+  Ref<IOBX> obx = writer.GetModel().AddOBX();
   obx->SetObservation_SubID(subID);
   return obx;
 }
@@ -926,10 +926,10 @@ void TEventsArchetypeData::SetActiveChild(TArchetypeData* Child) {
 }
 
 void TEventsArchetypeData::WriteResult(IHL7ResultBuilder& Writer, const std::string& SubID) {
-  if (Writer.GetLanguage() != "en" || Writer.GetTerminology() != "SNOMED-CT") RefillTerm(Writer, true);
+  if (Writer.GetLanguage() != "en" || Writer.GetOntology() != "SNOMED-CT") RefillTerm(Writer, true);
   if (!HasValue()) return;
   WriteOwnValue(Writer, SubID);
-  Writer.GetNotes().push_back(SubID + ": " + ClassName());
+  Writer.GetLines().push_back(SubID + ": " + ClassName());
   TStringInstanceCounter counter;
   for (int32_t i = 0; i < GetChildCount(); ++i) {
     TArchetypeData* child = GetChild(i);
@@ -1053,12 +1053,12 @@ void TArchetypeContainerHost::SetSegment(const std::string& Name, const Ref<IInt
 }
 
 void TArchetypeContainerHost::WriteOwnValue(IHL7ResultBuilder& Writer, const std::string& SubID) {
-  THL7EditingModelBase& out = Writer.GetEditingModel();
+  THL7EditingModelBase& out = Writer.GetModel();
   out.SetOBR(model_->GetOBR());
   out.SetPV1(model_->GetPV1());
   out.SetORC(model_->GetORC());
   out.SetPID(model_->GetPID());
-  Writer.GetNotes().push_back(SubID + ": " + ClassName());
+  Writer.GetLines().push_back(SubID + ": " + ClassName());
 }
 
 void TArchetypeContainerHost::LoadFromObservation(const Ref<IOCLObservation>& Observation, bool ResetEdit) {
@@ -1102,7 +1102,7 @@ void TCodedTextArchetypeData::WriteOBX(const Ref<IOBX>& OBX) {
 
 void TCodedTextArchetypeData::WriteOwnValue(IHL7ResultBuilder& Writer, const std::string& SubID) {
   if (!HasValue()) return;
-  Ref<IOBX> obx = Writer.GetEditingModel().AddOBX();
+  Ref<IOBX> obx = Writer.GetModel().AddOBX();
   obx->SetObservation_SubID(SubID);
   WriteOBX(obx);
 }
@@ -1157,14 +1157,14 @@ void TDataElementObject::Validate(TebErrors* Errors) {
 }
 
 void TDataElementObject::WriteResult(IHL7ResultBuilder& Writer, const std::string& SubID) {
-  if (item_ && (Writer.GetLanguage() != "en" || Writer.GetTerminology() != "SNOMED-CT" || !Writer.GetUseATCodes()))
+  if (item_ && (Writer.GetLanguage() != "en" || Writer.GetOntology() != "SNOMED-CT" || !Writer.GetUseATCodes()))
     RefillTerm(Writer, Writer.GetUseATCodes());
   TArchetypeData::WriteResult(Writer, SubID);
 }
 
 void TDataElementObject::WriteOwnValue(IHL7ResultBuilder& Writer, const std::string& SubID) {
   if (!WritesValue()) return;
-  Ref<IOBX> obx = Writer.GetEditingModel().AddOBX();
+  Ref<IOBX> obx = Writer.GetModel().AddOBX();
   obx->SetObservation_SubID(SubID);
   WriteOBX(obx);
   if (Writer.GetUseFullPath() && item_ && !item_->GetArchetypeID().empty())
@@ -1563,7 +1563,7 @@ void TBooleanArchetypeData::WriteOBX(const Ref<IOBX>& OBX) {
 
 void TBooleanArchetypeData::WriteOwnValue(IHL7ResultBuilder& Writer, const std::string& SubID) {
   if (!HasValue()) return;
-  Ref<IOBX> obx = Writer.GetEditingModel().AddOBX();
+  Ref<IOBX> obx = Writer.GetModel().AddOBX();
   obx->SetObservation_SubID(SubID);
   WriteOBX(obx);
 }
@@ -1742,7 +1742,7 @@ namespace {
 
 // OBX-14 of the OBX just written, when there is one.
 void StampOwnDate(IHL7ResultBuilder& writer, int32_t before, const std::string& ownDate) {
-  THL7EditingModelBase& model = writer.GetEditingModel();
+  THL7EditingModelBase& model = writer.GetModel();
   if (!ownDate.empty() && model.GetOBXCount() > before)
     model.GetOBXItem(model.GetOBXCount() - 1)->SetDate_Of_Observation(ownDate);
 }
@@ -1750,7 +1750,7 @@ void StampOwnDate(IHL7ResultBuilder& writer, int32_t before, const std::string& 
 }  // namespace
 
 void TSnomedArchetypeData::WriteOwnValue(IHL7ResultBuilder& Writer, const std::string& SubID) {
-  const int32_t before = Writer.GetEditingModel().GetOBXCount();
+  const int32_t before = Writer.GetModel().GetOBXCount();
   TDataElementObject::WriteOwnValue(Writer, SubID);
   StampOwnDate(Writer, before, OwnDate);
 }
@@ -1808,7 +1808,7 @@ void TReferenceSectionArchetypeData::WriteOBX(const Ref<IOBX>& OBX) {
 }
 
 void TReferenceSectionArchetypeData::WriteOwnValue(IHL7ResultBuilder& Writer, const std::string& SubID) {
-  const int32_t before = Writer.GetEditingModel().GetOBXCount();
+  const int32_t before = Writer.GetModel().GetOBXCount();
   TDataElementObject::WriteOwnValue(Writer, SubID);
   StampOwnDate(Writer, before, OwnDate);
 }
@@ -1869,7 +1869,7 @@ void TRepeatingElementData::SetActiveChild(TArchetypeData* Child) {
 
 void TRepeatingElementData::WriteResult(IHL7ResultBuilder& Writer, const std::string& SubID) {
   if (!HasValue()) return;
-  Writer.GetNotes().push_back(SubID + ": " + ClassName());
+  Writer.GetLines().push_back(SubID + ": " + ClassName());
   WriteChildren(Writer, SubID);
 }
 
@@ -1880,8 +1880,8 @@ void TRepeatingElementData::Validate(TebErrors* Errors) { TDataElementObject::Va
 TPIDPanelData::TPIDPanelData() : PID(As<IPID>(THL7ComboBase::NewSegment("PID", {}))) {}
 
 void TPIDPanelData::WriteResult(IHL7ResultBuilder& Writer, const std::string& SubID) {
-  Writer.GetEditingModel().SetPID(PID);
-  Writer.GetNotes().push_back(SubID + ": " + ClassName());
+  Writer.GetModel().SetPID(PID);
+  Writer.GetLines().push_back(SubID + ": " + ClassName());
 }
 
 void TPIDPanelData::SetSegment(const std::string& Name, const Ref<IInterface>& Segment) {
@@ -1890,8 +1890,8 @@ void TPIDPanelData::SetSegment(const std::string& Name, const Ref<IInterface>& S
 }
 
 void TPV1PanelData::WriteResult(IHL7ResultBuilder& Writer, const std::string& SubID) {
-  if (PV1) Writer.GetEditingModel().SetPV1(PV1);
-  Writer.GetNotes().push_back(SubID + ": " + ClassName());
+  if (PV1) Writer.GetModel().SetPV1(PV1);
+  Writer.GetLines().push_back(SubID + ": " + ClassName());
 }
 
 void TPV1PanelData::SetSegment(const std::string& Name, const Ref<IInterface>& Segment) {

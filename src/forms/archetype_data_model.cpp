@@ -139,10 +139,10 @@ TArchetypeContainerHost& TQvArchetypeDataModel::LoadArchetype(const Ref<IArchety
 }
 
 void TQvArchetypeDataModel::WriteResult(IHL7ResultBuilder& Writer, const std::string& Prefix) {
-  Writer.GetNotes().push_back(Prefix + ": " + ClassName());
+  Writer.GetLines().push_back(Prefix + ": " + ClassName());
   GetController().RootData().WriteResult(Writer, Prefix);
   std::string notes;
-  for (const std::string& line : Writer.GetNotes()) notes += line + "\r\n";
+  for (const std::string& line : Writer.GetLines()) notes += line + "\r\n";
   ModelLog("Building Notes", notes);
 }
 

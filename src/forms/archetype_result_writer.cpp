@@ -2,30 +2,7 @@
 
 #include <mutex>
 
-#include "config/framework_config.h"
-#include "hl7/hl7_registrar.h"
-
 namespace qv {
-
-TArchetypeResultWriter::TArchetypeResultWriter(Ref<IArchetypeCollection> Collection)
-    : collection_(std::move(Collection)), model_(std::make_unique<THL7EditingModel>()) {
-  model_->NewResult();
-  Ref<IArchetypeConfig> config = GetFrameworkConfig()->GetArchetypeConfig();
-  language_ = config->GetDefaultLanguage();
-  terminology_ = config->GetDefaultOntology();
-  style_ = config->GetHL7Style();
-  useHash_ = config->GetUseArchetypeHash();
-  useATCodes_ = config->GetUseATCodes();
-  useFullPath_ = config->GetUseFullPath();
-  useRP_ = config->GetUseRPSegment();
-}
-
-TArchetypeResultWriter::~TArchetypeResultWriter() = default;
-
-void TArchetypeResultWriter::NextObservationID(const Ref<IHL7CE>& CE) {
-  CE->SetIdentifier(LineLOINCCode(NextLineNumber()));
-  CE->SetNameOfCodingSystem("LN");
-}
 
 namespace {
 
@@ -48,7 +25,7 @@ Ref<IHL7ResultBuilder> NewArchetypeResultBuilder(const Ref<IArchetypeCollection>
     factory = Factory();
   }
   if (factory) return factory(Collection, Options);
-  return MakeRef<TArchetypeResultWriter>(Collection);
+  return MakeRef<THL7ResultBuilder>(Collection, 0, static_cast<uint8_t>(Options));
 }
 
 void SetResultBuilderFactory(TResultBuilderFactory NewFactory) {

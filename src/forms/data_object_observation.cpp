@@ -24,7 +24,7 @@ Ref<IOBX> TDataObjectObservation::GetOBX() {
   Ref<IHL7ResultBuilder> builder = NewArchetypeResultBuilder(item ? item->GetCollection() : nullptr, 4);
   builder_ = builder;
   data_->WriteOwnValue(*builder, "");
-  obx_ = builder->GetEditingModel().GetOBXItem(0);
+  obx_ = builder->GetModel().GetOBXItem(0);
   return obx_;
 }
 

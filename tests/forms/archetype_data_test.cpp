@@ -102,10 +102,10 @@ class DataModelTest : public test::ArchetypeFixture {
     return target;
   }
 
-  Ref<TArchetypeResultWriter> Writer() {
-    auto w = MakeRef<TArchetypeResultWriter>(collection);
+  Ref<THL7ResultBuilder> Writer() {
+    auto w = MakeRef<THL7ResultBuilder>(collection, 0, 4);
     w->SetLanguage("en");
-    w->SetTerminology("SNOMED-CT");
+    w->SetOntology("SNOMED-CT");
     w->SetUseATCodes(true);
     w->SetUseFullPath(false);
     w->SetUseRPSegment(true);
@@ -261,8 +261,8 @@ TEST_F(DataModelTest, AYesNoBooleanStartsFalse) {
   model.LoadArchetype(collection, 0);
   auto w = Writer();
   model.WriteResult(*w, "X");
-  ASSERT_EQ(w->GetEditingModel().GetOBXCount(), 2);  // the entry header and the Boolean
-  Ref<IOBX> obx = w->GetEditingModel().GetOBXItem(1);
+  ASSERT_EQ(w->GetModel().GetOBXCount(), 2);  // the entry header and the Boolean
+  Ref<IOBX> obx = w->GetModel().GetOBXItem(1);
   EXPECT_EQ(obx->GetObservation_SubID(), "1.2");
   EXPECT_EQ(FirstCE(obx)->GetText(), "False");
 }
@@ -358,8 +358,8 @@ TEST_F(DataModelTest, AModelWithoutValuesWritesOnlyTwoNotes) {
   static_cast<TStringArchetypeData*>(At("1.1.1.1.1"))->Value = "  ";
   auto w = Writer();
   model.WriteResult(*w, "P");
-  EXPECT_THAT(w->GetNotes(), ElementsAre("P: TQvArchetypeDataModel", "P: TRootArchetypeData"));
-  EXPECT_EQ(w->GetEditingModel().GetOBXCount(), 0);
+  EXPECT_THAT(w->GetLines(), ElementsAre("P: TQvArchetypeDataModel", "P: TRootArchetypeData"));
+  EXPECT_EQ(w->GetModel().GetOBXCount(), 0);
 }
 
 TEST_F(DataModelTest, EachArchetypeWritesSubIDsFromOne) {
@@ -370,10 +370,10 @@ TEST_F(DataModelTest, EachArchetypeWritesSubIDsFromOne) {
   auto w = Writer();
   model.WriteResult(*w, "");
   std::vector<std::string> subIDs;
-  for (int32_t i = 0; i < w->GetEditingModel().GetOBXCount(); ++i)
-    subIDs.push_back(w->GetEditingModel().GetOBXItem(i)->GetObservation_SubID());
+  for (int32_t i = 0; i < w->GetModel().GetOBXCount(); ++i)
+    subIDs.push_back(w->GetModel().GetOBXItem(i)->GetObservation_SubID());
   EXPECT_THAT(subIDs, ElementsAre("1", "1.2", "1", "1.2"));
-  Ref<IOBX> header = w->GetEditingModel().GetOBXItem(0);
+  Ref<IOBX> header = w->GetModel().GetOBXItem(0);
   EXPECT_EQ(header->GetValue_Type(), "RP");
   EXPECT_EQ(header->GetObservation_Identifier()->GetIdentifier(), "ENTRY");
 }
@@ -388,8 +388,8 @@ TEST_F(DataModelTest, RepeatedEventsCountTheirInstances) {
   auto w = Writer();
   events->WriteResult(*w, "1.2");
   std::vector<std::string> subIDs;
-  for (int32_t i = 0; i < w->GetEditingModel().GetOBXCount(); ++i)
-    subIDs.push_back(w->GetEditingModel().GetOBXItem(i)->GetObservation_SubID());
+  for (int32_t i = 0; i < w->GetModel().GetOBXCount(); ++i)
+    subIDs.push_back(w->GetModel().GetOBXItem(i)->GetObservation_SubID());
   EXPECT_THAT(subIDs, ElementsAre("1.2.1.1", "1.2.1.1.1", "1.2.1.2", "1.2.1.2.1"));
 }
 
@@ -399,8 +399,8 @@ TEST_F(DataModelTest, ASingleEventIsWrittenWithoutInstanceNumber) {
   static_cast<TStringArchetypeData*>(At("1.1.4.1.1.1"))->Value = "a";
   auto w = Writer();
   events->WriteResult(*w, "1.2");
-  ASSERT_GE(w->GetEditingModel().GetOBXCount(), 1);
-  EXPECT_EQ(w->GetEditingModel().GetOBXItem(0)->GetObservation_SubID(), "1.2.1");
+  ASSERT_GE(w->GetModel().GetOBXCount(), 1);
+  EXPECT_EQ(w->GetModel().GetOBXItem(0)->GetObservation_SubID(), "1.2.1");
 }
 
 // --- validation
@@ -528,7 +528,7 @@ TEST_F(DataModelTest, AWrittenResultLoadsBackIntoANewModel) {
   auto w = Writer();
   model.WriteResult(*w, "");
   THL7ComboBase combo;
-  w->GetEditingModel().BuildResultMessage(combo, false);
+  w->GetModel().BuildResultMessage(combo, false);
 
   TQvArchetypeDataModel other;
   TArchetypeContainerHost& host = other.LoadArchetype(collection, 0);

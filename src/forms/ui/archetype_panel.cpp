@@ -430,7 +430,7 @@ void TArchetypePanel::SetCurrentChild(TArchetypePanel* child) {
 void TArchetypePanel::WriteResult(IHL7ResultBuilder& builder, const std::string& path) {
   if (!shown_) return;
   WriteOwnValue(builder, path);
-  builder.GetNotes().push_back(path + ": " + ClassName());
+  builder.GetLines().push_back(path + ": " + ClassName());
   for (int32_t i = 0; i < children_.Count(); ++i) children_.Items(i)->WriteResult(builder, ChildPath(path, i));
 }
 
@@ -687,9 +687,9 @@ void TPanelObservation::SetObservationCode(const Ref<IOCLCodedValue>& code) {
 Ref<IOBX> TPanelObservation::GetOBX() {
   if (obx_) return obx_;
   TDataItem* item = panel_->GetItem();
-  builder_ = MakeRef<TPanelResultBuilder>(item ? item->GetCollection() : nullptr, 4, 0);
+  builder_ = MakeRef<THL7ResultBuilder>(item ? item->GetCollection() : nullptr, 0, 4);
   panel_->WriteOwnValue(*builder_, {});
-  obx_ = builder_->GetEditingModel().GetOBXItem(0);
+  obx_ = builder_->GetModel().GetOBXItem(0);
   return obx_;
 }
 

@@ -16,7 +16,7 @@
 #include "archetype/data_item.h"
 #include "forms/archetype_hl7_reader.h"
 #include "forms/ui/archetype_ui_controller.h"
-#include "forms/ui/panel_result_builder.h"
+#include "editing/hl7_result_builder.h"
 #include "framework/error_handler.h"
 #include "gello/bindings/ocl_observation.h"
 #include "platform/interfaced.h"
@@ -232,7 +232,7 @@ class TPanelObservation : public THL7RIM, public virtual IOCLObservation {
  private:
   TArchetypePanel* panel_;
   // The OBX lives in the builder's message.
-  Ref<TPanelResultBuilder> builder_;
+  Ref<THL7ResultBuilder> builder_;
   Ref<IOBX> obx_;
 };
 

@@ -26,7 +26,7 @@ void TRootArchetypePanel::Create(TArchetypePanel* parentPanel, QWidget* parentCo
 }
 
 void TRootArchetypePanel::WriteResult(IHL7ResultBuilder& builder, const std::string& path) {
-  builder.GetNotes().push_back(path + ": " + ClassName());
+  builder.GetLines().push_back(path + ": " + ClassName());
   for (int32_t i = 0; i < Children().Count(); ++i) Children().Items(i)->WriteResult(builder, {});
 }
 
@@ -137,12 +137,12 @@ void TArchetypeContainerPanel::LoadSegment(const std::string& segmentName, const
 }
 
 void TArchetypeContainerPanel::WriteOwnValue(IHL7ResultBuilder& builder, const std::string& path) {
-  THL7EditingModelBase& target = builder.GetEditingModel();
+  THL7EditingModelBase& target = builder.GetModel();
   target.SetOBR(model_->GetOBR());
   target.SetPV1(model_->GetPV1());
   target.SetORC(model_->GetORC());
   target.SetPID(model_->GetPID());
-  builder.GetNotes().push_back(path + ": " + ClassName());
+  builder.GetLines().push_back(path + ": " + ClassName());
 }
 
 void TArchetypeContainerPanel::Command(uint8_t kind, const std::string& text, int32_t level, const std::string& path,

@@ -96,10 +96,10 @@ void TDataElementPanel::LoadFromNode(TArchetypeNode* node) {
 
 void TDataElementPanel::WriteResult(IHL7ResultBuilder& builder, const std::string& path) {
   TDataItem* item = GetItem();
-  const bool asBound = builder.GetLanguage() == "en" && builder.GetTerminology() == "SNOMED-CT" && builder.GetUseATCodes();
+  const bool asBound = builder.GetLanguage() == "en" && builder.GetOntology() == "SNOMED-CT" && builder.GetUseATCodes();
   if (item && !asBound) {
     term_ = MakeRef<TDefaultCE>();
-    item->TermAsCE(term_, builder.GetTerminology(), builder.GetLanguage());
+    item->TermAsCE(term_, builder.GetOntology(), builder.GetLanguage());
     // Without at-codes the local code does not travel as the alternate.
     if (!builder.GetUseATCodes() && term_->GetAlternateIdentifier() == item->GetLocalCode()) {
       term_->SetAlternateIdentifier({});
@@ -112,7 +112,7 @@ void TDataElementPanel::WriteResult(IHL7ResultBuilder& builder, const std::strin
 
 void TDataElementPanel::WriteOwnValue(IHL7ResultBuilder& builder, const std::string& path) {
   if (!HasValue() && !GetWriteIfEmpty()) return;
-  Ref<IOBX> obx = builder.GetEditingModel().AddOBX();
+  Ref<IOBX> obx = builder.GetModel().AddOBX();
   obx->SetObservation_SubID(path);
   FillOBX(obx);
   Ref<IHL7CE> id = obx->GetObservation_Identifier();

@@ -70,9 +70,9 @@ std::string TDataGroupBasePanel::TermDisplayText() const {
 }
 
 void TDataGroupBasePanel::WriteResult(IHL7ResultBuilder& builder, const std::string& path) {
-  if (TDataGroup* group = GetGroup(); group && !(builder.GetLanguage() == "en" && builder.GetTerminology() == "SNOMED-CT")) {
+  if (TDataGroup* group = GetGroup(); group && !(builder.GetLanguage() == "en" && builder.GetOntology() == "SNOMED-CT")) {
     term_ = MakeRef<TDefaultCE>();
-    group->TermAsCE(term_, builder.GetTerminology(), builder.GetLanguage());
+    group->TermAsCE(term_, builder.GetOntology(), builder.GetLanguage());
   }
   TArchetypePanel::WriteResult(builder, path);
 }
@@ -100,7 +100,7 @@ void TDataGroupBasePanel::Validate(TRzErrorHandler* handler) {
 }
 
 Ref<IOBX> TDataGroupBasePanel::AddHeaderOBX(IHL7ResultBuilder& builder, const std::string& path) {
-  Ref<IOBX> obx = builder.GetEditingModel().AddOBX();
+  Ref<IOBX> obx = builder.GetModel().AddOBX();
   obx->SetObservation_SubID(path);
   Ref<IHL7CE> id = MakeRef<TDefaultCE>();
   builder.NextObservationID(id);
@@ -110,7 +110,7 @@ Ref<IOBX> TDataGroupBasePanel::AddHeaderOBX(IHL7ResultBuilder& builder, const st
 
 void TDataGroupBasePanel::WriteGroupTerm(IHL7ResultBuilder& builder, const Ref<IOBX>& obx) {
   Ref<IHL7CE> term = MakeRef<TDefaultCE>();
-  if (TDataGroup* group = GetGroup()) group->TermAsCE(term, builder.GetTerminology(), builder.GetLanguage());
+  if (TDataGroup* group = GetGroup()) group->TermAsCE(term, builder.GetOntology(), builder.GetLanguage());
   obx->SetValue_Type("CE");
   if (IOBXValues* values = Values(obx)) values->SetObservationValue(0, term);
 }
@@ -228,7 +228,7 @@ void TSectionHeaderArchetypePanel::WriteOwnValue(IHL7ResultBuilder& builder, con
   const bool root = GetArchetypeRoot();
   if (!root && !Significant(builder)) return;
   if (root && builder.GetUseRPSegment()) {
-    Ref<IOBX> obx = builder.GetEditingModel().AddOBX();
+    Ref<IOBX> obx = builder.GetModel().AddOBX();
     obx->SetObservation_SubID(path);
     Ref<IHL7CE> id = MakeRef<TDefaultCE>();
     id->SetIdentifier("ENTRY");
@@ -365,7 +365,7 @@ bool TCodedTextArchetypePanel::HasValue() {
 
 void TCodedTextArchetypePanel::WriteOwnValue(IHL7ResultBuilder& builder, const std::string& path) {
   if (!HasValue() && !GetWriteIfEmpty()) return;
-  Ref<IOBX> obx = builder.GetEditingModel().AddOBX();
+  Ref<IOBX> obx = builder.GetModel().AddOBX();
   obx->SetObservation_SubID(path);
   if (GetTerm()) obx->SetObservation_Identifier(GetTerm());
   obx->SetValue_Type("CE");

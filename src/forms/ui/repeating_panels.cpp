@@ -383,13 +383,13 @@ void TEventsArchetypePanel::LoadSubtree(TArchetypeNode* node) {
 }
 
 void TEventsArchetypePanel::WriteResult(IHL7ResultBuilder& builder, const std::string& path) {
-  if (TDataGroup* group = GetGroup(); group && !(builder.GetLanguage() == "en" && builder.GetTerminology() == "SNOMED-CT")) {
+  if (TDataGroup* group = GetGroup(); group && !(builder.GetLanguage() == "en" && builder.GetOntology() == "SNOMED-CT")) {
     term_ = MakeRef<TDefaultCE>();
-    group->TermAsCE(term_, builder.GetTerminology(), builder.GetLanguage());
+    group->TermAsCE(term_, builder.GetOntology(), builder.GetLanguage());
   }
   if (!IsShown()) return;
   WriteOwnValue(builder, path);
-  builder.GetNotes().push_back(path + ": " + ClassName());
+  builder.GetLines().push_back(path + ": " + ClassName());
   TStringInstanceCounter instances;
   for (int32_t i = 0; i < RowCount(); ++i) {
     TArchetypePanel* row = Children().Items(i);

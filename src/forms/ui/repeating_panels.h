@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QToolButton>
 
+#include "forms/archetype_data.h"  // ConfiguredLevelOfDetail, for new rows
 #include "forms/ui/data_element_panel.h"
 #include "forms/ui/group_panels.h"
 

@@ -94,8 +94,8 @@ void TPIDPanel::Edit() {
 }
 
 void TPIDPanel::WriteResult(IHL7ResultBuilder& builder, const std::string& path) {
-  builder.GetEditingModel().SetPID(pid_);
-  builder.GetNotes().push_back(path + ": " + ClassName());
+  builder.GetModel().SetPID(pid_);
+  builder.GetLines().push_back(path + ": " + ClassName());
 }
 
 void TPIDPanel::Command(uint8_t kind, const std::string& text, int32_t level, const std::string& path,
@@ -120,10 +120,10 @@ void TPV1Panel::LoadSegment(const std::string& segmentName, const Ref<IInterface
 }
 
 void TPV1Panel::WriteResult(IHL7ResultBuilder& builder, const std::string& path) {
-  THL7EditingModelBase& model = builder.GetEditingModel();
+  THL7EditingModelBase& model = builder.GetModel();
   if (pv1_) model.SetPV1(pv1_);
   else model.GetPV1();
-  builder.GetNotes().push_back(path + ": " + ClassName());
+  builder.GetLines().push_back(path + ": " + ClassName());
 }
 
 // ---- providers ----

@@ -130,7 +130,16 @@ class TRTFWriter {
       text.replace(QChar::LineSeparator, QLatin1Char('\n'));
       text.replace(QChar::Nbsp, QLatin1Char(' '));
       text.remove(QChar::ObjectReplacementCharacter);
+      const std::string field = MergeFieldName(fragment.charFormat());
+      if (field.empty()) {
+        Escape(text, out_);
+        continue;
+      }
+      out_ += "{\\field{\\*\\fldinst { MERGEFIELD ";
+      Escape(ToQString(field), out_);
+      out_ += " }}{\\fldrslt {";
       Escape(text, out_);
+      out_ += "}}}";
     }
     if (bold) out_ += "\\b0 ";
     if (!lastInCell) out_ += "\\par\n";
@@ -169,6 +178,18 @@ class TRTFWriter {
 }  // namespace
 
 std::string DocumentToRTF(const QTextDocument& document) { return TRTFWriter().Write(document); }
+
+void InsertMergeField(QTextCursor& cursor, const std::string& name, const std::string& shownText) {
+  const QTextCharFormat plain = cursor.charFormat();
+  QTextCharFormat format = plain;
+  format.setProperty(kMergeFieldNameProperty, ToQString(name));
+  cursor.insertText(ToQString(shownText), format);
+  cursor.setCharFormat(plain);
+}
+
+std::string MergeFieldName(const QTextCharFormat& format) {
+  return FromQString(format.property(kMergeFieldNameProperty).toString());
+}
 
 // ---- Reading back ----
 

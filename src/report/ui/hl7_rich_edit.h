@@ -10,11 +10,14 @@
 #pragma once
 
 #include <QTextEdit>
+#include <QTextFormat>
 #include <cstdint>
 #include <functional>
 #include <string>
 
 class QMimeData;
+class QTextCharFormat;
+class QTextCursor;
 class QTextDocument;
 
 namespace qv {
@@ -45,8 +48,17 @@ class THL7FTtoUIParser {
 };
 
 // The document as RTF: paragraphs with their alignment and tab stops, bold
-// runs, line breaks and tables. Text stays UTF-8.
+// runs, line breaks, tables and merge fields. Text stays UTF-8.
 std::string DocumentToRTF(const QTextDocument& document);
+
+// A merge field is a run of text whose character format carries the
+// field's name under this property; the run is what the field shows. The
+// RTF writer writes it as a MERGEFIELD with the run as its result.
+inline constexpr int kMergeFieldNameProperty = QTextFormat::UserProperty + 0x4D46;
+// Inserts a merge field at the cursor; the cursor's format stays as it was.
+void InsertMergeField(QTextCursor& cursor, const std::string& name, const std::string& shownText);
+// The field's name; empty for text that is no merge field.
+std::string MergeFieldName(const QTextCharFormat& format);
 
 // The formatted text of clipboard data: its "text/rtf" laid out at 80
 // columns, else its plain text as it is; else "IDataObject contains no

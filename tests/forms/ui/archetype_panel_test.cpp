@@ -190,9 +190,9 @@ class PanelTest : public ::testing::Test {
   TTestElementPanel* ElementPanel(int cluster, int i) const {
     return static_cast<TTestElementPanel*>(root->Children().Items(cluster)->Children().Items(i));
   }
-  std::vector<std::string> SubIDs(TPanelResultBuilder& b) {
+  std::vector<std::string> SubIDs(THL7ResultBuilder& b) {
     std::vector<std::string> out;
-    THL7EditingModel& m = b.GetEditingModel();
+    THL7EditingModel& m = b.GetModel();
     for (int i = 0; i < m.GetOBXCount(); ++i) out.push_back(m.GetOBXItem(i)->GetObservation_SubID());
     return out;
   }
@@ -241,15 +241,15 @@ TEST_F(PanelTest, ChildPathsAreOneBased) {
   EXPECT_EQ(TArchetypePanel::ChildPath("", 0), "1");
   EXPECT_EQ(TArchetypePanel::ChildPath("2.1", 2), "2.1.3");
   Build();
-  TPanelResultBuilder b(collection, 4);
+  THL7ResultBuilder b(collection, 0, 4);
   root->WriteResult(b, "");
   // The root's children write at 1 and 2, the third child of 1 at 1.3.
   EXPECT_EQ(SubIDs(b), (std::vector<std::string>{"1.1", "1.2", "1.3", "2.1"}));
-  EXPECT_EQ(b.GetNotes(), (std::vector<std::string>{": TTestGroupPanel", "1: TTestGroupPanel", "1.1: TTestElementPanel",
+  EXPECT_EQ(b.GetLines(), (std::vector<std::string>{": TTestGroupPanel", "1: TTestGroupPanel", "1.1: TTestElementPanel",
                                                      "1.2: TTestElementPanel", "1.3: TTestElementPanel",
                                                      "2: TTestGroupPanel", "2.1: TTestElementPanel"}));
   // Written from 2.1, the third child is at 2.1.3.
-  TPanelResultBuilder b2(collection, 4);
+  THL7ResultBuilder b2(collection, 0, 4);
   Cluster1()->WriteResult(b2, "2.1");
   EXPECT_EQ(SubIDs(b2), (std::vector<std::string>{"2.1.1", "2.1.2", "2.1.3"}));
 }
@@ -265,10 +265,10 @@ TEST_F(PanelTest, AHiddenPanelIsOnePixelWritesNothingAndIsNotValidated) {
   Cluster1()->SetShown(false);
   EXPECT_EQ(Cluster1()->height(), 1);
   EXPECT_FALSE(Cluster1()->isHidden()) << "a line is left, not an invisible panel";
-  TPanelResultBuilder b(collection, 4);
+  THL7ResultBuilder b(collection, 0, 4);
   root->WriteResult(b, "");
   EXPECT_EQ(SubIDs(b), (std::vector<std::string>{"2.1"}));
-  EXPECT_EQ(b.GetNotes(), (std::vector<std::string>{": TTestGroupPanel", "2: TTestGroupPanel", "2.1: TTestElementPanel"}));
+  EXPECT_EQ(b.GetLines(), (std::vector<std::string>{": TTestGroupPanel", "2: TTestGroupPanel", "2.1: TTestElementPanel"}));
   TRzErrorHandler errors;
   gRuns.clear();
   root->Command(pcValidate, "", 0, "", &errors);
@@ -361,8 +361,8 @@ TEST_F(PanelTest, AFinerLevelOfDetailHidesWithoutVisitingChildren) {
 
 TEST_F(PanelTest, ResultStatusIsCorrectedOnlyForALoadedValueThatChanged) {
   Build();
-  TPanelResultBuilder source(collection, 4);
-  Ref<IOBX> obx = source.GetEditingModel().AddOBX();
+  THL7ResultBuilder source(collection, 0, 4);
+  Ref<IOBX> obx = source.GetModel().AddOBX();
   obx->SetValue_Type("ST");
   obx->SetObservation_Value(0, "loaded");
   obx->SetDate_Of_Observation("20261228");
@@ -381,10 +381,10 @@ TEST_F(PanelTest, ResultStatusIsCorrectedOnlyForALoadedValueThatChanged) {
       EXPECT_EQ(e->GetObservationTime(), "20261228");
     }
     if (c.modify) e->MarkModified(nullptr);
-    TPanelResultBuilder b(collection, 4);
+    THL7ResultBuilder b(collection, 0, 4);
     e->WriteResult(b, "1.1");
-    ASSERT_EQ(b.GetEditingModel().GetOBXCount(), 1);
-    EXPECT_EQ(b.GetEditingModel().GetOBXItem(0)->GetObserv_Results_Status(), c.status);
+    ASSERT_EQ(b.GetModel().GetOBXCount(), 1);
+    EXPECT_EQ(b.GetModel().GetOBXItem(0)->GetObserv_Results_Status(), c.status);
   }
   // A node of another segment is loaded without a date.
   TArchetypeNode pid(THL7ComboBase::NewSegment("PID", nullptr), "PID", "1");
@@ -398,11 +398,11 @@ TEST_F(PanelTest, ResultStatusIsCorrectedOnlyForALoadedValueThatChanged) {
 
 TEST_F(PanelTest, FullPathsGoToTheAlternateIdentifier) {
   Build();
-  TPanelResultBuilder b(collection, 4);
+  THL7ResultBuilder b(collection, 0, 4);
   b.SetUseFullPath(true);
   b.SetUseArchetypeHash(false);
   ElementPanel(0, 0)->WriteResult(b, "1.1");
-  Ref<IHL7CE> id = b.GetEditingModel().GetOBXItem(0)->GetObservation_Identifier();
+  Ref<IHL7CE> id = b.GetModel().GetOBXItem(0)->GetObservation_Identifier();
   EXPECT_EQ(id->GetAlternateIdentifier(), "[at0000][at0001][at0004]");
   EXPECT_EQ(id->GetNameOfAlternateCodingSystem(), "test.v1");
 }
@@ -683,9 +683,9 @@ class PQPanelTest : public PanelTest {
   }
   static std::string Flag(TPQArchetypePanel* pq, const std::string& text) {
     pq->ValueEdit()->setText(QString::fromStdString(text));
-    TPanelResultBuilder b(nullptr, 4);
+    THL7ResultBuilder b(nullptr, 0, 4);
     pq->WriteOwnValue(b, "1");
-    return b.GetEditingModel().GetOBXItem(0)->GetAbnormal_Flags(0);
+    return b.GetModel().GetOBXItem(0)->GetAbnormal_Flags(0);
   }
 };
 
@@ -736,9 +736,9 @@ TEST_F(PQPanelTest, WritesNMOrSNWithTheRangeFlag) {
   EXPECT_EQ(Flag(pq, "12"), "") << "a range that does not parse flags nothing";
 
   pq->ValueEdit()->setText("3.14159");
-  TPanelResultBuilder b(nullptr, 4);
+  THL7ResultBuilder b(nullptr, 0, 4);
   pq->WriteOwnValue(b, "1.1");
-  Ref<IOBX> obx = b.GetEditingModel().GetOBXItem(0);
+  Ref<IOBX> obx = b.GetModel().GetOBXItem(0);
   EXPECT_EQ(obx->GetValue_Type(), "NM");
   EXPECT_EQ(obx->GetObservation_Value(0), "3.1");
   EXPECT_EQ(obx->GetObservation_SubID(), "1.1");
@@ -747,9 +747,9 @@ TEST_F(PQPanelTest, WritesNMOrSNWithTheRangeFlag) {
   EXPECT_EQ(obx->GetObserv_Results_Status(), "F");
 
   pq->ValueEdit()->setText("<5");
-  TPanelResultBuilder sn(nullptr, 4);
+  THL7ResultBuilder sn(nullptr, 0, 4);
   pq->WriteOwnValue(sn, "1.1");
-  Ref<IOBX> snOBX = sn.GetEditingModel().GetOBXItem(0);
+  Ref<IOBX> snOBX = sn.GetModel().GetOBXItem(0);
   EXPECT_EQ(snOBX->GetValue_Type(), "SN");
   Ref<IHL7SN> parts = Supports<IHL7SN>(dynamic_cast<IOBXValues*>(snOBX.get())->GetObservationValue(0));
   ASSERT_TRUE(parts);
@@ -761,9 +761,9 @@ TEST_F(PQPanelTest, WritesNMOrSNWithTheRangeFlag) {
   EXPECT_EQ(pq->ValueEdit()->text(), "<5");
   // An empty edit writes nothing.
   pq->ValueEdit()->clear();
-  TPanelResultBuilder none(nullptr, 4);
+  THL7ResultBuilder none(nullptr, 0, 4);
   pq->WriteOwnValue(none, "1.1");
-  EXPECT_EQ(none.GetEditingModel().GetOBXCount(), 0);
+  EXPECT_EQ(none.GetModel().GetOBXCount(), 0);
 }
 
 TEST_F(PQPanelTest, NumbersUseAPointWhateverTheLocale) {
@@ -778,8 +778,8 @@ TEST_F(PQPanelTest, NumbersUseAPointWhateverTheLocale) {
 
 TEST_F(PQPanelTest, LoadingKeepsTheOriginalValueAndTextThatIsNoNumber) {
   TPQArchetypePanel* pq = MakePQ(1);
-  TPanelResultBuilder source(nullptr, 4);
-  Ref<IOBX> obx = source.GetEditingModel().AddOBX();
+  THL7ResultBuilder source(nullptr, 0, 4);
+  Ref<IOBX> obx = source.GetModel().AddOBX();
   obx->SetValue_Type("NM");
   obx->SetObservation_Value(0, "4.26");
   Ref<IHL7CE> unit = MakeRef<TDefaultCE>();
@@ -894,9 +894,9 @@ class GroupPanelTest : public ::testing::Test {
   struct TLine {
     std::string subID, valueType, code, alternate, alternateSystem;
   };
-  std::vector<TLine> Lines(TPanelResultBuilder& b) {
+  std::vector<TLine> Lines(THL7ResultBuilder& b) {
     std::vector<TLine> out;
-    THL7EditingModel& m = b.GetEditingModel();
+    THL7EditingModel& m = b.GetModel();
     for (int i = 0; i < m.GetOBXCount(); ++i) {
       Ref<IOBX> obx = m.GetOBXItem(i);
       Ref<IHL7CE> id = obx->GetObservation_Identifier();
@@ -905,8 +905,8 @@ class GroupPanelTest : public ::testing::Test {
     }
     return out;
   }
-  std::unique_ptr<TPanelResultBuilder> Builder(bool rp, THl7Style style = hsQv) {
-    auto b = std::make_unique<TPanelResultBuilder>(collection, 4);
+  std::unique_ptr<THL7ResultBuilder> Builder(bool rp, THl7Style style = hsQv) {
+    auto b = std::make_unique<THL7ResultBuilder>(collection, 0, 4);
     b->SetUseRPSegment(rp);
     b->SetHL7Style(style);
     b->SetUseFullPath(false);
@@ -950,7 +950,7 @@ TEST_F(GroupPanelTest, HeadersTakeTheLineCodesInWritingOrder) {
   EXPECT_EQ(lines[0].code, "15431-0");
   EXPECT_EQ(lines[0].alternate, "ARCHETYPE");
   EXPECT_EQ(lines[0].alternateSystem, "L");
-  Ref<IHL7CE> value = Supports<IHL7CE>(dynamic_cast<IOBXValues*>(b->GetEditingModel().GetOBXItem(0).get())->GetObservationValue(0));
+  Ref<IHL7CE> value = Supports<IHL7CE>(dynamic_cast<IOBXValues*>(b->GetModel().GetOBXItem(0).get())->GetObservationValue(0));
   ASSERT_TRUE(value);
   EXPECT_EQ(value->GetIdentifier(), "test.v1");
   EXPECT_EQ(value->GetAlternateIdentifier(), "OBSERVATION");
@@ -971,7 +971,7 @@ TEST_F(GroupPanelTest, HeadersTakeTheLineCodesInWritingOrder) {
   auto full = Builder(false);
   full->SetUseFullPath(true);
   root->WriteResult(*full, "1");
-  Ref<IHL7CE> clusterID = full->GetEditingModel().GetOBXItem(1)->GetObservation_Identifier();
+  Ref<IHL7CE> clusterID = full->GetModel().GetOBXItem(1)->GetObservation_Identifier();
   EXPECT_EQ(clusterID->GetAlternateIdentifier(), "[at0000][at0001]");
   EXPECT_EQ(clusterID->GetNameOfAlternateCodingSystem(), "test.v1");
 
@@ -988,7 +988,7 @@ TEST_F(GroupPanelTest, TheArchetypeRootWithTheRPSwitchPointsAtTheArchetype) {
   Quantity(0, 0)->ValueEdit()->setText("5");
   auto b = Builder(true);
   root->WriteResult(*b, "1");
-  Ref<IOBX> obx = b->GetEditingModel().GetOBXItem(0);
+  Ref<IOBX> obx = b->GetModel().GetOBXItem(0);
   EXPECT_EQ(obx->GetObservation_Identifier()->GetIdentifier(), "ENTRY");
   EXPECT_EQ(obx->GetObservation_Identifier()->GetNameOfCodingSystem(), "EN 13606");
   EXPECT_EQ(obx->GetValue_Type(), "RP");
@@ -998,12 +998,12 @@ TEST_F(GroupPanelTest, TheArchetypeRootWithTheRPSwitchPointsAtTheArchetype) {
   EXPECT_EQ(rp->GetApplicationID()->GetNameSpaceID(), "Blood test");
   EXPECT_EQ(rp->GetTypeOfData(), "TX");
   // No line code went to the root: the cluster has the first.
-  EXPECT_EQ(b->GetEditingModel().GetOBXItem(1)->GetObservation_Identifier()->GetIdentifier(), "15431-0");
+  EXPECT_EQ(b->GetModel().GetOBXItem(1)->GetObservation_Identifier()->GetIdentifier(), "15431-0");
   // Nothing typed: no header at all.
   Quantity(0, 0)->ValueEdit()->clear();
   auto empty = Builder(true);
   root->WriteResult(*empty, "1");
-  EXPECT_EQ(empty->GetEditingModel().GetOBXCount(), 0);
+  EXPECT_EQ(empty->GetModel().GetOBXCount(), 0);
 }
 
 TEST_F(GroupPanelTest, CardinalitiesAreValidated) {
@@ -1130,12 +1130,12 @@ TEST_F(RepeatingPanelTest, RowsAreNumberedInTheResult) {
   int n = 0;
   for (int i = 0; i < element->RowCount(); ++i)
     dynamic_cast<TPQArchetypePanel*>(element->Children().Items(i))->ValueEdit()->setText(QString::number(++n));
-  TPanelResultBuilder b(collection, 4);
+  THL7ResultBuilder b(collection, 0, 4);
   b.SetUseRPSegment(false);
   element->WriteResult(b, "1.3");
   std::vector<std::string> subIDs;
-  for (int i = 0; i < b.GetEditingModel().GetOBXCount(); ++i)
-    subIDs.push_back(b.GetEditingModel().GetOBXItem(i)->GetObservation_SubID());
+  for (int i = 0; i < b.GetModel().GetOBXCount(); ++i)
+    subIDs.push_back(b.GetModel().GetOBXItem(i)->GetObservation_SubID());
   EXPECT_EQ(subIDs, (std::vector<std::string>{"1.3.1", "1.3.2", "1.3.3"})) << "the panel itself writes no OBX";
 }
 
@@ -1147,10 +1147,10 @@ TEST_F(RepeatingPanelTest, LoadingANodeWithChildrenReplacesTheRows) {
   element->LoadSubtree(&empty);
   EXPECT_EQ(element->RowCount(), 2) << "a node without children keeps the rows";
 
-  TPanelResultBuilder source(collection, 4);
+  THL7ResultBuilder source(collection, 0, 4);
   TArchetypeNode node(nullptr, "", "3");
   for (const char* value : {"4", "5", "6"}) {
-    Ref<IOBX> obx = source.GetEditingModel().AddOBX();
+    Ref<IOBX> obx = source.GetModel().AddOBX();
     obx->SetValue_Type("NM");
     obx->SetObservation_Value(0, value);
     node.AddChild(std::make_unique<TArchetypeNode>(obx, "OBX", value));
@@ -1230,11 +1230,11 @@ TEST_F(EventsPanelTest, RowsAreWrittenByChoiceAndInstance) {
   Value(events->Children().Items(0))->ValueEdit()->setText("1");
   Value(events->Children().Items(1))->ValueEdit()->setText("2");
   Value(events->Children().Items(2))->ValueEdit()->setText("3");
-  TPanelResultBuilder b(collection, 4);
+  THL7ResultBuilder b(collection, 0, 4);
   events->WriteResult(b, "1");
   std::vector<std::string> subIDs;
-  for (int i = 0; i < b.GetEditingModel().GetOBXCount(); ++i)
-    subIDs.push_back(b.GetEditingModel().GetOBXItem(i)->GetObservation_SubID());
+  for (int i = 0; i < b.GetModel().GetOBXCount(); ++i)
+    subIDs.push_back(b.GetModel().GetOBXItem(i)->GetObservation_SubID());
   // Each event writes its header and its value.
   EXPECT_EQ(subIDs, (std::vector<std::string>{"1.3.1", "1.3.1.1", "1.3.2", "1.3.2.1", "1.1", "1.1.1"}));
   // At the limit of 4 rows the add button is off; a delete turns it on.
@@ -1255,8 +1255,8 @@ TEST_F(EventsPanelTest, ASingleChoiceAlwaysShowsOneInstance) {
   ASSERT_EQ(single->RowCount(), 1);
   EXPECT_NE(single->Children().Items(0), first) << "a fresh instance";
   // A loaded instance takes the place of the one made at binding.
-  TPanelResultBuilder source(collection, 4);
-  Ref<IOBX> obx = source.GetEditingModel().AddOBX();
+  THL7ResultBuilder source(collection, 0, 4);
+  Ref<IOBX> obx = source.GetModel().AddOBX();
   obx->SetValue_Type("NM");
   obx->SetObservation_Value(0, "8");
   TArchetypeNode node(nullptr, "", "2");
@@ -1269,9 +1269,9 @@ TEST_F(EventsPanelTest, ASingleChoiceAlwaysShowsOneInstance) {
 
 TEST_F(EventsPanelTest, LoadingRebuildsTheRowsOfEachChoice) {
   TEventsArchetypePanel* events = Events(0);
-  TPanelResultBuilder source(collection, 4);
+  THL7ResultBuilder source(collection, 0, 4);
   auto value = [&](const char* text, const std::string& key) {
-    Ref<IOBX> obx = source.GetEditingModel().AddOBX();
+    Ref<IOBX> obx = source.GetModel().AddOBX();
     obx->SetValue_Type("NM");
     obx->SetObservation_Value(0, text);
     return std::make_unique<TArchetypeNode>(obx, "OBX", key);
@@ -1360,25 +1360,25 @@ TEST_F(ContainerPanelTest, TheLaterRootOfAnArchetypeIsFound) {
 TEST_F(ContainerPanelTest, TheHeaderCarriesTheRequestAndGLIFHidesIt) {
   TArchetypeContainerPanel* c = AddContainer(*archetype);
   EXPECT_EQ(c->TopRow()->height(), 40);
-  TPanelResultBuilder other(collection, 4);
-  Ref<IPID> pid = other.GetEditingModel().GetPID();
+  THL7ResultBuilder other(collection, 0, 4);
+  Ref<IPID> pid = other.GetModel().GetPID();
   Ref<IHL7XPN> name = pid->GetPatient_Name(0);
   name->SetFamilyName("Citizen");
   pid->SetPatient_Name(0, name);
   c->LoadSegment("PID", pid);
   c->LoadSegment("ZZZ", pid);  // ignored
   Quantity(c, 0, 0)->ValueEdit()->setText("5");
-  TPanelResultBuilder b(collection, 4);
+  THL7ResultBuilder b(collection, 0, 4);
   b.SetUseRPSegment(true);
   root->WriteResult(b, "");
-  EXPECT_EQ(b.GetEditingModel().GetPID()->GetPatient_Name(0)->GetFamilyName(), "Citizen");
+  EXPECT_EQ(b.GetModel().GetPID()->GetPatient_Name(0)->GetFamilyName(), "Citizen");
   // The root writes its children from empty paths: the archetype is at 1.
   std::vector<std::string> subIDs;
-  for (int i = 0; i < b.GetEditingModel().GetOBXCount(); ++i)
-    subIDs.push_back(b.GetEditingModel().GetOBXItem(i)->GetObservation_SubID());
+  for (int i = 0; i < b.GetModel().GetOBXCount(); ++i)
+    subIDs.push_back(b.GetModel().GetOBXItem(i)->GetObservation_SubID());
   ASSERT_FALSE(subIDs.empty());
   EXPECT_EQ(subIDs[0], "1");
-  EXPECT_EQ(b.GetNotes().front(), ": TRootArchetypePanel");
+  EXPECT_EQ(b.GetLines().front(), ": TRootArchetypePanel");
 
   root->Command(pcHostCommand, "GLIF", 0, "");
   EXPECT_EQ(c->TopRow()->height(), 0);
@@ -1429,10 +1429,10 @@ TEST_F(SegmentPanelTest, APatientPanelNeverLoadedWritesAnEmptyPID) {
   auto* pid = dynamic_cast<TPIDPanel*>(root->AddChildPanel("TPIDPanel"));
   ASSERT_TRUE(pid);
   EXPECT_EQ(pid->Caption()->text(), "Select patient");
-  TPanelResultBuilder b(nullptr, 4);
+  THL7ResultBuilder b(nullptr, 0, 4);
   root->WriteResult(b, "");
-  EXPECT_EQ(b.GetEditingModel().GetPID()->GetPatient_Name(0)->GetFamilyName(), "");
-  EXPECT_EQ(b.GetNotes(), (std::vector<std::string>{": TRootArchetypePanel", ": TPIDPanel"}));
+  EXPECT_EQ(b.GetModel().GetPID()->GetPatient_Name(0)->GetFamilyName(), "");
+  EXPECT_EQ(b.GetLines(), (std::vector<std::string>{": TRootArchetypePanel", ": TPIDPanel"}));
 }
 
 TEST_F(SegmentPanelTest, ThePatientPanelTakesOnlyAPIDAndKeepsACopy) {
@@ -1469,9 +1469,9 @@ TEST_F(SegmentPanelTest, TheVisitPanelKeepsItsSegment) {
   pv1->SetPatient_Class("O");
   visit->LoadSegment("PV1", pv1);
   EXPECT_EQ(visit->Caption()->text(), "PV1 edits here");
-  TPanelResultBuilder b(nullptr, 4);
+  THL7ResultBuilder b(nullptr, 0, 4);
   visit->WriteResult(b, "");
-  EXPECT_EQ(b.GetEditingModel().GetPV1()->GetPatient_Class(), "O");
+  EXPECT_EQ(b.GetModel().GetPV1()->GetPatient_Class(), "O");
   EXPECT_TRUE(FindClass("TPRDHost") && FindClass("TPRDPanel"));
 }
 
@@ -1515,10 +1515,10 @@ TEST(CodedTextPanel, ListsTheChoicesAndWritesTheSearchedConcept) {
   chosen->SetNameOfCodingSystem("SNOMED-CT");
   panel->SearchBox()->SetValue(chosen);
   EXPECT_TRUE(panel->HasValue());
-  TPanelResultBuilder b(collection, 4);
+  THL7ResultBuilder b(collection, 0, 4);
   b.SetUseFullPath(false);
   panel->WriteOwnValue(b, "1");
-  Ref<IOBX> obx = b.GetEditingModel().GetOBXItem(0);
+  Ref<IOBX> obx = b.GetModel().GetOBXItem(0);
   EXPECT_EQ(obx->GetValue_Type(), "CE");
   Ref<IHL7CE> value = Supports<IHL7CE>(dynamic_cast<IOBXValues*>(obx.get())->GetObservationValue(0));
   ASSERT_TRUE(value);
