@@ -17,6 +17,7 @@
 #include "hl7/hl7_datetime.h"
 #include "hl7/hl7_routines.h"
 #include "hl7/hl7_segments.h"
+#include "hl7/hl7_validity.h"
 #include "hl7/staff_cache.h"
 #include "platform/sys_exceptions.h"
 #include "platform/text_case.h"
@@ -431,6 +432,56 @@ void TdmProfessionalPrint::NeedContent(TTagItem& tag) {
       Ref<IPID> p = pid();
       return p && p->GetPatient_AddressCount() > 0 ? TextToHTML(XADToDisplayText(p->GetPatient_Address(0), true))
                                                    : "";
+    });
+  else if (n == "PATIENTADDRESSFULL")
+    text([=] {
+      Ref<IPID> p = pid();
+      if (!p || p->GetPatient_AddressCount() == 0) return std::string();
+      // The address's lines leave the country out.
+      const std::string lines = XADToMultiLineText(p->GetPatient_Address(0));
+      std::string out;
+      for (size_t a = 0; a < lines.size();) {
+        size_t b = lines.find("\r\n", a);
+        if (b == std::string::npos) b = lines.size();
+        const std::string line = lines.substr(a, b - a);
+        a = b + 2;
+        if (line.empty()) continue;
+        if (!out.empty()) out += "<br>\r\n";
+        out += TextToHTML(line);
+      }
+      return out;
+    });
+  else if (n == "PATIENTAGE")
+    text([=] {
+      Ref<IPID> p = pid();
+      Ref<IOBR> o = obr();
+      try {
+        if (!p || !o) throw std::runtime_error("no dates");
+        return TextToHTML(AgeText(HL7TSToDateTime(o->GetObservation_Date()), HL7TSToDateTime(p->GetDate_Of_Birth())));
+      } catch (const std::exception&) {
+        return std::string("Error in age calculation");
+      }
+    });
+  else if (n == "REPORTEDBY")
+    text([=] {
+      Ref<IOBR> o = obr();
+      Ref<IHL7CM_OBR32_33_34_35> interpreter = o ? o->GetPrincipal_Result_Interpreter() : nullptr;
+      Ref<IHL7XCN> name = interpreter ? interpreter->GetName() : nullptr;
+      if (!name) return std::string();
+      int kind = 0;
+      if (IsValidXCN(name) && GetProviderNumberKind(name->GetIDNumber(), kind) && kind >= 1 && kind <= 3)
+        return TextToHTML(XCNToDisplayText(name, false, true, false, true, false));
+      if (!name->GetIDNumber().empty() && name->GetFamilyName().empty()) return std::string();
+      return TextToHTML(XCNToDisplayText(name, true, false, false, true, false));
+    });
+  else if (n == "URNUMBER")
+    text([=] {
+      // Read without the typed look-up, which would add an empty entry.
+      Ref<IPID> p = pid();
+      for (int i = 0, c = p ? p->GetInternal_IDCount() : 0; i < c; ++i)
+        if (GetCXType(p->GetInternal_ID(i)) == cxUnitRecord)
+          return TextToHTML(p->GetInternal_ID(i)->GetIDNumber());
+      return std::string();
     });
   else if (n == "PATIENTSEX")
     text([=] {

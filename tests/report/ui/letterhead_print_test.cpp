@@ -195,6 +195,30 @@ TEST_F(LetterheadTest, CopiesLeaveOutTheRequestingDoctor) {
   EXPECT_EQ(Count(footer, "<br>"), 2u);
 }
 
+TEST_F(LetterheadTest, AddressAgeInterpreterAndUnitRecordTags) {
+  std::ofstream(TdmProfessionalPrint(*manager_).TemplateFolder() + "Path1_Footer.html")
+      << "<body>[<#PatientAddressFull>][<#PatientAge>][<#REPORTEDBY>][<#URNUMBER>]</body>";
+  TdmProfessionalPrint module(*manager_);
+  module.LoadTemplatesFromFiles();
+  const auto footer = [&](const std::string& pid, const std::string& obr) {
+    module.SetResult(test::Result(handler_, pid, obr));
+    return module.FooterHTML();
+  };
+  // Observed at 30, a unit record among the identifiers, a provider as
+  // interpreter; the address in lines without the country.
+  std::string html = footer("PID|1||X1^^^QLAB^MR~U<7>^^^QH^UR||Citizen^Jane||19940101|F|||1 High St^Unit 2^Brisbane^QLD^4000^AUS",
+                            "OBR|1||F1^QLAB|X^Y|||20240105" + std::string(25, '|') + "0423451X&Smith&John");
+  EXPECT_NE(html.find("[Unit&nbsp;2<br>\r\n1&nbsp;High&nbsp;St<br>\r\nBrisbane&nbsp;QLD&nbsp;4000]"), std::string::npos)
+      << html;
+  EXPECT_NE(html.find("[30"), std::string::npos) << html;
+  EXPECT_NE(html.find("Smith"), std::string::npos) << html;
+  EXPECT_NE(html.find("[X1]"), std::string::npos) << "the first unit record, escaped: " << html;
+  // An unreadable birth date; an interpreter known only by a number that is
+  // no provider number; no unit record.
+  html = footer("PID|1||123^^^QLAB^PI||Citizen^Jane||1994XX01", "OBR|1||F1^QLAB|X^Y|||20240105" + std::string(25, '|') + "L77");
+  EXPECT_NE(html.find("[][Error in age calculation][][]"), std::string::npos) << html;
+}
+
 TEST_F(LetterheadTest, ServerPicturesAreAskedForByTheirDecodedName) {
   std::vector<std::string> asked;
   SetRPImageRetriever([&](const std::string& reference) {
