@@ -497,7 +497,12 @@ void TdmProfessionalPrint::NeedContent(TTagItem& tag) {
   else if (n == "LABNO")
     text([=] {
       Ref<IOBR> o = obr();
-      return o && o->GetFiller_Order_No() ? TextToHTML(o->GetFiller_Order_No()->GetEntityIdentifier()) : "";
+      if (!o) return std::string();
+      // The "LN" value of the filler field, else the filler's order number.
+      if (Ref<IHL7OBR20QLD> values = Supports<IHL7OBR20QLD>(o))
+        for (const std::string& entry : values->GetValues())
+          if (entry.starts_with("LN=") && entry.size() > 3) return TextToHTML(entry.substr(3));
+      return o->GetFiller_Order_No() ? TextToHTML(o->GetFiller_Order_No()->GetEntityIdentifier()) : std::string();
     });
   else if (n == "REQUESTEDBY")
     text([=] {

@@ -197,7 +197,7 @@ TEST_F(LetterheadTest, CopiesLeaveOutTheRequestingDoctor) {
 
 TEST_F(LetterheadTest, AddressAgeInterpreterAndUnitRecordTags) {
   std::ofstream(TdmProfessionalPrint(*manager_).TemplateFolder() + "Path1_Footer.html")
-      << "<body>[<#PatientAddressFull>][<#PatientAge>][<#REPORTEDBY>][<#URNUMBER>]</body>";
+      << "<body>[<#PatientAddressFull>][<#PatientAge>][<#REPORTEDBY>][<#URNUMBER>]{<#LabNo>}</body>";
   TdmProfessionalPrint module(*manager_);
   module.LoadTemplatesFromFiles();
   const auto footer = [&](const std::string& pid, const std::string& obr) {
@@ -213,10 +213,14 @@ TEST_F(LetterheadTest, AddressAgeInterpreterAndUnitRecordTags) {
   EXPECT_NE(html.find("[30"), std::string::npos) << html;
   EXPECT_NE(html.find("Smith"), std::string::npos) << html;
   EXPECT_NE(html.find("[X1]"), std::string::npos) << "the first unit record, escaped: " << html;
+  EXPECT_NE(html.find("{F1}"), std::string::npos) << "no LN value: the filler's number";
   // An unreadable birth date; an interpreter known only by a number that is
   // no provider number; no unit record.
   html = footer("PID|1||123^^^QLAB^PI||Citizen^Jane||1994XX01", "OBR|1||F1^QLAB|X^Y|||20240105" + std::string(25, '|') + "L77");
   EXPECT_NE(html.find("[][Error in age calculation][][]"), std::string::npos) << html;
+  // The filler field's "LN" value comes first.
+  html = footer("PID|1||123||Citizen^Jane", "OBR|1||F1^QLAB|X^Y" + std::string(16, '|') + "LN=24-123456,ZZ=1");
+  EXPECT_NE(html.find("{24-123456}"), std::string::npos) << html;
 }
 
 TEST_F(LetterheadTest, ServerPicturesAreAskedForByTheirDecodedName) {
