@@ -26,6 +26,7 @@
 #include "clinical/ui/image_client_frame.h"
 #include "config/framework_config.h"
 #include "editing/editing_model.h"
+#include "editing/ui/obr_setup.h"
 #include "framework/framework.h"
 #include "framework/ui/placed_window.h"
 #include "framework/user_dialogs.h"
@@ -498,5 +499,13 @@ bool LoadReportImages(THL7EditingModel& Model) {
   while (images->Count() > before) images->Delete(images->Count() - 1);
   return false;
 }
+
+namespace {
+// "Add Images" of the report set-up opens this form.
+const bool kAddImagesInstalled = [] {
+  SetAddImagesAction(LoadReportImages);
+  return true;
+}();
+}  // namespace
 
 }  // namespace qv

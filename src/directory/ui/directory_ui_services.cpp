@@ -5,6 +5,7 @@
 #include "directory/pid_cleaner.h"
 #include "directory/ui/hl7_finders.h"
 #include "editing/model_services.h"
+#include "editing/ui/obr_setup.h"
 #include "directory/ui/order_numbers.h"
 #include "directory/ui/patient_lookup.h"
 #include "directory/ui/pid_edit.h"
@@ -47,6 +48,12 @@ const bool installed = [] {
   SetSTFPageEditorMaker([](const Ref<ISTF>& stf) { return Ref<ISTFPageEditor>(MakeRef<TSTFPageEditor>(stf)); });
   InstallStaffLookupHooks();
   InstallPatientLookupHooks();
+  // The compact patient editor of "Report Details".
+  SetSmallPIDEditorMaker([](QWidget* parent, THL7EditingModel& model) -> QWidget* {
+    auto* frame = new TfraSmallPIDEditor(parent);
+    frame->SetHL7Model(&model);
+    return frame;
+  });
   // "Rationalise" of the telephone and address lists.
   SetPhoneListCleaner([](const Ref<IHL7XTNList>& list) { return GetPIDPhoneCleaner()->CleanList(list); });
   SetAddressListCleaner([](const Ref<IHL7XADList>& list) { return GetPIDAddressCleaner()->CleanList(list); });

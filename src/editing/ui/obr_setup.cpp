@@ -116,6 +116,15 @@ class TOnlinePanel : public QLabel {
 
 }  // namespace
 
+namespace {
+TAddImagesAction& AddImagesAction() {
+  static TAddImagesAction action;
+  return action;
+}
+}  // namespace
+
+void SetAddImagesAction(TAddImagesAction action) { AddImagesAction() = std::move(action); }
+
 void SetSmallPIDEditorMaker(TSmallPIDEditorMaker maker) { PIDEditorMaker() = std::move(maker); }
 
 QWidget* NewSmallPIDEditor(QWidget* parent, THL7EditingModel& model) {
@@ -291,12 +300,19 @@ TfrmOBRSetup::TfrmOBRSetup(QWidget* parent) : QDialog(parent), Config(GetEditing
   btnOK->setDefault(true);
   btnCancel = new QPushButton("&Cancel", this);
   btnCancel->setObjectName("btnCancel");
+  btnAddImages = new QPushButton("Add &Images", this);
+  btnAddImages->setObjectName("btnAddImages");
+  btnAddImages->setVisible(static_cast<bool>(AddImagesAction()));
   buttons->addWidget(btnEHR);
+  buttons->addWidget(btnAddImages);
   buttons->addStretch(1);
   buttons->addWidget(btnOK);
   buttons->addWidget(btnCancel);
   outer->addLayout(buttons);
   connect(btnEHR, &QPushButton::clicked, this, Guarded(this, [this] { EHRAction(); }));
+  connect(btnAddImages, &QPushButton::clicked, this, Guarded(this, [this] {
+            if (TAddImagesAction add = AddImagesAction()) add(HL7Model);
+          }));
   connect(btnOK, &QPushButton::clicked, this, Guarded(this, [this] { AcceptAction(); }));
   connect(btnCancel, &QPushButton::clicked, this, [this] { CancelAction(); });
 
@@ -570,6 +586,7 @@ bool TfrmOBRSetup::ORUSetup(THL7EditingModel& model, bool& forApproval, bool sav
   model.SetPV1(form.HL7Model.GetPV1());
   model.SetORC(form.HL7Model.GetORC());
   model.SetEHRData(form.HL7Model.GetEHRData());
+  model.AssignImages(form.HL7Model.GetImages());
   Ref<IOBR> obr = model.GetOBR();
   if (!form.cbForApproval->isChecked() && !notForRelease) {
     obr->SetResult_Status(!oldStatus.empty() ? "C" : saveOnly ? "" : "F");

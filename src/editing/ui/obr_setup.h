@@ -44,6 +44,10 @@ class THL7XCNComboBox;
 // stand-in edits the patient's family and given names and date of birth.
 using TSmallPIDEditorMaker = std::function<QWidget*(QWidget* parent, THL7EditingModel& model)>;
 void SetSmallPIDEditorMaker(TSmallPIDEditorMaker maker);
+// "Add Images": the images of the dialog's model gathered (the clinical
+// records install the image loader); without one the button is hidden.
+using TAddImagesAction = std::function<bool(THL7EditingModel& model)>;
+void SetAddImagesAction(TAddImagesAction action);
 QWidget* NewSmallPIDEditor(QWidget* parent, THL7EditingModel& model);
 
 class TfrmOBRSetup : public QDialog {
@@ -89,6 +93,7 @@ class TfrmOBRSetup : public QDialog {
   QCheckBox* cbForApproval;
   QCheckBox* cbEditable;
   QPushButton* btnEHR;
+  QPushButton* btnAddImages;
   QPushButton* btnOK;
   QPushButton* btnCancel;
   QToolBar* tbEditOptions;

@@ -170,6 +170,36 @@ TEST_F(OBRSetup, AcceptedEditsReturnToTheCaller) {
   EXPECT_FALSE(model_.GetOBR()->GetResult_Status_Date().empty()) << "stamped on OK";
 }
 
+TEST_F(OBRSetup, AddImagesGathersImagesThatReturnWithTheReport) {
+  // No image loader: no button.
+  EXPECT_TRUE(Run([](TfrmOBRSetup& form) {
+    EXPECT_TRUE(form.btnAddImages->isHidden());
+    return PressOK(form);
+  }));
+  int asked = 0;
+  SetAddImagesAction([&](THL7EditingModel& model) {
+    ++asked;
+    model.GetImages()->Add(model.GetImages()->NewImage());
+    return true;
+  });
+  const int before = model_.GetImages()->Count();
+  EXPECT_TRUE(Run([](TfrmOBRSetup& form) {
+    EXPECT_FALSE(form.btnAddImages->isHidden());
+    form.btnAddImages->click();
+    return PressOK(form);
+  }));
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(model_.GetImages()->Count(), before + 1) << "the dialog's images return on OK";
+  // Cancelled: the caller's images stay as they were.
+  EXPECT_FALSE(Run([](TfrmOBRSetup& form) {
+    form.btnAddImages->click();
+    form.btnCancel->click();
+    return form.result();
+  }));
+  EXPECT_EQ(model_.GetImages()->Count(), before + 1);
+  SetAddImagesAction({});
+}
+
 // The result status the accepted report gets.
 TEST_F(OBRSetup, TheResultStatusFollowsTheOldStatusSaveOnlyAndApproval) {
   struct Case {
