@@ -1,6 +1,8 @@
 #include "forms/ui/value_panels.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QImage>
+#include <QPixmap>
 #include <QFontDatabase>
 #include <QIntValidator>
 #include <QKeyEvent>
@@ -9,6 +11,8 @@
 #include <QTextCursor>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <exception>
 
 #include "archetype/domain_data_type.h"
@@ -18,7 +22,12 @@
 #include "gello/values/ocl_coded_value.h"
 #include "gello/values/ocl_number.h"
 #include "gello/values/ocl_string.h"
+#include "framework/framework.h"
+#include "hl7/hl7_copy.h"
+#include "hl7/hl7_dt_decoder.h"
 #include "hl7/hl7_values.h"
+#include "report/ui/metafile_drawer.h"
+#include "util/encoders.h"
 #include "platform/class_registry.h"
 #include "report/ui/addict_spell.h"
 #include "platform/text_case.h"
@@ -36,6 +45,7 @@ const TClassRegistration<TINTArchetypePanel> kINT("TINTArchetypePanel");
 const TClassRegistration<TRealArchetypePanel> kReal("TRealArchetypePanel");
 const TClassRegistration<TBooleanArchetypePanel> kBoolean("TBooleanArchetypePanel");
 const TClassRegistration<TBooleanCheckBoxArchetypePanel> kCheckBox("TBooleanCheckBoxArchetypePanel");
+const TClassRegistration<TMultimediaArchetypePanel> kMultimedia("TMultimediaArchetypePanel");
 
 QString Q(const std::string& s) { return QString::fromUtf8(s); }
 std::string S(const QString& s) { return s.toUtf8().toStdString(); }
@@ -581,6 +591,124 @@ void TBooleanCheckBoxArchetypePanel::LoadFromOBX(const Ref<IOBX>& obx) {
 void TBooleanCheckBoxArchetypePanel::SetFromValue(const Ref<IOCLAny>& value) {
   Ref<IOCLBoolean> b = Supports<IOCLBoolean>(value);
   box_->setChecked(b && b->GetValue() == TOCLBool::oclTrue);
+}
+
+// ---- multimedia ----
+
+namespace {
+
+// The width and height of an enhanced metafile's bounds; false when the
+// header gives none.
+bool MetafileSize(const std::string& emf, int32_t& width, int32_t& height) {
+  if (emf.size() < 24) return false;
+  auto at = [&](size_t offset) {
+    int32_t v = 0;
+    std::memcpy(&v, emf.data() + offset, 4);
+    return v;
+  };
+  width = at(16) - at(8);
+  height = at(20) - at(12);
+  return width > 0 && height > 0;
+}
+
+}  // namespace
+
+TMultimediaArchetypePanel::TMultimediaArchetypePanel() = default;
+TMultimediaArchetypePanel::~TMultimediaArchetypePanel() = default;
+
+void TMultimediaArchetypePanel::Create(TArchetypePanel* parentPanel, QWidget* parentControl,
+                                       TArchetypeUIController* controller) {
+  CreateRow(*this, parentPanel, parentControl, controller, 23, 23);
+  holder_ = std::make_unique<TPanelResultBuilder>(nullptr, 4);
+  obx_ = holder_->GetEditingModel().AddOBX();
+  obx_->SetValue_Type("ED");
+  image_ = new QLabel(TopRow());
+  image_->setGeometry(300, 0, 125, 21);
+  image_->setAlignment(Qt::AlignCenter);
+  image_->hide();
+  caption_ = new QLabel(TopRow());
+  caption_->move(300, 0);
+}
+
+void TMultimediaArchetypePanel::ShowImage(const QImage& picture) {
+  const int w = std::max(width() - image_->x(), 1);
+  QImage scaled = picture.width() > w ? picture.scaledToWidth(w, Qt::SmoothTransformation) : picture;
+  image_->setPixmap(QPixmap::fromImage(scaled));
+  image_->setGeometry(image_->x(), 0, std::max(scaled.width(), 1), scaled.height());
+  TopRow()->resize(TopRow()->width(), scaled.height());
+  resize(width(), scaled.height());
+  Relayout();
+  caption_->hide();
+  image_->show();
+}
+
+void TMultimediaArchetypePanel::LoadFromOBX(const Ref<IOBX>& obx) {
+  CopyOBX(obx, obx_);
+  auto* values = dynamic_cast<IOBXValues*>(obx_.get());
+  Ref<IInterface> first = values ? values->GetObservationValue(0) : nullptr;
+  auto say = [this](const std::string& text) {
+    caption_->setText(Q(text));
+    caption_->adjustSize();
+    caption_->show();
+  };
+  if (Ref<IHL7ED> ed = Supports<IHL7ED>(first)) {
+    const std::string subtype = ed->GetDataSubType();
+    if (SameText(subtype, "DICOM")) {
+      say("Dicoom not supported");
+      return;
+    }
+    try {
+      const std::string data = SameText(ed->GetEncoding(), "Base64") ? Base64Decode(ed->GetData())
+                                                                     : ed->GetDecodedData();
+      QImage picture;
+      if (SameText(subtype, "EMF")) {
+        int32_t w = 0, h = 0;
+        const int32_t room = std::max(width() - image_->x(), 1);
+        std::string bmp;
+        if (MetafileSize(data, w, h) &&
+            DrawMetafile(data, room, static_cast<int32_t>(static_cast<int64_t>(room) * h / w), bmp))
+          picture.loadFromData(reinterpret_cast<const uchar*>(bmp.data()), static_cast<int>(bmp.size()));
+      } else {
+        picture.loadFromData(reinterpret_cast<const uchar*>(data.data()), static_cast<int>(data.size()));
+      }
+      // An image that does not decode leaves the panel as it was.
+      if (!picture.isNull()) ShowImage(picture);
+    } catch (const std::exception&) {
+    }
+    return;
+  }
+  if (Ref<IHL7RP> rp = Supports<IHL7RP>(first)) {
+    Ref<IHL7HD> app = rp->GetApplicationID();
+    say((app ? app->GetNameSpaceID() : std::string()) + "://" + rp->GetPointer());
+    return;
+  }
+  const std::string text = obx_->GetObservation_ValueCount() > 0 ? obx_->GetObservation_Value(0) : std::string();
+  say(text.empty() ? "Unable to display multimedia" : text);
+}
+
+bool TMultimediaArchetypePanel::HasValue() {
+  auto* values = dynamic_cast<IOBXValues*>(obx_.get());
+  Ref<IInterface> first = values ? values->GetObservationValue(0) : nullptr;
+  const std::string type = obx_->GetValue_Type();
+  if (type == "ED")
+    if (Ref<IHL7ED> ed = Supports<IHL7ED>(first)) return !ed->GetData().empty();
+  if (type == "RP")
+    if (Ref<IHL7RP> rp = Supports<IHL7RP>(first)) return !rp->GetPointer().empty();
+  return false;
+}
+
+void TMultimediaArchetypePanel::WriteOwnValue(IHL7ResultBuilder& builder, const std::string& path) {
+  if (!HasValue() && !GetWriteIfEmpty()) return;
+  Ref<IOBX> obx = builder.GetEditingModel().AddOBX();
+  FillOBX(obx);
+  // After the copy, which brings the loaded sub-ID.
+  obx->SetObservation_SubID(path);
+}
+
+void TMultimediaArchetypePanel::FillOBX(const Ref<IOBX>& obx) {
+  CopyOBX(obx_, obx);
+  if (GetTerm()) obx->SetObservation_Identifier(GetTerm());
+  obx->SetObserv_Results_Status(ResultStatus());
 }
 
 }  // namespace qv

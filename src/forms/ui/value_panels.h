@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <memory>
 
 #include "editing/ui/hl7_date_edit.h"
 #include "editing/ui/hl7_edits.h"
@@ -162,6 +163,30 @@ class TBooleanCheckBoxArchetypePanel : public TDataElementPanel {
 
  private:
   QCheckBox* box_ = nullptr;
+};
+
+// An image or reference carried in the message: shown, and written back as
+// it was loaded.
+class TMultimediaArchetypePanel : public TDataElementPanel {
+ public:
+  TMultimediaArchetypePanel();
+  ~TMultimediaArchetypePanel() override;
+  void Create(TArchetypePanel* parentPanel, QWidget* parentControl, TArchetypeUIController* controller) override;
+  bool HasValue() override;
+  void WriteOwnValue(IHL7ResultBuilder& builder, const std::string& path) override;
+  void FillOBX(const Ref<IOBX>& obx) override;
+  void LoadFromOBX(const Ref<IOBX>& obx) override;
+  QLabel* Caption() const { return caption_; }
+  QLabel* Image() const { return image_; }
+  const Ref<IOBX>& OwnOBX() const { return obx_; }
+
+ private:
+  void ShowImage(const QImage& image);
+  QLabel* caption_ = nullptr;
+  QLabel* image_ = nullptr;
+  // The panel's OBX lives in this builder's message.
+  std::unique_ptr<TPanelResultBuilder> holder_;
+  Ref<IOBX> obx_;
 };
 
 }  // namespace qv

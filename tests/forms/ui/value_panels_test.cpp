@@ -1,15 +1,21 @@
-// The text, number, date and Boolean panels over a real archetype element
-// and real widgets offscreen: what each writes to its OBX and reads back.
+// The value and coded panels over a real archetype element and real
+// widgets offscreen: what each writes to its OBX and reads back.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
 #include <memory>
 
+#include <QBuffer>
+#include <QImage>
+
 #include "archetype/archetype.h"
 #include "archetype/archetype_collection.h"
 #include "archetype/domain_data_type.h"
+#include "archetype/ontology.h"
+#include "forms/ui/coded_panels.h"
 #include "forms/ui/panel_factory.h"
+#include "gello/values/ocl_snomed_expression.h"
 #include "forms/ui/value_panels.h"
 #include "gello/values/gello_globals.h"
 #include "gello/values/ocl_absolute_time.h"
@@ -246,6 +252,194 @@ TEST_F(ValuePanelTest, AnUncheckedBoxWritesFalseFlaggedAgainstTheNormalValue) {
   p->LoadFromOBX(obx);
   EXPECT_TRUE(p->Box()->isChecked());
   EXPECT_EQ(Supports<IOCLBoolean>(p->GetValue())->GetValue(), TOCLBool::oclTrue);
+}
+
+TEST_F(ValuePanelTest, MultimediaShowsImagesAndReferencesAndWritesThemBack) {
+  auto* p = Make<TMultimediaArchetypePanel>(TcADLMatchType::mtMultimedia);
+  p->resize(700, p->height());
+  EXPECT_FALSE(p->HasValue());
+  EXPECT_FALSE(Write()) << "nothing loaded, nothing written";
+
+  // A 40 x 30 PNG, as Base64.
+  QImage picture(40, 30, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  picture.save(&buffer, "PNG");
+  struct TCase {
+    const char* subtype;
+    std::string data;
+    bool image;
+    const char* caption;
+  };
+  for (const TCase& c : {TCase{"PNG", png.toBase64().toStdString(), true, ""},
+                         TCase{"DICOM", "AAAA", false, "Dicoom not supported"},
+                         TCase{"JPEG", "bm90IGFuIGltYWdl", false, ""}}) {
+    delete panel;
+    p = Make<TMultimediaArchetypePanel>(TcADLMatchType::mtMultimedia);
+    Ref<IOBX> obx = NewOBX("ED", "");
+    Ref<IHL7ED> ed = Supports<IHL7ED>(dynamic_cast<IOBXValues*>(obx.get())->GetObservationValue(0));
+    ASSERT_TRUE(ed);
+    ed->SetMainTypeData("IM");
+    ed->SetDataSubType(c.subtype);
+    ed->SetEncoding("Base64");
+    ed->SetData(c.data);
+    EXPECT_NO_THROW(p->LoadFromOBX(obx)) << c.subtype;
+    EXPECT_EQ(!p->Image()->isHidden(), c.image) << c.subtype;
+    EXPECT_EQ(p->Caption()->text(), c.caption) << c.subtype;
+    if (c.image) {
+      EXPECT_EQ(p->TopRow()->height(), 30);
+      Ref<IOBX> written = Write();
+      ASSERT_TRUE(written);
+      EXPECT_EQ(written->GetValue_Type(), "ED");
+      EXPECT_EQ(written->GetObservation_SubID(), "1");
+      EXPECT_EQ(written->GetObserv_Results_Status(), "F");
+      EXPECT_EQ(Supports<IHL7ED>(dynamic_cast<IOBXValues*>(written.get())->GetObservationValue(0))->GetData(), c.data);
+    }
+  }
+  delete panel;
+  p = Make<TMultimediaArchetypePanel>(TcADLMatchType::mtMultimedia);
+  Ref<IOBX> rpOBX = NewOBX("RP", "");
+  Ref<IHL7RP> rp = Supports<IHL7RP>(dynamic_cast<IOBXValues*>(rpOBX.get())->GetObservationValue(0));
+  ASSERT_TRUE(rp);
+  rp->SetPointer("scan/42");
+  rp->GetApplicationID()->SetNameSpaceID("PACS");
+  p->LoadFromOBX(rpOBX);
+  EXPECT_EQ(p->Caption()->text(), "PACS://scan/42");
+  EXPECT_TRUE(p->HasValue());
+  p->LoadFromOBX(NewOBX("ST", ""));
+  EXPECT_EQ(p->Caption()->text(), "Unable to display multimedia");
+}
+
+// ---- coded panels ----
+
+class CodedPanelTest : public ValuePanelTest {
+ protected:
+  void SetUp() override {
+    ValuePanelTest::SetUp();
+    TTermDefinitionManager* terms = collection->GetArchetype(0)->GetOntology()->GetTerminologyDefinition();
+    for (const char* code : {"at0010", "at0011", "at0012", "at0013"}) terms->AddTermDefinition(code, "en", code, "");
+  }
+  // A reference section of n local codes shown in that style.
+  void Codes(TDomainDataType* d, int n, TCodeDisplayStyle style, bool text = false) {
+    auto* codes = static_cast<TReferenceSectionData*>(d);
+    codes->GetChoices().Clear();
+    for (int i = 0; i < n; ++i) codes->GetChoices().Add("at001" + std::to_string(i));
+    codes->SetDisplayStyle(style);
+    codes->SetAllowTextValue(text);
+  }
+};
+
+TEST_F(CodedPanelTest, RadioGroupsAreSizedByTheirStyle) {
+  struct TCase {
+    TCodeDisplayStyle style;
+    int count;
+    QSize size;
+  };
+  for (const TCase& c : {TCase{TCodeDisplayStyle::dsRadioHorizontal, 3, QSize(510, 41)},
+                         TCase{TCodeDisplayStyle::dsRadio, 4, QSize(250, 101)}}) {
+    delete panel;
+    auto* p = Make<TReferenceSectionRadioArchetypePanel>(TcADLMatchType::mtReferenceSection,
+                                                         [&](TDomainDataType* d) { Codes(d, c.count, c.style); });
+    EXPECT_EQ(p->RadioGroup()->size(), c.size);
+    EXPECT_EQ(p->RadioGroup()->Count(), c.count);
+    EXPECT_EQ(p->TopRow()->height(), c.size.height() + 3);
+    EXPECT_EQ(p->RadioGroup()->Selected(), -1);
+    EXPECT_FALSE(Write()) << "nothing chosen, nothing written";
+    p->RadioGroup()->Button(1)->click();
+    Ref<IOBX> obx = Write();
+    ASSERT_TRUE(obx);
+    EXPECT_EQ(obx->GetValue_Type(), "CE");
+    EXPECT_EQ(CE(obx)->GetIdentifier(), "at0011");
+    p->RadioGroup()->Select(-1);
+    p->LoadFromOBX(obx);
+    EXPECT_EQ(p->RadioGroup()->Selected(), 1);
+  }
+}
+
+TEST_F(CodedPanelTest, TheAssumedValueWritesNothingAndIsNeverMissing) {
+  element->SetAssumedValue("at0011");
+  element->SetOccurrencesLow(1);
+  for (TCodeDisplayStyle style : {TCodeDisplayStyle::dsList, TCodeDisplayStyle::dsRadio}) {
+    delete panel;
+    element->SetADLMatchType(TcADLMatchType::mtReferenceSection);
+    Codes(element->GetDomainDataType(), 3, style);
+    const std::string name = ChooseElementPanelClass(*element, "");
+    panel = dynamic_cast<TDataElementPanel*>(CreateRegisteredObject(name));
+    ASSERT_TRUE(panel) << name;
+    panel->Create(nullptr, &box, &controller);
+    panel->BindElement(element);
+    panel->LoadSubtree(nullptr);
+    EXPECT_FALSE(panel->HasValue()) << name;
+    EXPECT_FALSE(Write()) << name;
+    TRzErrorHandler errors;
+    panel->Validate(&errors);
+    EXPECT_EQ(errors.ErrorCount(), 0) << name;
+  }
+  auto* radio = static_cast<TReferenceSectionRadioArchetypePanel*>(panel);
+  EXPECT_EQ(radio->RadioGroup()->Selected(), 1) << "the assumed value is selected";
+}
+
+TEST_F(CodedPanelTest, FreeTextIsACEOfTextOnlyAndReloadsFromST) {
+  auto* p = Make<TReferenceSectionArchetypePanel>(TcADLMatchType::mtReferenceSection, [&](TDomainDataType* d) {
+    Codes(d, 2, TCodeDisplayStyle::dsList, true);
+  });
+  EXPECT_TRUE(p->ListBox()->objectName().startsWith("ceListX_"));
+  EXPECT_FALSE(Write());
+  p->ListBox()->setCurrentIndex(-1);
+  p->ListBox()->setEditText("swollen");
+  Ref<IOBX> obx = Write();
+  ASSERT_TRUE(obx);
+  EXPECT_EQ(CE(obx)->GetIdentifier(), "");
+  EXPECT_EQ(CE(obx)->GetText(), "swollen");
+  p->ListBox()->setEditText("");
+  p->LoadFromOBX(NewOBX("ST", "swollen"));
+  EXPECT_EQ(p->ListBox()->currentText(), "swollen");
+}
+
+TEST_F(CodedPanelTest, AnAlternateSnomedCodeReachesGelloAsAnExpression) {
+  Ref<IOCLAny> v = CodedValueOf(MakeRef<TDefaultCE>("at0010", "Left", "local", "7771000", "Left", "SNOMED-CT"));
+  Ref<IOCLSnomedUtterance> e = Supports<IOCLSnomedUtterance>(v);
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->GetFocusConcept()->GetCodeText(), "7771000");
+  Ref<IOCLAny> primary = CodedValueOf(MakeRef<TDefaultCE>("24028007", "Right", "SNOMED-CT"));
+  EXPECT_EQ(Supports<IOCLSnomedUtterance>(primary)->GetFocusConcept()->GetCodeText(), "24028007");
+  EXPECT_FALSE(Supports<IOCLSnomedUtterance>(CodedValueOf(MakeRef<TDefaultCE>("1", "One", "local"))));
+  Ref<IHL7CE> promoted = PromotedCE(MakeRef<TDefaultCE>("", "", "", "7771000", "Left", "SNOMED-CT"));
+  EXPECT_EQ(promoted->GetIdentifier(), "7771000");
+  EXPECT_EQ(promoted->GetNameOfCodingSystem(), "SNOMED-CT");
+  EXPECT_EQ(promoted->GetText(), "Left");
+  EXPECT_EQ(promoted->GetAlternateText(), "");
+}
+
+TEST_F(CodedPanelTest, BooleanRadioStartsFromTheInitialValue) {
+  struct TCase {
+    bool uncertain;
+    TOCLBool initial;
+    int selected;
+    int width;
+  };
+  for (const TCase& c : {TCase{false, TOCLBool::oclUnknown, -1, 100}, TCase{true, TOCLBool::oclUnknown, 2, 165},
+                         TCase{false, TOCLBool::oclFalse, 1, 100}}) {
+    delete panel;
+    auto* p = Make<TBooleanRadioButtonPanel>(TcADLMatchType::mtBoolean, [&](TDomainDataType* d) {
+      auto* b = static_cast<TBooleanData*>(d);
+      b->SetUseYesNo(true);
+      b->SetAllowUnknown(c.uncertain);
+      b->SetInitialValue(c.initial);
+    });
+    EXPECT_EQ(p->RadioGroup()->Selected(), c.selected);
+    EXPECT_EQ(p->RadioGroup()->size(), QSize(c.width, 41));
+  }
+  auto* p = static_cast<TBooleanRadioButtonPanel*>(panel);
+  Ref<IOBX> obx = Write();
+  ASSERT_TRUE(obx);
+  EXPECT_EQ(CE(obx)->GetIdentifier(), "64100000");
+  EXPECT_EQ(CE(obx)->GetText(), "No");
+  EXPECT_EQ(Supports<IOCLBoolean>(p->GetValue())->GetValue(), TOCLBool::oclFalse);
+  p->SetFromValue(GetGelloGlobals()->True());
+  EXPECT_EQ(p->RadioGroup()->Selected(), 0);
 }
 
 }  // namespace
