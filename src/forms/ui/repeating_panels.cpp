@@ -1,6 +1,7 @@
 #include "forms/ui/repeating_panels.h"
 
 #include "config/framework_config.h"
+#include "forms/archetype_data.h"
 #include "forms/string_instance_counter.h"
 #include "forms/ui/panel_factory.h"
 #include "hl7/hl7_values.h"
@@ -8,8 +9,6 @@
 #include "report/ui/images_dm.h"
 
 namespace qv {
-
-int32_t ConfiguredLevelOfDetail() { return GetFrameworkConfig()->GetArchetypeConfig()->GetLevelOfDetail(); }
 
 namespace {
 

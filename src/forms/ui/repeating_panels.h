@@ -104,7 +104,4 @@ class TEventsArchetypePanel : public TDataGroupPanel {
   QToolButton* delete_ = nullptr;
 };
 
-// The configured level of detail, for new rows.
-int32_t ConfiguredLevelOfDetail();
-
 }  // namespace qv
