@@ -25,6 +25,8 @@ namespace {
 const TClassRegistration<TReferenceSectionArchetypePanel> kList("TReferenceSectionArchetypePanel");
 const TClassRegistration<TReferenceSectionRadioArchetypePanel> kRadio("TReferenceSectionRadioArchetypePanel");
 const TClassRegistration<TBooleanRadioButtonPanel> kBooleanRadio("TBooleanRadioButtonPanel");
+const TClassRegistration<TCodedOrdinalArchetypePanel> kOrdinal("TCodedOrdinalArchetypePanel");
+const TClassRegistration<TCodedOrdinalRadioArchetypePanel> kOrdinalRadio("TCodedOrdinalRadioArchetypePanel");
 
 QString Q(const std::string& s) { return QString::fromUtf8(s); }
 std::string S(const QString& s) { return s.toUtf8().toStdString(); }
@@ -63,6 +65,26 @@ bool SharesCode(const Ref<IHL7CE>& a, const Ref<IHL7CE>& b) {
     for (const auto& y : bs)
       if (!x.first.empty() && x.first == y.first && SameText(x.second, y.second)) return true;
   return false;
+}
+
+// Equal in all six components.
+bool SameCE(const Ref<IHL7CE>& a, const Ref<IHL7CE>& b) {
+  return a->GetIdentifier() == b->GetIdentifier() && a->GetText() == b->GetText() &&
+         a->GetNameOfCodingSystem() == b->GetNameOfCodingSystem() &&
+         a->GetAlternateIdentifier() == b->GetAlternateIdentifier() &&
+         a->GetAlternateText() == b->GetAlternateText() &&
+         a->GetNameOfAlternateCodingSystem() == b->GetNameOfAlternateCodingSystem();
+}
+
+int FindSameCE(const Ref<IHL7CEList>& list, const Ref<IHL7CE>& ce) {
+  for (int i = 0; ce && i < list->Count(); ++i)
+    if (SameCE(list->Item(i), ce)) return i;
+  return -1;
+}
+
+Ref<IOCLAny> OrdinalValueOf(TDataElement* element, int index) {
+  if (index < 0) return Ref<IOCLAny>(new TOCLCodedvalue("0", "", "ORDINAL"));
+  return Ref<IOCLAny>(new TOCLCodedvalue(OrdinalCE(element, index)));
 }
 
 void LogChange() {
@@ -412,6 +434,137 @@ void TBooleanRadioButtonPanel::SetFromValue(const Ref<IOCLAny>& value) {
     return;
   }
   TReferenceSectionRadioArchetypePanel::SetFromValue(value);
+}
+
+// ---- ordinals ----
+
+Ref<IHL7CEList> OrdinalChoices(TDataElement* element) {
+  Ref<IHL7CEList> list = MakeRef<TCEDecoder>();
+  auto* ordinals = element ? dynamic_cast<TOrdinalData*>(element->GetDomainDataType()) : nullptr;
+  if (!ordinals) return list;
+  TOrdinalList* items = ordinals->GetOrdinalList();
+  for (int i = 0; i < items->GetCount(); ++i) {
+    const TOrdinalItem& item = items->GetItem(i);
+    Ref<IHL7CEList> one = MakeRef<TCEDecoder>();
+    element->CodesAsCEs({item.Code}, one, "local", "en");
+    Ref<IHL7CE> ce = one->Count() > 0 ? one->Item(0) : MakeRef<TDefaultCE>(item.Code);
+    ce->SetNameOfAlternateCodingSystem("ORDINAL");
+    ce->SetAlternateIdentifier(std::to_string(item.Value));
+    list->Add(ce);
+  }
+  return list;
+}
+
+Ref<IHL7CE> OrdinalCE(TDataElement* element, int index) {
+  Ref<IHL7CE> ce = MakeRef<TDefaultCE>();
+  auto* ordinals = element ? dynamic_cast<TOrdinalData*>(element->GetDomainDataType()) : nullptr;
+  if (!ordinals || index < 0 || index >= ordinals->GetOrdinalList()->GetCount()) return ce;
+  const TOrdinalItem& item = ordinals->GetOrdinalList()->GetItem(index);
+  element->OrdinalAsCE(item.Code, ce, item.Value, "SNOMED-CT", "en");
+  return ce;
+}
+
+void TCodedOrdinalArchetypePanel::Create(TArchetypePanel* parentPanel, QWidget* parentControl,
+                                         TArchetypeUIController* controller) {
+  TDataElementPanel::Create(parentPanel, parentControl, controller);
+  TopRow()->resize(TopRow()->width(), 23);
+  resize(width(), 23);
+  list_ = new THL7CEComboBox(TopRow());
+  list_->Sorted = false;
+  list_->setObjectName(Q(NextControlName("ceList")));
+  list_->setGeometry(300, 0, 250, 21);
+  connect(list_, &QComboBox::currentIndexChanged, this, [this] { MarkModified(list_); });
+}
+
+void TCodedOrdinalArchetypePanel::BindElement(TDataElement* element) {
+  TDataElementPanel::BindElement(element);
+  list_->SetItems(OrdinalChoices(element));
+  list_->setCurrentIndex(-1);
+}
+
+Ref<IOCLAny> TCodedOrdinalArchetypePanel::GetValue() {
+  return OrdinalValueOf(GetItem() ? GetElement() : nullptr, list_->currentIndex());
+}
+
+void TCodedOrdinalArchetypePanel::FillOBX(const Ref<IOBX>& obx) {
+  obx->SetObserv_Results_Status(ResultStatus());
+  if (GetTerm()) obx->SetObservation_Identifier(GetTerm());
+  obx->SetValue_Type("CE");
+  if (list_->currentIndex() >= 0)
+    if (IOBXValues* values = Values(obx)) values->SetObservationValue(0, OrdinalCE(GetElement(), list_->currentIndex()));
+}
+
+void TCodedOrdinalArchetypePanel::LoadFromOBX(const Ref<IOBX>& obx) {
+  if (obx->GetValue_Type() != "CE") return;
+  Ref<IHL7CE> ce = FirstCE(obx);
+  if (!ce) return;
+  // Written through the binding; matched against the list's own form.
+  const int written = [&] {
+    for (int i = 0; GetItem() && i < list_->count(); ++i)
+      if (SameCE(OrdinalCE(GetElement(), i), ce)) return i;
+    return -1;
+  }();
+  list_->setCurrentIndex(written >= 0 ? written : FindSameCE(list_->Items(), ce));
+}
+
+void TCodedOrdinalArchetypePanel::SetFromValue(const Ref<IOCLAny>& value) {
+  if (Ref<IHL7CE> ce = CEOfValue(value))
+    for (int i = 0; i < list_->count(); ++i) {
+      Ref<IHL7CE> item = list_->Items()->Item(i);
+      if (item->GetIdentifier() == ce->GetIdentifier() && SameText(item->GetNameOfCodingSystem(), ce->GetNameOfCodingSystem())) {
+        list_->setCurrentIndex(i);
+        return;
+      }
+    }
+}
+
+void TCodedOrdinalRadioArchetypePanel::BindElement(TDataElement* element) {
+  TDataElementPanel::BindElement(element);
+  Ref<IHL7CEList> list = OrdinalChoices(element);
+  auto* ordinals = dynamic_cast<TOrdinalData*>(element->GetDomainDataType());
+  const bool horizontal = ordinals && ordinals->GetDisplayStyle() == TCodeDisplayStyle::dsRadioHorizontal;
+  defaultIndex_ = -1;
+  for (int i = 0; i < list->Count(); ++i)
+    if (IsAssumedCE(list->Item(i))) defaultIndex_ = i;
+  ShowChoices(list, horizontal, horizontal ? 510 : 250);
+  DateEdit()->hide();
+}
+
+void TCodedOrdinalRadioArchetypePanel::WriteOwnValue(IHL7ResultBuilder& builder, const std::string& path) {
+  TDataElementPanel::WriteOwnValue(builder, path);
+}
+
+Ref<IOCLAny> TCodedOrdinalRadioArchetypePanel::GetValue() {
+  return OrdinalValueOf(GetItem() ? GetElement() : nullptr, RadioGroup()->Selected());
+}
+
+void TCodedOrdinalRadioArchetypePanel::FillOBX(const Ref<IOBX>& obx) {
+  obx->SetObserv_Results_Status(ResultStatus());
+  if (GetTerm()) obx->SetObservation_Identifier(GetTerm());
+  obx->SetValue_Type("CE");
+  if (RadioGroup()->Selected() >= 0)
+    if (IOBXValues* values = Values(obx)) values->SetObservationValue(0, OrdinalCE(GetElement(), RadioGroup()->Selected()));
+}
+
+void TCodedOrdinalRadioArchetypePanel::LoadFromOBX(const Ref<IOBX>& obx) {
+  if (obx->GetValue_Type() != "CE") return;
+  Ref<IHL7CE> ce = FirstCE(obx);
+  if (!ce) return;
+  for (int i = 0; GetItem() && i < choices_->Count(); ++i)
+    if (SameCE(OrdinalCE(GetElement(), i), ce)) {
+      RadioGroup()->Select(i);
+      return;
+    }
+  RadioGroup()->Select(FindSameCE(choices_, ce));
+}
+
+void TCodedOrdinalRadioArchetypePanel::SetFromValue(const Ref<IOCLAny>& value) {
+  if (Ref<IHL7CE> ce = CEOfValue(value))
+    for (int i = 0; i < choices_->Count(); ++i)
+      if (choices_->Item(i)->GetIdentifier() == ce->GetIdentifier()) {
+        RadioGroup()->Select(i);
+        return;
+      }
 }
 
 }  // namespace qv

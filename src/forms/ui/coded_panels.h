@@ -106,6 +106,41 @@ class TReferenceSectionRadioArchetypePanel : public TCodedEntryArchetypePanel {
   TChoiceRadioGroup* radio_ = nullptr;
 };
 
+// A choice among the ordinals of the constraint, written through the
+// element's ordinal binding.
+class TCodedOrdinalArchetypePanel : public TDataElementPanel {
+ public:
+  void Create(TArchetypePanel* parentPanel, QWidget* parentControl, TArchetypeUIController* controller) override;
+  void BindElement(TDataElement* element) override;
+  bool HasValue() override { return list_->currentIndex() >= 0; }
+  Ref<IOCLAny> GetValue() override;
+  void FillOBX(const Ref<IOBX>& obx) override;
+  void LoadFromOBX(const Ref<IOBX>& obx) override;
+  void SetFromValue(const Ref<IOCLAny>& value) override;
+  THL7CEComboBox* ListBox() const { return list_; }
+
+ private:
+  THL7CEComboBox* list_ = nullptr;
+};
+
+class TCodedOrdinalRadioArchetypePanel : public TReferenceSectionRadioArchetypePanel {
+ public:
+  void BindElement(TDataElement* element) override;
+  void WriteOwnValue(IHL7ResultBuilder& builder, const std::string& path) override;
+  bool HasValue() override { return RadioGroup()->Selected() >= 0; }
+  Ref<IOCLAny> GetValue() override;
+  void FillOBX(const Ref<IOBX>& obx) override;
+  void LoadFromOBX(const Ref<IOBX>& obx) override;
+  void SetFromValue(const Ref<IOCLAny>& value) override;
+};
+
+// The ordinals of an element as CEs: the term of each code, with the value
+// as alternate identifier in "ORDINAL".
+Ref<IHL7CEList> OrdinalChoices(TDataElement* element);
+// The written or GELLO form of the ordinal at that position; a GELLO
+// concept "0" in "ORDINAL" for none.
+Ref<IHL7CE> OrdinalCE(TDataElement* element, int index);
+
 class TBooleanRadioButtonPanel : public TReferenceSectionRadioArchetypePanel {
  public:
   void BindElement(TDataElement* element) override;

@@ -16,6 +16,7 @@
 #include "forms/ui/coded_panels.h"
 #include "forms/ui/panel_factory.h"
 #include "gello/values/ocl_snomed_expression.h"
+#include "gello/values/ocl_concept.h"
 #include "forms/ui/value_panels.h"
 #include "gello/values/gello_globals.h"
 #include "gello/values/ocl_absolute_time.h"
@@ -440,6 +441,42 @@ TEST_F(CodedPanelTest, BooleanRadioStartsFromTheInitialValue) {
   EXPECT_EQ(Supports<IOCLBoolean>(p->GetValue())->GetValue(), TOCLBool::oclFalse);
   p->SetFromValue(GetGelloGlobals()->True());
   EXPECT_EQ(p->RadioGroup()->Selected(), 0);
+}
+
+TEST_F(CodedPanelTest, OrdinalsWriteNothingUntilChosenAndReachGelloWithTheirValue) {
+  for (TCodeDisplayStyle style : {TCodeDisplayStyle::dsList, TCodeDisplayStyle::dsRadio}) {
+    delete panel;
+    element->SetADLMatchType(TcADLMatchType::mtOrdinalChoice);
+    auto* ordinals = static_cast<TOrdinalData*>(element->GetDomainDataType());
+    ordinals->GetOrdinalList()->Clear();
+    for (int i = 0; i < 3; ++i) {
+      TOrdinalItem& item = ordinals->GetOrdinalList()->Add();
+      item.Code = "at001" + std::to_string(i);
+      item.Value = i + 1;
+    }
+    ordinals->SetDisplayStyle(style);
+    const std::string name = ChooseElementPanelClass(*element, "");
+    panel = dynamic_cast<TDataElementPanel*>(CreateRegisteredObject(name));
+    ASSERT_TRUE(panel) << name;
+    panel->Create(nullptr, &box, &controller);
+    panel->BindElement(element);
+    panel->LoadSubtree(nullptr);
+    EXPECT_FALSE(panel->HasValue()) << name;
+    EXPECT_FALSE(Write()) << name;
+    Ref<IOCLCodedValue> none = Supports<IOCLCodedValue>(panel->GetValue());
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->GetCodeText(), "0");
+    EXPECT_EQ(none->GetCodeSystemText(), "ORDINAL");
+    if (auto* list = dynamic_cast<TCodedOrdinalArchetypePanel*>(panel)) list->ListBox()->setCurrentIndex(1);
+    else static_cast<TCodedOrdinalRadioArchetypePanel*>(panel)->RadioGroup()->Select(1);
+    Ref<IOBX> obx = Write();
+    ASSERT_TRUE(obx) << name;
+    EXPECT_EQ(obx->GetValue_Type(), "CE");
+    EXPECT_EQ(CE(obx)->GetAlternateIdentifier(), "2") << name;
+    panel->SetFromValue(GetGelloGlobals()->Null());
+    panel->LoadFromOBX(obx);
+    EXPECT_TRUE(panel->HasValue());
+  }
 }
 
 }  // namespace
