@@ -16,6 +16,9 @@
 #include "hl7/hl7_values.h"
 #include "platform/class_registry.h"
 #include "platform/text_case.h"
+#include "terminology/ui/snomed_lite_combo.h"
+#include "terminology/ui/snomed_lookup_combo.h"
+#include "terminology/ui/snomed_selection_combo.h"
 #include "util/string_utils.h"
 
 namespace qv {
@@ -25,6 +28,10 @@ namespace {
 const TClassRegistration<TReferenceSectionArchetypePanel> kList("TReferenceSectionArchetypePanel");
 const TClassRegistration<TReferenceSectionRadioArchetypePanel> kRadio("TReferenceSectionRadioArchetypePanel");
 const TClassRegistration<TBooleanRadioButtonPanel> kBooleanRadio("TBooleanRadioButtonPanel");
+const TClassRegistration<TSnomedArchetypePanel> kSnomed("TSnomedArchetypePanel");
+const TClassRegistration<TSimpleSnomedArchetypePanel> kSimpleSnomed("TSimpleSnomedArchetypePanel");
+const TClassRegistration<TSQLiteSnomedArchetypePanel> kSQLiteSnomed("TSQLiteSnomedArchetypePanel");
+const TClassRegistration<TFragmentSnomedArchetypePanel> kFragmentSnomed("TFragmentSnomedArchetypePanel");
 const TClassRegistration<TCodedOrdinalArchetypePanel> kOrdinal("TCodedOrdinalArchetypePanel");
 const TClassRegistration<TCodedOrdinalRadioArchetypePanel> kOrdinalRadio("TCodedOrdinalRadioArchetypePanel");
 
@@ -85,6 +92,11 @@ int FindSameCE(const Ref<IHL7CEList>& list, const Ref<IHL7CE>& ce) {
 Ref<IOCLAny> OrdinalValueOf(TDataElement* element, int index) {
   if (index < 0) return Ref<IOCLAny>(new TOCLCodedvalue("0", "", "ORDINAL"));
   return Ref<IOCLAny>(new TOCLCodedvalue(OrdinalCE(element, index)));
+}
+
+// Ignoring case.
+bool Contains(const std::string& text, const char* part) {
+  return AsciiLower(text).find(part) != std::string::npos;
 }
 
 void LogChange() {
@@ -565,6 +577,135 @@ void TCodedOrdinalRadioArchetypePanel::SetFromValue(const Ref<IOCLAny>& value) {
         RadioGroup()->Select(i);
         return;
       }
+}
+
+// ---- terminology search ----
+
+void TSnomedPanelBase::Create(TArchetypePanel* parentPanel, QWidget* parentControl,
+                              TArchetypeUIController* controller) {
+  TDataElementPanel::Create(parentPanel, parentControl, controller);
+  TopRow()->resize(TopRow()->width(), 23);
+  resize(width(), 23);
+  box_ = MakeBox(TopRow());
+  box_->setObjectName(Q(NextControlName("lb")));
+  box_->setGeometry(300, 0, 250, 21);
+  CreateDateEdit(box_);
+}
+
+void TSnomedPanelBase::Changed() {
+  LogChange();
+  MarkModified(box_);
+}
+
+void TSnomedPanelBase::BindElement(TDataElement* element) {
+  TDataElementPanel::BindElement(element);
+  auto* codes = dynamic_cast<TReferenceSectionData*>(element->GetDomainDataType());
+  std::string query;
+  if (codes && codes->GetChoices().Count() == 1 && codes->GetChoices().Get(0).starts_with("ac") &&
+      element->GetConstraintQuery(codes->GetChoices().Get(0), "SNOMED-CT", query))
+    ApplyQuery(query);
+  DateEdit()->setVisible(element->GetHasDateField());
+}
+
+bool TSnomedPanelBase::HasValue() {
+  Ref<IHL7CE> ce = Concept();
+  return ce && !ce->GetIdentifier().empty() && !IsAssumedCE(ce);
+}
+
+Ref<IOCLAny> TSnomedPanelBase::GetValue() { return CodedValueOf(Concept()); }
+
+void TSnomedPanelBase::WriteOwnValue(IHL7ResultBuilder& builder, const std::string& path) {
+  Ref<IHL7CE> ce = Concept();
+  if ((!ce || ce->GetIdentifier().empty()) && !GetWriteIfEmpty()) return;
+  TDataElementPanel::WriteOwnValue(builder, path);
+  auto& model = builder.GetEditingModel();
+  if (!DateEdit()->text().isEmpty() && model.GetOBXCount() > 0)
+    model.GetOBXItem(model.GetOBXCount() - 1)->SetDate_Of_Observation(StripTimeZone(DateEdit()->GetHL7Value()));
+}
+
+void TSnomedPanelBase::FillOBX(const Ref<IOBX>& obx) {
+  obx->SetObserv_Results_Status(ResultStatus());
+  if (GetTerm()) obx->SetObservation_Identifier(GetTerm());
+  obx->SetValue_Type("CE");
+  Ref<IHL7CE> copy = MakeRef<TDefaultCE>();
+  if (Ref<IHL7CE> ce = Concept()) CopyCE(ce, copy);
+  if (IOBXValues* values = Values(obx)) values->SetObservationValue(0, copy);
+}
+
+void TSnomedPanelBase::LoadFromOBX(const Ref<IOBX>& obx) {
+  if (obx->GetValue_Type() != "CE") return;
+  if (Ref<IHL7CE> ce = FirstCE(obx)) SetConcept(ce);
+  LoadDate(obx);
+}
+
+void TSnomedPanelBase::SetFromValue(const Ref<IOCLAny>& value) {
+  if (Ref<IHL7CE> ce = CEOfValue(value)) SetConcept(ce);
+}
+
+QWidget* TSnomedArchetypePanel::MakeBox(QWidget* parent) {
+  auto* box = new TSnomedLookupCombo(parent);
+  box->SearchMode = smSearch;
+  box->OnValueChange = [this](QObject*) { Changed(); };
+  return box;
+}
+TSnomedLookupCombo* TSnomedArchetypePanel::Box() const { return static_cast<TSnomedLookupCombo*>(SearchBox()); }
+Ref<IHL7CE> TSnomedArchetypePanel::Concept() const { return Box()->Value(); }
+void TSnomedArchetypePanel::SetConcept(const Ref<IHL7CE>& ce) { Box()->SetValue(ce); }
+
+QWidget* TSimpleSnomedArchetypePanel::MakeBox(QWidget* parent) {
+  auto* box = new TebSnomedSelectionCombo(parent);
+  box->OnValueChange = [this](QObject*) { Changed(); };
+  return box;
+}
+TebSnomedSelectionCombo* TSimpleSnomedArchetypePanel::Box() const {
+  return static_cast<TebSnomedSelectionCombo*>(SearchBox());
+}
+Ref<IHL7CE> TSimpleSnomedArchetypePanel::Concept() const { return Box()->Value(); }
+void TSimpleSnomedArchetypePanel::SetConcept(const Ref<IHL7CE>& ce) { Box()->SetValue(ce); }
+void TSimpleSnomedArchetypePanel::ApplyQuery(const std::string& query) {
+  if (Contains(query, "procedure")) Box()->ProcedureCode = true;
+}
+
+QWidget* TSQLiteSnomedArchetypePanel::MakeBox(QWidget* parent) {
+  auto* box = new TebSnomedLiteSelectionCombo(parent);
+  box->OnValueSelected = [this](QObject*) { Changed(); };
+  return box;
+}
+TebSnomedLiteSelectionCombo* TSQLiteSnomedArchetypePanel::Box() const {
+  return static_cast<TebSnomedLiteSelectionCombo*>(SearchBox());
+}
+Ref<IHL7CE> TSQLiteSnomedArchetypePanel::Concept() const { return Box()->GetValue(); }
+void TSQLiteSnomedArchetypePanel::SetConcept(const Ref<IHL7CE>& ce) { Box()->SetValue(ce); }
+void TSQLiteSnomedArchetypePanel::ApplyQuery(const std::string& query) {
+  if (!query.starts_with("SM-")) return;
+  if (Contains(query, "procedure")) Box()->SetTopLevelConcept(tlProcedure);
+  else if (Contains(query, "medication")) Box()->SetTopLevelConcept(tlPharmProduct);
+  else Box()->SetTopLevelConcept(tlClinicalFinding);
+}
+
+QWidget* TFragmentSnomedArchetypePanel::MakeBox(QWidget* parent) {
+  auto* box = new TebSnomedFragmentSelectionCombo(parent);
+  box->OnValueSelected = [this](QObject*) { Changed(); };
+  return box;
+}
+TebSnomedFragmentSelectionCombo* TFragmentSnomedArchetypePanel::Box() const {
+  return static_cast<TebSnomedFragmentSelectionCombo*>(SearchBox());
+}
+Ref<IHL7CE> TFragmentSnomedArchetypePanel::Concept() const { return Box()->GetValue(); }
+void TFragmentSnomedArchetypePanel::SetConcept(const Ref<IHL7CE>& ce) { Box()->SetValue(ce); }
+void TFragmentSnomedArchetypePanel::ApplyQuery(const std::string& query) {
+  if (!query.starts_with("SMF-")) {
+    try {
+      GetFramework()->GetLog()->LogMessage(2, "This should not happen, no fragment name on fragment lookup", query);
+    } catch (const std::exception&) {
+    }
+    return;
+  }
+  try {
+    Box()->SetFragmentName(query.substr(4));
+  } catch (const std::exception&) {
+    // A name that is no code set leaves the box searching as it was.
+  }
 }
 
 }  // namespace qv

@@ -14,6 +14,11 @@
 
 namespace qv {
 
+class TSnomedLookupCombo;
+class TebSnomedSelectionCombo;
+class TebSnomedLiteSelectionCombo;
+class TebSnomedFragmentSelectionCombo;
+
 // Radio buttons for a list of choices, one column each or one row each.
 class TChoiceRadioGroup : public QFrame {
  public:
@@ -140,6 +145,76 @@ Ref<IHL7CEList> OrdinalChoices(TDataElement* element);
 // The written or GELLO form of the ordinal at that position; a GELLO
 // concept "0" in "ORDINAL" for none.
 Ref<IHL7CE> OrdinalCE(TDataElement* element, int index);
+
+// A concept picked through a terminology search box; the four members
+// differ in the box and in what the constraint's query sets on it.
+class TSnomedPanelBase : public TCodedEntryArchetypePanel {
+ public:
+  void Create(TArchetypePanel* parentPanel, QWidget* parentControl, TArchetypeUIController* controller) override;
+  void BindElement(TDataElement* element) override;
+  bool HasValue() override;
+  Ref<IOCLAny> GetValue() override;
+  void WriteOwnValue(IHL7ResultBuilder& builder, const std::string& path) override;
+  void FillOBX(const Ref<IOBX>& obx) override;
+  void LoadFromOBX(const Ref<IOBX>& obx) override;
+  void SetFromValue(const Ref<IOCLAny>& value) override;
+  virtual Ref<IHL7CE> Concept() const = 0;
+  virtual void SetConcept(const Ref<IHL7CE>& ce) = 0;
+  QWidget* SearchBox() const { return box_; }
+
+ protected:
+  // The search box, made by the member; the base places it.
+  virtual QWidget* MakeBox(QWidget* parent) = 0;
+  // The query of the constraint's one terminology choice.
+  virtual void ApplyQuery(const std::string& query) {}
+  void Changed();
+
+ private:
+  QWidget* box_ = nullptr;
+};
+
+class TSnomedArchetypePanel : public TSnomedPanelBase {
+ public:
+  Ref<IHL7CE> Concept() const override;
+  void SetConcept(const Ref<IHL7CE>& ce) override;
+  TSnomedLookupCombo* Box() const;
+
+ protected:
+  QWidget* MakeBox(QWidget* parent) override;
+};
+
+class TSimpleSnomedArchetypePanel : public TSnomedPanelBase {
+ public:
+  Ref<IHL7CE> Concept() const override;
+  void SetConcept(const Ref<IHL7CE>& ce) override;
+  TebSnomedSelectionCombo* Box() const;
+
+ protected:
+  QWidget* MakeBox(QWidget* parent) override;
+  void ApplyQuery(const std::string& query) override;
+};
+
+class TSQLiteSnomedArchetypePanel : public TSnomedPanelBase {
+ public:
+  Ref<IHL7CE> Concept() const override;
+  void SetConcept(const Ref<IHL7CE>& ce) override;
+  TebSnomedLiteSelectionCombo* Box() const;
+
+ protected:
+  QWidget* MakeBox(QWidget* parent) override;
+  void ApplyQuery(const std::string& query) override;
+};
+
+class TFragmentSnomedArchetypePanel : public TSnomedPanelBase {
+ public:
+  Ref<IHL7CE> Concept() const override;
+  void SetConcept(const Ref<IHL7CE>& ce) override;
+  TebSnomedFragmentSelectionCombo* Box() const;
+
+ protected:
+  QWidget* MakeBox(QWidget* parent) override;
+  void ApplyQuery(const std::string& query) override;
+};
 
 class TBooleanRadioButtonPanel : public TReferenceSectionRadioArchetypePanel {
  public:

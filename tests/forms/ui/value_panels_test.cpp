@@ -479,5 +479,29 @@ TEST_F(CodedPanelTest, OrdinalsWriteNothingUntilChosenAndReachGelloWithTheirValu
   }
 }
 
+TEST_F(CodedPanelTest, ASnomedConceptWithItsDateOfObservation) {
+  element->SetHasDateField(true);
+  auto* p = Make<TSnomedArchetypePanel>(TcADLMatchType::mtReferenceSection);
+  EXPECT_TRUE(p->SearchBox()->objectName().startsWith("lbX_"));
+  EXPECT_FALSE(p->DateEdit()->isHidden());
+  EXPECT_FALSE(Write()) << "no concept, nothing written";
+  p->SetConcept(MakeRef<TDefaultCE>("L1", "Left knee", "local", "72696002", "Knee", "SNOMED-CT"));
+  Ref<IOCLSnomedUtterance> e = Supports<IOCLSnomedUtterance>(p->GetValue());
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->GetFocusConcept()->GetCodeText(), "72696002") << "over the alternate identifier";
+  p->DateEdit()->SetHL7Value("20270131");
+  Ref<IOBX> obx = Write();
+  ASSERT_TRUE(obx);
+  EXPECT_EQ(obx->GetValue_Type(), "CE");
+  EXPECT_EQ(CE(obx)->GetIdentifier(), "L1");
+  EXPECT_EQ(CE(obx)->GetAlternateIdentifier(), "72696002");
+  EXPECT_EQ(obx->GetDate_Of_Observation(), "20270131");
+  p->SetConcept(MakeRef<TDefaultCE>());
+  p->DateEdit()->clear();
+  p->LoadFromOBX(obx);
+  EXPECT_EQ(p->Concept()->GetIdentifier(), "L1");
+  EXPECT_EQ(p->DateEdit()->GetHL7Value(), "20270131");
+}
+
 }  // namespace
 }  // namespace qv
