@@ -1,0 +1,507 @@
+// The value and coded panels over a real archetype element and real
+// widgets offscreen: what each writes to its OBX and reads back.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+
+#include <QBuffer>
+#include <QImage>
+
+#include "archetype/archetype.h"
+#include "archetype/archetype_collection.h"
+#include "archetype/domain_data_type.h"
+#include "archetype/ontology.h"
+#include "forms/ui/coded_panels.h"
+#include "forms/ui/panel_factory.h"
+#include "gello/values/ocl_snomed_expression.h"
+#include "gello/values/ocl_concept.h"
+#include "forms/ui/value_panels.h"
+#include "gello/values/gello_globals.h"
+#include "gello/values/ocl_absolute_time.h"
+#include "gello/values/ocl_coded_value.h"
+#include "gello/values/ocl_number.h"
+#include "gello/values/ocl_string.h"
+#include "hl7/hl7_values.h"
+#include "platform/class_registry.h"
+#include "qt_test_application.h"
+
+namespace qv {
+namespace {
+
+const char* const kArchetype =
+    "<?xml version=\"1.0\"?>\n<qva:qvArchetypes><archetype><concept><identifier>test.v1</identifier></concept>"
+    "<definition><DataGroup openEHR=\"OBSERVATION\" id=\"at0000\"><DataElement id=\"at0004\" /></DataGroup>"
+    "</definition></archetype></qva:qvArchetypes>";
+
+class ValuePanelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    collection = MakeRef<TArchetypeCollection>();
+    collection->LoadFromString(kArchetype, "memory.xml");
+    TDataGroup* root = collection->GetArchetype(0)->GetDefinition()->GetRootGroup();
+    element = static_cast<TDataElement*>(static_cast<TDataGroup*>(root->GetItem(0))->GetItem(0));
+    box.resize(800, 600);
+    controller.SetArchetypeContainer(&box);
+  }
+  void TearDown() override { delete panel; }
+
+  // The panel the factory picks for the element once its constraint is set.
+  template <class T>
+  T* Make(TcADLMatchType kind, const std::function<void(TDomainDataType*)>& setup = nullptr) {
+    element->SetADLMatchType(kind);
+    if (setup) setup(element->GetDomainDataType());
+    const std::string name = ChooseElementPanelClass(*element, "");
+    panel = dynamic_cast<TDataElementPanel*>(CreateRegisteredObject(name));
+    EXPECT_TRUE(panel) << name;
+    panel->Create(nullptr, &box, &controller);
+    panel->BindElement(element);
+    panel->LoadSubtree(nullptr);
+    T* typed = dynamic_cast<T*>(panel);
+    EXPECT_TRUE(typed) << name;
+    return typed;
+  }
+  Ref<IOBX> Write() {
+    builder = std::make_unique<TPanelResultBuilder>(nullptr, 4);
+    panel->WriteOwnValue(*builder, "1");
+    THL7EditingModel& m = builder->GetEditingModel();
+    return m.GetOBXCount() > 0 ? m.GetOBXItem(0) : nullptr;
+  }
+  static Ref<IHL7CE> CE(const Ref<IOBX>& obx) {
+    return Supports<IHL7CE>(dynamic_cast<IOBXValues*>(obx.get())->GetObservationValue(0));
+  }
+  Ref<IOBX> NewOBX(const std::string& type, const std::string& value) {
+    builder = std::make_unique<TPanelResultBuilder>(nullptr, 4);
+    Ref<IOBX> obx = builder->GetEditingModel().AddOBX();
+    obx->SetValue_Type(type);
+    obx->SetObservation_Value(0, value);
+    return obx;
+  }
+
+  Ref<IArchetypeCollection> collection;
+  TDataElement* element = nullptr;
+  QWidget box;
+  TArchetypeUIController controller;
+  TDataElementPanel* panel = nullptr;
+  std::unique_ptr<TPanelResultBuilder> builder;
+};
+
+TEST_F(ValuePanelTest, TextIsWrittenAsSTAndLoadsWithoutFraming) {
+  auto* p = Make<TStringArchetypePanel>(TcADLMatchType::mtString);
+  EXPECT_TRUE(p->Edit()->objectName().startsWith("edSTX_"));
+  EXPECT_EQ(p->Edit()->geometry(), QRect(300, 0, 265, 21));
+  EXPECT_FALSE(Write()) << "an empty text writes nothing";
+  p->Edit()->setText("left arm");
+  Ref<IOBX> obx = Write();
+  ASSERT_TRUE(obx);
+  EXPECT_EQ(obx->GetValue_Type(), "ST");
+  EXPECT_EQ(obx->GetObservation_Value(0), "left arm");
+  EXPECT_EQ(obx->GetObserv_Results_Status(), "F");
+  p->LoadFromOBX(NewOBX("FT", "\x02right\x03 arm"));
+  EXPECT_EQ(p->Edit()->text(), "right arm");
+  p->LoadFromOBX(NewOBX("NM", "5"));
+  EXPECT_EQ(p->Edit()->text(), "right arm") << "other types are not text";
+  p->SetFromValue(Ref<IOCLAny>(new TOCLString("from a rule")));
+  EXPECT_EQ(Supports<IOCLString>(p->GetValue())->GetValue(), "from a rule");
+}
+
+TEST_F(ValuePanelTest, FreeTextIsSTForOneLineAndFTForTwo) {
+  auto* p = Make<TFreeTextArchetypePanel>(TcADLMatchType::mtAny, [](TDomainDataType* d) {
+    d->SetHL7Datatypes({THL7Datatype::ST, THL7Datatype::FT});
+  });
+  EXPECT_TRUE(p->Edit()->objectName().startsWith("edFTX_"));
+  EXPECT_EQ(p->TopRow()->height(), 24);
+  EXPECT_FALSE(Write());
+  struct TCase {
+    const char* text;
+    const char* type;
+  };
+  for (const TCase& c : {TCase{"one line", "ST"}, TCase{"first\r\nsecond", "FT"}}) {
+    p->Edit()->Clear();
+    p->Edit()->SetHL7Text(c.text);
+    Ref<IOBX> obx = Write();
+    ASSERT_TRUE(obx) << c.text;
+    EXPECT_EQ(obx->GetValue_Type(), c.type) << c.text << "|" << ::testing::PrintToString(obx->GetObservation_Value(0));
+    EXPECT_EQ(obx->GetObservation_Value(0).back(), c.text[std::strlen(c.text) - 1]) << "no trailing line break";
+    p->Edit()->Clear();
+    p->LoadFromOBX(obx);
+    EXPECT_EQ(p->GetText(), obx->GetObservation_Value(0)) << "reloads";
+  }
+  element->GetDomainDataType()->SetHL7Datatypes({THL7Datatype::FT});
+  p->Edit()->Clear();
+  p->Edit()->SetHL7Text("one line");
+  EXPECT_EQ(Write()->GetValue_Type(), "FT") << "without ST it is always FT";
+}
+
+TEST_F(ValuePanelTest, DatesAreDTOrTSByLengthAndLoadBack) {
+  struct TCase {
+    TcADLMatchType kind;
+    const char* mask;
+    const char* value;
+    const char* type;
+  };
+  for (const TCase& c : {TCase{TcADLMatchType::mtDate, "YYYYMMDD", "20270131", "DT"},
+                         TCase{TcADLMatchType::mtDateTime, "YYYYMMDDHHMM", "202701310830", "TS"}}) {
+    delete panel;
+    auto* p = Make<TDateArchetypePanel>(c.kind, [&](TDomainDataType* d) {
+      if (auto* date = dynamic_cast<TDateData*>(d)) date->SetDateMask(c.mask);
+      if (auto* dt = dynamic_cast<TDateTimeData*>(d)) dt->SetDateTimeMask(c.mask);
+    });
+    EXPECT_EQ(p->Edit()->HL7MaximumMask, c.mask);
+    p->Edit()->SetHL7Value(c.value);
+    Ref<IOBX> obx = Write();
+    ASSERT_TRUE(obx);
+    EXPECT_EQ(obx->GetValue_Type(), c.type);
+    EXPECT_EQ(obx->GetObservation_Value(0), c.value);
+    p->Edit()->clear();
+    p->LoadFromOBX(obx);
+    EXPECT_EQ(p->Edit()->GetHL7Value(), c.value) << p->Edit()->text().toStdString();
+  }
+  TRzErrorHandler errors;
+  panel->CheckValidity(&errors);
+  EXPECT_EQ(errors.ErrorCount(), 0);
+  static_cast<TDateArchetypePanel*>(panel)->Edit()->setText("31/02/2027");
+  panel->CheckValidity(&errors);
+  EXPECT_EQ(errors.ErrorCount(), 1) << "a day the month lacks";
+}
+
+TEST_F(ValuePanelTest, ADurationAlwaysWritesItsMask) {
+  auto* p = Make<TDurationArchetypePanel>(TcADLMatchType::mtDuration,
+                                          [](TDomainDataType* d) { static_cast<TDurationData*>(d)->SetDurationMask("PnDTnH"); });
+  EXPECT_EQ(p->Caption()->text(), "Offset:PnDTnH");
+  EXPECT_EQ(p->GetLabel()->text(), "");
+  Ref<IOBX> obx = Write();
+  ASSERT_TRUE(obx);
+  EXPECT_EQ(obx->GetValue_Type(), "ST");
+  EXPECT_EQ(obx->GetObservation_Value(0), "Offset:PnDTnH");
+}
+
+TEST_F(ValuePanelTest, NumbersWriteNMAndTakeRuleValues) {
+  auto* i = Make<TINTArchetypePanel>(TcADLMatchType::mtIntegerRange, [](TDomainDataType* d) {
+    static_cast<TIntegerRangeData*>(d)->SetRangeLow(1);
+    static_cast<TIntegerRangeData*>(d)->SetRangeHigh(10);
+  });
+  EXPECT_EQ(i->Minimum(), 1);
+  EXPECT_EQ(i->Maximum(), 10);
+  EXPECT_FALSE(Write()) << "blank at the start";
+  Ref<IHL7CE> ordinal = MakeRef<TDefaultCE>("at0005", "Moderate", "local", "3", "", "ORDINAL");
+  i->SetFromValue(Ref<IOCLAny>(new TOCLCodedvalue(ordinal)));
+  EXPECT_EQ(i->Edit()->text(), "3");
+  i->SetFromValue(Ref<IOCLAny>(new TOCLReal(7.8)));
+  EXPECT_EQ(i->Edit()->text(), "7");
+  i->SetFromValue(Ref<IOCLAny>(new TOCLString("none")));
+  EXPECT_EQ(i->Edit()->text(), "0");
+  i->Edit()->setText("4");
+  EXPECT_EQ(Write()->GetValue_Type(), "NM");
+  EXPECT_EQ(Write()->GetObservation_Value(0), "4");
+  i->LoadFromOBX(NewOBX("ST", "9"));
+  EXPECT_EQ(i->Edit()->text(), "9");
+
+  delete panel;
+  auto* r = Make<TRealArchetypePanel>(TcADLMatchType::mtExtendedrange,
+                                      [](TDomainDataType* d) { static_cast<TNumericalData*>(d)->SetDecimalPlaces(3); });
+  EXPECT_EQ(r->DisplayFormat(), "#.###");
+  r->SetFromValue(Ref<IOCLAny>(new TOCLReal(2.5)));
+  EXPECT_EQ(r->Edit()->text(), "2.5");
+  Ref<IOBX> obx = Write();
+  EXPECT_EQ(obx->GetValue_Type(), "NM");
+  EXPECT_EQ(obx->GetObservation_Value(0), "2.5");
+  EXPECT_DOUBLE_EQ(Supports<IOCLReal>(r->GetValue())->GetValue(), 2.5);
+}
+
+TEST_F(ValuePanelTest, ThreeStateBooleanWritesSnomedCodes) {
+  auto* p = Make<TBooleanArchetypePanel>(TcADLMatchType::mtBoolean,
+                                         [](TDomainDataType* d) { static_cast<TBooleanData*>(d)->SetAllowUnknown(true); });
+  EXPECT_FALSE(Write()) << "nothing selected writes nothing";
+  EXPECT_EQ(Supports<IOCLBoolean>(p->GetValue())->GetValue(), TOCLBool::oclUnknown);
+  struct TCase {
+    int index;
+    const char* text;
+    const char* code;
+  };
+  for (const TCase& c : {TCase{0, "True", "31874001"}, TCase{1, "False", "64100000"}, TCase{2, "Uncertain", "64957009"}}) {
+    p->Box()->setCurrentIndex(c.index);
+    Ref<IOBX> obx = Write();
+    ASSERT_TRUE(obx);
+    EXPECT_EQ(obx->GetValue_Type(), "CE");
+    EXPECT_EQ(CE(obx)->GetIdentifier(), c.code);
+    EXPECT_EQ(CE(obx)->GetText(), c.text);
+    EXPECT_EQ(CE(obx)->GetNameOfCodingSystem(), "SNOMED-CT");
+    p->Box()->setCurrentIndex(-1);
+    p->LoadFromOBX(obx);
+    EXPECT_EQ(p->Box()->currentIndex(), c.index);
+  }
+  p->SetFromValue(GetGelloGlobals()->False());
+  EXPECT_EQ(p->Box()->currentIndex(), 1);
+}
+
+TEST_F(ValuePanelTest, AnUncheckedBoxWritesFalseFlaggedAgainstTheNormalValue) {
+  auto* p = Make<TBooleanCheckBoxArchetypePanel>(TcADLMatchType::mtBoolean, [](TDomainDataType* d) {
+    static_cast<TBooleanData*>(d)->SetNormalValue(TOCLBool::oclTrue);
+  });
+  Ref<IOBX> obx = Write();
+  ASSERT_TRUE(obx) << "always written";
+  EXPECT_EQ(CE(obx)->GetIdentifier() + "^" + CE(obx)->GetText() + "^" + CE(obx)->GetNameOfCodingSystem(),
+            "64100000^False^SNOMED-CT");
+  EXPECT_EQ(obx->GetAbnormal_Flags(0), "A");
+  p->Box()->setChecked(true);
+  obx = Write();
+  EXPECT_EQ(CE(obx)->GetIdentifier(), "31874001");
+  EXPECT_EQ(obx->GetAbnormal_Flags(0), "");
+  p->Box()->setChecked(false);
+  p->LoadFromOBX(obx);
+  EXPECT_TRUE(p->Box()->isChecked());
+  EXPECT_EQ(Supports<IOCLBoolean>(p->GetValue())->GetValue(), TOCLBool::oclTrue);
+}
+
+TEST_F(ValuePanelTest, MultimediaShowsImagesAndReferencesAndWritesThemBack) {
+  auto* p = Make<TMultimediaArchetypePanel>(TcADLMatchType::mtMultimedia);
+  p->resize(700, p->height());
+  EXPECT_FALSE(p->HasValue());
+  EXPECT_FALSE(Write()) << "nothing loaded, nothing written";
+
+  // A 40 x 30 PNG, as Base64.
+  QImage picture(40, 30, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  picture.save(&buffer, "PNG");
+  struct TCase {
+    const char* subtype;
+    std::string data;
+    bool image;
+    const char* caption;
+  };
+  for (const TCase& c : {TCase{"PNG", png.toBase64().toStdString(), true, ""},
+                         TCase{"DICOM", "AAAA", false, "Dicoom not supported"},
+                         TCase{"JPEG", "bm90IGFuIGltYWdl", false, ""}}) {
+    delete panel;
+    p = Make<TMultimediaArchetypePanel>(TcADLMatchType::mtMultimedia);
+    Ref<IOBX> obx = NewOBX("ED", "");
+    Ref<IHL7ED> ed = Supports<IHL7ED>(dynamic_cast<IOBXValues*>(obx.get())->GetObservationValue(0));
+    ASSERT_TRUE(ed);
+    ed->SetMainTypeData("IM");
+    ed->SetDataSubType(c.subtype);
+    ed->SetEncoding("Base64");
+    ed->SetData(c.data);
+    EXPECT_NO_THROW(p->LoadFromOBX(obx)) << c.subtype;
+    EXPECT_EQ(!p->Image()->isHidden(), c.image) << c.subtype;
+    EXPECT_EQ(p->Caption()->text(), c.caption) << c.subtype;
+    if (c.image) {
+      EXPECT_EQ(p->TopRow()->height(), 30);
+      Ref<IOBX> written = Write();
+      ASSERT_TRUE(written);
+      EXPECT_EQ(written->GetValue_Type(), "ED");
+      EXPECT_EQ(written->GetObservation_SubID(), "1");
+      EXPECT_EQ(written->GetObserv_Results_Status(), "F");
+      EXPECT_EQ(Supports<IHL7ED>(dynamic_cast<IOBXValues*>(written.get())->GetObservationValue(0))->GetData(), c.data);
+    }
+  }
+  delete panel;
+  p = Make<TMultimediaArchetypePanel>(TcADLMatchType::mtMultimedia);
+  Ref<IOBX> rpOBX = NewOBX("RP", "");
+  Ref<IHL7RP> rp = Supports<IHL7RP>(dynamic_cast<IOBXValues*>(rpOBX.get())->GetObservationValue(0));
+  ASSERT_TRUE(rp);
+  rp->SetPointer("scan/42");
+  rp->GetApplicationID()->SetNameSpaceID("PACS");
+  p->LoadFromOBX(rpOBX);
+  EXPECT_EQ(p->Caption()->text(), "PACS://scan/42");
+  EXPECT_TRUE(p->HasValue());
+  p->LoadFromOBX(NewOBX("ST", ""));
+  EXPECT_EQ(p->Caption()->text(), "Unable to display multimedia");
+}
+
+// ---- coded panels ----
+
+class CodedPanelTest : public ValuePanelTest {
+ protected:
+  void SetUp() override {
+    ValuePanelTest::SetUp();
+    TTermDefinitionManager* terms = collection->GetArchetype(0)->GetOntology()->GetTerminologyDefinition();
+    for (const char* code : {"at0010", "at0011", "at0012", "at0013"}) terms->AddTermDefinition(code, "en", code, "");
+  }
+  // A reference section of n local codes shown in that style.
+  void Codes(TDomainDataType* d, int n, TCodeDisplayStyle style, bool text = false) {
+    auto* codes = static_cast<TReferenceSectionData*>(d);
+    codes->GetChoices().Clear();
+    for (int i = 0; i < n; ++i) codes->GetChoices().Add("at001" + std::to_string(i));
+    codes->SetDisplayStyle(style);
+    codes->SetAllowTextValue(text);
+  }
+};
+
+TEST_F(CodedPanelTest, RadioGroupsAreSizedByTheirStyle) {
+  struct TCase {
+    TCodeDisplayStyle style;
+    int count;
+    QSize size;
+  };
+  for (const TCase& c : {TCase{TCodeDisplayStyle::dsRadioHorizontal, 3, QSize(510, 41)},
+                         TCase{TCodeDisplayStyle::dsRadio, 4, QSize(250, 101)}}) {
+    delete panel;
+    auto* p = Make<TReferenceSectionRadioArchetypePanel>(TcADLMatchType::mtReferenceSection,
+                                                         [&](TDomainDataType* d) { Codes(d, c.count, c.style); });
+    EXPECT_EQ(p->RadioGroup()->size(), c.size);
+    EXPECT_EQ(p->RadioGroup()->Count(), c.count);
+    EXPECT_EQ(p->TopRow()->height(), c.size.height() + 3);
+    EXPECT_EQ(p->RadioGroup()->Selected(), -1);
+    EXPECT_FALSE(Write()) << "nothing chosen, nothing written";
+    p->RadioGroup()->Button(1)->click();
+    Ref<IOBX> obx = Write();
+    ASSERT_TRUE(obx);
+    EXPECT_EQ(obx->GetValue_Type(), "CE");
+    EXPECT_EQ(CE(obx)->GetIdentifier(), "at0011");
+    p->RadioGroup()->Select(-1);
+    p->LoadFromOBX(obx);
+    EXPECT_EQ(p->RadioGroup()->Selected(), 1);
+  }
+}
+
+TEST_F(CodedPanelTest, TheAssumedValueWritesNothingAndIsNeverMissing) {
+  element->SetAssumedValue("at0011");
+  element->SetOccurrencesLow(1);
+  for (TCodeDisplayStyle style : {TCodeDisplayStyle::dsList, TCodeDisplayStyle::dsRadio}) {
+    delete panel;
+    element->SetADLMatchType(TcADLMatchType::mtReferenceSection);
+    Codes(element->GetDomainDataType(), 3, style);
+    const std::string name = ChooseElementPanelClass(*element, "");
+    panel = dynamic_cast<TDataElementPanel*>(CreateRegisteredObject(name));
+    ASSERT_TRUE(panel) << name;
+    panel->Create(nullptr, &box, &controller);
+    panel->BindElement(element);
+    panel->LoadSubtree(nullptr);
+    EXPECT_FALSE(panel->HasValue()) << name;
+    EXPECT_FALSE(Write()) << name;
+    TRzErrorHandler errors;
+    panel->Validate(&errors);
+    EXPECT_EQ(errors.ErrorCount(), 0) << name;
+  }
+  auto* radio = static_cast<TReferenceSectionRadioArchetypePanel*>(panel);
+  EXPECT_EQ(radio->RadioGroup()->Selected(), 1) << "the assumed value is selected";
+}
+
+TEST_F(CodedPanelTest, FreeTextIsACEOfTextOnlyAndReloadsFromST) {
+  auto* p = Make<TReferenceSectionArchetypePanel>(TcADLMatchType::mtReferenceSection, [&](TDomainDataType* d) {
+    Codes(d, 2, TCodeDisplayStyle::dsList, true);
+  });
+  EXPECT_TRUE(p->ListBox()->objectName().startsWith("ceListX_"));
+  EXPECT_FALSE(Write());
+  p->ListBox()->setCurrentIndex(-1);
+  p->ListBox()->setEditText("swollen");
+  Ref<IOBX> obx = Write();
+  ASSERT_TRUE(obx);
+  EXPECT_EQ(CE(obx)->GetIdentifier(), "");
+  EXPECT_EQ(CE(obx)->GetText(), "swollen");
+  p->ListBox()->setEditText("");
+  p->LoadFromOBX(NewOBX("ST", "swollen"));
+  EXPECT_EQ(p->ListBox()->currentText(), "swollen");
+}
+
+TEST_F(CodedPanelTest, AnAlternateSnomedCodeReachesGelloAsAnExpression) {
+  Ref<IOCLAny> v = CodedValueOf(MakeRef<TDefaultCE>("at0010", "Left", "local", "7771000", "Left", "SNOMED-CT"));
+  Ref<IOCLSnomedUtterance> e = Supports<IOCLSnomedUtterance>(v);
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->GetFocusConcept()->GetCodeText(), "7771000");
+  Ref<IOCLAny> primary = CodedValueOf(MakeRef<TDefaultCE>("24028007", "Right", "SNOMED-CT"));
+  EXPECT_EQ(Supports<IOCLSnomedUtterance>(primary)->GetFocusConcept()->GetCodeText(), "24028007");
+  EXPECT_FALSE(Supports<IOCLSnomedUtterance>(CodedValueOf(MakeRef<TDefaultCE>("1", "One", "local"))));
+  Ref<IHL7CE> promoted = PromotedCE(MakeRef<TDefaultCE>("", "", "", "7771000", "Left", "SNOMED-CT"));
+  EXPECT_EQ(promoted->GetIdentifier(), "7771000");
+  EXPECT_EQ(promoted->GetNameOfCodingSystem(), "SNOMED-CT");
+  EXPECT_EQ(promoted->GetText(), "Left");
+  EXPECT_EQ(promoted->GetAlternateText(), "");
+}
+
+TEST_F(CodedPanelTest, BooleanRadioStartsFromTheInitialValue) {
+  struct TCase {
+    bool uncertain;
+    TOCLBool initial;
+    int selected;
+    int width;
+  };
+  for (const TCase& c : {TCase{false, TOCLBool::oclUnknown, -1, 100}, TCase{true, TOCLBool::oclUnknown, 2, 165},
+                         TCase{false, TOCLBool::oclFalse, 1, 100}}) {
+    delete panel;
+    auto* p = Make<TBooleanRadioButtonPanel>(TcADLMatchType::mtBoolean, [&](TDomainDataType* d) {
+      auto* b = static_cast<TBooleanData*>(d);
+      b->SetUseYesNo(true);
+      b->SetAllowUnknown(c.uncertain);
+      b->SetInitialValue(c.initial);
+    });
+    EXPECT_EQ(p->RadioGroup()->Selected(), c.selected);
+    EXPECT_EQ(p->RadioGroup()->size(), QSize(c.width, 41));
+  }
+  auto* p = static_cast<TBooleanRadioButtonPanel*>(panel);
+  Ref<IOBX> obx = Write();
+  ASSERT_TRUE(obx);
+  EXPECT_EQ(CE(obx)->GetIdentifier(), "64100000");
+  EXPECT_EQ(CE(obx)->GetText(), "No");
+  EXPECT_EQ(Supports<IOCLBoolean>(p->GetValue())->GetValue(), TOCLBool::oclFalse);
+  p->SetFromValue(GetGelloGlobals()->True());
+  EXPECT_EQ(p->RadioGroup()->Selected(), 0);
+}
+
+TEST_F(CodedPanelTest, OrdinalsWriteNothingUntilChosenAndReachGelloWithTheirValue) {
+  for (TCodeDisplayStyle style : {TCodeDisplayStyle::dsList, TCodeDisplayStyle::dsRadio}) {
+    delete panel;
+    element->SetADLMatchType(TcADLMatchType::mtOrdinalChoice);
+    auto* ordinals = static_cast<TOrdinalData*>(element->GetDomainDataType());
+    ordinals->GetOrdinalList()->Clear();
+    for (int i = 0; i < 3; ++i) {
+      TOrdinalItem& item = ordinals->GetOrdinalList()->Add();
+      item.Code = "at001" + std::to_string(i);
+      item.Value = i + 1;
+    }
+    ordinals->SetDisplayStyle(style);
+    const std::string name = ChooseElementPanelClass(*element, "");
+    panel = dynamic_cast<TDataElementPanel*>(CreateRegisteredObject(name));
+    ASSERT_TRUE(panel) << name;
+    panel->Create(nullptr, &box, &controller);
+    panel->BindElement(element);
+    panel->LoadSubtree(nullptr);
+    EXPECT_FALSE(panel->HasValue()) << name;
+    EXPECT_FALSE(Write()) << name;
+    Ref<IOCLCodedValue> none = Supports<IOCLCodedValue>(panel->GetValue());
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->GetCodeText(), "0");
+    EXPECT_EQ(none->GetCodeSystemText(), "ORDINAL");
+    if (auto* list = dynamic_cast<TCodedOrdinalArchetypePanel*>(panel)) list->ListBox()->setCurrentIndex(1);
+    else static_cast<TCodedOrdinalRadioArchetypePanel*>(panel)->RadioGroup()->Select(1);
+    Ref<IOBX> obx = Write();
+    ASSERT_TRUE(obx) << name;
+    EXPECT_EQ(obx->GetValue_Type(), "CE");
+    EXPECT_EQ(CE(obx)->GetAlternateIdentifier(), "2") << name;
+    panel->SetFromValue(GetGelloGlobals()->Null());
+    panel->LoadFromOBX(obx);
+    EXPECT_TRUE(panel->HasValue());
+  }
+}
+
+TEST_F(CodedPanelTest, ASnomedConceptWithItsDateOfObservation) {
+  element->SetHasDateField(true);
+  auto* p = Make<TSnomedArchetypePanel>(TcADLMatchType::mtReferenceSection);
+  EXPECT_TRUE(p->SearchBox()->objectName().startsWith("lbX_"));
+  EXPECT_FALSE(p->DateEdit()->isHidden());
+  EXPECT_FALSE(Write()) << "no concept, nothing written";
+  p->SetConcept(MakeRef<TDefaultCE>("L1", "Left knee", "local", "72696002", "Knee", "SNOMED-CT"));
+  Ref<IOCLSnomedUtterance> e = Supports<IOCLSnomedUtterance>(p->GetValue());
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->GetFocusConcept()->GetCodeText(), "72696002") << "over the alternate identifier";
+  p->DateEdit()->SetHL7Value("20270131");
+  Ref<IOBX> obx = Write();
+  ASSERT_TRUE(obx);
+  EXPECT_EQ(obx->GetValue_Type(), "CE");
+  EXPECT_EQ(CE(obx)->GetIdentifier(), "L1");
+  EXPECT_EQ(CE(obx)->GetAlternateIdentifier(), "72696002");
+  EXPECT_EQ(obx->GetDate_Of_Observation(), "20270131");
+  p->SetConcept(MakeRef<TDefaultCE>());
+  p->DateEdit()->clear();
+  p->LoadFromOBX(obx);
+  EXPECT_EQ(p->Concept()->GetIdentifier(), "L1");
+  EXPECT_EQ(p->DateEdit()->GetHL7Value(), "20270131");
+}
+
+}  // namespace
+}  // namespace qv
