@@ -217,6 +217,30 @@ void TAusPathList::SetField(int column, const std::string& value) {
   widthsComputed_ = false;
 }
 
+void TAusPathList::LoadIntoDataSet(const std::string& fileName, TMemTable& table) {
+  TAusPathList list;
+  list.LoadFromFile(fileName);
+  const int columns = static_cast<int>(list.Columns().size());
+  if (table.FieldCount() > 0) {
+    table.EmptyDataSet();
+  } else {
+    for (int c = 0; c < columns; ++c) {
+      const std::string& text = list.Columns()[static_cast<size_t>(c)].Text;
+      const size_t eq = text.find('=');
+      table.AddField(text.substr(0, eq), TMemFieldType::ftString, std::max(1, list.ColumnWidth(c)),
+                     eq == std::string::npos ? std::string() : text.substr(eq + 1));
+    }
+  }
+  const int fields = std::min(columns, table.FieldCount());
+  for (int r = 0, n = list.Count(); r < n; ++r) {
+    list.SelectRow(r);
+    table.Append();
+    for (int c = 0; c < fields; ++c) table.SetString(table.Field(c).Name, list.Field(c));
+    table.Post();
+  }
+  table.First();
+}
+
 void CopyAusPathHeader(const TAusPathList& source, TAusPathList& destination) {
   const auto& l = source.Lines();
   if (l.size() >= 2)

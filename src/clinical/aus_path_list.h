@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "framework/framework.h"
+#include "util/mem_table.h"
 
 namespace qv {
 
@@ -118,6 +119,11 @@ class TAusPathList : public TObject {
   // Writes the current row's fields back over its line.
   void SetField(int column, const std::string& value);
   const std::vector<std::string>& Lines() const { return lines_; }
+  // The file's rows into the table: one text field per column, named by its
+  // code, titled by its title, as wide as its widest field (at least 1),
+  // positioned on the first row. A table that already has fields (an earlier
+  // load) is emptied and keeps them.
+  static void LoadIntoDataSet(const std::string& fileName, TMemTable& table);
 
  private:
   void Parse();

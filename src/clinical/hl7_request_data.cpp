@@ -127,10 +127,4 @@ Ref<IHL7Requestdata> GetRequestData() {
   return gData;
 }
 
-Ref<IHL7Requestdata> SetRequestData(Ref<IHL7Requestdata> data) {
-  std::lock_guard<std::mutex> g(gDataLock);
-  std::swap(gData, data);
-  return data;
-}
-
 }  // namespace qv

@@ -68,8 +68,5 @@ class THL7RequestData : public TMclThreadHandler, public IHL7Requestdata {
 
 // The process's request data, made (not loaded) on first use.
 Ref<IHL7Requestdata> GetRequestData();
-// Replaces the process's request data (an empty Ref makes a fresh one on
-// the next use); answers the one replaced.
-Ref<IHL7Requestdata> SetRequestData(Ref<IHL7Requestdata> data);
 
 }  // namespace qv

@@ -4,6 +4,10 @@
 #include "clinical/aus_path_list.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "messaging/messaging_test_support.h"
 
@@ -119,6 +123,22 @@ TEST(AusPathList, HostileLinesNeitherCrashNorHang) {
   EXPECT_EQ(list.Field(0), "a");
   EXPECT_EQ(list.Field(1), "b");
   list.ColumnWidth(0);
+}
+
+TEST(AusPathList, LoadsIntoATable) {
+  const auto file = std::filesystem::temp_directory_path() / ("qv_auspath_" + std::to_string(::getpid()));
+  std::ofstream(file, std::ios::binary) << Table(kRows);
+  TMemTable table;
+  TAusPathList::LoadIntoDataSet(file.string(), table);
+  ASSERT_EQ(table.FieldCount(), 12);
+  EXPECT_EQ(table.Field(2).Name, "des");
+  EXPECT_EQ(table.Field(2).DisplayLabel, "Description");
+  EXPECT_EQ(table.Field(5).Size, 1);  // an empty column is one wide
+  ASSERT_EQ(table.RecordCount(), 4);
+  EXPECT_EQ(table.AsString("cod"), "UEC");
+  TAusPathList::LoadIntoDataSet(file.string(), table);  // again: emptied, not doubled
+  EXPECT_EQ(table.RecordCount(), 4);
+  std::filesystem::remove(file);
 }
 
 class MostUsed : public test::MessagingTest {};
