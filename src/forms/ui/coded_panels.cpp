@@ -207,7 +207,7 @@ bool TCodedEntryArchetypePanel::IsAssumedCE(const Ref<IHL7CE>& ce) const {
 void TCodedEntryArchetypePanel::WriteOwnValue(IHL7ResultBuilder& builder, const std::string& path) {
   if (!HasValue() && !GetWriteIfEmpty()) return;
   TDataElementPanel::WriteOwnValue(builder, path);
-  auto& model = builder.GetEditingModel();
+  auto& model = builder.GetModel();
   if (date_ && !date_->text().isEmpty() && model.GetOBXCount() > 0)
     model.GetOBXItem(model.GetOBXCount() - 1)->SetDate_Of_Observation(StripTimeZone(date_->GetHL7Value()));
 }
@@ -618,7 +618,7 @@ void TSnomedPanelBase::WriteOwnValue(IHL7ResultBuilder& builder, const std::stri
   Ref<IHL7CE> ce = Concept();
   if ((!ce || ce->GetIdentifier().empty()) && !GetWriteIfEmpty()) return;
   TDataElementPanel::WriteOwnValue(builder, path);
-  auto& model = builder.GetEditingModel();
+  auto& model = builder.GetModel();
   if (!DateEdit()->text().isEmpty() && model.GetOBXCount() > 0)
     model.GetOBXItem(model.GetOBXCount() - 1)->SetDate_Of_Observation(StripTimeZone(DateEdit()->GetHL7Value()));
 }

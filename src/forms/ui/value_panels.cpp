@@ -120,7 +120,7 @@ void SetBooleanValue(const Ref<IOBX>& obx, int index) {
 
 // The common shape without the archetype path: OBX-4, then the value.
 void WriteBareOBX(TDataElementPanel& panel, IHL7ResultBuilder& builder, const std::string& path) {
-  Ref<IOBX> obx = builder.GetEditingModel().AddOBX();
+  Ref<IOBX> obx = builder.GetModel().AddOBX();
   obx->SetObservation_SubID(path);
   panel.FillOBX(obx);
 }
@@ -619,8 +619,8 @@ TMultimediaArchetypePanel::~TMultimediaArchetypePanel() = default;
 void TMultimediaArchetypePanel::Create(TArchetypePanel* parentPanel, QWidget* parentControl,
                                        TArchetypeUIController* controller) {
   CreateRow(*this, parentPanel, parentControl, controller, 23, 23);
-  holder_ = std::make_unique<TPanelResultBuilder>(nullptr, 4);
-  obx_ = holder_->GetEditingModel().AddOBX();
+  holder_ = std::make_unique<THL7ResultBuilder>(nullptr, 0, 4);
+  obx_ = holder_->GetModel().AddOBX();
   obx_->SetValue_Type("ED");
   image_ = new QLabel(TopRow());
   image_->setGeometry(300, 0, 125, 21);
@@ -699,7 +699,7 @@ bool TMultimediaArchetypePanel::HasValue() {
 
 void TMultimediaArchetypePanel::WriteOwnValue(IHL7ResultBuilder& builder, const std::string& path) {
   if (!HasValue() && !GetWriteIfEmpty()) return;
-  Ref<IOBX> obx = builder.GetEditingModel().AddOBX();
+  Ref<IOBX> obx = builder.GetModel().AddOBX();
   FillOBX(obx);
   // After the copy, which brings the loaded sub-ID.
   obx->SetObservation_SubID(path);

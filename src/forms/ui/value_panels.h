@@ -185,7 +185,7 @@ class TMultimediaArchetypePanel : public TDataElementPanel {
   QLabel* caption_ = nullptr;
   QLabel* image_ = nullptr;
   // The panel's OBX lives in this builder's message.
-  std::unique_ptr<TPanelResultBuilder> holder_;
+  std::unique_ptr<THL7ResultBuilder> holder_;
   Ref<IOBX> obx_;
 };
 

@@ -63,17 +63,17 @@ class ValuePanelTest : public ::testing::Test {
     return typed;
   }
   Ref<IOBX> Write() {
-    builder = std::make_unique<TPanelResultBuilder>(nullptr, 4);
+    builder = std::make_unique<THL7ResultBuilder>(nullptr, 0, 4);
     panel->WriteOwnValue(*builder, "1");
-    THL7EditingModel& m = builder->GetEditingModel();
+    THL7EditingModel& m = builder->GetModel();
     return m.GetOBXCount() > 0 ? m.GetOBXItem(0) : nullptr;
   }
   static Ref<IHL7CE> CE(const Ref<IOBX>& obx) {
     return Supports<IHL7CE>(dynamic_cast<IOBXValues*>(obx.get())->GetObservationValue(0));
   }
   Ref<IOBX> NewOBX(const std::string& type, const std::string& value) {
-    builder = std::make_unique<TPanelResultBuilder>(nullptr, 4);
-    Ref<IOBX> obx = builder->GetEditingModel().AddOBX();
+    builder = std::make_unique<THL7ResultBuilder>(nullptr, 0, 4);
+    Ref<IOBX> obx = builder->GetModel().AddOBX();
     obx->SetValue_Type(type);
     obx->SetObservation_Value(0, value);
     return obx;
@@ -84,7 +84,7 @@ class ValuePanelTest : public ::testing::Test {
   QWidget box;
   TArchetypeUIController controller;
   TDataElementPanel* panel = nullptr;
-  std::unique_ptr<TPanelResultBuilder> builder;
+  std::unique_ptr<THL7ResultBuilder> builder;
 };
 
 TEST_F(ValuePanelTest, TextIsWrittenAsSTAndLoadsWithoutFraming) {
