@@ -20,6 +20,7 @@
 #include "directory/ui/upper_case_edit.h"
 #include "editing/model_services.h"
 #include "editing/ui/cx_editor.h"
+#include "editing/ui/edit_xcn.h"
 #include "editing/ui/dln_editor.h"
 #include "editing/ui/hl7_combos.h"
 #include "editing/ui/hl7_date_edit.h"
@@ -71,6 +72,23 @@ bool IsLaterThanNow(const std::string& date) {
 }  // namespace
 
 // ---- TFrmPIDEdit ----
+
+namespace {
+
+// A table's code as the integer of its "CODEFIELD", -1 when it is none.
+long CodeNumber(const std::string& code) {
+  if (code.empty() || code.size() > 9 || code.find_first_not_of("0123456789") != std::string::npos) return -1;
+  return std::stol(code);
+}
+
+std::function<bool(const std::string&)> CodeIn(long low, long high) {
+  return [low, high](const std::string& code) {
+    const long n = CodeNumber(code);
+    return n >= low && n <= high;
+  };
+}
+
+}  // namespace
 
 template <class T>
 T* TFrmPIDEdit::Bind(T* control, const char* path) {
@@ -168,6 +186,9 @@ TFrmPIDEdit::TFrmPIDEdit(QWidget* parent) : QDialog(parent) {
   auto* namesForm = new QFormLayout(names);
   namesForm->addRow("Legal Name", LegalNameRzButtonEdit);
   namesForm->addRow("Aliases", FraXPNList1);
+  edMother = Bind(new TEditXPN(names), "Mothers_Maiden_Name");
+  edMother->setObjectName("edMother");
+  namesForm->addRow("Mother's Maiden Name", edMother);
 
   FraXADList = new TFraXADList(addresses);
   FraXADList->SetHL7Model(&HL7EditingModel1);
@@ -210,7 +231,21 @@ TFrmPIDEdit::TFrmPIDEdit(QWidget* parent) : QDialog(parent) {
   contactLayout->addWidget(FraBusinessXTNList);
 
   PrimaryLanguageHL7LookupComboBox = Bind(new THL7LookupComboBox(demographics), "Primary_Language.Identifier");
+  PrimaryLanguageHL7LookupComboBox->CodeFilter = CodeIn(10, 99);
   PrimaryLanguageHL7LookupComboBox->SetHL7Table(296);
+  ReligionLookupComboBox = new THL7LookupComboBox(demographics);
+  ReligionLookupComboBox->setObjectName("ReligionLookupComboBox");
+  ReligionLookupComboBox->CodeFilter = [](const std::string& code) {
+    const long n = CodeNumber(code);
+    return (n >= 0 && n < 10) || n == 213;
+  };
+  ReligionLookupComboBox->SetHL7Table(6);
+  ReligionLookupComboBox->hide();
+  EthnicGroupLookupComboBox = new THL7LookupComboBox(demographics);
+  EthnicGroupLookupComboBox->setObjectName("EthnicGroupLookupComboBox");
+  EthnicGroupLookupComboBox->CodeFilter = CodeIn(100, 9999);
+  EthnicGroupLookupComboBox->SetHL7Table(189);
+  EthnicGroupLookupComboBox->hide();
   NationalityHL7LookupComboBox = Bind(new THL7LookupComboBox(demographics), "Nationality.Identifier");
   NationalityHL7LookupComboBox->SetHL7Table(212);
   BirthPlaceRzDBButtonEdit = Bind(new THL7Edit(demographics), "Birth_Place");

@@ -34,6 +34,7 @@ class TFraCXList;
 class TFraXADList;
 class TFraXPNList;
 class TFraXTNList;
+class TEditXPN;
 
 class TFrmPIDEdit : public QDialog {
  public:
@@ -85,11 +86,15 @@ class TFrmPIDEdit : public QDialog {
   THL7Edit* DVAEdit;
   THL7ButtonEdit* LegalNameRzButtonEdit;
   TFraXPNList* FraXPNList1;
+  TEditXPN* edMother;
   TFraXADList* FraXADList;
   TFraCXList* FraInternalCXList;
   TFraXTNList* FraHomeXTNList;
   TFraXTNList* FraBusinessXTNList;
   THL7LookupComboBox* PrimaryLanguageHL7LookupComboBox;
+  // Kept hidden, as the Demographics page has them.
+  THL7LookupComboBox* ReligionLookupComboBox;
+  THL7LookupComboBox* EthnicGroupLookupComboBox;
   THL7LookupComboBox* NationalityHL7LookupComboBox;
   THL7Edit* BirthPlaceRzDBButtonEdit;
   THL7ButtonEdit* DriversLicenseButtonEdit;

@@ -624,6 +624,7 @@ void THL7LookupComboBox::Fill(const std::string& table, bool blank,
   Ref<IHL7CEList> rows = GetHL7LookupTables()->GetTable(table, true);
   for (int i = 0; i < rows->Count(); ++i) {
     Ref<IHL7CE> ce = rows->Item(i);
+    if (CodeFilter && !CodeFilter(ce->GetIdentifier())) continue;
     codeList_.emplace_back(ce->GetIdentifier(), ce->GetText());
   }
   for (size_t i = 0; i < codeList_.size(); ++i) {

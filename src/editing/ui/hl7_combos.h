@@ -195,6 +195,8 @@ class THL7LookupComboBox : public QComboBox, public THL7BoundControl, public ISi
   ~THL7LookupComboBox() override;
   bool AllowBlankItem = true;
   bool DisplayHL7Code = false;
+  // When set, only the table's rows whose code it accepts are offered.
+  std::function<bool(const std::string& code)> CodeFilter;
   int GetHL7Table() const { return table_; }
   // Fills the list from the table (outside design time).
   void SetHL7Table(int table);

@@ -13,10 +13,13 @@
 #include <QTimer>
 
 #include "directory/directory_peer.h"
+#include "editing/ui/edit_xcn.h"
+#include "editing/ui/hl7_combos.h"
 #include "editing/ui/hl7_date_edit.h"
 #include "editing/ui/hl7_edits.h"
 #include "framework/user_dialogs.h"
 #include "hl7/hl7_datetime.h"
+#include "hl7/hl7_lookup_tables.h"
 #include "hl7/hl7_validity.h"
 #include "platform/ui/qt_text.h"
 #include "qt_test_application.h"
@@ -89,6 +92,44 @@ TEST_F(PIDEdit, TheMedicareNumberIsCheckedAsTheEditorsShowIt) {
     const bool error = Has(Messages(form.RzErrorHandler), "Medicare Number \"" + std::string(c.typed) + "\" is invalid");
     EXPECT_EQ(error, c.error) << c.typed;
   }
+}
+
+// Tables 296, 6 and 189 with codes inside and outside the ranges offered.
+class TRangedTables : public TebInterfacedObject, public IHL7LookupFetcher {
+ public:
+  void FetchTable(int number, THL7TableRows& table) override {
+    const auto rows = [&](std::initializer_list<const char*> codes) {
+      for (const char* c : codes) table.AddRow(c, std::string("Row ") + c, "HL7" + std::to_string(number));
+    };
+    if (number == 296) rows({"5", "10", "42", "99", "100"});
+    if (number == 6) rows({"1", "12", "213"});
+    if (number == 189) rows({"99", "100", "2000", "10000"});
+  }
+};
+
+TEST_F(PIDEdit, TablesOfferTheirRangesAndTheMothersMaidenNameIsShown) {
+  Ref<IHL7LookupFetcher> saved = SetHL7LookupFetcher(MakeRef<TRangedTables>());
+  {
+    TFrmPIDEdit form;
+    const auto codes = [](THL7LookupComboBox* box) {
+      std::vector<std::string> out;
+      for (int i = 0; i < box->count(); ++i) {
+        box->setCurrentIndex(i);
+        if (!box->GetHL7Code().empty()) out.push_back(box->GetHL7Code());
+      }
+      return out;
+    };
+    EXPECT_EQ(codes(form.PrimaryLanguageHL7LookupComboBox), (std::vector<std::string>{"10", "42", "99"}));
+    EXPECT_EQ(codes(form.ReligionLookupComboBox), (std::vector<std::string>{"1", "213"}));
+    EXPECT_EQ(codes(form.EthnicGroupLookupComboBox), (std::vector<std::string>{"100", "2000"}));
+    EXPECT_TRUE(form.ReligionLookupComboBox->isHidden());
+    EXPECT_TRUE(form.EthnicGroupLookupComboBox->isHidden());
+    form.HL7EditingModel1.GetPID()->GetMothers_Maiden_Name()->SetFamilyName("BROWN");
+    form.LoadModel();
+    ASSERT_TRUE(form.edMother->GetXPN());
+    EXPECT_EQ(form.edMother->GetXPN()->GetFamilyName(), "BROWN");
+  }
+  SetHL7LookupFetcher(saved);
 }
 
 TEST_F(PIDEdit, KnownAsTakesTheLegalFamilyNameAndValidationNamesTheGaps) {
