@@ -17,6 +17,7 @@
 
 #include "directory/pid_cleaner.h"
 #include "directory/ui/guarded_action.h"
+#include "directory/ui/postcode_completion.h"
 #include "directory/ui/upper_case_edit.h"
 #include "editing/model_services.h"
 #include "editing/ui/cx_editor.h"
@@ -530,9 +531,13 @@ TfraSmallPIDEditor::TfraSmallPIDEditor(QWidget* parent) : QWidget(parent) {
     ClearOtherFields();
   });
   connect(edStreet, &QLineEdit::textEdited, this, [this] { streetEdited_ = true; });
+  connect(edCity, &QLineEdit::textEdited, this, [this] { cityChanged_ = true; });
+  connect(edCity->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition),
+          &QAction::triggered, this, [this] { RunGuarded([this] { CitySearch(); }); });
+  connect(edState, &QComboBox::activated, this, [this] { RunGuarded([this] { StateExit(); }); });
   for (QWidget* w : {static_cast<QWidget*>(edDOB), static_cast<QWidget*>(edMedicare),
                      static_cast<QWidget*>(edFirstname), static_cast<QWidget*>(edStreet),
-                     static_cast<QWidget*>(edSurname)})
+                     static_cast<QWidget*>(edSurname), static_cast<QWidget*>(edCity), static_cast<QWidget*>(edState)})
     w->installEventFilter(this);
 
   edSurname->HL7Validate = [](QObject*, TRzErrorHandler* h, const std::string& text) {
@@ -637,7 +642,37 @@ void TfraSmallPIDEditor::FixFutureBirthDate() {
   edDOB->Save();
 }
 
+Ref<IPostCode> TfraSmallPIDEditor::PostCodes() {
+  if (postCodes_) return postCodes_;
+  Ref<IFramework> framework = GetFramework();
+  return framework ? framework->GetPostCode() : Ref<IPostCode>();
+}
+
+// As the staff editor completes them, but with city and postcode known the
+// postcode takes the focus.
+void TfraSmallPIDEditor::CitySearch() {
+  Ref<IPostCode> postCodes = PostCodes();
+  if (!postCodes || !ChooseMatchingCity(*postCodes, {edCity, edState, edPostcode, edPostcode})) return;
+  cityChanged_ = true;
+  CityExit();
+}
+
+void TfraSmallPIDEditor::CityExit() {
+  if (Trim(FromQString(edCity->text())).empty() || !cityChanged_) return;
+  if (Ref<IPostCode> postCodes = PostCodes()) CompleteFromCity(*postCodes, {edCity, edState, edPostcode, edPostcode});
+}
+
+void TfraSmallPIDEditor::StateExit() {
+  if (edState->currentText().isEmpty() || Trim(FromQString(edCity->text())).empty() || !cityChanged_) return;
+  if (Ref<IPostCode> postCodes = PostCodes()) CompleteFromState(*postCodes, {edCity, edState, edPostcode, edPostcode});
+}
+
 bool TfraSmallPIDEditor::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusIn && watched == edCity) cityChanged_ = false;
+  if (event->type() == QEvent::KeyPress && watched == edCity && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
+    RunGuarded([this] { CitySearch(); });
+    return true;
+  }
   if (event->type() == QEvent::KeyPress && watched == edSurname) {
     auto* key = static_cast<QKeyEvent*>(event);
     if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && (key->modifiers() & Qt::ControlModifier)) {
@@ -647,6 +682,8 @@ bool TfraSmallPIDEditor::eventFilter(QObject* watched, QEvent* event) {
   }
   if (event->type() != QEvent::FocusOut) return QWidget::eventFilter(watched, event);
   if (watched == edDOB) RunGuarded([this] { FixFutureBirthDate(); });
+  if (watched == edCity) RunGuarded([this] { CityExit(); });
+  if (watched == edState) RunGuarded([this] { StateExit(); });
   if (watched == edMedicare) {
     const std::string text = Trim(FromQString(edMedicare->text()));
     if (!text.empty() && !IsValidMedicareNumber(text)) ShowInformationBox("Medicare number is invalid");

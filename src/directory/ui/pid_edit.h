@@ -157,6 +157,13 @@ class TfraSmallPIDEditor : public QWidget {
   THL7STComboBox* edState;
   THL7Edit* edPostcode;
 
+  // City, state and postcode completed as in the staff editor; the
+  // framework's postcode service unless one is set.
+  void SetPostCodes(Ref<IPostCode> postCodes) { postCodes_ = std::move(postCodes); }
+  void CitySearch();
+  void CityExit();
+  void StateExit();
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -169,6 +176,9 @@ class TfraSmallPIDEditor : public QWidget {
   THL7EditingModel* model_ = nullptr;
   bool locked_ = false;
   bool streetEdited_ = false;
+  bool cityChanged_ = false;
+  Ref<IPostCode> postCodes_;
+  Ref<IPostCode> PostCodes();
 };
 
 }  // namespace qv

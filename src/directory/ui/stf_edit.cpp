@@ -23,6 +23,7 @@
 #include "config/framework_config.h"
 #include "directory/mfn_create.h"
 #include "directory/ui/guarded_action.h"
+#include "directory/ui/postcode_completion.h"
 #include "directory/ui/upper_case_edit.h"
 #include "editing/ui/cx_editor.h"
 #include "editing/ui/dln_editor.h"
@@ -54,12 +55,6 @@ int32_t KeyOf(const std::string& text) {
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   return ec == std::errc() && end == text.data() + text.size() && !text.empty() ? value : -1;
 }
-
-struct TPostCodeLock {
-  IPostCode& service;
-  explicit TPostCodeLock(IPostCode& s) : service(s) { service.Lock(); }
-  ~TPostCodeLock() { service.Unlock(); }
-};
 
 // The three values naming a printer: its name, model and location.
 std::string PrinterSetupText(const QPrinterInfo& printer) {
@@ -581,67 +576,19 @@ Ref<IPostCode> TFrmSTFEdit::PostCodes() {
 
 void TFrmSTFEdit::CitySearch() {
   Ref<IPostCode> postCodes = PostCodes();
-  if (!postCodes) return;
-  std::vector<std::string> cities;
-  {
-    TPostCodeLock lock(*postCodes);
-    postCodes->GetMatchingCities("AU", "", Trim(FromQString(edCity->text())), cities);
-  }
-  std::sort(cities.begin(), cities.end());
-  TebPopup2 popup;
-  const int32_t chosen = popup.SelectFromTStrings(&cities, "Choose city");
-  if (chosen < 0 || chosen >= static_cast<int32_t>(cities.size())) return;
-  edCity->setText(ToQString(cities[static_cast<size_t>(chosen)]));
-  edCity->Save();
-  edCity->update();
+  if (!postCodes || !ChooseMatchingCity(*postCodes, {edCity, edState, edPostCode, edAreaCode})) return;
   cityChanged_ = true;
   CityExit();
 }
 
 void TFrmSTFEdit::CityExit() {
-  const std::string city = Trim(FromQString(edCity->text()));
-  if (city.empty() || !cityChanged_) return;
-  Ref<IPostCode> postCodes = PostCodes();
-  if (!postCodes) return;
-  std::vector<std::string> states, postcodes;
-  {
-    TPostCodeLock lock(*postCodes);
-    postCodes->GetPostcodesForCity("AU", city, states, postcodes);
-  }
-  // One answer fills its field; several or none leave it to the user.
-  const std::string state = states.size() == 1 ? states.front() : std::string();
-  const std::string postcode = postcodes.size() == 1 ? postcodes.front() : std::string();
-  int at = edState->findText(ToQString(state), Qt::MatchFixedString);
-  if (at < 0) {
-    edState->addItem(ToQString(state));
-    at = edState->count() - 1;
-  }
-  edState->setCurrentIndex(at);
-  edState->Save();
-  edPostCode->setText(ToQString(postcode));
-  edPostCode->Save();
-  if (!state.empty() && !postcode.empty())
-    edAreaCode->setFocus();
-  else if (!state.empty())
-    edPostCode->setFocus();
-  else
-    edState->setFocus();
+  if (Trim(FromQString(edCity->text())).empty() || !cityChanged_) return;
+  if (Ref<IPostCode> postCodes = PostCodes()) CompleteFromCity(*postCodes, {edCity, edState, edPostCode, edAreaCode});
 }
 
 void TFrmSTFEdit::StateExit() {
-  const std::string state = FromQString(edState->currentText());
-  const std::string city = Trim(FromQString(edCity->text()));
-  if (state.empty() || city.empty() || !cityChanged_) return;
-  Ref<IPostCode> postCodes = PostCodes();
-  if (!postCodes) return;
-  std::string postcode;
-  {
-    TPostCodeLock lock(*postCodes);
-    postCodes->GetPostCode("AU", state, city, postcode);
-  }
-  edPostCode->setText(ToQString(postcode));
-  edPostCode->Save();
-  if (!postcode.empty()) edAreaCode->setFocus();
+  if (edState->currentText().isEmpty() || Trim(FromQString(edCity->text())).empty() || !cityChanged_) return;
+  if (Ref<IPostCode> postCodes = PostCodes()) CompleteFromState(*postCodes, {edCity, edState, edPostCode, edAreaCode});
 }
 
 void TFrmSTFEdit::StreetExit() {

@@ -197,6 +197,61 @@ TEST_F(PIDEdit, AutoFixRemovesDuplicatesAndTheModelOpensTheEditor) {
   EXPECT_EQ(model.GetPID()->GetPatient_Name(0)->GetGivenName(), "Jack") << "names are tidied";
 }
 
+// Ballarat lies in one state with one postcode, Richmond in two.
+class TCityPostCodes : public TebInterfacedObject, public IPostCode {
+ public:
+  void GetPostCode(const std::string&, const std::string& state, const std::string& city,
+                   std::string& postcode) override {
+    postcode = state == "VIC" && city == "RICHMOND" ? "3121" : "";
+  }
+  bool GetLocation(const std::string&, const std::string&, std::string&, std::vector<std::string>&) override {
+    return false;
+  }
+  bool GetPostcodesForCity(const std::string&, const std::string& city, std::vector<std::string>& first,
+                           std::vector<std::string>& second) override {
+    first = city == "BALLARAT" ? std::vector<std::string>{"VIC"} : std::vector<std::string>{"NSW", "VIC"};
+    second = city == "BALLARAT" ? std::vector<std::string>{"3350"} : std::vector<std::string>{"2753", "3121"};
+    return true;
+  }
+  bool GetCityStateForPostcode(const std::string&, std::string&, std::string&) override { return false; }
+  void GetMatchingCities(const std::string&, const std::string&, const std::string&,
+                         std::vector<std::string>& cities) override {
+    cities = {"BALLARAT"};
+  }
+  void Lock() override {}
+  void Unlock() override {}
+};
+
+TEST_F(PIDEdit, TheCompactFrameCompletesCityStateAndPostcode) {
+  THL7EditingModel model;
+  TfraSmallPIDEditor frame;
+  frame.SetHL7Model(&model);
+  frame.SetPostCodes(MakeRef<TCityPostCodes>());
+  const auto typeCity = [&](const char* city) {
+    QFocusEvent in(QEvent::FocusIn);
+    QApplication::sendEvent(frame.edCity, &in);
+    frame.edCity->setText(city);
+    emit frame.edCity->textEdited(frame.edCity->text());  // as typed
+    Leave(frame.edCity);
+  };
+  typeCity("ballarat");
+  EXPECT_EQ(FromQString(frame.edState->currentText()) + " " + FromQString(frame.edPostcode->text()), "VIC 3350");
+  EXPECT_EQ(model.GetPID()->GetPatient_Address(0)->GetPostCode(), "3350");
+  // Two states: both fields empty until the state is chosen.
+  typeCity("richmond");
+  EXPECT_EQ(FromQString(frame.edState->currentText()) + "|" + FromQString(frame.edPostcode->text()), "|");
+  frame.edState->setCurrentIndex(frame.edState->findText("VIC"));
+  frame.edState->Save();
+  frame.StateExit();
+  EXPECT_EQ(FromQString(frame.edPostcode->text()), "3121");
+  // Untouched city: leaving it asks nothing.
+  QFocusEvent in(QEvent::FocusIn);
+  QApplication::sendEvent(frame.edCity, &in);
+  frame.edPostcode->clear();
+  Leave(frame.edCity);
+  EXPECT_EQ(FromQString(frame.edPostcode->text()), "");
+}
+
 TEST_F(PIDEdit, TheCompactFrameChecksLocksAndMendsItsFields) {
   THL7EditingModel model;
   TfraSmallPIDEditor frame;

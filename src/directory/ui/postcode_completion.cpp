@@ -1,0 +1,85 @@
+#include "directory/ui/postcode_completion.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "editing/ui/hl7_combos.h"
+#include "editing/ui/hl7_edits.h"
+#include "framework/ui/ui_services.h"
+#include "platform/ui/qt_text.h"
+#include "util/string_utils.h"
+
+namespace qv {
+namespace {
+
+// Holds the service's lock for a scope.
+class TPostCodeLock {
+ public:
+  explicit TPostCodeLock(IPostCode& postCodes) : postCodes_(postCodes) { postCodes_.Lock(); }
+  ~TPostCodeLock() { postCodes_.Unlock(); }
+  TPostCodeLock(const TPostCodeLock&) = delete;
+  TPostCodeLock& operator=(const TPostCodeLock&) = delete;
+
+ private:
+  IPostCode& postCodes_;
+};
+
+std::string City(const TPostcodeFields& fields) { return Trim(FromQString(fields.City->text())); }
+
+}  // namespace
+
+bool ChooseMatchingCity(IPostCode& postCodes, const TPostcodeFields& fields) {
+  std::vector<std::string> cities;
+  {
+    TPostCodeLock lock(postCodes);
+    postCodes.GetMatchingCities("AU", "", City(fields), cities);
+  }
+  std::sort(cities.begin(), cities.end());
+  TebPopup2 popup;
+  const int32_t chosen = popup.SelectFromTStrings(&cities, "Choose city");
+  if (chosen < 0 || chosen >= static_cast<int32_t>(cities.size())) return false;
+  fields.City->setText(ToQString(cities[static_cast<size_t>(chosen)]));
+  fields.City->Save();
+  fields.City->update();
+  return true;
+}
+
+void CompleteFromCity(IPostCode& postCodes, const TPostcodeFields& fields) {
+  std::vector<std::string> states, postcodes;
+  {
+    TPostCodeLock lock(postCodes);
+    postCodes.GetPostcodesForCity("AU", City(fields), states, postcodes);
+  }
+  // One answer fills its field; several or none leave it to the user.
+  const std::string state = states.size() == 1 ? states.front() : std::string();
+  const std::string postcode = postcodes.size() == 1 ? postcodes.front() : std::string();
+  int at = fields.State->findText(ToQString(state), Qt::MatchFixedString);
+  if (at < 0) {
+    fields.State->addItem(ToQString(state));
+    at = fields.State->count() - 1;
+  }
+  fields.State->setCurrentIndex(at);
+  fields.State->Save();
+  fields.PostCode->setText(ToQString(postcode));
+  fields.PostCode->Save();
+  if (!state.empty() && !postcode.empty())
+    fields.Next->setFocus();
+  else if (!state.empty())
+    fields.PostCode->setFocus();
+  else
+    fields.State->setFocus();
+}
+
+void CompleteFromState(IPostCode& postCodes, const TPostcodeFields& fields) {
+  std::string postcode;
+  {
+    TPostCodeLock lock(postCodes);
+    postCodes.GetPostCode("AU", FromQString(fields.State->currentText()), City(fields), postcode);
+  }
+  fields.PostCode->setText(ToQString(postcode));
+  fields.PostCode->Save();
+  if (!postcode.empty()) fields.Next->setFocus();
+}
+
+}  // namespace qv
