@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "hl7/hl7_routines.h"
 #include "messaging/messaging_test_support.h"
 #include "processing/segment_text.h"
 
@@ -109,6 +110,11 @@ TEST_F(PastHistory, AMessageWithoutTheArchetype) {
   EXPECT_FALSE(units);
   EXPECT_FALSE(h->GetAlcoholHistory()->GetCurrentDrinking(value, units));
   EXPECT_EQ(ErrorOf<std::out_of_range>([&] { h->GetPastMedicalHistoryItem(0); }), "Invalid Past History Index");
+}
+
+// The history's local codes travel under the archetype's short code.
+TEST(PastHistoryCodes, TheArchetypesShortCode) {
+  EXPECT_EQ(HashedCode("CEN-PatientHistory.v1"), "99A-7B3963A353FFB01C");
 }
 
 }  // namespace
