@@ -1,8 +1,12 @@
 #include "clinical/ui/prd_segment_frame.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QContextMenuEvent>
-#include <QCoreApplication>
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QStyle>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QToolButton>
@@ -13,6 +17,7 @@
 #include "hl7/hl7_copy.h"
 #include "hl7/hl7_values.h"
 #include "hl7/staff_cache.h"
+#include "platform/class_registry.h"
 #include "platform/text_case.h"
 
 namespace qv {
@@ -29,6 +34,8 @@ constexpr TRole kRoles[] = {{"Referring Provider", "RP"},
                             {"Referred to Provider", "RT"},
                             {"Other", ""}};
 constexpr int kOtherRole = 4;
+
+const TClassRegistration<TebPRDSegmentPanel> panelClass("TebPRDSegmentPanel");
 
 }  // namespace
 
@@ -119,6 +126,87 @@ void TfrPRDSegment::ShowPRD() {
   edXCN->SetXCN(As<IHL7XCN>(PRD));
   edRoleStart->SetHL7Value(PRD->GetEffective_Start_Date_of_Role());
   edRoleEnd->SetHL7Value(PRD->GetEffective_End_Date_of_Role());
+}
+
+// ---- TebPRDSegmentPanel ----
+
+void TebPRDSegmentPanel::CreateContent() {
+  frame_ = new TfrPRDSegment(this);
+  frame_->move(0, 0);
+  frame_->resize(width() > 0 ? width() : frame_->width(), frame_->height());
+  frame_->setPalette(palette());
+  frame_->installEventFilter(this);
+  resize(width(), frame_->height());
+}
+
+bool TebPRDSegmentPanel::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == frame_ && event->type() == QEvent::Resize && height() != frame_->height())
+    resize(width(), frame_->height());
+  return TebControlPanel::eventFilter(watched, event);
+}
+
+void TebPRDSegmentPanel::resizeEvent(QResizeEvent* event) {
+  if (frame_ && frame_->width() != width()) frame_->resize(width(), frame_->height());
+  TebControlPanel::resizeEvent(event);
+}
+
+void TebPRDSegmentPanel::FocusFirst() {
+  if (frame_) frame_->edXCN->setFocus();
+}
+
+// ---- TfrPRDList ----
+
+TfrPRDList::TfrPRDList(QWidget* parent) : QFrame(parent) {
+  setObjectName("fraPRDList");
+  actADD = new QAction(style()->standardIcon(QStyle::SP_FileIcon), "Add", this);
+  actADD->setObjectName("actADD");
+  actDelete = new QAction(style()->standardIcon(QStyle::SP_TrashIcon), "Delete", this);
+  actDelete->setObjectName("actDelete");
+  connect(actADD, &QAction::triggered, this, [this] {
+    ebControlGrid1->AddPanel(BasePath + "." + std::to_string(GetCount()), Tag);
+    UpdateActions();
+  });
+  connect(actDelete, &QAction::triggered, this, [this] {
+    if (const int selected = ebControlGrid1->GetSelectedIndex(); selected >= 0) ebControlGrid1->RemovePanel(selected, true);
+    UpdateActions();
+  });
+  auto* side = new QWidget(this);
+  auto* sideLayout = new QVBoxLayout(side);
+  sideLayout->setContentsMargins(2, 2, 2, 2);
+  RzToolButton1 = new QToolButton(side);
+  RzToolButton1->setObjectName("RzToolButton1");
+  RzToolButton1->setDefaultAction(actADD);
+  RzToolButton2 = new QToolButton(side);
+  RzToolButton2->setObjectName("RzToolButton2");
+  RzToolButton2->setDefaultAction(actDelete);
+  sideLayout->addWidget(RzToolButton1);
+  sideLayout->addWidget(RzToolButton2);
+  sideLayout->addStretch();
+  ebControlGrid1 = new TebControlGrid(this);
+  ebControlGrid1->setObjectName("ebControlGrid1");
+  ebControlGrid1->SetPanelClassName("TebPRDSegmentPanel");
+  ebControlGrid1->SetRowSelectColour(palette().color(QPalette::ToolTipBase));
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(side);
+  layout->addWidget(ebControlGrid1, 1);
+  // Delete follows the grid's selection.
+  connect(qApp, &QApplication::focusChanged, this, [this] { UpdateActions(); });
+  UpdateActions();
+}
+
+void TfrPRDList::UpdateActions() { actDelete->setEnabled(ebControlGrid1->GetSelectedIndex() >= 0); }
+
+void TfrPRDList::AddProvider() { actADD->trigger(); }
+
+void TfrPRDList::LoadPRD(const Ref<IPRD>& source) {
+  auto* panel = static_cast<TebPRDSegmentPanel*>(ebControlGrid1->AddPanel("", 0));
+  panel->Frame()->LoadFromPRD(source);
+  UpdateActions();
+}
+
+Ref<IPRD> TfrPRDList::GetPRD(int index) {
+  return static_cast<TebPRDSegmentPanel*>(ebControlGrid1->GetPanel(index))->Frame()->GetPRD();
 }
 
 }  // namespace qv

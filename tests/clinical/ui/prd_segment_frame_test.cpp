@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QListWidget>
 
 #include "editing/ui/edit_xcn.h"
@@ -76,6 +77,20 @@ TEST(PRDSegmentFrame, AnInvalidProviderWritesNothing) {
   EXPECT_EQ(written->GetRoleCount(), 0);
   EXPECT_EQ(written->GetEffective_Start_Date_of_Role(), "");
   EXPECT_EQ(As<IHL7XCN>(written)->GetFamilyName(), "");
+}
+
+TEST(PRDSegmentFrame, TheProviderList) {
+  TfrPRDList list;
+  list.BasePath = "1.3";
+  list.Tag = 7;
+  list.AddProvider();
+  list.LoadPRD(PRDWithRoles({"PP"}));
+  ASSERT_EQ(list.GetCount(), 2);
+  EXPECT_EQ(list.ebControlGrid1->GetPanel(0)->GetTag(), 7);
+  EXPECT_EQ(Roles(list.GetPRD(1)), std::vector<std::string>{"PP^Primary Care Provider^HL70286"});
+  // The added row has no provider yet and writes nothing.
+  EXPECT_EQ(list.GetPRD(0)->GetRoleCount(), 0);
+  EXPECT_FALSE(list.actDelete->isEnabled());
 }
 
 }  // namespace
