@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "util/exceptions.h"
+
 namespace qv {
 
 namespace {
@@ -15,6 +17,15 @@ TEHRRecordSource Source() {
 }
 
 }  // namespace
+
+Ref<IOCLModel> TEHRDataNullObject::GetEMR() {
+  if (!emr_) emr_ = MakeRef<TOCLModel>();
+  return emr_;
+}
+
+bool TEHRDataNullObject::EditPastHistory(std::string&) {
+  throw EHL7FailedMethod("Null EHRDataObject cannot be used to edit past history");
+}
 
 void SetEHRRecordSource(TEHRRecordSource source) {
   std::lock_guard<std::mutex> guard(g_sourceLock);

@@ -12,14 +12,25 @@
 
 #include "editing/editing_model_base.h"
 #include "framework/text_table.h"
+#include "gello/bindings/ocl_model.h"
 
 namespace qv {
 
 class IEHRObject : public virtual IInterface {
  public:
   static constexpr TGUID IID{"{54A971CA-5F82-49EE-B29D-4CBD5B6035BE}"};
+  // The record's GELLO Model over the patient's messages.
+  virtual Ref<IOCLModel> GetEMR() = 0;
+  // True when the user confirmed the history form; text is then the
+  // edited history message.
+  virtual bool EditPastHistory(std::string& text) = 0;
+  virtual bool GetCreateIfNull() = 0;
   virtual bool IsNullObject() = 0;
   virtual void PastHistoryTable(Ref<ITextTable>& table) = 0;
+  // Sends an edited history message to the default server.
+  virtual void SaveEditedMessage(const std::string& text) = 0;
+  // Whether PastHistoryTable may open the editor for a patient without history.
+  virtual void SetCreateIfNull(bool value) = 0;
   // The record follows the model's current patient.
   virtual void UpdatePID(const Ref<IPID>& pid) = 0;
   // The past-history editor; true with the edited message text when the
@@ -28,11 +39,22 @@ class IEHRObject : public virtual IInterface {
   virtual void SaveEditedMessage(const std::string& /*text*/) {}
 };
 
+// Stands in where no patient is known, so callers never test for a record.
 class TEHRDataNullObject : public TebInterfacedObject, public IEHRObject {
  public:
+  // Its own empty Model, made on first use.
+  Ref<IOCLModel> GetEMR() override;
+  // Raises EHL7FailedMethod: there is no patient to edit.
+  bool EditPastHistory(std::string& text) override;
+  bool GetCreateIfNull() override { return false; }
   bool IsNullObject() override { return true; }
   void PastHistoryTable(Ref<ITextTable>& table) override { table = NewTextTable(); }
+  void SaveEditedMessage(const std::string&) override {}
+  void SetCreateIfNull(bool) override {}
   void UpdatePID(const Ref<IPID>&) override {}
+
+ private:
+  Ref<IOCLModel> emr_;
 };
 
 // Makes the record of a patient; nil answers no record.

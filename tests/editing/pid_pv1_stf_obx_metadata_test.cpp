@@ -326,7 +326,7 @@ TEST_F(PeopleMetadata, PIDPastHistoryIsAnEmptyTableOutsideTheApplicationServer) 
   EXPECT_EQ(As<ITextTable>(table)->RowCount(), 0);
 
   // An installed record is not asked here: this program does not show it.
-  class TRecord : public TebInterfacedObject, public IEHRObject {
+  class TRecord : public TEHRDataNullObject {
    public:
     bool IsNullObject() override { return false; }
     void PastHistoryTable(Ref<ITextTable>& t) override {

@@ -1,0 +1,212 @@
+#include "clinical/ui/prd_segment_frame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QToolButton>
+
+#include "editing/ui/edit_xcn.h"
+#include "editing/ui/hl7_date_edit.h"
+#include "hl7/hl7_combo_base.h"
+#include "hl7/hl7_copy.h"
+#include "hl7/hl7_values.h"
+#include "hl7/staff_cache.h"
+#include "platform/class_registry.h"
+#include "platform/text_case.h"
+
+namespace qv {
+
+namespace {
+
+struct TRole {
+  const char* text;
+  const char* code;
+};
+constexpr TRole kRoles[] = {{"Referring Provider", "RP"},
+                            {"Primary Care Provider", "PP"},
+                            {"Consulting Provider", "CP"},
+                            {"Referred to Provider", "RT"},
+                            {"Other", ""}};
+constexpr int kOtherRole = 4;
+
+const TClassRegistration<TebPRDSegmentPanel> panelClass("TebPRDSegmentPanel");
+
+}  // namespace
+
+int PRDRoleItem(const std::string& code) {
+  for (int i = 0; i < kOtherRole; ++i)
+    if (SameText(code, kRoles[i].code)) return i;
+  return kOtherRole;
+}
+
+TfrPRDSegment::TfrPRDSegment(QWidget* parent) : QFrame(parent) {
+  setObjectName("fraPRDSegment");
+  resize(678, 88);
+  auto* grid = new QGridLayout(this);
+  grid->setContentsMargins(4, 4, 4, 4);
+  grid->addWidget(new QLabel("Provider Details:", this), 0, 0);
+  edXCN = new TEditXCN(this);
+  edXCN->setObjectName("edXCN");
+  edXCN->ShowOtherDesignation = true;
+  edXCN->ShowProviderID = true;
+  edXCN->XCNEditOptions = {xAddSTF, xEdit, xAddXCN, xClear, xLookupSTF};
+  edXCN->setToolTip("Use alter button to change");
+  grid->addWidget(edXCN, 0, 1);
+  XCNEditButton1 = new QToolButton(this);
+  XCNEditButton1->setObjectName("XCNEditButton1");
+  XCNEditButton1->setText("...");
+  // The provider editor's own menu, opened under the button.
+  connect(XCNEditButton1, &QToolButton::clicked, this, [this] {
+    const QPoint at = XCNEditButton1->mapToGlobal(QPoint(0, XCNEditButton1->height()));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, edXCN->mapFromGlobal(at), at);
+    QCoreApplication::sendEvent(edXCN, &event);
+  });
+  grid->addWidget(XCNEditButton1, 0, 2);
+  grid->addWidget(new QLabel("Provider Roles:", this), 1, 0);
+  edRoles = new QListWidget(this);
+  edRoles->setObjectName("edRoles");
+  edRoles->setFlow(QListView::TopToBottom);
+  edRoles->setWrapping(true);
+  for (const TRole& role : kRoles) {
+    auto* item = new QListWidgetItem(role.text, edRoles);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(Qt::Unchecked);
+  }
+  grid->addWidget(edRoles, 1, 1, 2, 1);
+  grid->addWidget(new QLabel("Role Start:", this), 1, 2);
+  edRoleStart = new THL7DateEdit(this);
+  edRoleStart->setObjectName("edRoleStart");
+  edRoleStart->HL7MinimumMask = "YYYYMM";
+  grid->addWidget(edRoleStart, 1, 3);
+  grid->addWidget(new QLabel("Role End:", this), 2, 2);
+  edRoleEnd = new THL7DateEdit(this);
+  edRoleEnd->setObjectName("edRoleEnd");
+  edRoleEnd->HL7MinimumMask = "YYYYMM";
+  grid->addWidget(edRoleEnd, 2, 3);
+}
+
+Ref<IPRD> TfrPRDSegment::GetPRD() {
+  PRD = As<IPRD>(THL7ComboBase::NewSegment("PRD", nullptr));
+  SaveToPRD();
+  return PRD;
+}
+
+void TfrPRDSegment::LoadFromPRD(const Ref<IPRD>& source) {
+  PRD = As<IPRD>(THL7ComboBase::NewSegment("PRD", nullptr));
+  CopyPRD(source, PRD);
+  ShowPRD();
+}
+
+void TfrPRDSegment::SaveToPRD() {
+  if (!edXCN->HasValidXCN()) return;
+  CopyXCN(edXCN->GetXCN(), As<IHL7XCN>(PRD));
+  for (int r = PRD->GetRoleCount() - 1; r >= 0; --r) PRD->GetRole_List()->Delete(r);
+  int next = 0;
+  for (int i = 0; i < edRoles->count(); ++i) {
+    if (edRoles->item(i)->checkState() != Qt::Checked) continue;
+    Ref<IHL7CE> role = PRD->GetRole(next++);
+    role->SetIdentifier(kRoles[i].code);
+    role->SetText(kRoles[i].text);
+    role->SetNameOfCodingSystem("HL70286");
+  }
+  PRD->SetEffective_Start_Date_of_Role(edRoleStart->GetHL7Value());
+  PRD->SetEffective_End_Date_of_Role(edRoleEnd->GetHL7Value());
+  GetSTFCache()->CompletePRD(PRD);
+}
+
+void TfrPRDSegment::ShowPRD() {
+  for (int r = 0; r < PRD->GetRoleCount(); ++r)
+    edRoles->item(PRDRoleItem(PRD->GetRole(r)->GetIdentifier()))->setCheckState(Qt::Checked);
+  edXCN->SetXCN(As<IHL7XCN>(PRD));
+  edRoleStart->SetHL7Value(PRD->GetEffective_Start_Date_of_Role());
+  edRoleEnd->SetHL7Value(PRD->GetEffective_End_Date_of_Role());
+}
+
+// ---- TebPRDSegmentPanel ----
+
+void TebPRDSegmentPanel::CreateContent() {
+  frame_ = new TfrPRDSegment(this);
+  frame_->move(0, 0);
+  frame_->resize(width() > 0 ? width() : frame_->width(), frame_->height());
+  frame_->setPalette(palette());
+  frame_->installEventFilter(this);
+  resize(width(), frame_->height());
+}
+
+bool TebPRDSegmentPanel::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == frame_ && event->type() == QEvent::Resize && height() != frame_->height())
+    resize(width(), frame_->height());
+  return TebControlPanel::eventFilter(watched, event);
+}
+
+void TebPRDSegmentPanel::resizeEvent(QResizeEvent* event) {
+  if (frame_ && frame_->width() != width()) frame_->resize(width(), frame_->height());
+  TebControlPanel::resizeEvent(event);
+}
+
+void TebPRDSegmentPanel::FocusFirst() {
+  if (frame_) frame_->edXCN->setFocus();
+}
+
+// ---- TfrPRDList ----
+
+TfrPRDList::TfrPRDList(QWidget* parent) : QFrame(parent) {
+  setObjectName("fraPRDList");
+  actADD = new QAction(style()->standardIcon(QStyle::SP_FileIcon), "Add", this);
+  actADD->setObjectName("actADD");
+  actDelete = new QAction(style()->standardIcon(QStyle::SP_TrashIcon), "Delete", this);
+  actDelete->setObjectName("actDelete");
+  connect(actADD, &QAction::triggered, this, [this] {
+    ebControlGrid1->AddPanel(BasePath + "." + std::to_string(GetCount()), Tag);
+    UpdateActions();
+  });
+  connect(actDelete, &QAction::triggered, this, [this] {
+    if (const int selected = ebControlGrid1->GetSelectedIndex(); selected >= 0) ebControlGrid1->RemovePanel(selected, true);
+    UpdateActions();
+  });
+  auto* side = new QWidget(this);
+  auto* sideLayout = new QVBoxLayout(side);
+  sideLayout->setContentsMargins(2, 2, 2, 2);
+  RzToolButton1 = new QToolButton(side);
+  RzToolButton1->setObjectName("RzToolButton1");
+  RzToolButton1->setDefaultAction(actADD);
+  RzToolButton2 = new QToolButton(side);
+  RzToolButton2->setObjectName("RzToolButton2");
+  RzToolButton2->setDefaultAction(actDelete);
+  sideLayout->addWidget(RzToolButton1);
+  sideLayout->addWidget(RzToolButton2);
+  sideLayout->addStretch();
+  ebControlGrid1 = new TebControlGrid(this);
+  ebControlGrid1->setObjectName("ebControlGrid1");
+  ebControlGrid1->SetPanelClassName("TebPRDSegmentPanel");
+  ebControlGrid1->SetRowSelectColour(palette().color(QPalette::ToolTipBase));
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(side);
+  layout->addWidget(ebControlGrid1, 1);
+  // Delete follows the grid's selection.
+  connect(qApp, &QApplication::focusChanged, this, [this] { UpdateActions(); });
+  UpdateActions();
+}
+
+void TfrPRDList::UpdateActions() { actDelete->setEnabled(ebControlGrid1->GetSelectedIndex() >= 0); }
+
+void TfrPRDList::AddProvider() { actADD->trigger(); }
+
+void TfrPRDList::LoadPRD(const Ref<IPRD>& source) {
+  auto* panel = static_cast<TebPRDSegmentPanel*>(ebControlGrid1->AddPanel("", 0));
+  panel->Frame()->LoadFromPRD(source);
+  UpdateActions();
+}
+
+Ref<IPRD> TfrPRDList::GetPRD(int index) {
+  return static_cast<TebPRDSegmentPanel*>(ebControlGrid1->GetPanel(index))->Frame()->GetPRD();
+}
+
+}  // namespace qv

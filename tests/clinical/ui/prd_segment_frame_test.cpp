@@ -1,0 +1,97 @@
+// The provider frame driven offscreen: roles read from and written to a PRD,
+// and a frame without a valid provider writing nothing.
+#include "clinical/ui/prd_segment_frame.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QListWidget>
+
+#include "editing/ui/edit_xcn.h"
+#include "editing/ui/hl7_date_edit.h"
+#include "hl7/hl7_combo_base.h"
+#include "hl7/hl7_values.h"
+#include "qt_test_application.h"
+
+namespace qv {
+namespace {
+
+Ref<IPRD> PRDWithRoles(const std::vector<std::string>& codes) {
+  Ref<IPRD> prd = As<IPRD>(THL7ComboBase::NewSegment("PRD", nullptr));
+  for (size_t i = 0; i < codes.size(); ++i) prd->GetRole(static_cast<int>(i))->SetIdentifier(codes[i]);
+  Ref<IHL7XCN> xcn = As<IHL7XCN>(prd);
+  xcn->SetIDNumber("0123456A");
+  xcn->SetFamilyName("WHO");
+  xcn->SetGivenName("JOHN");
+  prd->SetEffective_Start_Date_of_Role("20200115");
+  return prd;
+}
+
+std::vector<int> Checked(TfrPRDSegment& frame) {
+  std::vector<int> items;
+  for (int i = 0; i < frame.edRoles->count(); ++i)
+    if (frame.edRoles->item(i)->checkState() == Qt::Checked) items.push_back(i);
+  return items;
+}
+
+std::vector<std::string> Roles(const Ref<IPRD>& prd) {
+  std::vector<std::string> roles;
+  for (int r = 0; r < prd->GetRoleCount(); ++r) {
+    Ref<IHL7CE> role = prd->GetRole(r);
+    roles.push_back(role->GetIdentifier() + "^" + role->GetText() + "^" + role->GetNameOfCodingSystem());
+  }
+  return roles;
+}
+
+TEST(PRDSegmentFrame, RolesReadAndWritten) {
+  TfrPRDSegment frame;
+  ASSERT_EQ(frame.edRoles->count(), 5);
+  EXPECT_EQ(Checked(frame), std::vector<int>{});
+  // Codes in any case; an unknown code is "Other".
+  frame.LoadFromPRD(PRDWithRoles({"rp", "XX"}));
+  EXPECT_EQ(Checked(frame), (std::vector<int>{0, 4}));
+  EXPECT_EQ(frame.edXCN->GetXCN()->GetFamilyName(), "WHO");
+  EXPECT_EQ(frame.edRoleStart->GetHL7Value(), "20200115");
+  // Written back in item order, whatever the source's order.
+  frame.edRoles->item(4)->setCheckState(Qt::Unchecked);
+  frame.edRoles->item(2)->setCheckState(Qt::Checked);
+  TfrPRDSegment reversed;
+  reversed.LoadFromPRD(PRDWithRoles({"CP", "RP"}));
+  EXPECT_EQ(Roles(reversed.GetPRD()),
+            (std::vector<std::string>{"RP^Referring Provider^HL70286", "CP^Consulting Provider^HL70286"}));
+
+  // "Other" alone: one role with an empty identifier.
+  TfrPRDSegment other;
+  other.LoadFromPRD(PRDWithRoles({}));
+  other.edRoles->item(4)->setCheckState(Qt::Checked);
+  Ref<IPRD> written = other.GetPRD();
+  EXPECT_EQ(Roles(written), std::vector<std::string>{"^Other^HL70286"});
+  EXPECT_EQ(written->GetEffective_Start_Date_of_Role(), "20200115");
+}
+
+TEST(PRDSegmentFrame, AnInvalidProviderWritesNothing) {
+  TfrPRDSegment frame;
+  frame.edRoles->item(0)->setCheckState(Qt::Checked);
+  frame.edRoleStart->SetHL7Value("20200115");
+  Ref<IPRD> written = frame.GetPRD();
+  EXPECT_EQ(written->GetRoleCount(), 0);
+  EXPECT_EQ(written->GetEffective_Start_Date_of_Role(), "");
+  EXPECT_EQ(As<IHL7XCN>(written)->GetFamilyName(), "");
+}
+
+TEST(PRDSegmentFrame, TheProviderList) {
+  TfrPRDList list;
+  list.BasePath = "1.3";
+  list.Tag = 7;
+  list.AddProvider();
+  list.LoadPRD(PRDWithRoles({"PP"}));
+  ASSERT_EQ(list.GetCount(), 2);
+  EXPECT_EQ(list.ebControlGrid1->GetPanel(0)->GetTag(), 7);
+  EXPECT_EQ(Roles(list.GetPRD(1)), std::vector<std::string>{"PP^Primary Care Provider^HL70286"});
+  // The added row has no provider yet and writes nothing.
+  EXPECT_EQ(list.GetPRD(0)->GetRoleCount(), 0);
+  EXPECT_FALSE(list.actDelete->isEnabled());
+}
+
+}  // namespace
+}  // namespace qv
