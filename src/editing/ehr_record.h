@@ -33,10 +33,6 @@ class IEHRObject : public virtual IInterface {
   virtual void SetCreateIfNull(bool value) = 0;
   // The record follows the model's current patient.
   virtual void UpdatePID(const Ref<IPID>& pid) = 0;
-  // The past-history editor; true with the edited message text when the
-  // user accepted. A record without an editor answers false.
-  virtual bool EditPastHistory(std::string& /*text*/) { return false; }
-  virtual void SaveEditedMessage(const std::string& /*text*/) {}
 };
 
 // Stands in where no patient is known, so callers never test for a record.

@@ -46,11 +46,10 @@ class TNamedRegistrar : public TebInterfacedObject, public IHL7RegistrarLink {
   std::string name_;
 };
 
-class TPastHistory : public TebInterfacedObject, public IEHRObject {
+// A record of a patient: the null object's answers but for the history.
+class TPastHistory : public TEHRDataNullObject {
  public:
   bool IsNullObject() override { return false; }
-  void PastHistoryTable(Ref<ITextTable>& table) override { table = NewTextTable(); }
-  void UpdatePID(const Ref<IPID>&) override {}
   bool EditPastHistory(std::string& text) override {
     ++edits;
     text = "ZPH|asthma";
