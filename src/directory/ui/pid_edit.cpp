@@ -531,7 +531,9 @@ TfraSmallPIDEditor::TfraSmallPIDEditor(QWidget* parent) : QWidget(parent) {
     ClearOtherFields();
   });
   connect(edStreet, &QLineEdit::textEdited, this, [this] { streetEdited_ = true; });
-  connect(edCity, &QLineEdit::textEdited, this, [this] { cityChanged_ = true; });
+  // With city and postcode known the postcode takes the focus.
+  postcodes_ = std::make_unique<TPostcodeCompletion>(TPostcodeFields{edCity, edState, edPostcode, edPostcode});
+  connect(edCity, &QLineEdit::textEdited, this, [this] { postcodes_->CityTyped(); });
   connect(edCity->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition),
           &QAction::triggered, this, [this] { RunGuarded([this] { CitySearch(); }); });
   connect(edState, &QComboBox::activated, this, [this] { RunGuarded([this] { StateExit(); }); });
@@ -642,33 +644,12 @@ void TfraSmallPIDEditor::FixFutureBirthDate() {
   edDOB->Save();
 }
 
-Ref<IPostCode> TfraSmallPIDEditor::PostCodes() {
-  if (postCodes_) return postCodes_;
-  Ref<IFramework> framework = GetFramework();
-  return framework ? framework->GetPostCode() : Ref<IPostCode>();
-}
-
-// As the staff editor completes them, but with city and postcode known the
-// postcode takes the focus.
-void TfraSmallPIDEditor::CitySearch() {
-  Ref<IPostCode> postCodes = PostCodes();
-  if (!postCodes || !ChooseMatchingCity(*postCodes, {edCity, edState, edPostcode, edPostcode})) return;
-  cityChanged_ = true;
-  CityExit();
-}
-
-void TfraSmallPIDEditor::CityExit() {
-  if (Trim(FromQString(edCity->text())).empty() || !cityChanged_) return;
-  if (Ref<IPostCode> postCodes = PostCodes()) CompleteFromCity(*postCodes, {edCity, edState, edPostcode, edPostcode});
-}
-
-void TfraSmallPIDEditor::StateExit() {
-  if (edState->currentText().isEmpty() || Trim(FromQString(edCity->text())).empty() || !cityChanged_) return;
-  if (Ref<IPostCode> postCodes = PostCodes()) CompleteFromState(*postCodes, {edCity, edState, edPostcode, edPostcode});
-}
+void TfraSmallPIDEditor::CitySearch() { postcodes_->CitySearch(); }
+void TfraSmallPIDEditor::CityExit() { postcodes_->CityExit(); }
+void TfraSmallPIDEditor::StateExit() { postcodes_->StateExit(); }
 
 bool TfraSmallPIDEditor::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::FocusIn && watched == edCity) cityChanged_ = false;
+  if (event->type() == QEvent::FocusIn && watched == edCity) postcodes_->CityEntered();
   if (event->type() == QEvent::KeyPress && watched == edCity && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
     RunGuarded([this] { CitySearch(); });
     return true;

@@ -10,9 +10,11 @@
 #include <QDialog>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "directory/ui/patient_lookup.h"
+#include "directory/ui/postcode_completion.h"
 #include "editing/editing_model.h"
 #include "framework/error_handler.h"
 
@@ -159,7 +161,7 @@ class TfraSmallPIDEditor : public QWidget {
 
   // City, state and postcode completed as in the staff editor; the
   // framework's postcode service unless one is set.
-  void SetPostCodes(Ref<IPostCode> postCodes) { postCodes_ = std::move(postCodes); }
+  void SetPostCodes(Ref<IPostCode> postCodes) { postcodes_->SetPostCodes(std::move(postCodes)); }
   void CitySearch();
   void CityExit();
   void StateExit();
@@ -176,9 +178,7 @@ class TfraSmallPIDEditor : public QWidget {
   THL7EditingModel* model_ = nullptr;
   bool locked_ = false;
   bool streetEdited_ = false;
-  bool cityChanged_ = false;
-  Ref<IPostCode> postCodes_;
-  Ref<IPostCode> PostCodes();
+  std::unique_ptr<TPostcodeCompletion> postcodes_;
 };
 
 }  // namespace qv

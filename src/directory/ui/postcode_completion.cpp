@@ -6,6 +6,7 @@
 
 #include "editing/ui/hl7_combos.h"
 #include "editing/ui/hl7_edits.h"
+#include "framework/framework.h"
 #include "framework/ui/ui_services.h"
 #include "platform/ui/qt_text.h"
 #include "util/string_utils.h"
@@ -26,8 +27,6 @@ class TPostCodeLock {
 };
 
 std::string City(const TPostcodeFields& fields) { return Trim(FromQString(fields.City->text())); }
-
-}  // namespace
 
 bool ChooseMatchingCity(IPostCode& postCodes, const TPostcodeFields& fields) {
   std::vector<std::string> cities;
@@ -80,6 +79,33 @@ void CompleteFromState(IPostCode& postCodes, const TPostcodeFields& fields) {
   fields.PostCode->setText(ToQString(postcode));
   fields.PostCode->Save();
   if (!postcode.empty()) fields.Next->setFocus();
+}
+
+}  // namespace
+
+Ref<IPostCode> TPostcodeCompletion::PostCodes() {
+  if (postCodes_) return postCodes_;
+  Ref<IFramework> framework = GetFramework();
+  return framework ? framework->GetPostCode() : Ref<IPostCode>();
+}
+
+bool TPostcodeCompletion::CityGiven() const { return cityChanged_ && !City(fields_).empty(); }
+
+void TPostcodeCompletion::CitySearch() {
+  Ref<IPostCode> postCodes = PostCodes();
+  if (!postCodes || !ChooseMatchingCity(*postCodes, fields_)) return;
+  cityChanged_ = true;
+  CityExit();
+}
+
+void TPostcodeCompletion::CityExit() {
+  if (!CityGiven()) return;
+  if (Ref<IPostCode> postCodes = PostCodes()) CompleteFromCity(*postCodes, fields_);
+}
+
+void TPostcodeCompletion::StateExit() {
+  if (fields_.State->currentText().isEmpty() || !CityGiven()) return;
+  if (Ref<IPostCode> postCodes = PostCodes()) CompleteFromState(*postCodes, fields_);
 }
 
 }  // namespace qv

@@ -20,14 +20,32 @@ struct TPostcodeFields {
   QWidget* Next;
 };
 
-// "Choose city" over the cities matching the typed text, sorted; true when
-// one was chosen (it replaces the city's text).
-bool ChooseMatchingCity(IPostCode& postCodes, const TPostcodeFields& fields);
-// One state and one postcode for the city fill their fields, more or none
-// empty them; the focus goes to Next with both, to the postcode with only
-// the state, else to the state.
-void CompleteFromCity(IPostCode& postCodes, const TPostcodeFields& fields);
-// The postcode of the city in the state; with one the focus goes to Next.
-void CompleteFromState(IPostCode& postCodes, const TPostcodeFields& fields);
+// The completion of one editor's fields, with the editor's city-changed
+// mark: typing in the city sets it, entering the city clears it, and the
+// exits complete only a changed, non-empty city.
+class TPostcodeCompletion {
+ public:
+  explicit TPostcodeCompletion(TPostcodeFields fields) : fields_(fields) {}
+  // The framework's postcode service unless one is set.
+  void SetPostCodes(Ref<IPostCode> postCodes) { postCodes_ = std::move(postCodes); }
+  void CityEntered() { cityChanged_ = false; }
+  void CityTyped() { cityChanged_ = true; }
+  // "Choose city" over the cities matching the typed text, sorted; a choice
+  // replaces the city and completes from it.
+  void CitySearch();
+  // One state and one postcode for the city fill their fields, more or none
+  // empty them; the focus goes to Next with both, to the postcode with only
+  // the state, else to the state.
+  void CityExit();
+  // The postcode of the city in the state; with one the focus goes to Next.
+  void StateExit();
+
+ private:
+  Ref<IPostCode> PostCodes();
+  bool CityGiven() const;
+  TPostcodeFields fields_;
+  Ref<IPostCode> postCodes_;
+  bool cityChanged_ = false;
+};
 
 }  // namespace qv

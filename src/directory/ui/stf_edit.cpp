@@ -295,7 +295,8 @@ TFrmSTFEdit::TFrmSTFEdit(QWidget* parent) : QDialog(parent) {
   for (QWidget* w : {static_cast<QWidget*>(edProviderNumber), static_cast<QWidget*>(edCity),
                      static_cast<QWidget*>(edState), static_cast<QWidget*>(edStreet)})
     w->installEventFilter(this);
-  connect(edCity, &QLineEdit::textEdited, this, [this] { cityChanged_ = true; });
+  postcodes_ = std::make_unique<TPostcodeCompletion>(TPostcodeFields{edCity, edState, edPostCode, edAreaCode});
+  connect(edCity, &QLineEdit::textEdited, this, [this] { postcodes_->CityTyped(); });
   connect(edCity->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition),
           &QAction::triggered, this, [this] { RunGuarded([this] { CitySearch(); }); });
   connect(edState, &QComboBox::activated, this, [this] { RunGuarded([this] { StateExit(); }); });
@@ -391,7 +392,7 @@ void TFrmSTFEdit::UpdateActions() {
 }
 
 bool TFrmSTFEdit::eventFilter(QObject* watched, QEvent* event) {
-  if (!ViewOnly && event->type() == QEvent::FocusIn && watched == edCity) cityChanged_ = false;
+  if (!ViewOnly && event->type() == QEvent::FocusIn && watched == edCity) postcodes_->CityEntered();
   if (!ViewOnly && event->type() == QEvent::KeyPress && watched == edCity &&
       static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
     RunGuarded([this] { CitySearch(); });
@@ -568,28 +569,9 @@ void TFrmSTFEdit::StoreOutputOptions(int32_t key) {
   print->SetLabelPrinterSetup(key, FromQString(cbxLabelPrinter->currentText()));
 }
 
-Ref<IPostCode> TFrmSTFEdit::PostCodes() {
-  if (postCodes_) return postCodes_;
-  Ref<IFramework> framework = GetFramework();
-  return framework ? framework->GetPostCode() : Ref<IPostCode>();
-}
-
-void TFrmSTFEdit::CitySearch() {
-  Ref<IPostCode> postCodes = PostCodes();
-  if (!postCodes || !ChooseMatchingCity(*postCodes, {edCity, edState, edPostCode, edAreaCode})) return;
-  cityChanged_ = true;
-  CityExit();
-}
-
-void TFrmSTFEdit::CityExit() {
-  if (Trim(FromQString(edCity->text())).empty() || !cityChanged_) return;
-  if (Ref<IPostCode> postCodes = PostCodes()) CompleteFromCity(*postCodes, {edCity, edState, edPostCode, edAreaCode});
-}
-
-void TFrmSTFEdit::StateExit() {
-  if (edState->currentText().isEmpty() || Trim(FromQString(edCity->text())).empty() || !cityChanged_) return;
-  if (Ref<IPostCode> postCodes = PostCodes()) CompleteFromState(*postCodes, {edCity, edState, edPostCode, edAreaCode});
-}
+void TFrmSTFEdit::CitySearch() { postcodes_->CitySearch(); }
+void TFrmSTFEdit::CityExit() { postcodes_->CityExit(); }
+void TFrmSTFEdit::StateExit() { postcodes_->StateExit(); }
 
 void TFrmSTFEdit::StreetExit() {
   if (!edStreet->ChangedSinceLoad()) return;

@@ -12,9 +12,11 @@
 #include <QDialog>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "config/output_config.h"
+#include "directory/ui/postcode_completion.h"
 #include "directory/ui/staff_lookup.h"
 #include "directory/ui/staff_preview.h"
 #include "editing/editing_model.h"
@@ -75,7 +77,7 @@ class TFrmSTFEdit : public QDialog {
   void SetProviderPrint(Ref<IProviderPrint> print) { providerPrint_ = std::move(print); }
   // The postcode service of the city, state and postcode completion; the
   // framework's by default.
-  void SetPostCodes(Ref<IPostCode> postCodes) { postCodes_ = std::move(postCodes); }
+  void SetPostCodes(Ref<IPostCode> postCodes) { postcodes_->SetPostCodes(std::move(postCodes)); }
   // The staff look-up for the backup person: the chosen provider into
   // the first STF-14, nothing chosen empties it.
   void ChooseBackupPerson();
@@ -153,11 +155,9 @@ class TFrmSTFEdit : public QDialog {
   void LoadDemographics();
   int32_t KeyAfterUpdate(int event, THL7ComboBase& reply);
 
-  Ref<IPostCode> PostCodes();
 
   Ref<IProviderPrint> providerPrint_;
-  Ref<IPostCode> postCodes_;
-  bool cityChanged_ = false;
+  std::unique_ptr<TPostcodeCompletion> postcodes_;
   bool jobTitleChanged_ = false;
   std::string loadedProviderNumber_;
   bool providerChecked_ = true;
