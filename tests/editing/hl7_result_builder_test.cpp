@@ -62,6 +62,15 @@ TEST(HL7ResultBuilder, TheFirstArchetypeTitlesTheResult) {
   EXPECT_EQ(untitledArea.GetModel().GetOBR()->GetDiagnostic_Serv_Sect_ID(), area);
 }
 
+// The message text with MSH-7 emptied.
+std::string WithoutMessageTime(std::string text) {
+  size_t at = 0;
+  for (int bar = 0; bar < 6 && at != std::string::npos; ++bar) at = text.find('|', at + 1);
+  if (at == std::string::npos) return text;
+  const size_t end = text.find('|', at + 1);
+  return end == std::string::npos ? text : text.erase(at + 1, end - at - 1);
+}
+
 TEST(HL7ResultBuilder, EachKindBuildsItsMessage) {
   struct Case {
     uint8_t kind;
@@ -78,7 +87,8 @@ TEST(HL7ResultBuilder, EachKindBuildsItsMessage) {
     EXPECT_NE(text.find("CITIZEN"), std::string::npos);
     THL7ComboBase target;
     builder.Build(target);
-    EXPECT_EQ(target.GetMessageText(), text);
+    // Each build stamps MSH-7 anew, so a second may lie between the two.
+    EXPECT_EQ(WithoutMessageTime(target.GetMessageText()), WithoutMessageTime(text));
   }
   THL7ResultBuilder referral(nullptr, 2, 4);
   THL7ComboBase target;
