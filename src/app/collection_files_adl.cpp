@@ -3,7 +3,7 @@
 // leaves whatever is open untouched. The archetype library's ADL fall-back
 // and folder import use the same conversion.
 #include "adl/openehr_converter.h"
-#include "app/archetype_library.h"
+#include "archetype/archetype_library.h"
 #include "app/collection_files.h"
 #include "xml/xml_doc.h"
 

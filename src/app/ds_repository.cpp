@@ -1,6 +1,6 @@
 #include "app/ds_repository.h"
 
-#include "app/archetype_library.h"
+#include "archetype/archetype_library.h"
 #include "framework/framework.h"
 #include "framework/ui/auto_cursor.h"
 #include "hl7/hl7_copy.h"

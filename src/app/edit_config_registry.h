@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/archetype_library.h"
+#include "archetype/archetype_library.h"
 #include "config_ui/config_page.h"
 
 class QListWidget;

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "app/archetype_library.h"
+#include "archetype/archetype_library.h"
 #include "app/ds_repository.h"
 #include "app/template_publication.h"
 #include "archetype/adl_strings.h"

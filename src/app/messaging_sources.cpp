@@ -1,6 +1,6 @@
 // The archetype library reaches the messaging server "DEFAULT" through the
 // messaging client: a group answers with its current ORU server.
-#include "app/archetype_library.h"
+#include "archetype/archetype_library.h"
 #include "messaging/connection_manager.h"
 
 namespace qv {

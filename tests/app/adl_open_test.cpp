@@ -6,7 +6,7 @@
 
 #include "app/app_test_support.h"
 #include "app/archetype_editor_form.h"
-#include "app/archetype_library.h"
+#include "archetype/archetype_library.h"
 #include "app/archetype_tree_model.h"
 #include "app/collection_files.h"
 #include "archetype/archetype.h"

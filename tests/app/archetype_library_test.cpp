@@ -1,6 +1,6 @@
 // The archetype library: embedded documents, the cache folder, replacing by
 // version, the index and its search, and fetching from a repository.
-#include "app/archetype_library.h"
+#include "archetype/archetype_library.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "app/app_test_support.h"
-#include "app/embedded_archetypes.h"
+#include "archetype/embedded_archetypes.h"
 #include "util/python_http_server.h"
 #include "archetype/archetype.h"
 #include "archetype/description.h"

@@ -13,7 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "app/embedded_archetypes.h"
+#include "archetype/embedded_archetypes.h"
 #include "archetype/archetype.h"
 #include "archetype/archetype_collection.h"
 #include "archetype/constraint.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/archetype_library.h"
+#include "archetype/archetype_library.h"
 #include "app/editor_form_fixture.h"
 #include "archetype/archetype_setup.h"
 #include "hl7/hl7_values.h"

@@ -1,7 +1,7 @@
 // The archetype library's default server comes from the messaging client.
 #include <gtest/gtest.h>
 
-#include "app/archetype_library.h"
+#include "archetype/archetype_library.h"
 #include "messaging/messaging_test_support.h"
 
 namespace qv {

@@ -1,4 +1,4 @@
-#include "app/embedded_archetypes.h"
+#include "archetype/embedded_archetypes.h"
 
 #include "platform/resources.h"
 

@@ -1,4 +1,4 @@
-#include "app/archetype_library.h"
+#include "archetype/archetype_library.h"
 
 #include <algorithm>
 #include <atomic>
@@ -6,13 +6,13 @@
 #include <mutex>
 #include <system_error>
 
-#include "app/embedded_archetypes.h"
+#include "archetype/embedded_archetypes.h"
 #include "archetype/archetype.h"
 #include "archetype/description.h"
 #include "framework/file_list.h"
 #include "framework/framework.h"
 #include "framework/registrar.h"
-#include "framework/ui/auto_cursor.h"
+#include "framework/busy_cursor.h"
 #include "archetype/archetype_setup.h"
 #include "hl7/hl7_values.h"
 #include "platform/app_paths.h"
@@ -599,7 +599,7 @@ std::string TQvADLManager::Get(const std::string& url) {
 }
 
 Ref<IQvIndexList> TQvADLManager::GetServerIndex() {
-  const Ref<IInterface> busy = HourglassCursor();
+  const Ref<IInterface> busy = BusyCursor();
   try {
     TXMLDoc document;
     document.LoadFromString(Get(sources_.RepositoryBase + "rest/decisionsupport/index?TYPE=TEMPLATE"));
@@ -665,7 +665,7 @@ int TQvADLManager::ImportADLFolder(const std::string& folder, std::vector<std::s
 }
 
 Ref<IArchetypeCollection> TQvADLManager::FetchByID(const std::string& id) {
-  const Ref<IInterface> busy = HourglassCursor();
+  const Ref<IInterface> busy = BusyCursor();
   const std::string fileName = WithExtension(id, ".xml");
   try {
     std::string url;
