@@ -107,6 +107,16 @@ TFrmPIDEdit::TFrmPIDEdit(QWidget* parent) : QDialog(parent) {
   RzErrorHandler.OKCaption = "OK";
   RzErrorHandler.CancelCaption = "Cancel";
   RzErrorHandler.ProceedCaption = "Proceed";
+  FrmClient1.SetDisplayName("Edit Patient Details");
+  FrmClient1.OnCloseRequested = [this] { CloseRequested(); };
+  FrmClient1.OnBringToFront = [this] {
+    raise();
+    activateWindow();
+  };
+  confirm = [](QWidget* parent, const std::string& text) {
+    return QMessageBox::question(parent, "Confirm", ToQString(text),
+                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  };
 
   PageControl = new QTabWidget(this);
   auto* summary = new QWidget;
@@ -353,6 +363,7 @@ TFrmPIDEdit::TFrmPIDEdit(QWidget* parent) : QDialog(parent) {
       HL7EditingModel1.Load();
     });
   });
+  FrmClient1.Loaded();
 }
 
 TFrmPIDEdit::~TFrmPIDEdit() = default;
@@ -408,6 +419,20 @@ void TFrmPIDEdit::actOK() {
   ApplyAction();
   HL7EditingModel1.Validate(true);
   accept();
+}
+
+void TFrmPIDEdit::CloseRequested() {
+  if (FrmClient1.OnBringToFront) FrmClient1.OnBringToFront();
+  switch (confirm(this, "Save?")) {
+    case QMessageBox::Yes:
+      actOK();
+      break;
+    case QMessageBox::No:
+      reject();
+      break;
+    default:
+      throw EAbort();
+  }
 }
 
 void TFrmPIDEdit::done(int result) {

@@ -17,6 +17,7 @@
 #include "directory/ui/postcode_completion.h"
 #include "editing/editing_model.h"
 #include "framework/error_handler.h"
+#include "framework/form_manager.h"
 
 class QCheckBox;
 class QLabel;
@@ -50,6 +51,10 @@ class TFrmPIDEdit : public QDialog {
 
   THL7EditingModel HL7EditingModel1;
   TRzErrorHandler RzErrorHandler;
+  // Announces the form as "Edit Patient Details" to the form manager.
+  TFrmClient FrmClient1;
+  // The Yes/No/Cancel question; a message box unless a test replaces it.
+  std::function<int(QWidget* parent, const std::string& text)> confirm;
 
   // Loads the form's model and resets its change counter.
   void LoadModel();
@@ -64,6 +69,9 @@ class TFrmPIDEdit : public QDialog {
   void UpdateActions();
   // "Invalid" beside the Medicare number.
   void UpdateMedicareLabel();
+  // The form manager asks the form to close: "Save?" Yes closes with OK,
+  // No cancels, Cancel refuses the close (a silent abort).
+  void CloseRequested();
 
   QTabWidget* PageControl;
   THL7STComboBox* edTitle;

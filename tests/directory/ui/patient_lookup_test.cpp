@@ -122,7 +122,9 @@ TEST_F(PatientLookup, TheMatchChoiceDecidesTheQuery) {
     EXPECT_EQ(Field(r, "QRF", 4), c.word) << c.text << " " << c.match;
     EXPECT_EQ(Field(r, "QRD", 9), c.what) << c.match;
     EXPECT_EQ(Field(r, "QRD", 7), "50^RD&&HL70126") << "a maximum that is no number";
-    if (c.match == "Lab Number") EXPECT_EQ(Field(r, "QRD", 11), "L123");
+    if (c.match == "Lab Number") {
+      EXPECT_EQ(Field(r, "QRD", 11), "L123");
+    }
     EXPECT_TRUE(form.HasResults());
   }
   EXPECT_TRUE(errors_.empty());

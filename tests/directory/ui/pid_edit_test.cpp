@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 
@@ -195,6 +196,41 @@ TEST_F(PIDEdit, AutoFixRemovesDuplicatesAndTheModelOpensTheEditor) {
   });
   EXPECT_FALSE(TFrmPIDEdit::EditPID(nullptr, model.GetPID()));
   EXPECT_EQ(model.GetPID()->GetPatient_Name(0)->GetGivenName(), "Jack") << "names are tidied";
+}
+
+// "SHUTDOWN" from the form manager asks "Save?": Yes keeps the edit, No
+// drops it, Cancel refuses the close and the form stays open.
+TEST_F(PIDEdit, TheFormManagerAsksWhetherToSaveBeforeClosing) {
+  struct Case {
+    int answer;
+    bool accepted;
+  } cases[] = {{QMessageBox::Yes, true}, {QMessageBox::No, false}, {QMessageBox::Cancel, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    THL7EditingModel model;
+    model.GetPID()->GetPatient_Name(0)->SetFamilyName("SMITH");
+    model.GetPID()->GetPatient_Name(0)->SetGivenName("Jack");
+    std::vector<std::string> questions;
+    bool stayedOpen = false;
+    QTimer::singleShot(0, [&] {
+      auto* form = dynamic_cast<TFrmPIDEdit*>(QApplication::activeModalWidget());
+      ASSERT_TRUE(form) << "no editor";
+      EXPECT_EQ(form->FrmClient1.DisplayName(), "Edit Patient Details");
+      form->confirm = [&](QWidget*, const std::string& text) {
+        questions.push_back(text);
+        return c.answer;
+      };
+      form->FirstNameEdit->setText("JILL");
+      form->FirstNameEdit->Save();
+      FormSignalServer()->Signal("SHUTDOWN", nullptr);
+      stayedOpen = form->isVisible();
+      if (stayedOpen) form->btnCancel->click();
+    });
+    EXPECT_EQ(TFrmPIDEdit::EditPID(nullptr, model.GetPID()), c.accepted);
+    EXPECT_EQ(questions, std::vector<std::string>{"Save?"});
+    EXPECT_EQ(stayedOpen, c.answer == QMessageBox::Cancel);
+    EXPECT_EQ(model.GetPID()->GetPatient_Name(0)->GetGivenName(), c.accepted ? "Jill" : "Jack");
+  }
 }
 
 // Ballarat lies in one state with one postcode, Richmond in two.
