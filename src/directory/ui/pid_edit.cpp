@@ -30,6 +30,7 @@
 #include "editing/ui/xpn_editor.h"
 #include "editing/ui/xtn_editor.h"
 #include "framework/busy_cursor.h"
+#include "framework/ui/form_client_ui.h"
 #include "framework/user_dialogs.h"
 #include "hl7/hl7_copy.h"
 #include "hl7/hl7_datetime.h"
@@ -107,16 +108,8 @@ TFrmPIDEdit::TFrmPIDEdit(QWidget* parent) : QDialog(parent) {
   RzErrorHandler.OKCaption = "OK";
   RzErrorHandler.CancelCaption = "Cancel";
   RzErrorHandler.ProceedCaption = "Proceed";
-  FrmClient1.SetDisplayName("Edit Patient Details");
-  FrmClient1.OnCloseRequested = [this] { CloseRequested(); };
-  FrmClient1.OnBringToFront = [this] {
-    raise();
-    activateWindow();
-  };
-  confirm = [](QWidget* parent, const std::string& text) {
-    return QMessageBox::question(parent, "Confirm", ToQString(text),
-                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-  };
+  ConnectFormClient(FrmClient1, this, "Edit Patient Details", [this] { CloseRequested(); });
+  confirm = AskYesNoCancel;
 
   PageControl = new QTabWidget(this);
   auto* summary = new QWidget;

@@ -21,6 +21,7 @@
 #include "editing/ui/manage_order_numbers.h"
 #include "editing/ui/xcn_list.h"
 #include "config/framework_config.h"
+#include "framework/ui/form_client_ui.h"
 #include "framework/framework.h"
 #include "framework/hl7_registrar_link.h"
 #include "framework/mem_ini_file.h"
@@ -151,16 +152,8 @@ TfrmOBRSetup::TfrmOBRSetup(QWidget* parent) : QDialog(parent), Config(GetEditing
     UpdateOnlineState();
     edOrderNumber->Button()->setEnabled(HL7Model.HasPatientDetails());
   };
-  FrmClient1.SetDisplayName("Editing Report");
-  FrmClient1.OnCloseRequested = [this] { CloseRequested(); };
-  FrmClient1.OnBringToFront = [this] {
-    raise();
-    activateWindow();
-  };
-  confirm = [](QWidget* parent, const std::string& text) {
-    return QMessageBox::question(parent, "Confirm", ToQString(text),
-                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-  };
+  ConnectFormClient(FrmClient1, this, "Editing Report", [this] { CloseRequested(); });
+  confirm = AskYesNoCancel;
 
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(8, 8, 8, 8);
