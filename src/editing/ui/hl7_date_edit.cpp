@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QStyle>
 #include <QToolButton>
+#include <cctype>
 #include <regex>
 
 #include "editing/date_edit_parser.h"
@@ -47,6 +48,18 @@ std::string UserDateFormat() {
   } catch (const std::exception&) {
     return UserDateFormatSettings().ShortDateFormat;
   }
+}
+
+// The configured date format when it puts the day first, as the date grammar
+// reads it; a month-first or year-first text would be read back as another
+// date (or none) the next time the edit is saved.
+std::string DisplayDateFormat() {
+  const std::string format = UserDateFormat();
+  std::string lower = format;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const size_t day = lower.find('d'), month = lower.find('m'), year = lower.find('y');
+  if (day != std::string::npos && day < month && day < year) return format;
+  return UserDateFormatSettings().ShortDateFormat;
 }
 
 }  // namespace
@@ -102,7 +115,7 @@ std::string THL7DateEdit::GetHL7Value() {
 }
 
 void THL7DateEdit::ShowHL7Value(const std::string& hl7Text) {
-  setText(ToQString(hl7Text.size() < 9 ? FormatHL7Date(hl7Text, UserDateFormat())
+  setText(ToQString(hl7Text.size() < 9 ? FormatHL7Date(hl7Text, DisplayDateFormat())
                                        : FormatHL7DateSafe(hl7Text, "dd.mm.yyyy hh:nn")));
   Changed = true;
 }

@@ -8,6 +8,7 @@
 #include "../../qt_test_application.h"
 #include "bound_model.h"
 #include "editing/ui/hl7_date_edit.h"
+#include "framework/framework.h"
 #include "framework/framework_settings.h"
 #include "hl7/hl7_datetime.h"
 #include "util/exceptions.h"
@@ -107,8 +108,33 @@ TEST(HL7DateEdit, KeysStepTheDate) {
     THL7DateEdit edit;
     edit.setText("31/01/2008");
     QTest::keyClick(&edit, c.key, c.mods);
-    EXPECT_EQ(edit.text().toStdString(), FormatHL7Date(c.value, GetDateFormat())) << c.value;
+    EXPECT_EQ(edit.GetHL7Value(), c.value);
   }
+}
+
+// A date the edit shows must read back as the same date: a month-first or
+// year-first date format is shown day first, as the edit reads it, so a
+// loaded or stepped date is not turned into another one on the next save.
+TEST(HL7DateEdit, ShownDatesReadBackAsTheSameDateWhateverTheFormat) {
+  struct Case {
+    const char* format;
+    const char* shown;  // of 4 March 2008
+  } cases[] = {{"dd.mm.yyyy", "04.03.2008"}, {"mm/dd/yy", "04/03/2008"}, {"yyyy-mm-dd", "04/03/2008"}};
+  Ref<IebGlobalStorage> global = GetFramework()->GetStore()->GetGlobalStorage();
+  const std::string saved = global->ReadString("HTML", "DateFormat", "*");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format);
+    global->WriteString("HTML", "DateFormat", c.format);
+    THL7DateEdit edit;
+    edit.ShowHL7Value("20080304");
+    EXPECT_EQ(edit.text().toStdString(), c.shown);
+    EXPECT_EQ(edit.GetHL7Value(), "20080304");
+    edit.setText("31/01/2008");
+    QTest::keyClick(&edit, Qt::Key_Down);
+    QTest::keyClick(&edit, Qt::Key_Down);
+    EXPECT_EQ(edit.GetHL7Value(), "20080202") << "two steps from 31 January";
+  }
+  global->WriteString("HTML", "DateFormat", saved);
 }
 
 TEST(HL7DateEdit, SpaceCompletesFromTodayAndTheCalendarPicks) {
@@ -128,7 +154,7 @@ TEST(HL7DateEdit, SpaceCompletesFromTodayAndTheCalendarPicks) {
   ASSERT_TRUE(calendar);
   EXPECT_EQ(calendar->selectedDate(), QDate(2008, 1, 31));
   emit calendar->clicked(QDate(2008, 3, 4));
-  EXPECT_EQ(picked.text().toStdString(), FormatHL7Date("20080304", GetDateFormat()));
+  EXPECT_EQ(picked.GetHL7Value(), "20080304");
 }
 
 TEST(HL7DateFrame, DatesOfAnyPrecision) {
