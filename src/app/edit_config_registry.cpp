@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/archetype_search_form.h"
 #include "app/background_job_dialog.h"
 #include "archetype/archetype.h"
 #include "archetype/archetype_collection.h"
@@ -94,12 +95,11 @@ TfraArchetypeInstaller::TfraArchetypeInstaller(QWidget* parent) : TConfigPage(pa
   auto* find = new QPushButton("Find", this);
   refresh_ = new QPushButton("Refresh", this);
   export_ = new QPushButton("Export", this);
-  // The repository search dialog is not part of this build.
-  find->setEnabled(false);
   for (QPushButton* b : {add, delete_, find, refresh_, export_}) row->addWidget(b);
   layout->addLayout(row);
   QObject::connect(add, &QPushButton::clicked, this, GuardedSlot(this, [this] { Add(); }));
   QObject::connect(delete_, &QPushButton::clicked, this, GuardedSlot(this, [this] { Delete(); }));
+  QObject::connect(find, &QPushButton::clicked, this, GuardedSlot(this, [this] { Find(); }));
   QObject::connect(refresh_, &QPushButton::clicked, this, GuardedSlot(this, [this] { Refresh(); }));
   QObject::connect(export_, &QPushButton::clicked, this, GuardedSlot(this, [this] { Export(); }));
   QObject::connect(ids_, &QListWidget::currentRowChanged, this, GuardedSlot(this, [this] { ShowDetails(); }));
@@ -187,6 +187,34 @@ void TfraArchetypeInstaller::Refresh() {
   for (const auto& l : *lines) text += l + "\n";
   message(this, TMessageKind::Information, text);
   ShowDetails();
+}
+
+void TfraArchetypeInstaller::Find() {
+  // The repository is asked in the background, as by Refresh.
+  auto index = std::make_shared<Ref<IQvIndexList>>();
+  const Ref<IQvADLManager> library = manager_;
+  if (!RunBackgroundJob(this, "Reading the archetype index", [library, index] { *index = library->GetServerIndex(); }))
+    return;
+  std::vector<std::string> picked;
+  if (FindArchetypes(*index, nullptr, &picked, this)) {
+    auto fetched = std::make_shared<std::vector<std::string>>();
+    RunBackgroundJob(this, "Fetching archetypes", [library, picked, fetched] {
+      for (const std::string& id : picked) {
+        const Ref<IArchetypeCollection> collection = library->FetchByID(id);
+        if (!collection) continue;
+        library->AddCollection(collection, true);
+        fetched->push_back(id);
+      }
+    });
+    // After a cancel the window has waited for the work: what came before
+    // the cancel is kept and told.
+    if (!fetched->empty()) {
+      std::string text = "These Archetype files have been retrieved:\n";
+      for (const std::string& id : *fetched) text += id + "\n";
+      message(this, TMessageKind::Information, text);
+    }
+  }
+  Fill(0);
 }
 
 void TfraArchetypeInstaller::Export() {

@@ -46,6 +46,8 @@ class TfraArchetypeInstaller : public TConfigPage {
   void Add();
   void Delete();
   void Refresh();
+  // Picks archetypes in the repository's index and fetches them.
+  void Find();
   void Export();
   void ShowDetails();
 

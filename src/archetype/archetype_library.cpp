@@ -217,8 +217,14 @@ class TQvIndexList : public TebInterfacedObject, public IQvIndexList {
   }
 
   int Search(const std::string& text, std::vector<int>& positions, std::vector<std::string>& keywords) override {
+    // A large index from a server must not take quadratic time.
+    std::vector<bool> listed(static_cast<size_t>(GetCount()));
+    for (const int p : positions)
+      if (p >= 0 && p < GetCount()) listed[static_cast<size_t>(p)] = true;
     const auto add = [&](int position) {
-      if (std::find(positions.begin(), positions.end(), position) == positions.end()) positions.push_back(position);
+      if (listed[static_cast<size_t>(position)]) return;
+      listed[static_cast<size_t>(position)] = true;
+      positions.push_back(position);
     };
     if (text.empty()) {
       for (int i = 0; i < GetCount(); ++i) add(i);

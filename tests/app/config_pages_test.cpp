@@ -11,11 +11,13 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 #include <QTimer>
 
 #include <chrono>
 
 #include "app/app_test_support.h"
+#include "app/archetype_search_form.h"
 #include "app/background_job_dialog.h"
 #include "config_ui/config_editor.h"
 #include "archetype/archetype.h"
@@ -175,6 +177,72 @@ TEST_F(ArchetypesInstalled, RefreshRunsInTheBackgroundAndCanBeCancelled) {
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0], "Archetypes Refreshed\n\nA.v1\n");
   EXPECT_EQ(version(), 2);
+}
+
+// Find reads the repository's index, lets the user pick in "Find
+// Archetypes" and fetches what was picked; an archetype the repository
+// does not give is not listed as retrieved.
+TEST_F(ArchetypesInstalled, FindFetchesThePickedArchetypesFromTheRepository) {
+  test::TPythonHttpServer server(Path("routes.json"));
+  ASSERT_TRUE(server.Running());
+  library_->Sources().RepositoryBase = server.Base();
+  library_->Sources().DownloadBase = server.Base() + "adl/";
+  const auto collection = [](const std::string& id) {
+    Ref<IArchetypeCollection> c(new TArchetypeCollection);
+    c->NewArchetype(id)->SetArchetypeID(id);
+    return c->GetXML();
+  };
+  const std::string index =
+      "<?xml version=\"1.0\"?><ArchetypeSearchList><fileItem filename=\"a.xml\"><archetype archetypeID=\"A.v1\" "
+      "version=\"1\" revision=\"0\"/><archetype archetypeID=\"B.v1\"/><archetype archetypeID=\"Gone.v1\"/>"
+      "</fileItem></ArchetypeSearchList>";
+  server.SetRoutes({{"/rest/decisionsupport/index?TYPE=TEMPLATE", {200, index}},
+                    {"/rest/template/byname?ARCHETYPEID=A.v1", {200, collection("A.v1")}},
+                    {"/rest/template/byname?ARCHETYPEID=B.v1", {200, collection("B.v1")}}});
+  std::vector<std::string> shown;
+  page_->message = [&](QWidget*, TMessageKind, const std::string& text) { shown.push_back(text); };
+  page_->SetData(nullptr);
+
+  // The index is read in the background first: wait for the search dialog.
+  int tries = 0;
+  bool answered = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* form = qobject_cast<TfrmArchetypeSearch*>(QApplication::activeModalWidget());
+    if (!form) {
+      if (++tries > 400) poll.stop();
+      return;
+    }
+    poll.stop();
+    answered = true;
+    for (const char* id : {"Gone.v1", "B.v1", "A.v1"}) {
+      form->Matches()->setCurrentItem(form->Matches()->findItems(id, Qt::MatchExactly).value(0));
+      QTest::mouseClick(form->AddButton(), Qt::LeftButton);
+    }
+    QTest::mouseClick(form->OKButton(), Qt::LeftButton);
+  });
+  poll.start(25);
+  QPushButton* find = nullptr;
+  for (QPushButton* b : page_->findChildren<QPushButton*>())
+    if (b->text() == "Find") find = b;
+  ASSERT_TRUE(find && find->isEnabled());
+  find->click();
+  ASSERT_TRUE(answered);
+  ASSERT_EQ(shown.size(), 1u) << (shown.empty() ? "" : shown[0]);
+  EXPECT_EQ(shown[0], "These Archetype files have been retrieved:\nB.v1\nA.v1\n");
+  EXPECT_TRUE(library_->IsKnown("A.v1"));
+  EXPECT_TRUE(library_->IsKnown("B.v1"));
+  EXPECT_FALSE(library_->IsKnown("Gone.v1"));
+  EXPECT_EQ(page_->ArchetypeIDs()->count(), 2);
+  EXPECT_EQ(page_->ArchetypeIDs()->currentRow(), 0);
+
+  // A repository without an index: its error is shown, nothing added.
+  shown.clear();
+  server.SetRoutes({});
+  EXPECT_THROW(page_->Find(), std::exception);
+  find->click();
+  EXPECT_EQ(shown.size(), 1u) << "the button shows the error";
+  EXPECT_EQ(library_->GetCollectionCount(), 2);
 }
 
 TEST_F(ArchetypesInstalled, ExportWritesTheIndex) {

@@ -16,6 +16,7 @@
 #include "hl7/hl7_values.h"
 #include "platform/class_registry.h"
 #include "platform/text_case.h"
+#include "terminology/ui/hl7_series.h"
 #include "terminology/ui/snomed_lite_combo.h"
 #include "terminology/ui/snomed_lookup_combo.h"
 #include "terminology/ui/snomed_selection_combo.h"
@@ -34,6 +35,7 @@ const TClassRegistration<TSQLiteSnomedArchetypePanel> kSQLiteSnomed("TSQLiteSnom
 const TClassRegistration<TFragmentSnomedArchetypePanel> kFragmentSnomed("TFragmentSnomedArchetypePanel");
 const TClassRegistration<TCodedOrdinalArchetypePanel> kOrdinal("TCodedOrdinalArchetypePanel");
 const TClassRegistration<TCodedOrdinalRadioArchetypePanel> kOrdinalRadio("TCodedOrdinalRadioArchetypePanel");
+const TClassRegistration<TCodedOrdinalByDayArchetypePanel> kOrdinalByDay("TCodedOrdinalByDayArchetypePanel");
 
 QString Q(const std::string& s) { return QString::fromUtf8(s); }
 std::string S(const QString& s) { return s.toUtf8().toStdString(); }
@@ -577,6 +579,57 @@ void TCodedOrdinalRadioArchetypePanel::SetFromValue(const Ref<IOCLAny>& value) {
         RadioGroup()->Select(i);
         return;
       }
+}
+
+// ---- ordinal by day ----
+
+void TCodedOrdinalByDayArchetypePanel::Create(TArchetypePanel* parentPanel, QWidget* parentControl,
+                                              TArchetypeUIController* controller) {
+  TDataElementPanel::Create(parentPanel, parentControl, controller);
+  TopRow()->resize(TopRow()->width(), 23);
+  resize(width(), 23);
+  series_ = new THL7Series(TopRow());
+  series_->move(300, 0);
+  series_->BeginUpdate();
+  series_->SetMaxValue(10);
+  series_->SetMinValue(0);
+  series_->SetTermCount(7);
+  series_->EndUpdate();
+  series_->OnChange = [this] { StartChangeTimer(); };
+}
+
+void TCodedOrdinalByDayArchetypePanel::BindElement(TDataElement* element) {
+  TDataElementPanel::BindElement(element);
+  auto* days = dynamic_cast<TOrdinalDayData*>(element->GetDomainDataType());
+  if (!days) return;
+  series_->BeginUpdate();
+  series_->SetMaxValue(days->GetMax());
+  series_->SetMinValue(days->GetMin());
+  series_->SetTermCount(days->GetDayCount());
+  series_->EndUpdate();
+}
+
+bool TCodedOrdinalByDayArchetypePanel::HasValue() { return series_->GetTotal() != -1; }
+
+Ref<IOCLAny> TCodedOrdinalByDayArchetypePanel::GetValue() {
+  if (series_->GetValueText().empty()) return Ref<IOCLAny>(new TOCLCodedvalue());
+  return Ref<IOCLAny>(new TOCLCodedvalue(series_->GetValue()));
+}
+
+void TCodedOrdinalByDayArchetypePanel::FillOBX(const Ref<IOBX>& obx) {
+  obx->SetObserv_Results_Status(ResultStatus());
+  if (GetTerm()) obx->SetObservation_Identifier(GetTerm());
+  obx->SetValue_Type("CE");
+  if (IOBXValues* values = Values(obx)) values->SetObservationValue(0, series_->GetValue());
+}
+
+void TCodedOrdinalByDayArchetypePanel::LoadFromOBX(const Ref<IOBX>& obx) {
+  if (obx->GetValue_Type() != "CE") return;
+  if (Ref<IHL7CE> ce = FirstCE(obx)) series_->SetValueText(ce->GetText());
+}
+
+void TCodedOrdinalByDayArchetypePanel::SetFromValue(const Ref<IOCLAny>& value) {
+  if (Ref<IOCLCodedValue> coded = Supports<IOCLCodedValue>(value)) series_->SetValueText(coded->GetCodeText());
 }
 
 // ---- terminology search ----

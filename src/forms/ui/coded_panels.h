@@ -14,6 +14,7 @@
 
 namespace qv {
 
+class THL7Series;
 class TSnomedLookupCombo;
 class TebSnomedSelectionCombo;
 class TebSnomedLiteSelectionCombo;
@@ -145,6 +146,23 @@ Ref<IHL7CEList> OrdinalChoices(TDataElement* element);
 // The written or GELLO form of the ordinal at that position; a GELLO
 // concept "0" in "ORDINAL" for none.
 Ref<IHL7CE> OrdinalCE(TDataElement* element, int index);
+
+// A score a day (ordinal by day): the day series' terms and total, written
+// as a CE whose text reads "3 + 4 + 0 = 7" and whose ordinal is the total.
+class TCodedOrdinalByDayArchetypePanel : public TDataElementPanel {
+ public:
+  void Create(TArchetypePanel* parentPanel, QWidget* parentControl, TArchetypeUIController* controller) override;
+  void BindElement(TDataElement* element) override;
+  bool HasValue() override;
+  Ref<IOCLAny> GetValue() override;
+  void FillOBX(const Ref<IOBX>& obx) override;
+  void LoadFromOBX(const Ref<IOBX>& obx) override;
+  void SetFromValue(const Ref<IOCLAny>& value) override;
+  THL7Series* Series() const { return series_; }
+
+ private:
+  THL7Series* series_ = nullptr;
+};
 
 // A concept picked through a terminology search box; the four members
 // differ in the box and in what the constraint's query sets on it.

@@ -10,8 +10,6 @@
 
 namespace qv {
 
-namespace {
-
 QToolButton* RowButton(QWidget* parent, int imageIndex, int left) {
   auto* b = new QToolButton(parent);
   b->setAutoRaise(true);
@@ -21,6 +19,8 @@ QToolButton* RowButton(QWidget* parent, int imageIndex, int left) {
   b->show();
   return b;
 }
+
+namespace {
 
 // Focus to the first control of a new row that takes it.
 void FocusRow(QWidget* row) {

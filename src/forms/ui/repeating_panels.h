@@ -13,6 +13,10 @@
 
 namespace qv {
 
+// A small button of a panel's top row showing an image of the "GLIFSmallN"
+// list (1 adds, 0 deletes), 22 pixels square at the left given, top 1.
+QToolButton* RowButton(QWidget* parent, int imageIndex, int left);
+
 // The row machinery the repeating panels share over their base.
 template <class Base>
 class TRowsPanel : public Base {

@@ -3,7 +3,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPalette>
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 
 #include "hl7/hl7_values.h"
 #include "platform/sys_exceptions.h"
@@ -48,6 +50,8 @@ THL7Series::THL7Series(QWidget* parent) : QFrame(parent) {
 }
 
 void THL7Series::SetTermCount(int count) {
+  // A count read from a message or an archetype builds no unbounded row.
+  count = std::min(count, kMaxTerms);
   if (count <= 0 || count == termCount_) return;
   termCount_ = count;
   RebuildTerms();
@@ -110,10 +114,14 @@ int THL7Series::GetTotal() const { return total_ ? total_->value() : 0; }
 
 void THL7Series::RecalcTotal() {
   if (!total_) return;
-  int sum = 0;
+  long long sum = 0;
   for (int k = 0; k < termCount_; ++k)
     if (QSpinBox* term = Term(k)) sum += term->value();
-  total_->setValue(sum);
+  const int total = static_cast<int>(std::clamp<long long>(sum, INT32_MIN, INT32_MAX));
+  // A term whose bound a loaded text raised must not cut the total short.
+  if (total > total_->maximum()) total_->setMaximum(total);
+  if (total < total_->minimum()) total_->setMinimum(total);
+  total_->setValue(total);
   if (OnChange) OnChange();
 }
 
@@ -155,7 +163,7 @@ void THL7Series::SetValueText(const std::string& text) {
     if (std::from_chars(p.data(), p.data() + p.size(), value).ec != std::errc() ||
         std::from_chars(p.data(), p.data() + p.size(), value).ptr != p.data() + p.size())
       value = 0;
-    if (value > term->maximum()) term->setMaximum(value + 1);
+    if (value > term->maximum()) term->setMaximum(value < INT32_MAX ? value + 1 : value);
     const bool held = term->blockSignals(true);
     term->setValue(value);
     term->blockSignals(held);

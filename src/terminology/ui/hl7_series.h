@@ -23,7 +23,9 @@ class THL7Series : public QFrame, public TObject {
   explicit THL7Series(QWidget* parent = nullptr);
   std::string ClassName() const override { return "THL7Series"; }
 
-  // Above 0 and changed: the term edits are built anew.
+  // The most terms a series holds.
+  static constexpr int kMaxTerms = 366;
+  // Above 0 and changed: the term edits are built anew (at most kMaxTerms).
   void SetTermCount(int count);
   int GetTermCount() const { return termCount_; }
   // The bounds of one term, used from the next rebuild on.

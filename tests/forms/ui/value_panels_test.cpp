@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <unistd.h>
 
 #include <QBuffer>
 #include <QImage>
@@ -13,7 +15,9 @@
 #include "archetype/archetype_collection.h"
 #include "archetype/domain_data_type.h"
 #include "archetype/ontology.h"
+#include "forms/ui/allow_archetype_panel.h"
 #include "forms/ui/coded_panels.h"
+#include "forms/ui/group_panels.h"
 #include "forms/ui/panel_factory.h"
 #include "gello/values/ocl_snomed_expression.h"
 #include "gello/values/ocl_concept.h"
@@ -25,6 +29,8 @@
 #include "gello/values/ocl_string.h"
 #include "hl7/hl7_values.h"
 #include "platform/class_registry.h"
+#include "platform/sys_exceptions.h"
+#include "terminology/ui/hl7_series.h"
 #include "qt_test_application.h"
 
 namespace qv {
@@ -501,6 +507,157 @@ TEST_F(CodedPanelTest, ASnomedConceptWithItsDateOfObservation) {
   p->LoadFromOBX(obx);
   EXPECT_EQ(p->Concept()->GetIdentifier(), "L1");
   EXPECT_EQ(p->DateEdit()->GetHL7Value(), "20270131");
+}
+
+TEST_F(CodedPanelTest, ADayScoreIsWrittenAsItsTermsAndTotal) {
+  auto* p = Make<TCodedOrdinalByDayArchetypePanel>(TcADLMatchType::mtOrdinalDay, [](TDomainDataType* d) {
+    auto* days = static_cast<TOrdinalDayData*>(d);
+    days->SetDayCount(3);
+    days->SetMax(5);
+  });
+  THL7Series* series = p->Series();
+  EXPECT_EQ(series->pos(), QPoint(300, 0));
+  EXPECT_EQ(p->TopRow()->height(), 23);
+  ASSERT_EQ(series->GetTermCount(), 3) << "the constraint's day count";
+  EXPECT_EQ(series->Term(0)->maximum(), 5);
+  EXPECT_FALSE(p->ChangeTimer() && p->ChangeTimer()->isActive());
+  series->Term(0)->setValue(3);
+  series->Term(1)->setValue(4);
+  EXPECT_TRUE(p->ChangeTimer() && p->ChangeTimer()->isActive()) << "a change restarts the change timer";
+
+  Ref<IOBX> obx = Write();
+  ASSERT_TRUE(obx);
+  EXPECT_EQ(obx->GetValue_Type(), "CE");
+  EXPECT_EQ(obx->GetObserv_Results_Status(), "F");
+  EXPECT_EQ(CE(obx)->GetText(), "3 + 4 + 0 = 7");
+  EXPECT_EQ(CE(obx)->GetAlternateIdentifier(), "7");
+  EXPECT_EQ(CE(obx)->GetNameOfAlternateCodingSystem(), "ORDINAL");
+  Ref<IOCLCodedValue> value = Supports<IOCLCodedValue>(p->GetValue());
+  ASSERT_TRUE(value);
+  EXPECT_EQ(value->GetCodeText(), "7");
+  EXPECT_EQ(value->GetCodeSystemText(), "ORDINAL");
+
+  // Reloading takes the terms from the text, beyond the first bound too.
+  CE(obx)->SetText("2 + 12 + 1 = 15");
+  p->LoadFromOBX(obx);
+  EXPECT_EQ(series->GetValueText(), "2 + 12 + 1 = 15");
+  p->LoadFromOBX(NewOBX("ST", "1 + 1 + 1 = 3"));
+  EXPECT_EQ(series->GetTotal(), 15) << "only a CE loads";
+  // A rule's coded value: its code is one piece, the terms stay.
+  p->SetFromValue(Ref<IOCLAny>(new TOCLCodedvalue("9", "", "ORDINAL")));
+  EXPECT_EQ(series->GetValueText(), "2 + 12 + 1 = 15");
+
+  // A message with more terms than a row holds builds a bounded row.
+  std::string many;
+  for (int i = 0; i < 2000; ++i) many += "1 + ";
+  Ref<IOBX> hostile = NewOBX("CE", "");
+  dynamic_cast<IOBXValues*>(hostile.get())->SetObservationValue(0, MakeRef<TDefaultCE>("", many + "1 = 2001"));
+  p->LoadFromOBX(hostile);
+  EXPECT_EQ(series->GetTermCount(), THL7Series::kMaxTerms);
+}
+
+// The archetype slot over a library of the test's own: archetypes with one
+// root node and one with two.
+class SlotPanelTest : public ValuePanelTest {
+ protected:
+  void SetUp() override {
+    ValuePanelTest::SetUp();
+    folder_ = std::filesystem::temp_directory_path() / ("qv_slot_panel_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder_);
+    library_ = Ref<TQvADLManager>(new TQvADLManager(folder_));
+    for (const char* id : {"B.v1", "A.v1"}) Install(id, 1);
+    Install("C.v1", 2);
+    saved_ = TAllowArchetypePanel::Library();
+    TAllowArchetypePanel::Library() = [this] { return Ref<IQvADLManager>(library_); };
+  }
+  void TearDown() override {
+    ValuePanelTest::TearDown();
+    panel = nullptr;
+    TAllowArchetypePanel::Library() = saved_;
+    library_ = nullptr;
+    std::filesystem::remove_all(folder_);
+  }
+  void Install(const std::string& id, int roots) {
+    std::string groups;
+    for (int i = 0; i < roots; ++i)
+      groups += "<DataGroup openEHR=\"SECTION\" id=\"at000" + std::to_string(i) +
+                "\"><DataElement id=\"at0004\" elementType=\"mtString\"><string /></DataElement></DataGroup>";
+    Ref<IArchetypeCollection> c = MakeRef<TArchetypeCollection>();
+    c->LoadFromString("<?xml version=\"1.0\"?>\n<qva:qvArchetypes><archetype><concept><identifier>" + id +
+                          "</identifier></concept><definition>" + groups + "</definition></archetype></qva:qvArchetypes>",
+                      id + ".xml");
+    c->SetFileName(id + ".xml");
+    ASSERT_EQ(library_->AddCollection(c, true), 0) << id;
+  }
+  void Choose(TAllowArchetypePanel* p, const char* id) {
+    const int at = p->ChoiceBox()->findText(id);
+    ASSERT_GE(at, 0) << id;
+    p->ChoiceBox()->setCurrentIndex(at);
+  }
+
+  std::filesystem::path folder_;
+  Ref<TQvADLManager> library_;
+  std::function<Ref<IQvADLManager>()> saved_;
+};
+
+TEST_F(SlotPanelTest, TheChosenArchetypeGrowsASectionInTheSlot) {
+  auto* p = Make<TAllowArchetypePanel>(TcADLMatchType::mtAllowArchetype);
+  EXPECT_TRUE(p->ChoiceBox()->objectName().startsWith("edAAX_"));
+  EXPECT_EQ(p->ChoiceBox()->geometry(), QRect(300, 0, 265, 21));
+  EXPECT_EQ(p->TopRow()->height(), 30);
+  EXPECT_EQ(p->AddButton()->x(), 575);
+  EXPECT_FALSE(p->DeleteButton()->isEnabled());
+  ASSERT_EQ(p->ChoiceBox()->count(), 3);
+  EXPECT_EQ(p->ChoiceBox()->itemText(0), "A.v1") << "sorted";
+  EXPECT_EQ(p->ChoiceBox()->itemText(2), "C.v1");
+  EXPECT_EQ(p->ChoiceBox()->currentIndex(), -1);
+  EXPECT_FALSE(p->HasValue());
+  EXPECT_EQ(Supports<IOCLString>(p->GetValue())->GetValue(), "TBA");
+
+  p->AddChosen();
+  EXPECT_EQ(p->Children().Count(), 0) << "nothing chosen, nothing added";
+  Choose(p, "B.v1");
+  const int before = p->height();
+  p->AddChosen();
+  ASSERT_EQ(p->Children().Count(), 1);
+  auto* section = dynamic_cast<TSectionHeaderArchetypePanel*>(p->Children().Items(0));
+  ASSERT_TRUE(section);
+  EXPECT_TRUE(section->GetArchetypeRoot());
+  EXPECT_TRUE(section->IsShown());
+  EXPECT_EQ(p->GetCurrentChild(), section);
+  ASSERT_EQ(section->Children().Count(), 1) << "the section's own element";
+  EXPECT_GT(p->height(), before) << "the slot grows with its section";
+
+  // The slot writes no OBX of its own; its section writes below its path.
+  auto* text = dynamic_cast<TStringArchetypePanel*>(section->Children().Items(0));
+  ASSERT_TRUE(text);
+  text->Edit()->setText("left arm");
+  builder = std::make_unique<THL7ResultBuilder>(nullptr, 0, 4);
+  p->WriteResult(*builder, "2");
+  const std::vector<std::string>& lines = builder->GetLines();
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "2: TAllowArchetypePanel");
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "2.1: TSectionHeaderArchetypePanel"), lines.end());
+  THL7EditingModel& m = builder->GetModel();
+  bool written = false;
+  for (int i = 0; i < m.GetOBXCount(); ++i) {
+    EXPECT_NE(m.GetOBXItem(i)->GetObservation_SubID(), "2") << "no OBX of the slot";
+    written = written || m.GetOBXItem(i)->GetObservation_Value(0) == "left arm";
+  }
+  EXPECT_TRUE(written);
+}
+
+TEST_F(SlotPanelTest, AnArchetypeOfTwoRootNodesIsRefused) {
+  auto* p = Make<TAllowArchetypePanel>(TcADLMatchType::mtAllowArchetype);
+  Choose(p, "C.v1");
+  EXPECT_THROW(p->AddChosen(), EAssertionFailed);
+  EXPECT_EQ(p->Children().Count(), 0);
+  std::vector<std::string> shown;
+  p->message = [&](QWidget*, TMessageKind, const std::string& text) { shown.push_back(text); };
+  p->AddButton()->click();
+  ASSERT_EQ(shown.size(), 1u) << "the button tells, the event loop never sees it";
+  EXPECT_NE(shown[0].find("Archetype must have one root node"), std::string::npos);
+  EXPECT_EQ(p->Children().Count(), 0);
 }
 
 }  // namespace

@@ -97,5 +97,23 @@ TEST(HL7Series, ANewBoundWaitsForTheNextRebuild) {
   EXPECT_EQ(s->Term(0)->width(), 24);
 }
 
+// Texts from a message: a total above the terms' first bounds, the largest
+// numbers and more terms than a row holds.
+TEST(HL7Series, ALoadedTextKeepsItsTotalAndStaysBounded) {
+  std::unique_ptr<THL7Series> s(Series(2, 10));
+  s->SetValueText("15 + 15 = 30");
+  EXPECT_EQ(s->GetValueText(), "15 + 15 = 30") << "the total is not cut at 2 x 10";
+  s->SetValueText("2147483647 + 2147483647 = 0");
+  EXPECT_EQ(s->Term(0)->value(), 2147483647);
+  EXPECT_EQ(s->GetTotal(), 2147483647);
+  std::string many;
+  for (int i = 0; i < 5000; ++i) many += "1 + ";
+  s->SetValueText(many + "1 = 5001");
+  EXPECT_EQ(s->GetTermCount(), THL7Series::kMaxTerms);
+  EXPECT_EQ(s->GetTotal(), THL7Series::kMaxTerms);
+  s->SetTermCount(1000000);
+  EXPECT_EQ(s->GetTermCount(), THL7Series::kMaxTerms);
+}
+
 }  // namespace
 }  // namespace qv
