@@ -424,6 +424,12 @@ void TfrmArchetypeEdit::CreateHTMLVersion() {
   StringToFile(*chosen, html);
 }
 
+void TfrmArchetypeEdit::Preview() {
+  TArchetype* a = CurrentArchetype();
+  if (!a) Assertion("no archetype");
+  services_->PreviewArchetype(collection_, collection_->IndexOfArchetype(a), model_);
+}
+
 void TfrmArchetypeEdit::PreviewAsHTML() {
   TArchetype* a = CurrentArchetype();
   if (!a) Assertion("no archetype");

@@ -139,7 +139,7 @@ const char* const kBuilt[] = {"actExit",          "actOpen",          "actSaveTo
                               "actDeleteArchetype", "actOnlineRepository", "actEnterLabOrder", "actPrintTree",
                               "actVisualizeHL7",  "actSelectPath",    "actModelData",      "actTermEdit",
                               "actConstraintsEdit", "actADLExport",    "actV3TemplateImport", "actSaveAsOrder",
-                              "actDeleteTemplate", "actCreateHTML",   "actPreviewHTML"};
+                              "actDeleteTemplate", "actCreateHTML",   "actPreviewHTML",     "actPreview"};
 
 // The desktop's keys for an action, or the usual ones where the platform
 // names none.
@@ -306,6 +306,7 @@ void TfrmArchetypeEdit::CreateActions() {
   on("actTermEdit", [](TfrmArchetypeEdit* f) { f->EditTerms(); });
   on("actADLExport", [](TfrmArchetypeEdit* f) { f->ExportAsADL(); });
   on("actCreateHTML", [](TfrmArchetypeEdit* f) { f->CreateHTMLVersion(); });
+  on("actPreview", [](TfrmArchetypeEdit* f) { f->Preview(); });
   on("actPreviewHTML", [](TfrmArchetypeEdit* f) { f->PreviewAsHTML(); });
   on("actSaveAsOrder", [](TfrmArchetypeEdit* f) { f->SaveAsOrderableItem(); });
   on("actV3TemplateImport", [](TfrmArchetypeEdit* f) { f->ImportV3Template(); });

@@ -105,6 +105,8 @@ class TfrmArchetypeEdit : public QMainWindow {
   // The current archetype as an xHTML data-entry form, written where the
   // user chooses; and shown live as one.
   void CreateHTMLVersion();
+  // "Preview Archetype" on the current archetype with the form's model.
+  void Preview();
   void PreviewAsHTML();
   // The current archetype as an orderable-item master file, written where
   // the user chooses.

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "archetype/archetype_library.h"
+#include "app/archetype_preview_form.h"
 #include "app/ds_repository.h"
 #include "app/template_publication.h"
 #include "archetype/adl_strings.h"
@@ -52,6 +53,9 @@ class TStandInEditorServices : public IEditorServices {
   bool PreviewAsHTML(const Ref<IArchetypeCollection>& collection, int index) override {
     return ShowArchetypedHTML(collection, index, nullptr);
   }
+  void PreviewArchetype(const Ref<IArchetypeCollection>& collection, int index, const Ref<IInterface>& model) override {
+    qv::PreviewArchetype(collection, index, Supports<IOCLModel>(model));
+  }
   std::optional<std::string> SelectArchetypePath(TArchetype& archetype) override {
     std::string path;
     if (!qv::SelectArchetypePath(archetype, path)) return std::nullopt;
@@ -93,6 +97,8 @@ class TStandInEditorServices : public IEditorServices {
 }  // namespace
 
 bool IEditorServices::PreviewAsHTML(const Ref<IArchetypeCollection>&, int) { return false; }
+
+void IEditorServices::PreviewArchetype(const Ref<IArchetypeCollection>&, int, const Ref<IInterface>&) {}
 
 std::vector<std::string> IEditorServices::ListTopLevelConcepts() {
   std::vector<std::string> lines;

@@ -59,6 +59,10 @@ class IEditorServices {
   // The archetype of that index as a live HTML form ("Preview as HTML"),
   // modal: true on OK. Without the forms nothing shows.
   virtual bool PreviewAsHTML(const Ref<IArchetypeCollection>& collection, int index);
+  // The archetype of that index as the data-entry form "Preview Archetype",
+  // its rules run against the model (a GELLO Model, or none); modal.
+  // Without the forms nothing shows.
+  virtual void PreviewArchetype(const Ref<IArchetypeCollection>& collection, int index, const Ref<IInterface>& model);
   // A GELLO model made from an HL7 message text (the form keeps it).
   virtual Ref<IInterface> CreateGelloModel(const std::string& messageText) = 0;
   // The SNOMED CT code list editor "Snomed-CT codes" over a list of

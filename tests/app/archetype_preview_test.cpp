@@ -1,0 +1,78 @@
+// "Preview Archetype": the editor's Preview opens the real dialog on the
+// current archetype with the form's GELLO model; an archetyped message
+// previews the same way.
+#include "app/archetype_preview_form.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QTimer>
+
+#include "app/editor_form_fixture.h"
+#include "app/editor_services.h"
+#include "forms/ui/container_panels.h"
+#include "forms/ui/qv_archetype_editor_box.h"
+#include "framework/ui/eb_buttons.h"
+#include "gello/bindings/ocl_model.h"
+
+namespace qv::test {
+namespace {
+
+// Runs the check on the preview once it shows, then closes it with OK.
+void WhenPreviewShown(std::function<void(TfrmArchetypePreview&)> check, bool& seen) {
+  QTimer::singleShot(0, [check, &seen] {
+    auto* form = dynamic_cast<TfrmArchetypePreview*>(QApplication::activeModalWidget());
+    if (!form) {
+      ADD_FAILURE() << "no preview";
+      return;
+    }
+    seen = true;
+    check(*form);
+    form->Buttons()->btnOKButton()->click();
+  });
+}
+
+TEST_F(EditorFormTest, PreviewOpensTheCurrentArchetypeWithTheFormsModel) {
+  EXPECT_FALSE(form->Action("actPreview")->isEnabled()) << "no archetype yet";
+  form->SetServices(CreateStandInEditorServices());
+  OpenFile("sample.xml");
+  Select(Node({0, 2, 0}));
+  Ref<IInterface> model(MakeRef<TOCLModel>().get());
+  form->SetModel(model);
+  ASSERT_TRUE(form->Action("actPreview")->isEnabled());
+  bool seen = false;
+  WhenPreviewShown(
+      [&](TfrmArchetypePreview& preview) {
+        EXPECT_EQ(preview.windowTitle(), "Preview Archetype");
+        TQvArchetypeEditorBox* box = preview.QvArchetypeEditorBox1();
+        EXPECT_EQ(box->GetController()->GetOCLModel().get(), Supports<IOCLModel>(model).get());
+        ASSERT_TRUE(box->ContainerPanel());
+        EXPECT_TRUE(box->ContainerPanel()->FindRootGroupFor("openEHR-EHR-CLUSTER.sample.v1"));
+        EXPECT_EQ(box->ContainerPanel()->TopRow()->height(), 0) << "no request header";
+        // Only OK is offered.
+        EXPECT_FALSE(preview.Buttons()->btnCancel()->isVisible());
+        EXPECT_TRUE(preview.Buttons()->btnOKButton()->isVisible());
+        EXPECT_FALSE(preview.btnValidate()->isVisible());
+        EXPECT_FALSE(preview.cbUseFullPath()->isVisible());
+      },
+      seen);
+  form->Action("actPreview")->trigger();
+  EXPECT_TRUE(seen);
+}
+
+TEST(ArchetypePreviewTest, AMessagePreviewsItsSegments) {
+  bool seen = false;
+  WhenPreviewShown(
+      [](TfrmArchetypePreview& preview) {
+        TRootArchetypePanel* root = preview.QvArchetypeEditorBox1()->GetRootPanel();
+        ASSERT_EQ(root->Children().Count(), 1);
+        auto* c = dynamic_cast<TArchetypeContainerPanel*>(root->Children().Items(0));
+        ASSERT_TRUE(c);
+        EXPECT_EQ(c->EditingModel().GetPID()->GetPatient_Name(0)->GetFamilyName(), "CITIZEN");
+      },
+      seen);
+  PreviewMessage("MSH|^~\\&|LAB||QV||20270101||ORU^R01|1|P|2.3.1\rPID|1||123||CITIZEN^JANE\rOBR|1\r");
+  EXPECT_TRUE(seen);
+}
+
+}  // namespace
+}  // namespace qv::test
