@@ -440,6 +440,45 @@ TEST_F(EnterLabOrderTest, ValidationStopsOrWarnsAsItsKindSays) {
   EXPECT_EQ(captions.back(), "Validation Error");
 }
 
+TEST_F(EnterLabOrderTest, AnUnreadableOrderDateOrARefusedCheckKeepsTheFormOpen) {
+  Open();
+  form->AddTest(NewTest("FBE", "Full blood count"));
+  form->edOrderDate->setText("31/02/2026");
+  EXPECT_TRUE(Confirm().empty());
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].front(), "2 Invalid date");
+  EXPECT_FALSE(form->edOrderDate->styleSheet().isEmpty()) << "marked until edited";
+  form->edOrderDate->clear();
+  QTest::keyClicks(form->edOrderDate, "1");
+  EXPECT_TRUE(form->edOrderDate->styleSheet().isEmpty());
+
+  // The server refuses the check: the user is told, the form stays open.
+  form->edOrderDate->clear();
+  errors.clear();
+  peer.SetRules({{"This_Order_Number_Exists", "MSH|^~\\&|SRV|SITE|||20261228||SPR|{ID}|P|2.3.1\rMSA|AE|{ID}\rQAK|Q|AE\r"}});
+  EXPECT_TRUE(Confirm().empty());
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(messages, std::vector<std::string>{"The server has rejected your call"});
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(registrar_->taken, 0) << "no order number spent";
+}
+
+TEST_F(EnterLabOrderTest, DelimitersTypedIntoTheFormStayInTheirFields) {
+  Open();
+  form->edLabNumber->setText("L|1^2~3");
+  auto test = NewTest("NOS", "");
+  form->Requests().AskText = [](const std::string&, const std::string&, std::string& value) {
+    value = "Vit|D^&~x";
+    return true;
+  };
+  form->AddTest(test);
+  const std::vector<TSegment> order = Confirm();
+  ASSERT_EQ(NamesOf(order), (std::vector<std::string>{"MSH", "PID", "PV1", "ORC", "OBR", "OBX"}));
+  EXPECT_EQ(order[3].Part(3, 1), "L\\F\\1\\S\\2\\R\\3");
+  EXPECT_EQ(order[3].Part(3, 2), "LAB");
+  EXPECT_EQ(order[4].Part(4, 2), "Vit\\F\\D\\S\\\\T\\\\R\\x");
+}
+
 TEST_F(EnterLabOrderTest, AnOrderWithoutDoctorOrTestsIsRefused) {
   Open();
   form->edRequestedBy->Clear();
