@@ -224,6 +224,7 @@ TEST_F(EnterLabOrderTest, TwoTestsMakeOneOrderWithAnOrcAndObrEach) {
   form->edOrderDate->clear();
   form->edWeight->setText("0");
   form->cbFinancialClass->SetSelectedCode("MED");
+  form->memNotes->setPlainText("Fever for three days");
   const std::vector<TSegment> order = Confirm();
   ASSERT_FALSE(order.empty()) << ::testing::PrintToString(errors) << ::testing::PrintToString(messages) << form->btnOK->isEnabled();
   EXPECT_EQ(NamesOf(order), (std::vector<std::string>{"MSH", "PID", "PV1", "ORC", "OBR", "OBX", "ORC", "OBR"}));
@@ -272,6 +273,8 @@ TEST_F(EnterLabOrderTest, TwoTestsMakeOneOrderWithAnOrcAndObrEach) {
   EXPECT_EQ(order[5].Field(2), "FT");
   EXPECT_EQ(order[5].Field(3), "11492-6^History and Physical Notes^LN");
   EXPECT_EQ(order[5].Field(11), "F");
+  EXPECT_EQ(order[5].Field(5), "Fever for three days") << "the clinical notes";
+  EXPECT_EQ(order[5].Field(14).size(), 12u + LocalTimeZone().size());
   // The check asked with the number in upper case and the facility.
   bool checked = false;
   for (const std::string& r : peer.ReceivedRequests())
@@ -362,6 +365,25 @@ TEST_F(EnterLabOrderTest, TheDetailsDialogsWriteIntoEveryObr) {
   EXPECT_EQ(obr.Part(15, 4), "LA&Left arm&HL7");
   // The test's own source replaces the identifier and the coding system.
   EXPECT_EQ(obr.Part(15, 1), "UR&Blood venous&HL70070");
+}
+
+TEST_F(EnterLabOrderTest, DetailsUntickedAfterTheirDialogAreKeptButNotWritten) {
+  Open();
+  Answer({{"frmPregnantDialog", [](QDialog& d) {
+             static_cast<TfrmPregnantDialog&>(d).edLNMP->SetHL7Value("20261101");
+             ClickOK(d);
+             return d.result();
+           }}});
+  form->cbPregnant->click();
+  EXPECT_EQ(form->Pregnancy.LNMP, "20261101");
+  form->cbPregnant->click();
+  EXPECT_EQ(form->Pregnancy.LNMP, "20261101") << "kept for the next ticking";
+  form->AddTest(NewTest("FBE", "Full blood count"));
+  const std::vector<TSegment> order = Confirm();
+  ASSERT_EQ(order.size(), 6u);
+  const std::vector<std::string> entries = Entries(order[4]);
+  EXPECT_TRUE(Has(entries, "Pregnant:False"));
+  for (const std::string& e : entries) EXPECT_EQ(e.find("LNMP"), std::string::npos) << e;
 }
 
 TEST_F(EnterLabOrderTest, DialogsRefuseWhatCannotBeMetAndCancelUnticks) {
