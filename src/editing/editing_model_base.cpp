@@ -188,7 +188,7 @@ QV_MODEL_SEGMENT(ZPP)
 // The OBR lends its order details; it does not answer for them itself.
 Ref<IInterface> THL7EditingModelBase::GetOBRExtension() {
   auto* obr = dynamic_cast<THL7OBR*>(GetOBR().get());
-  if (!obr) ExceptionFactory().RaiseError<EHL7ParameterError>(nullptr, "unsupported interface in typecast");
+  if (!obr) throw EIntfCastError();
   return obr->GetOBROrders();
 }
 
