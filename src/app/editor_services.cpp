@@ -7,6 +7,7 @@
 #include "app/ds_repository.h"
 #include "app/template_publication.h"
 #include "archetype/adl_strings.h"
+#include "clinical/ui/enter_lab_order.h"
 #include "forms/ui/archetyped_html_form.h"
 #include "forms/ui/select_archetype_path_form.h"
 #include "forms/ui/visualize_archetype_hl7_form.h"
@@ -22,7 +23,8 @@
 namespace qv {
 namespace {
 
-[[noreturn]] void NotAvailable(const std::string& what) {
+// For a service this build lacks.
+[[noreturn, maybe_unused]] void NotAvailable(const std::string& what) {
   throw std::runtime_error(what + " is not available in this build");
 }
 
@@ -38,7 +40,11 @@ class TStandInEditorServices : public IEditorServices {
     TfrmSnomedSearch::SearchSnomedFindingOrProcedure(searchMode, found, initialText);
     return found;
   }
-  std::optional<std::string> EnterLabOrder() override { NotAvailable("Laboratory order entry"); }
+  std::optional<std::string> EnterLabOrder() override {
+    std::string order;
+    if (!qv::EnterLabOrder(order)) return std::nullopt;
+    return order;
+  }
   // The request kind is the role of the server a group picks (1: the ORU
   // server for writing); an error acknowledgement raises.
   std::string SendMessage(const std::string& server, int requestKind, const std::string& message) override {

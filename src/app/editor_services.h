@@ -90,12 +90,13 @@ class IEditorServices {
 };
 
 // Raises "<service> is not available in this build" for every service but
-// the SNOMED CT search, the three editors, the GELLO model, sending and the
-// template repository: the terminology forms search and edit the code lists,
-// the GELLO IDE edits a rule, a message's model is made from its text, a
-// message goes through THL7Combo (the messaging client's connection
-// manager), and the repository is TDSRepository with the archetype library's
-// server index.
+// the SNOMED CT search, the three editors, the GELLO model, the lab order,
+// sending and the template repository: the terminology forms search and
+// edit the code lists, the clinical records' "Select Items to Order" opens
+// without a patient, the GELLO IDE edits a rule, a message's model is made
+// from its text, a message goes through THL7Combo (the messaging client's
+// connection manager), and the repository is TDSRepository with the
+// archetype library's server index.
 std::unique_ptr<IEditorServices> CreateStandInEditorServices();
 
 }  // namespace qv

@@ -18,6 +18,7 @@
 #include "hl7/staff_cache.h"
 #include "hl7types/hl7_datatype_support.h"
 #include "hl7types/hl7_obr_orders.h"
+#include "hl7types/hl7_segment_classes.h"
 #include "platform/sys_exceptions.h"
 #include "security/login.h"
 #include "util/encoders.h"
@@ -184,7 +185,12 @@ QV_MODEL_SEGMENT(RF1)
 QV_MODEL_SEGMENT(ZPP)
 #undef QV_MODEL_SEGMENT
 
-Ref<IInterface> THL7EditingModelBase::GetOBRExtension() { return As<IOBROrders>(GetOBR()); }
+// The OBR lends its order details; it does not answer for them itself.
+Ref<IInterface> THL7EditingModelBase::GetOBRExtension() {
+  auto* obr = dynamic_cast<THL7OBR*>(GetOBR().get());
+  if (!obr) throw EIntfCastError();
+  return obr->GetOBROrders();
+}
 
 std::string THL7EditingModelBase::GetPIDText() {
   if (IsProxy()) return serverModel_->GetPIDText();

@@ -10,6 +10,7 @@
 #include "app/editor_form_fixture.h"
 #include "app/editor_services.h"
 #include "app/live_terminology.h"
+#include "editing/ui/data_type_dialog.h"
 #include "hl7/hl7_values.h"
 #include "hl7/hl7_combo.h"
 #include "util/exceptions.h"
@@ -596,11 +597,19 @@ TEST_F(EditorActionsTest, EnterOrderIsHiddenReachedByCtrlOAndChecksTheReply) {
     EXPECT_EQ(prompt->messages, c.messages);
     EXPECT_EQ(services->asked, c.asked);
   }
-  // Without order entry the key says so.
+  // The program's own services open "Select Items to Order"; cancelled,
+  // nothing is shown or sent.
   form->SetServices(nullptr);
   prompt->messages.clear();
+  std::vector<std::string> opened;
+  DataTypeDialogExecHook() = [&](QDialog& d) {
+    opened.push_back(d.windowTitle().toStdString());
+    return int(QDialog::Rejected);
+  };
   QTest::keyClick(form.get(), Qt::Key_O, Qt::ControlModifier);
-  EXPECT_EQ(prompt->messages, std::vector<std::string>{"Laboratory order entry is not available in this build"});
+  DataTypeDialogExecHook() = nullptr;
+  EXPECT_EQ(opened, std::vector<std::string>{"Select Items to Order"});
+  EXPECT_TRUE(prompt->messages.empty());
 }
 
 TEST_F(EditorActionsFileTest, PrintTreePrintsTheRowsAsDrawn) {

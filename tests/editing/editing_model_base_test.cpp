@@ -13,6 +13,7 @@
 #include "hl7/hl7_copy.h"
 #include "hl7/hl7_registrar.h"
 #include "hl7/hl7_values.h"
+#include "hl7types/hl7_obr_orders.h"
 #include "platform/sys_exceptions.h"
 #include "util/encoders.h"
 #include "util/exceptions.h"
@@ -99,6 +100,19 @@ TEST(EditingModelBase, SegmentsByName) {
   model.GetMSH()->GetMessage_Type()->SetMessageType("XXX");
   model.ClearSegment("MSH");
   EXPECT_EQ(model.GetMSH()->GetMessage_Type()->GetMessageType(), type);
+}
+
+TEST(EditingModelBase, TheOrderDetailsOfTheOBRAreWrittenOnceAtTheEndOfAnUpdate) {
+  THL7EditingModelBase model;
+  Ref<IOBROrders> orders = As<IOBROrders>(model.GetOBRExtension());
+  orders->BeginUpdate();
+  orders->SetPregnant(false);
+  orders->SetFasting(true);
+  EXPECT_EQ(model.GetOBR()->GetCollectors_CommentCount(), 0) << "nothing written inside the update";
+  orders->EndUpdate();
+  ASSERT_EQ(model.GetOBR()->GetCollectors_CommentCount(), 2);
+  EXPECT_EQ(model.GetOBR()->GetCollectors_Comment(0)->GetText(), "Pregnant:False");
+  EXPECT_EQ(model.GetOBR()->GetCollectors_Comment(1)->GetText(), "Fasting:True");
 }
 
 TEST(EditingModelBase, OBXItemsAndProvidersGrowAndShrink) {

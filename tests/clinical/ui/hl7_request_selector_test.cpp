@@ -9,10 +9,7 @@
 #include <QTreeView>
 #include <fstream>
 
-#include "config/gui_thread.h"
-#include "config/virtual_files.h"
-#include "messaging/hl7_files.h"
-#include "messaging/messaging_test_support.h"
+#include "clinical/ui/request_lists_test_support.h"
 #include "qt_test_application.h"
 
 namespace qv {
@@ -23,28 +20,12 @@ const std::string kTable = std::string(kAusPathCodesLine) + "\r\n" + kAusPathTit
                            R"("UEC","UEC","Urea electrolytes","Blood","","","","","","","","")" + "\r\n" +
                            R"("FT4","FT4","Free thyroxine","Blood","","","","","","","","")" + "\r\n";
 
-class RequestSelector : public test::MessagingTest {
+class RequestSelector : public test::RequestListsTest {
  protected:
-  void SetUp() override {
-    MessagingTest::SetUp();
-    previousFiles_ = SetFileManager(MakeRef<THL7Files>(shared_));
-    TGuiThreadServices s;
-    s.RunOnGuiThread = [](std::function<void()> call) {
-      QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(call), Qt::QueuedConnection);
-    };
-    previousGui_ = SetGuiThreadServices(s);
-    const std::string path = shared_->GetMainDirectory() + "auspath.csv";
-    std::ofstream(path, std::ios::binary) << kTable;
-    SetGlobalValue("VIRTUAL_FILES", "AUSPATH", path + "|");
-    GetFileManager()->Reload();
-    data_ = MakeRef<THL7RequestData>(shared_);
-  }
+  RequestSelector() : RequestListsTest(kTable) {}
   void TearDown() override {
     QTRY_VERIFY(!data_ || data_->GetLoaded() || !loading_);
-    data_ = nullptr;
-    SetGuiThreadServices(previousGui_);
-    SetFileManager(previousFiles_);
-    MessagingTest::TearDown();
+    RequestListsTest::TearDown();
   }
   std::vector<std::string> Shown(THL7RequestSelector& s) {
     std::vector<std::string> rows;
@@ -52,9 +33,6 @@ class RequestSelector : public test::MessagingTest {
     for (int r = 0; r < model->rowCount(); ++r) rows.push_back(model->index(r, 0).data().toString().toStdString());
     return rows;
   }
-  Ref<IFileManager> previousFiles_;
-  TGuiThreadServices previousGui_;
-  Ref<THL7RequestData> data_;
   bool loading_ = false;
 };
 

@@ -1,0 +1,617 @@
+// "Select Items to Order" driven as a user would in a shown window: the
+// patient typed, tests chosen, the details' dialogs answered, OK pressed;
+// the order-number check goes to an MLLP peer on 127.0.0.1 as the
+// "DEFAULT" server. What is checked is the ORM^O01 text the form builds.
+#include "clinical/ui/enter_lab_order.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTest>
+#include <QTimeEdit>
+#include <fstream>
+
+#include "clinical/ui/hl7_request_selector.h"
+#include "clinical/ui/request_lists_test_support.h"
+#include "directory/directory_peer.h"
+#include "directory/ui/pid_edit.h"
+#include "editing/ui/edit_xcn.h"
+#include "editing/ui/hl7_combos.h"
+#include "editing/ui/hl7_date_edit.h"
+#include "editing/ui/hl7_edits.h"
+#include "framework/ui/eb_buttons.h"
+#include "hl7/hl7_lookup_tables.h"
+#include "hl7/hl7_registrar.h"
+#include "hl7/hl7_values.h"
+#include "qt_test_application.h"
+#include "terminology/ui/selection_box.h"
+
+namespace qv {
+namespace {
+
+const std::string kTable = std::string(kAusPathCodesLine) + "\r\n" + kAusPathTitlesLine + "\r\n" +
+                           R"("FBE","FBE","Full blood count","Blood","","","","","","","","")" + "\r\n" +
+                           R"("UEC","UEC","Urea electrolytes","Blood","","","","","","","","")" + "\r\n" +
+                           R"("NOS","NOS","Other test","","","","","","","","","")" + "\r\n";
+
+const std::string kReplyHead = "MSH|^~\\&|SRV|SITE|||20261228||SPR|{ID}|P|2.3.1\rMSA|AA|{ID}\rQAK|Q|OK\rRDF|1\r";
+
+class TTables : public TebInterfacedObject, public IHL7LookupFetcher {
+ public:
+  void FetchTable(int number, THL7TableRows& table) override {
+    switch (number) {
+      case 70:
+        table.AddRow("BLDV", "Blood venous", "HL70070");
+        table.AddRow("UR", "Urine", "HL70070");
+        break;
+      case 163:
+        table.AddRow("LA", "Left arm", "HL70163");
+        table.AddRow("RA", "Right arm", "HL70163");
+        break;
+      case 64:
+        table.AddRow("MED", "Medicare", "HL70064");
+        break;
+      default:
+        break;
+    }
+  }
+};
+
+// Order numbers from a block of its own and a facility the test knows.
+class TOrderRegistrar : public THL7LocalRegistrar {
+ public:
+  TOrderRegistrar() { SetOwnFacility("LAB", "1.2.3", "ISO"); }
+  std::string NextOrderNumber() override { return "AB-" + std::to_string(42 + taken++); }
+  int taken = 0;
+};
+
+// One segment's fields; its components by position with Part.
+struct TSegment {
+  std::vector<std::string> fields;
+  std::string Field(size_t n) const { return n < fields.size() ? fields[n] : std::string(); }
+  std::string Part(size_t n, size_t c) const {
+    const std::vector<std::string> parts = SplitText(Field(n), '^');
+    return c - 1 < parts.size() ? parts[c - 1] : std::string();
+  }
+  static std::vector<std::string> SplitText(const std::string& text, char at) {
+    std::vector<std::string> out(1);
+    for (char ch : text) {
+      if (ch == at)
+        out.emplace_back();
+      else
+        out.back() += ch;
+    }
+    return out;
+  }
+};
+
+std::vector<TSegment> SegmentsOf(const std::string& text) {
+  std::vector<TSegment> out;
+  for (const std::string& line : TSegment::SplitText(text, '\r')) {
+    if (line.empty()) continue;
+    TSegment s{TSegment::SplitText(line, '|')};
+    // MSH-1 is the separator itself: keep HL7 numbering.
+    if (s.fields[0] == "MSH") s.fields.insert(s.fields.begin() + 1, "|");
+    out.push_back(s);
+  }
+  return out;
+}
+
+std::vector<std::string> NamesOf(const std::vector<TSegment>& segments) {
+  std::vector<std::string> names;
+  for (const TSegment& s : segments) names.push_back(s.fields[0]);
+  return names;
+}
+
+std::vector<std::string> Entries(const TSegment& obr) {
+  std::vector<std::string> out;
+  for (const std::string& rep : TSegment::SplitText(obr.Field(39), '~')) {
+    const std::vector<std::string> parts = TSegment::SplitText(rep, '^');
+    if (parts.size() > 1) out.push_back(parts[1]);
+  }
+  return out;
+}
+
+bool Has(const std::vector<std::string>& list, const std::string& value) {
+  return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+Ref<IRequestItem> NewTest(const std::string& code, const std::string& description) {
+  auto item = MakeRef<TRequestItem>();
+  item->SetCode(code);
+  item->SetDescription(description);
+  item->SetCodingSystem("AUSPATH");
+  return item;
+}
+
+void ClickOK(QDialog& dialog) {
+  auto* bar = dialog.findChild<TebButtons*>("ebButtons1");
+  ASSERT_NE(bar, nullptr);
+  bar->btnOKButton()->click();
+}
+
+class EnterLabOrderTest : public test::RequestListsTest {
+ protected:
+  EnterLabOrderTest() : RequestListsTest(kTable) {}
+  void SetUp() override {
+    RequestListsTest::SetUp();
+    previousTables_ = SetHL7LookupFetcher(MakeRef<TTables>());
+    registrar_ = MakeRef<TOrderRegistrar>();
+    SetHL7Registrar(registrar_);
+    SetErrorDialogs({[this](const TRzErrorHandler& h) {
+                       std::vector<std::string> shown;
+                       for (const TRzError& e : h.Items()) {
+                         shown.push_back(std::to_string(static_cast<int>(e.Kind)) + " " + e.Message);
+                         captions.push_back(h.Caption);
+                       }
+                       errors.push_back(shown);
+                       for (const TRzError& e : h.Items())
+                         if (e.Kind != TRzErrorKind::Warning) return int32_t(mrOk);
+                       return int32_t(proceed ? mrProceed : mrCancel);
+                     },
+                     nullptr});
+  }
+  void TearDown() override {
+    form.reset();
+    DataTypeDialogExecHook() = nullptr;
+    SetErrorDialogs({[](const TRzErrorHandler&) { return int32_t(mrCancel); }, nullptr});
+    SetHL7Registrar({});
+    SetHL7LookupFetcher(previousTables_);
+    // A form that was shown started loading the lists; the job ends first.
+    for (int i = 0; i < 400 && opened_ && !data_->GetLoaded(); ++i) QTest::qWait(25);
+    EXPECT_TRUE(!opened_ || data_->GetLoaded());
+    RequestListsTest::TearDown();
+  }
+
+  // A shown form, set up, with a patient and a requesting doctor.
+  void Open() {
+    form = std::make_unique<TfrmEnterLabOrder>(nullptr, data_);
+    form->message = [this](QWidget*, TMessageKind, const std::string& text) { messages.push_back(text); };
+    form->show();
+    opened_ = true;
+    QTRY_VERIFY(form->Prepared());
+    QTRY_VERIFY(data_->GetLoaded());
+    QTest::keyClicks(form->fraPIDEditor->edSurname, "Smith");
+    QTest::keyClicks(form->fraPIDEditor->edFirstname, "Jane");
+    auto doctor = MakeRef<TDefaultXCN>();
+    doctor->SetIDNumber("2345671B");
+    doctor->SetFamilyName("Jones");
+    doctor->SetGivenName("Amy");
+    form->edRequestedBy->SetXCN(doctor);
+    QTest::keyClicks(form->edLabNumber, "lab7");
+  }
+  // OK pressed; the order's segments (none when it was not built).
+  std::vector<TSegment> Confirm() {
+    form->btnOK->click();
+    return form->result() == QDialog::Accepted ? SegmentsOf(form->MessageText()) : std::vector<TSegment>{};
+  }
+  void Reply(const std::string& exists) {
+    peer.SetRules({{"This_Order_Number_Exists", kReplyHead + "RDT|" + exists + "\r"}});
+  }
+  // The hook answers each dialog: the function given for its name.
+  void Answer(std::map<std::string, std::function<int(QDialog&)>> answers) {
+    DataTypeDialogExecHook() = [answers = std::move(answers), this](QDialog& d) {
+      const std::string name = d.objectName().toStdString();
+      asked.push_back(name);
+      auto it = answers.find(name);
+      if (it == answers.end()) return int(QDialog::Rejected);
+      return it->second(d);
+    };
+  }
+
+  TDirectoryPeer peer{{{"This_Order_Number_Exists", kReplyHead + "RDT|FALSE\r"}}};
+  Ref<IHL7LookupFetcher> previousTables_;
+  Ref<TOrderRegistrar> registrar_;
+  std::unique_ptr<TfrmEnterLabOrder> form;
+  std::vector<std::vector<std::string>> errors;
+  std::vector<std::string> captions, messages, asked;
+  bool proceed = true;
+  bool opened_ = false;
+};
+
+TEST_F(EnterLabOrderTest, TwoTestsMakeOneOrderWithAnOrcAndObrEach) {
+  Open();
+  EXPECT_EQ(form->windowTitle(), "Select Items to Order");
+  form->AddTest(NewTest("FBE", "Full blood count"));
+  form->AddTest(NewTest("UEC", "Urea electrolytes"));
+  form->edOrderDate->clear();
+  form->edWeight->setText("0");
+  form->cbFinancialClass->SetSelectedCode("MED");
+  form->memNotes->setPlainText("Fever for three days");
+  const std::vector<TSegment> order = Confirm();
+  ASSERT_FALSE(order.empty()) << ::testing::PrintToString(errors) << ::testing::PrintToString(messages) << form->btnOK->isEnabled();
+  EXPECT_EQ(NamesOf(order), (std::vector<std::string>{"MSH", "PID", "PV1", "ORC", "OBR", "OBX", "ORC", "OBR"}));
+  EXPECT_EQ(order[0].Field(9), "ORM^O01^ORM_O01");
+  EXPECT_EQ(order[1].Part(5, 1), "SMITH") << "names as the model keeps them";
+  EXPECT_EQ(order[1].Part(5, 2), "Jane");
+  EXPECT_EQ(order[2].Field(20), "MED");
+  const std::string today = NowAsHL7TS(2, true);
+  for (int t = 0; t < 2; ++t) {
+    const TSegment& orc = order[t == 0 ? 3 : 6];
+    const TSegment& obr = order[t == 0 ? 4 : 7];
+    const std::string n = std::to_string(t + 1);
+    EXPECT_EQ(orc.Field(1), "NW");
+    EXPECT_EQ(orc.Field(2), "AB-42-" + n + "^LAB^1.2.3^ISO");
+    EXPECT_EQ(orc.Field(3), "lab7^LAB^1.2.3^ISO");
+    EXPECT_EQ(orc.Field(4), "AB-42^LAB^1.2.3^ISO");
+    EXPECT_EQ(orc.Part(12, 1), "2345671B");
+    EXPECT_EQ(orc.Part(12, 2), "JONES");
+    EXPECT_EQ(orc.Field(9).size(), 12u + LocalTimeZone().size());
+    EXPECT_EQ(orc.Field(15).substr(12), LocalTimeZone()) << "the test's date with the zone";
+    EXPECT_EQ(obr.Field(1), n);
+    EXPECT_EQ(obr.Field(2), orc.Field(2));
+    EXPECT_EQ(obr.Field(3), orc.Field(3));
+    EXPECT_EQ(obr.Part(4, 3), "AUSPATH");
+    EXPECT_EQ(obr.Field(5), "R");
+    EXPECT_EQ(obr.Part(27, 6), "R");
+    EXPECT_EQ(obr.Field(6), today) << "a blank order date is today";
+    EXPECT_EQ(obr.Part(27, 4), today);
+    // The default specimen box "BLDV" went with each test.
+    EXPECT_EQ(obr.Part(15, 1), "BLDV&&HL70070");
+    EXPECT_EQ(obr.Part(16, 2), "JONES");
+    const std::vector<std::string> entries = Entries(obr);
+    EXPECT_TRUE(Has(entries, "Pregnant:False"));
+    EXPECT_TRUE(Has(entries, "Fasting:False"));
+    EXPECT_TRUE(Has(entries, "Radiotherapy:False"));
+    EXPECT_TRUE(Has(entries, "Hormonal Therapy:False"));
+    for (const std::string& e : entries)
+      for (const char* absent : {"LNMP", "Gestational", "Cervical", "Weight", "Height", "Smear"})
+        EXPECT_EQ(e.find(absent), std::string::npos) << e;
+    EXPECT_EQ(obr.Field(12), "") << "no cautions";
+    EXPECT_EQ(obr.Field(17), "") << "not urgent";
+  }
+  EXPECT_EQ(order[4].Part(4, 1), "FBE");
+  EXPECT_EQ(order[7].Part(4, 2), "Urea electrolytes");
+  EXPECT_EQ(order[5].Field(1), "1");
+  EXPECT_EQ(order[5].Field(2), "FT");
+  EXPECT_EQ(order[5].Field(3), "11492-6^History and Physical Notes^LN");
+  EXPECT_EQ(order[5].Field(11), "F");
+  EXPECT_EQ(order[5].Field(5), "Fever for three days") << "the clinical notes";
+  EXPECT_EQ(order[5].Field(14).size(), 12u + LocalTimeZone().size());
+  // The check asked with the number in upper case and the facility.
+  bool checked = false;
+  for (const std::string& r : peer.ReceivedRequests())
+    checked |= r.find("This_Order_Number_Exists") != std::string::npos && r.find("LAB7") != std::string::npos &&
+               r.find("1.2.3") != std::string::npos;
+  EXPECT_TRUE(checked);
+}
+
+TEST_F(EnterLabOrderTest, TheDetailsDialogsWriteIntoEveryObr) {
+  Open();
+  const TDateTime wanted = Now() + 1.0;
+  Answer({{"frmUrgentdialog",
+           [&](QDialog& d) {
+             auto& u = static_cast<TfrmUrgentdialog&>(d);
+             u.cbPhone->setChecked(true);
+             u.edPhone->setText("0299990000");
+             u.cbByTime->setChecked(true);
+             int y, m, day;
+             DecodeDate(wanted, y, m, day);
+             u.edDate->setDate(QDate(y, m, day));
+             u.edTime->setTime(QTime(9, 30));
+             ClickOK(d);
+             return d.result();
+           }},
+          {"frmCautionDialog",
+           [](QDialog& d) {
+             auto& c = static_cast<TfrmCautionDialog&>(d);
+             c.cbHIV->setChecked(true);
+             c.cbOther->setChecked(true);
+             c.edOther->setText("MRSA");
+             ClickOK(d);
+             return d.result();
+           }},
+          {"frmPregnantDialog",
+           [](QDialog& d) {
+             auto& p = static_cast<TfrmPregnantDialog&>(d);
+             p.edLNMP->SetHL7Value("20261101");
+             p.edGestationalAge->setText("8");
+             ClickOK(d);
+             return d.result();
+           }},
+          {"frmCervicalSmearDialog",
+           [](QDialog& d) {
+             auto& s = static_cast<TfrmCervicalSmearDialog&>(d);
+             s.cbSite->setCurrentText("cervix");
+             s.cbIUCD->setChecked(true);
+             ClickOK(d);
+             return d.result();
+           }},
+          {"frmSpecimenTakenDialog", [](QDialog& d) {
+             auto& s = static_cast<TfrmSpecimenTakenDialog&>(d);
+             EXPECT_EQ(s.cbSource->GetSelectedCode(), "BLDV") << "the dialog's first source";
+             s.cbBodySite->SetSelectedCode("LA");
+             s.edContainers->setValue(2);
+             s.edTransport->setText("Courier");
+             ClickOK(d);
+             return d.result();
+           }}});
+  for (QCheckBox* box : {static_cast<QCheckBox*>(form->cbUrgent), form->cbCaution, form->cbPregnant,
+                         form->cbCervicalSmear, static_cast<QCheckBox*>(form->cbSpecimenTaken)})
+    box->click();
+  EXPECT_EQ(asked, (std::vector<std::string>{"frmUrgentdialog", "frmCautionDialog", "frmPregnantDialog",
+                                             "frmCervicalSmearDialog", "frmSpecimenTakenDialog"}));
+  form->cbFasting->click();
+  form->edWeight->setText("70");
+  form->cbTestSource->SetSelectedCode("UR");
+  form->AddTest(NewTest("FBE", "Full blood count"));
+  const std::vector<TSegment> order = Confirm();
+  ASSERT_EQ(order.size(), 6u) << ::testing::PrintToString(errors);
+  const TSegment& obr = order[4];
+  EXPECT_EQ(obr.Field(5), "S");
+  EXPECT_EQ(obr.Part(27, 6), "S");
+  EXPECT_EQ(obr.Field(11), "O") << "specimen taken";
+  EXPECT_EQ(obr.Part(12, 2), "HIV,MRSA");
+  const std::vector<std::string> phone = TSegment::SplitText(obr.Field(17), '^');
+  ASSERT_GE(phone.size(), 9u) << obr.Field(17);
+  EXPECT_EQ(phone[1], "WPN");
+  EXPECT_EQ(phone[6], "0299990000");
+  EXPECT_EQ(phone[8].rfind("Wanted by: ", 0), 0u) << phone[8];
+  EXPECT_NE(phone[8].find("09:30"), std::string::npos) << phone[8];
+  const std::vector<std::string> entries = Entries(obr);
+  for (const char* e : {"Cervical Smear:True", "Smear site:cervix", "Smear appearance:no comment", "IUCD:True",
+                        "Abnormal Bleeding:False", "Pregnant:True", "Gestational Age (Weeks):8", "LNMP:20261101",
+                        "Fasting:True", "Weight:70"})
+    EXPECT_TRUE(Has(entries, e)) << e << " in " << obr.Field(39);
+  EXPECT_EQ(obr.Field(37), "2");
+  EXPECT_EQ(obr.Part(38, 2), "Courier");
+  EXPECT_EQ(obr.Part(15, 4), "LA&Left arm&HL7");
+  // The test's own source replaces the identifier and the coding system.
+  EXPECT_EQ(obr.Part(15, 1), "UR&Blood venous&HL70070");
+}
+
+TEST_F(EnterLabOrderTest, DetailsUntickedAfterTheirDialogAreKeptButNotWritten) {
+  Open();
+  Answer({{"frmPregnantDialog", [](QDialog& d) {
+             static_cast<TfrmPregnantDialog&>(d).edLNMP->SetHL7Value("20261101");
+             ClickOK(d);
+             return d.result();
+           }}});
+  form->cbPregnant->click();
+  EXPECT_EQ(form->Pregnancy.LNMP, "20261101");
+  form->cbPregnant->click();
+  EXPECT_EQ(form->Pregnancy.LNMP, "20261101") << "kept for the next ticking";
+  form->AddTest(NewTest("FBE", "Full blood count"));
+  const std::vector<TSegment> order = Confirm();
+  ASSERT_EQ(order.size(), 6u);
+  const std::vector<std::string> entries = Entries(order[4]);
+  EXPECT_TRUE(Has(entries, "Pregnant:False"));
+  for (const std::string& e : entries) EXPECT_EQ(e.find("LNMP"), std::string::npos) << e;
+}
+
+TEST_F(EnterLabOrderTest, DialogsRefuseWhatCannotBeMetAndCancelUnticks) {
+  Open();
+  struct TCase {
+    const char* what;
+    std::function<void(TfrmUrgentdialog&)> fill;
+    std::vector<std::string> errors;
+  } cases[] = {
+      {"a past time",
+       [](TfrmUrgentdialog& u) {
+         u.cbByTime->setChecked(true);
+         u.edDate->setDate(QDate::currentDate().addDays(-1));
+       },
+       {"2 You want everything yesterday!"}},
+      {"phone and fax without numbers",
+       [](TfrmUrgentdialog& u) {
+         u.cbPhone->setChecked(true);
+         u.cbFax->setChecked(true);
+       },
+       {"2 No phone number specified", "2 No fax number specified"}},
+  };
+  for (const TCase& c : cases) {
+    errors.clear();
+    captions.clear();
+    bool stayedOpen = false;
+    Answer({{"frmUrgentdialog", [&](QDialog& d) {
+               c.fill(static_cast<TfrmUrgentdialog&>(d));
+               ClickOK(d);
+               stayedOpen = d.result() != QDialog::Accepted;
+               return int(QDialog::Rejected);
+             }}});
+    form->cbUrgent->click();
+    EXPECT_TRUE(stayedOpen) << c.what;
+    EXPECT_EQ(errors, std::vector<std::vector<std::string>>{c.errors}) << c.what;
+    EXPECT_EQ(captions.front(), "Validation");
+    EXPECT_FALSE(form->cbUrgent->isChecked()) << "Cancel unticks";
+  }
+  errors.clear();
+  Answer({{"frmCautionDialog", [&](QDialog& d) {
+             auto& c = static_cast<TfrmCautionDialog&>(d);
+             c.cbOther->setChecked(true);
+             ClickOK(d);
+             return d.result();
+           }}});
+  form->cbCaution->click();
+  EXPECT_EQ(errors, std::vector<std::vector<std::string>>{{"2 You must specify what other concerns there are"}});
+  EXPECT_FALSE(form->cbCaution->isChecked());
+  // Unticking opens nothing.
+  asked.clear();
+  form->cbFasting->click();
+  form->cbPregnant->setChecked(true);
+  form->cbPregnant->click();
+  EXPECT_TRUE(asked.empty());
+}
+
+TEST_F(EnterLabOrderTest, ValidationStopsOrWarnsAsItsKindSays) {
+  Open();
+  // No lab number: an error past which nothing is built.
+  form->edLabNumber->clear();
+  form->AddTest(NewTest("FBE", "Full blood count"));
+  EXPECT_TRUE(Confirm().empty());
+  EXPECT_EQ(errors, std::vector<std::vector<std::string>>{{"3 Lab Number must be specified"}});
+  EXPECT_FALSE(form->edLabNumber->styleSheet().isEmpty()) << "marked until edited";
+  QTest::keyClicks(form->edLabNumber, "L1");
+  EXPECT_TRUE(form->edLabNumber->styleSheet().isEmpty());
+
+  // The server knows the number: a warning; Cancel stops, Proceed builds.
+  errors.clear();
+  Reply("true");
+  proceed = false;
+  EXPECT_TRUE(Confirm().empty());
+  EXPECT_EQ(errors, std::vector<std::vector<std::string>>{{"1 Order Number already exists"}});
+  proceed = true;
+  EXPECT_FALSE(Confirm().empty());
+  EXPECT_EQ(captions.back(), "Validation Error");
+}
+
+TEST_F(EnterLabOrderTest, AnUnreadableOrderDateOrARefusedCheckKeepsTheFormOpen) {
+  Open();
+  form->AddTest(NewTest("FBE", "Full blood count"));
+  form->edOrderDate->setText("31/02/2026");
+  EXPECT_TRUE(Confirm().empty());
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].front(), "2 Invalid date");
+  EXPECT_FALSE(form->edOrderDate->styleSheet().isEmpty()) << "marked until edited";
+  form->edOrderDate->clear();
+  QTest::keyClicks(form->edOrderDate, "1");
+  EXPECT_TRUE(form->edOrderDate->styleSheet().isEmpty());
+
+  // The server refuses the check: the user is told, the form stays open.
+  form->edOrderDate->clear();
+  errors.clear();
+  peer.SetRules({{"This_Order_Number_Exists", "MSH|^~\\&|SRV|SITE|||20261228||SPR|{ID}|P|2.3.1\rMSA|AE|{ID}\rQAK|Q|AE\r"}});
+  EXPECT_TRUE(Confirm().empty());
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(messages, std::vector<std::string>{"The server has rejected your call"});
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(registrar_->taken, 0) << "no order number spent";
+}
+
+TEST_F(EnterLabOrderTest, DelimitersTypedIntoTheFormStayInTheirFields) {
+  Open();
+  form->edLabNumber->setText("L|1^2~3");
+  auto test = NewTest("NOS", "");
+  form->Requests().AskText = [](const std::string&, const std::string&, std::string& value) {
+    value = "Vit|D^&~x";
+    return true;
+  };
+  form->AddTest(test);
+  const std::vector<TSegment> order = Confirm();
+  ASSERT_EQ(NamesOf(order), (std::vector<std::string>{"MSH", "PID", "PV1", "ORC", "OBR", "OBX"}));
+  EXPECT_EQ(order[3].Part(3, 1), "L\\F\\1\\S\\2\\R\\3");
+  EXPECT_EQ(order[3].Part(3, 2), "LAB");
+  EXPECT_EQ(order[4].Part(4, 2), "Vit\\F\\D\\S\\\\T\\\\R\\x");
+}
+
+TEST_F(EnterLabOrderTest, AnOrderWithoutDoctorOrTestsIsRefused) {
+  Open();
+  form->edRequestedBy->Clear();
+  form->fraPIDEditor->edFirstname->clear();
+  EXPECT_FALSE(form->btnOK->isEnabled());
+  form->OKAction();
+  EXPECT_NE(form->result(), QDialog::Accepted);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], (std::vector<std::string>{"1 Ordering Provider should be specified", "2 Nothing Requested",
+                                                 "2 Patient name is not specified"}));
+}
+
+TEST_F(EnterLabOrderTest, TestsAreChosenFromTheListsAndRemoved) {
+  Open();
+  EXPECT_FALSE(form->btnOK->isEnabled()) << "nothing requested";
+  form->tcRequests->setCurrentIndex(0);
+  QTRY_COMPARE(form->lbSelector->ItemCount(), 3);
+  QTest::keyClicks(form->edSearch, "urea");
+  ASSERT_EQ(form->lbSelector->ItemCount(), 1);
+  form->lbSelector->SelectRow(0);
+  EXPECT_TRUE(form->actAdd->isEnabled());
+  form->actAdd->trigger();
+  ASSERT_EQ(form->Requests().Count(), 1);
+  EXPECT_EQ(form->Requests().Item(0)->GetCode(), "UEC");
+  EXPECT_EQ(form->lbRequested->item(0)->text().toStdString(), "Urea electrolytes");
+  EXPECT_TRUE(form->btnOK->isEnabled());
+
+  // "NOS" asks for its description; none stops the addition.
+  form->Requests().AskText = [](const std::string& caption, const std::string&, std::string& value) {
+    EXPECT_EQ(caption, "Specify Request");
+    value.clear();
+    return true;
+  };
+  form->edSearch->clear();
+  QTest::keyClicks(form->edSearch, "other");
+  form->lbSelector->SelectRow(0);
+  form->actAdd->trigger();
+  EXPECT_EQ(form->Requests().Count(), 1);
+  EXPECT_EQ(messages, std::vector<std::string>{"You must specify the request!"});
+  form->Requests().AskText = [](const std::string&, const std::string&, std::string& value) {
+    value = "Vitamin D";
+    return true;
+  };
+  form->edSearch->clear();
+  QTest::keyClicks(form->edSearch, "other");
+  form->lbSelector->SelectRow(0);
+  form->actAdd->trigger();
+  ASSERT_EQ(form->Requests().Count(), 2);
+  EXPECT_EQ(form->lbRequested->item(1)->text().toStdString(), "Vitamin D");
+
+  // A selected test shows its date and specimen; changing them changes it.
+  form->lbRequested->setCurrentRow(1);
+  EXPECT_TRUE(form->actRemove->isEnabled());
+  EXPECT_EQ(form->cbTestSource->GetSelectedCode(), "BLDV");
+  form->edTestDate->SetHL7Value("202701021030");
+  EXPECT_EQ(form->Requests().Item(1)->GetRequestDate(), "202701021030");
+  EXPECT_EQ(form->Requests().Stamp, "202701021030") << "tests added later take it";
+  form->cbTestSite->setCurrentIndex(form->cbTestSite->findText("RA - Right arm"));
+  EXPECT_EQ(form->Requests().Item(1)->GetSide(), "RA");
+  form->lbRequested->setCurrentRow(0);
+  EXPECT_EQ(form->Requests().Item(0)->GetSide(), "") << "showing a test changes none";
+
+  // Removing the second selects the first; removing the first, none.
+  form->lbRequested->setCurrentRow(1);
+  form->actRemove->trigger();
+  EXPECT_EQ(form->Requests().Count(), 1);
+  EXPECT_EQ(form->lbRequested->currentRow(), 0);
+  form->actRemove->trigger();
+  EXPECT_EQ(form->Requests().Count(), 0);
+  EXPECT_EQ(form->lbRequested->currentRow(), -1);
+  EXPECT_FALSE(form->actRemove->isEnabled());
+  EXPECT_FALSE(form->btnOK->isEnabled());
+}
+
+TEST_F(EnterLabOrderTest, TheTabIsRememberedAndTheSiteWrittenPerTest) {
+  Open();
+  form->tcRequests->setCurrentIndex(3);
+  EXPECT_EQ(form->lbSelector->DisplayedType(), rtRadiology);
+  form->AddTest(NewTest("FBE", "Full blood count"));
+  form->lbRequested->setCurrentRow(0);
+  form->cbTestSite->setCurrentIndex(form->cbTestSite->findText("LA - Left arm"));
+  form->cbTestSource->setCurrentIndex(-1);
+  const std::vector<TSegment> order = Confirm();
+  ASSERT_FALSE(order.empty());
+  EXPECT_EQ(order[4].Part(15, 5), "LA&Left arm&HL70163");
+  EXPECT_EQ(order[4].Part(15, 1), "") << "no source, none written";
+  form.reset();
+  form = std::make_unique<TfrmEnterLabOrder>(nullptr, data_);
+  EXPECT_EQ(form->tcRequests->currentIndex(), 3);
+}
+
+TEST_F(EnterLabOrderTest, EnterLabOrderAnswersTheTextOnlyWhenConfirmed) {
+  std::string text = "untouched";
+  DataTypeDialogExecHook() = [](QDialog&) { return int(QDialog::Rejected); };
+  EXPECT_FALSE(EnterLabOrder(text));
+  EXPECT_EQ(text, "untouched");
+  DataTypeDialogExecHook() = [this](QDialog& d) {
+    auto& f = static_cast<TfrmEnterLabOrder&>(d);
+    EXPECT_EQ(f.windowTitle(), "Select Items to Order");
+    // Not shown: the process's request lists stay unloaded.
+    f.fraPIDEditor->edSurname->setText("Smith");
+    f.fraPIDEditor->edFirstname->setText("Jane");
+    f.edLabNumber->setText("X1");
+    f.AddTest(NewTest("FBE", "Full blood count"));
+    f.btnOK->click();
+    return f.result();
+  };
+  EXPECT_TRUE(EnterLabOrder(text));
+  EXPECT_EQ(text.rfind("MSH|", 0), 0u);
+  EXPECT_NE(text.find("ORM^O01"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qv
