@@ -389,6 +389,14 @@ void TfrmArchetypeEdit::SelectArchetypePath() {
   QGuiApplication::clipboard()->setText(ToQString(*path));
 }
 
+void TfrmArchetypeEdit::LoadHL7File() {
+  if (collection_ && collection_->GetCount() > 0) services_->InstallInLibrary(collection_);
+  const std::optional<std::string> chosen = prompt_->OpenFileName(
+      {"Open HL7 Message", "ORU Messages (*.oru);;HL7 Files (*.hl7);;REF Message (*.ref)", "oru", ""});
+  if (!chosen) return;
+  services_->PreviewMessage(ReadCollectionFile(*chosen));
+}
+
 void TfrmArchetypeEdit::LoadGelloModelData() {
   const std::optional<std::string> chosen = prompt_->OpenFileName(
       {"Open HL7 Message", "ORU Messages (*.oru);;HL7 Files (*.hl7);;REF Message (*.ref)", "oru", ""});

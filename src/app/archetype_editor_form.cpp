@@ -139,7 +139,8 @@ const char* const kBuilt[] = {"actExit",          "actOpen",          "actSaveTo
                               "actDeleteArchetype", "actOnlineRepository", "actEnterLabOrder", "actPrintTree",
                               "actVisualizeHL7",  "actSelectPath",    "actModelData",      "actTermEdit",
                               "actConstraintsEdit", "actADLExport",    "actV3TemplateImport", "actSaveAsOrder",
-                              "actDeleteTemplate", "actCreateHTML",   "actPreviewHTML",     "actPreview"};
+                              "actDeleteTemplate", "actCreateHTML",   "actPreviewHTML",     "actPreview",
+                              "actLoadHL7"};
 
 // The desktop's keys for an action, or the usual ones where the platform
 // names none.
@@ -313,6 +314,7 @@ void TfrmArchetypeEdit::CreateActions() {
   on("actConstraintsEdit", [](TfrmArchetypeEdit* f) { f->EditConstraints(); });
   on("actSelectPath", [](TfrmArchetypeEdit* f) { f->SelectArchetypePath(); });
   on("actModelData", [](TfrmArchetypeEdit* f) { f->LoadGelloModelData(); });
+  on("actLoadHL7", [](TfrmArchetypeEdit* f) { f->LoadHL7File(); });
   // The usual desktop keys. Ctrl+O stays with the hidden order entry.
   actions_.at("actSaveToFile")->setShortcuts(StandardKeys(QKeySequence::Save, "Ctrl+S"));
   actions_.at("actSaveAs")->setShortcuts(StandardKeys(QKeySequence::SaveAs, "Ctrl+Shift+S"));

@@ -114,6 +114,9 @@ class TfrmArchetypeEdit : public QMainWindow {
   void ImportV3Template();
   void EditConstraints();
   void SelectArchetypePath();
+  // "Load HL7 File": the open collection into the library, then a message
+  // file previewed with its archetyped data.
+  void LoadHL7File();
   void LoadGelloModelData();
   // The form's GELLO model (none until one is loaded).
   Ref<IInterface> GetModel() const { return model_; }

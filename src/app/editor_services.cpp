@@ -62,6 +62,13 @@ class TStandInEditorServices : public IEditorServices {
   void PreviewArchetype(const Ref<IArchetypeCollection>& collection, int index, const Ref<IInterface>& model) override {
     qv::PreviewArchetype(collection, index, Supports<IOCLModel>(model));
   }
+  void InstallInLibrary(const Ref<IArchetypeCollection>& collection) override {
+    Ref<IQvADLManager> library = GetArchetypeManager();
+    const int held = library->IndexOfID(collection->GetArchetype(0)->GetArchetypeID());
+    if (held >= 0) library->DeleteCollection(held);
+    library->AddCollection(collection, true);
+  }
+  void PreviewMessage(const std::string& messageText) override { qv::PreviewMessage(messageText); }
   std::optional<std::string> SelectArchetypePath(TArchetype& archetype) override {
     std::string path;
     if (!qv::SelectArchetypePath(archetype, path)) return std::nullopt;
@@ -105,6 +112,10 @@ class TStandInEditorServices : public IEditorServices {
 bool IEditorServices::PreviewAsHTML(const Ref<IArchetypeCollection>&, int) { return false; }
 
 void IEditorServices::PreviewArchetype(const Ref<IArchetypeCollection>&, int, const Ref<IInterface>&) {}
+
+void IEditorServices::InstallInLibrary(const Ref<IArchetypeCollection>&) {}
+
+void IEditorServices::PreviewMessage(const std::string&) {}
 
 std::vector<std::string> IEditorServices::ListTopLevelConcepts() {
   std::vector<std::string> lines;

@@ -63,6 +63,13 @@ class IEditorServices {
   // its rules run against the model (a GELLO Model, or none); modal.
   // Without the forms nothing shows.
   virtual void PreviewArchetype(const Ref<IArchetypeCollection>& collection, int index, const Ref<IInterface>& model);
+  // The collection takes the place, in the archetype library, of the one
+  // that holds its first archetype, written to the library's cache; so a
+  // message previewed next shows the archetypes as edited. Nothing without
+  // the library.
+  virtual void InstallInLibrary(const Ref<IArchetypeCollection>& collection);
+  // The archetyped data of an HL7 message in "Preview Archetype"; modal.
+  virtual void PreviewMessage(const std::string& messageText);
   // A GELLO model made from an HL7 message text (the form keeps it).
   virtual Ref<IInterface> CreateGelloModel(const std::string& messageText) = 0;
   // The SNOMED CT code list editor "Snomed-CT codes" over a list of

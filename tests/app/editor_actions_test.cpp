@@ -94,6 +94,10 @@ class TFakeServices : public IEditorServices {
   }
   std::string RepositoryServerName() override { return "SITE"; }
   void DeleteRepositoryTemplate(const std::string& id) override { asked.push_back("delete " + id); }
+  void InstallInLibrary(const Ref<IArchetypeCollection>& c) override {
+    asked.push_back("install " + c->GetArchetype(0)->GetArchetypeID());
+  }
+  void PreviewMessage(const std::string& text) override { asked.push_back("preview message " + text); }
   std::vector<std::string> repositoryIDs;
 
   Ref<ISMConcept> found;
@@ -657,6 +661,26 @@ TEST_F(EditorActionsTest, FormsOfOtherSubsystemsAreReachedThroughTheServices) {
                                                        "path openEHR-EHR-CLUSTER.sample.v1", "visualize",
                                                        "model MSH|^~\\&|"}));
   EXPECT_FALSE(form->IsModified());
+}
+
+// "Load HL7 File" puts the open collection into the library first (only
+// when it holds an archetype), then previews the message file chosen.
+TEST_F(EditorActionsTest, LoadHL7FileInstallsTheOpenCollectionAndPreviewsTheMessage) {
+  WriteFile(Path("m.oru"), "MSH|^~\\&|");
+  prompt->files.push_back(Path("m.oru").string());
+  Trigger("actLoadHL7");
+  EXPECT_EQ(prompt->dialogs.back().title, "Open HL7 Message");
+  EXPECT_EQ(services->asked, (std::vector<std::string>{"preview message MSH|^~\\&|"})) << "no collection open";
+
+  services->asked.clear();
+  OpenFile("sample.xml");
+  prompt->files.push_back(Path("m.oru").string());
+  Trigger("actLoadHL7");
+  EXPECT_EQ(services->asked, (std::vector<std::string>{"install openEHR-EHR-CLUSTER.sample.v1",
+                                                       "preview message MSH|^~\\&|"}));
+  services->asked.clear();
+  Trigger("actLoadHL7");  // the dialog cancelled
+  EXPECT_EQ(services->asked, (std::vector<std::string>{"install openEHR-EHR-CLUSTER.sample.v1"}));
 }
 
 TEST_F(EditorActionsTest, ExportAsADLWritesTheCurrentArchetype) {
