@@ -56,6 +56,15 @@ void CheckRemoteCallReply(THL7MsgTranslator& t, const TObject* Sender,
       ++Rows.RowCount;
     }
   }
+  // A refusal in the MSA alone is no empty answer: without a QAK or ERR to
+  // say more, its rows (if any) are not the call's answer.
+  if (t.GetSegmentCount() > 1 && SameText(t.GetSegmentName(1), "MSA")) {
+    const std::string code = As<IMSA>(t.GetSegment(1))->GetAcknowledgment_Code();
+    if (!code.empty() && code != "AA" && code != "CA") {
+      Rows = {};
+      ExceptionFactory().RaiseError<EHL7FailedMethod>(Sender, "The server has rejected your call");
+    }
+  }
 }
 
 void THL7RemoteCall::Clear() {

@@ -100,6 +100,11 @@ TEST_F(RemoteCall, TheReplyCheckCountsRowsWhereverTheyStand) {
       {head + "qak|Q|OK\rrdt|a\r", "", 1, 3, -1},
       {head + "QAK|Q|OK\r" + head + "QAK|Q|OK\r", "Can only handle 1 RPC response at a time", 0, -1, -1},
       {head + "ERR|^^^207&Application internal error\r", "Application internal error", 0, -1, -1},
+      // A refusal in the MSA is no empty answer, also without QAK or ERR.
+      {"MSH|^~\\&|SRV|SITE|||20240101||TBR|R1|P|2.3.1\rMSA|AE|1\r", "The server has rejected your call", 0, -1, -1},
+      {"MSH|^~\\&|SRV|SITE|||20240101||TBR|R1|P|2.3.1\rMSA|AR|1\rRDT|a\r", "The server has rejected your call", 0,
+       -1, -1},
+      {"MSH|^~\\&|SRV|SITE|||20240101||TBR|R1|P|2.3.1\rMSA|CA|1\rRDT|a\r", "", 1, 2, -1},
   };
   for (const auto& c : cases) {
     THL7SPRCreate call;
