@@ -6,6 +6,7 @@
 #include "app/ds_repository.h"
 #include "app/template_publication.h"
 #include "archetype/adl_strings.h"
+#include "clinical/ui/register_practice.h"
 #include "forms/ui/archetyped_html_form.h"
 #include "forms/ui/select_archetype_path_form.h"
 #include "forms/ui/visualize_archetype_hl7_form.h"
@@ -88,11 +89,18 @@ class TStandInEditorServices : public IEditorServices {
   void DeleteRepositoryTemplate(const std::string& templateID) override {
     CreateDSRepository()->DeleteTemplate(templateID, "DEFAULT");
   }
+  std::optional<std::string> RegisterPractice() override {
+    std::string text;
+    if (!TFRegisterPractice::RegisterPractice(text)) return std::nullopt;
+    return text;
+  }
 };
 
 }  // namespace
 
 bool IEditorServices::PreviewAsHTML(const Ref<IArchetypeCollection>&, int) { return false; }
+
+std::optional<std::string> IEditorServices::RegisterPractice() { NotAvailable("Practice registration"); }
 
 std::vector<std::string> IEditorServices::ListTopLevelConcepts() {
   std::vector<std::string> lines;
