@@ -140,7 +140,7 @@ const char* const kBuilt[] = {"actExit",          "actOpen",          "actSaveTo
                               "actVisualizeHL7",  "actSelectPath",    "actModelData",      "actTermEdit",
                               "actConstraintsEdit", "actADLExport",    "actV3TemplateImport", "actSaveAsOrder",
                               "actDeleteTemplate", "actCreateHTML",   "actPreviewHTML",     "actPreview",
-                              "actLoadHL7"};
+                              "actLoadHL7",       "actPracticeRegistration"};
 
 // The desktop's keys for an action, or the usual ones where the platform
 // names none.
@@ -302,6 +302,11 @@ void TfrmArchetypeEdit::CreateActions() {
   on("actOnlineRepository", [](TfrmArchetypeEdit* f) { f->SaveToOnlineRepository(); });
   on("actDeleteTemplate", [](TfrmArchetypeEdit* f) { f->DeleteTemplateFromRepository(); });
   on("actEnterLabOrder", [](TfrmArchetypeEdit* f) { f->EnterLabOrder(); });
+  // The registration request goes to the clipboard, for the user to send.
+  on("actPracticeRegistration", [](TfrmArchetypeEdit* f) {
+    if (const std::optional<std::string> request = f->services_->RegisterPractice())
+      QGuiApplication::clipboard()->setText(ToQString(*request));
+  });
   on("actPrintTree", [](TfrmArchetypeEdit* f) { f->PrintTreeOnDefaultPrinter(); });
   on("actVisualizeHL7", [](TfrmArchetypeEdit* f) { f->VisualizeHL7(); });
   on("actTermEdit", [](TfrmArchetypeEdit* f) { f->EditTerms(); });

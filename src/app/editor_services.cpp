@@ -8,6 +8,7 @@
 #include "app/template_publication.h"
 #include "archetype/adl_strings.h"
 #include "clinical/ui/enter_lab_order.h"
+#include "clinical/ui/register_practice.h"
 #include "forms/ui/archetyped_html_form.h"
 #include "forms/ui/select_archetype_path_form.h"
 #include "forms/ui/visualize_archetype_hl7_form.h"
@@ -105,6 +106,11 @@ class TStandInEditorServices : public IEditorServices {
   void DeleteRepositoryTemplate(const std::string& templateID) override {
     CreateDSRepository()->DeleteTemplate(templateID, "DEFAULT");
   }
+  std::optional<std::string> RegisterPractice() override {
+    std::string text;
+    if (!TFRegisterPractice::RegisterPractice(text)) return std::nullopt;
+    return text;
+  }
 };
 
 }  // namespace
@@ -116,6 +122,7 @@ void IEditorServices::PreviewArchetype(const Ref<IArchetypeCollection>&, int, co
 void IEditorServices::InstallInLibrary(const Ref<IArchetypeCollection>&) {}
 
 void IEditorServices::PreviewMessage(const std::string&) {}
+std::optional<std::string> IEditorServices::RegisterPractice() { NotAvailable("Practice registration"); }
 
 std::vector<std::string> IEditorServices::ListTopLevelConcepts() {
   std::vector<std::string> lines;

@@ -94,16 +94,21 @@ class IEditorServices {
   // Deletes the template from the repository on "DEFAULT"; an error reply
   // raises.
   virtual void DeleteRepositoryTemplate(const std::string& templateID) = 0;
+  // The practice registration form "Register Practice" for a new request:
+  // the request's text on OK, nothing otherwise. Without the clinical
+  // forms it raises that it is not available.
+  virtual std::optional<std::string> RegisterPractice();
 };
 
 // Raises "<service> is not available in this build" for every service but
 // the SNOMED CT search, the three editors, the GELLO model, the lab order,
-// sending and the template repository: the terminology forms search and
-// edit the code lists, the clinical records' "Select Items to Order" opens
-// without a patient, the GELLO IDE edits a rule, a message's model is made
-// from its text, a message goes through THL7Combo (the messaging client's
-// connection manager), and the repository is TDSRepository with the
-// archetype library's server index.
+// sending, the template repository and the practice registration: the
+// terminology forms search and edit the code lists, the clinical records'
+// "Select Items to Order" opens without a patient, the GELLO IDE edits a
+// rule, a message's model is made from its text, a message goes through
+// THL7Combo (the messaging client's connection manager), the repository is
+// TDSRepository with the archetype library's server index, and the
+// registration is the clinical forms' TFRegisterPractice.
 std::unique_ptr<IEditorServices> CreateStandInEditorServices();
 
 }  // namespace qv

@@ -74,19 +74,6 @@ Ref<IHL7HD> RegistrarFacility() {
   return copy;
 }
 
-// The user's provider identity when someone is logged in; nobody is asked.
-Ref<IHL7XCN> LoggedInProvider() {
-  try {
-    Ref<IebLoginService> login = LoginService(GetFramework());
-    if (!login || !login->IsLoggedIn()) return {};
-    Ref<IHL7XCN> xcn;
-    login->GetXCN(xcn);
-    return xcn;
-  } catch (const std::exception& e) {
-    ThreadLogException(e);
-    return {};
-  }
-}
 
 }  // namespace
 

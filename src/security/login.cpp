@@ -5,6 +5,7 @@
 
 #include "framework/registrar.h"
 #include "framework/security_notice.h"
+#include "framework/thread_report.h"
 #include "platform/class_registry.h"
 #include "platform/sys_exceptions.h"
 #include "util/exception_factory.h"
@@ -69,6 +70,19 @@ Ref<IebUserRights> CurrentUserRights() {
     rights = nullptr;
   }
   return rights;
+}
+
+Ref<IHL7XCN> LoggedInProvider() {
+  try {
+    Ref<IebLoginService> login = LoginService(GetFramework());
+    if (!login || !login->IsLoggedIn()) return {};
+    Ref<IHL7XCN> xcn;
+    login->GetXCN(xcn);
+    return xcn;
+  } catch (const std::exception& e) {
+    ThreadLogException(e);
+    return {};
+  }
 }
 
 TLoginRemote GetLoginRemote() {

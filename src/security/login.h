@@ -50,6 +50,10 @@ Ref<IebLoginService> LoginService(const Ref<IFramework>& framework);
 // The logged-in user's rights on the process framework; nil without a login
 // service.
 Ref<IebUserRights> CurrentUserRights();
+// The logged-in user's provider identity on the process framework; null
+// when nobody is logged in (nobody is asked to) or it cannot be had, which
+// is logged.
+Ref<IHL7XCN> LoggedInProvider();
 
 // A wrong old password in the change-password dialog.
 class ELoginException : public std::runtime_error {

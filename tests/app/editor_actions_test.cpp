@@ -616,6 +616,48 @@ TEST_F(EditorActionsTest, EnterOrderIsHiddenReachedByCtrlOAndChecksTheReply) {
   EXPECT_TRUE(prompt->messages.empty());
 }
 
+// Services whose practice registration answers a given request.
+class TRegistrationServices : public TFakeServices {
+ public:
+  std::optional<std::string> RegisterPractice() override {
+    asked.push_back("register");
+    return request;
+  }
+  std::optional<std::string> request;
+};
+
+TEST_F(EditorActionsTest, PracticeRegistrationPutsTheRequestOnTheClipboard) {
+  QAction* action = form->Action("actPracticeRegistration");
+  ASSERT_NE(action, nullptr);
+  EXPECT_FALSE(action->isVisible());
+  auto owned = std::make_unique<TRegistrationServices>();
+  TRegistrationServices* registration = owned.get();
+  form->SetServices(std::move(owned));
+  QGuiApplication::clipboard()->setText("before");
+  action->trigger();
+  EXPECT_EQ(registration->asked, std::vector<std::string>{"register"});
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "before") << "cancelled: the clipboard stays";
+  registration->request = "MSH|^~\\&|QV\rOBR|1|||QVREGISTER\r";
+  action->trigger();
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromStdString(*registration->request));
+  EXPECT_TRUE(prompt->messages.empty());
+
+  // The program's own services open "Register Practice".
+  form->SetServices(nullptr);
+  QGuiApplication::clipboard()->setText("before");
+  QString title;
+  QTimer::singleShot(0, [&title] {
+    if (QWidget* dialog = QApplication::activeModalWidget()) {
+      title = dialog->windowTitle();
+      static_cast<QDialog*>(dialog)->reject();
+    }
+  });
+  action->trigger();
+  EXPECT_EQ(title, "Register Practice");
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
+  EXPECT_TRUE(prompt->messages.empty());
+}
+
 TEST_F(EditorActionsFileTest, PrintTreePrintsTheRowsAsDrawn) {
   OpenFile("every_kind.xml");
   form->Tree()->expandAll();

@@ -130,25 +130,7 @@ void TfrPRDSegment::ShowPRD() {
 
 // ---- TebPRDSegmentPanel ----
 
-void TebPRDSegmentPanel::CreateContent() {
-  frame_ = new TfrPRDSegment(this);
-  frame_->move(0, 0);
-  frame_->resize(width() > 0 ? width() : frame_->width(), frame_->height());
-  frame_->setPalette(palette());
-  frame_->installEventFilter(this);
-  resize(width(), frame_->height());
-}
-
-bool TebPRDSegmentPanel::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == frame_ && event->type() == QEvent::Resize && height() != frame_->height())
-    resize(width(), frame_->height());
-  return TebControlPanel::eventFilter(watched, event);
-}
-
-void TebPRDSegmentPanel::resizeEvent(QResizeEvent* event) {
-  if (frame_ && frame_->width() != width()) frame_->resize(width(), frame_->height());
-  TebControlPanel::resizeEvent(event);
-}
+void TebPRDSegmentPanel::CreateContent() { HoldFrame(frame_ = new TfrPRDSegment(this)); }
 
 void TebPRDSegmentPanel::FocusFirst() {
   if (frame_) frame_->edXCN->setFocus();
@@ -156,46 +138,9 @@ void TebPRDSegmentPanel::FocusFirst() {
 
 // ---- TfrPRDList ----
 
-TfrPRDList::TfrPRDList(QWidget* parent) : QFrame(parent) {
+TfrPRDList::TfrPRDList(QWidget* parent) : TebItemListFrame("TebPRDSegmentPanel", parent) {
   setObjectName("fraPRDList");
-  actADD = new QAction(style()->standardIcon(QStyle::SP_FileIcon), "Add", this);
-  actADD->setObjectName("actADD");
-  actDelete = new QAction(style()->standardIcon(QStyle::SP_TrashIcon), "Delete", this);
-  actDelete->setObjectName("actDelete");
-  connect(actADD, &QAction::triggered, this, [this] {
-    ebControlGrid1->AddPanel(BasePath + "." + std::to_string(GetCount()), Tag);
-    UpdateActions();
-  });
-  connect(actDelete, &QAction::triggered, this, [this] {
-    if (const int selected = ebControlGrid1->GetSelectedIndex(); selected >= 0) ebControlGrid1->RemovePanel(selected, true);
-    UpdateActions();
-  });
-  auto* side = new QWidget(this);
-  auto* sideLayout = new QVBoxLayout(side);
-  sideLayout->setContentsMargins(2, 2, 2, 2);
-  RzToolButton1 = new QToolButton(side);
-  RzToolButton1->setObjectName("RzToolButton1");
-  RzToolButton1->setDefaultAction(actADD);
-  RzToolButton2 = new QToolButton(side);
-  RzToolButton2->setObjectName("RzToolButton2");
-  RzToolButton2->setDefaultAction(actDelete);
-  sideLayout->addWidget(RzToolButton1);
-  sideLayout->addWidget(RzToolButton2);
-  sideLayout->addStretch();
-  ebControlGrid1 = new TebControlGrid(this);
-  ebControlGrid1->setObjectName("ebControlGrid1");
-  ebControlGrid1->SetPanelClassName("TebPRDSegmentPanel");
-  ebControlGrid1->SetRowSelectColour(palette().color(QPalette::ToolTipBase));
-  auto* layout = new QHBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(side);
-  layout->addWidget(ebControlGrid1, 1);
-  // Delete follows the grid's selection.
-  connect(qApp, &QApplication::focusChanged, this, [this] { UpdateActions(); });
-  UpdateActions();
 }
-
-void TfrPRDList::UpdateActions() { actDelete->setEnabled(ebControlGrid1->GetSelectedIndex() >= 0); }
 
 void TfrPRDList::AddProvider() { actADD->trigger(); }
 

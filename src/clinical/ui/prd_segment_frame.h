@@ -12,7 +12,7 @@
 #include <string>
 
 #include "hl7/hl7_segments.h"
-#include "terminology/ui/control_grid.h"
+#include "clinical/ui/item_frame_panel.h"
 
 class QAction;
 class QListWidget;
@@ -47,48 +47,30 @@ class TfrPRDSegment : public QFrame {
 };
 
 // A provider in a grid row; the row is as high as its frame.
-class TebPRDSegmentPanel : public TebControlPanel {
+class TebPRDSegmentPanel : public TebItemFramePanel {
   Q_OBJECT
 
  public:
-  explicit TebPRDSegmentPanel(QWidget* parent = nullptr) : TebControlPanel(parent) {}
+  explicit TebPRDSegmentPanel(QWidget* parent = nullptr) : TebItemFramePanel(parent) {}
   std::string ClassName() const override { return "TebPRDSegmentPanel"; }
   void CreateContent() override;
   void FocusFirst() override;
   TfrPRDSegment* Frame() const { return frame_; }
-
- protected:
-  void resizeEvent(QResizeEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   TfrPRDSegment* frame_ = nullptr;
 };
 
 // The patient's providers: a grid of provider rows with add and delete.
-class TfrPRDList : public QFrame {
-  Q_OBJECT
-
+class TfrPRDList : public TebItemListFrame {
  public:
   explicit TfrPRDList(QWidget* parent = nullptr);
-
-  std::string BasePath;
-  // Given to every row the user adds.
-  int Tag = 0;
 
   void AddProvider();
   // A new row showing the PRD.
   void LoadPRD(const Ref<IPRD>& source);
   // The PRD written from row Index.
   Ref<IPRD> GetPRD(int index);
-  int GetCount() const { return ebControlGrid1->GetPanelCount(); }
-  void UpdateActions();
-
-  TebControlGrid* ebControlGrid1;
-  QAction* actADD;
-  QAction* actDelete;
-  QToolButton* RzToolButton1;
-  QToolButton* RzToolButton2;
 };
 
 // The role's item for a code of table 0286 (any case); any other code is "Other".

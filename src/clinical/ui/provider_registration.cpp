@@ -5,19 +5,31 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QToolButton>
 #include <QVBoxLayout>
+#include <QToolButton>
 
 #include "hl7/hl7_copy.h"
 #include "hl7/hl7_values.h"
 #include "pki/ldap_directory.h"
 #include "pki/ui/ldap_lookup.h"
+#include "platform/class_registry.h"
+#include "terminology/sm_code_sets.h"
+#include "terminology/ui/ce_fragment.h"
 
 namespace qv {
 
 namespace {
 constexpr const char* kGPCode = "62247001";
+
+const TClassRegistration<TebProviderRegistrationPanel> panelClass("TebProviderRegistrationPanel");
+
+QToolButton* EllipsisButton(QWidget* parent, const char* name) {
+  auto* button = new QToolButton(parent);
+  button->setObjectName(name);
+  button->setText("...");
+  return button;
 }
+}  // namespace
 
 TfrProviderRegistration::TLookupEntry TfrProviderRegistration::LookupEntry = [](QWidget* Parent,
                                                                               Ref<ldapEntry>& Entry) {
@@ -27,20 +39,39 @@ TfrProviderRegistration::TLookupEntry TfrProviderRegistration::LookupEntry = [](
   return static_cast<bool>(Entry);
 };
 
+bool LookUpCommonName(QWidget* Parent, std::string& CommonName) {
+  Ref<ldapEntry> entry;
+  if (!TfrProviderRegistration::LookupEntry || !TfrProviderRegistration::LookupEntry(Parent, entry) || !entry)
+    return false;
+  CommonName = entry->FindAttribute("CN")->GetValue(0);
+  return true;
+}
+
 TfrProviderRegistration::TfrProviderRegistration(QWidget* Parent)
     : QFrame(Parent), FSpecialty(MakeRef<TDefaultCE>()) {
+  setObjectName("frProviderRegistration");
   auto* form = new QFormLayout(this);
+  auto* provider = new QHBoxLayout;
   edXCN = new TEditXCN(this);
   edXCN->setObjectName("edXCN");
   edXCN->setToolTip("Use alter button to change");
-  form->addRow("Provider Details", edXCN);
+  edXCN->ShowOtherDesignation = true;
+  edXCN->ShowProviderID = true;
+  edXCN->XCNEditOptions = {xLookupSTF, xAddSTF, xEdit, xClear};
+  // Named as the order's provider, but bound to no model: read by code.
+  edXCN->SetHL7Fieldname("Ordering_Provider");
+  edXCN->setFixedHeight(edXCN->fontMetrics().height() + 10);
+  XCNEditButton1 = new TXCNEditButton(this);
+  XCNEditButton1->setObjectName("XCNEditButton1");
+  XCNEditButton1->SetHL7XCNEdit(edXCN);
+  provider->addWidget(edXCN, 1);
+  provider->addWidget(XCNEditButton1);
+  form->addRow("Provider Details", provider);
   auto* token = new QHBoxLayout;
   edPKIToken = new QLineEdit(this);
   edPKIToken->setObjectName("edPKIToken");
   edPKIToken->setReadOnly(true);
-  btnPKIToken = new QToolButton(this);
-  btnPKIToken->setObjectName("btnPKIToken");
-  btnPKIToken->setText("...");
+  btnPKIToken = EllipsisButton(this, "btnPKIToken");
   token->addWidget(edPKIToken);
   token->addWidget(btnPKIToken);
   form->addRow("PKI Token Common Name", token);
@@ -49,26 +80,49 @@ TfrProviderRegistration::TfrProviderRegistration(QWidget* Parent)
   cbGP->setChecked(true);
   form->addRow(cbGP);
   lblSpecialty = new QLabel("Specialty", this);
-  edSpecialty = new QLineEdit(this);
+  auto* specialty = new QWidget(this);
+  auto* specialtyRow = new QHBoxLayout(specialty);
+  specialtyRow->setContentsMargins(0, 0, 0, 0);
+  edSpecialty = new QLineEdit(specialty);
   edSpecialty->setObjectName("edSpecialty");
   edSpecialty->setReadOnly(true);
-  form->addRow(lblSpecialty, edSpecialty);
-  lblSpecialty->setVisible(false);
-  edSpecialty->setVisible(false);
+  btnSpecialty = EllipsisButton(specialty, "btnSpecialty");
+  specialtyRow->addWidget(edSpecialty);
+  specialtyRow->addWidget(btnSpecialty);
+  form->addRow(lblSpecialty, specialty);
+  GPClicked();
   connect(btnPKIToken, &QToolButton::clicked, this, [this] { LookUpToken(); });
+  connect(btnSpecialty, &QToolButton::clicked, this, [this] { ChooseSpecialty(); });
   connect(cbGP, &QCheckBox::clicked, this, [this] { GPClicked(); });
 }
 
 void TfrProviderRegistration::GPClicked() {
   const bool specialist = !cbGP->isChecked();
-  lblSpecialty->setVisible(specialist);
-  edSpecialty->setVisible(specialist);
+  for (QWidget* w : {static_cast<QWidget*>(lblSpecialty), edSpecialty->parentWidget(), static_cast<QWidget*>(edSpecialty),
+                     static_cast<QWidget*>(btnSpecialty)})
+    w->setVisible(specialist);
+  resize(width() > 0 ? width() : 520, sizeHint().height());
+}
+
+void TfrProviderRegistration::ShowSpecialist() {
+  cbGP->setChecked(false);
+  GPClicked();
 }
 
 void TfrProviderRegistration::LookUpToken() {
-  Ref<ldapEntry> entry;
-  if (LookupEntry && LookupEntry(this, entry) && entry) edPKIToken->setText(QString::fromStdString(
-      entry->FindAttribute("CN")->GetValue(0)));
+  std::string name;
+  if (LookUpCommonName(this, name)) edPKIToken->setText(QString::fromStdString(name));
+}
+
+void TfrProviderRegistration::ChooseSpecialty() {
+  const std::string providers = ReadSnomedCodeSet("Providers");
+  if (providers.empty()) return;
+  Ref<IHL7CE> chosen;
+  if (SelectFromCodeSet(providers, "", chosen, "Choose specialty") && chosen) {
+    SetSpecialty(chosen);
+    return;
+  }
+  SetSpecialty(nullptr);
 }
 
 void TfrProviderRegistration::GetSpecialty(Ref<IHL7CE>& CE) {
@@ -86,28 +140,50 @@ void TfrProviderRegistration::SetSpecialty(const Ref<IHL7CE>& CE) {
   edSpecialty->setText(QString::fromStdString(FSpecialty->GetText()));
 }
 
-TfrRegisterProviderList::TfrRegisterProviderList(QWidget* Parent) : QFrame(Parent) {
-  FLayout = new QVBoxLayout(this);
-  FLayout->addStretch();
+// ---- TebProviderRegistrationPanel ----
+
+void TebProviderRegistrationPanel::CreateContent() { HoldFrame(frame_ = new TfrProviderRegistration(this)); }
+
+void TebProviderRegistrationPanel::FocusFirst() {
+  if (frame_) frame_->edXCN->setFocus();
+}
+
+// ---- TfrRegisterProviderList ----
+
+TfrRegisterProviderList::TfrRegisterProviderList(QWidget* Parent)
+    : TebItemListFrame("TebProviderRegistrationPanel", Parent) {
+  setObjectName("frRegisterProviderList");
+  imgCollapseAll = new QLabel(this);
+  imgCollapseAll->setObjectName("imgCollapseAll");
+  imgCollapseAll->setToolTip("Collapse All");
+  imgExpandAll = new QLabel(this);
+  imgExpandAll->setObjectName("imgExpandAll");
+  imgExpandAll->setToolTip("Expand All");
+  for (QLabel* image : {imgCollapseAll, imgExpandAll}) {
+    SideLayout()->insertWidget(SideLayout()->count() - 1, image);
+    image->hide();
+  }
+}
+
+TfrProviderRegistration* TfrRegisterProviderList::GetProviderFrame(int Index) const {
+  TebControlPanel* panel = ebControlGrid1->GetPanel(Index);
+  return panel ? static_cast<TebProviderRegistrationPanel*>(panel)->Frame() : nullptr;
 }
 
 TfrProviderRegistration* TfrRegisterProviderList::AddProvider() {
-  auto* frame = new TfrProviderRegistration(this);
-  FLayout->insertWidget(FLayout->count() - 1, frame);
-  frame->show();
-  FFrames.push_back(frame);
-  return frame;
+  actADD->trigger();
+  return GetProviderFrame(GetProviderCount() - 1);
 }
 
 void TfrRegisterProviderList::AddRegisteredProvider(const Ref<IHL7XCN>& XCN, const std::string& Token,
                                                     const Ref<IHL7CE>& Specialty) {
-  TfrProviderRegistration* frame = AddProvider();
+  auto* panel = static_cast<TebProviderRegistrationPanel*>(ebControlGrid1->AddPanel("", Tag));
+  UpdateActions();
+  TfrProviderRegistration* frame = panel->Frame();
   if (XCN) frame->edXCN->SetXCN(XCN);
   frame->edPKIToken->setText(QString::fromStdString(Token));
   if (!Specialty || Specialty->GetIdentifier() == kGPCode) return;  // stays "General Practitioner"
-  frame->cbGP->setChecked(false);
-  frame->lblSpecialty->setVisible(true);
-  frame->edSpecialty->setVisible(true);
+  frame->ShowSpecialist();
   frame->SetSpecialty(Specialty);
 }
 
