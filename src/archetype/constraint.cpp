@@ -19,15 +19,21 @@ Ref<IOCLAny> TConstraint::Evaluate(const Ref<IOCLObservation>& observation, cons
   return NewGelloParser()->ExecuteWithModel(expression_.GetText(), useModel, parameters);
 }
 
+namespace {
+
+// An unknown answer is no true one: it does not raise.
+bool IsTrueAnswer(const Ref<IOCLBoolean>& b) { return b && b->GetValue() == TOCLBool::oclTrue; }
+
+}  // namespace
+
 bool TConstraint::EvaluateBoolean(const Ref<IOCLObservation>& observation, const Ref<IOCLObservation>& observation2,
                                   const Ref<IOCLModel>& model, std::string& reason) {
   reason.clear();
   Ref<IOCLAny> result = Evaluate(observation, model, observation2);
-  if (auto b = Supports<IOCLBoolean>(result)) return b->IsTrue();
+  if (auto b = Supports<IOCLBoolean>(result)) return IsTrueAnswer(b);
   if (auto annotated = Supports<IOCLAnnotatedBoolean>(result)) {
     reason = annotated->GetReasonText();
-    Ref<IOCLBoolean> value = annotated->GetValue();
-    return value && value->IsTrue();
+    return IsTrueAnswer(annotated->GetValue());
   }
   return false;
 }

@@ -16,6 +16,8 @@ namespace {
 
 // The job tag a history retrieval carries; nobody is notified of it here.
 constexpr int32_t kRetrieveHistoryTag = 2;
+// The name the program's own copy of the history archetype joins the library under.
+constexpr const char* kEmbeddedSource = "Embedded";
 
 std::mutex g_editorLock;
 TPastHistoryEditor g_editor;
@@ -86,11 +88,25 @@ void TEHRData::RetrieveHistory() {
   retrieved_ = true;
 }
 
-bool TEHRData::EditPastHistory(std::string& text) {
-  const TPastHistoryEditor editor = Editor();
-  if (!editor)
+Ref<IArchetypeCollection> FindPastHistoryArchetype(IQvADLManager& library, IArchetypeFinder& store) {
+  if (Ref<IArchetypeCollection> found = library.FindByID(kPatientHistoryArchetype)) return found;
+  std::string text;
+  Ref<IArchetypeCollection> found;
+  if (store.FindArchetype(kPatientHistoryArchetype, text)) {
+    library.AddCollectionFromXML(text, kEmbeddedSource, true);
+    found = library.FindByID(kPatientHistoryArchetype);
+  }
+  // A store document that does not hold the archetype is as good as none.
+  if (!found)
     throw EHL7FailedMethod("Archetype \"" + std::string(kPatientHistoryArchetype) + "\" is not available");
+  return found;
+}
+
+bool TEHRData::EditPastHistory(std::string& text) {
   RetrieveHistory();
+  FindPastHistoryArchetype(*GetArchetypeManager(), *CreateArchetypeFinder());
+  const TPastHistoryEditor editor = Editor();
+  if (!editor) throw EHL7FailedMethod("The past history form is not available");
   std::string edited;
   if (!editor(GetEMR(), edited)) return false;
   GetEMR()->AddMessageText(edited);

@@ -11,11 +11,20 @@
 #include <functional>
 #include <string>
 
+#include "archetype/archetype_library.h"
+#include "archetype/embedded_archetypes.h"
 #include "editing/ehr_record.h"
 
 namespace qv {
 
 inline constexpr const char* kPatientHistoryArchetype = "CEN-PatientHistory.v1";
+
+// The history archetype's collection from the library. When the library
+// does not hold it, the program's own copy from the store joins the library
+// (kept in its cache folder) under the source name "Embedded" and is looked
+// up again. Neither: EHL7FailedMethod "Archetype "CEN-PatientHistory.v1" is
+// not available".
+Ref<IArchetypeCollection> FindPastHistoryArchetype(IQvADLManager& library, IArchetypeFinder& store);
 
 // Runs the history data-entry form over the record's Model; true when the
 // user confirmed it, with the whole edited message in text.
@@ -32,8 +41,9 @@ class TEHRData : public TebInterfacedObject, public IEHRObject {
   static Ref<TEHRData> CreateForPatient(const Ref<IPID>& pid);
 
   Ref<IOCLModel> GetEMR() override;
-  // Fetches the history first when it was not; raises EHL7FailedMethod when
-  // no history form is available.
+  // Fetches the history first when it was not, then makes sure the process's
+  // library holds the history archetype; raises EHL7FailedMethod when the
+  // archetype or the history form is not available.
   bool EditPastHistory(std::string& text) override;
   bool GetCreateIfNull() override { return createIfNull_; }
   bool IsNullObject() override { return false; }

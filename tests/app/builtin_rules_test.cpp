@@ -7,7 +7,10 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <map>
+#include <regex>
+#include <tuple>
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -18,12 +21,16 @@
 #include "archetype/archetype_collection.h"
 #include "archetype/constraint.h"
 #include "archetype/data_item.h"
+#include "archetype/description.h"
+#include "archetype/domain_data_type.h"
+#include "archetype/gello_link.h"
 #include "archetype/ontology.h"
 #include "platform/text_case.h"
 #include "gello/bindings/ocl_model.h"
 #include "gello/lang/gello_parser.h"
 #include "gello/values/gello_registry.h"
 #include "gello/values/ocl_number.h"
+#include "hl7/hl7_values.h"
 #include "util/string_utils.h"
 #include "xmllint_check.h"
 
@@ -167,7 +174,7 @@ TEST(BuiltInArchetypes, EveryRuleCompilesAndRunsAgainstItsArchetype) {
       }
     }
   }
-  EXPECT_EQ(count, 18);  // ten of the patient history, eight of the CDAI
+  EXPECT_EQ(count, 10);  // two of the patient history, eight of the CDAI
 }
 
 // The CDAI rules. Positions below the entry: 1 sex, 2 stools, 3 pain,
@@ -281,30 +288,267 @@ TEST(BuiltInArchetypes, PatientHistoryRulesCheckTheirOwnNodes) {
   CollectRules(c->GetArchetype(0)->GetDefinition()->GetRootGroup(), "", rules);
   std::map<std::string, TConstraint*> byWhere;
   for (const TRule& r : rules) byWhere[r.where.substr(1)] = r.rule;
+  // Two visibility rules and nothing else.
+  ASSERT_EQ(byWhere.size(), 2u);
+  ASSERT_TRUE(byWhere.count("at0049 isVisible"));
+  ASSERT_TRUE(byWhere.count("at0057 isVisible"));
   const std::string id = "CEN-PatientHistory.v1";
-  auto answer = [&](const std::string& where, const std::vector<std::string>& details) {
-    EXPECT_TRUE(byWhere.count(where)) << where;
-    Ref<IOCLBoolean> b = Supports<IOCLBoolean>(RunRule(*byWhere[where], Answers(id, details), id));
-    EXPECT_TRUE(b) << where;
-    return b && b->IsTrue();
+  // Positions: 1.5.1.2.1 current tobacco intake, 1.6.1.2.1 current drinking.
+  const std::string intake = "NM|at0048^Current tobacco intake^L|1.5.1.2.1|";
+  const std::string drinking = "NM|at0056^Current drinking^L|1.6.1.2.1|";
+  struct TCase {
+    const char* rule;
+    std::vector<std::string> answers;
+    TOCLBool verdict;
+    const char* reason;
   };
-  // Positions: 5 smoking (5.1 ever, 5.2.1-3 intake, ceased, lifetime),
-  // 6 alcohol (6.1 ever, 6.2.1-4), 7.1.1 and 7.1.2 height and weight.
-  EXPECT_TRUE(answer("at0049 isVisible", {std::string("CE|at0048^Ever^L|1.5.1|") + kYes}));
-  EXPECT_FALSE(answer("at0049 isVisible", {std::string("CE|at0048^Ever^L|1.5.1|") + kNo}));
-  EXPECT_TRUE(answer("at0055 isVisible", {std::string("CE|at0054^Ever^L|1.6.1|") + kYes}));
-  EXPECT_TRUE(answer("at0051 isVisible", {"NM|at0050^Intake^L|1.5.2.1|0|/d"}));
-  EXPECT_FALSE(answer("at0051 isVisible", {"NM|at0050^Intake^L|1.5.2.1|20|/d"}));
-  EXPECT_TRUE(answer("at0051 isValid", {"TS|at0051^Ceased^L|1.5.2.2|20200101"}));
-  EXPECT_FALSE(answer("at0051 isValid", {"TS|at0051^Ceased^L|1.5.2.2|29990101"}));
-  EXPECT_FALSE(answer("at0052 isValid", {"NM|at0052^Lifetime^L|1.5.2.3|-1"}));
-  EXPECT_TRUE(answer("at0056 isValid", {"NM|at0056^Drinks^L|1.6.2.1|10"}));
-  // Born in 1970: not 80 years of drinking yet.
-  EXPECT_TRUE(answer("at0058 isValid", {"NM|at0058^Years^L|1.6.2.3|30"}));
-  EXPECT_FALSE(answer("at0058 isValid", {"NM|at0058^Years^L|1.6.2.3|80"}));
-  EXPECT_FALSE(answer("at0059 isValid", {"NM|at0059^Max^L|1.6.2.4|-2"}));
-  EXPECT_TRUE(answer("at0061 isValid", {"NM|at0061^Height^L|1.7.1.1|170|cm"}));
-  EXPECT_FALSE(answer("at0062 isValid", {"NM|at0062^Weight^L|1.7.1.2|0|kg"}));
+  const TCase cases[] = {
+      {"at0049 isVisible", {intake + "5|Cigs/day^Cigs/day^L"}, TOCLBool::oclFalse, "Non smoker"},
+      {"at0049 isVisible", {intake + "0|Cigs/day^Cigs/day^L"}, TOCLBool::oclTrue, "Need smoking details"},
+      {"at0049 isVisible", {drinking + "0|gm/day^gm/day^L"}, TOCLBool::oclUnknown, "Target observation not found"},
+      {"at0057 isVisible", {drinking + "0|gm/day^gm/day^L"}, TOCLBool::oclTrue, "Stopped drinking"},
+      {"at0057 isVisible", {drinking + "3|drinks/day^drinks/day^L"}, TOCLBool::oclFalse, "Still Drinking"},
+      {"at0057 isVisible", {intake + "0|Cigs/day^Cigs/day^L"}, TOCLBool::oclUnknown, "Target observation not found"},
+  };
+  for (const TCase& k : cases) {
+    const std::string what = std::string(k.rule) + " " + (k.answers.empty() ? "" : k.answers[0]);
+    Ref<IOCLAnnotatedBoolean> answer = Supports<IOCLAnnotatedBoolean>(RunRule(*byWhere[k.rule], Answers(id, k.answers), id));
+    ASSERT_TRUE(answer) << what;
+    ASSERT_TRUE(answer->GetValue()) << what;
+    EXPECT_EQ(answer->GetValue()->GetValue(), k.verdict) << what;
+    EXPECT_EQ(answer->GetReasonText(), k.reason) << what;
+    // The form's reading of it.
+    std::string reason;
+    RegisterGelloTypes();
+    Ref<TOCLModel> model = TOCLModel::CreateFromMessage(Answers(id, k.answers));
+    Ref<IOCLObservation> root = model->FindArchetype(id);
+    EXPECT_EQ(byWhere[k.rule]->EvaluateBoolean(root, root, model, reason), k.verdict == TOCLBool::oclTrue) << what;
+    EXPECT_EQ(reason, k.reason) << what;
+  }
+  // Without an observation to start from.
+  Ref<TOCLModel> model = TOCLModel::CreateFromMessage(Answers(id, {}));
+  Ref<IOCLObservation> none = model->FindArchetype(id)->FindObservation(NewOCLString("1.99"));
+  ASSERT_TRUE(none);
+  for (const char* rule : {"at0049 isVisible", "at0057 isVisible"}) {
+    std::string reason;
+    EXPECT_FALSE(byWhere[rule]->EvaluateBoolean(none, none, model, reason)) << rule;
+    EXPECT_EQ(reason, "No Observation passed in") << rule;
+  }
+}
+
+// The history archetype as the history sections and the history editor
+// address it: every node at its position with its occurrences, level of
+// detail and value, and every local code bound to SNOMED CT.
+TEST(BuiltInArchetypes, PatientHistoryNodesAndCodes) {
+  Ref<IArchetypeCollection> c = Embedded("CEN-PatientHistory.v1");
+  ASSERT_EQ(c->GetCount(), 1);
+  // The document is the collection's own writing, laid out with line breaks
+  // and indentation between elements only: a save changes nothing else.
+  std::string text;
+  ASSERT_TRUE(CreateArchetypeFinder()->FindArchetype("CEN-PatientHistory.v1", text));
+  const auto packed = [](const std::string& xml) { return std::regex_replace(xml, std::regex(">\n *<"), "><"); };
+  EXPECT_TRUE(packed(text) == packed(c->GetXML() + "\n"));
+  TArchetype* a = c->GetArchetype(0);
+  EXPECT_EQ(a->GetArchetypeID(), "CEN-PatientHistory.v1");
+  TDescription* d = a->GetDescription();
+  EXPECT_EQ(d->GetVersion(), 1);
+  EXPECT_EQ(d->GetRevision(), "15");
+  EXPECT_EQ(d->GetStatus(), TArchetypeStatus::asProduction);
+  EXPECT_EQ(d->GetEnglishDescription()->GetPurpose(), "For Gello compliant Patient History");
+  Ref<IHL7CE> service = d->GetUniversalServiceID()->AsCE();
+  EXPECT_EQ(service->GetIdentifier(), "417662000");
+  EXPECT_EQ(service->GetText(), "Patient History");
+  EXPECT_EQ(service->GetNameOfCodingSystem(), "SNOMED-CT");
+
+  // Path (the item's own position for the item node's children), local
+  // code, occurrences, level of detail.
+  struct TNode {
+    const char* path;
+    const char* code;
+    int low, high, detail;
+  };
+  const TNode nodes[] = {
+      {"1", "at0000", 0, 1, 0},          {"1.1", "at0002", 0, 1, 0},         {"1.1.1", "", 0, 1, 0},
+      {"1.1.1.1", "", 0, 1000, 0},       {"1.1.1.1.1.1", "at0007", 0, 1, 3}, {"1.1.1.1.1.2", "at0008", 0, 1, 3},
+      {"1.1.1.1.1.3", "at0009", 0, 1, 3}, {"1.1.1.1.1.4", "", 0, 1, 0},      {"1.1.1.1.1.4.1", "", 0, 1, 0},
+      {"1.1.1.1.1.4.1.1", "at0012", 0, 1, 0}, {"1.1.1.1.1.4.2", "at0006", 0, 1, 0},
+      {"1.2", "at0003", 0, 1, 0},        {"1.2.1.1.1.1", "at0007", 1, 1, 3}, {"1.2.1.1.1.2", "at0008", 1, 1, 3},
+      {"1.2.1.1.1.3", "at0010", 1, 1, 3}, {"1.2.1.1.1.4.1.1", "at0011", 0, 1, 0},
+      {"1.2.1.1.1.4.2", "at0006", 0, 1, 0},
+      {"1.3", "at0004", 0, 1, 0},        {"1.3.1.1.1.1", "at0007", 1, 1, 2}, {"1.3.1.1.1.2", "at0008", 1, 1, 3},
+      {"1.3.1.1.1.3", "at0009", 1, 1, 3}, {"1.3.1.1.1.4.1.1", "at0012", 0, 1, 0},
+      {"1.3.1.1.1.4.2", "at0006", 0, 1, 0},
+      {"1.4", "at0005", 0, 1, 0},        {"1.4.1", "", 0, 1, 0},             {"1.4.1.1", "at0006", 0, 1, 0},
+      {"1.5", "at0047", 0, 1, 0},        {"1.5.1", "", 0, 1, 0},             {"1.5.1.1", "at0050", 0, 1, 0},
+      {"1.5.1.2", "at0051", 0, 1, 0},    {"1.5.1.2.1", "at0048", 0, 1, 0},   {"1.5.1.2.2", "at0049", 0, 1, 0},
+      {"1.5.1.2.3", "at0052", 0, 1, 0},
+      {"1.6", "at0053", 0, 1, 0},        {"1.6.1", "", 0, 1, 0},             {"1.6.1.1", "at0054", 0, 1, 0},
+      {"1.6.1.2", "at0055", 0, 1, 0},    {"1.6.1.2.1", "at0056", 0, 1, 0},   {"1.6.1.2.2", "at0057", 0, 1, 0},
+      {"1.6.1.2.3", "at0058", 0, 1, 0},  {"1.6.1.2.4", "at0059", 0, 1, 0},
+      {"1.7", "at0060", 0, 1, 0},        {"1.7.1", "at0061", 0, 1, 0},       {"1.7.2", "at0062", 0, 1, 0},
+  };
+  for (const TNode& n : nodes) {
+    TDataItem* item = nullptr;
+    try {
+      item = a->FindItemBySubID(n.path);
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << n.path << ": " << e.what();
+      continue;
+    }
+    ASSERT_TRUE(item) << n.path;
+    EXPECT_EQ(item->GetLocalCode(), n.code) << n.path;
+    EXPECT_EQ(item->GetOccurrencesLow(), n.low) << n.path;
+    EXPECT_EQ(item->GetOccurrencesHigh(), n.high) << n.path;
+    EXPECT_EQ(item->GetLevelOfDetail(), n.detail) << n.path;
+    // Hidden at start: "Time Ceased" alone.
+    EXPECT_EQ(item->GetVisibleAtStart(), std::string(n.path) != "1.5.1.2.2") << n.path;
+  }
+  // No further positions: 25 groups and 27 elements in all.
+  int groups = 0, elements = 0;
+  std::function<void(TDataItem*)> count = [&](TDataItem* item) {
+    if (auto* g = dynamic_cast<TDataGroup*>(item)) {
+      ++groups;
+      for (int i = 0; i < g->ItemCount(); ++i) count(g->GetItem(i));
+    } else {
+      ++elements;
+    }
+  };
+  count(a->GetDefinition()->GetRootGroup()->GetItem(0));
+  EXPECT_EQ(groups, 25);
+  EXPECT_EQ(elements, 27);
+
+  // Coded contexts: their local codes, the first one assumed.
+  struct TCoded {
+    const char* path;
+    std::vector<std::string> codes;
+  };
+  const TCoded coded[] = {
+      {"1.1.1.1.1.1", {"at0027"}},
+      {"1.1.1.1.1.2", {"at0033", "at0034"}},
+      {"1.1.1.1.1.3",
+       {"at0013", "at0014", "at0015", "at0026", "at0016", "at0017", "at0020", "at0021", "at0022", "at0023", "at0024",
+        "at0025"}},
+      {"1.1.1.1.1.4.1.1", {"ac0002"}},
+      {"1.2.1.1.1.1", {"at0027"}},
+      {"1.2.1.1.1.2", {"at0033", "at0034"}},
+      {"1.2.1.1.1.3", {"at0035", "at0039", "at0041", "at0042", "at0040", "at0038", "at0036"}},
+      {"1.2.1.1.1.4.1.1", {"ac0003"}},
+      {"1.3.1.1.1.1", {"at0028", "at0030", "at0031"}},
+      {"1.3.1.1.1.2", {"at0033", "at0034"}},
+      {"1.3.1.1.1.3", {"at0013", "at0016", "at0020"}},
+      {"1.3.1.1.1.4.1.1", {"ac0002"}},
+  };
+  for (const TCoded& k : coded) {
+    auto* element = dynamic_cast<TDataElement*>(a->FindItemBySubID(k.path));
+    ASSERT_TRUE(element) << k.path;
+    auto* section = dynamic_cast<TReferenceSectionData*>(element->GetDomainDataType());
+    ASSERT_TRUE(section) << k.path;
+    EXPECT_EQ(section->GetChoices().Items(), k.codes) << k.path;
+    if (k.codes[0].rfind("at", 0) == 0) EXPECT_EQ(element->GetAssumedValue(), k.codes[0]) << k.path;
+  }
+  // The finding and the procedure are dated; the family finding is not.
+  for (const auto& [path, dated] : {std::pair{"1.1.1.1.1.4.1.1", true}, std::pair{"1.2.1.1.1.4.1.1", true},
+                                    std::pair{"1.3.1.1.1.4.1.1", false}})
+    EXPECT_EQ(dynamic_cast<TDataElement*>(a->FindItemBySubID(path))->GetHasDateField(), dated) << path;
+  TConstraintDefinitionManager* constraints = a->GetOntology()->GetConstraintDefinition();
+  for (const auto& [code, query] : {std::pair{"ac0002", "SM-ClinicalFinding"}, std::pair{"ac0003", "SM-Procedure"}}) {
+    std::string found;
+    EXPECT_TRUE(constraints->GetConstraintQuery(code, "SNOMED-CT", found)) << code;
+    EXPECT_EQ(found, query) << code;
+  }
+
+  // Quantities: their units in order (the first the default), whole numbers.
+  struct TQuantity {
+    const char* path;
+    std::vector<std::pair<std::string, std::string>> units;
+  };
+  const TQuantity quantities[] = {
+      {"1.5.1.2.1", {{"Cigs/day", ""}, {"Packs/day", ""}}},
+      {"1.5.1.2.2", {{"years", ""}, {"months", ""}, {"days", ""}}},
+      {"1.5.1.2.3", {{"Pack Years", ""}}},
+      {"1.6.1.2.1", {{"gm/day", "10-1000"}, {"drinks/day", "1-100"}}},
+      {"1.6.1.2.2", {{"years", "1-100"}, {"months", "1-1000"}}},
+      {"1.6.1.2.3", {{"years", "1-100"}}},
+      {"1.6.1.2.4", {{"drinks/day", "1-100"}, {"gm/day", "10-1000"}}},
+      {"1.7.1", {{"cm", ""}, {"inches", ""}}},
+      {"1.7.2", {{"kg", ""}, {"lb", ""}}},
+  };
+  for (const TQuantity& q : quantities) {
+    auto* element = dynamic_cast<TDataElement*>(a->FindItemBySubID(q.path));
+    ASSERT_TRUE(element) << q.path;
+    auto* quantity = dynamic_cast<TQuantityData*>(element->GetDomainDataType());
+    ASSERT_TRUE(quantity) << q.path;
+    std::vector<std::pair<std::string, std::string>> units;
+    for (int i = 0; i < quantity->QuantityItemCount(); ++i)
+      units.emplace_back(quantity->GetQuantityItem(i)->GetUnits(), quantity->GetQuantityItem(i)->GetRange());
+    EXPECT_EQ(units, q.units) << q.path;
+    EXPECT_EQ(quantity->GetDefaultIndex(), 0) << q.path;
+    EXPECT_EQ(quantity->GetDecimalPlaces(), 0) << q.path;
+  }
+  for (const char* path : {"1.5.1.1", "1.6.1.1"}) {
+    auto* yesNo = dynamic_cast<TBooleanData*>(dynamic_cast<TDataElement*>(a->FindItemBySubID(path))->GetDomainDataType());
+    ASSERT_TRUE(yesNo) << path;
+    EXPECT_TRUE(yesNo->GetAllowUnknown()) << path;
+  }
+
+  // Each local code with its text reads back as the SNOMED CT coded value
+  // it is bound to, under the archetype's code as the alternate.
+  const std::tuple<const char*, const char*, const char*> bound[] = {
+      {"at0007", "Subject Relationship Context", "408732007"},
+      {"at0008", "Temporal Context", "408731000"},
+      {"at0009", "Finding Context", "408729009"},
+      {"at0010", "Procedure Context", "408730004"},
+      {"at0011", "Procedure", "363589002"},
+      {"at0012", "Finding", "246090004"},
+      {"at0013", "Known present", "410515003"},
+      {"at0014", "Definitely present", "410591008"},
+      {"at0015", "Probably present", "410592001"},
+      {"at0016", "Definitely not present", "410594000"},
+      {"at0017", "Probably not present", "410593006"},
+      {"at0020", "Suspected", "415684004"},
+      {"at0021", "At risk", "410519009"},
+      {"at0022", "Likely outcome", "410596003"},
+      {"at0023", "Impending", "71033007"},
+      {"at0024", "Prognosis context", "410595004"},
+      {"at0025", "Goal", "410518001"},
+      {"at0026", "Confirmed present", "410605003"},
+      {"at0027", "Subject of record", "410604004"},
+      {"at0028", "Person in the family", "303071001"},
+      {"at0030", "Immediate family member", "394854006"},
+      {"at0031", "Non-immediate family member", "394855007"},
+      {"at0033", "Current or specified", "410512000"},
+      {"at0034", "Past", "410513005"},
+      {"at0035", "Done", "15240007"},
+      {"at0036", "Being organized", "385649005"},
+      {"at0038", "Under consideration", "385642001"},
+      {"at0039", "Not done", "385660001"},
+      {"at0040", "Contraindicated", "410536001"},
+      {"at0041", "Indicated", "410535002"},
+      {"at0042", "Not indicated", "410534003"},
+  };
+  TTermDefinitionManager* terms = a->GetOntology()->GetTerminologyDefinition();
+  for (const auto& [code, text, snomed] : bound) {
+    Ref<IHL7CE> ce = MakeRef<TDefaultCE>();
+    EXPECT_TRUE(terms->TermAsCE(code, ce, "SNOMED-CT", "en")) << code;
+    EXPECT_EQ(ce->GetIdentifier(), snomed) << code;
+    EXPECT_EQ(ce->GetText(), text) << code;
+    EXPECT_EQ(ce->GetNameOfCodingSystem(), "SNOMED-CT") << code;
+    EXPECT_EQ(ce->GetAlternateIdentifier(), code) << code;
+  }
+  // And no other binding.
+  EXPECT_EQ(terms->GetTermBindings().RecordCount(), static_cast<int>(std::size(bound)));
+  // The named nodes' texts.
+  const std::pair<const char*, const char*> named[] = {
+      {"at0000", "Patient History"},        {"at0002", "Past Medical History"}, {"at0003", "Past Surgical History"},
+      {"at0004", "Family History"},         {"at0005", "Social History"},       {"at0006", "Notes"},
+      {"at0047", "Smoking History"},        {"at0048", "Current tobacco intake"}, {"at0049", "Time Ceased"},
+      {"at0050", "Ever Smoker"},            {"at0051", "Smoking History"},      {"at0052", "Lifetime Intake"},
+      {"at0053", "Alcohol History"},        {"at0054", "Ever drink alcolol"},   {"at0055", "Alcohol History"},
+      {"at0056", "Current drinking"},       {"at0057", "Last Drank Alcohol"},   {"at0058", "Years Alcohol consumed"},
+      {"at0059", "Maximum Standard Drinks"}, {"at0060", "Baseline data"},       {"at0061", "Height"},
+      {"at0062", "Weight"},
+  };
+  for (const auto& [code, text] : named) EXPECT_EQ(terms->GetTermText(code, "en"), text) << code;
 }
 
 }  // namespace

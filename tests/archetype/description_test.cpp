@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "archetype/gello_link.h"
 #include "archetype_fixture.h"
 #include "util/exceptions.h"
@@ -71,15 +73,21 @@ TEST_F(ArchetypeFixture, PresentationLinesThroughTheInspector) {
 // answers a prepared value.
 class TFakeBoolean : public TebInterfacedObject, public IOCLBoolean {
  public:
-  explicit TFakeBoolean(bool v) : v_(v) {}
-  bool IsTrue() override { return v_; }
+  explicit TFakeBoolean(TOCLBool v) : v_(v) {}
+  explicit TFakeBoolean(bool v) : v_(v ? TOCLBool::oclTrue : TOCLBool::oclFalse) {}
+  bool IsTrue() override {
+    if (v_ == TOCLBool::oclUnknown) throw std::runtime_error("unknown boolean result");
+    return v_ == TOCLBool::oclTrue;
+  }
+  TOCLBool GetValue() override { return v_; }
 
  private:
-  bool v_;
+  TOCLBool v_;
 };
 
 class TFakeAnnotated : public TebInterfacedObject, public IOCLAnnotatedBoolean {
  public:
+  TFakeAnnotated(TOCLBool v, std::string reason) : v_(MakeRef<TFakeBoolean>(v)), reason_(std::move(reason)) {}
   TFakeAnnotated(bool v, std::string reason) : v_(MakeRef<TFakeBoolean>(v)), reason_(std::move(reason)) {}
   Ref<IOCLBoolean> GetValue() override { return v_; }
   std::string GetReasonText() override { return reason_; }
@@ -176,6 +184,10 @@ TEST_F(RuleTest, BooleanResults) {
       {Ref<IOCLAny>(new TFakeBoolean(false)), false, ""},
       {Ref<IOCLAny>(new TFakeAnnotated(true, "in range")), true, "in range"},
       {Ref<IOCLAny>(new TFakeAnnotated(false, "too high")), false, "too high"},
+      // Unknown answers false, never raises; the reason still comes back.
+      {Ref<IOCLAny>(new TFakeBoolean(TOCLBool::oclUnknown)), false, ""},
+      {Ref<IOCLAny>(new TFakeAnnotated(TOCLBool::oclUnknown, "Target observation not found")), false,
+       "Target observation not found"},
       {Ref<IOCLAny>(new TOtherValue), false, ""},
       {nullptr, false, ""},
   };

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "archetype/archetype.h"
 #include "messaging/messaging_test_support.h"
 #include "processing/segment_text.h"
 #include "util/exceptions.h"
+#include "util/python_http_server.h"
 
 namespace qv {
 namespace {
@@ -193,8 +195,11 @@ TEST_F(EHRDataServer, APatientWithoutHistory) {
 TEST_F(EHRDataServer, FailuresPassOrWait) {
   Ref<TEHRData> record = TEHRData::CreateForPatient(Patient("JONES", "AMY", "19700203"));
   std::string text;
+  // The archetype is the program's own; without a form nothing is edited.
   EXPECT_EQ(ErrorOf<EHL7FailedMethod>([&] { record->EditPastHistory(text); }),
-            "Archetype \"CEN-PatientHistory.v1\" is not available");
+            "The past history form is not available");
+  EXPECT_FALSE(record->GetEdited());
+  EXPECT_TRUE(text.empty());
   // A refused retrieval leaves the record unretrieved for the next caller.
   AnswerAll(Escaped(Join({kMSH, "MSA|AR|1||||^No such patient"})));
   Ref<ITextTable> table;
@@ -203,6 +208,77 @@ TEST_F(EHRDataServer, FailuresPassOrWait) {
   EXPECT_EQ(table->RowCount(), 0);
   // A rejected history raises from the send.
   EXPECT_EQ(ErrorOf([&] { record->SaveEditedMessage(kHistory); }), "No such patient");
+}
+
+// A store that holds what the test gives it and counts the questions.
+class TStubStore : public TebInterfacedObject, public IArchetypeFinder {
+ public:
+  explicit TStubStore(std::string text) : text_(std::move(text)) {}
+  bool FindArchetype(const std::string& name, std::string& text) override {
+    ++asked;
+    text = name == kPatientHistoryArchetype ? text_ : std::string();
+    return !text.empty();
+  }
+  void ListNames(std::vector<std::string>& names) override { names.push_back(kPatientHistoryArchetype); }
+  int asked = 0;
+
+ private:
+  std::string text_;
+};
+
+// The history archetype from a library over a folder of the test's own, whose
+// repository (a peer on 127.0.0.1) knows nothing.
+class PastHistoryArchetype : public test::MessagingTest {
+ protected:
+  void SetUp() override {
+    MessagingTest::SetUp();
+    repository_ = std::make_unique<test::TPythonHttpServer>(dir_ / "routes.json");
+    ASSERT_TRUE(repository_->Running());
+    library_ = Ref<TQvADLManager>(new TQvADLManager(dir_ / "cache"));
+    library_->Sources().RepositoryBase = repository_->Base();
+    library_->Sources().DownloadBase = repository_->Base() + "adl/";
+  }
+  void TearDown() override {
+    library_ = nullptr;
+    repository_.reset();
+    MessagingTest::TearDown();
+  }
+  static std::string OwnCopy() {
+    std::string text;
+    EXPECT_TRUE(CreateArchetypeFinder()->FindArchetype(kPatientHistoryArchetype, text));
+    return text;
+  }
+
+  std::unique_ptr<test::TPythonHttpServer> repository_;
+  Ref<TQvADLManager> library_;
+};
+
+TEST_F(PastHistoryArchetype, NeitherLibraryNorStore) {
+  // A store without the document, and one whose document holds another archetype.
+  Ref<IArchetypeCollection> other(new TArchetypeCollection);
+  other->NewArchetype("Other.v1")->SetArchetypeID("Other.v1");
+  for (const std::string& stored : {std::string(), other->GetXML()}) {
+    Ref<TStubStore> store = MakeRef<TStubStore>(stored);
+    EXPECT_EQ(ErrorOf<EHL7FailedMethod>([&] { FindPastHistoryArchetype(*library_, *store); }),
+              "Archetype \"CEN-PatientHistory.v1\" is not available");
+    EXPECT_EQ(store->asked, 1);
+    EXPECT_FALSE(library_->IsKnown(kPatientHistoryArchetype));
+  }
+}
+
+TEST_F(PastHistoryArchetype, TheOwnCopyJoinsTheLibraryOnce) {
+  Ref<TStubStore> store = MakeRef<TStubStore>(OwnCopy());
+  Ref<IArchetypeCollection> found = FindPastHistoryArchetype(*library_, *store);
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->GetArchetype(0)->GetArchetypeID(), kPatientHistoryArchetype);
+  EXPECT_EQ(store->asked, 1);
+  EXPECT_TRUE(library_->IsKnown(kPatientHistoryArchetype));
+  // Kept in the library's cache folder under the source name.
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "cache" / "Embedded.xml"));
+  // Now the library answers alone.
+  ASSERT_TRUE(FindPastHistoryArchetype(*library_, *store));
+  EXPECT_EQ(store->asked, 1);
+  EXPECT_EQ(library_->GetCollectionCount(), 1);
 }
 
 }  // namespace
