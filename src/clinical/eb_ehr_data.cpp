@@ -2,10 +2,12 @@
 
 #include <mutex>
 
+#include "editing/hl7_result_builder.h"
 #include "gello/values/ocl_number.h"
 #include "hl7/hl7_combo.h"
 #include "hl7/hl7_copy.h"
 #include "hl7/hl7_datetime.h"
+#include "hl7/hl7_values.h"
 #include "messaging/common_server.h"
 #include "messaging/hl7_request_jobs.h"
 #include "util/exceptions.h"
@@ -103,12 +105,24 @@ Ref<IArchetypeCollection> FindPastHistoryArchetype(IQvADLManager& library, IArch
 }
 
 bool TEHRData::EditPastHistory(std::string& text) {
+  Ref<TArchetypedEditingParams> params = MakeRef<TArchetypedEditingParams>();
+  params->SetEMR(Ref<IInterface>(GetEMR().get()));
+  // Off: a new history's form hides the archetype headers as an existing one's does.
+  params->SetFlag(false);
+  Ref<IHL7CE> report = MakeRef<TDefaultCE>();
+  report->SetIdentifier("417662000");
+  report->SetText("Past Medical History");
+  report->SetNameOfCodingSystem("SNOMED-CT");
+  params->SetReportType(report);
   RetrieveHistory();
-  FindPastHistoryArchetype(*GetArchetypeManager(), *CreateArchetypeFinder());
+  params->SetArchetypes(FindPastHistoryArchetype(*GetArchetypeManager(), *CreateArchetypeFinder()));
+  params->GetLines().push_back(kPatientHistoryArchetype);
+  const Ref<IOCLObservation> existing = GetEMR()->FindArchetype(kPatientHistoryArchetype);
+  if (Found(existing)) params->GetValues()->Append(existing);
   const TPastHistoryEditor editor = Editor();
   if (!editor) throw EHL7FailedMethod("The past history form is not available");
-  std::string edited;
-  if (!editor(GetEMR(), edited)) return false;
+  if (!editor(params, Found(existing))) return false;
+  const std::string edited = params->GetMessage()->GetMessageText();
   GetEMR()->AddMessageText(edited);
   text = edited;
   edited_ = true;

@@ -26,9 +26,13 @@ inline constexpr const char* kPatientHistoryArchetype = "CEN-PatientHistory.v1";
 // not available".
 Ref<IArchetypeCollection> FindPastHistoryArchetype(IQvADLManager& library, IArchetypeFinder& store);
 
-// Runs the history data-entry form over the record's Model; true when the
-// user confirmed it, with the whole edited message in text.
-using TPastHistoryEditor = std::function<bool(const Ref<IOCLModel>& emr, std::string& text)>;
+class IArchetypedEditingParams;
+
+// Runs the archetype data-entry form on the parameters the record made (the
+// history archetype, the record's Model, the report code; with existing,
+// the history's observation to edit); true when the user confirmed it, the
+// whole message then in the parameters' message holder.
+using TPastHistoryEditor = std::function<bool(const Ref<IArchetypedEditingParams>& params, bool existing)>;
 // Installed by the forms that edit the history; an empty editor removes it.
 void SetPastHistoryEditor(TPastHistoryEditor editor);
 

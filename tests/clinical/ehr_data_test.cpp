@@ -2,6 +2,7 @@
 // message, the retrieval from and sending to the recording peer on
 // 127.0.0.1, following the patient, and the null object.
 #include "clinical/eb_ehr_data.h"
+#include "editing/hl7_result_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -159,9 +160,18 @@ TEST_F(EHRDataServer, APatientWithoutHistory) {
   AnswerAll(Escaped(Join({kMSH, "MSA|AA|1"})));
   int opened = 0;
   bool confirm = false;
-  SetPastHistoryEditor([&](const Ref<IOCLModel>&, std::string& text) {
+  SetPastHistoryEditor([&](const Ref<IArchetypedEditingParams>& params, bool existing) {
     ++opened;
-    text = kHistory;
+    // The form is asked for a new history of the archetype, headers hidden.
+    EXPECT_FALSE(existing);
+    EXPECT_EQ(params->GetLines(), std::vector<std::string>{"CEN-PatientHistory.v1"});
+    EXPECT_TRUE(params->GetArchetypes() && params->GetArchetypes()->FindArchetype("CEN-PatientHistory.v1"));
+    EXPECT_FALSE(params->GetFlag());
+    EXPECT_EQ(params->GetReportType()->GetIdentifier(), "417662000");
+    EXPECT_EQ(params->GetReportType()->GetText(), "Past Medical History");
+    EXPECT_EQ(params->GetReportType()->GetNameOfCodingSystem(), "SNOMED-CT");
+    EXPECT_TRUE(params->GetEMR());
+    params->GetMessage()->SetMessageText(kHistory);
     return confirm;
   });
   Ref<TEHRData> record = TEHRData::CreateForPatient(Patient("JONES", "AMY", "19700203"));
@@ -190,6 +200,26 @@ TEST_F(EHRDataServer, APatientWithoutHistory) {
   EXPECT_TRUE(record->GetEdited());
   EXPECT_EQ(table->RowCount(), 7);
   EXPECT_NE(LastBody().find("|SYNC_1|"), std::string::npos) << LastBody();
+}
+
+// A record that holds a history hands the form that observation to edit;
+// the confirmed message joins the record.
+TEST_F(EHRDataServer, AnExistingHistoryIsEditedAsItsObservation) {
+  Ref<TEHRData> record = TEHRData::CreateFromMessage(kHistory, "");
+  int values = -1;
+  bool wasExisting = false;
+  SetPastHistoryEditor([&](const Ref<IArchetypedEditingParams>& params, bool existing) {
+    wasExisting = existing;
+    values = params->GetValues()->Count();
+    params->GetMessage()->SetMessageText(kHistory);
+    return true;
+  });
+  std::string text;
+  ASSERT_TRUE(record->EditPastHistory(text));
+  EXPECT_TRUE(wasExisting);
+  EXPECT_EQ(values, 1);
+  EXPECT_TRUE(record->GetEdited());
+  EXPECT_NE(text.find("CEN-PatientHistory.v1"), std::string::npos);
 }
 
 TEST_F(EHRDataServer, FailuresPassOrWait) {
