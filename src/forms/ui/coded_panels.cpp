@@ -16,6 +16,7 @@
 #include "hl7/hl7_values.h"
 #include "platform/class_registry.h"
 #include "platform/text_case.h"
+#include "terminology/terminology_reader.h"
 #include "terminology/ui/hl7_series.h"
 #include "terminology/ui/snomed_lite_combo.h"
 #include "terminology/ui/snomed_lookup_combo.h"
@@ -695,6 +696,30 @@ void TSnomedPanelBase::SetFromValue(const Ref<IOCLAny>& value) {
   if (Ref<IHL7CE> ce = CEOfValue(value)) SetConcept(ce);
 }
 
+namespace {
+
+// A binding's query read into a concept search; none, and logged, when the
+// archetype's text does not read, so the box searches as it did.
+Ref<ISMQuery> ParsedQuery(const std::string& text) {
+  Ref<ISMQuery> query;
+  try {
+    GetTerminologyReader()->Parse(text, query);
+    return query;
+  } catch (const std::exception& e) {
+    try {
+      GetFramework()->GetLog()->LogMessage(2, "Terminology query not read: " + std::string(e.what()), text);
+    } catch (const std::exception&) {
+    }
+    return {};
+  }
+}
+
+}  // namespace
+
+void TSnomedArchetypePanel::ApplyQuery(const std::string& query) {
+  if (Ref<ISMQuery> parsed = ParsedQuery(query)) Box()->SetQuery(parsed);
+}
+
 QWidget* TSnomedArchetypePanel::MakeBox(QWidget* parent) {
   auto* box = new TSnomedLookupCombo(parent);
   box->SearchMode = smSearch;
@@ -730,7 +755,10 @@ TebSnomedLiteSelectionCombo* TSQLiteSnomedArchetypePanel::Box() const {
 Ref<IHL7CE> TSQLiteSnomedArchetypePanel::Concept() const { return Box()->GetValue(); }
 void TSQLiteSnomedArchetypePanel::SetConcept(const Ref<IHL7CE>& ce) { Box()->SetValue(ce); }
 void TSQLiteSnomedArchetypePanel::ApplyQuery(const std::string& query) {
-  if (!query.starts_with("SM-")) return;
+  if (!query.starts_with("SM-")) {
+    if (Ref<ISMQuery> parsed = ParsedQuery(query)) Box()->ApplyQuery(parsed);
+    return;
+  }
   if (Contains(query, "procedure")) Box()->SetTopLevelConcept(tlProcedure);
   else if (Contains(query, "medication")) Box()->SetTopLevelConcept(tlPharmProduct);
   else Box()->SetTopLevelConcept(tlClinicalFinding);

@@ -199,6 +199,7 @@ class TSnomedArchetypePanel : public TSnomedPanelBase {
 
  protected:
   QWidget* MakeBox(QWidget* parent) override;
+  void ApplyQuery(const std::string& query) override;
 };
 
 class TSimpleSnomedArchetypePanel : public TSnomedPanelBase {

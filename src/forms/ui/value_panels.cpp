@@ -9,6 +9,7 @@
 #include <QPalette>
 #include <QRegularExpressionValidator>
 #include <QTextCursor>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -29,6 +30,7 @@
 #include "report/ui/metafile_drawer.h"
 #include "util/encoders.h"
 #include "platform/class_registry.h"
+#include "report/report_templates.h"
 #include "report/ui/addict_spell.h"
 #include "platform/text_case.h"
 #include "util/string_utils.h"
@@ -225,6 +227,7 @@ bool TFreeTextArchetypePanel::eventFilter(QObject* watched, QEvent* event) {
       following_ = false;
     } else if (event->type() == QEvent::KeyPress) {
       auto* key = static_cast<QKeyEvent*>(event);
+      if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) ExpandShortcutBeforeCursor(*key);
       if (key->modifiers() & Qt::ControlModifier) {
         if (key->key() == Qt::Key_B) {
           QTextCharFormat f;
@@ -244,6 +247,30 @@ bool TFreeTextArchetypePanel::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return TDataElementPanel::eventFilter(watched, event);
+}
+
+void TFreeTextArchetypePanel::ExpandShortcutBeforeCursor(const QKeyEvent& key) {
+  // A word ends where a space, a line break or punctuation is typed.
+  const QString typed = key.text();
+  const bool ends = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter ||
+                    (typed.size() == 1 && (typed[0].isSpace() || typed[0].isPunct()));
+  if (!ends) return;
+  QTextCursor cursor = edit_->textCursor();
+  if (cursor.hasSelection()) return;
+  const int end = cursor.position();
+  cursor.movePosition(QTextCursor::StartOfWord, QTextCursor::KeepAnchor);
+  const QString selected = cursor.selectedText();
+  if (selected.isEmpty() || !std::all_of(selected.begin(), selected.end(), [](QChar c) { return c.isLetterOrNumber(); }))
+    return;
+  const std::string word = S(selected);
+  std::string expansion;
+  try {
+    if (!GetReportTemplates()->ExpandShortcut(word, expansion)) return;
+  } catch (const std::exception&) {
+    return;  // without the templates the word stays as typed
+  }
+  cursor.insertText(Q(expansion));
+  edit_->setTextCursor(cursor);
 }
 
 void TFreeTextArchetypePanel::Command(uint8_t kind, const std::string& text, int32_t level, const std::string& path,

@@ -14,6 +14,8 @@
 #include "forms/ui/data_element_panel.h"
 #include "report/ui/hl7_rich_edit.h"
 
+class QKeyEvent;
+
 namespace qv {
 
 // The SNOMED CT concepts a Boolean is written as.
@@ -57,6 +59,8 @@ class TFreeTextArchetypePanel : public TDataElementPanel {
 
  private:
   void FollowHeight();
+  // A completed word that is a report shortcut becomes its expansion.
+  void ExpandShortcutBeforeCursor(const QKeyEvent& key);
   TWPHL7RichEdit* edit_ = nullptr;
   QObject* frameController_ = nullptr;
   bool following_ = false;

@@ -2,6 +2,8 @@
 // widgets offscreen: what each writes to its OBX and reads back.
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -32,6 +34,9 @@
 #include "platform/sys_exceptions.h"
 #include "terminology/ui/hl7_series.h"
 #include "qt_test_application.h"
+#include "report/report_templates.h"
+#include "terminology/ui/snomed_lite_combo.h"
+#include "terminology/ui/snomed_lookup_combo.h"
 
 namespace qv {
 namespace {
@@ -138,6 +143,28 @@ TEST_F(ValuePanelTest, FreeTextIsSTForOneLineAndFTForTwo) {
   p->Edit()->Clear();
   p->Edit()->SetHL7Text("one line");
   EXPECT_EQ(Write()->GetValue_Type(), "FT") << "without ST it is always FT";
+}
+
+// A word the report shortcuts know becomes its expansion as the word ends;
+// other words, and a shortcut inside a longer word, stay as typed.
+TEST_F(ValuePanelTest, FreeTextExpandsReportShortcutsAsAWordEnds) {
+  auto* p = Make<TFreeTextArchetypePanel>(TcADLMatchType::mtAny);
+  THL7ComboBase holder;
+  holder.SetMessageText("MSH|^~\\&|QV||QV||20270101||ZSC^Z01|1|P|2.3.1\rZSC||Name|bp||Blood pressure\r");
+  Ref<IReportTemplates> templates = GetReportTemplates();
+  const int before = templates->ShortcutCount();
+  templates->AddShortcut(As<IZSC>(holder.GetHL7Decoder().GetSegment(1)));
+  struct Case {
+    const char* typed;
+    const char* shown;
+  } cases[] = {{"bp ", "Blood pressure "}, {"BP.", "Blood pressure."}, {"bpx ", "bpx "}, {"a bp", "a bp"}};
+  for (const Case& c : cases) {
+    p->Edit()->Clear();
+    p->Edit()->setFocus();
+    QTest::keyClicks(p->Edit(), c.typed);
+    EXPECT_EQ(p->Edit()->toPlainText().toStdString(), c.shown) << c.typed;
+  }
+  templates->DeleteShortcut(before);
 }
 
 TEST_F(ValuePanelTest, DatesAreDTOrTSByLengthAndLoadBack) {
@@ -507,6 +534,46 @@ TEST_F(CodedPanelTest, ASnomedConceptWithItsDateOfObservation) {
   p->LoadFromOBX(obx);
   EXPECT_EQ(p->Concept()->GetIdentifier(), "L1");
   EXPECT_EQ(p->DateEdit()->GetHL7Value(), "20270131");
+}
+
+// A terminology binding's query roots the search box's searches; a query
+// that does not read leaves the box as it was.
+TEST_F(CodedPanelTest, TheBindingsQueryRootsTheSearch) {
+  struct Case {
+    const char* panelClass;
+    const char* query;
+    const char* searchText;  // of the lookup box's query
+    const char* childOf;     // of the lite box
+  } cases[] = {
+      {"TSnomedArchetypePanel", "search phrase ['heart attack']", "heart attack", ""},
+      {"TSnomedArchetypePanel", "search phrase ['heart-attack']", "", ""},
+      {"TSQLiteSnomedArchetypePanel", "child of [64572001]", "", "64572001"},
+      {"TSQLiteSnomedArchetypePanel", "child of [1] ,", "", ""},
+  };
+  TConstraintDefinitionManager* bindings = collection->GetArchetype(0)->GetOntology()->GetConstraintDefinition();
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.query);
+    element->SetADLMatchType(TcADLMatchType::mtReferenceSection);
+    auto* codes = static_cast<TReferenceSectionData*>(element->GetDomainDataType());
+    const std::string code = "ac000" + std::to_string(++n);
+    codes->GetChoices().Clear();
+    codes->GetChoices().Add(code);
+    bindings->AddConstraintBinding(code, "SNOMED-CT", c.query);
+    delete panel;
+    panel = dynamic_cast<TDataElementPanel*>(CreateRegisteredObject(c.panelClass));
+    ASSERT_TRUE(panel);
+    panel->Create(nullptr, &box, &controller);
+    panel->BindElement(element);
+    if (auto* lookup = dynamic_cast<TSnomedArchetypePanel*>(panel)) {
+      Ref<ISMQuery> q = lookup->Box()->GetQuery();
+      EXPECT_EQ(q ? q->GetSearchText() : std::string(), c.searchText);
+    } else {
+      auto* lite = dynamic_cast<TSQLiteSnomedArchetypePanel*>(panel);
+      ASSERT_TRUE(lite);
+      EXPECT_EQ(lite->Box()->ChildofCodes(), c.childOf);
+    }
+  }
 }
 
 TEST_F(CodedPanelTest, ADayScoreIsWrittenAsItsTermsAndTotal) {
