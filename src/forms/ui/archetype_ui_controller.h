@@ -4,6 +4,7 @@
 // buttons on every panel's top row.
 #pragma once
 
+#include <QColor>
 #include <QFrame>
 #include <QMenuBar>
 #include <QObject>
@@ -35,6 +36,11 @@ class TArchetypeUIController : public QObject {
   const Ref<IOCLModel>& GetOCLModel() const { return model_; }
   void SetOCLModel(const Ref<IOCLModel>& model) { model_ = model; }
 
+  // The host's frame controller: the paper colour of an editing control
+  // while it has the focus; invalid when the host has none.
+  const QColor& GetFocusColour() const { return focusColour_; }
+  void SetFocusColour(const QColor& colour) { focusColour_ = colour; }
+
   // Nest: only the outermost pair switches the box's updates.
   void BeginUpdate();
   void EndUpdate();
@@ -45,6 +51,7 @@ class TArchetypeUIController : public QObject {
   QPointer<QMenuBar> mainMenu_;
   bool modified_ = false;
   Ref<IOCLModel> model_;
+  QColor focusColour_;
   int32_t updateCount_ = 0;
 };
 

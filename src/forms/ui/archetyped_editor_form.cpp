@@ -30,6 +30,8 @@ TfrmArchetypedEditor::TfrmArchetypedEditor(QWidget* parent) : QDialog(parent) {
   box_ = new TQvArchetypeEditorBox(this);
   box_->setObjectName("QvArchetypeEditorBox");
   box_->setBackgroundRole(QPalette::Base);
+  // The frame controller's focus colour: the desktop's tool-tip paper.
+  box_->GetController()->SetFocusColour(QApplication::palette().color(QPalette::ToolTipBase));
 
   actOK_ = new QAction("&OK", this);
   actOK_->setObjectName("actOK");

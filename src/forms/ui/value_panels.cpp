@@ -218,6 +218,11 @@ void TFreeTextArchetypePanel::FollowHeight() {
 bool TFreeTextArchetypePanel::eventFilter(QObject* watched, QEvent* event) {
   if (watched == edit_) {
     if (event->type() == QEvent::FocusIn) {
+      if (TArchetypeUIController* c = GetController(); c && c->GetFocusColour().isValid()) {
+        QPalette p = edit_->palette();
+        p.setColor(QPalette::Base, c->GetFocusColour());
+        edit_->setPalette(p);
+      }
       following_ = true;
       FollowHeight();
     } else if (event->type() == QEvent::FocusOut) {

@@ -62,7 +62,6 @@ class TFreeTextArchetypePanel : public TDataElementPanel {
   // A completed word that is a report shortcut becomes its expansion.
   void ExpandShortcutBeforeCursor(const QKeyEvent& key);
   TWPHL7RichEdit* edit_ = nullptr;
-  QObject* frameController_ = nullptr;
   bool following_ = false;
 };
 

@@ -2,7 +2,9 @@
 // widgets offscreen: what each writes to its OBX and reads back.
 #include <gtest/gtest.h>
 
+#include <QFocusEvent>
 #include <QTest>
+#include <QApplication>
 
 #include <cstring>
 #include <filesystem>
@@ -143,6 +145,18 @@ TEST_F(ValuePanelTest, FreeTextIsSTForOneLineAndFTForTwo) {
   p->Edit()->Clear();
   p->Edit()->SetHL7Text("one line");
   EXPECT_EQ(Write()->GetValue_Type(), "FT") << "without ST it is always FT";
+}
+
+// The host's focus colour is the free text's paper while it has the focus.
+TEST_F(ValuePanelTest, FreeTextTakesTheFocusColourWhileFocused) {
+  auto* p = Make<TFreeTextArchetypePanel>(TcADLMatchType::mtAny);
+  const QColor window = p->Edit()->palette().color(QPalette::Base);
+  controller.SetFocusColour(QColor(255, 255, 225));
+  QFocusEvent in(QEvent::FocusIn), out(QEvent::FocusOut);
+  QApplication::sendEvent(p->Edit(), &in);
+  EXPECT_EQ(p->Edit()->palette().color(QPalette::Base), QColor(255, 255, 225));
+  QApplication::sendEvent(p->Edit(), &out);
+  EXPECT_EQ(p->Edit()->palette().color(QPalette::Base), window);
 }
 
 // A word the report shortcuts know becomes its expansion as the word ends;
