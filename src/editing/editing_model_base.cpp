@@ -73,7 +73,8 @@ Ref<IHL7HD> RegistrarFacility() {
   return copy;
 }
 
-// The user's provider identity when someone is logged in; nobody is asked.
+}  // namespace
+
 Ref<IHL7XCN> LoggedInProvider() {
   try {
     Ref<IebLoginService> login = LoginService(GetFramework());
@@ -86,8 +87,6 @@ Ref<IHL7XCN> LoggedInProvider() {
     return {};
   }
 }
-
-}  // namespace
 
 // ---- TSegmentFinder ----
 

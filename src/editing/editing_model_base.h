@@ -210,6 +210,10 @@ class THL7EditingModelBase : public TSigServer {
   TSegmentFinder segmentFinder_;
 };
 
+// The user's provider identity when someone is logged in, else none;
+// nobody is asked to log in.
+Ref<IHL7XCN> LoggedInProvider();
+
 // The LOINC document type of a code (a new CE, empty when unknown) from
 // the finder the messaging client installs; until then always empty.
 Ref<IHL7CE> FindLOINCDocumentType(const std::string& code);

@@ -11,6 +11,7 @@
 
 #include "clinical/mims_forms_mapper.h"
 #include "clinical/ui/eb_html_combo.h"
+#include "editing/editing_model_base.h"
 #include "editing/ui/hl7_combos.h"
 #include "editing/ui/hl7_date_edit.h"
 #include "framework/framework.h"
@@ -20,7 +21,6 @@
 #include "hl7/hl7_values.h"
 #include "platform/class_registry.h"
 #include "platform/ui/qt_text.h"
-#include "security/login.h"
 #include "terminology/ui/mims_selection_combo.h"
 #include "terminology/ui/snomed_control.h"
 #include "util/encoders.h"
@@ -41,18 +41,6 @@ void AddOnce(QComboBox* combo, const std::string& text) {
 
 void SelectOnlyItem(QComboBox* combo) {
   if (combo->count() == 1) combo->setCurrentIndex(0);
-}
-
-// The logged-in user as ordering provider; nobody is asked to log in.
-Ref<IHL7XCN> OrderingProvider() {
-  Ref<IHL7XCN> xcn;
-  try {
-    Ref<IebLoginService> login = LoginService(GetFramework());
-    if (login && login->IsLoggedIn()) login->GetXCN(xcn);
-  } catch (const std::exception& e) {
-    if (Ref<IebLog> log = GetFramework()->GetLog()) log->LogException(e);
-  }
-  return xcn;
 }
 
 // The leading part of a dose that is a number: "500" of "500mg".
@@ -359,7 +347,7 @@ void TfrMedication::SaveTo(const Ref<IQvMedications>& Medications) {
   timing->SetStartDate(edStartdate->GetHL7Value());
   timing->SetEndDate(edEnddate->GetHL7Value());
   timing->GetInterval()->SetRepeatPattern(TextOf(edRepeatPattern));
-  if (Ref<IHL7XCN> provider = OrderingProvider()) orc->SetOrdering_Provider(provider);
+  if (Ref<IHL7XCN> provider = LoggedInProvider()) orc->SetOrdering_Provider(provider);
   if (PlacerNumber.empty()) PlacerNumber = NewGuidText();
   Ref<IHL7EI> placer = orc->GetPlacer_Order_Number();
   placer->SetEntityIdentifier(PlacerNumber);
@@ -455,24 +443,8 @@ void TfrMedication::LoadOrder(const Ref<IMESSAGE_REF>& Referral) {
 
 void TebMedicationPanel::CreateContent() {
   frame_ = new TfrMedication(this);
-  frame_->move(0, 0);
-  frame_->resize(width() > 0 ? width() : frame_->width(), frame_->height());
-  frame_->setPalette(palette());
+  Host(frame_);
   frame_->SetExpanded(false);
-  frame_->installEventFilter(this);
-  resize(width(), frame_->height());
-}
-
-bool TebMedicationPanel::eventFilter(QObject* watched, QEvent* event) {
-  // The panel is as high as its entry.
-  if (watched == frame_ && event->type() == QEvent::Resize && height() != frame_->height())
-    resize(width(), frame_->height());
-  return TebControlPanel::eventFilter(watched, event);
-}
-
-void TebMedicationPanel::resizeEvent(QResizeEvent* event) {
-  if (frame_ && frame_->width() != width()) frame_->resize(width(), frame_->height());
-  TebControlPanel::resizeEvent(event);
 }
 
 bool TebMedicationPanel::HasContent() { return frame_ && frame_->HasContent(); }

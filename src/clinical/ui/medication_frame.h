@@ -16,7 +16,7 @@
 
 #include "clinical/eb_drug.h"
 #include "hl7/hl7_msg_intf.h"
-#include "terminology/ui/control_grid.h"
+#include "clinical/ui/frame_panel.h"
 
 class QCheckBox;
 class QComboBox;
@@ -99,11 +99,11 @@ class TfrMedication : public QFrame {
 };
 
 // The control-grid panel that holds one medication entry.
-class TebMedicationPanel : public TebControlPanel {
+class TebMedicationPanel : public TebFramePanel {
   Q_OBJECT
 
  public:
-  explicit TebMedicationPanel(QWidget* parent = nullptr) : TebControlPanel(parent) {}
+  explicit TebMedicationPanel(QWidget* parent = nullptr) : TebFramePanel(parent) {}
   std::string ClassName() const override { return "TebMedicationPanel"; }
 
   void CreateContent() override;
@@ -114,10 +114,6 @@ class TebMedicationPanel : public TebControlPanel {
   void AddDrugTo(const Ref<IebDrugList>& Drugs);
 
   TfrMedication* Frame() const { return frame_; }
-
- protected:
-  void resizeEvent(QResizeEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   TfrMedication* frame_ = nullptr;

@@ -132,22 +132,7 @@ void TfrPRDSegment::ShowPRD() {
 
 void TebPRDSegmentPanel::CreateContent() {
   frame_ = new TfrPRDSegment(this);
-  frame_->move(0, 0);
-  frame_->resize(width() > 0 ? width() : frame_->width(), frame_->height());
-  frame_->setPalette(palette());
-  frame_->installEventFilter(this);
-  resize(width(), frame_->height());
-}
-
-bool TebPRDSegmentPanel::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == frame_ && event->type() == QEvent::Resize && height() != frame_->height())
-    resize(width(), frame_->height());
-  return TebControlPanel::eventFilter(watched, event);
-}
-
-void TebPRDSegmentPanel::resizeEvent(QResizeEvent* event) {
-  if (frame_ && frame_->width() != width()) frame_->resize(width(), frame_->height());
-  TebControlPanel::resizeEvent(event);
+  Host(frame_);
 }
 
 void TebPRDSegmentPanel::FocusFirst() {
@@ -158,10 +143,8 @@ void TebPRDSegmentPanel::FocusFirst() {
 
 TfrPRDList::TfrPRDList(QWidget* parent) : QFrame(parent) {
   setObjectName("fraPRDList");
-  actADD = new QAction(style()->standardIcon(QStyle::SP_FileIcon), "Add", this);
-  actADD->setObjectName("actADD");
-  actDelete = new QAction(style()->standardIcon(QStyle::SP_TrashIcon), "Delete", this);
-  actDelete->setObjectName("actDelete");
+  actADD = ListAction(this, QStyle::SP_FileIcon, "Add", "actADD");
+  actDelete = ListAction(this, QStyle::SP_TrashIcon, "Delete", "actDelete");
   connect(actADD, &QAction::triggered, this, [this] {
     ebControlGrid1->AddPanel(BasePath + "." + std::to_string(GetCount()), Tag);
     UpdateActions();
@@ -173,12 +156,8 @@ TfrPRDList::TfrPRDList(QWidget* parent) : QFrame(parent) {
   auto* side = new QWidget(this);
   auto* sideLayout = new QVBoxLayout(side);
   sideLayout->setContentsMargins(2, 2, 2, 2);
-  RzToolButton1 = new QToolButton(side);
-  RzToolButton1->setObjectName("RzToolButton1");
-  RzToolButton1->setDefaultAction(actADD);
-  RzToolButton2 = new QToolButton(side);
-  RzToolButton2->setObjectName("RzToolButton2");
-  RzToolButton2->setDefaultAction(actDelete);
+  RzToolButton1 = ListToolButton(side, actADD, "RzToolButton1");
+  RzToolButton2 = ListToolButton(side, actDelete, "RzToolButton2");
   sideLayout->addWidget(RzToolButton1);
   sideLayout->addWidget(RzToolButton2);
   sideLayout->addStretch();

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "hl7/hl7_segments.h"
-#include "terminology/ui/control_grid.h"
+#include "clinical/ui/frame_panel.h"
 
 class QAction;
 class QListWidget;
@@ -47,19 +47,15 @@ class TfrPRDSegment : public QFrame {
 };
 
 // A provider in a grid row; the row is as high as its frame.
-class TebPRDSegmentPanel : public TebControlPanel {
+class TebPRDSegmentPanel : public TebFramePanel {
   Q_OBJECT
 
  public:
-  explicit TebPRDSegmentPanel(QWidget* parent = nullptr) : TebControlPanel(parent) {}
+  explicit TebPRDSegmentPanel(QWidget* parent = nullptr) : TebFramePanel(parent) {}
   std::string ClassName() const override { return "TebPRDSegmentPanel"; }
   void CreateContent() override;
   void FocusFirst() override;
   TfrPRDSegment* Frame() const { return frame_; }
-
- protected:
-  void resizeEvent(QResizeEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   TfrPRDSegment* frame_ = nullptr;
