@@ -139,7 +139,8 @@ const char* const kBuilt[] = {"actExit",          "actOpen",          "actSaveTo
                               "actDeleteArchetype", "actOnlineRepository", "actEnterLabOrder", "actPrintTree",
                               "actVisualizeHL7",  "actSelectPath",    "actModelData",      "actTermEdit",
                               "actConstraintsEdit", "actADLExport",    "actV3TemplateImport", "actSaveAsOrder",
-                              "actDeleteTemplate", "actCreateHTML",   "actPreviewHTML"};
+                              "actDeleteTemplate", "actCreateHTML",   "actPreviewHTML",    "actEHREdit",
+                              "actTestLoadEHR",   "actReloadORU"};
 
 // The desktop's keys for an action, or the usual ones where the platform
 // names none.
@@ -303,6 +304,9 @@ void TfrmArchetypeEdit::CreateActions() {
   on("actEnterLabOrder", [](TfrmArchetypeEdit* f) { f->EnterLabOrder(); });
   on("actPrintTree", [](TfrmArchetypeEdit* f) { f->PrintTreeOnDefaultPrinter(); });
   on("actVisualizeHL7", [](TfrmArchetypeEdit* f) { f->VisualizeHL7(); });
+  on("actEHREdit", [](TfrmArchetypeEdit* f) { f->EditEHR(); });
+  on("actTestLoadEHR", [](TfrmArchetypeEdit* f) { f->ReloadEHR(); });
+  on("actReloadORU", [](TfrmArchetypeEdit* f) { f->ReloadORU(); });
   on("actTermEdit", [](TfrmArchetypeEdit* f) { f->EditTerms(); });
   on("actADLExport", [](TfrmArchetypeEdit* f) { f->ExportAsADL(); });
   on("actCreateHTML", [](TfrmArchetypeEdit* f) { f->CreateHTMLVersion(); });

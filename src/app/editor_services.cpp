@@ -6,6 +6,7 @@
 #include "app/ds_repository.h"
 #include "app/template_publication.h"
 #include "archetype/adl_strings.h"
+#include "clinical/ui/ehr_edit_form.h"
 #include "forms/ui/archetyped_html_form.h"
 #include "forms/ui/select_archetype_path_form.h"
 #include "forms/ui/visualize_archetype_hl7_form.h"
@@ -14,6 +15,7 @@
 #include "messaging/connection_manager.h"
 #include "gello/ide/gello_ide_form.h"
 #include "platform/sys_exceptions.h"
+#include "processing/ref_handler.h"
 #include "terminology/sm_types.h"
 #include "terminology/ui/code_list_forms.h"
 #include "terminology/ui/snomed_search_form.h"
@@ -49,6 +51,21 @@ class TStandInEditorServices : public IEditorServices {
     return reply;
   }
   void VisualizeHL7() override { VisualizeArchetypeHL7(); }
+  std::optional<std::string> EditPatientHistory() override {
+    std::string text;
+    if (!EditEHR(text, nullptr, "REF")) return std::nullopt;
+    return text;
+  }
+  std::optional<std::string> EditReferralHistory(const std::string& referralText) override {
+    std::string text;
+    if (!EditEHRFromREF(CreateREFHandler(referralText)->GetREF(), text)) return std::nullopt;
+    return text;
+  }
+  std::optional<std::string> EditResultHistory(const std::string& resultText) override {
+    std::string text;
+    if (!EditEHRFromText(resultText, text, "ORU")) return std::nullopt;
+    return text;
+  }
   bool PreviewAsHTML(const Ref<IArchetypeCollection>& collection, int index) override {
     return ShowArchetypedHTML(collection, index, nullptr);
   }
@@ -93,6 +110,10 @@ class TStandInEditorServices : public IEditorServices {
 }  // namespace
 
 bool IEditorServices::PreviewAsHTML(const Ref<IArchetypeCollection>&, int) { return false; }
+
+std::optional<std::string> IEditorServices::EditPatientHistory() { return std::nullopt; }
+std::optional<std::string> IEditorServices::EditReferralHistory(const std::string&) { return std::nullopt; }
+std::optional<std::string> IEditorServices::EditResultHistory(const std::string&) { return std::nullopt; }
 
 std::vector<std::string> IEditorServices::ListTopLevelConcepts() {
   std::vector<std::string> lines;

@@ -99,6 +99,20 @@ std::string DecimalText(double value) {
 
 std::string UnitText(QComboBox* combo) { return FromQString(combo->currentText()); }
 
+// The form's own status client: the program holds a second class named
+// TStatusClient (the GELLO IDE's), so this one is not made by that name.
+class TEHRStatusClient : public TCustomStatusClient {
+ public:
+  explicit TEHRStatusClient(std::function<void(int32_t eventType, int32_t tag)> changed)
+      : changed_(std::move(changed)) {}
+
+ protected:
+  void DoStatusChange(int32_t eventType, const std::string&, int32_t, int32_t tag) override { changed_(eventType, tag); }
+
+ private:
+  std::function<void(int32_t, int32_t)> changed_;
+};
+
 }  // namespace
 
 // ---- TEHRSpinEdit ----
@@ -187,10 +201,7 @@ TfrmEHREdit::TfrmEHREdit(QWidget* parent) : QDialog(parent) {
   insert->setContext(Qt::WindowShortcut);
   connect(insert, &QShortcut::activated, this, [this] { InsertItem(); });
 
-  StatusClient1 = new TStatusClient;
-  StatusClient1->OnStatusChange = [this](TObject*, int32_t eventType, const std::string&, int32_t, int32_t tag) {
-    StatusChanged(eventType, tag);
-  };
+  StatusClient1 = new TEHRStatusClient([this](int32_t eventType, int32_t tag) { StatusChanged(eventType, tag); });
 
   frPMH->ebControlGrid1->SetTag(1);
   frPSH->ebControlGrid1->SetTag(2);

@@ -29,7 +29,7 @@ class QTabWidget;
 
 namespace qv {
 
-class TStatusClient;
+class TCustomStatusClient;
 class TfrAllergyList;
 class TfrFamilyHistoryList;
 class TfrMedicationList;
@@ -148,7 +148,7 @@ class TfrmEHREdit : public QDialog {
   QAction* actCancel;
   QPushButton* btnOK;
   QPushButton* btnCancel;
-  TStatusClient* StatusClient1;
+  TCustomStatusClient* StatusClient1;
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -129,6 +129,9 @@ TfrHistoryItem::TfrHistoryItem(QWidget* parent, int expandedHeight) : QFrame(par
   });
 }
 
+// The focus leaves the children while the widget goes: no more notices.
+TfrHistoryItem::~TfrHistoryItem() { disconnect(qApp, nullptr, this, nullptr); }
+
 bool TfrHistoryItem::Holds(QWidget* widget) const { return widget && (widget == this || isAncestorOf(widget)); }
 
 void TfrHistoryItem::SetExpanded(bool on) {
@@ -417,6 +420,8 @@ TfrHistoryList::TfrHistoryList(QWidget* parent, const char* panelClass) : QFrame
   connect(qApp, &QApplication::focusChanged, this, [this] { UpdateActions(); });
   UpdateActions();
 }
+
+TfrHistoryList::~TfrHistoryList() { disconnect(qApp, nullptr, this, nullptr); }
 
 void TfrHistoryList::UpdateActions() { actDelete->setEnabled(ebControlGrid1->GetSelectedIndex() >= 0); }
 

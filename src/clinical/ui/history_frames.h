@@ -45,6 +45,7 @@ class TfrHistoryItem : public QFrame {
 
  public:
   TfrHistoryItem(QWidget* parent, int expandedHeight);
+  ~TfrHistoryItem() override;
   static constexpr int CollapsedHeight = 32;
 
   bool Expanded() const { return expanded_; }
@@ -215,6 +216,7 @@ class TfrHistoryList : public QFrame {
 
  public:
   TfrHistoryList(QWidget* parent, const char* panelClass);
+  ~TfrHistoryList() override;
 
   std::string BasePath;
   // Given to every item the user adds.

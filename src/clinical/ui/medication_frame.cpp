@@ -185,7 +185,8 @@ TfrMedication::TfrMedication(QWidget* parent) : QFrame(parent) {
   SetExpanded(false);
 }
 
-TfrMedication::~TfrMedication() = default;
+// The focus leaves the children while the widget goes: no more notices.
+TfrMedication::~TfrMedication() { disconnect(qApp, nullptr, this, nullptr); }
 
 QLabel* TfrMedication::Label(const char* text, int x, int y, int w) {
   auto* label = new QLabel(text, content_);

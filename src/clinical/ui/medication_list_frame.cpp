@@ -74,6 +74,9 @@ TfrMedicationList::TfrMedicationList(QWidget* parent) : QFrame(parent) {
   UpdateActions();
 }
 
+// The focus leaves the children while the widget goes: no more notices.
+TfrMedicationList::~TfrMedicationList() { disconnect(qApp, nullptr, this, nullptr); }
+
 void TfrMedicationList::UpdateActions() {
   actDelete->setEnabled(ebControlGrid1->GetSelectedIndex() >= 0);
   actInteractions->setEnabled(ebControlGrid1->GetPanelCount() > 0);

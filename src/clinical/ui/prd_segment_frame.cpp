@@ -174,6 +174,9 @@ TfrPRDList::TfrPRDList(QWidget* parent) : QFrame(parent) {
   UpdateActions();
 }
 
+// The focus leaves the children while the widget goes: no more notices.
+TfrPRDList::~TfrPRDList() { disconnect(qApp, nullptr, this, nullptr); }
+
 void TfrPRDList::UpdateActions() { actDelete->setEnabled(ebControlGrid1->GetSelectedIndex() >= 0); }
 
 void TfrPRDList::AddProvider() { actADD->trigger(); }

@@ -67,6 +67,7 @@ class TfrPRDList : public QFrame {
 
  public:
   explicit TfrPRDList(QWidget* parent = nullptr);
+  ~TfrPRDList() override;
 
   std::string BasePath;
   // Given to every row the user adds.
