@@ -469,6 +469,17 @@ TEST_F(EHREditor, InsertAddsToTheListLastFocused) {
   QTest::keyClick(form.get(), Qt::Key_Insert);
   EXPECT_EQ(form->frPSH->GetItemCount(), 1);
   EXPECT_EQ(form->frPSH->Item(0)->edProblem->TopLevelConcept(), tlProcedure);
+  // Entering a past-medical item reports its list's Tag; "Date:" shows meanwhile.
+  TfrPastHistory* item = form->frPMH->AddHistoryItem()->Frame();
+  ASSERT_NE(item->edProblem->Inner(), nullptr);
+  item->edProblem->Inner()->setFocus();
+  for (int i = 0; i < 40 && form->LastList != 1; ++i) QTest::qWait(25);
+  EXPECT_EQ(form->LastList, 1);
+  EXPECT_FALSE(item->lblDate->isHidden());
+  QTest::keyClick(form.get(), Qt::Key_Insert);
+  EXPECT_EQ(form->frPMH->GetItemCount(), 2);
+  form->frPSH->Item(0)->edProblem->Inner()->setFocus();
+  EXPECT_TRUE(item->lblDate->isHidden());
   // Right after a change of page Insert adds nothing.
   form->pcEHR->setCurrentWidget(form->tsProviders);
   EXPECT_EQ(form->LastList, 0);
