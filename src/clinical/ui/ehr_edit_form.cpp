@@ -99,6 +99,14 @@ std::string DecimalText(double value) {
 
 std::string UnitText(QComboBox* combo) { return FromQString(combo->currentText()); }
 
+// An item the message names a finding for. Positions the message skips
+// read as items without one; they would be dropped as empty on writing,
+// and a sub-ID such as "1.1.1.1.9999.4.1.1" must not make ten thousand rows.
+bool Coded(const Ref<ISnomedContextObject>& item) {
+  Ref<IHL7CE> code = item->GetItemCode();
+  return code && (!code->GetIdentifier().empty() || !code->GetText().empty());
+}
+
 // The form's own status client: the program holds a second class named
 // TStatusClient (the GELLO IDE's), so this one is not made by that name.
 class TEHRStatusClient : public TCustomStatusClient {
@@ -490,14 +498,15 @@ void TfrmEHREdit::LoadSections() {
   for (int i = 0; i < history->GetPastMedicalHistoryCount(); ++i) {
     Ref<ISnomedContextObject> item = history->GetPastMedicalHistoryItem(i);
     Log("Past History", CEToDisplayText(item->GetItemCode(), false, true));
-    frPMH->AddHistoryItem(item);
+    if (Coded(item)) frPMH->AddHistoryItem(item);
   }
   for (int i = 0; i < history->GetPastSurgicalHistoryCount(); ++i)
-    frPSH->AddHistoryItem(history->GetPastSurgicalHistoryItem(i));
+    if (Ref<ISnomedContextObject> item = history->GetPastSurgicalHistoryItem(i); Coded(item)) frPSH->AddHistoryItem(item);
 
   pcEHR->setCurrentWidget(tsFamilyHistory);
   for (int i = 0; i < history->GetFamilyHistoryCount(); ++i)
-    frFamilyHistory->AddHistoryItem(history->GetFamilyHistoryItem(i));
+    if (Ref<ISnomedContextObject> item = history->GetFamilyHistoryItem(i); Coded(item))
+      frFamilyHistory->AddHistoryItem(item);
   edSocialHistory->Clear();
   edSocialHistory->SetHL7Text(history->GetSocialHistoryNotes());
 

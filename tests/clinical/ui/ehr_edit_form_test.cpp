@@ -454,6 +454,25 @@ TEST_F(EHREditor, AlcoholYearsInMonthsAreNotLoaded) {
   EXPECT_EQ(form.PID->GetPatient_Name(0)->GetFamilyName(), "SMITH");
 }
 
+TEST_F(EHREditor, PositionsTheMessageSkipsMakeNoRows) {
+  const std::string S = "99A-7B3963A353FFB01C";
+  const std::string text =
+      "MSH|^~\\&|A|B|||20240101||ORU^R01|1|P|2.3.1\r"
+      "OBR|1|||4908009^Patient History^SNOMED-CT\r"
+      "OBX|1|RP|ENTRY^^EN 13606|1|CEN-PatientHistory.v1^Patient History&" + S + "&L^TX^Octet-stream\r"
+      "OBX|2|CE|246090004^^SNOMED-CT|1.1.1.1.9999.4.1.1|195967001^Asthma^SNOMED-CT\r"
+      "OBX|3|CE|246090004^^SNOMED-CT|1.3.1.1.500.4.1.1|22298006^Myocardial infarction^SNOMED-CT\r";
+  TfrmEHREdit form;
+  form.Kind = "ORU";
+  form.ExistingMessageText = text;
+  form.Prepare();
+  ASSERT_EQ(form.frPMH->GetItemCount(), 1);
+  EXPECT_EQ(form.frPMH->Item(0)->edProblem->GetValue()->GetText(), "Asthma");
+  EXPECT_EQ(form.frFamilyHistory->GetItemCount(), 1);
+  // Written again, the items take the first positions.
+  EXPECT_EQ(OBXRows(Built(form))["1.1.1.1.1.4.1.1"], "CE|246090004^^SNOMED-CT|195967001^Asthma^SNOMED-CT||");
+}
+
 TEST_F(EHREditor, InsertAddsToTheListLastFocused) {
   auto form = Form("REF");
   form->show();
