@@ -380,6 +380,35 @@ void TfrmArchetypeEdit::EnterLabOrder() {
 
 void TfrmArchetypeEdit::VisualizeHL7() { services_->VisualizeHL7(); }
 
+void TfrmArchetypeEdit::EditEHR() {
+  if (const std::optional<std::string> text = services_->EditPatientHistory())
+    prompt_->Message(TPromptKind::pkInformation, *text);
+}
+
+namespace {
+
+// A message file chosen in the dialog, its history edited; the message
+// written is shown.
+template <class Edit>
+void EditHistoryFile(IEditorPrompt& prompt, const TFileDialogSpec& dialog, Edit edit) {
+  const std::optional<std::string> chosen = prompt.OpenFileName(dialog);
+  if (!chosen) return;
+  if (const std::optional<std::string> text = edit(ReadCollectionFile(*chosen)))
+    prompt.Message(TPromptKind::pkInformation, *text);
+}
+
+}  // namespace
+
+void TfrmArchetypeEdit::ReloadEHR() {
+  EditHistoryFile(*prompt_, {"Open Referral", "REF Message (*.ref);;HL7 Files (*.hl7)", "ref", ""},
+                  [this](const std::string& text) { return services_->EditReferralHistory(text); });
+}
+
+void TfrmArchetypeEdit::ReloadORU() {
+  EditHistoryFile(*prompt_, {"Open Result", "ORU Messages (*.oru);;HL7 Files (*.hl7)", "oru", ""},
+                  [this](const std::string& text) { return services_->EditResultHistory(text); });
+}
+
 void TfrmArchetypeEdit::SelectArchetypePath() {
   TArchetype* a = CurrentArchetype();
   if (!a) Assertion("no archetype");

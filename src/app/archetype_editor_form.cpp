@@ -140,7 +140,8 @@ const char* const kBuilt[] = {"actExit",          "actOpen",          "actSaveTo
                               "actVisualizeHL7",  "actSelectPath",    "actModelData",      "actTermEdit",
                               "actConstraintsEdit", "actADLExport",    "actV3TemplateImport", "actSaveAsOrder",
                               "actDeleteTemplate", "actCreateHTML",   "actPreviewHTML",     "actPreview",
-                              "actLoadHL7",       "actPracticeRegistration"};
+                              "actLoadHL7",       "actPracticeRegistration", "actEHREdit", "actTestLoadEHR",
+                              "actReloadORU"};
 
 // The desktop's keys for an action, or the usual ones where the platform
 // names none.
@@ -309,6 +310,9 @@ void TfrmArchetypeEdit::CreateActions() {
   });
   on("actPrintTree", [](TfrmArchetypeEdit* f) { f->PrintTreeOnDefaultPrinter(); });
   on("actVisualizeHL7", [](TfrmArchetypeEdit* f) { f->VisualizeHL7(); });
+  on("actEHREdit", [](TfrmArchetypeEdit* f) { f->EditEHR(); });
+  on("actTestLoadEHR", [](TfrmArchetypeEdit* f) { f->ReloadEHR(); });
+  on("actReloadORU", [](TfrmArchetypeEdit* f) { f->ReloadORU(); });
   on("actTermEdit", [](TfrmArchetypeEdit* f) { f->EditTerms(); });
   on("actADLExport", [](TfrmArchetypeEdit* f) { f->ExportAsADL(); });
   on("actCreateHTML", [](TfrmArchetypeEdit* f) { f->CreateHTMLVersion(); });

@@ -100,6 +100,11 @@ class TfrmArchetypeEdit : public QMainWindow {
   void DeleteTemplateFromRepository();
   void EnterLabOrder();
   void VisualizeHL7();
+  // The patient-history editor: a new referral, a referral file and a
+  // result file edited again; the message written is shown.
+  void EditEHR();
+  void ReloadEHR();
+  void ReloadORU();
   void EditTerms();
   void ExportAsADL();
   // The current archetype as an xHTML data-entry form, written where the

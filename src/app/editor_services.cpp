@@ -9,6 +9,7 @@
 #include "archetype/adl_strings.h"
 #include "clinical/ui/enter_lab_order.h"
 #include "clinical/ui/register_practice.h"
+#include "clinical/ui/ehr_edit_form.h"
 #include "forms/ui/archetyped_html_form.h"
 #include "forms/ui/select_archetype_path_form.h"
 #include "forms/ui/visualize_archetype_hl7_form.h"
@@ -17,6 +18,7 @@
 #include "messaging/connection_manager.h"
 #include "gello/ide/gello_ide_form.h"
 #include "platform/sys_exceptions.h"
+#include "processing/ref_handler.h"
 #include "terminology/sm_types.h"
 #include "terminology/ui/code_list_forms.h"
 #include "terminology/ui/snomed_search_form.h"
@@ -57,6 +59,21 @@ class TStandInEditorServices : public IEditorServices {
     return reply;
   }
   void VisualizeHL7() override { VisualizeArchetypeHL7(); }
+  std::optional<std::string> EditPatientHistory() override {
+    std::string text;
+    if (!EditEHR(text, nullptr, "REF")) return std::nullopt;
+    return text;
+  }
+  std::optional<std::string> EditReferralHistory(const std::string& referralText) override {
+    std::string text;
+    if (!EditEHRFromREF(CreateREFHandler(referralText)->GetREF(), text)) return std::nullopt;
+    return text;
+  }
+  std::optional<std::string> EditResultHistory(const std::string& resultText) override {
+    std::string text;
+    if (!EditEHRFromText(resultText, text, "ORU")) return std::nullopt;
+    return text;
+  }
   bool PreviewAsHTML(const Ref<IArchetypeCollection>& collection, int index) override {
     return ShowArchetypedHTML(collection, index, nullptr);
   }
@@ -123,6 +140,9 @@ void IEditorServices::InstallInLibrary(const Ref<IArchetypeCollection>&) {}
 
 void IEditorServices::PreviewMessage(const std::string&) {}
 std::optional<std::string> IEditorServices::RegisterPractice() { NotAvailable("Practice registration"); }
+std::optional<std::string> IEditorServices::EditPatientHistory() { return std::nullopt; }
+std::optional<std::string> IEditorServices::EditReferralHistory(const std::string&) { return std::nullopt; }
+std::optional<std::string> IEditorServices::EditResultHistory(const std::string&) { return std::nullopt; }
 
 std::vector<std::string> IEditorServices::ListTopLevelConcepts() {
   std::vector<std::string> lines;

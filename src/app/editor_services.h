@@ -54,6 +54,13 @@ class IEditorServices {
   virtual std::string SendMessage(const std::string& server, int requestKind, const std::string& message) = 0;
   // The archetyped-message visualiser form "Visualize Archetype", modal.
   virtual void VisualizeHL7() = 0;
+  // The patient-history editor "EHR Editor" modal: a new history as a
+  // referral, a referral's or a result's history edited again (a text that
+  // is no such message raises); the message written on OK. Without the
+  // clinical forms nothing shows.
+  virtual std::optional<std::string> EditPatientHistory();
+  virtual std::optional<std::string> EditReferralHistory(const std::string& referralText);
+  virtual std::optional<std::string> EditResultHistory(const std::string& resultText);
   // The archetype path chooser over the archetype: the chosen path on OK.
   virtual std::optional<std::string> SelectArchetypePath(TArchetype& archetype) = 0;
   // The archetype of that index as a live HTML form ("Preview as HTML"),
@@ -102,13 +109,14 @@ class IEditorServices {
 
 // Raises "<service> is not available in this build" for every service but
 // the SNOMED CT search, the three editors, the GELLO model, the lab order,
-// sending, the template repository and the practice registration: the
-// terminology forms search and edit the code lists, the clinical records'
-// "Select Items to Order" opens without a patient, the GELLO IDE edits a
-// rule, a message's model is made from its text, a message goes through
-// THL7Combo (the messaging client's connection manager), the repository is
-// TDSRepository with the archetype library's server index, and the
-// registration is the clinical forms' TFRegisterPractice.
+// sending, the template repository, the practice registration and the
+// patient-history editor: the terminology forms search and edit the code
+// lists, the clinical records' "Select Items to Order" opens without a
+// patient, the GELLO IDE edits a rule, a message's model is made from its
+// text, a message goes through THL7Combo (the messaging client's connection
+// manager), the repository is TDSRepository with the archetype library's
+// server index, the registration is the clinical forms' TFRegisterPractice
+// and the history editor their TfrmEHREdit.
 std::unique_ptr<IEditorServices> CreateStandInEditorServices();
 
 }  // namespace qv

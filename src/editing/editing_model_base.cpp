@@ -75,8 +75,6 @@ Ref<IHL7HD> RegistrarFacility() {
 }
 
 
-}  // namespace
-
 // ---- TSegmentFinder ----
 
 void TSegmentFinder::Index(THL7ComboBase& message) {

@@ -11,6 +11,7 @@
 #include "app/editor_services.h"
 #include "app/live_terminology.h"
 #include "editing/ui/data_type_dialog.h"
+#include "clinical/ui/ehr_edit_form.h"
 #include "hl7/hl7_values.h"
 #include "hl7/hl7_combo.h"
 #include "util/exceptions.h"
@@ -55,6 +56,19 @@ class TFakeServices : public IEditorServices {
     return reply;
   }
   void VisualizeHL7() override { asked.push_back("visualize"); }
+  std::optional<std::string> EditPatientHistory() override {
+    asked.push_back("history");
+    return history;
+  }
+  std::optional<std::string> EditReferralHistory(const std::string& text) override {
+    asked.push_back("referral history " + text);
+    return history;
+  }
+  std::optional<std::string> EditResultHistory(const std::string& text) override {
+    asked.push_back("result history " + text);
+    return history;
+  }
+  std::optional<std::string> history;
   bool PreviewAsHTML(const Ref<IArchetypeCollection>& collection, int index) override {
     asked.push_back("preview " + collection->GetArchetype(index)->GetArchetypeID());
     return true;
@@ -725,6 +739,34 @@ TEST_F(EditorActionsTest, LoadHL7FileInstallsTheOpenCollectionAndPreviewsTheMess
   EXPECT_EQ(services->asked, (std::vector<std::string>{"install openEHR-EHR-CLUSTER.sample.v1"}));
 }
 
+TEST_F(EditorActionsTest, ThePatientHistoryActionsAreHiddenAndEditThroughTheServices) {
+  form->show();
+  QApplication::processEvents();
+  for (const char* name : {"actEHREdit", "actTestLoadEHR", "actReloadORU"})
+    EXPECT_FALSE(form->Action(name)->isVisible()) << name;
+  auto Trigger = [this](const char* name) { form->Action(name)->trigger(); };
+  // Cancelled: nothing shown.
+  Trigger("actEHREdit");
+  EXPECT_TRUE(prompt->messages.empty());
+  // OK: the message written is shown.
+  services->history = "MSH|history";
+  Trigger("actEHREdit");
+  WriteFile(Path("h.ref"), "MSH|referral");
+  prompt->files.push_back(Path("h.ref").string());
+  Trigger("actTestLoadEHR");
+  EXPECT_EQ(prompt->dialogs.back().title, "Open Referral");
+  WriteFile(Path("h.oru"), "MSH|result");
+  prompt->files.push_back(Path("h.oru").string());
+  Trigger("actReloadORU");
+  EXPECT_EQ(prompt->dialogs.back().title, "Open Result");
+  // No file chosen: the editor does not open.
+  prompt->files.push_back(std::nullopt);
+  Trigger("actReloadORU");
+  EXPECT_EQ(prompt->messages, std::vector<std::string>(3, "MSH|history"));
+  EXPECT_EQ(services->asked, (std::vector<std::string>{"history", "history", "referral history MSH|referral",
+                                                       "result history MSH|result"}));
+}
+
 TEST_F(EditorActionsTest, ExportAsADLWritesTheCurrentArchetype) {
   OpenFile("sample.xml");
   Select(Node({0, 2, 0}));
@@ -867,6 +909,31 @@ TEST_F(EditorActionsTest, SaveAsOrderableItemWritesTheMasterFileWhereTheUserChoo
   EXPECT_NE(text.find("|20270131|"), std::string::npos) << "the live date as HL7";
 }
 
+
+TEST_F(EditorActionsTest, TheBuiltInServicesOpenThePatientHistoryEditor) {
+  std::unique_ptr<IEditorServices> services = CreateStandInEditorServices();
+  auto press = [](bool ok) {
+    QTimer::singleShot(0, [ok] {
+      if (auto* editor = qobject_cast<TfrmEHREdit*>(QApplication::activeModalWidget()))
+        (ok ? editor->actOK : editor->actCancel)->trigger();
+    });
+  };
+  press(false);
+  EXPECT_FALSE(services->EditPatientHistory());
+  // A result's history comes back as a result, its items kept.
+  const std::string result =
+      "MSH|^~\\&|A|B|||20240101||ORU^R01|1|P|2.3.1\rPID|1||123||SMITH^JOHN\r"
+      "OBR|1|||4908009^Patient History^SNOMED-CT\r"
+      "OBX|1|RP|ENTRY^^EN 13606|1|CEN-PatientHistory.v1^Patient History&99A-7B3963A353FFB01C&L^TX^Octet-stream\r"
+      "OBX|2|CE|246090004^^SNOMED-CT|1.1.1.1.1.4.1.1|195967001^Asthma^SNOMED-CT\r";
+  press(true);
+  const std::optional<std::string> edited = services->EditResultHistory(result);
+  ASSERT_TRUE(edited);
+  EXPECT_NE(edited->find("ORU^R01"), std::string::npos);
+  EXPECT_NE(edited->find("|1.1.1.1.1.4.1.1|195967001^Asthma^SNOMED-CT"), std::string::npos);
+  // A text that is no referral: the handler's error, and no editor.
+  EXPECT_ANY_THROW(services->EditReferralHistory("not a referral"));
+}
 
 TEST_F(EditorActionsTest, TheBuiltInServicesMakeTheGelloModelOfAMessage) {
   form->SetServices(nullptr);

@@ -69,6 +69,9 @@ TebItemListFrame::TebItemListFrame(const std::string& panelClass, QWidget* paren
   UpdateActions();
 }
 
+// The focus leaves the children while the widget goes: no more notices.
+TebItemListFrame::~TebItemListFrame() { disconnect(qApp, nullptr, this, nullptr); }
+
 void TebItemListFrame::UpdateActions() { actDelete->setEnabled(ebControlGrid1->GetSelectedIndex() >= 0); }
 
 }  // namespace qv

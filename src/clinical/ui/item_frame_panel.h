@@ -42,6 +42,7 @@ class TebItemFramePanel : public TebControlPanel {
 class TebItemListFrame : public QFrame {
  public:
   TebItemListFrame(const std::string& panelClass, QWidget* parent);
+  ~TebItemListFrame() override;
 
   std::string BasePath;
   // Given to every row added.

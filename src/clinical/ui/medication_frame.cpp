@@ -11,6 +11,7 @@
 
 #include "clinical/mims_forms_mapper.h"
 #include "clinical/ui/eb_html_combo.h"
+#include "editing/editing_model_base.h"
 #include "editing/ui/hl7_combos.h"
 #include "editing/ui/hl7_date_edit.h"
 #include "framework/framework.h"
@@ -20,7 +21,6 @@
 #include "hl7/hl7_values.h"
 #include "platform/class_registry.h"
 #include "platform/ui/qt_text.h"
-#include "security/login.h"
 #include "terminology/ui/mims_selection_combo.h"
 #include "terminology/ui/snomed_control.h"
 #include "util/encoders.h"
@@ -185,7 +185,8 @@ TfrMedication::TfrMedication(QWidget* parent) : QFrame(parent) {
   SetExpanded(false);
 }
 
-TfrMedication::~TfrMedication() = default;
+// The focus leaves the children while the widget goes: no more notices.
+TfrMedication::~TfrMedication() { disconnect(qApp, nullptr, this, nullptr); }
 
 QLabel* TfrMedication::Label(const char* text, int x, int y, int w) {
   auto* label = new QLabel(text, content_);

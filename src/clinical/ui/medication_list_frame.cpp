@@ -7,12 +7,12 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QScrollBar>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "clinical/mims_interaction_checker.h"
+#include "clinical/ui/frame_panel.h"
 #include "clinical/ui/medication_frame.h"
 #include "framework/ui/help_and_search.h"
 #include "platform/ui/qt_text.h"
@@ -24,14 +24,6 @@ namespace {
 
 constexpr const char* kNoInteractions = "No Drug Interactions reported from MIMS";
 
-QToolButton* ToolButton(QWidget* parent, QAction* action, const char* name) {
-  auto* button = new QToolButton(parent);
-  button->setObjectName(name);
-  button->setDefaultAction(action);
-  button->setAutoRaise(true);
-  return button;
-}
-
 }  // namespace
 
 TfrMedicationList::TfrMedicationList(QWidget* parent) : QFrame(parent) {
@@ -39,12 +31,9 @@ TfrMedicationList::TfrMedicationList(QWidget* parent) : QFrame(parent) {
   ShowInteractions = [](const std::string& html) { ShowHTMLDialog(html, 600, 800); };
   ShowMessage = [this](const std::string& text) { QMessageBox::information(this, windowTitle(), ToQString(text)); };
 
-  actADD = new QAction(style()->standardIcon(QStyle::SP_FileIcon), "Add", this);
-  actADD->setObjectName("actADD");
-  actDelete = new QAction(style()->standardIcon(QStyle::SP_TrashIcon), "Delete", this);
-  actDelete->setObjectName("actDelete");
-  actInteractions = new QAction(style()->standardIcon(QStyle::SP_MessageBoxWarning), "Interactions", this);
-  actInteractions->setObjectName("actInteractions");
+  actADD = ListAction(this, QStyle::SP_FileIcon, "Add", "actADD");
+  actDelete = ListAction(this, QStyle::SP_TrashIcon, "Delete", "actDelete");
+  actInteractions = ListAction(this, QStyle::SP_MessageBoxWarning, "Interactions", "actInteractions");
   connect(actADD, &QAction::triggered, this, [this] { AddMedication(); });
   connect(actDelete, &QAction::triggered, this, [this] {
     if (const int selected = ebControlGrid1->GetSelectedIndex(); selected >= 0) ebControlGrid1->RemovePanel(selected, true);
@@ -55,19 +44,11 @@ TfrMedicationList::TfrMedicationList(QWidget* parent) : QFrame(parent) {
   auto* side = new QWidget(this);
   auto* sideLayout = new QVBoxLayout(side);
   sideLayout->setContentsMargins(2, 2, 2, 2);
-  RzToolButton1 = ToolButton(side, actADD, "RzToolButton1");
-  RzToolButton2 = ToolButton(side, actDelete, "RzToolButton2");
-  RzToolButton3 = ToolButton(side, actInteractions, "RzToolButton3");
-  imgCollapseAll = new QLabel(side);
-  imgCollapseAll->setObjectName("imgCollapseAll");
-  imgCollapseAll->setToolTip("Collapse All");
-  imgCollapseAll->setPixmap(style()->standardIcon(QStyle::SP_ArrowUp).pixmap(16, 16));
-  imgExpandAll = new QLabel(side);
-  imgExpandAll->setObjectName("imgExpandAll");
-  imgExpandAll->setToolTip("Expand All");
-  imgExpandAll->setPixmap(style()->standardIcon(QStyle::SP_ArrowDown).pixmap(16, 16));
-  imgCollapseAll->installEventFilter(this);
-  imgExpandAll->installEventFilter(this);
+  RzToolButton1 = ListToolButton(side, actADD, "RzToolButton1");
+  RzToolButton2 = ListToolButton(side, actDelete, "RzToolButton2");
+  RzToolButton3 = ListToolButton(side, actInteractions, "RzToolButton3");
+  imgCollapseAll = ListImage(side, QStyle::SP_ArrowUp, "Collapse All", "imgCollapseAll", this);
+  imgExpandAll = ListImage(side, QStyle::SP_ArrowDown, "Expand All", "imgExpandAll", this);
   for (QWidget* w : std::initializer_list<QWidget*>{RzToolButton1, RzToolButton2, RzToolButton3, imgCollapseAll, imgExpandAll})
     sideLayout->addWidget(w);
   sideLayout->addStretch();
@@ -92,6 +73,9 @@ TfrMedicationList::TfrMedicationList(QWidget* parent) : QFrame(parent) {
   connect(qApp, &QApplication::focusChanged, this, [this] { UpdateActions(); });
   UpdateActions();
 }
+
+// The focus leaves the children while the widget goes: no more notices.
+TfrMedicationList::~TfrMedicationList() { disconnect(qApp, nullptr, this, nullptr); }
 
 void TfrMedicationList::UpdateActions() {
   actDelete->setEnabled(ebControlGrid1->GetSelectedIndex() >= 0);
@@ -132,15 +116,8 @@ void TfrMedicationList::SaveTo(const Ref<IQvMedications>& Medications) {
 }
 
 void TfrMedicationList::SetAllExpanded(bool On) {
-  ebControlGrid1->verticalScrollBar()->setValue(0);
-  ebControlGrid1->BeginUpdate();
-  try {
-    for (int i = 0; i < GetCount(); ++i) Panel(i)->Frame()->SetExpanded(On);
-  } catch (...) {
-    ebControlGrid1->EndUpdate();
-    throw;
-  }
-  ebControlGrid1->EndUpdate();
+  ChangeEveryPanel(*ebControlGrid1,
+                   [On](TebControlPanel* panel) { static_cast<TebMedicationPanel*>(panel)->Frame()->SetExpanded(On); });
 }
 
 bool TfrMedicationList::eventFilter(QObject* watched, QEvent* event) {

@@ -30,6 +30,7 @@ class TfrMedicationList : public QFrame {
 
  public:
   explicit TfrMedicationList(QWidget* parent = nullptr);
+  ~TfrMedicationList() override;
 
   std::string BasePath;
   // Given to every entry the user adds.

@@ -1,0 +1,536 @@
+// The history lists and the "EHR Editor" driven offscreen: what a new
+// referral or result writes row for row, the providers it needs, "Nil
+// Known", the family item's finding context, the allergy type and its
+// substance, and a message built, loaded and built again.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <map>
+
+#include "clinical/ui/ehr_edit_form.h"
+#include "clinical/ui/history_frames.h"
+#include "clinical/ui/prd_segment_frame.h"
+#include "editing/ui/hl7_combos.h"
+#include "editing/ui/hl7_date_edit.h"
+#include "editing/ui/hl7_edits.h"
+#include "hl7/hl7_combo_base.h"
+#include "hl7/hl7_lookup_tables.h"
+#include "hl7/hl7_values.h"
+#include "processing/ref_handler.h"
+#include "qt_test_application.h"
+#include "terminology/ui/snomed_control.h"
+#include "terminology/ui/snomed_lite_combo.h"
+
+namespace qv {
+namespace {
+
+class TAllergyTables : public TebInterfacedObject, public IHL7LookupFetcher {
+ public:
+  void FetchTable(int number, THL7TableRows& table) override {
+    if (number == 127) {
+      table.AddRow("DA", "Drug allergy", "HL70127");
+      table.AddRow("FA", "Food allergy", "HL70127");
+    }
+    if (number == 128) {
+      table.AddRow("SV", "Severe", "HL70128");
+      table.AddRow("MI", "Mild", "HL70128");
+    }
+  }
+};
+
+std::vector<std::string> Split(const std::string& text, char at) {
+  std::vector<std::string> parts;
+  size_t from = 0;
+  for (size_t i = text.find(at); i != std::string::npos; i = text.find(at, from)) {
+    parts.push_back(text.substr(from, i - from));
+    from = i + 1;
+  }
+  parts.push_back(text.substr(from));
+  return parts;
+}
+
+// The segments of a message, fields split at "|" (so MSH-9 is field 8).
+std::vector<std::vector<std::string>> Segments(const std::string& text, const std::string& name) {
+  std::vector<std::vector<std::string>> found;
+  for (const std::string& line : Split(text, '\r')) {
+    std::vector<std::string> fields = Split(line, '|');
+    if (fields[0] == name) found.push_back(fields);
+  }
+  return found;
+}
+
+std::string Field(const std::vector<std::string>& segment, size_t n) { return n < segment.size() ? segment[n] : ""; }
+
+std::vector<std::string> SubIDs(const std::string& text) {
+  std::vector<std::string> ids;
+  for (const auto& obx : Segments(text, "OBX")) ids.push_back(Field(obx, 4));
+  return ids;
+}
+
+// Sub-ID to the OBX's type, identifier, value, units and date.
+std::map<std::string, std::string> OBXRows(const std::string& text) {
+  std::map<std::string, std::string> rows;
+  for (const auto& obx : Segments(text, "OBX"))
+    rows[Field(obx, 4)] =
+        Field(obx, 2) + "|" + Field(obx, 3) + "|" + Field(obx, 5) + "|" + Field(obx, 6) + "|" + Field(obx, 14);
+  return rows;
+}
+
+Ref<IPRD> Provider() {
+  Ref<IPRD> prd = As<IPRD>(THL7ComboBase::NewSegment("PRD", nullptr));
+  prd->GetRole(0)->SetIdentifier("RP");
+  Ref<IHL7XCN> xcn = As<IHL7XCN>(prd);
+  xcn->SetIDNumber("0123456A");
+  xcn->SetFamilyName("WHO");
+  xcn->SetGivenName("JOHN");
+  return prd;
+}
+
+Ref<IHL7CE> Code(const char* id, const char* text) { return MakeRef<TDefaultCE>(id, text, "SNOMED-CT"); }
+
+class EHREditor : public ::testing::Test {
+ protected:
+  void SetUp() override { saved = SetHL7LookupFetcher(MakeRef<TAllergyTables>()); }
+  void TearDown() override { SetHL7LookupFetcher(saved); }
+
+  // A form of the kind, with one provider for a referral, loaded.
+  std::unique_ptr<TfrmEHREdit> Form(const std::string& kind) {
+    auto form = std::make_unique<TfrmEHREdit>();
+    form->Kind = kind;
+    form->ShowMessage = [this](const std::string& text) { messages.push_back(text); };
+    if (kind == "REF") form->edProviders->LoadPRD(Provider());
+    form->Prepare();
+    return form;
+  }
+  static std::string Built(TfrmEHREdit& form) {
+    EXPECT_TRUE(form.Confirm());
+    return form.BuiltText;
+  }
+  // The referral loaded into a new form.
+  std::unique_ptr<TfrmEHREdit> Reloaded(const std::string& text) {
+    auto form = std::make_unique<TfrmEHREdit>();
+    form->ShowMessage = [this](const std::string& message) { messages.push_back(message); };
+    form->ReferralSource = CreateREFHandler(text)->GetREF();
+    form->Prepare();
+    return form;
+  }
+
+  Ref<IHL7LookupFetcher> saved;
+  std::vector<std::string> messages;
+};
+
+TEST_F(EHREditor, ANewEmptyReferralWritesTheHeadingsOnly) {
+  auto form = Form("REF");
+  const std::string text = Built(*form);
+  EXPECT_EQ(SubIDs(text), (std::vector<std::string>{"1", "1.1", "1.2", "1.3", "1.5", "1.5.1.1", "1.6", "1.6.1.1"}));
+  std::map<std::string, std::string> rows = OBXRows(text);
+  EXPECT_EQ(rows["1"], "RP|ENTRY^^EN 13606|CEN-PatientHistory.v1^Patient History&99A-7B3963A353FFB01C&L^TX^Octet-stream||");
+  EXPECT_EQ(rows["1.1"], "CE|15431-0^^LN^CLUSTER^^EN 13606|^Past Medical History^^at0002^^99A-7B3963A353FFB01C||");
+  EXPECT_EQ(rows["1.5.1.1"], "CE|^Ever Smoker^^at0050^^99A-7B3963A353FFB01C|64100000^False^SNOMED-CT||");
+  EXPECT_EQ(rows["1.6.1.1"], "CE|^Ever drank alcohol^^at0054^^99A-7B3963A353FFB01C|64100000^False^SNOMED-CT||");
+  const auto obx = Segments(text, "OBX");
+  for (size_t i = 0; i < obx.size(); ++i) {
+    EXPECT_EQ(Field(obx[i], 1), std::to_string(i + 1));
+    EXPECT_EQ(Field(obx[i], 11), "F");
+  }
+  ASSERT_EQ(Segments(text, "RF1").size(), 1u);
+  const auto rf1 = Segments(text, "RF1")[0];
+  EXPECT_EQ(Field(rf1, 1), "F^^HL70283");
+  EXPECT_EQ(Field(rf1, 3), "NOT^Notification^HL70281");
+  EXPECT_EQ(Field(rf1, 4), "UHR^Update Health Record^HL70282");
+  EXPECT_EQ(Segments(text, "PRD").size(), 1u);
+  EXPECT_EQ(Segments(text, "AL1").size(), 0u);
+  const auto obr = Segments(text, "OBR").at(0);
+  EXPECT_EQ(Field(obr, 4), "4908009^Patient History^SNOMED-CT");
+  EXPECT_EQ(Field(obr, 25), "F");
+  EXPECT_EQ(Field(Segments(text, "MSH").at(0), 8), "REF^I12");
+}
+
+TEST_F(EHREditor, BaselineDataFollowsTheHeightAndWeightTexts) {
+  struct Case {
+    const char* height;
+    const char* weight;
+    std::vector<std::string> written;
+  } cases[] = {
+      {"0", "0", {}},
+      {"0", "72", {"1.7", "1.7.2"}},
+      {"172.5", "0", {"1.7", "1.7.1"}},
+      // Mended: a cleared field is no measurement, not a height of "".
+      {"", "0", {}},
+      {"", "", {}},
+      {"180", "", {"1.7", "1.7.1"}},
+  };
+  for (const Case& c : cases) {
+    auto form = Form("REF");
+    form->edHeight->setText(c.height);
+    form->edWeight->setText(c.weight);
+    const std::string text = Built(*form);
+    std::vector<std::string> baseline;
+    for (const std::string& id : SubIDs(text))
+      if (id.rfind("1.7", 0) == 0) baseline.push_back(id);
+    EXPECT_EQ(baseline, c.written) << "height '" << c.height << "' weight '" << c.weight << "'";
+  }
+  auto form = Form("REF");
+  form->edHeight->setText("172.5");
+  form->cbHeightUnits->setCurrentIndex(2);
+  EXPECT_EQ(OBXRows(Built(*form))["1.7.1"], "NM|50373000^Height^SNOMED-CT^at0061^^99A-7B3963A353FFB01C|172.5|m^^ISO+|");
+}
+
+TEST_F(EHREditor, AReferralNeedsAProviderAResultDoesNot) {
+  TfrmEHREdit form;
+  form.ShowMessage = [this](const std::string& text) { messages.push_back(text); };
+  form.Prepare();
+  EXPECT_FALSE(form.Confirm());
+  EXPECT_EQ(messages, std::vector<std::string>{"You must add at least one Provider"});
+  EXPECT_TRUE(form.BuiltText.empty());
+  form.Kind = "ORU";
+  EXPECT_TRUE(form.Confirm());
+  EXPECT_EQ(messages.size(), 1u);
+}
+
+TEST_F(EHREditor, NilKnownWritesOneAllergyAndReloadsChecked) {
+  auto form = Form("REF");
+  EXPECT_FALSE(form->cbNillKnownAllergies->isHidden());
+  form->cbNillKnownAllergies->setChecked(true);
+  const std::string text = Built(*form);
+  const auto al1 = Segments(text, "AL1");
+  ASSERT_EQ(al1.size(), 1u);
+  EXPECT_EQ(Field(al1[0], 2), "DA");
+  EXPECT_EQ(Field(al1[0], 3), "409137002^No Known Drug Allergies^SNOMED-CT");
+
+  auto back = Reloaded(text);
+  EXPECT_TRUE(back->EditingExisting);
+  EXPECT_TRUE(back->cbNillKnownAllergies->isChecked());
+  EXPECT_EQ(back->Allergies->GetItemCount(), 0);
+  EXPECT_EQ(back->edProviders->GetCount(), 1);
+  const std::string again = Built(*back);
+  EXPECT_EQ(Field(Segments(again, "AL1").at(0), 3), "409137002^No Known Drug Allergies^SNOMED-CT");
+  EXPECT_EQ(Field(Segments(again, "OBR").at(0), 25), "C");
+  EXPECT_EQ(Field(Segments(again, "RF1").at(0), 1), "C^^HL70283");
+
+  // An allergy in the list hides and unchecks the box, and is what is written.
+  back->Allergies->AddHistoryItem();
+  EXPECT_TRUE(back->cbNillKnownAllergies->isHidden());
+  EXPECT_FALSE(back->cbNillKnownAllergies->isChecked());
+  TfrAllergies* allergy = back->Allergies->Item(0);
+  allergy->edAllergyType->SetSelectedCode("DA");
+  allergy->edAllergyTo->SetValue(MakeRef<TDefaultCE>("7980", "Penicillin", "SNOMED-CT"));
+  const auto written = Segments(Built(*back), "AL1");
+  ASSERT_EQ(written.size(), 1u);
+  EXPECT_EQ(Field(written[0], 3), "7980^Penicillin^SNOMED-CT");
+}
+
+TEST_F(EHREditor, AResultCarriesOnlyTheHistory) {
+  auto form = Form("ORU");
+  form->edProviders->LoadPRD(Provider());
+  form->cbNillKnownAllergies->setChecked(true);
+  const std::string text = Built(*form);
+  EXPECT_EQ(Field(Segments(text, "MSH").at(0), 8), "ORU^R01");
+  for (const char* name : {"RF1", "PRD", "AL1"}) EXPECT_TRUE(Segments(text, name).empty()) << name;
+  EXPECT_EQ(Field(Segments(text, "OBR").at(0), 25), "F");
+  EXPECT_EQ(SubIDs(text).size(), 8u);
+
+  // Loaded as a result: no medications or providers to edit, still "F".
+  TfrmEHREdit back;
+  back.Kind = "ORU";
+  back.ExistingMessageText = text;
+  back.Prepare();
+  EXPECT_FALSE(back.pcEHR->isTabVisible(back.pcEHR->indexOf(back.tsMedications)));
+  EXPECT_FALSE(back.pcEHR->isTabVisible(back.pcEHR->indexOf(back.tsProviders)));
+  EXPECT_TRUE(back.pcEHR->isTabVisible(back.pcEHR->indexOf(back.tsPatientData)));
+  EXPECT_EQ(back.pcEHR->currentWidget(), back.tsMedicalHistory);
+  EXPECT_EQ(Field(Segments(Built(back), "OBR").at(0), 25), "F");
+}
+
+TEST_F(EHREditor, BuildLoadBuildKeepsTheObservations) {
+  auto form = Form("REF");
+  TfrPastHistory* problem = form->frPMH->AddHistoryItem()->Frame();
+  problem->edProblem->SetValue(Code("195967001", "Asthma"));
+  problem->edDate->setText("1995");
+  problem->edNotes->SetHL7Text("mild");
+  // A code without a text is an empty row and goes before writing.
+  form->frPMH->AddHistoryItem()->Frame()->edProblem->SetValue(Code("1234", ""));
+  form->frPSH->AddHistoryItem()->Frame()->edProblem->SetValue(Code("80146002", "Appendicectomy"));
+  TfrFamilyHistory* family = form->frFamilyHistory->AddHistoryItem()->Frame();
+  family->edCondition->SetValue(Code("22298006", "Myocardial infarction"));
+  family->edRelative->SetValue(Code("72705000", "Mother"));
+  family->SetNotPresent(true);
+  family->edNotes->SetHL7Text("at 60");
+  form->frFamilyHistory->AddHistoryItem()->Frame()->edCondition->SetValue(Code("73211009", "Diabetes"));
+  form->edSocialHistory->SetHL7Text("lives alone");
+  form->cbEverSmoked->setChecked(true);
+  form->edCigsCurrent->setText("0");
+  form->edCigsTimeCeased->setText("5");
+  form->cbCigsTimeCeasedUnits->setCurrentIndex(1);
+  form->edCigsLifetime->setText("20");
+  form->cbAlcohol->setChecked(true);
+  form->edAlcIntake->setText("3");
+  form->cbAlcIntakeUnits->setCurrentIndex(1);
+  form->edAlcYears->setText("10");
+  form->edAlcAverageIntake->setText("4");
+  form->edHeight->setText("172.5");
+  form->edWeight->setText("70");
+  const std::string text = Built(*form);
+  EXPECT_EQ(form->frPMH->GetItemCount(), 1);
+  EXPECT_EQ(SubIDs(text),
+            (std::vector<std::string>{"1",           "1.1",         "1.1.1.1.1.4.1.1", "1.1.1.1.1.4.2",  "1.2",
+                                      "1.2.1.1.1.4.1.1", "1.3",     "1.3.1.1.1.1",     "1.3.1.1.1.3",    "1.3.1.1.1.4.1.1",
+                                      "1.3.1.1.1.4.2",   "1.3.1.1.2.4.1.1", "1.4",     "1.4.1.1",        "1.5",
+                                      "1.5.1.1",     "1.5.1.2.1",   "1.5.1.2.2",       "1.5.1.2.3",      "1.6",
+                                      "1.6.1.1",     "1.6.1.2.1",   "1.6.1.2.3",       "1.6.1.2.4",      "1.7",
+                                      "1.7.1",       "1.7.2"}));
+  std::map<std::string, std::string> rows = OBXRows(text);
+  EXPECT_EQ(rows["1.1.1.1.1.4.1.1"], "CE|246090004^^SNOMED-CT|195967001^Asthma^SNOMED-CT||1995");
+  EXPECT_EQ(rows["1.1.1.1.1.4.2"], "FT|^Notes^^at0006^^99A-7B3963A353FFB01C|mild\\.br\\||");
+  EXPECT_EQ(rows["1.2.1.1.1.4.1.1"], "CE|363589002^^SNOMED-CT|80146002^Appendicectomy^SNOMED-CT||");
+  EXPECT_EQ(rows["1.3.1.1.1.1"], "CE|408732007^Subject Relationship Context^SNOMED-CT|72705000^Mother^SNOMED-CT||");
+  EXPECT_EQ(rows["1.3.1.1.1.3"],
+            "CE|408729009^Finding Context^SNOMED-CT|410594000^Definitely not present^SNOMED-CT^at0016^^"
+            "99A-7B3963A353FFB01C||");
+  EXPECT_EQ(rows["1.4.1.1"], "FT|^Notes^^at0006^^99A-7B3963A353FFB01C|lives alone\\.br\\||");
+  EXPECT_EQ(rows["1.5.1.2.1"], "NM|^Current tobacco intake^^at0048^^99A-7B3963A353FFB01C|0|cigs/day^^L|");
+  EXPECT_EQ(rows["1.5.1.2.2"], "NM|^Time Ceased^^at0049^^99A-7B3963A353FFB01C|5|months^^L|");
+  EXPECT_EQ(rows["1.5.1.2.3"], "NM|266918002^Lifetime Intake^SNOMED-CT^at0052^^99A-7B3963A353FFB01C|20|Pack Years^^L|");
+  EXPECT_EQ(rows["1.6.1.2.1"], "NM|160573003^Current drinking^SNOMED-CT^at0056^^99A-7B3963A353FFB01C|3|std drinks/day^^L|");
+  EXPECT_EQ(rows["1.6.1.2.3"], "NM|^Years Alcohol consumed^^at0058^^99A-7B3963A353FFB01C|10|years^^ISO+|");
+  EXPECT_EQ(rows["1.6.1.2.4"], "NM|^Maximum Standard Drinks^^at0059^^99A-7B3963A353FFB01C|4|gm/day^^L|");
+  EXPECT_EQ(rows["1.7.2"], "NM|27113001^Weight^SNOMED-CT^at0062^^99A-7B3963A353FFB01C|70|kg^^ISO+|");
+
+  // Loaded again and written unchanged: the same observations.
+  auto back = Reloaded(text);
+  EXPECT_EQ(back->frPMH->GetItemCount(), 1);
+  EXPECT_EQ(back->frFamilyHistory->GetItemCount(), 2);
+  EXPECT_TRUE(back->frFamilyHistory->Item(0)->cbNotPresent->isChecked());
+  EXPECT_FALSE(back->frFamilyHistory->Item(1)->cbNotPresent->isChecked());
+  EXPECT_EQ(back->frPMH->Item(0)->edDate->GetHL7Value(), "1995");
+  EXPECT_EQ(back->cbCigsTimeCeasedUnits->currentText(), "months");
+  EXPECT_EQ(OBXRows(Built(*back)), rows);
+}
+
+TEST_F(EHREditor, TheFamilyItemsFindingContext) {
+  TfrFamilyHistory item;
+  Ref<IHL7CE> context;
+  EXPECT_FALSE(item.GetNotPresentContext(context));
+  EXPECT_EQ(context->GetIdentifier() + "^" + context->GetText() + "^" + context->GetAlternateIdentifier() + "^" +
+                context->GetNameOfAlternateCodingSystem(),
+            "410515003^Known Present^at0013^99A-7B3963A353FFB01C");
+  QTest::mouseClick(item.cbNotPresent, Qt::LeftButton);
+  ASSERT_TRUE(item.cbNotPresent->isChecked());
+  EXPECT_EQ(item.edCondition->palette().color(QPalette::Base), QColor(0xFF, 0xFB, 0xF0));
+  EXPECT_TRUE(item.GetNotPresentContext(context));
+  EXPECT_EQ(context->GetIdentifier(), "410594000");
+  QTest::mouseClick(item.cbNotPresent, Qt::LeftButton);
+  EXPECT_NE(item.edCondition->palette().color(QPalette::Base), QColor(0xFF, 0xFB, 0xF0));
+  // Without a relative nothing is written for it.
+  Ref<IHL7CE> relative;
+  EXPECT_FALSE(item.GetRelative(relative));
+}
+
+TEST_F(EHREditor, TheAllergyTypeChoosesTheSubstancesHierarchy) {
+  TfrAllergyList list;
+  list.AddHistoryItem();
+  TfrAllergies* item = list.Item(0);
+  Ref<IAL1> al1;
+  // No type chosen: no AL1, whatever the substance.
+  item->edAllergyTo->SetValue(MakeRef<TDefaultCE>("7980", "Penicillin", "SNOMED-CT"));
+  EXPECT_FALSE(list.GetItemAL1(0, al1));
+
+  item->edAllergyType->setCurrentIndex(item->edAllergyType->findText("Drug allergy"));
+  EXPECT_EQ(item->edAllergyTo->TopLevelConcept(), tlPharmProduct);
+  EXPECT_EQ(item->edAllergyTo->GetValue()->GetIdentifier(), "7980");
+  // DA to FA clears the substance.
+  item->edAllergyType->setCurrentIndex(item->edAllergyType->findText("Food allergy"));
+  EXPECT_EQ(item->edAllergyTo->TopLevelConcept(), tlSubstance);
+  EXPECT_EQ(item->edAllergyTo->GetValue()->GetIdentifier(), "");
+  EXPECT_FALSE(list.GetItemAL1(0, al1)) << "no coded substance";
+  // FA to DA clears only a coded substance.
+  item->edAllergyTo->SetValue(MakeRef<TDefaultCE>("", "peanuts", ""));
+  item->edAllergyType->setCurrentIndex(item->edAllergyType->findText("Drug allergy"));
+  EXPECT_EQ(item->edAllergyTo->TopLevelConcept(), tlPharmProduct);
+  EXPECT_EQ(item->edAllergyTo->GetValue()->GetText(), "peanuts");
+  item->edAllergyType->setCurrentIndex(item->edAllergyType->findText("Food allergy"));
+  item->edAllergyTo->SetValue(MakeRef<TDefaultCE>("256349002", "Peanut", "SNOMED-CT"));
+  item->edAllergyType->setCurrentIndex(item->edAllergyType->findText("Drug allergy"));
+  EXPECT_EQ(item->edAllergyTo->GetValue()->GetIdentifier(), "");
+  // The blank type: no hierarchy, and still an AL1 for a coded substance.
+  item->edAllergyType->setCurrentIndex(0);
+  EXPECT_EQ(item->edAllergyTo->TopLevelConcept(), tlNull);
+  item->edAllergyTo->SetValue(MakeRef<TDefaultCE>("7980", "Penicillin", "SNOMED-CT"));
+  item->edSeverity->SetSelectedCode("SV");
+  item->edReaction->setText("rash");
+  item->edIdentificationDate->SetHL7Value("20200115");
+  ASSERT_TRUE(list.GetItemAL1(0, al1));
+  EXPECT_EQ(THL7ComboBase::SegmentToText("AL1", al1), "AL1|||7980^Penicillin^SNOMED-CT|SV|rash|20200115");
+  al1->SetAllergy_Type("DA");
+  al1->GetAllergy_Code_Mnemonic_Description()->SetIdentifier("7980");
+
+  TebAllergiesPanel* loaded = list.AddAllergy(al1);
+  EXPECT_EQ(loaded->Frame()->edAllergyType->GetSelectedCode(), "DA");
+  EXPECT_EQ(loaded->Frame()->edSeverity->GetSelectedCode(), "SV");
+  EXPECT_EQ(loaded->Frame()->edReaction->text(), "rash");
+  EXPECT_EQ(loaded->Frame()->edIdentificationDate->GetHL7Value(), "20200115");
+  EXPECT_EQ(loaded->Frame()->edAllergyTo->GetValue()->GetText(), "Penicillin");
+}
+
+TEST_F(EHREditor, ItemsExpandAndCollapse) {
+  QWidget window;
+  auto* past = new TfrPastHistoryList(&window);
+  auto* allergies = new TfrAllergyList(&window);
+  past->setGeometry(0, 0, 600, 200);
+  allergies->setGeometry(0, 200, 600, 200);
+  window.resize(600, 400);
+  window.show();
+  TfrHistoryItem* items[] = {past->AddHistoryItem()->Frame(), (allergies->AddHistoryItem(), allergies->Item(0))};
+  const int expanded[] = {115, 86};
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_FALSE(items[i]->Expanded());
+    EXPECT_EQ(items[i]->height(), TfrHistoryItem::CollapsedHeight);
+  }
+  EXPECT_TRUE(past->Item(0)->edNotes->isHidden());
+  EXPECT_TRUE(allergies->Item(0)->edReaction->isHidden());
+  past->SetAllExpanded(true);
+  allergies->SetAllExpanded(true);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(items[i]->height(), expanded[i]);
+    EXPECT_EQ(items[i]->parentWidget()->height(), expanded[i]) << "the row follows its frame";
+    EXPECT_TRUE(items[i]->imgCollapsed->isHidden());
+  }
+  EXPECT_FALSE(past->Item(0)->edNotes->isHidden());
+  EXPECT_FALSE(allergies->Item(0)->edSeverity->isHidden());
+  // The past-history date takes a year alone.
+  past->Item(0)->edDate->setText("1995");
+  EXPECT_EQ(past->Item(0)->edDate->GetHL7Value(), "1995");
+}
+
+TEST_F(EHREditor, SmokingAndAlcoholControlsFollowTheirAnswers) {
+  auto form = Form("REF");
+  EXPECT_TRUE(form->edCigsCurrent->isHidden());
+  EXPECT_TRUE(form->edCigsTimeCeased->isHidden());
+  QTest::mouseClick(form->cbEverSmoked, Qt::LeftButton);
+  EXPECT_FALSE(form->edCigsCurrent->isHidden());
+  EXPECT_FALSE(form->edCigsTimeCeased->isHidden()) << "current intake 0";
+  EXPECT_FALSE(form->lblCigsLifetime->isHidden());
+  form->edCigsCurrent->setText("5");
+  EXPECT_TRUE(form->edCigsTimeCeased->isHidden());
+  EXPECT_TRUE(form->lblCigsTimeCeased->isHidden());
+  QTest::mouseClick(form->cbAlcohol, Qt::LeftButton);
+  EXPECT_FALSE(form->edAlcYears->isHidden());
+  EXPECT_FALSE(form->edAlcCeased->isHidden());
+  form->edAlcIntake->setText("2");
+  EXPECT_TRUE(form->edAlcCeased->isHidden());
+  QTest::mouseClick(form->cbAlcohol, Qt::LeftButton);
+  EXPECT_TRUE(form->edAlcAverageIntake->isHidden());
+}
+
+TEST_F(EHREditor, AlcoholYearsInMonthsAreNotLoaded) {
+  const std::string S = "99A-7B3963A353FFB01C";
+  const std::string text =
+      "MSH|^~\\&|A|B|||20240101||ORU^R01|1|P|2.3.1\r"
+      "PID|1||123||SMITH^JOHN\r"
+      "OBR|1|||4908009^Patient History^SNOMED-CT\r"
+      "OBX|1|RP|ENTRY^^EN 13606|1|CEN-PatientHistory.v1^Patient History&" + S + "&L^TX^Octet-stream||||||F\r"
+      "OBX|2|CE|^Ever drank alcohol^^at0054^^" + S + "|1.6.1.1|31874001^True^SNOMED-CT||||||F\r"
+      "OBX|3|NM|^Years^^at0058^^" + S + "|1.6.1.2.3|12|months^^ISO+||||||F\r"
+      "OBX|4|NM|^Max^^at0059^^" + S + "|1.6.1.2.4|6.7|std/day^^L||||||F\r"
+      "OBX|5|NM|^Height^^at0061^^" + S + "|1.7.1|172.5|inches^^ISO+||||||F\r";
+  TfrmEHREdit form;
+  form.Kind = "ORU";
+  form.ExistingMessageText = text;
+  form.Prepare();
+  EXPECT_TRUE(form.cbAlcohol->isChecked());
+  EXPECT_EQ(form.edAlcYears->Value(), 0);
+  EXPECT_EQ(form.edAlcAverageIntake->text(), "6");
+  EXPECT_EQ(form.cbAlcAverageIntakeUnits->currentText(), "std/day") << "a unit the list lacks is added";
+  EXPECT_EQ(form.edHeight->text(), "172.5");
+  EXPECT_EQ(form.cbHeightUnits->currentText(), "inches");
+  EXPECT_FALSE(form.cbEverSmoked->isChecked());
+  ASSERT_TRUE(form.PID);
+  EXPECT_EQ(form.PID->GetPatient_Name(0)->GetFamilyName(), "SMITH");
+}
+
+TEST_F(EHREditor, PositionsTheMessageSkipsMakeNoRows) {
+  const std::string S = "99A-7B3963A353FFB01C";
+  const std::string text =
+      "MSH|^~\\&|A|B|||20240101||ORU^R01|1|P|2.3.1\r"
+      "OBR|1|||4908009^Patient History^SNOMED-CT\r"
+      "OBX|1|RP|ENTRY^^EN 13606|1|CEN-PatientHistory.v1^Patient History&" + S + "&L^TX^Octet-stream\r"
+      "OBX|2|CE|246090004^^SNOMED-CT|1.1.1.1.9999.4.1.1|195967001^Asthma^SNOMED-CT\r"
+      "OBX|3|CE|246090004^^SNOMED-CT|1.3.1.1.500.4.1.1|22298006^Myocardial infarction^SNOMED-CT\r";
+  TfrmEHREdit form;
+  form.Kind = "ORU";
+  form.ExistingMessageText = text;
+  form.Prepare();
+  ASSERT_EQ(form.frPMH->GetItemCount(), 1);
+  EXPECT_EQ(form.frPMH->Item(0)->edProblem->GetValue()->GetText(), "Asthma");
+  EXPECT_EQ(form.frFamilyHistory->GetItemCount(), 1);
+  // Written again, the items take the first positions.
+  EXPECT_EQ(OBXRows(Built(form))["1.1.1.1.1.4.1.1"], "CE|246090004^^SNOMED-CT|195967001^Asthma^SNOMED-CT||");
+}
+
+TEST_F(EHREditor, InsertAddsToTheListLastFocused) {
+  auto form = Form("REF");
+  form->show();
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  QTest::keyClick(form.get(), Qt::Key_Insert);
+  EXPECT_EQ(form->frPMH->GetItemCount(), 0) << "no list yet";
+  form->pcEHR->setCurrentWidget(form->tsMedicalHistory);
+  // Clicking the surgical list's grid reports its Tag through the status manager.
+  QTest::mouseClick(form->frPSH->ebControlGrid1->viewport(), Qt::LeftButton);
+  for (int i = 0; i < 40 && form->LastList == 0; ++i) QTest::qWait(25);
+  EXPECT_EQ(form->LastList, 2);
+  QTest::keyClick(form.get(), Qt::Key_Insert);
+  EXPECT_EQ(form->frPSH->GetItemCount(), 1);
+  EXPECT_EQ(form->frPSH->Item(0)->edProblem->TopLevelConcept(), tlProcedure);
+  // Entering a past-medical item reports its list's Tag; "Date:" shows meanwhile.
+  TfrPastHistory* item = form->frPMH->AddHistoryItem()->Frame();
+  ASSERT_NE(item->edProblem->Inner(), nullptr);
+  item->edProblem->Inner()->setFocus();
+  for (int i = 0; i < 40 && form->LastList != 1; ++i) QTest::qWait(25);
+  EXPECT_EQ(form->LastList, 1);
+  EXPECT_FALSE(item->lblDate->isHidden());
+  QTest::keyClick(form.get(), Qt::Key_Insert);
+  EXPECT_EQ(form->frPMH->GetItemCount(), 2);
+  form->frPSH->Item(0)->edProblem->Inner()->setFocus();
+  EXPECT_TRUE(item->lblDate->isHidden());
+  // Right after a change of page Insert adds nothing.
+  form->pcEHR->setCurrentWidget(form->tsProviders);
+  EXPECT_EQ(form->LastList, 0);
+  QTest::keyClick(form.get(), Qt::Key_Insert);
+  EXPECT_EQ(form->frPSH->GetItemCount(), 1);
+  EXPECT_EQ(form->edProviders->GetCount(), 1);
+}
+
+TEST_F(EHREditor, TheEntryPointsShowTheFormModally) {
+  // Cancelled: nothing comes back.
+  QTimer::singleShot(0, [] {
+    if (auto* form = qobject_cast<TfrmEHREdit*>(QApplication::activeModalWidget())) form->actCancel->trigger();
+  });
+  std::string text = "unchanged";
+  EXPECT_FALSE(EditEHR(text, nullptr, "ORU"));
+  EXPECT_EQ(text, "unchanged");
+  // OK on a result: its text.
+  QTimer::singleShot(0, [] {
+    if (auto* form = qobject_cast<TfrmEHREdit*>(QApplication::activeModalWidget())) form->actOK->trigger();
+  });
+  ASSERT_TRUE(EditEHR(text, nullptr, "ORU"));
+  EXPECT_EQ(Field(Segments(text, "MSH").at(0), 8), "ORU^R01");
+  // The result opened again as a result.
+  QTimer::singleShot(0, [] {
+    if (auto* form = qobject_cast<TfrmEHREdit*>(QApplication::activeModalWidget())) form->actOK->trigger();
+  });
+  std::string again;
+  ASSERT_TRUE(EditEHRFromText(text, again, "ORU"));
+  EXPECT_EQ(SubIDs(again), SubIDs(text));
+  // A text that is no message: the reader's error reaches the caller.
+  EXPECT_ANY_THROW(EditEHRFromText("garbage", again, "ORU"));
+}
+
+}  // namespace
+}  // namespace qv
