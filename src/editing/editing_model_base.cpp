@@ -74,6 +74,7 @@ Ref<IHL7HD> RegistrarFacility() {
   return copy;
 }
 
+}  // namespace
 
 // ---- TSegmentFinder ----
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "archetype/archetype.h"
 #include "archetype/description.h"
 #include "config/framework_config.h"
@@ -63,12 +65,11 @@ TEST(HL7ResultBuilder, TheFirstArchetypeTitlesTheResult) {
 }
 
 // The message text with MSH-7 emptied.
-std::string WithoutMessageTime(std::string text) {
-  size_t at = 0;
-  for (int bar = 0; bar < 6 && at != std::string::npos; ++bar) at = text.find('|', at + 1);
-  if (at == std::string::npos) return text;
-  const size_t end = text.find('|', at + 1);
-  return end == std::string::npos ? text : text.erase(at + 1, end - at - 1);
+// The text with its clock read out: each build stamps MSH-7 and the
+// report's "Created … at hh:mm:ss" anew, so a second may lie between two.
+std::string WithoutTimes(const std::string& text) {
+  static const std::regex stamps(R"(\d{2}:\d{2}:\d{2}|\d{12,14}(\.\d+)?([+-]\d{4})?)");
+  return std::regex_replace(text, stamps, "<time>");
 }
 
 TEST(HL7ResultBuilder, EachKindBuildsItsMessage) {
@@ -87,8 +88,7 @@ TEST(HL7ResultBuilder, EachKindBuildsItsMessage) {
     EXPECT_NE(text.find("CITIZEN"), std::string::npos);
     THL7ComboBase target;
     builder.Build(target);
-    // Each build stamps MSH-7 anew, so a second may lie between the two.
-    EXPECT_EQ(WithoutMessageTime(target.GetMessageText()), WithoutMessageTime(text));
+    EXPECT_EQ(WithoutTimes(target.GetMessageText()), WithoutTimes(text));
   }
   THL7ResultBuilder referral(nullptr, 2, 4);
   THL7ComboBase target;

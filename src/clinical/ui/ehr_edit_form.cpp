@@ -108,8 +108,8 @@ bool Coded(const Ref<ISnomedContextObject>& item) {
   return code && (!code->GetIdentifier().empty() || !code->GetText().empty());
 }
 
-// The form's own status client: the program holds a second class named
-// TStatusClient (the GELLO IDE's), so this one is not made by that name.
+// The form's status client: the status events (event 33 names the list
+// that had the focus) reach the form through its own override.
 class TEHRStatusClient : public TCustomStatusClient {
  public:
   explicit TEHRStatusClient(std::function<void(int32_t eventType, int32_t tag)> changed)

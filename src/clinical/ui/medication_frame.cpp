@@ -21,6 +21,7 @@
 #include "hl7/hl7_values.h"
 #include "platform/class_registry.h"
 #include "platform/ui/qt_text.h"
+#include "security/login.h"
 #include "terminology/ui/mims_selection_combo.h"
 #include "terminology/ui/snomed_control.h"
 #include "util/encoders.h"

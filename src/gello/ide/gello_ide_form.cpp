@@ -90,7 +90,7 @@ TfrmGelloIDE::TfrmGelloIDE(std::unique_ptr<IGelloIDEPrompt> prompt, Ref<IebStore
     const QRect a = s->availableGeometry();
     move(a.x() + (a.width() - width()) / 2, a.y() + (a.height() - height()) / 2);
   }
-  statusClient_ = new TStatusClient(this);
+  statusClient_ = new TGelloStatusClient(this);
   statusClient_->OnNewStatusText = [this](const std::string& text, int channel) { NewStatusText(text, channel); };
   CreateActions();
   CreateLayout();

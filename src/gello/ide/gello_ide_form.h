@@ -34,7 +34,7 @@ namespace qv {
 class TAdvGelloMemoStyler;
 class TClassTreeModel;
 class TGelloMemo;
-class TStatusClient;
+class TGelloStatusClient;
 class TVariableTreeModel;
 
 // What the IDE keeps of one editor tab.
@@ -82,7 +82,7 @@ class TfrmGelloIDE : public QMainWindow {
   TGelloMemo* ActiveMemo() const;
   TModuleInfo* ActiveInfo() const;
   TModuleInfo* InfoAt(int index) const;
-  TStatusClient* StatusClient() const { return statusClient_; }
+  TGelloStatusClient* StatusClient() const { return statusClient_; }
   TGelloParser* GelloParser() const { return FGelloParser.get(); }
   const QStringList& Completions() const { return FCompletions; }
 
@@ -173,7 +173,7 @@ class TfrmGelloIDE : public QMainWindow {
   QSplitter* splitter_ = nullptr;
   QLabel* pnlError_ = nullptr;
   QMenu* resultsMenu_ = nullptr;
-  TStatusClient* statusClient_ = nullptr;
+  TGelloStatusClient* statusClient_ = nullptr;
   bool closing_ = false;
 };
 

@@ -7,11 +7,11 @@
 
 namespace qv {
 
-TStatusClient::TStatusClient(QObject* owner) : QObject(owner) {}
+TGelloStatusClient::TGelloStatusClient(QObject* owner) : QObject(owner) {}
 
-TStatusClient::~TStatusClient() { SetActive(false); }
+TGelloStatusClient::~TGelloStatusClient() { SetActive(false); }
 
-void TStatusClient::SetActive(bool on) {
+void TGelloStatusClient::SetActive(bool on) {
   if (on == active_) return;
   try {
     if (on) {
@@ -29,8 +29,8 @@ void TStatusClient::SetActive(bool on) {
   }
 }
 
-void TStatusClient::TextChanged(const std::string& text, int32_t imageIndex) {
-  QPointer<TStatusClient> self(this);
+void TGelloStatusClient::TextChanged(const std::string& text, int32_t imageIndex) {
+  QPointer<TGelloStatusClient> self(this);
   QMetaObject::invokeMethod(
       this,
       [self, text, imageIndex] {

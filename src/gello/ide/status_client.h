@@ -12,11 +12,11 @@
 
 namespace qv {
 
-class TStatusClient : public QObject, public TInterfacedComponent, public IStatusListener {
+class TGelloStatusClient : public QObject, public TInterfacedComponent, public IStatusListener {
   Q_OBJECT
  public:
-  explicit TStatusClient(QObject* owner);
-  ~TStatusClient() override;
+  explicit TGelloStatusClient(QObject* owner);
+  ~TGelloStatusClient() override;
 
   bool Active() const { return active_; }
   void SetActive(bool on);

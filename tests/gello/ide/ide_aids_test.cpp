@@ -119,7 +119,7 @@ TEST_F(IDETest, CompletionOffersTheTokensThatMayFollow) {
 }
 
 TEST_F(IDETest, StatusTextsArriveQueuedAndOnlyChannel25Counts) {
-  TStatusClient client(nullptr);
+  TGelloStatusClient client(nullptr);
   std::vector<std::pair<std::string, int>> got;
   client.OnNewStatusText = [&](const std::string& text, int channel) { got.emplace_back(text, channel); };
   client.SetActive(true);
