@@ -62,6 +62,15 @@ std::string DisplayDateFormat() {
   return UserDateFormatSettings().ShortDateFormat;
 }
 
+// A year or a month is shown as precise as it is ("1995", "03/1995"), as a
+// whole date would read back as the first day.
+bool PartialDateText(const std::string& value, std::string& text) {
+  if (value.size() == 4) text = value;
+  else if (value.size() == 6) text = value.substr(4, 2) + "/" + value.substr(0, 4);
+  else return false;
+  return true;
+}
+
 }  // namespace
 
 THL7DateEdit::THL7DateEdit(QWidget* parent) : QLineEdit(parent), THL7BoundControl(this, HL7DataTypes({dtHL7DT, dtHL7TS})) {
@@ -80,6 +89,10 @@ void THL7DateEdit::SetHL7Value(const std::string& value) {
     return;
   }
   const TDateTime when = ReadTS(value);
+  if (std::string partial; PartialDateText(value, partial)) {
+    setText(ToQString(partial));
+    return;
+  }
   const TDateFormatSettings& settings = UserDateFormatSettings();
   const std::string shown = value.size() < 9 ? FormatDateTimeWith(settings.ShortDateFormat, when, settings)
                                              : FormatDateTimeWith("dd\".\"mm\".\"yyyy hh\":\"nn", when, settings);
@@ -115,6 +128,11 @@ std::string THL7DateEdit::GetHL7Value() {
 }
 
 void THL7DateEdit::ShowHL7Value(const std::string& hl7Text) {
+  if (std::string partial; PartialDateText(hl7Text, partial)) {
+    setText(ToQString(partial));
+    Changed = true;
+    return;
+  }
   setText(ToQString(hl7Text.size() < 9 ? FormatHL7Date(hl7Text, DisplayDateFormat())
                                        : FormatHL7DateSafe(hl7Text, "dd.mm.yyyy hh:nn")));
   Changed = true;

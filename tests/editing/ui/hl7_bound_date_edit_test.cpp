@@ -133,6 +133,13 @@ TEST(HL7DateEdit, ShownDatesReadBackAsTheSameDateWhateverTheFormat) {
     QTest::keyClick(&edit, Qt::Key_Down);
     QTest::keyClick(&edit, Qt::Key_Down);
     EXPECT_EQ(edit.GetHL7Value(), "20080202") << "two steps from 31 January";
+    // A year or a month stays as precise as it is.
+    for (const char* partial : {"1995", "199503"}) {
+      edit.SetHL7Value(partial);
+      EXPECT_EQ(edit.GetHL7Value(), partial);
+      edit.ShowHL7Value(partial);
+      EXPECT_EQ(edit.GetHL7Value(), partial);
+    }
   }
   global->WriteString("HTML", "DateFormat", saved);
 }
