@@ -280,6 +280,12 @@ struct TTables {
   }
 };
 
+// A reference to a unit found in the table. Such a unit is not counted, so
+// the reference is taken without the virtual call that would not count it.
+Ref<TGelloMeasureUnits> TableUnit(TGelloMeasureUnits* U) {
+  return U && U->IsInTable() ? Ref<TGelloMeasureUnits>::Adopt(U) : Ref<TGelloMeasureUnits>(U);
+}
+
 // Never destroyed: the table's units are not counted (see
 // TGelloMeasureUnits::_AddRef), so they must outlive every holder, static
 // ones included.
@@ -650,16 +656,16 @@ void InstallGelloUnitsRegistry() {
   std::call_once(once, [] { SetUnitsRegistry(MakeRef<TGelloUnitsRegistry>()); });
 }
 
-Ref<TGelloMeasureUnits> FindUnit(const std::string& Name) { return Ref<TGelloMeasureUnits>(FindUnitRaw(Name)); }
+Ref<TGelloMeasureUnits> FindUnit(const std::string& Name) { return TableUnit(FindUnitRaw(Name)); }
 
 Ref<TGelloMeasureUnits> FindOrCreateBaseUnit(const std::string& Name) {
-  return Ref<TGelloMeasureUnits>(FindOrCreateBaseUnitRaw(Name));
+  return TableUnit(FindOrCreateBaseUnitRaw(Name));
 }
 
 Ref<TGelloMeasureUnits> DefineUnit(const std::string& Name, const Ref<TGelloMeasureUnits>& Units,
                                    const Ref<TGelloSubstance>& Substance, double Factor) {
   auto g = LockTables();
-  if (TGelloMeasureUnits* u = Tables().Find(Name)) return Ref<TGelloMeasureUnits>(u);
+  if (TGelloMeasureUnits* u = Tables().Find(Name)) return TableUnit(u);
   Ref<TGelloMeasureUnits> c = Units->Copy();
   c->SetName(Name);
   c->SetScale(c->GetScale() * Factor);
@@ -677,10 +683,10 @@ Ref<TGelloMeasureUnits> InternUnits(const Ref<TGelloMeasureUnits>& Units) {
   // A unit met before is found without the lock; a new one is added under
   // it, after a second look.
   if (const TDimensionIndex* index = gReadyDimensions.load(std::memory_order_acquire))
-    if (TGelloMeasureUnits* u = index->FindEqual(key, Units)) return Ref<TGelloMeasureUnits>(u);
+    if (TGelloMeasureUnits* u = index->FindEqual(key, Units)) return TableUnit(u);
   auto g = LockTables();
   TTables& t = Tables();
-  if (TGelloMeasureUnits* u = t.dimensions.back()->FindEqual(key, Units)) return Ref<TGelloMeasureUnits>(u);
+  if (TGelloMeasureUnits* u = t.dimensions.back()->FindEqual(key, Units)) return TableUnit(u);
   t.AddUnit(Units);
   return Units;
 }
@@ -776,7 +782,7 @@ class TUnitTextReader {
 }  // namespace
 
 Ref<TGelloMeasureUnits> ReadUnitText(const std::string& Text) {
-  if (TGelloMeasureUnits* u = FindUnitRaw(Text)) return Ref<TGelloMeasureUnits>(u);
+  if (TGelloMeasureUnits* u = FindUnitRaw(Text)) return TableUnit(u);
   return InternUnits(TUnitTextReader(Text).Read());
 }
 
