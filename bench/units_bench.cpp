@@ -35,10 +35,13 @@ const std::vector<std::pair<std::string, std::string>>& Pairs() {
 
 void BM_ConvertByName(benchmark::State& state) {
   const auto& pairs = Pairs();
+  // The next pair without a division, as the peer's loop steps (the 64-bit
+  // remainder took a few per cent of a conversion).
   size_t i = 0;
   for (auto _ : state) {
-    const auto& p = pairs[i++ % pairs.size()];
+    const auto& p = pairs[i];
     benchmark::DoNotOptimize(qv::MakeMeasure(p.first, 2.5)->Convert(qv::FindUnit(p.second))->GetValue());
+    if (++i == pairs.size()) i = 0;
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
@@ -49,8 +52,9 @@ void BM_ConvertHeldUnits(benchmark::State& state) {
   for (const auto& p : Pairs()) held.emplace_back(qv::MakeMeasure(p.first, 2.5), qv::FindUnit(p.second));
   size_t i = 0;
   for (auto _ : state) {
-    const auto& p = held[i++ % held.size()];
+    const auto& p = held[i];
     benchmark::DoNotOptimize(p.first->Convert(p.second)->GetValue());
+    if (++i == held.size()) i = 0;
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }

@@ -40,7 +40,17 @@ int32_t TebInterfacedObject::_AddRef() {
 
 int32_t TebInterfacedObject::_Release() {
   if (controller_) return controller_->_Release();
-  int32_t n = refcount_.fetch_sub(1, std::memory_order_acq_rel) - 1;
+  // The last reference: no other holder is left to count the object up (a
+  // weak reference could, hence only without one), so the atomic update is
+  // skipped, as libstdc++'s shared_ptr does. Short-lived values are made and
+  // dropped by the million.
+  int32_t n;
+  if (refcount_.load(std::memory_order_acquire) == 1 && !weak_.load(std::memory_order_acquire)) {
+    refcount_.store(0, std::memory_order_relaxed);
+    n = 0;
+  } else {
+    n = refcount_.fetch_sub(1, std::memory_order_acq_rel) - 1;
+  }
   if (n == 0) {
     if (auto* block = weak_.load(std::memory_order_acquire)) {
       std::lock_guard<std::mutex> g(block->lock);

@@ -1,5 +1,6 @@
 #include "gello/values/gello_measure.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -8,7 +9,6 @@
 #include <mutex>
 #include <stdexcept>
 #include <string_view>
-#include <unordered_map>
 
 #include "parser/units_parser.h"
 #include "xml/xml_codecs.h"
@@ -17,6 +17,7 @@ namespace qv {
 
 struct TUnitTableEntry {
   static void Mark(TGelloMeasureUnits& Units) { Units.MarkInTable(); }
+  static void Mark(TGelloBaseUnit& Base) { Base.FInTable.store(true, std::memory_order_release); }
 };
 
 namespace {
@@ -74,58 +75,140 @@ struct TNameKey {
   }
   bool Whole() const { return size <= 16; }
   bool operator==(const TNameKey& O) const { return size == O.size && a == O.a && b == O.b; }
-  uint64_t Hash() const {
-    uint64_t h = (a ^ (size * 0x9E3779B97F4A7C15ull)) * 0xbf58476d1ce4e5b9ull;
-    h = (h ^ (h >> 29) ^ b) * 0x94d049bb133111ebull;
-    return h ^ (h >> 32);
-  }
+  // Two products side by side rather than a chain: a look-up waits for
+  // the hash, and the index takes its top bits, which both products fill.
+  uint64_t Hash() const { return ((a + size) * 0x9E3779B97F4A7C15ull) ^ (b * 0xbf58476d1ce4e5b9ull); }
 };
 
-class TNameIndex {
- public:
-  explicit TNameIndex(size_t Bits) : FShift(64 - Bits), FMask((size_t{1} << Bits) - 1), FSlots(FMask + 1) {}
+// Out of line: the look-up of a short name then needs no registers saved.
+[[gnu::noinline]] bool SameLongName(const std::string& A, std::string_view B) { return A == B; }
 
-  TGelloMeasureUnits* Find(std::string_view Name) const {
-    const TNameKey key(Name);
-    for (size_t i = Start(key.Hash());; i = (i + 1) & FMask) {
-      const TSlot& s = FSlots[i];
-      TGelloMeasureUnits* u = s.unit.load(std::memory_order_acquire);
-      if (!u) return nullptr;
-      if (s.key == key && (key.Whole() || *s.name == Name)) return u;
-    }
-  }
-  // Writer only; the name is not in the index and there is room.
-  void Put(const std::string* Name, TGelloMeasureUnits* Unit) {
-    const TNameKey key(*Name);
-    size_t i = Start(key.Hash());
-    while (FSlots[i].unit.load(std::memory_order_relaxed)) i = (i + 1) & FMask;
-    FSlots[i].key = key;
-    FSlots[i].name = Name;
-    FSlots[i].unit.store(Unit, std::memory_order_release);
-    ++FCount;
-  }
+// What both indexes share: a power-of-two array of slots kept at most half
+// full, a probe starting at the top bits of a hash and moving on by one.
+template <class TSlot>
+class TOpenSlots {
+ public:
+  explicit TOpenSlots(size_t Bits) : FShift(64 - Bits), FMask((size_t{1} << Bits) - 1), FSlots(FMask + 1) {}
   bool HasRoomForOneMore() const { return (FCount + 1) * 2 <= FSlots.size(); }
   size_t Bits() const { return 64 - FShift; }
-  // Writer only.
-  template <class F>
-  void ForEach(F Each) const {
-    for (const TSlot& s : FSlots)
-      if (TGelloMeasureUnits* u = s.unit.load(std::memory_order_relaxed)) Each(s.name, u);
-  }
 
- private:
-  struct TSlot {
-    std::atomic<TGelloMeasureUnits*> unit{nullptr};
-    TNameKey key{std::string_view()};
-    const std::string* name = nullptr;
-  };
-  size_t Start(uint64_t Hash) const { return static_cast<size_t>((Hash * 0x9E3779B97F4A7C15ull) >> FShift); }
+ protected:
+  size_t Start(uint64_t Hash) const { return static_cast<size_t>(Hash >> FShift); }
+  size_t Next(size_t I) const { return (I + 1) & FMask; }
 
   unsigned FShift;
   size_t FMask;
   std::vector<TSlot> FSlots;
   size_t FCount = 0;
 };
+
+struct TNameSlot {
+  std::atomic<TGelloMeasureUnits*> unit{nullptr};
+  TNameKey key{std::string_view()};
+  const std::string* name = nullptr;
+};
+
+class TNameIndex : public TOpenSlots<TNameSlot> {
+ public:
+  using TOpenSlots::TOpenSlots;
+
+  TGelloMeasureUnits* Find(std::string_view Name) const {
+    const TNameKey key(Name);
+    for (size_t i = Start(key.Hash());; i = Next(i)) {
+      const TNameSlot& s = FSlots[i];
+      TGelloMeasureUnits* u = s.unit.load(std::memory_order_acquire);
+      if (!u) return nullptr;
+      if (s.key == key && (key.Whole() || SameLongName(*s.name, Name))) return u;
+    }
+  }
+  // Writer only; the name is not in the index and there is room.
+  void Put(const std::string* Name, TGelloMeasureUnits* Unit) {
+    const TNameKey key(*Name);
+    size_t i = Start(key.Hash());
+    while (FSlots[i].unit.load(std::memory_order_relaxed)) i = Next(i);
+    FSlots[i].key = key;
+    FSlots[i].name = Name;
+    FSlots[i].unit.store(Unit, std::memory_order_release);
+    ++FCount;
+  }
+  // Writer only.
+  template <class F>
+  void ForEach(F Each) const {
+    for (const TNameSlot& s : FSlots)
+      if (TGelloMeasureUnits* u = s.unit.load(std::memory_order_relaxed)) Each(s.name, u);
+  }
+};
+
+// The interning index: open addressing over dimension keys, as the name
+// index, each slot holding the units of its key in the order they came (the
+// first equal unit is the one interning gives). Written under the table lock,
+// read without one: a slot's key is set before its list is published, a
+// node's unit before the node is linked, and nodes are never unlinked. A
+// larger copy shares the lists, so units appended later show in both.
+struct TDimensionNode {
+  TGelloMeasureUnits* unit;
+  std::atomic<TDimensionNode*> next{nullptr};
+};
+
+struct TDimensionSlot {
+  std::atomic<TDimensionNode*> head{nullptr};
+  uint64_t key = 0;
+  TDimensionNode* tail = nullptr;  // writer only
+};
+
+class TDimensionIndex : public TOpenSlots<TDimensionSlot> {
+ public:
+  using TOpenSlots::TOpenSlots;
+
+  // The first unit of the key equal to Units, or null.
+  TGelloMeasureUnits* FindEqual(uint64_t Key, const Ref<TGelloMeasureUnits>& Units) const {
+    for (const TDimensionNode* n = Head(Key); n; n = n->next.load(std::memory_order_acquire))
+      if (n->unit->IsEqual(Units)) return n->unit;
+    return nullptr;
+  }
+  // Writer only; there is room when the key is new.
+  void Append(uint64_t Key, TDimensionNode* Node) {
+    size_t i = StartOf(Key);
+    for (; FSlots[i].head.load(std::memory_order_relaxed); i = Next(i))
+      if (FSlots[i].key == Key) {
+        FSlots[i].tail->next.store(Node, std::memory_order_release);
+        FSlots[i].tail = Node;
+        return;
+      }
+    Claim(i, Key, Node, Node);
+  }
+  // Writer only: this index's lists, moved whole into Bigger.
+  void CopyInto(TDimensionIndex& Bigger) const {
+    for (const TDimensionSlot& s : FSlots)
+      if (TDimensionNode* head = s.head.load(std::memory_order_relaxed)) {
+        size_t i = Bigger.StartOf(s.key);
+        while (Bigger.FSlots[i].head.load(std::memory_order_relaxed)) i = Bigger.Next(i);
+        Bigger.Claim(i, s.key, head, s.tail);
+      }
+  }
+
+ private:
+  const TDimensionNode* Head(uint64_t Key) const {
+    for (size_t i = StartOf(Key);; i = Next(i)) {
+      const TDimensionSlot& s = FSlots[i];
+      const TDimensionNode* n = s.head.load(std::memory_order_acquire);
+      if (!n || s.key == Key) return n;
+    }
+  }
+  void Claim(size_t I, uint64_t Key, TDimensionNode* Head, TDimensionNode* Tail) {
+    FSlots[I].key = Key;
+    FSlots[I].tail = Tail;
+    FSlots[I].head.store(Head, std::memory_order_release);
+    ++FCount;
+  }
+  // The key is already a mixed hash; this spreads it over the top bits.
+  size_t StartOf(uint64_t Key) const { return Start(Key * 0x9E3779B97F4A7C15ull); }
+};
+
+// The current indexes once the definitions are in, for look-ups that take
+// no lock (null until then).
+constinit std::atomic<TNameIndex*> gReadyIndex{nullptr};
+constinit std::atomic<TDimensionIndex*> gReadyDimensions{nullptr};
 
 // The process-wide tables. Recursive: loading the definitions calls back in.
 // Units are kept in the order they came; the indexes find the first of a
@@ -139,12 +222,16 @@ struct TTables {
   std::deque<std::string> names;  // the indexed names, fixed once indexed
   std::vector<std::unique_ptr<TNameIndex>> indexes;  // the last is current
   std::atomic<TNameIndex*> byName{nullptr};          // the first unit of each name
-  std::unordered_map<uint64_t, std::vector<TGelloMeasureUnits*>> byDimension;
+  std::deque<TDimensionNode> dimensionNodes;                 // one per unit, fixed once linked
+  std::vector<std::unique_ptr<TDimensionIndex>> dimensions;  // the last is current
   std::vector<Ref<TGelloSubstance>> substances;
   Ref<IGelloBaseUnit> mole;
   std::atomic<IGelloBaseUnit*> molePtr{nullptr};
 
-  TTables() { Publish(std::make_unique<TNameIndex>(9)); }
+  TTables() {
+    Publish(std::make_unique<TNameIndex>(9));
+    dimensions.push_back(std::make_unique<TDimensionIndex>(9));
+  }
 
   TGelloMeasureUnits* Find(std::string_view Name) const {
     return byName.load(std::memory_order_acquire)->Find(Name);
@@ -165,18 +252,45 @@ struct TTables {
       names.push_back(name);
       index->Put(&names.back(), u.get());
     }
-    byDimension[u->GetDimensionKey()].push_back(u.get());
+    TDimensionIndex* byDimension = dimensions.back().get();
+    if (!byDimension->HasRoomForOneMore()) {
+      auto bigger = std::make_unique<TDimensionIndex>(byDimension->Bits() + 1);
+      byDimension->CopyInto(*bigger);
+      byDimension = bigger.get();
+      dimensions.push_back(std::move(bigger));
+      if (ready.load(std::memory_order_relaxed)) gReadyDimensions.store(byDimension, std::memory_order_release);
+    }
+    dimensionNodes.emplace_back().unit = u.get();
+    byDimension->Append(u->GetDimensionKey(), &dimensionNodes.back());
   }
 
  private:
   void Publish(std::unique_ptr<TNameIndex> Index) {
     byName.store(Index.get(), std::memory_order_release);
+    if (ready.load(std::memory_order_relaxed)) gReadyIndex.store(Index.get(), std::memory_order_release);
     indexes.push_back(std::move(Index));
+  }
+
+ public:
+  // Under the lock, once the definitions are in (or failed to load).
+  void MarkReady() {
+    ready.store(true, std::memory_order_release);
+    gReadyIndex.store(byName.load(std::memory_order_relaxed), std::memory_order_release);
+    gReadyDimensions.store(dimensions.back().get(), std::memory_order_release);
   }
 };
 
+// A reference to a unit found in the table. Such a unit is not counted, so
+// the reference is taken without the virtual call that would not count it.
+Ref<TGelloMeasureUnits> TableUnit(TGelloMeasureUnits* U) {
+  return U && U->IsInTable() ? Ref<TGelloMeasureUnits>::Adopt(U) : Ref<TGelloMeasureUnits>(U);
+}
+
+// Never destroyed: the table's units are not counted (see
+// TGelloMeasureUnits::_AddRef), so they must outlive every holder, static
+// ones included.
 TTables& Tables() {
-  static TTables t;
+  static TTables& t = *new TTables;
   return t;
 }
 
@@ -213,22 +327,25 @@ std::unique_lock<std::recursive_mutex> LockTables() {
       parser->Parse(BaseUnitsText());
     } catch (...) {
       parser->GetUnitsYacc()->Registry.reset();
-      t.ready.store(true, std::memory_order_release);
+      t.MarkReady();
       throw;
     }
     parser->GetUnitsYacc()->Registry.reset();
-    t.ready.store(true, std::memory_order_release);
+    t.MarkReady();
   }
   return g;
 }
 
 // The first unit of the name. Once the definitions are in, readers take no
 // lock: units are only ever added, and the name index is published whole.
-TGelloMeasureUnits* FindUnitRaw(std::string_view Name) {
-  TTables& t = Tables();
-  if (t.ready.load(std::memory_order_acquire)) return t.Find(Name);
+[[gnu::noinline]] TGelloMeasureUnits* FindUnitLoading(std::string_view Name) {
   auto g = LockTables();
-  return t.Find(Name);
+  return Tables().Find(Name);
+}
+
+TGelloMeasureUnits* FindUnitRaw(std::string_view Name) {
+  if (const TNameIndex* index = gReadyIndex.load(std::memory_order_acquire)) return index->Find(Name);
+  return FindUnitLoading(Name);
 }
 
 // The unit of the name, or a new base unit of it; a unit of the table.
@@ -242,6 +359,7 @@ TGelloMeasureUnits* FindOrCreateBaseUnitRaw(const std::string& Name) {
   u->SetExponent(base, 1);
   u->SetName(Name);
   t.AddUnit(u);
+  TUnitTableEntry::Mark(*base);  // held by u from now on
   if (Name == "mol") {
     t.mole = base;
     t.molePtr.store(base.get(), std::memory_order_release);
@@ -416,10 +534,28 @@ Ref<TGelloMeasureUnits> TGelloMeasureUnits::ScaledBy(double Factor) const {
 }
 
 void TGelloMeasureUnits::MultiplyByPower(const TGelloMeasureUnits& Other, int32_t N, bool Divide) {
+  // Room for a few factors at once, not one allocation per entry added.
+  if (const size_t need = FExponents.size() + Other.FExponents.size(); need > FExponents.capacity())
+    FExponents.reserve(std::max<size_t>(need, 4));
   for (const auto& e : Other.FExponents) {
     if (N == 0) break;  // a dimensionless factor of scale 1
     const int64_t power = CheckedExponent(static_cast<int64_t>(N) * e.FExponent);
-    SetExponent(e.FUnit, CheckedExponent(static_cast<int64_t>(GetExponent(e.FUnit)) + (Divide ? -power : power)));
+    // What SetExponent does, with one search for the entry.
+    auto it = FExponents.begin();
+    while (it != FExponents.end() && it->FUnit.get() != e.FUnit.get()) ++it;
+    const int64_t before = it == FExponents.end() ? 0 : it->FExponent;
+    const int32_t exponent = CheckedExponent(before + (Divide ? -power : power));
+    if (it == FExponents.end()) {
+      if (exponent == 0) continue;
+      FExponents.push_back({e.FUnit, exponent});
+      FHash += (e.FUnit->GetHash() + static_cast<uint32_t>(exponent)) * kEntryK;
+    } else if (exponent != 0) {
+      FHash += (static_cast<uint32_t>(exponent) - static_cast<uint32_t>(it->FExponent)) * kEntryK;
+      it->FExponent = exponent;
+    } else {
+      FHash -= (static_cast<uint32_t>(it->FExponent) + e.FUnit->GetHash()) * kEntryK;
+      FExponents.erase(it);
+    }
   }
   double s = 1.0;
   if (N > 0) {
@@ -463,17 +599,24 @@ Ref<TGelloMeasureUnits> TGelloMeasureUnits::Sqrt() const {
 
 // ---- Measures -----------------------------------------------------------------
 
+namespace {
+// Out of the conversion's way: building the message would otherwise make
+// every conversion save and restore what the text needs.
+[[noreturn]] [[gnu::noinline]] void ThrowIncompatible(const TGelloMeasureUnits& From, const TGelloMeasureUnits* To) {
+  std::string text = "IGelloMeasure.Convert: Incompatible Units \"";
+  text += From.AsString();
+  text += "\" --> \"";
+  if (To) text += To->AsString();
+  text += '"';
+  throw std::runtime_error(text);
+}
+}  // namespace
+
 Ref<IGelloMeasure> TGelloMeasure::Convert(const Ref<TGelloMeasureUnits>& Units) {
-  if (FUnits == Units.get()) return Ref<IGelloMeasure>(this);
-  if (!FUnits->IsCompatible(Units)) {
-    std::string text = "IGelloMeasure.Convert: Incompatible Units \"";
-    text += FUnits->AsString();
-    text += "\" --> \"";
-    if (Units) text += Units->AsString();
-    text += '"';
-    throw std::runtime_error(text);
-  }
-  return MakeRef<TGelloMeasure>(Units.get(), FUnits->GetScale() * FValue / Units->GetScale());
+  TGelloMeasureUnits* to = Units.get();
+  if (FUnits == to) return Ref<IGelloMeasure>(this);
+  if (!FUnits->IsCompatible(Units)) ThrowIncompatible(*FUnits, to);
+  return Make(to, FUnits->GetScale() * FValue / to->GetScale());
 }
 
 bool TGelloMeasure::IsEqual(const Ref<IGelloMeasure>& Other) {
@@ -486,24 +629,24 @@ int32_t TGelloMeasure::Compare(const Ref<IGelloMeasure>& Other) {
   return FValue < v ? -1 : (FValue > v ? 1 : 0);
 }
 
-Ref<IGelloMeasure> TGelloMeasure::DivideByValue(double X) { return MakeRef<TGelloMeasure>(FUnits, FValue / X); }
+Ref<IGelloMeasure> TGelloMeasure::DivideByValue(double X) { return Make(FUnits, FValue / X); }
 Ref<IGelloMeasure> TGelloMeasure::Divide(const Ref<IGelloMeasure>& Other) {
-  return MakeRef<TGelloMeasure>(InternUnits(FUnits->DivideUnits(Other->GetUnits())), FValue / Other->GetValue());
+  return Make(InternUnits(FUnits->DivideUnits(Other->GetUnits())).get(), FValue / Other->GetValue());
 }
-Ref<IGelloMeasure> TGelloMeasure::SubtractValue(double X) { return MakeRef<TGelloMeasure>(FUnits, FValue - X); }
+Ref<IGelloMeasure> TGelloMeasure::SubtractValue(double X) { return Make(FUnits, FValue - X); }
 Ref<IGelloMeasure> TGelloMeasure::Subtract(const Ref<IGelloMeasure>& Other) {
-  return MakeRef<TGelloMeasure>(FUnits, FValue - Other->Convert(GetUnits())->GetValue());
+  return Make(FUnits, FValue - Other->Convert(GetUnits())->GetValue());
 }
-Ref<IGelloMeasure> TGelloMeasure::MultiplyByValue(double X) { return MakeRef<TGelloMeasure>(FUnits, FValue * X); }
+Ref<IGelloMeasure> TGelloMeasure::MultiplyByValue(double X) { return Make(FUnits, FValue * X); }
 Ref<IGelloMeasure> TGelloMeasure::Multiply(const Ref<IGelloMeasure>& Other) {
-  return MakeRef<TGelloMeasure>(InternUnits(FUnits->MultiplyUnits(Other->GetUnits())), FValue * Other->GetValue());
+  return Make(InternUnits(FUnits->MultiplyUnits(Other->GetUnits())).get(), FValue * Other->GetValue());
 }
-Ref<IGelloMeasure> TGelloMeasure::AddValue(double X) { return MakeRef<TGelloMeasure>(FUnits, FValue + X); }
+Ref<IGelloMeasure> TGelloMeasure::AddValue(double X) { return Make(FUnits, FValue + X); }
 Ref<IGelloMeasure> TGelloMeasure::Add(const Ref<IGelloMeasure>& Other) {
-  return MakeRef<TGelloMeasure>(FUnits, FValue + Other->Convert(GetUnits())->GetValue());
+  return Make(FUnits, FValue + Other->Convert(GetUnits())->GetValue());
 }
 Ref<IGelloMeasure> TGelloMeasure::Sqrt() {
-  return MakeRef<TGelloMeasure>(InternUnits(FUnits->Sqrt()), std::sqrt(FValue));
+  return Make(InternUnits(FUnits->Sqrt()).get(), std::sqrt(FValue));
 }
 
 // ---- Tables -------------------------------------------------------------------
@@ -513,16 +656,16 @@ void InstallGelloUnitsRegistry() {
   std::call_once(once, [] { SetUnitsRegistry(MakeRef<TGelloUnitsRegistry>()); });
 }
 
-Ref<TGelloMeasureUnits> FindUnit(const std::string& Name) { return Ref<TGelloMeasureUnits>(FindUnitRaw(Name)); }
+Ref<TGelloMeasureUnits> FindUnit(const std::string& Name) { return TableUnit(FindUnitRaw(Name)); }
 
 Ref<TGelloMeasureUnits> FindOrCreateBaseUnit(const std::string& Name) {
-  return Ref<TGelloMeasureUnits>(FindOrCreateBaseUnitRaw(Name));
+  return TableUnit(FindOrCreateBaseUnitRaw(Name));
 }
 
 Ref<TGelloMeasureUnits> DefineUnit(const std::string& Name, const Ref<TGelloMeasureUnits>& Units,
                                    const Ref<TGelloSubstance>& Substance, double Factor) {
   auto g = LockTables();
-  if (TGelloMeasureUnits* u = Tables().Find(Name)) return Ref<TGelloMeasureUnits>(u);
+  if (TGelloMeasureUnits* u = Tables().Find(Name)) return TableUnit(u);
   Ref<TGelloMeasureUnits> c = Units->Copy();
   c->SetName(Name);
   c->SetScale(c->GetScale() * Factor);
@@ -536,11 +679,14 @@ Ref<TGelloMeasureUnits> DefineSubstanceUnit(const Ref<TGelloMeasureUnits>& Units
 }
 
 Ref<TGelloMeasureUnits> InternUnits(const Ref<TGelloMeasureUnits>& Units) {
+  const uint64_t key = Units->GetDimensionKey();
+  // A unit met before is found without the lock; a new one is added under
+  // it, after a second look.
+  if (const TDimensionIndex* index = gReadyDimensions.load(std::memory_order_acquire))
+    if (TGelloMeasureUnits* u = index->FindEqual(key, Units)) return TableUnit(u);
   auto g = LockTables();
   TTables& t = Tables();
-  if (auto it = t.byDimension.find(Units->GetDimensionKey()); it != t.byDimension.end())
-    for (TGelloMeasureUnits* u : it->second)
-      if (u->IsEqual(Units)) return Ref<TGelloMeasureUnits>(u);
+  if (TGelloMeasureUnits* u = t.dimensions.back()->FindEqual(key, Units)) return TableUnit(u);
   t.AddUnit(Units);
   return Units;
 }
@@ -636,21 +782,29 @@ class TUnitTextReader {
 }  // namespace
 
 Ref<TGelloMeasureUnits> ReadUnitText(const std::string& Text) {
-  if (TGelloMeasureUnits* u = FindUnitRaw(Text)) return Ref<TGelloMeasureUnits>(u);
+  if (TGelloMeasureUnits* u = FindUnitRaw(Text)) return TableUnit(u);
   return InternUnits(TUnitTextReader(Text).Read());
 }
 
-Ref<IGelloMeasure> MakeMeasure(const std::string& Name, double Value) {
-  if (TGelloMeasureUnits* u = FindUnitRaw(Name)) return MakeRef<TGelloMeasure>(u, Value);
-  // A product or quotient of known units is read as one; any other name,
-  // an unknown part included, becomes a base unit of its own.
+namespace {
+// The unit of a name that is not in the table: a product or quotient of
+// known units is read as one; any other name, an unknown part included,
+// becomes a base unit of its own.
+[[gnu::noinline]] TGelloMeasureUnits* UnitOfUnlistedName(const std::string& Name) {
   if (Name.find_first_of("./^") != std::string::npos) {
     try {
-      return MakeRef<TGelloMeasure>(ReadUnitText(Name), Value);
+      return ReadUnitText(Name).get();  // interned: the table keeps it
     } catch (const std::runtime_error&) {
     }
   }
-  return MakeRef<TGelloMeasure>(FindOrCreateBaseUnitRaw(Name), Value);
+  return FindOrCreateBaseUnitRaw(Name);
+}
+}  // namespace
+
+Ref<IGelloMeasure> MakeMeasure(const std::string& Name, double Value) {
+  TGelloMeasureUnits* u = FindUnitRaw(Name);
+  if (!u) u = UnitOfUnlistedName(Name);
+  return TGelloMeasure::Make(u, Value);
 }
 
 Ref<TGelloSubstance> FindSubstance(const std::string& Name) {

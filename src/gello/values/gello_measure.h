@@ -28,10 +28,16 @@ class TGelloBaseUnit final : public TebInterfacedObject, public IGelloBaseUnit {
   explicit TGelloBaseUnit(std::string Name);
   std::string GetName() override { return FName; }
   uint32_t GetHash() override { return FHash; }
+  // A base unit of the table lives as long as the table and is not counted:
+  // every unit built from it would otherwise count it up and down.
+  int32_t _AddRef() override { return FInTable.load(std::memory_order_acquire) ? 2 : TebInterfacedObject::_AddRef(); }
+  int32_t _Release() override { return FInTable.load(std::memory_order_acquire) ? 1 : TebInterfacedObject::_Release(); }
 
  private:
+  friend struct TUnitTableEntry;  // the table marks the base units it makes
   std::string FName;
   uint32_t FHash;
+  std::atomic<bool> FInTable{false};
 };
 
 // The name hash of a base unit.
@@ -99,6 +105,11 @@ class TGelloMeasureUnits final : public TebInterfacedObject, public IGelloMeasur
   uint64_t GetDimensionKey() const;
   // In the unit table, which holds its units until the process ends.
   bool IsInTable() const { return FInTable.load(std::memory_order_acquire); }
+  // A unit of the table is not counted: the table never lets it go, and a
+  // conversion by name would otherwise count the unit it finds up and down
+  // (two atomic updates) for nothing. Units outside the table are counted.
+  int32_t _AddRef() override { return IsInTable() ? 2 : TebInterfacedObject::_AddRef(); }
+  int32_t _Release() override { return IsInTable() ? 1 : TebInterfacedObject::_Release(); }
 
  private:
   friend struct TUnitTableEntry;  // the table marks the units it adds
@@ -166,6 +177,28 @@ class TGelloMeasure final : public TebInterfacedObject, public IGelloMeasure {
 
   TGelloMeasure(const Ref<TGelloMeasureUnits>& Units, double Value) : FValue(Value) { HoldUnits(Units.get()); }
   TGelloMeasure(TGelloMeasureUnits* Units, double Value) : FValue(Value) { HoldUnits(Units); }
+  // A new measure, held by the result from the start.
+  static Ref<IGelloMeasure> Make(TGelloMeasureUnits* Units, double Value) {
+    return Ref<IGelloMeasure>::Adopt(new TGelloMeasure(Units, Value, THeld{}));
+  }
+
+  // Measures are made and dropped by the million (a conversion makes one),
+  // so a measure counts its own holders: one made by Make starts held, and
+  // the last holder frees it, neither with an atomic update. A measure is
+  // never aggregated nor held weakly.
+  int32_t _AddRef() override { return FHolders.fetch_add(1, std::memory_order_relaxed) + 1; }
+  int32_t _Release() override {
+    // The last holder: nobody else is left to count it up.
+    if (FHolders.load(std::memory_order_acquire) != 1) {
+      const int32_t n = FHolders.fetch_sub(1, std::memory_order_acq_rel) - 1;
+      if (n != 0) return n;
+    } else {
+      FHolders.store(0, std::memory_order_relaxed);
+    }
+    delete this;
+    return 0;
+  }
+  int32_t GetRefCount() const { return FHolders.load(std::memory_order_acquire); }
   Ref<IGelloMeasure> Convert(const Ref<TGelloMeasureUnits>& Units) override;
   Ref<TGelloMeasureUnits> GetUnits() override { return Ref<TGelloMeasureUnits>(FUnits); }
   double GetValue() override { return FValue; }
@@ -195,6 +228,10 @@ class TGelloMeasure final : public TebInterfacedObject, public IGelloMeasure {
       FOwnedUnits.reset();
   }
 
+  struct THeld {};
+  TGelloMeasure(TGelloMeasureUnits* Units, double Value, THeld) : FHolders(1), FValue(Value) { HoldUnits(Units); }
+
+  std::atomic<int32_t> FHolders{0};
   TGelloMeasureUnits* FUnits = nullptr;
   Ref<TGelloMeasureUnits> FOwnedUnits;
   double FValue;

@@ -1,9 +1,12 @@
 // The unit table's indexes: names are found by an exact key without reading
-// the text, products are interned by their whole entry set, lookups take no
-// lock while the table grows, and measures hold units of the table uncounted.
+// the text, products are interned by their whole entry set, lookups and
+// interning of units met before take no lock while the table grows, and
+// measures hold units of the table uncounted.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
+#include <functional>
 #include <map>
 #include <string>
 #include <thread>
@@ -71,27 +74,81 @@ TEST(GelloMeasureIndex, ProductsWhoseEntryHashesAgreeInternApart) {
   EXPECT_EQ(FindUnit("")->GetScale(), 1.0);
 }
 
-TEST(GelloMeasureIndex, LookupsWhileTheTableGrows) {
-  ASSERT_TRUE(FindUnit("mg/dL"));
+// Three readers, each answering how many wrong finds it made, run until
+// Write is done; the number of wrong finds.
+int MissesWhileWriting(const std::function<int()>& Read, const std::function<void()>& Write) {
   std::atomic<bool> done{false};
   std::atomic<int> misses{0};
   std::vector<std::thread> readers;
   for (int r = 0; r < 3; ++r)
     readers.emplace_back([&] {
-      while (!done.load()) {
-        Ref<TGelloMeasureUnits> to = FindUnit("g/L");
-        if (!to) ++misses;
-        else if (MakeMeasure("mg/dL", 100)->Convert(to)->GetValue() < 0.999) ++misses;
-      }
+      while (!done.load()) misses += Read();
     });
-  std::thread writer([] {
-    for (int i = 0; i < 3000; ++i) FindOrCreateBaseUnit("grow-unit-" + std::to_string(i));
-  });
+  std::thread writer(Write);
   writer.join();
   done = true;
   for (auto& t : readers) t.join();
-  EXPECT_EQ(misses.load(), 0);
+  return misses.load();
+}
+
+TEST(GelloMeasureIndex, LookupsWhileTheTableGrows) {
+  ASSERT_TRUE(FindUnit("mg/dL"));
+  const int misses = MissesWhileWriting(
+      [] {
+        Ref<TGelloMeasureUnits> to = FindUnit("g/L");
+        return !to || MakeMeasure("mg/dL", 100)->Convert(to)->GetValue() < 0.999 ? 1 : 0;
+      },
+      [] {
+        for (int i = 0; i < 3000; ++i) FindOrCreateBaseUnit("grow-unit-" + std::to_string(i));
+      });
+  EXPECT_EQ(misses, 0);
   for (int i = 0; i < 3000; ++i) EXPECT_TRUE(FindUnit("grow-unit-" + std::to_string(i))) << i;
+}
+
+// Units met before are interned without the lock: while a writer interns
+// enough new products to grow the interning index several times, readers
+// keep getting the first equal unit of the table, and every product interned
+// then is found again afterwards.
+TEST(GelloMeasureIndex, InterningWhileTheTableGrows) {
+  TGelloMeasureUnits* ml = InternUnits(FindUnit("mm^2")->MultiplyUnits(FindUnit("m"))).get();
+  ASSERT_EQ(ml->GetName(), "mL");
+  TGelloMeasureUnits* perKg = ReadUnitText("mg/kg").get();
+  Ref<TGelloMeasureUnits> m = FindUnit("m"), a = FindUnit("A");
+  auto product = [&](int i) { return m->PowerUnits(i % 60 + 11)->MultiplyUnits(a->PowerUnits(i / 60 + 11)); };
+  std::vector<TGelloMeasureUnits*> first;
+  const int misses = MissesWhileWriting(
+      [&] {
+        return (InternUnits(FindUnit("cm")->PowerUnits(3)).get() != ml ? 1 : 0) +
+               (ReadUnitText("mg/kg").get() != perKg ? 1 : 0);
+      },
+      [&] {
+        for (int i = 0; i < 3000; ++i) first.push_back(InternUnits(product(i)).get());
+      });
+  EXPECT_EQ(misses, 0);
+  for (int i = 0; i < 3000; ++i) EXPECT_EQ(InternUnits(product(i)).get(), first[i]) << i;
+  EXPECT_NE(first[0], first[1]);
+}
+
+// A measure counts its own holders: held and dropped on several threads at
+// once it lives while held and is freed once (the sanitizer build catches
+// either fault).
+TEST(GelloMeasureIndex, AMeasureHeldOnSeveralThreadsIsFreedOnce) {
+  Ref<IGelloMeasure> shared = MakeMeasure("mg", 1500);
+  std::vector<std::thread> threads;
+  std::atomic<int> wrong{0};
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&] {
+      for (int i = 0; i < 20000; ++i) {
+        Ref<IGelloMeasure> held = shared;
+        if (std::fabs(held->Convert(FindUnit("g"))->GetValue() - 1.5) > 1e-12) ++wrong;
+      }
+    });
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(wrong.load(), 0);
+  EXPECT_EQ(shared->GetValue(), 1500);
+  // Converted into its own unit a measure answers itself.
+  Ref<IGelloMeasure> same = shared->Convert(FindUnit("mg"));
+  EXPECT_EQ(same.get(), shared.get());
 }
 
 TEST(GelloMeasureIndex, MeasuresKeepUnitsOutsideTheTableAlive) {
