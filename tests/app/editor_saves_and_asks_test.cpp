@@ -145,7 +145,7 @@ class EditorAsksTest : public EditorSavesTest {
   void Answer(std::function<void(QMessageBox&)> answer, int tries) {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box) {
-      if (tries < 200) QTimer::singleShot(5, [=] { Answer(answer, tries + 1); });
+      if (tries < 200) QTimer::singleShot(5, [this, answer, tries] { Answer(answer, tries + 1); });
       return;
     }
     text = FromQString(box->text());
@@ -162,8 +162,11 @@ TEST_F(EditorAsksTest, EscAndTheCloseBoxAnswerCancelAndTheWindowStays) {
   ASSERT_TRUE(form->OpenPath(Path("every_kind.xml").string()));
   Select(Node({0, 2, 0}));
   TPropertyModel* m = form->Inspector()->Model();
-  for (int r = 0; r < m->rowCount(); ++r)
-    if (m->index(r, 0).data().toString() == "OpenEHRName") ASSERT_TRUE(m->setData(m->index(r, 1), "READINGS"));
+  for (int r = 0; r < m->rowCount(); ++r) {
+    if (m->index(r, 0).data().toString() == "OpenEHRName") {
+      ASSERT_TRUE(m->setData(m->index(r, 1), "READINGS"));
+    }
+  }
   ASSERT_TRUE(form->IsModified());
   const std::string before = ReadFile(Path("every_kind.xml"));
   WithBox("actExit", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); });
@@ -253,7 +256,9 @@ TEST_F(EditorSavesTest, TheDesktopKeysReachTheActions) {
     const QList<QKeySequence> keys = form->Action(c.action)->shortcuts();
     ASSERT_FALSE(keys.isEmpty()) << c.action;
     const QList<QKeySequence> standard = QKeySequence::keyBindings(c.key);
-    if (!standard.isEmpty()) EXPECT_EQ(keys, standard) << c.action;
+    if (!standard.isEmpty()) {
+      EXPECT_EQ(keys, standard) << c.action;
+    }
   }
   EXPECT_EQ(form->Action("actSaveToFile")->shortcut(), QKeySequence("Ctrl+S"));
   EXPECT_EQ(form->Action("actOpen")->shortcut(), QKeySequence());
