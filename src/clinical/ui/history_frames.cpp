@@ -385,65 +385,16 @@ void TebAllergiesPanel::FocusFirst() {
 
 // ---- lists ----
 
-TfrHistoryList::TfrHistoryList(QWidget* parent, const char* panelClass) : QFrame(parent) {
-  actADD = ListAction(this, QStyle::SP_FileIcon, "Add", "actADD");
-  actDelete = ListAction(this, QStyle::SP_TrashIcon, "Delete", "actDelete");
-  connect(actADD, &QAction::triggered, this, [this] { Add(); });
-  connect(actDelete, &QAction::triggered, this, [this] {
-    if (const int selected = ebControlGrid1->GetSelectedIndex(); selected >= 0) ebControlGrid1->RemovePanel(selected, true);
-    UpdateActions();
-    if (OnItemsChanged) OnItemsChanged();
-  });
-
-  auto* side = new QWidget(this);
-  auto* sideLayout = new QVBoxLayout(side);
-  sideLayout->setContentsMargins(2, 2, 2, 2);
-  RzToolButton1 = ListToolButton(side, actADD, "RzToolButton1");
-  RzToolButton2 = ListToolButton(side, actDelete, "RzToolButton2");
-  imgCollapseAll = ListImage(side, QStyle::SP_ArrowUp, "Collapse All", "imgCollapseAll", this);
-  imgExpandAll = ListImage(side, QStyle::SP_ArrowDown, "Expand All", "imgExpandAll", this);
-  for (QWidget* w : std::initializer_list<QWidget*>{RzToolButton1, RzToolButton2, imgCollapseAll, imgExpandAll})
-    sideLayout->addWidget(w);
-  sideLayout->addStretch();
-
-  ebControlGrid1 = new TebControlGrid(this);
-  ebControlGrid1->setObjectName("ebControlGrid1");
-  ebControlGrid1->SetPanelClassName(panelClass);
-  ebControlGrid1->SetRowSelectColour(palette().color(QPalette::ToolTipBase));
+TfrHistoryList::TfrHistoryList(QWidget* parent, const char* panelClass)
+    : TebItemListFrame(panelClass, parent, TSide::Right) {
+  AddExpandImages();
   ebControlGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-
-  auto* layout = new QHBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(ebControlGrid1, 1);
-  layout->addWidget(side);
-  // Delete follows the grid's selection.
-  connect(qApp, &QApplication::focusChanged, this, [this] { UpdateActions(); });
-  UpdateActions();
-}
-
-TfrHistoryList::~TfrHistoryList() { disconnect(qApp, nullptr, this, nullptr); }
-
-void TfrHistoryList::UpdateActions() { actDelete->setEnabled(ebControlGrid1->GetSelectedIndex() >= 0); }
-
-TebControlPanel* TfrHistoryList::Add() {
-  TebControlPanel* panel = ebControlGrid1->AddPanel(BasePath + "." + std::to_string(GetItemCount()), Tag);
-  UpdateActions();
-  if (OnItemsChanged) OnItemsChanged();
-  return panel;
 }
 
 void TfrHistoryList::SetAllExpanded(bool on) {
   ChangeEveryPanel(*ebControlGrid1, [on](TebControlPanel* panel) {
     static_cast<TebHistoryPanel*>(panel)->Item()->SetExpanded(on);
   });
-}
-
-bool TfrHistoryList::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseButtonRelease) {
-    if (watched == imgCollapseAll) SetAllExpanded(false);
-    if (watched == imgExpandAll) SetAllExpanded(true);
-  }
-  return QFrame::eventFilter(watched, event);
 }
 
 TfrPastHistoryList::TfrPastHistoryList(QWidget* parent) : TfrHistoryList(parent, "TebPastHistoryPanel") {
@@ -454,7 +405,7 @@ TfrPastHistoryList::TfrPastHistoryList(QWidget* parent) : TfrHistoryList(parent,
 }
 
 TebPastHistoryPanel* TfrPastHistoryList::AddHistoryItem(const Ref<ISnomedContextObject>& item) {
-  auto* panel = static_cast<TebPastHistoryPanel*>(Add());
+  auto* panel = static_cast<TebPastHistoryPanel*>(AddItem());
   if (item) panel->Frame()->LoadItem(item);
   return panel;
 }
@@ -472,7 +423,7 @@ TfrFamilyHistoryList::TfrFamilyHistoryList(QWidget* parent) : TfrHistoryList(par
 }
 
 TebFamilyHistoryPanel* TfrFamilyHistoryList::AddHistoryItem(const Ref<ISnomedContextObject>& item) {
-  auto* panel = static_cast<TebFamilyHistoryPanel*>(Add());
+  auto* panel = static_cast<TebFamilyHistoryPanel*>(AddItem());
   if (item) panel->Frame()->LoadItem(item);
   return panel;
 }

@@ -16,7 +16,7 @@
 #include <string>
 
 #include "clinical/eb_past_history.h"
-#include "clinical/ui/frame_panel.h"
+#include "clinical/ui/item_frame_panel.h"
 #include "terminology/sm_types.h"
 #include "terminology/ui/control_grid.h"
 
@@ -209,36 +209,16 @@ class TebAllergiesPanel : public TebHistoryPanel {
   TfrAllergies* Frame() const { return static_cast<TfrAllergies*>(Item()); }
 };
 
-// What the three lists share: the grid, add and delete, expand and
-// collapse all.
-class TfrHistoryList : public QFrame {
+// What the three lists share: the grid, add and delete on the right, expand
+// and collapse all.
+class TfrHistoryList : public TebItemListFrame {
   Q_OBJECT
 
  public:
   TfrHistoryList(QWidget* parent, const char* panelClass);
-  ~TfrHistoryList() override;
 
-  std::string BasePath;
-  // Given to every item the user adds.
-  int Tag = 0;
-
-  int GetItemCount() const { return ebControlGrid1->GetPanelCount(); }
-  void SetAllExpanded(bool on);
-  void UpdateActions();
-  // After an item was added or deleted.
-  std::function<void()> OnItemsChanged;
-
-  TebControlGrid* ebControlGrid1;
-  QAction* actADD;
-  QAction* actDelete;
-  QToolButton* RzToolButton1;
-  QToolButton* RzToolButton2;
-  QLabel* imgCollapseAll;
-  QLabel* imgExpandAll;
-
- protected:
-  TebControlPanel* Add();
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  int GetItemCount() const { return GetCount(); }
+  void SetAllExpanded(bool on) override;
 };
 
 class TfrPastHistoryList : public TfrHistoryList {

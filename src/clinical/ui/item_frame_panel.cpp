@@ -4,11 +4,49 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollBar>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace qv {
+
+void ChangeEveryPanel(TebControlGrid& grid, const std::function<void(TebControlPanel* panel)>& change) {
+  grid.verticalScrollBar()->setValue(0);
+  grid.BeginUpdate();
+  try {
+    for (int i = 0; i < grid.GetPanelCount(); ++i) change(grid.GetPanel(i));
+  } catch (...) {
+    grid.EndUpdate();
+    throw;
+  }
+  grid.EndUpdate();
+}
+
+QAction* ListAction(QObject* owner, QStyle::StandardPixmap icon, const char* text, const char* name) {
+  auto* action = new QAction(QApplication::style()->standardIcon(icon), text, owner);
+  action->setObjectName(name);
+  return action;
+}
+
+QToolButton* ListToolButton(QWidget* parent, QAction* action, const char* name) {
+  auto* button = new QToolButton(parent);
+  button->setObjectName(name);
+  button->setDefaultAction(action);
+  button->setAutoRaise(true);
+  return button;
+}
+
+QLabel* ListImage(QWidget* parent, QStyle::StandardPixmap icon, const char* hint, const char* name, QObject* filter) {
+  auto* image = new QLabel(parent);
+  image->setObjectName(name);
+  image->setToolTip(hint);
+  image->setPixmap(parent->style()->standardIcon(icon).pixmap(16, 16));
+  image->installEventFilter(filter);
+  return image;
+}
+
 
 void TebItemFramePanel::HoldFrame(QWidget* frame) {
   held_ = frame;
@@ -30,29 +68,21 @@ void TebItemFramePanel::resizeEvent(QResizeEvent* event) {
   TebControlPanel::resizeEvent(event);
 }
 
-TebItemListFrame::TebItemListFrame(const std::string& panelClass, QWidget* parent) : QFrame(parent) {
-  actADD = new QAction(style()->standardIcon(QStyle::SP_FileIcon), "Add", this);
-  actADD->setObjectName("actADD");
-  actDelete = new QAction(style()->standardIcon(QStyle::SP_TrashIcon), "Delete", this);
-  actDelete->setObjectName("actDelete");
-  connect(actADD, &QAction::triggered, this, [this] {
-    ebControlGrid1->AddPanel(BasePath + "." + std::to_string(GetCount()), Tag);
-    UpdateActions();
-  });
+TebItemListFrame::TebItemListFrame(const std::string& panelClass, QWidget* parent, TSide buttons) : QFrame(parent) {
+  actADD = ListAction(this, QStyle::SP_FileIcon, "Add", "actADD");
+  actDelete = ListAction(this, QStyle::SP_TrashIcon, "Delete", "actDelete");
+  connect(actADD, &QAction::triggered, this, [this] { AddItem(); });
   connect(actDelete, &QAction::triggered, this, [this] {
     if (const int selected = ebControlGrid1->GetSelectedIndex(); selected >= 0)
       ebControlGrid1->RemovePanel(selected, true);
     UpdateActions();
+    if (OnItemsChanged) OnItemsChanged();
   });
   auto* side = new QWidget(this);
   side_ = new QVBoxLayout(side);
   side_->setContentsMargins(2, 2, 2, 2);
-  RzToolButton1 = new QToolButton(side);
-  RzToolButton1->setObjectName("RzToolButton1");
-  RzToolButton1->setDefaultAction(actADD);
-  RzToolButton2 = new QToolButton(side);
-  RzToolButton2->setObjectName("RzToolButton2");
-  RzToolButton2->setDefaultAction(actDelete);
+  RzToolButton1 = ListToolButton(side, actADD, "RzToolButton1");
+  RzToolButton2 = ListToolButton(side, actDelete, "RzToolButton2");
   side_->addWidget(RzToolButton1);
   side_->addWidget(RzToolButton2);
   side_->addStretch();
@@ -60,10 +90,11 @@ TebItemListFrame::TebItemListFrame(const std::string& panelClass, QWidget* paren
   ebControlGrid1->setObjectName("ebControlGrid1");
   ebControlGrid1->SetPanelClassName(panelClass);
   ebControlGrid1->SetRowSelectColour(palette().color(QPalette::ToolTipBase));
-  auto* layout = new QHBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(side);
-  layout->addWidget(ebControlGrid1, 1);
+  body_ = new QHBoxLayout(this);
+  body_->setContentsMargins(0, 0, 0, 0);
+  if (buttons == TSide::Left) body_->addWidget(side);
+  body_->addWidget(ebControlGrid1, 1);
+  if (buttons == TSide::Right) body_->addWidget(side);
   // Delete follows the grid's selection.
   connect(qApp, &QApplication::focusChanged, this, [this] { UpdateActions(); });
   UpdateActions();
@@ -73,5 +104,25 @@ TebItemListFrame::TebItemListFrame(const std::string& panelClass, QWidget* paren
 TebItemListFrame::~TebItemListFrame() { disconnect(qApp, nullptr, this, nullptr); }
 
 void TebItemListFrame::UpdateActions() { actDelete->setEnabled(ebControlGrid1->GetSelectedIndex() >= 0); }
+
+TebControlPanel* TebItemListFrame::AddItem() {
+  TebControlPanel* panel = ebControlGrid1->AddPanel(BasePath + "." + std::to_string(GetCount()), Tag);
+  UpdateActions();
+  if (OnItemsChanged) OnItemsChanged();
+  return panel;
+}
+
+void TebItemListFrame::AddExpandImages() {
+  imgCollapseAll = ListImage(side_->parentWidget(), QStyle::SP_ArrowUp, "Collapse All", "imgCollapseAll", this);
+  imgExpandAll = ListImage(side_->parentWidget(), QStyle::SP_ArrowDown, "Expand All", "imgExpandAll", this);
+  side_->insertWidget(side_->count() - 1, imgCollapseAll);
+  side_->insertWidget(side_->count() - 1, imgExpandAll);
+}
+
+bool TebItemListFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonRelease && watched && (watched == imgCollapseAll || watched == imgExpandAll))
+    SetAllExpanded(watched == imgExpandAll);
+  return QFrame::eventFilter(watched, event);
+}
 
 }  // namespace qv

@@ -16,7 +16,7 @@
 
 #include "clinical/eb_drug.h"
 #include "hl7/hl7_msg_intf.h"
-#include "clinical/ui/frame_panel.h"
+#include "clinical/ui/item_frame_panel.h"
 
 class QCheckBox;
 class QComboBox;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "clinical/eb_drug.h"
+#include "clinical/ui/item_frame_panel.h"
 #include "hl7/hl7_msg_intf.h"
 
 class QAction;
@@ -25,47 +26,31 @@ namespace qv {
 class TebControlGrid;
 class TebMedicationPanel;
 
-class TfrMedicationList : public QFrame {
+class TfrMedicationList : public TebItemListFrame {
   Q_OBJECT
 
  public:
   explicit TfrMedicationList(QWidget* parent = nullptr);
-  ~TfrMedicationList() override;
-
-  std::string BasePath;
-  // Given to every entry the user adds.
-  int Tag = 0;
 
   TebMedicationPanel* AddMedication();
   // A new entry showing the referral's current drug.
   TebMedicationPanel* LoadOrder(const Ref<IMESSAGE_REF>& Referral);
-  int GetCount() const;
   TebMedicationPanel* Panel(int Index) const;
   void BuildDrugList(Ref<IebDrugList>& Drugs);
   void SaveTo(const Ref<IQvMedications>& Medications);
-  void SetAllExpanded(bool On);
+  void SetAllExpanded(bool On) override;
   // The interaction check of the entries' drugs.
   void CheckInteractions();
-  void UpdateActions();
+  void UpdateActions() override;
 
   // What the check shows: the page of interactions (600 high, 800 wide)
   // and the message when there are none; tests put their own here.
   std::function<void(const std::string& Html)> ShowInteractions;
   std::function<void(const std::string& Text)> ShowMessage;
 
-  TebControlGrid* ebControlGrid1;
   QPlainTextEdit* memInteractions;
-  QAction* actADD;
-  QAction* actDelete;
   QAction* actInteractions;
-  QToolButton* RzToolButton1;
-  QToolButton* RzToolButton2;
   QToolButton* RzToolButton3;
-  QLabel* imgCollapseAll;
-  QLabel* imgExpandAll;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 }  // namespace qv

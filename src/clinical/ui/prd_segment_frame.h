@@ -12,7 +12,7 @@
 #include <string>
 
 #include "hl7/hl7_segments.h"
-#include "clinical/ui/frame_panel.h"
+#include "clinical/ui/item_frame_panel.h"
 
 class QAction;
 class QListWidget;

@@ -153,16 +153,10 @@ void TebProviderRegistrationPanel::FocusFirst() {
 TfrRegisterProviderList::TfrRegisterProviderList(QWidget* Parent)
     : TebItemListFrame("TebProviderRegistrationPanel", Parent) {
   setObjectName("frRegisterProviderList");
-  imgCollapseAll = new QLabel(this);
-  imgCollapseAll->setObjectName("imgCollapseAll");
-  imgCollapseAll->setToolTip("Collapse All");
-  imgExpandAll = new QLabel(this);
-  imgExpandAll->setObjectName("imgExpandAll");
-  imgExpandAll->setToolTip("Expand All");
-  for (QLabel* image : {imgCollapseAll, imgExpandAll}) {
-    SideLayout()->insertWidget(SideLayout()->count() - 1, image);
-    image->hide();
-  }
+  // Shown by no list of providers; they change nothing.
+  AddExpandImages();
+  imgCollapseAll->hide();
+  imgExpandAll->hide();
 }
 
 TfrProviderRegistration* TfrRegisterProviderList::GetProviderFrame(int Index) const {

@@ -87,10 +87,6 @@ class TfrRegisterProviderList : public TebItemListFrame {
   TfrProviderRegistration* AddProvider();
   int GetProviderCount() const { return GetCount(); }
   TfrProviderRegistration* GetProviderFrame(int Index) const;
-
-  // Shown by no list of providers; they change nothing.
-  QLabel* imgCollapseAll;
-  QLabel* imgExpandAll;
 };
 
 }  // namespace qv
