@@ -8,13 +8,13 @@
 #include <QLabel>
 #include <QStyle>
 #include <QToolButton>
-#include <cctype>
 #include <regex>
 
 #include "editing/date_edit_parser.h"
 #include "framework/framework_settings.h"
 #include "hl7/hl7_datatypes.h"
 #include "hl7/hl7_datetime.h"
+#include "platform/text_case.h"
 #include "platform/ui/qt_text.h"
 #include "util/crash_reporter.h"
 #include "util/exception_factory.h"
@@ -55,8 +55,7 @@ std::string UserDateFormat() {
 // date (or none) the next time the edit is saved.
 std::string DisplayDateFormat() {
   const std::string format = UserDateFormat();
-  std::string lower = format;
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string lower = AsciiLower(format);
   const size_t day = lower.find('d'), month = lower.find('m'), year = lower.find('y');
   if (day != std::string::npos && day < month && day < year) return format;
   return UserDateFormatSettings().ShortDateFormat;
