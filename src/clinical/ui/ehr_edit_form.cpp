@@ -108,20 +108,6 @@ bool Coded(const Ref<ISnomedContextObject>& item) {
   return code && (!code->GetIdentifier().empty() || !code->GetText().empty());
 }
 
-// The form's status client: the status events (event 33 names the list
-// that had the focus) reach the form through its own override.
-class TEHRStatusClient : public TCustomStatusClient {
- public:
-  explicit TEHRStatusClient(std::function<void(int32_t eventType, int32_t tag)> changed)
-      : changed_(std::move(changed)) {}
-
- protected:
-  void DoStatusChange(int32_t eventType, const std::string&, int32_t, int32_t tag) override { changed_(eventType, tag); }
-
- private:
-  std::function<void(int32_t, int32_t)> changed_;
-};
-
 }  // namespace
 
 // ---- TEHRSpinEdit ----
@@ -210,7 +196,9 @@ TfrmEHREdit::TfrmEHREdit(QWidget* parent) : QDialog(parent) {
   insert->setContext(Qt::WindowShortcut);
   connect(insert, &QShortcut::activated, this, [this] { InsertItem(); });
 
-  StatusClient1 = new TEHRStatusClient([this](int32_t eventType, int32_t tag) { StatusChanged(eventType, tag); });
+  StatusClient1.OnStatusChange = [this](TObject*, int32_t eventType, const std::string&, int32_t, int32_t tag) {
+    StatusChanged(eventType, tag);
+  };
 
   frPMH->ebControlGrid1->SetTag(1);
   frPSH->ebControlGrid1->SetTag(2);
@@ -223,8 +211,7 @@ TfrmEHREdit::TfrmEHREdit(QWidget* parent) : QDialog(parent) {
 }
 
 TfrmEHREdit::~TfrmEHREdit() {
-  StatusClient1->SetActive(false);
-  delete StatusClient1;
+  StatusClient1.SetActive(false);
   SavePlacement(PlacementStore(), *this);
 }
 
@@ -391,7 +378,7 @@ void TfrmEHREdit::Prepare() {
   UpdateSmokingControls();
   UpdateAlcoholControls();
   UpdateNilKnown();
-  StatusClient1->SetActive(true);
+  StatusClient1.SetActive(true);
 }
 
 void TfrmEHREdit::UpdateSmokingControls() {

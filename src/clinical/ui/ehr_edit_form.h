@@ -15,6 +15,7 @@
 #include <functional>
 #include <string>
 
+#include "config/status_client.h"
 #include "editing/editing_model.h"
 #include "forms/archetype_hl7_reader.h"
 #include "hl7/hl7_msg_intf.h"
@@ -29,7 +30,6 @@ class QTabWidget;
 
 namespace qv {
 
-class TCustomStatusClient;
 class TfrAllergyList;
 class TfrFamilyHistoryList;
 class TfrMedicationList;
@@ -148,7 +148,7 @@ class TfrmEHREdit : public QDialog {
   QAction* actCancel;
   QPushButton* btnOK;
   QPushButton* btnCancel;
-  TCustomStatusClient* StatusClient1;
+  TStatusClient StatusClient1;
 
  protected:
   void showEvent(QShowEvent* event) override;
