@@ -77,7 +77,8 @@ void ShowHL7Date(THL7DateEdit* edit, const std::string& date) {
     if (Ref<IebLog> log = GetFramework()->GetLog()) log->LogException(e);
     return;
   }
-  // A year alone shows as a whole day; its digits read back as they stand.
+  // A value the edit shows less precisely (seconds, a zone) keeps its
+  // digits as they stand, so it reads back unchanged.
   if (edit->GetHL7Value() != date) edit->setText(ToQString(date));
 }
 
