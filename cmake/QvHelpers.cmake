@@ -1,6 +1,10 @@
 # Shared build helpers: every library, test and benchmark goes through these.
 
 set(QV_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+# CI builds with warnings as errors, so that none comes back.
+if(QV_WERROR)
+  list(APPEND QV_WARNINGS -Werror)
+endif()
 
 if(QV_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

@@ -193,7 +193,7 @@ class TMims_Msg_AbbrevProduct : public TMimsMessage, public IMims_Msg_AbbrevProd
 // ---- TMimsMessage
 
 TMimsMessage::TMimsMessage(TdmMimsHandler* Handler) : handler_(Handler) {
-  SetController(static_cast<IMimsHandler*>(Handler));
+  SetController(&static_cast<IMimsHandler&>(*Handler));
 }
 
 std::string TMimsMessage::Index(const std::string& Table) const {

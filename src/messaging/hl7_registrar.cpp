@@ -64,7 +64,7 @@ std::string QueryStamp() {
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
   std::tm local{};
   localtime_r(&t, &local);
-  char stamp[16];
+  char stamp[64];
   std::snprintf(stamp, sizeof stamp, "%02d%02d%02d%02d%03d", local.tm_mon + 1, local.tm_mday, local.tm_hour,
                 local.tm_min, static_cast<int>(ms));
   return stamp;

@@ -61,7 +61,7 @@ std::string CleanAttributes(std::string_view s) {
     }
     const std::string upper = AsciiUpper(name);
     const std::string upperValue = AsciiUpper(value);
-    bool bad = upper.rfind("ON", 0) == 0 || upper == "STYLE" && upperValue.find("EXPRESSION") != std::string::npos;
+    bool bad = upper.rfind("ON", 0) == 0 || (upper == "STYLE" && upperValue.find("EXPRESSION") != std::string::npos);
     bad = bad || upperValue.find("ACTION=") != std::string::npos || upperValue.find("JAVASCRIPT:") != std::string::npos ||
           upperValue.find("VBSCRIPT:") != std::string::npos || upper == "ACTION" || upper == "FORMACTION";
     bool plainName = true;

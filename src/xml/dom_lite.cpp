@@ -520,7 +520,7 @@ class TebDOMImplementation : public TebInterfacedObject, public IebDOMImplementa
 class TebDocument : public TebNode, public IebDocument {
  public:
   TebDocument(TebDOM* dom, TXMLDoc* doc) : TebNode(dom, false, nullptr, nullptr, false), doc_(doc) {
-    SetController(static_cast<IebDOM*>(dom));
+    SetController(&static_cast<IebDOM&>(*dom));
   }
   TXMLNode* Node() override { return doc_->GetRoot(); }
   int32_t GetnodeType() override { return DOCUMENT_NODE; }

@@ -444,7 +444,7 @@ TEST(BuiltInArchetypes, PatientHistoryNodesAndCodes) {
     auto* section = dynamic_cast<TReferenceSectionData*>(element->GetDomainDataType());
     ASSERT_TRUE(section) << k.path;
     EXPECT_EQ(section->GetChoices().Items(), k.codes) << k.path;
-    if (k.codes[0].rfind("at", 0) == 0) EXPECT_EQ(element->GetAssumedValue(), k.codes[0]) << k.path;
+    if (k.codes[0].rfind("at", 0) == 0) { EXPECT_EQ(element->GetAssumedValue(), k.codes[0]) << k.path; }
   }
   // The finding and the procedure are dated; the family finding is not.
   for (const auto& [path, dated] : {std::pair{"1.1.1.1.1.4.1.1", true}, std::pair{"1.2.1.1.1.4.1.1", true},

@@ -88,7 +88,7 @@ TEST(EditingModelBase, SegmentsByName) {
   EXPECT_TRUE(EmptySegment(model.GetPIDText()));
 
   // Texts that are no PID leave the fourteen segments in place.
-  for (const std::string text : {std::string(), std::string("PID"), std::string("P|x"),
+  for (const std::string& text : {std::string(), std::string("PID"), std::string("P|x"),
                                  std::string("PID|\xff\xfe^~&&&|||\r\rMSH|^~\\&|"), std::string(70000, '|')}) {
     EXPECT_NO_THROW(model.SetPIDText(text));
     EXPECT_EQ(model.MainMessage().GetHL7Message().GetSegmentCount(), 14);

@@ -201,7 +201,7 @@ TEST_F(EditingModel, TheResultNumbersImagesAfterTheItemsAndCarriesTheSelectedOrd
   EXPECT_TRUE(model.HasContent());
   Ref<IHL7EI> id = MakeRef<TDefaultEI>();
   id->SetEntityIdentifier("ORD-1");
-  model.GetOrderNumbers()->Add({id, "FILL-9", "blood count", true});
+  model.GetOrderNumbers()->Add({id, "FILL-9", "blood count", true, nullptr, ""});
   model.GetOrderNumbers()->SetCode("1234-5");
   THL7ComboBase out;
   EXPECT_TRUE(model.BuildResultMessage(out, false));
@@ -319,8 +319,8 @@ TEST_F(EditingModel, DialogsOpenThroughTheInstalledFormsAndOrdersAreMarkedComple
   Ref<IHL7EI> id = MakeRef<TDefaultEI>();
   id->SetEntityIdentifier("ORD-7");
   TOrderNumberList::SetLoader([&](const Ref<IPID>&, IOrderNumberList& list) {
-    list.Add({id, "", "Full blood count", false});
-    list.Add({MakeRef<TDefaultEI>(), "", "Lipids", false});
+    list.Add({id, "", "Full blood count", false, nullptr, ""});
+    list.Add({MakeRef<TDefaultEI>(), "", "Lipids", false, nullptr, ""});
     return true;
   });
   std::vector<std::string> opened;

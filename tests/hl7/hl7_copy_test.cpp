@@ -287,7 +287,7 @@ TEST(HL7Copy, OBXCopiesTheFirstValueAndWarnsOnceAboutMore) {
     CopyOBX(src, dst);
     EXPECT_EQ(log.CountOf("Multiple OBX Values Warning"), c.warnings) << c.values.size();
     EXPECT_EQ(static_cast<int>(log.entries.size()), c.warnings);
-    if (c.warnings) EXPECT_EQ(log.entries[0].level, 2);
+    if (c.warnings) { EXPECT_EQ(log.entries[0].level, 2); }
     EXPECT_EQ(dst->GetObservation_Value(0), c.values.empty() ? "" : c.values[0]);
     EXPECT_EQ(dst->GetObservation_ValueCount(), 1);
     EXPECT_EQ(dst->GetValue_Type(), "NM");

@@ -45,7 +45,7 @@ TEST(HL7Values, CXPresetsByKind) {
     EXPECT_EQ(cx->GetIdentifierTypeCode(), c.type) << int(c.kind);
     EXPECT_EQ(cx->GetIDNumber(), "");
     // Every preset is of its own kind.
-    if (c.kind != cxNone) EXPECT_TRUE(TSpecificCX::IsCompatibleCX(cx, c.kind)) << int(c.kind);
+    if (c.kind != cxNone) { EXPECT_TRUE(TSpecificCX::IsCompatibleCX(cx, c.kind)) << int(c.kind); }
   }
   // The home designators are copied in whole, not just by namespace.
   Ref<TSpecificCX> own = MakeRef<TSpecificCX>(cxHomeQvPatientID);

@@ -269,8 +269,8 @@ TEST_F(RemoteCall, AProductSearchOfKindZeroAsksForEverythingWithTwoCriteria) {
     vtq = q.GetVTQ();
     EXPECT_EQ(vtq->GetSelection_Criteria(1)->GetValue(), c.what);
     EXPECT_EQ(vtq->GetSelection_CriteriaCount(), c.count) << c.kind;
-    if (c.number > 0) EXPECT_EQ(vtq->GetSelection_Criteria(2)->GetValue(), std::to_string(c.number));
-    if (c.soundex) EXPECT_EQ(vtq->GetSelection_Criteria(3)->GetValue(), "SOUNDEX");
+    if (c.number > 0) { EXPECT_EQ(vtq->GetSelection_Criteria(2)->GetValue(), std::to_string(c.number)); }
+    if (c.soundex) { EXPECT_EQ(vtq->GetSelection_Criteria(3)->GetValue(), "SOUNDEX"); }
   }
   // The batch: FHS, BHS, MSH (VQQ^Q01), VTQ, BTS, FTS; each query its own tag.
   const std::string text = q.GetMessageText();

@@ -305,7 +305,7 @@ TEST(ConvertREFToORU, TheResultReadsInTheResultModel) {
 // as it was.
 TEST(ConvertREFToORU, TextsThatAreNoReferralFail) {
   const std::string good = Referral({kRP}, kHistory);
-  for (const std::string text : {std::string(), std::string("MSH|^~\\&|A\rPID|1\rRF1|A\r"),
+  for (const std::string& text : {std::string(), std::string("MSH|^~\\&|A\rPID|1\rRF1|A\r"),
                                  good + "MSH|^~\\&|A|B|C|D|2024||REF^I12|X\rPID|1\r"}) {
     TResult r;
     r.combo.AddSegment("MSH");

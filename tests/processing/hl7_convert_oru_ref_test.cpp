@@ -171,7 +171,7 @@ TEST(ConvertORUToREF, TheReferralReadsInTheReferralModel) {
 }
 
 TEST(ConvertORUToREF, ResultsThatCannotConvert) {
-  for (const std::string text : {std::string(), Join({kMSH, kPID})}) {
+  for (const std::string& text : {std::string(), Join({kMSH, kPID})}) {
     TReferral r;
     EXPECT_ANY_THROW(Convert(text, r)) << text;
   }

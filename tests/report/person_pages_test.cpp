@@ -354,7 +354,7 @@ TEST_F(STFReportTest, StaffPage) {
     auto hidden = MakeRef<TSTFHTMLPage>(stf, false);
     EXPECT_EQ(hidden->GetContent(0, 0).find("action=VIEWSTF"), std::string::npos);
     auto shown = MakeRef<TSTFHTMLPage>(stf, true);
-    if (edit.Installed()) EXPECT_NE(shown->GetContent(0, 0).find("action=Edit"), std::string::npos);
+    if (edit.Installed()) { EXPECT_NE(shown->GetContent(0, 0).find("action=Edit"), std::string::npos); }
   }
   auto page = MakeRef<TSTFHTMLPage>(stf, false);
   const std::string before = page->GetContent(0, 0);

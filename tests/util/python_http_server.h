@@ -9,6 +9,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "util/python_peer.h"
@@ -16,6 +17,9 @@
 namespace qv::test {
 
 struct THttpAnswer {
+  THttpAnswer() = default;
+  THttpAnswer(int status, std::string body = {}, std::string location = {})
+      : status(status), body(std::move(body)), location(std::move(location)) {}
   int status = 200;
   std::string body;
   // "{port}" stands for the server's port.

@@ -54,8 +54,6 @@ Ref<IebStore> Store() {
   }
 }
 
-const char* Flag(bool on) { return on ? "True" : "False"; }
-
 // The tab's list: "Path", "Common", "Clinical", "X-Ray"; any other the
 // most used.
 TCurrentRequestType TypeOfTab(int tab) {

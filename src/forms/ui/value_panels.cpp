@@ -262,7 +262,6 @@ void TFreeTextArchetypePanel::ExpandShortcutBeforeCursor(const QKeyEvent& key) {
   if (!ends) return;
   QTextCursor cursor = edit_->textCursor();
   if (cursor.hasSelection()) return;
-  const int end = cursor.position();
   cursor.movePosition(QTextCursor::StartOfWord, QTextCursor::KeepAnchor);
   const QString selected = cursor.selectedText();
   if (selected.isEmpty() || !std::all_of(selected.begin(), selected.end(), [](QChar c) { return c.isLetterOrNumber(); }))

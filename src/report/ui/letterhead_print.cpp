@@ -541,7 +541,7 @@ void TdmProfessionalPrint::NeedContent(TTagItem& tag) {
   else if (n == "STYLESHEETCHANGELAYOUT")
     text([this] { return (CustomLayout ? cssLetterheadCustom.Content() : cssLetterheadA4.Content()) + "\r\n"; });
   else if (n == "TARGETDOCTORFULLADDRESS" || n == "TARGETDOCTORFULLADDRESSW")
-    text([=] {
+    text([=, this] {
       std::string out = TextToHTML(recipient(n.back() == 'W'));
       if (!Recipient) return out;
       if (Ref<ISTFRecord> rec = GetSTFCache()->FindByIdentifier(Recipient->GetIDNumber(), "UPIN"))
@@ -571,13 +571,13 @@ void TdmProfessionalPrint::NeedContent(TTagItem& tag) {
       return out;
     });
   else if (n == "LABDISPLAY")
-    text([=] {
+    text([=, this] {
       Ref<IOBR> o = obr();
       const std::string ns = o && o->GetFiller_Order_No() ? o->GetFiller_Order_No()->GetNameSpaceID() : "";
       return std::string(!Lab.Name.empty() && SameText(ns, Lab.Name) ? "inline" : "none");
     });
   else if (n == "HIGHLIGHTCOLOUR")
-    text([=] {
+    text([=, this] {
       Ref<IOBR> o = obr();
       Ref<IHL7EI> f = o ? o->GetFiller_Order_No() : Ref<IHL7EI>();
       const std::string ns = f ? f->GetNameSpaceID() : "", uid = f ? f->GetUniversalID() : "";

@@ -49,6 +49,9 @@ class TPrintSetup : public TObject {
   const std::string& Name() const { return name_; }
   std::string GetConfigSection() const { return "PRINTER_SETTINGS/" + name_; }
   std::string GetPrinterName();
+  // The comma text of the three values a provider's preference names the
+  // setup by: the name, the printer and its port.
+  std::string IdentityText();
   // Makes the setup's printer current with its settings; false when the
   // printer is not installed.
   bool Apply();
@@ -76,7 +79,7 @@ void SetPrintModuleFactory(TPrintModuleFactory factory);
 
 class TReportSetup : public TObject {
  public:
-  TReportSetup(TPrinterManager& manager, std::string name) : manager_(manager), Name(std::move(name)) {}
+  TReportSetup(TPrinterManager& manager, std::string name) : Name(std::move(name)), manager_(manager) {}
   std::string GetConfigSection() const { return "REPORT_SETUP\\" + Name; }
   void Load();
   void Save();

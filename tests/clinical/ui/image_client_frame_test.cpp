@@ -196,7 +196,7 @@ TEST_F(ImageClient, ClosingWhileFetchesRunDetachesAndAFailingServerGivesTheContr
     server.reset();
     frame->Initialise();
     EXPECT_EQ(shown.size(), 1u);
-    if (!shown.empty()) EXPECT_EQ(shown[0].substr(0, 23), "INITIALIZATION PROBLEM\r");
+    if (!shown.empty()) { EXPECT_EQ(shown[0].substr(0, 23), "INITIALIZATION PROBLEM\r"); }
     EXPECT_TRUE(frame->cbxRooms->isEnabled());
     EXPECT_TRUE(frame->btnOK->isEnabled());
     window.reject();

@@ -56,8 +56,9 @@ TEST(EHRDataRTFFile, TheFlagsFieldsFilledAndSaved) {
     TRTF2Qv reader;
     const std::string text = reader.Convert(rtf);
     EXPECT_EQ(reader.FieldCount(), c.fields) << int(c.flags);
-    if (c.fields > 0)
+    if (c.fields > 0) {
       EXPECT_EQ(reader.GetField(c.fields - 1)->GetName(), "ZFD|SIMPLE^^L|SPID|DTTEXTTABLE|PAST_HISTORY");
+    }
     EXPECT_NE(text.find("Filled for Amy Jones"), std::string::npos) << text;
     names.push_back(file);
   }

@@ -311,7 +311,7 @@ TEST_F(OBRSetup, ValidationStopsOnErrorsAndWarnsOtherwise) {
     std::string all;
     for (const auto& finding : shown_.back()) all += finding.second + "; ";
     EXPECT_TRUE(found) << "not among the findings: " << all;
-    if (!c.accepted) EXPECT_EQ(Segments(model), before);
+    if (!c.accepted) { EXPECT_EQ(Segments(model), before); }
   }
 }
 

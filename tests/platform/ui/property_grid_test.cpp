@@ -225,7 +225,7 @@ TEST_F(PropertyGridTest, EditsReachTheSetters) {
     if (c.choose) Choose(c.path, c.input);
     else Type(c.path, c.input);
     EXPECT_TRUE(c.holds(obj)) << c.path << " " << c.input;
-    if (!QString(c.path).contains('.')) EXPECT_EQ(obj.writes, before + 1) << c.path;
+    if (!QString(c.path).contains('.')) { EXPECT_EQ(obj.writes, before + 1) << c.path; }
     EXPECT_EQ(Shown(c.path).toStdString(), c.shown) << c.path;
     EXPECT_EQ(changed.size() > 0 ? changed.last().toStdString() : "", c.path);
   }

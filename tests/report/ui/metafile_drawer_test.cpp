@@ -89,7 +89,7 @@ TEST_F(MetafileDrawer, BadMetafilesAreRefused) {
   lying.replace(48, 4, std::string("\xFF\xFF\xFF\x7F", 4));
   for (const std::string& emf : {std::string(), good.substr(0, 60), garbage, lying}) {
     std::string bmp = "kept";
-    if (!DrawMetafile(emf, 600, 300, bmp)) EXPECT_EQ(bmp, "kept");
+    if (!DrawMetafile(emf, 600, 300, bmp)) { EXPECT_EQ(bmp, "kept"); }
   }
   std::string bmp;
   EXPECT_FALSE(DrawMetafile(good, 0, 300, bmp));
