@@ -86,6 +86,8 @@ class TPKIMimeMessage : public TebInterfacedObject {
   std::string sender;
   std::string recipient;
   Ref<TPKICertificate> encryptionCertificate;
+  // Further recipients of one envelope: each can decrypt it with its own key.
+  std::vector<Ref<TPKICertificate>> moreRecipients;
   Ref<TPKICertificate> signingCertificate;
 
   void AddText(const std::string& text) { parts_.push_back({text, ""}); }

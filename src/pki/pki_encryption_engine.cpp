@@ -64,7 +64,7 @@ void TPKIEncryptionEngine::EncryptFor(const std::string& text, const std::string
 void TPKIEncryptionEngine::EncryptForMany(const std::string& text, const std::vector<std::string>& recipientKeys,
                                           std::string& out, const std::string& signingKey) {
   if (recipientKeys.empty()) ExceptionFactory().RaiseError<EHL7EncryptionError>(this, "No recipient certificate");
-  EncryptAndSign(text, recipientKeys.front(), signingKey, out);
+  EncryptAndSign(text, recipientKeys, signingKey, out);
 }
 
 void TPKIEncryptionEngine::ExportPublicKey(const std::string& keyName, std::string& out) {
@@ -91,11 +91,17 @@ bool TPKIEncryptionEngine::SelectKey(const std::string& keyName) {
 
 void TPKIEncryptionEngine::EncryptAndSign(const std::string& text, const std::string& keyName,
                                           const std::string& signerName, std::string& cipher) {
+  EncryptAndSign(text, std::vector<std::string>{keyName}, signerName, cipher);
+}
+
+void TPKIEncryptionEngine::EncryptAndSign(const std::string& text, const std::vector<std::string>& keyNames,
+                                          const std::string& signerName, std::string& cipher) {
   const std::string signer = signerName.empty() || signerName == "Default" ? GetDefaultKeyName() : signerName;
   Ref<IPKI> pki = GetPKIInterface();
   Ref<TPKIMimeMessage> message = pki->CreateMimeMessage();
   message->signingCertificate = Need(signer, puSigning);
-  message->encryptionCertificate = Need(keyName, puEncryption);
+  message->encryptionCertificate = Need(keyNames.front(), puEncryption);
+  for (size_t i = 1; i < keyNames.size(); ++i) message->moreRecipients.push_back(Need(keyNames[i], puEncryption));
   message->AddText(text);
   cipher = pki->BuildSMime(*message);
 }

@@ -48,6 +48,9 @@ class TPKIEncryptionEngine : public TebInterfacedObject, public IEncryptionEngin
   // key.
   void EncryptAndSign(const std::string& text, const std::string& keyName, const std::string& signerName,
                       std::string& cipher) override;
+  // One envelope that each of the keys opens.
+  void EncryptAndSign(const std::string& text, const std::vector<std::string>& keyNames, const std::string& signerName,
+                      std::string& cipher);
   // The signer is the signing certificate's CN.
   void DecryptAndVerify(const std::string& text, std::string& signer, std::string& detail, bool verify,
                         std::string& plain) override;

@@ -231,6 +231,8 @@ class TPKI : public TebInterfacedObject, public IPKI {
       TBio in(signedText);
       STACK_OF(X509)* recipients = sk_X509_new_null();
       sk_X509_push(recipients, message.encryptionCertificate->Certificate());
+      for (const auto& more : message.moreRecipients)
+        if (more) sk_X509_push(recipients, more->Certificate());
       enveloped.cms = CMS_encrypt(recipients, in.bio, EVP_aes_256_cbc(), flags);
       sk_X509_free(recipients);
       if (!enveloped.cms) RaisePKI("The message could not be encrypted");

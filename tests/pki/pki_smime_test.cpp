@@ -73,6 +73,28 @@ TEST_F(PKISMimeTest, OpenSSLDecryptsAndVerifiesOurMessage) {
   EXPECT_EQ(signer, "Alice Example");
 }
 
+TEST_F(PKISMimeTest, AMessageForManyOpensForEachRecipientWithOpenSSL) {
+  SetPKISettings({ca_->Store("many", {"alice"}, {"bob", "dave"}).string(), "", ""});
+  const std::string text = "MSH|^~\\&|QV|LAB|||20261228||ORU^R01|7|P|2.3.1\r";
+  std::string cipher;
+  engine_->EncryptForMany(text, {"Alice Example", "Bob Example", "Dave Example"}, cipher, "Default");
+  WriteFile(ca_->Dir() / "many.txt", cipher);
+  for (const std::string who : {"alice", "bob", "dave"}) {
+    const std::string opened = "many_" + who + ".txt", plain = "many_" + who + "_plain.txt";
+    ASSERT_EQ(ca_->Run({"openssl", "cms", "-decrypt", "-in", ca_->Path("many.txt"), "-recip", ca_->Path(who + ".crt"),
+                        "-inkey", ca_->Path(who + ".key"), "-out", ca_->Path(opened)}),
+              0)
+        << who << ": " << ReadFile(ca_->Dir() / "out.txt");
+    ASSERT_EQ(ca_->Run({"openssl", "cms", "-verify", "-in", ca_->Path(opened), "-CAfile", ca_->Path("ca.pem"), "-out",
+                        ca_->Path(plain)}),
+              0)
+        << who << ": " << ReadFile(ca_->Dir() / "out.txt");
+    EXPECT_NE(ReadFile(ca_->Dir() / plain).find(text), std::string::npos) << who;
+  }
+  // A recipient without a usable certificate stops the envelope.
+  EXPECT_THROW(engine_->EncryptForMany(text, {"Bob Example", "Nobody"}, cipher, "Default"), EHL7EncryptionError);
+}
+
 TEST_F(PKISMimeTest, WeDecryptAndVerifyOpenSSLsMessage) {
   WriteFile(ca_->Dir() / "theirs_plain.txt", "result line 1\r\nresult line 2\r\n");
   ASSERT_EQ(ca_->Run({"openssl", "cms", "-sign", "-md", "sha256", "-text", "-in", ca_->Path("theirs_plain.txt"),

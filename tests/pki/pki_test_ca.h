@@ -47,6 +47,7 @@ class TTestCA {
     MakeCA("other", "Other CA");
     MakeUser("alice", "Alice Example", "ca");
     MakeUser("bob", "Bob Example", "ca");
+    MakeUser("dave", "Dave Example", "ca");
     MakeUser("carol", "Carol Revoked", "ca");
     MakeUser("mallory", "Mallory Untrusted", "other");
     Run({"openssl", "ca", "-config", Path("ca.cnf"), "-revoke", Path("carol.crt")});
