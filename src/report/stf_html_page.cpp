@@ -113,6 +113,8 @@ void TSTFHTMLPage::DoAction(IHTMLPageEvent& event, bool& handled) {
     Editor().View();
     handled = true;
   }
+  // A link that asks for it shows the page again, so an edited record is seen at once.
+  if (handled && !LinkParameter(event.LinkText(), "refresh").empty()) event.SetReload(true);
 }
 
 }  // namespace qv

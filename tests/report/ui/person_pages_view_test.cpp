@@ -11,14 +11,18 @@ namespace {
 
 class TCountingEditor : public TebInterfacedObject, public ISTFPageEditor {
  public:
-  explicit TCountingEditor(Ref<ISTF> stf) : stf_(std::move(stf)) {}
-  bool Edit() override { return false; }
+  explicit TCountingEditor(Ref<ISTF> stf, Ref<ISTF> edited = nullptr) : stf_(std::move(stf)), edited_(std::move(edited)) {}
+  bool Edit() override {
+    if (!edited_) return false;
+    stf_ = edited_;
+    return true;
+  }
   void View() override { ++views; }
   Ref<ISTF> GetSTF() override { return stf_; }
   int views = 0;
 
  private:
-  Ref<ISTF> stf_;
+  Ref<ISTF> stf_, edited_;
 };
 
 TEST(PersonPagesView, TheProviderPageReadsAndItsLinksReachThePage) {
@@ -53,6 +57,22 @@ TEST(PersonPagesView, TheProviderPageReadsAndItsLinksReachThePage) {
 
   view.SetPage(MakeRef<TSTFHTMLPage>(nullptr, false));
   EXPECT_EQ(view.toPlainText(), "No staff data available for provider .");
+}
+
+TEST(PersonPagesView, AnEditThroughTheRefreshLinkShowsTheEditedProviderAtOnce) {
+  test::TSegmentMaker make;
+  Ref<ISTF> stf = make.Make<ISTF>("STF|K1|0123456A^^^AUSHICPR^UPIN|Smith^John");
+  Ref<ISTF> edited = make.Make<ISTF>("STF|K1|0123456A^^^AUSHICPR^UPIN|Jones^Mary");
+  SetSTFPageEditorMaker([&](const Ref<ISTF>& s) { return Ref<ISTFPageEditor>(MakeRef<TCountingEditor>(s, edited)); });
+  THtmlView view;
+  view.resize(600, 500);
+  view.show();
+  view.SetPage(MakeRef<TSTFHTMLPage>(stf, false));
+  ASSERT_TRUE(view.toPlainText().contains("John Smith"));
+  view.Activate("action=Edit&hint=Edit+staff+details&refresh=1");
+  EXPECT_TRUE(view.toPlainText().contains("Mary Jones")) << view.toPlainText().toStdString();
+  EXPECT_FALSE(view.toPlainText().contains("John Smith"));
+  SetSTFPageEditorMaker(nullptr);
 }
 
 TEST(PersonPagesView, ThePatientPageReads) {
