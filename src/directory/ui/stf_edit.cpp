@@ -11,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -40,6 +39,7 @@
 #include "hl7/hl7_services.h"
 #include "hl7/hl7_validity.h"
 #include "hl7/staff_cache.h"
+#include "report/ui/label_print.h"
 #include "platform/text_case.h"
 #include "platform/ui/qt_text.h"
 #include "util/exception_factory.h"
@@ -56,10 +56,6 @@ int32_t KeyOf(const std::string& text) {
   return ec == std::errc() && end == text.data() + text.size() && !text.empty() ? value : -1;
 }
 
-// The three values naming a printer: its name, model and location.
-std::string PrinterSetupText(const QPrinterInfo& printer) {
-  return FromQString(printer.printerName() + "," + printer.makeAndModel() + "," + printer.location());
-}
 
 }  // namespace
 
@@ -535,9 +531,16 @@ void TFrmSTFEdit::PrepareOutputTab() {
   outputLoaded_ = true;
   cbxPrinter->clear();
   cbxLabelPrinter->clear();
-  for (const QPrinterInfo& printer : QPrinterInfo::availablePrinters()) {
-    cbxPrinter->addItem(printer.printerName(), ToQString(PrinterSetupText(printer)));
-    cbxLabelPrinter->addItem(printer.printerName());
+  // The printer manager's named setups and the label layouts, not the
+  // system's printers: a provider's copies go where a setup says.
+  Ref<IPrinterManager> manager = printerManager_ ? printerManager_ : GetPrinterManager();
+  for (const auto& [name, setup] : manager->PrintSetupNames())
+    cbxPrinter->addItem(ToQString(name), ToQString(setup->IdentityText()));
+  std::vector<std::string> layouts;
+  {
+    TebLabelListController labels(nullptr, GetFrameworkConfig()->GetPrinterLabels(), manager);
+    labels.SetTarget(&layouts);
+    for (const std::string& layout : layouts) cbxLabelPrinter->addItem(ToQString(layout));
   }
   cbxPrinter->setCurrentIndex(cbxPrinter->count() > 0 ? 0 : -1);
   cbxLabelPrinter->setCurrentIndex(cbxLabelPrinter->count() > 0 ? 0 : -1);

@@ -21,6 +21,7 @@
 #include "directory/ui/staff_preview.h"
 #include "editing/editing_model.h"
 #include "framework/error_handler.h"
+#include "report/ui/printer_manager.h"
 
 class QCheckBox;
 class QComboBox;
@@ -75,6 +76,8 @@ class TFrmSTFEdit : public QDialog {
 
   // Where the output preferences go; the configuration's by default.
   void SetProviderPrint(Ref<IProviderPrint> print) { providerPrint_ = std::move(print); }
+  // The printer manager whose setups the Output tab lists; the process's by default.
+  void SetPrinterManager(Ref<IPrinterManager> manager) { printerManager_ = std::move(manager); }
   // The postcode service of the city, state and postcode completion; the
   // framework's by default.
   void SetPostCodes(Ref<IPostCode> postCodes) { postcodes_->SetPostCodes(std::move(postCodes)); }
@@ -157,6 +160,7 @@ class TFrmSTFEdit : public QDialog {
 
 
   Ref<IProviderPrint> providerPrint_;
+  Ref<IPrinterManager> printerManager_;
   std::unique_ptr<TPostcodeCompletion> postcodes_;
   bool jobTitleChanged_ = false;
   std::string loadedProviderNumber_;

@@ -50,6 +50,15 @@ std::string TPrintSetup::GetPrinterName() {
   return fw.GetGlobalStorage()->ReadString(GetConfigSection(), "PrinterName", "");
 }
 
+std::string TPrintSetup::IdentityText() {
+  IFramework& fw = manager_.Framework();
+  Ref<ISync> sync = fw.GetSync();
+  TebReadLock<ISync> lock(*sync);
+  Ref<IebGlobalStorage> storage = fw.GetGlobalStorage();
+  return name_ + "," + storage->ReadString(GetConfigSection(), "PrinterName", "") + "," +
+         storage->ReadString(GetConfigSection(), "PrinterPort", "");
+}
+
 bool TPrintSetup::Apply() {
   TPrinterObject& printer = manager_.PrinterObject();
   const int32_t index = printer.IndexOf(GetPrinterName());

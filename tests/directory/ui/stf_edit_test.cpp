@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <algorithm>
 #include <map>
+#include <tuple>
 
 #include "directory/directory_peer.h"
 #include "directory/stf_cache.h"
@@ -387,6 +388,40 @@ TEST_F(STFEdit, TheBackupPersonIsChosenWithTheStaffLookup) {
   form.ChooseBackupPerson();
   EXPECT_EQ(backup->GetIdentifier(), "");
   EXPECT_EQ(FromQString(form.edBackupPerson->text()), "");
+}
+
+TEST_F(STFEdit, TheOutputTabListsThePrinterManagersSetupsAndTheLabelLayouts) {
+  Ref<IebGlobalStorage> g = GetFramework()->GetGlobalStorage();
+  for (const auto& [name, printer, port] : {std::tuple{"Letterhead", "LaserA", "lp0"}, {"Plain", "LaserB", "lp1"}}) {
+    g->WriteString("PRINTER_SETUPS", name, printer);
+    g->WriteString(std::string("PRINTER_SETTINGS/") + name, "PrinterName", printer);
+    g->WriteString(std::string("PRINTER_SETTINGS/") + name, "PrinterPort", port);
+  }
+  g->WriteString("LABELS0", "LABELLAYOUTNAME", "Specimens");
+  g->WriteString("LABELS1", "LABELLAYOUTNAME", "Addresses");
+  auto manager = MakeRef<TPrinterManager>();
+  TDirectoryPeer peer({{"MFN^M02", kMFK + "\rMFI|123\rMFA|MUP|1||S"}, {"PRIMARY_KEY", kMFR + "\r" + kStored}});
+  auto print = MakeRef<TRecordingPrint>();
+  TFrmSTFEdit form;
+  form.SetProviderPrint(print);
+  form.SetPrinterManager(manager);
+  THL7ComboBase holder;
+  holder.SetMessageText("MSH|^~\\&|A|B|||20261228||MFN^M02|1|P|2.3.1\rSTF|123|0423451X^^^AUSHICPR^UPIN|SMITH^JOHN||||A||||^^^^3000\r");
+  form.HL7EditingModel1.SetSTF(As<ISTF>(holder.GetHL7Decoder().GetSegment(1)));
+  form.HL7EditingModel1.GetSTF()->SetJob_Title("Ship's surgeon");
+  form.LoadModel();
+  std::vector<std::string> setups, layouts;
+  for (int i = 0; i < form.cbxPrinter->count(); ++i) setups.push_back(FromQString(form.cbxPrinter->itemText(i)));
+  for (int i = 0; i < form.cbxLabelPrinter->count(); ++i) layouts.push_back(FromQString(form.cbxLabelPrinter->itemText(i)));
+  EXPECT_EQ(setups, (std::vector<std::string>{"Letterhead", "Plain"}));
+  EXPECT_EQ(layouts, (std::vector<std::string>{"Specimens", "Addresses"}));
+  // The preference names the setup by its three values.
+  form.cbxPrinter->setCurrentIndex(1);
+  form.cbPrint->click();
+  form.actOK();
+  for (const char* s : {"PRINTER_SETTINGS/Letterhead", "PRINTER_SETTINGS/Plain", "PRINTER_SETUPS", "LABELS0", "LABELS1"})
+    g->EraseSection(s);
+  EXPECT_EQ(print->written["PROVIDER123/PRINTERSETUP"], "Plain,LaserB,lp1");
 }
 
 TEST_F(STFEdit, OutputOptionsAloneEnableOKAndAreStoredUnderTheKey) {
