@@ -1,5 +1,6 @@
 #include "report/ui/printer_settings.h"
 
+#include <algorithm>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinterInfo>
@@ -121,7 +122,16 @@ void TPrinterObject::Apply() {
   p.setColorMode(F(*m, TDeviceField::Color) == 2 ? QPrinter::Color : QPrinter::GrayScale);
   const int16_t duplex = F(*m, TDeviceField::Duplex);
   p.setDuplex(duplex == 2 ? QPrinter::DuplexLongSide : duplex == 3 ? QPrinter::DuplexShortSide : QPrinter::DuplexNone);
-  if (const int16_t dpi = F(*m, TDeviceField::PrintQuality); dpi > 0 && dpi != p.resolution()) p.setResolution(dpi);
+  // Qt keeps one resolution for both directions: the vertical one stands in
+  // when the print quality is a driver's level rather than a number of dots.
+  const int16_t quality = F(*m, TDeviceField::PrintQuality);
+  const int16_t vertical = F(*m, TDeviceField::YResolution);
+  int dpi = quality > 0 ? quality : vertical > 0 ? vertical : 0;
+  // A scale in percent lays the output on a page that much larger or smaller
+  // than the paper, as the drivers do: a finer resolution draws smaller.
+  const int16_t scale = F(*m, TDeviceField::Scale);
+  if (dpi > 0 && scale > 0 && scale != 100) dpi = std::clamp(dpi * 100 / scale, 1, 32767);
+  if (dpi > 0 && dpi != p.resolution()) p.setResolution(dpi);
 }
 
 void TPrinterObject::SetPrinter(std::unique_ptr<QPrinter> printer) {

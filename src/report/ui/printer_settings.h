@@ -70,8 +70,10 @@ class TPrinterObject {
   std::string CurrentName() const;
   // The current printer's device settings; nullptr when there is none.
   TDeviceMode* DeviceMode();
-  // Carries the current settings to the QPrinter (Scale, YResolution and
-  // TrueTypeOption have no counterpart there and are kept only).
+  // Carries the current settings to the QPrinter: Scale through the
+  // resolution the page is drawn at, YResolution as the resolution when the
+  // print quality is no number of dots; TrueTypeOption has no counterpart
+  // there and is kept only.
   void Apply();
   QPrinter& Printer() { return *printer_; }
   // A printer that writes PDF files instead, for previews and tests; the

@@ -131,6 +131,39 @@ TEST_F(PrinterManagerTest, AStoredSetupBringsBackItsPrinterAndSettings) {
   EXPECT_EQ(printer_->Printer().copyCount(), 3);
 }
 
+TEST_F(PrinterManagerTest, TheScaleAndTheVerticalResolutionReachThePrinter) {
+  struct Case {
+    int16_t quality, vertical, scale;
+    int dpi;
+  } cases[] = {
+      {600, 600, 100, 600},   // as stored
+      {600, 600, 50, 1200},   // half size: drawn finer
+      {300, 300, 200, 150},   // double size
+      {-4, 300, 100, 300},    // a quality level: the vertical resolution
+      {-4, 360, 50, 720},
+      {600, 600, 0, 600},     // no scale
+  };
+  printer_->SetPrinterIndex(0);
+  for (const Case& c : cases) {
+    TDeviceMode* mode = printer_->DeviceMode();
+    ASSERT_NE(mode, nullptr);
+    mode->Fields[static_cast<int>(TDeviceField::PrintQuality)] = c.quality;
+    mode->Fields[static_cast<int>(TDeviceField::YResolution)] = c.vertical;
+    mode->Fields[static_cast<int>(TDeviceField::Scale)] = c.scale;
+    printer_->Apply();
+    EXPECT_EQ(printer_->Printer().resolution(), c.dpi) << c.quality << " " << c.vertical << " " << c.scale;
+  }
+  // Stored with a setup, the scale comes back with it.
+  TebJclPrintSet set(framework_, printer_.get());
+  set.Set(TDeviceField::PrintQuality, 600);
+  set.Set(TDeviceField::Scale, 50);
+  Manager()->StorePrintSetup("Small");
+  set.Set(TDeviceField::Scale, 100);
+  EXPECT_EQ(printer_->Printer().resolution(), 600);
+  Manager()->SelectPrintSetup("Small");
+  EXPECT_EQ(printer_->Printer().resolution(), 1200);
+}
+
 TEST_F(PrinterManagerTest, ASetupKeyWithoutItsSectionIsDroppedAtSave) {
   SetGlobal("PRINTER_SETUPS", "Orphan", "P");
   SetGlobal("PRINTER_SETUPS", "Kept", "Ward_Laser");
