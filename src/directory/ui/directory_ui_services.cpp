@@ -6,6 +6,8 @@
 #include "directory/ui/hl7_finders.h"
 #include "editing/model_services.h"
 #include "editing/ui/obr_setup.h"
+#include "editing/ui/person_lookup_hooks.h"
+#include "messaging/remote_connection_factory.h"
 #include "directory/ui/order_numbers.h"
 #include "directory/ui/patient_lookup.h"
 #include "directory/ui/pid_edit.h"
@@ -48,6 +50,12 @@ const bool installed = [] {
   SetSTFPageEditorMaker([](const Ref<ISTF>& stf) { return Ref<ISTFPageEditor>(MakeRef<TSTFPageEditor>(stf)); });
   InstallStaffLookupHooks();
   InstallPatientLookupHooks();
+  // "Add from Routing Record": the facility's record from the default server.
+  SetRoutingRecordHook([](const Ref<IHL7HD>& facility) {
+    Ref<IZDL> zdl;
+    GetRemoteConnectionFactory()->GetRoutingRecord(facility, zdl);
+    return zdl;
+  });
   // The compact patient editor of "Report Details".
   SetSmallPIDEditorMaker([](QWidget* parent, THL7EditingModel& model) -> QWidget* {
     auto* frame = new TfraSmallPIDEditor(parent);
