@@ -147,6 +147,9 @@ void TebCSLog::Start(const TLogSettings& settings, std::unique_ptr<TebCodeSite> 
     file->SetPath(baseFileName_);
     file->SetMaxSize(settings.MaxSize);
     file->SilentErrors = true;
+    // The writer thread keeps its file open: one write per record, each
+    // whole through O_APPEND even when the process is killed.
+    file->KeepOpen = true;
     file->SetMaxParts(settings.MaxParts);
     currentFileName_ = file->PartFileName(1);
     writer = std::move(file);

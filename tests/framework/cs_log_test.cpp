@@ -1,14 +1,19 @@
 #include "framework/cs_log.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "framework/cs_file_direct.h"
 #include "framework/framework.h"
@@ -456,6 +461,49 @@ TEST_F(LogServiceTest, EverythingQueuedBeforeTheEndIsWrittenInOrderWithItsThread
     EXPECT_EQ(records[i].threadId, ids[t]);
     EXPECT_EQ(records[i].message, "T" + std::to_string(t) + " = '" + std::to_string(next[t]++) + "'");
   }
+}
+
+// The log's file stays open while it writes, and what a killed process had
+// written reads back whole and in order.
+TEST_F(LogServiceTest, TheFileStaysOpenAndAKilledWriterLeavesWholeRecordsInOrder) {
+  if (const char* child = std::getenv("QV_LOG_KILLED_CHILD")) {
+    // The child: log, then die without any clean-up.
+    TLogSettings s = Settings(2);
+    s.BaseFileName = (fs::path(child) / "LOG" / "Site.csl").string();
+    auto log = MakeRef<TebCSLog>(s);
+    for (int i = 0; i < 3000; ++i) log->LogMessage(2, "K", std::to_string(i));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    raise(SIGKILL);
+  }
+  {
+    auto log = MakeRef<TebCSLog>(Settings(2));
+    log->LogMessage(2, "C", "one");
+    log->LogMessage(2, "C", "two");
+    bool open = false;
+    for (int tries = 0; tries < 200 && !open; ++tries) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      for (const auto& fd : fs::directory_iterator("/proc/self/fd")) {
+        std::error_code ec;
+        open = open || fs::read_symlink(fd.path(), ec) == dir_ / "LOG" / "Site1.csl";
+      }
+    }
+    EXPECT_TRUE(open) << "the writer keeps its file open";
+  }
+  fs::remove_all(dir_ / "LOG");
+  std::string self = fs::read_symlink("/proc/self/exe").string();
+  std::string filter = "--gtest_filter=LogServiceTest.TheFileStaysOpenAndAKilledWriterLeavesWholeRecordsInOrder";
+  std::string env = "QV_LOG_KILLED_CHILD=" + dir_.string();
+  std::vector<char*> argv{self.data(), filter.data(), nullptr};
+  std::vector<char*> envp{env.data(), nullptr};
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv.data(), envp.data()), 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+  const auto records = Written();  // every record parses whole
+  ASSERT_GE(records.size(), 1u);
+  for (size_t i = 1; i < records.size(); ++i)
+    ASSERT_EQ(records[i].message, "K = '" + std::to_string(i - 1) + "'") << i;
 }
 
 // Fails on every record whose message holds "fail"; keeps the messages of
