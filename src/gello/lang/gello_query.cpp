@@ -146,17 +146,6 @@ TGelloSortBy::TGelloSortBy(Ref<IGelloExpression> source, Ref<IGelloVariable> ite
       iterator_(std::move(iterator)),
       keys_(std::move(keys)) {}
 
-namespace {
-// A key that reads the element or a part of it and nothing else: computing
-// it once per element instead of once per comparison cannot be told apart.
-bool KeyHasNoSideEffect(const Ref<IGelloExpression>& key) {
-  TObject* node = key->Self();
-  if (dynamic_cast<TGelloLoadVar*>(node) || dynamic_cast<TGelloLiteral*>(node)) return true;
-  if (auto* part = dynamic_cast<TGelloTupleRef*>(node)) return dynamic_cast<TGelloLoadVar*>(part->Operand()->Self());
-  return false;
-}
-}  // namespace
-
 int32_t TGelloSortBy::ComparePositions(IOCLCollection& c, int32_t a, int32_t b) {
   int32_t r = 0;
   Ref<IOCLAny> kx, ky;
@@ -226,8 +215,10 @@ Ref<IOCLAny> TGelloSortBy::Evaluate() {
     return true;
   });
   const int32_t count = result->Count(), n = keys_->Count();
-  bool once = count > 1;
-  for (int32_t k = 0; k < n && once; ++k) once = KeyHasNoSideEffect(keys_->GetItem(k));
+  // An expression has no side effect, so each element's keys are computed
+  // once before the sort rather than at every comparison: the same order at
+  // a cost linear in the elements.
+  const bool once = count > 1;
   held_.clear();
   numbers_.clear();
   if (once) {
