@@ -79,10 +79,13 @@ BENCHMARK(BM_PGPDecryptVerify8MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_Gpg1SignEncrypt8MB(benchmark::State& state) {
   TSetting& s = Setting();
   if (!s.gpg) return state.SkipWithError("gpg1 is not installed");
+  // Like for like: the old message format with RSA, IDEA and MD5 (gnupg1
+  // refuses --pgp2 with --sign --encrypt and would time its refusal).
   for (auto _ : state)
-    s.Gpg({"--pgp2", "--cipher-algo", "IDEA", "--compress-algo", "1", "--digest-algo", "MD5", "-u", kBob, "-r",
-           kBob, "--armor", "--output", (s.root / "gpg.asc").string(), "--sign", "--encrypt",
-           (s.root / "in.txt").string()});
+    if (s.Gpg({"--rfc1991", "--cipher-algo", "IDEA", "--compress-algo", "1", "--digest-algo", "MD5", "-u", kBob, "-r",
+               kBob, "--armor", "--output", (s.root / "gpg.asc").string(), "--sign", "--encrypt",
+               (s.root / "in.txt").string()}) != 0)
+      return state.SkipWithError("gpg1 refused to sign and encrypt");
   state.SetBytesProcessed(state.iterations() * s.text.size());
 }
 BENCHMARK(BM_Gpg1SignEncrypt8MB)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -93,7 +96,8 @@ void BM_Gpg1DecryptVerify8MB(benchmark::State& state) {
   TPGPKeyRing b(s.root / "bob");
   std::ofstream(s.root / "ours.asc", std::ios::binary) << b.EncryptAndSign(s.text, {kBob}, kBob, Phrase("b"));
   for (auto _ : state)
-    s.Gpg({"--output", (s.root / "out.txt").string(), "--decrypt", (s.root / "ours.asc").string()});
+    if (s.Gpg({"--output", (s.root / "out.txt").string(), "--decrypt", (s.root / "ours.asc").string()}) != 0)
+      return state.SkipWithError("gpg1 refused to decrypt");
   state.SetBytesProcessed(state.iterations() * s.text.size());
 }
 BENCHMARK(BM_Gpg1DecryptVerify8MB)->Unit(benchmark::kMillisecond)->UseRealTime();
