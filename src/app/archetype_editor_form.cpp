@@ -538,12 +538,16 @@ void TfrmArchetypeEdit::SetCollection(Ref<IArchetypeCollection> collection) {
   JvInspector1_->SetObject(nullptr);
   collection_ = std::move(collection);
   savedDigest_.clear();
+  editedSinceDigest_ = false;
   if (collection_) TakeDigest();
   RefreshTree();
   UpdateTitle();
 }
 
-void TfrmArchetypeEdit::TakeDigest() { savedDigest_ = collection_ ? files_->Digest(*collection_) : std::string(); }
+void TfrmArchetypeEdit::TakeDigest() {
+  savedDigest_ = collection_ ? files_->Digest(*collection_) : std::string();
+  editedSinceDigest_ = false;
+}
 
 void TfrmArchetypeEdit::RefreshTree() {
   JvInspector1_->SetObject(nullptr);
@@ -876,10 +880,13 @@ void TfrmArchetypeEdit::UpdateTitle() {
   std::string name = currentFileName_.empty() ? "Untitled" : fs::path(currentFileName_).filename().string();
   if (currentFileName_.empty() && !sourceName_.empty()) name += " (from " + sourceName_ + ")";
   setWindowTitle(ToQString(name) + "[*] - " + kTitle);
-  setWindowModified(IsModified());
+  // The edits' flag, not the digest: an edit costs the same however large
+  // the collection is. Closing and opening still compare the digest.
+  setWindowModified(editedSinceDigest_);
 }
 
 void TfrmArchetypeEdit::Changed() {
+  editedSinceDigest_ = true;
   UpdateActions();
   UpdateTitle();
 }
@@ -907,6 +914,7 @@ void TfrmArchetypeEdit::NewArchetype() {
   d->SetVersion(1);
   d->GetSubmission()->SetDate(LocalNow());
   RefreshTree();
+  editedSinceDigest_ = true;
   UpdateTitle();
 }
 

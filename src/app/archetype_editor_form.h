@@ -215,6 +215,8 @@ class TfrmArchetypeEdit : public QMainWindow {
   Ref<IebStore> store_;
   Ref<IArchetypeCollection> collection_;
   std::string savedDigest_;
+  // Set by every edit, cleared when the digest is taken: the title's mark.
+  bool editedSinceDigest_ = false;
   std::string currentFileName_;
   // The file a collection without a file of its own was read from (".adl",
   // ".hl7"), named in the title until it is saved.
