@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <deque>
 
 #include "framework/fixed_pool_mgr.h"
 #include "framework/framework.h"
@@ -68,8 +69,10 @@ struct TResult {
   std::string title, conceptId;
 };
 
-// Exact matches of the key first, then prefix matches, moving segments one
-// by one from the last entry to the first.
+// Exact matches of the key first, then prefix matches, in the order that
+// moving them one by one from the last entry to the first leaves them (an
+// exact one to the front, a prefix one behind the front once an exact one
+// moved): the order is worked out first and the text rebuilt once.
 void RelevanceSort(THL7ComboBase& combo, const std::string& text) {
   std::string key;
   for (char c : text)
@@ -95,21 +98,30 @@ void RelevanceSort(THL7ComboBase& combo, const std::string& text) {
     }
     if (exact || prefix) entries.push_back({p, exact});
   }
-  Ref<IHL7Message> message = t.GetHL7Message();
-  int moved = 0;
+  if (entries.empty()) return;
+  std::deque<int> front;  // the moved segments' positions in their new order
   bool seenExact = false;
   for (auto e = entries.rbegin(); e != entries.rend(); ++e) {
-    int target = 1;
-    if (e->exact)
+    if (e->exact) {
       seenExact = true;
-    else if (seenExact)
-      target = 2;
-    message->InsertSegment(target, "ZSN");
-    message->SetSegmentString(target, message->GetSegmentString(e->position + moved + 1));
-    message->DeleteSegment(e->position + moved + 1);
-    ++moved;
+      front.push_front(e->position);
+    } else if (seenExact) {
+      const int first = front.front();
+      front.front() = e->position;
+      front.push_front(first);
+    } else {
+      front.push_front(e->position);
+    }
   }
-  if (moved) t.ReadMessage();
+  Ref<IHL7Message> message = t.GetHL7Message();
+  const int count = t.GetSegmentCount();
+  std::vector<bool> moved(static_cast<size_t>(count), false);
+  for (int p : front) moved[static_cast<size_t>(p)] = true;
+  std::string sorted = message->GetSegmentString(0) + '\r';
+  for (int p : front) sorted += message->GetSegmentString(p) + '\r';
+  for (int p = 1; p < count; ++p)
+    if (!moved[static_cast<size_t>(p)]) sorted += message->GetSegmentString(p) + '\r';
+  combo.SetMessageText(sorted);
 }
 
 std::string WriteXML(const std::vector<TResult>& results) {
