@@ -1,8 +1,11 @@
 // deps: qv_terminology
-// 1,000 type-ahead filters over a local terminology database of 300,000
-// generated concepts: SimpleSearch (FTS5, XML answer, filters as the result
-// sets send them) beside a plain LIKE '%word%' scan of the same rows, p50
-// and p99 of each in one run.
+// 1,000 type-ahead filters (prefixes of 2 to 6 letters and two-word phrases)
+// over a local terminology database of 10,000, 100,000 and 300,000
+// generated concepts: SimpleSearch (FTS5, XML answer, the filters as the
+// result sets send them) beside two peers over the same texts in a database
+// of their own: a plain FTS5 table asked the same match with LIMIT 150, and
+// a plain table asked LIKE 'word%' with LIMIT 150. p50 and p99 of each, and
+// ours over the FTS5 table's.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -11,6 +14,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <random>
 
 #include "config/archetype_config.h"
@@ -29,7 +34,6 @@ const char* const kWords[] = {"acute",   "chronic", "heart",   "lung",     "kidn
                               "removal", "repair",   "injury",  "ulcer",    "gastric", "cardiac",   "renal",
                               "hepatic", "viral",    "bacterial", "congenital", "diabetic", "asthma", "arthritis",
                               "neoplasm"};
-constexpr int kConcepts = 300000;
 
 std::string Description(std::mt19937& rng) {
   std::uniform_int_distribution<size_t> pick(0, std::size(kWords) - 1);
@@ -43,8 +47,8 @@ struct TDatabase {
   fs::path dir;
   Ref<TSnomedLiteManager> manager;
   std::string oldPath;
-  TDatabase() {
-    dir = fs::temp_directory_path() / ("qv_snomed_bench_" + std::to_string(::getpid()));
+  explicit TDatabase(int concepts) {
+    dir = fs::temp_directory_path() / ("qv_snomed_bench_" + std::to_string(::getpid()) + "_" + std::to_string(concepts));
     fs::remove_all(dir);
     fs::create_directories(dir / "in");
     fs::create_directories(dir / "sm");
@@ -52,8 +56,8 @@ struct TDatabase {
     for (int f = 0; f < 30; ++f) {
       std::ofstream out(dir / "in" / ("part" + std::to_string(100 + f) + ".rdt"), std::ios::binary);
       out << "MSH|^~\\&|BENCH|X|||20261201||SNO^S01|" << f << "|P|2.3.1\r";
-      for (int i = 0; i < kConcepts / 30; ++i) {
-        long id = 5000000 + f * (kConcepts / 30) + i;
+      for (int i = 0; i < concepts / 30; ++i) {
+        long id = 5000000 + f * (concepts / 30) + i;
         out << "ZSN|" << id << "||404684003|1|" << Description(rng) << "~" << Description(rng)
             << "|||||||||64572001~404684003~138875005\r";
       }
@@ -63,6 +67,17 @@ struct TDatabase {
     c->SetTablePath((dir / "sm").string());
     manager = MakeRef<TSnomedLiteManager>();
     manager->BuildFromFolder((dir / "in").string());
+    // The peers' tables over the same texts.
+    sqlite3* ours = nullptr;
+    sqlite3_open_v2((dir / "sm" / kSnomedDatabaseFile).c_str(), &ours, SQLITE_OPEN_READWRITE, nullptr);
+    const std::string attach = "ATTACH DATABASE '" + (dir / "peer.db").string() + "' AS peer";
+    for (const std::string& sql : {attach, std::string("CREATE VIRTUAL TABLE peer.FTS USING FTS5(Content, tokenize = 'ascii')"),
+                                   std::string("INSERT INTO peer.FTS (rowid, Content) SELECT rowid, Content FROM CONCEPT_TEXT"),
+                                   std::string("CREATE TABLE peer.PLAIN (Content TEXT)"),
+                                   std::string("INSERT INTO peer.PLAIN SELECT Content FROM CONCEPT_TEXT ORDER BY rowid"),
+                                   std::string("DETACH DATABASE peer")})
+      sqlite3_exec(ours, sql.c_str(), nullptr, nullptr, nullptr);
+    sqlite3_close(ours);
   }
   ~TDatabase() {
     manager = nullptr;
@@ -80,7 +95,7 @@ std::vector<std::string> Filters() {
   while (filters.size() < 1000) {
     std::string w = kWords[pick(rng)];
     std::string f = rng() % 3 == 0 ? w + " " + std::string(kWords[pick(rng)]).substr(0, 3)
-                                   : w.substr(0, 2 + rng() % (w.size() - 1));
+                                   : w.substr(0, 2 + rng() % 5);
     if (f.find(' ') != std::string::npos || f.size() > 5) f += "*";
     filters.push_back(f);
   }
@@ -92,44 +107,73 @@ double Percentile(std::vector<double> v, double p) {
   return v[std::min(v.size() - 1, static_cast<size_t>(p * v.size()))];
 }
 
+TDatabase& Database(int concepts) {
+  static std::map<int, std::unique_ptr<TDatabase>> made;
+  auto& d = made[concepts];
+  if (!d) d = std::make_unique<TDatabase>(concepts);
+  return *d;
+}
+
 void BM_SnomedFilters(benchmark::State& state) {
-  static TDatabase db;
+  TDatabase& db = Database(static_cast<int>(state.range(0)));
   const std::vector<std::string> filters = Filters();
   sqlite3* raw = nullptr;
-  sqlite3_open_v2((db.dir / "sm" / kSnomedDatabaseFile).c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_open_v2((db.dir / "peer.db").c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* fts = nullptr;
   sqlite3_stmt* like = nullptr;
-  sqlite3_prepare_v2(raw,
-                     "SELECT CONCEPTID, SEGMENT_STRING FROM CONCEPT_TEXT, CONCEPTS WHERE CONCEPT_TEXT.RowID = "
-                     "CONCEPTS.CONCEPT_KEY AND Content LIKE ? ORDER BY Content LIMIT 150",
-                     -1, &like, nullptr);
-  std::vector<double> fts, scan;
+  sqlite3_prepare_v2(raw, "SELECT rowid, Content FROM FTS WHERE FTS MATCH ? LIMIT 150", -1, &fts, nullptr);
+  sqlite3_prepare_v2(raw, "SELECT Content FROM PLAIN WHERE Content LIKE ? LIMIT 150", -1, &like, nullptr);
+  auto run = [](sqlite3_stmt* s, const std::string& value) {
+    sqlite3_bind_text(s, 1, value.c_str(), -1, SQLITE_TRANSIENT);
+    while (sqlite3_step(s) == SQLITE_ROW) benchmark::DoNotOptimize(sqlite3_column_text(s, 0));
+    sqlite3_reset(s);
+  };
+  std::vector<double> ours, table, plain;
+  using clock = std::chrono::steady_clock;
+  auto ms = [](clock::time_point a, clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
   for (auto _ : state) {
-    fts.clear();
-    scan.clear();
+    ours.clear(), table.clear(), plain.clear();
     for (const std::string& f : filters) {
-      auto t0 = std::chrono::steady_clock::now();
+      auto t0 = clock::now();
       std::string xml;
       db.manager->CreateProcessor()->SimpleSearch(f, "xml", xml, 0);
       benchmark::DoNotOptimize(xml);
-      auto t1 = std::chrono::steady_clock::now();
+      auto t1 = clock::now();
+      run(fts, SnomedMatchExpression(f));
+      auto t2 = clock::now();
       std::string word = f;
       word.erase(std::remove(word.begin(), word.end(), '*'), word.end());
-      std::string pattern = "%" + word + "%";
-      sqlite3_bind_text(like, 1, pattern.c_str(), -1, SQLITE_TRANSIENT);
-      while (sqlite3_step(like) == SQLITE_ROW) benchmark::DoNotOptimize(sqlite3_column_text(like, 1));
-      sqlite3_reset(like);
-      auto t2 = std::chrono::steady_clock::now();
-      fts.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-      scan.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+      run(like, word + "%");
+      auto t3 = clock::now();
+      ours.push_back(ms(t0, t1));
+      table.push_back(ms(t1, t2));
+      plain.push_back(ms(t2, t3));
     }
   }
+  sqlite3_finalize(fts);
   sqlite3_finalize(like);
   sqlite3_close(raw);
-  state.counters["fts_p50_ms"] = Percentile(fts, 0.50);
-  state.counters["fts_p99_ms"] = Percentile(fts, 0.99);
-  state.counters["like_p50_ms"] = Percentile(scan, 0.50);
-  state.counters["like_p99_ms"] = Percentile(scan, 0.99);
+  state.counters["ours_p50_ms"] = Percentile(ours, 0.50);
+  state.counters["ours_p99_ms"] = Percentile(ours, 0.99);
+  state.counters["fts5_p50_ms"] = Percentile(table, 0.50);
+  state.counters["fts5_p99_ms"] = Percentile(table, 0.99);
+  state.counters["like_p50_ms"] = Percentile(plain, 0.50);
+  state.counters["like_p99_ms"] = Percentile(plain, 0.99);
+  state.counters["p50_ratio"] = Percentile(ours, 0.50) / Percentile(table, 0.50);
+  state.counters["p99_ratio"] = Percentile(ours, 0.99) / Percentile(table, 0.99);
 }
-BENCHMARK(BM_SnomedFilters)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SnomedFilters)->Arg(10000)->Arg(100000)->Arg(300000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A parent with 20,000 descendants, none filtered out: the search grows
+// with its hits.
+void BM_SnomedChildOf(benchmark::State& state) {
+  TDatabase& db = Database(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    std::string xml;
+    db.manager->CreateProcessor()->ChildOfSearch("", "64572001", xml, "xml");
+    benchmark::DoNotOptimize(xml);
+  }
+}
+BENCHMARK(BM_SnomedChildOf)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

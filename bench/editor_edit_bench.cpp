@@ -1,0 +1,88 @@
+// deps: qv_app_ui
+// One edit in the editor (a node moved down and back up, through the form's
+// own operations) with 20 and with 200 archetypes open: the cost of an edit
+// must not grow with the collection. Opening is measured beside it.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTreeView>
+#include <memory>
+#include <string>
+
+#include "app/archetype_editor_form.h"
+#include "app/archetype_tree_model.h"
+#include "app/collection_files.h"
+#include "app/editor_prompt.h"
+#include "archetype/archetype.h"
+#include "archetype/archetype_collection.h"
+#include "archetype/data_item.h"
+
+namespace qv {
+namespace {
+
+QApplication& App() {
+  static int argc = 1;
+  static char name[] = "editor_edit_bench";
+  static char* argv[] = {name, nullptr};
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static QApplication app(argc, argv);
+  return app;
+}
+
+// Archetypes of 9 groups of 5 elements each.
+Ref<IArchetypeCollection> Generated(int archetypes) {
+  auto c = MakeRef<TArchetypeCollection>();
+  for (int i = 0; i < archetypes; ++i) {
+    const std::string id = "openEHR-EHR-CLUSTER.generated" + std::to_string(i) + ".v1";
+    TArchetype* a = c->NewArchetype(id);
+    a->SetArchetypeID(id);
+    TDataGroup* root = a->GetDefinition()->GetRootGroup();
+    for (int g = 0; g < 9; ++g) {
+      auto group = CreateDataGroup(*a);
+      group->SetOpenEHRName("GROUP " + std::to_string(g));
+      auto* added = static_cast<TDataGroup*>(root->AddItem(std::move(group)));
+      for (int e = 0; e < 5; ++e) {
+        auto element = CreateDataElement(*a);
+        element->SetOpenEHRName("ELEMENT " + std::to_string(e));
+        added->AddItem(std::move(element));
+      }
+    }
+  }
+  return c;
+}
+
+std::unique_ptr<TfrmArchetypeEdit> Form() {
+  App();
+  return std::make_unique<TfrmArchetypeEdit>(std::make_unique<TQtEditorPrompt>(nullptr), std::make_unique<TArchetypeXmlFiles>());
+}
+
+void BM_EditorEdit(benchmark::State& state) {
+  auto form = Form();
+  form->SetCollection(Generated(static_cast<int>(state.range(0))));
+  // The first group of the first archetype's definition.
+  QModelIndex node = form->TreeModel()->index(0, 0);
+  while (node.isValid() && form->TreeModel()->rowCount(node) > 0 && node.data().toString() != "GROUP 0")
+    node = form->TreeModel()->index(0, 0, node);
+  if (node.data().toString() != "GROUP 0") return state.SkipWithError("no group node");
+  form->Tree()->setCurrentIndex(node);
+  for (auto _ : state) {
+    form->MoveDown();
+    form->MoveUp();
+  }
+  state.SetItemsProcessed(state.iterations() * 2);
+}
+BENCHMARK(BM_EditorEdit)->Arg(20)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+void BM_EditorOpen(benchmark::State& state) {
+  auto form = Form();
+  for (auto _ : state) {
+    state.PauseTiming();
+    Ref<IArchetypeCollection> c = Generated(static_cast<int>(state.range(0)));
+    state.ResumeTiming();
+    form->SetCollection(c);
+  }
+}
+BENCHMARK(BM_EditorOpen)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace qv
