@@ -25,8 +25,12 @@ namespace {
 
 class TQuietSigner : public TebInterfacedObject, public IResultSigner {
  public:
-  void ProcessSignatures(IMESSAGE_ORX&) override { ++calls; }
+  TResultSignatureState ProcessSignatures(IMESSAGE_ORX&) override {
+    ++calls;
+    return state;
+  }
   int calls = 0;
+  TResultSignatureState state = TResultSignatureState::None;
 };
 
 using test::TSettingGuard;
@@ -213,6 +217,34 @@ TEST_F(ORXReportTest, AlternativeViewWithoutReportObservationFails) {
     EXPECT_STREQ(e.what(), "Did not find display OBX");
   }
   ReleaseHTMLORXReport(report);
+}
+
+TEST_F(ORXReportTest, ASignatureThatFailsOrSignsOtherContentIsMarkedAboveTheValues) {
+  struct TCase {
+    TResultSignatureState state;
+    const char* mark;
+  } cases[] = {
+      {TResultSignatureState::None, nullptr},
+      {TResultSignatureState::Holds, nullptr},
+      {TResultSignatureState::Fails, "The&nbsp;signature&nbsp;of&nbsp;this&nbsp;result&nbsp;does&nbsp;not&nbsp;hold."},
+      {TResultSignatureState::DoesNotCover,
+       "The&nbsp;signature&nbsp;of&nbsp;this&nbsp;result&nbsp;does&nbsp;not&nbsp;cover&nbsp;what&nbsp;is&nbsp;shown."},
+  };
+  for (const TCase& c : cases) {
+    signer_->state = c.state;
+    for (bool alternative : {false, true}) {
+      const std::string html =
+          Render(kOBR, {"OBX|1|FT|REPORT^Report^RUVUVU||K 9.9 mmol/L||||||F"}, false, nullptr, alternative);
+      const size_t row = html.find("class=\"signatureWarning\"");
+      if (!c.mark) {
+        EXPECT_EQ(row, std::string::npos) << static_cast<int>(c.state);
+        continue;
+      }
+      ASSERT_NE(row, std::string::npos) << static_cast<int>(c.state) << alternative;
+      EXPECT_NE(html.find(c.mark, row), std::string::npos) << html;
+      EXPECT_LT(row, html.find("9.9")) << alternative;
+    }
+  }
 }
 
 TEST_F(ORXReportTest, NoSignerFailsTheRendering) {

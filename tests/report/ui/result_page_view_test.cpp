@@ -16,7 +16,7 @@ namespace {
 
 class TQuietSigner : public TebInterfacedObject, public IResultSigner {
  public:
-  void ProcessSignatures(IMESSAGE_ORX&) override {}
+  TResultSignatureState ProcessSignatures(IMESSAGE_ORX&) override { return TResultSignatureState::None; }
 };
 
 class TFixedPage : public THTMLPage {
