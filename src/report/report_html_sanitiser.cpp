@@ -325,8 +325,10 @@ class TElementStack {
     return found == skipped_.end() ? 0 : found->second;
   }
 
+  // Also a row or cell outside any table of the message: it would add rows
+  // or cells to the page's own table.
   bool PartOfFlattened(std::string_view upper) const {
-    return (IsTablePart(upper) && Skipped("TABLE") > 0) ||
+    return (IsTablePart(upper) && (Skipped("TABLE") > 0 || tables_ == 0)) ||
            (IsListPart(upper) && Skipped("UL") + Skipped("OL") + Skipped("DL") > 0);
   }
 

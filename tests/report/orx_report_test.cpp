@@ -311,8 +311,9 @@ TEST(ReportHTMLSanitiser, LayoutNumbersStayFiniteAndWithinThePage) {
       {"<table cellpadding=inf>", "<table></table>"},
       {"<table cellspacing=\"1e9\" cellpadding=\"-1e9\">", "<table></table>"},
       {"<table border=101 cellpadding=\"4\">", "<table cellpadding=\"4\"></table>"},
-      {"<td width=\"50%\" height=12px colspan=2>", "<td width=\"50%\" height=\"12px\" colspan=\"2\"></td>"},
-      {"<td width=\"101%\" colspan=\"0\" rowspan=\"1000000\">", "<td></td>"},
+      {"<table><td width=\"50%\" height=12px colspan=2>",
+       "<table><td width=\"50%\" height=\"12px\" colspan=\"2\"></td></table>"},
+      {"<table><td width=\"101%\" colspan=\"0\" rowspan=\"1000000\">", "<table><td></td></table>"},
       {"<img width=99999 height=\"0x10\">", "<img>"},
       {"<font size=\"+2\">a</font><font size=\"1e3\">b</font>", "<font size=\"+2\">a</font><font>b</font>"},
       {"<p style=\"margin-left:1e9px; color:#1e9f00\">", "<p style=\"color:#1e9f00\"></p>"},
@@ -338,6 +339,9 @@ TEST(ReportHTMLSanitiser, AMessageNeitherHidesNorCoversNorClosesThePage) {
       // End tags of the page's own table are not the message's to write.
       {"a</td></tr></table><b>b", "a<b>b</b>"},
       {"<table><tr><td>x</b></table>y</div>", "<table><tr><td>x</td></tr></table>y"},
+      // Nor rows or cells for it outside a table of its own.
+      {"a<tr><td>K</td><td>4.1</td></tr>", "a  K 4.1"},
+      {"<table><tr><td>in</td></tr></table><td>out", "<table><tr><td>in</td></tr></table> out"},
       // Optional end tags close what HTML lets them close.
       {"<ul><li>a<li>b</ul>", "<ul><li>a</li><li>b</li></ul>"},
       {"<table><tr><td>1<td>2<tr><td>3</table>",
