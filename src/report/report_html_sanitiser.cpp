@@ -16,12 +16,13 @@ namespace qv {
 namespace {
 
 // Dropped with everything up to their closing tag.
-constexpr std::array<std::string_view, 6> kDroppedWithContent{"SCRIPT", "STYLE", "TEXTAREA", "SELECT", "OBJECT",
-                                                               "APPLET"};
-// Dropped, their content kept.
-constexpr std::array<std::string_view, 13> kDroppedTags{"FORM",  "INPUT",  "BUTTON",   "EMBED", "IFRAME",
-                                                        "FRAME", "FRAMESET", "META",  "LINK",  "BASE",
-                                                        "PARAM", "OPTION", "PANEL"};
+constexpr std::array<std::string_view, 7> kDroppedWithContent{"SCRIPT", "STYLE",  "TEXTAREA", "SELECT",
+                                                               "OBJECT", "APPLET", "TITLE"};
+// Dropped, their content kept. The document's own elements among them would
+// colour or title the whole page.
+constexpr std::array<std::string_view, 16> kDroppedTags{"FORM",  "INPUT",  "BUTTON", "EMBED", "IFRAME", "FRAME",
+                                                        "FRAMESET", "META", "LINK",  "BASE",  "PARAM",  "OPTION",
+                                                        "PANEL", "HTML",  "HEAD",   "BODY"};
 
 bool IsIn(std::string_view name, auto const& list) {
   for (std::string_view n : list)

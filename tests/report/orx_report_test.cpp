@@ -339,6 +339,7 @@ TEST(ReportHTMLSanitiser, AMessageNeitherHidesNorCoversNorClosesThePage) {
       // End tags of the page's own table are not the message's to write.
       {"a</td></tr></table><b>b", "a<b>b</b>"},
       {"<table><tr><td>x</b></table>y</div>", "<table><tr><td>x</td></tr></table>y"},
+      {"<html><head><title>T</title></head><body bgcolor=black text=black>x</body></html>", "x"},
       // Nor rows or cells for it outside a table of its own.
       {"a<tr><td>K</td><td>4.1</td></tr>", "a  K 4.1"},
       {"<table><tr><td>in</td></tr></table><td>out", "<table><tr><td>in</td></tr></table> out"},
