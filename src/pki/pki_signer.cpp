@@ -1,6 +1,7 @@
 #include "pki/pki_signer.h"
 
 #include "editing/model_orx_adapter.h"
+#include "hl7types/hl7_message_base.h"
 #include "framework/thread_report.h"
 #include "pki/pki.h"
 #include "util/encoders.h"
@@ -23,28 +24,47 @@ bool IsSignature(const Ref<IOBX>& obx) {
 
 void Log(int32_t level, const std::string& text) { ThreadLogMessage(level, "PKI", text); }
 
+// The segment text of an observation as the message holds it.
+std::string SegmentText(const Ref<IOBX>& obx) {
+  Ref<IHL7SegmentObject> segment = Supports<IHL7SegmentObject>(obx);
+  return segment ? segment->GetSegmentText() : std::string();
+}
+
 }  // namespace
 
-void TPKISigner::ProcessSignatures(IMESSAGE_ORX& orx) {
+TResultSignatureState TPKISigner::ProcessSignatures(IMESSAGE_ORX& orx) {
   Ref<IOBR> obr = orx.GetOBR();
-  if (!obr || obr->GetPKIProcessed()) return;
+  if (!obr) return TResultSignatureState::None;
+  const bool first = !obr->GetPKIProcessed();
   obr->SetPKIProcessed(true);
   const int32_t saved = orx.GetOBXIndex();
   Ref<IOBX> signature;
-  for (int32_t i = 0, n = orx.GetOBXCount(); i < n && !signature; ++i) {
+  std::string shown;
+  for (int32_t i = 0, n = orx.GetOBXCount(); i < n; ++i) {
     orx.SetOBXIndex(i);
-    if (IsSignature(orx.GetOBX())) signature = orx.GetOBX();
+    Ref<IOBX> obx = orx.GetOBX();
+    if (!signature && IsSignature(obx))
+      signature = obx;
+    else
+      shown += SegmentText(obx) + '\r';
   }
   orx.SetOBXIndex(saved);
-  if (!signature) return;
+  if (!signature) return TResultSignatureState::None;
   std::string value;
   for (int i = 0, n = signature->GetObservation_ValueCount(); i < n; ++i) value += signature->GetObservation_Value(i);
+  TPKIReadMessage read;
   try {
-    const TPKIReadMessage read = GetPKIInterface()->VerifySignedData(Base64Decode(value));
-    Log(3, "The result signature of " + read.signer + " holds");
+    read = GetPKIInterface()->VerifySignedData(Base64Decode(value));
   } catch (const std::exception& e) {
-    Log(1, std::string("The result signature does not hold: ") + e.what());
+    if (first) Log(1, std::string("The result signature does not hold: ") + e.what());
+    return TResultSignatureState::Fails;
   }
+  if (read.mime != shown) {
+    if (first) Log(1, "The result signature of " + read.signer + " does not cover the observations shown");
+    return TResultSignatureState::DoesNotCover;
+  }
+  if (first) Log(3, "The result signature of " + read.signer + " holds");
+  return TResultSignatureState::Holds;
 }
 
 }  // namespace qv

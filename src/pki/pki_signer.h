@@ -1,8 +1,10 @@
 // The signer of results: an OBR group carries its signature in its first
 // "Qv_SIGNATURE_V1" or "AUSETAV1" observation, a CMS SignedData in Base64
-// holding what was signed. Each OBR is checked once: it is marked processed
-// before the check, and the outcome goes to the log; the report shows the
-// result either way.
+// holding what was signed: the segment text of every other observation of
+// the group, in order, each followed by a carriage return. The OBR is
+// marked processed and the outcome logged the first time; the check itself
+// runs at every call (a sender can set the processed flag itself), and the
+// report marks a signature that fails or signs other content.
 #pragma once
 
 #include "report/result_signer.h"
@@ -12,7 +14,7 @@ namespace qv {
 
 class TPKISigner : public TebInterfacedObject, public IResultSigner {
  public:
-  void ProcessSignatures(IMESSAGE_ORX& orx) override;
+  TResultSignatureState ProcessSignatures(IMESSAGE_ORX& orx) override;
 };
 
 }  // namespace qv

@@ -68,6 +68,9 @@ bool IsCommentCode(const Ref<IHL7CE>& code);
 // An HTML observation made safe to show: formatting stays; scripts, style
 // blocks, forms and their controls, embedded objects and frames, comments,
 // event attributes and links that would start a page action are dropped.
+// What it keeps cannot reach past it: its elements are balanced and nest a
+// few levels at most, and nothing in it hides, places or floats itself, or
+// lays the page's table out with numbers Qt cannot handle. One pass, linear.
 std::string SanitiseReportHTML(std::string_view html);
 
 }  // namespace qv

@@ -206,7 +206,7 @@ void TdmHTMLORXReport::RenderHTML(TReportImageList* imageList, uint8_t media, st
   IsEmail = SameText(obr->GetUniversal_Service_ID()->GetIdentifier(), "Qv_EMAIL");
   ShowPatientHeader = showPatientHeader;
   SetForWeb(forWeb);
-  GetPKISigner()->ProcessSignatures(*Message);
+  SignatureState = GetPKISigner()->ProcessSignatures(*Message);
   MediaFilter.Mode = media;
   LineOptions.Set("FORPRINTER", media == 1 ? "TRUE" : "FALSE");
   HasDisplayOBX = FindDisplayOBX();
@@ -247,6 +247,7 @@ void TdmHTMLORXReport::WriteResultContent(TStringBuffer& buffer) {
   LineOptions.Set("SHOWEXTRA", ShowExtra ? "True" : "False");
   Ref<IOBR> obr = Message->GetOBR();
   buffer.Append(OrderHeadingRow(obr, ResultStatusSuffix(obr->GetResult_Status(), true)));
+  WriteSignatureWarning(buffer);
   std::string previousName;
   for (int32_t i = 0; i < Message->GetOBXCount(); ++i) {
     Message->SetOBXIndex(i);
@@ -293,6 +294,7 @@ void TdmHTMLORXReport::WriteAlternativeContent(TStringBuffer& buffer) {
     suffix = " (Provisional report)";
   buffer.Append("<tr><td colspan=\"5\" class=\"resultsHeader\">" +
                 TextToHTML(Message->GetOBR()->GetUniversal_Service_ID()->GetText()) + suffix + "</td></tr>");
+  WriteSignatureWarning(buffer);
   Ref<IOBX> obx = Message->GetOBX();
   if (IsPITHD(obx->GetObservation_Identifier())) {
     buffer.Append(FreeTextRow("even", TextToHTML(PITTextToDisplayText(FirstValueText(obx)))));
@@ -300,6 +302,18 @@ void TdmHTMLORXReport::WriteAlternativeContent(TStringBuffer& buffer) {
     int32_t index = Message->GetOBXIndex();
     RenderLine(buffer, obx, "even", true, index, false);
   }
+}
+
+// Right under the heading, before any value: a signed result whose
+// signature fails or signs something else must not pass for signed.
+void TdmHTMLORXReport::WriteSignatureWarning(TStringBuffer& buffer) {
+  const char* text = SignatureState == TResultSignatureState::Fails ? "The signature of this result does not hold."
+                     : SignatureState == TResultSignatureState::DoesNotCover
+                         ? "The signature of this result does not cover what is shown."
+                         : nullptr;
+  if (!text) return;
+  buffer.Append("<tr><td colspan=\"5\" class=\"signatureWarning\" style=\"color:red; font-weight:bold;\">" +
+                TextToHTML(text) + "</td></tr>");
 }
 
 void TdmHTMLORXReport::WriteFreeTextContent(TStringBuffer& buffer) {

@@ -20,6 +20,7 @@
 #include "report/media_html_filter.h"
 #include "report/obx_html_line.h"
 #include "report/orx_style_sheet.h"
+#include "report/result_signer.h"
 
 namespace qv {
 
@@ -63,6 +64,7 @@ class TdmHTMLORXReport : public TObject {
   void WritePatientHeader(TTagEventData& data);
   void WriteResultContent(TStringBuffer& buffer);
   void WriteAlternativeContent(TStringBuffer& buffer);
+  void WriteSignatureWarning(TStringBuffer& buffer);
   void WriteFreeTextContent(TStringBuffer& buffer);
   void WriteDicomRows(const std::string& rowClass);
   void WriteLinks(TStringBuffer& buffer);
@@ -82,6 +84,7 @@ class TdmHTMLORXReport : public TObject {
   TMediaHTMLFilter MediaFilter;
   bool HasAbnormal = false;
   bool HasCorrected = false;
+  TResultSignatureState SignatureState = TResultSignatureState::None;
   bool HideLinks = false;
   Ref<IOBX> FreeTextObservation;
   uint8_t ShowPatientHeader = 1;

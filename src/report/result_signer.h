@@ -8,12 +8,21 @@ namespace qv {
 
 class IMESSAGE_ORX;
 
+// What the page says of a group's signature.
+enum class TResultSignatureState {
+  None,          // the group carries no signature
+  Holds,         // valid, and it signs exactly the observations shown
+  Fails,         // the signature itself does not hold
+  DoesNotCover,  // valid, but over something other than what is shown
+};
+
 class IResultSigner : public virtual IInterface {
  public:
   static constexpr TGUID IID{"{8D2F4C61-0B7E-4A93-9E15-C3A7D60B2F48}"};
-  // The signatures of the cursor's current OBR group; never raises for a
-  // signature that fails (the outcome is logged).
-  virtual void ProcessSignatures(IMESSAGE_ORX& orx) = 0;
+  // The signatures of the cursor's current OBR group, checked against the
+  // observations shown at every call; never raises for a signature that
+  // fails (the outcome is logged and answered).
+  virtual TResultSignatureState ProcessSignatures(IMESSAGE_ORX& orx) = 0;
 };
 
 // Nil brings back the empty registry.

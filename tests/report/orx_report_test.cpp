@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -24,8 +25,12 @@ namespace {
 
 class TQuietSigner : public TebInterfacedObject, public IResultSigner {
  public:
-  void ProcessSignatures(IMESSAGE_ORX&) override { ++calls; }
+  TResultSignatureState ProcessSignatures(IMESSAGE_ORX&) override {
+    ++calls;
+    return state;
+  }
   int calls = 0;
+  TResultSignatureState state = TResultSignatureState::None;
 };
 
 using test::TSettingGuard;
@@ -214,6 +219,34 @@ TEST_F(ORXReportTest, AlternativeViewWithoutReportObservationFails) {
   ReleaseHTMLORXReport(report);
 }
 
+TEST_F(ORXReportTest, ASignatureThatFailsOrSignsOtherContentIsMarkedAboveTheValues) {
+  struct TCase {
+    TResultSignatureState state;
+    const char* mark;
+  } cases[] = {
+      {TResultSignatureState::None, nullptr},
+      {TResultSignatureState::Holds, nullptr},
+      {TResultSignatureState::Fails, "The&nbsp;signature&nbsp;of&nbsp;this&nbsp;result&nbsp;does&nbsp;not&nbsp;hold."},
+      {TResultSignatureState::DoesNotCover,
+       "The&nbsp;signature&nbsp;of&nbsp;this&nbsp;result&nbsp;does&nbsp;not&nbsp;cover&nbsp;what&nbsp;is&nbsp;shown."},
+  };
+  for (const TCase& c : cases) {
+    signer_->state = c.state;
+    for (bool alternative : {false, true}) {
+      const std::string html =
+          Render(kOBR, {"OBX|1|FT|REPORT^Report^RUVUVU||K 9.9 mmol/L||||||F"}, false, nullptr, alternative);
+      const size_t row = html.find("class=\"signatureWarning\"");
+      if (!c.mark) {
+        EXPECT_EQ(row, std::string::npos) << static_cast<int>(c.state);
+        continue;
+      }
+      ASSERT_NE(row, std::string::npos) << static_cast<int>(c.state) << alternative;
+      EXPECT_NE(html.find(c.mark, row), std::string::npos) << html;
+      EXPECT_LT(row, html.find("9.9")) << alternative;
+    }
+  }
+}
+
 TEST_F(ORXReportTest, NoSignerFailsTheRendering) {
   RegisterPKISigner(nullptr);
   try {
@@ -261,10 +294,150 @@ TEST(ReportHTMLSanitiser, HostileMarkup) {
       {"a < b", "a &lt; b"},
       {"<!-- hidden -->v", "v"},
       {"<iframe src=\"x\"></iframe>", ""},
-      {"<b \"q\"=1>x", "<b>x"},
+      {"<b \"q\"=1>x", "<b>x</b>"},
       {"<object data=x><param name=a></object>y", "y"},
   };
   for (const TCase& c : cases) EXPECT_EQ(SanitiseReportHTML(c.in), c.out) << c.in;
+}
+
+TEST(ReportHTMLSanitiser, LayoutNumbersStayFiniteAndWithinThePage) {
+  // Qt's table layout never ends on some of these; widths past the page
+  // make it allocate for them.
+  struct TCase {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"<table cellspacing=\"NaN\">", "<table></table>"},
+      {"<table cellpadding=inf>", "<table></table>"},
+      {"<table cellspacing=\"1e9\" cellpadding=\"-1e9\">", "<table></table>"},
+      {"<table border=101 cellpadding=\"4\">", "<table cellpadding=\"4\"></table>"},
+      {"<table><td width=\"50%\" height=12px colspan=2>",
+       "<table><td width=\"50%\" height=\"12px\" colspan=\"2\"></td></table>"},
+      {"<table><td width=\"101%\" colspan=\"0\" rowspan=\"1000000\">", "<table><td></td></table>"},
+      {"<img width=99999 height=\"0x10\">", "<img>"},
+      {"<font size=\"+2\">a</font><font size=\"1e3\">b</font>", "<font size=\"+2\">a</font><font>b</font>"},
+      {"<p style=\"margin-left:1e9px; color:#1e9f00\">", "<p style=\"color:#1e9f00\"></p>"},
+      {"<p style=\"padding:NaNpx;font-size:90000pt;text-indent:-2em;width:-5px\">",
+       "<p style=\"text-indent:-2em\"></p>"},
+      {"<p style=\"margin:.5em 2px\">", "<p style=\"margin:.5em 2px\"></p>"},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(SanitiseReportHTML(c.in), c.out) << c.in;
+}
+
+TEST(ReportHTMLSanitiser, AMessageNeitherHidesNorCoversNorClosesThePage) {
+  struct TCase {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"<div style=\"display:none\">x", "<div>x</div>"},
+      {"<div style=\"DISPLAY : None; color:red\">x</div>", "<div style=\"color:red\">x</div>"},
+      {"<span style=\"visibility:hidden;position:absolute;left:0;top:0;z-index:9;float:left\">x</span>",
+       "<span>x</span>"},
+      {"<p style=\"dis/**/play:none\">x</p>", "<p>x</p>"},
+      {"<div class=\"window\">over</div>", "<div>over</div>"},
+      {"<div class=\"note WINDOW\">over</div><p class=note>n</p>", "<div>over</div><p class=\"note\">n</p>"},
+      // End tags of the page's own table are not the message's to write.
+      {"a</td></tr></table><b>b", "a<b>b</b>"},
+      {"<table><tr><td>x</b></table>y</div>", "<table><tr><td>x</td></tr></table>y"},
+      {"<html><head><title>T</title></head><body bgcolor=black text=black>x</body></html>", "x"},
+      // Nor rows or cells for it outside a table of its own.
+      {"a<tr><td>K</td><td>4.1</td></tr>", "a  K 4.1"},
+      {"<table><tr><td>in</td></tr></table><td>out", "<table><tr><td>in</td></tr></table> out"},
+      // Optional end tags close what HTML lets them close.
+      {"<ul><li>a<li>b</ul>", "<ul><li>a</li><li>b</li></ul>"},
+      {"<table><tr><td>1<td>2<tr><td>3</table>",
+       "<table><tr><td>1</td><td>2</td></tr><tr><td>3</td></tr></table>"},
+      {"<p>a<p>b", "<p>a</p><p>b</p>"},
+      {"<br/>a<b/>c", "<br>a<b></b>c"},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(SanitiseReportHTML(c.in), c.out) << c.in;
+}
+
+size_t CountOf(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t p = text.find(part); p != std::string::npos; p = text.find(part, p + part.size())) ++n;
+  return n;
+}
+
+std::string Repeated(const std::string& part, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += part;
+  return out;
+}
+
+TEST(ReportHTMLSanitiser, NestingIsFlattenedPastAFewLevelsWithANote) {
+  const std::string note = "Deeper nesting of this observation is shown without its layout.";
+  struct TCase {
+    const char* open;
+    const char* close;
+    int levels;
+    const char* counted;
+    size_t kept;
+  } cases[] = {
+      {"<table><tr><td>", "</td></tr></table>", 20, "<table>", 4},
+      {"<table><tr><td>", "</td></tr></table>", 3000, "<table>", 4},
+      {"<ul><li>", "</li></ul>", 50, "<ul>", 8},
+      {"<div>", "</div>", 100000, "<div>", 32},
+      {"<table><tr><td>", "", 3000, "<table>", 4},  // never closed
+  };
+  for (const TCase& c : cases) {
+    const std::string out =
+        SanitiseReportHTML(Repeated(c.open, c.levels) + "core" + Repeated(c.close, c.levels) + "after");
+    EXPECT_EQ(CountOf(out, c.counted), c.kept) << c.open << c.levels;
+    EXPECT_NE(out.find("core"), std::string::npos);
+    EXPECT_NE(out.find("after"), std::string::npos);
+    EXPECT_NE(out.find(note), std::string::npos);
+    // Balanced: the page's table after the observation stays the page's.
+    const std::string name = std::string(c.counted).substr(1, std::string(c.counted).size() - 2);
+    EXPECT_EQ(CountOf(out, "<" + name + ">"), CountOf(out, "</" + name + ">")) << c.open << c.levels;
+  }
+  // The text of flattened rows and cells stays apart; a flattened table
+  // does not close the kept one around it.
+  const std::string out = SanitiseReportHTML(Repeated("<table><tr><td>", 5) + "<td>x<tr><td>y" +
+                                             Repeated("</td></tr></table>", 5) + "<p>z");
+  EXPECT_NE(out.find(" x  y"), std::string::npos) << out;
+  EXPECT_EQ(out.find("<table>"), 0u);
+  EXPECT_EQ(out.rfind("</table>"), out.find("<p>z") - 8) << out;
+  EXPECT_EQ(SanitiseReportHTML("<table><tr><td>shallow</td></tr></table>").find(note), std::string::npos);
+}
+
+TEST(ReportHTMLSanitiser, DroppedElementsCostOnePassOverTheText) {
+  // Each dropped element once searched an upper-cased copy of the whole rest
+  // of the text; the bound only guards against that, far above one pass.
+  struct TCase {
+    std::string in;
+    const char* kept;
+  } cases[] = {
+      {Repeated("<script>x</script>", 40000) + "end", "end"},
+      {Repeated("<StYlE>p{}</sTyLe>", 40000) + "end", "end"},
+      {Repeated("<object>", 40000) + "</object>end", ""},
+      {Repeated("<b onclick=x>", 40000), "<b>"},
+  };
+  for (const TCase& c : cases) {
+    const auto start = std::chrono::steady_clock::now();
+    const std::string out = SanitiseReportHTML(c.in);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3)) << c.in.substr(0, 20);
+    EXPECT_EQ(out.substr(0, std::string(c.kept).size()), c.kept);
+  }
+  EXPECT_EQ(SanitiseReportHTML("<SCRIPT>a</scriptx></Script >b"), "b");
+}
+
+TEST_F(ORXReportTest, AnHTMLObservationLeavesTheLaterRowsFooterAndLegendInPlace) {
+  const std::string obr = std::string(kOBR) + "|||||||||||||||||||||||||0191322W&Who&Amy";
+  for (const char* hostile : {"<div style=\"display:none\">hidden", "<div class=\"window\">over",
+                              "x</td></tr></table></td></tr></table><div style=\"display:none\">"}) {
+    const std::string html = Render(obr, {std::string("OBX|1|TX|REPORT^Html^HTML||") + hostile,
+                                          "OBX|2|NM|K^Potassium^L||6.9|mmol/L|3.5-5.2|HH|||F",
+                                          "OBX|3|NM|NA^Sodium^L||120|mmol/L|135-145|L|||F"});
+    EXPECT_EQ(html.find("display:none"), std::string::npos) << hostile;
+    EXPECT_EQ(html.find("class=\"window\""), std::string::npos) << hostile;
+    const size_t row = html.find(std::string("<td colspan=\"5\">") + SanitiseReportHTML(hostile) + "</td>");
+    EXPECT_NE(row, std::string::npos) << hostile << "\n" << html;
+    EXPECT_GT(html.find(">6.9<", row), row) << hostile;
+    EXPECT_NE(html.find(">120<", row), std::string::npos) << hostile;
+    EXPECT_NE(html.find("Enquiries:"), std::string::npos) << hostile;
+    EXPECT_NE(html.find("Legend: "), std::string::npos) << hostile;
+  }
 }
 
 TEST_F(ORXReportTest, LinesByValueType) {

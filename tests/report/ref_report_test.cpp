@@ -252,7 +252,7 @@ TEST_F(RefReportTest, TheProjectsReferralRendersAsAWholePage) {
 
 class TQuietSigner : public TebInterfacedObject, public IResultSigner {
  public:
-  void ProcessSignatures(IMESSAGE_ORX&) override {}
+  TResultSignatureState ProcessSignatures(IMESSAGE_ORX&) override { return TResultSignatureState::None; }
 };
 
 TEST_F(RefReportTest, TheResultReportsProxyPageCarriesTheReferral) {

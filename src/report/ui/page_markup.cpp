@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <system_error>
 
 #include "platform/text_case.h"
@@ -88,26 +89,47 @@ bool Inert(const std::string& name) {
 
 bool Hidden(const TTag& tag) { return Squeezed(tag.Attribute("style")).find("display:none") != std::string::npos; }
 
-// The end of the element opened by `open` (after its closing tag), counting
-// nested elements of the same name; the end of the text when unclosed.
-size_t ElementEnd(const std::string& text, const TTag& open, size_t& innerEnd) {
-  int depth = 1;
-  size_t at = open.End;
+// The end tag of every element of the text, found in one pass: each end tag
+// closes the latest open element of its name. An element without one has
+// none in the map; it ends where it is written, so that an unclosed
+// hidden or floating element never takes the rest of the page with it.
+struct TEndTag {
+  size_t Begin = 0, End = 0;
+};
+std::map<size_t, TEndTag> EndTags(const std::string& text) {
+  std::map<size_t, TEndTag> ends;
+  std::map<std::string, std::vector<size_t>> open;
+  size_t at = 0;
   TTag tag;
   while ((at = text.find('<', at)) != std::string::npos) {
     if (!ReadTag(text, at, tag)) {
       ++at;
       continue;
     }
-    if (tag.Name == open.Name) depth += tag.Closing ? -1 : 1;
-    if (depth == 0) {
-      innerEnd = tag.Begin;
-      return tag.End;
+    if (tag.Closing) {
+      auto found = open.find(tag.Name);
+      if (found != open.end() && !found->second.empty()) {
+        ends[found->second.back()] = {tag.Begin, tag.End};
+        found->second.pop_back();
+      }
+    } else if (!tag.SelfClosing && !IsVoid(tag.Name)) {
+      open[tag.Name].push_back(tag.Begin);
     }
     at = tag.End;
   }
-  innerEnd = text.size();
-  return text.size();
+  return ends;
+}
+
+// The end of the element opened by `open` (after its end tag) and where its
+// content ends; an element without an end tag holds nothing.
+size_t ElementEnd(const std::map<size_t, TEndTag>& ends, const TTag& open, size_t& innerEnd) {
+  auto found = ends.find(open.Begin);
+  if (found == ends.end()) {
+    innerEnd = open.End;
+    return open.End;
+  }
+  innerEnd = found->second.Begin;
+  return found->second.End;
 }
 
 int Pixels(const std::string& v, int def) {
@@ -177,6 +199,7 @@ TPageMarkup ReadPageMarkup(const std::string& html) {
   TPageMarkup m;
   int windowLeft = 0, windowTop = 0;
   WindowPlace(html, windowLeft, windowTop);
+  const std::map<size_t, TEndTag> ends = EndTags(html);
   size_t at = 0;
   TTag tag;
   while (at < html.size()) {
@@ -194,12 +217,14 @@ TPageMarkup ReadPageMarkup(const std::string& html) {
     }
     size_t innerEnd = tag.End;
     const bool container = !IsVoid(tag.Name) && !tag.SelfClosing;
+    const bool closed = container && ends.count(tag.Begin) > 0;
+    if (Inert(tag.Name) && container && !closed) break;  // what would run is never shown as text
     if (Hidden(tag) || Inert(tag.Name)) {
-      at = container ? ElementEnd(html, tag, innerEnd) : tag.End;
+      at = container ? ElementEnd(ends, tag, innerEnd) : tag.End;
       continue;
     }
-    if (tag.Name == "div" && SameText(tag.Attribute("class"), "window")) {
-      const size_t end = ElementEnd(html, tag, innerEnd);
+    if (tag.Name == "div" && closed && SameText(tag.Attribute("class"), "window")) {
+      const size_t end = ElementEnd(ends, tag, innerEnd);
       m.Windows.push_back({html.substr(tag.End, innerEnd - tag.End), windowLeft, windowTop});
       at = end;
       continue;
@@ -219,7 +244,7 @@ TPageMarkup ReadPageMarkup(const std::string& html) {
       c.Element = tag.Name;
       c.Name = tag.Attribute("name");
       c.Type = tag.Attribute("type");
-      const size_t end = container ? ElementEnd(html, tag, innerEnd) : tag.End;
+      const size_t end = container ? ElementEnd(ends, tag, innerEnd) : tag.End;
       if (tag.Name == "panel") {
         c.Source = tag.Attribute("src");
         c.Width = Pixels(tag.Attribute("width"), 200);

@@ -1,7 +1,8 @@
 // The PDF viewer of result pages over QtPdf: a QPdfView filling the panel
 // the HTML viewer made for the document. Registered with the PDF manager as
-// "WPTOOLS", the name the settings give by default. A file QtPdf cannot read
-// shows a line saying why instead.
+// "WPTOOLS", the name the settings give by default. A file QtPdf cannot read,
+// or one with a page larger than PDF allows, shows a line saying why instead;
+// pages are rendered at a size bounded in pixels.
 #pragma once
 
 #include "report/pdf_manager.h"

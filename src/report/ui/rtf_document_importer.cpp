@@ -38,15 +38,25 @@ void TRTFDocumentImporter::Import(const std::string& rtf, QTextDocument& documen
   InTable = AfterRow = CellEnded = false;
   Row = Column = 0;
   EdgeTwips.clear();
+  // One edit for the whole text: the layout runs once at its end, not once
+  // per run of text over its whole paragraph, and no undo step is kept.
+  const bool undo = document.isUndoRedoEnabled();
+  document.setUndoRedoEnabled(false);
+  QTextCursor edit(&document);
+  edit.beginEditBlock();
+  auto finish = [&] {
+    edit.endEditBlock();
+    document.setUndoRedoEnabled(undo);
+    Document = nullptr;
+    Table = nullptr;
+  };
   try {
     Parse(rtf);
   } catch (...) {
-    Document = nullptr;
-    Table = nullptr;
+    finish();
     throw;
   }
-  Document = nullptr;
-  Table = nullptr;
+  finish();
 }
 
 void TRTFDocumentImporter::Insert(const QString& text) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <QApplication>
 #include <QBuffer>
 #include <QMouseEvent>
@@ -120,6 +122,41 @@ TEST(PageMarkup, HostileMarkupNeverFails) {
       EXPECT_GE(ctl.Width, 1) << c;
       EXPECT_LE(ctl.Width, 10000) << c;
     }
+  }
+}
+
+TEST(PageMarkup, AnUnclosedHiddenOrFloatingElementTakesNothingAfterIt) {
+  struct TCase {
+    const char* html;
+    const char* shown;
+    size_t windows;
+  } cases[] = {
+      {"<div style=\"display:none\">x<p>rows</p>", "x<p>rows</p>", 0},
+      {"<div class=\"window\">x<p>rows</p>", "x<p>rows</p>", 0},
+      {"<div style=\"display:none\"><div>in</div>x<p>rows</p>", "x<p>rows</p>", 0},
+      {"<div class=window><div>in</div></div><p>rows</p>", "<p>rows</p>", 1},
+      {"a<script>never closed", "a", 0},
+  };
+  for (const TCase& c : cases) {
+    const TPageMarkup m = ReadPageMarkup(c.html);
+    EXPECT_NE(m.Html.find(c.shown), std::string::npos) << c.html << " -> " << m.Html;
+    EXPECT_EQ(m.Windows.size(), c.windows) << c.html;
+  }
+  EXPECT_EQ(ReadPageMarkup("a<script>never closed").Html, "a");
+}
+
+TEST(PageMarkup, ManyUnclosedOrNestedElementsAreReadInOnePass) {
+  // Each element once searched the rest of the page for its end; the bound
+  // only guards against that.
+  for (const char* open : {"<div class=\"window\">", "<div style=\"display:none\">", "<textarea>"}) {
+    std::string html;
+    for (int i = 0; i < 20000; ++i) html += open;
+    html += "end";
+    const auto start = std::chrono::steady_clock::now();
+    const TPageMarkup m = ReadPageMarkup(html);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << open;
+    EXPECT_NE(m.Html.find("end"), std::string::npos) << open;
+    EXPECT_TRUE(m.Windows.empty()) << open;
   }
 }
 

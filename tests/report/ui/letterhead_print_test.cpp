@@ -24,7 +24,7 @@ using test::Doctor;
 
 class TQuietSigner : public TebInterfacedObject, public IResultSigner {
  public:
-  void ProcessSignatures(IMESSAGE_ORX&) override {}
+  TResultSignatureState ProcessSignatures(IMESSAGE_ORX&) override { return TResultSignatureState::None; }
 };
 
 std::string PDFText(const std::filesystem::path& pdf) {

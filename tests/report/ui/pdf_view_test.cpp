@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPdfDocument>
@@ -12,7 +13,9 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <cstdio>
 #include <fstream>
+#include <vector>
 
 #include "platform/ui/qt_text.h"
 #include "qt_test_application.h"
@@ -83,6 +86,90 @@ TEST(PdfView, APanelShowsTheDocumentOrSaysWhyNot) {
   viewer->ShowFile(&panel, good);
   EXPECT_TRUE(qobject_cast<QPdfView*>(Shown(panel)));
   viewer->ShowFile(nullptr, good);  // no panel: nothing
+}
+
+// A PDF written by hand: one empty page per media box given in points.
+std::string HandPdf(const QString& path, const std::vector<QSizeF>& pages) {
+  std::string pdf = "%PDF-1.4\n";
+  std::vector<size_t> offsets;
+  auto object = [&](const std::string& body) {
+    offsets.push_back(pdf.size());
+    pdf += std::to_string(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
+  };
+  std::string kids;
+  for (size_t i = 0; i < pages.size(); ++i) kids += std::to_string(3 + i) + " 0 R ";
+  object("<< /Type /Catalog /Pages 2 0 R >>");
+  object("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages.size()) + " >>");
+  for (const QSizeF& size : pages)
+    object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + std::to_string(static_cast<long>(size.width())) + " " +
+           std::to_string(static_cast<long>(size.height())) + "] >>");
+  const size_t xref = pdf.size();
+  pdf += "xref\n0 " + std::to_string(offsets.size() + 1) + "\n0000000000 65535 f \n";
+  for (size_t o : offsets) {
+    char line[24];
+    std::snprintf(line, sizeof line, "%010zu 00000 n \n", o);
+    pdf += line;
+  }
+  pdf += "trailer\n<< /Size " + std::to_string(offsets.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+         std::to_string(xref) + "\n%%EOF\n";
+  std::ofstream(FromQString(path), std::ios::binary) << pdf;
+  return FromQString(path);
+}
+
+TEST(PdfView, PagesRenderWithinABoundOfPixelsAndAPageTooLargeShowsWhy) {
+  // A media box of 612 x 7,920,000 points once had the view ask for 23 GB.
+  constexpr double kMaxPixels = 16.0 * 1024 * 1024;
+  struct TCase {
+    std::vector<QSizeF> pages;
+    const char* refused;  // the notice, or null when the pages show
+  } cases[] = {
+      {{{612, 792}}, nullptr},
+      {{{612, 14000}}, nullptr},
+      {{{14400, 14400}, {10, 14400}}, nullptr},
+      {{{612, 7920000}}, "Cannot show the PDF document: page 1 is too large (612 x 7920000 points)"},
+      {{{612, 792}, {612, 79200}}, "Cannot show the PDF document: page 2 is too large (612 x 79200 points)"},
+      {{{20000, 100}}, "Cannot show the PDF document: page 1 is too large (20000 x 100 points)"},
+  };
+  QTemporaryDir dir;
+  auto viewer = MakeRef<TQtPdfViewer>();
+  int n = 0;
+  for (const TCase& c : cases) {
+    const std::string file = HandPdf(dir.filePath(QString("p%1.pdf").arg(++n)), c.pages);
+    SCOPED_TRACE(file);
+    QWidget panel;
+    panel.resize(600, 400);
+    viewer->ShowFile(&panel, file);
+    if (c.refused) {
+      auto* label = qobject_cast<QLabel*>(Shown(panel));
+      ASSERT_TRUE(label);
+      EXPECT_EQ(FromQString(label->text()), c.refused);
+      continue;
+    }
+    auto* view = qobject_cast<QPdfView*>(Shown(panel));
+    ASSERT_TRUE(view);
+    ASSERT_EQ(view->document()->pageCount(), static_cast<int>(c.pages.size()));
+    for (int width : {600, 2400}) {
+      panel.resize(width, 400);
+      panel.show();
+      QApplication::processEvents();
+      const double pixelsPerPoint = view->zoomFactor() * view->logicalDpiX() / 72.0;
+      for (const QSizeF& page : c.pages) {
+        EXPECT_LE(page.width() * page.height() * pixelsPerPoint * pixelsPerPoint, kMaxPixels) << width;
+        EXPECT_LE(page.width() * pixelsPerPoint, view->viewport()->width()) << width;
+      }
+      EXPECT_FALSE(view->grab().isNull());  // renders what shows, at that size
+    }
+  }
+  // An ordinary page still fills the width.
+  QWidget panel;
+  panel.resize(600, 400);
+  viewer->ShowFile(&panel, HandPdf(dir.filePath("a4.pdf"), {{595, 842}}));
+  auto* view = qobject_cast<QPdfView*>(Shown(panel));
+  ASSERT_TRUE(view);
+  panel.show();
+  QApplication::processEvents();
+  EXPECT_NEAR(595 * view->zoomFactor() * view->logicalDpiX() / 72.0,
+              view->viewport()->width() - view->documentMargins().left() - view->documentMargins().right(), 1.0);
 }
 
 TEST(PdfView, TheProcessManagerShowsWithTheRegisteredViewer) {

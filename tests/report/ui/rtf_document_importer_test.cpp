@@ -4,6 +4,7 @@
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QTextTable>
+#include <chrono>
 #include <memory>
 
 #include "qt_test_application.h"
@@ -106,6 +107,44 @@ TEST_F(RTFDocumentImporterTest, HostileTablesStayBounded) {
   EXPECT_EQ(t->columns(), TRTFDocumentImporter::MaxColumns);
   EXPECT_EQ(t->rows(), 201);
   EXPECT_EQ(doc.lastBlock().text(), "deep");
+}
+
+TEST_F(RTFDocumentImporterTest, ManyFormatChangesInOneParagraphCostOnePass) {
+  // Each run once laid its whole paragraph out again (over a minute for
+  // these); the bound only guards against that, far above one pass.
+  struct TCase {
+    const char* what;
+    const char* run;
+    int times;
+    const char* after;  // what follows the runs
+  } cases[] = {
+      {"bold switches", "a\\b b\\b0 ", 10000, ""},
+
+      {"italic groups", "{\\i x}y", 10000, ""},
+      {"escapes", "\\'e9", 20000, ""},
+      {"in a cell", "a\\b b\\b0 ", 10000, "\\cell\\row"},
+  };
+  for (const TCase& c : cases) {
+    std::string rtf = std::string("{\\rtf1 ") + (std::string(c.after).empty() ? "" : "\\trowd\\cellx2000\\intbl ");
+    for (int i = 0; i < c.times; ++i) rtf += c.run;
+    rtf += std::string(c.after) + "}";
+    const auto start = std::chrono::steady_clock::now();
+    QTextDocument& doc = Import(rtf);
+    const double height = RTFDocumentHeight(rtf, 700);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20)) << c.what;
+    EXPECT_GT(height, 0.0) << c.what;
+    int bold = 0, fragments = 0;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+      for (auto it = b.begin(); !it.atEnd(); ++it) {
+        ++fragments;
+        bold += it.fragment().charFormat().fontWeight() == QFont::Bold;
+      }
+    if (std::string(c.run).find("\\b ") != std::string::npos) {
+      EXPECT_EQ(bold, c.times) << c.what;
+      EXPECT_EQ(fragments, 2 * c.times) << c.what;
+    }
+  }
+  EXPECT_EQ(Import("{\\rtf1 a\\b b\\b0 c}").firstBlock().text(), "abc");
 }
 
 TEST_F(RTFDocumentImporterTest, TheHeightGrowsWithTheText) {

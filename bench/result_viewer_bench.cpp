@@ -1,0 +1,83 @@
+// deps: qv_report_ui
+// The result viewer over hostile HTML observations (numbers Qt's table
+// layout loops on, deep tables, hidden and floating elements, dropped
+// scripts): the observation cleaned as the result page cleans it, in the
+// page's own table, laid out by the viewer; and rich text with a format
+// change every few characters measured as the result page measures it.
+#include <benchmark/benchmark.h>
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <string>
+
+#include "report/html_page.h"
+#include "report/obx_html_line_kinds.h"
+#include "report/ui/html_view.h"
+#include "report/ui/rtf_document_importer.h"
+
+namespace qv {
+namespace {
+
+QApplication& App() {
+  static int argc = 1;
+  static char name[] = "result_viewer_bench";
+  static char* argv[] = {name, nullptr};
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static QApplication app(argc, argv);
+  return app;
+}
+
+std::string Repeated(const std::string& part, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += part;
+  return out;
+}
+
+class TFixedPage : public THTMLPage {
+ public:
+  explicit TFixedPage(std::string html) : html_(std::move(html)) {}
+  std::string GetContent(int32_t, int32_t) override { return html_; }
+
+ private:
+  std::string html_;
+};
+
+const std::string& Observation(int64_t kind) {
+  static const std::string inputs[] = {
+      "<table cellspacing=\"NaN\"><tr><td>x</td></tr></table>",
+      Repeated("<table><tr><td>", 20) + "x" + Repeated("</td></tr></table>", 20),
+      Repeated("<table><tr><td>", 3000) + "x",
+      "<div style=\"display:none\">x",
+      Repeated("<div class=\"window\">x</div>", 20000),
+      Repeated("<script></script>", 20000),
+  };
+  return inputs[kind];
+}
+
+void BM_ViewerLaysOutAHostileObservation(benchmark::State& state) {
+  App();
+  THtmlView view;
+  view.resize(800, 600);
+  const std::string& html = Observation(state.range(0));
+  for (auto _ : state) {
+    const std::string page = "<table width=\"600\"><tr><td colspan=\"5\">" + SanitiseReportHTML(html) +
+                             "</td></tr><tr><td>K</td><td>6.9</td></tr></table><p>Legend</p>";
+    view.SetPage(MakeRef<TFixedPage>(page));
+    benchmark::DoNotOptimize(view.document()->documentLayout()->documentSize());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(html.size()));
+}
+// 0 NaN spacing, 1 twenty nested tables, 2 three thousand, 3 hidden and
+// unclosed, 4 twenty thousand windows, 5 twenty thousand scripts.
+BENCHMARK(BM_ViewerLaysOutAHostileObservation)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+
+void BM_RichTextHeightWithManyFormatChanges(benchmark::State& state) {
+  App();
+  const std::string rtf = "{\\rtf1 " + Repeated("a\\b b\\b0 ", static_cast<int>(state.range(0))) + "}";
+  for (auto _ : state) benchmark::DoNotOptimize(RTFDocumentHeight(rtf, 700));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(rtf.size()));
+}
+BENCHMARK(BM_RichTextHeightWithManyFormatChanges)->Arg(2500)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace qv
