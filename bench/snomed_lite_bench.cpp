@@ -47,6 +47,7 @@ struct TDatabase {
   fs::path dir;
   Ref<TSnomedLiteManager> manager;
   std::string oldPath;
+  std::string error;  // of making the peers' tables
   explicit TDatabase(int concepts) {
     dir = fs::temp_directory_path() / ("qv_snomed_bench_" + std::to_string(::getpid()) + "_" + std::to_string(concepts));
     fs::remove_all(dir);
@@ -69,14 +70,15 @@ struct TDatabase {
     manager->BuildFromFolder((dir / "in").string());
     // The peers' tables over the same texts.
     sqlite3* ours = nullptr;
-    sqlite3_open_v2((dir / "sm" / kSnomedDatabaseFile).c_str(), &ours, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_open_v2((dir / "sm" / kSnomedDatabaseFile).c_str(), &ours, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     const std::string attach = "ATTACH DATABASE '" + (dir / "peer.db").string() + "' AS peer";
     for (const std::string& sql : {attach, std::string("CREATE VIRTUAL TABLE peer.FTS USING FTS5(Content, tokenize = 'ascii')"),
                                    std::string("INSERT INTO peer.FTS (rowid, Content) SELECT rowid, Content FROM CONCEPT_TEXT"),
                                    std::string("CREATE TABLE peer.PLAIN (Content TEXT)"),
                                    std::string("INSERT INTO peer.PLAIN SELECT Content FROM CONCEPT_TEXT ORDER BY rowid"),
                                    std::string("DETACH DATABASE peer")})
-      sqlite3_exec(ours, sql.c_str(), nullptr, nullptr, nullptr);
+      if (error.empty() && sqlite3_exec(ours, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        error = sql + ": " + sqlite3_errmsg(ours);
     sqlite3_close(ours);
   }
   ~TDatabase() {
@@ -116,6 +118,7 @@ TDatabase& Database(int concepts) {
 
 void BM_SnomedFilters(benchmark::State& state) {
   TDatabase& db = Database(static_cast<int>(state.range(0)));
+  if (!db.error.empty()) return state.SkipWithError(db.error.c_str());
   const std::vector<std::string> filters = Filters();
   sqlite3* raw = nullptr;
   sqlite3_open_v2((db.dir / "peer.db").c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
