@@ -97,7 +97,7 @@ class TConfigItem {
   bool created_ = false;
 };
 
-// The Part's operations of the page registry.
+// The page registry: the pages the editor shows and their rights.
 class IEditConfigPages : public virtual IEditConfig {
  public:
   virtual bool EditAllPages() = 0;

@@ -162,8 +162,8 @@ void TebRegistrar::ReleaseCache() {
 
 std::string TebRegistrar::Mode() const {
   std::lock_guard<std::recursive_mutex> g(FrameworkLock());
-  // The designer of the original's development environment has no
-  // counterpart here, so an unset mode is always the run-time one.
+  // There is no design-time mode here, so an unset mode is always the
+  // run-time one.
   return mode_.empty() ? "RUNTIME" : mode_;
 }
 

@@ -5,7 +5,7 @@
 // A date-time value is a day count from 30 December 1899 with the time of day
 // as fraction, the representation stored files and callers rely on; -30000 is
 // the null date-time. Before that epoch the whole part is the day and the
-// absolute value of the fraction the time, as in the original program.
+// absolute value of the fraction the time, as stored files have it.
 #pragma once
 
 #include <cstdint>

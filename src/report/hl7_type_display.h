@@ -217,10 +217,10 @@ Ref<IXADDisplay> GetXADDisplay(const Ref<IHL7XAD>& Value, int Mode);
 Ref<IXTNDisplay> GetXTNDisplay(const Ref<IHL7XTN>& Value);
 Ref<IXTNListDisplay> GetXTNListDisplay(const Ref<IHL7XTNList>& Value);
 
-// Text becomes Part when empty, else Text + Separator + Part unless Part is
-// empty.
+// Text becomes the piece when empty, else Text + Separator + the piece
+// unless the piece is empty.
 void AppendWithSeparator(std::string& Text, std::string_view Part, std::string_view Separator);
-// As AppendWithSeparator, with Part inside <span class="ClassName">.
+// As AppendWithSeparator, with the piece inside <span class="ClassName">.
 void AppendSpan(std::string& Text, std::string_view ClassName, std::string_view Part, std::string_view Separator);
 // The address as spans extended-address, street-address, locality, region,
 // postal-code and country-name, LineSeparator after each of the first three

@@ -17,7 +17,7 @@ constexpr double kScreenDpi = 96.0;  // the document's units are screen pixels
 namespace {
 // A copy of a document keeps only the pictures added to it, not those its
 // viewer loaded on demand (and a viewer never shown has loaded none), so the
-// copy gets each picture the original resolves.
+// copy gets each picture the document it was made from resolves.
 std::unique_ptr<QTextDocument> CopyWithImages(const QTextDocument& document) {
   std::unique_ptr<QTextDocument> copy(document.clone());
   for (QTextBlock block = document.begin(); block.isValid(); block = block.next())

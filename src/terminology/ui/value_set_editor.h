@@ -1,4 +1,4 @@
-// "Edit Value Sets": every value set of the site (Part of the process-wide
+// "Edit Value Sets": every value set of the site (from the process-wide
 // value-set model) with its default and per-provider lists and their
 // members in one tree; the selected member's value edited below it; members
 // copied and pasted (or dragged) between lists, marked for deletion, and all
