@@ -25,6 +25,7 @@
 #include "archetype/ui/omx_save_dialog.h"
 #include "archetype/adl_strings.h"
 #include "archetype/archetype.h"
+#include "archetype/archetype_library.h"
 #include "archetype/data_item.h"
 #include "archetype/description.h"
 #include "archetype/domain_data_type.h"
@@ -40,6 +41,7 @@
 #include "platform/ui/qt_text.h"
 #include "terminology/ui/ce_select_form.h"
 #include "util/exception_factory.h"
+#include "util/safe_file_writer.h"
 #include "util/string_utils.h"
 
 namespace fs = std::filesystem;
@@ -576,6 +578,69 @@ void TfrmArchetypeEdit::PrintTreeOnDefaultPrinter() {
   if (info.isNull()) throw std::runtime_error("The tree could not be printed: there is no default printer");
   QPrinter printer(info);
   PrintTree(printer);
+}
+
+void TfrmArchetypeEdit::ImportOpenEHRADL() {
+  const std::optional<std::string> folder = prompt_->SelectFolder("Import OpenEHR ADL");
+  if (!folder) return;
+  Ref<IInterface> busy = HourglassCursor();
+  // Into the library only: the open collection stays as it is.
+  const int imported = GetArchetypeManager()->ImportADLFolder(*folder, nullptr);
+  busy = nullptr;
+  prompt_->Message(TPromptKind::pkInformation,
+                   std::to_string(imported) + (imported == 1 ? " archetype" : " archetypes") + " imported from " + *folder);
+}
+
+void TfrmArchetypeEdit::OpenFromCache() {
+  Ref<IQvADLManager> library = GetArchetypeManager();
+  std::vector<std::string> ids;
+  library->ListArchetypeIDs(ids);
+  if (ids.empty()) return;
+  const std::optional<int> picked = prompt_->Pick("Select Archetype", ids);
+  if (!picked) return;
+  // A copy: editing it leaves the library as it is. The file name stays.
+  Ref<IArchetypeCollection> chosen = library->CollectionOfArchetype(*picked);
+  if (!chosen || !ConfirmDiscard()) return;
+  const std::string fileName = currentFileName_;
+  SetCollection(chosen);
+  currentFileName_ = fileName;
+  UpdateTitle();
+}
+
+void TfrmArchetypeEdit::AddExistingArchetype() {
+  Ref<IQvADLManager> library = GetArchetypeManager();
+  std::vector<std::string> ids;
+  library->ListArchetypeIDs(ids);
+  if (ids.empty()) return;
+  const std::optional<int> picked = prompt_->Pick("Select Archetype to add", ids);
+  if (!picked) return;
+  Ref<IArchetypeCollection> holder = library->CollectionOfArchetype(*picked);
+  TArchetype* found = nullptr;
+  for (int i = 0; holder && i < holder->GetCount() && !found; ++i)
+    if (holder->GetArchetype(i)->GetArchetypeID() == ids[static_cast<size_t>(*picked)]) found = holder->GetArchetype(i);
+  if (!found) Assertion("the library's collection does not hold " + ids[static_cast<size_t>(*picked)]);
+  // The addition alone is no change; edits made before it still are.
+  const bool editedBefore = IsModified();
+  const std::string digest = savedDigest_;
+  Ref<IArchetypeCollection> target = collection_ ? collection_ : Ref<IArchetypeCollection>(MakeRef<TArchetypeCollection>());
+  CopyArchetypeToCollection(*found, *target);
+  SetCollection(target);
+  if (editedBefore) {
+    savedDigest_ = digest;
+    editedSinceDigest_ = true;
+    UpdateTitle();
+  }
+}
+
+void TfrmArchetypeEdit::SaveArchetypeIndex() {
+  const std::optional<std::string> chosen =
+      prompt_->SaveFileName({"Save Archetype Index", "XML File (*.xml)", "xml", ""});
+  if (!chosen) return;
+  try {
+    WriteFileSafely(*chosen, GetArchetypeManager()->GetIndexXML());
+  } catch (const std::exception& e) {
+    prompt_->Message(TPromptKind::pkError, std::string("File save failed: ") + e.what());
+  }
 }
 
 }  // namespace qv

@@ -141,7 +141,8 @@ const char* const kBuilt[] = {"actExit",          "actOpen",          "actSaveTo
                               "actConstraintsEdit", "actADLExport",    "actV3TemplateImport", "actSaveAsOrder",
                               "actDeleteTemplate", "actCreateHTML",   "actPreviewHTML",     "actPreview",
                               "actLoadHL7",       "actPracticeRegistration", "actEHREdit", "actTestLoadEHR",
-                              "actReloadORU"};
+                              "actReloadORU",     "actimportOpenEHR", "actLoadFromcache",  "actAddExisting",
+                              "actIndex"};
 
 // The desktop's keys for an action, or the usual ones where the platform
 // names none.
@@ -324,6 +325,10 @@ void TfrmArchetypeEdit::CreateActions() {
   on("actSelectPath", [](TfrmArchetypeEdit* f) { f->SelectArchetypePath(); });
   on("actModelData", [](TfrmArchetypeEdit* f) { f->LoadGelloModelData(); });
   on("actLoadHL7", [](TfrmArchetypeEdit* f) { f->LoadHL7File(); });
+  on("actimportOpenEHR", [](TfrmArchetypeEdit* f) { f->ImportOpenEHRADL(); });
+  on("actLoadFromcache", [](TfrmArchetypeEdit* f) { f->OpenFromCache(); });
+  on("actAddExisting", [](TfrmArchetypeEdit* f) { f->AddExistingArchetype(); });
+  on("actIndex", [](TfrmArchetypeEdit* f) { f->SaveArchetypeIndex(); });
   // The usual desktop keys. Ctrl+O stays with the hidden order entry.
   actions_.at("actSaveToFile")->setShortcuts(StandardKeys(QKeySequence::Save, "Ctrl+S"));
   actions_.at("actSaveAs")->setShortcuts(StandardKeys(QKeySequence::SaveAs, "Ctrl+Shift+S"));

@@ -122,6 +122,13 @@ class TfrmArchetypeEdit : public QMainWindow {
   // "Load HL7 File": the open collection into the library, then a message
   // file previewed with its archetyped data.
   void LoadHL7File();
+  // The archetype library: a folder's ADL files imported into it, one of
+  // its collections opened, one of its archetypes added to the open
+  // collection, its index written to a file.
+  void ImportOpenEHRADL();
+  void OpenFromCache();
+  void AddExistingArchetype();
+  void SaveArchetypeIndex();
   void LoadGelloModelData();
   // The form's GELLO model (none until one is loaded).
   Ref<IInterface> GetModel() const { return model_; }

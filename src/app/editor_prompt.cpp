@@ -86,6 +86,12 @@ std::optional<std::string> TQtEditorPrompt::InputQuery(const std::string& captio
   return value;
 }
 
+std::optional<std::string> TQtEditorPrompt::SelectFolder(const std::string& caption) {
+  const QString folder = QFileDialog::getExistingDirectory(parent_, ToQString(caption));
+  if (folder.isEmpty()) return std::nullopt;
+  return FromQString(folder);
+}
+
 std::optional<int> TQtEditorPrompt::Pick(const std::string& caption, const std::vector<std::string>& items) {
   if (items.empty()) return std::nullopt;
   QStringList list;

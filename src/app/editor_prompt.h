@@ -43,6 +43,8 @@ class IEditorPrompt {
   // One of the items, by its position; nothing when cancelled (the
   // selection popups and the coded-value chooser).
   virtual std::optional<int> Pick(const std::string& caption, const std::vector<std::string>& items) = 0;
+  // A folder; nothing when cancelled.
+  virtual std::optional<std::string> SelectFolder(const std::string& caption) = 0;
 };
 
 // Qt's message boxes, file dialogs and input box over the given window.
@@ -58,6 +60,7 @@ class TQtEditorPrompt : public IEditorPrompt {
   std::optional<std::string> InputQuery(const std::string& caption, const std::string& prompt,
                                         const std::string& initial) override;
   std::optional<int> Pick(const std::string& caption, const std::vector<std::string>& items) override;
+  std::optional<std::string> SelectFolder(const std::string& caption) override;
 
  private:
   QWidget* parent_;

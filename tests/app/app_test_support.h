@@ -103,6 +103,10 @@ class TScriptedPrompt : public IEditorPrompt {
     questions.push_back(caption + "|" + prompt);
     return Take(inputs);
   }
+  std::optional<std::string> SelectFolder(const std::string& caption) override {
+    questions.push_back(caption);
+    return Take(folders);
+  }
   std::optional<int> Pick(const std::string& caption, const std::vector<std::string>& items) override {
     questions.push_back(caption);
     offered.push_back(items);
@@ -118,6 +122,7 @@ class TScriptedPrompt : public IEditorPrompt {
   // The questions asked with No as the default.
   std::vector<std::string> noByDefault;
   std::deque<std::optional<std::string>> files;
+  std::deque<std::optional<std::string>> folders;
   std::deque<std::optional<std::string>> inputs;
   std::deque<std::optional<int>> picks;
   std::vector<std::vector<std::string>> offered;

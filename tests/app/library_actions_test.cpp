@@ -1,0 +1,131 @@
+// The "Archetypes" menu's library actions in the real main form, on the
+// program's own archetype library: open from it, add one of its
+// archetypes, import a folder of ADL into it, write its index.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <algorithm>
+
+#include "app/editor_form_fixture.h"
+#include "archetype/archetype.h"
+#include "archetype/archetype_library.h"
+#include "archetype/data_item.h"
+
+namespace fs = std::filesystem;
+
+namespace qv {
+namespace {
+
+using test::EditorFormTest;
+
+const char* kCDAI = "CEN-CrohnsDiseaseActivityIndex.v1";
+
+class LibraryActionsTest : public EditorFormTest {
+ protected:
+  void SetUp() override {
+    EditorFormTest::SetUp();
+    library = GetArchetypeManager();
+    library->ListArchetypeIDs(ids);
+  }
+  int IndexOf(const std::string& id) const {
+    auto at = std::find(ids.begin(), ids.end(), id);
+    return at == ids.end() ? -1 : static_cast<int>(at - ids.begin());
+  }
+  std::vector<std::string> OpenIDs() const {
+    std::vector<std::string> open;
+    for (int i = 0; form->Collection() && i < form->Collection()->GetCount(); ++i)
+      open.push_back(form->Collection()->GetArchetype(i)->GetArchetypeID());
+    return open;
+  }
+  Ref<IQvADLManager> library;
+  std::vector<std::string> ids;
+};
+
+TEST_F(LibraryActionsTest, OpenFromCacheOpensACopyAndKeepsTheFileName) {
+  const int at = IndexOf(kCDAI);
+  ASSERT_GE(at, 0) << "the built-in archetypes are in the library";
+  OpenFile("sample.xml");
+  ASSERT_TRUE(form->Collection());
+  prompt->picks.push_back(at);
+  form->Action("actLoadFromcache")->trigger();
+  EXPECT_EQ(prompt->questions.back(), "Select Archetype");
+  EXPECT_EQ(prompt->offered.back(), ids);
+  ASSERT_NE(std::find(OpenIDs().begin(), OpenIDs().end(), kCDAI), OpenIDs().end());
+  EXPECT_EQ(form->CurrentFileName(), Path("sample.xml").string());
+  EXPECT_FALSE(form->IsModified());
+  // Edits of the copy leave the library's archetype as it was.
+  form->Collection()->GetArchetype(0)->GetDefinition()->GetRootGroup()->SetOpenEHRName("CHANGED");
+  Ref<IArchetypeCollection> again = library->CollectionOfArchetype(at);
+  EXPECT_NE(again->GetArchetype(0)->GetDefinition()->GetRootGroup()->GetOpenEHRName(), "CHANGED");
+  // Cancelled: nothing changes.
+  Ref<IArchetypeCollection> before(form->Collection());
+  form->Action("actLoadFromcache")->trigger();
+  EXPECT_EQ(form->Collection(), before.get());
+}
+
+TEST_F(LibraryActionsTest, AddExistingCopiesTheArchetypeAndTheAdditionAloneIsNoChange) {
+  const int at = IndexOf(kCDAI);
+  ASSERT_GE(at, 0);
+  // Without an open collection: a new one with the archetype alone.
+  prompt->picks.push_back(at);
+  form->Action("actAddExisting")->trigger();
+  EXPECT_EQ(prompt->questions.back(), "Select Archetype to add");
+  EXPECT_EQ(OpenIDs(), std::vector<std::string>{kCDAI});
+  EXPECT_FALSE(form->IsModified());
+  EXPECT_FALSE(form->isWindowModified());
+  // Into an open collection, beside what it holds.
+  OpenFile("sample.xml");
+  const std::vector<std::string> opened = OpenIDs();
+  prompt->picks.push_back(at);
+  form->Action("actAddExisting")->trigger();
+  std::vector<std::string> expected = opened;
+  expected.push_back(kCDAI);
+  EXPECT_EQ(OpenIDs(), expected);
+  EXPECT_FALSE(form->IsModified());
+  // An edit made before the addition still counts.
+  prompt->inputs.push_back("openEHR-EHR-CLUSTER.extra.v1");
+  form->Action("actNewArchetype")->trigger();
+  ASSERT_TRUE(form->IsModified());
+  prompt->picks.push_back(at);
+  form->Action("actAddExisting")->trigger();
+  EXPECT_TRUE(form->IsModified());
+  EXPECT_TRUE(form->isWindowModified());
+}
+
+TEST_F(LibraryActionsTest, ImportPutsAFoldersADLIntoTheLibraryOnly) {
+  const fs::path folder = Path("adl");
+  fs::create_directories(folder);
+  fs::copy_file(fs::path(QV_SOURCE_DIR) / "tests/adl/data/converter_sample.adl", folder / "sample.adl");
+  OpenFile("sample.xml");
+  const std::vector<std::string> opened = OpenIDs();
+  const int collections = library->GetCollectionCount();
+  prompt->folders.push_back(folder.string());
+  form->Action("actimportOpenEHR")->trigger();
+  EXPECT_TRUE(library->IsKnown("openEHR-EHR-OBSERVATION.sample_weight.v1"));
+  EXPECT_EQ(OpenIDs(), opened) << "the open collection is not touched";
+  ASSERT_FALSE(prompt->messages.empty());
+  EXPECT_EQ(prompt->messages.back(), "1 archetype imported from " + folder.string());
+  while (library->GetCollectionCount() > collections) library->DeleteCollection(library->GetCollectionCount() - 1);
+  // Cancelled: nothing asked of the library.
+  form->Action("actimportOpenEHR")->trigger();
+  EXPECT_EQ(library->GetCollectionCount(), collections);
+}
+
+TEST_F(LibraryActionsTest, TheIndexIsWrittenToTheChosenFile) {
+  WriteFile(Path("index.xml"), "old");
+  prompt->files.push_back(Path("index.xml").string());
+  form->Action("actIndex")->trigger();
+  const std::string index = library->GetIndexXML();
+  EXPECT_NE(index.find("<"), std::string::npos) << index;
+  EXPECT_EQ(ReadFile(Path("index.xml")), index);
+}
+
+TEST_F(LibraryActionsTest, TheFourActionsAreAlwaysEnabled) {
+  for (const char* name : {"actimportOpenEHR", "actLoadFromcache", "actAddExisting", "actIndex"}) {
+    ASSERT_NE(form->Action(name), nullptr) << name;
+    EXPECT_TRUE(form->Action(name)->isEnabled()) << name;
+  }
+}
+
+}  // namespace
+}  // namespace qv
