@@ -28,6 +28,7 @@
 #include "report/orx_report.h"
 #include "report/ui/html_pager.h"
 #include "report/ui/html_view.h"
+#include "util/exception_factory.h"
 
 namespace qv {
 
@@ -721,7 +722,8 @@ void TdmProfessionalPrint::PrintCopy(TReportSetup& setup, QWidget* host) {
   });
   PageCount = pager.Layout(printer);
   // Every page is printed, however long the report.
-  if (!pager.Print(printer, 1, PageCount)) throw EQvPrinterException("The printer failed to print the report");
+  if (!pager.Print(printer, 1, PageCount))
+    ExceptionFactory().RaiseError<EQvPrinterException>(&manager_, "The printer failed to print the report");
   viewer.reset();
   manager_.AddPrintHistory(result_, Recipient);
 }

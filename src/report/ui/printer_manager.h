@@ -27,6 +27,8 @@
 
 namespace qv {
 
+// Raised through the exception factory: not of the family, they reach the
+// caller as its wrapper (EDelphiError) carrying their class name.
 class EQvPrinterException : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -76,7 +78,7 @@ void SetPrintModuleFactory(TPrintModuleFactory factory);
 
 class TReportSetup : public TObject {
  public:
-  TReportSetup(TPrinterManager& manager, std::string name) : manager_(manager), Name(std::move(name)) {}
+  TReportSetup(TPrinterManager& manager, std::string name) : Name(std::move(name)), manager_(manager) {}
   std::string GetConfigSection() const { return "REPORT_SETUP\\" + Name; }
   void Load();
   void Save();

@@ -11,6 +11,7 @@
 #include "config/config_test_support.h"
 #include "framework/user_dialogs.h"
 #include "report/print_fixtures.h"
+#include "util/exceptions.h"
 
 namespace qv {
 namespace {
@@ -88,17 +89,22 @@ TEST_F(PrinterManagerTest, SelectingASetupNamesWhatWentWrong) {
   SetGlobal("PRINTER_SETUPS", "Gone", "Nowhere");
   SetGlobal("PRINTER_SETTINGS/Gone", "PrinterName", "Nowhere");
   Ref<TPrinterManager> m = Manager();
-  try {
-    m->SelectPrintSetup("x");
-    FAIL();
-  } catch (const EQvPrinterInvalidSetup& e) {
-    EXPECT_STREQ(e.what(), "Invalid Printer setup - \"x\"");
-  }
-  try {
-    m->SelectPrintSetup("gone");  // found without regard to case; its printer is not listed
-    FAIL();
-  } catch (const EQvPrinterSetupFailed& e) {
-    EXPECT_STREQ(e.what(), "Printer setup Failed- \"gone\"");
+  // Through the exception factory: the family's wrapper with the printer
+  // error's class name and the manager as raiser.
+  const struct {
+    const char *setup, *className, *message;
+  } cases[] = {{"x", "EQvPrinterInvalidSetup", "Invalid Printer setup - \"x\""},
+               // found without regard to case; its printer is not listed
+               {"gone", "EQvPrinterSetupFailed", "Printer setup Failed- \"gone\""}};
+  for (const auto& c : cases) {
+    try {
+      m->SelectPrintSetup(c.setup);
+      ADD_FAILURE() << c.setup;
+    } catch (const EDelphiError& e) {
+      EXPECT_STREQ(e.what(), c.message);
+      EXPECT_EQ(e.DelphiClassName, c.className);
+      EXPECT_EQ(e.RaisedBy, "TPrinterManager");
+    }
   }
 }
 
