@@ -12,6 +12,7 @@
 #include "framework/user_dialogs.h"
 #include "report/print_fixtures.h"
 #include "util/exceptions.h"
+#include "framework/registrar.h"
 
 namespace qv {
 namespace {
@@ -325,6 +326,12 @@ TEST_F(PrintSetTest, NoPrinterIsAnError) {
   } catch (const std::runtime_error& e) {
     EXPECT_STREQ(e.what(), "Could Not Initialise TDeviceMode Structure");
   }
+}
+
+TEST(PrinterOptions, AreRegisteredAsThePrinterSettingsComponent) {
+  Ref<IInterface> made = Registrar().GetRegisteredObject("IPrinterSettings", "ANY", false);
+  EXPECT_NE(dynamic_cast<TebPrinteroptions*>(made.get()), nullptr);
+  EXPECT_TRUE(Supports<IPrinterSettings>(made));
 }
 
 TEST_F(PrintSetTest, PrinterOptionsWithEverySwitchOffChangeOnlyTheOrientation) {
