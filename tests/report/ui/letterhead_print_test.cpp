@@ -290,6 +290,10 @@ TEST_F(LetterheadTest, EachDoctorTagShowsItsOwnFormAndLeavesTheMessageAsItWas) {
   Ref<IOBR> obr = orx->GetOBR();
   EXPECT_EQ(obr->GetResult_Copies_To(0)->GetIDNumber(), "ab1");
   EXPECT_EQ(obr->GetResult_Copies_To(1)->GetIDNumber(), "55ab");
+  // An interpreter known by name only: the name's short form.
+  module.SetResult(test::Result(handler_, "PID|1||123||Citizen^Jane",
+                                OBR({{1, "1"}, {3, "F1^QLAB"}, {4, "X^Y"}, {32, "&Smith&John"}})));
+  EXPECT_EQ(Rendered(module, "<#REPORTEDBY>"), "John&nbsp;Smith");
 }
 
 TEST_F(LetterheadTest, TheRequestingDoctorIsLeftOutOfTheCopiesInAnyCase) {
