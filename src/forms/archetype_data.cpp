@@ -1184,7 +1184,11 @@ Ref<IOCLAny> TStringArchetypeData::GetValue() { return NewOCLString(Value); }
 
 void TStringArchetypeData::ReadOBX(const Ref<IOBX>& OBX) {
   const std::string type = OBX->GetValue_Type();
-  if (type == "FT" || type == "ST") Value = FirstValueText(OBX);
+  if (type != "FT" && type != "ST") return;
+  // A plain string keeps no highlighting: the codes 2 and 3 that "\H\" and
+  // "\N\" read as would reach the rules.
+  Value = FirstValueText(OBX);
+  std::erase_if(Value, [](char c) { return c == '\x02' || c == '\x03'; });
 }
 
 void TStringArchetypeData::SetFromValue(const Ref<IOCLAny>& V) {

@@ -76,15 +76,22 @@ void TdmDiscoveryClient::Discover(const Ref<IHL7HD>& facility) {
   if (socket_ < 0) return;
   const int on = 1;
   setsockopt(socket_, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
-  sockaddr_in to{};
-  to.sin_family = AF_INET;
-  to.sin_port = htons(kPort);
-  if (inet_pton(AF_INET, address.c_str(), &to.sin_addr) != 1) return;
-  const std::string request = "QVDISCOVER 1\nFindService " + client_.ServiceName + "\nApplication=" +
-                              OneLine(options.Application) + "\nFacility=" + OneLine(options.Facility) +
-                              "\nURL=" + OneLine(options.URL) + "\n";
+  to_ = sockaddr_in{};
+  to_.sin_family = AF_INET;
+  to_.sin_port = htons(static_cast<uint16_t>(Port));
+  request_.clear();
+  if (inet_pton(AF_INET, address.c_str(), &to_.sin_addr) != 1) return;
+  request_ = "QVDISCOVER 1\nFindService " + client_.ServiceName + "\nApplication=" + OneLine(options.Application) +
+             "\nFacility=" + OneLine(options.Facility) + "\nURL=" + OneLine(options.URL) + "\n";
+  retriesLeft_ = Retries;
+  Send();
+}
+
+void TdmDiscoveryClient::Send() {
   // Nobody listening is the common answer: a failed send is no error.
-  sendto(socket_, request.data(), request.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+  if (socket_ >= 0 && !request_.empty())
+    sendto(socket_, request_.data(), request_.size(), 0, reinterpret_cast<const sockaddr*>(&to_), sizeof to_);
+  sent_ = std::chrono::steady_clock::now();
 }
 
 void TdmDiscoveryClient::HandleReply(const std::string& datagram) {
@@ -112,15 +119,30 @@ void TdmDiscoveryClient::HandleReply(const std::string& datagram) {
 }
 
 void TdmDiscoveryClient::CollectServers(std::vector<std::string>& list) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ReplyTimeoutMs);
+  using std::chrono::milliseconds;
+  const auto end = std::chrono::steady_clock::now() + milliseconds(ReplyTimeoutMs);
+  // A datagram may be lost: while nothing has answered, the request goes
+  // again, the retries spread over the wait.
+  const milliseconds pause(std::max(1, ReplyTimeoutMs / (Retries + 1)));
+  bool answered = false;
   std::string buffer(kMaxDatagram, '\0');
   while (socket_ >= 0) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-    if (left.count() <= 0) break;
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= end) break;
+    if (!answered && retriesLeft_ > 0 && now - sent_ >= pause) {
+      --retriesLeft_;
+      Send();
+    }
+    auto wake = end;
+    if (!answered && retriesLeft_ > 0) wake = std::min(wake, sent_ + pause);
+    const auto wait = std::chrono::duration_cast<milliseconds>(wake - std::chrono::steady_clock::now());
     pollfd p{socket_, POLLIN, 0};
-    if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
+    if (poll(&p, 1, static_cast<int>(std::max<milliseconds::rep>(0, wait.count()))) <= 0) continue;
     const ssize_t n = recv(socket_, buffer.data(), buffer.size(), 0);
-    if (n > 0) HandleReply(buffer.substr(0, static_cast<size_t>(n)));
+    if (n <= 0) continue;
+    const size_t before = client_.ServerList.size();
+    HandleReply(buffer.substr(0, static_cast<size_t>(n)));
+    answered |= client_.ServerList.size() > before;
   }
   list = client_.ServerList;
 }

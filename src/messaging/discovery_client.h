@@ -1,7 +1,8 @@
 // The scan of the local network for messaging servers that announce
 // themselves: a find-service request broadcast on UDP port 8090 to the
 // address DISCOVERY/BROADCAST_ADDRESS of the global settings (default
-// 255.255.255.255), and the replies gathered for one second.
+// 255.255.255.255), and the replies gathered for one second; while no
+// server has answered, the request is sent again, five times at most.
 //
 // The request is a text datagram of our own:
 //   "QVDISCOVER 1\nFindService Quorvane\nApplication=...\nFacility=...\nURL=...\n"
@@ -16,6 +17,9 @@
 //   scan.CollectServers(servers);
 #pragma once
 
+#include <netinet/in.h>
+
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -60,12 +64,19 @@ class TdmDiscoveryClient {
   // A reply datagram as the client reads it (also for tests).
   void HandleReply(const std::string& datagram);
   int ReplyTimeoutMs = 1000;
+  int Retries = 5;
+  int Port = kPort;  // the servers' port (another one in tests)
 
  private:
   void Report(const std::string& line);
+  void Send();
   Ref<IFramework> framework_;
   TDiscoveryClient client_;
   int socket_ = -1;
+  sockaddr_in to_{};
+  std::string request_;
+  int retriesLeft_ = 0;
+  std::chrono::steady_clock::time_point sent_;
 };
 
 }  // namespace qv

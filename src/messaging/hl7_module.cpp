@@ -12,6 +12,7 @@
 #include "security/login.h"
 #include "util/exception_factory.h"
 #include "util/exceptions.h"
+#include "platform/app_paths.h"
 
 namespace qv {
 namespace {
@@ -215,7 +216,8 @@ std::string THL7Module::ProcessMessage(const std::string& text, bool& processedS
 std::string ProcessLocally(const std::string& text) {
   if (text.empty()) return {};
   Ref<IFramework> fw = MessagingFramework();
-  // The logged-in user with that user's rights; nobody logged in: no rights.
+  // The logged-in user with that user's rights, never a blanket root grant;
+  // nobody logged in: no rights.
   std::string user;
   int32_t rights = 0;
   try {
@@ -226,9 +228,13 @@ std::string ProcessLocally(const std::string& text) {
     }
   } catch (const std::exception&) {
   }
+  auto security = std::make_unique<THL7Security>(user, etNone, rights, fw);
+  // MSH-8, and so the archive, names who processed the message: without a
+  // login the account running the program (no identities, no rights).
+  if (user.empty()) security->UserName = CurrentUserName();
   THL7Module module;
   bool synchronously = false;
-  return module.ProcessMessage(text, synchronously, std::make_unique<THL7Security>(user, etNone, rights, fw));
+  return module.ProcessMessage(text, synchronously, std::move(security));
 }
 
 }  // namespace qv

@@ -29,8 +29,8 @@ Ref<ISPR> StartRemoteCall(THL7ComboBase& Combo, const std::string& Event, const 
   return spr;
 }
 
-void AddRemoteCallParameter(const Ref<ISPR>& SPR, const std::string& Name, const std::string& Value) {
-  Ref<IHL7QIP> qip = SPR->GetInput_Parameter(SPR->GetInput_ParameterCount());
+void AddRemoteCallParameter(const Ref<ISPR>& SPR, const std::string& Name, const std::string& Value, int32_t Index) {
+  Ref<IHL7QIP> qip = SPR->GetInput_Parameter(Index < 0 ? SPR->GetInput_ParameterCount() : Index);
   qip->SetFieldName(Name);
   qip->SetValue(0, Value);
 }
@@ -75,6 +75,7 @@ void THL7RemoteCall::Clear() {
 void THL7RemoteCall::NewCall(const std::string& Event, const std::string& QueryTag, const std::string& ProcedureName,
                              Ref<ISPR>& SPR) {
   SPR = StartRemoteCall(*this, Event, QueryTag, ProcedureName, local_);
+  parameters_ = 0;
 }
 
 Ref<ISPR> THL7RemoteCall::GetSPR() {
@@ -84,7 +85,7 @@ Ref<ISPR> THL7RemoteCall::GetSPR() {
 }
 
 void THL7RemoteCall::AddParameter(const std::string& Name, const std::string& Value) {
-  AddRemoteCallParameter(GetSPR(), Name, Value);
+  AddRemoteCallParameter(GetSPR(), Name, Value, NextParameter());
 }
 
 void THL7RemoteCall::CheckReply() {
@@ -164,7 +165,7 @@ void THL7SPQConnection::SendViaProxy(const std::string& Body, const std::string&
   AddParameter("", Body);
   std::vector<std::string> headers;
   for (const auto& [name, value] : BuildHeaders(Properties)) headers.push_back(name + "=" + value);
-  spr->GetInput_Parameter(spr->GetInput_ParameterCount())->SetValueList(headers);
+  spr->GetInput_Parameter(NextParameter())->SetValueList(headers);
   std::string reply;
   ProxyServer->SendHL7(GetMessageText(), mtORU_W, reply);
   SetMessageText(reply);

@@ -34,8 +34,10 @@ struct TRemoteCallRows {
 // of sending) and SPR (tag, procedure; coding system "L" when Local).
 Ref<ISPR> StartRemoteCall(THL7ComboBase& Combo, const std::string& Event, const std::string& QueryTag,
                           const std::string& ProcedureName, bool Local);
-// One more QIP repetition of SPR-4: the name and a single value.
-void AddRemoteCallParameter(const Ref<ISPR>& SPR, const std::string& Name, const std::string& Value);
+// One more QIP repetition of SPR-4 (at Index, else after the last one the
+// segment counts): the name and a single value.
+void AddRemoteCallParameter(const Ref<ISPR>& SPR, const std::string& Name, const std::string& Value,
+                            int32_t Index = -1);
 // The reply check of a call over the translator's text: one message, QAK-2
 // "OK", no ERR (RaiseErr raises from it), RDF and RDT recorded from the
 // third segment on.
@@ -70,10 +72,14 @@ class THL7RemoteCall : public THL7Combo {
  protected:
   explicit THL7RemoteCall(bool Local) : local_(Local) {}
   Ref<ISPR> GetSPR();
+  // The next parameter's place in SPR-4: counted here, since a parameter
+  // with neither name nor value leaves no repetition the segment counts.
+  int32_t NextParameter() { return parameters_++; }
 
  private:
   bool local_;
   TRemoteCallRows rows_;
+  int32_t parameters_ = 0;
 };
 
 // Calls whose procedure name is marked local ("L") in SPR-3.

@@ -9,6 +9,8 @@
 
 #include "config/framework_config.h"
 #include "config/general_config.h"
+#include "hl7/hl7_registrar.h"
+#include "messaging/common_server.h"
 #include "platform/text_case.h"
 #include "util/curl_library.h"
 #include "util/encoders.h"
@@ -280,6 +282,25 @@ void TBaseComsObject::Post(const std::string& url, const std::string& request, s
   ReadResponseHeaders();
 }
 
+std::string TBaseComsObject::UserAgent() const {
+  if (!userAgent_.empty()) return userAgent_;
+  std::string id, web;
+  try {
+    id = GetHL7Registrar()->GetApplicationHD()->GetUniversalID();
+  } catch (const std::exception&) {
+    // No registrar yet: the program's name alone.
+  }
+  try {
+    web = MessagingFramework()->GetGlobalStorage()->ReadString("MESSAGING", "PRODUCT_WEB_ADDRESS", "");
+  } catch (const std::exception&) {
+  }
+  std::string agent = (id.empty() ? std::string("QvADLEdit") : id) + "/" + ClientKind();
+  if (!web.empty()) agent += " (" + web + ")";
+  // One header line, whatever the settings hold.
+  std::erase_if(agent, [](char c) { return static_cast<unsigned char>(c) < 32; });
+  return agent;
+}
+
 void TBaseComsObject::Perform(const std::string& url, const std::string* body, std::string& reply, int32_t timeOut) {
   const TCurlLibrary* api = CurlLibrary();
   if (!api) ExceptionFactory().RaiseError<EHL7SocketError>(this, "HTTP client could not be created");
@@ -291,7 +312,13 @@ void TBaseComsObject::Perform(const std::string& url, const std::string* body, s
   TTransfer transfer{&reply, false, &answer_};
   char error[CURL_ERROR_SIZE] = {0};
   curl_slist* headers = nullptr;
-  for (const std::string& h : RequestHeaders()) headers = api->SlistAppend(headers, h.c_str());
+  bool typed = false;
+  for (const std::string& h : RequestHeaders()) {
+    headers = api->SlistAppend(headers, h.c_str());
+    typed |= SameText(std::string_view(h).substr(0, 13), "Content-Type:");
+  }
+  // A body without a type goes without one, not as a form.
+  if (body && !typed) headers = api->SlistAppend(headers, "Content-Type:");
   // No "Expect: 100-continue" pause before a body.
   headers = api->SlistAppend(headers, "Expect:");
   std::unique_ptr<curl_slist, void (*)(curl_slist*)> headerList(headers, api->SlistFreeAll);

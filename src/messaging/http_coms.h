@@ -100,7 +100,9 @@ class TBaseComsObject : public TebInterfacedObject, public IHttpComs {
 
   // A certificate file trusted instead of the system's authorities (tests).
   static void SetTrustedCertificates(const std::string& file);
-  // The User-Agent sent; "QvADLEdit" unless set.
+  // The User-Agent sent unless set: the local application's universal ID
+  // (the registrar's identity, "QvADLEdit:<version>"), "/", the client's
+  // kind and, when MESSAGING/PRODUCT_WEB_ADDRESS is set, " (" address ")".
   void SetUserAgent(std::string agent) { userAgent_ = std::move(agent); }
 
  protected:
@@ -110,7 +112,9 @@ class TBaseComsObject : public TebInterfacedObject, public IHttpComs {
   virtual void CheckStatus() = 0;
   // "text (code)" for a status from lowest on, but 500.
   void RefuseStatusFrom(long lowest);
-  std::string UserAgent() const { return userAgent_; }
+  std::string UserAgent() const;
+  // "Indy" or "WinInet", for the User-Agent.
+  virtual const char* ClientKind() const = 0;
   TConnectionProperties request_;
   TAnswer answer_;
 
@@ -121,7 +125,7 @@ class TBaseComsObject : public TebInterfacedObject, public IHttpComs {
   TConnectionProperties properties_;
   std::shared_ptr<TPooledConnection> connection_;
   bool registered_ = false;
-  std::string userAgent_ = "QvADLEdit";
+  std::string userAgent_;
 };
 
 class TIndyHttpComs : public TBaseComsObject {
@@ -131,6 +135,7 @@ class TIndyHttpComs : public TBaseComsObject {
  protected:
   std::vector<std::string> RequestHeaders() override;
   void CheckStatus() override;
+  const char* ClientKind() const override { return "Indy"; }
 };
 
 class TWinInetComs : public TBaseComsObject {
@@ -143,6 +148,7 @@ class TWinInetComs : public TBaseComsObject {
  protected:
   std::vector<std::string> RequestHeaders() override;
   void CheckStatus() override;
+  const char* ClientKind() const override { return "WinInet"; }
 };
 
 // GENERAL/HTTP_CLIENT_IMPLEMENTATION: exactly "WININET" gives the WinInet

@@ -80,7 +80,8 @@ void TIdHL7Server::SendHL7(const std::string& message, THL7MessageType, std::str
     if (!client->Connected()) client->Start(host_, port_, kConnectMs);
     if (!client->Connected()) ExceptionFactory().RaiseError<EHL7CommunicationError>(this, "LLP not connected");
     try {
-      framework_->GetStatusManager()->ShowText(engine->GetName() + " Encrypted", 3);
+      // One text whatever the engine: the LLP route has always shown it.
+      framework_->GetStatusManager()->ShowText("PGP Encrypted", 3);
     } catch (...) {
     }
     try {

@@ -48,7 +48,7 @@ std::string TROHTTPChannel::Dispatch(const std::string& soapAction, const std::s
 TdmRemClient::TdmRemClient(const Ref<IFramework>& framework)
     : framework_(framework ? framework : MessagingFramework()) {
   indy_ = std::make_unique<TROHTTPChannel>(MakeRef<TIndyHttpComs>(), false);
-  winInet_ = std::make_unique<TROHTTPChannel>(MakeRef<TWinInetComs>(), true, "Quorvane");
+  winInet_ = std::make_unique<TROHTTPChannel>(MakeRef<TWinInetComs>(), true);
   service_ = std::make_unique<TRORemoteService>(message_, *indy_);
   message_.OnEnvelopeComplete = [this](const std::string& envelope) { SOAPEnvelopeComplete(envelope); };
   std::string kind = "INDY";

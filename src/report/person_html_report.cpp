@@ -197,10 +197,12 @@ void TPersonHTMLReportGenerator::WriteAddressDetails(TStringBuffer& buffer, cons
       if (!d) continue;
       const int category = d->GetCategory();
       if (category > 1) continue;
-      for (int k = 0; k < d->GetLineCount(); ++k) {
-        const std::string line = d->GetLine(k);
-        if (!line.empty()) (category == 0 ? home : business).push_back(TextToHTML(line));
-      }
+      // Other designation, street, city with state and postcode, country:
+      // each its own line; a blank one would only make an empty row.
+      std::vector<std::string> lines;
+      d->AddLines(lines);
+      for (const std::string& line : lines)
+        if (!Trim(line).empty()) (category == 0 ? home : business).push_back(TextToHTML(line));
     }
   if (home.empty() && business.empty()) return;
   buffer.AppendLine(kSpacerRow);

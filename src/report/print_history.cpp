@@ -37,6 +37,15 @@ void Run(sqlite3* db, std::vector<std::string> sql, const std::vector<std::strin
   q.Open();
 }
 
+bool HasHistoryTable(sqlite3* db) {
+  TebSQLQuery q;
+  q.SetDatabase(db);
+  q.SetSQL({"SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'PrintHistory'"});
+  q.Prepare();
+  q.Open();
+  return !q.Eof() && q.Field(0).GetAsString() != "0";
+}
+
 std::string LocalTimestamp() {
   std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -77,7 +86,6 @@ TPrintHistoryRecord PrintHistoryRecord(IMESSAGE_ORX& report, IHL7XCN& doctor) {
 }
 
 TPrintHistory::TPrintHistory(const std::string& fileName) : fileName_(fileName) {
-  const bool exists = std::filesystem::exists(fileName);
   if (sqlite3_open_v2(fileName.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
     std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
     sqlite3_close(db_);
@@ -85,7 +93,9 @@ TPrintHistory::TPrintHistory(const std::string& fileName) : fileName_(fileName) 
     throw ESQLiteError("Cannot open the print history " + fileName + ": " + message, SQLITE_CANTOPEN);
   }
   try {
-    if (!exists) {
+    // An empty file (a crash before the first write, a file made by hand)
+    // holds no table yet: it is made as for a missing file.
+    if (!HasHistoryTable(db_)) {
       std::string columns;
       for (const TPrintHistoryField& f : PrintHistoryFields()) {
         if (!columns.empty()) columns += ", ";

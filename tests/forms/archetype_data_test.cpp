@@ -348,6 +348,19 @@ TEST_F(DataModelTest, DatesAndStringsRoundTrip) {
   text->Value.clear();
   text->ReadOBX(obx);
   EXPECT_EQ(text->Value, "hello");
+
+  // Highlighting is no part of a plain string, nor of what the rules see.
+  const struct {
+    const char *segment, *value;
+  } read[] = {{"OBX|1|FT|X^Y||a\\H\\b\\N\\c", "abc"},
+              {"OBX|1|ST|X^Y||a\\H\\b\\N\\c", "abc"},
+              {"OBX|1|NM|X^Y||12", "abc"},  // not read: the value stays
+              {"OBX|1|FT|X^Y||plain text", "plain text"}};
+  for (const auto& r : read) {
+    text->ReadOBX(ParseOBX(r.segment));
+    EXPECT_EQ(text->Value, r.value) << r.segment;
+    EXPECT_EQ(As<IOCLString>(text->GetValue())->GetValue(), r.value) << r.segment;
+  }
 }
 
 // --- writing

@@ -5,6 +5,7 @@
 #include "platform/resources.h"
 #include "security/login.h"
 #include "util/exceptions.h"
+#include "platform/app_paths.h"
 
 namespace qv::test {
 namespace {
@@ -51,7 +52,9 @@ TEST_F(ModuleTest, ItRunsAsTheLoggedInUserWithThatUsersRights) {
   TInstalledProcessor processor(dir_ / "archive");
   Ref<IebLoginService> login = LoginService(MessagingFramework());
   const bool in = login && login->IsLoggedIn();
-  const std::string user = in ? login->GetUserName() : std::string();
+  // Without a login, the account running the program, with no rights.
+  const std::string user = in ? login->GetUserName() : CurrentUserName();
+  ASSERT_FALSE(user.empty());
   ProcessLocally(kOru);
   EXPECT_EQ(processor.record->user, user);
   EXPECT_EQ(processor.record->rights, in ? login->GetUserLevel() : 0);

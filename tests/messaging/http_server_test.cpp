@@ -7,6 +7,7 @@
 #include "security/login.h"
 #include "hl7/hl7_datetime.h"
 #include "hl7/hl7_monitor.h"
+#include "hl7/hl7_registrar.h"
 #include "messaging/messaging_test_support.h"
 #include "util/encoders.h"
 #include "util/exception_factory.h"
@@ -237,6 +238,35 @@ TEST_F(HttpServer, TheWinInetFormRefusesErrorStatusesButReadsServerErrors) {
   indy.Post(base + "/broken", "x", reply, 0);
   EXPECT_EQ(indy.GetProperties().ContentType, "application/error");
   EXPECT_THROW(indy.Post(base + "/missing", "x", reply, 0), EHttpError);
+}
+
+TEST_F(HttpServer, BothClientsNameTheApplicationAndSendNoTypeTheyWereNotGiven) {
+  TPeer peer(PeerDir("agent"));
+  peer.SetRules({"/ok|200|text/x|0|fine"});
+  const std::string url = "http://127.0.0.1:" + std::to_string(peer.Port()) + "/ok";
+  const std::string id = GetHL7Registrar()->GetApplicationHD()->GetUniversalID();
+  ASSERT_FALSE(id.empty());
+  for (const char* web : {"", "https://qv.example"}) {
+    SetGlobalValue("MESSAGING", "PRODUCT_WEB_ADDRESS", web);
+    const std::string tail = *web ? std::string(" (") + web + ")" : std::string();
+    const std::pair<Ref<IHttpComs>, std::string> clients[] = {{MakeRef<TIndyHttpComs>(), id + "/Indy" + tail},
+                                                              {MakeRef<TWinInetComs>(), id + "/WinInet" + tail}};
+    for (const auto& [client, agent] : clients) {
+      std::string reply;
+      client->Post(url, "MSH|^~\\&|A", reply, 0);
+      const auto r = peer.Requests().back();
+      EXPECT_EQ(r.Header("User-Agent"), agent);
+      EXPECT_EQ(r.Headers.find("Content-Type"), std::string::npos) << r.Headers;
+    }
+  }
+  // A type given is sent.
+  TWinInetComs typed;
+  TConnectionProperties p;
+  p.ContentType = "application/hl7-v2";
+  typed.ApplyProperties(p);
+  std::string reply;
+  typed.Post(url, "x", reply, 0);
+  EXPECT_EQ(peer.Requests().back().Header("Content-Type"), "application/hl7-v2");
 }
 
 TEST_F(HttpServer, TheConfiguredClientIsWinInetOnlyForTheExactName) {

@@ -51,6 +51,26 @@ TEST_F(MllpTest, AResultSentToAnMllpPeerIsAcknowledgedAndMarksTheServerOnLine) {
   EXPECT_EQ(server->GetSummaryFrameName(), "TfraIdHL7ServerSummary");
 }
 
+class TStatusTexts : public TebInterfacedObject, public IStatusListener {
+ public:
+  void GlyphChanged(const std::string&, int32_t, int32_t) override {}
+  void TextChanged(const std::string& text, int32_t) override { texts.push_back(text); }
+  void EventSignalled(int32_t, const std::string&, int32_t, int32_t) override {}
+  std::vector<std::string> texts;
+};
+
+TEST_F(MllpTest, ASendShowsTheSameStatusTextWhateverTheEngine) {
+  TRawListener listener([](const std::string&) { return FramedAck(); });
+  Ref<IHL7Connect> server = LlpServer("LAB", listener.Port());  // the etNone engine
+  auto status = MakeRef<TStatusTexts>();
+  shared_->GetStatusManager()->AddListener(status.get());
+  std::string reply;
+  server->SendHL7(kOru, daDOZ_A, reply);
+  shared_->GetStatusManager()->RemoveListener(status.get());
+  EXPECT_NE(std::find(status->texts.begin(), status->texts.end(), "PGP Encrypted"), status->texts.end());
+  EXPECT_EQ(std::find(status->texts.begin(), status->texts.end(), "None Encrypted"), status->texts.end());
+}
+
 TEST_F(MllpTest, ThreeSendsTravelFramedOverOneConnectionUntilThePoolIsReset) {
   TRawListener listener([](const std::string&) { return FramedAck(); });
   Ref<IHL7Connect> server = LlpServer("LAB", listener.Port());

@@ -207,6 +207,11 @@ TEST_F(RemoteCall, AnHttpRequestIsRoutedThroughTheProxyEntry) {
   EXPECT_EQ(ParsedSPR(), (std::vector<std::string>{"TAG\tHTTP_PROXY", "PROC\tROUTE_BY_PARAMS",
                                                    "PARAM\t\thttp://target.example/x?y=1&z=2",
                                                    "PARAM\t\tq=a|b", "PARAM\t\t" + joined}));
+  // An empty body keeps its place: the headers stay the third parameter.
+  call.SendViaProxy("", "http://target.example/", entry, properties, reply);
+  EXPECT_EQ(ParsedSPR(), (std::vector<std::string>{"TAG\tHTTP_PROXY", "PROC\tROUTE_BY_PARAMS",
+                                                   "PARAM\t\thttp://target.example/", "PARAM\t\t",
+                                                   "PARAM\t\t" + joined}));
   // The target's exception comes back serialised and is raised here.
   Answer("QAK|Q|OK\\rRDT|MESSAGE=Page not found\\r");
   try {

@@ -14,6 +14,7 @@
 #include "util/exceptions.h"
 #include "util/string_utils.h"
 #include "xml/xml_codecs.h"
+#include "hl7/hl7_registrar.h"
 
 namespace qv::test {
 namespace {
@@ -125,7 +126,9 @@ TEST_F(SoapServerTest, TheConfiguredClientFormCarriesTheRequests) {
   const struct {
     const char* setting;
     const char* agent;
-  } cases[] = {{"WININET", "Quorvane"}, {"wininet", "QvADLEdit"}, {"INDY", "QvADLEdit"}, {"", "QvADLEdit"}};
+  } cases[] = {{"WININET", "/WinInet"}, {"wininet", "/Indy"}, {"INDY", "/Indy"}, {"", "/Indy"}};
+  // The application's identity, then the client's kind.
+  const std::string id = GetHL7Registrar()->GetApplicationHD()->GetUniversalID();
   size_t seen = 0;
   for (const auto& c : cases) {
     SetGlobalValue("GENERAL", "HTTP_CLIENT_IMPLEMENTATION", c.setting);
@@ -137,7 +140,7 @@ TEST_F(SoapServerTest, TheConfiguredClientFormCarriesTheRequests) {
     EXPECT_EQ(client.GetTargetURL(), "http://127.0.0.1:" + std::to_string(peer.Port()) + "/SOAP/");
     const auto requests = peer.Requests();
     ASSERT_EQ(requests.size(), ++seen);
-    EXPECT_EQ(requests.back().Header("User-Agent"), c.agent) << c.setting;
+    EXPECT_EQ(requests.back().Header("User-Agent"), id + c.agent) << c.setting;
     EXPECT_EQ(requests.back().Header("SOAPAction"), "\"urn:Hl7Intf-HL7#ServerAlive\"");
     EXPECT_NE(requests.back().Header("Content-Type").find("text/xml"), std::string::npos);
   }

@@ -27,6 +27,7 @@
 #include "processing/pit_test_support.h"
 #include "security/hl7_security.h"
 #include "util/exception_factory.h"
+#include "security/login.h"
 
 extern char** environ;
 
@@ -563,6 +564,10 @@ TEST_F(DoItTest, LocalProcessingAnswersWithTheRegisteredProcessorsReply) {
   const fs::path archive = dir_ / "ACTIVE" / "ARCHIVE";
   EXPECT_EQ(ReadFile(archive / "0000000007.ack"), answer);
   EXPECT_NE(ReadFile(archive / "0000000007.ark").find("|ORU^R01|L2|"), std::string::npos);
+  // The archived batch names who processed it in its first MSH-8.
+  Ref<IebLoginService> login = LoginService(framework_);
+  const std::string user = login && login->IsLoggedIn() ? login->GetUserName() : CurrentUserName();
+  EXPECT_EQ(Field(Named(Lines(ReadFile(archive / "0000000007.ark")), "MSH").at(0), 8), user);
   EXPECT_FALSE(fs::exists(dir_ / "ACTIVE" / "0000000007.Username"));
 }
 

@@ -164,6 +164,25 @@ TEST(PersonRows, TextAddressAndContactBlocks) {
   EXPECT_NE(c.find("<td>Telephone:</td><td>07&nbsp;3333&nbsp;1111</td>"), std::string::npos) << c;
 }
 
+TEST(PersonRows, EachPartOfAnAddressHasItsOwnLine) {
+  test::TSegmentMaker make;
+  Ref<IPID> pid = make.PID(Fields({{1, "1"}, {5, "Citizen^Jane"}, {11, "1 Work St^Level 2^Brisbane^QLD^4000^NZL^B"}}));
+  TPIDHtmlReportGenerator person(pid);
+  TStringBuffer buffer(256, 256);
+  person.WriteAddressDetails(buffer, pid->GetPatient_Address_List());
+  const std::string a = buffer.CopyText();
+  // The business column, one row per line, in the address display's order.
+  std::vector<std::string> lines;
+  const std::string cell = "  <td colspan=\"2\">&nbsp;</td>\r\n  <td colspan=\"2\">";
+  for (size_t at = 0; (at = a.find(cell, at)) != std::string::npos; at += cell.size())
+    lines.push_back(a.substr(at + cell.size(), a.find("</td>", at + cell.size()) - at - cell.size()));
+  ASSERT_EQ(lines.size(), 4u) << a;
+  EXPECT_EQ(lines[0], "Level&nbsp;2");
+  EXPECT_EQ(lines[1], "1&nbsp;Work&nbsp;St");
+  EXPECT_EQ(lines[2], "Brisbane&nbsp;QLD&nbsp;4000");
+  EXPECT_FALSE(lines[3].empty());  // the country
+}
+
 TEST(PersonRows, ElementBlocks) {
   test::TSegmentMaker make;
   // Home numbers only, of three kinds, for a staff member.

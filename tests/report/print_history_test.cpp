@@ -116,6 +116,22 @@ TEST_F(PrintHistoryTest, ALongValueIsCutToItsField) {
   EXPECT_TRUE(history.Locate(r));  // cut the same way when looked up
 }
 
+TEST_F(PrintHistoryTest, AnEmptyFileIsMadeLikeAMissingOne) {
+  std::fclose(std::fopen(File().c_str(), "wb"));
+  ASSERT_EQ(std::filesystem::file_size(File()), 0u);
+  for (int start = 0; start < 2; ++start) {  // made at the first start, read at the next
+    TPrintHistory history(File());
+    EXPECT_EQ(history.StoredFields().size(), 7u) << start;
+    EXPECT_EQ(history.Count(), start);
+    TPrintHistoryRecord r;
+    r.Timestamp = "20240101120000";
+    r.OBR_ID = "F1";
+    r.Releasedate = "20240101";
+    r.XCNID = "Jones:Ann";
+    if (start == 0) history.Add(r);
+  }
+}
+
 TEST_F(PrintHistoryTest, AFileThatIsNoDatabaseIsAClearError) {
   {
     std::FILE* f = std::fopen(File().c_str(), "wb");

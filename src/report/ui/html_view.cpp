@@ -62,6 +62,10 @@ THtmlView::THtmlView(QWidget* parent) : QTextBrowser(parent) {
   setOpenExternalLinks(false);
   setMouseTracking(true);
   viewport()->setMouseTracking(true);
+  // A page's one-pixel cells ("<td width=1>Requested&nbsp;by:</td>") mean
+  // "as narrow as the text"; Qt's rich text would break their text after
+  // every letter.
+  document()->setDefaultStyleSheet("td[width=\"1\"], th[width=\"1\"] { white-space: nowrap }");
   connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
           [this] { PlaceControls(); });
 }

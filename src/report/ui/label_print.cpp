@@ -210,7 +210,15 @@ void TebPrintLabel::WriteInfo() {
 
 // Field controls
 
-void TebXMLTLabel::SetCaption(const std::string& value) { setText(QString::fromStdString(Trim(Prefix + " " + value))); }
+void TebXMLTLabel::SetCaption(const std::string& value) {
+  setText(QString::fromStdString(Trim(Prefix + " " + value)));
+  // Sized to the text where the definition gives no size; a right-aligned
+  // label keeps its right edge.
+  const QSize text = sizeHint();
+  const int w = FixedWidth ? width() : text.width(), h = FixedHeight ? height() : text.height();
+  const int left = (alignment() & Qt::AlignRight) ? x() + width() - w : x();
+  setGeometry(left, y(), w, h);
+}
 
 // TebXMLPrintLabel
 
@@ -333,6 +341,8 @@ void TebXMLPrintLabel::AddField(TXMLNode& element, int position) {
     }
     text->setFont(font);
     text->Prefix = prefix;
+    text->FixedWidth = ToInt(element.GetAttribute("WIDTH"), value);
+    text->FixedHeight = ToInt(element.GetAttribute("HEIGHT"), value) || valign == "STRETCH";
     text->SetCaption(GetFieldValue(dataName));
   }
   control->setObjectName(QString::fromStdString(LabelFieldName(dataName, position)));
@@ -381,11 +391,17 @@ void TebLabelListController::Refresh() {
 }
 
 void TebLabelListController::RemoveLabel(int index) {
+  if (index < 0 || index >= Count()) throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
   labels_.erase(labels_.begin() + index);
   if (target_) target_->erase(target_->begin() + index);
 }
 
-void TebLabelListController::SaveLabel(int index) { labels_.at(index)->SaveToConfig(index); }
+// Under a filter the list position is not the layout number: each label
+// goes back to its own.
+void TebLabelListController::SaveLabel(int index) {
+  TebXMLPrintLabel& label = *labels_.at(index);
+  label.SaveToConfig(label.ConfigIndex);
+}
 
 void TebLabelListController::ResetLabels() {
   labels_.clear();

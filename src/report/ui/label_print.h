@@ -77,9 +77,11 @@ class TebPrintLabel {
 class TebXMLTLabel : public QLabel {
  public:
   explicit TebXMLTLabel(QWidget* parent) : QLabel(parent) {}
-  // The prefix, a blank and the value, trimmed.
+  // The prefix, a blank and the value, trimmed; the label then takes the
+  // text's size, but for a width or height the definition fixes.
   void SetCaption(const std::string& value);
   std::string Prefix;
+  bool FixedWidth = false, FixedHeight = false;
 };
 
 class TebXMLTImage : public QLabel {

@@ -5,7 +5,6 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QTextDocument>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -14,18 +13,22 @@
 #include "config/virtual_files.h"
 #include "framework/framework_settings.h"
 #include "framework/list_value.h"
+#include "hl7/hl7_copy.h"
 #include "hl7/hl7_datetime.h"
 #include "hl7/hl7_routines.h"
 #include "hl7/hl7_segments.h"
 #include "hl7/hl7_validity.h"
+#include "hl7/hl7_values.h"
 #include "hl7/staff_cache.h"
 #include "platform/sys_exceptions.h"
 #include "platform/text_case.h"
 #include "report/hl7_image_list.h"
+#include "report/hl7_type_display.h"
 #include "report/html_text.h"
 #include "report/orx_report.h"
 #include "report/ui/html_pager.h"
 #include "report/ui/html_view.h"
+#include "util/exception_factory.h"
 
 namespace qv {
 
@@ -55,7 +58,13 @@ std::vector<std::string> Page(const std::string& title, std::vector<std::string>
 
 std::vector<std::string> HeaderTemplate() {
   std::vector<std::string> body = {"<div id=\"DeliveryNameAndAddress\">", "<#TargetDoctorFullAddress>", "</div>",
-                                   "<div id=\"LabNameandAddress\"><#LabBlock></div>",
+                                   "<div id=\"LabNameandAddress\">",
+                                   "<div id=\"LabStreetAddress\"><#LabStreetAddress><br></div>",
+                                   "<div id=\"LabPhoneNumbers\"><#LabPhoneNumbers></div>",
+                                   "<div id=\"LabTitle1\"><#LabTitle1></div>",
+                                   "<div id=\"LabTitle2\"><#LabTitle2></div>",
+                                   "<div id=\"LabTitle3\"><#LabTitle3></div>",
+                                   "</div>",
                                    "<div id=\"ReportHeaderDetails\">"};
   const char* const details[][2] = {{"LabNumber", "Lab No: </span><#LabNo>"},
                                     {"YourRef", "Your Ref: </span><#YourRef>"},
@@ -74,7 +83,7 @@ std::vector<std::string> HeaderTemplate() {
     body.push_back(std::string("<div id=\"") + d[0] + "\">" +
                    (*d[1] ? std::string("<span id=\"label\">") + d[1] : std::string("<#PatientAddress>")) + "</div>");
   body.push_back("</div>");
-  return Page("Pathology Report", body);
+  return Page("<#LabReportTitle>", body);
 }
 
 std::vector<std::string> FooterTemplate() {
@@ -94,6 +103,11 @@ std::vector<std::string> BaseSheet() {
       Box("DeliveryNameAndAddress", abs + "left: 1.0cm; top: 0.8cm; width: 9.0cm; height: 3.0cm; background: white; "
                                           "font-variant: small-caps; font-weight: bold; font-size: 16px"),
       Box("LabNameandAddress", abs + "left: 11.0cm; top: 0.5cm; width: 9.0cm; height: 3.0cm; background: White"),
+      Box("LabPhoneNumbers", "font-family: Arial; font-weight: bold; font-size: 12px"),
+      Box("LabStreetAddress", "font-family: Arial; font-weight: bold; font-size: 14px"),
+      Box("LabTitle1", "font-family: Arial; font-weight: bold; font-size: 18px"),
+      Box("LabTitle2", "font-family: Arial; font-weight: bold; font-size: 12px; text-indent: \"20%\""),
+      Box("LabTitle3", "font-family: Arial; font-weight: bold; font-size: 10px"),
       Box("ReportHeaderDetails",
           abs + "left: 0.0cm; top: 3.1cm; width: 21.0cm; height: 3.5cm; background-color: <#HIGHLIGHTCOLOUR>")};
   const char* const details[][3] = {{"LabNumber", "2.7", "0.0"},         {"YourRef", "7.5", "0.0"},
@@ -223,8 +237,39 @@ std::vector<TDiv> Divisions(const std::string& text, size_t from, size_t to) {
   return result;
 }
 
+// The spans of a box's text with an id of a rule ("<span id=\"label\">")
+// written with that rule's font, the pixel sizes in the device's pixels.
+std::string StyledSpans(const std::string& text, const TRules& rules, double pxToDevice) {
+  std::string out;
+  size_t pos = 0;
+  for (size_t at; (at = text.find("<span", pos)) != std::string::npos;) {
+    const size_t end = text.find('>', at);
+    if (end == std::string::npos) break;
+    out += text.substr(pos, at - pos);
+    std::string tag = text.substr(at, end - at);
+    std::string style;
+    if (const size_t id = tag.find("id="); id != std::string::npos && id + 4 < tag.size()) {
+      const char q = tag[id + 3];
+      const size_t endQ = tag.find(q, id + 4);
+      auto rule = endQ == std::string::npos ? rules.end() : rules.find("#" + AsciiUpper(tag.substr(id + 4, endQ - id - 4)));
+      if (rule != rules.end())
+        for (const auto& [k, v] : rule->second) {
+          if (k == "FONT-SIZE")
+            style += "font-size: " + std::to_string(std::max(1, static_cast<int>(std::atof(v.c_str()) * pxToDevice))) + "px; ";
+          else if (k == "FONT-WEIGHT" || k == "FONT-FAMILY" || k == "FONT-VARIANT" || k == "FONT-STYLE")
+            style += AsciiLower(k) + ": " + v + "; ";
+        }
+    }
+    if (!style.empty() && tag.find("style=") == std::string::npos) tag += " style=\"" + style + "\"";
+    out += tag;
+    pos = end;
+  }
+  return out + text.substr(pos);
+}
+
 void PaintBoxes(QPainter& painter, const std::string& html, size_t from, size_t to, const TRules& rules,
-                double cm, double pxToDevice, QPointF origin, double width, std::map<std::string, std::string> inherited) {
+                double cm, double pxToDevice, QPointF origin, double width, std::map<std::string, std::string> inherited,
+                bool printBackground) {
   double flowTop = 0;
   for (const TDiv& d : Divisions(html, from, to)) {
     auto it = rules.find("#" + AsciiUpper(d.Id));
@@ -238,7 +283,7 @@ void PaintBoxes(QPainter& painter, const std::string& html, size_t from, size_t 
     const double w = p.count("WIDTH") ? Length(p, "WIDTH", 0) * cm : width - (at.x() - origin.x());
     const double h = Length(p, "HEIGHT", 0) * cm;
     std::string background = p.count("BACKGROUND-COLOR") ? p["BACKGROUND-COLOR"] : p["BACKGROUND"];
-    if (!background.empty() && h > 0) {
+    if (printBackground && !background.empty() && h > 0) {
       const QColor colour(QString::fromStdString(Trim(background)));
       if (colour.isValid()) painter.fillRect(QRectF(at, QSizeF(w, h)), colour);
     }
@@ -261,7 +306,7 @@ void PaintBoxes(QPainter& painter, const std::string& html, size_t from, size_t 
       doc.setDefaultFont(font);
       doc.setDocumentMargin(0);
       doc.setTextWidth(std::max(1.0, w));
-      doc.setHtml(QString::fromStdString(own));
+      doc.setHtml(QString::fromStdString(StyledSpans(own, rules, pxToDevice)));
       painter.save();
       painter.translate(at);
       QAbstractTextDocumentLayout::PaintContext context;
@@ -273,7 +318,7 @@ void PaintBoxes(QPainter& painter, const std::string& html, size_t from, size_t 
     std::map<std::string, std::string> pass;
     for (const char* k : {"FONT-FAMILY", "FONT-SIZE", "FONT-WEIGHT"})
       if (p.count(k)) pass[k] = p[k];
-    PaintBoxes(painter, html, d.InnerBegin, d.InnerEnd, rules, cm, pxToDevice, at, w, pass);
+    PaintBoxes(painter, html, d.InnerBegin, d.InnerEnd, rules, cm, pxToDevice, at, w, pass, printBackground);
     if (!absolute) flowTop += std::max(h, textHeight);
   }
 }
@@ -295,22 +340,34 @@ class TLetterheadBodyPage : public THTMLPage {
   std::string html_;
 };
 
-// The result's copies-to doctors, escaped, without the requesting one.
+// A doctor's display text: with the initials of the given name (the first
+// option) or with the upper-cased ID number (the second). The display works
+// on a copy, since the ID form would upper-case the message's own ID.
+std::string DoctorText(const Ref<IHL7XCN>& doctor, bool initialsOnly, bool withID) {
+  if (!doctor) return {};
+  Ref<IHL7XCN> copy = MakeRef<TDefaultXCN>();
+  CopyXCN(doctor, copy);
+  return XCNToDisplayText(copy, initialsOnly, withID, false, true, false);
+}
+
+// The result's copies-to doctors, escaped, without the requesting one (the
+// same ID in any case).
 std::vector<std::string> CopiesTo(const Ref<IOBR>& obr) {
   std::vector<std::string> copies;
   if (!obr) return copies;
   const std::string first = obr->GetOrdering_ProviderCount() > 0 ? obr->GetOrdering_Provider(0)->GetIDNumber() : "";
   for (int i = 0; i < obr->GetResult_Copies_ToCount(); ++i) {
     Ref<IHL7XCN> c = obr->GetResult_Copies_To(i);
-    if (!first.empty() && c->GetIDNumber() == first) continue;
-    copies.push_back(TextToHTML(XCNToDisplayText(c, false, true, false, true, false)));
+    if (!first.empty() && SameText(c->GetIDNumber(), first)) continue;
+    copies.push_back(TextToHTML(DoctorText(c, true, false)));
   }
   return copies;
 }
 
 }  // namespace
 
-void PaintPositionedBoxes(QPainter& painter, const std::string& html, const std::string& css, double cmToPixels) {
+void PaintPositionedBoxes(QPainter& painter, const std::string& html, const std::string& css, double cmToPixels,
+                          bool printBackground) {
   const TRules rules = ParseRules(css);
   size_t from = html.find("<body>");
   from = from == std::string::npos ? 0 : from + 6;
@@ -321,7 +378,7 @@ void PaintPositionedBoxes(QPainter& painter, const std::string& html, const std:
   body.erase("BACKGROUND-COLOR");
   // CSS pixels are 1/96 inch.
   PaintBoxes(painter, html, from, to, rules, cmToPixels, cmToPixels * 2.54 / 96, QPointF(0, 0), 21.0 * cmToPixels,
-             body);
+             body, printBackground);
 }
 
 std::unique_ptr<TPrintModule> CreateProfessionalPrint(TPrinterManager& manager) {
@@ -342,7 +399,12 @@ TdmProfessionalPrint::TdmProfessionalPrint(TPrinterManager& manager) : manager_(
   Ref<ISync> sync = fw.GetSync();
   TebReadLock<ISync> lock(*sync);
   Ref<IebGlobalStorage> s = fw.GetGlobalStorage();
-  Lab.Block = s->ReadString("LETTERHEAD", "LAB_BLOCK", "");
+  Lab.StreetAddress = s->ReadString("LETTERHEAD", "LAB_STREET_ADDRESS", "");
+  Lab.PhoneNumbers = s->ReadString("LETTERHEAD", "LAB_PHONE_NUMBERS", "");
+  Lab.Title1 = s->ReadString("LETTERHEAD", "LAB_TITLE1", "");
+  Lab.Title2 = s->ReadString("LETTERHEAD", "LAB_TITLE2", "");
+  Lab.Title3 = s->ReadString("LETTERHEAD", "LAB_TITLE3", "");
+  Lab.ReportTitle = s->ReadString("LETTERHEAD", "LAB_REPORT_TITLE", Lab.ReportTitle);
   Lab.Name = s->ReadString("LETTERHEAD", "LAB_NAME", "");
   Lab.Prefix = s->ReadString("LETTERHEAD", "LAB_PREFIX", "");
   Lab.Identifier1 = s->ReadString("LETTERHEAD", "LAB_ID1", "");
@@ -418,34 +480,33 @@ void TdmProfessionalPrint::NeedContent(TTagItem& tag) {
   auto obr = [this] { return result_ ? result_->GetOBR() : Ref<IOBR>(); };
   auto pid = [this] { return result_ ? result_->GetPID() : Ref<IPID>(); };
   auto date = [](const std::string& ts) { return TextToHTML(FormatHL7DateSafe(ts, GetDateTimeFormat())); };
-  auto recipient = [this](bool) { return Recipient ? XCNToDisplayText(Recipient, false, false, false, true, false) : ""; };
+  auto recipient = [this](bool withID) { return DoctorText(Recipient, false, withID); };
   const std::string n = AsciiUpper(tag.Name);
   if (n == "DOB")
     text([=] { return pid() ? date(pid()->GetDate_Of_Birth()) : ""; });
   else if (n == "PATIENTNAME")
     text([=] {
       Ref<IPID> p = pid();
-      return p && p->GetPatient_NameCount() > 0 ? TextToHTML(XPNToDisplayText(p->GetPatient_Name(0))) : "";
+      Ref<IXPNDisplay> d = p && p->GetPatient_NameCount() > 0 ? GetXPNDisplay(p->GetPatient_Name(0)) : nullptr;
+      return d ? TextToHTML(d->GetShortName()) : std::string();
     });
   else if (n == "PATIENTADDRESS")
     text([=] {
       Ref<IPID> p = pid();
-      return p && p->GetPatient_AddressCount() > 0 ? TextToHTML(XADToDisplayText(p->GetPatient_Address(0), true))
-                                                   : "";
+      Ref<IXADDisplay> d = p && p->GetPatient_AddressCount() > 0 ? GetXADDisplay(p->GetPatient_Address(0), 1) : nullptr;
+      return d ? TextToHTML(d->GetStreetCityText()) : std::string();
     });
   else if (n == "PATIENTADDRESSFULL")
     text([=] {
       Ref<IPID> p = pid();
       if (!p || p->GetPatient_AddressCount() == 0) return std::string();
-      // The address's lines leave the country out.
-      const std::string lines = XADToMultiLineText(p->GetPatient_Address(0));
+      // The country is left out for an Australian address only.
+      Ref<IXADDisplay> d = GetXADDisplay(p->GetPatient_Address(0), 1);
+      d->SetOmitDomesticCountry(true);
+      std::vector<std::string> lines;
+      d->AddLines(lines);
       std::string out;
-      for (size_t a = 0; a < lines.size();) {
-        size_t b = lines.find("\r\n", a);
-        if (b == std::string::npos) b = lines.size();
-        const std::string line = lines.substr(a, b - a);
-        a = b + 2;
-        if (line.empty()) continue;
+      for (const std::string& line : lines) {
         if (!out.empty()) out += "<br>\r\n";
         out += TextToHTML(line);
       }
@@ -470,9 +531,10 @@ void TdmProfessionalPrint::NeedContent(TTagItem& tag) {
       if (!name) return std::string();
       int kind = 0;
       if (IsValidXCN(name) && GetProviderNumberKind(name->GetIDNumber(), kind) && kind >= 1 && kind <= 3)
-        return TextToHTML(XCNToDisplayText(name, false, true, false, true, false));
+        return TextToHTML(DoctorText(name, true, false));
       if (!name->GetIDNumber().empty() && name->GetFamilyName().empty()) return std::string();
-      return TextToHTML(XCNToDisplayText(name, true, false, false, true, false));
+      Ref<IXCNDisplay> d = GetXCNDisplay(name);
+      return TextToHTML(d ? d->GetShortName() : std::string());
     });
   else if (n == "URNUMBER")
     text([=] {
@@ -507,9 +569,8 @@ void TdmProfessionalPrint::NeedContent(TTagItem& tag) {
   else if (n == "REQUESTEDBY")
     text([=] {
       Ref<IOBR> o = obr();
-      return o && o->GetOrdering_ProviderCount() > 0
-                 ? TextToHTML(XCNToDisplayText(o->GetOrdering_Provider(0), false, true, false, true, false))
-                 : "";
+      return o && o->GetOrdering_ProviderCount() > 0 ? TextToHTML(DoctorText(o->GetOrdering_Provider(0), true, false))
+                                                     : std::string();
     });
   else if (n == "COPIESTOHORIZONTAL")
     text([=] {
@@ -521,21 +582,19 @@ void TdmProfessionalPrint::NeedContent(TTagItem& tag) {
     text([=] {
       Ref<IOBR> o = obr();
       if (!o) return std::string();
-      return date(!o->GetRequested_Date().empty() ? o->GetRequested_Date() : o->GetObservation_Date());
+      // The first timing's start, else the request date, else the observation.
+      std::string when;
+      if (Ref<IHL7TQ> timing = o->GetQuantity_Timing()) when = timing->GetStartDate();
+      if (when.empty()) when = o->GetRequested_Date();
+      if (when.empty()) when = o->GetObservation_Date();
+      return date(when);
     });
   else if (n == "TESTDATE")
     text([=] { return obr() ? date(obr()->GetObservation_Date()) : ""; });
   else if (n == "REPORTED")
     text([=] { return obr() ? date(obr()->GetResult_Status_Date()) : ""; });
   else if (n == "PRINTED")
-    text([] {
-      std::time_t now = std::time(nullptr);
-      std::tm local{};
-      localtime_r(&now, &local);
-      char buf[32];
-      std::strftime(buf, sizeof buf, "%d/%m/%Y %H:%M", &local);
-      return TextToHTML(buf);
-    });
+    text([] { return TextToHTML(FormatDateTimeWith("", Now(), UserDateFormatSettings())); });
   else if (n == "STYLESHEETQVPRINT")
     text([this] { return cssLetterheadBase.Content() + "\r\n"; });
   else if (n == "STYLESHEETCHANGELAYOUT")
@@ -564,11 +623,17 @@ void TdmProfessionalPrint::NeedContent(TTagItem& tag) {
     text([this] { return std::to_string(PageCount); });
   else if (n == "COPYFOR")
     text([=] { return TextToHTML(recipient(true)); });
-  else if (n == "LABBLOCK")
-    text([this] {
-      std::string out = TextToHTML(Lab.Block);
-      for (size_t p; (p = out.find('\n')) != std::string::npos;) out.replace(p, 1, "<br>");
-      return out;
+  else if (n == "LABSTREETADDRESS" || n == "LABPHONENUMBERS" || n == "LABTITLE1" || n == "LABTITLE2" ||
+           n == "LABTITLE3" || n == "LABREPORTTITLE")
+    text([this, n] {
+      const std::string& value = n == "LABSTREETADDRESS" ? Lab.StreetAddress
+                                 : n == "LABPHONENUMBERS" ? Lab.PhoneNumbers
+                                 : n == "LABTITLE1"       ? Lab.Title1
+                                 : n == "LABTITLE2"       ? Lab.Title2
+                                 : n == "LABTITLE3"       ? Lab.Title3
+                                                          : Lab.ReportTitle;
+      // A setting's line breaks are the block's; the title keeps its blanks.
+      return TextToHTML(value, false, n == "LABREPORTTITLE");
     });
   else if (n == "LABDISPLAY")
     text([=, this] {
@@ -589,7 +654,7 @@ void TdmProfessionalPrint::NeedContent(TTagItem& tag) {
 }
 
 void TdmProfessionalPrint::PaintBand(THL7ContentProducer& producer, QPainter& painter, const QRectF&, int page,
-                                     int pageCount) {
+                                     int pageCount, bool printBackground) {
   PageNumber = page;
   PageCount = pageCount;
   const std::string html = producer.Content();
@@ -598,7 +663,7 @@ void TdmProfessionalPrint::PaintBand(THL7ContentProducer& producer, QPainter& pa
   std::string css;
   if (a != std::string::npos && b != std::string::npos && b > a) css = html.substr(html.find('>', a) + 1, b - html.find('>', a) - 1);
   const double cm = painter.device()->logicalDpiX() / 2.54;
-  PaintPositionedBoxes(painter, html, css, cm);
+  PaintPositionedBoxes(painter, html, css, cm, printBackground);
 }
 
 void TdmProfessionalPrint::PrintCopy(TReportSetup& setup, QWidget* host) {
@@ -645,17 +710,20 @@ void TdmProfessionalPrint::PrintCopy(TReportSetup& setup, QWidget* host) {
   THtmlPager pager(*viewer->document());
   pager.SetPrintScale(viewer->PrintScale());
   pager.SetHeaderPainter([this](QPainter& p, const QRectF& band, int pg, int count) {
-    PaintBand(ORUHeader, p, band, pg, count);
+    // The header's backgrounds only when the setup asks for them; the footer
+    // has the viewer's own print options, which print none.
+    PaintBand(ORUHeader, p, band, pg, count, PrintBackgroundHeader);
   });
   pager.SetFooterPainter([this](QPainter& p, const QRectF& band, int pg, int count) {
     p.save();
     p.translate(band.topLeft() + QPointF(0, p.device()->logicalDpiY() * 0.1 / 2.54));
-    PaintBand(ORUFooter, p, band, pg, count);
+    PaintBand(ORUFooter, p, band, pg, count, false);
     p.restore();
   });
   PageCount = pager.Layout(printer);
   // Every page is printed, however long the report.
-  if (!pager.Print(printer, 1, PageCount)) throw EQvPrinterException("The printer failed to print the report");
+  if (!pager.Print(printer, 1, PageCount))
+    ExceptionFactory().RaiseError<EQvPrinterException>(&manager_, "The printer failed to print the report");
   viewer.reset();
   manager_.AddPrintHistory(result_, Recipient);
 }

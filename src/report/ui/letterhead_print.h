@@ -22,10 +22,13 @@ class QPainter;
 namespace qv {
 
 // The laboratory's own details, from the settings ("LETTERHEAD"), empty by
-// default: the block at the head of an A4 copy, the name that shows that
-// block, the prefix and the two identifiers that colour the details.
+// default: the lines of the block at the head of an A4 copy (street address,
+// phone and fax numbers, name, pathologists, two describing lines), the
+// report title, the name that shows that block, the prefix and the two
+// identifiers that colour the details.
 struct TLetterheadLab {
-  std::string Block, Name, Prefix, Identifier1, Identifier2;
+  std::string StreetAddress, PhoneNumbers, Title1, Title2, Title3, ReportTitle = "Pathology Report";
+  std::string Name, Prefix, Identifier1, Identifier2;
 };
 
 class TdmProfessionalPrint : public TPrintModule {
@@ -59,7 +62,8 @@ class TdmProfessionalPrint : public TPrintModule {
 
  private:
   void NeedContent(TTagItem& tag);
-  void PaintBand(THL7ContentProducer& producer, QPainter& painter, const QRectF& band, int page, int pageCount);
+  void PaintBand(THL7ContentProducer& producer, QPainter& painter, const QRectF& band, int page, int pageCount,
+                 bool printBackground);
   TPrinterManager& manager_;
   Ref<IMESSAGE_ORX> result_;
   TReportImageList images_;
@@ -68,7 +72,10 @@ class TdmProfessionalPrint : public TPrintModule {
 // Draws an XHTML fragment's divisions by their style sheet's positioned
 // boxes (position, left, top, width, height in cm; background; display;
 // font-size in px, font-weight, font-variant) with the paper's top left
-// corner as origin. Divisions inside a box are placed relative to it.
-void PaintPositionedBoxes(QPainter& painter, const std::string& html, const std::string& css, double cmToPixels);
+// corner as origin. Divisions inside a box are placed relative to it; a span
+// with an id takes the font of its rule. Backgrounds are drawn only when
+// asked, as a viewer prints them only with its print-background option.
+void PaintPositionedBoxes(QPainter& painter, const std::string& html, const std::string& css, double cmToPixels,
+                          bool printBackground = true);
 
 }  // namespace qv

@@ -24,6 +24,8 @@
 
 #include "framework/ui/auto_cursor.h"
 #include "report/ui/html_view.h"
+#include "report/ui/printer_manager.h"
+#include "util/exception_factory.h"
 
 namespace qv {
 
@@ -145,7 +147,8 @@ bool TPrnStatusForm::DoPreview(THtmlPager& pager, TMetafilePrinter& meta) {
 bool TPrnStatusForm::DoPrint(THtmlPager& pager, QPrinter& printer, int first, int last) {
   bool ok = true;
   const bool cancelled = Run([&] { ok = pager.Print(printer, first, last, [this](int p) { return Progress(p); }); });
-  if (!cancelled && !ok) throw std::runtime_error("Printing failed");
+  // A printer's failure reaches the caller through the exception factory.
+  if (!cancelled && !ok) ExceptionFactory().RaiseError<EQvPrinterException>(nullptr, "Printing failed");
   return cancelled;
 }
 

@@ -8,6 +8,7 @@
 #include "framework/registrar.h"
 #include "framework/user_dialogs.h"
 #include "platform/text_case.h"
+#include "util/exception_factory.h"
 
 namespace qv {
 
@@ -134,7 +135,7 @@ TPrintModule& TReportSetup::EnsurePrintModule() {
       factory = g_factory;
     }
     printModule_ = factory ? factory(manager_) : CreateProfessionalPrint(manager_);
-    if (!printModule_) throw EQvPrinterException("No letterhead print module");
+    if (!printModule_) ExceptionFactory().RaiseError<EQvPrinterException>(&manager_, "No letterhead print module");
     printModule_->LoadTemplatesFromVirtualFiles();
     if (loadFromFiles_) printModule_->LoadTemplatesFromFiles();
   }
@@ -230,8 +231,9 @@ TReportSetup* TPrinterManager::AddReportSetup(const std::string& name) {
 
 void TPrinterManager::SelectPrintSetup(const std::string& name) {
   const int32_t index = IndexOfPrintSetup(name);
-  if (index < 0) throw EQvPrinterInvalidSetup("Invalid Printer setup - \"" + name + "\"");
-  if (!printSetups_[index]->Apply()) throw EQvPrinterSetupFailed("Printer setup Failed- \"" + name + "\"");
+  if (index < 0) ExceptionFactory().RaiseError<EQvPrinterInvalidSetup>(this, "Invalid Printer setup - \"" + name + "\"");
+  if (!printSetups_[index]->Apply())
+    ExceptionFactory().RaiseError<EQvPrinterSetupFailed>(this, "Printer setup Failed- \"" + name + "\"");
 }
 
 bool TPrinterManager::IsCustomPrinting(const std::string& id) {

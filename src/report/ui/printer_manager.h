@@ -27,6 +27,8 @@
 
 namespace qv {
 
+// Raised through the exception factory: not of the family, they reach the
+// caller as its wrapper (EDelphiError) carrying their class name.
 class EQvPrinterException : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

@@ -5,11 +5,20 @@
 #include <QPageSize>
 #include <QPrinterInfo>
 
+#include "framework/registrar.h"
+#include "platform/class_registry.h"
 #include "platform/text_case.h"
 
 namespace qv {
 
 namespace {
+
+// Streamed and made by name as the printer options component.
+const TClassRegistration<TebPrinteroptions> kPrinterOptionsClass("TebPrinterOptions");
+const bool kPrinterOptionsRegistered = [] {
+  Registrar().RegisterImplementation("IPrinterSettings", "TebPrinterOptions", "ANY", ckComponent);
+  return true;
+}();
 
 constexpr TDeviceFieldInfo kFields[kDeviceFieldCount] = {
     {"Orientation", "Orientation :", 0x1},       {"PaperSize", "PaperSize :", 0x2},

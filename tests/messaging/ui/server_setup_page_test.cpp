@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fstream>
+#include <thread>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
@@ -261,6 +265,35 @@ TEST_F(ServerSetupPage, AServerThatAnswersTheScanIsReportedAndNotAdded) {
   const std::string server = "Discovery service found new server: TDiscoveryClient";
   EXPECT_EQ(status->texts, (std::vector<std::string>{server, service, server, service}));
   EXPECT_TRUE(Listed().empty());
+}
+
+TEST_F(ServerSetupPage, ALostRequestIsSentAgainUntilAServerAnswers) {
+  SetGlobalValue("DISCOVERY", "BROADCAST_ADDRESS", "127.0.0.1");
+  const struct {
+    int lost;          // requests the peer does not answer
+    bool found;
+    int heardAtLeast, heardAtMost;
+  } cases[] = {{0, true, 1, 2}, {2, true, 3, 4}, {100, false, 6, 6}};  // the first and five more
+  for (const auto& c : cases) {
+    const std::string counted = (dir_ / ("heard" + std::to_string(c.lost))).string();
+    TPythonPeer peer({std::string(QV_SOURCE_DIR) + "/tests/messaging/discovery_peer.py", "0", "HUB-1",
+                      std::to_string(c.lost), counted});
+    TdmDiscoveryClient scan(shared_);
+    scan.Port = peer.Port();
+    scan.Discover({});
+    std::vector<std::string> servers;
+    scan.CollectServers(servers);
+    EXPECT_EQ(servers == std::vector<std::string>{"HUB-1"}, c.found) << c.lost;
+    // The last datagram may still be on its way to the peer.
+    int heard = 0;
+    for (int i = 0; i < 100 && heard < c.heardAtLeast; ++i) {
+      std::ifstream in(counted);
+      if (!(in >> heard)) heard = 0;
+      if (heard < c.heardAtLeast) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_GE(heard, c.heardAtLeast) << c.lost;
+    EXPECT_LE(heard, c.heardAtMost) << c.lost;
+  }
 }
 
 TEST_F(ServerSetupPage, DiscoveryRepliesAreReportedOncePerServer) {

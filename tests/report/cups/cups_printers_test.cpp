@@ -18,6 +18,7 @@
 #include "config/config_test_support.h"
 #include "report/ui/printer_manager.h"
 #include "report/ui/printer_settings.h"
+#include "util/exceptions.h"
 
 namespace qv {
 namespace {
@@ -101,8 +102,9 @@ TEST_F(CupsPrintSetups, ASetupOfAPrinterCupsDoesNotListFails) {
   try {
     manager->SelectPrintSetup("gone");
     FAIL() << "no such printer";
-  } catch (const EQvPrinterSetupFailed& e) {
+  } catch (const EDelphiError& e) {
     EXPECT_STREQ(e.what(), "Printer setup Failed- \"gone\"");
+    EXPECT_EQ(e.DelphiClassName, "EQvPrinterSetupFailed");
   }
 }
 

@@ -28,6 +28,8 @@ const char* const kDefs = R"(<?xml version="1.0"?>
       </Fields>
     </LABEL>
     <LABEL TYPE="Other" SOURCEDATATYPE="STF"><Fields><F>Name</F></Fields></LABEL>
+    <LABEL TYPE="Unsized"><Fields><F X="3" Y="2" FONT_SIZE="14">Patient Full Name And Address Line</F>
+      <F X="6" WIDTH="40" ALIGN="RIGHT">Right edge stays</F></Fields></LABEL>
   </Label_Defs>
   <Margins_Defs>
     <PAGE_MARGINS TYPE="Small"><LEFT>3</LEFT><TOP>4</TOP><RIGHT>5</RIGHT><BOTTOM>x</BOTTOM>
@@ -191,6 +193,46 @@ TEST_F(LabelTest, TheListStopsAtTheFirstMissingLayoutAndFilters) {
   list.RemoveLabel(0);
   EXPECT_TRUE(names.empty());
   EXPECT_EQ(list.Count(), 0);
+}
+
+TEST_F(LabelTest, ARemovedOrSavedLabelIsTheOneAtThatPlaceOfTheList) {
+  Layout(0, "First", "");
+  Layout(1, "Second", "", "Other");
+  TebLabelListController list(framework_, labels_, manager_, printer_.get(), dir_);
+  std::vector<std::string> names;
+  list.SetTarget(&names);
+  for (const int outside : {2, 5, -1}) EXPECT_THROW(list.RemoveLabel(outside), std::out_of_range) << outside;
+  EXPECT_EQ(list.Count(), 2);
+  EXPECT_EQ(names, (std::vector<std::string>{"First", "Second"}));
+  // Filtered, the only entry is layout 1: saved there, layout 0 untouched.
+  list.SourceDataType = "STF";
+  list.Refresh();
+  ASSERT_EQ(list.Count(), 1);
+  list.Label(0).LayoutName = "Renamed";
+  list.SaveLabel(0);
+  EXPECT_EQ(Global("LABELS1", "LABELLAYOUTNAME"), "Renamed");
+  EXPECT_EQ(Global("LABELS0", "LABELLAYOUTNAME"), "First");
+  EXPECT_EQ(Global("LABELS0", "PRINTLABEL"), "Specimen");
+}
+
+TEST_F(LabelTest, ATextFieldWithoutASizeTakesTheSizeOfItsText) {
+  Layout(0, "Unsized", "", "Unsized");
+  QWidget design;
+  TValueLabel label(labels_, manager_, printer_.get(), dir_);
+  label.DesignControl = &design;
+  label.LoadFromConfig();
+  ASSERT_EQ(label.Fields().size(), 2u);
+  auto* wide = dynamic_cast<TebXMLTLabel*>(label.Fields()[0]);
+  ASSERT_TRUE(wide);
+  const QFontMetrics metrics(wide->font());
+  EXPECT_EQ(wide->pos(), QPoint(3, 2));
+  EXPECT_GE(wide->width(), metrics.horizontalAdvance(wide->text())) << "clipped";
+  EXPECT_GE(wide->height(), metrics.height());
+  // A width given stays; a right-aligned label keeps its right edge.
+  auto* right = dynamic_cast<TebXMLTLabel*>(label.Fields()[1]);
+  ASSERT_TRUE(right);
+  EXPECT_EQ(right->width(), 40);
+  EXPECT_EQ(right->x() + right->width(), design.width() - 6);
 }
 
 TEST_F(LabelTest, NoDefinitionFileMeansNoFields) {

@@ -18,6 +18,7 @@
 
 #include "qt_test_application.h"
 #include "report/ui/html_view.h"
+#include "util/exceptions.h"
 
 namespace qv {
 namespace {
@@ -42,6 +43,25 @@ QString Tool(const QString& program, const QStringList& args) {
   p.start(program, args);
   if (!p.waitForFinished(60000)) return {};
   return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+TEST(PrnStatusForm, APrinterThatFailsIsAnErrorOfTheFactory) {
+  THtmlView view;
+  view.SetPage(MakeRef<TFixedPage>(Pages(1)));
+  THtmlPager pager(*view.document());
+  QTemporaryDir dir;
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(dir.filePath("no/such/folder/report.pdf"));  // cannot be written
+  TPrnStatusForm status(nullptr);
+  try {
+    status.DoPrint(pager, printer, 1, 1);
+    ADD_FAILURE() << "no error";
+  } catch (const EDelphiError& e) {
+    EXPECT_STREQ(e.what(), "Printing failed");
+    EXPECT_EQ(e.DelphiClassName, "EQvPrinterException");
+  }
+  EXPECT_FALSE(status.isVisible());
 }
 
 TEST(HtmlPager, PrintsPagesWithTheirHeadersToPDF) {

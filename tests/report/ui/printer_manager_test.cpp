@@ -11,6 +11,8 @@
 #include "config/config_test_support.h"
 #include "framework/user_dialogs.h"
 #include "report/print_fixtures.h"
+#include "util/exceptions.h"
+#include "framework/registrar.h"
 
 namespace qv {
 namespace {
@@ -88,17 +90,22 @@ TEST_F(PrinterManagerTest, SelectingASetupNamesWhatWentWrong) {
   SetGlobal("PRINTER_SETUPS", "Gone", "Nowhere");
   SetGlobal("PRINTER_SETTINGS/Gone", "PrinterName", "Nowhere");
   Ref<TPrinterManager> m = Manager();
-  try {
-    m->SelectPrintSetup("x");
-    FAIL();
-  } catch (const EQvPrinterInvalidSetup& e) {
-    EXPECT_STREQ(e.what(), "Invalid Printer setup - \"x\"");
-  }
-  try {
-    m->SelectPrintSetup("gone");  // found without regard to case; its printer is not listed
-    FAIL();
-  } catch (const EQvPrinterSetupFailed& e) {
-    EXPECT_STREQ(e.what(), "Printer setup Failed- \"gone\"");
+  // Through the exception factory: the family's wrapper with the printer
+  // error's class name and the manager as raiser.
+  const struct {
+    const char *setup, *className, *message;
+  } cases[] = {{"x", "EQvPrinterInvalidSetup", "Invalid Printer setup - \"x\""},
+               // found without regard to case; its printer is not listed
+               {"gone", "EQvPrinterSetupFailed", "Printer setup Failed- \"gone\""}};
+  for (const auto& c : cases) {
+    try {
+      m->SelectPrintSetup(c.setup);
+      ADD_FAILURE() << c.setup;
+    } catch (const EDelphiError& e) {
+      EXPECT_STREQ(e.what(), c.message);
+      EXPECT_EQ(e.DelphiClassName, c.className);
+      EXPECT_EQ(e.RaisedBy, "TPrinterManager");
+    }
   }
 }
 
@@ -352,6 +359,12 @@ TEST_F(PrintSetTest, NoPrinterIsAnError) {
   } catch (const std::runtime_error& e) {
     EXPECT_STREQ(e.what(), "Could Not Initialise TDeviceMode Structure");
   }
+}
+
+TEST(PrinterOptions, AreRegisteredAsThePrinterSettingsComponent) {
+  Ref<IInterface> made = Registrar().GetRegisteredObject("IPrinterSettings", "ANY", false);
+  EXPECT_NE(dynamic_cast<TebPrinteroptions*>(made.get()), nullptr);
+  EXPECT_TRUE(Supports<IPrinterSettings>(made));
 }
 
 TEST_F(PrintSetTest, PrinterOptionsWithEverySwitchOffChangeOnlyTheOrientation) {
