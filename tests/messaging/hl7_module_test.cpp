@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "hl7/hl7_map_templates.h"
+#include "hl7/hl7_message.h"
+#include "hl7/hl7_msg_translator.h"
 #include "messaging/hl7_module.h"
 #include "messaging/mllp_test_support.h"
 #include "platform/resources.h"
 #include "security/login.h"
 #include "util/exceptions.h"
+#include "util/string_utils.h"
 
 namespace qv::test {
 namespace {
@@ -207,6 +212,35 @@ TEST_F(ModuleTest, ResultsAndOrdersTakeTheOptionalSegmentsOfTheStandard) {
     THL7Module fresh;
     CheckPlaces(fresh, *s);
   }
+}
+
+// Results and orders as laboratories and order systems send them fit the
+// shipped structures: the project's own (results with specimens, orders
+// with every kind of patient and order detail) and those from outside.
+TEST_F(ModuleTest, ResultsAndOrdersAsSentFitTheShippedStructures) {
+  namespace fs = std::filesystem;
+  const fs::path data(QV_TESTDATA_DIR);
+  std::vector<fs::path> files = {data / "models" / "lab_result_251.oru", data / "models" / "lab_order_251.orm"};
+  for (const auto& entry : fs::directory_iterator(data / "hl7")) files.push_back(entry.path());
+  int fitted = 0;
+  for (const fs::path& file : files) {
+    SCOPED_TRACE(file.filename().string());
+    const std::string text = FileToString(file.string());
+    const bool result = text.find("|ORU^R01") != std::string::npos;
+    if (!result && text.find("|ORM^O01") == std::string::npos) continue;
+    THL7Message message;
+    message.SetHL7MessageString(text);
+    THL7MsgTranslator translator;
+    translator.SetMessageComponent(&message);
+    translator.ReadMessage();
+    translator.SetIndividualMessages(true);
+    translator.SetMessageIndex(0);
+    THL7Module module;
+    EXPECT_NO_THROW(module.Map().ParseMessage(result ? "ORU_R01" : "ORM_O01", translator));
+    EXPECT_GT(module.Map().HL7SegmentCount(result ? "REPEAT1=0,REPEAT2" : "REPEAT1"), 0);
+    ++fitted;
+  }
+  EXPECT_GE(fitted, 11);
 }
 
 TEST_F(ModuleTest, TheMessageMapHoldsItsTemplatesAndAliasesAsShipped) {

@@ -231,6 +231,28 @@ TEST(ORXHandler, OutsideResultsLoadWithEveryResultLine) {
   EXPECT_GT(results, 0);
 }
 
+// A result as laboratories send it: software, patient notes, next of kin,
+// timing, a contact, and a specimen with an observation and a note of its
+// own. The result lines are the OBR's OBX; the specimen's are not among them.
+TEST(ORXHandler, ResultWithTheStandardsOptionalSegments) {
+  Ref<IORXHandler> h = CreateORXHandler(Fixture("lab_result_251.oru"));
+  Ref<IMESSAGE_ORX> orx = h->SelectResult(0, 0, 0);
+  EXPECT_EQ(orx->GetPID()->GetPatient_Name(0)->GetFamilyName(), "Okafor");
+  EXPECT_EQ(orx->GetPV1Count(), 1);
+  ASSERT_EQ(orx->GetOBRCount(), 2);
+  std::vector<std::string> seen;
+  for (int32_t o = 0; o < orx->GetOBRCount(); ++o) {
+    orx->SetOBRIndex(o);
+    EXPECT_EQ(orx->GetORCCount(), 1);
+    for (int32_t k = 0; k < orx->GetOBXCount(); ++k) {
+      orx->SetOBXIndex(k);
+      seen.push_back(orx->GetOBX()->GetObservation_Identifier()->GetText() + "=" +
+                     orx->GetOBX()->GetObservation_Value(0));
+    }
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"ALT=41", "AST=28", "Albumin=39", "Glucose=5.2"}));
+}
+
 TEST(ORXHandler, IdentifiersOfTheModelInterfaces) {
   EXPECT_EQ(IORXHandler::IID.text, "{CDCF41A8-9AA5-4314-AEC9-10CA3101E8D8}");
   EXPECT_EQ(IREFHandler::IID.text, "{8DBD7054-A18C-4D88-8EF5-D191A5E0F33F}");
