@@ -1,6 +1,7 @@
 #include "hl7/message_map.h"
 
 #include <charconv>
+#include <set>
 
 #include "hl7/comma_text.h"
 #include "platform/sys_exceptions.h"
@@ -185,10 +186,9 @@ std::string TebSegmentNode::RefusalText(const std::string& Name, int32_t Index) 
   // leading segments of the last group scanned (a later group overrides an
   // earlier one); the climb ends where leaving the element would raise.
   std::vector<std::string> expected;
-  const auto add = [&expected](const std::string& name) {
-    for (const std::string& e : expected)
-      if (e == name) return;
-    expected.push_back(name);
+  std::set<std::string> seen;
+  const auto add = [&](const std::string& name) {
+    if (seen.insert(name).second) expected.push_back(name);
   };
   const TebSegmentNode* element = this;
   const TebSegmentNode* from = nullptr;
