@@ -214,6 +214,56 @@ TEST_F(ModuleTest, ResultsAndOrdersTakeTheOptionalSegmentsOfTheStandard) {
   }
 }
 
+// The acknowledgements, patient updates and query replies likewise.
+TEST_F(ModuleTest, RepliesAndPatientUpdatesTakeTheOptionalSegmentsOfTheStandard) {
+  const TPlacesCase software = {"software", {"MSH", "+SFT", "MSA"}, {{"MSH=0,SFT", 1}}};
+  const TStructure ack = {"ACK_", {{"MSA=0", 1}}, {}, {software, {"errors", {"MSH", "MSA", "+ERR", "+ERR"}, {{"ERR", 2}}}}};
+  // MSH0 EVN1 PID2 PV13
+  const std::vector<std::pair<std::string, int32_t>> adtPaths = {{"EVN=0", 1}, {"PID=0", 2}, {"PID=0,PV1=0", 3}};
+  const std::vector<TPlacesCase> adtCases = {
+      {"as today",
+       {"MSH", "EVN", "PID", "+PD1", "+NK1", "PV1", "+PV2", "+DB1", "+OBX", "+AL1", "+DG1", "+DRG", "+PR1", "+ROL",
+        "+GT1", "+IN1", "+IN2", "+IN3", "+ACC", "+UB1", "+UB2"},
+       {{"PID=0,DRG=0,REPEAT1=0,PR1", 1}, {"PID=0,REPEAT2=0,IN1", 1}}},
+      {"software and roles",
+       {"MSH", "+SFT", "EVN", "PID", "+PD1", "+ROL", "+NK1", "PV1", "+ROL", "+PV2", "+ROL"},
+       {{"MSH=0,SFT", 1}, {"PID=0,ROL", 1}, {"PID=0,PV1=0,ROL", 1}, {"PID=0,PV2=0,ROL", 1}}},
+      {"procedures without a DRG, insurance roles",
+       {"MSH", "EVN", "PID", "PV1", "+PR1", "+ROL", "+PR1", "+IN1", "+IN3", "+IN3", "+ROL", "+IN1"},
+       {{"PID=0,PR1", 2}, {"PID=0,PR1=0,ROL", 1}, {"PID=0,REPEAT2", 2}, {"PID=0,REPEAT2=0,IN1=0,IN3", 2},
+        {"PID=0,REPEAT2=0,IN1=0,ROL", 1}}},
+  };
+  std::vector<TPlacesCase> a01Cases = adtCases;
+  a01Cases.push_back({"patient death and autopsy", {"MSH", "EVN", "PID", "PV1", "+UB2", "+PDA"}, {{"PID=0,PDA", 1}}});
+  const TStructure a01 = {"ADT_A01", adtPaths, {}, a01Cases};
+  const TStructure a08 = {"ADT_A08", adtPaths, {}, a01Cases};
+  const TStructure a04 = {"ADT_A04", adtPaths, {}, adtCases};
+  // MSH0 MSA1 QRD2 PID3 OBR4 OBX5
+  const TStructure orf = {
+      "ORF_",
+      {{"QRD=0", 2}, {"REPEAT1=0,PID=0", 3}, {"REPEAT1=0,REPEAT2=0,OBR=0", 4}, {"REPEAT1=0,REPEAT2=0,OBR=0,OBX=0", 5}},
+      {{"REPEAT1=0,REPEAT2=0,OBR=0,OBX", 1}},
+      {{"software", {"MSH", "+SFT", "MSA", "QRD", "PID", "OBR", "OBX"}, {{"MSH=0,SFT", 1}}},
+       {"timing and contact", {"MSH", "MSA", "QRD", "PID", "OBR", "+TQ1", "+TQ2", "+CTD", "OBX"},
+        {{"REPEAT1=0,REPEAT2=0,OBR=0,TQ1=0,TQ2", 1}, {"REPEAT1=0,REPEAT2=0,OBR=0,CTD", 1}}},
+       {"error, query acknowledgement, continuation", {"MSH", "MSA", "QRD", "PID", "OBR", "OBX", "+ERR", "+QAK", "+DSC"},
+        {{"ERR", 1}, {"QAK", 1}, {"DSC", 1}}}}};
+  // MSH0 MSA1 QRD2 PID3
+  const TStructure adr = {
+      "ADR_A19",
+      {{"QRD=0", 2}, {"REPEAT1=0,PID=0", 3}},
+      {},
+      {{"software and query acknowledgement", {"MSH", "+SFT", "MSA", "+QAK", "QRD", "PID"}, {{"QAK", 1}}},
+       {"the patient's visit and more",
+        {"MSH", "MSA", "QRD", "PID", "+PD1", "+NK1", "+PV1", "+PV2", "+DB1", "+OBX", "+AL1", "+DG1", "+DRG", "+PR1",
+         "+GT1", "+IN1", "+IN2", "+IN3", "+ACC", "+UB1", "+UB2", "+EVN", "+PID", "+PV1"},
+        {{"REPEAT1", 2}, {"REPEAT1=0,PID=0,IN1=0,IN3", 1}, {"REPEAT1=1,PID=0,PV1", 1}}}}};
+  for (const TStructure* s : {&ack, &a01, &a04, &a08, &orf, &adr}) {
+    THL7Module fresh;
+    CheckPlaces(fresh, *s);
+  }
+}
+
 // Results and orders as laboratories and order systems send them fit the
 // shipped structures: the project's own (results with specimens, orders
 // with every kind of patient and order detail) and those from outside.
