@@ -5,12 +5,12 @@
 // renderings alone, measured inside its own process; its output must equal
 // ours. The whole-process comparison is bench/peers/run_report_table.sh.
 #include <benchmark/benchmark.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <string>
 
+#include "peers/python_peer.h"
 #include "peers/result_table.h"
 
 namespace {
@@ -54,38 +54,18 @@ void BM_Jinja2ResultTable(benchmark::State& state) {
   const std::string times = std::to_string(kRenders);
   const std::string expected = OurPage();
   for (auto _ : state) {
-    int out[2];
-    int err[2];
-    if (::pipe(out) != 0 || ::pipe(err) != 0) break;
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      ::dup2(out[1], 1);
-      ::dup2(err[1], 2);
-      ::close(out[0]);
-      ::close(err[0]);
-      ::execl("/usr/bin/python3", "python3", script.c_str(), rows, times.c_str(), static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    ::close(out[1]);
-    ::close(err[1]);
-    std::string page;
-    char buf[4096];
-    for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) page.append(buf, static_cast<size_t>(n));
-    std::string seconds;
-    for (ssize_t n; (n = ::read(err[0], buf, sizeof buf)) > 0;) seconds.append(buf, static_cast<size_t>(n));
-    ::close(out[0]);
-    ::close(err[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || seconds.rfind("inside ", 0) != 0) {
-      state.SkipWithError(("python3 with python3-jinja2 failed: " + seconds).c_str());
+    std::string page, err;
+    const double seconds =
+        qv::bench::RunPython({script, rows, times}, page, err) ? qv::bench::InsideSeconds(err) : -1;
+    if (seconds < 0) {
+      state.SkipWithError(("python3 with python3-jinja2 failed: " + err).c_str());
       break;
     }
     if (page != expected) {
       state.SkipWithError("Jinja2's page differs from the tag template's");
       break;
     }
-    state.SetIterationTime(std::stod(seconds.substr(7)));
+    state.SetIterationTime(seconds);
   }
   ::unlink(rows);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kRenders * expected.size()));

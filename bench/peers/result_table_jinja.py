@@ -32,13 +32,17 @@ PAGE = (
 )
 
 
-def main():
-    rows = [line.rstrip("\n").split("\t") for line in open(sys.argv[1], encoding="utf-8", newline="")]
-    times = int(sys.argv[2])
+def page_template():
     env = jinja2.Environment(autoescape=False, keep_trailing_newline=True, newline_sequence="\r\n")
     env.filters["h"] = text_to_html
     env.filters["nbsp"] = nbsp_if_blank
-    template = env.from_string(PAGE)
+    return env.from_string(PAGE)
+
+
+def main():
+    rows = [line.rstrip("\n").split("\t") for line in open(sys.argv[1], encoding="utf-8", newline="")]
+    times = int(sys.argv[2])
+    template = page_template()
     out = ""
     t = time.perf_counter()
     for _ in range(times):
@@ -48,4 +52,5 @@ def main():
     sys.stderr.write("inside %r\n" % t)
 
 
-main()
+if __name__ == "__main__":
+    main()

@@ -13,6 +13,9 @@ namespace qv {
 // "$$$ADRA19", "$$$QRYZ01", "$$$QRYR02" and "$$$ORUO01", each followed by
 // its lines.
 const std::vector<std::string>& StandardMessageTemplates();
+// The ORU^R01 structure with its comment lines listing the tree it builds;
+// PID required or optional in the patient group.
+std::vector<std::string> ResultTemplateLines(bool PatientRequired);
 // "ORURO1=ORUR01", "ORU=ORUR01", "ORUO01=ORUR01", "ORUZ03=ORUR01", with
 // two comment lines.
 const std::vector<std::string>& StandardTemplateMaps();

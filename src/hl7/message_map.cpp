@@ -1,6 +1,7 @@
 #include "hl7/message_map.h"
 
 #include <charconv>
+#include <set>
 
 #include "hl7/comma_text.h"
 #include "platform/sys_exceptions.h"
@@ -30,14 +31,31 @@ TebParseNode::~TebParseNode() = default;
 
 void TebParseNode::Clear() {
   FChildren.clear();
+  FByName.clear();
   FIndex = -1;
   FName.clear();
 }
 
+const std::vector<int32_t>* TebParseNode::PositionsOf(const std::string& Name) const {
+  for (const auto& entry : FByName)
+    if (entry.first == Name) return &entry.second;
+  return nullptr;
+}
+
 int32_t TebParseNode::IndexOfChild(const std::string& Name) const {
-  for (int32_t i = ChildCount() - 1; i >= 0; --i)
-    if (FChildren[static_cast<size_t>(i)].first == Name) return i;
-  return -1;
+  const std::vector<int32_t>* positions = PositionsOf(Name);
+  return positions ? positions->back() : -1;
+}
+
+TebParseNode* TebParseNode::ChildOfName(const std::string& Name, int32_t Occurrence) const {
+  const std::vector<int32_t>* positions = PositionsOf(Name);
+  if (!positions || Occurrence < 0 || static_cast<size_t>(Occurrence) >= positions->size()) return nullptr;
+  return FChildren[static_cast<size_t>((*positions)[static_cast<size_t>(Occurrence)])].second.get();
+}
+
+int32_t TebParseNode::CountOfName(const std::string& Name) const {
+  const std::vector<int32_t>* positions = PositionsOf(Name);
+  return positions ? static_cast<int32_t>(positions->size()) : 0;
 }
 
 int32_t TebParseNode::Parentindex() const {
@@ -51,7 +69,14 @@ int32_t TebParseNode::Parentindex() const {
 int32_t TebParseNode::AddChild(TebParseNode* Node) {
   Assert(Node != nullptr, "TebParseNode.AddChild: Cannot add nil node");
   FChildren.emplace_back(Node->GetName(), std::unique_ptr<TebParseNode>(Node));
-  return ChildCount() - 1;
+  const int32_t position = ChildCount() - 1;
+  for (auto& entry : FByName)
+    if (entry.first == Node->GetName()) {
+      entry.second.push_back(position);
+      return position;
+    }
+  FByName.emplace_back(Node->GetName(), std::vector<int32_t>{position});
+  return position;
 }
 
 TebParseNode* TebParseNode::GetChild(int32_t Index) const {
@@ -149,12 +174,63 @@ TebSegmentNode* TebSegmentNode::AddSegment(const std::string& Name, int32_t Inde
   return child;
 }
 
-void TebSegmentNode::CheckRequiredChildren(const std::string& Incoming) const {
-  if (!FMapNode) return;
-  const TebMapNode* missing = HasChildren() ? FMapNode->RequiredChildAfter(GetChild(ChildCount() - 1)->GetName())
-                                            : FMapNode->FirstRequiredChild();
-  if (missing)
-    throw EHL7MessageRuleException("Invalid Segment: " + Incoming + "  Expecting: " + missing->GetName(), Incoming);
+const TebMapNode* TebSegmentNode::MissingRequiredChild() const {
+  if (!FMapNode) return nullptr;
+  return HasChildren() ? FMapNode->RequiredChildAfter(GetChild(ChildCount() - 1)->GetName())
+                       : FMapNode->FirstRequiredChild();
+}
+
+std::string TebSegmentNode::RefusalText(const std::string& Name, int32_t Index) const {
+  // The climb of AcceptSegment, collecting instead of matching: at each level
+  // the segment rules from the scan's start up to a required one, and the
+  // leading segments of the last group scanned (a later group overrides an
+  // earlier one); the climb ends where leaving the element would raise.
+  std::vector<std::string> expected;
+  std::set<std::string> seen;
+  const auto add = [&](const std::string& name) {
+    if (seen.insert(name).second) expected.push_back(name);
+  };
+  const TebSegmentNode* element = this;
+  const TebSegmentNode* from = nullptr;
+  while (element && element->FMapNode) {
+    const TebMapNode* rule = element->FMapNode;
+    int32_t start = 0;
+    if (from && element->HasChildren()) {
+      const int32_t last = rule->IndexOfChild(element->GetChild(element->ChildCount() - 1)->GetName());
+      if (last >= 0) start = last + (rule->MapChild(last)->GetRepeating() ? 0 : 1);
+    }
+    std::vector<std::string> level;
+    std::vector<std::string> groupLeads;
+    size_t groupAt = 0;
+    bool required = false;
+    for (int32_t i = start; i < rule->ChildCount() && !required; ++i) {
+      const TebMapNode* child = rule->MapChild(i);
+      if (child->IsRepeatGroup()) {
+        groupLeads.clear();
+        groupAt = level.size();
+        for (int32_t k = 0; k < child->ChildCount(); ++k) {
+          const TebMapNode* lead = child->MapChild(k);
+          if (!lead->IsRepeatGroup()) groupLeads.push_back(lead->GetName());
+          if (!lead->GetOptional()) break;
+        }
+        continue;
+      }
+      level.push_back(child->GetName());
+      required = !child->GetOptional();  // the scan raises beyond it
+    }
+    level.insert(level.begin() + static_cast<std::ptrdiff_t>(groupAt), groupLeads.begin(), groupLeads.end());
+    for (const std::string& name : level) add(name);
+    if (required || element->MissingRequiredChild()) break;
+    from = element;
+    element = element->ParentSegment();
+  }
+  std::string text = "Invalid Segment: " + Name + " at index " + std::to_string(Index) + "; expected ";
+  if (expected.empty()) return text + "no further segment";
+  for (size_t i = 0; i < expected.size(); ++i) {
+    if (i > 0) text += i + 1 == expected.size() ? " or " : ", ";
+    text += expected[i];
+  }
+  return text;
 }
 
 TebSegmentNode* TebSegmentNode::AcceptSegment(TebSegmentNode* From, const std::string& Name, int32_t Index) {
@@ -175,7 +251,7 @@ TebSegmentNode* TebSegmentNode::AcceptSegment(TebSegmentNode* From, const std::s
       continue;
     }
     if (!element->GetParent()) return nullptr;
-    element->CheckRequiredChildren(Name);
+    if (element->MissingRequiredChild()) throw EHL7MessageRuleException(RefusalText(Name, Index), Name);
     from = element;
     element = element->ParentSegment();
   }
@@ -279,8 +355,9 @@ void TebMapRoot::ParseList(const std::vector<std::string>& Names) {
   if (Names.empty()) throw EHL7MessageRuleException("Nothing to validate", std::string());
   Assert(FMapRoot != nullptr, "TebMapRoot:ParstList - Root rule is nil");
   for (size_t i = 0; i < Names.size(); ++i) {
-    FCursor = FCursor->AcceptSegment(nullptr, Names[i], static_cast<int32_t>(i));
-    if (!FCursor) throw std::runtime_error("Invalid Segment: " + Names[i] + " at index " + std::to_string(i));
+    TebSegmentNode* accepted = FCursor->AcceptSegment(nullptr, Names[i], static_cast<int32_t>(i));
+    if (!accepted) throw std::runtime_error(FCursor->RefusalText(Names[i], static_cast<int32_t>(i)));
+    FCursor = accepted;
   }
 }
 
@@ -291,13 +368,7 @@ TebSegmentNode* TebMapRoot::HL7SegmentNode(TebSegmentNode* Parent, const std::st
   const int32_t occurrence = DecimalOrZero(Occurrence);
   Assert(occurrence >= 0, "Negative index passed to TebMapRoot.HL7SegmentNode");
   if (occurrence >= Parent->ChildCount()) return nullptr;
-  int32_t seen = 0;
-  for (int32_t i = 0; i < Parent->ChildCount(); ++i) {
-    TebSegmentNode* child = Parent->SegmentChild(i);
-    if (child->GetName() != Name) continue;
-    if (seen++ == occurrence) return child;
-  }
-  return nullptr;
+  return static_cast<TebSegmentNode*>(Parent->ChildOfName(Name, occurrence));
 }
 
 std::vector<std::pair<std::string, std::string>> TebMapRoot::PathItems(const std::vector<std::string>& Path) {
@@ -343,11 +414,7 @@ int32_t TebMapRoot::HL7SegmentCount(const std::vector<std::string>& Path) const 
   path.pop_back();
   const auto items = PathItems(path);
   TebSegmentNode* node = Follow(items, items.size());
-  if (!node) return 0;
-  int32_t count = 0;
-  for (int32_t i = 0; i < node->ChildCount(); ++i)
-    if (node->GetChild(i)->GetName() == last) ++count;
-  return count;
+  return node ? node->CountOfName(last) : 0;
 }
 
 int32_t TebMapRoot::HL7SegmentCount(const std::string& Path) const { return HL7SegmentCount(ReadCommaText(Path)); }

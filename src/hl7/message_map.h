@@ -67,12 +67,21 @@ class TebParseNode {
   // Beyond the last child: std::out_of_range "TebParseNode: Accessing no existant child".
   TebParseNode* GetChild(int32_t Index) const;
   TebParseNode* FindChild(const std::string& Name) const;
+  // The Occurrence-th (0-based) child listed under exactly that name, or none.
+  TebParseNode* ChildOfName(const std::string& Name, int32_t Occurrence) const;
+  int32_t CountOfName(const std::string& Name) const;
 
  private:
+  // Positions of the children listed under a name, in order.
+  const std::vector<int32_t>* PositionsOf(const std::string& Name) const;
+
   TebParseNode* FParent;
   std::string FName;
   int32_t FIndex = -1;
   std::vector<std::pair<std::string, std::unique_ptr<TebParseNode>>> FChildren;
+  // Paths address the n-th child of a name: one OBR holds thousands of OBX,
+  // so that look-up must not walk the siblings. A parent has few names.
+  std::vector<std::pair<std::string, std::vector<int32_t>>> FByName;
 };
 
 // One rule of a map: a segment, a group "REPEATn", or the map's root (no name).
@@ -116,10 +125,16 @@ class TebSegmentNode : public TebParseNode {
   // A child element under the own rule's child rule of that name.
   TebSegmentNode* AddSegment(const std::string& Name, int32_t Index);
   // Places segment i at or above this element; none when it fits nowhere.
+  // Leaving an element whose required child is missing raises
+  // EHL7MessageRuleException with RefusalText.
   TebSegmentNode* AcceptSegment(TebSegmentNode* From, const std::string& Name, int32_t Index);
+  // "Invalid Segment: NK1 at index 2; expected PD1, NTE, PV1, ORC or OBR":
+  // the segment names the map would have taken after this element.
+  std::string RefusalText(const std::string& Name, int32_t Index) const;
 
  private:
-  void CheckRequiredChildren(const std::string& Incoming) const;
+  // The rule child still required when this element is left, or none.
+  const TebMapNode* MissingRequiredChild() const;
 
   TebMapNode* FMapNode;
 };

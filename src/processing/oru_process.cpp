@@ -1,54 +1,22 @@
 #include "processing/oru_process.h"
 
+#include "hl7/hl7_map_templates.h"
 #include "processing/message_reading.h"
 
 namespace qv {
 
 namespace {
 
-// The ORU_R01 structure the walker's paths are written against; the comment
-// lines below it list the tree it builds.
+// The ORU_R01 structure the walker's paths are written against.
 const std::vector<std::string>& ORUTemplate() {
-  static const std::vector<std::string> lines = {
-      "$$$ORU_R01",
-      "MSH",
-      "{",
-      "    PID",
-      "        [PD1]",
-      "        {[NTE]}",
-      "    [PV1]",
-      "        [PV2]",
-      "    {",
-      "        [ORC]",
-      "        OBR",
-      "            {[NTE]}",
-      "            {[OBX]}",
-      "                {[NTE]}",
-      "        {[CTI]}",
-      "    }",
-      "}",
-      "[DSC]",
-      "// The resultant string list is a subset of this",
-      ";MSH",
-      ";REPEAT1",
-      ";  PID",
-      ";    PD1",
-      ";    NTE",
-      ";  PV1",
-      ";    PV2",
-      ";  REPEAT2",
-      ";    ORC",
-      ";    OBR",
-      ";      NTE",
-      ";      OBX",
-      ";        NTE",
-      ";    CTI",
-      ";DSC",
-      ";",
-  };
+  static const std::vector<std::string> lines = [] {
+    std::vector<std::string> l = {"$$$ORU_R01"};
+    const std::vector<std::string> body = ResultTemplateLines(true);
+    l.insert(l.end(), body.begin(), body.end());
+    return l;
+  }();
   return lines;
 }
-
 
 }  // namespace
 

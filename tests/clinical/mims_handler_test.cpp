@@ -131,9 +131,9 @@ TEST(MimsHandler, ErrorRepliesFailTheLoad) {
       {head + "MSA|AR|1\rQAK|Q1|OK\r", "Unspecified Server Error"},
       {head + "MSA|AE|1|||^Refused\rERR|^^^7&Bad query\r", "Bad query"},
       // Rows that the structure cannot place, and a missing header.
-      {head + "MSA|AA|1\rQAK|Q1|OK\rRDT|PACKDAT|1\r", "Invalid Segment: PACKDAT at index 3"},
-      {head + "MSA|AA|1\rQAK|Q1|OK\rRDT|PRODDAT|1\rRDT|MIMS|1\r", "Invalid Segment: MIMS at index 4"},
-      {head + "MSA|AA|1\rQAK|Q1|OK\rRDT|NOSUCHTABLE|1\r", "Invalid Segment: NOSUCHTABLE at index 3"},
+      {head + "MSA|AA|1\rQAK|Q1|OK\rRDT|PACKDAT|1\r", "Invalid Segment: PACKDAT at index 3; expected MIMS, MANXXDAT, SECTMAN, DR, DRIM, MANIDDAT or PRODDAT"},
+      {head + "MSA|AA|1\rQAK|Q1|OK\rRDT|PRODDAT|1\rRDT|MIMS|1\r", "Invalid Segment: MIMS at index 4; expected CMPDAT, FORMDAT, SPORTDAT, DR or PRODDAT"},
+      {head + "MSA|AA|1\rQAK|Q1|OK\rRDT|NOSUCHTABLE|1\r", "Invalid Segment: NOSUCHTABLE at index 3; expected MIMS, MANXXDAT, SECTMAN, DR, DRIM, MANIDDAT or PRODDAT"},
       {head + "MSA|AA|1\r", "Missing required Segment: QAK"},
   };
   for (const TCase& c : cases) EXPECT_EQ(LoadError(c.text), c.error) << c.text;

@@ -64,7 +64,7 @@ TEST(HL7MapStore, FailuresOfSelectionAndValidation) {
   Standard(store);
   store.SetAllTemplates({"$$$EVT", "MSH", "[EVN]"});
   TParsed bad({"MSH", "PID"});
-  EXPECT_EQ(ErrorOf([&] { store.ParseMessage("EVT", bad.translator); }), "Invalid Segment: PID at index 1");
+  EXPECT_EQ(ErrorOf([&] { store.ParseMessage("EVT", bad.translator); }), "Invalid Segment: PID at index 1; expected EVN");
   EXPECT_EQ(ErrorOf([&] { store.SetTemplateName("XYZ"); }), "No Message map defined for \"XYZ\"");
   EXPECT_EQ(ErrorOf([&] { store.SetCurrentTemplate({"x"}); }), "Can not set them via this - only view them");
 }

@@ -81,17 +81,30 @@ TEST(MessageMap, ValidationErrors) {
   const TCase cases[] = {
       {"optional EVN, MSH alone", {"MSH", "[EVN]"}, {"MSH"}, ""},
       {"optional EVN present", {"MSH", "[EVN]"}, {"MSH", "EVN"}, ""},
-      {"PID fits nowhere", {"MSH", "[EVN]"}, {"MSH", "PID"}, "Invalid Segment: PID at index 1"},
+      {"PID fits nowhere", {"MSH", "[EVN]"}, {"MSH", "PID"}, "Invalid Segment: PID at index 1; expected EVN"},
       {"required rule after a group", {"MSH", "{", "    A", "B"}, {"MSH", "A", "B"}, "Missing required Segment: B"},
       {"second group starts with B", {"MSH", "{", "    A", "}", "{", "    B", "}"}, {"MSH", "B"}, ""},
       {"second group resets", {"MSH", "{", "    A", "}", "{", "    B", "}"}, {"MSH", "A"},
-       "Invalid Segment: A at index 1"},
+       "Invalid Segment: A at index 1; expected B"},
       {"required after the end not reported", {"MSH", "EVN", "PID"}, {"MSH", "EVN"}, ""},
       {"required group left behind", {"MSH", "    {", "        EVN", "PID"}, {"MSH", "PID"},
-       "Invalid Segment: PID  Expecting: REPEAT1"},
+       "Invalid Segment: PID at index 1; expected EVN"},
       {"required child skipped", {"MSH", "    EVN"}, {"MSH", "PID"}, "Missing required Segment: EVN"},
       {"nothing to validate", {"MSH"}, {}, "Nothing to validate"},
       {"repeating segment", {"MSH", "{[NTE]}", "PID"}, {"MSH", "NTE", "NTE", "PID"}, ""},
+      // A refusal says what the map would have taken there, as far up as
+      // the segment could have climbed.
+      {"climbs from the patient into the order group", kORU, {"MSH", "PID", "NK1"},
+       "Invalid Segment: NK1 at index 2; expected PD1, NTE, PV1, ORC or OBR"},
+      {"climbs out of a finished patient group", kORU, {"MSH", "PID", "OBR", "OBX", "SPM"},
+       "Invalid Segment: SPM at index 4; expected NTE, OBX, CTI, ORC, OBR, PID, PV1 or DSC"},
+      {"a required rule ends the list", {"MSH", "[EVN]", "PID", "[PV1]"}, {"MSH", "PV1"},
+       "Missing required Segment: PID"},
+      {"the end of the map", {"MSH", "[EVN]"}, {"MSH", "EVN", "PID"},
+       "Invalid Segment: PID at index 2; expected no further segment"},
+      {"a group's leading optional segments and its first required one",
+       {"MSH", "{", "    [A]", "    [B]", "    C", "    D"}, {"MSH", "D"},
+       "Invalid Segment: D at index 1; expected A, B or C"},
   };
   for (const TCase& c : cases) {
     TebMapRoot root;
@@ -100,14 +113,54 @@ TEST(MessageMap, ValidationErrors) {
   }
 }
 
+std::string TreeOf(const TebSegmentNode* node) {
+  std::string s = node->GetDisplayName();
+  if (node->HasChildren()) {
+    s += "(";
+    for (int32_t i = 0; i < node->ChildCount(); ++i) s += (i ? " " : "") + TreeOf(node->SegmentChild(i));
+    s += ")";
+  }
+  return s;
+}
+
+// The result structure as shipped places every message the earlier one
+// (kORU) accepted exactly as that did: every path keeps its segment.
+TEST(MessageMap, TheResultStructureKeepsThePlacesOfEarlierMessages) {
+  TLines shipped;
+  for (const std::string& line : ResultTemplateLines(false))
+    if (line.find_first_of(";/") != 0) shipped.push_back(line);
+  const TLines messages[] = {
+      {"MSH", "PID", "OBR", "OBX", "OBR", "OBX"},
+      {"MSH", "PID", "PD1", "NTE", "NTE", "PV1", "PV2", "ORC", "OBR", "NTE", "OBX", "NTE", "OBX", "CTI", "CTI", "DSC"},
+      {"MSH", "PID", "OBR", "OBR", "PID", "NTE", "ORC", "OBR", "OBX", "OBX", "NTE"},
+      {"MSH", "PV1", "OBR", "OBX", "OBR", "DSC"},
+  };
+  for (const TLines& names : messages) {
+    TebMapRoot before, after;
+    Selected(before, kORU).ParseList(names);
+    Selected(after, shipped).ParseList(names);
+    EXPECT_EQ(TreeOf(after.GetParseRoot()), TreeOf(before.GetParseRoot())) << WriteCommaText(names);
+  }
+}
+
 TEST(MessageMap, RuleErrorsNameTheirSegment) {
-  TebMapRoot root;
-  Selected(root, {"MSH", "{", "    A", "B"});
-  try {
-    root.ParseList({"MSH", "A"});
-    FAIL();
-  } catch (const EHL7MessageRuleException& e) {
-    EXPECT_EQ(e.GetSegment(), "B");
+  struct TCase {
+    TLines map, names;
+    std::string segment;
+  };
+  const TCase cases[] = {
+      {{"MSH", "{", "    A", "B"}, {"MSH", "A"}, "B"},                     // the required rule skipped
+      {{"MSH", "    {", "        EVN", "PID"}, {"MSH", "PID"}, "PID"},  // the incoming segment
+  };
+  for (const TCase& c : cases) {
+    TebMapRoot root;
+    Selected(root, c.map);
+    try {
+      root.ParseList(c.names);
+      ADD_FAILURE() << WriteCommaText(c.names);
+    } catch (const EHL7MessageRuleException& e) {
+      EXPECT_EQ(e.GetSegment(), c.segment);
+    }
   }
 }
 

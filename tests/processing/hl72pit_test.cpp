@@ -224,6 +224,21 @@ TEST(PITListing, OutsideResultFilesConvertOrFailCleanly) {
   }
 }
 
+// A result with the standard's optional segments converts: its result lines
+// are listed; the specimen's observation and note, which the listing has no
+// place for, are not.
+TEST(PITListing, ResultWithTheStandardsOptionalSegments) {
+  const std::string text = FileToString((fs::path(QV_TESTDATA_DIR) / "models" / "lab_result_251.oru").string());
+  const std::vector<std::string> results = ResultLines(text);
+  EXPECT_EQ(std::vector<std::string>(results.end() - 3, results.end()),
+            (std::vector<std::string>{"301 ~FG04~ALT        41 H U/L (5-40)~FG99~", "301 AST        28 N U/L (5-35)",
+                                      "301 Albumin    39 N g/L (35-50)"}));
+  const std::string pit = Convert(text);
+  EXPECT_THAT(pit, HasSubstr("100 Start Patient  :      Okafor,Ada"));
+  for (const char* specimen : {"HAEMOLYSED", "Specimen condition", "Specimen note"})
+    EXPECT_EQ(pit.find(specimen), std::string::npos) << specimen;
+}
+
 TEST(PITListing, CopiesToOtherThanTheOrderingProvider) {
   const std::string obr =
       "OBR|1||F1|T1^Panel|||200103011000|||||||||0211111A^Brown^Mary^^^Dr||||||200103011200|||F|||"

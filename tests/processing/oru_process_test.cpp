@@ -82,6 +82,28 @@ TEST(ORUProcess, EpicResultFixtureWalksWithTheNotesOfItsSecondObservation) {
   EXPECT_EQ(oru->OBXNoteCount(), 6);
 }
 
+// The standard's optional segments are walked past and carried: the notes
+// and observations read are the patient's, the OBR's and its OBX's, and the
+// text written back holds every segment as it came.
+TEST(ORUProcess, OptionalSegmentsOfTheStandardAreCarried) {
+  const std::string text =
+      FileToString((std::filesystem::path(QV_TESTDATA_DIR) / "models" / "lab_result_251.oru").string());
+  Ref<IProcessORU> walker = CreateORUProcess();
+  walker->LoadMessage(text);
+  Ref<IORUSegments> oru = walker->SelectMessage(0);
+  EXPECT_EQ(oru->PIDNoteCount(), 1);
+  EXPECT_EQ(oru->ResultCount(), 2);
+  EXPECT_EQ(oru->OBRNoteCount(), 1);
+  EXPECT_EQ(oru->OBXCount(), 3);
+  EXPECT_EQ(oru->GetOBRNote(0)->GetComment(0), "Collected at the bay clinic");
+  EXPECT_EQ(oru->OBXNoteCount(), 1);
+  oru->SetOBXIndex(2);
+  EXPECT_EQ(oru->OBXNoteCount(), 0);  // the specimen's note is not the albumin's
+  EXPECT_EQ(oru->GetOBX()->GetObservation_Identifier()->GetIdentifier(), "1751-7");
+  const std::string written = walker->SetControlID("RL0306001");
+  EXPECT_EQ(written, text);
+}
+
 TEST(ORUProcess, MessagesOfABatchAndTheirHeader) {
   const std::string batch =
       Segments({"FHS|^~\\&|LAB||||20240105||results.hl7||27", "BHS|^~\\&|LAB||||20240105", kMSH, "PID|1||1||A^B", "OBR|1||F1|T^T",

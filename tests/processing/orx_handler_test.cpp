@@ -194,22 +194,63 @@ TEST(ORXHandler, OutsideResultFixture) {
   EXPECT_EQ(h->GetMessageID(), "169066674328696234");
 }
 
-TEST(ORXHandler, OutsideMessagesOfLaterVersionsFailOnTheSegmentThatDoesNotFit) {
-  int failed = 0;
+// Results as laboratories send them (software, next of kin, specimens with
+// their own observations) load, and every result line of every order is
+// read: the OBX after an OBR up to the next SPM, ORC or OBR.
+TEST(ORXHandler, OutsideResultsLoadWithEveryResultLine) {
+  int results = 0;
   for (const auto& entry : fs::directory_iterator(fs::path(QV_TESTDATA_DIR) / "hl7")) {
+    SCOPED_TRACE(entry.path().filename().string());
     const std::string text = FileToString(entry.path().string());
-    if (entry.path().filename().string().rfind("Epic_002", 0) == 0) continue;
-    const std::string error = ErrorOf([&] { CreateORXHandler(text)->SelectMessage(0); });
     if (text.find("|ORU^R01") == std::string::npos) {
-      EXPECT_THAT(error, StartsWith("No Message map defined for")) << entry.path();
+      EXPECT_THAT(ErrorOf([&] { CreateORXHandler(text)->SelectMessage(0); }), StartsWith("No Message map defined for"));
       continue;
     }
-    EXPECT_THAT(error, StartsWith("Invalid Segment: ")) << entry.path();
-    const std::string segment = error.substr(17, 3);
-    EXPECT_TRUE(segment == "NK1" || segment == "SFT" || segment == "SPM" || segment == "ORC") << error;
-    ++failed;
+    std::vector<int32_t> expected;  // result lines per order
+    bool inOrder = false;
+    for (const std::string& line : SplitTextLines(text)) {
+      const std::string name = line.substr(0, 3);
+      if (name == "OBR") expected.push_back(0);
+      if (name == "OBR" || name == "SPM" || name == "ORC") inOrder = name == "OBR";
+      if (name == "OBX" && inOrder) ++expected.back();
+    }
+    Ref<IORXHandler> h = CreateORXHandler(text);
+    Ref<IMESSAGE_ORX> orx;
+    ASSERT_EQ(ErrorOf([&] { orx = h->SelectResult(0, 0, 0); }), "<no error>");
+    ASSERT_EQ(orx->GetOBRCount(), static_cast<int32_t>(expected.size()));
+    for (int32_t o = 0; o < orx->GetOBRCount(); ++o) {
+      orx->SetOBRIndex(o);
+      EXPECT_EQ(orx->GetOBXCount(), expected[static_cast<size_t>(o)]) << "order " << o;
+      for (int32_t k = 0; k < orx->GetOBXCount(); ++k) {
+        orx->SetOBXIndex(k);
+        EXPECT_TRUE(orx->GetOBX()) << "order " << o << " line " << k;
+      }
+    }
+    ++results;
   }
-  EXPECT_GT(failed, 0);
+  EXPECT_GT(results, 0);
+}
+
+// A result as laboratories send it: software, patient notes, next of kin,
+// timing, a contact, and a specimen with an observation and a note of its
+// own. The result lines are the OBR's OBX; the specimen's are not among them.
+TEST(ORXHandler, ResultWithTheStandardsOptionalSegments) {
+  Ref<IORXHandler> h = CreateORXHandler(Fixture("lab_result_251.oru"));
+  Ref<IMESSAGE_ORX> orx = h->SelectResult(0, 0, 0);
+  EXPECT_EQ(orx->GetPID()->GetPatient_Name(0)->GetFamilyName(), "Okafor");
+  EXPECT_EQ(orx->GetPV1Count(), 1);
+  ASSERT_EQ(orx->GetOBRCount(), 2);
+  std::vector<std::string> seen;
+  for (int32_t o = 0; o < orx->GetOBRCount(); ++o) {
+    orx->SetOBRIndex(o);
+    EXPECT_EQ(orx->GetORCCount(), 1);
+    for (int32_t k = 0; k < orx->GetOBXCount(); ++k) {
+      orx->SetOBXIndex(k);
+      seen.push_back(orx->GetOBX()->GetObservation_Identifier()->GetText() + "=" +
+                     orx->GetOBX()->GetObservation_Value(0));
+    }
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"ALT=41", "AST=28", "Albumin=39", "Glucose=5.2"}));
 }
 
 TEST(ORXHandler, IdentifiersOfTheModelInterfaces) {

@@ -14,11 +14,13 @@
 #include "processing/orx_handler.h"
 #include "report/obx_html_line_kinds.h"
 #include "report/orx_header.h"
+#include "report/html_text.h"
 #include "report/result_signer.h"
 #include "report/series_grapher.h"
 #include "html_setting_guard.h"
 #include "report_test_segments.h"
 #include "util/encoders.h"
+#include "util/string_utils.h"
 
 namespace qv {
 namespace {
@@ -59,8 +61,14 @@ class ORXReportTest : public ::testing::Test {
                      TReportImageList* images = nullptr, bool alternative = false, const std::string& pid = kPID) {
     std::string text = std::string(kMSH) + "\r" + pid + "\r" + obr + "\r";
     for (const std::string& obx : obxs) text += obx + "\r";
+    return RenderMessage(text, 0, forWeb, images, alternative);
+  }
+
+  // The page of one order group of the first message of the text.
+  std::string RenderMessage(const std::string& text, int32_t order, bool forWeb = false,
+                            TReportImageList* images = nullptr, bool alternative = false) {
     handler_ = CreateORXHandler(text);
-    Ref<IMESSAGE_ORX> orx = handler_->SelectResult(0, 0, 0);
+    Ref<IMESSAGE_ORX> orx = handler_->SelectResult(0, 0, order);
     TdmHTMLORXReport& report = AcquireHTMLORXReport(orx);
     report.SetAlternativeDisplay(alternative);
     report.ShowExtra = showExtra_;
@@ -106,6 +114,23 @@ TEST_F(ORXReportTest, UsualViewHeaderRowsAndLegend) {
   EXPECT_EQ(html.find("PinkSquare.gif"), std::string::npos);
   EXPECT_NE(html.find("width=\"600\""), std::string::npos);
   EXPECT_EQ(signer_->calls, 1);
+}
+
+// A result as laboratories send it (software, next of kin, timing, a
+// contact, a specimen with its own observation and note): each order's page
+// shows its result lines with their values; the page has no place for the
+// specimen's observation and note, so they are not shown.
+TEST_F(ORXReportTest, ResultWithTheStandardsOptionalSegments) {
+  const std::string text =
+      FileToString((std::filesystem::path(QV_TESTDATA_DIR) / "models" / "lab_result_251.oru").string());
+  const std::string first = RenderMessage(text, 0);
+  for (const char* shown : {">ALT<", ">41<", ">AST<", ">28<", ">Albumin<", ">39<"})
+    EXPECT_NE(first.find(shown), std::string::npos) << shown;
+  for (const char* specimen : {"HAEMOLYSED", "Specimen&nbsp;condition", "Specimen&nbsp;note", "Glucose"})
+    EXPECT_EQ(first.find(specimen), std::string::npos) << specimen;
+  const std::string second = RenderMessage(text, 1);
+  EXPECT_NE(second.find(">5.2<"), std::string::npos);
+  EXPECT_EQ(second.find(">41<"), std::string::npos);
 }
 
 TEST_F(ORXReportTest, StatusSuffixes) {
@@ -491,21 +516,27 @@ TEST_F(ORXReportTest, ProjectResultMessagesRenderEscaped) {
       if (c == '\n') c = '\r';
     handler_ = CreateORXHandler(text);
     Ref<IMESSAGE_ORX> orx;
-    try {
-      orx = handler_->SelectResult(0, 0, 0);
-    } catch (const std::exception&) {
-      continue;
+    ASSERT_NO_THROW(orx = handler_->SelectResult(0, 0, 0)) << entry.path();
+    // Every order's page, with the numeric values of its result lines.
+    for (int32_t o = 0, orders = orx->GetOBRCount(); o < orders; ++o) {
+      orx = handler_->SelectResult(0, 0, o);
+      std::vector<std::string> values;
+      for (int32_t k = 0; k < orx->GetOBXCount(); ++k) {
+        orx->SetOBXIndex(k);
+        if (orx->GetOBX()->GetValue_Type() == "NM") values.push_back(orx->GetOBX()->GetObservation_Value(0));
+      }
+      TdmHTMLORXReport& report = AcquireHTMLORXReport(orx);
+      std::string html;
+      EXPECT_NO_THROW(report.RenderHTML(nullptr, 1, html, false, 1)) << entry.path() << " order " << o;
+      ReleaseHTMLORXReport(report);
+      EXPECT_EQ(html.find("<script"), std::string::npos);
+      EXPECT_NE(html.find("</html>"), std::string::npos) << entry.path();
+      for (const std::string& v : values)
+        EXPECT_NE(html.find(">" + TextToHTML(v) + "<"), std::string::npos) << entry.path() << " order " << o << ": " << v;
+      ++rendered;
     }
-    if (!orx || !orx->GetOBR()) continue;
-    TdmHTMLORXReport& report = AcquireHTMLORXReport(orx);
-    std::string html;
-    EXPECT_NO_THROW(report.RenderHTML(nullptr, 1, html, false, 1)) << entry.path();
-    ReleaseHTMLORXReport(report);
-    EXPECT_EQ(html.find("<script"), std::string::npos);
-    EXPECT_NE(html.find("</html>"), std::string::npos) << entry.path();
-    ++rendered;
   }
-  EXPECT_GT(rendered, 0);
+  EXPECT_GT(rendered, 10);
 }
 
 // ---- lines of embedded data ----
