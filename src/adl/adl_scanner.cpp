@@ -21,6 +21,10 @@ int32_t TADLLexer::Execute() {
   }
   blankBefore_ = false;
   const int32_t token = TLexYaccLexer::Execute();
+  if (emptyValue_) {
+    emptyValue_ = false;
+    pending_ = '>';
+  }
   if (token == TK_USE_NODE) {
     pathState_ = 1;
   } else if (pathState_ == 3 && blankBefore_ && token == TK_IDENTIFIER) {
@@ -114,7 +118,16 @@ void TADLLexer::Action(int32_t rule) {
     case 48: if (flag_) ReturnToken(TK_GT); else ReturnChar('>'); break;
     case 49: ReturnToken(TK_LE); break;
     case 50: if (flag_) ReturnToken(TK_LT); else ReturnChar('<'); break;
-    case 51: ReturnToken(TK_NE); break;
+    // Between bars "<>" compares; elsewhere it is an empty value, "<" and
+    // ">" with nothing between, as "< >" is.
+    case 51:
+      if (flag_) {
+        ReturnToken(TK_NE);
+      } else {
+        emptyValue_ = true;
+        ReturnChar('<');
+      }
+      break;
     case 52: ReturnToken(TK_TRUE); break;
     case 53: ReturnToken(TK_FALSE); break;
     case 54: Value.StrValue = StripQuotes(t); ReturnToken(TK_CHAR); break;

@@ -54,7 +54,8 @@ class TADLLexer : public TLexYaccLexer {
   // a segment's "]", 3 after the "/" that ends a segment.
   int pathState_ = 0;
   bool blankBefore_ = false;  // blanks or a comment before the current token
-  int32_t pending_ = -1;      // the token that follows an inserted ";"
+  int32_t pending_ = -1;      // the token that follows an inserted ";" or a split "<>"
+  bool emptyValue_ = false;   // "<>" outside bars was read as "<" and ">"
 };
 
 }  // namespace qv

@@ -30,6 +30,11 @@ const std::vector<const char*>& TemplateConfigFrameNames() {
 
 void RegisterTemplateConfigFrames(IEditConfig& editor) { RegisterProgramConfigPages(editor); }
 
+void PrepareTemplateEditor(IEditConfig& editor) {
+  RegisterTemplateConfigFrames(editor);
+  QGuiApplication::setApplicationDisplayName("Template Editor - Quorvane");
+}
+
 int StartTemplateEditor(int argc, char** argv) {
   Ref<IFramework> framework = GetFramework();
   framework->RunStartupProcs();
@@ -55,7 +60,7 @@ int StartTemplateEditor(int argc, char** argv) {
     // An installer run ends here: no form, no message loop, no stop procedures.
     if (CheckUpgradeOnStartup(upgrade)) return 0;
 
-    RegisterTemplateConfigFrames(*framework->GetEditConfig());
+    PrepareTemplateEditor(*framework->GetEditConfig());
 
     auto form = std::make_unique<TfrmArchetypeEdit>(nullptr, CreateCollectionFiles());
     form->show();

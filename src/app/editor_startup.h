@@ -13,6 +13,9 @@ namespace qv {
 // The program's ten configuration pages, in their order.
 const std::vector<const char*>& TemplateConfigFrameNames();
 void RegisterTemplateConfigFrames(IEditConfig& editor);
+// What the entry does once no upgrade ended the run, before the main form:
+// the configuration pages, then the application's title.
+void PrepareTemplateEditor(IEditConfig& editor);
 
 // Runs the editor; the process's exit code.
 int StartTemplateEditor(int argc, char** argv);

@@ -24,14 +24,12 @@ bool IsAddressChar(char c, bool local) {
          (local && c == '.');
 }
 
-// Lenient Boolean text: true/false in any case, or a whole number.
+// Lenient Boolean text: true/false in any case, or a number (any but 0 is
+// true, "1.5" as well as "1").
 bool LenientBool(const std::string& text) {
   if (SameText(text, "true")) return true;
   if (SameText(text, "false")) return false;
-  int64_t value = 0;
-  const char* end = text.data() + text.size();
-  auto [p, ec] = std::from_chars(text.data(), end, value);
-  return ec == std::errc() && p == end && !text.empty() && value != 0;
+  return IsNonZeroNumber(text);
 }
 
 bool HasListenerPrefix(const std::string& name) { return name.rfind(kListenerPrefix, 0) == 0; }
@@ -286,7 +284,12 @@ void TServerParameters::SetMonitorServers(bool value) {
   WriteString(skGlobal, "SERVER", "MONITOR_SERVERS", value ? "True" : "False");
 }
 
-TServerKind TServerParameters::GetServerType() { return static_cast<TServerKind>(GetServerTypeValue()); }
+// The kinds are the ordinals 0 to 127: a stored number outside them names
+// no kind and reads as the default 0 instead of wrapping round into another.
+TServerKind TServerParameters::GetServerType() {
+  const int32_t value = GetServerTypeValue();
+  return static_cast<TServerKind>(value >= 0 && value <= 127 ? value : 0);
+}
 void TServerParameters::SetServerType(TServerKind value) { SetServerTypeValue(static_cast<int32_t>(value)); }
 
 bool TServerParameters::GetTransientFlag() {

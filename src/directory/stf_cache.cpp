@@ -12,6 +12,7 @@
 #include "hl7/hl7_registrar.h"
 #include "hl7/hl7_routines.h"
 #include "hl7/hl7_validity.h"
+#include "hl7types/hl7_message_base.h"
 #include "platform/app_paths.h"
 #include "platform/sys_exceptions.h"
 #include "platform/text_case.h"
@@ -503,8 +504,9 @@ void TSTFCache::CompleteXCN(const Ref<IHL7XCN>& XCN) {
   }
 }
 
+// FindOrFetch takes the cache's lock only around the cache itself: the
+// server query runs outside it, so other threads' look-ups go on meanwhile.
 void TSTFCache::CompletePRD(const Ref<IPRD>& PRD) {
-  std::lock_guard<std::recursive_mutex> g(lock_);
   try {
     std::string id;
     for (int i = 0, n = PRD->GetProvider_IdentifiersCount(); i < n && id.empty(); ++i) {
@@ -539,6 +541,28 @@ void TSTFCache::CompletePRD(const Ref<IPRD>& PRD) {
   }
 }
 
+namespace {
+
+// ORC-12 is typed as one XCN, but a message may repeat it: every
+// repetition is completed, each read through the field's one XCN object.
+void CompleteEveryOrderingProvider(ISTFCache& Cache, const Ref<IORC>& ORC) {
+  Ref<IHL7XCN> provider = ORC->GetOrdering_Provider();
+  auto* segment = dynamic_cast<THL7MessageSegment*>(ORC.get());
+  auto* field = dynamic_cast<THL7MessageBase*>(provider.get());
+  if (!segment || !field) {
+    Cache.CompleteXCN(provider);
+    return;
+  }
+  const int32_t count = segment->RepeatCount(12);
+  for (int32_t r = 1; r <= count; ++r) {
+    field->SetRepetition(r);
+    Cache.CompleteXCN(provider);
+  }
+  field->SetRepetition(0);
+}
+
+}  // namespace
+
 void TCompleteXCNFromSTF::CompleteMessage(THL7Translator* Translator) {
   Assert(Translator != nullptr, "Assertion failure (TCompleteXCNFromSTF)");
   Ref<ISTFCache> cache = GetSTFCache();
@@ -551,7 +575,7 @@ void TCompleteXCNFromSTF::CompleteMessage(THL7Translator* Translator) {
       for (int j = 0, m = pv1->GetConsulting_DoctorCount(); j < m; ++j) cache->CompleteXCN(pv1->GetConsulting_Doctor(j));
       for (int j = 0, m = pv1->GetAdmitting_DoctorCount(); j < m; ++j) cache->CompleteXCN(pv1->GetAdmitting_Doctor(j));
     } else if (SameText(name, "ORC")) {
-      cache->CompleteXCN(As<IORC>(Translator->GetSegment(i))->GetOrdering_Provider());
+      CompleteEveryOrderingProvider(*cache, As<IORC>(Translator->GetSegment(i)));
     } else if (SameText(name, "OBR")) {
       Ref<IOBR> obr = As<IOBR>(Translator->GetSegment(i));
       for (int j = 0, m = obr->GetResult_Copies_ToCount(); j < m; ++j) cache->CompleteXCN(obr->GetResult_Copies_To(j));

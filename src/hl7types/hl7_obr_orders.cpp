@@ -78,9 +78,7 @@ std::string TOBROrders::Value(const std::string& Name) const {
 
 bool TOBROrders::Flag(const std::string& Name) const {
   const std::string v = Value(Name);
-  long long n = 0;
-  if (ParseInt(v, n)) return n != 0;
-  return Lower(v) == "true";
+  return IsNonZeroNumber(v) || Lower(v) == "true";
 }
 
 void TOBROrders::Put(const std::string& Name, const std::string& Value) {

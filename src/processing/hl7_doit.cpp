@@ -19,6 +19,7 @@
 #include "security/hl7_security.h"
 #include "util/exception_factory.h"
 #include "util/safe_file_writer.h"
+#include "util/string_utils.h"
 
 namespace qv {
 namespace {
@@ -392,7 +393,9 @@ void THL7DoIt::Run(TRun Kind, bool Batch) {
           CopyHeaderToBatch();
           std::string name;
           if (Ref<IFHS> in = InTranslator->GetFHS()) name = in->GetName_ID();
-          if (replyFHS_) replyFHS_->SetName_ID(fs::path(name).replace_extension("." + p->GetReplyType()).string());
+          // The name is the sender's, often a Windows path: the extension
+          // replaced is that of the file name, never a dot in a folder's name.
+          if (replyFHS_) replyFHS_->SetName_ID(SetFileExtension(name, p->GetReplyType()));
         }
         if (errors->GetState() != 1) {
           validationLines_.clear();

@@ -139,11 +139,12 @@ void TEncryptionManager::RegisterEngine(TEncryptionType type, const std::string&
 }
 
 TEncryptionType TEncryptionManager::GetTypeFromName(const std::string& name) {
-  // "Unknown" is no engine's name: it reads as etNone like any other.
+  // Names are matched without regard to case, every value by its own
+  // name; the short form names an engine only, so "Unknown" reads as etNone.
+  for (int t = etPGP; t <= etUnknown; ++t)
+    if (SameText(name, kTypeNames[t])) return static_cast<TEncryptionType>(t);
   for (int t = etPGP; t <= etNone; ++t)
-    if (name == kTypeNames[t]) return static_cast<TEncryptionType>(t);
-  for (int t = etPGP; t <= etNone; ++t)
-    if ("et" + name == kTypeNames[t]) return static_cast<TEncryptionType>(t);
+    if (SameText("et" + name, kTypeNames[t])) return static_cast<TEncryptionType>(t);
   return etNone;
 }
 

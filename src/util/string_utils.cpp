@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <cerrno>
 #include <cstring>
 
@@ -438,6 +440,14 @@ std::string TitleCase(std::string_view S) {
     // Every other character, multi-byte ones whole, is dropped.
   }
   return R;
+}
+
+bool IsNonZeroNumber(std::string_view S) {
+  if (!S.empty() && S.front() == '+') S.remove_prefix(1);
+  if (S.empty() || !(IsDigit(S.front()) || S.front() == '-' || S.front() == '.')) return false;
+  double Value = 0;
+  const auto [End, Error] = std::from_chars(S.data(), S.data() + S.size(), Value);
+  return Error == std::errc() && End == S.data() + S.size() && std::isfinite(Value) && Value != 0;
 }
 
 std::string NormalizeTitle(std::string_view S) {

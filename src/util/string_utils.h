@@ -86,6 +86,10 @@ std::string StripControlAndHighChars(std::string_view S);
 std::string FilterPrintableChars(std::string_view S);
 std::string SafeFileName(std::string_view S);
 
+// A Boolean stored as a number: true for any number but 0, whole or not
+// ("1", "-2", "1.5", "2e3"); false for 0 and for text that is no number.
+bool IsNonZeroNumber(std::string_view S);
+
 // Case and words
 char UpCaseChar(char C);
 char LowCaseChar(char C);

@@ -23,6 +23,26 @@ void TContainerStorage::DisposeItem(void* item) const {
   }
 }
 
+void TContainerStorage::CopySettings(const TContainerStorage& kind) {
+  IsDataOwner = kind.IsDataOwner;
+  DataKind = kind.DataKind;
+  DisposeProc = kind.DisposeProc;
+  DuplicateProc = kind.DuplicateProc;
+  Compare = kind.Compare;
+  Sorted = kind.Sorted;
+}
+
+void* TContainerStorage::DuplicateItem(void* item) const {
+  if (!IsDataOwner || !item) return item;
+  if (DataKind == dkInterface) {
+    static_cast<IInterface*>(item)->_AddRef();
+    return item;
+  }
+  if (DataKind != dkPointer && DataKind != dkObject) throw std::runtime_error("Unknown Data type");
+  if (!DuplicateProc) throw EQueueError("No duplicate routine assigned");
+  return DuplicateProc(item);
+}
+
 int TContainerStorage::CompareItems(void* a, void* b) const {
   if (!Compare) throw ELinkedListError("No compare routine assigned");
   int c = Compare(a, b);
@@ -113,6 +133,12 @@ TThreadSafeQueue::TThreadSafeQueue(bool dataOwner, uint8_t dataKind, TDisposePro
   storage_.DisposeProc = dispose;
 }
 
+TThreadSafeQueue::TThreadSafeQueue(const TContainerStorage& kind, const std::deque<void*>& items)
+    : TThreadSafeContainer(storage_) {
+  storage_.CopySettings(kind);
+  CopyItems(items, Queue);
+}
+
 TThreadSafeQueue::~TThreadSafeQueue() {
   TGuard g(Lock.Native());
   StorageClear();
@@ -180,6 +206,12 @@ TThreadSafePriorityQueue::TThreadSafePriorityQueue(bool dataOwner, TDisposeProc 
   storage_.DisposeProc = dispose;
 }
 
+TThreadSafePriorityQueue::TThreadSafePriorityQueue(const TContainerStorage& kind, const std::vector<void*>& heap)
+    : TThreadSafeContainer(storage_) {
+  storage_.CopySettings(kind);
+  CopyItems(heap, Queue);
+}
+
 TThreadSafePriorityQueue::~TThreadSafePriorityQueue() {
   TGuard g(Lock.Native());
   StorageClear();
@@ -221,6 +253,12 @@ TThreadSafeLinkedList::TThreadSafeLinkedList(bool dataOwner, uint8_t dataKind, T
   storage_.DisposeProc = dispose;
   storage_.Compare = std::move(compare);
   storage_.Sorted = sorted;
+}
+
+TThreadSafeLinkedList::TThreadSafeLinkedList(const TContainerStorage& kind, const std::list<void*>& items)
+    : TThreadSafeContainer(storage_) {
+  storage_.CopySettings(kind);
+  CopyItems(items, List);
 }
 
 TThreadSafeLinkedList::~TThreadSafeLinkedList() {
@@ -355,25 +393,21 @@ void TThreadSafeListIterator::DoEraseCurrent() {
 void TThreadSafeListIterator::DoInsertBehind(void* item) {
   CheckAttached();
   // The side already walked: before the cursor going forwards, after it
-  // going backwards.
+  // going backwards. A backwards walk that has run off the front stands on
+  // the head sentinel, after which comes the first node.
   auto& l = List().List;
-  if (!Backwards) {
+  if (!Backwards)
     List().InsertAt(Cursor, item);
-  } else {
-    if (Cursor == l.end()) throw ELinkedListError("Cannot insert beyond the end of the list");
-    List().InsertAt(std::next(Cursor), item);
-  }
+  else
+    List().InsertAt(Cursor == l.end() ? l.begin() : std::next(Cursor), item);
 }
 
 void TThreadSafeListIterator::DoInsertAhead(void* item) {
   CheckAttached();
+  // The side still ahead, which a sentinel at the end of the walk has not.
   auto& l = List().List;
-  if (Backwards) {
-    List().InsertAt(Cursor == l.end() ? l.begin() : Cursor, item);
-  } else {
-    if (Cursor == l.end()) throw ELinkedListError("Cannot insert beyond the end of the list");
-    List().InsertAt(std::next(Cursor), item);
-  }
+  if (Cursor == l.end()) throw ELinkedListError("Cannot insert beyond the end of the list");
+  List().InsertAt(Backwards ? Cursor : std::next(Cursor), item);
 }
 
 namespace {

@@ -35,6 +35,8 @@ class EIteratorError : public std::runtime_error {
 
 // Items are pointers: plain data, TObject* (kind 1) or IInterface* (kind 2).
 using TDisposeProc = void (*)(void* item);
+// The copy an owning container keeps of an item it copies from another.
+using TDuplicateProc = void* (*)(void* item);
 // compare(a, b) > 0 when a sorts after b.
 using TCompareFunc = std::function<int(void* a, void* b)>;
 
@@ -46,11 +48,18 @@ class TContainerStorage : public TObject {
   bool IsDataOwner = false;
   uint8_t DataKind = dkPointer;
   TDisposeProc DisposeProc = nullptr;
+  TDuplicateProc DuplicateProc = nullptr;
   TCompareFunc Compare;
   bool Sorted = false;
 
+  // Takes another storage's ownership, kind and routines.
+  void CopySettings(const TContainerStorage& kind);
   // Disposes of an item by the data kind when the storage owns its items.
   void DisposeItem(void* item) const;
+  // The item a copy holds: the same one when the storage does not own its
+  // items, another reference to an interface, else the duplicate routine's
+  // copy (raises without one).
+  void* DuplicateItem(void* item) const;
   // -1, 0, 1 by the compare routine; raises when there is none.
   int CompareItems(void* a, void* b) const;
 };
@@ -288,6 +297,18 @@ class TThreadSafeContainer : public TebInterfacedObject, public virtual IContain
     item->_Release();
     return false;
   }
+  // Fills a new container from another's items, counting them.
+  template <class C>
+  void CopyItems(const C& from, C& to) {
+    try {
+      for (void* p : from) to.push_back(Container->DuplicateItem(p));
+    } catch (...) {
+      DisposeAll(to);
+      throw;
+    }
+    count_.store(static_cast<int32_t>(to.size()), std::memory_order_relaxed);
+    if (!to.empty()) NotEmpty.SetEvent();
+  }
   // Drops every item of a storage, disposing of them as owner.
   template <class C>
   void DisposeAll(C& items) {
@@ -305,6 +326,8 @@ class TThreadSafeContainer : public TebInterfacedObject, public virtual IContain
 class TThreadSafeQueue : public TThreadSafeContainer, public virtual IInterfacedQueue, public virtual IThreadSafeQueue {
  public:
   TThreadSafeQueue(bool dataOwner, uint8_t dataKind, TDisposeProc dispose);
+  // A copy of a queue's storage and items, items duplicated when owned.
+  TThreadSafeQueue(const TContainerStorage& kind, const std::deque<void*>& items);
   ~TThreadSafeQueue() override;
   void Clear() override { TThreadSafeContainer::Clear(); }
   bool IsEmpty() override { return TThreadSafeContainer::IsEmpty(); }
@@ -338,6 +361,8 @@ class TThreadsafeDeQueue : public TThreadSafeQueue, public IInterfacedDeQueue, p
 class TThreadSafePriorityQueue : public TThreadSafeContainer, public IThreadSafeQueue {
  public:
   TThreadSafePriorityQueue(bool dataOwner, TDisposeProc dispose);
+  // A copy of a heap kept by the storage's compare routine.
+  TThreadSafePriorityQueue(const TContainerStorage& kind, const std::vector<void*>& heap);
   ~TThreadSafePriorityQueue() override;
   void Clear() override { TThreadSafeContainer::Clear(); }
   bool IsEmpty() override { return TThreadSafeContainer::IsEmpty(); }
@@ -363,6 +388,7 @@ class TThreadSafeListIterator;
 class TThreadSafeLinkedList : public TThreadSafeContainer {
  public:
   TThreadSafeLinkedList(bool dataOwner, uint8_t dataKind, TDisposeProc dispose, TCompareFunc compare, bool sorted);
+  TThreadSafeLinkedList(const TContainerStorage& kind, const std::list<void*>& items);
   ~TThreadSafeLinkedList() override;
 
  protected:

@@ -43,7 +43,10 @@ TEST(ADLScanner, Tokens) {
       {"{|0..5|}", SC_INITIAL, {'{', '|', TK_INTEGER, TK_DOTDOT, TK_INTEGER, '|', '}', 0}},
       {"{|>5|}", SC_INITIAL, {'{', '|', TK_GT, TK_INTEGER, '|', '}', 0}},
       {"> <", SC_INITIAL, {'>', '<', 0}},
-      {"|<=5|<>", SC_INITIAL, {'|', TK_LE, TK_INTEGER, '|', TK_NE, 0}},
+      // "<>" compares only between bars; elsewhere it is an empty value.
+      {"|<=5|<>", SC_INITIAL, {'|', TK_LE, TK_INTEGER, '|', '<', '>', 0}},
+      {"{|<>5|}", SC_INITIAL, {'{', '|', TK_NE, TK_INTEGER, '|', '}', 0}},
+      {"x = <>", SC_DESCRIPTION, {TK_IDENTIFIER, '=', '<', '>', 0}},
       {"1..5", SC_INITIAL, {TK_INTEGER, TK_DOTDOT, TK_INTEGER, 0}},
       {"1.5 2e3 -4", SC_INITIAL, {TK_REAL, TK_REAL, TK_INTEGER, 0}},
       {"{P1DT2H}", SC_INITIAL, {'{', TK_DURATION, '}', 0}},
@@ -225,6 +228,26 @@ TEST(ADL11Grammar, SmallestArchetypeGetsAnEmptyDescription) {
   EXPECT_EQ(s->TypeName(), "ITEM");
   EXPECT_EQ(s->Cardinality()->AsText(), "1..*");
   EXPECT_EQ(s->Match()->MatchType(), TcADLMatchType::mtObject);
+}
+
+TEST(ADL11Grammar, AnEmptyValueNeedsNoBlankBetweenItsBrackets) {
+  for (const char* value : {"< >", "<>"}) {
+    SCOPED_TRACE(value);
+    Ref<IArchetype> a = Parse(std::string("archetype x concept [at0000] description blank = ") + value +
+                              " definition ITEM ontology a = <\"b\">");
+    TdADLStatement* s = nullptr;
+    ASSERT_TRUE(a->Description()->FindStatement("blank", "", s));
+    EXPECT_EQ(s->ValueText(), "");
+  }
+  // The 1.2 reader too, without a language section before the definition.
+  Ref<IArchetype> twelve =
+      LoadADLText("archetype x concept [at0000] description blank = <> definition ITEM ontology a = <\"b\">", "1.2");
+  TdADLStatement* s = nullptr;
+  EXPECT_TRUE(twelve->Description()->FindStatement("blank", "", s));
+  // Between bars it still compares.
+  Ref<IArchetype> ne = Parse(
+      "archetype x concept [at0000] definition ELEMENT[at0001] matches { value matches {|<>5|} } ontology a = <\"b\">");
+  EXPECT_NE(ne->Definition()->FindByPath("/at0001"), nullptr);
 }
 
 TEST(ADL11Grammar, SyntaxErrors) {

@@ -429,6 +429,13 @@ TEST(EditorStartup, TheProgramsConfigurationPagesAreRegisteredInOrder) {
   }
 }
 
+TEST(EditorStartup, PreparingTheEditorRegistersItsPagesAndTitlesTheApplication) {
+  Ref<TConfigItemList> editor = MakeRef<TConfigItemList>();
+  PrepareTemplateEditor(*editor);
+  EXPECT_EQ(editor->GetFrames().size(), TemplateConfigFrameNames().size());
+  EXPECT_EQ(QGuiApplication::applicationDisplayName().toStdString(), "Template Editor - Quorvane");
+}
+
 TEST(ArchetypeXmlFiles, TheDigestIsTheSavedTextsAndSeesEveryChange) {
   TArchetypeXmlFiles files;
   auto c = SampleCollection();

@@ -170,7 +170,8 @@ TEST_F(ConfigTest, NexusServersWithoutQuotesAreOneEntry) {
 TEST_F(ConfigTest, MonitorServersReadsLeniently) {
   Ref<IServerParameters> s = config_->GetServerParameters();
   for (const auto& [stored, value] : std::vector<std::pair<std::string, bool>>{
-           {"1", true}, {"yes", false}, {"TRUE", true}, {"false", false}, {"-3", true}, {"0", false}, {"", false}}) {
+           {"1", true}, {"yes", false}, {"TRUE", true}, {"false", false}, {"-3", true}, {"0", false}, {"", false},
+           {"1.5", true}, {"0.0", false}, {"-0.25", true}, {"2e3", true}, {"1.5x", false}, {"-", false}}) {
     SetGlobal("SERVER", "MONITOR_SERVERS", stored);
     EXPECT_EQ(s->GetMonitorServers(), value) << stored;
   }
@@ -182,6 +183,14 @@ TEST_F(ConfigTest, ServerTypeAndTransientFlag) {
   Ref<IServerParameters> s = config_->GetServerParameters();
   s->SetServerType(static_cast<TServerKind>(3));
   EXPECT_EQ(s->GetServerTypeValue(), 3);
+  // A stored number outside the kinds' ordinals reads as the default kind,
+  // never as another kind.
+  for (const auto& [stored, kind] : std::vector<std::pair<int32_t, int>>{
+           {127, 127}, {0, 0}, {128, 0}, {300, 0}, {-1, 0}, {256 + 3, 0}}) {
+    s->SetServerTypeValue(stored);
+    EXPECT_EQ(static_cast<int>(s->GetServerType()), kind) << stored;
+  }
+  s->SetServerTypeValue(3);
   s->SetTransientFlag(true);
   EXPECT_TRUE(s->GetTransientFlag());
   EXPECT_FALSE(CreateFrameworkConfig(framework_)->GetServerParameters()->GetTransientFlag());

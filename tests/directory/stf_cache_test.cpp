@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <fstream>
+#include <future>
 #include <map>
 #include <thread>
 
@@ -232,7 +234,7 @@ TEST_F(STFCacheTest, CompletesProvidersOfAnOutgoingMessage) {
   };
   const std::string id = "0423451X";
   message.SetMessageText("MSH|^~\\&|A|B|||20261228||ORM^O01|1|P|2.3.1\r" +
-                         seg("PV1", {{1, "1"}, {7, id}, {8, id}, {9, id}, {17, id}}) + seg("ORC", {{1, "NW"}, {12, id}}) +
+                         seg("PV1", {{1, "1"}, {7, id}, {8, id}, {9, id}, {17, id}}) + seg("ORC", {{1, "NW"}, {12, id + "~" + id}}) +
                          seg("OBR", {{1, "1"}, {16, id}, {28, id}}) + seg("PRD", {{1, "RP"}, {7, "L123^^^L~" + id}}));
   Ref<IHL7ComboTransport> down = SetHL7ComboTransport(nullptr);
   TCompleteXCNFromSTF::CompleteMessage(&message.GetHL7Decoder());
@@ -244,6 +246,14 @@ TEST_F(STFCacheTest, CompletesProvidersOfAnOutgoingMessage) {
                                 As<IOBR>(t.GetSegment(3))->GetOrdering_Provider(0),
                                 As<IOBR>(t.GetSegment(3))->GetResult_Copies_To(0)})
     EXPECT_EQ(x->GetFamilyName(), "SMITH");
+  // ORC-12 repeated: every repetition is completed.
+  const std::string text = message.GetMessageText();
+  const size_t orc = text.find("\rORC|");
+  const std::string orc12 = SegmentFields(text.substr(orc + 1), "ORC").at(12);
+  const size_t tilde = orc12.find('~');
+  EXPECT_NE(tilde, std::string::npos) << orc12;
+  EXPECT_NE(orc12.find("SMITH"), std::string::npos) << orc12;
+  EXPECT_EQ(orc12.substr(0, tilde), orc12.substr(tilde + 1));
   Ref<IPRD> prd = As<IPRD>(t.GetSegment(4));
   EXPECT_EQ(prd->GetProvider_Name(0)->GetFamilyName(), "SMITH");
   EXPECT_EQ(prd->GetProvider_Communication_InformationCount(), 1) << "held over: completing twice adds nothing";
@@ -257,6 +267,60 @@ TEST_F(STFCacheTest, CompletesProvidersOfAnOutgoingMessage) {
   EXPECT_EQ(XCNToDisplayText(bare, false, true, false, true, true), "Dr John Smith (0423451X Surgery)");
   SetHL7ComboTransport(down);
   SetSTFCache(saved);
+}
+
+// Forwards to the peer, but holds each request until the test lets it go.
+class THeldTransport : public TebInterfacedObject, public IHL7ComboTransport {
+ public:
+  explicit THeldTransport(Ref<IHL7ComboTransport> Next) : next_(std::move(Next)) {}
+  std::string SendHL7(const std::string& Text, THL7MessageType Type, const std::string& Server) override {
+    {
+      std::unique_lock<std::mutex> g(lock_);
+      ++waiting_;
+      changed_.notify_all();
+      changed_.wait(g, [this] { return released_; });
+    }
+    return next_->SendHL7(Text, Type, Server);
+  }
+  void WaitForRequest() {
+    std::unique_lock<std::mutex> g(lock_);
+    changed_.wait(g, [this] { return waiting_ > 0; });
+  }
+  void Release() {
+    std::lock_guard<std::mutex> g(lock_);
+    released_ = true;
+    changed_.notify_all();
+  }
+
+ private:
+  Ref<IHL7ComboTransport> next_;
+  std::mutex lock_;
+  std::condition_variable changed_;
+  int waiting_ = 0;
+  bool released_ = false;
+};
+
+TEST_F(STFCacheTest, LookUpsGoOnWhileAPRDWaitsForTheServer) {
+  WriteFile(kMSH + "\r" + kSmith + "\r");
+  TDirectoryPeer peer({{"MFQ^M02", Reply(kJones)}});
+  auto held = MakeRef<THeldTransport>(peer.transport);
+  Ref<IHL7ComboTransport> saved = SetHL7ComboTransport(held);
+  auto cache = Cache();
+  ASSERT_TRUE(cache->Contains("0423451X"));
+  THL7ComboBase message;
+  message.SetMessageText("MSH|^~\\&|A|B|||20261228||REF^I12|1|P|2.3.1\rPRD|RP||||||0555551H\r");
+  Ref<IPRD> prd = As<IPRD>(message.GetHL7Decoder().GetSegment(1));
+  std::thread completing([&] { cache->CompletePRD(prd); });
+  held->WaitForRequest();
+  // While the server has not answered, another thread's look-up is served.
+  auto lookUp = std::async(std::launch::async, [&] { return cache->Contains("0423451X"); });
+  const bool answered = lookUp.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+  held->Release();
+  completing.join();
+  EXPECT_TRUE(answered) << "the look-up waited for the server";
+  EXPECT_TRUE(lookUp.get());
+  EXPECT_EQ(prd->GetProvider_Name(0)->GetFamilyName(), "JONES");
+  SetHL7ComboTransport(saved);
 }
 
 TEST_F(STFCacheTest, PRDAsksForTheProviderNumberItFound) {

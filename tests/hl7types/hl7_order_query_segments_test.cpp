@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "hl7/hl7_combo_base.h"
 #include "hl7/hl7_values.h"
@@ -215,6 +216,16 @@ TEST(HL7OrderDetails, UpdatesWriteOnceAtTheEnd) {
   EXPECT_EQ(m->GetMessageString(), before);
   orders->EndUpdate();
   EXPECT_EQ(m->GetSegmentString(1), "OBR|1" + std::string(38, '|') + "^Fasting:True~^Weight:70kg~^Hormonal Therapy:True");
+}
+
+TEST(HL7OrderDetails, FlagsReadAnyNonZeroNumberAsTrue) {
+  const std::pair<const char*, bool> values[] = {{"True", true}, {"TRUE", true}, {"1", true}, {"-1", true},
+                                                 {"1.5", true}, {"0.0", false}, {"0", false}, {"False", false},
+                                                 {"yes", false}, {"", false}};
+  for (const auto& [stored, flag] : values) {
+    auto m = test::Parse(std::string("MSH|^~\\&|\rOBR|1") + std::string(38, '|') + "^Fasting:" + stored + "\r");
+    EXPECT_EQ(SegmentOf<THL7OBR>(m, 1)->GetOBROrders()->GetFasting(), flag) << stored;
+  }
 }
 
 TEST(HL7OrderDetails, TestsInTheDangerCode) {

@@ -266,7 +266,7 @@ const std::vector<TGrammarCase>& Grammars() {
         "<?pi target?><!-- inner --><text>t</text></a:doc>\n",
         "<?xml version=\"1.0\"?><r><a></b></r>"}},
       {"gello",
-       {"let x = 1 let y = x + 2 y * 3", "Sequence{1..5}->select(e | e > 2)->size() + 1",
+       {"let x = 1 let y = x + 2 y * 3", "let s = Sequence{1..5} s->select(e | e > 2)->size() + 1",
         "if a and not b then 1 else -2.5 endif"}},
       {"ardenwrapper",
        {"maintenance:\n  title: Potassium check;;\n  filename: check_k;;\nknowledge:\n"

@@ -227,6 +227,28 @@ TEST_F(DoItTest, ABatchIsAnsweredByABatchNamedAfterTheInboundFile) {
   EXPECT_NE(Field(fts, 2).find(" msecs"), std::string::npos);
 }
 
+TEST_F(DoItTest, TheBatchReplyTakesTheReplyTypeAsTheFileNamesExtension) {
+  // FHS-9 as sent, escapes and all: "\E\" is a backslash of a Windows path.
+  const struct {
+    const char* inbound;
+    const char* reply;
+  } cases[] = {
+      {"results.hl7", "results.ACK"},
+      {"results", "results.ACK"},
+      {"C:\\E\\in.dir\\E\\results", "C:\\E\\in.dir\\E\\results.ACK"},
+      {"C:\\E\\in.dir\\E\\results.hl7", "C:\\E\\in.dir\\E\\results.ACK"},
+      {"/var/in.dir/results", "/var/in.dir/results.ACK"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.inbound);
+    const std::vector<std::string> reply =
+        Run(Segments({std::string("FHS|^~\\&|LAB|LABFAC|||20261227||") + c.inbound, "BHS|^~\\&|LAB|LABFAC"}) +
+            Oru("C1") + Segments({"BTS|1", "FTS|1"}));
+    ASSERT_FALSE(reply.empty());
+    EXPECT_EQ(Field(reply[0], 9), c.reply);
+  }
+}
+
 TEST_F(DoItTest, ValidationFailsOnErrorsAndPassesOnWarnings) {
   ProcLog().errors = {{"Date of birth is odd", 1}, {"No family name", 2}, {"No sex", 2}};
   std::vector<std::string> reply = Run(Oru("C1"));

@@ -2,6 +2,8 @@
 // services, over a settings store of the test's own.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "config/config_test_support.h"
 #include "framework/registrar.h"
 #include "framework/user_dialogs.h"
@@ -178,10 +180,14 @@ TEST(EncryptionManager, FindsEnginesByNameAndType) {
   }
   EXPECT_THROW(m->GetEngineByType(etPKI), EHL7EncryptionError);
   EXPECT_THROW(m->FindEngine(""), EAssertionFailed);
-  EXPECT_EQ(m->GetTypeFromName("PKI"), etPKI);
-  EXPECT_EQ(m->GetTypeFromName("etGNUPG"), etGNUPG);
-  EXPECT_EQ(m->GetTypeFromName("Unknown"), etNone);
-  EXPECT_EQ(m->GetTypeFromName("Nonsense"), etNone);
+  // Every value by its full name, the engines also without "et", and
+  // letter case ignored.
+  const std::pair<const char*, TEncryptionType> names[] = {
+      {"PKI", etPKI},         {"etGNUPG", etGNUPG}, {"Unknown", etNone}, {"Nonsense", etNone},
+      {"etUnknown", etUnknown}, {"ETUNKNOWN", etUnknown}, {"pki", etPKI}, {"etpgp", etPGP},
+      {"LOCKBOX", etLockBox}, {"etNone", etNone},     {"", etNone},
+  };
+  for (const auto& [name, type] : names) EXPECT_EQ(m->GetTypeFromName(name), type) << name;
   EXPECT_TRUE(m->IsTypeAvailable(etNone));
   EXPECT_FALSE(m->IsTypeAvailable(etPGP));
   EXPECT_FALSE(m->IsTypeAvailable(9));

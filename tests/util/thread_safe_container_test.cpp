@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <deque>
+#include <list>
 #include <thread>
 #include <vector>
 
@@ -306,6 +308,110 @@ TEST(ThreadSafeList, IteratorsWalkEraseInsertAndDetach) {
   EXPECT_EQ(order, (std::vector<int>{4, 3, 25, 1}));
   list->Clear();
   EXPECT_EQ(g_alive.load(), 0);
+}
+
+void* DuplicateInt(void* item) { return new int(*static_cast<int*>(item)); }
+void DisposeInt(void* item) { delete static_cast<int*>(item); }
+
+TEST(ThreadSafeCopies, ContainersCopyTheirKindsItemsDuplicatingWhatTheyOwn) {
+  int one = 1, two = 2, three = 3;
+  auto own = [](TContainerStorage& kind) {
+    kind.IsDataOwner = true;
+    kind.DisposeProc = DisposeInt;
+    kind.DuplicateProc = DuplicateInt;
+  };
+  TContainerStorage owning;
+  own(owning);
+  {
+    // An owning queue keeps copies of its own, which it disposes of.
+    auto queue = MakeRef<TThreadSafeQueue>(owning, std::deque<void*>{&one, &two});
+    EXPECT_EQ(queue->GetCount(), 2);
+    void* item = nullptr;
+    ASSERT_TRUE(queue->Pop(item, 0, nullptr)) << "the copy is signalled not empty";
+    EXPECT_NE(item, &one);
+    EXPECT_EQ(*static_cast<int*>(item), 1);
+    DisposeInt(item);
+  }
+  {
+    TContainerStorage kind;  // not owning: the same items
+    auto list = MakeRef<TThreadSafeLinkedList>(kind, std::list<void*>{&three, &one});
+    EXPECT_EQ(list->GetCount(), 2);
+    EXPECT_FALSE(list->IsEmpty());
+    auto empty = MakeRef<TThreadSafeQueue>(kind, std::deque<void*>{});
+    void* item = nullptr;
+    EXPECT_FALSE(empty->Pop(item, 0, nullptr)) << "an empty copy is not signalled";
+  }
+  {
+    TContainerStorage byValue;
+    own(byValue);
+    byValue.Compare = CompareInts;
+    auto heap = MakeRef<TThreadSafePriorityQueue>(byValue, std::vector<void*>{&one, &three, &two});
+    std::vector<int> order;
+    for (void* item = nullptr; heap->Pop(item, 0, nullptr);) {
+      order.push_back(*static_cast<int*>(item));
+      DisposeInt(item);
+    }
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+  }
+  {
+    g_alive = 0;
+    Ref<IInterface> job = Job(5);
+    TContainerStorage interfaces;
+    interfaces.IsDataOwner = true;
+    interfaces.DataKind = dkInterface;
+    {
+      auto copy = MakeRef<TThreadSafeQueue>(interfaces, std::deque<void*>{job.get()});
+      EXPECT_EQ(RefCountOf(job), 2) << "the copy holds a reference of its own";
+    }
+    EXPECT_EQ(RefCountOf(job), 1);
+  }
+  // Owned pointers without a duplicate routine cannot be copied.
+  TContainerStorage noCopy;
+  own(noCopy);
+  noCopy.DuplicateProc = nullptr;
+  EXPECT_THROW(MakeRef<TThreadSafeQueue>(noCopy, std::deque<void*>{&one}), EQueueError);
+}
+
+TEST(ThreadSafeList, InsertBehindIsTheWalkedSideInBothDirectionsUpToTheSentinels) {
+  int v[] = {0, 1, 2, 3, 20, 30, 99, 7};
+  auto list = CreateStructureFactory()->NewLinkedList(false, nullptr);
+  for (int i : {1, 2, 3}) list->Append(&v[i]);
+  auto order = [&] {
+    std::vector<int> out;
+    auto it = list->GetIterator(false);
+    for (it->First(); !it->IsDone(); it->Next()) out.push_back(*static_cast<int*>(it->Current()));
+    return out;
+  };
+  auto refused = [](const Ref<IThreadSafeListIterator>& it, void* item) {
+    try {
+      it->InsertAhead(item);
+    } catch (const std::exception& e) {
+      return std::string(e.what());
+    }
+    return std::string("inserted");
+  };
+  {
+    auto back = list->GetIterator(true);
+    back->First();                // on 3
+    back->InsertBehind(&v[5]);    // after it: the side walked going backwards
+    back->InsertAhead(&v[4]);     // before it
+    while (!back->Next()) {
+    }
+    // Off the front, on the head sentinel: behind it is the first node, and
+    // nothing lies ahead.
+    back->InsertBehind(&v[0]);
+    EXPECT_EQ(refused(back, &v[7]), "Cannot insert beyond the end of the list");
+  }
+  EXPECT_EQ(order(), (std::vector<int>{0, 1, 2, 20, 3, 30}));
+  {
+    auto forward = list->GetIterator(false);
+    forward->First();
+    while (!forward->Next()) {
+    }
+    forward->InsertBehind(&v[6]);  // on the tail sentinel: appended
+    EXPECT_EQ(refused(forward, &v[7]), "Cannot insert beyond the end of the list");
+  }
+  EXPECT_EQ(order(), (std::vector<int>{0, 1, 2, 20, 3, 30, 99}));
 }
 
 TEST(ThreadSafeList, AnIteratorKeepsOtherThreadsOutUntilDetached) {

@@ -26,6 +26,7 @@
 #include "editing/ui/xcn_list.h"
 #include "framework/framework.h"
 #include "framework/ui/placed_window.h"
+#include "hl7/comma_text.h"
 #include "hl7/hl7_copy.h"
 #include "hl7/hl7_lookup_tables.h"
 #include "hl7/hl7_registrar.h"
@@ -497,8 +498,8 @@ void TfrmEnterLabOrder::WriteOrderDetails() {
     }
     orders->SetPregnant(cbPregnant->isChecked());
     if (cbPregnant->isChecked()) {
-      // A blank age is no age, not "0".
-      if (Pregnancy.GestationalAge > 0) orders->SetGestationalAge(Pregnancy.GestationalAge);
+      // A blank age is no age; a typed 0 is written.
+      if (Pregnancy.GestationalAge) orders->SetGestationalAge(*Pregnancy.GestationalAge);
       orders->SetLNMP(Pregnancy.LNMP);
     }
     orders->SetFasting(cbFasting->isChecked());
@@ -507,14 +508,23 @@ void TfrmEnterLabOrder::WriteOrderDetails() {
     const int weight = WholeNumberOf(edWeight), height = WholeNumberOf(edHeight);
     orders->SetWeight(weight > 0 ? std::to_string(weight) : std::string());
     orders->SetHeight(height > 0 ? std::to_string(height) : std::string());
-    // The cautions, from nothing each time.
-    obr->GetDanger_Code()->SetText("");
+    // The cautions, from nothing each time, as whole items: an other
+    // concern typed as "Hepatitis" is kept beside "Hepatitis B", which the
+    // extension's substring test would take for it.
+    std::vector<std::string> cautions;
+    auto caution = [&cautions](bool on, const std::string& name) {
+      if (!on || name.empty()) return;
+      for (const std::string& c : cautions)
+        if (SameText(c, name)) return;
+      cautions.push_back(name);
+    };
     if (cbCaution->isChecked()) {
-      if (Caution.HIV) orders->SetTest("HIV", true);
-      if (Caution.HepatitisB) orders->SetTest("Hepatitis B", true);
-      if (Caution.HepatitisC) orders->SetTest("Hepatitis C", true);
-      if (Caution.Other && !Caution.OtherText.empty()) orders->SetTest(Caution.OtherText, true);
+      caution(Caution.HIV, "HIV");
+      caution(Caution.HepatitisB, "Hepatitis B");
+      caution(Caution.HepatitisC, "Hepatitis C");
+      caution(Caution.Other, Caution.OtherText);
     }
+    obr->GetDanger_Code()->SetText(WriteCommaText(cautions));
   } catch (...) {
     orders->EndUpdate();
     throw;

@@ -238,7 +238,7 @@ void TfrmPregnantDialog::SetDetails(const TPregnancyDetails& details) {
   } catch (const std::exception&) {
     edLNMP->clear();
   }
-  edGestationalAge->setText(details.GestationalAge > 0 ? QString::number(details.GestationalAge) : QString());
+  edGestationalAge->setText(details.GestationalAge ? QString::number(*details.GestationalAge) : QString());
 }
 
 TPregnancyDetails TfrmPregnantDialog::Details() const {
@@ -248,7 +248,7 @@ TPregnancyDetails TfrmPregnantDialog::Details() const {
   } catch (const std::exception&) {
     d.LNMP.clear();
   }
-  d.GestationalAge = WholeNumberOf(edGestationalAge);
+  if (!Trim(FromQString(edGestationalAge->text())).empty()) d.GestationalAge = WholeNumberOf(edGestationalAge);
   return d;
 }
 

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QDialog>
+#include <optional>
 #include <string>
 
 #include "framework/error_handler.h"
@@ -47,7 +48,7 @@ struct TCervicalSmearDetails {
 
 struct TPregnancyDetails {
   std::string LNMP;  // HL7 date text
-  int GestationalAge = 0;
+  std::optional<int> GestationalAge;  // none when left blank
 };
 
 struct TSpecimenDetails {

@@ -403,18 +403,22 @@ void TfrMedication::SelectFormOf(const Ref<IRXO>& RXO) {
 
 void TfrMedication::LoadOrder(const Ref<IMESSAGE_REF>& Referral) {
   Ref<IRXO> rxo = Referral->GetRXO();
-  edMedication->SetValue(rxo->GetRequested_Give_Code());
+  Ref<IHL7CE> code = rxo->GetRequested_Give_Code();
+  edMedication->SetValue(code);
   Ref<IHL7TQ> timing = Referral->GetRXO_ORC()->GetQuantity();
   edStartdate->SetHL7Value(timing->GetStartDate());
   edEnddate->SetHL7Value(timing->GetEndDate());
   edRepeatPattern->setCurrentText(ToQString(timing->GetInterval()->GetRepeatPattern()));
 
   // What the entry wrote is shown again, so saving the history once more
-  // loses nothing.
+  // loses nothing. Only a drug-database product has forms to offer: a drug
+  // coded elsewhere (PBS, a local list) is never looked up.
   edForm->clear();
-  for (const std::string& choice : GetDrug()->GetChoices()) edForm->addItem(ToQString(choice));
-  edForm->setCurrentIndex(-1);
-  SelectFormOf(rxo);
+  if (code->GetNameOfCodingSystem() == "MIMS") {
+    for (const std::string& choice : GetDrug()->GetChoices()) edForm->addItem(ToQString(choice));
+    edForm->setCurrentIndex(-1);
+    SelectFormOf(rxo);
+  }
   std::string dose = rxo->GetRequested_Give_Amount_Minimum();
   if (dose.empty() || DoseAmount(dose) == dose) dose += rxo->GetRequested_Give_Units()->GetIdentifier();
   edDose->setText(ToQString(dose));

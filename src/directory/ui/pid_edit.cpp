@@ -52,10 +52,17 @@ Ref<IHL7XPN> NameOfType(const Ref<IHL7XPNList>& list, const char* code) {
   return added;
 }
 
+// A birth date, of any precision from the year on, later than today:
+// compared with today at its own precision, so "2029" is later in 2026.
+bool IsLaterThanNow(const std::string& date) {
+  const size_t digits = std::min<size_t>(date.size(), 8);
+  if (digits < 4) return false;
+  return date.substr(0, digits) > FormatDateTimeWith("yyyymmdd", Now(), TDateFormatSettings{}).substr(0, digits);
+}
+
 // A birth date after today, 100 years earlier; others unchanged.
 std::string HundredYearsBack(const std::string& date) {
-  if (date.size() < 8 || date.substr(0, 8) <= FormatDateTimeWith("yyyymmdd", Now(), TDateFormatSettings{}))
-    return date;
+  if (!IsLaterThanNow(date)) return date;
   try {
     const int year = std::stoi(date.substr(0, 4)) - 100;
     if (year < 0) return date;
@@ -65,10 +72,6 @@ std::string HundredYearsBack(const std::string& date) {
   } catch (const std::exception&) {
     return date;
   }
-}
-
-bool IsLaterThanNow(const std::string& date) {
-  return date.size() >= 8 && date.substr(0, 8) > FormatDateTimeWith("yyyymmdd", Now(), TDateFormatSettings{});
 }
 
 }  // namespace
@@ -327,6 +330,12 @@ TFrmPIDEdit::TFrmPIDEdit(QWidget* parent) : QDialog(parent) {
     UpdateActions();
   };
   for (THL7Edit* e : {FirstNameEdit, MiddleNameEdit, SurnameEdit, HL7Edit1}) e->installEventFilter(this);
+  for (THL7ButtonEdit* e : findChildren<THL7ButtonEdit*>()) e->installEventFilter(this);
+  // Apply follows the change counter, which every bound control's write
+  // moves: checked when idle, as an action's state would be.
+  auto* idle = new QTimer(this);
+  connect(idle, &QTimer::timeout, this, [this] { UpdateActions(); });
+  idle->start(200);
 
   FirstNameEdit->HL7Validate = [](QObject*, TRzErrorHandler* h, const std::string& text) {
     if (text.empty()) h->AddError("First name is blank", TRzErrorKind::Warning);
@@ -383,10 +392,15 @@ void TFrmPIDEdit::UpdateMedicareLabel() {
 // the alias list frame write back the list it loaded before the "Known As".
 void TFrmPIDEdit::ApplyAction() {
   Ref<IPID> pid = HL7EditingModel1.GetPID();
-  const std::string legalFamily = NameOfType(pid->GetPatient_Name_List(), "L")->GetFamilyName();
+  Ref<IHL7XPN> legal = NameOfType(pid->GetPatient_Name_List(), "L");
+  const std::string legalFamily = legal->GetFamilyName(), title = legal->GetPrefix();
   Ref<IHL7XPN> alias = NameOfType(pid->GetPatient_Alias_List(), "A");
   alias->SetFamilyName(Trim(alias->GetGivenName()).empty() ? std::string() : legalFamily);
   HL7EditingModel1.FixNames();
+  // A title chosen from this editor's own list stays as chosen: the name
+  // fixer knows no "Assoc Prof." and would erase it.
+  if (!title.empty() && edTitle->findText(ToQString(title)) >= 0)
+    NameOfType(pid->GetPatient_Name_List(), "L")->SetPrefix(title);
   HL7EditingModel1.Load();
 }
 
@@ -458,6 +472,15 @@ void TFrmPIDEdit::EditDriversLicense() {
 }
 
 bool TFrmPIDEdit::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    auto* edit = dynamic_cast<THL7ButtonEdit*>(watched);
+    if (edit && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+        (key->modifiers() & Qt::ControlModifier)) {
+      edit->Button()->trigger();
+      return true;
+    }
+  }
   if (event->type() == QEvent::MouseButtonPress &&
       (watched == AddressEdit || watched == CityEdit || watched == StateComboBox || watched == PostcodeEdit)) {
     PageControl->setCurrentIndex(2);

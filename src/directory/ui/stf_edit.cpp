@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <charconv>
+#include <optional>
 
 #include "config/framework_config.h"
 #include "directory/mfn_create.h"
@@ -49,13 +50,16 @@ namespace qv {
 
 namespace {
 
-// A whole decimal number, or -1.
-int32_t KeyOf(const std::string& text) {
-  int32_t value = -1;
+// The staff member's numeric identifier; none when the text is no whole
+// number ("-5" is one).
+std::optional<int32_t> KeyNumber(const std::string& text) {
+  int32_t value = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return ec == std::errc() && end == text.data() + text.size() && !text.empty() ? value : -1;
+  if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+  return value;
 }
 
+int32_t KeyOf(const std::string& text) { return KeyNumber(text).value_or(-1); }
 
 }  // namespace
 
@@ -481,10 +485,10 @@ int TFrmSTFEdit::EventCode() {
 int32_t TFrmSTFEdit::KeyAfterUpdate(int event, THL7ComboBase& reply) {
   if (event == 3 || event == 4) {
     const std::string key = HL7EditingModel1.GetSTF()->GetPrimary_Key_Value_STF()->GetIdentifier();
-    const int32_t value = KeyOf(Trim(key));
-    if (value < 0)
+    const std::optional<int32_t> value = KeyNumber(Trim(key));
+    if (!value)
       ExceptionFactory().RaiseError<EHL7ParameterError>(nullptr, "'" + key + "' is not a valid integer value");
-    return value;
+    return *value;
   }
   THL7MsgTranslator& t = reply.GetHL7Decoder();
   for (int32_t i = 1, n = t.GetSegmentCount(); i < n; ++i)
@@ -544,8 +548,9 @@ void TFrmSTFEdit::PrepareOutputTab() {
   }
   cbxPrinter->setCurrentIndex(cbxPrinter->count() > 0 ? 0 : -1);
   cbxLabelPrinter->setCurrentIndex(cbxLabelPrinter->count() > 0 ? 0 : -1);
-  const int32_t key = KeyOf(Trim(HL7EditingModel1.GetSTF()->GetPrimary_Key_Value_STF()->GetIdentifier()));
-  if (key >= 0) {
+  if (const std::optional<int32_t> number =
+          KeyNumber(Trim(HL7EditingModel1.GetSTF()->GetPrimary_Key_Value_STF()->GetIdentifier()))) {
+    const int32_t key = *number;
     Ref<IProviderPrint> print = providerPrint_ ? providerPrint_ : GetFrameworkConfig()->GetProviderPrint();
     const std::string setup = print->GetPrinterSetup(key);
     if (std::count(setup.begin(), setup.end(), ',') >= 2) {

@@ -12,6 +12,7 @@
 #include "hl7/hl7_lookup_tables.h"
 #include "hl7/hl7_routines.h"
 #include "hl7/hl7_values.h"
+#include "hl7/sortable_list.h"
 #include "platform/ui/qt_text.h"
 #include "util/string_utils.h"
 
@@ -205,6 +206,12 @@ void TFraXPNList::Lookup() {
   Ref<IHL7XPN> name = MakeRef<TDefaultXPN>();
   CopyXPN(pid->GetPatient_Name(0), name);
   Append(name);
+}
+
+void TFraXPNList::Loaded() {
+  if (!Sorted) return;
+  SortSortableList(Ref<ISortableList>(List()), false);
+  Refresh();
 }
 
 QString TFraXPNList::RowText(int index) {

@@ -91,6 +91,8 @@ class TFraXPNList : public TDataTypeListFrame<TXPNDecoder, IHL7XPNList, CopyXPNL
  protected:
   QString RowText(int index) override;
   void UpdateActions() override;
+  // A sorted list shows the names it loads in order, not only after a change.
+  void Loaded() override;
 };
 
 }  // namespace qv

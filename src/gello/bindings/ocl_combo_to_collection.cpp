@@ -48,7 +48,8 @@ Ref<TOCLSequence> NewSequence() { return MakeRef<TOCLSequence>(); }
 int64_t PartNumber(const std::string& part) {
   try {
     const int64_t n = GelloTextToInt64(part);
-    return n > kMaxArchetypePosition ? 0 : n;
+    // A negative part names no position: it reads as 0, as text does.
+    return n < 0 || n > kMaxArchetypePosition ? 0 : n;
   } catch (const std::exception&) {
     return 0;
   }

@@ -10,7 +10,10 @@ Ref<IOCLBoolean> TOCLIterator::AtEnd() {
 }
 
 bool TOCLIterator::Next(Ref<IOCLAny>& element) {
-  if (position_ >= 0 && position_ < collection_->Count()) {
+  // Stepped back before the start, the walk resumes at the first element:
+  // the collection is not exhausted.
+  if (position_ < 0) position_ = 0;
+  if (position_ < collection_->Count()) {
     element = collection_->GetItem(position_++);
     return false;
   }

@@ -15,7 +15,10 @@
 
 #include "clinical/ui/ehr_edit_form.h"
 #include "clinical/ui/history_frames.h"
+#include "clinical/ui/medication_frame.h"
+#include "clinical/ui/medication_list_frame.h"
 #include "clinical/ui/prd_segment_frame.h"
+#include "directory/directory_peer.h"
 #include "editing/ui/hl7_combos.h"
 #include "editing/ui/hl7_date_edit.h"
 #include "editing/ui/hl7_edits.h"
@@ -25,6 +28,7 @@
 #include "processing/ref_handler.h"
 #include "qt_test_application.h"
 #include "terminology/ui/snomed_control.h"
+#include "terminology/ui/mims_selection_combo.h"
 #include "terminology/ui/snomed_lite_combo.h"
 
 namespace qv {
@@ -505,6 +509,29 @@ TEST_F(EHREditor, InsertAddsToTheListLastFocused) {
   QTest::keyClick(form.get(), Qt::Key_Insert);
   EXPECT_EQ(form->frPSH->GetItemCount(), 1);
   EXPECT_EQ(form->edProviders->GetCount(), 1);
+}
+
+TEST_F(EHREditor, AHistoryWhoseDrugsAreNotFromTheDrugDatabaseOpensWithoutAskingIt) {
+  // The drug database answers every query with no rows, which a look-up of
+  // a PBS or local code would raise on.
+  TDirectoryPeer drugs;
+  const std::string referral =
+      "MSH|^~\\&|A|B|||20261228||REF^I12|1|P|2.3.1\rRF1|A\rPRD|RP|SMITH^JOHN\rPID|1||123||SMITH^JOHN\r"
+      "ORC|RE||||||^^^20270101\rRXO|X1^Aspirin^PBS\rORC|RE||||||^^^20270202\rRXO|L7^Own mixture\r";
+  std::unique_ptr<TfrmEHREdit> form;
+  ASSERT_NO_THROW(form = Reloaded(referral));
+  ASSERT_EQ(form->edMedicationCurrent->GetCount(), 2);
+  const struct {
+    const char* text;
+    const char* start;
+  } expected[] = {{"Aspirin", "20270101"}, {"Own mixture", "20270202"}};
+  for (int i = 0; i < 2; ++i) {
+    TfrMedication* entry = form->edMedicationCurrent->Panel(i)->Frame();
+    EXPECT_EQ(entry->edMedication->GetValue()->GetText(), expected[i].text);
+    EXPECT_EQ(entry->edStartdate->GetHL7Value(), expected[i].start);
+    EXPECT_EQ(entry->edForm->count(), 0) << "no forms without a drug-database product";
+  }
+  EXPECT_EQ(drugs.Sends(), 0);
 }
 
 TEST_F(EHREditor, TheEntryPointsShowTheFormModally) {

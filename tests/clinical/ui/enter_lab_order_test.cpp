@@ -367,6 +367,53 @@ TEST_F(EnterLabOrderTest, TheDetailsDialogsWriteIntoEveryObr) {
   EXPECT_EQ(obr.Part(15, 1), "UR&Blood venous&HL70070");
 }
 
+TEST_F(EnterLabOrderTest, CautionsAreWholeItemsAndATypedAgeOfZeroIsWritten) {
+  const struct {
+    bool hiv, hepatitisB, hepatitisC;
+    const char* other;
+    const char* age;
+    const char* danger;  // OBR-12's text
+    const char* ageEntry;  // "" when none is written
+  } cases[] = {
+      // An other concern inside another caution's name is still its own.
+      {true, true, false, "Hepatitis", "", "HIV,\"Hepatitis B\",Hepatitis", ""},
+      {false, true, true, "B", "0", "\"Hepatitis B\",\"Hepatitis C\",B", "Gestational Age (Weeks):0"},
+      // The same caution twice, in another case, is written once.
+      {true, false, false, "hiv", "12", "HIV", "Gestational Age (Weeks):12"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.danger);
+    Open();
+    Answer({{"frmCautionDialog",
+             [&c](QDialog& d) {
+               auto& caution = static_cast<TfrmCautionDialog&>(d);
+               caution.cbHIV->setChecked(c.hiv);
+               caution.cbHepatitisB->setChecked(c.hepatitisB);
+               caution.cbHepatitisC->setChecked(c.hepatitisC);
+               caution.cbOther->setChecked(true);
+               caution.edOther->setText(c.other);
+               ClickOK(d);
+               return d.result();
+             }},
+            {"frmPregnantDialog", [&c](QDialog& d) {
+               static_cast<TfrmPregnantDialog&>(d).edGestationalAge->setText(c.age);
+               ClickOK(d);
+               return d.result();
+             }}});
+    form->cbCaution->click();
+    form->cbPregnant->click();
+    form->AddTest(NewTest("FBE", "Full blood count"));
+    const std::vector<TSegment> order = Confirm();
+    ASSERT_EQ(order.size(), 6u) << ::testing::PrintToString(errors);
+    EXPECT_EQ(order[4].Part(12, 2), c.danger);
+    std::string ageEntry;
+    for (const std::string& e : Entries(order[4]))
+      if (e.rfind("Gestational Age", 0) == 0) ageEntry = e;
+    EXPECT_EQ(ageEntry, c.ageEntry);
+    form.reset();
+  }
+}
+
 TEST_F(EnterLabOrderTest, DetailsUntickedAfterTheirDialogAreKeptButNotWritten) {
   Open();
   Answer({{"frmPregnantDialog", [](QDialog& d) {

@@ -10,10 +10,16 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
+#include <chrono>
+#include <thread>
+#include <utility>
 
 #include "directory/directory_peer.h"
+#include "editing/ui/data_type_dialog.h"
+#include "editing/ui/xpn_editor.h"
 #include "editing/ui/edit_xcn.h"
 #include "editing/ui/hl7_combos.h"
 #include "editing/ui/hl7_date_edit.h"
@@ -158,6 +164,88 @@ TEST_F(PIDEdit, KnownAsTakesTheLegalFamilyNameAndValidationNamesTheGaps) {
   form.btnOK->click();
   EXPECT_EQ(form.result(), 0) << "an error keeps the form open";
   EXPECT_TRUE(Has(shown, "You must enter a Surname"));
+}
+
+TEST_F(PIDEdit, ApplyFollowsEditsButtonEditsRunOnCtrlEnterAliasesSortAndListTitlesStay) {
+  TFrmPIDEdit form;
+  Ref<IPID> pid = form.HL7EditingModel1.GetPID();
+  pid->GetPatient_Name(0)->SetFamilyName("SMITH");
+  pid->GetPatient_Name(0)->SetNameTypeCode("L");
+  pid->GetPatient_Alias(0)->SetFamilyName("ZED");
+  pid->GetPatient_Alias(1)->SetFamilyName("ADAMS");
+  form.LoadModel();
+  form.show();
+  EXPECT_FALSE(form.btnApply->isEnabled()) << "nothing changed yet";
+  Type(form.MiddleNameEdit, "Paul");
+  for (int i = 0; i < 100 && !form.btnApply->isEnabled(); ++i) {
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_TRUE(form.btnApply->isEnabled()) << "an edit enables Apply";
+
+  // The alias list shows its names in order.
+  ASSERT_EQ(form.FraXPNList1->Rows()->count(), 2);
+  EXPECT_TRUE(form.FraXPNList1->Rows()->item(0)->text().contains("Adams", Qt::CaseInsensitive));
+
+  // Ctrl+Enter on a button edit runs its button.
+  std::vector<std::string> opened;
+  DataTypeDialogExecHook() = [&opened](QDialog& d) {
+    opened.push_back(d.objectName().toStdString());
+    return int(QDialog::Rejected);
+  };
+  for (QLineEdit* edit : {static_cast<QLineEdit*>(form.LegalNameRzButtonEdit),
+                          static_cast<QLineEdit*>(form.DriversLicenseButtonEdit)}) {
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::ControlModifier);
+    QApplication::sendEvent(edit, &key);
+  }
+  DataTypeDialogExecHook() = nullptr;
+  EXPECT_EQ(opened, (std::vector<std::string>{"FrmXPNEdit", "FrmDLNEdit"}));
+
+  // A title chosen from the editor's own list is kept as chosen; one that
+  // came otherwise (typed in the name editor, loaded) is still put right by
+  // the name fixer.
+  for (const char* chosen : {"Assoc Prof.", "Dr."}) {
+    SCOPED_TRACE(chosen);
+    form.edTitle->setCurrentText(chosen);
+    form.edTitle->Changed = true;
+    form.edTitle->Save();
+    form.ApplyAction();
+    EXPECT_EQ(pid->GetPatient_Name(0)->GetPrefix(), chosen);
+    EXPECT_EQ(form.edTitle->currentText().toStdString(), chosen);
+  }
+  for (const auto& [other, fixed] : {std::pair<const char*, const char*>{"professor", "Prof"}, {"Sir", ""}}) {
+    SCOPED_TRACE(other);
+    pid->GetPatient_Name(0)->SetPrefix(other);
+    form.ApplyAction();
+    EXPECT_EQ(pid->GetPatient_Name(0)->GetPrefix(), fixed);
+  }
+}
+
+TEST_F(PIDEdit, TheCompactFrameMovesAFutureBirthDateOfAnyPrecisionBack) {
+  const int year = std::stoi(FormatDateTimeWith("yyyy", Now(), TDateFormatSettings{}));
+  const std::string later = std::to_string(year + 3), back = std::to_string(year + 3 - 100);
+  const struct {
+    std::string dob, fixed;
+    bool refused;
+  } cases[] = {
+      {later, back, true},
+      {later + "06", back + "06", true},
+      {later + "0615", back + "0615", true},
+      {std::to_string(year), std::to_string(year), false},
+      {std::to_string(year - 1) + "12", std::to_string(year - 1) + "12", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dob);
+    THL7EditingModel model;
+    TfraSmallPIDEditor frame;
+    frame.SetHL7Model(&model);
+    model.GetPID()->SetDate_Of_Birth(c.dob);
+    frame.PIDFrameModel.Load();
+    frame.PIDFrameModel.Validate(false);
+    EXPECT_EQ(Has(Messages(frame.RzErrorHandler), "DOB is incorrect"), c.refused);
+    Leave(frame.edDOB);
+    EXPECT_EQ(model.GetPID()->GetDate_Of_Birth(), c.fixed);
+  }
 }
 
 TEST_F(PIDEdit, AutoFixRemovesDuplicatesAndTheModelOpensTheEditor) {

@@ -49,7 +49,10 @@ class TRecordingPrint : public TebInterfacedObject, public IProviderPrint {
   void SetLabelPrint(int32_t key, bool v) override { Put(key, "LABELPRINT", v ? "1" : "0"); }
   std::string GetLabelPrinterSetup(int32_t) override { return ""; }
   void SetLabelPrinterSetup(int32_t key, const std::string& v) override { Put(key, "LABELPRINTERSETUP", v); }
-  bool GetPrint(int32_t key) override { return key == 123; }
+  bool GetPrint(int32_t key) override {
+    asked.push_back(key);
+    return key == 123;
+  }
   void SetPrint(int32_t key, bool v) override { Put(key, "PRINT", v ? "1" : "0"); }
   std::string GetPrinterSetup(int32_t) override { return ""; }
   void SetPrinterSetup(int32_t key, const std::string& v) override { Put(key, "PRINTERSETUP", v); }
@@ -57,6 +60,7 @@ class TRecordingPrint : public TebInterfacedObject, public IProviderPrint {
     written["PROVIDER" + std::to_string(key) + "/" + name] = value;
   }
   std::map<std::string, std::string> written;
+  std::vector<int32_t> asked;  // the keys whose Print was read
 };
 
 // Melbourne is in one state with two postcodes; Ballarat has one of each.
@@ -447,6 +451,22 @@ TEST_F(STFEdit, OutputOptionsAloneEnableOKAndAreStoredUnderTheKey) {
   EXPECT_EQ(print->written["PROVIDER123/PRINT"], "1");
   EXPECT_EQ(print->written.count("PROVIDER123/PRINTERSETUP"), 1u);
   EXPECT_EQ(print->written.count("PROVIDER123/LABELPRINTERSETUP"), 1u);
+}
+
+TEST_F(STFEdit, OutputOptionsAreReadForEveryNumericIdentifierNegativeOnesToo) {
+  const struct {
+    const char* identifier;
+    std::vector<int32_t> asked;
+  } cases[] = {{"123", {123}}, {"-5", {-5}}, {" 7 ", {7}}, {"x5", {}}, {"5x", {}}, {"", {}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.identifier);
+    auto print = MakeRef<TRecordingPrint>();
+    TFrmSTFEdit form;
+    form.SetProviderPrint(print);
+    form.HL7EditingModel1.GetSTF()->GetPrimary_Key_Value_STF()->SetIdentifier(c.identifier);
+    form.LoadModel();
+    EXPECT_EQ(print->asked, c.asked);
+  }
 }
 
 TEST_F(STFEdit, TheModelsDialogsOpenTheEditorAndTheViewer) {

@@ -146,6 +146,23 @@ TEST(MessageCollections, ArchetypeDetailsNestByTheirSubIDs) {
   EXPECT_EQ(header->FindObservation(NewOCLString("bp.3.2"))->GetOBX()->GetObservation_SubID(), "1.3.2");
 }
 
+TEST(MessageCollections, ANegativePartOfASubIDReadsAsNoNumber) {
+  // Like "1.a", a part "-1" names no position: the detail is appended
+  // where it stands, and the message loads.
+  Ref<TOCLComboToCollection> m = Load(Message({
+      test::kMSH,
+      "OBR|1|||PANEL^Panel^L",
+      "OBX|1|ST|ARCHETYPE^Archetype^L|1|openEHR-EHR-OBSERVATION.bp.v1",
+      "OBX|2|NM|SYS^Systolic^L|1.-1.2|120",
+      "OBX|3|NM|DIA^Diastolic^L|1.-3|80",
+      "OBX|4|NM|POS^Position^L|1.2.-1|1",
+  }));
+  ASSERT_EQ(CountOf(m->GetArchetypes()), 1);
+  Ref<IOCLObservation> header = Obs(m->GetArchetypes(), 0);
+  EXPECT_EQ(Parts(header), (std::vector<std::string>{"1.-1.2", "1.-3"}));
+  EXPECT_EQ(Parts(Part(header, 1)), std::vector<std::string>{"1.2.-1"});
+}
+
 TEST(MessageCollections, ArchetypeHeadersOfEveryKind) {
   // A header without sub-ID keeps its identifier but gets no details.
   Ref<TOCLComboToCollection> bare = Load(Message({

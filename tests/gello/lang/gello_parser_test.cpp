@@ -80,7 +80,7 @@ TEST(GelloRun, TextsAndTheirResults) {
       {"1 + 2", "3"},
       {"", "<undefined>"},
       {"LET X = 5 x", "5"},
-      {"Sequence{1..5}->select(e | e > 2)", "Bag{3, 4, 5}"},
+      {"let src = Sequence{1..5} src->select(e | e > 2)", "Bag{3, 4, 5}"},
       {"let i : Integer = 2.5 i", "2.5"},
       {"Set{2.5, 1}", "Set{2.5, 1}"},
       {"1 -- 2", "1"},
@@ -100,32 +100,37 @@ TEST(GelloRun, TextsAndTheirResults) {
       {"if 1 < 2 then 'a' else 'b' endif + 'c'", "ac"},
       {"if true then 1 else 2 endif + 1", "2"},
       {"'a' + 'b'", "ab"},
-      {"'abc'.size()", "3"},
+      {"let src = 'abc' src.size()", "3"},
       {"let b = 1 = 1 and 2 > 1 b", "True"},
-      {"Sequence{1,2}->includesAll(Sequence{1})", "True"},
-      {"Sequence{1,2,3}->includesAll(Set{3, 1})", "True"},
-      {"Sequence{1,2,3}->includesAll(Bag{1, 5})", "False"},
-      {"Sequence{1,2}->includesAll(Sequence{})", "True"},
-      {"Set{1, 2, 2, 3}->size()", "3"},
+      {"let src = Sequence{1,2} src->includesAll(Sequence{1})", "True"},
+      {"let src = Sequence{1,2,3} src->includesAll(Set{3, 1})", "True"},
+      {"let src = Sequence{1,2,3} src->includesAll(Bag{1, 5})", "False"},
+      {"let src = Sequence{1,2} src->includesAll(Sequence{})", "True"},
+      {"let src = Set{1, 2, 2, 3} src->size()", "3"},
       {"Set{1, 2, 2, 3}", "Set{1, 2, 3}"},
       {"Set{3, 1..3, 1}", "Set{3, 1, 2}"},
-      {"Set{'a', 'b', 'a'}->size()", "2"},
-      {"Bag{1, 2, 2}->size()", "3"},
-      {"Sequence{1, 2, 2}->size()", "3"},
-      {"Sequence{1, 2}->join(1; 2; 3; 4)", "Sequence{1, 2}"},
-      {"Sequence{1, 2}->join(1; 2; 3; 4)->size()", "2"},
-      {"Sequence{1,2,3}->iterate(e, a = 0 | a + e)", "6"},
-      {"Sequence{1,2,3}->reverse()", "Sequence{3, 2, 1}"},
-      {"Sequence{1,2,3}[2]", "2"},
-      {"Sequence{1,2,3}->elemAt(3)", "3"},
-      {"Sequence{1,2,3}->forAll(e | e > 0)", "True"},
-      {"Sequence{1,2,3}->exists(e | e > 2)", "True"},
-      {"Sequence{1,2,3}->reject(e | e > 2)", "Bag{1, 2}"},
-      {"Sequence{4,5}->first() + Sequence{4,5}->last()", "9"},
-      {"Sequence{}->isEmpty()", "True"},
-      {"Tuple{a = 1, b : String = 'x'}.b", "x"},
+      {"let src = Set{'a', 'b', 'a'} src->size()", "2"},
+      {"let src = Bag{1, 2, 2} src->size()", "3"},
+      {"let src = Sequence{1, 2, 2} src->size()", "3"},
+      {"let src = Sequence{1, 2} src->join(1; 2; 3; 4)", "Sequence{1, 2}"},
+      {"let src = Sequence{1, 2} src->join(1; 2; 3; 4)->size()", "2"},
+      {"let src = Sequence{1,2,3} src->iterate(e, a = 0 | a + e)", "6"},
+      {"let src = Sequence{1,2,3} src->reverse()", "Sequence{3, 2, 1}"},
+      {"let src = Sequence{1,2,3} src[2]", "2"},
+      {"let src = Sequence{1,2,3} src->elemAt(3)", "3"},
+      {"let src = Sequence{1,2,3} src->forAll(e | e > 0)", "True"},
+      {"let src = Sequence{1,2,3} src->exists(e | e > 2)", "True"},
+      {"let src = Sequence{1,2,3} src->reject(e | e > 2)", "Bag{1, 2}"},
+      {"let src = Sequence{4,5} src->first() + src->last()", "9"},
+      {"let src = Sequence{} src->isEmpty()", "True"},
+      {"let src = Tuple{a = 1, b : String = 'x'} src.b", "x"},
       {"let x = 1 if true then let x = 2 x else 0 endif + x", "3"},
-      {"Sequence{1..100}->select(e | e mod 3 = 0)->collect(e | e * 2)->sum()", "3366"},
+      // A literal ends its statement: a "(" after it begins the final
+      // expression, where after a name it calls.
+      {"let threshold = 140\n(threshold > 100) or false", "True"},
+      {"let x = 1 let y = 2 (x + y) * 2", "6"},
+      {"let x = 1 (2)", "2"},
+      {"let src = Sequence{1..100} src->select(e | e mod 3 = 0)->collect(e | e * 2)->sum()", "3366"},
   };
   for (const TRunCase& c : cases) {
     SCOPED_TRACE(c.text);
@@ -137,7 +142,7 @@ TEST(GelloRun, SortByGivesOneOrderWhetherKeysAreComputedOnceOrPerComparison) {
   // Keys that only read a part are computed once per element; "k + 0" is
   // computed at every comparison. Ties (k has five values) must come out in
   // the same order both ways.
-  const std::string tuples = "Sequence{1..60}->collect(i | Tuple{k = (i * 7) mod 5, j = i mod 4, id = i})";
+  const std::string tuples = "let s = Sequence{1..60} s->collect(i | Tuple{k = (i * 7) mod 5, j = i mod 4, id = i})";
   const char* pairs[][2] = {
       {"->sortBy(k)", "->sortBy(k + 0)"},
       {"->sortBy(k, j)", "->sortBy(k + 0, j + 0)"},
@@ -150,8 +155,8 @@ TEST(GelloRun, SortByGivesOneOrderWhetherKeysAreComputedOnceOrPerComparison) {
     EXPECT_NE(once, RunText(tuples + "->collect(t | t.id)"));
   }
   // A literal key: every element ties.
-  EXPECT_EQ(RunText("Sequence{3, 1, 2}->sortBy(5)"), RunText("Sequence{3, 1, 2}->sortBy(5 + 0)"));
-  EXPECT_EQ(RunText("Sequence{Tuple{a = 1}}->sortBy(a)->size()"), "1");
+  EXPECT_EQ(RunText("let s = Sequence{3, 1, 2} s->sortBy(5)"), RunText("let s = Sequence{3, 1, 2} s->sortBy(5 + 0)"));
+  EXPECT_EQ(RunText("let s = Sequence{Tuple{a = 1}} s->sortBy(a)->size()"), "1");
 }
 
 TEST(GelloRun, StringEntities) {
@@ -189,24 +194,24 @@ TEST(GelloRun, TextsAndTheirErrors) {
       {"let x = 1 x()()", "element is not a method."},
       {"let t = Tuple{a = 1} t.zz", "not a method or property of class"},
       {"Sequence{1..2.5}", "collection ranges must be of integer type"},
-      {"Set{1,2}->reverse()", "collection must be Sequence"},
-      {"Sequence{'a'}->sum()", "Element types must be numeric."},
-      {"Sequence{'a'}->average()", "Element type must be numeric"},
-      {"Sequence{1}->select(e | 1)", "Conditional expression expected."},
-      {"let e = 1 Sequence{1}->select(e | true)", "name already defined at this scope."},
-      {"let e = 1 Sequence{1}->iterate(e, a = 0 | a)", "variable already defined at this scope."},
-      {"Sequence{1}->firstN('a')", "parameter must be integer"},
-      {"Sequence{1}->union(Set{1})", "collection types are incompatible"},
-      {"Sequence{1}->intersection(Set{1})", "collection types must be Set or Bag"},
-      {"Sequence{1,2}->includesAll('a')", "not a collection"},
-      {"Sequence{1,2}->includesAll(1, 2)", "Parameter list does not match method definition(s)"},
-      {"Sequence{1,2}->includesAll(Sequence{'a'})", "incompatible types Integer String"},
+      {"let src = Set{1,2} src->reverse()", "collection must be Sequence"},
+      {"let src = Sequence{'a'} src->sum()", "Element types must be numeric."},
+      {"let src = Sequence{'a'} src->average()", "Element type must be numeric"},
+      {"let src = Sequence{1} src->select(e | 1)", "Conditional expression expected."},
+      {"let src = Sequence{1} let e = 1 src->select(e | true)", "name already defined at this scope."},
+      {"let src = Sequence{1} let e = 1 src->iterate(e, a = 0 | a)", "variable already defined at this scope."},
+      {"let src = Sequence{1} src->firstN('a')", "parameter must be integer"},
+      {"let src = Sequence{1} src->union(Set{1})", "collection types are incompatible"},
+      {"let src = Sequence{1} src->intersection(Set{1})", "collection types must be Set or Bag"},
+      {"let src = Sequence{1,2} src->includesAll('a')", "not a collection"},
+      {"let src = Sequence{1,2} src->includesAll(1, 2)", "Parameter list does not match method definition(s)"},
+      {"let src = Sequence{1,2} src->includesAll(Sequence{'a'})", "incompatible types Integer String"},
       {"Tuple{a = 1, a = 2}", "Duplicate Tuple Element \"a\"."},
-      {"Tuple{a = 1, b = 2, A = 'x'}.b", "Duplicate Tuple Element \"A\"."},
-      {"Sequence{1}->foo(e | true)", "query name not defined. (no user defined ones yet)"},
-      {"1->size()", "not a collection"},
-      {"1[1]", "Variable must be a collection."},
-      {"Sequence{1}['a']", "Index must be of type integer."},
+      {"let src = Tuple{a = 1, b = 2, A = 'x'} src.b", "Duplicate Tuple Element \"A\"."},
+      {"let src = Sequence{1} src->foo(e | true)", "query name not defined. (no user defined ones yet)"},
+      {"let src = 1 src->size()", "not a collection"},
+      {"let src = 1 src[1]", "Variable must be a collection."},
+      {"let src = Sequence{1} src['a']", "Index must be of type integer."},
       {"type T = Integer type T = Integer 1", "type name is already used. "},
       {"class C extends Missing { } 1", "Class not defined."},
       {"class C { method m() : Integer property p : Integer = q } 1", "property read method is not defined."},
@@ -218,6 +223,13 @@ TEST(GelloRun, TextsAndTheirErrors) {
       {"1 & 2", "SSLex0105e: Invalid token, Line 1, Offset 2, &"},
       {"1 + /* never closed", "SSLex0105e: Invalid token, Line 1, Offset 4, /* never closed"},
       {"Sequence{1..2000000000}", "collection range 1..2000000000 has more than 1000000 values"},
+      // Nothing follows a literal or a parenthesised expression: "->",
+      // "." and "[" take a name, a call or another postfix form.
+      {"Sequence{1,2}->size()", "SSYacc0105e: SyncErr failed, no valid token"},
+      {"'abc'.size()", "SSYacc0105e: SyncErr failed, no valid token"},
+      {"Tuple{a = 1}.a", "SSYacc0105e: SyncErr failed, no valid token"},
+      {"(Sequence{1})->size()", "SSYacc0105e: SyncErr failed, no valid token"},
+      {"let x = 1 (2)(3)", "SSYacc0105e: SyncErr failed, no valid token"},
   };
   for (const TErrorCase& c : cases) {
     SCOPED_TRACE(c.text);
@@ -226,7 +238,7 @@ TEST(GelloRun, TextsAndTheirErrors) {
 }
 
 TEST(GelloRun, DeepNestingIsRefusedAndLongListsAreNot) {
-  std::string chain = "1", negations, lines, items = "Sequence{1";
+  std::string chain = "1", negations, lines, items = "let s = Sequence{1";
   for (int i = 0; i < 1900; ++i) chain += " + 1";
   EXPECT_EQ(RunText(chain), "1901");
   for (int i = 0; i < 2500; ++i) chain += " + 1";
@@ -235,16 +247,16 @@ TEST(GelloRun, DeepNestingIsRefusedAndLongListsAreNot) {
   EXPECT_EQ(ErrorOf(negations + "1"), "expression is nested too deeply (more than 2000 levels)");
   // Texts that only open scopes (blocks, "->") stop at the same depth,
   // before the scopes pile up.
-  std::string ifs, queries;
+  std::string ifs, queries = "let s = Sequence{1} ";
   for (int i = 0; i < 1000000; ++i) ifs += "if true then ";
   EXPECT_EQ(ErrorOf(ifs), "expression is nested too deeply (more than 2000 levels)");
-  for (int i = 0; i < 5000; ++i) queries += "Sequence{1}->exists(";
+  for (int i = 0; i < 5000; ++i) queries += "s->exists(";
   EXPECT_EQ(ErrorOf(queries), "expression is nested too deeply (more than 2000 levels)");
   for (int i = 0; i < 5000; ++i) lines += "let v" + std::to_string(i) + " = " + std::to_string(i) + "\n";
   EXPECT_EQ(RunText(lines + "v4999"), "4999");
   EXPECT_EQ(RunText(lines + "V0 + v4998"), "4998");
   for (int i = 0; i < 5000; ++i) items += ", 1";
-  EXPECT_EQ(RunText(items + "}->size()"), "5001");
+  EXPECT_EQ(RunText(items + "} s->size()"), "5001");
 }
 
 TEST(GelloRun, ExpectedTokensGoToTheStatusChannel) {

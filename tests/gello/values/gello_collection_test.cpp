@@ -172,6 +172,10 @@ TEST_F(GelloCollections, Iterators) {
   EXPECT_EQ(bi->GetTypeName(), "Iterator");
   EXPECT_EQ(bi->GetGelloType(), nullptr);
   EXPECT_EQ(ErrorOf([&] { bi->SetCurrent(I(2)); }), "List index out of bounds (-1)");
+  // Before the start the walk is not over: Next delivers the first element.
+  EXPECT_FALSE(bi->Next(element));
+  EXPECT_EQ(element->AsString(), "7");
+  EXPECT_TRUE(bi->Next(element));
 
   Ref<TOCLSequence> all = Seq({I(1)});
   all->AddAll(Seq({I(2), I(3)}));
