@@ -641,6 +641,53 @@ TEST_F(HL7MessageFiles, LoadFromFileOpensOnceAndKeepsTheMessageOnRefusal) {
   EXPECT_EQ(fromPipe->GetMessageString(), Parse(piped)->GetMessageString());
 }
 
+// A file's text is taken whole or refused: a byte-order mark is passed over;
+// a NUL (which would end the text there) or a first line that is no header
+// refuses the file by name and position, from a file or a stream alike, and
+// the message read before stays as it was.
+TEST_F(HL7MessageFiles, FileReadersRefuseWhatTheyWouldCutAndSkipAByteOrderMark) {
+  const std::string body = std::string(kHeader) + "PID|1\rOBX|2\r";
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* error;  // empty: loads as body does
+  } cases[] = {
+      {"byte-order mark", "\xEF\xBB\xBF" + body, ""},
+      {"blank lines before the header", "\r\n \r" + body, ""},
+      {"NUL in the second segment", std::string(kHeader) + "PID|1" + std::string(1, '\0') + "x\rOBX|2\r",
+       "NUL character in @, line 2, column 6 (byte "},
+      {"NUL after a mark and CR LF", "\xEF\xBB\xBF" + std::string(kHeader) + "\r\n" + std::string(1, '\0'),
+       "NUL character in @, line 3, column 1 ("},
+      {"first line not a header", "MSX|^~\\&|A\rPID|1\r", "No MSH/FHS at start of message in @, line 1, column 1"},
+      {"a mark before no header", "\xEF\xBB\xBFPID|1\r", "No MSH/FHS at start of message in @, line 1"},
+      {"a batch header first", "BHS|^~\\&|A\r" + body, "No MSH/FHS at start of message in @, line 1"},
+  };
+  const fs::path file = dir_ / "in.hl7";
+  for (const Case& c : cases) {
+    StringToFile(file.string(), c.text);
+    for (const std::string& source : {"file \"" + file.string() + "\"", std::string("the stream")}) {
+      auto m = Parse(std::string(kHeader) + "NTE|before");
+      const std::string before = m->GetMessageString();
+      try {
+        if (source != "the stream") {
+          m->LoadFromFile(file);
+        } else {
+          std::istringstream in(c.text);
+          m->LoadFromStream(in);
+        }
+        EXPECT_STREQ(c.error, "") << c.what << " " << source;
+        EXPECT_EQ(m->GetMessageString(), Parse(body)->GetMessageString()) << c.what;
+      } catch (const EHL7ParserException& e) {
+        std::string expected = c.error;
+        ASSERT_NE(expected, "") << c.what << ": " << e.what();
+        expected.replace(expected.find('@'), 1, source);
+        EXPECT_EQ(std::string(e.what()).find(expected), 0u) << c.what << ": " << e.what();
+        EXPECT_EQ(m->GetMessageString(), before) << c.what;
+      }
+    }
+  }
+}
+
 TEST_F(HL7MessageFiles, ComponentReplacesASharedMessage) {
   THL7Message comp;
   int fired = 0;
