@@ -688,6 +688,47 @@ TEST_F(HL7MessageFiles, FileReadersRefuseWhatTheyWouldCutAndSkipAByteOrderMark) 
   }
 }
 
+// A batch file whose trailer counts other messages (BTS-1) or batches
+// (FTS-1) than it holds lost some, or gained some: refused by position. A
+// trailer without a count, and the counts the translator writes for texts
+// of several batches (every message so far), read.
+TEST_F(HL7MessageFiles, BatchTrailersMustCountWhatTheirBatchHolds) {
+  const std::string fhs = "FHS|^~\\&|A\r", bhs = "BHS|^~\\&|A\r", msh = "MSH|^~\\&|A\rPID|1\r";
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* error;  // empty: loads
+  } cases[] = {
+      {"one batch, counted", fhs + bhs + msh + msh + "BTS|2\rFTS|1\r", ""},
+      {"trailers without counts", fhs + bhs + msh + "BTS|\rFTS||end\r", ""},
+      {"a count that is no number", fhs + bhs + msh + "BTS|two\rFTS|1\r", ""},
+      {"two envelopes as the translator writes them", fhs + bhs + msh + "BTS|1\rFTS|1\r" + fhs + bhs + msh + "BTS|2\rFTS|1\r", ""},
+      {"two batches, each counted", fhs + bhs + msh + "BTS|1\r" + bhs + msh + msh + "BTS|2\rFTS|2\r", ""},
+      {"a message lost from the batch", fhs + bhs + msh + "BTS|2\rFTS|1\r",
+       "Batch trailer BTS counts 2 messages, but its batch holds 1, in file \"@\", line 5, column 1"},
+      {"a message added", fhs + bhs + msh + msh + msh + "BTS|2|note\rFTS|1\r",
+       "Batch trailer BTS counts 2 messages, but its batch holds 3, in file \"@\", line 9"},
+      {"a batch lost from the file", fhs + bhs + msh + "BTS|1\rFTS|2\r",
+       "File trailer FTS counts 2 batches, but the file holds 1, in file \"@\", line 6"},
+  };
+  const fs::path file = dir_ / "batch.hl7";
+  for (const Case& c : cases) {
+    StringToFile(file.string(), c.text);
+    auto m = Parse(std::string(kHeader) + "NTE|before");
+    try {
+      m->LoadFromFile(file);
+      EXPECT_STREQ(c.error, "") << c.what;
+      EXPECT_EQ(m->GetMessageString(), Parse(c.text)->GetMessageString()) << c.what;
+    } catch (const EHL7ParserException& e) {
+      std::string expected = c.error;
+      ASSERT_NE(expected, "") << c.what << ": " << e.what();
+      expected.replace(expected.find('@'), 1, file.string());
+      EXPECT_EQ(std::string(e.what()).find(expected), 0u) << c.what << ": " << e.what();
+      EXPECT_EQ(m->GetSegmentString(1), "NTE|before") << c.what;
+    }
+  }
+}
+
 TEST_F(HL7MessageFiles, ComponentReplacesASharedMessage) {
   THL7Message comp;
   int fired = 0;
