@@ -82,6 +82,18 @@ std::unique_ptr<TArchetypeNode> Placeholder(const TArchetypeNode& Parent) {
 TArchetypeNode::TArchetypeNode(Ref<IInterface> Segment, std::string SegmentName, std::string Key)
     : segment_(std::move(Segment)), segmentName_(std::move(SegmentName)), key_(std::move(Key)) {}
 
+TArchetypeNode::TArchetypeNode(std::shared_ptr<TArchetypeSegmentSource> Source, int32_t Index, std::string SegmentName,
+                               std::string Key)
+    : source_(std::move(Source)), index_(Index), segmentName_(std::move(SegmentName)), key_(std::move(Key)) {}
+
+const Ref<IInterface>& TArchetypeNode::GetSegment() const {
+  if (source_) {
+    segment_ = source_->Segment(index_);
+    source_.reset();
+  }
+  return segment_;
+}
+
 TArchetypeNode::~TArchetypeNode() = default;
 
 TArchetypeNode* TArchetypeNode::AddChild(std::unique_ptr<TArchetypeNode> Child) {
@@ -94,12 +106,12 @@ TArchetypeNode* TArchetypeNode::GetChild(int32_t Index) const {
   return children_[static_cast<size_t>(Index)].get();
 }
 
-Ref<IOBR> TArchetypeNode::GetOBR() const { return As<IOBR>(segment_); }
-Ref<IOBX> TArchetypeNode::GetOBX() const { return As<IOBX>(segment_); }
-Ref<IORC> TArchetypeNode::GetORC() const { return As<IORC>(segment_); }
-Ref<IPID> TArchetypeNode::GetPID() const { return As<IPID>(segment_); }
-Ref<IPRD> TArchetypeNode::GetPRD() const { return As<IPRD>(segment_); }
-Ref<IPV1> TArchetypeNode::GetPV1() const { return As<IPV1>(segment_); }
+Ref<IOBR> TArchetypeNode::GetOBR() const { return As<IOBR>(GetSegment()); }
+Ref<IOBX> TArchetypeNode::GetOBX() const { return As<IOBX>(GetSegment()); }
+Ref<IORC> TArchetypeNode::GetORC() const { return As<IORC>(GetSegment()); }
+Ref<IPID> TArchetypeNode::GetPID() const { return As<IPID>(GetSegment()); }
+Ref<IPRD> TArchetypeNode::GetPRD() const { return As<IPRD>(GetSegment()); }
+Ref<IPV1> TArchetypeNode::GetPV1() const { return As<IPV1>(GetSegment()); }
 
 bool TArchetypeNode::IsArchetyped() const { return segmentName_ == "OBX" && IsArchetypeOBX(GetOBX()); }
 
@@ -114,12 +126,21 @@ std::string TArchetypeNode::GetArchetypeID() const {
 
 void TArchetypeNode::SetSegment(Ref<IInterface> Segment, std::string SegmentName) {
   segment_ = std::move(Segment);
+  source_.reset();
+  segmentName_ = std::move(SegmentName);
+}
+
+void TArchetypeNode::SetSegment(std::shared_ptr<TArchetypeSegmentSource> Source, int32_t Index,
+                                std::string SegmentName) {
+  segment_ = nullptr;
+  source_ = std::move(Source);
+  index_ = Index;
   segmentName_ = std::move(SegmentName);
 }
 
 std::string TArchetypeNode::GetDisplayText() const {
   if (IsPlaceholder()) return "Structural-" + key_;
-  return THL7ComboBase::SegmentToText(segmentName_, segment_);
+  return THL7ComboBase::SegmentToText(segmentName_, GetSegment());
 }
 
 // ---- TArchetypedMessageReader
@@ -143,7 +164,24 @@ TArchetypeNode* TArchetypedMessageReader::CurrentOBRNode() const {
   return obrList_.back();
 }
 
-void TArchetypedMessageReader::ReadTranslator(THL7Translator& Translator) {
+// The segments of a message the reader parsed itself, as its translator
+// gives them (the message chosen stays chosen: nobody else holds it).
+class TComboSegmentSource : public TArchetypeSegmentSource {
+ public:
+  THL7ComboBase Combo;
+  Ref<IInterface> Segment(int32_t Index) override { return Combo.GetHL7Decoder().GetSegment(Index); }
+};
+
+void TArchetypedMessageReader::ReadTranslator(THL7Translator& Translator) { Read(Translator, nullptr); }
+
+std::unique_ptr<TArchetypeNode> TArchetypedMessageReader::SegmentNode(THL7Translator& Translator, int32_t Index,
+                                                                      const Ref<IInterface>& Segment, std::string Name,
+                                                                      std::string Key) const {
+  if (source_) return std::make_unique<TArchetypeNode>(source_, Index, std::move(Name), std::move(Key));
+  return NewNode(Segment ? Segment : Translator.GetSegment(Index), std::move(Name), std::move(Key));
+}
+
+void TArchetypedMessageReader::Read(THL7Translator& Translator, std::shared_ptr<TArchetypeSegmentSource> Source) {
   archetypeIndex_.clear();
   obrList_.clear();
   medicationOrders_.clear();
@@ -152,6 +190,7 @@ void TArchetypedMessageReader::ReadTranslator(THL7Translator& Translator) {
   currentRXO_ = nullptr;
   msh_ = nullptr;
   placeholderCount_ = 0;
+  source_ = std::move(Source);
   const int count = Translator.GetSegmentCount();
   if (count == 0) return;
   const std::string first = Translator.GetSegmentName(0);
@@ -165,6 +204,7 @@ void TArchetypedMessageReader::ReadTranslator(THL7Translator& Translator) {
     ~TEndOfRead() {
       r.pendingORC_ = nullptr;
       r.currentRXO_ = nullptr;
+      r.source_.reset();
     }
   } endOfRead{*this};
   for (int i = 1; i < count; ++i) {
@@ -175,23 +215,23 @@ void TArchetypedMessageReader::ReadTranslator(THL7Translator& Translator) {
       Ref<IOBX> obx = As<IOBX>(Translator.GetSegment(i));
       const std::string subID = obx->GetObservation_SubID();
       if (!subID.empty())
-        AddOBXBySubID(obx, subID);
+        AddOBXBySubID(Translator, i, obx, subID);
       else
-        CurrentOBRNode()->AddChild(NewNode(obx, "OBX", key));
+        CurrentOBRNode()->AddChild(SegmentNode(Translator, i, obx, "OBX", key));
     } else if (name == "RXO") {
       Assert(pendingORC_ != nullptr, "No ORC parent for RXO");
       medicationOrders_.push_back(NewNode(pendingORC_, "ORC", before));
       pendingORC_ = nullptr;
-      currentRXO_ = medicationOrders_.back()->AddChild(NewNode(Translator.GetSegment(i), "RXO", key));
+      currentRXO_ = medicationOrders_.back()->AddChild(SegmentNode(Translator, i, nullptr, "RXO", key));
     } else if (name == "RXR") {
       Assert(currentRXO_ != nullptr, "No RXO Parent for RXR");
-      currentRXO_->AddChild(NewNode(Translator.GetSegment(i), "RXR", key));
+      currentRXO_->AddChild(SegmentNode(Translator, i, nullptr, "RXR", key));
     } else if (name == "OBR") {
       if (pendingORC_) {
         root_->AddChild(NewNode(pendingORC_, "ORC", before));
         pendingORC_ = nullptr;
       }
-      obrList_.push_back(root_->AddChild(NewNode(Translator.GetSegment(i), "OBR", key)));
+      obrList_.push_back(root_->AddChild(SegmentNode(Translator, i, nullptr, "OBR", key)));
     } else if (name == "PID") {
       Ref<IInterface> segment = Translator.GetSegment(i);
       pid_ = As<IPID>(segment);
@@ -203,12 +243,13 @@ void TArchetypedMessageReader::ReadTranslator(THL7Translator& Translator) {
     } else if (name == "ORC") {
       pendingORC_ = As<IORC>(Translator.GetSegment(i));
     } else if (name == "RF1" || name == "PRD") {
-      root_->AddChild(NewNode(Translator.GetSegment(i), name, key));
+      root_->AddChild(SegmentNode(Translator, i, nullptr, name, key));
     }
   }
 }
 
-void TArchetypedMessageReader::AddOBXBySubID(const Ref<IOBX>& OBX, const std::string& SubID) {
+void TArchetypedMessageReader::AddOBXBySubID(THL7Translator& Translator, int32_t Index, const Ref<IOBX>& OBX,
+                                             const std::string& SubID) {
   const std::vector<std::string> levels = SplitLevels(SubID);
   // Every level is checked before the tree grows.
   std::vector<int32_t> values;
@@ -236,10 +277,11 @@ void TArchetypedMessageReader::AddOBXBySubID(const Ref<IOBX>& OBX, const std::st
   while (node->GetChildCount() < last - 1) node->AddChild(Placeholder(*node));
   TArchetypeNode* placed;
   if (node->GetChildCount() == last - 1) {
-    placed = node->AddChild(NewNode(OBX, "OBX", levels.back()));
+    placed = node->AddChild(SegmentNode(Translator, Index, OBX, "OBX", levels.back()));
   } else {
     placed = node->GetChild(last - 1);
-    placed->SetSegment(OBX, "OBX");
+    if (source_) placed->SetSegment(source_, Index, "OBX");
+    else placed->SetSegment(OBX, "OBX");
   }
   if (IsArchetypeOBX(OBX)) archetypeIndex_.emplace_back(OBXValueLabel(OBX), placed);
 }
@@ -266,22 +308,23 @@ bool TArchetypedMessageReader::FindArchetypedDataNode(const std::string& Archety
   return true;
 }
 
-void TArchetypedMessageReader::ReadMessageOf(THL7ComboBase& Combo, int32_t MessageIndex) {
-  Combo.GetHL7Decoder().SetIndividualMessages(true);
-  Combo.GetHL7Decoder().SetMessageIndex(MessageIndex);
-  ReadTranslator(Combo.GetHL7Decoder());
+void TArchetypedMessageReader::ReadOwnMessage(std::shared_ptr<TComboSegmentSource> Source, int32_t MessageIndex) {
+  THL7MsgTranslator& translator = Source->Combo.GetHL7Decoder();
+  translator.SetIndividualMessages(true);
+  translator.SetMessageIndex(MessageIndex);
+  Read(translator, std::move(Source));
 }
 
 void TArchetypedMessageReader::ReadHL7File(const std::string& FileName, int32_t MessageIndex) {
-  THL7ComboBase combo;
-  combo.LoadFromFile(FileName);
-  ReadMessageOf(combo, MessageIndex);
+  auto source = std::make_shared<TComboSegmentSource>();
+  source->Combo.LoadFromFile(FileName);
+  ReadOwnMessage(std::move(source), MessageIndex);
 }
 
 void TArchetypedMessageReader::ReadHL7String(const std::string& Text, int32_t MessageIndex) {
-  THL7ComboBase combo;
-  combo.SetMessageText(Text);
-  ReadMessageOf(combo, MessageIndex);
+  auto source = std::make_shared<TComboSegmentSource>();
+  source->Combo.SetMessageText(Text);
+  ReadOwnMessage(std::move(source), MessageIndex);
 }
 
 void TArchetypedMessageReader::ReadREFInterface(const Ref<IMESSAGE_REF>& Referral) {

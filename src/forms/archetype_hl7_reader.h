@@ -28,12 +28,25 @@
 namespace qv {
 
 class THL7ComboBase;
+class TComboSegmentSource;
+
+// Where the segments of a read message come from when a node first asks
+// for its own: an archetyped result of many observations keeps its text,
+// not a segment object for each line (about a hundred times the text).
+class TArchetypeSegmentSource {
+ public:
+  virtual ~TArchetypeSegmentSource() = default;
+  virtual Ref<IInterface> Segment(int32_t Index) = 0;
+};
 
 // One node of the tree; it owns its children. A node without segment is a
 // placeholder for a position the message does not fill.
 class TArchetypeNode : public TObject {
  public:
   TArchetypeNode(Ref<IInterface> Segment, std::string SegmentName, std::string Key);
+  // A node whose segment is segment Index of Source, made on first use.
+  TArchetypeNode(std::shared_ptr<TArchetypeSegmentSource> Source, int32_t Index, std::string SegmentName,
+                 std::string Key);
   ~TArchetypeNode() override;
   TArchetypeNode(const TArchetypeNode&) = delete;
   TArchetypeNode& operator=(const TArchetypeNode&) = delete;
@@ -45,7 +58,7 @@ class TArchetypeNode : public TObject {
   TArchetypeNode* GetChild(int32_t Index) const;
   int32_t GetChildCount() const { return static_cast<int32_t>(children_.size()); }
 
-  const Ref<IInterface>& GetSegment() const { return segment_; }
+  const Ref<IInterface>& GetSegment() const;
   const std::string& GetSegmentName() const { return segmentName_; }
   // The position in the message, the sub-ID's last level as written, or the
   // padding position of a placeholder; empty for a root.
@@ -59,19 +72,23 @@ class TArchetypeNode : public TObject {
   Ref<IPRD> GetPRD() const;
   Ref<IPV1> GetPV1() const;
 
-  bool IsPlaceholder() const { return !segment_; }
+  bool IsPlaceholder() const { return !segment_ && !source_; }
   // An OBX node whose OBX carries an archetype.
   bool IsArchetyped() const;
   // A placeholder's is its first child's (it must have one); an OBX node's
   // the label of its OBX; otherwise empty.
   std::string GetArchetypeID() const;
   void SetSegment(Ref<IInterface> Segment, std::string SegmentName);
+  void SetSegment(std::shared_ptr<TArchetypeSegmentSource> Source, int32_t Index, std::string SegmentName);
   // The segment as one line of HL7 text, or "Structural-" and the key.
   std::string GetDisplayText() const;
 
  private:
   std::vector<std::unique_ptr<TArchetypeNode>> children_;
-  Ref<IInterface> segment_;
+  // Made from source_ on first use, which is then let go.
+  mutable Ref<IInterface> segment_;
+  mutable std::shared_ptr<TArchetypeSegmentSource> source_;
+  int32_t index_ = -1;
   std::string segmentName_;
   std::string key_;
 };
@@ -142,11 +159,17 @@ class TArchetypedMessageReader : public TebInterfacedObject, public IArchetypedM
   void SetPV1(const Ref<IPV1>& PV1) override { pv1_ = PV1; }
 
  private:
-  // Message MessageIndex of what the combo holds; the nodes keep their
-  // segments, which keep the message alive after the combo.
-  void ReadMessageOf(THL7ComboBase& Combo, int32_t MessageIndex);
+  // Message MessageIndex of a text the reader parsed itself: the nodes make
+  // their segments from it on first use, and keep it while they need it.
+  void ReadOwnMessage(std::shared_ptr<TComboSegmentSource> Source, int32_t MessageIndex);
+  // Source null: each node holds its segment from the start (the translator
+  // is the caller's).
+  void Read(THL7Translator& Translator, std::shared_ptr<TArchetypeSegmentSource> Source);
+  // A node for segment Index; Segment is that segment when already at hand.
+  std::unique_ptr<TArchetypeNode> SegmentNode(THL7Translator& Translator, int32_t Index, const Ref<IInterface>& Segment,
+                                              std::string Name, std::string Key) const;
   TArchetypeNode* CurrentOBRNode() const;
-  void AddOBXBySubID(const Ref<IOBX>& OBX, const std::string& SubID);
+  void AddOBXBySubID(THL7Translator& Translator, int32_t Index, const Ref<IOBX>& OBX, const std::string& SubID);
   TArchetypeNode* FindNodeByArchetypeID(const std::string& ArchetypeID, int32_t Instance) const;
 
   // (archetype ID, node), one entry per instance, in order of registration.
@@ -161,6 +184,7 @@ class TArchetypedMessageReader : public TebInterfacedObject, public IArchetypedM
   TArchetypeNode* currentRXO_ = nullptr;
   Ref<IMSH> msh_;
   int64_t placeholderCount_ = 0;
+  std::shared_ptr<TArchetypeSegmentSource> source_;  // while a read runs
 };
 
 // The same kind of tree over a GELLO observation and its components, built

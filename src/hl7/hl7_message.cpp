@@ -132,6 +132,91 @@ std::string ReadAll(std::istream& in) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// Where in a file's text byte at lies, as the user finds it in an editor;
+// source names the file.
+std::string FilePosition(const std::string& source, std::string_view text, size_t at) {
+  size_t line = 1, lineStart = 0;
+  for (size_t i = 0; i < at; ++i)
+    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= at || text[i + 1] != '\n'))) {
+      ++line;
+      lineStart = i + 1;
+    }
+  return source + ", line " + std::to_string(line) + ", column " + std::to_string(at - lineStart + 1) +
+         " (byte " + std::to_string(at + 1) + ")";
+}
+
+// The count a batch or file trailer gives in its first field; -1 when the
+// field holds no count.
+int64_t TrailerCount(std::string_view line, char sep) {
+  if (line.size() < 5 || line[3] != sep) return -1;
+  std::string_view field = line.substr(4);
+  field = field.substr(0, field.find(sep));
+  if (field.empty() || field.size() > 9) return -1;
+  int64_t n = 0;
+  for (char c : field) {
+    if (c < '0' || c > '9') return -1;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
+// The counts of batch and file trailers (BTS-1, FTS-1) against the messages
+// and batches before them: a count that differs means messages were lost
+// (a file cut between two) or added. A trailer without a count is left be;
+// BTS-1 may also count every message before it, as the translator writes it
+// in a text of several batches.
+template <class TPosition>
+void CheckTrailers(std::string_view text, const TObject* sender, const TPosition& position) {
+  if (text.find("BTS") == std::string_view::npos && text.find("FTS") == std::string_view::npos) return;
+  TLineReader reader(text);
+  std::string_view line;
+  char sep = '|';
+  int64_t messages = 0, batches = 0, total = 0;
+  while (reader.Next(line)) {
+    const std::string_view name = line.substr(0, 3);
+    if (IsHeaderName(name) && line.size() > 3) sep = line[3];
+    if (name == "MSH") {
+      ++messages;
+      ++total;
+    } else if (name == "BHS") {
+      ++batches;
+      messages = 0;
+    } else if (name == "FHS") {
+      batches = messages = 0;
+    } else if (name == "BTS" || name == "FTS") {
+      const bool batch = name == "BTS";
+      const int64_t count = TrailerCount(line, sep), held = batch ? messages : batches;
+      if (count >= 0 && count != held && !(batch && count == total))
+        ExceptionFactory().RaiseError<EHL7ParserException>(
+            sender, std::string(batch ? "Batch trailer BTS counts " : "File trailer FTS counts ") +
+                        std::to_string(count) + (batch ? " messages, but its batch holds " : " batches, but the file holds ") +
+                        std::to_string(held) + ", in " + position(line.data()));
+    }
+  }
+}
+
+// A file's text as the parser takes it: a UTF-8 byte-order mark is passed
+// over; a NUL, or a first line that is no header, refuses the file before
+// anything is parsed, so the message read before stays and nothing of the
+// file is silently dropped (a NUL would end the text there); so does a
+// batch whose trailer counts other messages than it holds.
+std::string_view CheckedFileText(std::string_view text, const std::string& source, const TObject* sender) {
+  const std::string_view whole = text;
+  const auto position = [&](const char* p) { return FilePosition(source, whole, static_cast<size_t>(p - whole.data())); };
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  if (text.empty()) return text;
+  if (const void* nul = std::memchr(text.data(), 0, text.size()))
+    ExceptionFactory().RaiseError<EHL7ParserException>(sender, "NUL character in " + position(static_cast<const char*>(nul)));
+  TLineReader reader(text);
+  std::string_view line;
+  while (reader.Next(line) && IsBlankLine(line)) {}
+  if (!IsBlankLine(line) && !SameText(line.substr(0, 3), "MSH") && !SameText(line.substr(0, 3), "FHS"))
+    ExceptionFactory().RaiseError<EHL7ParserNoMSHFHSException>(
+        sender, "No MSH/FHS at start of message in " + position(line.data()));
+  CheckTrailers(text, sender, position);
+  return text;
+}
+
 }  // namespace
 
 THL7_Message::THL7_Message() : defaultHD_(MakeRef<TDefaultHD>()) {}
@@ -594,7 +679,11 @@ void THL7_Message::SwapRepetitions(int32_t segmentIndex, int32_t field, int32_t 
 
 // ---- Files ---------------------------------------------------------------
 
-void THL7_Message::LoadFromStream(std::istream& in) { SetMessageString(ReadAll(in)); }
+void THL7_Message::LoadFromStream(std::istream& in) {
+  auto copy = std::make_shared<const std::string>(ReadAll(in));
+  const std::string_view text = CheckedFileText(*copy, "the stream", this);
+  ParseSource(std::move(copy), text);
+}
 
 void THL7_Message::LoadFromFile(const std::filesystem::path& file) {
   const std::string name = file.string();
@@ -609,7 +698,7 @@ void THL7_Message::LoadFromFile(const std::filesystem::path& file) {
     throw;
   }
   ::close(fd);
-  const std::string_view view = text->View();
+  const std::string_view view = CheckedFileText(text->View(), "file \"" + name + "\"", this);
   ParseSource(std::move(text), view);
 }
 

@@ -5,6 +5,7 @@
 
 #include <openssl/bn.h>
 #include <openssl/crypto.h>
+#include <openssl/evp.h>
 #include <openssl/obj_mac.h>
 #include <openssl/rsa.h>
 #include <sys/stat.h>
@@ -13,6 +14,7 @@
 #include <ctime>
 #include <fstream>
 #include <memory>
+#include <unordered_set>
 
 #include "pgp/pgp_packets.h"
 #include "platform/text_case.h"
@@ -175,8 +177,31 @@ TSignature ReadSignature(std::string_view body) {
   return s;
 }
 
-bool CheckSignature(const TPGPKey& key, const TSignature& s, std::string_view data) {
-  const std::string digest = PGPMD5(std::string(data) + static_cast<char>(s.sigClass) + s.stamp);
+struct MdCtxFree {
+  void operator()(EVP_MD_CTX* c) const { EVP_MD_CTX_free(c); }
+};
+using MdCtxPtr = std::unique_ptr<EVP_MD_CTX, MdCtxFree>;
+
+// MD5 over data, left open: each signature over the same data adds its own
+// class and time to a copy, so that the data is hashed once however many
+// signatures it carries.
+MdCtxPtr Md5Over(std::string_view data) {
+  MdCtxPtr ctx(EVP_MD_CTX_new());
+  if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_md5(), nullptr) != 1 ||
+      EVP_DigestUpdate(ctx.get(), data.data(), data.size()) != 1)
+    RaisePGPError("Cannot compute MD5");
+  return ctx;
+}
+
+bool CheckSignature(const TPGPKey& key, const TSignature& s, const EVP_MD_CTX* hashed) {
+  MdCtxPtr ctx(EVP_MD_CTX_new());
+  const std::string trailer = static_cast<char>(s.sigClass) + s.stamp;
+  std::string digest(16, '\0');
+  unsigned int length = 0;
+  if (!ctx || EVP_MD_CTX_copy_ex(ctx.get(), hashed) != 1 ||
+      EVP_DigestUpdate(ctx.get(), trailer.data(), trailer.size()) != 1 ||
+      EVP_DigestFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(digest.data()), &length) != 1 || length != 16)
+    RaisePGPError("Cannot compute MD5");
   if (digest.compare(0, 2, s.left) != 0) return false;
   RsaPtr rsa = PublicRsa(key);
   std::string value = s.value;
@@ -237,7 +262,14 @@ std::vector<TPGPKey> ReadKeys(std::string_view data) {
     } else if (p.tag == pgpUserId) {
       if (keys.back().userId.empty()) keys.back().userId = p.body;
     } else if (p.tag == pgpSignature) {
-      if (!keys.back().userId.empty()) keys.back().signatures.push_back(PGPPacket(pgpSignature, p.body));
+      TPGPKey& k = keys.back();
+      if (k.userId.empty() || k.signatures.size() >= kPGPMaxCertifications) continue;
+      try {
+        ReadSignature(p.body);
+      } catch (const EHL7EncryptionError&) {
+        continue;  // not a certification this ring can read: dropped
+      }
+      k.signatures.push_back(PGPPacket(pgpSignature, p.body));
     }
   }
   std::erase_if(keys, [](const TPGPKey& k) { return k.userId.empty(); });
@@ -282,6 +314,20 @@ const TPGPKey* Find(const std::vector<TPGPKey>& keys, const std::string& name) {
 }
 
 bool SameKey(const TPGPKey& a, const TPGPKey& b) { return a.n == b.n && a.e == b.e; }
+
+// The key certifies its own user ID: what binds the user ID to the numbers
+// (a key whose numbers were altered has none left).
+bool SelfSigned(const TPGPKey& key) {
+  const MdCtxPtr certified = Md5Over(CertifiedData(key));
+  for (const std::string& packet : key.signatures) {
+    const std::vector<TPGPPacket> read = ReadPGPPackets(packet);
+    const TSignature s = ReadSignature(read.at(0).body);
+    if (s.keyId == key.KeyId() && s.sigClass >= 0x10 && s.sigClass <= 0x13 &&
+        CheckSignature(key, s, certified.get()))
+      return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -366,6 +412,8 @@ int TPGPKeyRing::Import(std::string_view keyText) {
   if (keyText.size() > kPGPMaxData) RaisePGPError("PGP key text too large");
   std::vector<TPGPKey> keys = ReadKeys(PGPBinary(keyText));
   if (keys.empty()) RaisePGPError("No PGP keys found");
+  std::erase_if(keys, [](const TPGPKey& k) { return !SelfSigned(k); });
+  if (keys.empty()) RaisePGPError("No PGP key with a valid self-signature found");
   int added = 0;
   for (TPGPKey& k : keys) {
     TPGPKey pub = k;
@@ -375,9 +423,13 @@ int TPGPKeyRing::Import(std::string_view keyText) {
       public_.push_back(pub);
       ++added;
     } else {
-      for (const std::string& s : pub.signatures)
-        if (std::find(it->signatures.begin(), it->signatures.end(), s) == it->signatures.end())
-          it->signatures.push_back(s);
+      std::unordered_set<std::string_view> known(it->signatures.begin(), it->signatures.end());
+      std::vector<std::string> merged = it->signatures;
+      for (const std::string& s : pub.signatures) {
+        if (merged.size() >= kPGPMaxCertifications) break;
+        if (known.insert(s).second) merged.push_back(s);
+      }
+      it->signatures = std::move(merged);
     }
     if (!k.secret.empty() &&
         std::none_of(secret_.begin(), secret_.end(), [&](const TPGPKey& o) { return SameKey(o, k); })) {
@@ -553,6 +605,8 @@ std::string TPGPKeyRing::DecryptAndVerify(std::string_view message, std::string&
   bool haveLiteral = false;
   for (const TPGPPacket& p : inner) {
     if (p.tag == pgpSignature) {
+      if (signatures.size() == kPGPMaxSignatures)
+        RaisePGPError("PGP message with more than " + std::to_string(kPGPMaxSignatures) + " signatures");
       signatures.push_back(ReadSignature(p.body));
     } else if (p.tag == pgpLiteral) {
       if (haveLiteral) RaisePGPError("More than one PGP literal packet");
@@ -569,11 +623,16 @@ std::string TPGPKeyRing::DecryptAndVerify(std::string_view message, std::string&
     }
   }
   if (!haveLiteral) RaisePGPError("No PGP literal data");
+  // The literal is hashed once as it is and once as text, whatever the
+  // number of signatures.
+  MdCtxPtr asBinary, asText;
   if (verify)
     for (const TSignature& s : signatures) {
       const TPGPKey* key = PublicById(s.keyId);
       if (!key) RaisePGPError("Signature by an unknown key 0x" + PGPHex(s.keyId).substr(8));
-      const bool good = CheckSignature(*key, s, s.sigClass == 0x01 ? Canonical(literal) : literal);
+      MdCtxPtr& hashed = s.sigClass == 0x01 ? asText : asBinary;
+      if (!hashed) hashed = Md5Over(s.sigClass == 0x01 ? Canonical(literal) : literal);
+      const bool good = CheckSignature(*key, s, hashed.get());
       if (!good) RaisePGPError("Bad signature from " + key->userId);
       if (signer.empty()) signer = key->userId;
     }

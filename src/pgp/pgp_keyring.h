@@ -11,6 +11,11 @@
 
 namespace qv {
 
+// More signatures than this on one message refuse it; more certifications
+// than this on a key's user ID are dropped when it is read or imported.
+constexpr size_t kPGPMaxSignatures = 16;
+constexpr size_t kPGPMaxCertifications = 256;
+
 struct TPGPKey {
   uint32_t created = 0;
   uint16_t validDays = 0;
@@ -47,6 +52,8 @@ class TPGPKeyRing {
   const TPGPKey& Generate(const std::string& userId, int bits, const std::string& passPhrase);
   // Adds the keys of armoured or binary key packets to the rings (a key
   // already there gains the new certifications); returns how many were new.
+  // A key comes in only with a valid self-signature over its user ID, and a
+  // certification only when it reads as one.
   int Import(std::string_view keyText);
   std::string Export(const std::string& name) const;  // armoured; "" when unknown
   bool Delete(const std::string& name);

@@ -1,6 +1,7 @@
 // What the store, the token and the S/MIME code of this library share.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,9 +30,20 @@ struct TPKIStoreData {
   std::shared_ptr<void> tokens;  // the token library while its objects live
 
   ~TPKIStoreData();
-  void Load(const TPKISettings& settings);
-  void Clear();
+  // The folder's files and the trust file; the tokens only with tokens set.
+  // Reading the files takes no lock: a key file's MAC and key derivation
+  // hold up no other user of the store (the caller keeps the data apart).
+  void Load(const TPKISettings& settings, bool tokens = true);
+  void Clear();  // also forgets the passwords asked
+  void Swap(TPKIStoreData& other) noexcept;
+
+ private:
+  void Release();
 };
+
+// Iteration counts above this (a PKCS#12 file's MAC, its key derivations)
+// refuse the file: the count is the attacker's choice and costs time.
+constexpr uint64_t kMaxPKCS12Iterations = 1000000;
 
 // The certificates of every token of the PKCS#11 module.
 void LoadTokens(TPKIStoreData& store, const std::string& module);

@@ -188,6 +188,7 @@ int VerifyCallback(int ok, X509_STORE_CTX* ctx) {
 class TPKI : public TebInterfacedObject, public IPKI {
  public:
   bool FindCertificate(const std::string& name, int32_t usage, Ref<TPKICertificate>& cert) override {
+    Prepare();
     TPKILockGuard guard;
     for (const auto& c : Store().certificates) {
       if (c->CommonName() == name && c->Fits(static_cast<TPKIUsage>(usage))) {
@@ -247,6 +248,7 @@ class TPKI : public TebInterfacedObject, public IPKI {
   }
 
   TPKIReadMessage ReadSMime(const std::string& text, bool verify) override {
+    Prepare();
     TPKILockGuard guard;
     if (text.size() > kMaxMessage) Fail("The message is too large");
     std::string detached;
@@ -264,6 +266,7 @@ class TPKI : public TebInterfacedObject, public IPKI {
   }
 
   TPKIReadMessage VerifySignedData(const std::string& der) override {
+    Prepare();
     TPKILockGuard guard;
     if (der.size() > kMaxMessage) Fail("The signature is too large");
     TBio in(der);
@@ -274,6 +277,7 @@ class TPKI : public TebInterfacedObject, public IPKI {
   }
 
   std::vector<Ref<TPKICertificate>> Certificates() override {
+    Prepare();
     TPKILockGuard guard;
     return Store().certificates;
   }
@@ -287,6 +291,23 @@ class TPKI : public TebInterfacedObject, public IPKI {
   TPKIStoreData& Store() {
     if (!store_.loaded) store_.Load(GetPKISettings());
     return store_;
+  }
+
+  // The store's files are read aside, without the lock (a key file's MAC
+  // and key derivation take time), and put in place under it; the tokens
+  // are listed under it, as every call into libp11 is.
+  void Prepare() {
+    {
+      TPKILockGuard guard;
+      if (store_.loaded) return;
+    }
+    const TPKISettings settings = GetPKISettings();
+    TPKIStoreData fresh;
+    fresh.Load(settings, false);
+    TPKILockGuard guard;
+    if (store_.loaded) return;  // another thread was first
+    store_.Swap(fresh);
+    if (!settings.pkcs11Module.empty()) LoadTokens(store_, settings.pkcs11Module);
   }
 
   [[noreturn]] void Fail(const std::string& message) {

@@ -7,12 +7,15 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 
 #include "config/identity_config.h"
 #include "framework/framework.h"
+#include "framework/thread_report.h"
 #include "pki/pki.h"
 #include "pki/pki_internal.h"
 #include "util/exception_factory.h"
@@ -228,16 +231,23 @@ int PasswordCallback(char* buf, int size, int, void* user) {
 
 }  // namespace
 
+// The store's files are read without the lock held; the cache of secrets
+// takes it for itself (not while the user is asked).
 std::string PKISecret(const std::string& source) {
   auto& cache = Secrets().secrets;
-  auto it = cache.find(source);
-  if (it != cache.end()) return it->second;
+  {
+    TPKILockGuard guard;
+    auto it = cache.find(source);
+    if (it != cache.end()) return it->second;
+  }
   std::string secret = RequestPGPPassPhrase(source);
+  TPKILockGuard guard;
   if (!secret.empty()) cache[source] = secret;
   return secret;
 }
 
 void ForgetPKISecret(const std::string& source) {
+  TPKILockGuard guard;
   auto& cache = Secrets().secrets;
   auto it = cache.find(source);
   if (it == cache.end()) return;
@@ -245,7 +255,7 @@ void ForgetPKISecret(const std::string& source) {
   cache.erase(it);
 }
 
-void TPKIStoreData::Clear() {
+void TPKIStoreData::Release() {
   certificates.clear();
   for (X509* c : trusted) X509_free(c);
   for (X509_CRL* c : crls) X509_CRL_free(c);
@@ -253,19 +263,46 @@ void TPKIStoreData::Clear() {
   crls.clear();
   tokens.reset();
   loaded = false;
+}
+
+void TPKIStoreData::Clear() {
+  Release();
+  TPKILockGuard guard;
   Secrets().Wipe();
 }
 
-TPKIStoreData::~TPKIStoreData() { Clear(); }
+void TPKIStoreData::Swap(TPKIStoreData& other) noexcept {
+  std::swap(loaded, other.loaded);
+  certificates.swap(other.certificates);
+  trusted.swap(other.trusted);
+  crls.swap(other.crls);
+  tokens.swap(other.tokens);
+}
+
+// A store read aside and dropped keeps the passwords asked meanwhile.
+TPKIStoreData::~TPKIStoreData() { Release(); }
 
 namespace {
 
-std::string ReadBounded(const fs::path& path) {
+// A store file that is passed over, or read only in part, and why.
+void LogStoreFile(const fs::path& path, const std::string& reason) {
+  ThreadLogMessage(1, "PKI", "Store file " + path.string() + " " + reason);
+}
+
+// The file's bytes; none, with the reason logged, when it is too large or
+// cannot be read.
+std::optional<std::string> ReadBounded(const fs::path& path) {
   std::error_code ec;
   const uintmax_t size = fs::file_size(path, ec);
-  if (ec || size > kMaxStoreFile) return std::string();
+  if (ec || size > kMaxStoreFile) {
+    LogStoreFile(path, ec ? "cannot be read (" + ec.message() + ")" : "is larger than 4 MiB and was not read");
+    return std::nullopt;
+  }
   FILE* f = fopen(path.c_str(), "rb");
-  if (!f) return std::string();
+  if (!f) {
+    LogStoreFile(path, "cannot be opened");
+    return std::nullopt;
+  }
   std::string data(size, '\0');
   const size_t n = fread(data.data(), 1, data.size(), f);
   fclose(f);
@@ -273,14 +310,25 @@ std::string ReadBounded(const fs::path& path) {
   return data;
 }
 
+size_t Occurrences(const std::string& text, const char* what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
 void LoadPEM(TPKIStoreData& store, const fs::path& path) {
-  const std::string data = ReadBounded(path);
+  const std::optional<std::string> read = ReadBounded(path);
+  if (!read) return;
+  const std::string& data = *read;
   const std::string source = path.filename().string();
   std::vector<X509*> certs;
   BIO* b = BIO_new_mem_buf(data.data(), static_cast<int>(data.size()));
   while (X509* c = PEM_read_bio_X509(b, nullptr, nullptr, nullptr)) certs.push_back(c);
   BIO_free(b);
   ERR_clear_error();
+  if (certs.empty()) LogStoreFile(path, "was passed over: it holds no certificate that can be read");
+  else if (certs.size() < Occurrences(data, "-----BEGIN CERTIFICATE-----"))
+    LogStoreFile(path, "was read in part: a certificate in it is damaged");
   EVP_PKEY* key = nullptr;
   if (data.find("PRIVATE KEY-----") != std::string::npos) {
     b = BIO_new_mem_buf(data.data(), static_cast<int>(data.size()));
@@ -289,6 +337,7 @@ void LoadPEM(TPKIStoreData& store, const fs::path& path) {
     if (!key) {
       ForgetPKISecret(source);
       ERR_clear_error();
+      LogStoreFile(path, "was read without its private key: the key is damaged or its password was not given");
     }
   }
   for (X509* c : certs) {
@@ -303,30 +352,184 @@ void LoadPEM(TPKIStoreData& store, const fs::path& path) {
   EVP_PKEY_free(key);
 }
 
+// An iteration count as a number; one that is not a count reads as too many.
+uint64_t IterationCount(const ASN1_INTEGER* count) {
+  uint64_t n = 0;
+  return count && ASN1_INTEGER_get_uint64(&n, count) == 1 ? n : UINT64_MAX;
+}
+
+// The iteration count of a password-based encryption (PKCS#12's own, or
+// PBES2 with PBKDF2); 0 for a derivation without one (scrypt, bounded by
+// OpenSSL's memory limit) and for none OpenSSL would take.
+uint64_t PbeIterations(const X509_ALGOR* algorithm) {
+  const ASN1_OBJECT* oid = nullptr;
+  int type = 0;
+  const void* value = nullptr;
+  X509_ALGOR_get0(&oid, &type, &value, algorithm);
+  if (type != V_ASN1_SEQUENCE || !value) return 0;
+  const auto* params = static_cast<const ASN1_STRING*>(value);
+  const unsigned char* p = ASN1_STRING_get0_data(params);
+  uint64_t count = UINT64_MAX;  // parameters that do not read: refused
+  if (OBJ_obj2nid(oid) == NID_pbes2) {
+    if (PBE2PARAM* pbe2 = d2i_PBE2PARAM(nullptr, &p, ASN1_STRING_length(params))) {
+      const ASN1_TYPE* kdf = pbe2->keyfunc->parameter;
+      if (OBJ_obj2nid(pbe2->keyfunc->algorithm) != NID_id_pbkdf2) {
+        count = 0;
+      } else if (kdf && kdf->type == V_ASN1_SEQUENCE) {
+        const unsigned char* q = ASN1_STRING_get0_data(kdf->value.sequence);
+        if (PBKDF2PARAM* pbkdf2 = d2i_PBKDF2PARAM(nullptr, &q, ASN1_STRING_length(kdf->value.sequence))) {
+          count = IterationCount(pbkdf2->iter);
+          PBKDF2PARAM_free(pbkdf2);
+        }
+      }
+      PBE2PARAM_free(pbe2);
+    }
+  } else if (PBEPARAM* pbe = d2i_PBEPARAM(nullptr, &p, ASN1_STRING_length(params))) {
+    count = IterationCount(pbe->iter);
+    PBEPARAM_free(pbe);
+  }
+  return count;
+}
+
+// What a PKCS#12 file holds, read with the password its MAC proved.
+struct TPKCS12Contents {
+  const char* pass = nullptr;  // null: no password at all (not an empty one)
+  int passLength = 0;
+  std::vector<EVP_PKEY*> keys;
+  std::vector<X509*> certificates;
+  std::string refusal;  // why the file was not read; empty when it was
+  ~TPKCS12Contents() {
+    for (EVP_PKEY* k : keys) EVP_PKEY_free(k);
+    for (X509* c : certificates) X509_free(c);
+  }
+  bool Refuse(const std::string& reason) {
+    if (refusal.empty()) refusal = reason;
+    return false;
+  }
+  bool Derivation(const X509_ALGOR* algorithm) {
+    return PbeIterations(algorithm) <= kMaxPKCS12Iterations ||
+           Refuse("a key derivation asks for more than " + std::to_string(kMaxPKCS12Iterations) + " iterations");
+  }
+};
+
+// The keys and certificates of safe bags; bags inside bags to a small depth.
+bool ReadBags(const STACK_OF(PKCS12_SAFEBAG)* bags, TPKCS12Contents& out, int depth) {
+  for (int i = 0; i < sk_PKCS12_SAFEBAG_num(bags); ++i) {
+    const PKCS12_SAFEBAG* bag = sk_PKCS12_SAFEBAG_value(bags, i);
+    switch (PKCS12_SAFEBAG_get_nid(bag)) {
+      case NID_keyBag:
+        if (EVP_PKEY* key = EVP_PKCS82PKEY(PKCS12_SAFEBAG_get0_p8inf(bag))) out.keys.push_back(key);
+        else return out.Refuse("a private key in it is damaged");
+        break;
+      case NID_pkcs8ShroudedKeyBag: {
+        const X509_ALGOR* algorithm = nullptr;
+        X509_SIG_get0(PKCS12_SAFEBAG_get0_pkcs8(bag), &algorithm, nullptr);
+        if (!out.Derivation(algorithm)) return false;
+        PKCS8_PRIV_KEY_INFO* info = PKCS12_decrypt_skey(bag, out.pass, out.passLength);
+        EVP_PKEY* key = info ? EVP_PKCS82PKEY(info) : nullptr;
+        PKCS8_PRIV_KEY_INFO_free(info);
+        if (!key) return out.Refuse("a private key in it could not be decrypted");
+        out.keys.push_back(key);
+        break;
+      }
+      case NID_certBag:
+        if (PKCS12_SAFEBAG_get_bag_nid(bag) != NID_x509Certificate) break;
+        if (X509* cert = PKCS12_SAFEBAG_get1_cert(bag)) out.certificates.push_back(cert);
+        else return out.Refuse("a certificate in it is damaged");
+        break;
+      case NID_safeContentsBag:
+        if (depth >= 4) return out.Refuse("its bags are nested too deeply");
+        if (!ReadBags(PKCS12_SAFEBAG_get0_safes(bag), out, depth + 1)) return false;
+        break;
+      default:
+        break;  // secrets and CRLs: not the store's
+    }
+  }
+  return true;
+}
+
+// The contents of a PKCS#12 file: its MAC checked once for the password
+// that opens it, each iteration count checked before anything is derived.
+bool ReadPKCS12(PKCS12* p12, const std::string& source, std::string& password, TPKCS12Contents& out) {
+  if (PKCS12_mac_present(p12)) {
+    const ASN1_INTEGER* iterations = nullptr;
+    PKCS12_get0_mac(nullptr, nullptr, nullptr, &iterations, p12);
+    if (iterations && IterationCount(iterations) > kMaxPKCS12Iterations)
+      return out.Refuse("its MAC asks for more than " + std::to_string(kMaxPKCS12Iterations) + " iterations");
+    if (PKCS12_verify_mac(p12, nullptr, 0) == 1) {
+      out.pass = nullptr;
+    } else if (PKCS12_verify_mac(p12, "", 0) == 1) {
+      out.pass = "";
+    } else {
+      password = PKISecret(source);
+      if (password.empty()) return out.Refuse("no password was given");
+      if (PKCS12_verify_mac(p12, password.c_str(), static_cast<int>(password.size())) != 1) {
+        ForgetPKISecret(source);
+        return out.Refuse("the password does not open it, or it is damaged");
+      }
+      out.pass = password.c_str();
+      out.passLength = static_cast<int>(password.size());
+    }
+  }
+  STACK_OF(PKCS7)* safes = PKCS12_unpack_authsafes(p12);
+  if (!safes) return out.Refuse("its contents are damaged");
+  bool ok = true;
+  for (int i = 0; ok && i < sk_PKCS7_num(safes); ++i) {
+    PKCS7* p7 = sk_PKCS7_value(safes, i);
+    STACK_OF(PKCS12_SAFEBAG)* bags = nullptr;
+    const int kind = OBJ_obj2nid(p7->type);
+    if (kind == NID_pkcs7_data) {
+      bags = PKCS12_unpack_p7data(p7);
+    } else if (kind == NID_pkcs7_encrypted) {
+      if (!p7->d.encrypted || !p7->d.encrypted->enc_data || !out.Derivation(p7->d.encrypted->enc_data->algorithm)) {
+        ok = out.Refuse("its encrypted contents are damaged");
+        break;
+      }
+      bags = PKCS12_unpack_p7encdata(p7, out.pass, out.passLength);
+    } else {
+      continue;  // enveloped contents: not read by the store
+    }
+    ok = bags ? ReadBags(bags, out, 0) : out.Refuse("its contents could not be read or decrypted");
+    sk_PKCS12_SAFEBAG_pop_free(bags, PKCS12_SAFEBAG_free);
+  }
+  sk_PKCS7_pop_free(safes, PKCS7_free);
+  return ok && (!out.certificates.empty() || out.Refuse("holds no certificate"));
+}
+
 void LoadPKCS12(TPKIStoreData& store, const fs::path& path) {
-  const std::string data = ReadBounded(path);
+  const std::optional<std::string> read = ReadBounded(path);
+  if (!read) return;
+  const std::string& data = *read;
   const std::string source = path.filename().string();
   BIO* b = BIO_new_mem_buf(data.data(), static_cast<int>(data.size()));
   PKCS12* p12 = d2i_PKCS12_bio(b, nullptr);
   BIO_free(b);
   if (!p12) {
     ERR_clear_error();
+    LogStoreFile(path, "was passed over: it is no PKCS#12 file, or a damaged one");
     return;
   }
   std::string password;
-  if (!PKCS12_verify_mac(p12, "", 0) && !PKCS12_verify_mac(p12, nullptr, 0)) password = PKISecret(source);
-  ERR_clear_error();
-  EVP_PKEY* key = nullptr;
-  X509* cert = nullptr;
-  STACK_OF(X509)* ca = nullptr;
-  if (PKCS12_parse(p12, password.c_str(), &key, &cert, &ca) == 1) {
-    if (cert) store.certificates.push_back(MakeRef<TPKICertificate>(cert, key, source, false));
-    else EVP_PKEY_free(key);
-    for (int i = 0; ca && i < sk_X509_num(ca); ++i)
-      store.certificates.push_back(MakeRef<TPKICertificate>(sk_X509_value(ca, i), nullptr, source, false));
-    sk_X509_free(ca);
+  TPKCS12Contents contents;
+  if (ReadPKCS12(p12, source, password, contents)) {
+    // The certificate the key belongs to comes first, with the key; the
+    // others (its chain) follow without one.
+    EVP_PKEY* key = contents.keys.empty() ? nullptr : contents.keys.front();
+    auto own = std::find_if(contents.certificates.begin(), contents.certificates.end(),
+                            [&](X509* c) { return key && X509_check_private_key(c, key) == 1; });
+    ERR_clear_error();
+    if (own != contents.certificates.end()) {
+      std::rotate(contents.certificates.begin(), own, own + 1);
+      contents.keys.erase(contents.keys.begin());
+    } else {
+      key = nullptr;
+    }
+    for (size_t i = 0; i < contents.certificates.size(); ++i)
+      store.certificates.push_back(
+          MakeRef<TPKICertificate>(contents.certificates[i], i == 0 ? key : nullptr, source, false));
+    contents.certificates.clear();
   } else {
-    ForgetPKISecret(source);
+    LogStoreFile(path, "was passed over: " + contents.refusal);
   }
   OPENSSL_cleanse(password.data(), password.size());
   ERR_clear_error();
@@ -334,8 +537,11 @@ void LoadPKCS12(TPKIStoreData& store, const fs::path& path) {
 }
 
 void LoadTrust(TPKIStoreData& store, const fs::path& path) {
-  const std::string data = ReadBounded(path);
-  if (data.empty()) return;
+  std::error_code ec;
+  if (!fs::exists(path, ec)) return;
+  const std::optional<std::string> read = ReadBounded(path);
+  if (!read || read->empty()) return;
+  const std::string& data = *read;
   BIO* b = BIO_new_mem_buf(data.data(), static_cast<int>(data.size()));
   STACK_OF(X509_INFO)* infos = PEM_X509_INFO_read_bio(b, nullptr, nullptr, nullptr);
   BIO_free(b);
@@ -356,8 +562,8 @@ void LoadTrust(TPKIStoreData& store, const fs::path& path) {
 
 }  // namespace
 
-void TPKIStoreData::Load(const TPKISettings& settings) {
-  Clear();
+void TPKIStoreData::Load(const TPKISettings& settings, bool withTokens) {
+  Release();
   loaded = true;
   std::error_code ec;
   const fs::path trust = fs::weakly_canonical(settings.trustFile, ec);
@@ -374,7 +580,7 @@ void TPKIStoreData::Load(const TPKISettings& settings) {
     else if (HasSuffix(name, {".p12", ".pfx"})) LoadPKCS12(*this, p);
   }
   LoadTrust(*this, settings.trustFile);
-  if (!settings.pkcs11Module.empty()) LoadTokens(*this, settings.pkcs11Module);
+  if (withTokens && !settings.pkcs11Module.empty()) LoadTokens(*this, settings.pkcs11Module);
 }
 
 }  // namespace qv

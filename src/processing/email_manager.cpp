@@ -147,6 +147,38 @@ bool ReadMailFile(const std::string& text, std::string& from, std::vector<std::s
   return !to.empty();
 }
 
+// An envelope address as SMTP carries it: printable, no blanks or angle
+// brackets (a NUL would cut it short where libcurl reads it).
+bool EnvelopeAddress(std::string_view address) {
+  return std::all_of(address.begin(), address.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u > 0x20 && u != 0x7F && c != '<' && c != '>';
+  });
+}
+
+// Why a queue file's mail must not be sent as it is; empty when it may. A
+// multipart message ends with its closing boundary: without it the file was
+// cut inside its body.
+std::string MailFileProblem(const std::string& from, const std::vector<std::string>& to, const std::string& message) {
+  if (!EnvelopeAddress(from)) return "its sender is no address";
+  for (const auto& r : to)
+    if (r.empty() || !EnvelopeAddress(r)) return "a recipient is no address";
+  if (message.empty()) return "it holds no message";
+  const size_t headersEnd = message.find("\r\n\r\n");
+  if (headersEnd == std::string::npos) return "its message has no body";
+  const std::string_view headers(message.data(), headersEnd);
+  const size_t at = headers.find("boundary=\"");
+  if (at == std::string_view::npos) return {};
+  const size_t close = headers.find('"', at + 10);
+  if (close == std::string_view::npos) return "its message has no body";
+  const std::string last = "\r\n--" + std::string(headers.substr(at + 10, close - at - 10)) + "--";
+  const size_t end = message.rfind(last);
+  if (end == std::string::npos || end < headersEnd ||
+      message.find_first_not_of("\r\n", end + last.size()) != std::string::npos)
+    return "its message is cut short";
+  return {};
+}
+
 // Host and port of a configured SMTP server; false for a text that is no
 // host name or address, which never reaches the address given to libcurl.
 bool ParseSMTPHost(const std::string& text, std::string& host, std::string& port) {
@@ -458,8 +490,10 @@ bool TEMailManager::SendPending() {
     std::vector<std::string> to;
     fs::path failed = file;
     failed.replace_extension(".failed");
-    if (!ReadMailFile(text, from, to, message)) {
-      Log(1, "EMail file is unreadable, kept as " + failed.filename().string());
+    const std::string problem =
+        ReadMailFile(text, from, to, message) ? MailFileProblem(from, to, message) : "its envelope cannot be read";
+    if (!problem.empty()) {
+      Log(1, "EMail file is unreadable (" + problem + "), kept as " + failed.filename().string());
       fs::rename(file, failed, ec);
       continue;
     }

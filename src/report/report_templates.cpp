@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <stdexcept>
 
 #include "framework/busy_cursor.h"
 #include "framework/file_list.h"
@@ -128,9 +129,11 @@ void TReportTemplates::Load(bool Force) {
       // Items start after the header: a file without one gets a fresh one.
       if (combo->GetHL7Decoder().GetSegmentCount() == 0) combo->AddMSH();
       c->combo = std::move(combo);
+      c->refused = false;
     } catch (const std::exception& e) {
       LogException(e);
       c->combo = NewMessage();
+      c->refused = true;
     }
   }
   if (shortcuts_.combo->GetHL7Decoder().GetSegmentCount() < 2) {
@@ -148,6 +151,12 @@ void TReportTemplates::Save() {
   std::exception_ptr first;
   for (TCollection* c : {&templates_, &headerFooters_, &links_, &shortcuts_}) {
     try {
+      if (c->refused) {
+        // Writing it would replace what could not be read with what was.
+        LogException(std::runtime_error("\"" + PathOf(*c).string() +
+                                        "\" was not saved: it could not be read when the templates were loaded"));
+        continue;
+      }
       c->combo->SaveToFile(PathOf(*c));
     } catch (const std::exception& e) {
       LogException(e);

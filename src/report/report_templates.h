@@ -146,6 +146,8 @@ class TReportTemplates : public TebInterfacedObject, public IReportTemplates {
   struct TCollection {
     std::unique_ptr<THL7ComboBase> combo;
     const char* file;
+    // The file could not be read whole: Save leaves it as it is on disk.
+    bool refused = false;
   };
 
   void EnsureLoaded();

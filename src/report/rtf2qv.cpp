@@ -122,6 +122,13 @@ std::string TRTF2Qv::Convert(const std::string& rtf) {
   if (header != std::string::npos) text.erase(0, header + 11);
   DropLetterhead(text);
   if (HasTables()) text = StripBoldMarkers(text);
+  // A text that ends inside open groups was cut short, and what it shows
+  // last may be cut too (a value of 140 read as 14): the text says so.
+  if (GetDepth() > 0) {
+    if (!text.empty() && text.back() != '\n') text += "\r\n";
+    text += "[The rich text ends inside " + std::to_string(GetDepth()) + " open group" +
+            (GetDepth() > 1 ? "s" : "") + ": it was cut short]";
+  }
   return text;
 }
 

@@ -65,6 +65,7 @@ class TebRTFReader : public TObject {
   bool IsSkipWord(std::string_view word) const;
   size_t SkipWordCount() const { return SkipList.size(); }
 
+  // After Parse: the groups still open at the end (a text cut short).
   int32_t GetDepth() const { return Depth; }
   bool IsSkipping() const { return Skipping; }
   const TebRTFCharState& GetCharState() const { return CharState; }

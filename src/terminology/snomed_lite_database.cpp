@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <fstream>
+
 #include "config/archetype_config.h"
 #include "config/framework_config.h"
 #include "framework/file_list.h"
@@ -241,6 +244,30 @@ void TSnomedLiteManager::ImportMessage(THL7MsgTranslator& translator) {
   }
 }
 
+namespace {
+
+// Every segment of a ZSN file ends with its terminator: a last line without
+// one is a file cut short (its last concept ID may be cut too), refused
+// before anything of it is read.
+void RefuseCutFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  if (!in || size <= 0) return;
+  const std::streamoff tail = std::min<std::streamoff>(size, 4096);
+  std::string end(static_cast<size_t>(tail), '\0');
+  in.seekg(size - tail);
+  in.read(end.data(), tail);
+  for (auto c = end.rbegin(); in && c != end.rend(); ++c) {
+    if (*c == '\r' || *c == '\n') return;
+    if (static_cast<unsigned char>(*c) > 32)
+      ExceptionFactory().RaiseError<EHL7ParserException>(
+          nullptr, "Snomed file \"" + path.string() + "\" is cut: its last line does not end with a segment terminator");
+  }
+}
+
+}  // namespace
+
 void TSnomedLiteManager::DoBuild(const std::string& folder) {
   TFileList files;
   files.SetDirectory(folder);
@@ -253,6 +280,7 @@ void TSnomedLiteManager::DoBuild(const std::string& folder) {
     status->SetText("Snomed File " + names[i] + " - " + std::to_string(i + 1) + " of " + std::to_string(names.size()));
     fs::path path = fs::path(folder) / names[i];
     combo.Clear();
+    RefuseCutFile(path);
     combo.LoadFromFile(path);
     ImportMessage(combo.GetHL7Decoder());
     GetFramework()->GetLog()->LogMessage(4, "File processed", path.string());

@@ -64,6 +64,22 @@ bool TebValueSet::CopyValueTo(TebValueSet& Target) {
   return true;
 }
 
+std::vector<Ref<TebValueSet>> TebValueSet::MembersOf(const std::vector<Ref<IRDT>>& Rows) {
+  // Parsed once as one text, the rows stay text until a member reads them.
+  std::string text = "MSH|^~\\&|\r";
+  for (const auto& row : Rows) text += THL7ComboBase::SegmentToText("RDT", row) + "\r";
+  THL7ComboBase combo;
+  combo.SetMessageText(text);
+  // A column written again replaces all of its old components.
+  combo.GetHL7Message().SetRewritable(true);
+  std::vector<Ref<TebValueSet>> members;
+  members.reserve(Rows.size());
+  THL7MsgTranslator& rows = combo.GetHL7Decoder();
+  for (int32_t i = 1, n = rows.GetSegmentCount(); i < n; ++i)
+    members.push_back(MakeRef<TebValueSet>(As<IRDT>(rows.GetSegment(i))));
+  return members;
+}
+
 Ref<TebValueSet> TebValueSet::CloneMember() {
   Ref<TebValueSet> copy = MakeRef<TebValueSet>();
   CopyRDT(row_, copy->row_);

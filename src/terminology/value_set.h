@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "hl7/hl7_datatypes.h"
 #include "hl7/hl7_segments.h"
@@ -74,6 +75,11 @@ class TebValueSet : public TebInterfacedObject,
   bool CopyValueTo(TebValueSet& Target);
   // Clone as the class: a row of its own, the same MemberKey, unchanged.
   Ref<TebValueSet> CloneMember();
+  // Members with rows of their own copied from Rows, all held in one
+  // message: a member costs its row's text and a segment object, not a
+  // message of its own (a large value set would take a hundred times its
+  // reply).
+  static std::vector<Ref<TebValueSet>> MembersOf(const std::vector<Ref<IRDT>>& Rows);
 
   TebValueSetChange ChangeState = vscUnchanged;
   bool Deleted = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <stdexcept>
 
 #include "directory/mfn_create.h"
 #include "directory/mfq_create.h"
@@ -156,10 +157,13 @@ TebProviderValues& TebValueSetModel::GetOrLoadProvider(TebValueSetList& Set, con
   if (TebProviderValues* found = FindProvider(Set, Provider)) return *found;
   std::vector<Ref<IRDT>> rows;
   query_->QueryValueSet(Set.Name, Provider, rows);
+  if (rows.size() > kMaxValueSetMembers)
+    throw std::runtime_error("Value set " + Set.Name + " of provider \"" + Provider + "\" has " +
+                             std::to_string(rows.size()) + " members, more than the " +
+                             std::to_string(kMaxValueSetMembers) + " a list may hold: it is not loaded");
   TebProviderValues& list = Set.AddProvider(Provider);
   // The rows are views over the reply: each member gets a row of its own.
-  for (const auto& row : rows) {
-    Ref<TebValueSet> member = TebValueSet(row).CloneMember();
+  for (const Ref<TebValueSet>& member : TebValueSet::MembersOf(rows)) {
     member->MemberKey = member->GetLabel();
     list.Add(member);
   }

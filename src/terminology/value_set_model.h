@@ -79,6 +79,11 @@ class TebValueSetList {
   std::vector<std::unique_ptr<TebProviderValues>> providers_;
 };
 
+// A list of more members than this (one set of one provider) is refused
+// when it loads: site value sets are short, and each member costs about
+// twenty times its row.
+inline constexpr size_t kMaxValueSetMembers = 20000;
+
 class TebValueSetModel {
  public:
   TebValueSetModel();

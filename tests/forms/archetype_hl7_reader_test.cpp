@@ -4,9 +4,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "forms/archetype_hl7_reader.h"
 #include "forms/hl7_msg_intf_to_translator.h"
@@ -18,6 +20,8 @@
 #include "util/date_time.h"
 #include "util/exceptions.h"
 #include "util/string_utils.h"
+
+extern "C" size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
 
 namespace qv {
 namespace {
@@ -264,6 +268,43 @@ TEST(ArchetypedMessageReader, HostileSubIDsAreRefusedClearly) {
   Ref<IArchetypedMessageReader> r = Read({kMSH, kOBR, ArchetypeOBX("1")});
   EXPECT_THROW(r->FindArchetypedDataNode(kArchetype, "1.99999999", node, 0), ESubIDOutOfRange);
   EXPECT_THROW(r->FindArchetypedDataNode(kArchetype, "1.0", node, 0), std::out_of_range);
+}
+
+// The bytes the heap holds now, under the sanitizer's allocator or glibc's.
+size_t HeapBytes() {
+  if (__sanitizer_get_current_allocated_bytes) return __sanitizer_get_current_allocated_bytes();
+  return mallinfo2().uordblks;
+}
+
+// A megabyte of observations holds its text and a small node a line, not a
+// segment object a line: the tree stays within twenty times its input, and
+// its nodes still give their segments, placed and replaced as before.
+TEST(ArchetypedMessageReader, ALargeResultTakesLittleMoreThanItsText) {
+  std::string text = kMSH + "\r";
+  for (int k = 1; text.size() < 1000000; ++k) {
+    text += kOBR + "\r" + ArchetypeOBX("1") + "\r";
+    for (int j = 1; j <= 20; ++j) text += OBX("1." + std::to_string(j), "value " + std::to_string(k * 100 + j)) + "\r";
+    text += OBX("1.3", "replaced " + std::to_string(k)) + "\r";
+  }
+  const size_t before = HeapBytes();
+  Ref<IArchetypedMessageReader> r = CreateArchetypedMessageReader();
+  r->ReadHL7String(text, 0);
+  const size_t held = HeapBytes() - before;
+  EXPECT_LT(held, 20 * text.size()) << held << " bytes for " << text.size();
+  ASSERT_GT(r->GetNodeCount(), 1000);
+  const TArchetypeNode& obr = *r->GetNode(1);
+  EXPECT_EQ(obr.GetOBR()->GetSet_ID(), "1");
+  ASSERT_EQ(obr.GetChildCount(), 1);
+  const TArchetypeNode& archetype = *obr.GetChild(0);
+  EXPECT_TRUE(archetype.IsArchetyped());
+  ASSERT_EQ(archetype.GetChildCount(), 20);
+  EXPECT_EQ(archetype.GetChild(1)->GetOBX()->GetObservation_Value(0), "value 202");
+  EXPECT_EQ(archetype.GetChild(2)->GetOBX()->GetObservation_Value(0), "replaced 2");
+  EXPECT_EQ(archetype.GetChild(2)->GetKey(), "3");
+  TArchetypeNode* node = nullptr;
+  ASSERT_TRUE(r->FindArchetypedDataNode(kArchetype, "1.5", node, 1));
+  EXPECT_EQ(node->GetOBX()->GetObservation_Value(0), "value 205");
+  EXPECT_EQ(node, archetype.GetChild(4));
 }
 
 class ReaderFiles : public ::testing::Test {

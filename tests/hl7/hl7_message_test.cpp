@@ -641,6 +641,94 @@ TEST_F(HL7MessageFiles, LoadFromFileOpensOnceAndKeepsTheMessageOnRefusal) {
   EXPECT_EQ(fromPipe->GetMessageString(), Parse(piped)->GetMessageString());
 }
 
+// A file's text is taken whole or refused: a byte-order mark is passed over;
+// a NUL (which would end the text there) or a first line that is no header
+// refuses the file by name and position, from a file or a stream alike, and
+// the message read before stays as it was.
+TEST_F(HL7MessageFiles, FileReadersRefuseWhatTheyWouldCutAndSkipAByteOrderMark) {
+  const std::string body = std::string(kHeader) + "PID|1\rOBX|2\r";
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* error;  // empty: loads as body does
+  } cases[] = {
+      {"byte-order mark", "\xEF\xBB\xBF" + body, ""},
+      {"blank lines before the header", "\r\n \r" + body, ""},
+      {"NUL in the second segment", std::string(kHeader) + "PID|1" + std::string(1, '\0') + "x\rOBX|2\r",
+       "NUL character in @, line 2, column 6 (byte "},
+      {"NUL after a mark and CR LF", "\xEF\xBB\xBF" + std::string(kHeader) + "\r\n" + std::string(1, '\0'),
+       "NUL character in @, line 3, column 1 ("},
+      {"first line not a header", "MSX|^~\\&|A\rPID|1\r", "No MSH/FHS at start of message in @, line 1, column 1"},
+      {"a mark before no header", "\xEF\xBB\xBFPID|1\r", "No MSH/FHS at start of message in @, line 1"},
+      {"a batch header first", "BHS|^~\\&|A\r" + body, "No MSH/FHS at start of message in @, line 1"},
+  };
+  const fs::path file = dir_ / "in.hl7";
+  for (const Case& c : cases) {
+    StringToFile(file.string(), c.text);
+    for (const std::string& source : {"file \"" + file.string() + "\"", std::string("the stream")}) {
+      auto m = Parse(std::string(kHeader) + "NTE|before");
+      const std::string before = m->GetMessageString();
+      try {
+        if (source != "the stream") {
+          m->LoadFromFile(file);
+        } else {
+          std::istringstream in(c.text);
+          m->LoadFromStream(in);
+        }
+        EXPECT_STREQ(c.error, "") << c.what << " " << source;
+        EXPECT_EQ(m->GetMessageString(), Parse(body)->GetMessageString()) << c.what;
+      } catch (const EHL7ParserException& e) {
+        std::string expected = c.error;
+        ASSERT_NE(expected, "") << c.what << ": " << e.what();
+        expected.replace(expected.find('@'), 1, source);
+        EXPECT_EQ(std::string(e.what()).find(expected), 0u) << c.what << ": " << e.what();
+        EXPECT_EQ(m->GetMessageString(), before) << c.what;
+      }
+    }
+  }
+}
+
+// A batch file whose trailer counts other messages (BTS-1) or batches
+// (FTS-1) than it holds lost some, or gained some: refused by position. A
+// trailer without a count, and the counts the translator writes for texts
+// of several batches (every message so far), read.
+TEST_F(HL7MessageFiles, BatchTrailersMustCountWhatTheirBatchHolds) {
+  const std::string fhs = "FHS|^~\\&|A\r", bhs = "BHS|^~\\&|A\r", msh = "MSH|^~\\&|A\rPID|1\r";
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* error;  // empty: loads
+  } cases[] = {
+      {"one batch, counted", fhs + bhs + msh + msh + "BTS|2\rFTS|1\r", ""},
+      {"trailers without counts", fhs + bhs + msh + "BTS|\rFTS||end\r", ""},
+      {"a count that is no number", fhs + bhs + msh + "BTS|two\rFTS|1\r", ""},
+      {"two envelopes as the translator writes them", fhs + bhs + msh + "BTS|1\rFTS|1\r" + fhs + bhs + msh + "BTS|2\rFTS|1\r", ""},
+      {"two batches, each counted", fhs + bhs + msh + "BTS|1\r" + bhs + msh + msh + "BTS|2\rFTS|2\r", ""},
+      {"a message lost from the batch", fhs + bhs + msh + "BTS|2\rFTS|1\r",
+       "Batch trailer BTS counts 2 messages, but its batch holds 1, in file \"@\", line 5, column 1"},
+      {"a message added", fhs + bhs + msh + msh + msh + "BTS|2|note\rFTS|1\r",
+       "Batch trailer BTS counts 2 messages, but its batch holds 3, in file \"@\", line 9"},
+      {"a batch lost from the file", fhs + bhs + msh + "BTS|1\rFTS|2\r",
+       "File trailer FTS counts 2 batches, but the file holds 1, in file \"@\", line 6"},
+  };
+  const fs::path file = dir_ / "batch.hl7";
+  for (const Case& c : cases) {
+    StringToFile(file.string(), c.text);
+    auto m = Parse(std::string(kHeader) + "NTE|before");
+    try {
+      m->LoadFromFile(file);
+      EXPECT_STREQ(c.error, "") << c.what;
+      EXPECT_EQ(m->GetMessageString(), Parse(c.text)->GetMessageString()) << c.what;
+    } catch (const EHL7ParserException& e) {
+      std::string expected = c.error;
+      ASSERT_NE(expected, "") << c.what << ": " << e.what();
+      expected.replace(expected.find('@'), 1, file.string());
+      EXPECT_EQ(std::string(e.what()).find(expected), 0u) << c.what << ": " << e.what();
+      EXPECT_EQ(m->GetSegmentString(1), "NTE|before") << c.what;
+    }
+  }
+}
+
 TEST_F(HL7MessageFiles, ComponentReplacesASharedMessage) {
   THL7Message comp;
   int fired = 0;

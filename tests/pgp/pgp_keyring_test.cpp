@@ -127,6 +127,130 @@ TEST_F(PGPKeyRingTest, RingsAreStoredAndTheSecretOneIsOwnerOnly) {
   EXPECT_FALSE(TPGPKeyRing(*alice_).SignKey("nobody", kAlice, Phrase("alice phrase")));
 }
 
+// The packets inside a signed message (signature, literal), and a message
+// made of others in their place.
+std::vector<TPGPPacket> SignedPackets(const std::string& armoured) {
+  const std::vector<TPGPPacket> outer = ReadPGPPackets(PGPDearmour(armoured));
+  return ReadPGPPackets(PGPInflate(outer.at(0).body.substr(1)));
+}
+std::string SignedMessage(const std::vector<std::string>& packets) {
+  std::string inner;
+  for (const std::string& p : packets) inner += p;
+  return PGPPacket(pgpCompressed, std::string(1, '\x01') + PGPDeflate(inner));
+}
+
+// Every signature is checked against the one hash of the literal, and a
+// message carrying more than a few is refused before any is checked.
+TEST_F(PGPKeyRingTest, EverySignatureIsCheckedAndTheirNumberIsBounded) {
+  TPGPKeyRing a(*alice_), b(*bob_);
+  const std::vector<TPGPPacket> signedByAlice = SignedPackets(a.Sign(std::string(20000, 'r'), kAlice, Phrase("alice phrase")));
+  ASSERT_EQ(signedByAlice.size(), 2u);
+  const std::string good = PGPPacket(pgpSignature, signedByAlice[0].body);
+  std::string flipped = signedByAlice[0].body;
+  flipped.back() ^= 0x01;
+  const std::string bad = PGPPacket(pgpSignature, flipped);
+  const std::string literal = PGPPacket(pgpLiteral, signedByAlice[1].body);
+  struct Case {
+    const char* what;
+    std::vector<std::string> signatures;
+    bool accepted;
+  } cases[] = {
+      {"one", {good}, true},
+      {"the same one three times", {good, good, good}, true},
+      {"as many as allowed", std::vector<std::string>(kPGPMaxSignatures, good), true},
+      {"one more than allowed", std::vector<std::string>(kPGPMaxSignatures + 1, good), false},
+      {"a good one and a bad one", {good, bad}, false},
+      {"a bad one and a good one", {bad, good}, false},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> packets = c.signatures;
+    packets.push_back(literal);
+    std::string signer;
+    if (c.accepted) {
+      EXPECT_EQ(b.DecryptAndVerify(SignedMessage(packets), signer, Phrase("bob phrase")), std::string(20000, 'r')) << c.what;
+      EXPECT_EQ(signer, kAlice) << c.what;
+    } else {
+      EXPECT_THROW(b.DecryptAndVerify(SignedMessage(packets), signer, Phrase("bob phrase")), EHL7EncryptionError)
+          << c.what;
+    }
+  }
+  try {
+    std::string signer;
+    b.DecryptAndVerify(SignedMessage(std::vector<std::string>(100000, good)), signer, Phrase("bob phrase"));
+    ADD_FAILURE() << "a hundred thousand signatures";
+  } catch (const EHL7EncryptionError& e) {
+    EXPECT_EQ(std::string(e.what()), "PGP message with more than 16 signatures");
+  }
+}
+
+// A certification packet that reads as one, on Bob's key: stamp tells them apart.
+std::string Certification(uint32_t stamp, const std::string& keyId) {
+  std::string body = "\x03\x05\x10" + PGPNumber(stamp, 4) + keyId + "\x01\x01" + "ab" + PGPMpi(std::string(64, '\x5a'));
+  return PGPPacket(pgpSignature, body);
+}
+
+// A key comes in only with a valid self-signature; certifications that do
+// not read as one are dropped; a known key's certifications merge once each,
+// up to the bound.
+TEST_F(PGPKeyRingTest, ImportChecksSelfSignaturesAndBoundsCertifications) {
+  const std::string bobKey = PGPDearmour(TPGPKeyRing(*bob_).Export(kBob));
+  std::vector<TPGPPacket> packets = ReadPGPPackets(bobKey);
+  ASSERT_EQ(packets.size(), 3u);  // key, user ID, self-signature
+  const std::string bobId = TPGPKeyRing(*bob_).FindPublic(kBob)->KeyId();
+  const std::string keyPacket = PGPPacket(pgpPublicKey, packets[0].body);
+  const std::string userId = PGPPacket(pgpUserId, packets[1].body);
+  const std::string self = PGPPacket(pgpSignature, packets[2].body);
+  std::string altered = packets[0].body;
+  altered[20] ^= 0x04;  // inside the modulus
+
+  struct Case {
+    const char* what;
+    std::string text;
+    int added;           // -1: refused
+    size_t certifications;  // on the imported key
+  } cases[] = {
+      {"as exported", bobKey, 1, 1},
+      {"without its self-signature", keyPacket + userId, -1, 0},
+      {"its modulus altered", PGPPacket(pgpPublicKey, altered) + userId + self, -1, 0},
+      {"a one-byte certification", bobKey + PGPPacket(pgpSignature, "\x03"), 1, 1},
+      {"a certification of another kind", bobKey + PGPPacket(pgpSignature, std::string(30, '\x07')), 1, 1},
+      {"certifications past the bound", [&] {
+         std::string t = bobKey;
+         for (uint32_t i = 0; i < kPGPMaxCertifications + 40; ++i) t += Certification(i, bobId);
+         return t;
+       }(), 1, kPGPMaxCertifications},
+  };
+  for (const Case& c : cases) {
+    const fs::path dir = TempFolder("import");
+    TPGPKeyRing ring(dir);
+    if (c.added < 0) {
+      EXPECT_THROW(ring.Import(c.text), EHL7EncryptionError) << c.what;
+      EXPECT_TRUE(ring.PublicKeys().empty()) << c.what;
+      EXPECT_TRUE(TPGPKeyRing(dir).PublicKeys().empty()) << c.what;
+    } else {
+      EXPECT_EQ(ring.Import(c.text), c.added) << c.what;
+      ASSERT_EQ(TPGPKeyRing(dir).PublicKeys().size(), 1u) << c.what;
+      EXPECT_EQ(TPGPKeyRing(dir).PublicKeys()[0].signatures.size(), c.certifications) << c.what;
+    }
+    fs::remove_all(dir);
+  }
+
+  // Merging into a known key: each new certification once, then the bound.
+  const fs::path dir = TempFolder("merge");
+  TPGPKeyRing ring(dir);
+  ring.Import(bobKey);
+  std::string some = bobKey, many = bobKey;
+  for (uint32_t i = 0; i < 10; ++i) some += Certification(i, bobId);
+  for (uint32_t i = 0; i < 2 * kPGPMaxCertifications; ++i) many += Certification(i, bobId);
+  EXPECT_EQ(ring.Import(some), 0);
+  EXPECT_EQ(ring.Import(some), 0);
+  EXPECT_EQ(ring.PublicKeys()[0].signatures.size(), 11u);
+  EXPECT_EQ(ring.Import(many), 0);
+  EXPECT_EQ(ring.PublicKeys()[0].signatures.size(), kPGPMaxCertifications);
+  EXPECT_EQ(TPGPKeyRing(dir).PublicKeys()[0].signatures, ring.PublicKeys()[0].signatures);
+  fs::remove_all(dir);
+}
+
 TEST(PGPPackets, ArmourRoundTripsAndChecksItsCrc) {
   EXPECT_EQ(Crc24(""), 0xB704CEu);
   for (size_t n : {0, 1, 47, 48, 49, 300}) {

@@ -2,9 +2,17 @@
 // chain checks (untrusted CA, revoked signer); hostile input; the engine as
 // the registry and the key pages see it.
 #include <gtest/gtest.h>
+#include <openssl/pem.h>
+#include <openssl/pkcs12.h>
+
+#include <chrono>
+#include <future>
+#include <thread>
 
 #include "config/identity_config.h"
+#include "framework/thread_test_support.h"
 #include "pki/pki_encryption_engine.h"
+#include "pki/pki_internal.h"
 #include "pki/pki_test_ca.h"
 #include "util/exceptions.h"
 
@@ -269,6 +277,111 @@ TEST_F(PKISMimeTest, KeysInPKCS12AndEncryptedPEMFilesOpenWithTheirPassword) {
   engine_->DecryptAndVerify(cipher, signer, detail, true, plain);
   EXPECT_EQ(plain, "both keys");
   EXPECT_EQ(signer, "Alice Example");
+}
+
+// Alice's key and certificate as a PKCS#12 file with the password "pw".
+std::string AliceP12(const test::TTestCA& ca, int keyIterations, int macIterations) {
+  const std::string keyPem = ReadFile(ca.Dir() / "alice.key"), certPem = ReadFile(ca.Dir() / "alice.crt");
+  BIO* b = BIO_new_mem_buf(keyPem.data(), static_cast<int>(keyPem.size()));
+  EVP_PKEY* key = PEM_read_bio_PrivateKey(b, nullptr, nullptr, nullptr);
+  BIO_free(b);
+  b = BIO_new_mem_buf(certPem.data(), static_cast<int>(certPem.size()));
+  X509* cert = PEM_read_bio_X509(b, nullptr, nullptr, nullptr);
+  BIO_free(b);
+  PKCS12* p12 = PKCS12_create("pw", "alice", key, cert, nullptr, 0, 0, keyIterations, macIterations, 0);
+  unsigned char* der = nullptr;
+  const int n = p12 ? i2d_PKCS12(p12, &der) : 0;
+  std::string out(reinterpret_cast<char*>(der), static_cast<size_t>(std::max(n, 0)));
+  OPENSSL_free(der);
+  PKCS12_free(p12);
+  X509_free(cert);
+  EVP_PKEY_free(key);
+  return out;
+}
+
+// Every iteration count of 65536 (three bytes) in the file made 8,388,607.
+std::string MoreIterations(std::string der) {
+  const std::string from("\x02\x03\x01\x00\x00", 5), to("\x02\x03\x7f\xff\xff", 5);
+  for (size_t at = der.find(from); at != std::string::npos; at = der.find(from, at + 1)) der.replace(at, 5, to);
+  return der;
+}
+
+// The file's MAC made again over what it now holds.
+std::string MacAgain(const std::string& der) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(der.data());
+  PKCS12* p12 = d2i_PKCS12(nullptr, &p, static_cast<long>(der.size()));
+  if (!p12 || PKCS12_set_mac(p12, "pw", -1, nullptr, 0, 1, nullptr) != 1) return std::string();
+  unsigned char* out = nullptr;
+  const int n = i2d_PKCS12(p12, &out);
+  std::string again(reinterpret_cast<char*>(out), static_cast<size_t>(std::max(n, 0)));
+  OPENSSL_free(out);
+  PKCS12_free(p12);
+  return again;
+}
+
+// Store files that cannot be read, or whose iteration counts would run for
+// minutes, are passed over with their name and reason in the log; the
+// store's files are read without the PKI lock held (here: while the
+// password is asked, another thread takes the lock).
+TEST_F(PKISMimeTest, DamagedOrCostlyStoreFilesArePassedOverAndLogged) {
+  auto report = std::make_shared<test::TRecordingReport>();
+  const auto previousReport = SetThreadReport(report);
+  const std::string macOnly = AliceP12(*ca_, 1, 65536);
+  const std::string keysOnly = AliceP12(*ca_, 65536, 1);
+  ASSERT_FALSE(macOnly.empty());
+  ASSERT_EQ(macOnly.substr(macOnly.size() - 5), std::string("\x02\x03\x01\x00\x00", 5));
+  struct Case {
+    const char* file;
+    std::string data;
+    const char* logged;  // empty: Alice's key opens
+  } cases[] = {
+      {"alice.p12", macOnly, ""},
+      {"mac.p12", MoreIterations(macOnly), "was passed over: its MAC asks for more than 1000000 iterations"},
+      {"keys.p12", MacAgain(MoreIterations(keysOnly)),
+       "was passed over: a key derivation asks for more than 1000000 iterations"},
+      {"cut.p12", macOnly.substr(0, macOnly.size() / 2), "was passed over: it is no PKCS#12 file, or a damaged one"},
+      {"cut.pem", ReadFile(ca_->Dir() / "alice.crt").substr(0, 300),
+       "was passed over: it holds no certificate that can be read"},
+      {"two.pem",
+       ReadFile(ca_->Dir() / "bob.crt") + "-----BEGIN CERTIFICATE-----\nMIIB\n-----END CERTIFICATE-----\n",
+       "was read in part: a certificate in it is damaged"},
+  };
+  for (const Case& c : cases) {
+    const auto folder = ca_->Dir() / "store_hostile";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    WriteFile(folder / c.file, c.data);
+    bool lockFree = true;
+    SetPassPhraseRequest([&](const std::string&) {
+      // Detached: with the lock held here it could not finish before this returns.
+      auto taken = std::make_shared<std::promise<void>>();
+      std::future<void> done = taken->get_future();
+      std::thread([taken] {
+        TPKILockGuard guard;
+        taken->set_value();
+      }).detach();
+      lockFree = lockFree && done.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+      return std::string("pw");
+    });
+    const size_t before = report->Of("message").size();
+    SetPKISettings({folder.string(), "", ""});
+    std::vector<std::string> own;
+    engine_->ListKeys("1", own);
+    EXPECT_TRUE(lockFree) << c.file;
+    std::vector<std::string> logged;
+    for (const auto& e : report->Of("message"))
+      if (e.name == "PKI") logged.push_back(e.text);
+    logged.erase(logged.begin(), logged.begin() + static_cast<long>(std::min(before, logged.size())));
+    if (*c.logged) {
+      EXPECT_TRUE(own.empty()) << c.file;
+      ASSERT_EQ(logged.size(), 1u) << c.file;
+      EXPECT_EQ(logged[0], "Store file " + (folder / c.file).string() + " " + c.logged);
+    } else {
+      EXPECT_EQ(own, (std::vector<std::string>{"Alice Example"})) << c.file;
+      EXPECT_TRUE(logged.empty()) << c.file << ": " << (logged.empty() ? "" : logged[0]);
+    }
+  }
+  SetThreadReport(previousReport);
 }
 
 }  // namespace

@@ -323,6 +323,59 @@ TEST_F(EMailQueue, ATemporaryRefusalIsTriedAgainAndAPermanentOneIsKeptAsFailed) 
                           [](const std::string& l) { return l.find("kept as") != std::string::npos; }));
 }
 
+// Queue files that would send something other than what was queued are set
+// aside as ".failed" with their reason logged: an envelope without a
+// message, an address a NUL or blank would cut short, a message cut inside
+// its body. The whole file beside them is sent.
+TEST_F(EMailQueue, QueueFilesThatWouldSendOtherThanWasQueuedAreKeptAsFailed) {
+  TSmtpSink sink(dir_ / "sink");
+  ASSERT_TRUE(sink.Running());
+  config->host = sink.Host();
+  TOutgoingMail mail;
+  mail.From = "qv@example.org";
+  mail.To = {"a@example.org"};
+  mail.Subject = "whole";
+  mail.Body = std::string(3000, 'b');
+  mail.Date = "Mon, 28 Dec 2026 10:00:00 +0000";
+  mail.MessageID = "whole@example.org";
+  const std::string mime = BuildMimeMessage(mail);
+  const std::string envelope = "MAIL FROM:<qv@example.org>\r\nRCPT TO:<a@example.org>\r\n\r\n";
+  struct Case {
+    const char* file;
+    std::string text;
+    const char* reason;  // empty: sent
+  } cases[] = {
+      {"1-whole.mail", envelope + mime, ""},
+      {"2-no-message.mail", envelope, "it holds no message"},
+      {"3-nul.mail", "MAIL FROM:<qv@example.org>\r\nRCPT TO:<f" + std::string(1, '\0') + "@example.org>\r\n\r\n" + mime,
+       "a recipient is no address"},
+      {"4-blank-sender.mail", "MAIL FROM:<qv @example.org>\r\nRCPT TO:<a@example.org>\r\n\r\n" + mime,
+       "its sender is no address"},
+      {"5-cut.mail", envelope + mime.substr(0, mime.size() * 2 / 3), "its message is cut short"},
+      {"6-cut-before-the-last-boundary.mail", envelope + mime.substr(0, mime.size() - 10), "its message is cut short"},
+      {"7-headers-only.mail", envelope + "From: qv@example.org\r\nSubject: x", "its message has no body"},
+  };
+  fs::create_directories(Outbox());
+  for (const Case& c : cases) WriteFile(Outbox() / c.file, c.text);
+  queue = MakeQueue();
+  queue->Start();
+  const size_t failures = std::size(cases) - 1;
+  ASSERT_TRUE(WaitUntil([&] { return sink.Messages().size() == 1 && OutboxNames().size() == failures; }));
+  std::this_thread::sleep_for(300ms);
+  ASSERT_EQ(sink.Messages().size(), 1u);
+  EXPECT_EQ(TSmtpSink::Part(sink.Messages()[0], "subject"), "whole");
+  const auto log = Logged();
+  for (const Case& c : cases) {
+    if (!*c.reason) continue;
+    fs::path failed = Outbox() / c.file;
+    failed.replace_extension(".failed");
+    EXPECT_EQ(ReadFile(failed), c.text) << c.file;
+    const std::string line =
+        std::string("EMail file is unreadable (") + c.reason + "), kept as " + failed.filename().string();
+    EXPECT_EQ(std::count(log.begin(), log.end(), line), 1) << line;
+  }
+}
+
 TEST_F(EMailQueue, TheReportOfAHiddenErrorLandsInTheOutbox) {
   queue = MakeQueue();
   SetEMailManager(queue);

@@ -366,6 +366,42 @@ TEST_F(ReportTemplatesTest, HostileFilesLeaveTheStoreUsable) {
   }
 }
 
+// A file that would be read in part (a NUL ends an HL7 text) or not at all
+// (a first line that is no header) loads nothing and is never written back;
+// one that begins with a byte-order mark reads whole.
+TEST_F(ReportTemplatesTest, AFileReadInPartOrRefusedIsNeverWrittenBack) {
+  std::string five;
+  for (int i = 1; i <= 5; ++i) five += "ZRT|T" + std::to_string(i) + "\r";
+  const std::string withNul = std::string(kHeader) + "ZRT|T1\rZRT|T" + std::string(1, '\0') + "2\rZRT|T3\r";
+  struct Case {
+    const char* what;
+    std::string text;
+    int count;  // -1: refused
+  } cases[] = {
+      {"a NUL in template 2 of 3", withNul, -1},
+      {"a first line that is no header", "MSX|^~\\&|\r" + five, -1},
+      {"a byte-order mark", "\xEF\xBB\xBF" + std::string(kHeader) + five, 5},
+  };
+  for (const Case& c : cases) {
+    Write("RPT-Templates.hl7", c.text);
+    Ref<TReportTemplates> store = NewStore();
+    EXPECT_EQ(store->TemplateCount(), std::max(c.count, 0)) << c.what;
+    store->AddTemplate(Made<IZRT>("ZRT|NEW"));
+    store->Save();
+    if (c.count < 0) {
+      EXPECT_EQ(Read("RPT-Templates.hl7"), c.text) << c.what;
+      // A file mended meanwhile reads again, and is saved again.
+      Write("RPT-Templates.hl7", std::string(kHeader) + five);
+      store->Load(true);
+      EXPECT_EQ(store->TemplateCount(), 5) << c.what;
+      store->AddTemplate(Made<IZRT>("ZRT|NEW"));
+      store->Save();
+    }
+    EXPECT_EQ(NewStore()->TemplateCount(), 6) << c.what;
+    EXPECT_NE(Read("RPT-Shortcuts.hl7").find("Hello World"), std::string::npos) << c.what;
+  }
+}
+
 TEST_F(ReportTemplatesTest, TheProcessStoreIsOne) {
   EXPECT_EQ(GetReportTemplates().get(), GetReportTemplates().get());
 }

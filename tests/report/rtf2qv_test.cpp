@@ -48,6 +48,23 @@ TEST(RTFToText, ARowOutsideATableIsAnError) {
   EXPECT_THROW(RTFToText("{\\rtf1 a\\row}", false), EAssertionFailed);
 }
 
+// A text that ends inside open groups was cut short: the report text says
+// so after what was read, so that a value cut from 140 to 14 is not taken
+// as whole. Balanced texts, and a stray closing brace, carry no note.
+TEST(RTFToText, ATextCutInsideOpenGroupsSaysSo) {
+  struct Case {
+    const char* rtf;
+    const char* text;
+  } cases[] = {
+      {"{\\rtf1 Sodium 140\\par}", "Sodium 140\r\n"},
+      {"{\\rtf1 Sodium 140\\par}}", "Sodium 140\r\n"},
+      {"{\\rtf1 Sodium 14", "Sodium 14\r\n[The rich text ends inside 1 open group: it was cut short]"},
+      {"{\\rtf1 Sodium 140\\par{\\b Pota", "Sodium 140\r\n\x02Pota\r\n[The rich text ends inside 2 open groups: it was cut short]"},
+      {"{\\rtf1 {\\*\\fldinst x", "[The rich text ends inside 2 open groups: it was cut short]"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RTFToText(c.rtf, false), c.text) << c.rtf;
+}
+
 TEST(RTF2Qv, InformationBlockAndUserProperties) {
   const std::string title(600, 't');
   TRTF2Qv reader;

@@ -137,6 +137,43 @@ TEST_F(SnomedLite, AnEmptyFolderBuildsNothingAndABadFileStopsTheBuild) {
   EXPECT_FALSE(manager_->Building());
 }
 
+// A file cut inside its last line (a concept ID cut short would be a
+// phantom concept) is refused by name and ends the build there.
+TEST_F(SnomedLite, AFileCutInsideItsLastLineIsRefused) {
+  struct Case {
+    const char* what;
+    std::string text;
+    int rows;  // -1: refused
+  } cases[] = {
+      {"cut inside the concept ID", "MSH|^~\\&|X\rZSN|2000001||x|1|One\rZSN|20000", -1},
+      {"cut after a field", "MSH|^~\\&|X\rZSN|2000001||x|1|One\rZSN|2000020||x|1|Tw", -1},
+      {"whole, ended by LF", "MSH|^~\\&|X\nZSN|2000001||x|1|One\nZSN|2000020||x|1|Two\n", 2},
+      {"whole, blanks after the last terminator", "MSH|^~\\&|X\rZSN|2000001||x|1|One\rZSN|2000020||x|1|Two\r  ", 2},
+  };
+  for (const Case& c : cases) {
+    const fs::path in = dir_ / "cut";
+    fs::remove_all(in);
+    fs::create_directories(in);
+    std::ofstream(in / "a.rdt", std::ios::binary) << c.text;
+    manager_->EnsureOpen();
+    const int64_t before = Rows("CONCEPTS"), real = Rows("CONCEPTS WHERE CONCEPTID = 2000020");
+    if (c.rows < 0) {
+      try {
+        manager_->BuildFromFolder(in.string());
+        ADD_FAILURE() << c.what;
+      } catch (const std::exception& e) {
+        EXPECT_EQ(std::string(e.what()), "Snomed file \"" + (in / "a.rdt").string() +
+                                             "\" is cut: its last line does not end with a segment terminator");
+      }
+      EXPECT_EQ(Rows("CONCEPTS"), before) << c.what;
+    } else {
+      manager_->BuildFromFolder(in.string());
+      EXPECT_EQ(Rows("CONCEPTS"), before + c.rows) << c.what;
+      EXPECT_EQ(Rows("CONCEPTS WHERE CONCEPTID = 2000020"), real + 1) << c.what;
+    }
+  }
+}
+
 TEST_F(SnomedLite, AFileThatIsNotADatabaseIsKeptAndRaises) {
   std::ofstream(table_ / kSnomedDatabaseFile, std::ios::binary) << std::string(4096, 'x');
   EXPECT_THROW(manager_->EnsureOpen(), std::exception);

@@ -2,6 +2,10 @@
 // lists it loads, the members it adds and merges, and the updates it sends,
 // which the peer checks before it keeps them.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "terminology/value_set_model.h"
 #include "util/date_time.h"
@@ -220,6 +224,33 @@ TEST(ValueSetModel, TheServerRefusesAStaleRevision) {
   lipids->ChangeState = vscModified;
   EXPECT_THROW(model.SaveChanges(), EHL7FailedMethod);
   EXPECT_EQ(lipids->ChangeState, vscModified);
+}
+
+// A list longer than a list may hold is refused by name when it loads, and
+// nothing of it is kept.
+TEST(ValueSetModel, AListOfTooManyMembersIsRefusedClearly) {
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("qv_value_sets_" + std::to_string(::getpid()) + ".rdt");
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << "RDT|LABS|1|0|Lipids|CE||||||||||||||||LIP|Lipids|L\r";
+    for (size_t i = 0; i <= kMaxValueSetMembers; ++i) out << "RDT|WARDS|" << i + 2 << "|0|W" << i << "|PL\r";
+  }
+  TValueSetPeer peer("", file.string());
+  TebValueSetModel model;
+  try {
+    model.LoadValueSets();
+    ADD_FAILURE() << "loaded";
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(std::string(e.what()), "Value set WARDS of provider \"default\" has 20001 members, more than the 20000 "
+                                     "a list may hold: it is not loaded");
+  }
+  std::filesystem::remove(file);
+  TebValueSetList* wards = model.FindList("WARDS");
+  ASSERT_NE(wards, nullptr);
+  EXPECT_EQ(wards->Count(), 0);
+  ASSERT_NE(model.FindList("LABS"), nullptr);
+  EXPECT_EQ(model.FindList("LABS")->Provider(0).Count(), 1);
 }
 
 }  // namespace

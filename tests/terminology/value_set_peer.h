@@ -36,7 +36,9 @@ class TValueSetPeer {
 
  private:
   static std::vector<std::string> Options(const std::string& Refuse, const std::string& File) {
-    std::vector<std::string> o{"--valuesets", std::string(QV_TERMINOLOGY_TEST_DIR) + "/" + File};
+    // A file of the tests' folder, or one a test wrote (a whole path).
+    const std::string path = !File.empty() && File[0] == '/' ? File : std::string(QV_TERMINOLOGY_TEST_DIR) + "/" + File;
+    std::vector<std::string> o{"--valuesets", path};
     if (!Refuse.empty()) o.insert(o.end(), {"--refuse", Refuse});
     return o;
   }

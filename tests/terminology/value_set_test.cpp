@@ -1,13 +1,32 @@
 // Value-set members over their RDT rows: the views that share columns, the
 // set name's case, the numbers, what counts as a change of content, clones.
 #include <gtest/gtest.h>
+#include <malloc.h>
 
+#include "hl7/hl7_combo_base.h"
 #include "hl7/hl7_values.h"
 #include "terminology/value_set.h"
 #include "util/date_time.h"
 
+extern "C" size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
+
 namespace qv {
 namespace {
+
+size_t HeapBytes() {
+  if (__sanitizer_get_current_allocated_bytes) return __sanitizer_get_current_allocated_bytes();
+  return mallinfo2().uordblks;
+}
+
+// The RDT rows of a reply, as the server's message gives them.
+std::vector<Ref<IRDT>> ReplyRows(const std::string& Text) {
+  THL7ComboBase reply;
+  reply.SetMessageText(Text);
+  std::vector<Ref<IRDT>> rows;
+  for (int32_t i = 1; i < reply.GetHL7Decoder().GetSegmentCount(); ++i)
+    rows.push_back(As<IRDT>(reply.GetHL7Decoder().GetSegment(i)));
+  return rows;
+}
 
 TEST(ValueSetMember, ViewsShareTheRowsColumns) {
   Ref<TebValueSet> m = MakeRef<TebValueSet>();
@@ -113,6 +132,40 @@ TEST(ValueSetMember, CloneKeepsTheKeyOnARowOfItsOwn) {
   clone->SetLabel("EEG");
   EXPECT_EQ(m->GetLabel(), "ECG");
   EXPECT_EQ(TebValueSet::ContentDigest(m->GetRow()), TebValueSet::ContentDigest(Member("X", 8, "ECG", "#FF0000")->GetRow()));
+}
+
+// Members made from a reply's rows each own a row (a change stays in its
+// member, and a column written again replaces its components), and all of
+// them share one message: a large value set holds about twenty times its
+// rows, not a message per member (sixty times and more).
+TEST(ValueSetMember, MembersOfAReplyOwnTheirRowsInOneMessage) {
+  const std::string header = "MSH|^~\\&|SERVER\r";
+  std::vector<Ref<IRDT>> rows =
+      ReplyRows(header + "RDT|LABS|3|4|Lipids|CE||||||||||||||||LIP|Lipid panel|L\rRDT|LABS|5|0|Glucose|CE\r");
+  std::vector<Ref<TebValueSet>> members = TebValueSet::MembersOf(rows);
+  ASSERT_EQ(members.size(), 2u);
+  EXPECT_EQ(members[0]->GetLabel(), "Lipids");
+  EXPECT_EQ(members[0]->AsCE()->GetText(), "Lipid panel");
+  members[0]->AsCE()->SetText("Lipids");
+  members[1]->SetLabel("Sugar");
+  EXPECT_EQ(members[0]->GetColumn(21), "Lipids");
+  EXPECT_EQ(rows[0]->GetColumnValue(21), "Lipid panel");
+  EXPECT_EQ(members[1]->GetLabel(), "Sugar");
+  EXPECT_EQ(rows[1]->GetColumnValue(3), "Glucose");
+  EXPECT_EQ(members[0]->GetLabel(), "Lipids");
+  EXPECT_TRUE(TebValueSet::MembersOf({}).empty());
+
+  std::string text = header;
+  for (int i = 0; i < 10000; ++i)
+    text += "RDT|LABS|" + std::to_string(i) + "|4|Lipids " + std::to_string(i) + "|CE||||||||||||||||LIP|Lipid panel|L\r";
+  const size_t rowBytes = text.size() - header.size();
+  const size_t before = HeapBytes();
+  members = TebValueSet::MembersOf(ReplyRows(text));
+  for (const auto& m : members) m->MemberKey = m->GetLabel();
+  const size_t held = HeapBytes() - before;
+  ASSERT_EQ(members.size(), 10000u);
+  EXPECT_EQ(members[9999]->MemberKey, "Lipids 9999");
+  EXPECT_LT(held, 25 * rowBytes) << held << " bytes for " << rowBytes;
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <cstring>
 #include <vector>
 
@@ -34,9 +36,9 @@ std::string Record(int32_t type, const std::vector<int32_t>& words) {
 }
 
 // 300 by 150 device units; a solid red brush, a rectangle from (100,50) to
-// (200,100), end of file.
-std::string RedRectangleMetafile() {
-  const std::string body = Record(39, {1, 0, 0x000000FF, 0}) + Record(37, {1}) + Record(43, {100, 50, 200, 100}) +
+// (right,100), end of file.
+std::string RedRectangleMetafile(int32_t right = 200) {
+  const std::string body = Record(39, {1, 0, 0x000000FF, 0}) + Record(37, {1}) + Record(43, {100, 50, right, 100}) +
                            Record(14, {0, 16, 20});
   std::string header;
   for (int32_t v : {0, 0, 299, 149, 0, 0, 7900, 3950}) Put32(header, v);
@@ -93,6 +95,42 @@ TEST_F(MetafileDrawer, BadMetafilesAreRefused) {
   }
   std::string bmp;
   EXPECT_FALSE(DrawMetafile(good, 0, 300, bmp));
+}
+
+// Each distinct picture runs the converter once, however often and at
+// whatever size it is drawn; one the converter refused is not tried again.
+// The converter is reached through a script that counts its runs.
+TEST_F(MetafileDrawer, EachDistinctPictureIsConvertedOnce) {
+  const QString real = QStandardPaths::findExecutable("emf2svg-conv");
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString runs = dir.filePath("runs");
+  {
+    QFile script(dir.filePath("emf2svg-conv"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(("#!/bin/sh\necho run >> '" + runs + "'\nexec '" + real + "' \"$@\"\n").toUtf8());
+    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  }
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", dir.path().toUtf8() + ":" + path);
+  ASSERT_EQ(QStandardPaths::findExecutable("emf2svg-conv"), dir.filePath("emf2svg-conv"));
+  const std::string first = RedRectangleMetafile(151), second = RedRectangleMetafile(152);
+  const std::string refused(5000, '\x5C');
+  std::string bmp;
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(DrawMetafile(first, 600, 300, bmp));
+    EXPECT_TRUE(DrawMetafile(second, 600, 300, bmp));
+    DrawMetafile(refused, 600, 300, bmp);
+  }
+  ASSERT_TRUE(DrawMetafile(first, 300, 150, bmp));
+  const QImage small = Bitmap(bmp);
+  ASSERT_EQ(small.size(), QSize(300, 150));
+  EXPECT_EQ(QColor(small.pixel(120, 75)), QColor(Qt::red));
+  EXPECT_EQ(QColor(small.pixel(200, 75)), QColor(Qt::white));
+  qputenv("PATH", path);
+  QFile counted(runs);
+  ASSERT_TRUE(counted.open(QIODevice::ReadOnly));
+  EXPECT_EQ(counted.readAll().count("run"), 3);
 }
 
 }  // namespace
