@@ -64,7 +64,12 @@ void THL7ComboBase::CheckMessage() {
       const std::string code = msa->GetAcknowledgment_Code();
       if (code == "AA" || code == "CA") continue;
       if (j + 1 < count && t.GetSegmentName(j + 1) == "ERR") RaiseErrSegment(t.GetSegment(j + 1));
-      ExceptionFactory().RaiseError<EHL7ResponseException>(this, msa->GetError_Condition()->GetText());
+      // The user is told why, or at least what, even when the server gave no
+      // error condition text.
+      std::string why = msa->GetError_Condition()->GetText();
+      if (why.empty()) why = msa->GetText_Message();
+      if (why.empty()) why = "The server refused the message (" + code + ")";
+      ExceptionFactory().RaiseError<EHL7ResponseException>(this, why);
     }
     if (SameText(name, "MFA")) {
       // MFA-4 is read through the cursor: the reply check needs no
@@ -96,6 +101,20 @@ void THL7ComboBase::CheckReply() {
     throw;
   }
   t.SetIndividualMessages(was);
+}
+
+void THL7ComboBase::CheckAcknowledges(const std::string& ControlID) {
+  CheckReply();
+  THL7MsgTranslator& t = *decoder_;
+  bool any = false;
+  for (int j = 0, n = t.GetSegmentCount(); j < n; ++j) {
+    if (!SameText(t.GetSegmentName(j), "MSA")) continue;
+    any = true;
+    if (!ControlID.empty() && As<IMSA>(t.GetSegment(j))->GetMessage_Control_ID() == ControlID) return;
+  }
+  ExceptionFactory().RaiseError<EHL7ResponseException>(
+      this, any ? "The reply acknowledges another message than " + ControlID
+                : "The reply carries no acknowledgement (MSA) of " + ControlID);
 }
 
 Ref<IInterface> THL7ComboBase::AddSegment(const std::string& Name) {

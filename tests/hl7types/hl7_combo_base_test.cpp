@@ -32,6 +32,8 @@ TEST(HL7ComboBase, CheckReply) {
        TOutcome::Response, "Application internal error"},
       {"rejected with its ERR", "MSA|AR|C1||||207^MSA text\rERR|^^^204&Unknown key\r", TOutcome::Response,
        "Unknown key"},
+      {"rejected, no MSA-6: MSA-3", "MSA|AE|C1|Field too long\r", TOutcome::Response, "Field too long"},
+      {"rejected without any text", "MSA|AR|C1\r", TOutcome::Response, "The server refused the message (AR)"},
       {"lower-case code is no acceptance", "MSA|aa|C1||||1^lower\r", TOutcome::Response, "lower"},
       {"master file error", "MSA|AA|C1\rMFA|MUP|C1||U^Record locked\r", TOutcome::Access, "Record locked"},
       {"master file success", "MSA|AA|C1\rMFA|MUP|C1||S^Done\r", TOutcome::Passes, ""},
@@ -77,6 +79,33 @@ TEST(HL7ComboBase, CheckReplyWalksEveryMessageOfABatch) {
     FAIL();
   } catch (const EHL7ResponseException& e) {
     EXPECT_STREQ(e.what(), "second failed");
+  }
+}
+
+// Only an MSA naming the sent control ID in MSA-2 acknowledges that message.
+TEST(HL7ComboBase, CheckAcknowledgesWantsTheSentControlID) {
+  const struct {
+    const char* name;
+    std::string segments;
+    std::string message;  // empty: acknowledged
+  } cases[] = {
+      {"acknowledged", "MSA|AA|MSG7\r", ""},
+      {"second MSA of a batch", "MSA|AA|MSG6\r" + kHeader + "MSA|AA|MSG7\r", ""},
+      {"no MSA", "", "The reply carries no acknowledgement (MSA) of MSG7"},
+      {"another message", "MSA|AA|SOMEONE_ELSE\r", "The reply acknowledges another message than MSG7"},
+      {"no control ID", "MSA|AA\r", "The reply acknowledges another message than MSG7"},
+      {"refused", "MSA|AE|MSG7\r", "The server refused the message (AE)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    THL7ComboBase combo;
+    combo.SetMessageText(kHeader + c.segments);
+    try {
+      combo.CheckAcknowledges("MSG7");
+      EXPECT_EQ(c.message, "");
+    } catch (const EHL7ResponseException& e) {
+      EXPECT_EQ(e.what(), c.message);
+    }
   }
 }
 

@@ -145,6 +145,85 @@ TEST_F(OfflineTest, AnErrorAcknowledgementLeavesThePlainTextAsFailedAndSignals) 
   EXPECT_EQ(events->events[0].substr(0, 3), "14 ");
 }
 
+// The peer's reply over MLLP or HTTP decides: only an acknowledgement whose
+// MSA-2 names the sent MSH-10 lets the queued file go; any other reply
+// leaves the plain text as ".Failed", never nothing.
+TEST_F(OfflineTest, OnlyAnAcknowledgementOfTheSentMessageReleasesItsFile) {
+  OnLan();
+  const std::string head = "MSH|^~\\&|HUB|HOSP|QV|LAB|20261227||ACK^R01|A1|P|2.3.1\r";
+  const struct {
+    const char* name;
+    std::string reply;
+    bool released;
+  } cases[] = {
+      {"no MSA", head, false},
+      {"another control ID", head + "MSA|AA|SOMEONE_ELSE\r", false},
+      {"no control ID", head + "MSA|AA\r", false},
+      {"an error code", head + "MSA|AE|MSG0001\r", false},
+      {"this message", head + "MSA|AA|MSG0001\r", true},
+  };
+  for (const bool http : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(http ? "HTTP, " : "MLLP, ") + c.name);
+      fs::remove_all(queue_);
+      ResetConnectionManager(true);  // the entry changes kind
+      std::unique_ptr<TRawListener> mllp;
+      std::unique_ptr<TPeer> web;
+      if (http) {
+        web = std::make_unique<TPeer>(PeerDir(std::string("http_") + c.name));
+        std::string escaped;
+        for (char ch : c.reply)
+          escaped += ch == '\r' ? std::string("\\r") : ch == '\\' ? std::string("\\\\") : std::string(1, ch);
+        web->SetRules({"METHOD=ALIVE|200|text/plain|0|OK", "/hl7/|200|application/hl7|0|" + escaped});
+        AddServer("LAB", "127.0.0.1", web->Port(), "etNone", "", "THTTPServer");
+        ClearOnlineCache();
+      } else {
+        const std::string framed = "\x0b" + c.reply + "\x1c\r";
+        mllp = std::make_unique<TRawListener>([framed](const std::string&) { return framed; });
+        PointLabAt(mllp->Port());
+      }
+      Ref<TServerProxy> proxy = Proxy();
+      proxy->Enqueue(kOru, "LAB");
+      EXPECT_TRUE(Within(3000, [&] { return proxy->GetQueueCount() == 0; }));
+      EXPECT_TRUE(Files(".HL7").empty());
+      if (c.released) {
+        EXPECT_TRUE(Files(".Failed").empty());
+      } else {
+        ASSERT_EQ(Files(".Failed").size(), 1u);
+        EXPECT_EQ(Read(Files(".Failed")[0]), kOru);
+      }
+      if (http) {
+        EXPECT_EQ(web->Paths().back(), "/hl7/");
+      } else {
+        EXPECT_NE(mllp->Received().find("MSG0001"), std::string::npos);
+      }
+    }
+  }
+}
+
+// A queued file that cannot be decrypted is set aside once; the result
+// queued behind it still goes.
+TEST_F(OfflineTest, AnUnreadableQueuedFileIsSetAsideAndTheQueueGoesOn) {
+  for (const std::string& bad : {std::string("x\n"), std::string()}) {
+    SCOPED_TRACE("bad file of " + std::to_string(bad.size()) + " bytes");
+    fs::remove_all(queue_);
+    fs::create_directories(queue_);
+    std::ofstream(queue_ / "00000001.HL7", std::ios::binary) << bad;
+    TMllpPeer peer(PeerDir("hl7_" + std::to_string(bad.size())));
+    PointLabAt(peer.Port());
+    Ref<TServerProxy> proxy = Proxy();
+    proxy->Enqueue(kOru, "LAB");
+    proxy->Wake();
+    EXPECT_TRUE(Within(3000, [&] { return proxy->GetQueueCount() == 0; }));
+    EXPECT_EQ(peer.Messages().size(), 1u);
+    EXPECT_TRUE(Files(".HL7").empty());
+    ASSERT_EQ(Files(".Failed").size(), 1u);
+    EXPECT_EQ(Files(".Failed")[0].filename(), "00000001.Failed");
+    EXPECT_EQ(Read(Files(".Failed")[0]), bad);
+    EXPECT_EQ(proxy->GetFailedFiles().size(), 1u);
+  }
+}
+
 TEST_F(OfflineTest, AFileLeftQueuedIsRelayedAfterARestart) {
   PointLabAt(RefusingPort());
   Proxy()->Enqueue(kOru, "LAB");  // the proxy ends with the statement
