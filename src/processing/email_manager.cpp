@@ -188,6 +188,22 @@ int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return (*cancelled)() ? 1 : 0;  // non-zero aborts the transfer
 }
 
+// How far an SMTP exchange got: a refusal before MAIL FROM (the greeting,
+// HELO/EHLO, AUTH) is the server's, not the mail's.
+enum class TSMTPStage { ssGreeting, ssSession, ssMail };
+
+// Follows the commands libcurl sends; nothing of them is kept or logged.
+int TraceStage(CURL*, curl_infotype type, char* data, size_t size, void* user) {
+  if (type != CURLINFO_HEADER_OUT || size < 4) return 0;
+  auto* stage = static_cast<TSMTPStage*>(user);
+  const std::string_view verb(data, 4);
+  if (verb == "EHLO" || verb == "HELO" || verb == "AUTH" || verb == "STAR")
+    *stage = TSMTPStage::ssSession;
+  else if (verb == "MAIL" || verb == "RCPT" || verb == "DATA")
+    *stage = TSMTPStage::ssMail;
+  return 0;
+}
+
 size_t ReadUpload(char* buffer, size_t size, size_t count, void* user) {
   auto* upload = static_cast<TUpload*>(user);
   const size_t n = std::min(size * count, upload->Text->size() - upload->At);
@@ -258,6 +274,10 @@ TSMTPResult SendSMTP(const std::string& Host, const std::string& From, const std
   set(c, CURLOPT_TIMEOUT, TimeoutSeconds);
   set(c, CURLOPT_NOSIGNAL, 1L);
   set(c, CURLOPT_ERRORBUFFER, error);
+  TSMTPStage stage = TSMTPStage::ssGreeting;
+  set(c, CURLOPT_DEBUGFUNCTION, &TraceStage);
+  set(c, CURLOPT_DEBUGDATA, &stage);
+  set(c, CURLOPT_VERBOSE, 1L);
   if (Cancelled) {
     set(c, CURLOPT_NOPROGRESS, 0L);
     set(c, CURLOPT_XFERINFOFUNCTION, &Progress);
@@ -268,7 +288,11 @@ TSMTPResult SendSMTP(const std::string& Host, const std::string& From, const std
   long code = 0;
   api->EasyGetinfo(c, CURLINFO_RESPONSE_CODE, &code);
   Error = std::string("SMTP delivery to ") + url + " failed: " + (error[0] ? error : api->EasyStrerror(result));
-  return code >= 500 && code <= 599 ? TSMTPResult::srRefused : TSMTPResult::srRetry;
+  // Only a refusal of this mail fails it; a refused connection or session,
+  // or "530 authentication required", is the server's and every mail waits.
+  const bool mailRefused = stage == TSMTPStage::ssMail && code >= 500 && code <= 599 && code != 530;
+  if (!mailRefused && code >= 500) Error += " (the server refused the session, code " + std::to_string(code) + ")";
+  return mailRefused ? TSMTPResult::srRefused : TSMTPResult::srRetry;
 }
 
 TEMailManager::TEMailManager(TEMailQueueOptions options) : options_(std::move(options)) {

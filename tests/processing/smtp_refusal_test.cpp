@@ -1,0 +1,217 @@
+// Refusals by an SMTP server: a refused connection or session is the
+// server's fault and every mail waits for it; only a refusal of one mail
+// (at MAIL FROM, RCPT TO, DATA or its end) fails that mail.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "processing/email_manager.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// An SMTP server on 127.0.0.1 that answers by a script: a reply set for
+// "GREETING", "EHLO", "HELO", "MAIL", "RCPT", "DATA" or "END" (after the
+// message) replaces the usual success. Counts the messages it took.
+class TScriptedSmtp {
+ public:
+  TScriptedSmtp() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::listen(fd_, 4) == 0) {
+      socklen_t len = sizeof a;
+      ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
+      port_ = ntohs(a.sin_port);
+    }
+    thread_ = std::thread([this] { Run(); });
+  }
+  ~TScriptedSmtp() {
+    stop_ = true;
+    thread_.join();
+    ::close(fd_);
+  }
+  std::string Host() const { return "127.0.0.1:" + std::to_string(port_); }
+  void Set(std::map<std::string, std::string> script) {
+    std::lock_guard<std::mutex> g(lock_);
+    script_ = std::move(script);
+  }
+  int Taken() const { return taken_.load(); }
+
+ private:
+  std::string Reply(const std::string& step, const std::string& usual) {
+    std::lock_guard<std::mutex> g(lock_);
+    const auto it = script_.find(step);
+    return (it == script_.end() ? usual : it->second) + "\r\n";
+  }
+  // The next line, CR LF removed; false when the client went or the test ends.
+  bool ReadLine(int c, std::string& buffer, std::string& line) {
+    while (!stop_) {
+      const size_t end = buffer.find("\r\n");
+      if (end != std::string::npos) {
+        line = buffer.substr(0, end);
+        buffer.erase(0, end + 2);
+        return true;
+      }
+      pollfd p{c, POLLIN, 0};
+      if (::poll(&p, 1, 50) <= 0) continue;
+      char chunk[4096];
+      const ssize_t n = ::recv(c, chunk, sizeof chunk, 0);
+      if (n <= 0) return false;
+      buffer.append(chunk, static_cast<size_t>(n));
+    }
+    return false;
+  }
+  void Serve(int c) {
+    const auto send = [c](const std::string& text) { ::send(c, text.data(), text.size(), MSG_NOSIGNAL); };
+    std::string greeting = Reply("GREETING", "220 peer ESMTP");
+    send(greeting);
+    if (greeting[0] != '2') return;
+    std::string buffer, line;
+    while (ReadLine(c, buffer, line)) {
+      const std::string verb = line.substr(0, 4);
+      if (verb == "QUIT") {
+        send("221 bye\r\n");
+        return;
+      }
+      if (verb == "DATA") {
+        const std::string go = Reply("DATA", "354 go on");
+        send(go);
+        if (go[0] != '3') continue;
+        while (ReadLine(c, buffer, line) && line != ".") {
+        }
+        const std::string end = Reply("END", "250 taken");
+        if (end[0] == '2') ++taken_;
+        send(end);
+        continue;
+      }
+      send(verb == "EHLO" || verb == "HELO" || verb == "MAIL" || verb == "RCPT" ? Reply(verb, "250 ok")
+                                                                              : std::string("250 ok\r\n"));
+    }
+  }
+  void Run() {
+    while (!stop_) {
+      pollfd p{fd_, POLLIN, 0};
+      if (::poll(&p, 1, 50) <= 0) continue;
+      const int c = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+      if (c < 0) continue;
+      Serve(c);
+      ::close(c);
+    }
+  }
+
+  int fd_ = -1;
+  int port_ = 0;
+  std::thread thread_;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> taken_{0};
+  std::mutex lock_;
+  std::map<std::string, std::string> script_;
+};
+
+const std::string kMessage = "Subject: t\r\n\r\nbody\r\n";
+
+TEST(SMTPRefusal, OnlyARefusalOfTheMailFailsIt) {
+  TScriptedSmtp peer;
+  const struct {
+    const char* name;
+    std::map<std::string, std::string> script;
+    TSMTPResult result;
+  } cases[] = {
+      {"accepted", {}, TSMTPResult::srSent},
+      {"greeting 554", {{"GREETING", "554 no service"}}, TSMTPResult::srRetry},
+      {"greeting 421", {{"GREETING", "421 busy"}}, TSMTPResult::srRetry},
+      {"EHLO and HELO refused", {{"EHLO", "550 no"}, {"HELO", "550 no"}}, TSMTPResult::srRetry},
+      {"authentication required", {{"MAIL", "530 5.7.0 Authentication required"}}, TSMTPResult::srRetry},
+      {"sender refused", {{"MAIL", "553 sender refused"}}, TSMTPResult::srRefused},
+      {"recipient refused", {{"RCPT", "550 no such user"}}, TSMTPResult::srRefused},
+      {"recipient later", {{"RCPT", "450 try later"}}, TSMTPResult::srRetry},
+      {"data refused", {{"DATA", "554 no data"}}, TSMTPResult::srRefused},
+      {"message refused", {{"END", "554 spam"}}, TSMTPResult::srRefused},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    peer.Set(c.script);
+    std::string error;
+    EXPECT_EQ(SendSMTP(peer.Host(), "qv@example.org", {"admin@example.org"}, kMessage, 10, error), c.result) << error;
+    if (c.result == TSMTPResult::srRetry) {
+      EXPECT_FALSE(error.empty());
+    }
+  }
+  EXPECT_EQ(peer.Taken(), 1);
+}
+
+class TFixedEmailConfig : public TebInterfacedObject, public IEmailConfig {
+ public:
+  std::string host;
+  std::string GetAdmin() override { return "admin@example.org"; }
+  void SetAdmin(const std::string&) override {}
+  std::string GetFrom() override { return "qv@example.org"; }
+  void SetFrom(const std::string&) override {}
+  std::string GetSMTPHost() override { return host; }
+  void SetSMTPHost(const std::string&) override {}
+  std::string GetAllowedSourceIPNetworks() override { return {}; }
+  void SetAllowedSourceIPNetworks(const std::string&) override {}
+  std::string GetAlternateEmailAddressQueues() override { return {}; }
+  void SetAlternateEmailAddressQueues(const std::string&) override {}
+  std::string GetEmailAddressForSMTPSubdir() override { return {}; }
+  void SetEmailAddressForSMTPSubdir(const std::string&) override {}
+};
+
+// A server that refuses every session parks nothing: once it takes mail
+// again, every queued mail arrives.
+TEST(SMTPRefusal, QueuedMailsWaitOutARefusingServer) {
+  const fs::path folder = fs::temp_directory_path() / ("qv_smtp_refusal_" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  TScriptedSmtp peer;
+  auto config = MakeRef<TFixedEmailConfig>();
+  config->host = peer.Host();
+  const auto names = [&] {
+    std::vector<std::string> list;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec))
+      if (e.path().filename() != ".lock") list.push_back(e.path().extension().string());
+    return list;
+  };
+  for (const char* refusal : {"GREETING", "MAIL"}) {
+    SCOPED_TRACE(refusal);
+    peer.Set({{refusal, std::string(refusal) == "MAIL" ? "530 Authentication required" : "554 no service"}});
+    TEMailQueueOptions o;
+    o.Folder = folder;
+    o.Config = config;
+    o.FirstRetry = 100ms;
+    o.LastRetry = 200ms;
+    o.SendTimeoutSeconds = 10;
+    o.Log = [](int32_t, const std::string&) {};
+    auto queue = MakeRef<TEMailManager>(o);
+    const int before = peer.Taken();
+    queue->QueueEMail("one", "", "first", nullptr, false);
+    queue->QueueEMail("two", "", "second", nullptr, false);
+    std::this_thread::sleep_for(700ms);  // several refused attempts
+    EXPECT_EQ(names(), (std::vector<std::string>{".mail", ".mail"}));
+    peer.Set({});
+    for (int i = 0; i < 200 && !names().empty(); ++i) std::this_thread::sleep_for(20ms);
+    EXPECT_TRUE(names().empty());
+    EXPECT_EQ(peer.Taken() - before, 2);
+    queue->Stop();
+  }
+  fs::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace qv
