@@ -377,8 +377,11 @@ void TEMailManager::Queue(const std::string& message, const std::string& attachm
     }
   }
   const fs::path folder = Folder();
-  fs::create_directories(folder);
-  WriteFileSafely(folder / NextFileName(), MailFileText(mail));
+  // Mails carry clinical text and crash reports: the owner's alone.
+  MakePrivateFolder(folder);
+  TSafeWriteOptions privateFile;
+  privateFile.mode = 0600;
+  WriteFileSafely(folder / NextFileName(), MailFileText(mail), privateFile);
   {
     std::lock_guard<std::mutex> g(lock_);
     pending_ = true;
@@ -438,8 +441,11 @@ bool TEMailManager::WaitFor(std::chrono::milliseconds delay) {
 // however it ends.
 bool TEMailManager::TakeFolderLock() {
   const fs::path folder = Folder();
-  std::error_code ec;
-  fs::create_directories(folder, ec);
+  try {
+    MakePrivateFolder(folder);
+  } catch (const fs::filesystem_error&) {
+    return false;
+  }
   const int fd = ::open((folder / ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) return false;
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

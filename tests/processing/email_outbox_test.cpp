@@ -1,10 +1,12 @@
-// Refusals by an SMTP server: a refused connection or session is the
-// server's fault and every mail waits for it; only a refusal of one mail
-// (at MAIL FROM, RCPT TO, DATA or its end) fails that mail.
+// The outbox against a scripted SMTP server: a refused connection or
+// session is the server's fault and every mail waits for it; only a
+// refusal of one mail (at MAIL FROM, RCPT TO, DATA or its end) fails that
+// mail. Queued and failed mails are the owner's alone.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -126,7 +128,7 @@ class TScriptedSmtp {
 
 const std::string kMessage = "Subject: t\r\n\r\nbody\r\n";
 
-TEST(SMTPRefusal, OnlyARefusalOfTheMailFailsIt) {
+TEST(EMailOutbox, OnlyARefusalOfTheMailFailsIt) {
   TScriptedSmtp peer;
   const struct {
     const char* name;
@@ -175,7 +177,7 @@ class TFixedEmailConfig : public TebInterfacedObject, public IEmailConfig {
 
 // A server that refuses every session parks nothing: once it takes mail
 // again, every queued mail arrives.
-TEST(SMTPRefusal, QueuedMailsWaitOutARefusingServer) {
+TEST(EMailOutbox, QueuedMailsWaitOutARefusingServer) {
   const fs::path folder = fs::temp_directory_path() / ("qv_smtp_refusal_" + std::to_string(::getpid()));
   fs::remove_all(folder);
   TScriptedSmtp peer;
@@ -211,6 +213,45 @@ TEST(SMTPRefusal, QueuedMailsWaitOutARefusingServer) {
     queue->Stop();
   }
   fs::remove_all(folder);
+}
+
+// Mails carry clinical text: under the usual umask the outbox is made 0700
+// and every queued or failed mail 0600.
+TEST(EMailOutbox, QueuedAndFailedMailsAreTheOwnersAlone) {
+  const mode_t before = ::umask(022);
+  const fs::path folder = fs::temp_directory_path() / ("qv_smtp_modes_" + std::to_string(::getpid())) / "EMAIL_OUT";
+  fs::remove_all(folder.parent_path());
+  TScriptedSmtp peer;
+  peer.Set({{"RCPT", "550 no such user"}});
+  auto config = MakeRef<TFixedEmailConfig>();
+  config->host = "127.0.0.1:1";  // nothing answers: the mail stays queued
+  TEMailQueueOptions o;
+  o.Folder = folder;
+  o.Config = config;
+  o.FirstRetry = 100ms;
+  o.LastRetry = 100ms;
+  o.Log = [](int32_t, const std::string&) {};
+  auto queue = MakeRef<TEMailManager>(o);
+  queue->QueueEMail("Glucose 5.4 mmol/L", "", "result", nullptr, false);
+  const auto mode = [](const fs::path& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 0777 : 01000u;
+  };
+  const auto only = [&](const std::string& extension) {
+    std::vector<unsigned> modes;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec))
+      if (e.path().extension() == extension) modes.push_back(mode(e.path()));
+    return modes;
+  };
+  EXPECT_EQ(only(".mail"), std::vector<unsigned>{0600u});
+  config->host = peer.Host();
+  for (int i = 0; i < 200 && only(".failed").empty(); ++i) std::this_thread::sleep_for(20ms);
+  EXPECT_EQ(only(".failed"), std::vector<unsigned>{0600u});
+  queue->Stop();
+  EXPECT_EQ(mode(folder), 0700u);
+  fs::remove_all(folder.parent_path());
+  ::umask(before);
 }
 
 }  // namespace
