@@ -39,6 +39,8 @@ class TOfflineHTTPServer : public TBaseHTTPServer {
   bool IsOnline() override { return true; }
   bool TestConnection() override { return true; }
   bool CheckOnline() override { return true; }
+  // Nothing leaves the process.
+  bool IsLanConnection() override { return true; }
   void GetAdminObject(Ref<IServerAdmin>& admin) { admin = nullptr; }
   void InternalSendMessage(const std::string& url, const std::string& request, std::string& reply) override;
   // The reply of local processing; a result sent for writing is queued too.

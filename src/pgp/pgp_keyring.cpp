@@ -569,6 +569,8 @@ std::string TPGPKeyRing::DecryptAndVerify(std::string_view message, std::string&
     }
   }
   if (!haveLiteral) RaisePGPError("No PGP literal data");
+  // Checking only the signatures present would pass a message with none.
+  if (verify && signatures.empty()) RaisePGPError("The PGP message is not signed");
   if (verify)
     for (const TSignature& s : signatures) {
       const TPGPKey* key = PublicById(s.keyId);

@@ -2,12 +2,8 @@
 // session is the server's fault and every mail waits for it; only a
 // refusal of one mail (at MAIL FROM, RCPT TO, DATA or its end) fails that
 // mail. Queued and failed mails are the owner's alone.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
 #include <sys/stat.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -19,6 +15,7 @@
 #include <thread>
 
 #include "processing/email_manager.h"
+#include "util/loopback_server.h"
 
 namespace qv {
 namespace {
@@ -31,24 +28,7 @@ using namespace std::chrono_literals;
 // message) replaces the usual success. Counts the messages it took.
 class TScriptedSmtp {
  public:
-  TScriptedSmtp() {
-    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::listen(fd_, 4) == 0) {
-      socklen_t len = sizeof a;
-      ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
-      port_ = ntohs(a.sin_port);
-    }
-    thread_ = std::thread([this] { Run(); });
-  }
-  ~TScriptedSmtp() {
-    stop_ = true;
-    thread_.join();
-    ::close(fd_);
-  }
-  std::string Host() const { return "127.0.0.1:" + std::to_string(port_); }
+  std::string Host() const { return "127.0.0.1:" + std::to_string(server_.Port()); }
   void Set(std::map<std::string, std::string> script) {
     std::lock_guard<std::mutex> g(lock_);
     script_ = std::move(script);
@@ -61,69 +41,40 @@ class TScriptedSmtp {
     const auto it = script_.find(step);
     return (it == script_.end() ? usual : it->second) + "\r\n";
   }
-  // The next line, CR LF removed; false when the client went or the test ends.
-  bool ReadLine(int c, std::string& buffer, std::string& line) {
-    while (!stop_) {
-      const size_t end = buffer.find("\r\n");
-      if (end != std::string::npos) {
-        line = buffer.substr(0, end);
-        buffer.erase(0, end + 2);
-        return true;
-      }
-      pollfd p{c, POLLIN, 0};
-      if (::poll(&p, 1, 50) <= 0) continue;
-      char chunk[4096];
-      const ssize_t n = ::recv(c, chunk, sizeof chunk, 0);
-      if (n <= 0) return false;
-      buffer.append(chunk, static_cast<size_t>(n));
-    }
-    return false;
-  }
-  void Serve(int c) {
-    const auto send = [c](const std::string& text) { ::send(c, text.data(), text.size(), MSG_NOSIGNAL); };
-    std::string greeting = Reply("GREETING", "220 peer ESMTP");
-    send(greeting);
+  void Serve(int c, const std::atomic<bool>& stop) {
+    using test::TLoopbackServer;
+    const std::string greeting = Reply("GREETING", "220 peer ESMTP");
+    TLoopbackServer::Send(c, greeting);
     if (greeting[0] != '2') return;
     std::string buffer, line;
-    while (ReadLine(c, buffer, line)) {
+    while (TLoopbackServer::ReadUntil(c, "\r\n", buffer, line, stop)) {
       const std::string verb = line.substr(0, 4);
       if (verb == "QUIT") {
-        send("221 bye\r\n");
+        TLoopbackServer::Send(c, "221 bye\r\n");
         return;
       }
       if (verb == "DATA") {
         const std::string go = Reply("DATA", "354 go on");
-        send(go);
+        TLoopbackServer::Send(c, go);
         if (go[0] != '3') continue;
-        while (ReadLine(c, buffer, line) && line != ".") {
-        }
+        std::string message;
+        if (!TLoopbackServer::ReadUntil(c, "\r\n.\r\n", buffer, message, stop)) return;
         const std::string end = Reply("END", "250 taken");
         if (end[0] == '2') ++taken_;
-        send(end);
+        TLoopbackServer::Send(c, end);
         continue;
       }
-      send(verb == "EHLO" || verb == "HELO" || verb == "MAIL" || verb == "RCPT" ? Reply(verb, "250 ok")
-                                                                              : std::string("250 ok\r\n"));
-    }
-  }
-  void Run() {
-    while (!stop_) {
-      pollfd p{fd_, POLLIN, 0};
-      if (::poll(&p, 1, 50) <= 0) continue;
-      const int c = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
-      if (c < 0) continue;
-      Serve(c);
-      ::close(c);
+      TLoopbackServer::Send(c, verb == "EHLO" || verb == "HELO" || verb == "MAIL" || verb == "RCPT"
+                                   ? Reply(verb, "250 ok")
+                                   : std::string("250 ok\r\n"));
     }
   }
 
-  int fd_ = -1;
-  int port_ = 0;
-  std::thread thread_;
-  std::atomic<bool> stop_{false};
   std::atomic<int> taken_{0};
   std::mutex lock_;
   std::map<std::string, std::string> script_;
+  // Last: it ends first, before what Serve uses.
+  test::TLoopbackServer server_{[this](int c, const std::atomic<bool>& stop) { Serve(c, stop); }};
 };
 
 const std::string kMessage = "Subject: t\r\n\r\nbody\r\n";
