@@ -10,12 +10,12 @@
 #include "util/string_utils.h"
 
 namespace qv {
-namespace {
-
 bool IsErrorReply(const std::string& contentType) {
   const std::string media = Trim(contentType.substr(0, contentType.find(';')));
   return SameText(media, "application/error");
 }
+
+namespace {
 
 void CheckAddress(const std::string& host, int32_t port) {
   if (host.empty()) ExceptionFactory().RaiseError<EHL7ParameterError>(nullptr, "The server has no host name");
