@@ -1,5 +1,6 @@
 #include "hl7/hl7_combo_base.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "hl7/hl7_services.h"
@@ -128,6 +129,13 @@ Ref<IRDT> THL7ComboBase::AddRDT() { return As<IRDT>(AddSegment("RDT")); }
 Ref<IRXO> THL7ComboBase::AddRXO() { return As<IRXO>(AddSegment("RXO")); }
 
 void THL7ComboBase::SetMessageText(const std::string& Text) {
+  // A reply's size is the peer's choice: millions of tiny segments would
+  // take many times the text's bytes once parsed, so they are refused before
+  // the message open now is touched.
+  const size_t segments = static_cast<size_t>(std::count(Text.begin(), Text.end(), '\r')) + 1;
+  if (segments > std::max(kSegmentFloor, Text.size() / kBytesPerSegment))
+    ExceptionFactory().RaiseError<EHL7ParserException>(
+        this, "The message has " + std::to_string(segments) + " segments, more than its size allows");
   message_->SetHL7MessageString(Text);
   decoder_->ReadMessage();
 }

@@ -54,6 +54,11 @@ class THL7ComboBase : public TObject {
   Ref<IRDT> AddRDT();
   Ref<IRXO> AddRXO();
 
+  // Parses the text; EHL7ParserException, the message left as it was, for
+  // more segments than kSegmentFloor and than one per kBytesPerSegment bytes
+  // (what keeps the parsed form a small multiple of the text).
+  static constexpr size_t kSegmentFloor = 10000;
+  static constexpr size_t kBytesPerSegment = 32;
   void SetMessageText(const std::string& Text);
   std::string GetMessageText();
   void LoadFromFile(const std::filesystem::path& File);

@@ -6,6 +6,7 @@
 
 #include "hl7/hl7_combo_base.h"
 #include "hl7/hl7_services.h"
+#include "util/exceptions.h"
 #include "hl7types/hl7_segment_classes.h"
 
 namespace qv {
@@ -107,6 +108,25 @@ TEST(HL7ComboBase, CheckAcknowledgesWantsTheSentControlID) {
       EXPECT_EQ(e.what(), c.message);
     }
   }
+}
+
+// A peer decides a reply's size: millions of tiny segments are refused
+// before they are parsed, and the message open stays as it was; many
+// segments of an ordinary length still read.
+TEST(HL7ComboBase, SegmentsBeyondWhatTheSizeAllowsAreRefused) {
+  THL7ComboBase combo;
+  combo.SetMessageText(kHeader + "MSA|AA|C1\r");
+  const std::string before = combo.GetMessageText();
+  std::string flood = kHeader;
+  for (int i = 0; i < 10000000; ++i) flood += "NTE|1\r";
+  EXPECT_THROW(combo.SetMessageText(flood), EHL7ParserException);
+  EXPECT_EQ(combo.GetMessageText(), before);
+
+  std::string many = kHeader;
+  const std::string note = "NTE|1||" + std::string(40, 'x') + "\r";
+  while (many.size() < 2000000) many += note;
+  combo.SetMessageText(many);
+  EXPECT_GT(combo.GetHL7Decoder().GetSegmentCount(), 40000);
 }
 
 struct TLogCapture {

@@ -43,25 +43,33 @@ class TLoopbackServer {
   TLoopbackServer& operator=(const TLoopbackServer&) = delete;
   int Port() const { return port_; }
 
-  // The bytes up to and including the end mark, read into buffer first;
-  // false when the peer went or stop turned true before it came.
-  static bool ReadUntil(int fd, const std::string& end, std::string& buffer, std::string& taken,
-                        const std::atomic<bool>& stop) {
+  // More bytes appended to buffer; false when the peer went or stop turned
+  // true first.
+  static bool ReadSome(int fd, std::string& buffer, const std::atomic<bool>& stop) {
     while (!stop) {
-      const size_t at = buffer.find(end);
-      if (at != std::string::npos) {
-        taken = buffer.substr(0, at + end.size());
-        buffer.erase(0, at + end.size());
-        return true;
-      }
       pollfd p{fd, POLLIN, 0};
       if (::poll(&p, 1, 50) <= 0) continue;
       char chunk[4096];
       const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
       if (n <= 0) return false;
       buffer.append(chunk, static_cast<size_t>(n));
+      return true;
     }
     return false;
+  }
+  // The bytes up to and including the end mark, read into buffer first;
+  // false when the peer went or stop turned true before it came.
+  static bool ReadUntil(int fd, const std::string& end, std::string& buffer, std::string& taken,
+                        const std::atomic<bool>& stop) {
+    for (;;) {
+      const size_t at = buffer.find(end);
+      if (at != std::string::npos) {
+        taken = buffer.substr(0, at + end.size());
+        buffer.erase(0, at + end.size());
+        return true;
+      }
+      if (!ReadSome(fd, buffer, stop)) return false;
+    }
   }
   static bool Send(int fd, const std::string& text) {
     return ::send(fd, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(text.size());
