@@ -18,6 +18,7 @@
 #include "platform/published.h"
 #include "util/date_time.h"
 #include "util/exceptions.h"
+#include "util/safe_file_writer.h"
 #include "util/utf8_text.h"
 
 namespace qv {
@@ -326,10 +327,12 @@ bool TebCSFileDirect::OpenFile(const std::string& name) {
   const char* failure = nullptr;
   if (fs::exists(name)) {
     fd_ = ::open(name.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
+    // At level 3 and above the log carries message text: only its owner reads it.
+    if (fd_ >= 0) NarrowToOwner(fd_);
   } else if (!fs::is_directory(FolderOf(name))) {
     failure = "Log file path is invalid: ";
   } else {
-    fd_ = ::open(name.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    fd_ = ::open(name.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
   }
   if (fd_ < 0 && !failure) failure = "Log file could not be opened: ";
   if (failure) {

@@ -10,6 +10,7 @@
 #include "framework/registrar.h"
 #include "platform/class_registry.h"
 #include "util/crash_reporter.h"
+#include "util/safe_file_writer.h"
 #include "util/string_utils.h"
 
 namespace qv {
@@ -141,8 +142,11 @@ void TebCSLog::Start(const TLogSettings& settings, std::unique_ptr<TebCodeSite> 
   const std::string eventName = std::to_string(CallingThreadId()) + "-LOG-" + settings.LogName;
   stop_ = std::make_unique<TMclEvent>(true, false, eventName);
   if (!writer) {
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(baseFileName_).parent_path(), ec);
+    try {
+      MakePrivateFolder(std::filesystem::path(baseFileName_).parent_path());
+    } catch (const std::filesystem::filesystem_error&) {
+      // The writer reports a folder it cannot use.
+    }
     auto file = std::make_unique<TebCSFileDirect>();
     file->SetPath(baseFileName_);
     file->SetMaxSize(settings.MaxSize);

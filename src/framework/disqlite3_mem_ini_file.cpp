@@ -1,12 +1,15 @@
 #include "framework/disqlite3_mem_ini_file.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <memory>
 
 #include "platform/text_case.h"
+#include "util/safe_file_writer.h"
 
 namespace qv {
 
@@ -110,6 +113,15 @@ class TDISQLite3IniDatabase::Use {
 };
 
 TDISQLite3IniDatabase::TDISQLite3IniDatabase(const std::string& fileName) {
+  // The settings hold passwords: the file is its owner's alone, made so
+  // before SQLite creates it (its journals take the file's mode).
+  if (!fileName.empty() && fileName[0] != ':' && fileName.rfind("file:", 0) != 0) {
+    const int fd = ::open(fileName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      NarrowToOwner(fd);
+      ::close(fd);
+    }
+  }
   int rc = sqlite3_open_v2(fileName.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                            nullptr);
   if (rc != SQLITE_OK) {

@@ -1,5 +1,6 @@
 #include "hl7/hl7_combo_base.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "hl7/hl7_services.h"
@@ -64,7 +65,12 @@ void THL7ComboBase::CheckMessage() {
       const std::string code = msa->GetAcknowledgment_Code();
       if (code == "AA" || code == "CA") continue;
       if (j + 1 < count && t.GetSegmentName(j + 1) == "ERR") RaiseErrSegment(t.GetSegment(j + 1));
-      ExceptionFactory().RaiseError<EHL7ResponseException>(this, msa->GetError_Condition()->GetText());
+      // The user is told why, or at least what, even when the server gave no
+      // error condition text.
+      std::string why = msa->GetError_Condition()->GetText();
+      if (why.empty()) why = msa->GetText_Message();
+      if (why.empty()) why = "The server refused the message (" + code + ")";
+      ExceptionFactory().RaiseError<EHL7ResponseException>(this, why);
     }
     if (SameText(name, "MFA")) {
       // MFA-4 is read through the cursor: the reply check needs no
@@ -98,6 +104,20 @@ void THL7ComboBase::CheckReply() {
   t.SetIndividualMessages(was);
 }
 
+void THL7ComboBase::CheckAcknowledges(const std::string& ControlID) {
+  CheckReply();
+  THL7MsgTranslator& t = *decoder_;
+  bool any = false;
+  for (int j = 0, n = t.GetSegmentCount(); j < n; ++j) {
+    if (!SameText(t.GetSegmentName(j), "MSA")) continue;
+    any = true;
+    if (!ControlID.empty() && As<IMSA>(t.GetSegment(j))->GetMessage_Control_ID() == ControlID) return;
+  }
+  ExceptionFactory().RaiseError<EHL7ResponseException>(
+      this, any ? "The reply acknowledges another message than " + ControlID
+                : "The reply carries no acknowledgement (MSA) of " + ControlID);
+}
+
 Ref<IInterface> THL7ComboBase::AddSegment(const std::string& Name) {
   return decoder_->GetSegment(decoder_->AddSegment(Name));
 }
@@ -109,6 +129,13 @@ Ref<IRDT> THL7ComboBase::AddRDT() { return As<IRDT>(AddSegment("RDT")); }
 Ref<IRXO> THL7ComboBase::AddRXO() { return As<IRXO>(AddSegment("RXO")); }
 
 void THL7ComboBase::SetMessageText(const std::string& Text) {
+  // A reply's size is the peer's choice: millions of tiny segments would
+  // take many times the text's bytes once parsed, so they are refused before
+  // the message open now is touched.
+  const size_t segments = static_cast<size_t>(std::count(Text.begin(), Text.end(), '\r')) + 1;
+  if (segments > std::max(kSegmentFloor, Text.size() / kBytesPerSegment))
+    ExceptionFactory().RaiseError<EHL7ParserException>(
+        this, "The message has " + std::to_string(segments) + " segments, more than its size allows");
   message_->SetHL7MessageString(Text);
   decoder_->ReadMessage();
 }

@@ -38,9 +38,14 @@ class THL7ComboBase : public TObject {
   // Raises the first error of the reply, in segment order: an ERR segment
   // (EHL7ResponseException from its entries), an MSA whose code is neither
   // "AA" nor "CA" (its next ERR, else EHL7ResponseException with the text
-  // of MSA-6), an MFA whose MFA-4 identifier is "U" (EHL7AccessException
+  // of MSA-6, else of MSA-3, else "The server refused the message (AE)"
+  // with the code), an MFA whose MFA-4 identifier is "U" (EHL7AccessException
   // with the text of MFA-4).
   virtual void CheckReply();
+  // CheckReply, and the reply must acknowledge the message sent: an MSA
+  // whose MSA-2 is that message's control ID (MSH-10). Anything else, no
+  // MSA at all included, raises EHL7ResponseException.
+  void CheckAcknowledges(const std::string& ControlID);
 
   Ref<IInterface> AddSegment(const std::string& Name);
   Ref<IMSH> AddMSH();
@@ -49,6 +54,11 @@ class THL7ComboBase : public TObject {
   Ref<IRDT> AddRDT();
   Ref<IRXO> AddRXO();
 
+  // Parses the text; EHL7ParserException, the message left as it was, for
+  // more segments than kSegmentFloor and than one per kBytesPerSegment bytes
+  // (what keeps the parsed form a small multiple of the text).
+  static constexpr size_t kSegmentFloor = 10000;
+  static constexpr size_t kBytesPerSegment = 32;
   void SetMessageText(const std::string& Text);
   std::string GetMessageText();
   void LoadFromFile(const std::filesystem::path& File);

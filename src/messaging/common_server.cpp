@@ -205,6 +205,15 @@ Ref<IEncryptionEngine> TCommonServer::Engine() {
   return engine_;
 }
 
+std::string TCommonServer::ReadReply(const std::string& answer, std::string& reply) {
+  std::string signer, detail, plain;
+  Engine()->DecryptAndVerify(answer, signer, detail, true, plain);
+  if (encryptionType_ != etNone && signer.empty())
+    ExceptionFactory().RaiseError<EHL7EncryptionError>(this, "The server's reply carries no signature");
+  reply = std::move(plain);
+  return signer;
+}
+
 void TCommonServer::ReservedRequest(const std::string&, const std::string&, Ref<IInterface>& result, THL7MessageType) {
   result = nullptr;
   throw std::runtime_error("Not Implemented");

@@ -65,6 +65,10 @@ class TCommonServer : public TServerBase, public IHL7Connect {
   // The engine of the entry's encryption type, made on first use; raises
   // EHL7EncryptionError when that engine is not available.
   Ref<IEncryptionEngine> Engine();
+  // A reply through the entry's engine, decrypted and its signature checked;
+  // an encrypted entry takes no reply without a good signature
+  // (EHL7EncryptionError), whatever the engine let pass. Answers the signer.
+  std::string ReadReply(const std::string& answer, std::string& reply);
   void SetLanPrefixes(const std::string& prefixes) {
     lanPrefixes_ = prefixes;
     lanState_ = 2;

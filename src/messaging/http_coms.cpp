@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
 #include <cctype>
 #include <cstring>
 #include <ctime>
@@ -26,6 +27,13 @@ namespace {
 constexpr size_t kMaxBody = 64 * 1024 * 1024;
 constexpr long kConnectSeconds = 15;
 constexpr long kSilenceSeconds = 120;
+
+// The whole-exchange limit of a request that gives none: a peer that
+// trickles a byte a second must not hold a send for ever.
+std::atomic<int32_t>& DefaultTimeout() {
+  static std::atomic<int32_t> seconds{TBaseComsObject::kDefaultExchangeSeconds};
+  return seconds;
+}
 
 std::mutex& TrustLock() {
   static std::mutex m;
@@ -208,6 +216,10 @@ TBaseComsObject::~TBaseComsObject() {
   if (registered_ && connection_) GetSocketPool()->RemoveActive(connection_.get());
 }
 
+void TBaseComsObject::SetDefaultTimeout(int32_t seconds) {
+  DefaultTimeout() = seconds > 0 ? seconds : kDefaultExchangeSeconds;
+}
+
 void TBaseComsObject::SetTrustedCertificates(const std::string& file) {
   std::lock_guard<std::mutex> g(TrustLock());
   TrustedFile() = file;
@@ -338,7 +350,7 @@ void TBaseComsObject::Perform(const std::string& url, const std::string* body, s
   set(c, CURLOPT_CONNECTTIMEOUT, timeOut > 0 ? static_cast<long>(timeOut) : kConnectSeconds);
   set(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
   set(c, CURLOPT_LOW_SPEED_TIME, kSilenceSeconds);
-  set(c, CURLOPT_TIMEOUT, timeOut > 0 ? static_cast<long>(timeOut) : 0L);
+  set(c, CURLOPT_TIMEOUT, static_cast<long>(timeOut > 0 ? timeOut : DefaultTimeout().load()));
   set(c, CURLOPT_USERAGENT, UserAgent().c_str());
   set(c, CURLOPT_HTTPHEADER, headerList.get());
   if (body) {
@@ -387,9 +399,10 @@ std::vector<std::string> TIndyHttpComs::RequestHeaders() {
   return lines;
 }
 
-// An error status other than 500 is refused; a 500 carries the server's
-// error as its body.
-void TIndyHttpComs::CheckStatus() { RefuseStatusFrom(400); }
+// Redirects are not followed, so a 3xx answer's body is no reply; an error
+// status other than 500 is refused too; a 500 carries the server's error as
+// its body.
+void TIndyHttpComs::CheckStatus() { RefuseStatusFrom(300); }
 
 void TIndyHttpComs::ReadResponseHeaders() {
   GetProperties().ContentEncoding = answer_.Header("Content-Encoding");

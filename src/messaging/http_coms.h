@@ -3,13 +3,14 @@
 // answer, as the two clients the configuration chooses between always did:
 // "INDY" sends Accept and Connection and takes Content-Type and
 // Content-Encoding from the answer; "WININET" sends "Accept-Types", a given
-// Content-Type and the extra header lines after a "Dummy-Header", refuses
-// an answer of status 300 or more but 500 with "text (code)", and takes every
-// answer header.
+// Content-Type and the extra header lines after a "Dummy-Header", and takes
+// every answer header. Both refuse an answer of status 300 or more but 500
+// with "text (code)": redirects are never followed.
 //
 // Addresses may be http or https; https always checks the peer's certificate
 // chain and host name. A request gives up after 15 s without a connection
-// or 120 s without data; a time-out given to Post bounds the whole request.
+// or 120 s without data, and a whole request ends within the time-out given
+// to Post, else within the default of 120 s (SetDefaultTimeout).
 #pragma once
 
 #include <cstdint>
@@ -68,7 +69,7 @@ class IHttpComs : public virtual IInterface {
   virtual TConnectionProperties& GetProperties() = 0;
   // A connection of the pool for the key (the server name).
   virtual void Acquire(const std::string& key) = 0;
-  // Seconds for the whole request; 0 leaves the connect and data limits.
+  // Seconds for the whole request; 0: the default exchange limit.
   virtual void Post(const std::string& url, const std::string& request, std::string& reply, int32_t timeOut) = 0;
   virtual void Release(const std::string& key) = 0;
   virtual void ApplyProperties(const TConnectionProperties& properties) = 0;
@@ -98,6 +99,10 @@ class TBaseComsObject : public TebInterfacedObject, public IHttpComs {
   };
   const TAnswer& LastAnswer() const { return answer_; }
 
+  // The whole-exchange limit, in seconds, of a request whose Post gives
+  // none (0: back to the default).
+  static constexpr int32_t kDefaultExchangeSeconds = 120;
+  static void SetDefaultTimeout(int32_t seconds);
   // A certificate file trusted instead of the system's authorities (tests).
   static void SetTrustedCertificates(const std::string& file);
   // The User-Agent sent unless set: the local application's universal ID

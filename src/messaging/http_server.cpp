@@ -10,12 +10,12 @@
 #include "util/string_utils.h"
 
 namespace qv {
-namespace {
-
 bool IsErrorReply(const std::string& contentType) {
   const std::string media = Trim(contentType.substr(0, contentType.find(';')));
   return SameText(media, "application/error");
 }
+
+namespace {
 
 void CheckAddress(const std::string& host, int32_t port) {
   if (host.empty()) ExceptionFactory().RaiseError<EHL7ParameterError>(nullptr, "The server has no host name");
@@ -88,6 +88,10 @@ void TBaseHTTPServer::AdminQuery(const std::string& query, const std::string& cl
                                  std::string& reply) {
   msgType_ = msgType;
   if (query.empty()) ExceptionFactory().RaiseError<EHL7ParameterError>(this, "Blank Query Request");
+  // The call carries the user's password and its body may be a new one; it
+  // goes unencrypted, so only over TLS or on the local network.
+  if (!SameText(GetURL().substr(0, 8), "https://") && !IsLanConnection())
+    ExceptionFactory().RaiseError<EHL7EncryptionError>(this, "Administration calls must use TLS if not on LAN");
   Ref<IebLoginService> login;
   try {
     login = LoginService(framework_);
@@ -165,8 +169,7 @@ void TBaseHTTPServer::EncryptedSend(const std::string& message, std::string& rep
     reply = answer;
     CheckErrorReply(answer);
   }
-  std::string signer, detail;
-  engine->DecryptAndVerify(answer, signer, detail, true, reply);
+  const std::string signer = ReadReply(answer, reply);
   LogSecurity("Non Error Server Response to Connection signed by " + signer);
 }
 

@@ -20,6 +20,9 @@ namespace qv {
 
 // "http://host:port", or "https://host:port" for a host written with https.
 std::string ServerBaseUrl(const std::string& host, int32_t port);
+// True for an answer of media type "application/error": the server's
+// exception, serialised.
+bool IsErrorReply(const std::string& contentType);
 
 class TBaseHTTPServer : public TCommonServer {
  public:

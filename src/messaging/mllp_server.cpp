@@ -92,8 +92,7 @@ void TIdHL7Server::SendHL7(const std::string& message, THL7MessageType, std::str
     engine->EncryptAndSign(message, key_, signingKey_, cipher);
     const std::string answer = client->SendSync(cipher, replyTimeoutMs_);
     if (answer.empty()) ExceptionFactory().RaiseError<EHL7CommunicationError>(this, "Connection Refused from Server");
-    std::string signer, detail;
-    engine->DecryptAndVerify(answer, signer, detail, true, reply);
+    ReadReply(answer, reply);
     MarkServerOnline(name_, DateTimeToHL7TS(5, true, OnlineClockNow()));
   } catch (...) {
     if (client) pool->GiveBackLLP(name_, std::move(client));

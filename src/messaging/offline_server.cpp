@@ -145,27 +145,49 @@ void TOfflineServerThread::Stop() {
   WaitFor();
 }
 
+void TOfflineServerThread::MoveAside(const std::string& file, const std::string& text, const std::string& why) {
+  const std::string failed = fs::path(file).replace_extension(".Failed").string();
+  if (text.empty()) {
+    std::error_code ec;
+    fs::rename(file, failed, ec);
+    if (ec) return;  // gone already: nothing is left to keep
+    fs::permissions(failed, fs::perms::owner_read | fs::perms::owner_write, ec);
+  } else {
+    WritePrivate(failed, text);
+    fs::remove(file);
+  }
+  proxy_.AddFailed(failed);
+  try {
+    proxy_.Framework()->GetStatusManager()->SignalEvent(14, why, 0, 0);
+  } catch (...) {
+  }
+}
+
 bool TOfflineServerThread::Relay(const Ref<IProxyQueueItem>& item) {
   const Ref<IFramework>& fw = proxy_.Framework();
   const std::string file = item->GetFileName();
   Ref<IEncryptionEngine> engine = proxy_.PgpEngine();
   std::string plain, signer, detail, reply;
-  engine->DecryptAndVerify(ReadWhole(file), signer, detail, true, plain);
+  try {
+    engine->DecryptAndVerify(ReadWhole(file), signer, detail, true, plain);
+  } catch (const std::exception& e) {
+    // Retried, it would hold back every item behind it for ever: it is kept
+    // as it is under ".Failed" and the queue goes on.
+    Log(fw, 2, "Queued file cannot be read, kept as .Failed: " + file, e.what());
+    MoveAside(file, {}, e.what());
+    return true;
+  }
+  std::string controlID, fileControlID, trigger, type, date;
+  THL7ComboBase::GetMessageSummary(plain, controlID, fileControlID, trigger, type, date);
   CreateServerByName(item->GetServerName(), fw)->SendHL7(plain, mtORU_W, reply);
   try {
     THL7ComboBase combo;
     combo.SetMessageText(reply);
-    combo.CheckReply();
+    // Only an acknowledgement of this very message lets the file go.
+    combo.CheckAcknowledges(controlID);
   } catch (const std::exception& e) {
     Log(fw, 2, "Error in ack for File: " + file, e.what());
-    const std::string failed = fs::path(file).replace_extension(".Failed").string();
-    WritePrivate(failed, plain);
-    fs::remove(file);
-    proxy_.AddFailed(failed);
-    try {
-      fw->GetStatusManager()->SignalEvent(14, e.what(), 0, 0);
-    } catch (...) {
-    }
+    MoveAside(file, plain, e.what());
     return true;
   }
   fs::remove(file);

@@ -8,7 +8,9 @@
 //
 // Files: eight digits + ".HL7" queued (encrypted for the PGP engine's
 // default key, signed as "Default"); the same name + ".Failed" for a message
-// whose reply was not an acknowledgement, in plain text, owner-only.
+// whose reply was not an acknowledgement of it (MSA-2 = its MSH-10), in
+// plain text, owner-only, or for a queued file that could not be read or
+// decrypted, as it was.
 #pragma once
 
 #include <atomic>
@@ -37,6 +39,8 @@ class TOfflineHTTPServer : public TBaseHTTPServer {
   bool IsOnline() override { return true; }
   bool TestConnection() override { return true; }
   bool CheckOnline() override { return true; }
+  // Nothing leaves the process.
+  bool IsLanConnection() override { return true; }
   void GetAdminObject(Ref<IServerAdmin>& admin) { admin = nullptr; }
   void InternalSendMessage(const std::string& url, const std::string& request, std::string& reply) override;
   // The reply of local processing; a result sent for writing is queued too.
@@ -126,6 +130,9 @@ class TOfflineServerThread : public TebThread {
  private:
   // True when the item left the queue (relayed or turned into ".Failed").
   bool Relay(const Ref<IProxyQueueItem>& item);
+  // The file becomes ".Failed" (with the text when given, else its own
+  // bytes) and is listed and signalled.
+  void MoveAside(const std::string& file, const std::string& text, const std::string& why);
 
   TServerProxy& proxy_;
   int64_t interval_;

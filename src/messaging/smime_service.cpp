@@ -8,8 +8,10 @@
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "messaging/common_server.h"
+#include "platform/text_case.h"
 #include "util/encoders.h"
 #include "util/exception_factory.h"
 #include "util/exceptions.h"
@@ -117,7 +119,89 @@ std::string HeaderValue(std::string v) {
   return v;
 }
 
+// A MIME entity's header value by name (folded lines joined), "" when absent.
+std::string MimeHeader(const std::string& head, const std::string& name) {
+  std::string unfolded;
+  for (size_t i = 0; i < head.size(); ++i) {
+    if (head[i] == '\r') continue;
+    if (head[i] == '\n' && i + 1 < head.size() && (head[i + 1] == ' ' || head[i + 1] == '\t')) continue;
+    unfolded += head[i];
+  }
+  size_t at = 0;
+  while (at < unfolded.size()) {
+    size_t end = unfolded.find('\n', at);
+    if (end == std::string::npos) end = unfolded.size();
+    const std::string line = unfolded.substr(at, end - at);
+    const size_t colon = line.find(':');
+    if (colon != std::string::npos && SameText(Trim(line.substr(0, colon)), name)) return Trim(line.substr(colon + 1));
+    at = end + 1;
+  }
+  return {};
+}
+
+// The head and body of an entity; no head when it does not start with one.
+void SplitEntity(const std::string& entity, std::string& head, std::string& body) {
+  size_t end = entity.find("\r\n\r\n");
+  size_t skip = 4;
+  const size_t lf = entity.find("\n\n");
+  if (lf != std::string::npos && (end == std::string::npos || lf < end)) {
+    end = lf;
+    skip = 2;
+  }
+  const size_t colon = entity.find(':');
+  if (end == std::string::npos || colon == std::string::npos || colon > end) {
+    head.clear();
+    body = entity;
+    return;
+  }
+  head = entity.substr(0, end);
+  body = entity.substr(end + skip);
+}
+
+// A parameter of a header value ("boundary" of a Content-Type).
+std::string HeaderParameter(const std::string& value, const std::string& name) {
+  const std::string lower = AsciiLower(value);
+  const size_t at = lower.find(AsciiLower(name) + "=");
+  if (at == std::string::npos) return {};
+  std::string v = value.substr(at + name.size() + 1);
+  if (!v.empty() && v[0] == '"') return v.substr(1, v.find('"', 1) - 1);
+  return Trim(v.substr(0, v.find(';')));
+}
+
+std::string Decoded(const std::string& head, const std::string& body) {
+  return SameText(MimeHeader(head, "Content-Transfer-Encoding"), "base64") ? Base64Decode(body) : body;
+}
+
 }  // namespace
+
+std::string SMimeReplyContent(const std::string& entity) {
+  std::string head, body;
+  SplitEntity(entity, head, body);
+  const std::string type = MimeHeader(head, "Content-Type");
+  const std::string boundary = HeaderParameter(type, "boundary");
+  if (AsciiLower(type).rfind("multipart/", 0) != 0 || boundary.empty()) return Decoded(head, body);
+  std::vector<std::pair<std::string, std::string>> parts;
+  const std::string mark = "--" + boundary;
+  size_t at = body.find(mark);
+  while (at != std::string::npos) {
+    size_t start = at + mark.size();
+    if (body.compare(start, 2, "--") == 0) break;
+    start = body.find('\n', start);
+    if (start == std::string::npos) break;
+    const size_t next = body.find(mark, start + 1);
+    std::string part = body.substr(start + 1, next == std::string::npos ? std::string::npos : next - start - 1);
+    while (!part.empty() && (part.back() == '\n' || part.back() == '\r')) part.pop_back();
+    std::string partHead, partBody;
+    SplitEntity(part, partHead, partBody);
+    parts.emplace_back(partHead, partBody);
+    at = next;
+  }
+  if (parts.empty()) ExceptionFactory().RaiseError<EHL7EncryptionError>(nullptr, "The signed answer has no parts");
+  for (const auto& [partHead, partBody] : parts)
+    if (AsciiLower(MimeHeader(partHead, "Content-Disposition")).rfind("attachment", 0) == 0)
+      return Decoded(partHead, partBody);
+  return Decoded(parts.back().first, parts.back().second);
+}
 
 Ref<ISMimeService> GetSMimeService() {
   std::lock_guard<std::mutex> g(ServiceLock());
@@ -180,6 +264,45 @@ std::string TOpenSSLSMimeService::BuildSignedAndEncrypted(const TSMimeMessage& m
   if (!m.Recipient.empty()) headers += "To: " + HeaderValue(m.Recipient) + "\r\n";
   if (!m.Subject.empty()) headers += "Subject: " + HeaderValue(m.Subject) + "\r\n";
   return headers + TextOf(out.get());
+}
+
+std::string TOpenSSLSMimeService::ReadSignedReply(const std::string& document, const std::string& partnerCertificate,
+                                                  const std::string& ownCertificate) {
+  constexpr size_t kMaxAnswer = 64 * 1024 * 1024;
+  if (document.size() > kMaxAnswer) Fail("The server's answer is too large");
+  TBio in = MemoryOf(document);
+  BIO* detached = nullptr;
+  // Binary: a signed part's line ends stay as signed (HL7 ends segments in
+  // a bare CR).
+  TCms cms(SMIME_read_CMS_ex(in.get(), CMS_BINARY, &detached, nullptr));
+  TBio detachedContent(detached);
+  if (!cms) Fail("The server's answer is not S/MIME");
+  std::string signedMime;
+  if (OBJ_obj2nid(CMS_get0_type(cms.get())) == NID_pkcs7_enveloped) {
+    TX509 own = ReadCertificate(ownCertificate);
+    TKey key = ReadKey(KeyFileOf(ownCertificate));
+    TBio plain(BIO_new(BIO_s_mem()));
+    if (!plain || !CMS_decrypt(cms.get(), key.get(), own.get(), nullptr, plain.get(), CMS_BINARY))
+      Fail("The server's answer could not be decrypted");
+    signedMime = TextOf(plain.get());
+    TBio inner = MemoryOf(signedMime);
+    BIO* innerDetached = nullptr;
+    cms.reset(SMIME_read_CMS_ex(inner.get(), CMS_BINARY, &innerDetached, nullptr));
+    detachedContent.reset(innerDetached);
+    if (!cms) Fail("The server's decrypted answer is not signed");
+  }
+  if (OBJ_obj2nid(CMS_get0_type(cms.get())) != NID_pkcs7_signed) Fail("The server's answer is not signed");
+  // The partner's certificate is the only signer taken: it is trusted by
+  // being configured for the entry, not by a chain.
+  TX509 partner = ReadCertificate(partnerCertificate);
+  std::unique_ptr<STACK_OF(X509), void (*)(STACK_OF(X509)*)> signers(sk_X509_new_null(),
+                                                                     [](STACK_OF(X509)* s) { sk_X509_free(s); });
+  if (!signers || !sk_X509_push(signers.get(), partner.get())) Fail("Out of memory");
+  TBio content(BIO_new(BIO_s_mem()));
+  if (!content || !CMS_verify(cms.get(), signers.get(), nullptr, detachedContent.get(), content.get(),
+                              CMS_BINARY | CMS_NOINTERN | CMS_NO_SIGNER_CERT_VERIFY))
+    Fail("The server's answer is not signed by its certificate");
+  return SMimeReplyContent(TextOf(content.get()));
 }
 
 }  // namespace qv

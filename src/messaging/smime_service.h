@@ -50,7 +50,18 @@ class ISMimeService : public virtual IInterface {
   // The message signed by its signing certificate, then encrypted for its
   // encryption certificate, as S/MIME text (headers and body).
   virtual std::string BuildSignedAndEncrypted(const TSMimeMessage& message) = 0;
+  // A partner's answer: decrypted for the own certificate when it is
+  // enveloped, then its signature checked against the partner's certificate
+  // alone; the content (SMimeReplyContent). EHL7EncryptionError for an answer
+  // that is not S/MIME, not signed, or signed by anyone else.
+  virtual std::string ReadSignedReply(const std::string& document, const std::string& partnerCertificate,
+                                      const std::string& ownCertificate) = 0;
 };
+
+// The reply a signed MIME entity carries: the first attachment of a
+// multipart entity, else its last part, else the entity's body, with its
+// transfer encoding (base64, or none) undone.
+std::string SMimeReplyContent(const std::string& entity);
 
 Ref<ISMimeService> GetSMimeService();
 // Empty brings back the built-in one.
@@ -70,6 +81,8 @@ class TOpenSSLSMimeService : public TebInterfacedObject, public ISMimeService {
   explicit TOpenSSLSMimeService(Ref<IFramework> framework = {}) : framework_(std::move(framework)) {}
   bool FindCertificate(const std::string& name, int usage, std::string& certificate) override;
   std::string BuildSignedAndEncrypted(const TSMimeMessage& message) override;
+  std::string ReadSignedReply(const std::string& document, const std::string& partnerCertificate,
+                              const std::string& ownCertificate) override;
   std::string CertificateFolder();
 
  private:

@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "hl7/hl7_combo_base.h"
 #include "hl7/hl7_datetime.h"
 #include "messaging/rem_client.h"
 #include "messaging/smime_service.h"
@@ -120,13 +121,28 @@ std::vector<std::string> TAS2HTTPServer::AS2HeaderLines() {
           "Disposition-Notification-To: " + FilterPrintableChars(GlobalSetting(framework_, "RECEIPT_MAILBOX")),
           "Receipt-Delivery-Option: " + receiptDelivery_,
           "Disposition-notification-options: signed-receipt-protocol=optional,pkcs7-signature; "
-          "signed-receipt-micalg=optional,sha1"};
+          "signed-receipt-micalg=optional,sha-256"};
 }
 
 // The certificates are looked for before a connection is taken: without
 // them nothing is sent.
+void TAS2HTTPServer::EncryptedSend(const std::string& message, std::string& reply) {
+  std::string controlID, fileControlID, trigger, type, date;
+  try {
+    if (!pit_) THL7ComboBase::GetMessageSummary(message, controlID, fileControlID, trigger, type, date);
+  } catch (const EHL7Exception&) {
+    // No control ID: no answer acknowledges it.
+  }
+  THTTPServer::EncryptedSend(message, reply);
+  if (pit_ || message.empty()) return;
+  // Delivered means acknowledged: an answer for another message is none.
+  THL7ComboBase combo;
+  combo.SetMessageText(reply);
+  combo.CheckAcknowledges(controlID);
+}
+
 void TAS2HTTPServer::InternalSendMessage(const std::string& url, const std::string& request, std::string& reply) {
-  std::string document;
+  std::string document, partner, own;
   {
     TSMimeLock lock(SMimeLock());
     Ref<ISMimeService> pki = GetSMimeService();
@@ -141,6 +157,8 @@ void TAS2HTTPServer::InternalSendMessage(const std::string& url, const std::stri
     m.AddText(std::string("Quorvane ") + "HL7" + " attached");
     m.AddAttachment(request, "query.hl7");
     document = pki->BuildSignedAndEncrypted(m);
+    partner = m.EncryptionCertificate;
+    own = m.SigningCertificate;
   }
   if (!client_) client_ = CreateConfiguredHttpComs(framework_);
   properties_.BasicAuthentication = false;
@@ -153,7 +171,16 @@ void TAS2HTTPServer::InternalSendMessage(const std::string& url, const std::stri
   // The Indy form sends no Content-Type of its own.
   if (dynamic_cast<TIndyHttpComs*>(client_.get())) extra.push_back("Content-Type: " + properties_.ContentType);
   as2LinesAdded_ = true;
-  THTTPServer::InternalSendMessage(url, document, reply);
+  std::string answer;
+  THTTPServer::InternalSendMessage(url, document, answer);
+  if (IsErrorReply(properties_.ContentType)) {
+    reply = answer;
+    return;
+  }
+  // The answer counts only signed by the partner (and decrypted when it is
+  // encrypted for us).
+  TSMimeLock lock(SMimeLock());
+  reply = GetSMimeService()->ReadSignedReply(answer, partner, own);
 }
 
 }  // namespace qv

@@ -48,6 +48,10 @@ class TAS2HTTPServer : public THTTPServer {
   bool IsOnline() override { return true; }
   bool TestConnection() override { return true; }
   bool CheckOnline() override { return true; }
+  // The reply must acknowledge the message sent (MSA-2 its MSH-10).
+  void EncryptedSend(const std::string& message, std::string& reply) override;
+  // The answer must be S/MIME signed by the certificate named KEY (and is
+  // decrypted when encrypted); the signed content is the reply.
   void InternalSendMessage(const std::string& url, const std::string& request, std::string& reply) override;
 
   std::string GetAS2FromName() const { return as2From_; }

@@ -623,6 +623,8 @@ std::string TPGPKeyRing::DecryptAndVerify(std::string_view message, std::string&
     }
   }
   if (!haveLiteral) RaisePGPError("No PGP literal data");
+  // Checking only the signatures present would pass a message with none.
+  if (verify && signatures.empty()) RaisePGPError("The PGP message is not signed");
   // The literal is hashed once as it is and once as text, whatever the
   // number of signatures.
   MdCtxPtr asBinary, asText;

@@ -69,8 +69,9 @@ class TPGPKeyRing {
   // armoured.
   std::string EncryptAndSign(std::string_view text, const std::vector<std::string>& recipients,
                              const std::string& signer, const TPGPPassPhrase& passPhrase) const;
-  // Armoured or binary; a signed message's signature must check out against
-  // a key on the ring (signer: its user ID), else EHL7EncryptionError.
+  // Armoured or binary. With verify the message must carry a signature and
+  // every signature must check out against a key on the ring (signer: its
+  // user ID), else EHL7EncryptionError; an unsigned message is refused.
   std::string DecryptAndVerify(std::string_view message, std::string& signer, const TPGPPassPhrase& passPhrase,
                                bool verify = true) const;
 

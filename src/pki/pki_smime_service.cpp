@@ -3,6 +3,8 @@
 // built by IPKI. Installed when the library loads.
 #include "messaging/smime_service.h"
 #include "pki/pki.h"
+#include "util/exception_factory.h"
+#include "util/exceptions.h"
 
 namespace qv {
 namespace {
@@ -35,6 +37,16 @@ class TPKISMimeService : public TebInterfacedObject, public ISMimeService {
         m->AddAttachment(part.FileName, part.Content);
     }
     return pki->BuildSMime(*m);
+  }
+  // The store decrypts for whichever of its keys the answer is for; the
+  // signer must be the partner's certificate, by name.
+  std::string ReadSignedReply(const std::string& document, const std::string& partnerCertificate,
+                              const std::string&) override {
+    TPKILockGuard lock;
+    const TPKIReadMessage read = GetPKIInterface()->ReadSMime(document, true);
+    if (read.signer.empty() || read.signer != partnerCertificate)
+      ExceptionFactory().RaiseError<EHL7EncryptionError>(this, "The server's answer is not signed by its certificate");
+    return SMimeReplyContent(read.mime);
   }
 };
 

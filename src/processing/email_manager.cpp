@@ -220,6 +220,22 @@ int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return (*cancelled)() ? 1 : 0;  // non-zero aborts the transfer
 }
 
+// How far an SMTP exchange got: a refusal before MAIL FROM (the greeting,
+// HELO/EHLO, AUTH) is the server's, not the mail's.
+enum class TSMTPStage { ssGreeting, ssSession, ssMail };
+
+// Follows the commands libcurl sends; nothing of them is kept or logged.
+int TraceStage(CURL*, curl_infotype type, char* data, size_t size, void* user) {
+  if (type != CURLINFO_HEADER_OUT || size < 4) return 0;
+  auto* stage = static_cast<TSMTPStage*>(user);
+  const std::string_view verb(data, 4);
+  if (verb == "EHLO" || verb == "HELO" || verb == "AUTH" || verb == "STAR")
+    *stage = TSMTPStage::ssSession;
+  else if (verb == "MAIL" || verb == "RCPT" || verb == "DATA")
+    *stage = TSMTPStage::ssMail;
+  return 0;
+}
+
 size_t ReadUpload(char* buffer, size_t size, size_t count, void* user) {
   auto* upload = static_cast<TUpload*>(user);
   const size_t n = std::min(size * count, upload->Text->size() - upload->At);
@@ -290,6 +306,10 @@ TSMTPResult SendSMTP(const std::string& Host, const std::string& From, const std
   set(c, CURLOPT_TIMEOUT, TimeoutSeconds);
   set(c, CURLOPT_NOSIGNAL, 1L);
   set(c, CURLOPT_ERRORBUFFER, error);
+  TSMTPStage stage = TSMTPStage::ssGreeting;
+  set(c, CURLOPT_DEBUGFUNCTION, &TraceStage);
+  set(c, CURLOPT_DEBUGDATA, &stage);
+  set(c, CURLOPT_VERBOSE, 1L);
   if (Cancelled) {
     set(c, CURLOPT_NOPROGRESS, 0L);
     set(c, CURLOPT_XFERINFOFUNCTION, &Progress);
@@ -300,7 +320,11 @@ TSMTPResult SendSMTP(const std::string& Host, const std::string& From, const std
   long code = 0;
   api->EasyGetinfo(c, CURLINFO_RESPONSE_CODE, &code);
   Error = std::string("SMTP delivery to ") + url + " failed: " + (error[0] ? error : api->EasyStrerror(result));
-  return code >= 500 && code <= 599 ? TSMTPResult::srRefused : TSMTPResult::srRetry;
+  // Only a refusal of this mail fails it; a refused connection or session,
+  // or "530 authentication required", is the server's and every mail waits.
+  const bool mailRefused = stage == TSMTPStage::ssMail && code >= 500 && code <= 599 && code != 530;
+  if (!mailRefused && code >= 500) Error += " (the server refused the session, code " + std::to_string(code) + ")";
+  return mailRefused ? TSMTPResult::srRefused : TSMTPResult::srRetry;
 }
 
 TEMailManager::TEMailManager(TEMailQueueOptions options) : options_(std::move(options)) {
@@ -385,8 +409,11 @@ void TEMailManager::Queue(const std::string& message, const std::string& attachm
     }
   }
   const fs::path folder = Folder();
-  fs::create_directories(folder);
-  WriteFileSafely(folder / NextFileName(), MailFileText(mail));
+  // Mails carry clinical text and crash reports: the owner's alone.
+  MakePrivateFolder(folder);
+  TSafeWriteOptions privateFile;
+  privateFile.mode = 0600;
+  WriteFileSafely(folder / NextFileName(), MailFileText(mail), privateFile);
   {
     std::lock_guard<std::mutex> g(lock_);
     pending_ = true;
@@ -446,8 +473,11 @@ bool TEMailManager::WaitFor(std::chrono::milliseconds delay) {
 // however it ends.
 bool TEMailManager::TakeFolderLock() {
   const fs::path folder = Folder();
-  std::error_code ec;
-  fs::create_directories(folder, ec);
+  try {
+    MakePrivateFolder(folder);
+  } catch (const fs::filesystem_error&) {
+    return false;
+  }
   const int fd = ::open((folder / ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) return false;
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

@@ -59,9 +59,11 @@ std::string BuildMimeMessage(const TOutgoingMail& mail);
 enum class TSMTPResult { srSent, srRetry, srRefused };
 
 // Delivers one message to the SMTP server at Host ("name", "name:port",
-// "[v6]:port"; port 25 when none). srRefused for a 5xx answer, srRetry for
-// anything else that failed (Cancelled answering true among them); Error
-// then tells why (never the message).
+// "[v6]:port"; port 25 when none). srRefused for a 5xx answer to MAIL FROM,
+// RCPT TO, DATA or the message (but 530, authentication required); srRetry
+// for anything else that failed, a refused greeting, HELO/EHLO or AUTH and
+// Cancelled answering true among them; Error then tells why (never the
+// message).
 TSMTPResult SendSMTP(const std::string& Host, const std::string& From, const std::vector<std::string>& To,
                      const std::string& Message, long TimeoutSeconds, std::string& Error,
                      const std::function<bool()>& Cancelled = {});

@@ -145,4 +145,25 @@ void WriteFileSafely(const fs::path& name, std::string_view data, TSafeWriteOpti
   out.Commit();
 }
 
+void MakePrivateFolder(const fs::path& folder) {
+  // Missing parents are made one by one so that each new one is 0700.
+  fs::path made;
+  for (const fs::path& part : folder) {
+    made /= part;
+    if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST)
+      throw fs::filesystem_error("Cannot create folder", made, std::error_code(errno, std::generic_category()));
+  }
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    throw fs::filesystem_error("Cannot create folder", folder, std::error_code(ENOTDIR, std::generic_category()));
+  if ((st.st_mode & 077) != 0 && (st.st_mode & S_ISVTX) == 0 && st.st_uid == ::geteuid())
+    ::chmod(folder.c_str(), st.st_mode & 0700);
+}
+
+bool NarrowToOwner(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return false;
+  return (st.st_mode & 077) == 0 || ::fchmod(fd, st.st_mode & 07700) == 0;
+}
+
 }  // namespace qv

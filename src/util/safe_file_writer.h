@@ -96,4 +96,14 @@ class TSafeFileWriter {
 // The whole text through a TSafeFileWriter.
 void WriteFileSafely(const std::filesystem::path& name, std::string_view data, TSafeWriteOptions options = {});
 
+// A folder for secrets or clinical text: made with its missing parents, the
+// new ones 0700, and the folder itself narrowed to its owner when it is
+// ours (a shared sticky folder such as /tmp is left as it is). Throws
+// std::filesystem::filesystem_error when it cannot be made.
+void MakePrivateFolder(const std::filesystem::path& folder);
+
+// An open file's group and other permission bits cleared; false when that
+// failed.
+bool NarrowToOwner(int fd);
+
 }  // namespace qv

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -399,6 +400,33 @@ TEST_F(LogServiceTest, EntriesAreWrittenWhenTheSettingReachesTheirLevel) {
     if (c.type >= 0) expected.emplace_back(c.type, "Caption = 'text'");
     EXPECT_EQ(written, expected) << c.setting << " " << c.level;
   }
+}
+
+// At level 3 and above the log carries message text: under the usual umask
+// the log and its folder are made the owner's alone, and a wider file or
+// folder left by an earlier run is narrowed.
+TEST_F(LogServiceTest, TheLogAndItsFolderAreTheOwnersAlone) {
+  const mode_t before = ::umask(022);
+  const auto mode = [](const fs::path& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 0777 : 01000u;
+  };
+  for (const bool existing : {false, true}) {
+    SCOPED_TRACE(existing ? "left wider" : "new");
+    if (existing) {
+      fs::permissions(dir_ / "LOG", fs::perms(0755));
+      fs::permissions(dir_ / "LOG" / "Site1.csl", fs::perms(0644));
+    } else {
+      fs::remove_all(dir_ / "LOG");
+    }
+    {
+      auto log = MakeRef<TebCSLog>(Settings(3));
+      log->LogMessage(3, "HL7", "MSH|^~\\&|");
+    }
+    EXPECT_EQ(mode(dir_ / "LOG"), 0700u);
+    EXPECT_EQ(mode(dir_ / "LOG" / "Site1.csl"), 0600u);
+  }
+  ::umask(before);
 }
 
 TEST_F(LogServiceTest, EachKindOfEntryReadsAsItsRecord) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,6 +46,28 @@ TEST_F(DISQLite3MemIniFileTest, NewFileHasTheTablesIndexAndTriggers) {
                 "OLD.SectionID;END",
             }));
   EXPECT_EQ(ini.FileName(), Db().string());
+}
+
+// The settings hold passwords: under the usual umask a new file is the
+// owner's alone, and a wider one is narrowed when it is opened to be written.
+TEST_F(DISQLite3MemIniFileTest, TheFileIsTheOwnersAlone) {
+  const mode_t before = ::umask(022);
+  const auto mode = [this] {
+    struct stat st {};
+    return ::stat(Db().c_str(), &st) == 0 ? st.st_mode & 0777 : 01000u;
+  };
+  {
+    TDISQLite3MemIniFile ini(Db().string());
+    ini.WriteString("DATABASE", "PASSWORD", "secret");
+  }
+  EXPECT_EQ(mode(), 0600u);
+  std::filesystem::permissions(Db(), std::filesystem::perms(0644));
+  {
+    TDISQLite3MemIniFile ini(Db().string());
+    EXPECT_EQ(ini.ReadString("DATABASE", "PASSWORD", ""), "secret");
+  }
+  EXPECT_EQ(mode(), 0600u);
+  ::umask(before);
 }
 
 TEST_F(DISQLite3MemIniFileTest, ValuesReachTheFileAndComeBackWhenReopened) {

@@ -6,6 +6,7 @@
 
 #include "hl7/hl7_combo_base.h"
 #include "hl7/hl7_services.h"
+#include "util/exceptions.h"
 #include "hl7types/hl7_segment_classes.h"
 
 namespace qv {
@@ -32,6 +33,8 @@ TEST(HL7ComboBase, CheckReply) {
        TOutcome::Response, "Application internal error"},
       {"rejected with its ERR", "MSA|AR|C1||||207^MSA text\rERR|^^^204&Unknown key\r", TOutcome::Response,
        "Unknown key"},
+      {"rejected, no MSA-6: MSA-3", "MSA|AE|C1|Field too long\r", TOutcome::Response, "Field too long"},
+      {"rejected without any text", "MSA|AR|C1\r", TOutcome::Response, "The server refused the message (AR)"},
       {"lower-case code is no acceptance", "MSA|aa|C1||||1^lower\r", TOutcome::Response, "lower"},
       {"master file error", "MSA|AA|C1\rMFA|MUP|C1||U^Record locked\r", TOutcome::Access, "Record locked"},
       {"master file success", "MSA|AA|C1\rMFA|MUP|C1||S^Done\r", TOutcome::Passes, ""},
@@ -78,6 +81,52 @@ TEST(HL7ComboBase, CheckReplyWalksEveryMessageOfABatch) {
   } catch (const EHL7ResponseException& e) {
     EXPECT_STREQ(e.what(), "second failed");
   }
+}
+
+// Only an MSA naming the sent control ID in MSA-2 acknowledges that message.
+TEST(HL7ComboBase, CheckAcknowledgesWantsTheSentControlID) {
+  const struct {
+    const char* name;
+    std::string segments;
+    std::string message;  // empty: acknowledged
+  } cases[] = {
+      {"acknowledged", "MSA|AA|MSG7\r", ""},
+      {"second MSA of a batch", "MSA|AA|MSG6\r" + kHeader + "MSA|AA|MSG7\r", ""},
+      {"no MSA", "", "The reply carries no acknowledgement (MSA) of MSG7"},
+      {"another message", "MSA|AA|SOMEONE_ELSE\r", "The reply acknowledges another message than MSG7"},
+      {"no control ID", "MSA|AA\r", "The reply acknowledges another message than MSG7"},
+      {"refused", "MSA|AE|MSG7\r", "The server refused the message (AE)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    THL7ComboBase combo;
+    combo.SetMessageText(kHeader + c.segments);
+    try {
+      combo.CheckAcknowledges("MSG7");
+      EXPECT_EQ(c.message, "");
+    } catch (const EHL7ResponseException& e) {
+      EXPECT_EQ(e.what(), c.message);
+    }
+  }
+}
+
+// A peer decides a reply's size: millions of tiny segments are refused
+// before they are parsed, and the message open stays as it was; many
+// segments of an ordinary length still read.
+TEST(HL7ComboBase, SegmentsBeyondWhatTheSizeAllowsAreRefused) {
+  THL7ComboBase combo;
+  combo.SetMessageText(kHeader + "MSA|AA|C1\r");
+  const std::string before = combo.GetMessageText();
+  std::string flood = kHeader;
+  for (int i = 0; i < 10000000; ++i) flood += "NTE|1\r";
+  EXPECT_THROW(combo.SetMessageText(flood), EHL7ParserException);
+  EXPECT_EQ(combo.GetMessageText(), before);
+
+  std::string many = kHeader;
+  const std::string note = "NTE|1||" + std::string(40, 'x') + "\r";
+  while (many.size() < 2000000) many += note;
+  combo.SetMessageText(many);
+  EXPECT_GT(combo.GetHL7Decoder().GetSegmentCount(), 40000);
 }
 
 struct TLogCapture {

@@ -1,9 +1,17 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
 
 #include "messaging/mllp_server.h"
 #include "messaging/mllp_test_support.h"
 #include "messaging/offline_server.h"
+#include "platform/app_paths.h"
 #include "util/exceptions.h"
 
 namespace qv::test {
@@ -143,6 +151,165 @@ TEST_F(OfflineTest, AnErrorAcknowledgementLeavesThePlainTextAsFailedAndSignals) 
   std::lock_guard<std::mutex> g(events->lock);
   ASSERT_FALSE(events->events.empty());
   EXPECT_EQ(events->events[0].substr(0, 3), "14 ");
+}
+
+// The peer's reply over MLLP or HTTP decides: only an acknowledgement whose
+// MSA-2 names the sent MSH-10 lets the queued file go; any other reply
+// leaves the plain text as ".Failed", never nothing.
+TEST_F(OfflineTest, OnlyAnAcknowledgementOfTheSentMessageReleasesItsFile) {
+  OnLan();
+  const std::string head = "MSH|^~\\&|HUB|HOSP|QV|LAB|20261227||ACK^R01|A1|P|2.3.1\r";
+  const struct {
+    const char* name;
+    std::string reply;
+    bool released;
+  } cases[] = {
+      {"no MSA", head, false},
+      {"another control ID", head + "MSA|AA|SOMEONE_ELSE\r", false},
+      {"no control ID", head + "MSA|AA\r", false},
+      {"an error code", head + "MSA|AE|MSG0001\r", false},
+      {"this message", head + "MSA|AA|MSG0001\r", true},
+  };
+  for (const bool http : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(http ? "HTTP, " : "MLLP, ") + c.name);
+      fs::remove_all(queue_);
+      ResetConnectionManager(true);  // the entry changes kind
+      std::unique_ptr<TRawListener> mllp;
+      std::unique_ptr<TPeer> web;
+      if (http) {
+        web = std::make_unique<TPeer>(PeerDir(std::string("http_") + c.name));
+        std::string escaped;
+        for (char ch : c.reply)
+          escaped += ch == '\r' ? std::string("\\r") : ch == '\\' ? std::string("\\\\") : std::string(1, ch);
+        web->SetRules({"METHOD=ALIVE|200|text/plain|0|OK", "/hl7/|200|application/hl7|0|" + escaped});
+        AddServer("LAB", "127.0.0.1", web->Port(), "etNone", "", "THTTPServer");
+        ClearOnlineCache();
+      } else {
+        const std::string framed = "\x0b" + c.reply + "\x1c\r";
+        mllp = std::make_unique<TRawListener>([framed](const std::string&) { return framed; });
+        PointLabAt(mllp->Port());
+      }
+      Ref<TServerProxy> proxy = Proxy();
+      proxy->Enqueue(kOru, "LAB");
+      EXPECT_TRUE(Within(3000, [&] { return proxy->GetQueueCount() == 0; }));
+      EXPECT_TRUE(Files(".HL7").empty());
+      if (c.released) {
+        EXPECT_TRUE(Files(".Failed").empty());
+      } else {
+        ASSERT_EQ(Files(".Failed").size(), 1u);
+        EXPECT_EQ(Read(Files(".Failed")[0]), kOru);
+      }
+      if (http) {
+        EXPECT_EQ(web->Paths().back(), "/hl7/");
+      } else {
+        EXPECT_NE(mllp->Received().find("MSG0001"), std::string::npos);
+      }
+    }
+  }
+}
+
+// A queued file that cannot be decrypted is set aside once; the result
+// queued behind it still goes.
+TEST_F(OfflineTest, AnUnreadableQueuedFileIsSetAsideAndTheQueueGoesOn) {
+  for (const std::string& bad : {std::string("x\n"), std::string()}) {
+    SCOPED_TRACE("bad file of " + std::to_string(bad.size()) + " bytes");
+    fs::remove_all(queue_);
+    fs::create_directories(queue_);
+    std::ofstream(queue_ / "00000001.HL7", std::ios::binary) << bad;
+    TMllpPeer peer(PeerDir("hl7_" + std::to_string(bad.size())));
+    PointLabAt(peer.Port());
+    Ref<TServerProxy> proxy = Proxy();
+    proxy->Enqueue(kOru, "LAB");
+    proxy->Wake();
+    EXPECT_TRUE(Within(3000, [&] { return proxy->GetQueueCount() == 0; }));
+    EXPECT_EQ(peer.Messages().size(), 1u);
+    EXPECT_TRUE(Files(".HL7").empty());
+    ASSERT_EQ(Files(".Failed").size(), 1u);
+    EXPECT_EQ(Files(".Failed")[0].filename(), "00000001.Failed");
+    EXPECT_EQ(Read(Files(".Failed")[0]), bad);
+    EXPECT_EQ(proxy->GetFailedFiles().size(), 1u);
+  }
+}
+
+// The result numbered n: kOru with MSH-10 "MSG" and four digits.
+std::string NumberedOru(int n) {
+  char id[16];
+  std::snprintf(id, sizeof id, "MSG%04d", n);
+  std::string text = kOru;
+  text.replace(text.find("MSG0001"), 7, id);
+  return text;
+}
+
+// MSH-10 of each framed message received, in order.
+std::vector<std::string> ControlIDs(const std::string& received) {
+  std::vector<std::string> ids;
+  for (size_t at = received.find("MSH|"); at != std::string::npos; at = received.find("MSH|", at + 1)) {
+    const std::string segment = received.substr(at, received.find('\r', at) - at);
+    std::vector<std::string> fields;
+    for (size_t from = 0;;) {
+      const size_t bar = segment.find('|', from);
+      fields.push_back(segment.substr(from, bar - from));
+      if (bar == std::string::npos) break;
+      from = bar + 1;
+    }
+    if (fields.size() > 9) ids.push_back(fields[9]);
+  }
+  return ids;
+}
+
+// Run only as the child of the next test: queues thirty results for LAB
+// and relays them until it is killed.
+TEST(OfflineRelayChild, QueueThirtyAndRelay) {
+  const char* dir = std::getenv("QV_RELAY_CHILD_DIR");
+  if (!dir) GTEST_SKIP() << "runs as a child process only";
+  auto shared = MakeRef<TSharedTestFramework>(dir, "alice");
+  SetMessagingFramework(shared);
+  auto proxy = MakeRef<TServerProxy>(shared, 120000, EnginesWithPgp(true));
+  for (int i = 1; i <= 30; ++i) proxy->Enqueue(NumberedOru(i), "LAB");
+  std::ofstream(fs::path(dir) / "queued") << "30";
+  std::this_thread::sleep_for(std::chrono::seconds(60));
+}
+
+// A relay killed while sending loses nothing: after a restart every queued
+// result arrives, the one in flight at the kill at most twice.
+TEST_F(OfflineTest, ResultsQueuedByAProcessKilledWhileRelayingAllArriveAfterARestart) {
+  TRawListener peer([](const std::string& frame) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const std::vector<std::string> ids = ControlIDs(frame);
+    return "\x0bMSH|^~\\&|HUB|HOSP|QV|LAB|20261227||ACK^R01|A1|P|2.3.1\rMSA|AA|" + (ids.empty() ? "" : ids[0]) +
+           "\r\x1c\r";
+  });
+  PointLabAt(peer.Port());
+  const fs::path main = shared_->GetMainDirectory();
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) env.emplace_back(*e);
+  env.push_back("QV_RELAY_CHILD_DIR=" + main.string());
+  std::vector<char*> envp;
+  for (auto& x : env) envp.push_back(x.data());
+  envp.push_back(nullptr);
+  std::string program = ProgramPath().string(), filter = "--gtest_filter=OfflineRelayChild.QueueThirtyAndRelay";
+  char* argv[] = {program.data(), filter.data(), nullptr};
+  pid_t child = 0;
+  ASSERT_EQ(posix_spawn(&child, argv[0], nullptr, nullptr, argv, envp.data()), 0);
+  const bool sending = Within(60000, [&] { return fs::exists(main / "queued") && ControlIDs(peer.Received()).size() >= 5; });
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  ASSERT_TRUE(sending);
+  ASSERT_LT(ControlIDs(peer.Received()).size(), 30u) << "the child relayed everything before it was killed";
+
+  Ref<TServerProxy> proxy = Proxy();
+  EXPECT_TRUE(Within(30000, [&] { return Files(".HL7").empty() && proxy->GetQueueCount() == 0; }));
+  EXPECT_TRUE(Files(".Failed").empty());
+  std::map<std::string, int> arrived;
+  for (const std::string& id : ControlIDs(peer.Received())) ++arrived[id];
+  EXPECT_EQ(arrived.size(), 30u);
+  int twice = 0;
+  for (const auto& [id, count] : arrived) {
+    EXPECT_LE(count, 2) << id;
+    twice += count == 2;
+  }
+  EXPECT_LE(twice, 1);
 }
 
 TEST_F(OfflineTest, AFileLeftQueuedIsRelayedAfterARestart) {

@@ -293,16 +293,41 @@ class As2Test : public SoapServerTest {
     s->WriteString("SERVERS\\AS2", "SIGNING_KEY", signingKey);
     s->UpdateFile();
   }
+  // The hub's answer: the text as a MIME entity signed by the signer's key
+  // (the hub's unless said), encrypted for us unless plain is asked for.
+  std::string HubAnswer(const std::string& text, bool encrypted = true, const fs::path& signer = {}) {
+    const fs::path cert = signer.empty() ? certs_ / "HUB.pem" : signer;
+    const fs::path key = signer.empty() ? dir_ / "HUB.key" : fs::path(signer).replace_extension(".key");
+    StringToFile((dir_ / "answer.mime").string(), "Content-Type: application/hl7\r\n\r\n" + text);
+    EXPECT_EQ(RunProgram({"openssl", "cms", "-sign", "-binary", "-signer", cert.string(), "-inkey", key.string(),
+                          "-in", (dir_ / "answer.mime").string(), "-out", (dir_ / "answer.signed").string()}),
+              0);
+    if (!encrypted) return FileToString((dir_ / "answer.signed").string());
+    EXPECT_EQ(RunProgram({"openssl", "cms", "-encrypt", "-binary", "-aes256", "-in", (dir_ / "answer.signed").string(),
+                          "-out", (dir_ / "answer.enc").string(), (certs_ / "LAB.pem").string()}),
+              0);
+    return FileToString((dir_ / "answer.enc").string());
+  }
+  static std::string PeerEscaped(const std::string& text) {
+    std::string out;
+    for (char c : text) out += c == '\r' ? "\\r" : c == '\n' ? "\\n" : c == '\\' ? "\\\\" : std::string(1, c);
+    return out;
+  }
   fs::path certs_;
 };
 
+const std::string kAs2Message = "MSH|^~\\&|LAB||HUB||20261227||ORU^R01|MSG0001|P|2.3.1\r";
+const std::string kAs2Ack = "MSH|^~\\&|HUB||LAB||20261227||ACK^R01|A1|P|2.3.1\rMSA|AA|MSG0001\r";
+
 TEST_F(As2Test, TheMessageTravelsSignedAndEncryptedWithTheAs2Headers) {
   TPeer peer(PeerDir("as2"));
+  peer.SetRules({"/hl7/|200|application/pkcs7-mime|0|" + PeerEscaped(HubAnswer(kAs2Ack))});
   AddAs2(peer.Port());
   Ref<IHL7Connect> server = Server("AS2");
   std::string reply;
-  const std::string message = "MSH|^~\\&|LAB|||HUB";
+  const std::string message = kAs2Message;
   server->SendHL7(message, mtORU_W, reply);
+  EXPECT_EQ(reply, kAs2Ack);
   server->SendHL7(message, mtORU_W, reply);
   const auto r = peer.Requests();
   ASSERT_EQ(r.size(), 2u);
@@ -314,6 +339,9 @@ TEST_F(As2Test, TheMessageTravelsSignedAndEncryptedWithTheAs2Headers) {
   EXPECT_EQ(r[0].Header("Content-Type"), "application/PKCS7-signature");
   EXPECT_EQ(r[0].Header("Authorization"), "");
   EXPECT_EQ(r[0].Header("Message-ID").substr(r[0].Header("Message-ID").size() - 9), "@lab_hub>");
+  // The receipt asked for names the digest the document is signed with.
+  EXPECT_NE(r[0].Header("Disposition-notification-options").find("signed-receipt-micalg=optional,sha-256"),
+            std::string::npos);
   // A second send through the same object carries one set of the lines.
   for (const char* h : {"AS2-Version:", "Message-ID:", "Disposition-notification-options:"})
     EXPECT_EQ(Occurrences(r[1].Headers, h), 1u) << h;
@@ -332,6 +360,46 @@ TEST_F(As2Test, TheMessageTravelsSignedAndEncryptedWithTheAs2Headers) {
   EXPECT_NE(content.find(Base64Encode(message)), std::string::npos) << content;
   EXPECT_NE(content.find(Base64Encode("Quorvane HL7 attached")), std::string::npos);
   EXPECT_NE(r[0].Body.find("Subject: Quorvane PKI Secured HL7"), std::string::npos);
+}
+
+// Only an answer signed by the hub's certificate that acknowledges the
+// message sent is a reply; a plain one, one signed by another, one for
+// another message and a redirect are refused.
+TEST_F(As2Test, OnlyASignedAcknowledgementOfTheMessageIsTheReply) {
+  const fs::path other = dir_ / "other";
+  fs::create_directories(other);
+  ASSERT_EQ(RunProgram({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=HUB",
+                        "-keyout", (other / "EVE.key").string(), "-out", (other / "EVE.pem").string()}),
+            0);
+  const std::string otherAck = "MSH|^~\\&|HUB||LAB||20261227||ACK^R01|A1|P|2.3.1\rMSA|AA|SOMEONE_ELSE\r";
+  const struct {
+    const char* name;
+    int status;
+    std::string answer;
+    std::string error;  // empty: the reply is the acknowledgement
+  } cases[] = {
+      {"signed and encrypted", 200, HubAnswer(kAs2Ack), ""},
+      {"signed only", 200, HubAnswer(kAs2Ack, false), ""},
+      {"plain", 200, kAs2Ack, "The server's answer is not S/MIME"},
+      {"signed by another key", 200, HubAnswer(kAs2Ack, true, other / "EVE.pem"),
+       "The server's answer is not signed by its certificate"},
+      {"for another message", 200, HubAnswer(otherAck), "The reply acknowledges another message than MSG0001"},
+      {"a redirect", 301, HubAnswer(kAs2Ack), "Moved Permanently (301)"},
+  };
+  TPeer peer(PeerDir("as2"));
+  AddAs2(peer.Port());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    peer.SetRules({"/hl7/|" + std::to_string(c.status) + "|application/pkcs7-mime|0|" + PeerEscaped(c.answer)});
+    std::string reply;
+    const std::string error = ErrorOf([&] { Server("AS2")->SendHL7(kAs2Message, mtORU_W, reply); });
+    if (c.error.empty()) {
+      EXPECT_EQ(error, "<no error>");
+      EXPECT_EQ(reply, kAs2Ack);
+    } else {
+      EXPECT_EQ(error.substr(0, c.error.size()), c.error);
+    }
+  }
 }
 
 TEST_F(As2Test, WithoutItsCertificatesNothingIsSent) {

@@ -12,6 +12,7 @@
 #include "pgp/pgp_keyring.h"
 #include "pgp/pgp_packets.h"
 #include "pgp/run_program.h"
+#include "util/exceptions.h"
 
 namespace qv {
 namespace {
@@ -98,6 +99,41 @@ TEST_F(PGPInteropTest, GnupgReadsOursAndWeReadGnupgsInPgp2Mode) {
   std::string signer;
   EXPECT_EQ(a.DecryptAndVerify(ReadFile(root_ / "theirs.asc"), signer, Phrase("alice phrase")), text);
   EXPECT_EQ(signer, kBob);
+}
+
+// A message without a signature passes only when no signature is asked
+// for: gnupg's encrypted-only and stored-only output, and a bare literal.
+TEST_F(PGPInteropTest, AnUnsignedMessageIsRefusedWhenASignatureIsRequired) {
+  const std::string text = "MSH|^~\\&|HUB|HOSP\rMSA|AA|MSG0001\r";
+  WriteFile(root_ / "in.txt", text);
+  ASSERT_EQ(Gpg({"--pgp2", "--cipher-algo", "IDEA", "--compress-algo", "1", "--always-trust", "-r", kAlice, "--armor",
+                 "--output", (root_ / "encrypted.asc").string(), "--encrypt", (root_ / "in.txt").string()}),
+            0)
+      << ReadFile(root_ / "out.txt");
+  ASSERT_EQ(Gpg({"--armor", "--output", (root_ / "stored.asc").string(), "--store", (root_ / "in.txt").string()}), 0)
+      << ReadFile(root_ / "out.txt");
+  const struct {
+    const char* name;
+    std::string message;
+    std::string plain;
+  } cases[] = {
+      {"encrypted only", ReadFile(root_ / "encrypted.asc"), text},
+      {"stored only", ReadFile(root_ / "stored.asc"), text},
+      {"a bare literal packet", std::string("\xAC\x0B" "b\0\0\0\0\0" "hello", 13), "hello"},
+  };
+  TPGPKeyRing a(root_ / "alice");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string signer = "left over";
+    try {
+      a.DecryptAndVerify(c.message, signer, Phrase("alice phrase"));
+      ADD_FAILURE() << "an unsigned message passed";
+    } catch (const EHL7EncryptionError& e) {
+      EXPECT_STREQ(e.what(), "The PGP message is not signed");
+    }
+    EXPECT_EQ(signer, "");
+    EXPECT_EQ(a.DecryptAndVerify(c.message, signer, Phrase("alice phrase"), false), c.plain);
+  }
 }
 
 TEST_F(PGPInteropTest, FingerprintIsTheOneGnupgPrints) {

@@ -36,6 +36,10 @@ TEST(PKISMimeService, TheAs2DocumentIsSignedByOurCertificateAndOpenedByThePartne
   EXPECT_EQ(read.signer, "Alice Example");
   EXPECT_EQ(read.text, "Quorvane HL7 attached");
   EXPECT_NE(read.mime.find("query.hl7"), std::string::npos);
+  // As an answer it is the attachment, and only from the partner named.
+  EXPECT_EQ(service->ReadSignedReply(document, "Alice Example", ""), "MSH|^~\\&|LAB");
+  EXPECT_THROW(service->ReadSignedReply(document, "Bob Example", ""), EHL7EncryptionError);
+  EXPECT_THROW(service->ReadSignedReply("MSH|^~\\&|LAB", "Alice Example", ""), EHL7EncryptionError);
   SetPKISettings({});
   GetPKIInterface()->Reload();
   SetPassPhraseRequest(previous);
