@@ -234,7 +234,9 @@ TEST(ValueSetModel, AListOfTooManyMembersIsRefusedClearly) {
   {
     std::ofstream out(file, std::ios::binary);
     out << "RDT|LABS|1|0|Lipids|CE||||||||||||||||LIP|Lipids|L\r";
-    for (size_t i = 0; i <= kMaxValueSetMembers; ++i) out << "RDT|WARDS|" << i + 2 << "|0|W" << i << "|PL\r";
+    // Members of a usual size: the reply's own segment limit is no nearer.
+    for (size_t i = 0; i <= kMaxValueSetMembers; ++i)
+      out << "RDT|WARDS|" << i + 2 << "|0|Ward " << i << " North Wing|PL\r";
   }
   TValueSetPeer peer("", file.string());
   TebValueSetModel model;
