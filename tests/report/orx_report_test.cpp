@@ -144,6 +144,14 @@ TEST_F(ORXReportTest, ARichTextReportShowsAsLaidOutTextWithItsBold) {
   // A document the converter refuses still shows its text.
   const std::string broken = page("{\\rtf1 kept\\row}");
   EXPECT_NE(broken.find("kept"), std::string::npos) << broken;
+  // A line wider than the report's 80 columns is squeezed to them, as the
+  // report text is: its run of blanks shrinks.
+  const std::string wide = page("{\\rtf1 " + std::string(60, 'a') + "     " + std::string(18, 'b') + "\\par}");
+  const size_t start = wide.find(std::string(60, 'a')), end = wide.find(std::string(18, 'b'));
+  ASSERT_NE(start, std::string::npos) << wide;
+  ASSERT_NE(end, std::string::npos) << wide;
+  const std::string gap = wide.substr(start + 60, end - start - 60);
+  EXPECT_EQ(Count(gap, "&nbsp;") + Count(gap, " "), 2u) << wide;
 }
 
 TEST_F(ORXReportTest, ReportObservationAmongOthersWritesNoRow) {
