@@ -35,6 +35,8 @@
 #include "platform/class_registry.h"
 #include "platform/sys_exceptions.h"
 #include "qt_test_application.h"
+#include "framework/framework.h"
+#include "security/login.h"
 
 namespace qv {
 namespace {
@@ -1392,6 +1394,27 @@ TEST_F(ContainerPanelTest, TheHeaderCarriesTheRequestAndGLIFHidesIt) {
 
   root->Command(pcHostCommand, "GLIF", 0, "");
   EXPECT_EQ(c->TopRow()->height(), 0);
+}
+
+TEST_F(ContainerPanelTest, EditingTheRequestAsksForALoginFirst) {
+  TArchetypeContainerPanel* c = AddContainer(*archetype);
+  Ref<IebLoginService> login = LoginService(GetFramework());
+  ASSERT_TRUE(login);
+  const bool wasLoggedIn = login->IsLoggedIn();
+  std::vector<bool> loggedInWhenEdited;
+  SetRequestDetailsEditor([&](THL7EditingModel&) {
+    loggedInWhenEdited.push_back(login->IsLoggedIn());
+    return false;
+  });
+  // Nobody logged in: the program's login runs before the editor opens
+  // (its one identity is taken without a question).
+  login->Logout();
+  QTest::mouseClick(c->EditButton(), Qt::LeftButton);
+  // Logged in already: the editor opens at once.
+  QTest::mouseClick(c->EditButton(), Qt::LeftButton);
+  EXPECT_EQ(loggedInWhenEdited, (std::vector<bool>{true, true}));
+  if (!wasLoggedIn) login->Logout();
+  SetRequestDetailsEditor({});
 }
 
 TEST_F(ContainerPanelTest, AnObservationOfTheArchetypeLoadsIntoItsRoot) {
