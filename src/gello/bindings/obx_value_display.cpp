@@ -7,7 +7,6 @@
 
 #include "framework/config_list.h"
 #include "platform/text_case.h"
-#include "util/utf8_text.h"
 
 namespace qv {
 
@@ -49,14 +48,6 @@ std::string ObservationValueText(const Ref<IOBX>& obx) {
     hook = Hook();
   }
   return hook ? hook(obx) : WrittenValue(obx);
-}
-
-std::string ObservationDisplayText(const Ref<IOBX>& obx, bool shortForm) {
-  const std::string text = ObservationValueText(obx);
-  if (!shortForm || CharCount(text) <= 20) return text;
-  size_t end = 0;
-  for (int i = 0; i < 17 && end < text.size(); ++i) end += CharLengthAt(text, end);
-  return text.substr(0, end) + "...";
 }
 
 int CompareDottedNumbers(const std::string& a, const std::string& b) {

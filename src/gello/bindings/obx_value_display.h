@@ -16,9 +16,6 @@ namespace qv {
 // library installs the real text; until it does, OBX-5 is shown as written
 // (repetitions joined by "~").
 std::string ObservationValueText(const Ref<IOBX>& obx);
-// An observation's text as a GELLO value: that display text, its short form
-// cut past 20 characters to the first 17 and "...".
-std::string ObservationDisplayText(const Ref<IOBX>& obx, bool shortForm);
 using TOBXValueTextHook = std::function<std::string(const Ref<IOBX>&)>;
 void SetOBXValueTextHook(TOBXValueTextHook hook);
 

@@ -15,6 +15,7 @@
 #include "hl7/hl7_values.h"
 #include "platform/class_registry.h"
 #include "platform/text_case.h"
+#include "util/utf8_text.h"
 
 namespace qv {
 
@@ -72,6 +73,13 @@ template <class T>
 Ref<T> ValueAs(const Ref<IOCLAny>& value, const IGelloValueClass& cls) {
   Ref<T> v = Supports<T>(value);
   return v ? v : Undefined<T>(cls);
+}
+
+std::string Shortened(const std::string& text, bool shortForm) {
+  if (!shortForm || CharCount(text) <= 20) return text;
+  size_t end = 0;
+  for (int i = 0; i < 17 && end < text.size(); ++i) end += CharLengthAt(text, end);
+  return text.substr(0, end) + "...";
 }
 
 // The expression of a CE coded in "SNOMED-CT", primary or alternate.
@@ -253,7 +261,7 @@ Ref<IOCLSnomedUtterance> TOCLObservation::GetValueAsSD() {
 
 Ref<IOCLString> TOCLObservation::GetDisplayString(const Ref<IOCLBoolean>& shortForm) {
   if (!FOBX) return NewOCLString("<undefined>");
-  return NewOCLString(ObservationDisplayText(FOBX, IsTrue(shortForm)));
+  return NewOCLString(Shortened(ObservationValueText(FOBX), IsTrue(shortForm)));
 }
 
 Ref<IOCLAny> TOCLObservation::GetReferenceRange() {

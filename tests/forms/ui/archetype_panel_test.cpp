@@ -468,15 +468,10 @@ TEST_F(PanelTest, PanelsAsObservations) {
   Ref<IOCLObservation> leaf = ElementPanel(0, 2)->CreateObservation();
   EXPECT_EQ(leaf->GetValueType()->GetValue(), "ST");
   EXPECT_EQ(leaf->GetDisplayString(nullptr)->GetValue(), "TBA for ST");
-  // Its text as a GELLO value is the value, cut in the short form.
-  const struct {
-    const char* typed;
-    const char* text;
-  } texts[] = {{"abc", "abc"}, {"twenty characters ok", "twenty characters ok"},
-               {"twenty-one characters", "twenty-one charac..."}};
-  for (const auto& t : texts) {
-    ElementPanel(0, 2)->edit->setText(t.typed);
-    EXPECT_EQ(ElementPanel(0, 2)->CreateObservation()->AsString(), t.text) << t.typed;
+  // Its text as a GELLO value is the value it writes, whole.
+  for (const char* typed : {"abc", "a text of more than twenty characters"}) {
+    ElementPanel(0, 2)->edit->setText(typed);
+    EXPECT_EQ(ElementPanel(0, 2)->CreateObservation()->AsString(), typed);
   }
   EXPECT_EQ(dynamic_cast<TPanelObservation*>(leaf.get())->IsLeaf()->GetValue(), TOCLBool::oclTrue);
   EXPECT_EQ(dynamic_cast<TPanelObservation*>(o.get())->IsLeaf()->GetValue(), TOCLBool::oclFalse);
