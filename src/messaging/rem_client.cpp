@@ -48,7 +48,9 @@ std::string TROHTTPChannel::Dispatch(const std::string& soapAction, const std::s
 TdmRemClient::TdmRemClient(const Ref<IFramework>& framework)
     : framework_(framework ? framework : MessagingFramework()) {
   indy_ = std::make_unique<TROHTTPChannel>(MakeRef<TIndyHttpComs>(), false);
-  winInet_ = std::make_unique<TROHTTPChannel>(MakeRef<TWinInetComs>(), true);
+  // The WinInet channel names itself "Quorvane", as the SOAP servers know it;
+  // the Indy channel sends the HTTP clients' identity.
+  winInet_ = std::make_unique<TROHTTPChannel>(MakeRef<TWinInetComs>(), true, "Quorvane");
   service_ = std::make_unique<TRORemoteService>(message_, *indy_);
   message_.OnEnvelopeComplete = [this](const std::string& envelope) { SOAPEnvelopeComplete(envelope); };
   std::string kind = "INDY";

@@ -12,6 +12,7 @@
 #include "report/obx_html_line_kinds.h"
 #include "util/encoders.h"
 #include "util/http_get.h"
+#include "util/utf8_text.h"
 
 namespace qv {
 
@@ -252,7 +253,9 @@ void TOBXHtmlLineFT::Render(TStringBuffer& b, const TLineOptions& options, int32
     return;
   }
   const std::string N = Display.GetNameHTML(ShowName);
-  if (V.size() < 80 && !N.empty()) {
+  // Shorter than 80 characters, not bytes: a short text in Cyrillic or
+  // Greek keeps its name beside it too.
+  if (CharCount(V) < 80 && !N.empty()) {
     b.AppendLine("<tr class=\"" + C + "\"" + S + ">");
     b.Append(Display.GetCellOpen());
     b.AppendLine(" ><a href=\"hint=CODE:+" + K() + "\" class=\"hint\" " + S + ">" + NbspIfBlank(N) + "</a></td>");

@@ -51,10 +51,11 @@ class TRTFPlainText : public TebRTFReader {
 };
 
 // Rich text of a report observation as the text a page shows: laid out as
-// HL7 formatted text, so its bold shows too.
+// HL7 formatted text squeezed into the report's 80 columns, so its bold
+// shows too.
 std::string RTFReportText(const std::string& rtf) {
   try {
-    return RTFToText(rtf, false);
+    return RTFToTextWrapped(rtf);
   } catch (const std::exception&) {
     TRTFPlainText reader;
     reader.Parse(rtf);

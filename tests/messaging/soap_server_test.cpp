@@ -125,22 +125,23 @@ TEST_F(SoapServerTest, TheConfiguredClientFormCarriesTheRequests) {
   peer.SetRules({"/SOAP/|200|text/xml|0|" + Envelope("<r><Result>true</Result></r>")});
   const struct {
     const char* setting;
-    const char* agent;
-  } cases[] = {{"WININET", "/WinInet"}, {"wininet", "/Indy"}, {"INDY", "/Indy"}, {"", "/Indy"}};
-  // The application's identity, then the client's kind.
+    bool winInet;
+  } cases[] = {{"WININET", true}, {"wininet", false}, {"INDY", false}, {"", false}};
+  // The WinInet channel is "Quorvane"; the Indy one the application's
+  // identity, then the client's kind.
   const std::string id = GetHL7Registrar()->GetApplicationHD()->GetUniversalID();
   size_t seen = 0;
   for (const auto& c : cases) {
     SetGlobalValue("GENERAL", "HTTP_CLIENT_IMPLEMENTATION", c.setting);
     TdmRemClient client(shared_);
-    EXPECT_EQ(client.GetUseWinInet(), std::string(c.setting) == "WININET");
+    EXPECT_EQ(client.GetUseWinInet(), c.winInet);
     // The same value twice changes nothing; the URL is that of the channel in use.
     client.SetUseWinInet(client.GetUseWinInet());
     EXPECT_TRUE(client.SoapServerAlive("http://127.0.0.1:" + std::to_string(peer.Port()) + "/SOAP/"));
     EXPECT_EQ(client.GetTargetURL(), "http://127.0.0.1:" + std::to_string(peer.Port()) + "/SOAP/");
     const auto requests = peer.Requests();
     ASSERT_EQ(requests.size(), ++seen);
-    EXPECT_EQ(requests.back().Header("User-Agent"), id + c.agent) << c.setting;
+    EXPECT_EQ(requests.back().Header("User-Agent"), c.winInet ? "Quorvane" : id + "/Indy") << c.setting;
     EXPECT_EQ(requests.back().Header("SOAPAction"), "\"urn:Hl7Intf-HL7#ServerAlive\"");
     EXPECT_NE(requests.back().Header("Content-Type").find("text/xml"), std::string::npos);
   }

@@ -169,6 +169,14 @@ TEST_F(ORXReportTest, ARichTextReportShowsAsLaidOutTextWithItsBold) {
   // A document the converter refuses still shows its text.
   const std::string broken = page("{\\rtf1 kept\\row}");
   EXPECT_NE(broken.find("kept"), std::string::npos) << broken;
+  // A line wider than the report's 80 columns is squeezed to them, as the
+  // report text is: its run of blanks shrinks.
+  const std::string wide = page("{\\rtf1 " + std::string(60, 'a') + "     " + std::string(18, 'b') + "\\par}");
+  const size_t start = wide.find(std::string(60, 'a')), end = wide.find(std::string(18, 'b'));
+  ASSERT_NE(start, std::string::npos) << wide;
+  ASSERT_NE(end, std::string::npos) << wide;
+  const std::string gap = wide.substr(start + 60, end - start - 60);
+  EXPECT_EQ(Count(gap, "&nbsp;") + Count(gap, " "), 2u) << wide;
 }
 
 TEST_F(ORXReportTest, ReportObservationAmongOthersWritesNoRow) {
@@ -466,14 +474,18 @@ TEST_F(ORXReportTest, AnHTMLObservationLeavesTheLaterRowsFooterAndLegendInPlace)
 }
 
 TEST_F(ORXReportTest, LinesByValueType) {
+  std::string greek;  // 79 letters alpha, 158 bytes
+  for (int i = 0; i < 79; ++i) greek += "\xCE\xB1";
   struct TCase {
-    const char* obx;
-    const char* expected;
+    std::string obx;
+    std::string expected;
   } cases[] = {
       // Short free text beside its name; long text full width.
       {"OBX|1|FT|C1^Comment^L||See note|||||F", "<td colspan=\"4\" class=\"freeText\" >See&nbsp;note</td></tr>"},
       {"OBX|1|FT|C1^Comment^L||01234567890123456789012345678901234567890123456789012345678901234567890123456789|||||F",
        "<tr class=\"oddFT\" ><td colspan=\"5\" class=\"freeText\">0123"},
+      // Characters are counted, not bytes: 79 Greek letters are short.
+      {"OBX|1|FT|C1^Comment^L||" + greek + "|||||F", "<td colspan=\"4\" class=\"freeText\" >" + greek + "</td>"},
       // A string has the observation date beside it; span 3 with nothing else.
       {"OBX|1|ST|NOTE^Note^L||fine|||||F", " <td align=\"left\" colspan=\"3\">fine</td><td align=\"left\">"},
       // A coded value without units: a bullet hinting the code.

@@ -570,10 +570,9 @@ TPanelObservation::TPanelObservation(TArchetypePanel* panel) : panel_(panel) {
   Assert(panel != nullptr, "Panel is nil (ArchetypePanel)");
 }
 
-std::string TPanelObservation::AsString() {
-  Ref<IOCLString> text = GetDisplayString(GetGelloGlobals()->False());
-  return text ? text->GetValue() : std::string();
-}
+// Its text as a GELLO value is the display text of the value it writes, as
+// a data object's; "TBA for" is only what get_display_string answers.
+std::string TPanelObservation::AsString() { return ObservationValueText(GetOBX()); }
 
 Ref<IOCLAny> TPanelObservation::InvokeMethod(const std::string& name, const Ref<IGelloList>& args) {
   const std::string n = AsciiUpper(name);

@@ -3,7 +3,9 @@
 #include "archetype/archetype.h"
 #include "forms/ui/panel_factory.h"
 #include "hl7/hl7_copy.h"
+#include "framework/framework.h"
 #include "platform/sys_exceptions.h"
+#include "security/login.h"
 
 namespace qv {
 
@@ -154,7 +156,22 @@ void TArchetypeContainerPanel::Command(uint8_t kind, const std::string& text, in
   }
 }
 
+// Only a logged-in user edits the request: a refused login ends here, as
+// does a program without a login service.
 void TArchetypeContainerPanel::EditRequestDetails() {
+  bool allowed = false;
+  try {
+    Ref<IebLoginService> login = LoginService(GetFramework());
+    allowed = login && (login->IsLoggedIn() || login->Login());
+  } catch (const EAbort&) {
+    // The login has told the user why.
+  } catch (const std::exception& e) {
+    try {
+      GetFramework()->GetLog()->LogException(e);
+    } catch (const std::exception&) {
+    }
+  }
+  if (!allowed) return;
   if (RequestEditor() && RequestEditor()(*model_)) model_->Load();
 }
 

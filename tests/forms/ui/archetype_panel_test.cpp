@@ -35,6 +35,8 @@
 #include "platform/class_registry.h"
 #include "platform/sys_exceptions.h"
 #include "qt_test_application.h"
+#include "framework/framework.h"
+#include "security/login.h"
 
 namespace qv {
 namespace {
@@ -466,6 +468,11 @@ TEST_F(PanelTest, PanelsAsObservations) {
   Ref<IOCLObservation> leaf = ElementPanel(0, 2)->CreateObservation();
   EXPECT_EQ(leaf->GetValueType()->GetValue(), "ST");
   EXPECT_EQ(leaf->GetDisplayString(nullptr)->GetValue(), "TBA for ST");
+  // Its text as a GELLO value is the value it writes, whole.
+  for (const char* typed : {"abc", "a text of more than twenty characters"}) {
+    ElementPanel(0, 2)->edit->setText(typed);
+    EXPECT_EQ(ElementPanel(0, 2)->CreateObservation()->AsString(), typed);
+  }
   EXPECT_EQ(dynamic_cast<TPanelObservation*>(leaf.get())->IsLeaf()->GetValue(), TOCLBool::oclTrue);
   EXPECT_EQ(dynamic_cast<TPanelObservation*>(o.get())->IsLeaf()->GetValue(), TOCLBool::oclFalse);
   // A group writes no OBX: an empty one stands in.
@@ -1382,6 +1389,27 @@ TEST_F(ContainerPanelTest, TheHeaderCarriesTheRequestAndGLIFHidesIt) {
 
   root->Command(pcHostCommand, "GLIF", 0, "");
   EXPECT_EQ(c->TopRow()->height(), 0);
+}
+
+TEST_F(ContainerPanelTest, EditingTheRequestAsksForALoginFirst) {
+  TArchetypeContainerPanel* c = AddContainer(*archetype);
+  Ref<IebLoginService> login = LoginService(GetFramework());
+  ASSERT_TRUE(login);
+  const bool wasLoggedIn = login->IsLoggedIn();
+  std::vector<bool> loggedInWhenEdited;
+  SetRequestDetailsEditor([&](THL7EditingModel&) {
+    loggedInWhenEdited.push_back(login->IsLoggedIn());
+    return false;
+  });
+  // Nobody logged in: the program's login runs before the editor opens
+  // (its one identity is taken without a question).
+  login->Logout();
+  QTest::mouseClick(c->EditButton(), Qt::LeftButton);
+  // Logged in already: the editor opens at once.
+  QTest::mouseClick(c->EditButton(), Qt::LeftButton);
+  EXPECT_EQ(loggedInWhenEdited, (std::vector<bool>{true, true}));
+  if (!wasLoggedIn) login->Logout();
+  SetRequestDetailsEditor({});
 }
 
 TEST_F(ContainerPanelTest, AnObservationOfTheArchetypeLoadsIntoItsRoot) {
