@@ -111,7 +111,7 @@ void TAS2HTTPServer::SaveSettings(IebStorage& storage) {
 std::vector<std::string> TAS2HTTPServer::AS2HeaderLines() {
   const std::string from = FilterPrintableChars(as2From_);
   const std::string to = FilterPrintableChars(as2To_);
-  return {"Message-ID: <" + NewGuidText() + "@" + as2From_ + "_" + as2To_ + ">",
+  return {"Message-ID: <" + NewGuidText() + "@" + from + "_" + to + ">",
           "AS2-Version: 1.1",
           "AS2-To: " + from,
           "AS2-From: " + to,

@@ -427,6 +427,11 @@ TEST_F(As2Test, WithoutItsCertificatesNothingIsSent) {
   dynamic_cast<TCommonServer*>(s->GetImplementor())->Save();
   EXPECT_EQ(shared_->GetSharedStorage()->ReadString("SERVERS\\AS2", "AS2TONAME", ""), "other");
   EXPECT_TRUE(s->IsOnline());
+  // Names with line breaks cannot add header lines, the Message-ID's included.
+  Kind<TAS2HTTPServer>(s).SetAS2FromName("lab\r\nX-Injected: 1");
+  Kind<TAS2HTTPServer>(s).SetAS2ToName("hub\n");
+  for (const std::string& line : Kind<TAS2HTTPServer>(s).AS2HeaderLines())
+    EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
 }
 
 }  // namespace
