@@ -1,6 +1,9 @@
 #include "editing/ui/xad_editor.h"
 
+#include <QApplication>
+#include <QCompleter>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -78,10 +81,18 @@ TfrXADEdit::TfrXADEdit(QWidget* parent) : QWidget(parent), fixer_(MakeRef<TebXAD
     w->installEventFilter(this);
   connect(city_, &QComboBox::activated, this, [this] { LeaveField(); });
   city_->OnDropDown = [this] { DropDownCity(); };
+  // The city box drops down while typing: its completer lists every
+  // matching city the service gives, not only the ones it already holds.
+  city_->completer()->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+  connect(city_->lineEdit(), &QLineEdit::textEdited, this, [this] { TypedCity(); });
 }
 
 bool TfrXADEdit::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::FocusOut) {
+  // A list dropping down takes the focus for a moment (first as a popup,
+  // then to the list inside it); the user has not left the field, and
+  // completing half-typed text would spoil it.
+  if (event->type() == QEvent::FocusOut &&
+      static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason && !QApplication::activePopupWidget()) {
     if (watched == city_)
       LeaveCity();
     else
@@ -149,6 +160,14 @@ void TfrXADEdit::DropDownCity() {
   std::vector<std::string> cities;
   PostCodes()->GetMatchingCities(Text(country_), Text(state_), Text(city_), cities);
   SetEntries(city_, cities);
+}
+
+void TfrXADEdit::TypedCity() {
+  DropDownCity();
+  if (city_->count() > 0)
+    city_->completer()->complete();
+  else if (QWidget* popup = city_->completer()->popup())
+    popup->hide();
 }
 
 void TfrXADEdit::Validate() {
