@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <stdexcept>
@@ -255,6 +257,63 @@ std::string TFraXTNList::KindLabel(TXTNType kind) {
     case xtX400: return "X.400 address";
     default: throw std::runtime_error("Unhandled XTN Type");
   }
+}
+
+int TFraXTNList::KindIcon(TXTNType kind) {
+  switch (kind) {
+    case xtOther: return 6;
+    case xtHomePhone:
+    case xtHomeMobile:
+    case xtVacationPhone: return 0;
+    case xtHomeFax:
+    case xtWorkFax: return 3;
+    case xtOtherPhone:
+    case xtWorkPhone:
+    case xtWorkMobile:
+    case xtEmergencyPhone: return 5;
+    case xtBeeper: return 2;
+    case xtEMail:
+    case xtX400: return 1;
+    default: throw std::runtime_error("Unhandled XTN Type");
+  }
+}
+
+const QList<QIcon>& TFraXTNList::KindImages() {
+  // Home phone, address, beeper, fax, (unused), work phone, unspecified;
+  // kept to the end, past the application that painted them.
+  static const QList<QIcon>* images = [] {
+    const struct {
+      const char* mark;
+      QColor colour;
+    } marks[] = {{"H", QColor(0, 128, 0)},  {"@", QColor(0, 0, 192)},     {"B", QColor(160, 96, 0)},
+                 {"F", QColor(96, 96, 96)}, {"", QColor(128, 128, 128)}, {"W", QColor(0, 96, 160)},
+                 {"?", QColor(160, 0, 0)}};
+    auto* list = new QList<QIcon>;
+    for (const auto& m : marks) {
+      QPixmap p(16, 16);
+      p.fill(Qt::transparent);
+      QPainter painter(&p);
+      painter.setPen(m.colour.darker(140));
+      painter.setBrush(m.colour);
+      painter.drawEllipse(QRect(0, 0, 15, 15));
+      painter.setPen(Qt::white);
+      QFont font = painter.font();
+      font.setPixelSize(10);
+      font.setBold(true);
+      painter.setFont(font);
+      painter.drawText(p.rect(), Qt::AlignCenter, m.mark);
+      painter.end();
+      list->append(QIcon(p));
+    }
+    return list;
+  }();
+  return *images;
+}
+
+void TFraXTNList::RowsRefreshed() {
+  Rows()->setIconSize(QSize(16, 16));
+  for (int i = 0, n = Rows()->count(); i < n; ++i)
+    Rows()->item(i)->setIcon(KindImages().at(KindIcon(GetXTNType(List()->Item(i)))));
 }
 
 QString TFraXTNList::RowText(int index) {
