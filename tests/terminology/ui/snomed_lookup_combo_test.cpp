@@ -476,7 +476,9 @@ TEST_F(SnomedLookupCombo, LoadsSavesAndValidatesTheBoundField) {
     EXPECT_EQ(found, c.found);
     model.Save();
     ASSERT_EQ(model.fields.count("Observation_Value"), c.saved ? 1u : 0u);
-    if (c.saved) EXPECT_EQ(As<IHL7CE>(model.fields["Observation_Value"])->GetIdentifier(), c.id);
+    if (c.saved) {
+      EXPECT_EQ(As<IHL7CE>(model.fields["Observation_Value"])->GetIdentifier(), c.id);
+    }
   }
 }
 
