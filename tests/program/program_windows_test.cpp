@@ -45,7 +45,9 @@
 #include "forms/ui/archetyped_html_form.h"
 #include "forms/ui/select_archetype_path_form.h"
 #include "forms/ui/visualize_archetype_hl7_form.h"
+#include "framework/framework.h"
 #include "framework/ui/error_dlg.h"
+#include "framework/ui/ui_services.h"
 #include "framework/ui/help_and_search.h"
 #include "framework/ui/login_forms.h"
 #include "gello/ide/gello_mlm_details.h"
@@ -135,6 +137,16 @@ TEST(ProgramReportDetails, OpensWithTheRealPatientEditorAndCancels) {
   EXPECT_TRUE(realEditor);
   EXPECT_TRUE(shown);
   EXPECT_FALSE(forApproval);
+}
+
+// The framework's services as the forms cast them: each installed service
+// answers the wider interface its callers ask for.
+TEST(ProgramServices, EachAnswersTheInterfaceItsCallersCastItTo) {
+  Ref<IFramework> framework = GetFramework();
+  ASSERT_TRUE(framework);
+  EXPECT_TRUE(Supports<IebPopupService>(framework->GetPopup())) << "the server pages' and HD list's pop-ups";
+  EXPECT_TRUE(Supports<IebResourceService>(framework->GetResource())) << "the forms' resources";
+  EXPECT_TRUE(Supports<IProvideHelpService>(framework->GetHelp())) << "help and search";
 }
 
 }  // namespace
