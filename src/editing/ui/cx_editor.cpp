@@ -38,8 +38,10 @@ const char* const kQuorvaneInvalid =
     "AANNNNnnnn is checksumed against the last character";
 
 // The list filter asks for an identifier of any kind through the dialog.
+// A list filter selects by assigning authority and facility: an external
+// identifier, asked in the mode that shows only those.
 const bool kPromptInstalled = (SetHL7IdentifierPrompt([](const std::string&, Ref<IHL7CX>& cx) {
-                                 return TfrmAddCX::AddCX(cxNone, cx, false);
+                                 return TfrmAddCX::AddCX(cxExternal, cx, true);
                                }),
                                true);
 

@@ -9,6 +9,7 @@
 
 #include "../../qt_test_application.h"
 #include "bound_model.h"
+#include "editing/hl7_list_filter.h"
 #include "editing/ui/data_type_dialog.h"
 #include "editing/ui/hl7_edits.h"
 #include "hl7/hl7_lookup_tables.h"
@@ -100,6 +101,22 @@ TEST_F(CXEditors, HDOnlyAcceptsAnEmptyIdentifierAndKeepsTheDetails) {
   EXPECT_EQ(form.DetailsButton()->text().toStdString(), "Details");
   form.ToggleDetails();
   EXPECT_EQ(form.DetailsButton()->text().toStdString(), "Simple");
+}
+
+// The list filter's question, as this library installs it: a new external
+// identifier in the mode of the assigning authority and facility alone.
+TEST_F(CXEditors, TheListFilterAsksForAnExternalAuthorityOnly) {
+  bool hdOnly = false;
+  DataTypeDialogExecHook() = [&](QDialog& d) {
+    auto* form = dynamic_cast<TfrmAddCX*>(&d);
+    hdOnly = form->DetailsButton()->isHidden() && !form->IdentifierEdit()->isVisibleTo(form);
+    form->ClickOK();
+    return d.result();
+  };
+  std::string text = "sPID|dtHL7ListFilter|Internal_ID_List|dtHL7CX:[*]|UserDefinedID";
+  EXPECT_TRUE(MakeRef<THL7ListFilter>()->PromptFilter(text));
+  EXPECT_TRUE(hdOnly);
+  EXPECT_EQ(text, "sPID|dtHL7ListFilter|Internal_ID_List|dtHL7CX:^^^^XR|UserDefinedID") << "an external identifier";
 }
 
 TEST_F(CXEditors, TheAddMenuHasTheAllowedKindsInOrder) {
