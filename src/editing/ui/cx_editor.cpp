@@ -258,6 +258,44 @@ void TFraCXList::Edit() {
   Refresh();
 }
 
+int TFraCXList::KindIcon(TCXType kind) {
+  switch (kind) {
+    case cxQuorvane:
+    case cxHomeQvPatientID:
+    case cxOtherQvPatientID: return 0;
+    case cxMedicare: return 2;
+    case cxProviderNumber: return 3;
+    case cxDVA: return 1;
+    case cxPension:
+    case cxHCCard:
+    case cxSafetyNet: return 6;
+    case cxPKIKeyName: return 8;
+    case cxPKIFacilityKey: return 7;
+    default: return 4;
+  }
+}
+
+const QList<QIcon>& TFraCXList::KindImages() {
+  // Patient references, veterans' affairs, Medicare, provider number,
+  // other, (unused), cards, facility key, key name.
+  static const QList<QIcon>* images = NewListImages({{"Q", QColor(0, 128, 0)},
+                                                     {"V", QColor(128, 0, 128)},
+                                                     {"M", QColor(0, 96, 160)},
+                                                     {"P", QColor(160, 96, 0)},
+                                                     {"?", QColor(128, 128, 128)},
+                                                     {"", QColor(128, 128, 128)},
+                                                     {"C", QColor(0, 128, 128)},
+                                                     {"F", QColor(96, 96, 96)},
+                                                     {"K", QColor(160, 0, 0)}});
+  return *images;
+}
+
+void TFraCXList::RowsRefreshed() {
+  Rows()->setIconSize(QSize(16, 16));
+  for (int i = 0, n = Rows()->count(); i < n; ++i)
+    Rows()->item(i)->setIcon(KindImages().at(KindIcon(GetCXType(List()->Item(i)))));
+}
+
 QString TFraCXList::RowText(int index) {
   Ref<IHL7CX> cx = List()->Item(index);
   TCXType kind = cxNone;

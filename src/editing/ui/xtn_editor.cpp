@@ -6,8 +6,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPainter>
-#include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <stdexcept>
@@ -279,34 +277,14 @@ int TFraXTNList::KindIcon(TXTNType kind) {
 }
 
 const QList<QIcon>& TFraXTNList::KindImages() {
-  // Home phone, address, beeper, fax, (unused), work phone, unspecified;
-  // kept to the end, past the application that painted them.
-  static const QList<QIcon>* images = [] {
-    const struct {
-      const char* mark;
-      QColor colour;
-    } marks[] = {{"H", QColor(0, 128, 0)},  {"@", QColor(0, 0, 192)},     {"B", QColor(160, 96, 0)},
-                 {"F", QColor(96, 96, 96)}, {"", QColor(128, 128, 128)}, {"W", QColor(0, 96, 160)},
-                 {"?", QColor(160, 0, 0)}};
-    auto* list = new QList<QIcon>;
-    for (const auto& m : marks) {
-      QPixmap p(16, 16);
-      p.fill(Qt::transparent);
-      QPainter painter(&p);
-      painter.setPen(m.colour.darker(140));
-      painter.setBrush(m.colour);
-      painter.drawEllipse(QRect(0, 0, 15, 15));
-      painter.setPen(Qt::white);
-      QFont font = painter.font();
-      font.setPixelSize(10);
-      font.setBold(true);
-      painter.setFont(font);
-      painter.drawText(p.rect(), Qt::AlignCenter, m.mark);
-      painter.end();
-      list->append(QIcon(p));
-    }
-    return list;
-  }();
+  // Home phone, address, beeper, fax, (unused), work phone, unspecified.
+  static const QList<QIcon>* images = NewListImages({{"H", QColor(0, 128, 0)},
+                                                     {"@", QColor(0, 0, 192)},
+                                                     {"B", QColor(160, 96, 0)},
+                                                     {"F", QColor(96, 96, 96)},
+                                                     {"", QColor(128, 128, 128)},
+                                                     {"W", QColor(0, 96, 160)},
+                                                     {"?", QColor(160, 0, 0)}});
   return *images;
 }
 

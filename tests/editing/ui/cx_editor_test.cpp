@@ -6,6 +6,7 @@
 
 #include <QMenu>
 #include <QPushButton>
+#include <iterator>
 
 #include "../../qt_test_application.h"
 #include "bound_model.h"
@@ -14,6 +15,7 @@
 #include "editing/ui/hl7_edits.h"
 #include "hl7/hl7_lookup_tables.h"
 #include "hl7/hl7_routines.h"
+#include "hl7/hl7_values.h"
 
 namespace qv {
 namespace {
@@ -131,6 +133,36 @@ TEST_F(CXEditors, TheAddMenuHasTheAllowedKindsInOrder) {
   for (TCXType k : {cxQuorvane, cxProviderNumber, cxExternal, cxPKIKeyName, cxPKIFacilityKey})
     expected << QString::fromStdString(CXTypeToText(k));
   EXPECT_EQ(entries, expected);
+}
+
+// Each row shows the icon of its identifier's kind.
+TEST_F(CXEditors, RowsShowTheIconOfTheirKind) {
+  const struct {
+    TCXType kind;
+    int icon;
+  } cases[] = {{cxHomeQvPatientID, 0}, {cxDVA, 1},         {cxMedicare, 2}, {cxProviderNumber, 3},
+               {cxUnitRecord, 4},      {cxHCCard, 6},      {cxPKIFacilityKey, 7}, {cxPKIKeyName, 8}};
+  TFraCXList list;
+  std::string text;
+  for (const auto& c : cases) {
+    Ref<IHL7CX> cx = MakeRef<TSpecificCX>(c.kind);
+    cx->SetIDNumber(c.kind == cxMedicare ? "2123456701" : "1");
+    ASSERT_EQ(GetCXType(cx), c.kind);
+    text += (text.empty() ? "" : "~") + CXToText(cx);
+  }
+  Ref<TCXDecoder> rows = MakeRef<TCXDecoder>();
+  rows->SetText(text);
+  test::TFieldStoreModel model;
+  model.fields["Patient_Identifier_List"] = Ref<IHL7CXList>(rows);
+  test::Bind(list, model, "Patient_Identifier_List");
+  model.Load();
+  ASSERT_EQ(list.Rows()->count(), static_cast<int>(std::size(cases)));
+  for (int i = 0; i < list.Rows()->count(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(list.Rows()->item(i)->icon().pixmap(16, 16).toImage(),
+              TFraCXList::KindImages().at(cases[i].icon).pixmap(16, 16).toImage());
+  }
+  EXPECT_EQ(TFraCXList::KindImages().size(), 9);
 }
 
 TEST_F(CXEditors, TheListKeepsTheModelUpToDate) {
