@@ -290,11 +290,7 @@ const QList<QIcon>& TFraCXList::KindImages() {
   return *images;
 }
 
-void TFraCXList::RowsRefreshed() {
-  Rows()->setIconSize(QSize(16, 16));
-  for (int i = 0, n = Rows()->count(); i < n; ++i)
-    Rows()->item(i)->setIcon(KindImages().at(KindIcon(GetCXType(List()->Item(i)))));
-}
+int TFraCXList::RowIcon(int index) { return KindIcon(GetCXType(List()->Item(index))); }
 
 QString TFraCXList::RowText(int index) {
   Ref<IHL7CX> cx = List()->Item(index);

@@ -98,7 +98,8 @@ class TFraCXList : public TDataTypeListFrame<TCXDecoder, IHL7CXList, CopyCXList>
 
  protected:
   QString RowText(int index) override;
-  void RowsRefreshed() override;
+  const QList<QIcon>* RowImages() override { return &KindImages(); }
+  int RowIcon(int index) override;
 
  private:
   TCXTypes available_;

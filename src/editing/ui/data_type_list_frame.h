@@ -121,6 +121,10 @@ class TDataTypeListFrame : public QWidget {
     QSignalBlocker block(rows_);
     rows_->clear();
     for (int i = 0, n = list_->Count(); i < n; ++i) rows_->addItem(RowText(i));
+    if (const QList<QIcon>* images = RowImages()) {
+      rows_->setIconSize(QSize(16, 16));
+      for (int i = 0, n = rows_->count(); i < n; ++i) rows_->item(i)->setIcon(images->at(RowIcon(i)));
+    }
     rows_->setCurrentRow(row < rows_->count() ? row : -1);
     RowsRefreshed();
     UpdateActions();
@@ -149,6 +153,10 @@ class TDataTypeListFrame : public QWidget {
 
  protected:
   virtual QString RowText(int index) = 0;
+  // Lists whose rows show their kind: the frame's images, and the image of
+  // a row; none by default.
+  virtual const QList<QIcon>* RowImages() { return nullptr; }
+  virtual int RowIcon(int /*index*/) { return 0; }
   // After the rows are filled again, before the actions update.
   virtual void RowsRefreshed() {}
   // After loading and the first refresh, before HL7Load.

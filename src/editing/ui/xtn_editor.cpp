@@ -288,11 +288,7 @@ const QList<QIcon>& TFraXTNList::KindImages() {
   return *images;
 }
 
-void TFraXTNList::RowsRefreshed() {
-  Rows()->setIconSize(QSize(16, 16));
-  for (int i = 0, n = Rows()->count(); i < n; ++i)
-    Rows()->item(i)->setIcon(KindImages().at(KindIcon(GetXTNType(List()->Item(i)))));
-}
+int TFraXTNList::RowIcon(int index) { return KindIcon(GetXTNType(List()->Item(index))); }
 
 QString TFraXTNList::RowText(int index) {
   Ref<IHL7XTN> xtn = List()->Item(index);

@@ -114,7 +114,8 @@ class TFraXTNList : public TDataTypeListFrame<TXTNDecoder, IHL7XTNList, CopyXTNL
 
  protected:
   QString RowText(int index) override;
-  void RowsRefreshed() override;
+  const QList<QIcon>* RowImages() override { return &KindImages(); }
+  int RowIcon(int index) override;
   bool ReloadsOn(const std::string& key) override;
   void Rationalised(bool changed) override;
 
