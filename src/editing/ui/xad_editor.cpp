@@ -1,9 +1,7 @@
 #include "editing/ui/xad_editor.h"
 
-#include <QApplication>
 #include <QCompleter>
 #include <QEvent>
-#include <QFocusEvent>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -88,11 +86,7 @@ TfrXADEdit::TfrXADEdit(QWidget* parent) : QWidget(parent), fixer_(MakeRef<TebXAD
 }
 
 bool TfrXADEdit::eventFilter(QObject* watched, QEvent* event) {
-  // A list dropping down takes the focus for a moment (first as a popup,
-  // then to the list inside it); the user has not left the field, and
-  // completing half-typed text would spoil it.
-  if (event->type() == QEvent::FocusOut &&
-      static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason && !QApplication::activePopupWidget()) {
+  if (IsLeavingField(event)) {
     if (watched == city_)
       LeaveCity();
     else
