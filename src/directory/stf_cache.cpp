@@ -66,10 +66,11 @@ int64_t MinutesSince(const std::string& Stamp) {
 // under "UPIN" with the name of STF-3.
 Ref<IHL7XCN> ProviderOf(const Ref<ISTF>& Record) { return As<IHL7XCNSource>(Record)->MakeXCN(); }
 
-// A standalone record as the HL7 display routines see it.
+// A standalone record as the HL7 display routines see it, and as the STF
+// segment the address and sender texts read.
 class TStaffRecord : public TebInterfacedObject, public ISTFRecord {
  public:
-  explicit TStaffRecord(std::string Text) : text_(std::move(Text)) {}
+  TStaffRecord(std::string Text, Ref<ISTF> Segment) : text_(std::move(Text)), segment_(std::move(Segment)) {}
   // Field Index of the record, its first repetition, as stored.
   std::string GetDetail(int Index) override {
     size_t start = 0;
@@ -81,9 +82,11 @@ class TStaffRecord : public TebInterfacedObject, public ISTFRecord {
     std::string field = text_.substr(start, text_.find('|', start) - start);
     return field.substr(0, field.find('~'));
   }
+  Ref<ISTF> GetSegment() override { return segment_; }
 
  private:
   std::string text_;
+  Ref<ISTF> segment_;
 };
 
 }  // namespace
@@ -257,7 +260,8 @@ Ref<ISTFRecord> TSTFCache::FindByIdentifier(std::string_view ID, std::string_vie
   int at = Lookup(Fixed(id));
   if (at < 0) at = Lookup(id);
   if (at < 0) return {};
-  return MakeRef<TStaffRecord>(store_.GetHL7Message().GetSegmentText(at));
+  return MakeRef<TStaffRecord>(store_.GetHL7Message().GetSegmentText(at),
+                               As<ISTF>(THL7ComboBase::NewSegment("STF", Segment(at))));
 }
 
 Ref<ISTF> TSTFCache::GetSTF(int Index) {

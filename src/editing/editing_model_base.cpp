@@ -556,9 +556,7 @@ bool THL7EditingModelBase::AppendObservations(THL7ComboBase& target, int32_t& ne
     if (editingConfig_->GetAppendSenderAddress()) {
       Ref<IHL7CM_OBR32_33_34_35> interpreter = GetOBR()->GetPrincipal_Result_Interpreter();
       Ref<IHL7XCN> name = interpreter ? interpreter->GetName() : nullptr;
-      Ref<ISTFRecord> record = name ? GetSTFCache()->FindByIdentifier(name->GetIDNumber(), "UPIN") : nullptr;
-      // The staff cache gives an address when its records are STF segments.
-      if (Ref<ISTF> staff = Supports<ISTF>(record)) {
+      if (Ref<ISTF> staff = name ? FindStaffSegment(name->GetIDNumber()) : nullptr) {
         Ref<IHL7CX> number = staff->GetStaff_ID_Code_List()->ItemOfType(cxProviderNumber);
         Ref<IHL7XAD> office = staff->GetOffice_Home_Address_List()->ItemOfType(xadOffice);
         Ref<IHL7XTN> phone = staff->GetPhone_List()->ItemOfType(xtWorkPhone);

@@ -150,9 +150,7 @@ std::string TOBRMetaData::CopyDoctorsText() {
 std::string TOBRMetaData::ProviderAddressText(const Ref<IHL7XCN>& provider) {
   if (!IsCompleteXCN(provider)) return {};
   std::string result = DisplayName(provider, false) + "\r\n";
-  // The staff cache gives an address when its records are STF segments.
-  Ref<ISTFRecord> record = GetSTFCache()->FindByIdentifier(provider->GetIDNumber(), "UPIN");
-  if (Ref<ISTF> staff = Supports<ISTF>(record))
+  if (Ref<ISTF> staff = FindStaffSegment(provider->GetIDNumber()))
     if (Ref<IHL7XAD> address = staff->GetOffice_Home_Address_List()->ItemOfType(static_cast<TXADType>(1)))
       result += XADToMultiLineText(address);
   return result;

@@ -27,6 +27,11 @@ Ref<ISTFCache> GetSTFCache() {
   return cache;
 }
 
+Ref<ISTF> FindStaffSegment(std::string_view ProviderID) {
+  const Ref<ISTFRecord> record = GetSTFCache()->FindByIdentifier(ProviderID, "UPIN");
+  return record ? record->GetSegment() : Ref<ISTF>();
+}
+
 void SetSTFCache(Ref<ISTFCache> cache) {
   std::lock_guard<std::mutex> guard(g_cacheLock);
   InstalledCache() = std::move(cache);

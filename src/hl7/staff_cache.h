@@ -19,6 +19,8 @@ namespace qv {
 class ISTFRecord : public virtual IInterface {
  public:
   virtual std::string GetDetail(int index) = 0;
+  // The record as a standalone STF segment; empty where the record is none.
+  virtual Ref<ISTF> GetSegment() { return {}; }
 };
 
 class ISTFCache : public virtual IInterface {
@@ -67,6 +69,9 @@ class ISTFCache : public virtual IInterface {
 };
 
 Ref<ISTFCache> GetSTFCache();
+// The installed cache's STF segment filed under a provider number ("UPIN");
+// empty when it holds none.
+Ref<ISTF> FindStaffSegment(std::string_view ProviderID);
 // Installs the cache GetSTFCache answers; an empty Ref puts the empty one back.
 void SetSTFCache(Ref<ISTFCache> cache);
 

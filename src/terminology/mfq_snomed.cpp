@@ -21,15 +21,13 @@ const char* TrueFalse(bool b) { return b ? "True" : "False"; }
 
 void TMFQSnomed::Clear() {
   THL7Combo::Clear();
-  firstRow_ = -1;
-  lastRow_ = -1;
+  rows_.clear();
 }
 
 void TMFQSnomed::CheckReply() {
   THL7MsgTranslator& t = GetHL7Decoder();
   const bool was = t.GetIndividualMessages();
-  firstRow_ = -1;
-  lastRow_ = 0;
+  rows_.clear();
   t.SetIndividualMessages(true);
   try {
     for (int32_t i = 0, n = t.GetMessageCount(); i < n; ++i) {
@@ -45,10 +43,8 @@ void TMFQSnomed::CheckReply() {
         }
         if (SameText(name, "RDT")) {
           // Rows are read with the whole reply in view, so they are kept
-          // as places in it, whichever message they came in.
-          const int32_t at = t.MessageStart() + j;
-          if (firstRow_ < 0) firstRow_ = at;
-          lastRow_ = at;
+          // as places in it.
+          rows_.push_back(t.MessageStart() + j);
         }
       }
     }
@@ -61,7 +57,7 @@ void TMFQSnomed::CheckReply() {
 
 Ref<IRDT> TMFQSnomed::Row(int32_t Index) {
   if (Index < 0 || Index >= RowCount()) throw std::out_of_range("List index out of bounds");
-  return As<IRDT>(GetHL7Decoder().GetSegment(firstRow_ + Index));
+  return As<IRDT>(GetHL7Decoder().GetSegment(rows_[static_cast<size_t>(Index)]));
 }
 
 Ref<IQRD> TMFQSnomed::Begin(const std::string& Kind) {

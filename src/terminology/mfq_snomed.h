@@ -66,11 +66,13 @@ class TMFQSnomed : public THL7Combo {
   // Never cached. Column 0 of the reply's one row; "UNKNOWN" without exactly one.
   void QueryVersion(const std::string& Server, std::string& Version);
 
-  int32_t RowCount() const { return firstRow_ < 0 ? 0 : lastRow_ - firstRow_ + 1; }
-  // Segment FirstRow + Index of the reply.
+  // The rows are the reply's RDT segments, whichever of its messages they
+  // came in; the segments between them are no rows.
+  int32_t RowCount() const { return static_cast<int32_t>(rows_.size()); }
   Ref<IRDT> Row(int32_t Index);
-  int32_t GetFirstRow() const { return firstRow_; }
-  int32_t GetLastRow() const { return lastRow_; }
+  // The places of the first and last row in the reply; -1 without rows.
+  int32_t GetFirstRow() const { return rows_.empty() ? -1 : rows_.front(); }
+  int32_t GetLastRow() const { return rows_.empty() ? -1 : rows_.back(); }
 
  private:
   // A new MSH (MFQ^M03) and QRD of that kind.
@@ -80,8 +82,7 @@ class TMFQSnomed : public THL7Combo {
   int32_t AskAbout(const std::string& Kind, const std::string& Subject, bool Cached, const std::string& Server);
   void AppendColumn0(std::vector<std::string>& List);
 
-  int32_t firstRow_ = -1;
-  int32_t lastRow_ = -1;
+  std::vector<int32_t> rows_;
 };
 
 }  // namespace qv

@@ -270,9 +270,12 @@ void TSnomedLiteProcessor::Search(const std::vector<std::string>& sql, const TPa
   Ref<IMSH> msh = combo.AddMSH();
   msh->GetMessage_Type()->SetMessageType("SNO");
   std::string text = combo.GetMessageText();
-  // A text without words finds nothing; FTS5 would refuse the empty query.
-  bool searchable = !(params.size() > 0 && std::holds_alternative<std::string>(params.back()) &&
-                      std::get<std::string>(params.back()).empty());
+  // A match text without words finds nothing; FTS5 would refuse the empty
+  // query. The match text is the one text among the parameters, wherever
+  // it stands.
+  const bool searchable = std::none_of(params.begin(), params.end(), [](const auto& p) {
+    return std::holds_alternative<std::string>(p) && std::get<std::string>(p).empty();
+  });
   if (searchable) {
     TPooledItem* item = nullptr;
     sqlite3* db = manager_->AcquireConnection(item);

@@ -331,5 +331,43 @@ TEST_F(TerminologyPeer, ConceptsFindTheirPlaceThroughTheServer) {
   SetSMCache(old);
 }
 
+// Every question answered with one stored reply.
+class TOneReply : public TMemoryFileCache {
+ public:
+  explicit TOneReply(std::string text) : text_(std::move(text)) {}
+  bool LookupQRD(const Ref<IQRD>&, std::string& Text, std::string& Key) override {
+    Key = "any";
+    Text = text_;
+    return true;
+  }
+
+ private:
+  std::string text_;
+};
+
+TEST_F(TerminologyPeer, TheRowsOfAReplyAreItsRDTSegments) {
+  const std::string msh = "MSH|^~\\&|S|F|||20240101||MFR^M03|1|P|2.3.1\r";
+  const struct {
+    const char* name;
+    std::string reply;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {"one message", msh + "MSA|AA|1\rRDT|a\rRDT|b\r", {"a", "b"}},
+      {"two messages", msh + "MSA|AA|1\rRDT|a\r" + msh + "MSA|AA|1\rRDT|b\r", {"a", "b"}},
+      {"a note between rows", msh + "MSA|AA|1\rRDT|a\rNTE|1||said\rRDT|b\r", {"a", "b"}},
+      {"a second message without rows", msh + "MSA|AA|1\rRDT|a\r" + msh + "MSA|AA|1\r", {"a"}},
+      {"no rows", msh + "MSA|AA|1\r", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetSMFileCache(MakeRef<TOneReply>(c.reply));
+    TMFQSnomed request;
+    ASSERT_EQ(request.QueryChildren("64572001", "DEFAULT"), static_cast<int32_t>(c.rows.size()));
+    std::vector<std::string> rows;
+    for (int32_t i = 0; i < request.RowCount(); ++i) rows.push_back(request.Row(i)->GetColumnValue(0));
+    EXPECT_EQ(rows, c.rows);
+  }
+}
+
 }  // namespace
 }  // namespace qv

@@ -297,6 +297,21 @@ TEST_F(SnomedLite, SearchTextIsAValueNeverSQL) {
   EXPECT_EQ(Rows("CONCEPT_TEXT"), before);
 }
 
+TEST_F(SnomedLite, NothingToSearchFindsNothingUnderATopLevelToo) {
+  Build();
+  for (const char* text : {"", "*", "  *", "\"\""})
+    for (int64_t topLevel : {int64_t(0), int64_t(404684003)}) {
+      SCOPED_TRACE(std::string("\"") + text + "\" top level " + std::to_string(topLevel));
+      std::vector<std::string> found{"unchanged"};
+      EXPECT_NO_THROW(found = Search(text, topLevel));
+      EXPECT_EQ(found, std::vector<std::string>{});
+    }
+  // A filter of no words below a parent finds nothing either.
+  std::vector<std::string> found{"unchanged"};
+  EXPECT_NO_THROW(found = ChildOf("*", "64572001"));
+  EXPECT_EQ(found, std::vector<std::string>{});
+}
+
 TEST_F(SnomedLite, ParentIDsAreIdentifiersOrRefused) {
   Build();
   for (const char* ids : {"1) OR (1=1", "", "64572001,", "64572001;1", "-1", "99999999999999999999", "6457 2001"}) {

@@ -196,7 +196,8 @@ TfrmEHREdit::TfrmEHREdit(QWidget* parent) : QDialog(parent) {
   insert->setContext(Qt::WindowShortcut);
   connect(insert, &QShortcut::activated, this, [this] { InsertItem(); });
 
-  StatusClient1.OnStatusChange = [this](TObject*, int32_t eventType, const std::string&, int32_t, int32_t tag) {
+  // A list's grid sends its Tag as the first value.
+  StatusClient1.OnStatusChange = [this](TObject*, int32_t eventType, const std::string&, int32_t tag, int32_t) {
     StatusChanged(eventType, tag);
   };
 

@@ -103,7 +103,7 @@ bool NotesOf(THL7RichText* edit, std::string& notes) {
   return !notes.empty();
 }
 
-void BroadcastClicked(int tag) { GetFramework()->GetStatusManager()->SignalEvent(kItemClicked, std::string(), 0, tag); }
+void BroadcastClicked(int tag) { GetFramework()->GetStatusManager()->SignalEvent(kItemClicked, std::string(), tag, 0); }
 
 }  // namespace
 

@@ -38,8 +38,10 @@ const char* const kQuorvaneInvalid =
     "AANNNNnnnn is checksumed against the last character";
 
 // The list filter asks for an identifier of any kind through the dialog.
+// A list filter selects by assigning authority and facility: an external
+// identifier, asked in the mode that shows only those.
 const bool kPromptInstalled = (SetHL7IdentifierPrompt([](const std::string&, Ref<IHL7CX>& cx) {
-                                 return TfrmAddCX::AddCX(cxNone, cx, false);
+                                 return TfrmAddCX::AddCX(cxExternal, cx, true);
                                }),
                                true);
 
@@ -255,6 +257,40 @@ void TFraCXList::Edit() {
   List()->SetItem(row, entry);
   Refresh();
 }
+
+int TFraCXList::KindIcon(TCXType kind) {
+  switch (kind) {
+    case cxQuorvane:
+    case cxHomeQvPatientID:
+    case cxOtherQvPatientID: return 0;
+    case cxMedicare: return 2;
+    case cxProviderNumber: return 3;
+    case cxDVA: return 1;
+    case cxPension:
+    case cxHCCard:
+    case cxSafetyNet: return 6;
+    case cxPKIKeyName: return 8;
+    case cxPKIFacilityKey: return 7;
+    default: return 4;
+  }
+}
+
+const QList<QIcon>& TFraCXList::KindImages() {
+  // Patient references, veterans' affairs, Medicare, provider number,
+  // other, (unused), cards, facility key, key name.
+  static const QList<QIcon>* images = NewListImages({{"Q", QColor(0, 128, 0)},
+                                                     {"V", QColor(128, 0, 128)},
+                                                     {"M", QColor(0, 96, 160)},
+                                                     {"P", QColor(160, 96, 0)},
+                                                     {"?", QColor(128, 128, 128)},
+                                                     {"", QColor(128, 128, 128)},
+                                                     {"C", QColor(0, 128, 128)},
+                                                     {"F", QColor(96, 96, 96)},
+                                                     {"K", QColor(160, 0, 0)}});
+  return *images;
+}
+
+int TFraCXList::RowIcon(int index) { return KindIcon(GetCXType(List()->Item(index))); }
 
 QString TFraCXList::RowText(int index) {
   Ref<IHL7CX> cx = List()->Item(index);

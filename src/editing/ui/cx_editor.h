@@ -91,9 +91,15 @@ class TFraCXList : public TDataTypeListFrame<TCXDecoder, IHL7CXList, CopyCXList>
   void AddCXOfType(TCXType kind);
   void Edit() override;
   TCXType SelectedCXType();
+  // The row's icon in KindImages for a kind (0 to 8).
+  static int KindIcon(TCXType kind);
+  // The frame's images, one per icon number.
+  static const QList<QIcon>& KindImages();
 
  protected:
   QString RowText(int index) override;
+  const QList<QIcon>* RowImages() override { return &KindImages(); }
+  int RowIcon(int index) override;
 
  private:
   TCXTypes available_;

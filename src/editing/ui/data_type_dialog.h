@@ -3,8 +3,10 @@
 // instead of the user.
 #pragma once
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QDialog>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <functional>
 
@@ -49,6 +51,15 @@ auto Guarded(Form* form, F handler) {
       if (form->message) form->message(form, TMessageKind::Error, e.what());
     }
   };
+}
+
+// Whether a focus event is the user leaving a field: a list dropping down
+// takes the focus for a moment (first as a popup, then to the list inside
+// it), and tidying half-typed text then would spoil it.
+inline bool IsLeavingField(const QEvent* event) {
+  return event->type() == QEvent::FocusOut &&
+         static_cast<const QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
+         !QApplication::activePopupWidget();
 }
 
 // What the user types into the edit comes out in upper case.

@@ -5,13 +5,19 @@
 #pragma once
 
 #include <QAction>
+#include <QColor>
 #include <QHBoxLayout>
+#include <QIcon>
+#include <QList>
 #include <QListWidget>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -22,6 +28,34 @@
 #include "hl7/sortable_list.h"
 
 namespace qv {
+
+// The image list of a list frame whose rows show their kind: one round
+// 16-pixel mark per entry, a letter on a colour. Made once per frame class
+// and kept to the end, past the application that painted them.
+struct TListImageMark {
+  const char* mark;
+  QColor colour;
+};
+inline const QList<QIcon>* NewListImages(std::initializer_list<TListImageMark> marks) {
+  auto* list = new QList<QIcon>;
+  for (const TListImageMark& m : marks) {
+    QPixmap p(16, 16);
+    p.fill(Qt::transparent);
+    QPainter painter(&p);
+    painter.setPen(m.colour.darker(140));
+    painter.setBrush(m.colour);
+    painter.drawEllipse(QRect(0, 0, 15, 15));
+    painter.setPen(Qt::white);
+    QFont font = painter.font();
+    font.setPixelSize(10);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.drawText(p.rect(), Qt::AlignCenter, m.mark);
+    painter.end();
+    list->append(QIcon(p));
+  }
+  return list;
+}
 
 // (sender, model)
 using THL7ObjectDataEvent = std::function<void(QObject* sender, THL7EditingModelBase* model)>;
@@ -87,6 +121,10 @@ class TDataTypeListFrame : public QWidget {
     QSignalBlocker block(rows_);
     rows_->clear();
     for (int i = 0, n = list_->Count(); i < n; ++i) rows_->addItem(RowText(i));
+    if (const QList<QIcon>* images = RowImages()) {
+      rows_->setIconSize(QSize(16, 16));
+      for (int i = 0, n = rows_->count(); i < n; ++i) rows_->item(i)->setIcon(images->at(RowIcon(i)));
+    }
     rows_->setCurrentRow(row < rows_->count() ? row : -1);
     RowsRefreshed();
     UpdateActions();
@@ -115,6 +153,10 @@ class TDataTypeListFrame : public QWidget {
 
  protected:
   virtual QString RowText(int index) = 0;
+  // Lists whose rows show their kind: the frame's images, and the image of
+  // a row; none by default.
+  virtual const QList<QIcon>* RowImages() { return nullptr; }
+  virtual int RowIcon(int /*index*/) { return 0; }
   // After the rows are filled again, before the actions update.
   virtual void RowsRefreshed() {}
   // After loading and the first refresh, before HL7Load.

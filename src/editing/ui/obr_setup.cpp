@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -41,6 +42,8 @@ namespace qv {
 namespace {
 
 constexpr int kActivatedEvent = 18;
+// How often the enabled state of the actions is brought up to date.
+constexpr int kActionUpdateMs = 250;
 constexpr int kMinute = 4;
 constexpr const char* kToolbarSectionPrefix = "ORU-TOOLBARS";
 
@@ -148,10 +151,6 @@ TfrmOBRSetup::TfrmOBRSetup(QWidget* parent) : QDialog(parent), Config(GetEditing
 
   RzErrorHandler.Caption = "Validation Error";
   HL7Model.ErrorHandler = &RzErrorHandler;
-  HL7Model.AfterLoad = [this](THL7EditingModelBase&) {
-    UpdateOnlineState();
-    edOrderNumber->Button()->setEnabled(HL7Model.HasPatientDetails());
-  };
   ConnectFormClient(FrmClient1, this, "Editing Report", [this] { CloseRequested(); });
   confirm = AskYesNoCancel;
 
@@ -348,7 +347,9 @@ TfrmOBRSetup::TfrmOBRSetup(QWidget* parent) : QDialog(parent), Config(GetEditing
   };
 
   // A new title: the window's name, and the approval it needs.
-  connect(cbReportTitle, &QComboBox::currentIndexChanged, this, [this] {
+  // Connected after the combo's own handler, so that the title it wrote is
+  // the one checked.
+  connect(cbReportTitle, &QComboBox::activated, this, [this] {
     if (!prepared_) return;
     const std::string title = FromQString(cbReportTitle->currentText());
     if (!title.empty()) FrmClient1.SetDisplayName(title);
@@ -359,6 +360,18 @@ TfrmOBRSetup::TfrmOBRSetup(QWidget* parent) : QDialog(parent), Config(GetEditing
     EnforceApproval();
     UpdateOKCaption();
   });
+
+  // Set once every control exists: the patient editor loads the model while
+  // it is being built.
+  HL7Model.AfterLoad = [this](THL7EditingModelBase&) {
+    UpdateOnlineState();
+    UpdateOrderNumberButton();
+  };
+  // The order-number button follows the patient details as they are typed.
+  auto* actionUpdate = new QTimer(this);
+  actionUpdate->setInterval(kActionUpdateMs);
+  connect(actionUpdate, &QTimer::timeout, this, [this] { UpdateOrderNumberButton(); });
+  actionUpdate->start();
 
   RestorePlacement(PlacementStore(), *this);
   LoadToolbarPositions();
@@ -492,10 +505,21 @@ void TfrmOBRSetup::Prepare() {
   prepared_ = true;
 }
 
+void TfrmOBRSetup::UpdateOrderNumberButton() {
+  edOrderNumber->Button()->setEnabled(HL7Model.HasPatientDetails());
+}
+
 void TfrmOBRSetup::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  GetFramework()->GetStatusManager()->SignalEvent(kActivatedEvent, std::string(), 0, 0);
   UpdateOKCaption();
+}
+
+void TfrmOBRSetup::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+    GetFramework()->GetStatusManager()->SignalEvent(kActivatedEvent, std::string(), 0, 0);
+    UpdateOKCaption();
+  }
 }
 
 void TfrmOBRSetup::AcceptAction() {

@@ -111,6 +111,8 @@ class TfrmOBRSetup : public QDialog {
   // 0 no addressee, 1 routable, 3 not.
   int OnlineState() const { return onlineState_; }
   void UpdateOnlineState();
+  // Enabled while the patient's name and date of birth are given.
+  void UpdateOrderNumberButton();
   // The framework asks the window to close.
   void CloseRequested();
   // The held-for-approval rule of a new title or a click of the box.
@@ -123,6 +125,7 @@ class TfrmOBRSetup : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   bool MayRelease();

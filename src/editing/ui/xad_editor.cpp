@@ -1,5 +1,6 @@
 #include "editing/ui/xad_editor.h"
 
+#include <QCompleter>
 #include <QEvent>
 #include <QFormLayout>
 #include <QLineEdit>
@@ -78,10 +79,14 @@ TfrXADEdit::TfrXADEdit(QWidget* parent) : QWidget(parent), fixer_(MakeRef<TebXAD
     w->installEventFilter(this);
   connect(city_, &QComboBox::activated, this, [this] { LeaveField(); });
   city_->OnDropDown = [this] { DropDownCity(); };
+  // The city box drops down while typing: its completer lists every
+  // matching city the service gives, not only the ones it already holds.
+  city_->completer()->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+  connect(city_->lineEdit(), &QLineEdit::textEdited, this, [this] { TypedCity(); });
 }
 
 bool TfrXADEdit::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::FocusOut) {
+  if (IsLeavingField(event)) {
     if (watched == city_)
       LeaveCity();
     else
@@ -149,6 +154,14 @@ void TfrXADEdit::DropDownCity() {
   std::vector<std::string> cities;
   PostCodes()->GetMatchingCities(Text(country_), Text(state_), Text(city_), cities);
   SetEntries(city_, cities);
+}
+
+void TfrXADEdit::TypedCity() {
+  DropDownCity();
+  if (city_->count() > 0)
+    city_->completer()->complete();
+  else if (QWidget* popup = city_->completer()->popup())
+    popup->hide();
 }
 
 void TfrXADEdit::Validate() {

@@ -50,6 +50,8 @@ class TfrXADEdit : public QWidget {
   void LeaveField();
   void LeaveCity();
   void DropDownCity();
+  // Typing in the city box: the matching cities, dropped down.
+  void TypedCity();
 
   QLineEdit* StreetEdit() const { return street_; }
   QLineEdit* OtherDesignationEdit() const { return other_; }

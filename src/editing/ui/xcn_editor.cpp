@@ -89,7 +89,9 @@ TFrXCNEdit::TFrXCNEdit(QWidget* parent)
 }
 
 bool TFrXCNEdit::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::FocusOut) {
+  // Opening the scheme list leaves no field: the coding dialog of "Local"
+  // would open before a new scheme can be chosen.
+  if (IsLeavingField(event)) {
     if (watched == provNo_) Guarded(this, [this] { ProviderNumberExit(); })();
     if (watched == coding_) Guarded(this, [this] { CodingExit(); })();
   }

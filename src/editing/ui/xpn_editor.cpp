@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "editing/ui/data_type_dialog.h"
 #include "editing/ui/hl7_combos.h"
 #include "editing/ui/person_lookup_hooks.h"
 #include "hl7/hl7_lookup_tables.h"
@@ -52,8 +53,8 @@ TFrXPNEdit::TFrXPNEdit(QWidget* parent) : TFrPersonName(parent, false) {
 }
 
 bool TFrXPNEdit::eventFilter(QObject* watched, QEvent* event) {
-  // Leaving any field tidies the name.
-  if (event->type() == QEvent::FocusOut) TidyName();
+  // Leaving any field tidies the name; opening a list leaves none.
+  if (IsLeavingField(event)) TidyName();
   return QWidget::eventFilter(watched, event);
 }
 

@@ -257,6 +257,39 @@ std::string TFraXTNList::KindLabel(TXTNType kind) {
   }
 }
 
+int TFraXTNList::KindIcon(TXTNType kind) {
+  switch (kind) {
+    case xtOther: return 6;
+    case xtHomePhone:
+    case xtHomeMobile:
+    case xtVacationPhone: return 0;
+    case xtHomeFax:
+    case xtWorkFax: return 3;
+    case xtOtherPhone:
+    case xtWorkPhone:
+    case xtWorkMobile:
+    case xtEmergencyPhone: return 5;
+    case xtBeeper: return 2;
+    case xtEMail:
+    case xtX400: return 1;
+    default: throw std::runtime_error("Unhandled XTN Type");
+  }
+}
+
+const QList<QIcon>& TFraXTNList::KindImages() {
+  // Home phone, address, beeper, fax, (unused), work phone, unspecified.
+  static const QList<QIcon>* images = NewListImages({{"H", QColor(0, 128, 0)},
+                                                     {"@", QColor(0, 0, 192)},
+                                                     {"B", QColor(160, 96, 0)},
+                                                     {"F", QColor(96, 96, 96)},
+                                                     {"", QColor(128, 128, 128)},
+                                                     {"W", QColor(0, 96, 160)},
+                                                     {"?", QColor(160, 0, 0)}});
+  return *images;
+}
+
+int TFraXTNList::RowIcon(int index) { return KindIcon(GetXTNType(List()->Item(index))); }
+
 QString TFraXTNList::RowText(int index) {
   Ref<IHL7XTN> xtn = List()->Item(index);
   return ToQString(KindLabel(GetXTNType(xtn)) + " : " + XTNToDisplayText(xtn));

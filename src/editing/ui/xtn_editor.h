@@ -5,6 +5,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QIcon>
+#include <QList>
 #include <QWidget>
 #include <string>
 
@@ -104,9 +106,16 @@ class TFraXTNList : public TDataTypeListFrame<TXTNDecoder, IHL7XTNList, CopyXTNL
   void Edit() override;
   // "Unspecified", "Home phone" ...; "Unhandled XTN Type" for xtNone.
   static std::string KindLabel(TXTNType kind);
+  // The row's icon in KindImages for a kind (0 to 6); "Unhandled XTN Type"
+  // for xtNone.
+  static int KindIcon(TXTNType kind);
+  // The frame's images, one per icon number.
+  static const QList<QIcon>& KindImages();
 
  protected:
   QString RowText(int index) override;
+  const QList<QIcon>* RowImages() override { return &KindImages(); }
+  int RowIcon(int index) override;
   bool ReloadsOn(const std::string& key) override;
   void Rationalised(bool changed) override;
 

@@ -12,6 +12,7 @@
 
 #include "framework/ui/eb_buttons.h"
 #include "platform/sys_exceptions.h"
+#include "util/crash_reporter.h"
 
 namespace qv {
 namespace {
@@ -34,6 +35,8 @@ const bool kInstalled = [] {
   d.selectUser = RunSelectUserDialog;
   d.choosePassword = RunChoosePasswordDialog;
   SetUserDialogs(d);
+  // What the crash reporter and the exception factory show.
+  SetInformationDialog(box(TMessageKind::Information));
   return true;
 }();
 

@@ -603,8 +603,8 @@ void TdmProfessionalPrint::NeedContent(TTagItem& tag) {
     text([=, this] {
       std::string out = TextToHTML(recipient(n.back() == 'W'));
       if (!Recipient) return out;
-      if (Ref<ISTFRecord> rec = GetSTFCache()->FindByIdentifier(Recipient->GetIDNumber(), "UPIN"))
-        if (Ref<ISTF> stf = Supports<ISTF>(rec); stf && stf->GetOffice_Home_AddressCount() > 0) {
+      if (Ref<ISTF> stf = FindStaffSegment(Recipient->GetIDNumber()))
+        if (stf->GetOffice_Home_AddressCount() > 0) {
           Ref<IHL7XAD> a = stf->GetOffice_Home_Address(0);
           out += "<br>" + TextToHTML(a->GetOtherDesignation()) + "<br>" + TextToHTML(a->GetStreetAddress()) + "<br>" +
                  TextToHTML(a->GetCity()) + "&nbsp;" + TextToHTML(a->GetPostCode()) + "<br>";

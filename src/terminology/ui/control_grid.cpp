@@ -61,6 +61,8 @@ void TebControlPanel::mouseReleaseEvent(QMouseEvent* event) {
   const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
   pressed_ = false;
   if (click) setFocus(Qt::MouseFocusReason);
+  // A click on a panel is the panel's, not one on the grid around it.
+  event->accept();
 }
 
 TebControlPanel* TebControlPanel::DraggedPanel(const QDropEvent* event) const {
@@ -178,6 +180,12 @@ TebControlPanel* TebControlGrid::RemovePanel(int index, bool freeIt) {
   if (panel->isAncestorOf(QApplication::focusWidget()) || panel->hasFocus()) setFocus(Qt::OtherFocusReason);
   panel->hide();
   panels_.erase(panels_.begin() + index);
+  // The panels below move up one place; the positions kept follow them.
+  if (remembered_ > index)
+    --remembered_;
+  else if (remembered_ == index)
+    remembered_ = -1;
+  if (selected_ > index) --selected_;
   panel->grid_ = nullptr;
   if (freeIt) {
     delete panel;
@@ -270,7 +278,7 @@ void TebControlGrid::mouseReleaseEvent(QMouseEvent* event) {
   QScrollArea::mouseReleaseEvent(event);
   if (event->button() != Qt::LeftButton) return;
   try {
-    GetFramework()->GetStatusManager()->SignalEvent(kGridClicked, std::string(), 0, tag_);
+    GetFramework()->GetStatusManager()->SignalEvent(kGridClicked, std::string(), tag_, 0);
   } catch (const std::exception&) {
     // A status display is optional.
   }

@@ -104,6 +104,7 @@ bool TebRzPopup::Inside(QObject* o) const {
 void TebRzPopup::Popup(QWidget* Anchor, TPopupAlignment Alignment) {
   const QRect anchor = Anchor->isWindow() ? Anchor->frameGeometry()
                                           : QRect(Anchor->mapToGlobal(QPoint(0, 0)), Anchor->size());
+  const QPointer<QWidget> focused = QApplication::focusWidget();
   std::vector<std::pair<QWidget*, bool>> lent;
   if (owner_) {
     const QObjectList& children = owner_->children();
@@ -126,10 +127,18 @@ void TebRzPopup::Popup(QWidget* Anchor, TPopupAlignment Alignment) {
   // activation back, so the user's typing stays where it was.
   if (QWidget* form = Anchor->window(); form && !form->isActiveWindow()) form->activateWindow();
   open_ = true;
+  form_ = Anchor->window();
 
   QEventLoop loop;
   loop_ = &loop;
   qApp->installEventFilter(this);
+  // The focus moving to another control or window of the program closes
+  // the popup, as a click there would.
+  const QPointer<QWidget> anchorWidget = Anchor;
+  const QMetaObject::Connection focusLost = connect(
+      qApp, &QApplication::focusChanged, this, [this, focused, anchorWidget](QWidget* old, QWidget* now) {
+        if (old && now && now != focused && now != anchorWidget && !Inside(now)) CloseLoop(false);
+      });
   struct TRestore {
     TebRzPopup* self;
     std::vector<std::pair<QWidget*, bool>>& lent;
@@ -141,15 +150,18 @@ void TebRzPopup::Popup(QWidget* Anchor, TPopupAlignment Alignment) {
       self->hide();
       if (form && !form->isActiveWindow() && QGuiApplication::applicationState() == Qt::ApplicationActive)
         form->activateWindow();
-      for (auto& [w, shown] : lent) {
+      // Back from the popup's last to its first, so the panel keeps its
+      // order and the next popup chooses the same keyboard target.
+      for (auto it = lent.rbegin(); it != lent.rend(); ++it) {
         if (!self->owner_) break;
-        w->setParent(self->owner_);
-        if (shown) w->show();
+        it->first->setParent(self->owner_);
+        if (it->second) it->first->show();
       }
       self->target_ = nullptr;
     }
   } restore{this, lent, Anchor->window()};
   loop.exec();
+  disconnect(focusLost);
 }
 
 void TebRzPopup::CloseLoop(bool PostClose) {
@@ -162,6 +174,12 @@ bool TebRzPopup::eventFilter(QObject* watched, QEvent* e) {
   switch (e->type()) {
     case QEvent::ApplicationDeactivate:
       CloseLoop(true);
+      return false;
+    case QEvent::WindowActivate:
+      // Another window of the program taking the activation takes the focus.
+      if (auto* w = qobject_cast<QWidget*>(watched);
+          w && w->isWindow() && w != form_ && !dynamic_cast<TebRzPopup*>(w))
+        CloseLoop(false);
       return false;
     case QEvent::ApplicationStateChange:
       if (static_cast<QApplicationStateChangeEvent*>(e)->applicationState() != Qt::ApplicationActive) CloseLoop(true);
@@ -231,6 +249,9 @@ void TResizablePopupPanel::Popup(QWidget* Anchor) {
       }
       if (focus && QGuiApplication::applicationState() == Qt::ApplicationActive) focus->setFocus();
       self->popupControl_ = nullptr;
+      // A popup closed without its own close message (posted elsewhere, or
+      // the focus lost) is freed all the same.
+      if (self->popup_) self->popup_->deleteLater();
       self->popup_ = nullptr;
     }
   } forget{this, focus};

@@ -2,8 +2,9 @@
 // strings): TResizablePopupPanel keeps the content hidden and lends it to a
 // TebRzPopup while that is open. The popup never takes the activation, runs
 // its own loop and closes on a click outside it (which is swallowed),
-// Escape, Backspace, the application losing the activation or a posted
-// close (PostClosePopup). A 13-pixel TebSizeGrip resizes it.
+// Escape, Backspace, the focus moving to another control or window of the
+// program, the application losing the activation or a posted close
+// (PostClosePopup). A 13-pixel TebSizeGrip resizes it.
 //
 //   TResizablePopupPanel panel(form);
 //   tree->setParent(&panel);
@@ -80,6 +81,7 @@ class TebRzPopup : public QFrame {
 
   QPointer<TResizablePopupPanel> owner_;
   QPointer<QWidget> target_;
+  QPointer<QWidget> form_;
   TebSizeGrip* grip_;
   QEventLoop* loop_ = nullptr;
   bool open_ = false;

@@ -72,6 +72,7 @@ class TSearchForm : public QDialog {
     vst_->installEventFilter(this);
     model_ = new TTreeDataModel<TData>(WithText, this);
     vst_->setModel(model_);
+    vst_->setItemDelegate(new TOwnColourDelegate(vst_));
     QObject::connect(vst_->selectionModel(), &QItemSelectionModel::currentChanged, this,
                      [this](const QModelIndex& current) {
                        model_->SetSelected(current);

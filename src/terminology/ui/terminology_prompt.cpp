@@ -3,11 +3,13 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
+#include <stdexcept>
 
 #include "framework/framework.h"
 
 #include "platform/sys_exceptions.h"
 #include "platform/ui/qt_text.h"
+#include "util/crash_reporter.h"
 
 namespace qv {
 
@@ -20,13 +22,16 @@ std::function<void(const std::string&)>& TerminologyErrorHook() {
   return hook;
 }
 
-void ShowTerminologyError(QWidget* Parent, const std::exception& Error) {
+void ShowTerminologyError(QWidget*, const std::exception& Error) {
   if (dynamic_cast<const EAbort*>(&Error)) return;
   if (TerminologyErrorHook()) {
     TerminologyErrorHook()(Error.what());
     return;
   }
-  QMessageBox::critical(Parent, QStringLiteral("Error"), ToQString(Error.what()));
+  // The application's own error dialog: family errors as information,
+  // anything else as a crash report.
+  std::exception_ptr current = std::current_exception();
+  ReportException(current ? current : std::make_exception_ptr(std::runtime_error(Error.what())), true);
 }
 
 std::function<bool(const std::string&)>& TerminologyQuestionHook() {

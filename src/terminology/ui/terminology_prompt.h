@@ -1,7 +1,8 @@
 // How the terminology dialogs run and speak to the user: every form runs
 // modally through its class's hook (tests drive the prepared form there
-// instead), an error of an action goes to the error box, and a question is
-// asked with Yes and No. Tests replace the last two to see what was said.
+// instead), an error of an action goes to the application's error dialog,
+// and a question is asked with Yes and No. Tests replace the last two to
+// see what was said.
 #pragma once
 
 #include <QAction>
@@ -20,7 +21,8 @@ class IebStore;
 // answer is the dialog's result.
 int RunTerminologyDialog(QDialog& Dialog, const std::function<int(QDialog&)>& Hook);
 
-// The error box of an action that failed (an abort says nothing).
+// The application's error dialog for an action that failed (an abort says
+// nothing); called inside the handler that caught the error.
 void ShowTerminologyError(QWidget* Parent, const std::exception& Error);
 std::function<void(const std::string&)>& TerminologyErrorHook();
 

@@ -7,6 +7,7 @@
 
 #include <QAbstractItemModel>
 #include <QBrush>
+#include <QStyledItemDelegate>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -15,6 +16,20 @@
 #include "platform/ui/qt_text.h"
 
 namespace qv {
+
+// Rows drawn in the colour their model gives, selected or not: the style
+// would draw a selected row's text in its highlight colour.
+class TOwnColourDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    const QVariant colour = index.data(Qt::ForegroundRole);
+    if (colour.canConvert<QBrush>()) option->palette.setBrush(QPalette::HighlightedText, colour.value<QBrush>());
+  }
+};
 
 // The lists shown, at most Capacity of them, with a position: a list enters
 // once (the same object again changes nothing, not even the position), the

@@ -6,13 +6,16 @@
 
 #include <QMenu>
 #include <QPushButton>
+#include <iterator>
 
 #include "../../qt_test_application.h"
 #include "bound_model.h"
+#include "editing/hl7_list_filter.h"
 #include "editing/ui/data_type_dialog.h"
 #include "editing/ui/hl7_edits.h"
 #include "hl7/hl7_lookup_tables.h"
 #include "hl7/hl7_routines.h"
+#include "hl7/hl7_values.h"
 
 namespace qv {
 namespace {
@@ -102,6 +105,22 @@ TEST_F(CXEditors, HDOnlyAcceptsAnEmptyIdentifierAndKeepsTheDetails) {
   EXPECT_EQ(form.DetailsButton()->text().toStdString(), "Simple");
 }
 
+// The list filter's question, as this library installs it: a new external
+// identifier in the mode of the assigning authority and facility alone.
+TEST_F(CXEditors, TheListFilterAsksForAnExternalAuthorityOnly) {
+  bool hdOnly = false;
+  DataTypeDialogExecHook() = [&](QDialog& d) {
+    auto* form = dynamic_cast<TfrmAddCX*>(&d);
+    hdOnly = form->DetailsButton()->isHidden() && !form->IdentifierEdit()->isVisibleTo(form);
+    form->ClickOK();
+    return d.result();
+  };
+  std::string text = "sPID|dtHL7ListFilter|Internal_ID_List|dtHL7CX:[*]|UserDefinedID";
+  EXPECT_TRUE(MakeRef<THL7ListFilter>()->PromptFilter(text));
+  EXPECT_TRUE(hdOnly);
+  EXPECT_EQ(text, "sPID|dtHL7ListFilter|Internal_ID_List|dtHL7CX:^^^^XR|UserDefinedID") << "an external identifier";
+}
+
 TEST_F(CXEditors, TheAddMenuHasTheAllowedKindsInOrder) {
   TFraCXList list;
   EXPECT_TRUE(list.AddMenu()->actions().isEmpty()) << "built only when the kinds are assigned";
@@ -114,6 +133,36 @@ TEST_F(CXEditors, TheAddMenuHasTheAllowedKindsInOrder) {
   for (TCXType k : {cxQuorvane, cxProviderNumber, cxExternal, cxPKIKeyName, cxPKIFacilityKey})
     expected << QString::fromStdString(CXTypeToText(k));
   EXPECT_EQ(entries, expected);
+}
+
+// Each row shows the icon of its identifier's kind.
+TEST_F(CXEditors, RowsShowTheIconOfTheirKind) {
+  const struct {
+    TCXType kind;
+    int icon;
+  } cases[] = {{cxHomeQvPatientID, 0}, {cxDVA, 1},         {cxMedicare, 2}, {cxProviderNumber, 3},
+               {cxUnitRecord, 4},      {cxHCCard, 6},      {cxPKIFacilityKey, 7}, {cxPKIKeyName, 8}};
+  TFraCXList list;
+  std::string text;
+  for (const auto& c : cases) {
+    Ref<IHL7CX> cx = MakeRef<TSpecificCX>(c.kind);
+    cx->SetIDNumber(c.kind == cxMedicare ? "2123456701" : "1");
+    ASSERT_EQ(GetCXType(cx), c.kind);
+    text += (text.empty() ? "" : "~") + CXToText(cx);
+  }
+  Ref<TCXDecoder> rows = MakeRef<TCXDecoder>();
+  rows->SetText(text);
+  test::TFieldStoreModel model;
+  model.fields["Patient_Identifier_List"] = Ref<IHL7CXList>(rows);
+  test::Bind(list, model, "Patient_Identifier_List");
+  model.Load();
+  ASSERT_EQ(list.Rows()->count(), static_cast<int>(std::size(cases)));
+  for (int i = 0; i < list.Rows()->count(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(list.Rows()->item(i)->icon().pixmap(16, 16).toImage(),
+              TFraCXList::KindImages().at(cases[i].icon).pixmap(16, 16).toImage());
+  }
+  EXPECT_EQ(TFraCXList::KindImages().size(), 9);
 }
 
 TEST_F(CXEditors, TheListKeepsTheModelUpToDate) {

@@ -11,11 +11,15 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QToolBar>
+#include <QLineEdit>
+#include <QFocusEvent>
 #include <filesystem>
 #include <map>
 
 #include "../../qt_test_application.h"
+#include "config/config_codecs.h"
 #include "config/framework_config.h"
 #include "editing/ui/edit_xcn.h"
 #include "editing/ui/hl7_combos.h"
@@ -311,7 +315,9 @@ TEST_F(OBRSetup, ValidationStopsOnErrorsAndWarnsOtherwise) {
     std::string all;
     for (const auto& finding : shown_.back()) all += finding.second + "; ";
     EXPECT_TRUE(found) << "not among the findings: " << all;
-    if (!c.accepted) { EXPECT_EQ(Segments(model), before); }
+    if (!c.accepted) {
+      EXPECT_EQ(Segments(model), before);
+    }
   }
 }
 
@@ -398,6 +404,88 @@ TEST_F(OBRSetup, TheOnlineIndicatorFollowsTheAddressee) {
   });
   SetSTFCache({});
   EXPECT_EQ(states, (std::vector<int>{1, 3, 3, 0}));
+}
+
+// A user without "Send Medical reports" who may release only consult notes.
+class TConsultNotesOnly : public test::TTestRights {
+ public:
+  TConsultNotesOnly() : TTestRights({}) {}
+  bool CanSendOutReport(const Ref<IHL7CE>& ce) override { return ce && ce->GetIdentifier() == "11488-4"; }
+};
+
+TEST_F(OBRSetup, ATitleTheUserMayNotReleaseHoldsTheReport) {
+  TfrmOBRSetup::UserRightsSource = [] { return Ref<IebUserRights>(MakeRef<TConsultNotesOnly>()); };
+  TAreaReportTitles old = SetAreaReportTitles([](TReportAreas, const Ref<IHL7CEList>& titles) {
+    Ref<IHL7CEList> known =
+        cfg::CEListFromText("11488-4^Consult note^LN^^Consultation~18842-5^Discharge summary^LN^^Discharge");
+    for (int i = 0; i < known->Count(); ++i) titles->Add(known->Item(i));
+  });
+  QString before, after;
+  ASSERT_TRUE(Run([&](TfrmOBRSetup& form) {
+    before = form.btnOK->text();
+    // Chosen as the user does: the index changes, then the choice is told.
+    const int discharge = form.cbReportTitle->findText("Discharge", Qt::MatchContains);
+    EXPECT_GE(discharge, 0);
+    form.cbReportTitle->setCurrentIndex(discharge);
+    emit form.cbReportTitle->activated(discharge);
+    after = form.btnOK->text();
+    return PressOK(form);
+  }));
+  SetAreaReportTitles(std::move(old));
+  EXPECT_FALSE(approvalChecked_) << "a consult note may go out";
+  EXPECT_EQ(model_.GetOBR()->GetUniversal_Service_ID()->GetIdentifier(), "18842-5");
+  EXPECT_EQ(before, "&Send");
+  EXPECT_EQ(after, "&Save");
+  EXPECT_EQ(Status(), "R");
+  EXPECT_TRUE(forApproval_);
+}
+
+TEST_F(OBRSetup, TheOrderNumberButtonFollowsThePatientDetailsAsTheyAreTyped) {
+  model_.SetPIDText("PID|1||123^^^^MR||CITIZEN^JOHN|||M");
+  bool before = true, after = false;
+  Run([&](TfrmOBRSetup& form) {
+    before = form.edOrderNumber->Button()->isEnabled();
+    auto* birth = form.findChild<QLineEdit*>("edDateOfBirth");
+    EXPECT_TRUE(birth);
+    if (!birth) return int(QDialog::Rejected);
+    QTest::keyClicks(birth, "01/01/1970");
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(birth, &out);
+    after = QTest::qWaitFor([&] { return form.edOrderNumber->Button()->isEnabled(); }, 2000);
+    return int(QDialog::Rejected);
+  });
+  EXPECT_FALSE(before) << "no date of birth yet";
+  EXPECT_TRUE(after);
+}
+
+class TActivations : public TebInterfacedObject, public IStatusListener {
+ public:
+  void GlyphChanged(const std::string&, int32_t, int32_t) override {}
+  void TextChanged(const std::string&, int32_t) override {}
+  void EventSignalled(int32_t code, const std::string&, int32_t, int32_t) override { count += code == 18; }
+  int count = 0;
+};
+
+TEST_F(OBRSetup, EachActivationSignalsStatusEvent18) {
+  auto events = MakeRef<TActivations>();
+  Ref<IStatusManager> status = GetFramework()->GetStatusManager();
+  status->AddListener(events.get());
+  std::vector<int> counts;
+  Run([&](TfrmOBRSetup& form) {
+    QWidget other;
+    for (int round = 0; round < 2; ++round) {
+      form.show();
+      form.activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+      counts.push_back(events->count);
+      other.show();
+      other.activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(&other));
+    }
+    return int(QDialog::Rejected);
+  });
+  status->RemoveListener(events.get());
+  EXPECT_EQ(counts, (std::vector<int>{1, 2}));
 }
 
 TEST_F(OBRSetup, ToolbarPositionsSurviveANewDialog) {

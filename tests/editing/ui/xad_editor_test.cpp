@@ -7,7 +7,11 @@
 
 #include <QAction>
 #include <QFocusEvent>
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QLineEdit>
+#include <QTest>
+#include <algorithm>
 #include <QPushButton>
 #include <map>
 
@@ -132,6 +136,40 @@ TEST_F(XADEditors, LeavingAFieldCompletesTheAddress) {
   hobart.DropDownCity();
   EXPECT_EQ(hobart.CityBox()->count(), 2);
   EXPECT_EQ(hobart.CityBox()->currentText(), "syd") << "the typed text stays";
+}
+
+// The city list opening, by the user's key or by typing, takes the focus
+// for a moment: the half-typed city is not completed then.
+TEST_F(XADEditors, TheCityListOpensOnTypedTextWithoutCompletingIt) {
+  QWidget window;
+  auto* frame = new TfrXADEdit(&window);
+  frame->SetPostCodeService(MakeRef<TebPostCode>());
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  frame->StreetEdit()->setText("1 high st");
+  frame->StreetEdit()->setFocus();
+  frame->CityBox()->setFocus();  // the street is left and tidied
+  QTest::keyClicks(frame->CityBox(), "syd");
+  // Typing drops the matching cities down.
+  QCompleter* completer = frame->CityBox()->completer();
+  QAbstractItemView* typed = completer ? completer->popup() : nullptr;
+  EXPECT_TRUE(typed && typed->isVisible());
+  EXPECT_EQ(frame->CityBox()->count(), 2);
+  if (typed) typed->hide();
+  // So does the list's own key.
+  QTest::keyClick(frame->CityBox(), Qt::Key_Down, Qt::AltModifier);
+  EXPECT_TRUE(frame->CityBox()->view()->isVisible());
+  frame->CityBox()->hidePopup();
+  EXPECT_EQ(Shown(*frame), "1 High Street|syd|||C") << "nothing completed while the list was open";
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "GetPostcodesforCity"), 0);
+  // A focus lost to a list is no leaving, a focus lost to another field is.
+  QFocusEvent toList(QEvent::FocusOut, Qt::PopupFocusReason);
+  QCoreApplication::sendEvent(frame->CityBox(), &toList);
+  EXPECT_EQ(FromQString(frame->CityBox()->currentText()), "syd");
+  frame->CityBox()->setEditText("sydney");
+  Leave(frame->CityBox());
+  EXPECT_EQ(Shown(*frame), "1 High Street|SYDNEY|NSW|2000|C");
 }
 
 TEST_F(XADEditors, TheCountryIsWrittenFromItsBoxAndNotReadBack) {

@@ -8,8 +8,10 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QTest>
 
 #include "../../qt_test_application.h"
+#include "editing/ui/data_type_dialog.h"
 #include "editing/ui/hd_editor.h"
 #include "hl7/hl7_copy.h"
 #include "hl7/hl7_registrar.h"
@@ -185,6 +187,30 @@ TEST_F(XCNEditor, ReadingChoosesTheSchemeAndWritingAppliesIt) {
   g.SetScheme(xcsPrescriberNumber);
   g.WriteToXCN(pres);
   EXPECT_EQ(Coding(pres), "2426621B|AUSHIC|PRES|AUSHIC^^|^^");
+}
+
+// With "Local" shown, opening the scheme list to choose another is no
+// leaving of the box: the coding dialog opens only when the box is left.
+TEST_F(XCNEditor, OpeningTheSchemeListOpensNoCodingDialog) {
+  int dialogs = 0;
+  DataTypeDialogExecHook() = [&](QDialog&) {
+    ++dialogs;
+    return int(QDialog::Rejected);
+  };
+  QWidget window;
+  auto* f = new TFrXCNEdit(&window);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  f->CodingCombo()->setCurrentIndex(xcsLocal);
+  f->CodingCombo()->setFocus();
+  f->CodingCombo()->showPopup();
+  QFocusEvent toList(QEvent::FocusOut, Qt::PopupFocusReason);
+  QApplication::sendEvent(f->CodingCombo(), &toList);
+  f->CodingCombo()->hidePopup();
+  EXPECT_EQ(dialogs, 0);
+  Leave(f->CodingCombo());
+  EXPECT_EQ(dialogs, 1);
 }
 
 TEST_F(XCNEditor, TheCodingDialogEditsByHandAndShowsEachMessageOnce) {

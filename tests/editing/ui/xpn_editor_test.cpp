@@ -9,12 +9,14 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 
 #include "../../qt_test_application.h"
 #include "editing/ui/hl7_combos.h"
 #include "editing/ui/person_lookup_hooks.h"
 #include "hl7/hl7_lookup_tables.h"
 #include "hl7/hl7_values.h"
+#include "util/string_utils.h"
 #include "person_test_support.h"
 
 namespace qv {
@@ -69,6 +71,28 @@ TEST_F(XPNEditor, LeavingAFieldTidiesTheName) {
   EXPECT_EQ(f.DegreeEdit()->text().toStdString(), "MBBS");
   // No entry of table 200 reads "L", so the type stays empty.
   EXPECT_EQ(f.GetNameTypeCode(), "");
+}
+
+// Dropping the prefix list down is no leaving: a title not yet complete
+// stays as typed (tidying makes a title it does not know empty).
+TEST_F(XPNEditor, OpeningAListLeavesTheTypedPrefix) {
+  QWidget window;
+  auto* f = new TFrXPNEdit(&window);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  f->PrefixCombo()->setFocus();
+  QTest::keyClicks(f->PrefixCombo(), "Xy");
+  f->PrefixCombo()->showPopup();
+  EXPECT_TRUE(f->PrefixCombo()->view()->isVisible());
+  QFocusEvent toList(QEvent::FocusOut, Qt::PopupFocusReason);
+  QApplication::sendEvent(f->PrefixCombo(), &toList);
+  EXPECT_EQ(f->PrefixCombo()->currentText().toStdString(), "Xy");
+  f->PrefixCombo()->hidePopup();
+  // Leaving the field tidies it.
+  QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+  QApplication::sendEvent(f->PrefixCombo(), &out);
+  EXPECT_EQ(f->PrefixCombo()->currentText().toStdString(), NormalizeTitle("Xy"));
 }
 
 TEST_F(XPNEditor, ReadsTheTypeByCodeAndWritesTheCode) {

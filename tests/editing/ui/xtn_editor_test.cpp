@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+#include <iterator>
 
 #include "../../qt_test_application.h"
 #include "bound_model.h"
@@ -88,6 +89,37 @@ TEST_F(XTNEditors, TheAddMenuOffersTheAllowedKindsAndRowsAreLabelled) {
   list.AddXTN(odd);
   EXPECT_TRUE(list.Rows()->item(0)->text().startsWith("Unspecified : "));
   EXPECT_THROW(TFraXTNList::KindLabel(xtNone), std::exception);
+}
+
+// Each row shows its kind's icon (as drawn from the frame's images).
+TEST_F(XTNEditors, RowsShowTheIconOfTheirKind) {
+  const struct {
+    const char* use;
+    const char* equipment;
+    TXTNType kind;
+    int icon;
+  } cases[] = {
+      {"PRN", "PH", xtHomePhone, 0}, {"NET", "Internet", xtEMail, 1}, {"BPN", "BP", xtBeeper, 2},
+      {"PRN", "FX", xtHomeFax, 3},   {"WPN", "PH", xtWorkPhone, 5},   {"ZZZ", "", xtOther, 6},
+  };
+  TFraXTNList list;
+  for (const auto& c : cases) {
+    Ref<IHL7XTN> xtn = MakeRef<TDefaultXTN>();
+    xtn->SetTelecommunicationUseCode(c.use);
+    xtn->SetTelecommunicationEquipmentType(c.equipment);
+    xtn->SetPhoneNumber("5551234");
+    ASSERT_EQ(GetXTNType(xtn), c.kind) << c.use << " " << c.equipment;
+    list.AddXTN(xtn);
+  }
+  ASSERT_EQ(list.Rows()->count(), static_cast<int>(std::size(cases)));
+  for (int i = 0; i < list.Rows()->count(); ++i) {
+    SCOPED_TRACE(i);
+    const QIcon shown = list.Rows()->item(i)->icon();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.pixmap(16, 16).toImage(), TFraXTNList::KindImages().at(cases[i].icon).pixmap(16, 16).toImage());
+  }
+  EXPECT_EQ(TFraXTNList::KindImages().size(), 7);
+  EXPECT_THROW(TFraXTNList::KindIcon(xtNone), std::exception);
 }
 
 TEST_F(XTNEditors, TheListFollowsItsFieldAndTheOtherPhoneFields) {

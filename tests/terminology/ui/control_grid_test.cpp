@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <array>
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMimeData>
@@ -196,10 +197,10 @@ class TStatusRecorder : public TebInterfacedObject, public IStatusListener {
  public:
   void GlyphChanged(const std::string&, int32_t, int32_t) override {}
   void TextChanged(const std::string&, int32_t) override {}
-  void EventSignalled(int32_t code, const std::string&, int32_t, int32_t tag) override {
-    events.emplace_back(code, tag);
+  void EventSignalled(int32_t code, const std::string&, int32_t value1, int32_t value2) override {
+    events.push_back({code, value1, value2});
   }
-  std::vector<std::pair<int32_t, int32_t>> events;
+  std::vector<std::array<int32_t, 3>> events;
 };
 
 TEST_F(ControlGrid, AClickOnTheGridSendsStatusEvent33WithItsTag) {
@@ -208,10 +209,33 @@ TEST_F(ControlGrid, AClickOnTheGridSendsStatusEvent33WithItsTag) {
   status->AddListener(recorder.get());
   grid.SetTag(77);
   Add({40});
+  // A click on a panel is the panel's own.
+  QTest::mouseClick(grid.GetPanel(0), Qt::LeftButton, Qt::NoModifier, QPoint(100, 20));
+  EXPECT_TRUE(recorder->events.empty());
   QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 300));
   status->RemoveListener(recorder.get());
   ASSERT_EQ(recorder->events.size(), 1u);
-  EXPECT_EQ(recorder->events[0], std::make_pair(33, 77));
+  EXPECT_EQ(recorder->events[0], (std::array<int32_t, 3>{33, 77, 0})) << "the Tag is the first value";
+}
+
+// Removing a panel above the remembered one keeps the same panel to come
+// back to at the end of an update.
+TEST_F(ControlGrid, TheRememberedPanelFollowsARemovalAboveIt) {
+  Add({40, 40, 40});
+  TebControlPanel* last = grid.GetPanel(2);
+  QTest::mouseClick(last, Qt::LeftButton, Qt::NoModifier, QPoint(100, 20));
+  ASSERT_EQ(grid.GetSelectedIndex(), 2);
+  grid.BeginUpdate();
+  grid.RemovePanel(0, true);
+  grid.EndUpdate();
+  EXPECT_EQ(grid.GetSelectedIndex(), 1);
+  EXPECT_EQ(grid.GetPanel(1), last);
+  EXPECT_TRUE(static_cast<TTestPanel*>(last)->edit->hasFocus());
+  // The remembered panel itself removed: nothing to come back to.
+  grid.BeginUpdate();
+  grid.RemovePanel(1, true);
+  grid.EndUpdate();
+  EXPECT_EQ(grid.GetSelectedIndex(), -1);
 }
 
 }  // namespace

@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
+
 
 #include "terminology/ui/terminology_forms_fixture.h"
 
@@ -113,6 +117,58 @@ TEST_F(ICD10SearchForm, TheTopLevelsFollowProcedureAndThePlaceholderStaysOut) {
   });
   EXPECT_FALSE(TfrmICD10Search::SearchICD10Code(code, description));
   EXPECT_EQ(code, "");
+}
+
+// A selected row keeps its own colour on the screen, not the style's
+// highlight text colour.
+TEST_F(ICD10SearchForm, ASelectedHighlightedRowIsPaintedYellow) {
+  int yellow = -1;
+  Drive([&](TfrmICD10Search& f) {
+    f.edSearch()->setText("myocardial");
+    QTest::keyClick(f.edSearch(), Qt::Key_Return);
+    QModelIndex i21 = f.VST()->model()->index(0, 0);
+    f.VST()->expand(i21);
+    QModelIndex anterior = f.VST()->model()->index(0, 0, i21);
+    f.VST()->setCurrentIndex(anterior);
+    const QImage shot = f.VST()->viewport()->grab(f.VST()->visualRect(anterior)).toImage();
+    yellow = 0;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x) {
+        const QColor c = shot.pixelColor(x, y);
+        yellow += c.red() > 200 && c.green() > 200 && c.blue() < 80;
+      }
+    return int(QDialog::Rejected);
+  });
+  std::string code, description;
+  TfrmICD10Search::SearchICD10Code(code, description);
+  EXPECT_GT(yellow, 0);
+}
+
+// Without a hook of its own, a failed question reaches the application's
+// error dialog (a family error shown as information), not a box of its own.
+TEST_F(ICD10SearchForm, AFailedSearchReachesTheApplicationsErrorDialog) {
+  TerminologyErrorHook() = nullptr;
+  TTerminologyPeer refusing("ae");
+  Ref<IHL7ComboTransport> old = SetHL7ComboTransport(MakeRef<TMLLPTransport>(refusing.Port()));
+  std::vector<std::string> boxes;
+  Drive([&](TfrmICD10Search& f) {
+    // The dialog waits for the user; note what it says and close it.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        boxes.push_back(FromQString(box->windowTitle() + ": " + box->text()));
+        box->close();
+      }
+    });
+    closer.start(20);
+    f.edSearch()->setText("myocardial");
+    f.actSearch()->trigger();
+    return int(QDialog::Rejected);
+  });
+  std::string code, description;
+  TfrmICD10Search::SearchICD10Code(code, description);
+  SetHL7ComboTransport(old);
+  EXPECT_EQ(boxes, std::vector<std::string>{"Information: Unsupported question: ICD10_SEARCH"});
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <set>
 
 #include "config/gui_thread.h"
 #include "editing/ui/bound_model.h"
@@ -180,6 +181,21 @@ TEST_F(PopupWindow, EscapeBackspaceAndDeactivationClose) {
          QEvent deactivate(QEvent::ApplicationDeactivate);
          QCoreApplication::sendEvent(qApp, &deactivate);
        }},
+      {"the focus to another control",
+       [this] {
+         // Where the platform lets the popup take the activation, the form
+         // has it back first, as the user has it all along.
+         form.activateWindow();
+         EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+         button->setFocus();
+       }},
+      {"another window of the program",
+       [] {
+         QWidget other;
+         other.show();
+         other.activateWindow();
+         EXPECT_TRUE(QTest::qWaitForWindowActive(&other));
+       }},
   };
   for (const auto& [name, close] : ways) {
     SCOPED_TRACE(name);
@@ -187,6 +203,32 @@ TEST_F(PopupWindow, EscapeBackspaceAndDeactivationClose) {
     QApplication::processEvents();
   }
   EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(PopupWindow, EveryPopupLendsTheContentInTheSameOrderAndIsFreed) {
+  auto* second = new QListWidget(panel);
+  second->setObjectName("B");
+  list->setObjectName("A");
+  std::vector<std::string> seen;
+  for (int round = 0; round < 5; ++round) {
+    PopupAnd([&](TebRzPopup& popup) {
+      std::string order;
+      for (QObject* o : popup.children())
+        if (qobject_cast<QListWidget*>(o)) order += FromQString(o->objectName());
+      seen.push_back(FromQString(popup.KeyboardTarget()->objectName()) + "/" + order);
+      PostClosePopup(&form);  // closed as the look-up combo closes it
+    });
+    std::string order;
+    for (QObject* o : panel->children()) order += FromQString(o->objectName());
+    EXPECT_EQ(order, "AB") << "the panel keeps its order";
+  }
+  QApplication::processEvents();
+  EXPECT_EQ(std::set<std::string>(seen.begin(), seen.end()).size(), 1u) << seen.front() << " then " << seen.back();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  // The popup class has no meta object of its own: found by its C++ class.
+  int popups = 0;
+  for (QWidget* w : form.findChildren<QWidget*>()) popups += dynamic_cast<TebRzPopup*>(w) != nullptr;
+  EXPECT_EQ(popups, 0) << "every closed popup was freed";
 }
 
 // ---- the look-up combo ----
@@ -434,7 +476,9 @@ TEST_F(SnomedLookupCombo, LoadsSavesAndValidatesTheBoundField) {
     EXPECT_EQ(found, c.found);
     model.Save();
     ASSERT_EQ(model.fields.count("Observation_Value"), c.saved ? 1u : 0u);
-    if (c.saved) { EXPECT_EQ(As<IHL7CE>(model.fields["Observation_Value"])->GetIdentifier(), c.id); }
+    if (c.saved) {
+      EXPECT_EQ(As<IHL7CE>(model.fields["Observation_Value"])->GetIdentifier(), c.id);
+    }
   }
 }
 
