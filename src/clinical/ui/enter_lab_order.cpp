@@ -54,8 +54,6 @@ Ref<IebStore> Store() {
   }
 }
 
-const char* Flag(bool on) { return on ? "True" : "False"; }
-
 // The tab's list: "Path", "Common", "Clinical", "X-Ray"; any other the
 // most used.
 TCurrentRequestType TypeOfTab(int tab) {
@@ -233,11 +231,14 @@ TfrmEnterLabOrder::TfrmEnterLabOrder(QWidget* parent, Ref<IHL7Requestdata> data)
   columns->addLayout(right, 1);
   edSearch = new TebSelectionEdit(this);
   edSearch->setObjectName("edSearch");
+  edSearch->setProperty("qvNotWork", true);
   tcRequests = new QTabBar(this);
   tcRequests->setObjectName("tcRequests");
   for (const char* tab : {"Path", "Common", "Clinical", "X-Ray"}) tcRequests->addTab(tab);
   lbSelector = new THL7RequestSelector(this, data_);
   lbSelector->setObjectName("lbSelector");
+  // Searching and browsing the lists is no work to keep.
+  lbSelector->setProperty("qvNotWork", true);
   edSearch->SetSelectionBox(lbSelector);
   auto* searchRow = new QHBoxLayout;
   searchRow->addWidget(new QLabel("Search", this));
@@ -322,7 +323,8 @@ TfrmEnterLabOrder::TfrmEnterLabOrder(QWidget* parent, Ref<IHL7Requestdata> data)
   for (const auto& [box, edit] : dialogs)
     connect(box, &QCheckBox::clicked, this, Guarded(this, [this, box = box, edit = edit] { DetailsClicked(box, edit); }));
   connect(btnOK, &QPushButton::clicked, this, Guarded(this, [this] { OKAction(); }));
-  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  // Cancel is the user's own choice to drop the order.
+  connect(btnCancel, &QPushButton::clicked, this, [this] { QDialog::reject(); });
 
   // The tab remembered, the first when none is.
   int tab = 0;
@@ -381,6 +383,11 @@ void TfrmEnterLabOrder::Prepare() {
   cbTestSource->SetSelectedCode(kDefaultSource);
   edOrderDate->SetHL7Value(NowAsHL7TS(kDay, false));
   UpdateActions();
+  work_.Mark(*this);
+}
+
+void TfrmEnterLabOrder::reject() {
+  if (AskBeforeDiscarding(*this, work_.Changed(*this), [this] { OKAction(); })) QDialog::reject();
 }
 
 // ---- requested tests
