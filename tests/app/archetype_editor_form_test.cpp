@@ -52,8 +52,8 @@ TEST_F(EditorFormTest, StartsEmptyWithTheFileActionsAndNoNodeActions) {
     EXPECT_FALSE(form->Action(name)->isEnabled()) << name;
   for (const char* name : {"actFilterTerms", "actMultiEdit", "actEnterLabOrder", "actADLExport", "actvalueset"})
     EXPECT_FALSE(form->Action(name)->isVisible()) << name;
-  EXPECT_EQ(form->Action("actMoveUP")->text(), "Move up");
-  EXPECT_EQ(form->Action("actMoveDown")->text(), "Move Down");
+  EXPECT_EQ(form->Action("actMoveUP")->text(), "Move &up");
+  EXPECT_EQ(form->Action("actMoveDown")->text(), "Move Do&wn");
   EXPECT_EQ(form->Action("actExit")->text(), "E&xit");
 }
 

@@ -849,7 +849,9 @@ TEST_F(EditorActionsTest, TheActionsCarryTheirCaptionsHintsAndPlaces) {
   for (const auto& c : cases) {
     QAction* a = form->Action(c.name);
     ASSERT_NE(a, nullptr) << c.name;
-    EXPECT_EQ(a->text().toStdString(), c.caption);
+    // The caption with its mnemonic marked.
+    EXPECT_EQ(QString(a->text()).remove('&').toStdString(), c.caption) << c.name;
+    EXPECT_TRUE(a->text().contains('&')) << c.name;
     EXPECT_EQ(a->toolTip().toStdString(), *c.hint ? c.hint : c.caption) << c.name;
   }
   std::vector<std::string> popup;

@@ -265,7 +265,7 @@ TEST_F(EditorSavesTest, TheDesktopKeysReachTheActions) {
   EXPECT_EQ(form->Action("actEnterLabOrder")->shortcut(), QKeySequence("Ctrl+O"));
   std::vector<std::string> menus;
   for (QAction* a : form->menuBar()->actions()) menus.push_back(FromQString(a->text()));
-  EXPECT_EQ(menus, (std::vector<std::string>{"&File", "&Archetypes"}));
+  EXPECT_EQ(menus, (std::vector<std::string>{"&File", "&Archetypes", "&Edit", "&View", "&Tools"}));
 
   // Ctrl+S saves.
   form->show();
