@@ -28,6 +28,7 @@
 #include "editing/ui/hl7_edits.h"
 #include "framework/framework.h"
 #include "framework/ui/placed_window.h"
+#include "framework/ui/screen_fit.h"
 #include "hl7/hl7_combo.h"
 #include "hl7/hl7_copy.h"
 #include "hl7/hl7_datetime.h"
@@ -190,8 +191,9 @@ TfrmEHREdit::TfrmEHREdit(QWidget* parent) : QDialog(parent) {
   buttons->addStretch();
   buttons->addWidget(btnOK);
   buttons->addWidget(btnCancel);
+  // The pages scroll on a screen smaller than they are.
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(pcEHR, 1);
+  layout->addWidget(InScrollArea(pcEHR, this), 1);
   layout->addLayout(buttons);
 
   // The form sees the Insert key before its controls.

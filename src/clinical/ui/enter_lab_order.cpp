@@ -26,6 +26,7 @@
 #include "editing/ui/xcn_list.h"
 #include "framework/framework.h"
 #include "framework/ui/placed_window.h"
+#include "framework/ui/screen_fit.h"
 #include "hl7/hl7_copy.h"
 #include "hl7/hl7_lookup_tables.h"
 #include "hl7/hl7_registrar.h"
@@ -137,7 +138,11 @@ TfrmEnterLabOrder::TfrmEnterLabOrder(QWidget* parent, Ref<IHL7Requestdata> data)
     return box;
   };
 
-  auto* outer = new QVBoxLayout(this);
+  // The form is taller than a small screen: its fields scroll, the buttons
+  // stay in view.
+  auto* page = new QWidget;
+  page->setObjectName("pnlOrder");
+  auto* outer = new QVBoxLayout(page);
   auto* columns = new QHBoxLayout;
   outer->addLayout(columns, 1);
 
@@ -297,7 +302,9 @@ TfrmEnterLabOrder::TfrmEnterLabOrder(QWidget* parent, Ref<IHL7Requestdata> data)
   buttons->addStretch(1);
   buttons->addWidget(btnOK);
   buttons->addWidget(btnCancel);
-  outer->addLayout(buttons);
+  auto* form = new QVBoxLayout(this);
+  form->addWidget(InScrollArea(page, this), 1);
+  form->addLayout(buttons);
 
   // Events.
   lbSelector->OnRequestMade = [this](QObject*, TCurrentRequestType, const Ref<IRequestItem>& item) { AddTest(item); };
