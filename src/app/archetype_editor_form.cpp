@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <unordered_set>
 
 #include "app/archetype_tree_model.h"
@@ -31,6 +32,7 @@
 #include "app/inspector_items.h"
 #include "app/mem_table_model.h"
 #include "app/qt_process_launcher.h"
+#include "adl/adl_factory.h"
 #include "archetype/archetype.h"
 #include "archetype/data_item.h"
 #include "archetype/description.h"
@@ -166,6 +168,20 @@ TDateTime LocalNow() {
   std::tm tm{};
   localtime_r(&t, &tm);
   return EncodeDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday) + EncodeTime(tm.tm_hour, tm.tm_min, tm.tm_sec, 0);
+}
+
+// Why an ADL file of another version cannot be read, for the syntax
+// error's message; empty for the versions this program reads. Only the
+// file's head is read.
+std::string ADLVersionNote(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::string head(64 * 1024, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+  const std::string version = DeclaredADLVersion(head);
+  if (version.empty() || version == "1.1" || version == "1.2") return {};
+  return "\n\n\"" + file + "\" is ADL " + version + " (adl_version=" + version +
+         "); this program reads ADL 1.1 and 1.2.";
 }
 
 }  // namespace
@@ -783,7 +799,7 @@ bool TfrmArchetypeEdit::OpenPath(const std::string& fileName) {
       // Not a fault in the file: shown as it is.
       throw;
     } catch (const std::exception& e) {
-      prompt_->Message(TPromptKind::pkError, std::string("ADL Syntax Error:") + e.what());
+      prompt_->Message(TPromptKind::pkError, std::string("ADL Syntax Error:") + e.what() + ADLVersionNote(*chosen));
       return false;
     }
   } else if (ext == ".hl7") {
