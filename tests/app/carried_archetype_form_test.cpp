@@ -150,7 +150,7 @@ TEST_F(CarriedArchetypeForm, TheCDAIScoreFollowsTheAnswersGivenInTheForm) {
         Click(a.code, a.choice);
     }
     // Typed numbers count after the panels' quiet time.
-    QTest::qWaitFor([&] { return std::abs(Score() - c.score) < 1e-9; }, 3000);
+    static_cast<void>(QTest::qWaitFor([&] { return std::abs(Score() - c.score) < 1e-9; }, 3000));
     EXPECT_NEAR(Score(), c.score, 1e-9) << c.what;
   }
 }
