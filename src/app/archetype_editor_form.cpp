@@ -143,7 +143,7 @@ const char* const kBuilt[] = {"actExit",          "actOpen",          "actSaveTo
                               "actConstraintsEdit", "actADLExport",    "actV3TemplateImport", "actSaveAsOrder",
                               "actDeleteTemplate", "actCreateHTML",   "actPreviewHTML",     "actPreview",
                               "actLoadHL7",       "actPracticeRegistration", "actEHREdit", "actTestLoadEHR",
-                              "actReloadORU"};
+                              "actReloadORU",     "actvalueset"};
 
 // The desktop's keys for an action, or the usual ones where the platform
 // names none.
@@ -320,6 +320,7 @@ void TfrmArchetypeEdit::CreateActions() {
   on("actDeleteTemplate", [](TfrmArchetypeEdit* f) { f->DeleteTemplateFromRepository(); });
   on("actEnterLabOrder", [](TfrmArchetypeEdit* f) { f->EnterLabOrder(); });
   // The registration request goes to the clipboard, for the user to send.
+  on("actvalueset", [](TfrmArchetypeEdit* f) { f->services_->EditValueSets(); });
   on("actPracticeRegistration", [](TfrmArchetypeEdit* f) {
     if (const std::optional<std::string> request = f->services_->RegisterPractice())
       QGuiApplication::clipboard()->setText(ToQString(*request));
