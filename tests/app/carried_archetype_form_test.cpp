@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QtTest/QTest>
 #include <cmath>
@@ -17,6 +18,7 @@
 #include "archetype/embedded_archetypes.h"
 #include "forms/ui/archetype_panel.h"
 #include "forms/ui/coded_panels.h"
+#include "forms/ui/data_element_panel.h"
 #include "forms/ui/container_panels.h"
 #include "forms/ui/pq_archetype_panel.h"
 #include "forms/ui/qv_archetype_editor_box.h"
@@ -177,6 +179,27 @@ TEST_F(CarriedArchetypeForm, TheHistoryAsksWhenItStoppedOnlyOfSomeoneWhoStopped)
     ASSERT_TRUE(asked);
     EXPECT_EQ(asked->IsShown(), c.shown) << c.current << " " << c.amount;
   }
+}
+
+// No caption runs under its controls (which start at 300): a long one is
+// shortened with its whole text in the tip, and messages use the whole.
+TEST_F(CarriedArchetypeForm, CaptionsEndBeforeTheControls) {
+  Open();
+  int shortened = 0;
+  for (const char* code : {"at0003", "at0004", "at0005", "at0006", "at0013", "at0017", "at0018", "at0026"}) {
+    auto* element = dynamic_cast<TDataElementPanel*>(Panel(code));
+    ASSERT_TRUE(element) << code;
+    QLabel* label = element->GetLabel();
+    EXPECT_LE(label->x() + label->width(), 300 - 6) << code;
+    const QString whole = QString::fromUtf8(element->GetElement()->GetEnglishTerm().c_str());
+    EXPECT_EQ(element->Caption().toLower(), whole.trimmed().toLower()) << code;
+    if (label->text() != element->Caption()) {
+      ++shortened;
+      EXPECT_TRUE(label->text().endsWith(QChar(0x2026))) << code;
+      EXPECT_EQ(label->toolTip(), element->Caption()) << code;
+    }
+  }
+  EXPECT_GE(shortened, 2) << "the stools and the erythema captions are long";
 }
 
 }  // namespace

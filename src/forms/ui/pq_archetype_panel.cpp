@@ -352,7 +352,7 @@ void TPQArchetypePanel::Validate(TRzErrorHandler* handler) {
   const std::string text = S(edit_->text());
   if (!handler || !IsShown() || Trim(text).empty()) return;
   if (IsPlainNumberText(Trim(text)) || IsStructuredNumberText(Trim(text))) return;
-  handler->AddError(S(GetLabel()->text()) + " does not appear to be numeric \"" + text + "\"", TRzErrorKind::Warning);
+  handler->AddError(S(Caption()) + " does not appear to be numeric \"" + text + "\"", TRzErrorKind::Warning);
   MarkError(true);
 }
 
