@@ -30,7 +30,6 @@ class TCaptionLabel : public QLabel {
     setText(text);
     Fit();
   }
-  const QString& Whole() const { return whole_; }
 
  protected:
   void changeEvent(QEvent* event) override {
@@ -98,8 +97,9 @@ void TDataElementPanel::BindElement(TDataElement* element) {
 }
 
 QString TDataElementPanel::Caption() {
-  auto* label = static_cast<TCaptionLabel*>(GetLabel());
-  return label->text().isEmpty() ? QString() : label->Whole();
+  // A shortened caption keeps its whole text in the tip.
+  QLabel* label = GetLabel();
+  return label->toolTip().isEmpty() ? label->text() : label->toolTip();
 }
 
 void TDataElementPanel::AfterRecalculate() {
