@@ -550,7 +550,10 @@ void TfrmArchetypeEdit::SaveLayout() {
   TebWriteLock<IebStore> lock(*st);
   Ref<iebUserStorage> user = st->GetUserStorage();
   user->WriteInteger("SplitterMain", "Percent", percent);
-  user->WriteInteger("Inspector", "Divider", JvInspector1_->Divider());
+  // A width that follows the names means something only while names are
+  // shown: an empty inspector's would cut every name at the next start.
+  if (!JvInspector1_->DividerFollowsNames() || JvInspector1_->Model()->rowCount() > 0)
+    user->WriteInteger("Inspector", "Divider", JvInspector1_->Divider());
   if (!def.isEmpty()) user->WriteInteger("Definition", "Splitter", def[0]);
 }
 
