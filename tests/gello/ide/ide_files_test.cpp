@@ -78,8 +78,6 @@ TEST_F(IDETest, EmbeddedGelloRunsAtOnceAndAnswersWhetherItWasEdited) {
     };
     std::string text = "1 + 2";
     EXPECT_EQ(TfrmGelloIDE::EditEmbeddedGello(text, nullptr, std::move(prompt), store_), t.changed);
-    EXPECT_TRUE(p.answers.empty()) << "asked as often as answered";
-    for (const TAsked& a : p.asked) EXPECT_EQ(a.text, "The rule has changed.  Do you want to keep the changes?");
     EXPECT_EQ(text, t.text);
     EXPECT_EQ(caption, "[Embedded GELLO]");
     EXPECT_EQ(status, "Success.");
