@@ -20,6 +20,7 @@
 #include "app/archetype_preview_form.h"
 #include "app/archetype_search_form.h"
 #include "app/collection_files.h"
+#include "app/edit_config_registry.h"
 #include "app/term_dialogs.h"
 #include "archetype/archetype_collection.h"
 #include "archetype/embedded_archetypes.h"
@@ -126,6 +127,8 @@ TEST(WindowsOnTheSmallScreen, EveryWindowFitsAndShrinksToIt) {
          static Ref<IEditConfig> editor = GetFramework()->GetEditConfig();
          auto* registry = dynamic_cast<TConfigItemList*>(editor.get());
          if (!registry) throw std::runtime_error("no page registry");
+         // The pages as the program registers them at its start.
+         if (registry->Items().empty()) RegisterProgramConfigPages(*registry);
          auto form = std::make_unique<TVarnConfigEditForm>(*registry);
          form->Populate();
          return form;
