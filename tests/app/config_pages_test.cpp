@@ -1,7 +1,5 @@
 // The "Archetypes Installed" page over a library of the test's own.
 #include "app/edit_config_registry.h"
-#include "framework/framework.h"
-#include "platform/ui/qt_text.h"
 
 #include <gtest/gtest.h>
 
@@ -291,32 +289,5 @@ TEST_F(ArchetypesInstalled, ARaisingHandlerShowsItsMessageAndTheEditorStays) {
     EXPECT_TRUE(scroll->verticalScrollBar()->maximum() > 0 || scroll->viewport()->height() >= page->minimumSize().height());
   }
 }
-// Every page of the program's configuration editor shows whole in width:
-// a page wider than the editor's room widens the editor instead of
-// scrolling sideways.
-TEST(ProgramConfigurationEditor, NoPageScrollsSideways) {
-  Ref<IEditConfig> config = GetFramework()->GetEditConfig();
-  auto* registry = dynamic_cast<TConfigItemList*>(config.get());
-  ASSERT_NE(registry, nullptr);
-  // The pages as the program registers them at its start.
-  if (registry->Items().empty()) RegisterProgramConfigPages(*registry);
-  TVarnConfigEditForm editor(*registry);
-  editor.message = [](QWidget*, TMessageKind, const std::string&) {};
-  editor.show();
-  editor.Populate();
-  ASSERT_GT(editor.List()->count(), 0);
-  for (int i = 0; i < editor.List()->count(); ++i) {
-    editor.List()->setCurrentRow(i);
-    QApplication::processEvents();
-    const std::string name = FromQString(editor.List()->item(i)->text());
-    QWidget* frame = editor.Current() ? editor.Current()->Frame() : nullptr;
-    ASSERT_NE(frame, nullptr) << name;
-    QScrollArea* scroll = nullptr;
-    for (QWidget* w = frame->parentWidget(); w && !scroll; w = w->parentWidget()) scroll = qobject_cast<QScrollArea*>(w);
-    ASSERT_NE(scroll, nullptr) << name;
-    EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0) << name << " scrolls sideways";
-  }
-}
-
 }  // namespace
 }  // namespace qv

@@ -6,6 +6,9 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QListWidget>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -45,38 +48,50 @@ namespace {
 
 constexpr const char* kInner = "QV_SMALL_SCREEN_RUN";
 
-TEST(WindowsFitTheScreen, AtScaleTwoOnA1366By768Screen) {
-  if (qEnvironmentVariableIsSet(kInner)) GTEST_SKIP() << "the run on the small screen";
+// Runs the tests of the filter in this program again, on an offscreen
+// screen of the size given at the scale given; its exit status.
+int RunOnScreen(const std::string& filter, int width, int height, int scale) {
   const std::filesystem::path config =
-      std::filesystem::temp_directory_path() / ("qv_small_screen_" + std::to_string(::getpid()) + ".json");
-  std::ofstream(config) << R"({"screens": [{"name": "small", "x": 0, "y": 0, "width": 1366, "height": 768,
-                              "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+      std::filesystem::temp_directory_path() / ("qv_screen_" + std::to_string(::getpid()) + ".json");
+  std::ofstream(config) << R"({"screens": [{"name": "small", "x": 0, "y": 0, "width": )" << width
+                        << R"(, "height": )" << height << R"(, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
     const std::string v = *e;
     if (v.rfind("QT_QPA_PLATFORM=", 0) != 0 && v.rfind("QT_SCALE_FACTOR=", 0) != 0 && v.rfind("ASAN_OPTIONS=", 0) != 0)
       env.push_back(v);
   }
+  env.push_back("QT_QPA_PLATFORM=offscreen:configfile=" + config.string());
+  env.push_back("QT_SCALE_FACTOR=" + std::to_string(scale));
+  env.push_back(std::string(kInner) + "=1");
   // The run measures windows; leaks are the business of each form's own
   // tests in this run (OpenSSL's process-wide state, freed at exit only
   // after a full run, would read as leaked after this short one).
   env.push_back("ASAN_OPTIONS=detect_leaks=0");
-  env.push_back("QT_QPA_PLATFORM=offscreen:configfile=" + config.string());
-  env.push_back("QT_SCALE_FACTOR=2");
-  env.push_back(std::string(kInner) + "=1");
   std::vector<char*> envp;
   for (std::string& v : env) envp.push_back(v.data());
   envp.push_back(nullptr);
   std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-  std::string filter = "--gtest_filter=WindowsOnTheSmallScreen.*";
-  char* argv[] = {self.data(), filter.data(), nullptr};
+  std::string only = "--gtest_filter=" + filter;
+  char* argv[] = {self.data(), only.data(), nullptr};
   pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, envp.data()), 0);
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  int status = -1;
+  if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, envp.data()) == 0) waitpid(pid, &status, 0);
   std::filesystem::remove(config);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "a window does not fit (see the run's output above)";
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(WindowsFitTheScreen, AtScaleTwoOnA1366By768Screen) {
+  if (qEnvironmentVariableIsSet(kInner)) GTEST_SKIP() << "the run on the small screen";
+  EXPECT_EQ(RunOnScreen("WindowsOnTheSmallScreen.*", 1366, 768, 2), 0)
+      << "a window does not fit (see the run's output above)";
+}
+
+// In a run of its own: the pages change the process's settings.
+TEST(WindowsFitTheScreen, NoConfigurationPageScrollsSideways) {
+  if (qEnvironmentVariableIsSet(kInner)) GTEST_SKIP() << "the run on the screen";
+  EXPECT_EQ(RunOnScreen("ProgramConfigurationEditor.*", 1366, 768, 1), 0)
+      << "a page scrolls sideways (see the run's output above)";
 }
 
 Ref<IArchetypeCollection> CDAI() {
@@ -151,6 +166,34 @@ TEST(WindowsOnTheSmallScreen, EveryWindowFitsAndShrinksToIt) {
     EXPECT_LE(least.width(), area.width()) << w.name << " needs " << least.width() << " wide";
     EXPECT_LE(least.height(), area.height()) << w.name << " needs " << least.height() << " high";
     window->close();
+  }
+}
+
+// Every page of the program's configuration editor shows whole in width:
+// a page wider than the editor's room widens the editor instead of
+// scrolling sideways.
+TEST(ProgramConfigurationEditor, NoPageScrollsSideways) {
+  if (!qEnvironmentVariableIsSet(kInner)) GTEST_SKIP() << "runs in a program of its own";
+  Ref<IEditConfig> config = GetFramework()->GetEditConfig();
+  auto* registry = dynamic_cast<TConfigItemList*>(config.get());
+  ASSERT_NE(registry, nullptr);
+  // The pages as the program registers them at its start.
+  if (registry->Items().empty()) RegisterProgramConfigPages(*registry);
+  TVarnConfigEditForm editor(*registry);
+  editor.message = [](QWidget*, TMessageKind, const std::string&) {};
+  editor.show();
+  editor.Populate();
+  ASSERT_GT(editor.List()->count(), 0);
+  for (int i = 0; i < editor.List()->count(); ++i) {
+    editor.List()->setCurrentRow(i);
+    QApplication::processEvents();
+    const std::string name = FromQString(editor.List()->item(i)->text());
+    QWidget* frame = editor.Current() ? editor.Current()->Frame() : nullptr;
+    ASSERT_NE(frame, nullptr) << name;
+    QScrollArea* scroll = nullptr;
+    for (QWidget* w = frame->parentWidget(); w && !scroll; w = w->parentWidget()) scroll = qobject_cast<QScrollArea*>(w);
+    ASSERT_NE(scroll, nullptr) << name;
+    EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0) << name << " scrolls sideways";
   }
 }
 
