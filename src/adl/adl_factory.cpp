@@ -385,6 +385,21 @@ bool HasADL11VersionClause(const std::string& text) {
 
 }  // namespace
 
+std::string DeclaredADLVersion(const std::string& text) {
+  const std::string key = "adl_version";
+  for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1)) {
+    size_t j = at + key.size();
+    while (j < text.size() && IsBlank(text[j])) ++j;
+    if (j >= text.size() || text[j] != '=') continue;
+    ++j;
+    while (j < text.size() && (IsBlank(text[j]) || text[j] == '<' || text[j] == '"')) ++j;
+    size_t end = j;
+    while (end < text.size() && end - j < 16 && ((text[end] >= '0' && text[end] <= '9') || text[end] == '.')) ++end;
+    if (end > j) return text.substr(j, end - j);
+  }
+  return {};
+}
+
 std::string DetectADLVersion(const std::string& text, bool& prepare) {
   prepare = false;
   if (text.find("adl_version = <\"1.1\">") != std::string::npos || HasADL11VersionClause(text)) return "1.1";

@@ -151,6 +151,10 @@ Ref<IArchetype> LoadADLFile(const std::string& fileName, const std::string& vers
 // The version autodetection chooses, and whether the text needs the ADL 1.2
 // preparation.
 std::string DetectADLVersion(const std::string& text, bool& prepare);
+// The version an ADL text declares, from its header clause
+// "archetype (adl_version=1.4)" or its "adl_version = <\"1.4\">" entry; empty
+// when it declares none.
+std::string DeclaredADLVersion(const std::string& text);
 std::string PrepareADL12Text(const std::string& text);
 Ref<IArchetype> ParseADL11(std::istream& stream);
 Ref<IArchetype> ParseADL12(std::istream& stream);

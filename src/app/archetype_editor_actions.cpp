@@ -351,14 +351,20 @@ void TfrmArchetypeEdit::SaveToOnlineRepository() {
 }
 
 void TfrmArchetypeEdit::DeleteTemplateFromRepository() {
+  // Without a default server there is nothing to ask about.
+  const std::string server = services_->RepositoryServerName();
+  if (server.empty()) {
+    prompt_->Message(TPromptKind::pkError, "No default server defined!");
+    return;
+  }
   std::vector<std::string> ids = services_->ListRepositoryTemplates();
   std::sort(ids.begin(), ids.end());
   const std::optional<int> picked = prompt_->Pick("Select Archetype to Delete", ids);
   if (!picked) return;
   const std::string& id = ids.at(static_cast<size_t>(*picked));
   // The server keeps no copy: No is the default.
-  if (!prompt_->AskYesNoDefaultNo(TPromptKind::pkWarning, "Delete Archetype named \"" + id + "\" from server \"" +
-                                                              services_->RepositoryServerName() + "\""))
+  if (!prompt_->AskYesNoDefaultNo(TPromptKind::pkWarning,
+                                  "Delete Archetype named \"" + id + "\" from server \"" + server + "\""))
     return;
   Ref<IInterface> busy = HourglassCursor();
   services_->DeleteRepositoryTemplate(id);

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <unordered_set>
 
 #include "app/archetype_tree_model.h"
@@ -31,6 +32,7 @@
 #include "app/inspector_items.h"
 #include "app/mem_table_model.h"
 #include "app/qt_process_launcher.h"
+#include "adl/adl_factory.h"
 #include "archetype/archetype.h"
 #include "archetype/data_item.h"
 #include "archetype/description.h"
@@ -66,61 +68,61 @@ struct TActionSpec {
 
 const TActionSpec kActions[] = {
     {"actExit", "E&xit", ""},
-    {"actOpen", "Open", ""},
-    {"actSaveToFile", "Save", "Save to file"},
-    {"actSaveAs", "Save As...", ""},
-    {"actClear", "Clear", "Clear viewer without saving"},
-    {"actNewArchetype", "New Archetype", ""},
-    {"actAddARchetype", "Add Archetype", ""},
-    {"actAddArchetypesFromFile", "Add Archetypes from File", ""},
-    {"actDeleteArchetype", "Delete Archetype", ""},
-    {"actAddExisting", "Add Existing Archetype", ""},
-    {"actLoadFromcache", "Open from Cache", ""},
-    {"actimportOpenEHR", "Import OpenEHR ADL", ""},
-    {"actIndex", "Save Archetype Index", ""},
-    {"actOnlineRepository", "Save to Online Repository", ""},
-    {"actDeleteTemplate", "Delete Template from Repository", "Delete Template From Server"},
-    {"actV3TemplateImport", "Import V3 Template", ""},
-    {"actADLExport", "Export as ADL", "Export as CEN ADL"},
-    {"actTermEdit", "Edit Terms", "Edit terms"},
-    {"actConstraintsEdit", "Edit Constraints", "Edit constraints"},
-    {"actPreview", "Preview", "Preview Archetype in editor"},
-    {"actLoadHL7", "Load HL7 File", "Reload Archetyped HL7"},
-    {"actVisualizeHL7", "Visualize HL7", ""},
-    {"actSelectPath", "Select Archetype Path", ""},
-    {"actModelData", "Load Gello Model Data", ""},
-    {"actEditConfig", "Edit Config", ""},
-    {"actPrintTree", "Print Tree", ""},
-    {"actNewChild", "New Child", ""},
-    {"actDelete", "Delete", ""},
-    {"actNodeCut", "Cut", ""},
-    {"actNodePaste", "Paste", ""},
-    {"actMoveUP", "Move up", ""},
-    {"actMoveDown", "Move Down", ""},
-    {"actAddElement", "Add Element", ""},
-    {"actAddGroup", "Add Data Group", ""},
-    {"actAssignLocalCode", "Assign Local Code", "Assign a local code to this node"},
-    {"actAddSnomedTerm", "Add Snomed Term to Node", "Create local Term from Snomed Concept"},
-    {"actAddLocalTerm", "Add Local Term", "Create new Local Term"},
-    {"actAddRegion", "Add Region", ""},
-    {"actCopyCodes", "Copy codes", "Copy Reference Section Codes"},
-    {"actPasteCodes", "Paste Codes", "Paste codes"},
-    {"actEnterLabOrder", "Enter Order", ""},
-    {"actObservation", "New Observation", "New Observation"},
-    {"actFilterTerms", "Filter Terms", ""},
-    {"actMultiEdit", "Multi Edit", ""},
-    {"actCreateHTML", "Create HTML Version", ""},
-    {"actPreviewHTML", "Preview as HTML", ""},
-    {"actImportHTMLExtras", "Import HTML customizations", ""},
-    {"actSaveAsOrder", "Save as Orderable Item", ""},
-    {"actBatterry", "Current Battery Codes", ""},
-    {"actEHREdit", "EHR Edit", ""},
-    {"actPracticeRegistration", "Practice Registration", ""},
+    {"actOpen", "&Open", ""},
+    {"actSaveToFile", "&Save", "Save to file"},
+    {"actSaveAs", "Save &As...", ""},
+    {"actClear", "&Clear", "Clear viewer without saving"},
+    {"actNewArchetype", "&New Archetype", ""},
+    {"actAddARchetype", "Add &Archetype", ""},
+    {"actAddArchetypesFromFile", "Add Archetypes from &File", ""},
+    {"actDeleteArchetype", "&Delete Archetype", ""},
+    {"actAddExisting", "&Add Existing Archetype", ""},
+    {"actLoadFromcache", "&Open from Cache", ""},
+    {"actimportOpenEHR", "&Import OpenEHR ADL", ""},
+    {"actIndex", "&Save Archetype Index", ""},
+    {"actOnlineRepository", "Save to Online Re&pository", ""},
+    {"actDeleteTemplate", "&Delete Template from Repository", "Delete Template From Server"},
+    {"actV3TemplateImport", "Import &V3 Template", ""},
+    {"actADLExport", "&Export as ADL", "Export as CEN ADL"},
+    {"actTermEdit", "Edit &Terms", "Edit terms"},
+    {"actConstraintsEdit", "Edit C&onstraints", "Edit constraints"},
+    {"actPreview", "&Preview", "Preview Archetype in editor"},
+    {"actLoadHL7", "&Load HL7 File", "Reload Archetyped HL7"},
+    {"actVisualizeHL7", "Visuali&ze HL7", ""},
+    {"actSelectPath", "Select Archetype &Path", ""},
+    {"actModelData", "Load &Gello Model Data", ""},
+    {"actEditConfig", "Edit &Config", ""},
+    {"actPrintTree", "&Print Tree", ""},
+    {"actNewChild", "New &Child", ""},
+    {"actDelete", "&Delete", ""},
+    {"actNodeCut", "Cu&t", ""},
+    {"actNodePaste", "&Paste", ""},
+    {"actMoveUP", "Move &up", ""},
+    {"actMoveDown", "Move Do&wn", ""},
+    {"actAddElement", "Add &Element", ""},
+    {"actAddGroup", "Add Data &Group", ""},
+    {"actAssignLocalCode", "&Assign Local Code", "Assign a local code to this node"},
+    {"actAddSnomedTerm", "Add Snomed Term to &Node", "Create local Term from Snomed Concept"},
+    {"actAddLocalTerm", "Add &Local Term", "Create new Local Term"},
+    {"actAddRegion", "Add &Region", ""},
+    {"actCopyCodes", "C&opy codes", "Copy Reference Section Codes"},
+    {"actPasteCodes", "Paste Code&s", "Paste codes"},
+    {"actEnterLabOrder", "E&nter Order", ""},
+    {"actObservation", "New O&bservation", "New Observation"},
+    {"actFilterTerms", "&Filter Terms", ""},
+    {"actMultiEdit", "&Multi Edit", ""},
+    {"actCreateHTML", "&Create HTML Version", ""},
+    {"actPreviewHTML", "Preview as &HTML", ""},
+    {"actImportHTMLExtras", "Import &HTML customizations", ""},
+    {"actSaveAsOrder", "Save as O&rderable Item", ""},
+    {"actBatterry", "Current &Battery Codes", ""},
+    {"actEHREdit", "&EHR Edit", ""},
+    {"actPracticeRegistration", "&Practice Registration", ""},
     {"actSeriesTest", "actSeriesText", ""},
-    {"actTestControls", "Control Tester", ""},
-    {"actTestLoadEHR", "Reload EHR", ""},
-    {"actReloadORU", "Reload ORU", ""},
-    {"actvalueset", "Show ValueSet Editor", ""},
+    {"actTestControls", "Control &Tester", ""},
+    {"actTestLoadEHR", "Reload EH&R", ""},
+    {"actReloadORU", "Reload &ORU", ""},
+    {"actvalueset", "Show &ValueSet Editor", ""},
 };
 
 // Hidden whenever the actions update.
@@ -142,7 +144,7 @@ const char* const kBuilt[] = {"actExit",          "actOpen",          "actSaveTo
                               "actDeleteTemplate", "actCreateHTML",   "actPreviewHTML",     "actPreview",
                               "actLoadHL7",       "actPracticeRegistration", "actEHREdit", "actTestLoadEHR",
                               "actReloadORU",     "actimportOpenEHR", "actLoadFromcache",  "actAddExisting",
-                              "actIndex"};
+                              "actIndex",         "actvalueset"};
 
 // The desktop's keys for an action, or the usual ones where the platform
 // names none.
@@ -167,6 +169,20 @@ TDateTime LocalNow() {
   std::tm tm{};
   localtime_r(&t, &tm);
   return EncodeDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday) + EncodeTime(tm.tm_hour, tm.tm_min, tm.tm_sec, 0);
+}
+
+// Why an ADL file of another version cannot be read, for the syntax
+// error's message; empty for the versions this program reads. Only the
+// file's head is read.
+std::string ADLVersionNote(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::string head(64 * 1024, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+  const std::string version = DeclaredADLVersion(head);
+  if (version.empty() || version == "1.1" || version == "1.2") return {};
+  return "\n\n\"" + file + "\" is ADL " + version + " (adl_version=" + version +
+         "); this program reads ADL 1.1 and 1.2.";
 }
 
 }  // namespace
@@ -305,6 +321,7 @@ void TfrmArchetypeEdit::CreateActions() {
   on("actDeleteTemplate", [](TfrmArchetypeEdit* f) { f->DeleteTemplateFromRepository(); });
   on("actEnterLabOrder", [](TfrmArchetypeEdit* f) { f->EnterLabOrder(); });
   // The registration request goes to the clipboard, for the user to send.
+  on("actvalueset", [](TfrmArchetypeEdit* f) { f->services_->EditValueSets(); });
   on("actPracticeRegistration", [](TfrmArchetypeEdit* f) {
     if (const std::optional<std::string> request = f->services_->RegisterPractice())
       QGuiApplication::clipboard()->setText(ToQString(*request));
@@ -368,7 +385,7 @@ void TfrmArchetypeEdit::CreateMenus() {
   // The menu shows this action under its own caption.
   for (QAction* a : file->actions())
     if (a == actions_.at("actAddARchetype")) {
-      auto* item = new QAction("Load Archetype Collection", file);
+      auto* item = new QAction("&Load Archetype Collection", file);
       item->setObjectName("mnuLoadArchetypeCollection");
       connect(item, &QAction::triggered, a, &QAction::trigger);
       connect(a, &QAction::changed, item, [item, a] {
@@ -384,6 +401,15 @@ void TfrmArchetypeEdit::CreateMenus() {
   add(archetypes, {"actimportOpenEHR", "actADLExport", "actLoadFromcache", "actAddExisting", "actIndex", "",
                    "actSaveAsOrder", "actBatterry", "actDeleteTemplate", "actOnlineRepository", "",
                    "actCreateHTML", "actImportHTMLExtras"});
+  // What the toolbars alone would offer, in menus of their own: the
+  // keyboard reaches every action, and a narrow window hides none.
+  add(menuBar()->addMenu("&Edit"),
+      {"actObservation", "actDeleteArchetype", "actClear", "", "actTermEdit", "actConstraintsEdit", "actFilterTerms",
+       "actMultiEdit", "", "actAddSnomedTerm", "actAddLocalTerm", "actAssignLocalCode", "", "actMoveUP",
+       "actMoveDown", "", "actSelectPath"});
+  add(menuBar()->addMenu("&View"), {"actPreview", "actPreviewHTML", "actLoadHL7"});
+  add(menuBar()->addMenu("&Tools"), {"actEnterLabOrder", "", "actEHREdit", "actReloadORU", "actTestLoadEHR",
+                                     "actPracticeRegistration", "actTestControls", "actvalueset"});
 
   QToolBar* main = addToolBar("Main Toolbar");
   main->setObjectName("TBToolbar2");
@@ -529,7 +555,10 @@ void TfrmArchetypeEdit::SaveLayout() {
   TebWriteLock<IebStore> lock(*st);
   Ref<iebUserStorage> user = st->GetUserStorage();
   user->WriteInteger("SplitterMain", "Percent", percent);
-  user->WriteInteger("Inspector", "Divider", JvInspector1_->Divider());
+  // A width that follows the names means something only while names are
+  // shown: an empty inspector's would cut every name at the next start.
+  if (!JvInspector1_->DividerFollowsNames() || JvInspector1_->Model()->rowCount() > 0)
+    user->WriteInteger("Inspector", "Divider", JvInspector1_->Divider());
   if (!def.isEmpty()) user->WriteInteger("Definition", "Splitter", def[0]);
 }
 
@@ -783,7 +812,7 @@ bool TfrmArchetypeEdit::OpenPath(const std::string& fileName) {
       // Not a fault in the file: shown as it is.
       throw;
     } catch (const std::exception& e) {
-      prompt_->Message(TPromptKind::pkError, std::string("ADL Syntax Error:") + e.what());
+      prompt_->Message(TPromptKind::pkError, std::string("ADL Syntax Error:") + e.what() + ADLVersionNote(*chosen));
       return false;
     }
   } else if (ext == ".hl7") {

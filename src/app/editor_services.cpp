@@ -22,6 +22,7 @@
 #include "terminology/sm_types.h"
 #include "terminology/ui/code_list_forms.h"
 #include "terminology/ui/snomed_search_form.h"
+#include "terminology/ui/value_set_editor.h"
 
 namespace qv {
 namespace {
@@ -128,6 +129,7 @@ class TStandInEditorServices : public IEditorServices {
     if (!TFRegisterPractice::RegisterPractice(text)) return std::nullopt;
     return text;
   }
+  void EditValueSets() override { TfrmValueSetEditor::EditValueSets(); }
 };
 
 }  // namespace
@@ -140,6 +142,7 @@ void IEditorServices::InstallInLibrary(const Ref<IArchetypeCollection>&) {}
 
 void IEditorServices::PreviewMessage(const std::string&) {}
 std::optional<std::string> IEditorServices::RegisterPractice() { NotAvailable("Practice registration"); }
+void IEditorServices::EditValueSets() { NotAvailable("The value set editor"); }
 std::optional<std::string> IEditorServices::EditPatientHistory() { return std::nullopt; }
 std::optional<std::string> IEditorServices::EditReferralHistory(const std::string&) { return std::nullopt; }
 std::optional<std::string> IEditorServices::EditResultHistory(const std::string&) { return std::nullopt; }

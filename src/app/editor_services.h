@@ -105,6 +105,9 @@ class IEditorServices {
   // the request's text on OK, nothing otherwise. Without the clinical
   // forms it raises that it is not available.
   virtual std::optional<std::string> RegisterPractice();
+  // "Edit Value Sets", the site's value sets; without the terminology
+  // forms it raises that it is not available.
+  virtual void EditValueSets();
 };
 
 // Raises "<service> is not available in this build" for every service but

@@ -14,6 +14,7 @@
 #include "app/qt_process_launcher.h"
 #include "app/upgrade_dialog.h"
 #include "app/upgrade_on_startup.h"
+#include "framework/ui/screen_fit.h"
 #include "framework/framework.h"
 #include "platform/app_paths.h"
 #include "platform/ui/qt_text.h"
@@ -42,6 +43,7 @@ int StartTemplateEditor(int argc, char** argv) {
   int result = 0;
   {
     QApplication app(argc, argv);
+    KeepWindowsOnScreen(app);
 
     TQtProcessLauncher launcher;
     TUpgradeEnvironment upgrade;

@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -14,6 +15,7 @@
 
 #include "framework/app_identity.h"
 #include "framework/registrar.h"
+#include "framework/ui/placed_window.h"
 #include "platform/class_registry.h"
 #include "platform/sys_exceptions.h"
 #include "platform/text_case.h"
@@ -439,6 +441,17 @@ void TVarnConfigEditForm::Selected(int row) {
     current_->ShowPage();
   } catch (const std::exception& e) {
     message(this, TMessageKind::Error, e.what());
+  }
+  // A page wider than the room the editor gives it widens the editor, as
+  // far as the screen allows, rather than scrolling sideways.
+  if (QWidget* frame = current_->Frame()) {
+    const bool tall = frame->minimumHeight() > panel_->height();
+    const int bar = tall ? style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+    const int need = frame->minimumWidth() + bar - panel_->width();
+    if (need > 0) {
+      resize(width() + need, height());
+      KeepOnScreen(*this);
+    }
   }
   controller_.OKButton->setEnabled(true);
   controller_.CancelButton->setEnabled(true);

@@ -20,6 +20,9 @@
 namespace qv {
 namespace {
 
+constexpr int kDesignedPort = 2000;
+
+
 template <class T>
 bool Register(const char* name) {
   RegisterWizardFrameClass(name, [] { return new T; });
@@ -168,7 +171,7 @@ void TFWizardServerAddress::Leave() {
   if (address_->text().isEmpty()) Refuse("You must supply a server address");
   const std::string path = FromQString(path_->text());
   if (!path.empty() && (path.front() != '/' || path.back() == '/'))
-    Refuse("Path must be bland or start with \"/\" and not end with \"/\"");
+    Refuse("Path must be blank or start with \"/\" and not end with \"/\"");
   server_->SetHostName(FromQString(address_->text()));
   server_->SetPath(path);
 }
@@ -194,7 +197,7 @@ TfraWizardPort::TfraWizardPort() {
   auto* form = new QFormLayout(this);
   port_ = new QSpinBox(this);
   port_->setRange(1, 64000);
-  port_->setValue(2000);
+  port_->setValue(kDesignedPort);
   auto* test = new QPushButton("Test connection", this);
   form->addRow("Port:", port_);
   form->addRow(test);
@@ -208,6 +211,9 @@ void TfraWizardPort::Enter() {
   const std::string path = server_->GetPath();
   if (server_->GetPort() < 80 && !path.empty() && AsciiLower(path).find("/nexus/") == std::string::npos)
     server_->SetPort(80);
+  // A new server has no port yet: it starts at the designed one, not at
+  // the lowest the box can show.
+  if (server_->GetPort() <= 0) server_->SetPort(kDesignedPort);
   {
     // Showing the port is no change of it (the box cannot show 0).
     QSignalBlocker block(port_);

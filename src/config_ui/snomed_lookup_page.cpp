@@ -1,9 +1,11 @@
 #include "config_ui/snomed_lookup_page.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -21,7 +23,10 @@ const bool kFrameClass = (RegisterConfigFrameClass("TFSnomedLite", [] { return n
 
 }  // namespace
 
-void TebSnomedLiteBuilder::Execute(TMclThread*) { GetSnomedLiteManager()->BuildFromFolder(folder_); }
+void TebSnomedLiteBuilder::Execute(TMclThread*) {
+  GetSnomedLiteManager()->BuildFromFolder(folder_);
+  if (OnBuilt) OnBuilt();
+}
 
 TFSnomedLite::TFSnomedLite(QWidget* parent) : TConfigPage(parent) {
   setObjectName("FSnomedLite");
@@ -91,7 +96,10 @@ void TFSnomedLite::BrowseFolder() {
 }
 
 void TFSnomedLite::TestLookup() {
-  message(this, TMessageKind::Information, GetSnomedLiteManager()->IsReady(false) ? "True" : "False");
+  message(this, TMessageKind::Information,
+          GetSnomedLiteManager()->IsReady(false)
+              ? "True: the local SNOMED CT database answers searches."
+              : "False: the local SNOMED CT database does not answer; add its data files first.");
 }
 
 void TFSnomedLite::Import(bool amt) {
@@ -101,7 +109,21 @@ void TFSnomedLite::Import(bool amt) {
   }
   const std::string folder = chooseFolder();
   if (folder.empty()) return;
-  QueueThreadPoolJob(MakeRef<TebSnomedLiteBuilder>(folder));
+  // The build runs in the background: the page says when it has finished
+  // (while it is still open).
+  auto builder = MakeRef<TebSnomedLiteBuilder>(folder);
+  QPointer<TFSnomedLite> page(this);
+  builder->OnBuilt = [page, folder] {
+    QMetaObject::invokeMethod(
+        qApp,
+        [page, folder] {
+          if (page && page->message)
+            page->message(page, TMessageKind::Information,
+                          "The local SNOMED CT database has been built from \"" + folder + "\".");
+        },
+        Qt::QueuedConnection);
+  };
+  QueueThreadPoolJob(builder);
 }
 
 void TFSnomedLite::AddDataFiles() { Import(false); }

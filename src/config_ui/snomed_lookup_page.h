@@ -23,6 +23,8 @@ class TebSnomedLiteBuilder : public TMclThreadHandler {
  public:
   explicit TebSnomedLiteBuilder(std::string folder) : folder_(std::move(folder)) {}
   void Execute(TMclThread* thread) override;
+  // Called on the pool thread once the database is built.
+  std::function<void()> OnBuilt;
 
  private:
   std::string folder_;

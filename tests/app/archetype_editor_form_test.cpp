@@ -52,8 +52,8 @@ TEST_F(EditorFormTest, StartsEmptyWithTheFileActionsAndNoNodeActions) {
     EXPECT_FALSE(form->Action(name)->isEnabled()) << name;
   for (const char* name : {"actFilterTerms", "actMultiEdit", "actEnterLabOrder", "actADLExport", "actvalueset"})
     EXPECT_FALSE(form->Action(name)->isVisible()) << name;
-  EXPECT_EQ(form->Action("actMoveUP")->text(), "Move up");
-  EXPECT_EQ(form->Action("actMoveDown")->text(), "Move Down");
+  EXPECT_EQ(form->Action("actMoveUP")->text(), "Move &up");
+  EXPECT_EQ(form->Action("actMoveDown")->text(), "Move Do&wn");
   EXPECT_EQ(form->Action("actExit")->text(), "E&xit");
 }
 
@@ -583,6 +583,12 @@ TEST_F(EditorFormFileTest, AFileThatCannotBeReadLeavesTheOpenCollection) {
        "Error in \"" + Path("broken.xml").string() + "\" at line 1: XML error at line:", ""},
       {"missing.xml", std::nullopt, "", Path("missing.xml").string()},
       {"x.adl", "archetype (adl_version=1.4)", "ADL Syntax Error:syntax error Line:1 Col: ", " Token: "},
+      // The version the file declares, when it is none this program reads,
+      // with the file's name.
+      {"ckm.adl", "archetype (adl_version=1.4; uid=1)", "ADL Syntax Error:syntax error Line:1 Col: ",
+       "\n\n\"" + Path("ckm.adl").string() + "\" is ADL 1.4 (adl_version=1.4); this program reads ADL 1.1 and 1.2."},
+      {"dadl.adl", "archetype\n  x.v1\ndescription\n  adl_version = <\"2.0.6\">\n  [\"k\"] = <\"b\">\ndefinition\n",
+       "ADL Syntax Error:", "is ADL 2.0.6 (adl_version=2.0.6); this program reads ADL 1.1 and 1.2."},
       {"x.hl7", "MSH|^~\\&|", "The HL7 archetype message has no ZAD segment", ""},
       // A value type with no match type to hold it.
       {"zde.hl7", "MSH|^~\\&|||||||\rZAD\rZDE||1||PQ\r",

@@ -10,9 +10,11 @@
 #include "app/editor_form_fixture.h"
 #include "app/editor_services.h"
 #include "forms/ui/container_panels.h"
+#include "forms/ui/pq_archetype_panel.h"
 #include "forms/ui/qv_archetype_editor_box.h"
 #include "framework/ui/eb_buttons.h"
 #include "gello/bindings/ocl_model.h"
+#include "platform/ui/qt_text.h"
 
 namespace qv::test {
 namespace {
@@ -72,6 +74,27 @@ TEST(ArchetypePreviewTest, AMessagePreviewsItsSegments) {
       seen);
   PreviewMessage("MSH|^~\\&|LAB||QV||20270101||ORU^R01|1|P|2.3.1\rPID|1||123||CITIZEN^JANE\rOBR|1\r");
   EXPECT_TRUE(seen);
+}
+
+// "Load HL7 File" on a plain result: each number as the laboratory wrote it,
+// with its unit.
+TEST(ArchetypePreviewTest, AResultShowsItsValuesAsWrittenWithTheirUnits) {
+  bool seen = false;
+  std::vector<std::pair<std::string, std::string>> shown;
+  WhenPreviewShown(
+      [&](TfrmArchetypePreview& preview) {
+        for (QWidget* w : preview.findChildren<QWidget*>())
+          if (auto* pq = dynamic_cast<TPQArchetypePanel*>(w))
+            shown.emplace_back(FromQString(pq->ValueEdit()->text()), FromQString(pq->UnitsBox()->currentText()));
+      },
+      seen);
+  PreviewMessage(
+      "MSH|^~\\&|LAB||QV||20240105||ORU^R01|1|P|2.3.1\rPID|1||1001||First^Patient\rOBR|1|A1|F1|T1^Electrolytes^L\r"
+      "OBX|1|NM|N1^Sodium^L||140|mmol/L|||||F\rOBX|2|NM|N2^Potassium^L||4.0|mmol/L|||||F\r"
+      "OBX|3|NM|N3^Haemoglobin^L||13.50|g/dL^^ISO+|||||F\r");
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(shown, (std::vector<std::pair<std::string, std::string>>{
+                       {"140", "mmol/L"}, {"4.0", "mmol/L"}, {"13.50", "g/dL"}}));
 }
 
 }  // namespace

@@ -106,7 +106,8 @@ class TFakeServices : public IEditorServices {
     asked.push_back("index");
     return repositoryIDs;
   }
-  std::string RepositoryServerName() override { return "SITE"; }
+  std::string RepositoryServerName() override { return serverName; }
+  std::string serverName = "SITE";
   void DeleteRepositoryTemplate(const std::string& id) override { asked.push_back("delete " + id); }
   void InstallInLibrary(const Ref<IArchetypeCollection>& c) override {
     asked.push_back("install " + c->GetArchetype(0)->GetArchetypeID());
@@ -522,6 +523,15 @@ TEST_F(EditorActionsTest, DeletingATemplatePicksFromTheServersIndexAndAsks) {
       EXPECT_EQ(prompt->noByDefault.back(), prompt->questions.back()) << c.what;
     }
   }
+  // Without a default server: said at once, nothing listed or asked.
+  services->serverName.clear();
+  services->asked.clear();
+  prompt->questions.clear();
+  prompt->messages.clear();
+  Trigger("actDeleteTemplate");
+  EXPECT_TRUE(services->asked.empty());
+  EXPECT_TRUE(prompt->questions.empty());
+  EXPECT_EQ(prompt->messages, std::vector<std::string>{"No default server defined!"});
 }
 
 TEST_F(EditorActionsTest, DeleteArchetypeAsksAndRemovesIt) {
@@ -849,7 +859,9 @@ TEST_F(EditorActionsTest, TheActionsCarryTheirCaptionsHintsAndPlaces) {
   for (const auto& c : cases) {
     QAction* a = form->Action(c.name);
     ASSERT_NE(a, nullptr) << c.name;
-    EXPECT_EQ(a->text().toStdString(), c.caption);
+    // The caption with its mnemonic marked.
+    EXPECT_EQ(QString(a->text()).remove('&').toStdString(), c.caption) << c.name;
+    EXPECT_TRUE(a->text().contains('&')) << c.name;
     EXPECT_EQ(a->toolTip().toStdString(), *c.hint ? c.hint : c.caption) << c.name;
   }
   std::vector<std::string> popup;
@@ -944,6 +956,16 @@ TEST_F(EditorActionsTest, TheBuiltInServicesMakeTheGelloModelOfAMessage) {
   form->Action("actModelData")->trigger();
   EXPECT_TRUE(prompt->messages.empty()) << prompt->messages[0];
   EXPECT_TRUE(Supports<IOCLModel>(form->GetModel())) << "a message's model, for the rules to run on";
+}
+
+// "Show ValueSet Editor", hidden as the other test actions, goes to the
+// site's value sets: they come from the server, so without one configured
+// it says so (before, the action did nothing at all).
+TEST_F(EditorActionsTest, TheValueSetActionGoesToTheSitesValueSets) {
+  form->SetServices(nullptr);
+  EXPECT_FALSE(form->Action("actvalueset")->isVisible());
+  form->Action("actvalueset")->trigger();
+  EXPECT_EQ(prompt->messages, std::vector<std::string>{"No default server defined!"});
 }
 
 }  // namespace

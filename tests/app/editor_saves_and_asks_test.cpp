@@ -265,7 +265,7 @@ TEST_F(EditorSavesTest, TheDesktopKeysReachTheActions) {
   EXPECT_EQ(form->Action("actEnterLabOrder")->shortcut(), QKeySequence("Ctrl+O"));
   std::vector<std::string> menus;
   for (QAction* a : form->menuBar()->actions()) menus.push_back(FromQString(a->text()));
-  EXPECT_EQ(menus, (std::vector<std::string>{"&File", "&Archetypes"}));
+  EXPECT_EQ(menus, (std::vector<std::string>{"&File", "&Archetypes", "&Edit", "&View", "&Tools"}));
 
   // Ctrl+S saves.
   form->show();
@@ -320,6 +320,39 @@ TEST_F(EditorSavesTest, TheInspectorDividerStoredIsTheOneShown) {
   OpenFile("every_kind.xml");
   Select(Node({0, 2, 0, 0}));
   EXPECT_EQ(form->Inspector()->Divider(), shown);
+}
+
+// Closed while the inspector showed nothing (a start that opened nothing,
+// or after Clear), the next start still fits the names: an empty
+// inspector's width is not kept.
+TEST_F(EditorSavesTest, AnEmptyInspectorLeavesTheNextStartFittingTheNames) {
+  auto namesFit = [this](const char* what) {
+    form->show();
+    OpenFile("every_kind.xml");
+    Select(Node({0, 2, 0, 0}));
+    QApplication::processEvents();
+    int needed = 0;
+    TPropertyModel* names = form->Inspector()->Model();
+    ASSERT_GT(names->rowCount(), 0) << what;
+    for (int r = 0; r < names->rowCount(); ++r)
+      needed = std::max(needed, form->Inspector()->View()->fontMetrics().horizontalAdvance(
+                                    names->index(r, 0).data().toString()));
+    EXPECT_GE(form->Inspector()->Divider(), needed) << what;
+  };
+  auto restart = [this] {
+    form->close();
+    form.reset();
+    form = MakeForm();
+  };
+  // The first start opens nothing.
+  form->show();
+  QApplication::processEvents();
+  restart();
+  namesFit("after a start that opened nothing");
+  form->Action("actClear")->trigger();
+  QApplication::processEvents();
+  restart();
+  namesFit("after Clear");
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ TEST_F(ServerPages, PathIsEmptyOrStartsButDoesNotEndWithASlash) {
     page.PathEdit()->setText(bad);
     EXPECT_THROW(page.Leave(), EAbort) << bad;
   }
-  EXPECT_EQ(messages_, std::vector<std::string>(3, "Path must be bland or start with \"/\" and not end with \"/\""));
+  EXPECT_EQ(messages_, std::vector<std::string>(3, "Path must be blank or start with \"/\" and not end with \"/\""));
   page.AddressEdit()->clear();
   EXPECT_THROW(page.Leave(), EAbort);
   EXPECT_EQ(messages_.back(), "You must supply a server address");
@@ -82,14 +82,17 @@ TEST_F(ServerPages, PortDefaultsTo80ForAPathOutsideNexus) {
   struct Case {
     const char* path;
     int port;
-  } cases[] = {{"/hl7/", 80}, {"/Nexus/x", 0}, {"", 0}};
+  } cases[] = {{"/hl7/", 80}, {"/Nexus/x", 2000}, {"", 2000}};
   for (const auto& c : cases) {
     TWizardServer server(TWizardServerKind::HTTP);
     server.SetPath(c.path);
     TfraWizardPort page;
     Attach(page, server);
     page.Enter();
+    // A new server without a port starts at the designed one, and the box
+    // shows what the server holds.
     EXPECT_EQ(server.GetPort(), c.port) << c.path;
+    EXPECT_EQ(page.PortEdit()->value(), c.port) << c.path;
   }
   TWizardServer server(TWizardServerKind::LLP);
   TfraWizardPort page;

@@ -7,6 +7,7 @@
 #include <QToolButton>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QApplication>
 #include <QPushButton>
 #include <chrono>
 #include <condition_variable>
@@ -23,6 +24,9 @@
 
 namespace qv {
 namespace {
+
+const char* const kAnswers = "True: the local SNOMED CT database answers searches.";
+
 
 // Opens "the database" at the folder configured in the given settings when
 // first used after a close; holds data once a build has run. Builds wait
@@ -135,7 +139,8 @@ TEST_F(SnomedLookup, LoadsTheSettingsAndPlacesTheSelectionCombo) {
 TEST_F(SnomedLookup, ADatabaseWithoutDataSaysFalse) {
   page_.SetData(nullptr);
   Button("btnTest")->click();
-  EXPECT_EQ(shown_, std::vector<std::string>{"False"});
+  EXPECT_EQ(shown_, std::vector<std::string>{
+                        "False: the local SNOMED CT database does not answer; add its data files first."});
 }
 
 // The hand-made ZSN files built through the page's own job into a real
@@ -155,9 +160,16 @@ TEST_F(SnomedLookup, TheFixturesBuiltThroughThePageMakeTestLookupTrue) {
     if (!ready) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   ASSERT_TRUE(ready);
+  // The page says that the build has finished.
+  for (int i = 0; i < 200 && shown_.empty(); ++i) {
+    QApplication::processEvents();
+    if (shown_.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_[0], "The local SNOMED CT database has been built from \"" + folder_ + "\".");
   shown_.clear();
   Button("btnTest")->click();
-  EXPECT_EQ(shown_, std::vector<std::string>{"True"});
+  EXPECT_EQ(shown_, std::vector<std::string>{kAnswers});
   EXPECT_TRUE(std::filesystem::exists(dir_ / "sm" / "QVSNOMED.db3"));
   // The page's combo searches the database built (its pause cut short).
   TebSnomedLiteSelectionCombo* combo = page_.SelectionCombo();
@@ -169,7 +181,7 @@ TEST_F(SnomedLookup, TheFixturesBuiltThroughThePageMakeTestLookupTrue) {
   EXPECT_EQ(title, "Asthma");
   // Loaded data refuses a second import.
   Button("btnAddDataFiles")->click();
-  EXPECT_EQ(shown_, (std::vector<std::string>{"True", "error: Data has already been loaded"}));
+  EXPECT_EQ(shown_, (std::vector<std::string>{kAnswers, "error: Data has already been loaded"}));
 }
 
 TEST_F(SnomedLookup, ASavedFolderIsTheOneTheNextTestOpens) {
@@ -185,7 +197,7 @@ TEST_F(SnomedLookup, ASavedFolderIsTheOneTheNextTestOpens) {
   EXPECT_FALSE(page_.Modified());
   page_.TestLookup();
   EXPECT_EQ(fake_->opened, (std::vector<std::string>{"/db/old/", "/db/new/"}));
-  EXPECT_EQ(shown_, (std::vector<std::string>{"True", "True"}));
+  EXPECT_EQ(shown_, (std::vector<std::string>{kAnswers, kAnswers}));
   EXPECT_EQ(config_->GetSnomedConfig()->GetTablePath(), "/db/new/");
   EXPECT_FALSE(config_->GetSnomedConfig()->GetUseEmbedded());
 }

@@ -24,9 +24,11 @@
 #include "clinical/ui/medication_list_frame.h"
 #include "clinical/ui/prd_segment_frame.h"
 #include "config/status_client.h"
+#include "editing/ui/edit_xcn.h"
 #include "editing/ui/hl7_edits.h"
 #include "framework/framework.h"
 #include "framework/ui/placed_window.h"
+#include "framework/ui/screen_fit.h"
 #include "hl7/hl7_combo.h"
 #include "hl7/hl7_copy.h"
 #include "hl7/hl7_datetime.h"
@@ -35,6 +37,8 @@
 #include "platform/text_case.h"
 #include "platform/ui/qt_text.h"
 #include "security/login.h"
+#include "terminology/ui/snomed_control.h"
+#include "util/string_utils.h"
 
 namespace qv {
 
@@ -175,7 +179,8 @@ TfrmEHREdit::TfrmEHREdit(QWidget* parent) : QDialog(parent) {
   connect(actOK, &QAction::triggered, this, [this] {
     if (Confirm()) accept();
   });
-  connect(actCancel, &QAction::triggered, this, &QDialog::reject);
+  // Cancel is the user's own choice to drop the changes.
+  connect(actCancel, &QAction::triggered, this, [this] { QDialog::reject(); });
   btnOK = new QPushButton("&OK", this);
   btnOK->setObjectName("btnOK");
   connect(btnOK, &QPushButton::clicked, actOK, &QAction::trigger);
@@ -186,8 +191,9 @@ TfrmEHREdit::TfrmEHREdit(QWidget* parent) : QDialog(parent) {
   buttons->addStretch();
   buttons->addWidget(btnOK);
   buttons->addWidget(btnCancel);
+  // The pages scroll on a screen smaller than they are.
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(pcEHR, 1);
+  layout->addWidget(InScrollArea(pcEHR, this), 1);
   layout->addLayout(buttons);
 
   // The form sees the Insert key before its controls.
@@ -366,7 +372,15 @@ QWidget* TfrmEHREdit::BuildProvidersPage() {
 
 void TfrmEHREdit::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  const bool first = !prepared_ || !shownOnce_;
+  shownOnce_ = true;
   Prepare();
+  // What the loaded form holds, once its controls are up, is nothing typed.
+  if (first) QMetaObject::invokeMethod(this, [this] { work_.Mark(*this); }, Qt::QueuedConnection);
+}
+
+void TfrmEHREdit::reject() {
+  if (AskBeforeDiscarding(*this, work_.Changed(*this), [this] { actOK->trigger(); })) QDialog::reject();
 }
 
 void TfrmEHREdit::Prepare() {
@@ -545,7 +559,45 @@ void TfrmEHREdit::LoadSections() {
   }
 }
 
+namespace {
+
+// Text typed into a concept field without choosing a concept.
+std::string UncodedText(TSnomedControl* field) {
+  Ref<IHL7CE> value = field->GetValue();
+  if (value && !value->GetIdentifier().empty()) return {};
+  if (value && !Trim(value->GetText()).empty()) return Trim(value->GetText());
+  const QLineEdit* typed = field->findChild<QLineEdit*>();
+  return typed ? Trim(FromQString(typed->text())) : std::string();
+}
+
+}  // namespace
+
+std::string TfrmEHREdit::UnstorableLine() {
+  auto line = [](const char* list, int i, const std::string& text, const char* what) {
+    return std::string(list) + ", line " + std::to_string(i + 1) + ": \"" + text + "\" " + what;
+  };
+  const char* const uncoded = "is not a coded term. Choose a term from the list or clear the line.";
+  for (const auto& [list, name] : {std::pair{frPMH, "Past Medical History"}, std::pair{frPSH, "Past Surgical History"}})
+    for (int i = 0; i < list->GetItemCount(); ++i)
+      if (const std::string text = UncodedText(list->Item(i)->edProblem); !text.empty())
+        return line(name, i, text, uncoded);
+  for (int i = 0; i < frFamilyHistory->GetItemCount(); ++i)
+    if (const std::string text = UncodedText(frFamilyHistory->Item(i)->edCondition); !text.empty())
+      return line("Family History", i, text, uncoded);
+  for (int i = 0; i < edProviders->GetCount(); ++i) {
+    TEditXCN* provider = edProviders->Item(i)->edXCN;
+    if (const std::string text = Trim(provider->Text()); !text.empty() && !provider->HasValidXCN())
+      return line("Providers", i, text,
+                  "is not a provider the program knows. Choose one with the look-up button or clear the line.");
+  }
+  return {};
+}
+
 bool TfrmEHREdit::Confirm() {
+  if (const std::string line = UnstorableLine(); !line.empty()) {
+    ShowMessage(line);
+    return false;
+  }
   if (Kind == "REF" && edProviders->GetCount() == 0) {
     ShowMessage(kNoProvider);
     return false;

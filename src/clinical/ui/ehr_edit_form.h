@@ -18,6 +18,7 @@
 #include "config/status_client.h"
 #include "editing/editing_model.h"
 #include "forms/archetype_hl7_reader.h"
+#include "framework/ui/typed_work.h"
 #include "hl7/hl7_msg_intf.h"
 
 class QAction;
@@ -152,14 +153,21 @@ class TfrmEHREdit : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // Esc and the close box ask before typed work is thrown away.
+  void reject() override;
 
  private:
+  // A line that the message cannot carry (text without a code, a provider
+  // not found) named for the user; empty when every line can be stored.
+  std::string UnstorableLine();
   QWidget* BuildMedicalHistoryPage();
   QWidget* BuildMedicationsPage();
   QWidget* BuildFamilyHistoryPage();
   QWidget* BuildPatientDataPage();
   QWidget* BuildProvidersPage();
   bool prepared_ = false;
+  bool shownOnce_ = false;
+  TTypedWork work_;
 };
 
 // The form for a new history of the patient (may be none), kind "REF" or

@@ -27,6 +27,7 @@
 #include "framework/framework.h"
 #include "framework/ui/placed_window.h"
 #include "hl7/comma_text.h"
+#include "framework/ui/screen_fit.h"
 #include "hl7/hl7_copy.h"
 #include "hl7/hl7_lookup_tables.h"
 #include "hl7/hl7_registrar.h"
@@ -138,7 +139,11 @@ TfrmEnterLabOrder::TfrmEnterLabOrder(QWidget* parent, Ref<IHL7Requestdata> data)
     return box;
   };
 
-  auto* outer = new QVBoxLayout(this);
+  // The form is taller than a small screen: its fields scroll, the buttons
+  // stay in view.
+  auto* page = new QWidget;
+  page->setObjectName("pnlOrder");
+  auto* outer = new QVBoxLayout(page);
   auto* columns = new QHBoxLayout;
   outer->addLayout(columns, 1);
 
@@ -232,11 +237,14 @@ TfrmEnterLabOrder::TfrmEnterLabOrder(QWidget* parent, Ref<IHL7Requestdata> data)
   columns->addLayout(right, 1);
   edSearch = new TebSelectionEdit(this);
   edSearch->setObjectName("edSearch");
+  edSearch->setProperty("qvNotWork", true);
   tcRequests = new QTabBar(this);
   tcRequests->setObjectName("tcRequests");
   for (const char* tab : {"Path", "Common", "Clinical", "X-Ray"}) tcRequests->addTab(tab);
   lbSelector = new THL7RequestSelector(this, data_);
   lbSelector->setObjectName("lbSelector");
+  // Searching and browsing the lists is no work to keep.
+  lbSelector->setProperty("qvNotWork", true);
   edSearch->SetSelectionBox(lbSelector);
   auto* searchRow = new QHBoxLayout;
   searchRow->addWidget(new QLabel("Search", this));
@@ -295,7 +303,9 @@ TfrmEnterLabOrder::TfrmEnterLabOrder(QWidget* parent, Ref<IHL7Requestdata> data)
   buttons->addStretch(1);
   buttons->addWidget(btnOK);
   buttons->addWidget(btnCancel);
-  outer->addLayout(buttons);
+  auto* form = new QVBoxLayout(this);
+  form->addWidget(InScrollArea(page, this), 1);
+  form->addLayout(buttons);
 
   // Events.
   lbSelector->OnRequestMade = [this](QObject*, TCurrentRequestType, const Ref<IRequestItem>& item) { AddTest(item); };
@@ -321,7 +331,8 @@ TfrmEnterLabOrder::TfrmEnterLabOrder(QWidget* parent, Ref<IHL7Requestdata> data)
   for (const auto& [box, edit] : dialogs)
     connect(box, &QCheckBox::clicked, this, Guarded(this, [this, box = box, edit = edit] { DetailsClicked(box, edit); }));
   connect(btnOK, &QPushButton::clicked, this, Guarded(this, [this] { OKAction(); }));
-  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  // Cancel is the user's own choice to drop the order.
+  connect(btnCancel, &QPushButton::clicked, this, [this] { QDialog::reject(); });
 
   // The tab remembered, the first when none is.
   int tab = 0;
@@ -380,6 +391,11 @@ void TfrmEnterLabOrder::Prepare() {
   cbTestSource->SetSelectedCode(kDefaultSource);
   edOrderDate->SetHL7Value(NowAsHL7TS(kDay, false));
   UpdateActions();
+  work_.Mark(*this);
+}
+
+void TfrmEnterLabOrder::reject() {
+  if (AskBeforeDiscarding(*this, work_.Changed(*this), [this] { OKAction(); })) QDialog::reject();
 }
 
 // ---- requested tests

@@ -19,6 +19,7 @@
 #include "editing/editing_model.h"
 #include "editing/ui/data_type_dialog.h"
 #include "framework/error_handler.h"
+#include "framework/ui/typed_work.h"
 #include "hl7/hl7_combo.h"
 
 class QAction;
@@ -110,6 +111,8 @@ class TfrmEnterLabOrder : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // Esc and the close box ask before typed work is thrown away.
+  void reject() override;
 
  private:
   void Prepare();
@@ -132,6 +135,7 @@ class TfrmEnterLabOrder : public QDialog {
   std::string messageText_;
   bool prepared_ = false;
   bool showingRequest_ = false;
+  TTypedWork work_;
 };
 
 // Opens the form without a patient; true with the order's text when the

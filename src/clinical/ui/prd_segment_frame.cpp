@@ -150,8 +150,10 @@ void TfrPRDList::LoadPRD(const Ref<IPRD>& source) {
   UpdateActions();
 }
 
-Ref<IPRD> TfrPRDList::GetPRD(int index) {
-  return static_cast<TebPRDSegmentPanel*>(ebControlGrid1->GetPanel(index))->Frame()->GetPRD();
+Ref<IPRD> TfrPRDList::GetPRD(int index) { return Item(index)->GetPRD(); }
+
+TfrPRDSegment* TfrPRDList::Item(int index) {
+  return static_cast<TebPRDSegmentPanel*>(ebControlGrid1->GetPanel(index))->Frame();
 }
 
 }  // namespace qv

@@ -71,6 +71,8 @@ class TfrPRDList : public TebItemListFrame {
   void LoadPRD(const Ref<IPRD>& source);
   // The PRD written from row Index.
   Ref<IPRD> GetPRD(int index);
+  // The row's frame.
+  TfrPRDSegment* Item(int index);
 };
 
 // The role's item for a code of table 0286 (any case); any other code is "Other".

@@ -18,6 +18,7 @@
 #include "editing/ui/xtn_editor.h"
 #include "framework/framework.h"
 #include "framework/ui/placed_window.h"
+#include "framework/ui/screen_fit.h"
 #include "hl7/hl7_combo_base.h"
 #include "hl7/hl7_copy.h"
 #include "hl7/hl7_datetime.h"
@@ -189,8 +190,8 @@ TFRegisterPractice::TFRegisterPractice(QWidget* Parent) : QDialog(Parent) {
   HL7EditingModel1.NewResult();
   PrepareMessage();
   resize(640, 520);
+  // Resizable: its pages scroll on a screen smaller than the design size.
   RestorePlacement(TerminologyPlacementStore(), *this);
-  setFixedSize(size());
 }
 
 TFRegisterPractice::~TFRegisterPractice() { SavePlacement(TerminologyPlacementStore(), *this); }
@@ -275,8 +276,9 @@ void TFRegisterPractice::BuildPages() {
   buttons->addStretch();
   buttons->addWidget(btnOK);
   buttons->addWidget(btnCancel);
+  // The pages scroll on a screen smaller than they are.
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(pcPages, 1);
+  layout->addWidget(InScrollArea(pcPages, this), 1);
   layout->addLayout(buttons);
 }
 

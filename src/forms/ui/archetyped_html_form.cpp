@@ -24,7 +24,7 @@ TfrmArchetypedHTML::TfrmArchetypedHTML(QWidget* parent)
       memo_(new QPlainTextEdit(this)),
       actCancel_(new QAction("&Cancel", this)) {
   setObjectName("frmArchetypedHTML");
-  setWindowTitle("frmArchetypedHTML");
+  setWindowTitle("Preview as HTML");
   auto* layout = new QVBoxLayout(this);
   auto* menu = new QMenuBar(this);
   QMenu* file = menu->addMenu("File");

@@ -150,6 +150,8 @@ void TChoiceRadioGroup::SetChoices(const std::vector<QString>& texts, bool horiz
     buttons_.push_back(b);
     b->show();
   }
+  // The given width, or wider where the captions need it (a larger font).
+  if (NeededWidth() > width()) resize(NeededWidth(), height());
   Place();
 }
 
@@ -164,6 +166,13 @@ void TChoiceRadioGroup::Select(int index) {
   group_->setExclusive(false);
   for (QAbstractButton* b : buttons_) b->setChecked(false);
   group_->setExclusive(true);
+}
+
+int TChoiceRadioGroup::NeededWidth() const {
+  int widest = 0;
+  for (QAbstractButton* b : buttons_) widest = std::max(widest, b->sizeHint().width());
+  const int n = Count();
+  return horizontal_ ? n * (widest + 4) + 4 : widest + 8;
 }
 
 void TChoiceRadioGroup::resizeEvent(QResizeEvent* event) {

@@ -30,6 +30,8 @@ class TChoiceRadioGroup : public QFrame {
   int Selected() const;
   void Select(int index);
   QAbstractButton* Button(int index) const { return buttons_.at(static_cast<size_t>(index)); }
+  // The width at which no caption is cut (equal columns when horizontal).
+  int NeededWidth() const;
   QButtonGroup* Group() const { return group_; }
 
  protected:

@@ -1,5 +1,6 @@
 #include "forms/ui/data_element_panel.h"
 
+#include <QEvent>
 #include <exception>
 
 #include "framework/framework.h"
@@ -16,9 +17,52 @@ TDataElement* TDataElementPanel::GetElement() const {
   return element;
 }
 
+namespace {
+
+// The controls of a row start at 300: a longer caption ends in "…" before
+// them, whole in its tip, rather than running under them. It is measured
+// again when its font changes (the style's font arrives when it is shown).
+class TCaptionLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+  void SetCaption(const QString& text) {
+    whole_ = text;
+    setText(text);
+    Fit();
+  }
+
+ protected:
+  void changeEvent(QEvent* event) override {
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) Fit();
+  }
+  void moveEvent(QMoveEvent* event) override {
+    QLabel::moveEvent(event);
+    Fit();
+  }
+
+ private:
+  // A caption cleared by its panel stays clear.
+  void Fit() {
+    if (fitting_ || text().isEmpty()) return;
+    fitting_ = true;
+    const int room = 300 - x() - 6;
+    const int wanted = fontMetrics().horizontalAdvance(whole_);
+    const bool shortened = room > 0 && wanted > room;
+    setText(shortened ? fontMetrics().elidedText(whole_, Qt::ElideRight, room) : whole_);
+    setToolTip(shortened ? whole_ : QString());
+    adjustSize();
+    fitting_ = false;
+  }
+  QString whole_;
+  bool fitting_ = false;
+};
+
+}  // namespace
+
 QLabel* TDataElementPanel::GetLabel() {
   if (!label_) {
-    label_ = new QLabel(TopRow());
+    label_ = new TCaptionLabel(TopRow());
     QFont f = label_->font();
     f.setPointSize(8);
     label_->setFont(f);
@@ -48,9 +92,14 @@ void TDataElementPanel::StartChangeTimer() {
 
 void TDataElementPanel::BindElement(TDataElement* element) {
   TArchetypePanel::BindElement(element);
+  static_cast<TCaptionLabel*>(GetLabel())
+      ->SetCaption(QString::fromUtf8(CapitalizeFirst(Trim(element->GetEnglishTerm()), false)));
+}
+
+QString TDataElementPanel::Caption() {
+  // A shortened caption keeps its whole text in the tip.
   QLabel* label = GetLabel();
-  label->setText(QString::fromUtf8(CapitalizeFirst(Trim(element->GetEnglishTerm()), false)));
-  label->adjustSize();
+  return label->toolTip().isEmpty() ? label->text() : label->toolTip();
 }
 
 void TDataElementPanel::AfterRecalculate() {
@@ -131,7 +180,7 @@ void TDataElementPanel::Validate(TRzErrorHandler* handler) {
   if (!handler || !IsShown() || !GetItem()) return;
   TDataElement* element = GetElement();
   if (element->GetOccurrencesLow() <= 0 || HasValue() || !element->GetAssumedValue().empty()) return;
-  const std::string label = GetLabel()->text().toStdString();
+  const std::string label = Caption().toStdString();
   handler->AddError(label.empty() ? ClassName() + " : " + element->GetLocalCode() + " must have a value"
                                   : label + " must have a value",
                     TRzErrorKind::Validation);

@@ -34,6 +34,8 @@ class TDataElementPanel : public TArchetypePanel {
   TDataElement* GetElement() const;
   // Created on first use; placed by depth whenever fetched.
   QLabel* GetLabel();
+  // The caption in full (the label may show it shortened).
+  QString Caption();
   // Restarts the one-second quiet time after which the change is reported.
   void StartChangeTimer();
   QTimer* ChangeTimer() const { return timer_; }

@@ -11,6 +11,7 @@
 #include "framework/framework.h"
 #include "gello/values/ocl_physical_quantity.h"
 #include "gello/values/ocl_string.h"
+#include "hl7/hl7_copy.h"
 #include "hl7/hl7_dt_decoder.h"
 #include "hl7/hl7_values.h"
 #include "report/obx_value_display.h"
@@ -164,13 +165,20 @@ std::string TPQArchetypePanel::DisplayForm(double value) const {
   return S(QString::number(RoundToDecimals(value, p), 'f', p));
 }
 
-void TPQArchetypePanel::SelectUnit(const std::string& unit) {
+bool TPQArchetypePanel::SelectUnit(const std::string& unit) {
   const Ref<IHL7CEList>& list = units_->Items();
   for (int i = 0; i < list->Count(); ++i)
     if (SameText(list->Item(i)->GetIdentifier(), unit)) {
       units_->setCurrentIndex(i);
-      return;
+      return true;
     }
+  return false;
+}
+
+bool TPQArchetypePanel::UnitsDesigned() const {
+  auto* element = dynamic_cast<TDataElement*>(GetItem());
+  auto* q = element ? dynamic_cast<TQuantityData*>(element->GetDomainDataType()) : nullptr;
+  return q && q->QuantityItemCount() > 0;
 }
 
 void TPQArchetypePanel::BindElement(TDataElement* element) {
@@ -276,7 +284,10 @@ void TPQArchetypePanel::LoadFromOBX(const Ref<IOBX>& obx) {
   if (type == "NM" || type == "ST") {
     double v = 0;
     if (TextToNumber(Trim(first), v)) {
-      edit_->setText(Q(DisplayForm(v)));
+      // Without a designed constraint (a panel made from the message
+      // itself) nothing says how many decimals to show: the value shows as
+      // written.
+      edit_->setText(Q(UnitsDesigned() ? DisplayForm(v) : Trim(first)));
       SetOriginal(v, first);
     } else {
       // A value that is no number is kept as it was typed.
@@ -293,7 +304,14 @@ void TPQArchetypePanel::LoadFromOBX(const Ref<IOBX>& obx) {
   Ref<IHL7CE> unit = obx->GetUnits();
   if (unit && !unit->GetIdentifier().empty()) {
     if (unit->GetNameOfCodingSystem().empty()) unit->SetNameOfCodingSystem("ISO+");
-    SelectUnit(unit->GetIdentifier());
+    // A unit the constraint does not list is the observation's own: it
+    // joins the box rather than being dropped.
+    if (!SelectUnit(unit->GetIdentifier())) {
+      Ref<IHL7CE> own = MakeRef<TDefaultCE>();
+      CopyCE(unit, own);
+      units_->AddCE(own);
+      SelectUnit(unit->GetIdentifier());
+    }
   }
   const std::string rangeText = obx->GetReferences_Range();
   if (!rangeText.empty()) range_->setText(Q(rangeText));
@@ -334,7 +352,7 @@ void TPQArchetypePanel::Validate(TRzErrorHandler* handler) {
   const std::string text = S(edit_->text());
   if (!handler || !IsShown() || Trim(text).empty()) return;
   if (IsPlainNumberText(Trim(text)) || IsStructuredNumberText(Trim(text))) return;
-  handler->AddError(S(GetLabel()->text()) + " does not appear to be numeric \"" + text + "\"", TRzErrorKind::Warning);
+  handler->AddError(S(Caption()) + " does not appear to be numeric \"" + text + "\"", TRzErrorKind::Warning);
   MarkError(true);
 }
 

@@ -58,7 +58,11 @@ class TPQArchetypePanel : public TDataElementPanel {
 
  private:
   int Decimals() const;
-  void SelectUnit(const std::string& unit);
+  // False when the box holds no such unit.
+  bool SelectUnit(const std::string& unit);
+  // Whether the quantity constraint names its units (an archetype's
+  // design, not a panel made from a message alone).
+  bool UnitsDesigned() const;
   void SetOriginal(double value, const std::string& text);
 
   THL7Edit* edit_ = nullptr;

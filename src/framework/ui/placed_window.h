@@ -72,12 +72,14 @@ inline void KeepOnScreen(QWidget& window) {
   QScreen* screen = QGuiApplication::screenAt(window.geometry().center());
   if (!screen) screen = QGuiApplication::primaryScreen();
   if (!screen) return;
-  const QRect area = screen->availableGeometry();
+  // The frame's own extent is known once the window is shown; until then
+  // it counts as none.
+  const QSize frame = window.frameGeometry().size() - window.geometry().size();
+  const QRect area = screen->availableGeometry().adjusted(0, 0, -frame.width(), -frame.height());
   const QSize least = window.minimumSize();
   const int width = std::max(std::min(window.width(), area.width()), least.width());
   const int height = std::max(std::min(window.height(), area.height()), least.height());
   if (width != window.width() || height != window.height()) window.resize(width, height);
-  // The frame's own extent is not known before the window is shown.
   const int x = std::clamp(window.x(), area.left(), std::max(area.left(), area.right() + 1 - width));
   const int y = std::clamp(window.y(), area.top(), std::max(area.top(), area.bottom() + 1 - height));
   if (x != window.x() || y != window.y()) window.move(x, y);

@@ -393,8 +393,19 @@ void TfrmGelloIDE::showEvent(QShowEvent* event) {
 void TfrmGelloIDE::closeEvent(QCloseEvent* event) {
   for (int i = 0; i < editorTabs_->count(); ++i) {
     TModuleInfo* info = InfoAt(i);
-    if (!info || info->FEmbedded || !info->IsModified()) continue;
+    if (!info || !info->IsModified()) continue;
     editorTabs_->setCurrentIndex(i);
+    if (info->FEmbedded) {
+      // The edited rule goes back into the node only when the user says so.
+      const TIDEAnswer keep = prompt_->Ask("Embedded GELLO", "The rule has changed.  Do you want to keep the changes?",
+                                           TIDEButtons::YesNoCancel, TIDEIcon::None);
+      if (keep == TIDEAnswer::Cancel) {
+        event->ignore();
+        return;
+      }
+      if (keep == TIDEAnswer::No) info->SetModified(false);
+      continue;
+    }
     const TIDEAnswer a = AskToSave();
     if (a == TIDEAnswer::Cancel || (a == TIDEAnswer::Yes && !SaveFile(false))) {
       event->ignore();

@@ -314,7 +314,27 @@ void TfraSharedServers::AddServer(TServerWizardRun run) {
   TEntryWizardServer entry{Ref<IHL7Connect>(server.get())};
   if (!RunWizard(run, entry)) return;
   server->Save();
+  made_.push_back(server->GetServerName());
   Refill(server->GetServerName());
+}
+
+void TfraSharedServers::Save() {
+  made_.clear();
+  TConfigPage::Save();
+}
+
+void TfraSharedServers::Cancel() {
+  if (made_.empty()) return;
+  {
+    Ref<IFramework> fw = Framework();
+    Ref<ISync> sync = fw->GetSync();
+    Ref<IebSharedStorage> shared = fw->GetSharedStorage();
+    TebWriteLock<ISync> lock(*sync);
+    for (const std::string& name : made_) shared->EraseSection(TCommonServer::SectionName(name));
+    shared->UpdateFile();
+  }
+  made_.clear();
+  Refill({});
 }
 
 void TfraSharedServers::EditServer() {

@@ -113,6 +113,10 @@ class TfraSharedServers : public TConfigPage {
   // Fills the list.
   void Load() override;
   void Store() override {}
+  // The servers are written as each wizard finishes; the editor's OK keeps
+  // them, its Cancel takes back the ones added since.
+  void Save() override;
+  void Cancel() override;
 
  private:
   Ref<IFramework> Framework();
@@ -122,6 +126,7 @@ class TfraSharedServers : public TConfigPage {
   void ClearSummary();
 
   bool loaded_ = false;
+  std::vector<std::string> made_;
   Ref<IHL7Connect> selected_;
   std::unique_ptr<TEntryWizardServer> shown_;
   QWidget* summary_ = nullptr;

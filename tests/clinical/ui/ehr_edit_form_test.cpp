@@ -8,9 +8,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <map>
 
 #include "clinical/ui/ehr_edit_form.h"
@@ -19,6 +22,7 @@
 #include "clinical/ui/medication_list_frame.h"
 #include "clinical/ui/prd_segment_frame.h"
 #include "directory/directory_peer.h"
+#include "editing/ui/edit_xcn.h"
 #include "editing/ui/hl7_combos.h"
 #include "editing/ui/hl7_date_edit.h"
 #include "editing/ui/hl7_edits.h"
@@ -26,6 +30,7 @@
 #include "hl7/hl7_lookup_tables.h"
 #include "hl7/hl7_values.h"
 #include "processing/ref_handler.h"
+#include "clinical/ui/dismiss_test_support.h"
 #include "qt_test_application.h"
 #include "terminology/ui/snomed_control.h"
 #include "terminology/ui/mims_selection_combo.h"
@@ -557,6 +562,91 @@ TEST_F(EHREditor, TheEntryPointsShowTheFormModally) {
   EXPECT_EQ(SubIDs(again), SubIDs(text));
   // A text that is no message: the reader's error reaches the caller.
   EXPECT_ANY_THROW(EditEHRFromText("garbage", again, "ORU"));
+}
+
+// What the message cannot carry is refused on OK with the line named:
+// text typed into a concept field without choosing a concept, a provider
+// typed by name that the program does not know.
+TEST_F(EHREditor, LinesTheMessageCannotCarryAreRefusedByName) {
+  struct TCase {
+    const char* what;
+    std::function<void(TfrmEHREdit&)> type;
+    std::string message;
+  };
+  auto typeInto = [](QWidget* field, const char* text) {
+    auto* edit = field->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    QTest::keyClicks(edit, text);
+  };
+  const TCase cases[] = {
+      {"family history",
+       [&](TfrmEHREdit& f) { typeInto(f.frFamilyHistory->AddHistoryItem()->Frame()->edCondition, "asthma"); },
+       "Family History, line 1: \"asthma\" is not a coded term. Choose a term from the list or clear the line."},
+      {"past medical history",
+       [&](TfrmEHREdit& f) {
+         f.frPMH->AddHistoryItem()->Frame()->edProblem->SetValue(Code("195967001", "Asthma"));
+         typeInto(f.frPMH->AddHistoryItem()->Frame()->edProblem, "broken toe");
+       },
+       "Past Medical History, line 2: \"broken toe\" is not a coded term. Choose a term from the list or clear "
+       "the line."},
+      // A provider named without an identifier, as the add-a-doctor
+      // dialog gives one typed by hand.
+      {"provider",
+       [&](TfrmEHREdit& f) {
+         f.edProviders->AddProvider();
+         ASSERT_EQ(f.edProviders->GetCount(), 2);
+         auto named = MakeRef<TDefaultXCN>();
+         named->SetFamilyName("Smith");
+         named->SetGivenName("Ann");
+         f.edProviders->Item(1)->edXCN->SetXCN(named);
+         ASSERT_EQ(f.edProviders->Item(1)->edXCN->Text(), "Ann Smith");
+       },
+       "Providers, line 2: \"Ann Smith\" is not a provider the program knows. Choose one with the look-up button "
+       "or clear the line."},
+  };
+  for (const TCase& c : cases) {
+    messages.clear();
+    auto form = Form("REF");
+    form->show();
+    c.type(*form);
+    EXPECT_FALSE(form->Confirm()) << c.what;
+    EXPECT_EQ(messages, std::vector<std::string>{c.message}) << c.what;
+    EXPECT_TRUE(form->BuiltText.empty()) << c.what;
+  }
+}
+
+// Esc and the close box on a form with typed work ask; Cancel stays, No
+// drops the work, Yes stores it as OK does. An untouched form just closes.
+TEST_F(EHREditor, TypedWorkIsNotDroppedWithoutAQuestion) {
+  struct TCase {
+    bool typed;
+    QMessageBox::StandardButton answer;
+    bool asked, open;
+    int result;
+  };
+  const TCase cases[] = {
+      {false, QMessageBox::NoButton, false, false, QDialog::Rejected},
+      {true, QMessageBox::Cancel, true, true, QDialog::Rejected},
+      {true, QMessageBox::No, true, false, QDialog::Rejected},
+      {true, QMessageBox::Yes, true, false, QDialog::Accepted},
+  };
+  for (bool closeBox : {false, true})
+    for (const TCase& c : cases) {
+      auto form = Form("ORU");
+      form->show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+      QApplication::processEvents();
+      if (c.typed) QTest::keyClicks(form->edSocialHistory, "Lives alone");
+      const bool asked = test::DismissAnswering(*form, closeBox, c.answer);
+      const std::string what = std::string(closeBox ? "close box" : "Esc") + " typed " + std::to_string(c.typed) +
+                               " answer " + std::to_string(c.answer);
+      EXPECT_EQ(asked, c.asked) << what;
+      EXPECT_EQ(form->isVisible(), c.open) << what;
+      if (!c.open) {
+        EXPECT_EQ(form->result(), c.result) << what;
+      }
+      EXPECT_EQ(!form->BuiltText.empty(), c.result == QDialog::Accepted) << what;
+    }
 }
 
 }  // namespace

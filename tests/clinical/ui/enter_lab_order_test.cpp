@@ -11,11 +11,13 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTest>
 #include <QTimeEdit>
+#include <QTimer>
 #include <fstream>
 
 #include "clinical/ui/hl7_request_selector.h"
@@ -30,6 +32,7 @@
 #include "hl7/hl7_lookup_tables.h"
 #include "hl7/hl7_registrar.h"
 #include "hl7/hl7_values.h"
+#include "clinical/ui/dismiss_test_support.h"
 #include "qt_test_application.h"
 #include "terminology/ui/selection_box.h"
 
@@ -658,6 +661,42 @@ TEST_F(EnterLabOrderTest, EnterLabOrderAnswersTheTextOnlyWhenConfirmed) {
   EXPECT_TRUE(EnterLabOrder(text));
   EXPECT_EQ(text.rfind("MSH|", 0), 0u);
   EXPECT_NE(text.find("ORM^O01"), std::string::npos);
+}
+
+// Esc and the close box on an order with a typed patient ask; Cancel
+// stays, No drops the order, Yes tries OK (which refuses an order without
+// tests and stays). A form nobody typed into just closes.
+TEST_F(EnterLabOrderTest, ATypedOrderIsNotDroppedWithoutAQuestion) {
+  struct TCase {
+    bool typed;
+    QMessageBox::StandardButton answer;
+    bool asked, open;
+  };
+  const TCase cases[] = {
+      {false, QMessageBox::NoButton, false, false},
+      {true, QMessageBox::Cancel, true, true},
+      {true, QMessageBox::No, true, false},
+      {true, QMessageBox::Yes, true, true},
+  };
+  for (bool closeBox : {false, true})
+    for (const TCase& c : cases) {
+      errors.clear();
+      form = std::make_unique<TfrmEnterLabOrder>(nullptr, data_);
+      form->message = [this](QWidget*, TMessageKind, const std::string& text) { messages.push_back(text); };
+      form->show();
+      opened_ = true;
+      QTRY_VERIFY(form->Prepared());
+      if (c.typed) QTest::keyClicks(form->fraPIDEditor->edSurname, "Smith");
+      QTest::keyClicks(form->edSearch, "F");
+      const bool asked = test::DismissAnswering(*form, closeBox, c.answer);
+      const std::string what = std::string(closeBox ? "close box" : "Esc") + " typed " + std::to_string(c.typed) +
+                               " answer " + std::to_string(c.answer);
+      EXPECT_EQ(asked, c.asked) << what;
+      EXPECT_EQ(form->isVisible(), c.open) << what;
+      EXPECT_TRUE(form->MessageText().empty()) << what;
+      // Yes ran the checks of OK.
+      EXPECT_EQ(!errors.empty(), c.answer == QMessageBox::Yes) << what;
+    }
 }
 
 }  // namespace

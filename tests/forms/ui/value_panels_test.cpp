@@ -478,7 +478,12 @@ TEST_F(CodedPanelTest, BooleanRadioStartsFromTheInitialValue) {
       b->SetInitialValue(c.initial);
     });
     EXPECT_EQ(p->RadioGroup()->Selected(), c.selected);
-    EXPECT_EQ(p->RadioGroup()->size(), QSize(c.width, 41));
+    // The design width, wider only where a caption would be cut.
+    TChoiceRadioGroup* group = p->RadioGroup();
+    EXPECT_EQ(group->height(), 41);
+    EXPECT_EQ(group->width(), std::max(c.width, group->NeededWidth()));
+    for (int i = 0; i < group->Count(); ++i)
+      EXPECT_GE(group->Button(i)->width(), group->Button(i)->sizeHint().width()) << group->Button(i)->text().toStdString();
   }
   auto* p = static_cast<TBooleanRadioButtonPanel*>(panel);
   Ref<IOBX> obx = Write();

@@ -31,6 +31,8 @@ TEST_F(IDETest, EmbeddedGelloRunsAtOnceAndAnswersWhetherItWasEdited) {
     std::function<void(TfrmGelloIDE&)> whileShown;
     bool changed;
     std::string text;
+    // The answers to "keep the changes?" on closing.
+    std::deque<TIDEAnswer> keep;
   };
   auto edit = [](TfrmGelloIDE& w) {
     QTextCursor c = w.ActiveMemo()->textCursor();
@@ -38,25 +40,32 @@ TEST_F(IDETest, EmbeddedGelloRunsAtOnceAndAnswersWhetherItWasEdited) {
     c.insertText("\n+ 4");
   };
   const std::vector<TCase> cases = {
-      {"unedited", nullptr, false, "1 + 2"},
-      {"edited", edit, true, "1 + 2\r\n+ 4"},
+      {"unedited", nullptr, false, "1 + 2", {}},
+      {"edited, kept", edit, true, "1 + 2\r\n+ 4", {TIDEAnswer::Yes}},
+      {"edited, not kept", edit, false, "1 + 2", {TIDEAnswer::No}},
+      {"edited, closing cancelled, then kept", [&](TfrmGelloIDE& w) {
+         edit(w);
+         EXPECT_FALSE(w.close()) << "Cancel keeps the window";
+       },
+       true, "1 + 2\r\n+ 4", {TIDEAnswer::Cancel, TIDEAnswer::Yes}},
       {"edited, another tab active", [&](TfrmGelloIDE& w) {
          edit(w);
          w.Action("actNew")->trigger();
          w.ActiveMemo()->setPlainText("unsaved, not asked about");
          w.ActiveInfo()->SetModified(false);
        },
-       true, "1 + 2\r\n+ 4"},
+       true, "1 + 2\r\n+ 4", {TIDEAnswer::Yes}},
       {"saved with Save as", [&](TfrmGelloIDE& w) {
          edit(w);
          w.SaveFile(true);
        },
-       false, "1 + 2"},
+       false, "1 + 2", {}},
   };
   for (const TCase& t : cases) {
     SCOPED_TRACE(t.name);
     auto prompt = std::make_unique<TScriptedIDEPrompt>();
     TScriptedIDEPrompt& p = *prompt;
+    p.answers = t.keep;
     if (std::string(t.name) == "saved with Save as") p.files.push_back((dir_ / "rule.gello").string());
     std::string caption, status, result;
     bool saveEnabled = true;

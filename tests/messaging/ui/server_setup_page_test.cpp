@@ -153,6 +153,38 @@ TEST_F(ServerSetupPage, ACancelledWizardChangesNothing) {
   EXPECT_EQ(StoreFiles(), before);
 }
 
+// A server is written as its wizard finishes; the configuration editor's
+// Cancel takes back the servers added since the page opened, its OK keeps
+// them.
+TEST_F(ServerSetupPage, TheEditorsCancelTakesBackTheServersAdded) {
+  AddServer("ALPHA", "10.0.0.1", 80);
+  Load();
+  auto add = [this](const char* name) {
+    OnWizard([name](TfrmWizardContainer& d) {
+      emit Find<TFWizardServerName>(d)->NameEdit()->textEdited(name);
+      d.NextButton()->click();
+      return int(QDialog::Accepted);
+    });
+    page_->AddButton()->click();
+  };
+  IConfigEditor& editor = *page_;
+  add("first");
+  add("second");
+  ASSERT_TRUE(Sections("FIRST"));
+  ASSERT_TRUE(Sections("SECOND"));
+  editor.Cancel();
+  EXPECT_FALSE(Sections("FIRST"));
+  EXPECT_FALSE(Sections("SECOND"));
+  EXPECT_TRUE(Sections("ALPHA")) << "what was there before stays";
+  EXPECT_EQ(Listed(), std::vector<std::string>{"ALPHA"});
+  // Kept with OK, a later Cancel takes back nothing.
+  add("kept");
+  editor.Save();
+  editor.Cancel();
+  EXPECT_TRUE(Sections("KEPT"));
+  EXPECT_EQ(Listed(), (std::vector<std::string>{"ALPHA", "KEPT"}));
+}
+
 TEST_F(ServerSetupPage, EditingShowsThePagesOfTheEntrysKind) {
   AddServer("HUB", "10.0.0.2", 80, "etPKI", "", "TAS2HTTPServer");
   AddServer("LLP", "10.0.0.3", 2575, "etPGP", "", "TIdHL7Server");

@@ -1,0 +1,201 @@
+// Every top-level window and dialog of the program opens within a small
+// screen at a large scale (1366 by 768 at scale 2, 683 by 384 logical
+// pixels) and can be made that small: the test runs this program again on
+// such an offscreen screen, where the windows are opened one by one.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QListWidget>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/app_test_support.h"
+#include "app/archetype_editor_form.h"
+#include "app/archetype_preview_form.h"
+#include "app/archetype_search_form.h"
+#include "app/collection_files.h"
+#include "app/edit_config_registry.h"
+#include "app/term_dialogs.h"
+#include "archetype/archetype_collection.h"
+#include "archetype/embedded_archetypes.h"
+#include "clinical/ui/ehr_edit_form.h"
+#include "clinical/ui/enter_lab_order.h"
+#include "clinical/ui/register_practice.h"
+#include "config_ui/config_editor.h"
+#include "forms/ui/archetyped_html_form.h"
+#include "forms/ui/qv_archetype_editor_box.h"
+#include "forms/ui/select_archetype_path_form.h"
+#include "forms/ui/visualize_archetype_hl7_form.h"
+#include "framework/framework.h"
+#include "framework/ui/screen_fit.h"
+#include "gello/bindings/ocl_model.h"
+#include "gello/ide/gello_ide_form.h"
+#include "platform/ui/qt_text.h"
+
+extern char** environ;
+
+namespace qv {
+namespace {
+
+constexpr const char* kInner = "QV_SMALL_SCREEN_RUN";
+
+// Runs the tests of the filter in this program again, on an offscreen
+// screen of the size given at the scale given; its exit status.
+int RunOnScreen(const std::string& filter, int width, int height, int scale) {
+  const std::filesystem::path config =
+      std::filesystem::temp_directory_path() / ("qv_screen_" + std::to_string(::getpid()) + ".json");
+  std::ofstream(config) << R"({"screens": [{"name": "small", "x": 0, "y": 0, "width": )" << width
+                        << R"(, "height": )" << height << R"(, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    const std::string v = *e;
+    if (v.rfind("QT_QPA_PLATFORM=", 0) != 0 && v.rfind("QT_SCALE_FACTOR=", 0) != 0 && v.rfind("ASAN_OPTIONS=", 0) != 0)
+      env.push_back(v);
+  }
+  env.push_back("QT_QPA_PLATFORM=offscreen:configfile=" + config.string());
+  env.push_back("QT_SCALE_FACTOR=" + std::to_string(scale));
+  env.push_back(std::string(kInner) + "=1");
+  // The run measures windows; leaks are the business of each form's own
+  // tests in this run (OpenSSL's process-wide state, freed at exit only
+  // after a full run, would read as leaked after this short one).
+  env.push_back("ASAN_OPTIONS=detect_leaks=0");
+  std::vector<char*> envp;
+  for (std::string& v : env) envp.push_back(v.data());
+  envp.push_back(nullptr);
+  std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  std::string only = "--gtest_filter=" + filter;
+  char* argv[] = {self.data(), only.data(), nullptr};
+  pid_t pid = 0;
+  int status = -1;
+  if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, envp.data()) == 0) waitpid(pid, &status, 0);
+  std::filesystem::remove(config);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(WindowsFitTheScreen, AtScaleTwoOnA1366By768Screen) {
+  if (qEnvironmentVariableIsSet(kInner)) GTEST_SKIP() << "the run on the small screen";
+  EXPECT_EQ(RunOnScreen("WindowsOnTheSmallScreen.*", 1366, 768, 2), 0)
+      << "a window does not fit (see the run's output above)";
+}
+
+// In a run of its own: the pages change the process's settings.
+TEST(WindowsFitTheScreen, NoConfigurationPageScrollsSideways) {
+  if (qEnvironmentVariableIsSet(kInner)) GTEST_SKIP() << "the run on the screen";
+  EXPECT_EQ(RunOnScreen("ProgramConfigurationEditor.*", 1366, 768, 1), 0)
+      << "a page scrolls sideways (see the run's output above)";
+}
+
+Ref<IArchetypeCollection> CDAI() {
+  std::string text;
+  CreateArchetypeFinder()->FindArchetype("CEN-CDAI.v1", text);
+  Ref<IArchetypeCollection> c(new TArchetypeCollection);
+  c->LoadFromString(text, "CEN-CDAI.v1");
+  return c;
+}
+
+TEST(WindowsOnTheSmallScreen, EveryWindowFitsAndShrinksToIt) {
+  if (!qEnvironmentVariableIsSet(kInner)) GTEST_SKIP() << "runs on the small screen only";
+  KeepWindowsOnScreen(*qApp);
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  ASSERT_EQ(area.size(), QSize(683, 384));
+  Ref<IArchetypeCollection> cdai = CDAI();
+  struct TWindow {
+    const char* name;
+    std::function<std::unique_ptr<QWidget>()> make;
+  };
+  const TWindow windows[] = {
+      {"main form", [] {
+         return std::make_unique<TfrmArchetypeEdit>(std::make_unique<test::TScriptedPrompt>(),
+                                                    CreateCollectionFiles(), Ref<IebStore>());
+       }},
+      {"Preview Archetype", [&] {
+         auto form = std::make_unique<TfrmArchetypePreview>();
+         form->QvArchetypeEditorBox1()->GetController()->SetOCLModel(MakeRef<TOCLModel>());
+         form->QvArchetypeEditorBox1()->AddArchetype(cdai, 0);
+         return form;
+       }},
+      {"Enter Order", [] { return std::make_unique<TfrmEnterLabOrder>(); }},
+      {"EHR Editor", [] {
+         auto form = std::make_unique<TfrmEHREdit>();
+         form->Kind = "ORU";
+         return form;
+       }},
+      {"GELLO", [] { return std::make_unique<TfrmGelloIDE>(); }},
+      {"HTML preview", [] { return std::make_unique<TfrmArchetypedHTML>(); }},
+      {"Find Archetypes", [] { return std::make_unique<TfrmArchetypeSearch>(nullptr); }},
+      {"Term Definitions", [] { return std::make_unique<TfrmTermDefinitions>(std::vector<std::string>{}); }},
+      {"Term Constraints", [] { return std::make_unique<TfrmTermConstraints>(); }},
+      {"Select Archetype Path", [] { return std::make_unique<TfrmSelectArchetypePath>(); }},
+      {"Visualize HL7", [] { return std::make_unique<TfrmVisualizeArchetypeHL7>(); }},
+      {"Register Practice", [] { return std::make_unique<TFRegisterPractice>(); }},
+      {"configuration editor", [] {
+         // The program's own registry, with the pages every library added.
+         static Ref<IEditConfig> editor = GetFramework()->GetEditConfig();
+         auto* registry = dynamic_cast<TConfigItemList*>(editor.get());
+         if (!registry) throw std::runtime_error("no page registry");
+         // The pages as the program registers them at its start.
+         if (registry->Items().empty()) RegisterProgramConfigPages(*registry);
+         auto form = std::make_unique<TVarnConfigEditForm>(*registry);
+         form->Populate();
+         return form;
+       }},
+  };
+  for (const TWindow& w : windows) {
+    std::unique_ptr<QWidget> window;
+    try {
+      window = w.make();
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << w.name << ": " << e.what();
+      continue;
+    }
+    window->show();
+    QApplication::processEvents();
+    const QRect at = window->frameGeometry();
+    EXPECT_TRUE(area.contains(at)) << w.name << " at " << at.x() << "," << at.y() << " " << at.width() << "x"
+                                   << at.height();
+    const QSize least = window->minimumSize().expandedTo(window->minimumSizeHint());
+    EXPECT_LE(least.width(), area.width()) << w.name << " needs " << least.width() << " wide";
+    EXPECT_LE(least.height(), area.height()) << w.name << " needs " << least.height() << " high";
+    window->close();
+  }
+}
+
+// Every page of the program's configuration editor shows whole in width:
+// a page wider than the editor's room widens the editor instead of
+// scrolling sideways.
+TEST(ProgramConfigurationEditor, NoPageScrollsSideways) {
+  if (!qEnvironmentVariableIsSet(kInner)) GTEST_SKIP() << "runs in a program of its own";
+  Ref<IEditConfig> config = GetFramework()->GetEditConfig();
+  auto* registry = dynamic_cast<TConfigItemList*>(config.get());
+  ASSERT_NE(registry, nullptr);
+  // The pages as the program registers them at its start.
+  if (registry->Items().empty()) RegisterProgramConfigPages(*registry);
+  TVarnConfigEditForm editor(*registry);
+  editor.message = [](QWidget*, TMessageKind, const std::string&) {};
+  editor.show();
+  editor.Populate();
+  ASSERT_GT(editor.List()->count(), 0);
+  for (int i = 0; i < editor.List()->count(); ++i) {
+    editor.List()->setCurrentRow(i);
+    QApplication::processEvents();
+    const std::string name = FromQString(editor.List()->item(i)->text());
+    QWidget* frame = editor.Current() ? editor.Current()->Frame() : nullptr;
+    ASSERT_NE(frame, nullptr) << name;
+    QScrollArea* scroll = nullptr;
+    for (QWidget* w = frame->parentWidget(); w && !scroll; w = w->parentWidget()) scroll = qobject_cast<QScrollArea*>(w);
+    ASSERT_NE(scroll, nullptr) << name;
+    EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0) << name << " scrolls sideways";
+  }
+}
+
+}  // namespace
+}  // namespace qv
