@@ -63,7 +63,7 @@ TArchetypeCodes CodesOfText(const std::string& text) {
 }  // namespace
 
 void TfrmArchetypeEdit::SetServices(std::unique_ptr<IEditorServices> services) {
-  services_ = services ? std::move(services) : CreateStandInEditorServices();
+  services_ = services ? std::move(services) : CreateEditorServices();
 }
 
 void TfrmArchetypeEdit::HoldCutNode(std::unique_ptr<TADLBase> node) {

@@ -217,7 +217,7 @@ TfrmArchetypeEdit::TfrmArchetypeEdit(std::unique_ptr<IEditorPrompt> prompt, std:
                                      Ref<IebStore> store, QWidget* parent)
     : QMainWindow(parent), prompt_(std::move(prompt)), files_(std::move(files)), store_(std::move(store)) {
   if (!prompt_) prompt_ = std::make_unique<TQtEditorPrompt>(this);
-  services_ = CreateStandInEditorServices();
+  services_ = CreateEditorServices();
   setObjectName(kFormName);
   setWindowTitle(kTitle);
   resize(1350, 690);

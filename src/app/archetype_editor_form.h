@@ -141,7 +141,7 @@ class TfrmArchetypeEdit : public QMainWindow {
   void HoldCutNode(std::unique_ptr<TADLBase> node);
   TADLBase* CutNodeHeld() const { return cutNode_.get(); }
 
-  // The services of other subsystems (stand-ins until they exist).
+  // The services of other subsystems (the program's own by default).
   void SetServices(std::unique_ptr<IEditorServices> services);
   // Keeps the program up to date (checks once logged in); null when the
   // settings could not be read.

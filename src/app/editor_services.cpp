@@ -27,12 +27,12 @@
 namespace qv {
 namespace {
 
-// For a service this build lacks.
+// For a service a services object does not answer.
 [[noreturn, maybe_unused]] void NotAvailable(const std::string& what) {
   throw std::runtime_error(what + " is not available in this build");
 }
 
-class TStandInEditorServices : public IEditorServices {
+class TEditorServices : public IEditorServices {
  public:
   Ref<ISMConcept> PickSnomedConcept(bool restricting) override {
     Ref<ISMConcept> found;
@@ -153,6 +153,6 @@ std::vector<std::string> IEditorServices::ListTopLevelConcepts() {
   return lines;
 }
 
-std::unique_ptr<IEditorServices> CreateStandInEditorServices() { return std::make_unique<TStandInEditorServices>(); }
+std::unique_ptr<IEditorServices> CreateEditorServices() { return std::make_unique<TEditorServices>(); }
 
 }  // namespace qv

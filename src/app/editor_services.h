@@ -2,8 +2,8 @@
 // this program's libraries: the SNOMED CT search forms of the terminology
 // services, the laboratory order entry of the clinical records, the
 // messaging client's send, and the online template repository. Each comes
-// through this one small interface; the stand-in says plainly that the
-// service is not part of this build, so an action never pretends to work.
+// through this one small interface, so that the editor's tests can answer
+// for the services they do not exercise.
 #pragma once
 
 #include <memory>
@@ -102,24 +102,21 @@ class IEditorServices {
   // raises.
   virtual void DeleteRepositoryTemplate(const std::string& templateID) = 0;
   // The practice registration form "Register Practice" for a new request:
-  // the request's text on OK, nothing otherwise. Without the clinical
-  // forms it raises that it is not available.
+  // the request's text on OK, nothing otherwise. A services object of a
+  // test that does not answer it raises that it is not available.
   virtual std::optional<std::string> RegisterPractice();
-  // "Edit Value Sets", the site's value sets; without the terminology
-  // forms it raises that it is not available.
+  // "Edit Value Sets", the site's value sets; likewise.
   virtual void EditValueSets();
 };
 
-// Raises "<service> is not available in this build" for every service but
-// the SNOMED CT search, the three editors, the GELLO model, the lab order,
-// sending, the template repository, the practice registration and the
-// patient-history editor: the terminology forms search and edit the code
+// The program's services: the terminology forms search and edit the code
 // lists, the clinical records' "Select Items to Order" opens without a
 // patient, the GELLO IDE edits a rule, a message's model is made from its
 // text, a message goes through THL7Combo (the messaging client's connection
 // manager), the repository is TDSRepository with the archetype library's
-// server index, the registration is the clinical forms' TFRegisterPractice
-// and the history editor their TfrmEHREdit.
-std::unique_ptr<IEditorServices> CreateStandInEditorServices();
+// server index, the registration is the clinical forms' TFRegisterPractice,
+// the history editor their TfrmEHREdit and the value sets the terminology
+// forms' editor.
+std::unique_ptr<IEditorServices> CreateEditorServices();
 
 }  // namespace qv

@@ -35,7 +35,7 @@ void WhenPreviewShown(std::function<void(TfrmArchetypePreview&)> check, bool& se
 
 TEST_F(EditorFormTest, PreviewOpensTheCurrentArchetypeWithTheFormsModel) {
   EXPECT_FALSE(form->Action("actPreview")->isEnabled()) << "no archetype yet";
-  form->SetServices(CreateStandInEditorServices());
+  form->SetServices(CreateEditorServices());
   OpenFile("sample.xml");
   Select(Node({0, 2, 0}));
   Ref<IInterface> model(MakeRef<TOCLModel>().get());

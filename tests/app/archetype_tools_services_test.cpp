@@ -39,7 +39,7 @@ void AnswerThePicker(int Child, bool OK) {
 }
 
 TEST(ArchetypeToolsServices, SelectArchetypePathAnswersThePickedPathAndCancelNothing) {
-  std::unique_ptr<IEditorServices> services = CreateStandInEditorServices();
+  std::unique_ptr<IEditorServices> services = CreateEditorServices();
   Ref<IArchetypeCollection> c = OneArchetype();
   AnswerThePicker(1, true);
   EXPECT_EQ(services->SelectArchetypePath(*c->GetArchetype(0)), std::optional<std::string>("1.2"));
@@ -48,7 +48,7 @@ TEST(ArchetypeToolsServices, SelectArchetypePathAnswersThePickedPathAndCancelNot
 }
 
 TEST(ArchetypeToolsServices, VisualizeHL7OpensTheViewer) {
-  std::unique_ptr<IEditorServices> services = CreateStandInEditorServices();
+  std::unique_ptr<IEditorServices> services = CreateEditorServices();
   QString title;
   QTimer::singleShot(0, [&title] {
     auto* form = qobject_cast<TfrmVisualizeArchetypeHL7*>(QApplication::activeModalWidget());

@@ -367,7 +367,7 @@ class TRecordingTransport : public TebInterfacedObject, public IHL7ComboTranspor
 TEST(EditorServices, AMessageIsSentThroughTheCombosTransportAndItsReplyChecked) {
   Ref<TRecordingTransport> transport = MakeRef<TRecordingTransport>();
   Ref<IHL7ComboTransport> old = SetHL7ComboTransport(transport);
-  std::unique_ptr<IEditorServices> services = CreateStandInEditorServices();
+  std::unique_ptr<IEditorServices> services = CreateEditorServices();
   const std::string order = "MSH|^~\\&|A|B|||20240101||ORM^O01|7|P|2.3.1\r";
   transport->reply = "MSH|^~\\&|S|S|||20240101||ACK|1|P|2.3.1\rMSA|AA|7\r";
   EXPECT_EQ(services->SendMessage("DEFAULT", 1, order), transport->reply);
@@ -923,7 +923,7 @@ TEST_F(EditorActionsTest, SaveAsOrderableItemWritesTheMasterFileWhereTheUserChoo
 
 
 TEST_F(EditorActionsTest, TheBuiltInServicesOpenThePatientHistoryEditor) {
-  std::unique_ptr<IEditorServices> services = CreateStandInEditorServices();
+  std::unique_ptr<IEditorServices> services = CreateEditorServices();
   auto press = [](bool ok) {
     QTimer::singleShot(0, [ok] {
       if (auto* editor = qobject_cast<TfrmEHREdit*>(QApplication::activeModalWidget()))

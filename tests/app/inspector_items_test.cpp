@@ -166,7 +166,7 @@ TEST_F(InspectorItemsTest, ListsShowTheirNamesAndOpenTheirEditors) {
 }
 
 TEST_F(InspectorItemsTest, TheProgramsCodeListEditorEditsTheRegions) {
-  form->SetServices(CreateStandInEditorServices());  // the program's own services
+  form->SetServices(CreateEditorServices());  // the program's own services
   TLiveTerminology terminology;
   std::vector<std::string> found;
   terminology.Search([&](TfrmSnomedSearch& f) {
