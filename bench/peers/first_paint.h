@@ -1,10 +1,13 @@
 // Ends the program once its first window has been painted: the start-up
-// comparison times the whole process, from exec to the first picture.
+// comparison times the whole process, from exec to the first picture, and
+// leaves the program's shut-down out.
 // Included by one file of a program; installs itself when the application
 // object is made, so the program's own start runs unchanged.
 #pragma once
 
 #include <QCoreApplication>
+#include <cstdio>
+#include <cstdlib>
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
@@ -21,8 +24,12 @@ class TQuitOnFirstPaint : public QObject {
       auto* widget = qobject_cast<QWidget*>(watched);
       if (widget && widget->window()->isVisible()) {
         done_ = true;
-        // After the paint that is under way has reached the window.
-        QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
+        // After the paint that is under way has reached the window; the
+        // program's shut-down is not part of the start.
+        QTimer::singleShot(0, QCoreApplication::instance(), [] {
+          std::fflush(nullptr);
+          std::_Exit(0);
+        });
       }
     }
     return false;
