@@ -79,6 +79,12 @@ struct TFixture {
     view.setHeaderHidden(true);
     view.resize(500, 700);
     view.show();
+    // Made and shown here, so that what Qt sets up for it outlives the
+    // fixture's widgets at exit.
+    form = std::make_unique<TfrmArchetypeEdit>(std::make_unique<TQtEditorPrompt>(nullptr),
+                                               std::make_unique<TArchetypeXmlFiles>());
+    form->resize(1350, 690);
+    form->show();
   }
   // Before any widget.
   QApplication& app = App();
@@ -87,6 +93,7 @@ struct TFixture {
   QStandardItemModel plain;
   QTreeView view;
   int nodes = 0;
+  std::unique_ptr<TfrmArchetypeEdit> form;
 };
 
 TFixture& Fixture() {
@@ -150,10 +157,7 @@ void Fill(const std::vector<TRow>& rows, QStandardItem& to, const QIcon& file, c
 // The editor's side: the form given a fresh collection of 200 archetypes,
 // every node of its tree expanded and the first page of the tree drawn.
 void BM_OpenAndExpandAllEditor(benchmark::State& state) {
-  App();
-  TfrmArchetypeEdit form(std::make_unique<TQtEditorPrompt>(nullptr), std::make_unique<TArchetypeXmlFiles>());
-  form.resize(1350, 690);
-  form.show();
+  TfrmArchetypeEdit& form = *Fixture().form;
   QPixmap page(form.Tree()->size());
   for (auto _ : state) {
     state.PauseTiming();
