@@ -56,14 +56,24 @@ std::unique_ptr<TfrmArchetypeEdit> Form() {
   return std::make_unique<TfrmArchetypeEdit>(std::make_unique<TQtEditorPrompt>(nullptr), std::make_unique<TArchetypeXmlFiles>());
 }
 
+// The first node below parent, depth first, that shows the text.
+QModelIndex FindFirst(const QAbstractItemModel& model, const QModelIndex& parent, const QString& text) {
+  for (int r = 0; r < model.rowCount(parent); ++r) {
+    const QModelIndex i = model.index(r, 0, parent);
+    if (i.data().toString() == text) return i;
+    const QModelIndex below = FindFirst(model, i, text);
+    if (below.isValid()) return below;
+  }
+  return {};
+}
+
 void BM_EditorEdit(benchmark::State& state) {
   auto form = Form();
   form->SetCollection(Generated(static_cast<int>(state.range(0))));
-  // The first group of the first archetype's definition.
-  QModelIndex node = form->TreeModel()->index(0, 0);
-  while (node.isValid() && form->TreeModel()->rowCount(node) > 0 && node.data().toString() != "GROUP 0")
-    node = form->TreeModel()->index(0, 0, node);
-  if (node.data().toString() != "GROUP 0") return state.SkipWithError("no group node");
+  // The first group of the first archetype's definition (the archetype's
+  // description and other parts come before the definition).
+  const QModelIndex node = FindFirst(*form->TreeModel(), form->TreeModel()->index(0, 0), "GROUP 0");
+  if (!node.isValid()) return state.SkipWithError("no group node");
   form->Tree()->setCurrentIndex(node);
   for (auto _ : state) {
     form->MoveDown();

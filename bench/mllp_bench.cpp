@@ -1,12 +1,15 @@
 // deps: qv_messaging
-// MLLP round trips of an ORU^R01 of about 2 KB: our client against a
+// MLLP round trips of an ORU^R01 of about 2 KB, every client against one
 // loopback listener written here that answers each frame with a fixed
-// acknowledgement, over one kept connection and reconnecting per message;
-// beside them, in the same run, npm simple-hl7's client against its own
-// server (bench/peers/simple_hl7_roundtrips.js; the package installed into
-// $QV_PEERS_DIR, default /tmp/qv-peers, as bench/peers/run_peers.sh does).
+// acknowledgement: our bare client and the MLLP server kind's send over one
+// kept connection, our client reconnecting per message; beside them, in the
+// same run, npm simple-hl7's client (bench/peers/simple_hl7_roundtrips.js;
+// the package installed into $QV_PEERS_DIR, default /tmp/qv-peers, as
+// bench/peers/run_peers.sh does) and Debian's python3-hl7 client, kept and
+// reconnecting (bench/peers/python_hl7_roundtrips.py).
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -23,6 +26,8 @@
 #include <vector>
 
 #include "messaging/mllp_client.h"
+#include "messaging/mllp_server.h"
+#include "messaging/socket_pool.h"
 
 extern char** environ;
 
@@ -44,7 +49,9 @@ std::string Oru() {
 const std::string kAck =
     "\x0bMSH|^~\\&|HUB|HOSP|QV|LAB|20261227120001||ACK^R01|ACK0001|P|2.3.1\rMSA|AA|MSG0001\r\x1c\r";
 
-// Accepts connections one after another and answers every frame.
+// One listener for every client of the run, on one thread: it answers each
+// frame on any of its connections with the same fixed acknowledgement, so
+// that every client, ours or a peer's, meets the same server cost.
 class TListener {
  public:
   TListener() {
@@ -67,26 +74,44 @@ class TListener {
   int Port() const { return port_; }
 
  private:
+  struct TConnection {
+    int fd;
+    std::string pending;
+  };
   void Run() {
+    std::vector<TConnection> connections;
+    std::vector<pollfd> polled;
+    char buffer[65536];
     while (!stop_) {
-      pollfd p{fd_, POLLIN, 0};
-      if (::poll(&p, 1, 50) <= 0) continue;
-      const int c = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
-      if (c < 0) continue;
-      std::string pending;
-      char buffer[65536];
-      for (;;) {
-        const ssize_t n = ::recv(c, buffer, sizeof buffer, 0);
-        if (n <= 0) break;
-        pending.append(buffer, static_cast<size_t>(n));
+      polled.assign(1, pollfd{fd_, POLLIN, 0});
+      for (const TConnection& c : connections) polled.push_back(pollfd{c.fd, POLLIN, 0});
+      if (::poll(polled.data(), polled.size(), 50) <= 0) continue;
+      for (size_t i = connections.size(); i-- > 0;) {
+        if (!polled[i + 1].revents) continue;
+        TConnection& c = connections[i];
+        const ssize_t n = ::recv(c.fd, buffer, sizeof buffer, 0);
+        if (n <= 0) {
+          ::close(c.fd);
+          connections.erase(connections.begin() + static_cast<std::ptrdiff_t>(i));
+          continue;
+        }
+        c.pending.append(buffer, static_cast<size_t>(n));
         size_t end;
-        while ((end = pending.find("\x1c\r")) != std::string::npos) {
-          pending.erase(0, end + 2);
-          ::send(c, kAck.data(), kAck.size(), MSG_NOSIGNAL);
+        while ((end = c.pending.find("\x1c\r")) != std::string::npos) {
+          c.pending.erase(0, end + 2);
+          ::send(c.fd, kAck.data(), kAck.size(), MSG_NOSIGNAL);
         }
       }
-      ::close(c);
+      if (polled[0].revents) {
+        const int c = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (c >= 0) {
+          const int one = 1;
+          ::setsockopt(c, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+          connections.push_back(TConnection{c, {}});
+        }
+      }
     }
+    for (const TConnection& c : connections) ::close(c.fd);
   }
   int fd_ = -1;
   int port_ = 0;
@@ -94,30 +119,58 @@ class TListener {
   std::atomic<bool> stop_{false};
 };
 
-void BM_MllpKeptConnection(benchmark::State& state) {
-  TListener listener;
-  const std::string oru = Oru();
-  qv::TMllpClient client;
-  client.Start("127.0.0.1", listener.Port(), 6000);
-  for (auto _ : state)
-    for (int i = 0; i < kRoundTrips; ++i) benchmark::DoNotOptimize(client.SendSync(oru, 30000));
+TListener& Listener() {
+  static TListener listener;
+  return listener;
+}
+
+void SetRoundTrips(benchmark::State& state) {
   state.counters["round_trips_per_s"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * kRoundTrips, benchmark::Counter::kIsRate);
+}
+
+void BM_MllpKeptConnection(benchmark::State& state) {
+  const std::string oru = Oru();
+  qv::TMllpClient client;
+  client.Start("127.0.0.1", Listener().Port(), 6000);
+  for (auto _ : state)
+    for (int i = 0; i < kRoundTrips; ++i) benchmark::DoNotOptimize(client.SendSync(oru, 30000));
+  SetRoundTrips(state);
   state.counters["message_bytes"] = static_cast<double>(oru.size());
 }
 BENCHMARK(BM_MllpKeptConnection)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// The server kind's send as the program makes it: the entry's engine (no
+// encryption here), the security log line, the pooled connection and the
+// online mark, over the same listener as the bare client.
+void BM_MllpServerKindSend(benchmark::State& state) {
+  const std::string oru = Oru();
+  auto server = qv::MakeRef<qv::TIdHL7Server>("BENCH", nullptr);
+  server->SetHostName("127.0.0.1");
+  server->SetPort(Listener().Port());
+  server->SetEncryptionType(qv::etNone);
+  server->SetKey("bench key");
+  std::string reply;
+  server->SendHL7(oru, qv::daDOZ_A, reply);
+  for (auto _ : state)
+    for (int i = 0; i < kRoundTrips; ++i) {
+      server->SendHL7(oru, qv::daDOZ_A, reply);
+      benchmark::DoNotOptimize(reply.data());
+    }
+  qv::GetSocketPool()->DisconnectAll();
+  SetRoundTrips(state);
+}
+BENCHMARK(BM_MllpServerKindSend)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 void BM_MllpReconnectEach(benchmark::State& state) {
-  TListener listener;
   const std::string oru = Oru();
   for (auto _ : state)
     for (int i = 0; i < kRoundTrips; ++i) {
       qv::TMllpClient client;
-      client.Start("127.0.0.1", listener.Port(), 6000);
+      client.Start("127.0.0.1", Listener().Port(), 6000);
       benchmark::DoNotOptimize(client.SendSync(oru, 30000));
     }
-  state.counters["round_trips_per_s"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * kRoundTrips, benchmark::Counter::kIsRate);
+  SetRoundTrips(state);
 }
 BENCHMARK(BM_MllpReconnectEach)->UseRealTime()->Unit(benchmark::kMillisecond);
 
@@ -145,22 +198,20 @@ double RunForSeconds(std::vector<std::string> args) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? std::atof(text.c_str()) : -1;
 }
 
-void BM_SimpleHl7KeptConnection(benchmark::State& state) {
-  const char* env = std::getenv("QV_PEERS_DIR");
-  const std::filesystem::path peers = env && *env ? env : "/tmp/qv-peers";
-  if (!std::filesystem::exists(peers / "node_modules" / "simple-hl7")) {
-    state.SkipWithError("simple-hl7 is not installed in $QV_PEERS_DIR (npm install --prefix DIR simple-hl7)");
-    return;
-  }
-  const std::filesystem::path file = std::filesystem::temp_directory_path() / "qv_mllp_bench_oru.hl7";
-  std::ofstream(file, std::ios::binary) << Oru();
-  const std::vector<std::string> args{"node", std::string(QV_SOURCE_DIR) + "/bench/peers/simple_hl7_roundtrips.js",
-                                      peers.string(), std::to_string(kRoundTrips), file.string()};
+std::filesystem::path OruFile() {
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("qv_mllp_bench_oru_" + std::to_string(::getpid()) + ".hl7");
+  if (!std::filesystem::exists(file)) std::ofstream(file, std::ios::binary) << Oru();
+  return file;
+}
+
+// A peer program's N round trips against the listener, timed by the peer.
+void PeerRoundTrips(benchmark::State& state, const std::vector<std::string>& args) {
   double total = 0;
   for (auto _ : state) {
     const double seconds = RunForSeconds(args);
     if (seconds <= 0) {
-      state.SkipWithError("the simple-hl7 round trips did not run");
+      state.SkipWithError("the peer's round trips did not run");
       return;
     }
     state.SetIterationTime(seconds);
@@ -168,6 +219,27 @@ void BM_SimpleHl7KeptConnection(benchmark::State& state) {
   }
   state.counters["round_trips_per_s"] = static_cast<double>(state.iterations()) * kRoundTrips / total;
 }
+
+void BM_SimpleHl7KeptConnection(benchmark::State& state) {
+  const char* env = std::getenv("QV_PEERS_DIR");
+  const std::filesystem::path peers = env && *env ? env : "/tmp/qv-peers";
+  if (!std::filesystem::exists(peers / "node_modules" / "simple-hl7")) {
+    state.SkipWithError("simple-hl7 is not installed in $QV_PEERS_DIR (npm install --prefix DIR simple-hl7)");
+    return;
+  }
+  PeerRoundTrips(state, {"node", std::string(QV_SOURCE_DIR) + "/bench/peers/simple_hl7_roundtrips.js", peers.string(),
+                         std::to_string(Listener().Port()), std::to_string(kRoundTrips), OruFile().string()});
+}
 BENCHMARK(BM_SimpleHl7KeptConnection)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Debian's python3-hl7 client (hl7.client.MLLPClient), kept or new per message.
+void PythonHl7(benchmark::State& state, const char* mode) {
+  PeerRoundTrips(state, {"/usr/bin/python3", std::string(QV_SOURCE_DIR) + "/bench/peers/python_hl7_roundtrips.py",
+                         std::to_string(Listener().Port()), std::to_string(kRoundTrips), OruFile().string(), mode});
+}
+void BM_PythonHl7KeptConnection(benchmark::State& state) { PythonHl7(state, "kept"); }
+BENCHMARK(BM_PythonHl7KeptConnection)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+void BM_PythonHl7ReconnectEach(benchmark::State& state) { PythonHl7(state, "reconnect"); }
+BENCHMARK(BM_PythonHl7ReconnectEach)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

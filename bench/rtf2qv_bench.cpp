@@ -2,8 +2,9 @@
 // A letter of about a megabyte (letterhead, rule, address, salutation,
 // paragraphs with bold and escapes, and a past-history and a medications
 // table every few paragraphs) converted to HL7 formatted text, beside
-// "unrtf --text" on the same file in the same run. unrtf's time is the whole
-// program's (start-up included), ours the conversion alone.
+// "unrtf --text" on the same file in the same run: in process ours alone
+// (unrtf has no library), and process with process, unrtf against a small
+// program of ours (bench/peers/qv_rtf_text_cli.cpp), start-up included.
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <string>
+#include <vector>
 
 #include "report/rtf2qv.h"
 
@@ -61,37 +63,69 @@ void BM_RTFToTextLetter1MB(benchmark::State& state) {
 }
 BENCHMARK(BM_RTFToTextLetter1MB)->Unit(benchmark::kMillisecond);
 
-void BM_UnrtfTextLetter1MB(benchmark::State& state) {
-  const std::string& rtf = Letter();
-  char path[] = "/tmp/qv_rtf_bench_XXXXXX";
-  const int fd = ::mkstemp(path);
-  if (fd < 0 || ::write(fd, rtf.data(), rtf.size()) != static_cast<ssize_t>(rtf.size())) {
+// The letter written to a temporary file for the programs to read.
+class TLetterFile {
+ public:
+  TLetterFile() {
+    const std::string& rtf = Letter();
+    const int fd = ::mkstemp(path_);
+    ok_ = fd >= 0 && ::write(fd, rtf.data(), rtf.size()) == static_cast<ssize_t>(rtf.size());
+    if (fd >= 0) ::close(fd);
+  }
+  ~TLetterFile() { ::unlink(path_); }
+  bool Ok() const { return ok_; }
+  char* Path() { return path_; }
+
+ private:
+  char path_[32] = "/tmp/qv_rtf_bench_XXXXXX";
+  bool ok_ = false;
+};
+
+// The whole program, start-up included, its output thrown away: the seconds
+// from the start to the exit, or a negative value when it failed.
+double ProcessSeconds(const char* program, char* const* argv) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  const bool started = posix_spawnp(&pid, program, &actions, nullptr, argv, environ) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  if (started) ::waitpid(pid, &status, 0);
+  const auto end = std::chrono::steady_clock::now();
+  if (!started || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  return std::chrono::duration<double>(end - start).count();
+}
+
+// unrtf has no library to call: it is compared process with process, with
+// a program of ours that converts the same file (qv_rtf_text_cli).
+void ProcessLetter(benchmark::State& state, const char* program, const char* option) {
+  TLetterFile file;
+  if (!file.Ok()) {
     state.SkipWithError("cannot write the temporary letter");
     return;
   }
-  ::close(fd);
+  std::vector<char*> argv{const_cast<char*>(program)};
+  if (option) argv.push_back(const_cast<char*>(option));
+  argv.push_back(file.Path());
+  argv.push_back(nullptr);
   for (auto _ : state) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    char* argv[] = {const_cast<char*>("unrtf"), const_cast<char*>("--text"), path, nullptr};
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    const bool started = posix_spawnp(&pid, "unrtf", &actions, nullptr, argv, environ) == 0;
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    if (started) ::waitpid(pid, &status, 0);
-    const auto end = std::chrono::steady_clock::now();
-    if (!started || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      state.SkipWithError("unrtf --text failed (is unrtf installed?)");
+    const double seconds = ProcessSeconds(program, argv.data());
+    if (seconds < 0) {
+      state.SkipWithError("the program failed (is it built, or installed?)");
       break;
     }
-    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    state.SetIterationTime(seconds);
   }
-  ::unlink(path);
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * rtf.size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Letter().size()));
 }
+
+void BM_UnrtfTextLetter1MB(benchmark::State& state) { ProcessLetter(state, "unrtf", "--text"); }
 BENCHMARK(BM_UnrtfTextLetter1MB)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_RTFToTextProcessLetter1MB(benchmark::State& state) { ProcessLetter(state, QV_PEER_PROGRAM, nullptr); }
+BENCHMARK(BM_RTFToTextProcessLetter1MB)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -47,7 +47,8 @@ struct TDatabase {
   fs::path dir;
   Ref<TSnomedLiteManager> manager;
   std::string oldPath;
-  std::string error;  // of making the peers' tables
+  // Why the peers' tables could not be made; empty when they were.
+  std::string peerError;
   explicit TDatabase(int concepts) {
     dir = fs::temp_directory_path() / ("qv_snomed_bench_" + std::to_string(::getpid()) + "_" + std::to_string(concepts));
     fs::remove_all(dir);
@@ -70,15 +71,19 @@ struct TDatabase {
     manager->BuildFromFolder((dir / "in").string());
     // The peers' tables over the same texts.
     sqlite3* ours = nullptr;
+    // The peers' file is made by the ATTACH, which opens it as the main one is.
     sqlite3_open_v2((dir / "sm" / kSnomedDatabaseFile).c_str(), &ours, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     const std::string attach = "ATTACH DATABASE '" + (dir / "peer.db").string() + "' AS peer";
     for (const std::string& sql : {attach, std::string("CREATE VIRTUAL TABLE peer.FTS USING FTS5(Content, tokenize = 'ascii')"),
                                    std::string("INSERT INTO peer.FTS (rowid, Content) SELECT rowid, Content FROM CONCEPT_TEXT"),
                                    std::string("CREATE TABLE peer.PLAIN (Content TEXT)"),
                                    std::string("INSERT INTO peer.PLAIN SELECT Content FROM CONCEPT_TEXT ORDER BY rowid"),
-                                   std::string("DETACH DATABASE peer")})
-      if (error.empty() && sqlite3_exec(ours, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
-        error = sql + ": " + sqlite3_errmsg(ours);
+                                   std::string("DETACH DATABASE peer")}) {
+      char* message = nullptr;
+      if (peerError.empty() && sqlite3_exec(ours, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK)
+        peerError = sql + ": " + (message ? message : sqlite3_errmsg(ours));
+      sqlite3_free(message);
+    }
     sqlite3_close(ours);
   }
   ~TDatabase() {
@@ -118,14 +123,24 @@ TDatabase& Database(int concepts) {
 
 void BM_SnomedFilters(benchmark::State& state) {
   TDatabase& db = Database(static_cast<int>(state.range(0)));
-  if (!db.error.empty()) return state.SkipWithError(db.error.c_str());
   const std::vector<std::string> filters = Filters();
   sqlite3* raw = nullptr;
   sqlite3_open_v2((db.dir / "peer.db").c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
   sqlite3_stmt* fts = nullptr;
   sqlite3_stmt* like = nullptr;
-  sqlite3_prepare_v2(raw, "SELECT rowid, Content FROM FTS WHERE FTS MATCH ? LIMIT 150", -1, &fts, nullptr);
-  sqlite3_prepare_v2(raw, "SELECT Content FROM PLAIN WHERE Content LIKE ? LIMIT 150", -1, &like, nullptr);
+  if (!db.peerError.empty()) {
+    sqlite3_close(raw);
+    return state.SkipWithError(("the peers' tables: " + db.peerError).c_str());
+  }
+  if (sqlite3_prepare_v2(raw, "SELECT rowid, Content FROM FTS WHERE FTS MATCH ? LIMIT 150", -1, &fts, nullptr) !=
+          SQLITE_OK ||
+      sqlite3_prepare_v2(raw, "SELECT Content FROM PLAIN WHERE Content LIKE ? LIMIT 150", -1, &like, nullptr) !=
+          SQLITE_OK) {
+    const std::string error = sqlite3_errmsg(raw);
+    sqlite3_finalize(fts);
+    sqlite3_close(raw);
+    return state.SkipWithError(("the peers' queries: " + error).c_str());
+  }
   auto run = [](sqlite3_stmt* s, const std::string& value) {
     sqlite3_bind_text(s, 1, value.c_str(), -1, SQLITE_TRANSIENT);
     while (sqlite3_step(s) == SQLITE_ROW) benchmark::DoNotOptimize(sqlite3_column_text(s, 0));

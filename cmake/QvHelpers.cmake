@@ -35,6 +35,25 @@ function(qv_add_library name)
   target_link_libraries(${name} PUBLIC ${A_DEPS} PRIVATE ${A_PRIVATE_DEPS})
   target_link_options(${name} PRIVATE ${QV_LIBRARY_LINK_OPTIONS})
   set_property(GLOBAL APPEND PROPERTY QV_LIBRARIES ${name})
+  # The imported targets it links become visible everywhere once its folder
+  # is read, for the programs that link its objects (qv_add_program).
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL qv_promote_imported_links [[${name}]])")
+endfunction()
+
+function(qv_promote_imported_links lib)
+  get_target_property(links ${lib} LINK_LIBRARIES)
+  foreach(l IN LISTS links)
+    # Qt's own are found again by the program (a Qt target made global
+    # would stop Qt's packages from being found in other folders).
+    if(TARGET ${l} AND NOT l MATCHES "^Qt6::")
+      get_target_property(imported ${l} IMPORTED)
+      get_target_property(global ${l} IMPORTED_GLOBAL)
+      get_target_property(dir ${l} SOURCE_DIR)
+      if(imported AND NOT global AND dir STREQUAL CMAKE_CURRENT_SOURCE_DIR)
+        set_target_properties(${l} PROPERTIES IMPORTED_GLOBAL TRUE)
+      endif()
+    endif()
+  endforeach()
 endfunction()
 
 # qv_add_test(name SOURCES ... DEPS ...)
@@ -110,4 +129,76 @@ function(qv_add_folder_test name)
   if(sources)
     qv_add_test(${name} SOURCES ${sources} DEPS ${A_DEPS})
   endif()
+endfunction()
+
+# qv_add_program(name SOURCES ... LIBS lib...)
+# A program linked from the objects of the project libraries it uses (LIBS
+# and everything they link, found through their link libraries), not from
+# the shared libraries: at start the loader then maps and binds Qt and the
+# system's libraries only, instead of looking up tens of thousands of symbols
+# across some forty project libraries (the largest part of the editor's
+# start). Every object of every library is linked, so the registrations made
+# at static initialisation are all there, made in the libraries' order,
+# lowest first, as the loader would run them. The libraries stay shared for
+# the tests and the other programs.
+
+# The project libraries below the ones named, each after every library it
+# links (a depth-first walk of their link libraries).
+function(qv_program_closure out)
+  set(order)
+  foreach(root IN LISTS ARGN)
+    set(stack ${root})
+    set(expanded)
+    while(stack)
+      list(GET stack -1 lib)
+      if(lib IN_LIST order)
+        list(POP_BACK stack)
+        continue()
+      endif()
+      if(lib IN_LIST expanded)
+        # Every library it links is placed: it comes next.
+        list(POP_BACK stack)
+        list(APPEND order ${lib})
+        continue()
+      endif()
+      list(APPEND expanded ${lib})
+      get_target_property(links ${lib} LINK_LIBRARIES)
+      foreach(l IN LISTS links)
+        if(l MATCHES "^qv_" AND TARGET ${l} AND NOT l IN_LIST order)
+          list(APPEND stack ${l})
+        endif()
+      endforeach()
+    endwhile()
+  endforeach()
+  set(${out} ${order} PARENT_SCOPE)
+endfunction()
+
+function(qv_add_program name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  # Lowest first: a library's objects come after those of every library it uses.
+  qv_program_closure(ordered ${A_LIBS})
+  add_executable(${name} ${A_SOURCES})
+  target_compile_options(${name} PRIVATE ${QV_WARNINGS})
+  set(external)
+  foreach(lib IN LISTS ordered)
+    target_sources(${name} PRIVATE $<TARGET_OBJECTS:${lib}>)
+    target_include_directories(${name} PRIVATE $<TARGET_PROPERTY:${lib},INTERFACE_INCLUDE_DIRECTORIES>)
+    get_target_property(links ${lib} LINK_LIBRARIES)
+    foreach(l IN LISTS links)
+      if(NOT l MATCHES "^qv_" AND NOT l IN_LIST external)
+        list(APPEND external ${l})
+      endif()
+    endforeach()
+  endforeach()
+  foreach(l IN LISTS external)
+    if(l MATCHES "^Qt6::(.+)$" AND NOT TARGET ${l})
+      find_package(Qt6 REQUIRED COMPONENTS ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+  target_link_libraries(${name} PRIVATE ${external})
+  add_dependencies(${name} ${ordered})
+  # A fixed-address program has no relocations of its own to apply at start
+  # (a position-independent one of this size has some hundred thousand).
+  set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+  target_link_options(${name} PRIVATE -no-pie)
 endfunction()

@@ -66,6 +66,10 @@ TLogSettings ReadLogSettings() { return ReadLogSettings(GetFramework()->GetStore
 
 // ---- TLoggingThread ----
 
+namespace {
+constexpr uint32_t kLingerMs = 2;
+}  // namespace
+
 TLoggingThread::TLoggingThread(Ref<IInterfacedQueue> queue, std::unique_ptr<TebCodeSite> writer,
                                const std::string& eventName, TLogErrorSink sink)
     : queue_(std::move(queue)), writer_(std::move(writer)), sink_(std::move(sink)) {
@@ -114,6 +118,20 @@ void TLoggingThread::Execute() {
     if (!taken) break;
     Write(item);
     item.reset();
+    // Lingers on the stop event alone for a moment and then takes what came
+    // meanwhile: a caller that logs while this thread lingers adds its entry
+    // without waking a thread, so a steady stream of entries costs its
+    // callers no wake-up each, and a lone entry is still written at once.
+    try {
+      while (queue_->PopIntf(item, 0, nullptr)) {
+        Write(item);
+        item.reset();
+      }
+      if (stop_->WaitFor(kLingerMs) == WAIT_OBJECT_0) break;
+    } catch (const std::exception& e) {
+      Failed(e.what());
+      break;
+    }
   }
   // What was queued before the stop is still written.
   try {

@@ -1,5 +1,7 @@
 #include "messaging/mllp_server.h"
 
+#include <array>
+
 #include "hl7/hl7_datetime.h"
 #include "hl7/hl7_monitor.h"
 #include "messaging/http_server.h"
@@ -93,7 +95,7 @@ void TIdHL7Server::SendHL7(const std::string& message, THL7MessageType, std::str
     const std::string answer = client->SendSync(cipher, replyTimeoutMs_);
     if (answer.empty()) ExceptionFactory().RaiseError<EHL7CommunicationError>(this, "Connection Refused from Server");
     ReadReply(answer, reply);
-    MarkServerOnline(name_, DateTimeToHL7TS(5, true, OnlineClockNow()));
+    MarkServerOnline(name_, OnlineMark(OnlineClockNow()));
   } catch (...) {
     if (client) pool->GiveBackLLP(name_, std::move(client));
     if (handle >= 0) monitor->AddResponse(handle, reply);
@@ -101,6 +103,20 @@ void TIdHL7Server::SendHL7(const std::string& message, THL7MessageType, std::str
   }
   pool->GiveBackLLP(name_, std::move(client));
   if (handle >= 0) monitor->AddResponse(handle, reply);
+}
+
+std::string TIdHL7Server::OnlineMark(TDateTime now) {
+  // The mark is to the second: sends within one second share its text, and
+  // the zone's look-up (a file check per call) with it.
+  std::array<int, 6> second{};
+  int msec = 0;
+  DecodeDateTime(now, second[0], second[1], second[2], second[3], second[4], second[5], msec);
+  std::lock_guard<std::mutex> g(markLock_);
+  if (second != markSecond_ || markText_.empty()) {
+    markText_ = DateTimeToHL7TS(5, true, now);
+    markSecond_ = second;
+  }
+  return markText_;
 }
 
 bool LLPServerAlive(const std::string& host, int32_t port) {

@@ -6,7 +6,9 @@
 // server listens over HTTP 2000 below its MLLP port.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <mutex>
 #include <string>
 
 #include "messaging/common_server.h"
@@ -38,7 +40,15 @@ class TIdHL7Server : public TCommonServer {
   void SetReplyTimeout(int32_t milliseconds) { replyTimeoutMs_ = milliseconds; }
 
  private:
+  // The online mark's time stamp, HL7 TS to the second with the local zone.
+  std::string OnlineMark(TDateTime now);
+
   int32_t replyTimeoutMs_ = 30000;
+  // The second (year to second) whose mark was made last; sends from
+  // several threads may share the entry.
+  std::mutex markLock_;
+  std::array<int, 6> markSecond_{};
+  std::string markText_;
 };
 
 // Whether a TCP connection to the host was made within 2 s.

@@ -491,6 +491,29 @@ TEST_F(LogServiceTest, EverythingQueuedBeforeTheEndIsWrittenInOrderWithItsThread
   }
 }
 
+// While the log lives: a lone entry, a burst that comes while the writer is
+// still busy with the one before, and an entry after a quiet spell each
+// reach the file soon, in order, without waiting for the log's end.
+TEST_F(LogServiceTest, EntriesReachTheFileSoonWhetherTheyComeAloneOrInABurst) {
+  struct Stage {
+    int pauseMs;  // before the stage's entries
+    int entries;
+  } stages[] = {{0, 1}, {0, 200}, {50, 1}, {5, 3}, {200, 1}};
+  auto log = MakeRef<TebCSLog>(Settings(2));
+  int logged = 0;
+  for (const Stage& stage : stages) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(stage.pauseMs));
+    for (int i = 0; i < stage.entries; ++i) log->LogMessage(2, "S", std::to_string(logged++));
+    std::vector<TCslRecord> records;
+    for (int tries = 0; tries < 200 && records.size() < 1u + logged; ++tries) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      records = Written();
+    }
+    ASSERT_EQ(records.size(), 1u + logged) << "after the stage of " << stage.entries << " entries";
+    for (int i = 0; i < logged; ++i) ASSERT_EQ(records[1 + i].message, "S = '" + std::to_string(i) + "'");
+  }
+}
+
 // The log's file stays open while it writes, and what a killed process had
 // written reads back whole and in order.
 TEST_F(LogServiceTest, TheFileStaysOpenAndAKilledWriterLeavesWholeRecordsInOrder) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "hl7/hl7_combo_base.h"
+#include "hl7/hl7_datetime.h"
 #include "messaging/connection_manager.h"
 #include "messaging/http_server.h"
 #include "messaging/mllp_server.h"
@@ -69,6 +70,29 @@ TEST_F(MllpTest, ASendShowsTheSameStatusTextWhateverTheEngine) {
   shared_->GetStatusManager()->RemoveListener(status.get());
   EXPECT_NE(std::find(status->texts.begin(), status->texts.end(), "PGP Encrypted"), status->texts.end());
   EXPECT_EQ(std::find(status->texts.begin(), status->texts.end(), "None Encrypted"), status->texts.end());
+}
+
+// The mark of each answered send carries the clock's second: sends within
+// one second mark it alike, and the next second, or a step back, is seen.
+TEST_F(MllpTest, EachAnsweredSendMarksTheServerOnLineAtTheClocksSecond) {
+  TRawListener listener([](const std::string&) { return FramedAck(); });
+  Ref<IHL7Connect> server = LlpServer("LAB", listener.Port());
+  TDateTime now = 0;
+  SetOnlineClock([&now] { return now; });
+  const TDateTime base = EncodeDate(2026, 12, 27) + EncodeTime(10, 0, 0, 0);
+  struct Case {
+    int second, msec;
+  } cases[] = {{0, 0}, {0, 999}, {1, 0}, {1, 500}, {59, 999}, {60, 0}, {0, 10}};
+  for (const Case& c : cases) {
+    now = base + EncodeTime(0, c.second / 60, c.second % 60, c.msec);
+    std::string reply;
+    server->SendHL7(kOru, daDOZ_A, reply);
+    const std::string expected = "LAB=Y_" + DateTimeToHL7TS(5, true, now);
+    const auto entries = OnlineStatusCacheEntries();
+    EXPECT_NE(std::find(entries.begin(), entries.end(), expected), entries.end())
+        << c.second << "." << c.msec << ": " << (entries.empty() ? "" : entries[0]);
+  }
+  SetOnlineClock({});  // before now goes
 }
 
 TEST_F(MllpTest, ThreeSendsTravelFramedOverOneConnectionUntilThePoolIsReset) {
