@@ -197,8 +197,6 @@ function(qv_add_program name)
   endforeach()
   target_link_libraries(${name} PRIVATE ${external})
   add_dependencies(${name} ${ordered})
-  # A fixed-address program has no relocations of its own to apply at start
-  # (a position-independent one of this size has some hundred thousand).
-  set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
-  target_link_options(${name} PRIVATE -no-pie)
+  # Position-independent, so the program keeps address randomisation: a
+  # fixed-address one starts only a few per cent sooner.
 endfunction()
