@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QDialog>
 #include <QPointer>
 #include <QPushButton>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "../qt_test_application.h"
+#include "../small_screen_run.h"
 #include "app/archetype_preview_form.h"
 #include "archetype/ui/omx_save_dialog.h"
 #include "clinical/ui/ehr_edit_form.h"
@@ -45,6 +48,7 @@
 #include "forms/ui/select_archetype_path_form.h"
 #include "forms/ui/visualize_archetype_hl7_form.h"
 #include "framework/ui/error_dlg.h"
+#include "framework/ui/screen_fit.h"
 #include "framework/ui/help_and_search.h"
 #include "gello/ide/gello_mlm_details.h"
 #include "hl7/hl7_values.h"
@@ -70,7 +74,16 @@ TWindowCase Window(const char* name) {
   return {name, [] { return static_cast<QWidget*>(new T(nullptr)); }};
 }
 
+// The same windows on a 1366 by 768 screen at scale 2 (683 by 384 logical
+// pixels), as the program keeps them on its screen.
+TEST(ProgramWindows, EachFitsASmallScreenAtScaleTwo) {
+  if (qEnvironmentVariableIsSet(test::kSmallScreenRun)) GTEST_SKIP() << "the run on the small screen";
+  EXPECT_EQ(test::RunOnScreen("ProgramWindows.EachOpensLoadsAndCloses", 1366, 768, 2), 0)
+      << "a window does not fit (see the run's output above)";
+}
+
 TEST(ProgramWindows, EachOpensLoadsAndCloses) {
+  if (qEnvironmentVariableIsSet(test::kSmallScreenRun)) KeepWindowsOnScreen(*qApp);
   const std::vector<TWindowCase> windows = {
       // Editing model and data-type editors.
       Window<TfrmXADEdit>("Edit Address"),
@@ -137,6 +150,15 @@ TEST(ProgramWindows, EachOpensLoadsAndCloses) {
     w->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
     QTest::qWait(50);  // what loads after the window shows
+    if (qEnvironmentVariableIsSet(test::kSmallScreenRun)) {
+      // On the small screen: the window lies within it and can shrink to it.
+      const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+      const QRect at = w->frameGeometry();
+      EXPECT_TRUE(area.contains(at)) << "at " << at.x() << "," << at.y() << " " << at.width() << "x" << at.height();
+      const QSize least = w->minimumSize().expandedTo(w->minimumSizeHint());
+      EXPECT_LE(least.width(), area.width()) << "needs " << least.width() << " wide";
+      EXPECT_LE(least.height(), area.height()) << "needs " << least.height() << " high";
+    }
     if (auto* d = qobject_cast<QDialog*>(w.data()))
       d->reject();
     else
