@@ -237,7 +237,9 @@ TEST_F(EHREditor, AReloadedReferralKeepsEveryAllergysSubstance) {
   struct {
     const char* type;
     const char* substance;
-  } cases[] = {{"DA", "7980^Penicillin^SNOMED-CT"}, {"FA", "256349002^Peanut^SNOMED-CT"}, {"", "7980^Penicillin^SNOMED-CT"}};
+  } cases[] = {{"DA", "7980^Penicillin^SNOMED-CT"},
+               {"FA", "256349002^Peanut^SNOMED-CT"},
+               {"", "7980^Penicillin^SNOMED-CT"}};
   for (const auto& c : cases) {
     auto form = Form("REF");
     form->Allergies->AddHistoryItem();
