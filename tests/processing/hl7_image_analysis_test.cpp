@@ -29,6 +29,8 @@ TEST(ImageAnalysis, RunsOfIdentifiers) {
       {{kImage, kOther, kTitle, kImage}, true, 0, 0, {{-1, 0, -1}}},
       {{}, false, -1, -1, {}},
       {{kOther, "Qv_IMAGE^LN"}, false, -1, -1, {}},
+      {{kTitle, kOther, kTitle, kImage}, true, 2, 3, {{2, 3, -1}}},
+      {{kTitle, kComment, kImage, kComment}, true, 2, 3, {{-1, 2, 3}}},
   };
   for (const TRun& c : cases) {
     Ref<IHL7ImageAnalysis> a = CreateImageAnalysis();

@@ -30,6 +30,7 @@
 
 #include "clinical/image_server_discovery.h"
 #include "config/framework_config.h"
+#include "directory/ui/guarded_action.h"
 #include "framework/user_dialogs.h"
 #include "hl7/comma_text.h"
 #include "hl7/hl7_datetime.h"
@@ -245,18 +246,23 @@ TebImageClientFrame::TebImageClientFrame(QWidget* parent) : QWidget(parent) {
   lblStatus = new QLabel(this);
   layout->addWidget(lblStatus);
 
-  connect(cbxRooms, QOverload<int>::of(&QComboBox::activated), this, [this] { FillDoctors(); });
-  connect(cbxDoctor, QOverload<int>::of(&QComboBox::activated), this, [this] { FillExamDates(); });
-  connect(cbxExamDate, QOverload<int>::of(&QComboBox::activated), this, [this] { FillProcedures(); });
-  connect(cbxMedicalProcedure, QOverload<int>::of(&QComboBox::activated), this, [this] { ProcedureChanged(); });
+  // A request the server fails goes to the error box; the window stays open.
+  auto guarded = [](auto fn) { return [fn] { RunGuarded(fn); }; };
+  connect(cbxRooms, QOverload<int>::of(&QComboBox::activated), this, guarded([this] { FillDoctors(); }));
+  connect(cbxDoctor, QOverload<int>::of(&QComboBox::activated), this, guarded([this] { FillExamDates(); }));
+  connect(cbxExamDate, QOverload<int>::of(&QComboBox::activated), this, guarded([this] { FillProcedures(); }));
+  connect(cbxMedicalProcedure, QOverload<int>::of(&QComboBox::activated), this,
+          guarded([this] { ProcedureChanged(); }));
   connect(cbxReported, QOverload<int>::of(&QComboBox::activated), this, [this] {
-    ReloadProcedureList();
-    FillRooms();
+    RunGuarded([this] {
+      ReloadProcedureList();
+      FillRooms();
+    });
   });
-  connect(btnRefresh, &QPushButton::clicked, this, [this] { ReloadProcedureList(); });
-  connect(actRefreshAll, &QAction::triggered, this, [this] { FillRooms(); });
-  connect(actReconnect, &QAction::triggered, this, [this] { Reconnect(1); });
-  connect(actSelectAnother, &QAction::triggered, this, [this] { Reconnect(2); });
+  connect(btnRefresh, &QPushButton::clicked, this, guarded([this] { ReloadProcedureList(); }));
+  connect(actRefreshAll, &QAction::triggered, this, guarded([this] { FillRooms(); }));
+  connect(actReconnect, &QAction::triggered, this, guarded([this] { Reconnect(1); }));
+  connect(actSelectAnother, &QAction::triggered, this, guarded([this] { Reconnect(2); }));
   connect(actColumns, &QAction::triggered, this, [this] {
     TfrmColumnAdjuster adjuster(this);
     if (adjuster.EditColumns(columnVisible_)) ApplyColumns();
@@ -271,9 +277,9 @@ TebImageClientFrame::TebImageClientFrame(QWidget* parent) : QWidget(parent) {
   connect(tbrImageWidth, &QSlider::valueChanged, this, [this](int value) { SetThumbnailSize(value); });
   connect(grdProcedures, &QTableWidget::currentCellChanged, this,
           [this](int row, int, int previous, int) {
-            if (row != previous) CurrentRowChanged();
+            if (row != previous) RunGuarded([this] { CurrentRowChanged(); });
           });
-  connect(btnOK, &QPushButton::clicked, this, [this] { ReportedOK(); });
+  connect(btnOK, &QPushButton::clicked, this, guarded([this] { ReportedOK(); }));
   connect(btnCancel, &QPushButton::clicked, this, [this] { Cancelled(); });
 }
 

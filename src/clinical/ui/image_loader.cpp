@@ -22,9 +22,11 @@
 #include <algorithm>
 #include <ctime>
 #include <fstream>
+#include <functional>
 
 #include "clinical/ui/image_client_frame.h"
 #include "config/framework_config.h"
+#include "directory/ui/guarded_action.h"
 #include "editing/editing_model.h"
 #include "editing/ui/obr_setup.h"
 #include "framework/framework.h"
@@ -166,26 +168,29 @@ TfrmImageLoader::TfrmImageLoader(const Ref<IHL7ImageList>& Images, QWidget* pare
 
   connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(actLoadFile, &QAction::triggered, this, [this] {
+  // A file that is no picture, or any other failure of an action, goes to
+  // the error box: the form stays open with what it holds.
+  auto on = [this](QAction* action, std::function<void()> run) {
+    connect(action, &QAction::triggered, this, [run = std::move(run)] { RunGuarded(run); });
+  };
+  on(actLoadFile, [this] {
     LoadFiles(ChooseFiles(this, "Load File",
                           ToQString(GetFrameworkConfig()->GetImageImport()->GetSingleImageImportPath()),
                           "Images (*.jpg *.jpeg *.png *.bmp *.gif *.tif *.tiff);;All Files (*)", true));
   });
-  connect(actLoadDirectory, &QAction::triggered, this, [this] {
+  on(actLoadDirectory, [this] {
     const QStringList chosen =
         ChooseFiles(this, "Load Directory", ToQString(GetFrameworkConfig()->GetImageImport()->GetBulkImageImportPath()),
                     "Images (*.jpg *.jpeg *.png *.bmp *.gif *.tif *.tiff);;All Files (*)", false);
     if (!chosen.isEmpty()) LoadDirectory(chosen.front());
   });
-  connect(actDicom, &QAction::triggered, this, [this] {
-    LoadDicom(ChooseFiles(this, "Dicom", QString(), "Dicom (*.dcm);;All Files (*)", true));
-  });
-  connect(actCapture, &QAction::triggered, this, [this] { CaptureFromServer(); });
-  connect(actPaste, &QAction::triggered, this, [this] { PasteImage(); });
-  connect(actDelete, &QAction::triggered, this, [this] { DeleteSelected(); });
-  connect(actRotate, &QAction::triggered, this, [this] { RotateImage(); });
-  connect(actFlip, &QAction::triggered, this, [this] { FlipImage(); });
-  connect(actScan, &QAction::triggered, this, [this] { Scan(); });
+  on(actDicom, [this] { LoadDicom(ChooseFiles(this, "Dicom", QString(), "Dicom (*.dcm);;All Files (*)", true)); });
+  on(actCapture, [this] { CaptureFromServer(); });
+  on(actPaste, [this] { PasteImage(); });
+  on(actDelete, [this] { DeleteSelected(); });
+  on(actRotate, [this] { RotateImage(); });
+  on(actFlip, [this] { FlipImage(); });
+  on(actScan, [this] { Scan(); });
   connect(actScanning, &QAction::toggled, this, [this](bool on) {
     if (on) QMetaObject::invokeMethod(this, [this] { FillSources(); }, Qt::QueuedConnection);
     UpdateActions();

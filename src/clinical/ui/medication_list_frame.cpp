@@ -14,6 +14,7 @@
 #include "clinical/mims_interaction_checker.h"
 #include "clinical/ui/item_frame_panel.h"
 #include "clinical/ui/medication_frame.h"
+#include "directory/ui/guarded_action.h"
 #include "framework/ui/help_and_search.h"
 #include "platform/ui/qt_text.h"
 #include "terminology/ui/control_grid.h"
@@ -32,7 +33,8 @@ TfrMedicationList::TfrMedicationList(QWidget* parent) : TebItemListFrame("TebMed
   ShowMessage = [this](const std::string& text) { QMessageBox::information(this, windowTitle(), ToQString(text)); };
 
   actInteractions = ListAction(this, QStyle::SP_MessageBoxWarning, "Interactions", "actInteractions");
-  connect(actInteractions, &QAction::triggered, this, [this] { CheckInteractions(); });
+  // A refused or failed query goes to the error box; the form stays open.
+  connect(actInteractions, &QAction::triggered, this, [this] { RunGuarded([this] { CheckInteractions(); }); });
   RzToolButton3 = ListToolButton(SideLayout()->parentWidget(), actInteractions, "RzToolButton3");
   SideLayout()->insertWidget(SideLayout()->count() - 1, RzToolButton3);
   AddExpandImages();

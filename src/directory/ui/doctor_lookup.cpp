@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 
+#include "directory/ui/guarded_action.h"
 #include "editing/ui/person_lookup_hooks.h"
 #include "framework/busy_cursor.h"
 #include "framework/ui/placed_window.h"
@@ -81,12 +82,16 @@ TfrmDoctorLKU::TfrmDoctorLKU(QWidget* parent) : QDialog(parent) {
   layout->addWidget(lvDoctors, 1);
   layout->addLayout(buttons);
 
-  connect(btnLookup, &QPushButton::clicked, this, [this] { LookupAction(); });
+  // A reply's ERR or a failed send goes to the error box; the form stays open.
+  connect(btnLookup, &QPushButton::clicked, this, [this] { RunGuarded([this] { LookupAction(); }); });
   connect(btnOK, &QPushButton::clicked, this, [this] { AcceptFormAction(); });
   connect(btnCancel, &QPushButton::clicked, this, [this] { CancelAction(); });
+  connect(lvDoctors, &QTreeWidget::itemClicked, this, [this] { AcceptFormAction(); });
   connect(lvDoctors, &QTreeWidget::itemDoubleClicked, this, [this] { AcceptFormAction(); });
   connect(lvDoctors, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateActions(); });
   Edit1->installEventFilter(this);
+  // The list would take letters and Backspace for its own type-ahead.
+  lvDoctors->installEventFilter(this);
   UpdateActions();
 }
 
@@ -185,10 +190,11 @@ Ref<IRDT> TfrmDoctorLKU::GetDoctor() {
 }
 
 bool TfrmDoctorLKU::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == Edit1 && event->type() == QEvent::KeyPress) {
-    auto* key = static_cast<QKeyEvent*>(event);
+  if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
+  auto* key = static_cast<QKeyEvent*>(event);
+  if (watched == Edit1) {
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-      if (!Edit1->text().isEmpty()) LookupAction();
+      if (!Edit1->text().isEmpty()) RunGuarded([this] { LookupAction(); });
       return true;  // the Enter is swallowed
     }
     if (key->key() == Qt::Key_Escape) {
@@ -196,31 +202,36 @@ bool TfrmDoctorLKU::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
   }
+  if (watched == lvDoctors && FormKey(*key)) return true;
   return QDialog::eventFilter(watched, event);
 }
 
-void TfrmDoctorLKU::keyPressEvent(QKeyEvent* event) {
-  const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-  if (plain && event->key() == Qt::Key_Backspace) {
+bool TfrmDoctorLKU::FormKey(const QKeyEvent& event) {
+  const bool plain = !(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+  if (plain && event.key() == Qt::Key_Backspace) {
     Edit1->clear();
     lvDoctors->clear();
     rows_.clear();
     results_ = false;
     Edit1->setFocus();
     UpdateActions();
-    return;
+    return true;
   }
-  if (plain && event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z) {
-    Edit1->setText(Edit1->text() + QChar('a' + (event->key() - Qt::Key_A)));
+  if (plain && event.key() >= Qt::Key_A && event.key() <= Qt::Key_Z) {
+    Edit1->setText(Edit1->text() + QChar('a' + (event.key() - Qt::Key_A)));
     Edit1->setFocus();
     Edit1->setCursorPosition(static_cast<int>(Edit1->text().size()));
-    return;
+    return true;
   }
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+  if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) {
     AcceptFormAction();
-    return;
+    return true;
   }
-  QDialog::keyPressEvent(event);
+  return false;
+}
+
+void TfrmDoctorLKU::keyPressEvent(QKeyEvent* event) {
+  if (!FormKey(*event)) QDialog::keyPressEvent(event);
 }
 
 void TfrmDoctorLKU::showEvent(QShowEvent* event) {

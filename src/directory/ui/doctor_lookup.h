@@ -55,6 +55,9 @@ class TfrmDoctorLKU : public QDialog {
 
  private:
   void UpdateActions();
+  // The keys the form answers outside the search box: Backspace, a letter,
+  // Enter. False for any other key.
+  bool FormKey(const QKeyEvent& event);
   bool results_ = false;
   bool busy_ = false;
   int accepted_ = -1;

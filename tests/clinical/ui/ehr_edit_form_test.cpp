@@ -235,6 +235,39 @@ TEST_F(EHREditor, NilKnownWritesOneAllergyAndReloadsChecked) {
   EXPECT_EQ(Field(written[0], 3), "7980^Penicillin^SNOMED-CT");
 }
 
+// A referral opened again keeps every allergy as it came, whatever its
+// type: loading a food allergy's type must not clear its substance as a
+// user's switch to "FA" does.
+TEST_F(EHREditor, AReloadedReferralKeepsEveryAllergysSubstance) {
+  struct {
+    const char* type;
+    const char* substance;
+  } cases[] = {{"DA", "7980^Penicillin^SNOMED-CT"},
+               {"FA", "256349002^Peanut^SNOMED-CT"},
+               {"", "7980^Penicillin^SNOMED-CT"}};
+  for (const auto& c : cases) {
+    auto form = Form("REF");
+    form->Allergies->AddHistoryItem();
+    TfrAllergies* allergy = form->Allergies->Item(0);
+    allergy->edAllergyType->SetSelectedCode(c.type);
+    const auto parts = Split(c.substance, '^');
+    allergy->edAllergyTo->SetValue(MakeRef<TDefaultCE>(parts[0], parts[1], parts[2]));
+    const auto first = Segments(Built(*form), "AL1");
+    ASSERT_EQ(first.size(), 1u) << c.type;
+    EXPECT_EQ(Field(first[0], 2), c.type);
+    EXPECT_EQ(Field(first[0], 3), c.substance) << c.type;
+
+    auto back = Reloaded(Built(*form));
+    ASSERT_EQ(back->Allergies->GetItemCount(), 1) << c.type;
+    TfrAllergies* loaded = back->Allergies->Item(0);
+    EXPECT_EQ(loaded->edAllergyType->GetSelectedCode(), c.type);
+    const auto again = Segments(Built(*back), "AL1");
+    ASSERT_EQ(again.size(), 1u) << c.type << ": the allergy was dropped";
+    EXPECT_EQ(Field(again[0], 2), c.type);
+    EXPECT_EQ(Field(again[0], 3), c.substance) << c.type;
+  }
+}
+
 TEST_F(EHREditor, AResultCarriesOnlyTheHistory) {
   auto form = Form("ORU");
   form->edProviders->LoadPRD(Provider());

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
@@ -202,6 +204,36 @@ TEST_F(ImageClient, ClosingWhileFetchesRunDetachesAndAFailingServerGivesTheContr
     window.reject();
   });
   EXPECT_FALSE(ShowImageClient(list));
+  EXPECT_EQ(list->Count(), 0);
+}
+
+// The server going away after the window opened: choosing a room, a
+// refresh and OK each report the failure in the error box, and the window
+// stays open and usable.
+TEST_F(ImageClient, ARequestThatFailsAfterOpeningGoesToTheErrorBox) {
+  Ref<IHL7ImageList> list = MakeRef<THL7ImageList>();
+  SetImageClientShownHook([&](TfrmQvImageClient& window) {
+    TebImageClientFrame* frame = window.Frame();
+    frame->WaitForImages(20000);
+    server.reset();
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"room", [&] { emit frame->cbxRooms->activated(0); }},
+        {"refresh", [&] { frame->btnRefresh->click(); }},
+        {"refresh all", [&] { frame->actRefreshAll->trigger(); }},
+        {"OK", [&] { frame->btnOK->click(); }},
+    };
+    for (const auto& [name, step] : steps) {
+      shown.clear();
+      EXPECT_NO_THROW(step()) << name;
+      EXPECT_EQ(shown.size(), 1u) << name;
+      EXPECT_TRUE(frame->cbxRooms->isEnabled()) << name;
+      EXPECT_TRUE(window.isVisible()) << name;
+    }
+    window.reject();
+  });
+  bool accepted = true;
+  EXPECT_NO_THROW(accepted = ShowImageClient(list));
+  EXPECT_FALSE(accepted);
   EXPECT_EQ(list->Count(), 0);
 }
 

@@ -262,6 +262,44 @@ TEST_F(ImageLoader, CancelDropsTheAddedImagesOnly) {
   EXPECT_EQ(model.GetImages()->Count(), 4);
 }
 
+// A file that is no picture, met by "Load File" or "Load Directory", goes to
+// the error box; the form stays open with what loaded before it, and Cancel
+// still drops every image added.
+TEST_F(ImageLoader, AFileThatIsNoPictureIsReportedAndTheFormStaysOpen) {
+  std::vector<std::string> errors;
+  TUserDialogs dialogs = GetUserDialogs();
+  dialogs.showError = [&](const std::string& text) { errors.push_back(text); };
+  SetUserDialogs(dialogs);
+  const QString good = Jpg("a.jpg");
+  const fs::path bad = dir / "b.jpg";
+  std::ofstream(bad) << "no picture";
+  struct {
+    const char* action;
+    QStringList chosen;
+  } cases[] = {{"Load File", {good, QString::fromStdString(bad.string())}}, {"Load Directory", {good}}};
+  for (const auto& c : cases) {
+    errors.clear();
+    THL7EditingModel model;
+    model.GetImages()->Add(model.GetImages()->NewImage());
+    SetImageFileChooser([&](const QString&, const QString&, const QString&, bool) { return c.chosen; });
+    int loadedBeforeCancel = -1;
+    SetImageLoaderShownHook([&](TfrmImageLoader& form) {
+      QAction* action = c.action == std::string("Load File") ? form.actLoadFile : form.actLoadDirectory;
+      action->trigger();
+      loadedBeforeCancel = form.lbImages->count();
+      form.reject();
+    });
+    bool accepted = true;
+    EXPECT_NO_THROW(accepted = LoadReportImages(model)) << c.action;
+    EXPECT_FALSE(accepted);
+    SetImageFileChooser({});
+    EXPECT_EQ(loadedBeforeCancel, 2) << c.action << ": the picture before the bad file is kept";
+    ASSERT_EQ(errors.size(), 1u) << c.action;
+    EXPECT_NE(errors[0].find("b.jpg"), std::string::npos) << errors[0];
+    EXPECT_EQ(model.GetImages()->Count(), 1) << c.action;
+  }
+}
+
 TEST_F(ImageLoader, TheSaneTestDeviceGivesAScannedDocument) {
   auto form_ = std::make_unique<TfrmImageLoader>(images);
   TfrmImageLoader& form = *form_;

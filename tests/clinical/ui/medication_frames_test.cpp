@@ -22,6 +22,7 @@
 #include "editing/editing_model.h"
 #include "editing/ui/hl7_combos.h"
 #include "editing/ui/hl7_date_edit.h"
+#include "framework/user_dialogs.h"
 #include "hl7/hl7_lookup_tables.h"
 #include "hl7/hl7_values.h"
 #include "processing/ref_handler.h"
@@ -248,6 +249,27 @@ TEST_F(MedicationFrames, EmptyEntriesGoBeforeSavingAndOneDrugHasNoInteractions) 
   EXPECT_EQ(peer.Sends(), sends) << "one drug was sent for a check";
   EXPECT_EQ(messages, (std::vector<std::string>{"No Drug Interactions reported from MIMS"}));
   EXPECT_EQ(list->memInteractions->toPlainText(), "No Drug Interactions reported from MIMS");
+  EXPECT_TRUE(pages.empty());
+}
+
+// The drug database refusing the interaction query: the error box says so,
+// nothing leaves the action for the event loop, and the summary stays.
+TEST_F(MedicationFrames, ARefusedInteractionCheckGoesToTheErrorBox) {
+  Typed("Panadol");
+  Typed("Amoxil");
+  peer.SetRules({{"MIMS_Interactions",
+                  "MSH|^~\\&|MIMS|SRV|||20261228||VQR^Q01|R2|P|2.3.1\rMSA|AE|1\rERR|^^^207&Interactions closed"}});
+  std::vector<std::string> errors;
+  const TUserDialogs saved = GetUserDialogs();
+  TUserDialogs dialogs = saved;
+  dialogs.showError = [&](const std::string& text) { errors.push_back(text); };
+  SetUserDialogs(dialogs);
+  EXPECT_NO_THROW(list->actInteractions->trigger());
+  SetUserDialogs(saved);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("Interactions closed"), std::string::npos) << errors[0];
+  EXPECT_EQ(list->memInteractions->toPlainText(), "Interactions:");
+  EXPECT_TRUE(messages.empty());
   EXPECT_TRUE(pages.empty());
 }
 

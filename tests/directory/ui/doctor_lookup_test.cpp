@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
 
 #include "directory/directory_peer.h"
+#include "framework/user_dialogs.h"
 #include "platform/ui/qt_text.h"
 #include "qt_test_application.h"
 
@@ -74,6 +76,68 @@ TEST(DoctorLookup, RowsAreNamesAndProviderNumbersAndTheAcceptedOneIsTheDoctor) {
   }
   EXPECT_FALSE(form.IsBusy());
   EXPECT_TRUE(form.btnLookup->isEnabled());
+}
+
+// After a search the list has the focus: the form's keys still reach the
+// search box from there, and a click on a row accepts it.
+TEST(DoctorLookup, KeysOnTheListGoToTheSearchBoxAndAClickAccepts) {
+  TDirectoryPeer peer({{"PROVIDERS", kRows}});
+  struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    std::string text;  // the search box afterwards
+    int rows;
+    int result;
+  } cases[] = {
+      {Qt::Key_J, Qt::NoModifier, "smithj", 2, -1},
+      {Qt::Key_J, Qt::ShiftModifier, "smithj", 2, -1},
+      {Qt::Key_Backspace, Qt::NoModifier, "", 0, -1},
+      {Qt::Key_Return, Qt::NoModifier, "smith", 2, QDialog::Accepted},
+  };
+  for (const auto& c : cases) {
+    TfrmDoctorLKU form;
+    form.Edit1->setText("smith");
+    form.LookupAction();
+    ASSERT_EQ(form.lvDoctors->topLevelItemCount(), 2);
+    form.setResult(-1);
+    QKeyEvent press(QEvent::KeyPress, c.key, c.mods, c.key == Qt::Key_J ? "j" : "");
+    QApplication::sendEvent(form.lvDoctors, &press);
+    EXPECT_EQ(FromQString(form.Edit1->text()), c.text) << c.key;
+    EXPECT_EQ(form.lvDoctors->topLevelItemCount(), c.rows) << c.key;
+    EXPECT_EQ(form.result(), c.result) << c.key;
+  }
+
+  TfrmDoctorLKU form;
+  form.Edit1->setText("smith");
+  form.LookupAction();
+  form.setResult(-1);
+  // A press makes the row current, the release reports the click.
+  QTreeWidgetItem* second = form.lvDoctors->topLevelItem(1);
+  form.lvDoctors->setCurrentItem(second);
+  emit form.lvDoctors->itemClicked(second, 0);
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  EXPECT_EQ(form.GetDoctor()->GetColumnValue(0), "0555551H");
+}
+
+// The Execute button and Enter show a reply's ERR in the error box and the
+// form stays usable; nothing escapes into the event loop.
+TEST(DoctorLookup, AnErrorOfTheButtonOrEnterGoesToTheErrorBox) {
+  TDirectoryPeer peer({{"PROVIDERS", kHead + "\rQAK|Q|OK\rERR|^^^207&Provider table closed"}});
+  const TUserDialogs saved = GetUserDialogs();
+  std::vector<std::string> errors;
+  TUserDialogs dialogs = saved;
+  dialogs.showError = [&](const std::string& text) { errors.push_back(text); };
+  SetUserDialogs(dialogs);
+  TfrmDoctorLKU form;
+  form.Edit1->setText("smith");
+  EXPECT_NO_THROW(form.btnLookup->click());
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  EXPECT_NO_THROW(QApplication::sendEvent(form.Edit1, &enter));
+  SetUserDialogs(saved);
+  EXPECT_EQ(errors, (std::vector<std::string>{"Provider table closed", "Provider table closed"}));
+  EXPECT_FALSE(form.IsBusy());
+  EXPECT_TRUE(form.btnLookup->isEnabled());
+  EXPECT_EQ(peer.Requests().size(), 2u);
 }
 
 TEST(DoctorLookup, ExecuteGivesTheChosenDoctorAsAnXCNAndNothingAfterCancel) {
