@@ -320,20 +320,30 @@ void TfraSharedServers::AddServer(TServerWizardRun run) {
 
 void TfraSharedServers::Save() {
   made_.clear();
+  edited_.clear();
   TConfigPage::Save();
 }
 
 void TfraSharedServers::Cancel() {
-  if (made_.empty()) return;
+  if (made_.empty() && edited_.empty()) return;
   {
     Ref<IFramework> fw = Framework();
     Ref<ISync> sync = fw->GetSync();
     Ref<IebSharedStorage> shared = fw->GetSharedStorage();
     TebWriteLock<ISync> lock(*sync);
     for (const std::string& name : made_) shared->EraseSection(TCommonServer::SectionName(name));
+    // An edited entry gets back what it held.
+    for (const auto& [section, lines] : edited_) {
+      shared->EraseSection(section);
+      for (const std::string& line : lines) {
+        const size_t eq = line.find('=');
+        shared->WriteString(section, line.substr(0, eq), eq == std::string::npos ? std::string() : line.substr(eq + 1));
+      }
+    }
     shared->UpdateFile();
   }
   made_.clear();
+  edited_.clear();
   Refill({});
 }
 
@@ -343,6 +353,14 @@ void TfraSharedServers::EditServer() {
   Ref<IHL7Connect> connection = CreateServerByName(FromQString(item->text()), Framework());
   TEntryWizardServer entry(connection);
   if (!RunWizard(TServerWizardRun::Edit, entry)) return;
+  // What the entry held before the page changed it first, for Cancel.
+  const std::string section = TCommonServer::SectionName(connection->GetServerName());
+  if (edited_.find(section) == edited_.end()) {
+    Ref<IFramework> fw = Framework();
+    Ref<ISync> sync = fw->GetSync();
+    TebReadLock<ISync> lock(*sync);
+    fw->GetSharedStorage()->ReadSectionValues(section, edited_[section]);
+  }
   entry.Server().Save();
   Refill(connection->GetServerName());
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <map>
 #include <vector>
 
 #include "config_ui/config_page.h"
@@ -114,7 +115,7 @@ class TfraSharedServers : public TConfigPage {
   void Load() override;
   void Store() override {}
   // The servers are written as each wizard finishes; the editor's OK keeps
-  // them, its Cancel takes back the ones added since.
+  // them, its Cancel takes back the ones added and the edits made since.
   void Save() override;
   void Cancel() override;
 
@@ -127,6 +128,8 @@ class TfraSharedServers : public TConfigPage {
 
   bool loaded_ = false;
   std::vector<std::string> made_;
+  // The sections of entries edited since, as they were before ("key=value").
+  std::map<std::string, std::vector<std::string>> edited_;
   Ref<IHL7Connect> selected_;
   std::unique_ptr<TEntryWizardServer> shown_;
   QWidget* summary_ = nullptr;

@@ -183,6 +183,23 @@ TEST_F(ServerSetupPage, TheEditorsCancelTakesBackTheServersAdded) {
   editor.Cancel();
   EXPECT_TRUE(Sections("KEPT"));
   EXPECT_EQ(Listed(), (std::vector<std::string>{"ALPHA", "KEPT"}));
+  // An edit is taken back by Cancel too, twice over the same entry included.
+  std::vector<std::string> before, after;
+  shared_->GetSharedStorage()->ReadSectionValues("SERVERS\\ALPHA", before);
+  for (const char* address : {"10.0.0.33", "10.0.0.44"}) {
+    OnWizard([address](TfrmWizardContainer& d) {
+      Find<TFWizardServerAddress>(d)->AddressEdit()->setText(address);
+      d.NextButton()->click();
+      return int(QDialog::Accepted);
+    });
+    page_->Servers()->setCurrentRow(0);
+    page_->EditButton()->click();
+  }
+  ASSERT_EQ(shared_->GetSharedStorage()->ReadString("SERVERS\\ALPHA", "HOSTNAME", ""), "10.0.0.44");
+  editor.Cancel();
+  EXPECT_EQ(shared_->GetSharedStorage()->ReadString("SERVERS\\ALPHA", "HOSTNAME", ""), "10.0.0.1");
+  shared_->GetSharedStorage()->ReadSectionValues("SERVERS\\ALPHA", after);
+  EXPECT_EQ(after, before);
 }
 
 TEST_F(ServerSetupPage, EditingShowsThePagesOfTheEntrysKind) {
