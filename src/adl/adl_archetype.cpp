@@ -195,8 +195,11 @@ class TEHRArchetype : public TebInterfacedObject, public IArchetype, public ITre
     b.Append("concept  ");
     if (concept_) concept_->WriteADL(b);
     b.AppendLine("");
-    b.AppendLine("description");
-    if (description_) description_->WriteADL(b, 1, "1.2");
+    // The section is optional, but a heading with nothing below it is not.
+    if (description_ && description_->Count() > 0) {
+      b.AppendLine("description");
+      description_->WriteADL(b, 1, "1.2");
+    }
     b.AppendLine("definition");
     if (definition_) definition_->WriteADL(b, 1, OntologyManager());
     b.AppendLine("ontology");

@@ -233,7 +233,10 @@ void TADLFactory::CreatedADL() { dadl_ = std::make_unique<TdADL>(); }
 
 void TADLFactory::SetOccurrences(int kind, int32_t first, int32_t second) {
   TcADLStackItem& item = CurrentItem();
-  Assert(item.occurrences == nullptr, "Occurrences is not nil");
+  // An object may carry both occurrences and cardinality; only a second of
+  // the same kind is wrong.
+  std::unique_ptr<TOccurrences>& slot = occurrencesTarget_ == 1 ? item.occurrences : item.cardinality;
+  Assert(slot == nullptr, "Occurrences is not nil");
   std::unique_ptr<TOccurrences> o;
   switch (kind) {
     case 0: o = std::make_unique<TOccurrences>(first); break;
@@ -244,8 +247,7 @@ void TADLFactory::SetOccurrences(int kind, int32_t first, int32_t second) {
     case 2: o = std::make_unique<TRangeOccurrences>(first, second); break;
     default: throw std::runtime_error("Unknown Occurrences type");
   }
-  if (occurrencesTarget_ == 1) item.occurrences = std::move(o);
-  else item.cardinality = std::move(o);
+  slot = std::move(o);
 }
 
 void TADLFactory::PushcADLStackItem() { items_.push_back(std::make_unique<TcADLStackItem>()); }

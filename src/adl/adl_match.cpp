@@ -192,7 +192,16 @@ void TStringListMatch::WriteMatchData(TXMLNode& node) {
   for (const std::string& s : strings_) node.AddChild("item")->AddAttribute("value", s);
 }
 
+// Written as ADL has it: each code in brackets, its terminology (when
+// there is one) before "::".
 std::string TOrdinalChoice::ConstraintText() {
+  std::vector<std::string> t;
+  for (const TLine& l : lines_)
+    t.push_back(std::to_string(l.ordinal) + "|[" + (l.nameSpace.empty() ? "" : l.nameSpace + "::") + l.code + "]");
+  return Join(t, ", ");
+}
+
+std::string TOrdinalChoice::ValueText() {
   std::vector<std::string> t;
   for (const TLine& l : lines_) t.push_back(std::to_string(l.ordinal) + "|" + l.nameSpace + "::" + l.code);
   return Join(t, ", ");

@@ -140,7 +140,11 @@ class TNumericalComparison : public TMatch {
 class TRegexMatch : public TMatch {
  public:
   TRegexMatch(std::string pattern, TcADLMatchType type) : TMatch(std::move(pattern)), type_(type) {}
-  std::string ConstraintText() override { return "/" + text_ + "/"; }
+  // The pattern as read keeps its delimiters; one given bare gets slashes.
+  std::string ConstraintText() override {
+    const bool delimited = !text_.empty() && (text_.back() == '/' || text_.back() == '^');
+    return delimited ? text_ : "/" + text_ + "/";
+  }
   TcADLMatchType MatchType() const override { return type_; }
   // The pattern without the slashes at either end.
   std::string ValueText() override;
@@ -190,7 +194,7 @@ class TOrdinalChoice : public TMatch {
   explicit TOrdinalChoice(std::vector<TLine> lines) : lines_(std::move(lines)) {}
   std::string ConstraintText() override;
   TcADLMatchType MatchType() const override { return TcADLMatchType::mtOrdinalChoice; }
-  std::string ValueText() override { return ConstraintText(); }
+  std::string ValueText() override;
   void WriteZDE(IZDEMatchFields& zde) override;
   void WriteMatchData(TXMLNode& node) override;
   const std::vector<TLine>& Lines() const { return lines_; }

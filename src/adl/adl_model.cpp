@@ -4,6 +4,7 @@
 
 #include "adl/adl_match.h"
 #include "adl/adl_utils.h"
+#include "archetype/adl_strings.h"
 #include "platform/sys_exceptions.h"
 #include "platform/text_case.h"
 #include "util/string_utils.h"
@@ -270,7 +271,7 @@ std::string TdADLLeaf::ValueText() const {
     for (size_t i = 0; i < valueStrings_->size(); ++i) {
       if (i) r += ", ";
       const std::string& s = (*valueStrings_)[i];
-      r += s == "..." ? s : "\"" + s + "\"";
+      r += s == "..." ? s : ADLQuoted(s);
     }
     return r;
   }
@@ -292,7 +293,10 @@ void TdADLLeaf::WriteADL(TStringBuffer& b, int indent, const std::string& versio
   WriteHead(b, indent, version, pos, level);
   if (valueType_ != 9) {
     b.Append(" = <");
-    b.Append(valueType_ == 0 ? "\"" + ValueText() + "\"" : ValueText());
+    // Quotes escaped and an interval between its bars, as the reader wants them.
+    if (valueType_ == 0) b.Append(ADLQuoted(ValueText()));
+    else if (valueType_ == 12) b.Append("|" + ValueText() + "|");
+    else b.Append(ValueText());
     b.Append(">");
   }
   b.AppendLine("");
@@ -470,6 +474,12 @@ void TcADLStatement::WriteADL(TStringBuffer& b, int indent, IADLTermSource* term
   if (match_->IsSimple()) {
     // A use_node's name text already says "use_node TYPE".
     match_->WriteADL(b, indent, cardinalityFlags_);
+    return;
+  }
+  if (children_.empty() && match_->MatchType() == TcADLMatchType::mtObject) {
+    // An object with nothing inside is written bare: the readers refuse an
+    // empty "matches { }".
+    b.AppendLine("");
     return;
   }
   b.Append(" matches");

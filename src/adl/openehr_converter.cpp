@@ -153,7 +153,19 @@ class TOpenEHRtoXMLNative : public TebInterfacedObject, public IOpenEHRtoXMLNati
       TdADLStatement* s = nullptr;
       return d->FindStatement(name, key, s) ? s : nullptr;
     };
-    if (TdADLStatement* s = find("author")) AddTextChild(*out.AddChild("author"), "idNumber", ValueOf(s));
+    // An author entry as the archetype XML keeps it ("name:e-mail" in one
+    // text, as the export writes it).
+    if (TdADLStatement* s = find("author")) {
+      TXMLNode& author = *out.AddChild("author");
+      AddTextChild(author, "idNumber", ValueOf(s));
+      const std::string entry = ValueOf(s);
+      if (!entry.empty()) {
+        const size_t colon = entry.find(':');
+        TXMLNode& item = *author.AddChild("item");
+        item.AddAttribute("name", entry.substr(0, colon));
+        item.AddAttribute("email", colon == std::string::npos ? "" : entry.substr(colon + 1));
+      }
+    }
     if (TdADLStatement* s = find("submission")) {
       TXMLNode& submission = *out.AddChild("submission");
       if (TdADLStatement* o = Child(s, "organisation"))
@@ -271,7 +283,10 @@ class TOpenEHRtoXMLNative : public TebInterfacedObject, public IOpenEHRtoXMLNati
           size_t b = 0, e = range.size();
           while (b < e && range[b] == '|') ++b;
           while (e > b && range[e - 1] == '|') --e;
-          item.AddAttribute("range", range.substr(b, e - b));
+          // The model keeps a magnitude range as low "-" high.
+          std::string interval = range.substr(b, e - b);
+          if (const size_t dots = interval.find(".."); dots != std::string::npos) interval.replace(dots, 2, "-");
+          item.AddAttribute("range", interval);
         }
       }
     }

@@ -135,6 +135,11 @@ const TPropertyTable& TIntegerListData::PropertyTable() {
   return t;
 }
 
+// The class name the default writes reads back as no constraint at all.
+void TIntegerRangeData::WriteADL(TStringBuffer& buffer, int indent) {
+  Line(buffer, indent, "value matches {|" + std::to_string(rangeLow_) + ".." + std::to_string(rangeHigh_) + "|}");
+}
+
 void TExtendedRangeData::WriteADL(TStringBuffer& buffer, int indent) {
   Line(buffer, indent, "value matches {|" + RealText(rangeLow_) + ".." + RealText(rangeHigh_) + "|}");
 }
@@ -241,11 +246,15 @@ const TPropertyTable& TCountData::PropertyTable() {
   return t;
 }
 
-void TAnyData::WriteADL(TStringBuffer& buffer, int indent) {
+void TDomainDataType::WriteAnyTextADL(TStringBuffer& buffer, int indent) {
   Line(buffer, indent, "value matches {");
   Line(buffer, indent + 1, "TEXT matches {*}");
   Line(buffer, indent, "}");
 }
+
+void TAnyData::WriteADL(TStringBuffer& buffer, int indent) { WriteAnyTextADL(buffer, indent); }
+
+void TStringData::WriteADL(TStringBuffer& buffer, int indent) { WriteAnyTextADL(buffer, indent); }
 
 const TPropertyTable& TAnyData::PropertyTable() {
   using C = TAnyData;
@@ -411,6 +420,16 @@ std::string TOrdinalData::GetPanelClassName() {
       return "TCodedOrdinalRadioArchetypePanel";
   }
   NewDisplayStyle();
+}
+
+void TOrdinalData::WriteADL(TStringBuffer& buffer, int indent) {
+  std::string choices;
+  for (int i = 0; i < ordinalList_.GetCount(); ++i) {
+    const TOrdinalItem& item = ordinalList_.GetItem(i);
+    choices += (i ? ", " : "") + std::to_string(item.Value) + "|[" +
+               (item.Namespace.empty() ? "local" : item.Namespace) + "::" + item.Code + "]";
+  }
+  Line(buffer, indent, "value matches {" + choices + "}");
 }
 
 const TPropertyTable& TOrdinalData::PropertyTable() {

@@ -97,6 +97,8 @@ class TDomainDataType : public TADLBase {
 
  protected:
   static void Line(TStringBuffer& buffer, int tabs, std::string_view text);
+  // Any text: the ADL of free text, which has no kind of its own.
+  static void WriteAnyTextADL(TStringBuffer& buffer, int indent);
   // The name of the constraint's element; empty writes nothing.
   virtual const char* XMLName() const { return ""; }
   // The content of the constraint's element.
@@ -174,6 +176,7 @@ class TIntegerRangeData : public TNumericalData {
   std::string GetDataClassName() override { return "TINTArchetypeData"; }
   std::string GetPanelClassName() override { return "TINTArchetypePanel"; }
   std::string GetGELLOType() override { return "INTEGER"; }
+  void WriteADL(TStringBuffer& buffer, int indent) override;
   QV_PUBLISHES()
 
  private:
@@ -381,6 +384,7 @@ class TStringData : public TStringGroupData {
   const std::string& GetMatchValue() const { return matchValue_; }
   void SetMatchValue(std::string v) { matchValue_ = std::move(v); }
   std::string GetPanelClassName() override { return "TStringArchetypePanel"; }
+  void WriteADL(TStringBuffer& buffer, int indent) override;
   QV_PUBLISHES()
 
  private:
@@ -502,6 +506,7 @@ class TOrdinalData : public TDomainDataType {
   std::string GetGELLOType() override { return "CODEDVALUE"; }
   std::string GetDataClassName() override;
   std::string GetPanelClassName() override;
+  void WriteADL(TStringBuffer& buffer, int indent) override;
   QV_PUBLISHES()
 
  private:

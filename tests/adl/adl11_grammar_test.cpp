@@ -147,7 +147,7 @@ TEST(ADL11Grammar, EveryProductionParsesAndWritesBack) {
       {"at0014", TcADLMatchType::mtExtendedList, "1.5, 2.5"},
       {"at0015", TcADLMatchType::mtExtendedrange, "|0.5..1.5|"},
       {"at0016", TcADLMatchType::mtAny, "\"*\""},
-      {"at0017", TcADLMatchType::mtRegex, "//[a-z]+//"},
+      {"at0017", TcADLMatchType::mtRegex, "/[a-z]+/"},
       {"at0018", TcADLMatchType::mtBoolean, "TRUE"},
       {"at0020", TcADLMatchType::mtBoolean, "TRUE, FALSE"},
       {"at0021", TcADLMatchType::mtCharacter, "'[xyz]'"},
@@ -156,7 +156,7 @@ TEST(ADL11Grammar, EveryProductionParsesAndWritesBack) {
       {"at0034", TcADLMatchType::mtDuration, "PT1H"},
       {"at0035", TcADLMatchType::mtDuration, "P1DT2H"},
       {"at0036", TcADLMatchType::mtReferenceSection, "[local::at0040, at0041]"},
-      {"at0037", TcADLMatchType::mtOrdinalChoice, "0|local::at0042, 1|::at0043"},
+      {"at0037", TcADLMatchType::mtOrdinalChoice, "0|[local::at0042], 1|[at0043]"},
   };
   for (const Case& c : cases) {
     TMatch* m = value(c.code);

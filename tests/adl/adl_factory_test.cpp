@@ -113,13 +113,17 @@ TEST(ADLFactory, RegistersOccurrencesAndAssertions) {
   f->SetOccurrencesTarget(1);
   f->SetOccurrences(2, 0, 1);
   f->SetOccurrencesTarget(0);
+  f->SetOccurrences(0, 3, 0);  // cardinality beside the occurrences
+  f->SetOccurrencesTarget(1);
   try {
-    f->SetOccurrences(0, 3, 0);  // the test looks at the occurrences for both targets
+    f->SetOccurrences(0, 3, 0);  // a second occurrences
     FAIL();
   } catch (const EAssertionFailed& e) {
     EXPECT_NE(std::string(e.what()).find("Occurrences is not nil"), std::string::npos);
   }
   EXPECT_THROW(f->SetOccurrences(7, 0, 0), EAssertionFailed);
+  f->SetOccurrencesTarget(0);
+  EXPECT_THROW(f->SetOccurrences(0, 2, 0), EAssertionFailed);  // a second cardinality
   f->PushcADLStackItem();
   f->SetOccurrencesTarget(1);
   EXPECT_THROW(f->SetOccurrences(7, 0, 0), std::runtime_error);
@@ -210,7 +214,7 @@ TEST(ADLArchetype, TreeAndText) {
   EXPECT_EQ(t->ChildItem(2)->Caption(0), "Description");
   EXPECT_THROW(t->ChildItem(6), std::runtime_error);
   EXPECT_EQ(a->AsADL(),
-            "archetype  openEHR-EHR-OBSERVATION.x.v1\r\nconcept  [at0000]\r\ndescription\r\ndefinition\r\nontology\r\n");
+            "archetype  openEHR-EHR-OBSERVATION.x.v1\r\nconcept  [at0000]\r\ndefinition\r\nontology\r\n");
 }
 
 }  // namespace

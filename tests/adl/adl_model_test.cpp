@@ -78,14 +78,16 @@ TEST(ADLMatches, ConstraintAndValueTexts) {
       {std::make_unique<TCharacter>("abc"), "'[abc]'", "abc"},
       {std::make_unique<TDuration>("PT1H"), "PT1H", "PT1H"},
       {std::make_unique<TNumericalComparison>(5, 0), "|>= 5|", ">= 5"},
-      {std::make_unique<TRegexMatch>("/a.b/", TcADLMatchType::mtRegex), "//a.b//", "a.b"},
+      {std::make_unique<TRegexMatch>("/a.b/", TcADLMatchType::mtRegex), "/a.b/", "a.b"},
       {std::make_unique<TDateMatch>("FULL"), "TDateMatch", "FULL"},
       {std::make_unique<TDateTimeMatch>("MIN"), "TDateTimeMatch", "MIN"},
       {std::make_unique<TStringListMatch>(quoted), "\"say \"\"hi\"\"\", \"b\"", "say \"hi\", b"},
       {std::make_unique<TOrdinalChoice>(std::vector<TOrdinalChoice::TLine>{{"local", "at1", 1}, {"local", "at2", 2}}),
-       "1|local::at1, 2|local::at2", "1|local::at1, 2|local::at2"},
+       "1|[local::at1], 2|[local::at2]", "1|local::at1, 2|local::at2"},
       {std::make_unique<TObjectmatch>(""), "", ""},
       {std::make_unique<TAllowArchetypeMatch>("x"), "x", "x"},
+      // A pattern given without its slashes gets them once.
+      {std::make_unique<TRegexMatch>("a.b", TcADLMatchType::mtRegex), "/a.b/", "a.b"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.m->ConstraintText(), c.constraint) << c.m->ClassName();

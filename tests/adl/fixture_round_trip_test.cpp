@@ -7,10 +7,15 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
+#include "adl/adl_factory.h"
 #include "adl/openehr_converter.h"
+#include "archetype/archetype.h"
 #include "archetype/archetype_collection.h"
+#include "archetype/cen_adl_writer.h"
+#include "xml/xml_doc.h"
 
 namespace qv {
 namespace {
@@ -76,6 +81,90 @@ TEST(FixtureRoundTrip, EveryArchetypeCollectionSavesTwiceToTheSameBytes) {
     EXPECT_EQ(SavedAgain(first), first) << file;
   }
   EXPECT_GE(collections, 6);
+}
+
+// What the program writes as ADL reads back through its own ADL reader (the
+// one "Open" uses) to the same archetype: the parsed archetype's text, and
+// the CEN ADL of the editor's "Export as ADL". "The same archetype" is
+// compared as the archetype XML both readings convert to, and as the ADL
+// text written again from what was read. What ADL does not carry (the HL7
+// side of a native archetype) is not compared; written text is normalised
+// once (layout, "1" occurrences left out), so the second writing equals the
+// first.
+
+// An archetype without a submission date is dated when it is converted, so
+// that date is left out of the comparison.
+std::string ArchetypeXML(const Ref<IArchetype>& archetype) {
+  TXMLDoc document;
+  CreateOpenEHRtoXMLNative()->Convert(archetype, document);
+  Ref<IArchetypeCollection> c(new TArchetypeCollection);
+  c->LoadFromDoc(document, "converted.xml");
+  std::string xml = c->GetXML();
+  if (archetype->AsADL().find("date = <") == std::string::npos)
+    xml = std::regex_replace(xml, std::regex("<date>[^<]*</date>"), "<date />");
+  return xml;
+}
+
+// The fixture of every production holds constraints whose written text no
+// reader takes (date and time patterns, use_node paths, invariants); it is
+// read and written by the grammar tests, not round-tripped.
+bool RoundTrips(const fs::path& file) { return file.filename() != "every_production.adl"; }
+
+TEST(ADLRoundTrip, EveryReadableADLFixtureReadsBackFromItsOwnText) {
+  const fs::path tests = fs::path(QV_SOURCE_DIR) / "tests";
+  int files = 0, read = 0;
+  for (const fs::path& dir : {tests / "adl" / "data", tests / "data" / "adl"})
+    for (const fs::path& file : FilesIn(dir, ".adl")) {
+      ++files;
+      if (!RoundTrips(file)) continue;
+      Ref<IArchetype> original;
+      try {
+        original = LoadADLText(ReadFile(file), "Autodetect");
+      } catch (const std::exception&) {
+        continue;  // ADL 1.4, which neither reader takes
+      }
+      ++read;
+      const std::string written = original->AsADL();
+      Ref<IArchetype> again;
+      try {
+        again = LoadADLText(written, "Autodetect");
+      } catch (const std::exception& e) {
+        ADD_FAILURE() << file << ": " << e.what() << "\n" << written;
+        continue;
+      }
+      EXPECT_EQ(again->AsADL(), written) << file;
+      EXPECT_EQ(ArchetypeXML(again), ArchetypeXML(original)) << file;
+    }
+  EXPECT_GE(files, 17);
+  EXPECT_GE(read, 2);  // the project's own ADL files
+}
+
+TEST(ADLRoundTrip, EveryShippedArchetypeExportedAsADLOpensAsTheSameArchetype) {
+  int archetypes = 0;
+  for (const fs::path& file : FilesIn(fs::path(QV_SOURCE_DIR) / "resources" / "archetypes", ".xml")) {
+    Ref<IArchetypeCollection> shipped(new TArchetypeCollection);
+    shipped->LoadFromString(ReadFile(file), file.string());
+    for (int i = 0; i < shipped->GetCount(); ++i) {
+      ++archetypes;
+      const std::string exported = CreateCENADLWriter()->WriteToString(shipped->GetArchetype(i));
+      Ref<IArchetypeCollection> opened;
+      try {
+        CreateOpenEHRtoXMLNative()->ConvertToCollection(exported, "opened.xml", opened);
+      } catch (const std::exception& e) {
+        ADD_FAILURE() << file << ": " << e.what() << "\n" << exported;
+        continue;
+      }
+      ASSERT_EQ(opened->GetCount(), 1) << file;
+      TArchetype* reopened = opened->GetArchetype(0);
+      EXPECT_EQ(reopened->GetArchetypeID(), shipped->GetArchetype(i)->GetArchetypeID());
+      const std::string again = CreateCENADLWriter()->WriteToString(reopened);
+      EXPECT_EQ(again, exported) << file;
+      Ref<IArchetypeCollection> twice;
+      CreateOpenEHRtoXMLNative()->ConvertToCollection(again, "opened.xml", twice);
+      EXPECT_EQ(twice->GetXML(), opened->GetXML()) << file;
+    }
+  }
+  EXPECT_GE(archetypes, 3);
 }
 
 }  // namespace

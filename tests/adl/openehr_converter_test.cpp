@@ -87,7 +87,7 @@ TEST(OpenEHRConverter, WritesTheArchetypeAsTheTablesSay) {
   EXPECT_EQ(choices->GetAttribute("property"), "mass");
   ASSERT_EQ(choices->Children()->ElementList().size(), 2u);  // two units, in order
   EXPECT_EQ(choices->Children()->ElementList()[0]->GetAttribute("units"), "kg");
-  EXPECT_EQ(choices->Children()->ElementList()[0]->GetAttribute("range"), "0..500");
+  EXPECT_EQ(choices->Children()->ElementList()[0]->GetAttribute("range"), "0-500");
   EXPECT_EQ(choices->Children()->ElementList()[1]->GetAttribute("units"), "lb");
   EXPECT_FALSE(choices->Children()->ElementList()[1]->HasAttribute("range"));
   EXPECT_EQ(Text(Find(mass, {"quantity", "defaultIndex"})), "-1");

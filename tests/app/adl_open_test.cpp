@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTreeView>
 
 #include "app/app_test_support.h"
 #include "app/archetype_editor_form.h"
@@ -10,6 +11,7 @@
 #include "app/archetype_tree_model.h"
 #include "app/collection_files.h"
 #include "archetype/archetype.h"
+#include "archetype/cen_adl_writer.h"
 #include "archetype/data_item.h"
 #include "framework/mem_ini_file.h"
 #include "framework/storage_base.h"
@@ -119,6 +121,27 @@ TEST_F(ADLOpenTest, TheLibraryImportsADLFolders) {
   ASSERT_EQ(text->GetCount(), 1);
   EXPECT_EQ(text->GetArchetype(0)->GetArchetypeID(), "openEHR-EHR-CLUSTER.t.v1");
   EXPECT_EQ(text->GetFileName(), "t.xml");
+}
+
+// "Export as ADL" writes what "Open" reads back: every shipped archetype,
+// exported from the form and opened again, is the same archetype.
+TEST_F(ADLOpenTest, AnArchetypeExportedAsADLOpensAgain) {
+  for (const char* name : {"CEN-CDAI.v1.xml", "CEN-LegacyHistory.v1.xml", "CEN-PatientHistory.v1.xml"}) {
+    SCOPED_TRACE(name);
+    Open(fs::path(QV_SOURCE_DIR) / "resources" / "archetypes" / name);
+    ASSERT_NE(form->Collection(), nullptr);
+    const std::string id = form->Collection()->GetArchetype(0)->GetArchetypeID();
+    form->Tree()->setCurrentIndex(form->TreeModel()->index(0, 0));
+    prompt->files.push_back(Path("exported.adl").string());
+    prompt->answers.push_back(true);  // the file of the one before is replaced
+    form->Action("actADLExport")->trigger();
+    const std::string exported = CreateCENADLWriter()->WriteToString(form->Collection()->GetArchetype(0));
+    Open(Path("exported.adl"));
+    EXPECT_TRUE(prompt->messages.empty()) << (prompt->messages.empty() ? "" : prompt->messages[0]);
+    ASSERT_EQ(form->Collection()->GetCount(), 1);
+    EXPECT_EQ(form->Collection()->GetArchetype(0)->GetArchetypeID(), id);
+    EXPECT_EQ(CreateCENADLWriter()->WriteToString(form->Collection()->GetArchetype(0)), exported);
+  }
 }
 
 }  // namespace

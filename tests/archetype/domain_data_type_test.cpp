@@ -228,8 +228,23 @@ std::string ADLOf(TDomainDataType& d, int indent) {
 }
 
 TEST_F(ArchetypeFixture, ConstraintsAsADL) {
+  // Free text is written as the any-text constraint, which reads back.
   TStringData s(nullptr, nullptr);
-  EXPECT_EQ(ADLOf(s, 2), "\t\tvalue matches {TStringData}\r\n");
+  EXPECT_EQ(ADLOf(s, 2), "\t\tvalue matches {\r\n\t\t\tTEXT matches {*}\r\n\t\t}\r\n");
+  TIntegerListData list(nullptr, nullptr);
+  EXPECT_EQ(ADLOf(list, 2), "\t\tvalue matches {TIntegerListData}\r\n");
+  TIntegerRangeData range(nullptr, nullptr);
+  range.SetRangeLow(-100);
+  range.SetRangeHigh(1100);
+  EXPECT_EQ(ADLOf(range, 1), "\tvalue matches {|-100..1100|}\r\n");
+  TOrdinalData ordinal(nullptr, nullptr);
+  TOrdinalItem& none = ordinal.GetOrdinalList()->Add();
+  none.Code = "at0032";
+  none.Namespace = "local";
+  TOrdinalItem& some = ordinal.GetOrdinalList()->Add();
+  some.Code = "at0033";
+  some.Value = 2;
+  EXPECT_EQ(ADLOf(ordinal, 1), "\tvalue matches {0|[local::at0032], 2|[local::at0033]}\r\n");
   TExtendedRangeData x(nullptr, nullptr);
   x.SetRangeLow(1.5);
   EXPECT_EQ(ADLOf(x, 1), "\tvalue matches {|1.5..2147483647|}\r\n");
