@@ -182,6 +182,11 @@ std::unique_ptr<TArchetypeNode> TArchetypedMessageReader::SegmentNode(THL7Transl
 }
 
 void TArchetypedMessageReader::Read(THL7Translator& Translator, std::shared_ptr<TArchetypeSegmentSource> Source) {
+  // Refused before anything is cleared: the tree read before stays.
+  const int count = Translator.GetSegmentCount();
+  if (count > kMaxResultSegments)
+    throw EResultTooLarge("The result has " + std::to_string(count) + " segments, more than the " +
+                          std::to_string(kMaxResultSegments) + " a result may hold: it is not read");
   archetypeIndex_.clear();
   obrList_.clear();
   medicationOrders_.clear();
@@ -191,7 +196,6 @@ void TArchetypedMessageReader::Read(THL7Translator& Translator, std::shared_ptr<
   msh_ = nullptr;
   placeholderCount_ = 0;
   source_ = std::move(Source);
-  const int count = Translator.GetSegmentCount();
   if (count == 0) return;
   const std::string first = Translator.GetSegmentName(0);
   Assert(first == "MSH", "Expecting MSH but found " + first);

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -136,6 +137,16 @@ inline constexpr int64_t kMaxPlaceholders = 100000;
 class ESubIDOutOfRange : public std::out_of_range {
  public:
   using std::out_of_range::out_of_range;
+};
+
+// A message of more segments is refused with EResultTooLarge before any
+// node is made: a real result has a few hundred, and a reply of a hundred
+// thousand tiny OBX would take many seconds to read.
+inline constexpr int32_t kMaxResultSegments = 32768;
+
+class EResultTooLarge : public std::length_error {
+ public:
+  using std::length_error::length_error;
 };
 
 class TArchetypedMessageReader : public TebInterfacedObject, public IArchetypedMessageReader {

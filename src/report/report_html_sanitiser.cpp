@@ -247,6 +247,10 @@ bool IsListPart(std::string_view upper) { return upper == "LI" || upper == "DT" 
 constexpr int kMaxTables = 4;
 constexpr int kMaxLists = 8;
 constexpr size_t kMaxElements = 32;
+// Every element kept costs the viewer a block or a format to match against
+// the page's style sheet and lay out: past this many in one observation
+// (table rows and cells, list items aside) the tags are left out too.
+constexpr size_t kMaxKept = 4096;
 
 // The position after the end tag of `upper` at or after `from`, compared
 // without regard to case; npos when there is none.
@@ -287,6 +291,14 @@ class TElementStack {
       if (!selfClosing) ++skipped_[upper];
       return;
     }
+    if (!IsTablePart(upper) && !IsListPart(upper)) {
+      if (kept_ >= kMaxKept) {
+        tooMany_ = true;
+        if (!selfClosing) ++skipped_[upper];
+        return;
+      }
+      ++kept_;
+    }
     Write(written, attributes);
     if (selfClosing) {
       out_ += "</" + std::string(written) + ">";
@@ -314,6 +326,9 @@ class TElementStack {
   void CloseAll() {
     PopTo(0);
     if (flattened_) out_ += "<p><i>Deeper nesting of this observation is shown without its layout.</i></p>";
+    if (tooMany_)
+      out_ += "<p><i>Beyond its first " + std::to_string(kMaxKept) +
+              " elements this observation is shown without its layout.</i></p>";
   }
 
  private:
@@ -381,7 +396,8 @@ class TElementStack {
   std::vector<TOpen> open_;
   std::map<std::string, size_t> skipped_;
   int tables_ = 0, lists_ = 0;
-  bool flattened_ = false;
+  size_t kept_ = 0;
+  bool flattened_ = false, tooMany_ = false;
 };
 
 }  // namespace

@@ -126,8 +126,7 @@ std::string TRTF2Qv::Convert(const std::string& rtf) {
   // last may be cut too (a value of 140 read as 14): the text says so.
   if (GetDepth() > 0) {
     if (!text.empty() && text.back() != '\n') text += "\r\n";
-    text += "[The rich text ends inside " + std::to_string(GetDepth()) + " open group" +
-            (GetDepth() > 1 ? "s" : "") + ": it was cut short]";
+    text += RTFCutShortNote(GetDepth());
   }
   return text;
 }

@@ -55,6 +55,11 @@ int RTFHexValue(std::string_view pair) {
   return value;
 }
 
+std::string RTFCutShortNote(int32_t openGroups) {
+  return "[The rich text ends inside " + std::to_string(openGroups) + " open group" + (openGroups > 1 ? "s" : "") +
+         ": it was cut short]";
+}
+
 std::string TrimLayoutSpace(std::string_view text) {
   const size_t b = text.find_first_not_of(" \t\r\n");
   if (b == std::string_view::npos) return {};

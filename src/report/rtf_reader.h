@@ -41,6 +41,9 @@ int RTFHexValue(std::string_view pair);
 // The text without blanks, tabs and line breaks at either end (bold markers
 // and other control characters stay).
 std::string TrimLayoutSpace(std::string_view text);
+// The line that tells the reader a rich text ended inside open groups, and
+// so was cut short.
+std::string RTFCutShortNote(int32_t openGroups);
 
 class TebRTFReader : public TObject {
  public:

@@ -22,9 +22,16 @@ Ref<IRDT> FreeStandingRow() {
 
 TebValueSet::TebValueSet(const Ref<IRDT>& Row) : row_(Row ? Row : FreeStandingRow()) {}
 
-std::string TebValueSet::GetColumn(int Column) { return row_->GetColumnValue(Column); }
+TebValueSet::TebValueSet(std::shared_ptr<THL7ComboBase> Rows, int32_t Index) : rows_(std::move(Rows)), index_(Index) {}
 
-void TebValueSet::SetColumn(int Column, const std::string& Text) { row_->SetColumnValue(Column, Text); }
+Ref<IRDT> TebValueSet::Row() {
+  // The message's pool lends a segment object that nobody else holds.
+  return row_ ? row_ : As<IRDT>(rows_->GetHL7Decoder().GetSegment(index_));
+}
+
+std::string TebValueSet::GetColumn(int Column) { return Row()->GetColumnValue(Column); }
+
+void TebValueSet::SetColumn(int Column, const std::string& Text) { Row()->SetColumnValue(Column, Text); }
 
 int32_t TebValueSet::GetMemberID() {
   const std::string text = GetColumn(1);
@@ -51,10 +58,11 @@ std::string TebValueSet::ContentDigest(const Ref<IRDT>& Row) {
 }
 
 bool TebValueSet::CopyValueTo(TebValueSet& Target) {
-  if (ContentDigest(row_) == ContentDigest(Target.row_)) return false;
+  const Ref<IRDT> source = Row(), target = Target.Row();
+  if (ContentDigest(source) == ContentDigest(target)) return false;
   const std::string setName = Target.GetColumn(0), id = Target.GetColumn(1), revision = Target.GetColumn(2),
                     provider = Target.GetColumn(5), type = Target.GetColumn(4);
-  CopyRDT(row_, Target.row_);
+  CopyRDT(source, target);
   Target.SetColumn(0, setName);
   Target.SetColumn(1, id);
   Target.SetColumn(2, revision);
@@ -68,21 +76,20 @@ std::vector<Ref<TebValueSet>> TebValueSet::MembersOf(const std::vector<Ref<IRDT>
   // Parsed once as one text, the rows stay text until a member reads them.
   std::string text = "MSH|^~\\&|\r";
   for (const auto& row : Rows) text += THL7ComboBase::SegmentToText("RDT", row) + "\r";
-  THL7ComboBase combo;
-  combo.SetMessageText(text);
+  auto combo = std::make_shared<THL7ComboBase>();
+  combo->SetMessageText(text);
   // A column written again replaces all of its old components.
-  combo.GetHL7Message().SetRewritable(true);
+  combo->GetHL7Message().SetRewritable(true);
   std::vector<Ref<TebValueSet>> members;
   members.reserve(Rows.size());
-  THL7MsgTranslator& rows = combo.GetHL7Decoder();
-  for (int32_t i = 1, n = rows.GetSegmentCount(); i < n; ++i)
-    members.push_back(MakeRef<TebValueSet>(As<IRDT>(rows.GetSegment(i))));
+  for (int32_t i = 1, n = combo->GetHL7Decoder().GetSegmentCount(); i < n; ++i)
+    members.push_back(Ref<TebValueSet>(new TebValueSet(combo, i)));
   return members;
 }
 
 Ref<TebValueSet> TebValueSet::CloneMember() {
   Ref<TebValueSet> copy = MakeRef<TebValueSet>();
-  CopyRDT(row_, copy->row_);
+  CopyRDT(Row(), copy->row_);
   copy->MemberKey = MemberKey;
   return copy;
 }

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@
 #include "platform/interfaced.h"
 
 namespace qv {
+
+class THL7ComboBase;
 
 class IebValueSet : public virtual IInterface {
  public:
@@ -76,9 +79,9 @@ class TebValueSet : public TebInterfacedObject,
   // Clone as the class: a row of its own, the same MemberKey, unchanged.
   Ref<TebValueSet> CloneMember();
   // Members with rows of their own copied from Rows, all held in one
-  // message: a member costs its row's text and a segment object, not a
-  // message of its own (a large value set would take a hundred times its
-  // reply).
+  // message: a member costs its row's text, not a message or a segment
+  // object of its own (a large value set would take many times its reply);
+  // a member's row is read through a view the message lends.
   static std::vector<Ref<TebValueSet>> MembersOf(const std::vector<Ref<IRDT>>& Rows);
 
   TebValueSetChange ChangeState = vscUnchanged;
@@ -90,7 +93,7 @@ class TebValueSet : public TebInterfacedObject,
   Ref<IHL7CE> AsCE() override { return Ref<IHL7CE>(static_cast<IHL7CE*>(this)); }
   Ref<IHL7HD> AsHD() override { return Ref<IHL7HD>(static_cast<IHL7HD*>(this)); }
   Ref<IHL7PL> AsPL() override { return Ref<IHL7PL>(static_cast<IHL7PL*>(this)); }
-  Ref<IRDT> GetRow() override { return row_; }
+  Ref<IRDT> GetRow() override { return Row(); }
   std::string GetValueType() override { return GetColumn(4); }
   std::string GetLabel() override { return GetColumn(3); }
   std::string GetColumn(int Column) override;
@@ -154,7 +157,12 @@ class TebValueSet : public TebInterfacedObject,
   void SetLocationDescription(const std::string& V) override { SetColumn(28, V); }
 
  private:
-  Ref<IRDT> row_;
+  TebValueSet(std::shared_ptr<THL7ComboBase> Rows, int32_t Index);
+  Ref<IRDT> Row();
+
+  Ref<IRDT> row_;                       // a row of its own, else
+  std::shared_ptr<THL7ComboBase> rows_;  // the message its row is in
+  int32_t index_ = 0;
 };
 
 }  // namespace qv

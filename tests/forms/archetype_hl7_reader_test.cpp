@@ -7,8 +7,11 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 
 #include "forms/archetype_hl7_reader.h"
 #include "forms/hl7_msg_intf_to_translator.h"
@@ -279,13 +282,20 @@ size_t HeapBytes() {
 // A megabyte of observations holds its text and a small node a line, not a
 // segment object a line: the tree stays within twenty times its input, and
 // its nodes still give their segments, placed and replaced as before.
-TEST(ArchetypedMessageReader, ALargeResultTakesLittleMoreThanItsText) {
+// A result of OBR groups, each an archetype of 20 values and one replaced,
+// of at least the bytes given.
+std::string LargeResult(size_t bytes) {
   std::string text = kMSH + "\r";
-  for (int k = 1; text.size() < 1000000; ++k) {
+  for (int k = 1; text.size() < bytes; ++k) {
     text += kOBR + "\r" + ArchetypeOBX("1") + "\r";
     for (int j = 1; j <= 20; ++j) text += OBX("1." + std::to_string(j), "value " + std::to_string(k * 100 + j)) + "\r";
     text += OBX("1.3", "replaced " + std::to_string(k)) + "\r";
   }
+  return text;
+}
+
+TEST(ArchetypedMessageReader, ALargeResultTakesLittleMoreThanItsText) {
+  const std::string text = LargeResult(1000000);
   const size_t before = HeapBytes();
   Ref<IArchetypedMessageReader> r = CreateArchetypedMessageReader();
   r->ReadHL7String(text, 0);
@@ -305,6 +315,29 @@ TEST(ArchetypedMessageReader, ALargeResultTakesLittleMoreThanItsText) {
   ASSERT_TRUE(r->FindArchetypedDataNode(kArchetype, "1.5", node, 1));
   EXPECT_EQ(node->GetOBX()->GetObservation_Value(0), "value 205");
   EXPECT_EQ(node, archetype.GetChild(4));
+}
+
+// 4.25 MB of tiny OBX is refused at once with the limit it passed, from a
+// text and from a file alike, and the result read before stays.
+TEST(ArchetypedMessageReader, AResultOfMoreSegmentsThanTheLimitIsRefusedAndTheOpenOneStays) {
+  const std::string huge = LargeResult(4250000);
+  const fs::path file = fs::temp_directory_path() / ("forms_reader_huge_" + std::to_string(::getpid()) + ".oru");
+  std::ofstream(file, std::ios::binary) << huge;
+  Ref<IArchetypedMessageReader> r = CreateArchetypedMessageReader();
+  const std::map<std::string, std::function<void()>> reads{
+      {"text", [&] { r->ReadHL7String(huge, 0); }},
+      {"file", [&] { r->ReadHL7File(file.string(), 0); }},
+  };
+  for (const auto& [name, read] : reads) {
+    SCOPED_TRACE(name);
+    r->ReadHL7String(Message({kMSH, kOBR, OBX("1", "kept")}), 0);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_THAT(ErrorOf(read), HasSubstr("segments, more than the 32768 a result may hold"));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    ASSERT_EQ(r->GetNodeCount(), 1);
+    EXPECT_EQ(r->GetNode(0)->GetChild(0)->GetOBX()->GetObservation_Value(0), "kept");
+  }
+  fs::remove(file);
 }
 
 class ReaderFiles : public ::testing::Test {

@@ -209,6 +209,44 @@ TEST_F(OfflineTest, OnlyAnAcknowledgementOfTheSentMessageReleasesItsFile) {
   }
 }
 
+// The process's resident memory in bytes: now (VmRSS), or its peak since
+// the last reset (VmHWM).
+size_t ResidentBytes(const std::string& field) {
+  std::ifstream in("/proc/self/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(field + ":", 0) == 0) return std::stoull(line.substr(field.size() + 1)) * 1024;
+  return 0;
+}
+
+// A peer decides a reply's size: 57 MiB of 10 million tiny segments fits
+// the frame limit, but the relay refuses it before parsing it, says why,
+// keeps the result as ".Failed", and the process's memory stays a small
+// multiple of the reply.
+TEST_F(OfflineTest, AReplyOfMillionsOfTinySegmentsIsRefusedWithinBoundedMemory) {
+  std::string flood = "MSH|^~\\&|HUB|HOSP|QV|LAB|20261227||ACK^R01|A1|P|2.3.1\rMSA|AA|MSG0001\r";
+  flood.reserve(flood.size() + 60000000);
+  for (int i = 0; i < 10000000; ++i) flood += "NTE|1\r";
+  TRawListener peer([frame = "\x0b" + flood + "\x1c\r"](const std::string&) { return frame; });
+  PointLabAt(peer.Port());
+  auto events = MakeRef<TStatusEvents>();
+  Ref<IStatusManager> status = shared_->GetStatusManager();
+  status->AddListener(events.get());
+  std::ofstream("/proc/self/clear_refs") << "5";  // the peak counts from here
+  const size_t before = ResidentBytes("VmRSS");
+  Ref<TServerProxy> proxy = Proxy();
+  proxy->Enqueue(kOru, "LAB");
+  EXPECT_TRUE(Within(30000, [&] { return proxy->GetQueueCount() == 0; }));
+  const size_t growth = ResidentBytes("VmHWM") - before;
+  status->RemoveListener(events.get());
+  EXPECT_LT(growth, 12 * flood.size()) << growth / 1048576 << " MiB for a reply of " << flood.size() / 1048576
+                                        << " MiB";
+  EXPECT_TRUE(Files(".HL7").empty());
+  ASSERT_EQ(Files(".Failed").size(), 1u);
+  EXPECT_EQ(Read(Files(".Failed")[0]), kOru);
+  std::lock_guard<std::mutex> g(events->lock);
+  EXPECT_EQ(events->events, std::vector<std::string>{"14 The message has 10000003 segments, more than its size allows"});
+}
+
 // A queued file that cannot be decrypted is set aside once; the result
 // queued behind it still goes.
 TEST_F(OfflineTest, AnUnreadableQueuedFileIsSetAsideAndTheQueueGoesOn) {

@@ -434,6 +434,38 @@ TEST(ReportHTMLSanitiser, NestingIsFlattenedPastAFewLevelsWithANote) {
   EXPECT_EQ(SanitiseReportHTML("<table><tr><td>shallow</td></tr></table>").find(note), std::string::npos);
 }
 
+// Thousands of sibling blocks cost the viewer seconds to match and lay
+// out: past the first 4096 elements of an observation the tags are left out,
+// the text stays, balanced, with a note; a table's rows and cells are not
+// counted, and an observation within the limit gets no note.
+TEST(ReportHTMLSanitiser, ElementsPastTheLimitOfAnObservationAreFlattenedWithANote) {
+  const std::string note = "Beyond its first 4096 elements this observation is shown without its layout.";
+  struct TCase {
+    const char* what;
+    std::string html;
+    const char* counted;
+    size_t kept;
+    bool noted;
+  } cases[] = {
+      {"20,000 windows", Repeated("<div class=\"window\">x</div>", 20000), "<div>", 4096, true},
+      {"20,000 unclosed paragraphs", Repeated("<p>x", 20000), "<p>", 4096 + 1, true},  // and the note's
+      {"self-closed spans", Repeated("<span/>x", 5000), "<span>", 4096, true},
+      {"a wide table", "<table>" + Repeated("<tr><td>x</td><td>y</td></tr>", 3000) + "</table>", "<td>", 6000,
+       false},
+      {"4095 blocks and the bold after", Repeated("<div>x</div>", 4095), "<div>", 4095, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string out = SanitiseReportHTML(c.html + "<b>after</b>");
+    EXPECT_EQ(CountOf(out, c.counted), c.kept);
+    EXPECT_EQ(CountOf(out, "x"), CountOf(c.html, "x"));
+    EXPECT_NE(out.find("after"), std::string::npos);
+    EXPECT_EQ(out.find(note) != std::string::npos, c.noted);
+    const std::string name = std::string(c.counted).substr(1, std::string(c.counted).size() - 2);
+    EXPECT_EQ(CountOf(out, "<" + name + ">"), CountOf(out, "</" + name + ">"));
+  }
+}
+
 TEST(ReportHTMLSanitiser, DroppedElementsCostOnePassOverTheText) {
   // Each dropped element once searched an upper-cased copy of the whole rest
   // of the text; the bound only guards against that, far above one pass.

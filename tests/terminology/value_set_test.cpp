@@ -1,6 +1,8 @@
 // Value-set members over their RDT rows: the views that share columns, the
 // set name's case, the numbers, what counts as a change of content, clones.
 #include <gtest/gtest.h>
+
+#include <functional>
 #include <malloc.h>
 
 #include "hl7/hl7_combo_base.h"
@@ -155,17 +157,31 @@ TEST(ValueSetMember, MembersOfAReplyOwnTheirRowsInOneMessage) {
   EXPECT_EQ(members[0]->GetLabel(), "Lipids");
   EXPECT_TRUE(TebValueSet::MembersOf({}).empty());
 
-  std::string text = header;
-  for (int i = 0; i < 10000; ++i)
-    text += "RDT|LABS|" + std::to_string(i) + "|4|Lipids " + std::to_string(i) + "|CE||||||||||||||||LIP|Lipid panel|L\r";
-  const size_t rowBytes = text.size() - header.size();
-  const size_t before = HeapBytes();
-  members = TebValueSet::MembersOf(ReplyRows(text));
-  for (const auto& m : members) m->MemberKey = m->GetLabel();
-  const size_t held = HeapBytes() - before;
-  ASSERT_EQ(members.size(), 10000u);
-  EXPECT_EQ(members[9999]->MemberKey, "Lipids 9999");
-  EXPECT_LT(held, 25 * rowBytes) << held << " bytes for " << rowBytes;
+  // The members of a large reply take a small multiple of their rows' bytes,
+  // short rows and long ones alike.
+  const struct {
+    const char* name;
+    std::function<std::string(int)> row;
+  } shapes[] = {
+      {"a coded member",
+       [](int i) { return "RDT|LABS|" + std::to_string(i) + "|4|Lipids " + std::to_string(i) + "|CE||||||||||||||||LIP|Lipid panel|L"; }},
+      {"a short ward", [](int i) { return "RDT|WARDS|" + std::to_string(i) + "|0|W" + std::to_string(i) + "|PL"; }},
+      {"a long label", [](int i) { return "RDT|LABS|" + std::to_string(i) + "|0|" + std::string(400, 'x') + "|ST"; }},
+  };
+  for (const auto& shape : shapes) {
+    SCOPED_TRACE(shape.name);
+    std::string text = header;
+    for (int i = 0; i < 9000; ++i) text += shape.row(i) + "\r";
+    const size_t rowBytes = text.size() - header.size();
+    members.clear();
+    const size_t before = HeapBytes();
+    members = TebValueSet::MembersOf(ReplyRows(text));
+    for (const auto& m : members) m->MemberKey = m->GetLabel();
+    const size_t held = HeapBytes() - before;
+    ASSERT_EQ(members.size(), 9000u);
+    EXPECT_EQ(members[8999]->GetMemberID(), 8999);
+    EXPECT_LT(held, 20 * rowBytes) << held << " bytes for " << rowBytes;
+  }
 }
 
 }  // namespace

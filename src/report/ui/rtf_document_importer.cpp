@@ -1,5 +1,6 @@
 #include "report/ui/rtf_document_importer.h"
 
+#include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextDocument>
 #include <QTextTableFormat>
@@ -52,6 +53,14 @@ void TRTFDocumentImporter::Import(const std::string& rtf, QTextDocument& documen
   };
   try {
     Parse(rtf);
+    // A text cut short may end in a cut value (140 read as 14): its last
+    // paragraph says so, wherever the document is shown or measured.
+    if (GetDepth() > 0) {
+      QTextCursor end(&document);
+      end.movePosition(QTextCursor::End);
+      if (end.block().length() > 1) end.insertBlock(QTextBlockFormat(), QTextCharFormat());
+      end.insertText(ToQString(RTFCutShortNote(GetDepth())), QTextCharFormat());
+    }
   } catch (...) {
     finish();
     throw;

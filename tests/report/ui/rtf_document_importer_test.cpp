@@ -106,7 +106,9 @@ TEST_F(RTFDocumentImporterTest, HostileTablesStayBounded) {
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(t->columns(), TRTFDocumentImporter::MaxColumns);
   EXPECT_EQ(t->rows(), 201);
-  EXPECT_EQ(doc.lastBlock().text(), "deep");
+  // 50,000 groups are never closed: the text was cut short after "deep".
+  EXPECT_EQ(doc.lastBlock().previous().text(), "deep");
+  EXPECT_EQ(doc.lastBlock().text(), "[The rich text ends inside 50000 open groups: it was cut short]");
 }
 
 TEST_F(RTFDocumentImporterTest, ManyFormatChangesInOneParagraphCostOnePass) {
@@ -145,6 +147,33 @@ TEST_F(RTFDocumentImporterTest, ManyFormatChangesInOneParagraphCostOnePass) {
     }
   }
   EXPECT_EQ(Import("{\\rtf1 a\\b b\\b0 c}").firstBlock().text(), "abc");
+}
+
+// A text that ends inside open groups was cut short, and its last value may
+// be cut too: the document's last paragraph says so, in plain text, and a
+// whole text gets no such line.
+TEST_F(RTFDocumentImporterTest, ATextCutInsideOpenGroupsEndsWithANote) {
+  const struct {
+    const char* rtf;
+    const char* plain;
+  } cases[] = {
+      {"{\\rtf1 Sodium 140}", "Sodium 140"},
+      {"{\\rtf1 Sodium 14", "Sodium 14\n[The rich text ends inside 1 open group: it was cut short]"},
+      {"{\\rtf1 Sodium 140\\par{\\b Pota",
+       "Sodium 140\nPota\n[The rich text ends inside 2 open groups: it was cut short]"},
+      {"{\\rtf1 {\\*\\fldinst x", "[The rich text ends inside 2 open groups: it was cut short]"},
+      {"{\\rtf1 \\trowd\\cellx1000 \\intbl Na\\cell 14",
+       "\nNa\n14\n[The rich text ends inside 1 open group: it was cut short]"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rtf);
+    QTextDocument& doc = Import(c.rtf);
+    EXPECT_EQ(doc.toPlainText().toStdString(), c.plain);
+    const QTextBlock last = doc.lastBlock();
+    EXPECT_EQ(last.charFormat().fontWeight(), QFont::Normal);
+    for (auto it = last.begin(); !it.atEnd(); ++it) EXPECT_FALSE(it.fragment().charFormat().font().bold());
+  }
+  EXPECT_GT(RTFDocumentHeight("{\\rtf1 Sodium 14", 400), RTFDocumentHeight("{\\rtf1 Sodium 14}", 400));
 }
 
 TEST_F(RTFDocumentImporterTest, TheHeightGrowsWithTheText) {
