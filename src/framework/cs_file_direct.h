@@ -10,6 +10,7 @@
 //   w.LogNamedText(25, "Caption", "text");   // writes Site1.csl
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <stdexcept>
@@ -148,7 +149,11 @@ class TebCSFileDirect : public TebCodeSite {
   int32_t GetMaxSize() const { return maxSize_; }
   void SetMaxSize(int32_t kilobytes) { maxSize_ = kilobytes; }
   int32_t GetMaxParts() const { return maxParts_; }
-  void SetMaxParts(int32_t parts) { maxParts_ = parts; }
+  // At most kMaxLogParts: each rotation walks every part name, so a stored
+  // count in the millions would stall the log thread (and the program's
+  // end, which waits for it).
+  static constexpr int32_t kMaxLogParts = 999;
+  void SetMaxParts(int32_t parts) { maxParts_ = std::min(parts, kMaxLogParts); }
 
   // The file of a part: Path itself for one part, else Path with the number
   // before its extension ("Site2.csl").

@@ -226,8 +226,9 @@ TSQLPerformanceLog::TSQLPerformanceLog() {
     database = global->ReadString("DATABASE", "PATH", "");
     // An empty setting is no folder: the default stands.
     if (std::string set = global->ReadString("GENERAL", "SQL_LOG", ""); !set.empty()) folder_ = set;
-    // Stand-in for the configuration's server parameters.
-    prefix_ = global->ReadString("SERVER", "FILE_PREFIX", "");
+    // Stand-in for the configuration's server parameters. The prefix is part
+    // of a file name: no folder it names can move the file out of its own.
+    prefix_ = SafeFileName(global->ReadString("SERVER", "FILE_PREFIX", ""));
   }
   for (char& c : folder_)
     if (c == '\\') c = '/';

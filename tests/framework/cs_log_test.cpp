@@ -284,6 +284,23 @@ TEST_F(CslFileTest, AFullFirstPartShiftsThePartsBeforeTheRecordIsWritten) {
   }
 }
 
+// A count of parts read from the settings can be anything; a huge one must
+// still rotate at once rather than walk two thousand million names.
+TEST_F(CslFileTest, AHugePartCountStillRotatesPromptly) {
+  TebCSFileDirect w;
+  w.SetPath(Base());
+  w.SetMaxSize(1);
+  w.SetMaxParts(INT32_MAX);
+  EXPECT_EQ(w.GetMaxParts(), TebCSFileDirect::kMaxLogParts);
+  MakeFile(w.PartFileName(1), 1024, 'o');
+  const auto start = std::chrono::steady_clock::now();
+  w.LogText(25, "new");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_EQ(test::ReadBytes(w.PartFileName(2)), std::string(1024, 'o'));
+  ASSERT_EQ(ReadCsl(w.PartFileName(1)).size(), 1u);
+  EXPECT_EQ(ReadCsl(w.PartFileName(1))[0].message, "new");
+}
+
 TEST_F(CslFileTest, WithOnePartAFullFileStartsAgain) {
   MakeFile(Path("Site.csl"), 2048, 'x');
   TebCSFileDirect w;

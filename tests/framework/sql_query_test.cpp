@@ -191,6 +191,32 @@ TEST(SlowQueryLog, WritesAnRdtMessageIntoItsFolder) {
   fs::remove_all(folder);
 }
 
+TEST(SlowQueryLog, AFilePrefixNamingFoldersStaysInTheLogFolder) {
+  const fs::path top = fs::path(testing::TempDir()) / "qv_slow_sql_prefix";
+  const fs::path folder = top / "a" / "b";
+  struct Case {
+    const char* prefix;
+    const char* head;
+  } cases[] = {{"../../up", "....up_"}, {"/tmp/abs", "tmpabs_"}, {"x\\..\\y z", "x..yz_"}};
+  Ref<IebGlobalStorage> global = GetFramework()->GetStore()->GetGlobalStorage();
+  for (const Case& c : cases) {
+    fs::remove_all(top);
+    global->WriteString("GENERAL", "SQL_LOG", folder.string());
+    global->WriteString("SERVER", "FILE_PREFIX", c.prefix);
+    auto log = MakeRef<TSQLPerformanceLog>();
+    global->DeleteKey("GENERAL", "SQL_LOG");
+    global->DeleteKey("SERVER", "FILE_PREFIX");
+    log->LogSlowQuery("Terms", {"SELECT 1"}, 5000);
+    std::vector<fs::path> files;
+    for (const auto& e : fs::recursive_directory_iterator(top))
+      if (e.is_regular_file()) files.push_back(e.path());
+    ASSERT_EQ(files.size(), 1u) << c.prefix;
+    EXPECT_EQ(files[0].parent_path(), folder) << c.prefix;
+    EXPECT_TRUE(files[0].filename().string().starts_with(c.head)) << c.prefix << " " << files[0];
+  }
+  fs::remove_all(top);
+}
+
 TEST(SlowQueryLog, ADatabasePathWithoutAColonIsAllHost) {
   Ref<IebGlobalStorage> global = GetFramework()->GetStore()->GetGlobalStorage();
   global->WriteString("DATABASE", "PATH", "localdb");
