@@ -1,13 +1,11 @@
 #include "hl7types/hl7_message_base.h"
 
-#include <cctype>
-#include <cerrno>
-#include <cstdlib>
-
 #include <stdexcept>
 
 #include "hl7types/hl7_segment_support.h"
+#include "platform/text_case.h"
 #include "util/exceptions.h"
+#include "util/string_utils.h"
 
 namespace qv {
 
@@ -230,16 +228,10 @@ int32_t THL7MessageSegment::RepeatCount(int32_t Field) {
   return GetRepetitionCount();
 }
 
+// Any number but 0 is true, whole or not ("1.5" too), as is "true" in any case.
 bool THL7MessageSegment::GetFieldBool(int32_t Field) {
   const std::string text = GetFieldValue(Field);
-  if (text.empty()) return false;
-  char* end = nullptr;
-  errno = 0;
-  const long long n = std::strtoll(text.c_str(), &end, 10);
-  if (errno == 0 && end && *end == '\0') return n != 0;
-  std::string lower;
-  for (char c : text) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower == "true";
+  return IsNonZeroNumber(text) || SameText(text, "true");
 }
 
 void THL7MessageSegment::SetFieldBool(int32_t Field, bool Value) {

@@ -137,6 +137,12 @@ class THL7OBXTX : public THL7OBXBase {
     else
       inner_->SetSimpleTypeValue({});
   }
+  // A new value type empties every line, not only the first that can be
+  // written.
+  void ClearObservation_Value(int32_t Repetition) override {
+    inner_->SetRepetition(Repetition);
+    inner_->SetSimpleTypeValue({});
+  }
 
  private:
   THL7TX* inner_;

@@ -21,7 +21,7 @@ class THL7OBXBase : public THL7MessageBase {
   virtual void SetObservation_Value(int32_t Repetition, const Ref<IInterface>& Value) = 0;
   // Letter case does not matter, so a value type read twice keeps its wrapper.
   virtual bool IsDatatype(const std::string& ValueType);
-  void ClearObservation_Value(int32_t Repetition) { SetObservation_Value(Repetition, nullptr); }
+  virtual void ClearObservation_Value(int32_t Repetition) { SetObservation_Value(Repetition, nullptr); }
 
  protected:
   template <class T>

@@ -86,7 +86,9 @@ TEST(HL7OrderSegment, FlagAndSignatureFieldsAtTheEnd) {
     const char* text;
     bool reads;
   };
-  for (const Case& c : {Case{"True", true}, Case{"true", true}, Case{"1", true}, Case{"yes", false}, Case{"0", false}}) {
+  // Any number but 0 is true, whole or not.
+  for (const Case& c : {Case{"True", true}, Case{"true", true}, Case{"1", true}, Case{"1.5", true}, Case{"-2", true},
+                        Case{"0.0", false}, Case{"yes", false}, Case{"0", false}, Case{"", false}}) {
     m->SetMessageString("MSH|^~\\&|\rORC|NW" + std::string(49, '|') + c.text + "\r");
     EXPECT_EQ(orc->GetPKIProcessed(), c.reads) << c.text;
   }

@@ -83,6 +83,16 @@ TEST(HL7OBX, ANewValueTypeClearsTheOldValues) {
   const std::string after = m->GetMessageString();
   obx->SetValue_Type("ST");
   EXPECT_EQ(m->GetMessageString(), after);
+
+  // Every old value goes, whatever the old type lets a caller write: a
+  // text's later lines too, and a single value.
+  const char* const stored[] = {"OBX|1|TX|||line 1~line 2~line 3", "OBX|1|TX|||line 1", "OBX|1|CE|||1^A~2^B"};
+  for (const char* segment : stored) {
+    auto other = test::Parse(std::string("MSH|^~\\&|\r") + segment + "\r");
+    auto changed = SegmentOf<THL7OBX>(other, 1);
+    EXPECT_EQ(What([&] { changed->SetValue_Type("NM"); }), "(nothing raised)") << segment;
+    EXPECT_EQ(other->GetSegmentString(1), "OBX|1|NM") << segment;
+  }
 }
 
 TEST(HL7OBX, ValuesAreWrittenThroughTheirType) {
