@@ -184,7 +184,9 @@ void THL7XCNComboBox::SetXCN(const Ref<IHL7XCN>& value) {
   // A family name "USER" marks a placeholder provider: nobody is selected.
   const bool placeholder = SameText(value->GetFamilyName(), "USER");
   bool found = false;
-  for (int i = 0; i < list_->Count(); ++i) {
+  // Without an ID number the value is nobody in the list: an entry that
+  // also lacks one is another person.
+  for (int i = 0; !id.empty() && i < list_->Count(); ++i) {
     if (!SameText(list_->Item(i)->GetIDNumber(), id)) continue;
     found = true;
     if (!placeholder) {

@@ -11,6 +11,7 @@
 #include <regex>
 
 #include "editing/date_edit_parser.h"
+#include "editing/ui/data_type_dialog.h"
 #include "framework/framework_settings.h"
 #include "hl7/hl7_datatypes.h"
 #include "hl7/hl7_datetime.h"
@@ -239,6 +240,12 @@ void THL7DateEdit::keyPressEvent(QKeyEvent* event) {
 }
 
 void THL7DateEdit::focusOutEvent(QFocusEvent* event) {
+  // The calendar's popup takes the focus while it is open; the user has
+  // not left the field, and the half-typed text is not to be saved yet.
+  if (!IsLeavingField(event)) {
+    QLineEdit::focusOutEvent(event);
+    return;
+  }
   try {
     Save();
   } catch (...) {

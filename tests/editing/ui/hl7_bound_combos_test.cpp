@@ -192,5 +192,35 @@ TEST(HL7XCNComboBox, TheSchedulingMasterFileFillsTheList) {
   SetThreadedLookup(old);
 }
 
+// A resource of the master file may come without an ID number; a provider
+// without one is nobody in the list, never the first entry that also lacks
+// an ID, which would then be written as the provider.
+TEST(HL7XCNComboBox, AProviderWithoutAnIDIsNotTakenForAnEntryWithoutOne) {
+  Ref<TAnsweringLookup> lookup = MakeRef<TAnsweringLookup>();
+  Ref<IThreadedLookup> old = SetThreadedLookup(Ref<IThreadedLookup>(lookup.get()));
+  {
+    TFieldStoreModel model;
+    THL7XCNComboBox combo;
+    Bind(combo, model, "Doctor");
+    combo.SetHL7XCNSource(xcncbxAIP);
+    ASSERT_TRUE(lookup->caller);
+    lookup->reply = "MSH|^~\\&|||||||MFR^M05|1|P|2.3.1\rAIP|1||^Jones^Mary\rAIP|2||0512345A^Smith^John\r";
+    lookup->caller->SignalFired("REPLY", {});
+    ASSERT_EQ(combo.count(), 2);
+    for (const char* value : {"^Brown^Bob", ""}) {
+      SCOPED_TRACE(value);
+      model.fields["Doctor"] = Provider(value);
+      model.Load();
+      EXPECT_EQ(combo.currentIndex(), -1) << combo.currentText().toStdString();
+      model.Save();
+      EXPECT_NE(As<IHL7XCN>(model.fields["Doctor"])->GetFamilyName(), "Jones");
+    }
+    combo.SetXCN(Provider("^Jones^Mary"));
+    EXPECT_EQ(combo.currentIndex(), -1);
+    EXPECT_EQ(XCNToText(As<IHL7XCN>(model.fields["Doctor"])), "");
+  }
+  SetThreadedLookup(old);
+}
+
 }  // namespace
 }  // namespace qv

@@ -2,7 +2,11 @@
 // it shows a loaded value, the keys that step it, and the three-box date.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <QAction>
 #include <QCalendarWidget>
+#include <QLineEdit>
 #include <QTest>
 
 #include "../../qt_test_application.h"
@@ -162,6 +166,46 @@ TEST(HL7DateEdit, SpaceCompletesFromTodayAndTheCalendarPicks) {
   EXPECT_EQ(calendar->selectedDate(), QDate(2008, 1, 31));
   emit calendar->clicked(QDate(2008, 3, 4));
   EXPECT_EQ(picked.GetHL7Value(), "20080304");
+}
+
+// Opening the calendar moves the focus to its popup for a moment; the
+// half-typed text must not be saved (nor read and refused) then, only when
+// the user really leaves the field.
+TEST(HL7DateEdit, OpeningTheCalendarIsNotLeavingTheField) {
+  struct Case {
+    const char* name;
+    std::function<void(THL7DateEdit&)> open;
+  } cases[] = {
+      {"F2", [](THL7DateEdit& e) { QTest::keyClick(&e, Qt::Key_F2); }},
+      {"Alt+Down", [](THL7DateEdit& e) { QTest::keyClick(&e, Qt::Key_Down, Qt::AltModifier); }},
+      {"button", [](THL7DateEdit& e) { e.actions().first()->trigger(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TFieldStoreModel model;
+    QWidget window;
+    auto* edit = new THL7DateEdit(&window);
+    auto* other = new QLineEdit(&window);
+    other->move(0, 40);
+    Bind(*edit, model, "Date");
+    window.show();
+    window.activateWindow();
+    edit->setFocus();
+    QCoreApplication::processEvents();
+    QTest::keyClicks(edit, "25/12");
+    c.open(*edit);
+    QCoreApplication::processEvents();
+    auto* calendar = edit->findChild<QCalendarWidget*>("calendar");
+    ASSERT_TRUE(calendar);
+    EXPECT_EQ(model.writes, 0) << "opening the calendar saved " << model.Text("Date");
+    emit calendar->clicked(QDate(2008, 3, 4));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(edit->GetHL7Value(), "20080304");
+    other->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model.Text("Date"), "20080304");
+    EXPECT_EQ(model.writes, 1);
+  }
 }
 
 TEST(HL7DateFrame, DatesOfAnyPrecision) {
