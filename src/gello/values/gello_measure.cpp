@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "gello/values/ocl_number.h"
+#include "gello/values/ocl_string.h"
 #include "parser/units_parser.h"
 #include "xml/xml_codecs.h"
 
@@ -629,24 +631,29 @@ int32_t TGelloMeasure::Compare(const Ref<IGelloMeasure>& Other) {
   return FValue < v ? -1 : (FValue > v ? 1 : 0);
 }
 
-Ref<IGelloMeasure> TGelloMeasure::DivideByValue(double X) { return Make(FUnits, FValue / X); }
+// Values are combined as GELLO's numbers are: a division by zero, an invalid
+// operation or an overflow fails instead of giving a quantity of inf or nan.
+Ref<IGelloMeasure> TGelloMeasure::DivideByValue(double X) { return Make(FUnits, CheckedDivide(FValue, X)); }
 Ref<IGelloMeasure> TGelloMeasure::Divide(const Ref<IGelloMeasure>& Other) {
-  return Make(InternUnits(FUnits->DivideUnits(Other->GetUnits())).get(), FValue / Other->GetValue());
+  const double value = CheckedDivide(FValue, Other->GetValue());
+  return Make(InternUnits(FUnits->DivideUnits(Other->GetUnits())).get(), value);
 }
-Ref<IGelloMeasure> TGelloMeasure::SubtractValue(double X) { return Make(FUnits, FValue - X); }
+Ref<IGelloMeasure> TGelloMeasure::SubtractValue(double X) { return Make(FUnits, CheckedSubtract(FValue, X)); }
 Ref<IGelloMeasure> TGelloMeasure::Subtract(const Ref<IGelloMeasure>& Other) {
-  return Make(FUnits, FValue - Other->Convert(GetUnits())->GetValue());
+  return Make(FUnits, CheckedSubtract(FValue, Other->Convert(GetUnits())->GetValue()));
 }
-Ref<IGelloMeasure> TGelloMeasure::MultiplyByValue(double X) { return Make(FUnits, FValue * X); }
+Ref<IGelloMeasure> TGelloMeasure::MultiplyByValue(double X) { return Make(FUnits, CheckedMultiply(FValue, X)); }
 Ref<IGelloMeasure> TGelloMeasure::Multiply(const Ref<IGelloMeasure>& Other) {
-  return Make(InternUnits(FUnits->MultiplyUnits(Other->GetUnits())).get(), FValue * Other->GetValue());
+  const double value = CheckedMultiply(FValue, Other->GetValue());
+  return Make(InternUnits(FUnits->MultiplyUnits(Other->GetUnits())).get(), value);
 }
-Ref<IGelloMeasure> TGelloMeasure::AddValue(double X) { return Make(FUnits, FValue + X); }
+Ref<IGelloMeasure> TGelloMeasure::AddValue(double X) { return Make(FUnits, CheckedAdd(FValue, X)); }
 Ref<IGelloMeasure> TGelloMeasure::Add(const Ref<IGelloMeasure>& Other) {
-  return Make(FUnits, FValue + Other->Convert(GetUnits())->GetValue());
+  return Make(FUnits, CheckedAdd(FValue, Other->Convert(GetUnits())->GetValue()));
 }
 Ref<IGelloMeasure> TGelloMeasure::Sqrt() {
-  return Make(InternUnits(FUnits->Sqrt()).get(), std::sqrt(FValue));
+  const double value = CheckedSqrt(FValue);
+  return Make(InternUnits(FUnits->Sqrt()).get(), value);
 }
 
 // ---- Tables -------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "gello/values/gello_globals.h"
+#include "gello/values/ocl_physical_quantity.h"
 #include "gello/values/ocl_string.h"
 #include "platform/class_registry.h"
 #include "util/utf8_text.h"
@@ -279,6 +280,10 @@ Ref<IOCLAny> TOCLReal::GenericDivide(const Ref<IOCLAny>& other) {
 }
 Ref<IOCLAny> TOCLReal::GenericMultiply(const Ref<IOCLAny>& other) {
   if (auto i = GelloKindCast<IOCLInteger>(other.get())) return MultiplyInteger(i);
+  if (auto r = GelloKindCast<IOCLReal>(other.get())) return MultiplyReal(r);
+  // A number times a quantity scales the quantity (3 * 2 mg is 6 mg).
+  if (auto q = GelloKindCast<IOCLPhysicalQuantity>(other.get()))
+    return Ref<IOCLAny>(q->MultiplyByReal(Ref<IOCLReal>(this)).get());
   return MultiplyReal(GelloCast<IOCLReal>(other));
 }
 Ref<IOCLAny> TOCLReal::GenericNegate() { return Negate(); }

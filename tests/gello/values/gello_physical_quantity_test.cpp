@@ -7,6 +7,8 @@
 
 #include "gello/values/gello_globals.h"
 #include "gello/values/gello_registry.h"
+#include "gello/values/ocl_number.h"
+#include "gello/values/ocl_string.h"
 #include "gello/values/ocl_physical_quantity.h"
 
 namespace qv {
@@ -47,6 +49,37 @@ TEST_F(GelloPhysicalQuantity, ArithmeticKeepsTheReceiversUnit) {
   auto area = GelloCast<IOCLPhysicalQuantity>(Q(2, "m")->GenericMultiply(A(Q(3, "m"))));
   EXPECT_EQ(area->AsString(), "6 m^2");
   EXPECT_EQ(GelloCast<IOCLPhysicalQuantity>(area->GenericDivide(A(Q(2, "m"))))->AsString(), "3 m");
+}
+
+TEST_F(GelloPhysicalQuantity, NumberTimesQuantityScalesTheQuantity) {
+  const Ref<IOCLAny> integer(NewOCLInteger(3).get());
+  const Ref<IOCLAny> real(NewOCLReal(1.5).get());
+  const std::pair<Ref<IOCLAny>, const char*> cases[] = {{integer, "6 mg"}, {real, "3 mg"}};
+  for (const auto& [number, text] : cases) {
+    SCOPED_TRACE(number->AsString());
+    Ref<IOCLAny> product = number->GenericMultiply(A(Q(2, "mg")));
+    EXPECT_EQ(GelloCast<IOCLPhysicalQuantity>(product)->AsString(), text);
+  }
+  EXPECT_EQ(Fails([&] { integer->GenericMultiply(Ref<IOCLAny>(NewOCLString("2 mg").get())); }),
+            "Interface not supported");
+}
+
+TEST_F(GelloPhysicalQuantity, ArithmeticFaultsFailAsNumbersDo) {
+  const Ref<IOCLAny> zero(NewOCLInteger(0).get());
+  struct Case {
+    const char* what;
+    std::function<void()> run;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"2 mg / 0", [&] { Q(2, "mg")->GenericDivide(zero); }, "Floating point division by zero"},
+      {"2 mg / 0 mg", [&] { Q(2, "mg")->GenericDivide(A(Q(0, "mg"))); }, "Floating point division by zero"},
+      {"0 mg / 0 mg", [&] { Q(0, "mg")->GenericDivide(A(Q(0, "mg"))); }, "Invalid floating point operation"},
+      {"1e308 m * 1e308 m", [&] { Q(1e308, "m")->GenericMultiply(A(Q(1e308, "m"))); }, "Floating point overflow"},
+      {"1e308 g + 1e308 g", [&] { Q(1e308, "g")->GenericAdd(A(Q(1e308, "g"))); }, "Floating point overflow"},
+      {"sqrt(-4 m^2)", [&] { Q(-4, "m^2")->GenericSqrt(); }, "Invalid floating point operation"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Fails(c.run), c.error) << c.what;
 }
 
 TEST_F(GelloPhysicalQuantity, EqualityAndComparison) {
