@@ -366,7 +366,8 @@ void TReferenceSectionRadioArchetypePanel::BindElement(TDataElement* element) {
   for (int i = 0; i < list->Count(); ++i)
     if (IsAssumedCE(list->Item(i))) defaultIndex_ = i;
   ShowChoices(list, horizontal, horizontal ? 510 : radio_->width());
-  DateEdit()->setVisible(element->GetHasDateField() && !horizontal);
+  // Right of the group in both styles: a one-row group still records a date.
+  DateEdit()->setVisible(element->GetHasDateField());
 }
 
 void TReferenceSectionRadioArchetypePanel::VisibilityChanged() {

@@ -406,6 +406,41 @@ TEST_F(CodedPanelTest, RadioGroupsAreSizedByTheirStyle) {
   }
 }
 
+// An element that asks for a date of observation gets its date edit in
+// every style of a reference section, the one-row radio group included.
+TEST_F(CodedPanelTest, TheDateOfObservationShowsInEveryStyleThatAsksForIt) {
+  for (TCodeDisplayStyle style :
+       {TCodeDisplayStyle::dsList, TCodeDisplayStyle::dsRadio, TCodeDisplayStyle::dsRadioHorizontal}) {
+    for (bool asked : {false, true}) {
+      delete panel;
+      element->SetHasDateField(asked);
+      element->SetADLMatchType(TcADLMatchType::mtReferenceSection);
+      Codes(element->GetDomainDataType(), 3, style);
+      const std::string name = ChooseElementPanelClass(*element, "") + (asked ? " with a date" : "");
+      auto* p = dynamic_cast<TCodedEntryArchetypePanel*>(CreateRegisteredObject(ChooseElementPanelClass(*element, "")));
+      panel = p;
+      ASSERT_TRUE(p) << name;
+      p->Create(nullptr, &box, &controller);
+      p->BindElement(element);
+      p->LoadSubtree(nullptr);
+      EXPECT_EQ(p->DateEdit()->isHidden(), !asked) << name;
+      if (!asked) continue;
+      if (auto* radio = dynamic_cast<TReferenceSectionRadioArchetypePanel*>(p)) {
+        radio->RadioGroup()->Button(2)->click();
+        EXPECT_GE(p->DateEdit()->x(), radio->RadioGroup()->x() + radio->RadioGroup()->width()) << name;
+      } else {
+        static_cast<TReferenceSectionArchetypePanel*>(p)->ListBox()->setCurrentIndex(2);
+      }
+      p->DateEdit()->SetHL7Value("20270131");
+      Ref<IOBX> obx = Write();
+      ASSERT_TRUE(obx) << name;
+      EXPECT_EQ(CE(obx)->GetIdentifier(), "at0012") << name;
+      EXPECT_EQ(obx->GetDate_Of_Observation(), "20270131") << name;
+    }
+  }
+  element->SetHasDateField(false);
+}
+
 TEST_F(CodedPanelTest, TheAssumedValueWritesNothingAndIsNeverMissing) {
   element->SetAssumedValue("at0011");
   element->SetOccurrencesLow(1);
