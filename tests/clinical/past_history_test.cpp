@@ -112,6 +112,26 @@ TEST_F(PastHistory, AMessageWithoutTheArchetype) {
   EXPECT_EQ(ErrorOf<std::out_of_range>([&] { h->GetPastMedicalHistoryItem(0); }), "Invalid Past History Index");
 }
 
+// A quantity's text is read as a number; anything else, the words a float
+// parser would take for infinity or not-a-number included, reads as 0.
+TEST_F(PastHistory, AQuantityThatIsNoFiniteNumberReadsAsZero) {
+  const struct {
+    const char* text;
+    double value;
+  } cases[] = {{"12.5", 12.5}, {"-3", -3}, {"abc", 0}, {"nan", 0}, {"NAN", 0},
+               {"inf", 0},     {"-infinity", 0}, {"1e999", 0}, {"", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    Ref<ICENPastHistory> h = Read(Join({kMSH, "OBR|1|||417662000^Patient History^SNOMED-CT", kHeader,
+                                        std::string("OBX|2|NM|at0061^Height^L|1.7.1|") + c.text + "|cm^cm^L"}));
+    double value = -1;
+    Ref<IHL7CE> units;
+    ASSERT_TRUE(h->GetBaselineData()->GetHeight(value, units));
+    EXPECT_EQ(value, c.value);
+    EXPECT_EQ(units->GetIdentifier(), "cm");
+  }
+}
+
 // The history's local codes travel under the archetype's short code.
 TEST(PastHistoryCodes, TheArchetypesShortCode) {
   EXPECT_EQ(HashedCode("CEN-PatientHistory.v1"), "99A-7B3963A353FFB01C");
