@@ -201,6 +201,11 @@ TebPack* TebDrug::SelectPackByKey(const std::string& Key) {
 void TebDrug::Assign(const Ref<IebDrug>& Source) {
   if (!Source || ObjectOf<TebDrug>(Source) == this) return;
   Formulations.clear();
+  // The choices pointed into the packs just freed; they are built again
+  // from the copied ones when next asked for.
+  Choices.clear();
+  ChoicePacks.clear();
+  ChoicesBuilt = false;
   SelectedPack = nullptr;
   ProductID = Source->GetProductID();
   CopyCE(Source->GetCode(), Code);

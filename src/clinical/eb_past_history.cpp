@@ -1,6 +1,7 @@
 #include "clinical/eb_past_history.h"
 
 #include <charconv>
+#include <cmath>
 #include <stdexcept>
 
 #include "clinical/eb_ehr_data.h"
@@ -66,7 +67,10 @@ bool TCENHistorySection::Quantity(const std::string& path, double& value, Ref<IH
   if (!HasSegment(node)) return false;
   const std::string text = FirstText(node);
   const char* end = text.data() + text.size();
-  if (auto [ptr, ec] = std::from_chars(text.data(), end, value); ec != std::errc() || ptr != end) value = 0;
+  // from_chars also takes "nan" and "inf", which are no quantity and which
+  // the editor's whole-number boxes cannot hold.
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end || !std::isfinite(value)) value = 0;
   units = MakeRef<TDefaultCE>();
   CopyCE(node->GetOBX()->GetUnits(), units);
   return true;

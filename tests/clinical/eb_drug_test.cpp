@@ -108,6 +108,23 @@ TEST(Drug, CopiesKeepTheChosenPack) {
   EXPECT_EQ(copy->GetChoices().size(), 2u);
 }
 
+// A drug whose choices were built and that is then copied over offers the
+// copied packs, not the ones the copy freed.
+TEST(Drug, ACopyOverABuiltDrugOffersTheCopiedPacks) {
+  Ref<IebDrugList> list = MakeRef<TebDrugList>();
+  Ref<IebDrug> target = Load(list, {Product("1"), Form("F1", "Tablet"), Pack("P1", "500", "mg"), Pack("P2", "1", "g")});
+  Ref<IebDrug> source = Load(list, {Product("2"), Form("F2", "Capsule"), Pack("P3", "250", "mg")});
+  ASSERT_EQ(target->GetChoices().size(), 2u);
+  target->Assign(source);
+  EXPECT_EQ(target->GetChoices(), (std::vector<std::string>{"250 mg : Capsule"}));
+  EXPECT_EQ(target->FindPacks("500 mg : Tablet")->Count(), 0);
+  Ref<IebPackMatches> packs = target->FindPacks("250 mg : Capsule");
+  ASSERT_EQ(packs->Count(), 1);
+  EXPECT_EQ(packs->Items(0)->PackKey(), "2:F2:P3");
+  EXPECT_EQ(target->FormulationOfChoice("250 mg : Capsule"), target->GetFormulation(0));
+  EXPECT_EQ(target->GetKey(), "2:F2:P3");
+}
+
 TEST(Drug, ListFindsByPackKeyThenProduct) {
   Ref<IebDrugList> list = MakeRef<TebDrugList>();
   Ref<IebDrug> a = Load(list, {Product("123"), Form("F1", "Tablet"), Pack("P1", "500", "mg")});

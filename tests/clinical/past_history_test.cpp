@@ -25,6 +25,11 @@ Ref<ICENPastHistory> Read(const std::string& text) {
   return MakeRef<TCENPastHistory>(reader);
 }
 
+// A history message holding the archetype's header and one more OBX.
+Ref<ICENPastHistory> ReadOne(const std::string& obx) {
+  return Read(Join({kMSH, "OBR|1|||417662000^Patient History^SNOMED-CT", kHeader, obx}));
+}
+
 class PastHistory : public test::MessagingTest {};
 
 TEST_F(PastHistory, ReadsItsSections) {
@@ -110,6 +115,43 @@ TEST_F(PastHistory, AMessageWithoutTheArchetype) {
   EXPECT_FALSE(units);
   EXPECT_FALSE(h->GetAlcoholHistory()->GetCurrentDrinking(value, units));
   EXPECT_EQ(ErrorOf<std::out_of_range>([&] { h->GetPastMedicalHistoryItem(0); }), "Invalid Past History Index");
+}
+
+// A quantity's text is read as a number; anything else, the words a float
+// parser would take for infinity or not-a-number included, reads as 0.
+TEST_F(PastHistory, AQuantityThatIsNoFiniteNumberReadsAsZero) {
+  const struct {
+    const char* text;
+    double value;
+  } cases[] = {{"12.5", 12.5}, {"-3", -3}, {"abc", 0}, {"nan", 0}, {"NAN", 0},
+               {"inf", 0},     {"-infinity", 0}, {"1e999", 0}, {"", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    Ref<ICENPastHistory> h = ReadOne(std::string("OBX|2|NM|at0061^Height^L|1.7.1|") + c.text + "|cm^cm^L");
+    double value = -1;
+    Ref<IHL7CE> units;
+    ASSERT_TRUE(h->GetBaselineData()->GetHeight(value, units));
+    EXPECT_EQ(value, c.value);
+    EXPECT_EQ(units->GetIdentifier(), "cm");
+  }
+}
+
+// "Ever smoked" is yes only for the SNOMED CT code 31874001, as the primary
+// or the alternate code of the answer.
+TEST_F(PastHistory, AYesIsTheTrueCodeInEitherPlace) {
+  const struct {
+    const char* value;
+    bool yes;
+  } cases[] = {{"CE|at0050^Ever^L|1.5.1.1|31874001^True^SNOMED-CT", true},
+               {"CE|at0050^Ever^L|1.5.1.1|Y^Yes^L^31874001^True^SNOMED-CT", true},
+               {"CE|at0050^Ever^L|1.5.1.1|31874001^True^L", false},
+               {"CE|at0050^Ever^L|1.5.1.1|64100000^False^SNOMED-CT", false},
+               {"ST|at0050^Ever^L|1.5.1.1|yes", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    Ref<ICENPastHistory> h = ReadOne(std::string("OBX|2|") + c.value);
+    EXPECT_EQ(h->GetSmokingHistory()->EverSmoked(), c.yes);
+  }
 }
 
 // The history's local codes travel under the archetype's short code.

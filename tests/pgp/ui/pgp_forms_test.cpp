@@ -71,6 +71,26 @@ TEST(PGPForms, KeyPropertiesShowTheReplyUnlessItIsOK) {
   EXPECT_NE(ok.Text()->text(), "OK");
 }
 
+// The page's question for a new key answered with this user and phrase.
+void AnswerNewKey(TPGP_Edit& page, const std::string& user, const std::string& phrase) {
+  page.askNewKey = [user, phrase](std::string& u, int& bits, std::string& p) {
+    u = user;
+    bits = 1024;
+    p = phrase;
+    return true;
+  };
+}
+
+// The page over the rings of a folder, its errors noted, with a key pair
+// "Me <me@x>" made through its Generate button.
+void OpenWithOwnKey(TPGP_Edit& page, const fs::path& folder, std::vector<std::string>& errors) {
+  page.Engine().SetKeyringFolder(folder.string());
+  page.SetData(nullptr);
+  AnswerNewKey(page, "Me <me@x>", "mine");
+  page.message = [&errors](QWidget*, TMessageKind, const std::string& t) { errors.push_back(t); };
+  page.findChild<QPushButton*>("Generate")->click();
+}
+
 TEST(PGPForms, ConfigurationPageManagesTheRings) {
   const fs::path root = fs::temp_directory_path() / ("qv_pgp_page_" + std::to_string(getpid()));
   fs::remove_all(root);
@@ -79,17 +99,8 @@ TEST(PGPForms, ConfigurationPageManagesTheRings) {
   std::ofstream(root / "lab.asc") << other.Export("Lab Server");
 
   TPGP_Edit page;
-  page.Engine().SetKeyringFolder((root / "mine").string());
-  page.SetData(nullptr);
-  page.askNewKey = [](std::string& user, int& bits, std::string& phrase) {
-    user = "Me <me@x>";
-    bits = 1024;
-    phrase = "mine";
-    return true;
-  };
   std::vector<std::string> errors;
-  page.message = [&](QWidget*, TMessageKind, const std::string& t) { errors.push_back(t); };
-  page.findChild<QPushButton*>("Generate")->click();
+  OpenWithOwnKey(page, root / "mine", errors);
   page.chooseOpenFile = [&] { return (root / "lab.asc").string(); };
   page.findChild<QPushButton*>("Import")->click();
   EXPECT_TRUE(errors.empty()) << errors.front();
@@ -111,12 +122,7 @@ TEST(PGPForms, ConfigurationPageManagesTheRings) {
   std::getline(exported, first);
   EXPECT_EQ(first, "-----BEGIN PGP PUBLIC KEY BLOCK-----\r");
   // A second key of one's own made the default.
-  page.askNewKey = [](std::string& user, int& bits, std::string& phrase) {
-    user = "Second <second@x>";
-    bits = 1024;
-    phrase = "second";
-    return true;
-  };
+  AnswerNewKey(page, "Second <second@x>", "second");
   page.findChild<QPushButton*>("Generate")->click();
   page.SecretKeys()->setCurrentRow(1);
   page.findChild<QPushButton*>("Default")->click();
@@ -126,6 +132,38 @@ TEST(PGPForms, ConfigurationPageManagesTheRings) {
   page.confirm = [](const std::string&) { return true; };
   page.findChild<QPushButton*>("Delete")->click();
   EXPECT_EQ(page.PublicKeys()->count(), 2);
+  fs::remove_all(root);
+}
+
+
+// Importing a file that holds no key reports it and keeps the rings shown.
+TEST(PGPForms, ImportingAFileThatIsNoKeyShowsTheErrorAndKeepsTheRings) {
+  const fs::path root = fs::temp_directory_path() / ("qv_pgp_import_" + std::to_string(getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root);
+  struct Case {
+    const char* name;
+    const char* content;
+  };
+  const Case cases[] = {
+      {"text.asc", "hello, this is no key\n"},
+      {"armour.asc", "-----BEGIN PGP PUBLIC KEY BLOCK-----\r\n\r\n!!!!\r\n-----END PGP PUBLIC KEY BLOCK-----\r\n"},
+      {"binary.pgp", "\x99\xff\xff\xff\x04\x01"},
+  };
+  TPGP_Edit page;
+  std::vector<std::string> errors;
+  OpenWithOwnKey(page, root / "mine", errors);
+  ASSERT_TRUE(errors.empty()) << errors.front();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(root / c.name, std::ios::binary) << c.content;
+    errors.clear();
+    page.chooseOpenFile = [&] { return (root / c.name).string(); };
+    page.findChild<QPushButton*>("Import")->click();
+    EXPECT_EQ(errors.size(), 1u);
+    ASSERT_EQ(page.PublicKeys()->count(), 1);
+    EXPECT_EQ(page.PublicKeys()->item(0)->text(), "Me <me@x>");
+  }
   fs::remove_all(root);
 }
 
