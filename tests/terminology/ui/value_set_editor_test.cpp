@@ -384,6 +384,32 @@ TEST_F(ValueSetEditor, ASchemeTheUserPicksIsWrittenToTheMember) {
   EXPECT_TRUE(f->btnSave()->isEnabled());
 }
 
+TEST_F(ValueSetEditor, TheKeyboardMovesTheEditorsWithTheFocusedRow) {
+  auto f = Open();
+  f->show();
+  Ref<TebValueSet> lipids = Labs(1).Member(0), glucose = Labs(1).Member(1);
+  f->SelectObject(lipids.get());
+  ASSERT_EQ(f->fraCVEFirst()->Identifier(), "LIP");
+  f->vstValueSet()->setFocus();
+  QTest::keyClick(f->vstValueSet(), Qt::Key_Down);
+  ASSERT_EQ(f->TreeModel()->Node(f->vstValueSet()->currentIndex())->Member, glucose);
+  EXPECT_EQ(f->fraCVEFirst()->Identifier(), "GLU");
+  EXPECT_EQ(f->fraCVEFirst()->Text(), "Glucose");
+  // An edit now belongs to the row the keyboard reached, not the one clicked.
+  QTest::keyClicks(f->fraCVEFirst()->edtText(), "s");
+  EXPECT_EQ(glucose->AsCE()->GetIdentifier(), "GLU");
+  EXPECT_EQ(glucose->GetLabel(), "Glucoses");
+  EXPECT_EQ(lipids->AsCE()->GetText(), "Lipids");
+  EXPECT_EQ(lipids->ChangeState, vscUnchanged);
+  // Up to the provider row: nothing to edit.
+  f->vstValueSet()->setFocus();
+  QTest::keyClick(f->vstValueSet(), Qt::Key_Up);
+  QTest::keyClick(f->vstValueSet(), Qt::Key_Up);
+  EXPECT_EQ(f->TreeModel()->Node(f->vstValueSet()->currentIndex())->Level, 1);
+  EXPECT_FALSE(f->fraCVEFirst()->isEnabled());
+  EXPECT_TRUE(f->fraCVEFirst()->Identifier().empty());
+}
+
 TEST_F(ValueSetEditor, RenamingASetSendsItsMembersAgain) {
   auto f = Open();
   const QModelIndex labs = At(*f, &model.List(0));
