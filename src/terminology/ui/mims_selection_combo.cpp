@@ -7,6 +7,7 @@
 #include "hl7/hl7_values.h"
 #include "platform/ui/qt_text.h"
 #include "platform/text_case.h"
+#include "terminology/ui/terminology_prompt.h"
 
 namespace qv {
 
@@ -20,7 +21,7 @@ const char* const kMimsCodingSystem = "MIMS";
 Ref<IRDT> TMIMSResultSet::Row(int Index) {
   if (Index < 0 || Index >= GetItemCount())
     throw std::out_of_range("List index out of bounds (" + std::to_string(Index) + ")");
-  return FQuery.GetRDT(FQuery.FirstRow() + Index);
+  return FQuery.GetRDT(FRows[static_cast<size_t>(Index)]);
 }
 
 Ref<IHL7CE> TMIMSResultSet::GetItemValue(int Index) {
@@ -28,15 +29,16 @@ Ref<IHL7CE> TMIMSResultSet::GetItemValue(int Index) {
   return MakeRef<TDefaultCE>(row->Column5(), row->Column2(), kMimsCodingSystem);
 }
 
-void TMIMSResultSet::ClearResults() { FQuery.Clear(); }
+void TMIMSResultSet::ClearResults() {
+  FQuery.Clear();
+  FRows.clear();
+}
 
 std::string TMIMSResultSet::GetItemIdentifier(int Index) {
   return As<IMims_Product_Lookup_Results>(Row(Index))->Column5();
 }
 
-int TMIMSResultSet::GetItemCount() {
-  return FQuery.FirstRow() < 0 ? 0 : FQuery.LastRow() - FQuery.FirstRow() + 1;
-}
+int TMIMSResultSet::GetItemCount() { return static_cast<int>(FRows.size()); }
 
 std::string TMIMSResultSet::GetItemText(int Index) { return As<IMims_Product_Lookup_Results>(Row(Index))->Column2(); }
 
@@ -59,6 +61,9 @@ void TMIMSResultSet::RunProductSearch(bool Forced) {
   if (!Forced && FSearchText.size() <= 2) return;
   FQuery.ProductNameQuery(FSearchText, kAbbreviatedProducts, 0, false);
   FQuery.Execute(mtMASTER);
+  THL7MsgTranslator& reply = FQuery.GetHL7Decoder();
+  for (int32_t i = FQuery.FirstRow(); i >= 0 && i <= FQuery.LastRow(); ++i)
+    if (SameText(reply.GetSegmentName(i), "RDT")) FRows.push_back(i);
 }
 
 // ---- TebMIMSSelectionCombo ----
@@ -86,10 +91,11 @@ void TebMIMSSelectionCombo::SearchTimerFired() {
     try {
       FResults->SetFilter(filter);
     } catch (const std::exception& e) {
-      // A timer has no caller to tell: the log says why nothing was found.
+      // A timer has no caller to tell: the user learns why nothing was found.
       FTimer.stop();
-      if (Ref<IebLog> log = GetFramework()->GetLog()) log->LogException(e);
       FLastSearch = filter;
+      busy = nullptr;
+      ShowTerminologyError(this, e);
       return;
     }
     SetItemCount(FResults->GetItemCount());

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "clinical/eb_drug.h"
 #include "messaging/dm_vqq.h"
@@ -57,6 +58,8 @@ class TMIMSResultSet : public TebInterfacedObject, public IMIMSResultSet {
   void RunProductSearch(bool Forced);
   Ref<IRDT> Row(int Index);
   TdmVQQ FQuery;
+  // The reply's RDT segments: a header or note between them is no row.
+  std::vector<int32_t> FRows;
   std::string FSearchText, FWidestText;
 };
 

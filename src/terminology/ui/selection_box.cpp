@@ -407,7 +407,10 @@ void TebSelectionComboBase::focusOutEvent(QFocusEvent* Event) {
     return;
   }
   CloseUp();
-  if (!ValueChosen || text().isEmpty()) ClearValue();
+  // A popup menu or another window takes the focus only for a while: the
+  // typing is kept until the user moves on to another control.
+  const bool leaving = Event->reason() != Qt::PopupFocusReason && Event->reason() != Qt::ActiveWindowFocusReason;
+  if (leaving && (!ValueChosen || text().isEmpty())) ClearValue();
   TebSelectionEdit::focusOutEvent(Event);
 }
 

@@ -87,18 +87,9 @@ TfraCVEdit::TfraCVEdit(QWidget* parent) : QWidget(parent) {
     if (other_->isChecked()) otherText_ = FromQString(scheme_->text());
     Change();
   });
-  connect(local_, &QRadioButton::clicked, this, [this] {
-    scheme_->setText("L");
-    SelectScheme(cvsLocal);
-  });
-  connect(lookup_, &QRadioButton::clicked, this, [this] { SelectScheme(lastLookup_); });
-  connect(other_, &QRadioButton::clicked, this, [this] {
-    {
-      TFlagScope u(updating_);
-      scheme_->setText(ToQString(otherText_));
-    }
-    SelectScheme(cvsOther);
-  });
+  connect(local_, &QRadioButton::clicked, this, [this] { ChooseScheme(cvsLocal); });
+  connect(lookup_, &QRadioButton::clicked, this, [this] { ChooseScheme(lastLookup_); });
+  connect(other_, &QRadioButton::clicked, this, [this] { ChooseScheme(cvsOther); });
   connect(schemeLookup_, &QPushButton::clicked, this, [this] { Lookup(); });
   connect(search, &QAction::triggered, this, [this] { Lookup(); });
 
@@ -158,6 +149,16 @@ void TfraCVEdit::SetNameOfCodingSystem(const std::string& Value) {
   other_->setChecked(true);
 }
 
+void TfraCVEdit::ChooseScheme(TebCVScheme Scheme) {
+  const QString before = scheme_->text();
+  if (Scheme == cvsOther) {
+    TFlagScope u(updating_);
+    scheme_->setText(ToQString(otherText_));
+  }
+  SelectScheme(Scheme);
+  if (scheme_->text() != before) Change();
+}
+
 void TfraCVEdit::ShowLookupButtons(bool Show) {
   schemeButton_->setVisible(Show);
   schemeLookup_->setVisible(Show);
@@ -205,7 +206,7 @@ void TfraCVEdit::SetSchemes(TebCVSchemes Value) {
     lookup_->setVisible(true);
     if (s == schemeDefault_ && !lookup_->isChecked()) lookup_->setChecked(true);
     QAction* item = menu_->addAction(ToQString(SchemeName(s)));
-    connect(item, &QAction::triggered, this, [this, s] { SelectScheme(s); });
+    connect(item, &QAction::triggered, this, [this, s] { ChooseScheme(s); });
   }
   ShowLookupButtons(lookup_->isChecked());
   LayOutRadios();

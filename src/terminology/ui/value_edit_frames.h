@@ -77,6 +77,9 @@ class TfraCVEdit : public QWidget {
 
  private:
   void Change();
+  // A scheme the user picked (radio or menu): the coding system it shows is
+  // a change of the value, unlike a scheme chosen for a value shown.
+  void ChooseScheme(TebCVScheme Scheme);
   void LayOutRadios();
   void ShowLookupButtons(bool Show);
   QLineEdit* identifier_;

@@ -294,6 +294,8 @@ TfrmValueSetEditor::TfrmValueSetEditor(TebValueSetModel& Model, QWidget* parent)
   tree_->viewport()->installEventFilter(this);
   treeModel_ = new TValueSetTreeModel(this);
   tree_->setModel(treeModel_);
+  // The editors follow the focused row, whether the mouse or the keyboard moved it.
+  connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { ShowSelected(); });
   tree_->BeforeEdit = [this](const QModelIndex& index) { return BeforeRename(index); };
   treeModel_->OnRename = [this](TValueSetNode& node, const std::string& name) { Rename(node, name); };
   treeModel_->OnDragStart = [this] { CopyValues(); };

@@ -13,6 +13,7 @@
 #include "directory/directory_peer.h"
 #include "hl7/hl7_values.h"
 #include "qt_test_application.h"
+#include "terminology/ui/terminology_prompt.h"
 
 namespace qv {
 namespace {
@@ -149,6 +150,41 @@ TEST(MIMSResultSet, ReadsTheRowsAndSearchesOnlyLongerFilters) {
   // A refused search raises and leaves no rows.
   EXPECT_ANY_THROW(results->SetFilter("xyz"));
   EXPECT_EQ(results->GetItemCount(), 0);
+}
+
+TEST(MIMSResultSet, RowsAreTheRDTSegmentsOfTheReply) {
+  const std::string a = "RDT|" + Found("200", "Aspirin") + "\r", b = "RDT|" + Found("201", "Aspro Clear") + "\r";
+  const struct {
+    const char* what;
+    std::string reply;
+  } cases[] = {
+      {"a note between the rows", test::kMimsHead + a + "NTE|1||from the server\r" + b},
+      {"a second message", test::kMimsHead + a + test::kMimsHead + b},
+  };
+  for (const auto& c : cases) {
+    TDirectoryPeer peer({{"asp", c.reply}});
+    auto results = MakeRef<TMIMSResultSet>();
+    results->SetFilter("asp");
+    ASSERT_EQ(results->GetItemCount(), 2) << c.what;
+    EXPECT_EQ(results->GetItemText(0), "Aspirin") << c.what;
+    EXPECT_EQ(results->GetItemText(1), "Aspro Clear") << c.what;
+    EXPECT_EQ(results->GetItemIdentifier(1), "201") << c.what;
+    EXPECT_EQ(results->GetWidestText(), "Aspro Clear") << c.what;
+  }
+}
+
+TEST_F(MIMSSelectionCombo, ARefusedSearchIsShownToTheUser) {
+  std::vector<std::string> errors;
+  TerminologyErrorHook() = [&](const std::string& text) { errors.push_back(text); };
+  QTest::keyClicks(combo, "xyz");
+  for (int i = 0; i < 120 && errors.empty(); ++i) QTest::qWait(25);
+  TerminologyErrorHook() = nullptr;
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_FALSE(errors[0].empty());
+  EXPECT_EQ(combo->ItemCount(), 0);
+  EXPECT_FALSE(combo->DroppedDown());
+  QTest::qWait(900);
+  EXPECT_EQ(peer.Sends(), 1) << "the refused filter was asked again";
 }
 
 }  // namespace

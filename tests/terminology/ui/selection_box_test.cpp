@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMenu>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -246,6 +247,32 @@ TEST_F(SelectionCombo, TypedTextNeverChosenIsClearedOnLeaving) {
   combo->setText("");
   Leave();
   EXPECT_EQ(combo->clears, 2) << "an emptied text is cleared even after a choice";
+}
+
+TEST_F(SelectionCombo, APopupOrAnotherWindowIsNotLeavingTheCombo) {
+  QTest::keyClicks(combo, "abc");
+  // A menu opened over the combo takes the focus for a moment.
+  QMenu menu(&window);
+  menu.addAction("Paste");
+  menu.popup(combo->mapToGlobal(QPoint(0, combo->height())));
+  QApplication::processEvents();
+  menu.close();
+  QApplication::processEvents();
+  EXPECT_EQ(combo->Text(), "abc") << "a popup menu cleared the typing";
+  EXPECT_EQ(combo->clears, 0);
+  // Another window of the program, then back.
+  QWidget elsewhere;
+  elsewhere.resize(100, 100);
+  elsewhere.show();
+  elsewhere.activateWindow();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+  elsewhere.close();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  EXPECT_EQ(combo->Text(), "abc") << "switching windows cleared the typing";
+  EXPECT_EQ(combo->clears, 0);
+  Leave();
+  EXPECT_EQ(combo->clears, 1) << "leaving for a control of the form still clears it";
 }
 
 TEST_F(SelectionCombo, TheWidestTextWidensTheDropDown) {

@@ -97,8 +97,13 @@ TEST(CVEditFrame, OnlyWhatTheUserTypesFiresOnChange) {
   EXPECT_EQ(written->GetAlternateIdentifier(), "ECG2");
   EXPECT_EQ(written->GetNameOfAlternateCodingSystem(), "L");
   EXPECT_EQ(written->GetIdentifier(), "");
+  // A scheme the user picks changes the value; the one already current does not.
+  QTest::mouseClick(f.rbLookup(), Qt::LeftButton);
+  EXPECT_EQ(changes, 2);
+  QTest::mouseClick(f.rbLookup(), Qt::LeftButton);
+  EXPECT_EQ(changes, 2);
   f.ResetEditor(false);
-  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(changes, 2);
   EXPECT_FALSE(f.isEnabled());
   EXPECT_TRUE(f.Identifier().empty());
 }

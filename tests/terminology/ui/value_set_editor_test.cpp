@@ -11,10 +11,13 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <deque>
+#include <functional>
 
 #include "editing/ui/person_lookup_hooks.h"
 #include "hl7/hl7_combo_base.h"
@@ -345,6 +348,66 @@ TEST_F(ValueSetEditor, EditingAMemberMarksItModified) {
   EXPECT_EQ(asked.back(), "Are you sure you want to undo all your current changes?");
   EXPECT_FALSE(model.HasChanges());
   EXPECT_EQ(model.List(0).Provider(0).Member(0)->GetLabel(), "Lipids");
+}
+
+TEST_F(ValueSetEditor, ASchemeTheUserPicksIsWrittenToTheMember) {
+  auto f = Open();
+  f->show();
+  Ref<TebValueSet> lipids = Labs(0).Member(0);
+  f->SelectObject(lipids.get());
+  TfraCVEdit* first = f->fraCVEFirst();
+  ASSERT_EQ(lipids->AsCE()->GetNameOfCodingSystem(), "L");
+  const auto menu = [first](const char* name) {
+    return [first, name] {
+      for (QAction* a : first->SchemeMenu()->actions())
+        if (a->text() == name) a->trigger();
+    };
+  };
+  const struct {
+    const char* step;
+    std::function<void()> pick;
+    const char* system;
+  } steps[] = {
+      {"Lookup radio", [first] { QTest::mouseClick(first->rbLookup(), Qt::LeftButton); }, "SNOMED-CT"},
+      {"LOINC from the menu", menu("LOINC"), "LN"},
+      {"Other radio", [first] { QTest::mouseClick(first->rbOther(), Qt::LeftButton); }, ""},
+      {"typed other scheme", [first] { QTest::keyClicks(first->edtScheme(), "XYZ"); }, "XYZ"},
+      {"Local radio", [first] { QTest::mouseClick(first->rbLocal(), Qt::LeftButton); }, "L"},
+      {"Other radio again", [first] { QTest::mouseClick(first->rbOther(), Qt::LeftButton); }, "XYZ"},
+      {"Lookup radio again", [first] { QTest::mouseClick(first->rbLookup(), Qt::LeftButton); }, "LN"},
+  };
+  for (const auto& s : steps) {
+    s.pick();
+    EXPECT_EQ(lipids->AsCE()->GetNameOfCodingSystem(), s.system) << s.step;
+    EXPECT_EQ(lipids->ChangeState, vscModified) << s.step;
+  }
+  EXPECT_TRUE(f->btnSave()->isEnabled());
+}
+
+TEST_F(ValueSetEditor, TheKeyboardMovesTheEditorsWithTheFocusedRow) {
+  auto f = Open();
+  f->show();
+  Ref<TebValueSet> lipids = Labs(1).Member(0), glucose = Labs(1).Member(1);
+  f->SelectObject(lipids.get());
+  ASSERT_EQ(f->fraCVEFirst()->Identifier(), "LIP");
+  f->vstValueSet()->setFocus();
+  QTest::keyClick(f->vstValueSet(), Qt::Key_Down);
+  ASSERT_EQ(f->TreeModel()->Node(f->vstValueSet()->currentIndex())->Member, glucose);
+  EXPECT_EQ(f->fraCVEFirst()->Identifier(), "GLU");
+  EXPECT_EQ(f->fraCVEFirst()->Text(), "Glucose");
+  // An edit now belongs to the row the keyboard reached, not the one clicked.
+  QTest::keyClicks(f->fraCVEFirst()->edtText(), "s");
+  EXPECT_EQ(glucose->AsCE()->GetIdentifier(), "GLU");
+  EXPECT_EQ(glucose->GetLabel(), "Glucoses");
+  EXPECT_EQ(lipids->AsCE()->GetText(), "Lipids");
+  EXPECT_EQ(lipids->ChangeState, vscUnchanged);
+  // Up to the provider row: nothing to edit.
+  f->vstValueSet()->setFocus();
+  QTest::keyClick(f->vstValueSet(), Qt::Key_Up);
+  QTest::keyClick(f->vstValueSet(), Qt::Key_Up);
+  EXPECT_EQ(f->TreeModel()->Node(f->vstValueSet()->currentIndex())->Level, 1);
+  EXPECT_FALSE(f->fraCVEFirst()->isEnabled());
+  EXPECT_TRUE(f->fraCVEFirst()->Identifier().empty());
 }
 
 TEST_F(ValueSetEditor, RenamingASetSendsItsMembersAgain) {
