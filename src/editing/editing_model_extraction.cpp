@@ -94,12 +94,9 @@ void THL7EditingModel::ExtractAddresses() {
     Ref<TXADExtract> extractor = MakeRef<TXADExtract>();
     extractor->Extract(text);
     Ref<IPID> pid = GetPID();
-    for (int32_t i = 0; i < extractor->GetCount(); ++i) {
-      CopyXAD(extractor->GetXAD(i), pid->GetPatient_Address(i));
-      Ref<IPID> found = extractor->GetPID();
-      if (i < found->GetPhone_Number_HomeCount() && !found->GetPhone_Number_Home(i)->GetFullNumber().empty())
-        pid->GetPhone_Number_Home(i)->SetFullNumber(found->GetPhone_Number_Home(i)->GetFullNumber());
-    }
+    // Only the addresses: a letter's "Tel:" would land in whatever kind of
+    // phone the patient's list holds at that position.
+    for (int32_t i = 0; i < extractor->GetCount(); ++i) CopyXAD(extractor->GetXAD(i), pid->GetPatient_Address(i));
   } catch (const std::exception& e) {
     LogExtractionFailure("Error extracting address", text, e);
   }

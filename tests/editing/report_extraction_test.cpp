@@ -262,6 +262,22 @@ TEST_F(ModelExtraction, AnInvalidDayIsLoggedAndTheNamesStay) {
   for (const auto& m : report_->Of("message")) EXPECT_EQ(m.text.find("SMITH"), std::string::npos);
 }
 
+// The letter's address goes into the patient's address list; the phones
+// the patient already has are not the letter's to change.
+TEST_F(ModelExtraction, TheLettersAddressLeavesThePhonesAlone) {
+  THL7EditingModel model;
+  model.SetPIDText("PID|1||||JONES^MARY||||||||^PRN^CP^^^^0412345678");  // PID-13: a mobile
+  model.SetOBXText("Dear Dr\r\nRe: Mary JONES DOB: 12/03/1961\r\n4 High Street\r\nBRISBANE QLD 4000 Tel: 07 3333 4444\r\n");
+  model.ExtractAddresses();
+  Ref<IPID> pid = model.GetPID();
+  EXPECT_EQ(pid->GetPatient_Address(0)->GetStreetAddress(), "4 High Street");
+  EXPECT_EQ(pid->GetPatient_Address(0)->GetCity(), "BRISBANE");
+  ASSERT_EQ(pid->GetPhone_Number_HomeCount(), 1);
+  EXPECT_EQ(pid->GetPhone_Number_Home(0)->GetFullNumber(), "");
+  EXPECT_EQ(pid->GetPhone_Number_Home(0)->GetPhoneNumber(), "0412345678");
+  EXPECT_EQ(pid->GetPhone_Number_Home(0)->GetTelecommunicationUseCode(), "PRN");
+}
+
 TEST_F(ModelExtraction, ProvidersOfThePracticeIgnoredAndOthers) {
   const std::string ours = ProviderNumber("135790", 'A');
   const std::string referrer = ProviderNumber("246810", 'A');

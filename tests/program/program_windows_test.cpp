@@ -21,6 +21,7 @@
 #include "clinical/ui/image_server_dialogs.h"
 #include "clinical/ui/lab_order_dialogs.h"
 #include "clinical/ui/register_practice.h"
+#include "config/framework_config.h"
 #include "config_ui/hd_list_editor.h"
 #include "directory/stf_cache.h"
 #include "directory/ui/doctor_lookup.h"
@@ -52,6 +53,7 @@
 #include "framework/ui/login_forms.h"
 #include "gello/ide/gello_mlm_details.h"
 #include "hl7/hl7_values.h"
+#include "hl7types/hl7_datatype_support.h"
 #include "hl7/staff_cache.h"
 #include "pki/ui/ldap_lookup.h"
 #include "terminology/ui/ce_fragment.h"
@@ -75,15 +77,17 @@ class ProgramStaff : public ::testing::Test {
     dir_ = fs::temp_directory_path() / ("qv_program_" + std::to_string(::getpid()));
     fs::create_directories(dir_);
     std::ofstream(dir_ / "staff.STF", std::ios::binary)
-        << "MSH|^~\\&|||||20240101||MFN^M02|1|P|2.3.1\r"
-           "STF|77|0423451X^^^AUSHICPR|SMITH^JOHN^^^DR^^L|Surgery|||||True^^Qv_ROUTABLE|(03)99991111|"
-           "1 Main St^^Melbourne^VIC^3000^^C\r";
+        << "MSH|^~\\&|||||20240101||MFN^M02|1|P|2.3.1\r" << Record() << "\r";
     installed_ = GetSTFCache();
     SetSTFCache(MakeRef<TSTFCache>(dir_ / "staff.STF"));
   }
   void TearDown() override {
     SetSTFCache(installed_);
     fs::remove_all(dir_);
+  }
+  virtual std::string Record() const {
+    return "STF|77|0423451X^^^AUSHICPR|SMITH^JOHN^^^DR^^L|Surgery|||||True^^Qv_ROUTABLE|(03)99991111|"
+           "1 Main St^^Melbourne^VIC^3000^^C";
   }
   fs::path dir_;
   Ref<ISTFCache> installed_;
@@ -115,6 +119,38 @@ TEST_F(ProgramStaff, TheOrderingProvidersAddressComesFromTheStaffRecord) {
   Ref<IHL7SimpleTypes> text = Supports<IHL7SimpleTypes>(value);
   ASSERT_TRUE(text);
   EXPECT_EQ(text->GetSimpleTypeValue(), "Dr John Smith\r\n1 Main St\r\nMelbourne VIC 3000\r\n");
+}
+
+// A staff record with an office address and a work phone, as the sender
+// block of a result reads them.
+class ProgramSender : public ProgramStaff {
+ protected:
+  std::string Record() const override {
+    return "STF|77|0423451X^^^AUSHICPR|SMITH^JOHN^^^DR^^L|Surgery|||||True^^Qv_ROUTABLE|^WPN^PH^^^03^99991111|"
+           "1 Main St^^Melbourne^VIC^3000^^O";
+  }
+};
+
+TEST_F(ProgramSender, AResultNamesItsSenderFromTheStaffRecord) {
+  Ref<IHL7EditingConfig> config = GetFrameworkConfig()->GetHL7EditingConfig();
+  const bool was = config->GetAppendSenderAddress();
+  config->SetAppendSenderAddress(true);
+  THL7EditingModel model;
+  model.SetOBRText("OBR|1" + std::string(31, '|') + "0423451X&SMITH&JOHN");  // OBR-32
+  model.SetOBXText("Seen today.");
+  THL7ComboBase target;
+  const bool added = model.BuildResultMessage(target, false);
+  config->SetAppendSenderAddress(was);
+  ASSERT_TRUE(added);
+  Ref<IOBX> obx;
+  THL7MsgTranslator& out = target.GetHL7Decoder();
+  for (int i = 0; i < out.GetSegmentCount() && !obx; ++i) obx = Supports<IOBX>(out.GetSegment(i));
+  ASSERT_TRUE(obx);
+  Ref<IHL7FreeText> text = Supports<IHL7FreeText>(As<IOBXValues>(obx)->GetObservationValue(0));
+  ASSERT_TRUE(text);
+  EXPECT_EQ(text->GetFreeText(),
+            "Seen today.\r\n\r\nSender:  Dr John Smith (0423451X)\r\nAddress: 1 Main St Melbourne VIC 3000"
+            "\r\nPhone:   (03) 99991111");
 }
 
 // "Report Details" on a model with a patient and an OBR, with the patient
