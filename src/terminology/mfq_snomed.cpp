@@ -17,6 +17,15 @@ void Check(bool Condition, const char* Text = "Assertion failure (HL7MFQSnomed)"
 
 const char* TrueFalse(bool b) { return b ? "True" : "False"; }
 
+// The server's reason; a refusal that gives none still names its code, so
+// that the user never meets an empty error.
+std::string RefusalText(IMSA& MSA) {
+  std::string text = MSA.GetError_Condition()->GetText();
+  if (text.empty()) text = MSA.GetText_Message();
+  if (text.empty()) text = "The terminology server did not accept the question (" + MSA.GetAcknowledgment_Code() + ")";
+  return text;
+}
+
 }  // namespace
 
 void TMFQSnomed::Clear() {
@@ -39,7 +48,7 @@ void TMFQSnomed::CheckReply() {
           Ref<IMSA> msa = As<IMSA>(t.GetSegment(j));
           if (msa->GetAcknowledgment_Code() == "AA") continue;
           if (j + 1 < count && SameText(t.GetSegmentName(j + 1), "ERR")) RaiseErrSegment(t.GetSegment(j + 1));
-          ExceptionFactory().RaiseError<EHL7FailedMethod>(this, msa->GetError_Condition()->GetText());
+          ExceptionFactory().RaiseError<EHL7FailedMethod>(this, RefusalText(*msa));
         }
         if (SameText(name, "RDT")) {
           // Rows are read with the whole reply in view, so they are kept

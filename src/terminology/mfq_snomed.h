@@ -28,7 +28,7 @@ class TMFQSnomed : public THL7Combo {
   void Clear() override;
   // Raises the first ERR segment, or the first acknowledgement other than
   // "AA" (its next ERR segment, else EHL7FailedMethod with the text of
-  // MSA-6); notes where the RDT rows are.
+  // MSA-6, else of MSA-3, else naming the code); notes where the RDT rows are.
   void CheckReply() override;
 
   // The 21 top-level concepts ("CONCEPT_BY_ID", coding system "SNOMEDCT").

@@ -242,6 +242,9 @@ TEST_F(TerminologyPeer, OnlyAnAcceptanceIsAnAnswer) {
     Talk("ca");
     TMFQSnomed request;
     EXPECT_THROW(request.QueryChildren("64572001", "DEFAULT"), EHL7FailedMethod);
+    // A refusal without a reason still says what happened.
+    EXPECT_EQ(ErrorOf([&] { request.QueryChildren("64572001", "DEFAULT"); }),
+              "The terminology server did not accept the question (CA)");
   }
   {
     Talk("ae-err");
@@ -366,6 +369,27 @@ TEST_F(TerminologyPeer, TheRowsOfAReplyAreItsRDTSegments) {
     std::vector<std::string> rows;
     for (int32_t i = 0; i < request.RowCount(); ++i) rows.push_back(request.Row(i)->GetColumnValue(0));
     EXPECT_EQ(rows, c.rows);
+  }
+}
+
+// The text of a refusal: the server's reason wherever the acknowledgement
+// carries it, else the code, never empty.
+TEST_F(TerminologyPeer, ARefusalAlwaysSaysWhy) {
+  const std::string msh = "MSH|^~\\&|S|F|||20240101||MFR^M03|1|P|2.3.1\r";
+  const struct {
+    const char* acknowledgement;
+    const char* text;
+  } cases[] = {
+      {"MSA|AE|1|Busy|||207^Stale\r", "Stale"},
+      {"MSA|AE|1|Busy\r", "Busy"},
+      {"msa|AR|1\r", "The terminology server did not accept the question (AR)"},
+      {"MSA|\r", "The terminology server did not accept the question ()"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.acknowledgement);
+    SetSMFileCache(MakeRef<TOneReply>(msh + c.acknowledgement));
+    TMFQSnomed request;
+    EXPECT_EQ(ErrorOf([&] { request.QueryChildren("64572001", "DEFAULT"); }), c.text);
   }
 }
 
