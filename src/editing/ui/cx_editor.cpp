@@ -1,12 +1,17 @@
 #include "editing/ui/cx_editor.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "editing/hl7_list_filter.h"
 #include "editing/ui/data_type_dialog.h"
@@ -44,6 +49,45 @@ const bool kPromptInstalled = (SetHL7IdentifierPrompt([](const std::string&, Ref
                                  return TfrmAddCX::AddCX(cxExternal, cx, true);
                                }),
                                true);
+
+// The row's identifier and the rest of its text, apart for the delegate.
+constexpr int kRowIDRole = Qt::UserRole;
+constexpr int kRowDescriptionRole = Qt::UserRole + 1;
+
+// A row of the identifier list: the kind's icon, the identifier in bold,
+// then the description in normal weight from a fixed column, or past a
+// long identifier.
+class TCXRowDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem opt(option);
+    initStyleOption(&opt, index);
+    const QIcon icon = opt.icon;
+    opt.text.clear();
+    opt.icon = QIcon();
+    QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+    const QRect r = opt.rect;
+    const int imageWidth = opt.decorationSize.width();
+    icon.paint(painter, QRect(r.left(), r.top() + (r.height() - imageWidth) / 2, imageWidth, imageWidth));
+    painter->save();
+    const bool selected = opt.state & QStyle::State_Selected;
+    painter->setPen(opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+    QFont bold = opt.font;
+    bold.setBold(true);
+    const QString id = index.data(kRowIDRole).toString();
+    const int idWidth = QFontMetrics(bold).horizontalAdvance(id);
+    painter->setFont(bold);
+    painter->drawText(QRect(r.left() + imageWidth + 2, r.top(), idWidth + 1, r.height()),
+                      Qt::AlignLeft | Qt::AlignVCenter, id);
+    const int x = r.left() + imageWidth + (idWidth >= 99 ? idWidth + 20 : 100);
+    painter->setFont(opt.font);
+    painter->drawText(QRect(x, r.top(), std::max(0, r.right() - x), r.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                      index.data(kRowDescriptionRole).toString());
+    painter->restore();
+  }
+};
 
 }  // namespace
 
@@ -219,6 +263,7 @@ TFraCXList::TFraCXList(QWidget* parent) : TDataTypeListFrame(dtCXList, parent) {
   setObjectName("FraCXList");
   available_.set();
   BuildButtons("Edit...");
+  Rows()->setItemDelegate(new TCXRowDelegate(Rows()));
 }
 
 void TFraCXList::SetAvailableCXTypes(const TCXTypes& kinds) {
@@ -296,6 +341,15 @@ QString TFraCXList::RowText(int index) {
   Ref<IHL7CX> cx = List()->Item(index);
   TCXType kind = cxNone;
   return ToQString(cx->GetIDNumber() + CXDisplayText(cx, kind, false));
+}
+
+void TFraCXList::RowsRefreshed() {
+  for (int i = 0, n = Rows()->count(); i < n; ++i) {
+    Ref<IHL7CX> cx = List()->Item(i);
+    TCXType kind = cxNone;
+    Rows()->item(i)->setData(kRowIDRole, ToQString(cx->GetIDNumber()));
+    Rows()->item(i)->setData(kRowDescriptionRole, ToQString(Trim(CXDisplayText(cx, kind, false))));
+  }
 }
 
 }  // namespace qv

@@ -100,6 +100,7 @@ class TFraCXList : public TDataTypeListFrame<TCXDecoder, IHL7CXList, CopyCXList>
   QString RowText(int index) override;
   const QList<QIcon>* RowImages() override { return &KindImages(); }
   int RowIcon(int index) override;
+  void RowsRefreshed() override;
 
  private:
   TCXTypes available_;

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -90,8 +91,10 @@ TFrXCNEdit::TFrXCNEdit(QWidget* parent)
 
 bool TFrXCNEdit::eventFilter(QObject* watched, QEvent* event) {
   // Opening the scheme list leaves no field: the coding dialog of "Local"
-  // would open before a new scheme can be chosen.
-  if (IsLeavingField(event)) {
+  // would open before a new scheme can be chosen. Nor does another window
+  // taking the focus, the coding dialog itself among them: it would open
+  // again on top of the first.
+  if (IsLeavingField(event) && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason) {
     if (watched == provNo_) Guarded(this, [this] { ProviderNumberExit(); })();
     if (watched == coding_) Guarded(this, [this] { CodingExit(); })();
   }

@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
+#include <QImage>
+#include <QListWidget>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
+#include <algorithm>
 #include <iterator>
 
 #include "../../qt_test_application.h"
@@ -163,6 +168,63 @@ TEST_F(CXEditors, RowsShowTheIconOfTheirKind) {
               TFraCXList::KindImages().at(cases[i].icon).pixmap(16, 16).toImage());
   }
   EXPECT_EQ(TFraCXList::KindImages().size(), 9);
+}
+
+// Dark pixels of an image within columns [from, to).
+int Ink(const QImage& image, int from, int to) {
+  int ink = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = std::max(0, from); x < std::min(to, image.width()); ++x)
+      if (qGray(image.pixel(x, y)) < 128) ++ink;
+  return ink;
+}
+
+// The identifier is drawn in bold after the icon, the description in
+// normal weight from its own column (or past a long identifier).
+TEST_F(CXEditors, RowsDrawTheIdentifierInBold) {
+  const struct {
+    const char* id;
+  } cases[] = {{"UR77"}, {"UR7777777777777777777777"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    Ref<TCXDecoder> rows = MakeRef<TCXDecoder>();
+    Ref<IHL7CX> cx = MakeRef<TSpecificCX>(cxUnitRecord);
+    cx->SetIDNumber(c.id);
+    rows->SetText(CXToText(cx));
+    test::TFieldStoreModel model;
+    model.fields["Patient_Identifier_List"] = Ref<IHL7CXList>(rows);
+    TFraCXList list;
+    test::Bind(list, model, "Patient_Identifier_List");
+    model.Load();
+    list.resize(700, 120);
+    list.show();
+    ASSERT_EQ(list.Rows()->count(), 1);
+    const QRect row = list.Rows()->visualItemRect(list.Rows()->item(0));
+    const QImage shown = list.Rows()->viewport()->grab(row).toImage();
+
+    // The identifier's own ink, written plain and bold at the same place.
+    const auto written = [&](bool bold) {
+      QImage image(shown.size(), QImage::Format_RGB32);
+      image.fill(Qt::white);
+      QPainter painter(&image);
+      QFont font = list.Rows()->font();
+      font.setBold(bold);
+      painter.setFont(font);
+      painter.setPen(Qt::black);
+      painter.drawText(QRect(18, 0, image.width() - 18, image.height()), Qt::AlignLeft | Qt::AlignVCenter, c.id);
+      return image;
+    };
+    QFont bold = list.Rows()->font();
+    bold.setBold(true);
+    const int idWidth = QFontMetrics(bold).horizontalAdvance(c.id);
+    const int plain = Ink(written(false), 18, 18 + idWidth), heavy = Ink(written(true), 18, 18 + idWidth);
+    ASSERT_GT(heavy, plain);
+    EXPECT_GT(Ink(shown, 18, 18 + idWidth), (plain + heavy) / 2) << "the identifier is bold";
+
+    const int column = 16 + (idWidth >= 99 ? idWidth + 20 : 100);
+    EXPECT_EQ(Ink(shown, 18 + idWidth + 1, column), 0) << "nothing between identifier and description";
+    EXPECT_GT(Ink(shown, column, shown.width()), 0) << "the description starts at its column";
+  }
 }
 
 TEST_F(CXEditors, TheListKeepsTheModelUpToDate) {

@@ -213,6 +213,38 @@ TEST_F(XCNEditor, OpeningTheSchemeListOpensNoCodingDialog) {
   EXPECT_EQ(dialogs, 1);
 }
 
+// Choosing "Local" opens the coding dialog once: the dialog taking the
+// focus, or another window, leaves no field.
+TEST_F(XCNEditor, AWindowTakingTheFocusOpensNoSecondCodingDialog) {
+  QWidget window;
+  auto* f = new TFrXCNEdit(&window);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  int dialogs = 0;
+  DataTypeDialogExecHook() = [&](QDialog& d) {
+    ++dialogs;
+    if (dialogs == 1) {
+      // What the modal loop does first: the dialog becomes the active window.
+      d.show();
+      d.activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+      d.hide();
+    }
+    return int(QDialog::Rejected);
+  };
+  f->CodingCombo()->setFocus();
+  f->CodingCombo()->setCurrentIndex(xcsLocal);
+  emit f->CodingCombo()->activated(xcsLocal);
+  EXPECT_EQ(dialogs, 1);
+
+  QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+  QApplication::sendEvent(f->CodingCombo(), &away);
+  EXPECT_EQ(dialogs, 1) << "switching windows leaves no field";
+  Leave(f->CodingCombo());
+  EXPECT_EQ(dialogs, 2);
+}
+
 TEST_F(XCNEditor, TheCodingDialogEditsByHandAndShowsEachMessageOnce) {
   TFrXCNEdit f;
   f.SetSourceTable("SRC");
