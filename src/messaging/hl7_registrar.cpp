@@ -232,7 +232,10 @@ std::string THL7Registrar::RegisteredHDName(const Ref<IHL7HD>& HD) {
 }
 
 std::string THL7Registrar::GetHDDisplayName(const Ref<IHL7HD>& HD, bool Long) {
-  return HDDisplayText(HD, RegisteredHDName(HD), Long);
+  // A registered name without the asked-for half ("Long name" alone, asked
+  // for the short one) still shows the authority, not a blank.
+  const std::string text = HDDisplayText(HD, RegisteredHDName(HD), Long);
+  return text.empty() ? HDDisplayText(HD, std::string(), Long) : text;
 }
 
 std::string THL7Registrar::GetUniversalIDName(const std::string& UniversalID) {

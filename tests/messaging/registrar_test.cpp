@@ -106,6 +106,13 @@ TEST_F(Registrar, AuthoritiesShowTheirRegisteredNamesOrTheirNamespaceAsWords) {
   EXPECT_EQ(registrar_->GetHDDisplayName(HD("NEW_SOUTH", "", ""), true), "New South");
   EXPECT_EQ(registrar_->GetHDDisplayName(HD("", "9.9", "ISO"), true), "9.9");
   EXPECT_EQ(registrar_->GetHDDisplayName(HD("AUSHIC", "", ""), false), "HIC");
+  // Only the long half registered: the short form falls back to the words.
+  SetGlobalValue("HDNAMES", "NORTH_PATH^7.7^ISO", "North Pathology Service");
+  SetGlobalValue("HDNAMES", "^8.8^ISO", "|");
+  auto fresh = MakeRef<THL7Registrar>(shared_);
+  EXPECT_EQ(fresh->GetHDDisplayName(HD("NORTH_PATH", "7.7", "ISO"), true), "North Pathology Service");
+  EXPECT_EQ(fresh->GetHDDisplayName(HD("NORTH_PATH", "7.7", "ISO"), false), "North Path");
+  EXPECT_EQ(fresh->GetHDDisplayName(HD("", "8.8", "ISO"), false), "8.8");
   EXPECT_EQ(registrar_->GetUniversalIDName("1.2.3"), "Long Laboratory Name|LLN");
   EXPECT_EQ(registrar_->GetUniversalIDName("unknown"), "unknown");
 }
