@@ -142,6 +142,16 @@ TFrmSTFEdit::TFrmSTFEdit(QWidget* parent) : QDialog(parent) {
     e->setReadOnly(true);
     e->setFocusPolicy(Qt::NoFocus);
   }
+  // A stored title or state the fixed list lacks ("DR", "Vic") is shown as
+  // the record's own entry: a non-editable combo would otherwise save it
+  // as empty when any other field is edited.
+  for (THL7STComboBox* combo : {edTitle, edState})
+    combo->HL7Load = [combo, listed = combo->count()](QObject*, THL7EditingModelBase*, std::string& text) {
+      const QSignalBlocker quiet(combo);
+      while (combo->count() > listed) combo->removeItem(listed);
+      if (!text.empty() && text != kHL7FieldUnassigned && combo->findText(ToQString(text)) < 0)
+        combo->addItem(ToQString(text));
+    };
   for (THL7Edit* e : {edFirstName, edMiddleName, edFamilyName, edCity, edProviderNumber}) UpperCaseAsTyped(e);
   for (QComboBox* c : {static_cast<QComboBox*>(edState)}) c->setEditable(false);
   lbQvNumber = new QLabel("Quorvane Number", summary);

@@ -244,6 +244,39 @@ TEST_F(STFEdit, ActiveChangesSendDeactivateAndReactivateAndAMissingKeyFails) {
   EXPECT_NE(form.result(), QDialog::Accepted);
 }
 
+// A title or state the fixed lists lack ("DR", "Vic" from another system)
+// is sent back as it was stored; a listed one the user picks replaces it.
+TEST_F(STFEdit, ATitleOrStateOutsideTheListsSurvivesTheSave) {
+  TDirectoryPeer peer({{"MFN^M02", kMFK + "\rMFI|123\rMFA|MUP|1||S"}, {"PRIMARY_KEY", kMFR + "\r" + kStored}});
+  struct {
+    std::string prefix, state, pickTitle, sentName, sentState;
+  } cases[] = {{"DR", "Vic", "", "SMITH^JOHN^^^DR^FRACP^L", "Vic"},
+               {"Dr.", "VIC", "", "SMITH^JOHN^^^Dr.^FRACP^L", "VIC"},
+               {"DR", "Vic", "Prof.", "SMITH^JOHN^^^Prof.^FRACP^L", "Vic"}};
+  for (const auto& c : cases) {
+    TFrmSTFEdit form;
+    THL7ComboBase holder;
+    holder.SetMessageText("MSH|^~\\&|A|B|||20261228||MFN^M02|1|P|2.3.1\rSTF|123|0423451X^^^AUSHICPR^UPIN|SMITH^JOHN^^^" +
+                          c.prefix + "||||A||||^^^" + c.state + "^3000\r");
+    form.HL7EditingModel1.SetSTF(As<ISTF>(holder.GetHL7Decoder().GetSegment(1)));
+    form.LoadModel();
+    EXPECT_EQ(FromQString(form.edTitle->currentText()), c.prefix);
+    EXPECT_EQ(FromQString(form.edState->currentText()), c.state);
+    if (!c.pickTitle.empty()) {
+      form.edTitle->setCurrentIndex(form.edTitle->findText(ToQString(c.pickTitle)));
+      emit form.edTitle->activated(form.edTitle->currentIndex());
+    }
+    Type(form.edDegree, "FRACP");
+    form.actOK();
+    ASSERT_EQ(form.result(), QDialog::Accepted) << c.prefix;
+    const auto stf = SegmentFields(Requests(peer).end()[-2], "STF");
+    EXPECT_EQ(stf[3], c.sentName) << c.prefix;
+    const std::string address = stf[11];
+    const size_t state = address.find('^', address.find('^', address.find('^') + 1) + 1) + 1;
+    EXPECT_EQ(address.substr(state, address.find('^', state) - state), c.sentState) << c.prefix;
+  }
+}
+
 TEST_F(STFEdit, ProviderNumbersAreCheckedAgainstTheDirectory) {
   TDirectoryPeer peer({{"0555551H", kMFR + "\r" + kKnown}, {"QRD", kMFR}});
   TFrmSTFEdit form;
