@@ -383,7 +383,16 @@ void TFrmSTFEdit::showEvent(QShowEvent* event) {
     cbActive->setChecked(true);
   }
   if (ViewOnly) {
-    for (QLineEdit* e : findChildren<QLineEdit*>()) e->setReadOnly(true);
+    // Choices, boxes, lists and search buttons write through the proxy into
+    // the caller's record as typing would: a viewer refuses them all.
+    for (QLineEdit* e : findChildren<QLineEdit*>()) {
+      e->setReadOnly(true);
+      for (QAction* action : e->actions()) action->setEnabled(false);
+    }
+    for (QComboBox* combo : findChildren<QComboBox*>()) combo->setEnabled(false);
+    for (QCheckBox* box : findChildren<QCheckBox*>()) box->setEnabled(false);
+    FraXTNList1->setEnabled(false);
+    FraCXList1->setEnabled(false);
     btnLoadDemographics->setVisible(false);
   }
   PageControl->setCurrentIndex(0);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -20,8 +21,10 @@
 
 #include "directory/directory_peer.h"
 #include "directory/stf_cache.h"
+#include "editing/ui/cx_editor.h"
 #include "editing/ui/hl7_combos.h"
 #include "editing/ui/hl7_edits.h"
+#include "editing/ui/xtn_editor.h"
 #include "framework/ui/ui_services.h"
 #include "hl7/hl7_datetime.h"
 #include "platform/ui/qt_text.h"
@@ -515,6 +518,36 @@ TEST_F(STFEdit, TheModelsDialogsOpenTheEditorAndTheViewer) {
     form->btnOK->click();
   });
   EXPECT_TRUE(model.ViewSTF());
+
+  // The viewer changes nothing of the record it shows: a choice in a list
+  // or a click on a box is refused as a typed text is.
+  model.GetSTF()->GetStaff_Name()->SetPrefix("Dr.");
+  model.GetSTF()->SetActive_Inactive_Flag("A");
+  model.GetSTF()->GetOffice_Home_Address(0)->SetState("VIC");
+  QTimer::singleShot(0, [] {
+    auto* form = dynamic_cast<TFrmSTFEdit*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(form);
+    // The keys a user presses: End picks a list's last entry, Space flips a box.
+    const auto press = [](QWidget* w, Qt::Key key) {
+      for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent event(type, key, Qt::NoModifier, key == Qt::Key_Space ? " " : "");
+        QCoreApplication::sendEvent(w, &event);
+      }
+    };
+    for (QComboBox* combo : {static_cast<QComboBox*>(form->edTitle), static_cast<QComboBox*>(form->edState)}) {
+      EXPECT_FALSE(combo->isEnabled());
+      press(combo, Qt::Key_End);
+    }
+    EXPECT_FALSE(form->cbActive->isEnabled());
+    press(form->cbActive, Qt::Key_Space);
+    EXPECT_FALSE(form->FraXTNList1->isEnabled());
+    EXPECT_FALSE(form->FraCXList1->isEnabled());
+    form->btnOK->click();
+  });
+  EXPECT_TRUE(model.ViewSTF());
+  EXPECT_EQ(model.GetSTF()->GetStaff_Name()->GetPrefix(), "Dr.");
+  EXPECT_EQ(model.GetSTF()->GetOffice_Home_Address(0)->GetState(), "VIC");
+  EXPECT_EQ(model.GetSTF()->GetActive_Inactive_Flag(), "A");
   QTimer::singleShot(0, [] {
     auto* form = dynamic_cast<TFrmSTFEdit*>(QApplication::activeModalWidget());
     ASSERT_TRUE(form);
