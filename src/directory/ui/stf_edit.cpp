@@ -142,6 +142,16 @@ TFrmSTFEdit::TFrmSTFEdit(QWidget* parent) : QDialog(parent) {
     e->setReadOnly(true);
     e->setFocusPolicy(Qt::NoFocus);
   }
+  // A stored title or state the fixed list lacks ("DR", "Vic") is shown as
+  // the record's own entry: a non-editable combo would otherwise save it
+  // as empty when any other field is edited.
+  for (THL7STComboBox* combo : {edTitle, edState})
+    combo->HL7Load = [combo, listed = combo->count()](QObject*, THL7EditingModelBase*, std::string& text) {
+      const QSignalBlocker quiet(combo);
+      while (combo->count() > listed) combo->removeItem(listed);
+      if (!text.empty() && text != kHL7FieldUnassigned && combo->findText(ToQString(text)) < 0)
+        combo->addItem(ToQString(text));
+    };
   for (THL7Edit* e : {edFirstName, edMiddleName, edFamilyName, edCity, edProviderNumber}) UpperCaseAsTyped(e);
   for (QComboBox* c : {static_cast<QComboBox*>(edState)}) c->setEditable(false);
   lbQvNumber = new QLabel("Quorvane Number", summary);
@@ -373,7 +383,16 @@ void TFrmSTFEdit::showEvent(QShowEvent* event) {
     cbActive->setChecked(true);
   }
   if (ViewOnly) {
-    for (QLineEdit* e : findChildren<QLineEdit*>()) e->setReadOnly(true);
+    // Choices, boxes, lists and search buttons write through the proxy into
+    // the caller's record as typing would: a viewer refuses them all.
+    for (QLineEdit* e : findChildren<QLineEdit*>()) {
+      e->setReadOnly(true);
+      for (QAction* action : e->actions()) action->setEnabled(false);
+    }
+    for (QComboBox* combo : findChildren<QComboBox*>()) combo->setEnabled(false);
+    for (QCheckBox* box : findChildren<QCheckBox*>()) box->setEnabled(false);
+    FraXTNList1->setEnabled(false);
+    FraCXList1->setEnabled(false);
     btnLoadDemographics->setVisible(false);
   }
   PageControl->setCurrentIndex(0);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -20,8 +21,10 @@
 
 #include "directory/directory_peer.h"
 #include "directory/stf_cache.h"
+#include "editing/ui/cx_editor.h"
 #include "editing/ui/hl7_combos.h"
 #include "editing/ui/hl7_edits.h"
+#include "editing/ui/xtn_editor.h"
 #include "framework/ui/ui_services.h"
 #include "hl7/hl7_datetime.h"
 #include "platform/ui/qt_text.h"
@@ -242,6 +245,39 @@ TEST_F(STFEdit, ActiveChangesSendDeactivateAndReactivateAndAMissingKeyFails) {
     EXPECT_STREQ(e.what(), "Failed to retrieve updated STF record - no key returned");
   }
   EXPECT_NE(form.result(), QDialog::Accepted);
+}
+
+// A title or state the fixed lists lack ("DR", "Vic" from another system)
+// is sent back as it was stored; a listed one the user picks replaces it.
+TEST_F(STFEdit, ATitleOrStateOutsideTheListsSurvivesTheSave) {
+  TDirectoryPeer peer({{"MFN^M02", kMFK + "\rMFI|123\rMFA|MUP|1||S"}, {"PRIMARY_KEY", kMFR + "\r" + kStored}});
+  struct {
+    std::string prefix, state, pickTitle, sentName, sentState;
+  } cases[] = {{"DR", "Vic", "", "SMITH^JOHN^^^DR^FRACP^L", "Vic"},
+               {"Dr.", "VIC", "", "SMITH^JOHN^^^Dr.^FRACP^L", "VIC"},
+               {"DR", "Vic", "Prof.", "SMITH^JOHN^^^Prof.^FRACP^L", "Vic"}};
+  for (const auto& c : cases) {
+    TFrmSTFEdit form;
+    THL7ComboBase holder;
+    holder.SetMessageText("MSH|^~\\&|A|B|||20261228||MFN^M02|1|P|2.3.1\rSTF|123|0423451X^^^AUSHICPR^UPIN|SMITH^JOHN^^^" +
+                          c.prefix + "||||A||||^^^" + c.state + "^3000\r");
+    form.HL7EditingModel1.SetSTF(As<ISTF>(holder.GetHL7Decoder().GetSegment(1)));
+    form.LoadModel();
+    EXPECT_EQ(FromQString(form.edTitle->currentText()), c.prefix);
+    EXPECT_EQ(FromQString(form.edState->currentText()), c.state);
+    if (!c.pickTitle.empty()) {
+      form.edTitle->setCurrentIndex(form.edTitle->findText(ToQString(c.pickTitle)));
+      emit form.edTitle->activated(form.edTitle->currentIndex());
+    }
+    Type(form.edDegree, "FRACP");
+    form.actOK();
+    ASSERT_EQ(form.result(), QDialog::Accepted) << c.prefix;
+    const auto stf = SegmentFields(Requests(peer).end()[-2], "STF");
+    EXPECT_EQ(stf[3], c.sentName) << c.prefix;
+    const std::string address = stf[11];
+    const size_t state = address.find('^', address.find('^', address.find('^') + 1) + 1) + 1;
+    EXPECT_EQ(address.substr(state, address.find('^', state) - state), c.sentState) << c.prefix;
+  }
 }
 
 TEST_F(STFEdit, ProviderNumbersAreCheckedAgainstTheDirectory) {
@@ -482,6 +518,36 @@ TEST_F(STFEdit, TheModelsDialogsOpenTheEditorAndTheViewer) {
     form->btnOK->click();
   });
   EXPECT_TRUE(model.ViewSTF());
+
+  // The viewer changes nothing of the record it shows: a choice in a list
+  // or a click on a box is refused as a typed text is.
+  model.GetSTF()->GetStaff_Name()->SetPrefix("Dr.");
+  model.GetSTF()->SetActive_Inactive_Flag("A");
+  model.GetSTF()->GetOffice_Home_Address(0)->SetState("VIC");
+  QTimer::singleShot(0, [] {
+    auto* form = dynamic_cast<TFrmSTFEdit*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(form);
+    // The keys a user presses: End picks a list's last entry, Space flips a box.
+    const auto press = [](QWidget* w, Qt::Key key) {
+      for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent event(type, key, Qt::NoModifier, key == Qt::Key_Space ? " " : "");
+        QCoreApplication::sendEvent(w, &event);
+      }
+    };
+    for (QComboBox* combo : {static_cast<QComboBox*>(form->edTitle), static_cast<QComboBox*>(form->edState)}) {
+      EXPECT_FALSE(combo->isEnabled());
+      press(combo, Qt::Key_End);
+    }
+    EXPECT_FALSE(form->cbActive->isEnabled());
+    press(form->cbActive, Qt::Key_Space);
+    EXPECT_FALSE(form->FraXTNList1->isEnabled());
+    EXPECT_FALSE(form->FraCXList1->isEnabled());
+    form->btnOK->click();
+  });
+  EXPECT_TRUE(model.ViewSTF());
+  EXPECT_EQ(model.GetSTF()->GetStaff_Name()->GetPrefix(), "Dr.");
+  EXPECT_EQ(model.GetSTF()->GetOffice_Home_Address(0)->GetState(), "VIC");
+  EXPECT_EQ(model.GetSTF()->GetActive_Inactive_Flag(), "A");
   QTimer::singleShot(0, [] {
     auto* form = dynamic_cast<TFrmSTFEdit*>(QApplication::activeModalWidget());
     ASSERT_TRUE(form);
