@@ -29,7 +29,8 @@ class TDataTableStrategy {
   virtual std::string RowText(int32_t row) {
     std::string text;
     const std::vector<int32_t>& widths = Table.GetWidths();
-    for (int32_t c = 0; c < Table.ColumnCount(); ++c) {
+    // The row's own cells: a shorter row is not padded out to the widest.
+    for (int32_t c = 0; c < Table.CellCount(row); ++c) {
       const int width = static_cast<size_t>(c) < widths.size() ? widths[static_cast<size_t>(c)] : 0;
       text += PadRight(Table.Cell(row, c), width);
       text += ' ';
@@ -110,11 +111,15 @@ void TDataTable::SetName(const std::string& name) {
   Chosen.reset();
 }
 
+int32_t TDataTable::CellCount(int32_t row) const {
+  if (row < 0 || row >= static_cast<int32_t>(Rows.size()))
+    throw std::out_of_range("no row " + std::to_string(row) + " in the data table");
+  return static_cast<int32_t>(Rows[static_cast<size_t>(row)].size());
+}
+
 std::string TDataTable::Cell(int32_t row, int32_t column) {
-  if (row < 0 || row >= RowCount()) throw std::out_of_range("no row " + std::to_string(row) + " in the data table");
-  const auto& cells = Rows[static_cast<size_t>(row)];
-  if (column < 0 || column >= static_cast<int32_t>(cells.size())) return {};
-  return cells[static_cast<size_t>(column)];
+  if (column < 0 || column >= CellCount(row)) return {};
+  return Rows[static_cast<size_t>(row)][static_cast<size_t>(column)];
 }
 
 TDataTableStrategy& TDataTable::Strategy() {

@@ -63,6 +63,8 @@ class TDataTable : public TebInterfacedObject, public IDataTable {
   bool WritesHeading() override;
 
   const std::vector<int32_t>& GetWidths() const { return Widths; }
+  // The cells the row itself has (a row past the last is std::out_of_range).
+  int32_t CellCount(int32_t row) const;
 
  private:
   TDataTableStrategy& Strategy();

@@ -175,6 +175,20 @@ TEST(RTF2QvTables, TheParagraphAboveNamesATableAndPicksItsMeaning) {
   EXPECT_EQ(reader.GetTable(3)->Kind(), TDataTableKind::Generic);
 }
 
+TEST(RTF2QvTables, AGenericRowTextPadsOnlyTheCellsItsRowHas) {
+  TRTF2Qv reader;
+  reader.Convert("{\\rtf1 " + Row({"ab", "cdef"}) + Row({"x"}) + "\\pard\\par}");
+  ASSERT_EQ(reader.TableCount(), 1);
+  Ref<IDataTable> table = reader.GetTable(0);
+  ASSERT_EQ(table->ColumnCount(), 2);
+  const struct {
+    int32_t row;
+    const char* text;
+  } cases[] = {{0, "ab cdef "}, {1, "x  "}};  // each cell padded to its column, then one blank
+  for (const auto& c : cases) EXPECT_EQ(table->RowText(c.row), c.text) << "row " << c.row;
+  EXPECT_THROW(table->RowText(2), std::out_of_range);
+}
+
 TEST(RTF2QvTables, PastHistoryDates) {
   const struct {
     const char* text;
