@@ -1,6 +1,6 @@
 // Whole messages parsed, copied segment by segment into an empty message
 // through HL7Assign, and written out: the copy must come out byte for byte
-// as the original, and reading the original must not change it.
+// as the source message, and reading the source must not change it.
 #include <gtest/gtest.h>
 
 #include "hl7/hl7_combo_base.h"

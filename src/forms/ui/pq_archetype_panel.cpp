@@ -22,7 +22,7 @@ namespace qv {
 
 namespace {
 
-// The status-text code of the original value shown on a mouse-over.
+// The status-text code of the value as received, shown on a mouse-over.
 constexpr int32_t kOriginalValueStatusCode = 32;
 
 QString Q(const std::string& s) { return QString::fromUtf8(s); }

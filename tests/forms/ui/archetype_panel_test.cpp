@@ -801,7 +801,7 @@ TEST_F(PQPanelTest, LoadingKeepsTheOriginalValueAndTextThatIsNoNumber) {
   EXPECT_EQ(pq->UnitsBox()->currentText(), "mmol/L");
   EXPECT_EQ(pq->ReferenceRangeEdit()->text(), "3-6");
   EXPECT_FALSE(pq->IsModified());
-  EXPECT_DOUBLE_EQ(Number(pq->GetValue()), 4.26) << "the original value reaches GELLO";
+  EXPECT_DOUBLE_EQ(Number(pq->GetValue()), 4.26) << "the value as received reaches GELLO";
 
   // Text that is no number loads as it stands, with no original value.
   for (const char* type : {"NM", "ST"}) {
