@@ -22,6 +22,7 @@
 #include "archetype/archetype.h"
 #include "archetype/archetype_collection.h"
 #include "archetype/data_item.h"
+#include "generated_archetypes.h"
 
 namespace qv {
 namespace {
@@ -35,28 +36,8 @@ QApplication& App() {
   return app;
 }
 
-// 200 archetypes of about 100 nodes: under each definition 9 groups of 5
-// elements (each element shows its value below it).
-Ref<IArchetypeCollection> Generated() {
-  auto c = MakeRef<TArchetypeCollection>();
-  for (int i = 0; i < 200; ++i) {
-    const std::string id = "openEHR-EHR-CLUSTER.generated" + std::to_string(i) + ".v1";
-    TArchetype* a = c->NewArchetype(id);
-    a->SetArchetypeID(id);
-    TDataGroup* root = a->GetDefinition()->GetRootGroup();
-    for (int g = 0; g < 9; ++g) {
-      auto group = CreateDataGroup(*a);
-      group->SetOpenEHRName("GROUP " + std::to_string(g));
-      auto* added = static_cast<TDataGroup*>(root->AddItem(std::move(group)));
-      for (int e = 0; e < 5; ++e) {
-        auto element = CreateDataElement(*a);
-        element->SetOpenEHRName("ELEMENT " + std::to_string(e));
-        added->AddItem(std::move(element));
-      }
-    }
-  }
-  return c;
-}
+// 200 archetypes of about 100 nodes (each element shows its value below it).
+Ref<IArchetypeCollection> Generated() { return bench::GeneratedArchetypes(200); }
 
 void CopyRows(const QAbstractItemModel& from, const QModelIndex& parent, QStandardItem& to, int& count) {
   for (int r = 0; r < from.rowCount(parent); ++r) {

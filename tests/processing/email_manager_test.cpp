@@ -25,6 +25,7 @@
 #include "util/crash_reporter.h"
 #include "util/exception_factory.h"
 #include "util/python_peer.h"
+#include "test_email_config.h"
 
 extern char** environ;
 
@@ -113,23 +114,6 @@ class TSmtpSink {
   std::unique_ptr<TPythonPeer> peer_;
 };
 
-class TTestEmailConfig : public TebInterfacedObject, public IEmailConfig {
- public:
-  std::string admin = "admin@example.org", from = "qv@example.org", host;
-  std::string GetAdmin() override { return admin; }
-  void SetAdmin(const std::string& v) override { admin = v; }
-  std::string GetFrom() override { return from; }
-  void SetFrom(const std::string& v) override { from = v; }
-  std::string GetSMTPHost() override { return host; }
-  void SetSMTPHost(const std::string& v) override { host = v; }
-  std::string GetAllowedSourceIPNetworks() override { return {}; }
-  void SetAllowedSourceIPNetworks(const std::string&) override {}
-  std::string GetAlternateEmailAddressQueues() override { return {}; }
-  void SetAlternateEmailAddressQueues(const std::string&) override {}
-  std::string GetEmailAddressForSMTPSubdir() override { return {}; }
-  void SetEmailAddressForSMTPSubdir(const std::string&) override {}
-};
-
 // A port on which nothing listens.
 std::string ClosedPort() {
   const int s = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -150,7 +134,7 @@ class EMailQueue : public ::testing::Test {
     dir_ = fs::temp_directory_path() / ("qv_mail_" + std::to_string(::getpid()) + "_" + info->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    config = MakeRef<TTestEmailConfig>();
+    config = MakeRef<test::TTestEmailConfig>();
     config->host = "127.0.0.1:" + ClosedPort();
   }
   void TearDown() override {
@@ -187,7 +171,7 @@ class EMailQueue : public ::testing::Test {
   }
 
   fs::path dir_;
-  Ref<TTestEmailConfig> config;
+  Ref<test::TTestEmailConfig> config;
   Ref<TEMailManager> queue;
   std::mutex logLock;
   std::vector<std::string> logged;
@@ -394,7 +378,7 @@ TEST(EMailQueueChild, QueueFiftyAndSend) {
   const char* folder = std::getenv("QV_MAIL_CHILD_FOLDER");
   const char* host = std::getenv("QV_MAIL_CHILD_SMTP");
   if (!folder || !host) GTEST_SKIP() << "runs as a child process only";
-  auto config = MakeRef<TTestEmailConfig>();
+  auto config = MakeRef<test::TTestEmailConfig>();
   config->host = host;
   TEMailQueueOptions o;
   o.Folder = folder;

@@ -16,6 +16,7 @@
 
 #include "processing/email_manager.h"
 #include "util/loopback_server.h"
+#include "test_email_config.h"
 
 namespace qv {
 namespace {
@@ -109,30 +110,13 @@ TEST(EMailOutbox, OnlyARefusalOfTheMailFailsIt) {
   EXPECT_EQ(peer.Taken(), 1);
 }
 
-class TFixedEmailConfig : public TebInterfacedObject, public IEmailConfig {
- public:
-  std::string host;
-  std::string GetAdmin() override { return "admin@example.org"; }
-  void SetAdmin(const std::string&) override {}
-  std::string GetFrom() override { return "qv@example.org"; }
-  void SetFrom(const std::string&) override {}
-  std::string GetSMTPHost() override { return host; }
-  void SetSMTPHost(const std::string&) override {}
-  std::string GetAllowedSourceIPNetworks() override { return {}; }
-  void SetAllowedSourceIPNetworks(const std::string&) override {}
-  std::string GetAlternateEmailAddressQueues() override { return {}; }
-  void SetAlternateEmailAddressQueues(const std::string&) override {}
-  std::string GetEmailAddressForSMTPSubdir() override { return {}; }
-  void SetEmailAddressForSMTPSubdir(const std::string&) override {}
-};
-
 // A server that refuses every session parks nothing: once it takes mail
 // again, every queued mail arrives.
 TEST(EMailOutbox, QueuedMailsWaitOutARefusingServer) {
   const fs::path folder = fs::temp_directory_path() / ("qv_smtp_refusal_" + std::to_string(::getpid()));
   fs::remove_all(folder);
   TScriptedSmtp peer;
-  auto config = MakeRef<TFixedEmailConfig>();
+  auto config = MakeRef<test::TTestEmailConfig>();
   config->host = peer.Host();
   const auto names = [&] {
     std::vector<std::string> list;
@@ -174,7 +158,7 @@ TEST(EMailOutbox, QueuedAndFailedMailsAreTheOwnersAlone) {
   fs::remove_all(folder.parent_path());
   TScriptedSmtp peer;
   peer.Set({{"RCPT", "550 no such user"}});
-  auto config = MakeRef<TFixedEmailConfig>();
+  auto config = MakeRef<test::TTestEmailConfig>();
   config->host = "127.0.0.1:1";  // nothing answers: the mail stays queued
   TEMailQueueOptions o;
   o.Folder = folder;
