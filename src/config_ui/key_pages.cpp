@@ -28,9 +28,13 @@ const bool kPages = Register<TfraWizardPGPSetup>("TfraWizardPGPSetup") &&
                     Register<TfraWizardKeyUpload>("TfraWizardKeyUpload");
 
 // The engine of the server's type must exist; its key-ring calls go through
-// the hooks.
+// the hooks. Another framework's manager knows only the null engine, so the
+// PGP engine of this process serves it as well.
 void NeedEngine(const Ref<IFramework>& framework, TEncryptionType type) {
-  GetFrameworkEncryptionManager(framework)->GetEngineByType(type);
+  Ref<IEncryptionManager> manager = GetFrameworkEncryptionManager(framework);
+  if (framework && framework.get() != GetFramework().get())
+    manager->RegisterEngine(etPGP, "PGP", [] { return GetEncryptionManager()->GetEngineByType(etPGP); });
+  manager->GetEngineByType(type);
 }
 
 std::vector<std::string> Keys(TEncryptionType type, bool secret) {

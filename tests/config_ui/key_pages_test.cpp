@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "config/config_test_support.h"
 #include "qt_test_application.h"
 #include "security/encryption_manager.h"
 
@@ -196,6 +197,34 @@ TEST_F(KeyPages, UploadByEncryptionType) {
   EXPECT_EQ(sent, 1);
   EXPECT_EQ(messages_, std::vector<std::string>{
                            "Key upload has failed, please contact the server administrator\r\nServer Message: Key refused"});
+}
+
+// Pages over a framework other than the process's: its encryption manager
+// starts with the null engine only, and PGP must still be there for them.
+TEST_F(KeyPages, PagesOverAnotherFrameworkFindThePGPEngine) {
+  const auto dir = std::filesystem::temp_directory_path() / ("qv-keypages-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  Ref<IFramework> other = MakeRef<test::TTestFramework>(dir, "alice");
+  TWizardServer server(TWizardServerKind::HTTP);
+  server.SetEncryptionType(etPGP);
+  server.SetKey("server@lab");
+  server.SetSigningKey("me@practice");
+  TfraWizardPGPSetup setup;
+  setup.SetEditedFramework(other);
+  EXPECT_NO_THROW(Attach(setup, server));
+  EXPECT_EQ(setup.PublicKey()->count(), 1);
+  TfraWizardSignServerKey sign;
+  sign.SetEditedFramework(other);
+  Attach(sign, server);
+  EXPECT_NO_THROW(sign.Enter());
+  EXPECT_EQ(sign.Fingerprint()->text(), "AB CD");
+  // A type no engine serves still fails, as on the process framework.
+  TWizardServer gnupg(TWizardServerKind::HTTP);
+  gnupg.SetEncryptionType(etGNUPG);
+  TfraWizardPGPSetup refused;
+  refused.SetEditedFramework(other);
+  EXPECT_THROW(Attach(refused, gnupg), EHL7EncryptionError);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
