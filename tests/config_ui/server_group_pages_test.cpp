@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "config/config_test_support.h"
+#include "framework/ui/ui_services.h"
 #include "qt_test_application.h"
 #include "security/login.h"
 
@@ -319,6 +320,15 @@ TEST_F(ServerGroupPages, AddOffersOnlyServersNotYetListed) {
   page.SetEditedFramework(fw_);
   THL7GroupSettings group("NORTH", fw_, false);
   page.SetData(&group);
+  // By default the framework's own popup asks.
+  QString caption;
+  TebPopup2::ExecHook() = [&](QDialog& d) {
+    caption = d.windowTitle();
+    return int(QDialog::Rejected);
+  };
+  page.Add();
+  TebPopup2::ExecHook() = nullptr;
+  EXPECT_EQ(caption, "Select Server");
   std::vector<std::vector<std::string>> offered;
   int answer = -1;
   page.selectFrom = [&](const std::vector<std::string>& names, const std::string& caption) {
