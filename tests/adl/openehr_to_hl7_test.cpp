@@ -119,6 +119,50 @@ ontology
   }
 }
 
+TEST(OpenEHRtoHL7, BindingsTakeTheirCodingSystemFromTheKeyOrTheValue) {
+  struct Case {
+    const char* name;
+    const char* binding;
+    std::vector<std::string> terminology, code;
+  } cases[] = {
+      {"keyed", R"(term_binding("SNOMED-CT") = <items("at0001") = <[SCT(2003)::456]>>)", {"SNOMED-CT"},
+       {"456^^SNOMED-CT"}},
+      {"empty key, versioned value", R"(term_binding("") = <items("at0001") = <[LNC(2.1)::123]>>)", {""},
+       {"123^^LNC"}},
+      {"empty key", R"(term_binding("") = <items("at0001") = <[LN::8867-4]>>)", {""}, {"8867-4^^LN"}},
+      {"no language or terminology", R"(term_binding("") = <>)", {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string adl = std::string(R"(archetype (adl_version=1.1)
+    openEHR-EHR-OBSERVATION.small.v1
+concept
+    [at0000]
+definition
+    OBSERVATION[at0000] matches {
+        data matches {
+            ELEMENT[at0001] matches {*}
+        }
+    }
+ontology
+    term_definitions("en") = <
+        items("at0000") = <
+            text = <"Small">
+            description = <"A small one">
+        >
+    >
+    )") + c.binding + "\n";
+    THL7ComboBase combo;
+    CreateOpenEHRtoHL7()->ConvertText(adl, combo, "1");
+    const std::string text = combo.GetMessageText();
+    EXPECT_EQ(Segments(text, "ZTB", 2), c.terminology);
+    EXPECT_EQ(Segments(text, "ZTB", 3), c.code);
+    if (!c.code.empty()) {
+      EXPECT_EQ(Segments(text, "ZTB", 1), std::vector<std::string>{"at0001"});
+    }
+  }
+}
+
 TEST(OpenEHRtoHL7, DateMasksGiveTheirTypes) {
   EXPECT_EQ(HL7TypeOfDateMask("YYYYMMDD"), "DT");
   EXPECT_EQ(HL7TypeOfDateMask("YYYYMMDDHHMM"), "TS");
