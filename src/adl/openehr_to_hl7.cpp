@@ -209,12 +209,16 @@ void ForEachItem(TdADL* ontology, const std::string& section, F each) {
   for (int i = 0; i < ontology->Count(); ++i) {
     TdADLStatement* top = ontology->Statement(i);
     if (top->Name() != section) continue;
-    if (top->KeyText().empty()) {
+    bool wrapper = false;
+    if (top->KeyText().empty())
       for (int k = 0; k < top->ChildCountOf(); ++k)
-        if (top->Child(k)->Name() == section) ForEachEntries(top->Child(k), each);
-    } else {
-      ForEachEntries(top, each);
-    }
+        if (top->Child(k)->Name() == section) {
+          wrapper = true;
+          ForEachEntries(top->Child(k), each);
+        }
+    // A section keyed with an empty text ('term_binding("")') holds its
+    // items itself, under the empty key.
+    if (!wrapper) ForEachEntries(top, each);
   }
 }
 

@@ -5,6 +5,7 @@
 #include "archetype/description.h"
 #include "archetype/domain_data_type.h"
 #include "archetype/ontology.h"
+#include "framework/user_dialogs.h"
 #include "hl7/hl7_copy.h"
 #include "platform/sys_exceptions.h"
 #include "util/exception_factory.h"
@@ -254,7 +255,14 @@ TDataItem* TDataElement::Resolve() {
 
   TDataItem* result = nullptr;
   if (auto* useNode = dynamic_cast<TUseNodeData*>(remote)) {
-    result = OwningArchetype().FindGroupByPath(useNode->GetNodePath());
+    try {
+      result = OwningArchetype().FindGroupByPath(useNode->GetNodePath());
+    } catch (const EHL7FailedMethod&) {
+      // The tree or form being drawn says which reference is broken, then
+      // the caller meets the failure as before.
+      ShowErrorBox("Invalid Path Statement: \"" + useNode->GetNodePath() + "\"");
+      throw;
+    }
   } else if (auto* useArchetype = dynamic_cast<TUseArchetypeData*>(remote)) {
     Ref<IArchetypeCollection> collection = OwningArchetype().GetCollection();
     TArchetype* used = collection ? collection->FindArchetype(useArchetype->GetArchetypeID()) : nullptr;

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "archetype/data_item.h"
 #include "hl7/hl7_combo_base.h"
 #include "hl7/hl7_datetime.h"
 #include "hl7/hl7_msg_translator.h"
@@ -72,6 +73,19 @@ Ref<IInterface> Kept(const std::string& name, const Ref<IInterface>& segment) {
 }
 
 Ref<IZDE> NewElement() { return Supports<IZDE>(THL7ComboBase::NewSegment("ZDE", {})); }
+
+// A group's path has one part per level. The archetype model and its XML
+// take groups nested at most TDefinition::kMaxGroupDepth deep, so a deeper
+// one is refused here as the XML reader refuses it: read on, it would give
+// a collection whose saved file could not be opened again.
+void CheckGroupDepth(IZDG& zdg) {
+  const std::string path = Trim(zdg.GetSubID());
+  const auto depth = std::count(path.begin(), path.end(), '.') + 1;
+  if (depth <= TDefinition::kMaxGroupDepth) return;
+  const std::string code = zdg.GetQualifier();
+  throw EArchetypeTooDeep("Data groups are nested deeper than " + std::to_string(TDefinition::kMaxGroupDepth) +
+                          " levels" + (code.empty() ? std::string() : " at group \"" + code + "\""));
+}
 
 }  // namespace
 
@@ -173,6 +187,7 @@ void TQvArchetype::LoadFromTranslator(THL7MsgTranslator& translator, int start) 
       zad_ = Supports<IZAD>(Kept("ZAD", translator.GetSegment(i)));
     } else if (name == "ZDG") {
       Ref<IZDG> zdg = Supports<IZDG>(Kept("ZDG", translator.GetSegment(i)));
+      CheckGroupDepth(*zdg);
       TDefinitionNode* parent = ParentByPath(zdg->GetSubID());
       if (parent->IsElement()) throw std::runtime_error("Assertion failure: a data group placed below an element");
       parent->AddGroup(zdg);

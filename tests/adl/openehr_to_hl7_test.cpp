@@ -83,17 +83,10 @@ TEST(OpenEHRtoHL7, SubIDsFollowTheTree) {
   EXPECT_EQ(Segments(text, "ZTB", 3), (std::vector<std::string>{"123456^^SNOMED-CT"}));
 }
 
-TEST(OpenEHRtoHL7, ALaterTermLanguageIsNotTakenFromAConstraintsStrings) {
-  struct Case {
-    const char* name;
-    const char* value;
-  } cases[] = {
-      {"string list", R"(value matches {"a", "b"})"},
-      {"ordinal", R"(value matches {0|[local::at0002], 1|[local::at0003]})"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string adl = std::string(R"(archetype (adl_version=1.1)
+// A small archetype of one element constrained by value, with one term;
+// ontology is added after the term definitions.
+std::string OneElementADL(const std::string& value, const std::string& ontology = {}) {
+  return R"(archetype (adl_version=1.1)
     openEHR-EHR-OBSERVATION.small.v1
 concept
     [at0000]
@@ -101,7 +94,7 @@ definition
     OBSERVATION[at0000] matches {
         data matches {
             ELEMENT[at0001] matches {
-                )") + c.value + R"(
+                )" + value + R"(
             }
         }
     }
@@ -112,10 +105,50 @@ ontology
             description = <"A small one">
         >
     >
-)";
+)" + ontology + "\n";
+}
+
+TEST(OpenEHRtoHL7, ALaterTermLanguageIsNotTakenFromAConstraintsStrings) {
+  struct Case {
+    const char* name;
+    const char* value;
+  } cases[] = {
+      {"string list", R"(value matches {"a", "b"})"},
+      {"ordinal", R"(value matches {0|[local::at0002], 1|[local::at0003]})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string adl = OneElementADL(c.value);
     THL7ComboBase combo;
     CreateOpenEHRtoHL7()->ConvertText(adl, combo, "1");
     EXPECT_EQ(Segments(combo.GetMessageText(), "ZTD", 2), (std::vector<std::string>{"en"}));
+  }
+}
+
+TEST(OpenEHRtoHL7, BindingsTakeTheirCodingSystemFromTheKeyOrTheValue) {
+  struct Case {
+    const char* name;
+    const char* binding;
+    std::vector<std::string> terminology, code;
+  } cases[] = {
+      {"keyed", R"(term_binding("SNOMED-CT") = <items("at0001") = <[SCT(2003)::456]>>)", {"SNOMED-CT"},
+       {"456^^SNOMED-CT"}},
+      {"empty key, versioned value", R"(term_binding("") = <items("at0001") = <[LNC(2.1)::123]>>)", {""},
+       {"123^^LNC"}},
+      {"empty key", R"(term_binding("") = <items("at0001") = <[LN::8867-4]>>)", {""}, {"8867-4^^LN"}},
+      {"no language or terminology", R"(term_binding("") = <>)", {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string adl = OneElementADL("*", c.binding);
+    THL7ComboBase combo;
+    CreateOpenEHRtoHL7()->ConvertText(adl, combo, "1");
+    const std::string text = combo.GetMessageText();
+    EXPECT_EQ(Segments(text, "ZTB", 2), c.terminology);
+    EXPECT_EQ(Segments(text, "ZTB", 3), c.code);
+    if (!c.code.empty()) {
+      EXPECT_EQ(Segments(text, "ZTB", 1), std::vector<std::string>{"at0001"});
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include "archetype/archetype_setup.h"
 #include "archetype_fixture.h"
+#include "framework/user_dialogs.h"
 #include "platform/sys_exceptions.h"
 #include "util/date_time.h"
 #include "util/exceptions.h"
@@ -265,8 +266,16 @@ TEST_F(ArchetypeFixture, ResolvingReferences) {
   EXPECT_EQ(target->GetStoredIsVisible()->GetExpressionText(), "own rule");
   EXPECT_FALSE(target->GetStoredIsVisible()->GetTransient());
 
+  // A broken path is shown to the user, then raised to the caller.
   static_cast<TUseNodeData*>(useNode->GetDomainDataType())->SetNodePath("/nosuch");
+  const TUserDialogs saved = GetUserDialogs();
+  std::vector<std::string> shown;
+  TUserDialogs capture = saved;
+  capture.showError = [&](const std::string& text) { shown.push_back(text); };
+  SetUserDialogs(capture);
   EXPECT_EQ(ErrorOf<EHL7FailedMethod>([&] { useNode->Resolve(); }), "\"Name:nosuch\" could not be found");
+  SetUserDialogs(saved);
+  EXPECT_EQ(shown, std::vector<std::string>{"Invalid Path Statement: \"/nosuch\""});
 
   TDataElement* allow = AddElement(top, "at0002", TcADLMatchType::mtAllowArchetype);
   EXPECT_EQ(allow->Resolve(), allow);

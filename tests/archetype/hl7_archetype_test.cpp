@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "archetype/archetype.h"
+#include "archetype/archetype_collection.h"
 #include "archetype/data_item.h"
 #include "archetype/description.h"
 #include "archetype/domain_data_type.h"
@@ -210,6 +211,32 @@ TEST(HL7Archetype, HostileMessagesFailCleanly) {
   for (const char* c : cases) {
     SCOPED_TRACE(c);
     EXPECT_ANY_THROW(Convert(Loaded(Message({"ZAD|x.v1", c}))));
+  }
+}
+
+// Groups nested as deep as the model takes open and reopen from the saved
+// file; one level more is refused as the XML reader refuses it.
+TEST(HL7Archetype, GroupsNestedPastTheModelsDepthAreRefused) {
+  auto nested = [](int depth) {
+    std::vector<std::string> segments{"ZAD|deep.v1"};
+    std::string path = "1";
+    for (int i = 0; i < depth; ++i, path += ".1")
+      segments.push_back("ZDG||" + path + "|DATAGROUP|CLUSTER||at" + std::to_string(i));
+    segments.push_back("ZDE||" + path + "|at9999");
+    std::string text = Message({});
+    for (const std::string& s : segments) text += s + "\r";
+    return text;
+  };
+  Ref<IArchetypeCollection> deepest = Convert(Loaded(nested(TDefinition::kMaxGroupDepth)));
+  Ref<IArchetypeCollection> reopened = MakeRef<TArchetypeCollection>();
+  reopened->LoadFromString(deepest->GetXML(), "deep.xml");
+  EXPECT_EQ(reopened->GetXML(), deepest->GetXML());
+
+  try {
+    Convert(Loaded(nested(TDefinition::kMaxGroupDepth + 1)));
+    ADD_FAILURE() << "read";
+  } catch (const EArchetypeTooDeep& e) {
+    EXPECT_STREQ(e.what(), "Data groups are nested deeper than 256 levels at group \"at256\"");
   }
 }
 
