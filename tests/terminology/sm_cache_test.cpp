@@ -19,6 +19,7 @@
 #include "gello/values/gello_registry.h"
 #include "gello/values/ocl_coded_value.h"
 #include "gello/values/ocl_snomed_expression.h"
+#include "gello/values/ocl_tuple.h"
 #include "hl7/hl7dt_error_of.h"
 #include "hl7/comma_text.h"
 #include "terminology/sm_canonical.h"
@@ -516,6 +517,66 @@ TEST_F(TerminologyCache, GelloExpressionsReasonOverTheInstalledCache) {
   EXPECT_EQ(ReadCommaText(heart->get_canonical_form()->GetValue()), (std::vector<std::string>{"    Short Canonical Form for: 64572001",
                                              "    Is a : Clinical finding (116680003-404684003)",
                                              "    Finding site : Heart structure (363698007-80891009)", ""}));
+}
+
+
+// Expression text read by the library's own parser and checked against the
+// concept model through the installed cache: the focus concept's top-level
+// hierarchy decides which attributes may refine it.
+TEST_F(TerminologyCache, GelloExpressionsValidateAgainstTheConceptModel) {
+  RegisterGelloTypes();
+  Ref<TMLLPTransport> t = Talk();
+  struct TCase {
+    const char* text;
+    bool valid;
+    const char* errorId;      // of the one detail tuple, empty for none
+    const char* codeInError;  // its text
+    bool asksServer;
+  };
+  const TCase cases[] = {
+      {"22298006", true, "", "", true},
+      {"22298006:363698007=80891009", true, "", "", true},
+      {"22298006:{363698007=80891009}", true, "", "", true},
+      // "Is a" is no refinement of a finding; a procedure has no finding site.
+      {"22298006:116680003=80891009", false, "E010", "116680003^^SNOMED-CT", true},
+      {"22298006:{363698007=80891009}{116680003=80891009}", false, "E010", "116680003^^SNOMED-CT", true},
+      {"71388002:363698007=80891009", false, "E010", "363698007^^SNOMED-CT", true},
+      // A wrong check digit is refused before anything is sent.
+      {"22298007", false, "E005", "22298007", false},
+      {"22298007:363698007=80891009", false, "E005", "22298007:363698007=80891009", false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    cache_->Clear();
+    const int before = t->sends;
+    Ref<TOCLSnomedUtterance> sd = TOCLSnomedUtterance::CreateFromText(c.text);
+    int32_t errors = 0, warnings = 0;
+    Ref<IOCLSequence> detail = NewOCLSequenceValue();
+    EXPECT_EQ(sd->ValidateWithDetail(errors, warnings, detail)->IsTrue(), c.valid);
+    EXPECT_EQ(t->sends > before, c.asksServer);
+    EXPECT_EQ(warnings, 0);
+    ASSERT_EQ(detail->Count(), *c.errorId ? 1 : 0);
+    EXPECT_EQ(errors, detail->Count());
+    if (*c.errorId) {
+      Ref<IOCLTuple> tuple = GelloCast<IOCLTuple>(detail->Element(0));
+      EXPECT_EQ(tuple->GetPart("error_id")->AsString(), c.errorId);
+      EXPECT_EQ(tuple->GetPart("codeInError")->AsString(), c.codeInError);
+    }
+    EXPECT_EQ(sd->validate()->IsTrue(), c.valid);
+  }
+  // An identifier the server lacks is no valid expression, and says so.
+  Ref<TOCLSnomedUtterance> unknown = TOCLSnomedUtterance::CreateFromText("9999999004");
+  EXPECT_FALSE(unknown->validate()->IsTrue());
+  EXPECT_EQ(ErrorOf([&] { unknown->preferred_name(); }), "SNomed ID 9999999004 not found");
+  // The focus concept's names and hierarchy come from the server.
+  Ref<TOCLSnomedUtterance> mi = TOCLSnomedUtterance::CreateFromText("22298006:363698007=80891009");
+  EXPECT_EQ(mi->preferred_name()->GetValue(), "Myocardial infarction");
+  EXPECT_EQ(mi->top_level_concept_id()->GetValue(), "404684003");
+  EXPECT_EQ(mi->synonyms()->AsString(), "Bag{Myocardial infarction, Heart attack}");
+  EXPECT_EQ(mi->verbose_form()->GetValue(),
+            "22298006|Myocardial infarction|:363698007|Finding site|=80891009|Heart structure|");
+  EXPECT_TRUE(mi->implies(NewOCLString("64572001"))->IsTrue());
+  EXPECT_FALSE(mi->implies(NewOCLString("123037004"))->IsTrue());
 }
 
 }  // namespace

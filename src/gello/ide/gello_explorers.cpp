@@ -182,6 +182,10 @@ uint8_t TClassTreeModel::KindOf(const QModelIndex& index) const {
 
 // ---- Variable Explorer
 
+namespace {
+QString ErrorText(const std::string& message) { return ToQString("Error! " + message); }
+}  // namespace
+
 TVariableTreeModel::TVariableTreeModel(QObject* parent) : TLazyTreeModel(parent) {}
 
 void TVariableTreeModel::Refresh(const Ref<IGello>& environment) {
@@ -204,29 +208,36 @@ void TVariableTreeModel::InitNode(TNode& node) const {
   } else if (parent->kind == vkProperties) {
     Ref<IGelloProperty> p = As<IGelloProperty>(parent->value->GetGelloType()->GetProperties()->GetItem(n.row));
     n.name = p->GetName();
-    n.value = parent->value->GetPropertyValue(p);
+    // A getter may ask a server (an SD's preferred name) and fail; the view
+    // asks from inside Qt's painting, which an exception must not cross.
+    try {
+      n.value = parent->value->GetPropertyValue(p);
+    } catch (const std::exception& e) {
+      n.error = e.what();
+    }
   } else {
     n.name = "[" + std::to_string(n.row + 1) + "]";
-    n.value = As<IOCLCollection>(parent->value)->GetItem(n.row);
+    try {
+      n.value = As<IOCLCollection>(parent->value)->GetItem(n.row);
+    } catch (const std::exception& e) {
+      n.error = e.what();
+    }
   }
-  if (!n.value) {
-    n.kind = vkText;
-    return;
-  }
-  Ref<IGelloType> type;
+  n.kind = vkText;
+  if (!n.value) return;
   try {
-    type = n.value->GetGelloType();
-  } catch (const std::exception&) {
-  }
-  Ref<IOCLCollection> collection = Supports<IOCLCollection>(n.value);
-  if (type && type->IsCollectionType() && collection) {
-    n.kind = vkElements;
-    n.childCount = collection->Count();
-  } else if (type && type->PropertyCount() >= 1) {
-    n.kind = vkProperties;
-    n.childCount = type->PropertyCount();
-  } else {
-    n.kind = vkText;
+    Ref<IGelloType> type = n.value->GetGelloType();
+    Ref<IOCLCollection> collection = Supports<IOCLCollection>(n.value);
+    if (type && type->IsCollectionType() && collection) {
+      n.childCount = collection->Count();
+      n.kind = vkElements;
+    } else if (type && type->PropertyCount() >= 1) {
+      n.childCount = type->PropertyCount();
+      n.kind = vkProperties;
+    }
+  } catch (const std::exception& e) {
+    n.error = e.what();
+    n.childCount = 0;
   }
   n.hasChildren = n.childCount > 0;
 }
@@ -243,11 +254,12 @@ QVariant TVariableTreeModel::data(const QModelIndex& index, int role) const {
           return ToQString(n->value->GetTypeName() + " (" + std::to_string(n->childCount) + " elements)");
         return ToQString(n->value->GetTypeName());
       case 2:
+        if (!n->error.empty()) return ErrorText(n->error);
         if (!n->value) return QStringLiteral("<null>");
         return n->kind == vkText ? ToQString(n->value->AsString()) : QString();
     }
   } catch (const std::exception& e) {
-    return ToQString(std::string("Error! ") + e.what());
+    return ErrorText(e.what());
   }
   return {};
 }

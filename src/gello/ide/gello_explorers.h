@@ -102,6 +102,8 @@ class TVariableTreeModel : public TLazyTreeModel {
     uint8_t kind = 0;
     std::string name;
     Ref<IOCLAny> value;
+    // Why the value could not be read (a property whose getter raised).
+    std::string error;
   };
   std::unique_ptr<TNode> NewNode() const override { return std::make_unique<TVarNode>(); }
   void InitNode(TNode& node) const override;

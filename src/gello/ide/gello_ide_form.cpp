@@ -38,6 +38,7 @@
 #include "platform/ui/qt_text.h"
 #include "util/string_buffer.h"
 #include "util/string_utils.h"
+#include "util/utf8_text.h"
 #include "xml/xml_doc.h"
 
 namespace qv {
@@ -582,7 +583,9 @@ void TfrmGelloIDE::LoadFile(const std::string& fileName) {
   if (info->FMLMList) {
     LoadMLM();
   } else {
-    QString text = ToQString(FileToString(fileName));
+    // Files of older tools may be Windows-1252; read as such they save back
+    // unchanged instead of as replacement marks.
+    QString text = ToQString(EnsureUtf8(FileToString(fileName)));
     text.replace("\r\n", "\n");
     // The last line's break ends that line; it starts no empty one.
     if (text.endsWith('\n')) text.chop(1);
@@ -618,7 +621,7 @@ bool TfrmGelloIDE::LoadMLM() {
   TModuleInfo* info = ActiveInfo();
   info->FMLMList.reset();
   Ref<IArdenWrapperParser> parser = NewArdenWrapperParser();
-  parser->Parse(FileToString(info->FFileName));
+  parser->Parse(EnsureUtf8(FileToString(info->FFileName)));
   info->FMLMList = parser->GetArdenYacc()->GetModules();
   if (!info->FMLMList || info->FMLMList->Count() == 0) {
     info->FMemo->setPlainText("/* no MLM found */");

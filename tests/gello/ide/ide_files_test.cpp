@@ -263,6 +263,37 @@ TEST_F(IDETest, OpeningReusesAnEmptyUnnamedTab) {
   EXPECT_FALSE(Ide().ActiveInfo()->IsModified());
 }
 
+// Files written by older tools may hold Windows-1252 text: it is read as
+// such, so opening and saving again keeps the characters instead of turning
+// them into replacement marks.
+TEST_F(IDETest, OpenedFilesInWindows1252KeepTheirCharacters) {
+  struct TCase {
+    const char* file;
+    const char* content;
+    const char* shown;  // a piece of the editor text
+    const char* saved;  // a piece of the file after "Save"
+  };
+  const TCase cases[] = {
+      {"cafe.gello", "let s = 'caf\xE9'\r\ns", "let s = 'caf\xC3\xA9'\ns", "let s = 'caf\xC3\xA9'\r\n"},
+      {"cafe.mlm", "maintenance: title: Caf\xE9;; knowledge: logic: 'caf\xE9';; end:", "'caf\xC3\xA9'",
+       "TITLE: Caf\xC3\xA9;;"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.file);
+    WriteFile(dir_ / c.file, c.content);
+    Prompt().files.push_back((dir_ / c.file).string());
+    Trigger("actLoad");
+    const std::string shown = FromQString(Memo().toPlainText());
+    EXPECT_NE(shown.find(c.shown), std::string::npos) << shown;
+    Type(" ");
+    Trigger("actSave");
+    const std::string saved = ReadFile(dir_ / c.file);
+    EXPECT_NE(saved.find(c.saved), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("\xEF\xBF\xBD"), std::string::npos) << saved;
+  }
+  EXPECT_TRUE(Prompt().asked.empty());
+}
+
 TEST_F(IDETest, ClosingTabs) {
   Ide().CloseTab(0);  // the only tab
   EXPECT_EQ(Ide().EditorTabs()->count(), 1);

@@ -1,6 +1,7 @@
 // Compile, run, step, breakpoints, error marks and results of the IDE,
 // driven through its real actions.
 #include <QTreeView>
+#include <map>
 
 #include "gello/ide/ide_test_support.h"
 #include "gello/ide/gello_explorers.h"
@@ -203,6 +204,32 @@ TEST_F(IDETest, VariableExplorerOpensCollectionsIntoTheirElements) {
   // The headers as the window gives them.
   EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), "Name");
   EXPECT_EQ(m->headerData(2, Qt::Horizontal).toString(), "Value");
+}
+
+// An SD's preferred name asks the terminology server, which this process
+// has none of: opening the variable in the real tree shows the failure in
+// its row, and the other properties still read.
+TEST_F(IDETest, APropertyThatFailsToReadShowsItsErrorInTheVariableExplorer) {
+  SetText("let c = Factory.SnomedCodedValue('22298006', 'Heart attack')\nc");
+  Trigger("actRun");
+  ASSERT_EQ(Status(), "Success.");
+  QTreeView* view = Ide().VariableTree();
+  QAbstractItemModel* m = view->model();
+  QModelIndex c;
+  for (int r = 0; r < m->rowCount({}); ++r)
+    if (m->index(r, 0, {}).data().toString() == "C") c = m->index(r, 0, {});
+  ASSERT_TRUE(c.isValid());
+  view->resize(800, 600);
+  view->expandAll();
+  view->grab();
+  std::map<std::string, std::pair<std::string, std::string>> rows;
+  for (int r = 0; r < m->rowCount(c); ++r)
+    rows[FromQString(m->index(r, 0, c).data().toString())] = {FromQString(m->index(r, 1, c).data().toString()),
+                                                              FromQString(m->index(r, 2, c).data().toString())};
+  EXPECT_EQ(rows["preferred_name"], 
+            (std::pair<std::string, std::string>{"<unknown>", "Error! No terminology server is configured"}));
+  EXPECT_EQ(rows["count"], (std::pair<std::string, std::string>{"Integer", "1"}));
+  EXPECT_EQ(rows["concepts"].first, "Sequence (1 elements)");
 }
 
 TEST_F(IDETest, AVariableWithoutValueShowsUnknownAndNull) {
