@@ -95,7 +95,10 @@ std::string TebField::GetAsTrimmedString() const {
 TebSQLQuery::~TebSQLQuery() { Unprepare(); }
 
 void TebSQLQuery::SetDatabase(sqlite3* database) {
-  if (database != db_) Unprepare();
+  if (database != db_) {
+    Unprepare();
+    countChangesOff_ = nullptr;
+  }
   db_ = database;
 }
 
@@ -175,11 +178,22 @@ bool TebSQLQuery::Next() {
   return eof_;
 }
 
+void TebSQLQuery::Close() {
+  if (stmt_ && executed_) sqlite3_reset(stmt_);
+  executed_ = false;
+  eof_ = true;
+}
+
 bool TebSQLQuery::OpenTimed(std::string_view caption) {
   const auto clock = Clock ? Clock : SteadyMs;
   const int64_t start = clock();
   Prepare();
-  sqlite3_exec(db_, "PRAGMA count_changes = 0", nullptr, nullptr, nullptr);
+  // Setting a flag expires every statement prepared on the connection (this
+  // one too): once per query and connection, so a kept query stays prepared.
+  if (countChangesOff_ != db_) {
+    sqlite3_exec(db_, "PRAGMA count_changes = 0", nullptr, nullptr, nullptr);
+    countChangesOff_ = db_;
+  }
   executed_ = true;
   Open();
   const int64_t elapsed = clock() - start;

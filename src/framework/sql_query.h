@@ -97,6 +97,9 @@ class TebSQLQuery : public TObject {
   bool Open();
   // True when the rows are done.
   bool Next();
+  // Ends the run before its last row: the statement stays prepared and no
+  // longer holds the database's read lock.
+  void Close();
   bool Eof() const { return eof_; }
   // Open, timed: a run over 2000 ms is logged at level 1, one over 4000 ms
   // also goes to the slow-query log.
@@ -130,6 +133,8 @@ class TebSQLQuery : public TObject {
   std::vector<TebParam> params_;
   std::vector<TebField> fields_;
   bool executed_ = false;
+  // The database whose count_changes this query has set.
+  sqlite3* countChangesOff_ = nullptr;
 };
 
 // The slow-query log: each statement an HL7 message "SQL^X01" with one RDT

@@ -12,6 +12,7 @@
 #include "framework/sql_query.h"
 #include "hl7/hl7_combo_base.h"
 #include "hl7/hl7_msg_translator.h"
+#include "platform/sys_exceptions.h"
 #include "terminology/snomed_lite_processor.h"
 #include "util/exception_factory.h"
 #include "util/exceptions.h"
@@ -107,17 +108,33 @@ std::string AlternateCode(const Ref<IZSN>& zsn, int index, const char* system) {
 
 }  // namespace
 
-TSQLiteDBConnection::~TSQLiteDBConnection() {
+TSQLiteDBConnection::~TSQLiteDBConnection() { Forget(); }
+
+void TSQLiteDBConnection::Forget() {
+  queries_.clear();
   if (db_) sqlite3_close_v2(db_);
+  db_ = nullptr;
 }
 
 sqlite3* TSQLiteDBConnection::Connection(const fs::path& file) {
   if (db_ && file_ == file) return db_;
-  if (db_) sqlite3_close_v2(db_);
-  db_ = nullptr;
+  Forget();
   db_ = OpenFile(file, false);
   file_ = file;
   return db_;
+}
+
+TebSQLQuery& TSQLiteDBConnection::Query(const std::vector<std::string>& sql) {
+  Assert(db_ != nullptr, "Database is nil");
+  auto found = queries_.find(sql);
+  if (found != queries_.end()) return *found->second;
+  // Texts differ only by their number of parent IDs: a few at most.
+  if (queries_.size() >= 32) queries_.clear();
+  auto query = std::make_unique<TebSQLQuery>(this);
+  query->SetDatabase(db_);
+  query->SetSQL(sql);
+  query->Prepare();
+  return *queries_.emplace(sql, std::move(query)).first->second;
 }
 
 TSnomedLiteManager::TSnomedLiteManager(Ref<IFrameworkConfig> config)

@@ -10,12 +10,15 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "config/framework_config.h"
 #include "framework/fixed_pool_mgr.h"
+#include "framework/sql_query.h"
 #include "terminology/snomed_lite_manager.h"
 
 namespace qv {
@@ -35,10 +38,18 @@ class TSQLiteDBConnection : public TPooledItem {
   ~TSQLiteDBConnection() override;
   // Raises ESQLiteError when the file cannot be opened read-write.
   sqlite3* Connection(const std::filesystem::path& file);
+  // A query on this connection, prepared at its first use and kept while
+  // the connection stays open, so that a search does not prepare its text
+  // again each time. Close it after the run: a query left open holds a read
+  // lock.
+  TebSQLQuery& Query(const std::vector<std::string>& sql);
 
  private:
+  void Forget();
+
   sqlite3* db_ = nullptr;
   std::filesystem::path file_;
+  std::map<std::vector<std::string>, std::unique_ptr<TebSQLQuery>> queries_;
 };
 
 class TSnomedLiteManager : public TSnomedLiteManagerBase {

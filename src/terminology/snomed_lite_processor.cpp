@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <deque>
+#include <memory>
+#include <unordered_set>
 
 #include "framework/fixed_pool_mgr.h"
 #include "framework/framework.h"
@@ -14,25 +16,24 @@
 #include "util/exceptions.h"
 #include "util/json_writer.h"
 #include "util/string_utils.h"
+#include "util/utf8_text.h"
+#include "xml/xml_codecs.h"
 #include "xml/native_html.h"
 #include "xml/xml_doc.h"
 
 namespace qv {
 namespace {
 
-const char* const kSelect = "SELECT DISTINCT CONCEPTID, TOP_LEVEL_CONCEPT, Content, SEGMENT_STRING FROM CONCEPT_TEXT, CONCEPTS";
+// Only the segment is read: the text's own column would cost a look-up in
+// the full-text table per row. Rows that repeat a segment are dropped as
+// they are read (see Search), so the rows come in key order without a
+// temporary table.
+const char* const kSelect = "SELECT SEGMENT_STRING FROM CONCEPT_TEXT, CONCEPTS";
+
+// The picker's rows.
+constexpr size_t kSimpleSearchRows = 150;
 
 const char* const kOrderByContent = "ORDER BY Content ASC";
-
-// Keys numbered in Content order give the same order without a sort.
-bool KeysInContentOrder(sqlite3* db) {
-  sqlite3_stmt* s = nullptr;
-  bool ordered = false;
-  if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
-    ordered = sqlite3_column_int(s, 0) == kSnomedKeysInContentOrder;
-  sqlite3_finalize(s);
-  return ordered;
-}
 
 const char* const kStyle[] = {
     "body { background-color: #FFFFF0; }",
@@ -72,19 +73,20 @@ struct TResult {
 // Exact matches of the key first, then prefix matches, in the order that
 // moving them one by one from the last entry to the first leaves them (an
 // exact one to the front, a prefix one behind the front once an exact one
-// moved): the order is worked out first and the text rebuilt once.
-void RelevanceSort(THL7ComboBase& combo, const std::string& text) {
+// moved). Answers the segments' positions in that order, the others after
+// them as they stood; empty when nothing moves.
+std::vector<int> RelevanceOrder(THL7MsgTranslator& t, const std::string& text) {
   std::string key;
   for (char c : text)
     if (c != '*' && c != '?') key += c;
   key = Lower(key);
-  THL7MsgTranslator& t = combo.GetHL7Decoder();
   struct TEntry {
     int position;
     bool exact;
   };
   std::vector<TEntry> entries;
-  for (int p = 1, n = t.GetSegmentCount(); p < n; ++p) {
+  const int count = t.GetSegmentCount();
+  for (int p = 1; p < count; ++p) {
     Ref<IZSN> zsn = Supports<IZSN>(t.GetSegment(p));
     if (!zsn) continue;
     bool prefix = false, exact = false;
@@ -98,7 +100,7 @@ void RelevanceSort(THL7ComboBase& combo, const std::string& text) {
     }
     if (exact || prefix) entries.push_back({p, exact});
   }
-  if (entries.empty()) return;
+  if (entries.empty()) return {};
   std::deque<int> front;  // the moved segments' positions in their new order
   bool seenExact = false;
   for (auto e = entries.rbegin(); e != entries.rend(); ++e) {
@@ -113,28 +115,41 @@ void RelevanceSort(THL7ComboBase& combo, const std::string& text) {
       front.push_front(e->position);
     }
   }
-  Ref<IHL7Message> message = t.GetHL7Message();
-  const int count = t.GetSegmentCount();
   std::vector<bool> moved(static_cast<size_t>(count), false);
   for (int p : front) moved[static_cast<size_t>(p)] = true;
-  std::string sorted = message->GetSegmentString(0) + '\r';
-  for (int p : front) sorted += message->GetSegmentString(p) + '\r';
+  std::vector<int> order(front.begin(), front.end());
   for (int p = 1; p < count; ++p)
-    if (!moved[static_cast<size_t>(p)]) sorted += message->GetSegmentString(p) + '\r';
-  combo.SetMessageText(sorted);
+    if (!moved[static_cast<size_t>(p)]) order.push_back(p);
+  return order;
+}
+
+// The pooled connection's kept query for the text, or one made for this
+// search alone when the connection keeps none.
+TebSQLQuery& QueryFor(TPooledItem* item, sqlite3* db, const std::vector<std::string>& sql,
+                      std::unique_ptr<TebSQLQuery>& own) {
+  if (auto* pooled = dynamic_cast<TSQLiteDBConnection*>(item)) return pooled->Query(sql);
+  own = std::make_unique<TebSQLQuery>();
+  own->SetDatabase(db);
+  own->SetSQL(sql);
+  own->Prepare();
+  return *own;
+}
+
+// Keys numbered in Content order give the same order without a sort. Read
+// at every search: an import numbers new keys after the ordered ones.
+bool KeysInContentOrder(TPooledItem* item, sqlite3* db) {
+  std::unique_ptr<TebSQLQuery> own;
+  TebSQLQuery& q = QueryFor(item, db, {"PRAGMA user_version"}, own);
+  const bool ordered = !q.Open() && q.Field(0).GetAsString() == std::to_string(kSnomedKeysInContentOrder);
+  q.Close();
+  return ordered;
 }
 
 std::string WriteXML(const std::vector<TResult>& results) {
-  TXMLDoc doc("ResultSet");
-  TXMLNode* root = doc.GetRoot();
-  root->AddIntegerAttribute("totalResultsAvailable", static_cast<int32_t>(results.size()));
-  for (const TResult& r : results) {
-    TXMLNode* node = root->AddChild("Result");
-    node->AddChild("Title")->SetString(r.title);
-    node->AddChild("ConceptID")->SetString(r.conceptId);
-    node->AddChild("MimeType")->SetString("text/html");
-  }
-  return doc.GetXML();
+  std::vector<std::pair<std::string, std::string>> rows;
+  rows.reserve(results.size());
+  for (const TResult& r : results) rows.emplace_back(r.title, r.conceptId);
+  return SnomedResultsXML(rows);
 }
 
 std::string WriteJSON(const std::vector<TResult>& results) {
@@ -211,6 +226,36 @@ std::string SnomedMatchExpression(const std::string& text) {
   return expression;
 }
 
+// Written straight, as the XML tree would write it: building and freeing a
+// tree of 600 nodes cost a search more than its query.
+std::string SnomedResultsXML(const std::vector<std::pair<std::string, std::string>>& results) {
+  auto element = [](std::string& xml, std::string_view name, std::string_view value) {
+    const std::string text = IsValidUtf8(value) ? XMLEscape(value) : XMLEscape(EnsureUtf8(value));
+    xml += '<';
+    xml += name;
+    if (text.empty()) {
+      xml += " />";
+      return;
+    }
+    xml += '>';
+    xml += text;
+    xml += "</";
+    xml += name;
+    xml += '>';
+  };
+  std::string xml = "<?xml version=\"1.0\"?>\n<ResultSet totalResultsAvailable=\"";
+  xml += std::to_string(static_cast<int32_t>(results.size()));
+  if (results.empty()) return xml + "\" />";
+  xml += "\">";
+  for (const auto& [title, conceptId] : results) {
+    xml += "<Result>";
+    element(xml, "Title", title);
+    element(xml, "ConceptID", conceptId);
+    xml += "<MimeType>text/html</MimeType></Result>";
+  }
+  return xml + "</ResultSet>";
+}
+
 std::vector<int64_t> ParseParentIDs(const std::string& parentIDs) {
   std::vector<int64_t> ids;
   size_t start = 0;
@@ -237,8 +282,7 @@ void TSnomedLiteProcessor::SimpleSearch(const std::string& text, const std::stri
     params.emplace_back(topLevel);
   }
   sql.push_back(kOrderByContent);
-  sql.push_back("LIMIT 150");
-  Search(sql, params, text, format, result);
+  Search(sql, params, kSimpleSearchRows, text, format, result);
 }
 
 void TSnomedLiteProcessor::ChildOfSearch(const std::string& text, const std::string& parentIDs, std::string& result,
@@ -260,16 +304,25 @@ void TSnomedLiteProcessor::ChildOfSearch(const std::string& text, const std::str
   }
   sql.push_back(kOrderByContent);
   GetFramework()->GetLog()->LogStrings(4, "Snomed Childof", sql);
-  Search(sql, params, text, format, result);
+  Search(sql, params, 0, text, format, result);
 }
 
-void TSnomedLiteProcessor::Search(const std::vector<std::string>& sql, const TParams& params, const std::string& key,
-                                  const std::string& format, std::string& result) {
+void TSnomedLiteProcessor::Search(const std::vector<std::string>& sql, const TParams& params, size_t limit,
+                                  const std::string& key, const std::string& format, std::string& result) {
   count_ = 0;
+  const std::string lowered = Lower(format);
+  const bool hl7 = lowered.empty() || lowered == "hl7";
   THL7ComboBase combo;
-  Ref<IMSH> msh = combo.AddMSH();
-  msh->GetMessage_Type()->SetMessageType("SNO");
-  std::string text = combo.GetMessageText();
+  std::string text;
+  if (hl7) {
+    Ref<IMSH> msh = combo.AddMSH();
+    msh->GetMessage_Type()->SetMessageType("SNO");
+    text = combo.GetMessageText();
+  } else {
+    // The other answers carry no header: the rows are read with the
+    // delimiters alone, without a control number or a time.
+    text = "MSH|^~\\&|\r";
+  }
   // A match text without words finds nothing; FTS5 would refuse the empty
   // query. The match text is the one text among the parameters, wherever
   // it stands.
@@ -279,27 +332,33 @@ void TSnomedLiteProcessor::Search(const std::vector<std::string>& sql, const TPa
   if (searchable) {
     TPooledItem* item = nullptr;
     sqlite3* db = manager_->AcquireConnection(item);
+    std::unique_ptr<TebSQLQuery> own;
+    TebSQLQuery* query = nullptr;
     try {
-      TebSQLQuery query;
-      query.SetDatabase(db);
       std::vector<std::string> lines = sql;
-      if (KeysInContentOrder(db))
+      if (KeysInContentOrder(item, db))
         std::replace(lines.begin(), lines.end(), std::string(kOrderByContent),
                      std::string("ORDER BY CONCEPT_TEXT.RowID ASC"));
-      query.SetSQL(lines);
-      query.Prepare();
+      query = &QueryFor(item, db, lines, own);
       for (size_t i = 0; i < params.size(); ++i) {
         if (std::holds_alternative<int64_t>(params[i]))
-          query.Param(static_cast<int32_t>(i)).SetAsInteger(std::get<int64_t>(params[i]));
+          query->Param(static_cast<int32_t>(i)).SetAsInteger(std::get<int64_t>(params[i]));
         else
-          query.Param(static_cast<int32_t>(i)).SetAsString(std::get<std::string>(params[i]));
+          query->Param(static_cast<int32_t>(i)).SetAsString(std::get<std::string>(params[i]));
       }
-      for (bool eof = query.OpenTimed("TSnomedLiteProcessor.SimpleSearch"); !eof; eof = query.Next()) {
-        text += query.Field(3).GetAsString();
+      // A concept imported twice, or reached through two of the parents,
+      // is listed once.
+      std::unordered_set<std::string> seen;
+      for (bool eof = query->OpenTimed("TSnomedLiteProcessor.SimpleSearch"); !eof; eof = query->Next()) {
+        std::string segment = query->Field(0).GetAsString();
+        if (!seen.insert(segment).second) continue;
+        text += segment;
         text += '\r';
-        ++count_;
+        if (static_cast<size_t>(++count_) == limit) break;
       }
+      query->Close();
     } catch (...) {
+      if (query) query->Close();
       manager_->ReleaseConnection(item);
       throw;
     }
@@ -307,15 +366,22 @@ void TSnomedLiteProcessor::Search(const std::vector<std::string>& sql, const TPa
   }
   combo.SetMessageText(text);
   THL7MsgTranslator& t = combo.GetHL7Decoder();
-  if (t.GetSegmentCount() > 3) RelevanceSort(combo, key);
-  std::string lowered = Lower(format);
-  if (lowered.empty() || lowered == "hl7") {
+  std::vector<int> order;
+  if (t.GetSegmentCount() > 3) order = RelevanceOrder(t, key);
+  if (order.empty())
+    for (int p = 1, n = t.GetSegmentCount(); p < n; ++p) order.push_back(p);
+  if (hl7) {
+    Ref<IHL7Message> message = t.GetHL7Message();
+    std::string sorted = message->GetSegmentString(0) + '\r';
+    for (int p : order) sorted += message->GetSegmentString(p) + '\r';
+    if (sorted != text) combo.SetMessageText(sorted);
     result = combo.GetMessageText();
     return;
   }
   std::vector<TResult> results;
-  for (int i = 1, n = t.GetSegmentCount(); i < n; ++i) {
-    Ref<IZSN> zsn = Supports<IZSN>(t.GetSegment(i));
+  results.reserve(order.size());
+  for (int p : order) {
+    Ref<IZSN> zsn = Supports<IZSN>(t.GetSegment(p));
     if (!zsn) continue;
     results.push_back({zsn->GetDescriptionsCount() ? zsn->GetDescriptions(0) : std::string(), zsn->GetConceptID()});
   }

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -25,6 +26,9 @@ std::string SnomedMatchExpression(const std::string& text);
 // EHL7ParameterError for an empty list or an item that is not a decimal
 // identifier.
 std::vector<int64_t> ParseParentIDs(const std::string& parentIDs);
+// The XML answer of a search: a ResultSet with one Result (Title,
+// ConceptID, MimeType) for each (title, concept ID), in order.
+std::string SnomedResultsXML(const std::vector<std::pair<std::string, std::string>>& results);
 
 class TSnomedLiteProcessor : public TebInterfacedObject, public ISnomedLiteProcessor {
  public:
@@ -38,7 +42,8 @@ class TSnomedLiteProcessor : public TebInterfacedObject, public ISnomedLiteProce
 
  private:
   using TParams = std::vector<std::variant<std::string, int64_t>>;
-  void Search(const std::vector<std::string>& sql, const TParams& params, const std::string& key,
+  // limit: the most rows listed, 0 for all.
+  void Search(const std::vector<std::string>& sql, const TParams& params, size_t limit, const std::string& key,
               const std::string& format, std::string& result);
 
   Ref<ISnomedLiteManager> manager_;

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "framework/framework.h"
 
 namespace qv {
@@ -80,6 +82,41 @@ TEST_F(SqlQueryTest, RowsAndReopening) {
   EXPECT_EQ(q.Field(1).GetAsTrimmedString(), "x");
   EXPECT_EQ(q.FieldCount(), 2);
   EXPECT_THROW(q.Field(2), std::out_of_range);
+}
+
+// A query kept for later runs: closed after its first row it lets another
+// connection write, and a timed open does not make it prepare again.
+TEST(SqlQueryKept, ClosedItHoldsNoLockAndTimedOpensKeepItPrepared) {
+  const fs::path file = fs::temp_directory_path() / ("qv_sql_kept_" + std::to_string(::getpid()) + ".db3");
+  fs::remove(file);
+  sqlite3* reader = nullptr;
+  sqlite3* writer = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &reader), SQLITE_OK);
+  ASSERT_EQ(sqlite3_open(file.c_str(), &writer), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(writer, "CREATE TABLE T (N INTEGER); INSERT INTO T VALUES (1), (2), (3);", nullptr, nullptr,
+                         nullptr),
+            SQLITE_OK);
+  {
+    TebSQLQuery q;
+    q.SetDatabase(reader);
+    q.SetSQL({"SELECT N FROM T ORDER BY N"});
+    for (int run = 0; run < 3; ++run) {
+      ASSERT_FALSE(q.OpenTimed("kept"));
+      EXPECT_EQ(q.Field(0).GetAsString(), "1");
+      q.Close();
+      EXPECT_TRUE(q.Eof());
+      EXPECT_EQ(sqlite3_exec(writer, "INSERT INTO T VALUES (4)", nullptr, nullptr, nullptr), SQLITE_OK)
+          << sqlite3_errmsg(writer);
+    }
+    sqlite3_stmt* s = sqlite3_next_stmt(reader, nullptr);
+    ASSERT_NE(s, nullptr);
+    // Once, for the flag the first timed open sets; not at every run.
+    EXPECT_EQ(sqlite3_stmt_status(s, SQLITE_STMTSTATUS_REPREPARE, 0), 1);
+    EXPECT_EQ(sqlite3_stmt_status(s, SQLITE_STMTSTATUS_RUN, 0), 3);
+  }
+  sqlite3_close(reader);
+  sqlite3_close(writer);
+  fs::remove(file);
 }
 
 TEST_F(SqlQueryTest, ValuesAreBoundNeverPastedIntoTheText) {

@@ -17,6 +17,7 @@
 #include "hl7/hl7_combo_base.h"
 #include "terminology/snomed_lite_processor.h"
 #include "util/exceptions.h"
+#include "xml/xml_doc.h"
 
 namespace qv {
 namespace {
@@ -220,10 +221,55 @@ TEST_F(SnomedLite, ABuildNumbersTheConceptsInContentOrder) {
   // sort by Content again.
   THL7ComboBase combo;
   combo.SetMessageText("MSH|^~\\&|A\rZSN|2000099||404684003|1|Diabetes aaa\r");
+  // The pooled connection keeps the search's query prepared from here on.
+  EXPECT_EQ(Search("diab*"), (std::vector<std::string>{"Diabetes insipidus", "Diabetes mellitus", "Diabetic foot"}));
   manager_->ImportMessage(combo.GetHL7Decoder());
   EXPECT_EQ(Column("PRAGMA user_version"), "0");
   EXPECT_EQ(Search("diab*"),
             (std::vector<std::string>{"Diabetes aaa", "Diabetes insipidus", "Diabetes mellitus", "Diabetic foot"}));
+}
+
+TEST_F(SnomedLite, AConceptImportedTwiceIsListedOnceAndTheRowLimitCountsConcepts) {
+  Build();
+  std::string text = "MSH|^~\\&|A\r";
+  for (int i = 0; i < 200; ++i)
+    text += "ZSN|" + std::to_string(9300000 + i) + "||404684003|1|Limit " + std::to_string(1000 + i) + "\r";
+  THL7ComboBase combo;
+  combo.SetMessageText(text);
+  manager_->ImportMessage(combo.GetHL7Decoder());
+  manager_->ImportMessage(combo.GetHL7Decoder());
+  EXPECT_EQ(Rows("CONCEPTS WHERE CONCEPTID BETWEEN 9300000 AND 9300199"), 400);
+  std::vector<std::string> found = Search("limit");
+  ASSERT_EQ(found.size(), 150u);
+  EXPECT_EQ(found.front(), "Limit 1000");
+  EXPECT_EQ(found.back(), "Limit 1149");
+  std::sort(found.begin(), found.end());
+  EXPECT_EQ(std::adjacent_find(found.begin(), found.end()), found.end());
+  std::string xml;
+  manager_->CreateProcessor()->SimpleSearch("limit", "xml", xml, 0);
+  EXPECT_NE(xml.find("totalResultsAvailable=\"150\""), std::string::npos);
+}
+
+// The answer is written straight; the XML tree writes the same text.
+TEST(SnomedResultsXML, WritesWhatTheXMLTreeWrites) {
+  const std::vector<std::vector<std::pair<std::string, std::string>>> cases = {
+      {},
+      {{"Ischaemic heart disease", "2000001"}},
+      {{"", ""}, {"a & b <c> \"d\" 'e'", "1"}, {"tab\tand\x01" "control", "2"}, {"caf\xE9 not UTF-8", "3"},
+       {std::string("cut\0here", 8), "4"}, {std::string("\0gone", 5), "6"}, {"\xC3\xA9t\xC3\xA9", "5"}},
+  };
+  for (const auto& rows : cases) {
+    TXMLDoc doc("ResultSet");
+    TXMLNode* root = doc.GetRoot();
+    root->AddIntegerAttribute("totalResultsAvailable", static_cast<int32_t>(rows.size()));
+    for (const auto& [title, id] : rows) {
+      TXMLNode* node = root->AddChild("Result");
+      node->AddChild("Title")->SetString(title);
+      node->AddChild("ConceptID")->SetString(id);
+      node->AddChild("MimeType")->SetString("text/html");
+    }
+    EXPECT_EQ(SnomedResultsXML(rows), doc.GetXML()) << rows.size() << " rows";
+  }
 }
 
 TEST_F(SnomedLite, ExactMatchesComeFirstAsTheMovesLeaveThem) {
