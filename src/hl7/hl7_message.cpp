@@ -539,6 +539,15 @@ void THL7_Message::SetText(std::string_view value) {
   fields.SetItemIndex(field_ - 1);
   THL7ListItem* item = &fields.Items()[static_cast<size_t>(field_ - 1)];
 
+  // A header's field 1 is the encoding characters, whatever the value and
+  // wherever the cursor's lower levels point: repetitions or components
+  // there would leave a header no parser can read again.
+  if (field_ == 1 && IsHeaderName(seg.name)) {
+    item->child.reset();
+    item->text = componentSep_ + repetitionSep_ + escapeChar_ + subComponentSep_;
+    return;
+  }
+
   // A list under item split by sep, made from the item's own text when the
   // item has none yet.
   auto childOf = [this](THL7ListItem& it, const std::string& sep) -> THL7List& {
@@ -570,10 +579,6 @@ void THL7_Message::SetText(std::string_view value) {
     if (subComponent_ != 0) item = enter(childOf(*item, subComponentSep_), subComponent_);
   }
 
-  if (IsHeaderName(seg.name) && field_ == 1) {  // the encoding characters, whatever the value
-    item->text = componentSep_ + repetitionSep_ + escapeChar_ + subComponentSep_;
-    return;
-  }
   item->text = raw_ ? std::string(value) : Converter().Encode(value);
   if (rewritable_) item->child.reset();
 }

@@ -80,7 +80,12 @@ void THL7SMA::GetValues(std::vector<std::string>& Strings) {
 
 std::string THL7SMA::GetValue(int Index) { return GetPart(kValues, Index + 1); }
 
-int THL7SMA::ValueCount() { return GetSubComponentCount(kValues); }
+// One value stands in its component as plain text, with no subcomponent
+// list to count.
+int THL7SMA::ValueCount() {
+  if (const int n = GetSubComponentCount(kValues)) return n;
+  return GetPart(kValues).empty() ? 0 : 1;
+}
 
 void THL7SMA::SetValue(int Index, const std::string& Text) { SetPart(Text, kValues, Index + 1); }
 

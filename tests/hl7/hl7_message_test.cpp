@@ -311,6 +311,27 @@ TEST(HL7Message, HeaderFieldOneIsTheEncodingCharacters) {
   EXPECT_EQ(m->GetMessageString(), "MSH|^~\\&|APP\r");
 }
 
+// Wherever the cursor's lower levels point, a write to a header's field 1
+// leaves the encoding characters whole, so the text reads back.
+TEST(HL7Message, HeaderFieldOneStaysWholeWhateverTheCursor) {
+  struct Case {
+    int32_t rep, comp, sub;
+  };
+  const Case cases[] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 2, 0}, {1, 1, 2}, {3, 2, 2}};
+  for (const char* header : {"MSH", "FHS", "BHS"}) {
+    for (const Case& c : cases) {
+      auto m = Parse(std::string("MSH|^~\\&|APP\r") + header + "|^~\\&|X\r");
+      const int32_t seg = std::string(header) == "MSH" ? 0 : 1;
+      Put(*m, seg, 1, c.rep, c.comp, c.sub, "zzz");
+      const std::string written = m->GetMessageString();
+      EXPECT_EQ(m->GetSegmentString(seg), std::string(header) + "|^~\\&|" + (seg ? "X" : "APP"))
+          << header << " " << c.rep << c.comp << c.sub;
+      auto again = MakeRef<THL7_Message>();
+      EXPECT_NO_THROW(again->SetMessageString(written)) << header << " " << c.rep << c.comp << c.sub;
+    }
+  }
+}
+
 TEST(HL7Message, DecodeErrorsNameTheValue) {
   auto m = Parse(std::string(kHeader) + "PID|1||\\Xq\\");
   try {

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "hl7/hl7_copy.h"
 #include "hl7/hl7_values.h"
 #include "hl7types/hl7_null_value.h"
 #include "hl7types/hl7_obx_values.h"
@@ -98,6 +101,41 @@ TEST(HL7SMA, ComponentsFlagAndValues) {
   EXPECT_EQ(sma.ValueCount(), 0);
   EXPECT_TRUE(m->GetRewritable());
   EXPECT_EQ(sma.GetText4(), "four");
+}
+
+// Component 3 as received: a single value has no subcomponent separator,
+// yet it is a value that copies carry and Clear empties.
+TEST(HL7SMA, ValuesAsReceivedAreCountedCopiedAndCleared) {
+  struct Case {
+    const char* values;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"", {}},
+      {"solo", {"solo"}},
+      {"v1&v2", {"v1", "v2"}},
+      {"&v2", {"", "v2"}},
+  };
+  for (const Case& c : cases) {
+    auto m = test::Parse(std::string("MSH|^~\\&|\rZXX|one^C1^") + c.values + "^four\r");
+    auto view = test::ViewOf<THL7SMA>(m, 1, 1);
+    THL7SMA& sma = *view->value;
+    std::vector<std::string> values;
+    sma.GetValues(values);
+    EXPECT_EQ(values, c.expected) << c.values;
+    EXPECT_EQ(sma.ValueCount(), static_cast<int>(c.expected.size())) << c.values;
+
+    auto copy = test::Parse("MSH|^~\\&|\rZXX|\r");
+    auto into = test::ViewOf<THL7SMA>(copy, 1, 1);
+    CopySMA(test::Typed<IHL7SMA>(view), test::Typed<IHL7SMA>(into));
+    std::vector<std::string> copied;
+    into->value->GetValues(copied);
+    EXPECT_EQ(copied, c.expected) << c.values;
+
+    sma.Clear();
+    EXPECT_EQ(sma.ValueCount(), 0) << c.values;
+    EXPECT_EQ(sma.GetText4(), "four") << c.values;
+  }
 }
 
 TEST(HL7OBXValueWrappers, ExactTypesAndClearing) {
