@@ -105,18 +105,24 @@ std::string ArchetypeXML(const Ref<IArchetype>& archetype) {
   return xml;
 }
 
-// The fixture of every production holds constraints whose written text no
-// reader takes (date and time patterns, use_node paths, invariants); it is
-// read and written by the grammar tests, not round-tripped.
-bool RoundTrips(const fs::path& file) { return file.filename() != "every_production.adl"; }
+// ADL 1.1 gives a use_node no type: its reader names it "USE_NODE", a word
+// ADL 1.2 reads as the keyword, so the text is written with the type of the
+// node the path reaches. That type is what the archetype XML read back says.
+std::string WithUseNodeType(std::string xml, const std::string& written) {
+  const std::regex use("use_node ([A-Za-z_][-.0-9A-Za-z_]*) ");
+  std::smatch m;
+  if (!std::regex_search(written, m, use)) return xml;
+  return std::regex_replace(xml, std::regex("openEHR=\"USE_NODE\" elementType=\"mtUseNode\""),
+                            "openEHR=\"" + m[1].str() + "\" elementType=\"mtUseNode\"");
+}
 
 TEST(ADLRoundTrip, EveryReadableADLFixtureReadsBackFromItsOwnText) {
   const fs::path tests = fs::path(QV_SOURCE_DIR) / "tests";
   int files = 0, read = 0;
+  bool everyProduction = false;
   for (const fs::path& dir : {tests / "adl" / "data", tests / "data" / "adl"})
     for (const fs::path& file : FilesIn(dir, ".adl")) {
       ++files;
-      if (!RoundTrips(file)) continue;
       Ref<IArchetype> original;
       try {
         original = LoadADLText(ReadFile(file), "Autodetect");
@@ -133,8 +139,10 @@ TEST(ADLRoundTrip, EveryReadableADLFixtureReadsBackFromItsOwnText) {
         continue;
       }
       EXPECT_EQ(again->AsADL(), written) << file;
-      EXPECT_EQ(ArchetypeXML(again), ArchetypeXML(original)) << file;
+      EXPECT_EQ(ArchetypeXML(again), WithUseNodeType(ArchetypeXML(original), written)) << file;
+      if (file.filename() == "every_production.adl") everyProduction = true;
     }
+  EXPECT_TRUE(everyProduction);
   EXPECT_GE(files, 17);
   EXPECT_GE(read, 2);  // the project's own ADL files
 }
