@@ -207,9 +207,11 @@ void TQuantityData::WriteADL(TStringBuffer& buffer, int indent) {
     const TQuantityItem& item = *items_[k];
     std::string range = "0..2147483647";
     if (!item.GetRange().empty()) {
+      // Low "-" high; a sign before the low value is no separator. One
+      // number is a lower bound, written as ADL reads one (">=5", not "5..").
       const std::string& r = item.GetRange();
-      const size_t dash = r.find('-');
-      range = dash == std::string::npos ? r + ".." : r.substr(0, dash) + ".." + r.substr(dash + 1);
+      const size_t dash = r.find('-', 1);
+      range = dash == std::string::npos ? ">=" + r : r.substr(0, dash) + ".." + r.substr(dash + 1);
     }
     Line(buffer, n + 3, "[" + ADLQuoted(std::to_string(k + 1)) + "] = <");
     Line(buffer, n + 4, "units = <" + ADLQuoted(item.GetUnits()) + ">");

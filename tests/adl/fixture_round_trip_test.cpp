@@ -15,6 +15,8 @@
 #include "archetype/archetype.h"
 #include "archetype/archetype_collection.h"
 #include "archetype/cen_adl_writer.h"
+#include "archetype/data_item.h"
+#include "archetype/domain_data_type.h"
 #include "xml/xml_doc.h"
 
 namespace qv {
@@ -173,6 +175,44 @@ TEST(ADLRoundTrip, EveryShippedArchetypeExportedAsADLOpensAsTheSameArchetype) {
     }
   }
   EXPECT_GE(archetypes, 3);
+}
+
+// The first quantity constraint below a model node, in tree order.
+TQuantityData* FirstQuantity(TADLBase* node) {
+  if (auto* q = dynamic_cast<TQuantityData*>(node)) return q;
+  for (int i = 0; node && i < node->GetChildCount(); ++i)
+    if (TQuantityData* q = FirstQuantity(node->GetChild(i))) return q;
+  return nullptr;
+}
+
+// A magnitude range is exported as an ADL interval and opens as the range it
+// was: low "-" high, a lower bound alone, a negative low value.
+TEST(ADLRoundTrip, QuantityRangesOpenAsTheyWereExported) {
+  const fs::path file = fs::path(QV_SOURCE_DIR) / "resources" / "archetypes" / "CEN-CDAI.v1.xml";
+  Ref<IArchetypeCollection> shipped(new TArchetypeCollection);
+  shipped->LoadFromString(ReadFile(file), file.string());
+  TQuantityData* quantity = FirstQuantity(shipped->GetArchetype(0)->GetDefinition());
+  ASSERT_NE(quantity, nullptr);
+  struct Case {
+    const char* range;
+    const char* opened;
+  };
+  const Case cases[] = {
+      {"0-300", "0-300"}, {"5", "5"},         {"1.5", "1.5"},
+      {"-5", "-5"},       {"-10-5", "-10-5"}, {"", "0-2147483647"},  // no range: any magnitude
+  };
+  quantity->ClearQuantityItems();
+  for (const Case& c : cases) quantity->AddQuantityItem("mm[Hg]", c.range);
+  const std::string exported = CreateCENADLWriter()->WriteToString(shipped->GetArchetype(0));
+  Ref<IArchetypeCollection> opened;
+  ASSERT_NO_THROW(CreateOpenEHRtoXMLNative()->ConvertToCollection(exported, "opened.xml", opened)) << exported;
+  TQuantityData* back = FirstQuantity(opened->GetArchetype(0)->GetDefinition());
+  ASSERT_NE(back, nullptr);
+  ASSERT_EQ(back->QuantityItemCount(), static_cast<int>(std::size(cases)));
+  for (int i = 0; i < back->QuantityItemCount(); ++i) {
+    EXPECT_EQ(back->GetQuantityItem(i)->GetRange(), cases[i].opened) << cases[i].range;
+    EXPECT_EQ(back->GetQuantityItem(i)->GetUnits(), "mm[Hg]");
+  }
 }
 
 }  // namespace
