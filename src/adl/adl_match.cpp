@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "adl/adl_utils.h"
+#include "archetype/adl_strings.h"
 #include "platform/sys_exceptions.h"
 #include "platform/text_case.h"
 #include "xml/xml_node.h"
@@ -226,16 +227,11 @@ void TDateTimeMatch::WriteZDE(IZDEMatchFields& zde) {
 }
 void TDateTimeMatch::WriteMatchData(TXMLNode& node) { node.SetString("min"); }
 
+// Each string as the readers take it back: a quote inside escaped with a
+// backslash (a doubled quote would read as two strings).
 std::string TStringListMatch::ConstraintText() {
   std::vector<std::string> t;
-  for (const std::string& s : strings_) {
-    std::string q = "\"";
-    for (char c : s) {
-      if (c == '"') q += '"';
-      q += c;
-    }
-    t.push_back(q + "\"");
-  }
+  for (const std::string& s : strings_) t.push_back(ADLQuoted(s));
   return Join(t, ", ");
 }
 

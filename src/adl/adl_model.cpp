@@ -483,9 +483,7 @@ void TcADLStatement::WriteADL(TStringBuffer& b, int indent, IADLTermSource* term
   referenceList_->WriteADL(b);
   b.Append(OccurrenceParts("occurrences"));
   if (match_->IsSimple()) {
-    TStringBuffer m(256, 256);
-    match_->WriteADL(m, indent, cardinalityFlags_);
-    b.Append(WithInvariant(m.CopyText()));
+    match_->WriteADL(b, indent, cardinalityFlags_);
     return;
   }
   if (children_.empty() && match_->MatchType() == TcADLMatchType::mtObject) {
@@ -504,7 +502,12 @@ void TcADLStatement::WriteADL(TStringBuffer& b, int indent, IADLTermSource* term
   b.AppendLine("{");
   for (auto& [key, child] : children_) child->WriteADL(b, indent + 1, terms);
   WriteIndent(b, indent);
-  b.Append(WithInvariant("}\r\n"));
+  // The invariant goes just before the brace that closes the matches part
+  // (the readers take one only after the objects inside): the scanner reads
+  // its text up to that brace and drops the last character, the blank
+  // written here, so the text reads back as it was.
+  if (!statementText_.empty()) b.Append("invariant" + statementText_ + " ");
+  b.AppendLine("}");
 }
 
 // ADL 1.1 gives a use_node no type (its reader names it "USE_NODE", which
@@ -515,16 +518,6 @@ std::string TcADLStatement::UseNodeType() const {
   TcADL* definition = archetype_ ? archetype_->Definition() : nullptr;
   const TcADLStatement* target = definition ? definition->FindByPath(ReferencePath()) : nullptr;
   return target && target->NodeKind() != 1 ? target->TypeName() : "C_OBJECT";
-}
-
-// The invariant goes just before the brace that closes the matches part:
-// the scanner reads its text up to that brace and drops the last character
-// (the blank written here), so the text reads back as it was.
-std::string TcADLStatement::WithInvariant(std::string matches) const {
-  if (statementText_.empty()) return matches;
-  const size_t brace = matches.rfind('}');
-  if (brace == std::string::npos) return matches;
-  return matches.insert(brace, "invariant" + statementText_ + " ");
 }
 
 int TcADLStatement::ChildCount() {

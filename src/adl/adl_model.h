@@ -365,8 +365,6 @@ class TcADLStatement : public TObject, public ITreeItem {
  private:
   std::string OccurrenceParts(const char* word) const;
   std::string UseNodeType() const;
-  // The matches text with the invariant before its closing brace.
-  std::string WithInvariant(std::string matches) const;
   std::string Comment();
   IArchetype* archetype_;
   TcADLStatementList children_;

@@ -86,7 +86,7 @@ TEST(ADLMatches, ConstraintAndValueTexts) {
       {std::make_unique<TDateMatch>("DAY"), "TDateMatch", "DAY"},
       {std::make_unique<TDateTimeMatch>("MIN"), "yyyy-mm-dd hh:mm:?\?", "MIN"},
       {std::make_unique<TDateTimeMatch>("YYYYMMDDHH"), "yyyy-mm-dd hh:?\?:XX", "YYYYMMDDHH"},
-      {std::make_unique<TStringListMatch>(quoted), "\"say \"\"hi\"\"\", \"b\"", "say \"hi\", b"},
+      {std::make_unique<TStringListMatch>(quoted), "\"say \\\"hi\\\"\", \"b\"", "say \"hi\", b"},
       {std::make_unique<TOrdinalChoice>(std::vector<TOrdinalChoice::TLine>{{"local", "at1", 1}, {"local", "at2", 2}}),
        "1|[local::at1], 2|[local::at2]", "1|local::at1, 2|local::at2"},
       {std::make_unique<TObjectmatch>(""), "", ""},

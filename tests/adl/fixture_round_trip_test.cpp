@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "adl/adl_factory.h"
+#include "adl/adl_match.h"
 #include "adl/openehr_converter.h"
 #include "archetype/archetype.h"
 #include "archetype/archetype_collection.h"
@@ -175,6 +176,42 @@ TEST(ADLRoundTrip, EveryShippedArchetypeExportedAsADLOpensAsTheSameArchetype) {
     }
   }
   EXPECT_GE(archetypes, 3);
+}
+
+// One constraint of each written form reads back from the archetype's own
+// ADL as the same constraint, and writes the same text again.
+TEST(ADLRoundTrip, EachConstraintReadsBackFromItsOwnText) {
+  struct Case {
+    const char* constraint;
+    TcADLMatchType type;
+    const char* written;
+  };
+  const Case cases[] = {
+      {"\"say \\\"hi\\\"\", \"b\"", TcADLMatchType::mtStringlist, "\"say \\\"hi\\\"\", \"b\""},
+      {"'x\\'y'", TcADLMatchType::mtCharacter, "'x\\'y'"},
+      {"*", TcADLMatchType::mtAny, "*"},
+      {"yyyy-?\?-XX", TcADLMatchType::mtDate, "yyyy-?\?-XX"},
+      {"hh:mm:XX", TcADLMatchType::mtDateTime, "hh:mm:XX"},
+      {"yyyy-mm-dd hh:mm:XX", TcADLMatchType::mtDateTime, "yyyy-mm-dd hh:mm:XX"},
+      {"yyyy-mm-dd hh:?\?:XX", TcADLMatchType::mtDateTime, "yyyy-mm-dd hh:?\?:XX"},
+      {"yyyy-?\?-?\? ?\?:?\?:?\?", TcADLMatchType::mtDateTime, "yyyy-?\?-?\? ?\?:?\?:?\?"},
+      {"|>=5|", TcADLMatchType::mtNumericalComparator, "|>= 5|"},
+      {"|5|", TcADLMatchType::mtIntegerRange, "5"},
+  };
+  auto value = [](const Ref<IArchetype>& a) { return a->Definition()->Statement(0)->Child(0); };
+  for (const Case& c : cases) {
+    const std::string text = std::string("archetype x concept [at0000]\ndefinition\n ELEMENT[at0000] matches {\n") +
+                             "  value matches {" + c.constraint + "}\n }\nontology a = <\"b\">\n";
+    Ref<IArchetype> first = LoadADLText(text, "1.2");
+    const std::string written = first->AsADL();
+    Ref<IArchetype> again;
+    ASSERT_NO_THROW(again = LoadADLText(written, "1.2")) << written;
+    EXPECT_EQ(again->AsADL(), written);
+    TcADLStatement* v = value(again);
+    ASSERT_NE(v, nullptr) << written;
+    EXPECT_EQ(v->Match()->MatchType(), c.type) << c.constraint;
+    EXPECT_EQ(v->Match()->ConstraintText(), c.written) << c.constraint;
+  }
 }
 
 // The first quantity constraint below a model node, in tree order.
