@@ -199,7 +199,7 @@ void TdADLStatement::WriteHead(TStringBuffer& b, int indent, const std::string& 
     // Inside the run's "name = <" (opened by the first of the run).
     if (pos >= 0 && pos <= 3) level = indent + 1;
     WriteIndent(b, level);
-    b.Append("[\"" + key + "\"]");
+    b.Append("[" + ADLQuoted(key) + "]");  // a quote in the key escaped, as the reader takes it
   } else {
     WriteIndent(b, indent);
     b.Append(Name());

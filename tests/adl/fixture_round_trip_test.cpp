@@ -214,6 +214,29 @@ TEST(ADLRoundTrip, EachConstraintReadsBackFromItsOwnText) {
   }
 }
 
+// A dADL key of each kind reads back from the archetype's own ADL as the
+// same key, a quote or a backslash in it included.
+TEST(ADLRoundTrip, EachKeyReadsBackFromItsOwnText) {
+  struct Case {
+    const char *written, *key;
+  };
+  const Case cases[] = {
+      {"(\"say \\\"x\\\"\")", "say \"x\""}, {"(\"a\\\\b\")", "a\\b"}, {"(1.5)", "1.5"},
+      {"(1, 2)", "1, 2"},                        {"(en)", "en"},
+  };
+  for (const Case& c : cases) {
+    const std::string text = std::string("archetype x concept [at0000]\ndescription\n items") + c.written +
+                             " = <a = <\"b\">>\ndefinition\n ITEM\nontology a = <\"b\">\n";
+    Ref<IArchetype> first = LoadADLText(text, "1.1");
+    const std::string written = first->AsADL();
+    Ref<IArchetype> again;
+    ASSERT_NO_THROW(again = LoadADLText(written, "Autodetect")) << written;
+    EXPECT_EQ(again->AsADL(), written);
+    TdADLStatement* s = nullptr;
+    EXPECT_TRUE(again->Description()->FindStatement("items", c.key, s)) << written;
+  }
+}
+
 // The first quantity constraint below a model node, in tree order.
 TQuantityData* FirstQuantity(TADLBase* node) {
   if (auto* q = dynamic_cast<TQuantityData*>(node)) return q;
