@@ -463,7 +463,9 @@ std::string TcADLStatement::OccurrenceParts(const char* word) const {
   std::string card = cardinality_ ? cardinality_->AsText() : "";
   if (!card.empty()) {
     r += " cardinality matches {" + card;
+    // Unordered is written too (the readers keep it as a flag of its own).
     if (cardinalityFlags_ & 4) r += "; ordered";
+    else if (cardinalityFlags_ & 1) r += "; unordered";
     if (cardinalityFlags_ & 2) r += "; unique";
     r += "}";
   }
