@@ -485,7 +485,9 @@ void TcADLStatement::WriteADL(TStringBuffer& b, int indent, IADLTermSource* term
   referenceList_->WriteADL(b);
   b.Append(OccurrenceParts("occurrences"));
   if (match_->IsSimple()) {
-    match_->WriteADL(b, indent, cardinalityFlags_);
+    // The flags are written with the cardinality above; inside the
+    // constraint's braces no reader takes them.
+    match_->WriteADL(b, indent, 0);
     return;
   }
   if (children_.empty() && match_->MatchType() == TcADLMatchType::mtObject) {

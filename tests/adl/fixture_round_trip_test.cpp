@@ -212,6 +212,15 @@ TEST(ADLRoundTrip, EachConstraintReadsBackFromItsOwnText) {
     EXPECT_EQ(v->Match()->MatchType(), c.type) << c.constraint;
     EXPECT_EQ(v->Match()->ConstraintText(), c.written) << c.constraint;
   }
+  // Collection flags go with the cardinality, not into the constraint.
+  Ref<IArchetype> flagged = LoadADLText(
+      "archetype x concept [at0000]\ndefinition\n ELEMENT[at0000] matches {\n"
+      "  value cardinality matches {0..1; ordered; unique} matches {5}\n }\nontology a = <\"b\">\n",
+      "1.2");
+  Ref<IArchetype> again;
+  ASSERT_NO_THROW(again = LoadADLText(flagged->AsADL(), "1.2")) << flagged->AsADL();
+  EXPECT_EQ(value(again)->CardinalityFlags(), 4 | 2);
+  EXPECT_EQ(again->AsADL(), flagged->AsADL());
 }
 
 // A dADL key of each kind reads back from the archetype's own ADL as the
