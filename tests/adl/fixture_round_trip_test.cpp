@@ -255,7 +255,8 @@ TQuantityData* FirstQuantity(TADLBase* node) {
 }
 
 // A magnitude range is exported as an ADL interval and opens as the range it
-// was: low "-" high, a lower bound alone, a negative low value.
+// was: low "-" high, a lower bound alone, a negative low value, a comparison
+// as a range opened from ADL holds it.
 TEST(ADLRoundTrip, QuantityRangesOpenAsTheyWereExported) {
   const fs::path file = fs::path(QV_SOURCE_DIR) / "resources" / "archetypes" / "CEN-CDAI.v1.xml";
   Ref<IArchetypeCollection> shipped(new TArchetypeCollection);
@@ -267,8 +268,8 @@ TEST(ADLRoundTrip, QuantityRangesOpenAsTheyWereExported) {
     const char* opened;
   };
   const Case cases[] = {
-      {"0-300", "0-300"}, {"5", "5"},         {"1.5", "1.5"},
-      {"-5", "-5"},       {"-10-5", "-10-5"}, {"", "0-2147483647"},  // no range: any magnitude
+      {"0-300", "0-300"}, {"5", "5"},     {"5-", "5"},     {"1.5", "1.5"}, {"-5", "-5"}, {"-10-5", "-10-5"},
+      {"<=5", "<=5"},     {">2.5", ">2.5"}, {"<>3", "<>3"}, {"", "0-2147483647"},  // no range: any magnitude
   };
   quantity->ClearQuantityItems();
   for (const Case& c : cases) quantity->AddQuantityItem("mm[Hg]", c.range);
