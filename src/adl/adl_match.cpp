@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "adl/adl_utils.h"
+#include "archetype/adl_strings.h"
 #include "platform/sys_exceptions.h"
 #include "platform/text_case.h"
 #include "xml/xml_node.h"
@@ -26,10 +27,50 @@ const char* const kSigns[] = {">=", ">", "<=", "<", "<>", "="};
 
 [[noreturn]] void UnknownComparator() { throw std::runtime_error("Unknown Comparator"); }
 
+// The pattern words of the date and time constraints, by the texts the two
+// grammars give them (ADL 1.1's first, then ADL 1.2's). ADL 1.1 gives
+// "NOSEC" and "HOUR" to a time and to a date-time alike; the time's pattern
+// is written for both. ("?\?" keeps the question marks from being read as
+// a trigraph.)
+struct TPattern {
+  const char* text;
+  const char* pattern;
+};
+constexpr TPattern kDatePatterns[] = {
+    {"FULL", "yyyy-mm-dd"},     {"MONTH", "yyyy-mm-?\?"}, {"NODAY", "yyyy-?\?-XX"}, {"YEAR", "yyyy-?\?-?\?"},
+    {"YYYYMMDD", "yyyy-mm-dd"}, {"YYYYMM", "yyyy-mm-?\?"}, {"YYYYMMXX", "yyyy-?\?-XX"}, {"YYYY", "yyyy-?\?-?\?"},
+};
+constexpr TPattern kDateTimePatterns[] = {
+    {"TIME", "hh:mm:ss"},
+    {"NOSEC", "hh:mm:XX"},
+    {"HOUR", "hh:?\?:?\?"},
+    {"FULL", "yyyy-mm-dd hh:mm:ss"},
+    {"MIN", "yyyy-mm-dd hh:mm:?\?"},
+    {"YEAR", "yyyy-?\?-?\? ?\?:?\?:?\?"},
+    {"HHMMSS", "hh:mm:ss"},
+    {"HHMMXX", "hh:mm:XX"},
+    {"HH", "hh:?\?:?\?"},
+    {"YYYYMMDDHHMMSS", "yyyy-mm-dd hh:mm:ss"},
+    {"YYYYMMDDHHMM", "yyyy-mm-dd hh:mm:?\?"},
+    {"YYYYMMDDHHMMXX", "yyyy-mm-dd hh:mm:XX"},
+    {"YYYYMMDDHH", "yyyy-mm-dd hh:?\?:XX"},
+    {"YYYY", "yyyy-?\?-?\? ?\?:?\?:?\?"},
+};
+
+template <size_t N>
+std::string PatternOf(const TPattern (&table)[N], const std::string& text, const std::string& otherwise) {
+  for (const TPattern& p : table)
+    if (text == p.text) return p.pattern;
+  return otherwise;
+}
+
 }  // namespace
 
 std::string TMatch::ConstraintText() {
   if (text_.empty()) return ClassName() + " Not Complete";
+  // The any constraint as the grammars read it; in quotes it would read back
+  // as a list of one string.
+  if (text_ == "*") return text_;
   return "\"" + text_ + "\"";
 }
 
@@ -91,6 +132,15 @@ std::string TBooleanMatch::ValueText() {
   double v = std::strtod(t.c_str(), &end);
   if (end && *end == '\0' && errno == 0 && v != 0) return "Y";
   return "N";
+}
+
+std::string TCharacter::ConstraintText() {
+  std::string q = "'";
+  for (char c : text_) {
+    if (c == '\'' || c == '\\') q += '\\';
+    q += c;
+  }
+  return q + "'";
 }
 
 bool TCharacter::Matches(const std::string& value) { return text_.find(value) != std::string::npos; }
@@ -161,11 +211,15 @@ std::string TRegexMatch::ValueText() {
 
 void TRegexMatch::WriteMatchData(TXMLNode& node) { node.SetString(ValueText()); }
 
+std::string TDateMatch::ConstraintText() { return PatternOf(kDatePatterns, text_, ClassName()); }
+
 void TDateMatch::WriteZDE(IZDEMatchFields& zde) {
   zde.SetMatch_Value(text_);
   zde.SetMatch_Type("mtDate");
 }
 void TDateMatch::WriteMatchData(TXMLNode& node) { node.SetString("YYYY"); }
+
+std::string TDateTimeMatch::ConstraintText() { return PatternOf(kDateTimePatterns, text_, ClassName()); }
 
 void TDateTimeMatch::WriteZDE(IZDEMatchFields& zde) {
   zde.SetMatch_Value(text_);
@@ -173,16 +227,11 @@ void TDateTimeMatch::WriteZDE(IZDEMatchFields& zde) {
 }
 void TDateTimeMatch::WriteMatchData(TXMLNode& node) { node.SetString("min"); }
 
+// Each string as the readers take it back: a quote inside escaped with a
+// backslash (a doubled quote would read as two strings).
 std::string TStringListMatch::ConstraintText() {
   std::vector<std::string> t;
-  for (const std::string& s : strings_) {
-    std::string q = "\"";
-    for (char c : s) {
-      if (c == '"') q += '"';
-      q += c;
-    }
-    t.push_back(q + "\"");
-  }
+  for (const std::string& s : strings_) t.push_back(ADLQuoted(s));
   return Join(t, ", ");
 }
 

@@ -107,7 +107,8 @@ class TCharacter : public TMatch {
  public:
   using TMatch::TMatch;
   bool Matches(const std::string& value) override;
-  std::string ConstraintText() override { return "'[" + text_ + "]'"; }
+  // The characters between single quotes, as the readers take them.
+  std::string ConstraintText() override;
   TcADLMatchType MatchType() const override { return TcADLMatchType::mtCharacter; }
   void WriteMatchData(TXMLNode& node) override;
 };
@@ -157,7 +158,9 @@ class TRegexMatch : public TMatch {
 class TDateMatch : public TMatch {
  public:
   using TMatch::TMatch;
-  std::string ConstraintText() override { return ClassName(); }
+  // The pattern the text was read from (yyyy-mm-??); the class name for a
+  // text no grammar gives.
+  std::string ConstraintText() override;
   TcADLMatchType MatchType() const override { return TcADLMatchType::mtDate; }
   void WriteZDE(IZDEMatchFields& zde) override;
   void WriteMatchData(TXMLNode& node) override;
@@ -166,7 +169,8 @@ class TDateMatch : public TMatch {
 class TDateTimeMatch : public TMatch {
  public:
   using TMatch::TMatch;
-  std::string ConstraintText() override { return ClassName(); }
+  // As the date's: hh:mm:XX, yyyy-mm-dd hh:??:XX ...
+  std::string ConstraintText() override;
   TcADLMatchType MatchType() const override { return TcADLMatchType::mtDateTime; }
   void WriteZDE(IZDEMatchFields& zde) override;
   void WriteMatchData(TXMLNode& node) override;

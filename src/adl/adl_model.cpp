@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "adl/adl_archetype.h"
 #include "adl/adl_match.h"
 #include "adl/adl_utils.h"
 #include "archetype/adl_strings.h"
@@ -198,7 +199,7 @@ void TdADLStatement::WriteHead(TStringBuffer& b, int indent, const std::string& 
     // Inside the run's "name = <" (opened by the first of the run).
     if (pos >= 0 && pos <= 3) level = indent + 1;
     WriteIndent(b, level);
-    b.Append("[\"" + key + "\"]");
+    b.Append("[" + ADLQuoted(key) + "]");  // a quote in the key escaped, as the reader takes it
   } else {
     WriteIndent(b, indent);
     b.Append(Name());
@@ -294,7 +295,11 @@ void TdADLLeaf::WriteADL(TStringBuffer& b, int indent, const std::string& versio
   if (valueType_ != 9) {
     b.Append(" = <");
     // Quotes escaped and an interval between its bars, as the reader wants them.
+    // ADL 1.2 has no list of codes as a value ("<[" opens a keyed
+    // attribute there): the list is written whole, "[local::at0001, at0002]",
+    // as a string.
     if (valueType_ == 0) b.Append(ADLQuoted(ValueText()));
+    else if (valueType_ == 6) b.Append(ADLQuoted(referenceList_ ? "[" + referenceList_->AsText() + "]" : ValueText()));
     else if (valueType_ == 12) b.Append("|" + ValueText() + "|");
     else b.Append(ValueText());
     b.Append(">");
@@ -351,7 +356,7 @@ std::string TcADLNodeName::Text() const {
   switch (nodeKind) {
     case 0: return nodeId.empty() ? typeName : typeName + "[" + nodeId + "]";
     case 1: return "use_node " + typeName + " " + nodeId;
-    case 2: return "use_archetype " + nodeId;
+    case 2: return "use_archetype " + typeName;
     case 3: return "allow_archetype " + typeName + " ";
     case 4: return "include " + typeName + " ";
     case 5: return "exclude " + typeName + " ";
@@ -458,7 +463,9 @@ std::string TcADLStatement::OccurrenceParts(const char* word) const {
   std::string card = cardinality_ ? cardinality_->AsText() : "";
   if (!card.empty()) {
     r += " cardinality matches {" + card;
+    // Unordered is written too (the readers keep it as a flag of its own).
     if (cardinalityFlags_ & 4) r += "; ordered";
+    else if (cardinalityFlags_ & 1) r += "; unordered";
     if (cardinalityFlags_ & 2) r += "; unique";
     r += "}";
   }
@@ -468,12 +475,19 @@ std::string TcADLStatement::OccurrenceParts(const char* word) const {
 void TcADLStatement::WriteADL(TStringBuffer& b, int indent, IADLTermSource* terms) {
   ApplyDefaults();
   WriteIndent(b, indent);
+  if (name_.nodeKind == 1) {
+    // A use_node is its type and path alone: the grammars give it neither
+    // codes nor occurrences.
+    b.AppendLine("use_node " + UseNodeType() + " " + ReferencePath());
+    return;
+  }
   b.Append(name_.Text());
   referenceList_->WriteADL(b);
   b.Append(OccurrenceParts("occurrences"));
   if (match_->IsSimple()) {
-    // A use_node's name text already says "use_node TYPE".
-    match_->WriteADL(b, indent, cardinalityFlags_);
+    // The flags are written with the cardinality above; inside the
+    // constraint's braces no reader takes them.
+    match_->WriteADL(b, indent, 0);
     return;
   }
   if (children_.empty() && match_->MatchType() == TcADLMatchType::mtObject) {
@@ -492,7 +506,22 @@ void TcADLStatement::WriteADL(TStringBuffer& b, int indent, IADLTermSource* term
   b.AppendLine("{");
   for (auto& [key, child] : children_) child->WriteADL(b, indent + 1, terms);
   WriteIndent(b, indent);
+  // The invariant goes just before the brace that closes the matches part
+  // (the readers take one only after the objects inside): the scanner reads
+  // its text up to that brace and drops the last character, the blank
+  // written here, so the text reads back as it was.
+  if (!statementText_.empty()) b.Append("invariant" + statementText_ + " ");
   b.AppendLine("}");
+}
+
+// ADL 1.1 gives a use_node no type (its reader names it "USE_NODE", which
+// ADL 1.2 reads as the keyword): it is written with the type of the node its
+// path reaches, or C_OBJECT when the path leads out of the definition.
+std::string TcADLStatement::UseNodeType() const {
+  if (!SameText(name_.typeName, "USE_NODE")) return name_.typeName;
+  TcADL* definition = archetype_ ? archetype_->Definition() : nullptr;
+  const TcADLStatement* target = definition ? definition->FindByPath(ReferencePath()) : nullptr;
+  return target && target->NodeKind() != 1 ? target->TypeName() : "C_OBJECT";
 }
 
 int TcADLStatement::ChildCount() {

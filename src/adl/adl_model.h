@@ -364,6 +364,7 @@ class TcADLStatement : public TObject, public ITreeItem {
 
  private:
   std::string OccurrenceParts(const char* word) const;
+  std::string UseNodeType() const;
   std::string Comment();
   IArchetype* archetype_;
   TcADLStatementList children_;

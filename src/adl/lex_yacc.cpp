@@ -316,7 +316,10 @@ bool TOOLexer::FindMatch(int32_t& rule) {
 bool TOOLexer::DefaultAction() {
   reject_ = false;
   current_ = GetChar();
-  if (current_ != '\0') {
+  // Only the NUL after the input copy ends it: a NUL byte inside the input
+  // is an unmatched character like any other, so the text after it is still
+  // read (and a damaged file fails) rather than silently dropped.
+  if (current_ != '\0' || (streamMode_ && readPos_ < input_.size())) {
     PutChar(current_);
     lastChar_ = current_;
     return true;

@@ -283,9 +283,11 @@ class TOpenEHRtoXMLNative : public TebInterfacedObject, public IOpenEHRtoXMLNati
           size_t b = 0, e = range.size();
           while (b < e && range[b] == '|') ++b;
           while (e > b && range[e - 1] == '|') --e;
-          // The model keeps a magnitude range as low "-" high.
+          // The model keeps a magnitude range as low "-" high, and a lower
+          // bound alone (">=5") as its number.
           std::string interval = range.substr(b, e - b);
           if (const size_t dots = interval.find(".."); dots != std::string::npos) interval.replace(dots, 2, "-");
+          else if (interval.rfind(">=", 0) == 0) interval.erase(0, 2);
           item.AddAttribute("range", interval);
         }
       }

@@ -206,10 +206,14 @@ void TQuantityData::WriteADL(TStringBuffer& buffer, int indent) {
   for (size_t k = 0; k < items_.size(); ++k) {
     const TQuantityItem& item = *items_[k];
     std::string range = "0..2147483647";
-    if (!item.GetRange().empty()) {
-      const std::string& r = item.GetRange();
-      const size_t dash = r.find('-');
-      range = dash == std::string::npos ? r + ".." : r.substr(0, dash) + ".." + r.substr(dash + 1);
+    if (const std::string& r = item.GetRange(); !r.empty() && (r[0] == '<' || r[0] == '>')) {
+      range = r;  // a comparison, as a range opened from ADL keeps it ("<=5")
+    } else if (!r.empty()) {
+      // Low "-" high; a sign before the low value is no separator. One
+      // number is a lower bound, written as ADL reads one (">=5", not "5..").
+      const size_t dash = r.find('-', 1);
+      const std::string low = r.substr(0, dash), high = dash == std::string::npos ? "" : r.substr(dash + 1);
+      range = high.empty() ? ">=" + low : low + ".." + high;
     }
     Line(buffer, n + 3, "[" + ADLQuoted(std::to_string(k + 1)) + "] = <");
     Line(buffer, n + 4, "units = <" + ADLQuoted(item.GetUnits()) + ">");

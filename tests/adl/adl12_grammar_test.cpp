@@ -159,6 +159,17 @@ TEST(ADL12Grammar, UseNodePathEndsAtItsLine) {
   }
 }
 
+// A NUL byte does not end the archetype text: a file with text after one
+// fails, rather than opening as the archetype before the NUL.
+TEST(ADL12Grammar, ANulByteDoesNotCutTheText) {
+  const std::string archetype = kHead + "definition ITEM\n" + kTail;
+  EXPECT_THROW(LoadADLText(archetype + std::string(1, '\0') + "{{ garbage", "Autodetect"), EYaccException);
+  // Between two tokens it is skipped, and everything after it is read.
+  Ref<IArchetype> a = LoadADLText(kHead + "definition ITEM\n" + std::string(1, '\0') + kTail, "Autodetect");
+  ASSERT_NE(a->Ontology(), nullptr);
+  EXPECT_EQ(a->Ontology()->Count(), 1);
+}
+
 TEST(ADL12Grammar, NoDescriptionAndEmptyOntology) {
   Ref<IArchetype> a = Parse12(kHead + "definition ITEM\n" + kTail);
   EXPECT_EQ(a->Description(), nullptr);

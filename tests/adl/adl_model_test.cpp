@@ -72,16 +72,21 @@ TEST(ADLMatches, ConstraintAndValueTexts) {
       {std::make_unique<TExtendedRange>(0.5, 2), "|0.5..2|", "0.5..2"},
       {std::make_unique<TExtendedList>("", std::vector<double>{1.5, 3}), "1.5, 3", "1.5, 3"},
       {std::make_unique<TMatch>(""), "TMatch Not Complete", ""},
-      {std::make_unique<TMatch>("*"), "\"*\"", "*"},
+      {std::make_unique<TMatch>("*"), "*", "*"},
+      {std::make_unique<TMatch>("x"), "\"x\"", "x"},
       {std::make_unique<TBooleanMatch>("TRUE"), "TRUE", "Y"},
       {std::make_unique<TBooleanMatch>("TRUE, FALSE"), "TRUE, FALSE", "N"},
-      {std::make_unique<TCharacter>("abc"), "'[abc]'", "abc"},
+      {std::make_unique<TCharacter>("abc"), "'abc'", "abc"},
+      {std::make_unique<TCharacter>("a'b"), "'a\\'b'", "a'b"},
       {std::make_unique<TDuration>("PT1H"), "PT1H", "PT1H"},
       {std::make_unique<TNumericalComparison>(5, 0), "|>= 5|", ">= 5"},
       {std::make_unique<TRegexMatch>("/a.b/", TcADLMatchType::mtRegex), "/a.b/", "a.b"},
-      {std::make_unique<TDateMatch>("FULL"), "TDateMatch", "FULL"},
-      {std::make_unique<TDateTimeMatch>("MIN"), "TDateTimeMatch", "MIN"},
-      {std::make_unique<TStringListMatch>(quoted), "\"say \"\"hi\"\"\", \"b\"", "say \"hi\", b"},
+      {std::make_unique<TDateMatch>("FULL"), "yyyy-mm-dd", "FULL"},
+      {std::make_unique<TDateMatch>("YYYYMM"), "yyyy-mm-?\?", "YYYYMM"},
+      {std::make_unique<TDateMatch>("DAY"), "TDateMatch", "DAY"},
+      {std::make_unique<TDateTimeMatch>("MIN"), "yyyy-mm-dd hh:mm:?\?", "MIN"},
+      {std::make_unique<TDateTimeMatch>("YYYYMMDDHH"), "yyyy-mm-dd hh:?\?:XX", "YYYYMMDDHH"},
+      {std::make_unique<TStringListMatch>(quoted), "\"say \\\"hi\\\"\", \"b\"", "say \"hi\", b"},
       {std::make_unique<TOrdinalChoice>(std::vector<TOrdinalChoice::TLine>{{"local", "at1", 1}, {"local", "at2", 2}}),
        "1|[local::at1], 2|[local::at2]", "1|local::at1, 2|local::at2"},
       {std::make_unique<TObjectmatch>(""), "", ""},
@@ -96,7 +101,7 @@ TEST(ADLMatches, ConstraintAndValueTexts) {
   TStringBuffer b(32, 32);
   cases[1].m->WriteADL(b, 0, 6);
   EXPECT_EQ(b.CopyText(), " matches {|0..10|; ordered; unique}\r\n");
-  EXPECT_FALSE(cases[17].m->IsSimple());
+  EXPECT_FALSE(TObjectmatch("").IsSimple());
 }
 
 TEST(ADLMatches, NumericalComparisonRangesAndTests) {

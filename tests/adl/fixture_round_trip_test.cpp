@@ -11,10 +11,13 @@
 #include <sstream>
 
 #include "adl/adl_factory.h"
+#include "adl/adl_match.h"
 #include "adl/openehr_converter.h"
 #include "archetype/archetype.h"
 #include "archetype/archetype_collection.h"
 #include "archetype/cen_adl_writer.h"
+#include "archetype/data_item.h"
+#include "archetype/domain_data_type.h"
 #include "xml/xml_doc.h"
 
 namespace qv {
@@ -105,18 +108,24 @@ std::string ArchetypeXML(const Ref<IArchetype>& archetype) {
   return xml;
 }
 
-// The fixture of every production holds constraints whose written text no
-// reader takes (date and time patterns, use_node paths, invariants); it is
-// read and written by the grammar tests, not round-tripped.
-bool RoundTrips(const fs::path& file) { return file.filename() != "every_production.adl"; }
+// ADL 1.1 gives a use_node no type: its reader names it "USE_NODE", a word
+// ADL 1.2 reads as the keyword, so the text is written with the type of the
+// node the path reaches. That type is what the archetype XML read back says.
+std::string WithUseNodeType(std::string xml, const std::string& written) {
+  const std::regex use("use_node ([A-Za-z_][-.0-9A-Za-z_]*) ");
+  std::smatch m;
+  if (!std::regex_search(written, m, use)) return xml;
+  return std::regex_replace(xml, std::regex("openEHR=\"USE_NODE\" elementType=\"mtUseNode\""),
+                            "openEHR=\"" + m[1].str() + "\" elementType=\"mtUseNode\"");
+}
 
 TEST(ADLRoundTrip, EveryReadableADLFixtureReadsBackFromItsOwnText) {
   const fs::path tests = fs::path(QV_SOURCE_DIR) / "tests";
   int files = 0, read = 0;
+  bool everyProduction = false;
   for (const fs::path& dir : {tests / "adl" / "data", tests / "data" / "adl"})
     for (const fs::path& file : FilesIn(dir, ".adl")) {
       ++files;
-      if (!RoundTrips(file)) continue;
       Ref<IArchetype> original;
       try {
         original = LoadADLText(ReadFile(file), "Autodetect");
@@ -133,8 +142,10 @@ TEST(ADLRoundTrip, EveryReadableADLFixtureReadsBackFromItsOwnText) {
         continue;
       }
       EXPECT_EQ(again->AsADL(), written) << file;
-      EXPECT_EQ(ArchetypeXML(again), ArchetypeXML(original)) << file;
+      EXPECT_EQ(ArchetypeXML(again), WithUseNodeType(ArchetypeXML(original), written)) << file;
+      if (file.filename() == "every_production.adl") everyProduction = true;
     }
+  EXPECT_TRUE(everyProduction);
   EXPECT_GE(files, 17);
   EXPECT_GE(read, 2);  // the project's own ADL files
 }
@@ -165,6 +176,113 @@ TEST(ADLRoundTrip, EveryShippedArchetypeExportedAsADLOpensAsTheSameArchetype) {
     }
   }
   EXPECT_GE(archetypes, 3);
+}
+
+// One constraint of each written form reads back from the archetype's own
+// ADL as the same constraint, and writes the same text again.
+TEST(ADLRoundTrip, EachConstraintReadsBackFromItsOwnText) {
+  struct Case {
+    const char* constraint;
+    TcADLMatchType type;
+    const char* written;
+  };
+  const Case cases[] = {
+      {"\"say \\\"hi\\\"\", \"b\"", TcADLMatchType::mtStringlist, "\"say \\\"hi\\\"\", \"b\""},
+      {"'x\\'y'", TcADLMatchType::mtCharacter, "'x\\'y'"},
+      {"*", TcADLMatchType::mtAny, "*"},
+      {"yyyy-?\?-XX", TcADLMatchType::mtDate, "yyyy-?\?-XX"},
+      {"hh:mm:XX", TcADLMatchType::mtDateTime, "hh:mm:XX"},
+      {"yyyy-mm-dd hh:mm:XX", TcADLMatchType::mtDateTime, "yyyy-mm-dd hh:mm:XX"},
+      {"yyyy-mm-dd hh:?\?:XX", TcADLMatchType::mtDateTime, "yyyy-mm-dd hh:?\?:XX"},
+      {"yyyy-?\?-?\? ?\?:?\?:?\?", TcADLMatchType::mtDateTime, "yyyy-?\?-?\? ?\?:?\?:?\?"},
+      {"|>=5|", TcADLMatchType::mtNumericalComparator, "|>= 5|"},
+      {"|5|", TcADLMatchType::mtIntegerRange, "5"},
+  };
+  auto value = [](const Ref<IArchetype>& a) { return a->Definition()->Statement(0)->Child(0); };
+  for (const Case& c : cases) {
+    const std::string text = std::string("archetype x concept [at0000]\ndefinition\n ELEMENT[at0000] matches {\n") +
+                             "  value matches {" + c.constraint + "}\n }\nontology a = <\"b\">\n";
+    Ref<IArchetype> first = LoadADLText(text, "1.2");
+    const std::string written = first->AsADL();
+    Ref<IArchetype> again;
+    ASSERT_NO_THROW(again = LoadADLText(written, "1.2")) << written;
+    EXPECT_EQ(again->AsADL(), written);
+    TcADLStatement* v = value(again);
+    ASSERT_NE(v, nullptr) << written;
+    EXPECT_EQ(v->Match()->MatchType(), c.type) << c.constraint;
+    EXPECT_EQ(v->Match()->ConstraintText(), c.written) << c.constraint;
+  }
+  // Collection flags go with the cardinality, not into the constraint.
+  Ref<IArchetype> flagged = LoadADLText(
+      "archetype x concept [at0000]\ndefinition\n ELEMENT[at0000] matches {\n"
+      "  value cardinality matches {0..1; ordered; unique} matches {5}\n }\nontology a = <\"b\">\n",
+      "1.2");
+  Ref<IArchetype> again;
+  ASSERT_NO_THROW(again = LoadADLText(flagged->AsADL(), "1.2")) << flagged->AsADL();
+  EXPECT_EQ(value(again)->CardinalityFlags(), 4 | 2);
+  EXPECT_EQ(again->AsADL(), flagged->AsADL());
+}
+
+// A dADL key of each kind reads back from the archetype's own ADL as the
+// same key, a quote or a backslash in it included.
+TEST(ADLRoundTrip, EachKeyReadsBackFromItsOwnText) {
+  struct Case {
+    const char *written, *key;
+  };
+  const Case cases[] = {
+      {"(\"say \\\"x\\\"\")", "say \"x\""}, {"(\"a\\\\b\")", "a\\b"}, {"(1.5)", "1.5"},
+      {"(1, 2)", "1, 2"},                        {"(en)", "en"},
+  };
+  for (const Case& c : cases) {
+    const std::string text = std::string("archetype x concept [at0000]\ndescription\n items") + c.written +
+                             " = <a = <\"b\">>\ndefinition\n ITEM\nontology a = <\"b\">\n";
+    Ref<IArchetype> first = LoadADLText(text, "1.1");
+    const std::string written = first->AsADL();
+    Ref<IArchetype> again;
+    ASSERT_NO_THROW(again = LoadADLText(written, "Autodetect")) << written;
+    EXPECT_EQ(again->AsADL(), written);
+    TdADLStatement* s = nullptr;
+    EXPECT_TRUE(again->Description()->FindStatement("items", c.key, s)) << written;
+  }
+}
+
+// The first quantity constraint below a model node, in tree order.
+TQuantityData* FirstQuantity(TADLBase* node) {
+  if (auto* q = dynamic_cast<TQuantityData*>(node)) return q;
+  for (int i = 0; node && i < node->GetChildCount(); ++i)
+    if (TQuantityData* q = FirstQuantity(node->GetChild(i))) return q;
+  return nullptr;
+}
+
+// A magnitude range is exported as an ADL interval and opens as the range it
+// was: low "-" high, a lower bound alone, a negative low value, a comparison
+// as a range opened from ADL holds it.
+TEST(ADLRoundTrip, QuantityRangesOpenAsTheyWereExported) {
+  const fs::path file = fs::path(QV_SOURCE_DIR) / "resources" / "archetypes" / "CEN-CDAI.v1.xml";
+  Ref<IArchetypeCollection> shipped(new TArchetypeCollection);
+  shipped->LoadFromString(ReadFile(file), file.string());
+  TQuantityData* quantity = FirstQuantity(shipped->GetArchetype(0)->GetDefinition());
+  ASSERT_NE(quantity, nullptr);
+  struct Case {
+    const char* range;
+    const char* opened;
+  };
+  const Case cases[] = {
+      {"0-300", "0-300"}, {"5", "5"},     {"5-", "5"},     {"1.5", "1.5"}, {"-5", "-5"}, {"-10-5", "-10-5"},
+      {"<=5", "<=5"},     {">2.5", ">2.5"}, {"<>3", "<>3"}, {"", "0-2147483647"},  // no range: any magnitude
+  };
+  quantity->ClearQuantityItems();
+  for (const Case& c : cases) quantity->AddQuantityItem("mm[Hg]", c.range);
+  const std::string exported = CreateCENADLWriter()->WriteToString(shipped->GetArchetype(0));
+  Ref<IArchetypeCollection> opened;
+  ASSERT_NO_THROW(CreateOpenEHRtoXMLNative()->ConvertToCollection(exported, "opened.xml", opened)) << exported;
+  TQuantityData* back = FirstQuantity(opened->GetArchetype(0)->GetDefinition());
+  ASSERT_NE(back, nullptr);
+  ASSERT_EQ(back->QuantityItemCount(), static_cast<int>(std::size(cases)));
+  for (int i = 0; i < back->QuantityItemCount(); ++i) {
+    EXPECT_EQ(back->GetQuantityItem(i)->GetRange(), cases[i].opened) << cases[i].range;
+    EXPECT_EQ(back->GetQuantityItem(i)->GetUnits(), "mm[Hg]");
+  }
 }
 
 }  // namespace

@@ -71,6 +71,14 @@ TEST(LexYaccScanner, EmptyInputGivesTokenZero) {
   EXPECT_EQ(Tokens("", lex), (std::vector<int>{0}));
 }
 
+// The input ends at the end of the copy, not at a NUL byte inside it: the
+// NUL is skipped as an unmatched character and what follows is read.
+TEST(LexYaccScanner, ANulByteInsideTheInputDoesNotEndIt) {
+  TTestLexer lex;
+  EXPECT_EQ(Tokens(std::string("a = 1;\0b = 2;", 13), lex), (std::vector<int>{258, '=', 257, ';', 258, '=', 257, ';', 0}));
+  EXPECT_EQ(Tokens(std::string("\0\0", 2), lex), (std::vector<int>{0}));
+}
+
 TEST(LexYaccScanner, StartConditionsAndEmptyMatch) {
   TTestLexer lex;
   // Between the quotes only the string rule and the catch-all apply; the

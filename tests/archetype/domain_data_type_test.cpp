@@ -264,7 +264,7 @@ TEST_F(ArchetypeFixture, ConstraintsAsADL) {
             "\t\tproperty = <\"pressure\">\r\n"
             "\t\tlist = <\r\n"
             "\t\t\t[\"1\"] = <\r\n\t\t\t\tunits = <\"mm[Hg]\">\r\n\t\t\t\tmagnitude = <|0..300|>\r\n\t\t\t>\r\n"
-            "\t\t\t[\"2\"] = <\r\n\t\t\t\tunits = <\"kPa\">\r\n\t\t\t\tmagnitude = <|5..|>\r\n\t\t\t>\r\n"
+            "\t\t\t[\"2\"] = <\r\n\t\t\t\tunits = <\"kPa\">\r\n\t\t\t\tmagnitude = <|>=5|>\r\n\t\t\t>\r\n"
             "\t\t\t[\"3\"] = <\r\n\t\t\t\tunits = <\"Pa\">\r\n\t\t\t\tmagnitude = <|0..2147483647|>\r\n\t\t\t>\r\n"
             "\t\t>\r\n"
             "\t>\r\n"
