@@ -257,7 +257,7 @@ void THL7EditingModel::LoadFromRTF(const std::string& rtf, bool extractHeader, b
       if (!date.empty()) {
         Ref<IOBR> obr = GetOBR();
         obr->SetRequested_Date(date);
-        obr->GetQuantity_Timing()->SetStartDate(date);
+        obr->GetQuantity_Timing(0)->SetStartDate(date);
         obr->SetObservation_Date(date);
       }
     }

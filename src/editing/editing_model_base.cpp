@@ -443,7 +443,7 @@ void THL7EditingModelBase::PrepareOrder() {
     CopyXCN(provider, orc->GetOrdering_Provider());
     CopyXCN(provider, obr->GetOrdering_Provider(0));
   }
-  obr->GetQuantity_Timing()->SetStartDate(NowAsHL7TS(kDay, false));
+  obr->GetQuantity_Timing(0)->SetStartDate(NowAsHL7TS(kDay, false));
   obr->SetSpecimen_Received_Date(NowAsHL7TS(kDay, false));
   obr->SetDiagnostic_Serv_Sect_ID(editingConfig_->GetClinicalArea());
   GetPV1()->SetPatient_Class(editingConfig_->GetPatientClass());
@@ -460,7 +460,7 @@ void THL7EditingModelBase::NewResult() {
   filler->SetEntityIdentifier(NewGuidText());
   SetEIFacility(filler, RegistrarFacility());
   obr->SetResult_Status("F");
-  obr->GetQuantity_Timing()->SetStartDate(NowAsHL7TS(kDay, true));
+  obr->GetQuantity_Timing(0)->SetStartDate(NowAsHL7TS(kDay, true));
   obr->SetObservation_Date(NowAsHL7TS(kDay, true));
   obr->SetResult_Status_Date(NowAsHL7TS(kMinute, true));
   CopyCE(FindLOINCDocumentType(editingConfig_->GetReportName()), obr->GetUniversal_Service_ID());
@@ -497,7 +497,7 @@ int32_t THL7EditingModelBase::PrepareResult() {
   CopyEI(obr->GetFiller_Order_No(), orc->GetFiller_Order_Number());
   CopyEI(obr->GetPlacer_Order_No(), orc->GetPlacer_Order_Number());
   orc->SetOrder_Control("RE");
-  Ref<IHL7TQ> timing = obr->GetQuantity_Timing();
+  Ref<IHL7TQ> timing = obr->GetQuantity_Timing(0);
   timing->SetStartDate(AddLocalTimeZone(timing->GetStartDate()));
   obr->SetRequested_Date(AddLocalTimeZone(obr->GetRequested_Date()));
   obr->SetObservation_Date(AddLocalTimeZone(obr->GetObservation_Date()));

@@ -77,10 +77,10 @@ void TOBRMetaData::GetSpecial(const std::string& key, const Ref<IInterface>& seg
   const Ref<IOBR> obr = As<IOBR>(segment);
   auto text = [&](const std::string& t) { value = MakeRef<TSimpleHL7DataType>(t); };
   const std::string path = key.substr(key.find(':') + 1);
-  if (SameText(path, "Priorty")) return text(obr->GetQuantity_Timing()->GetPriority());
+  if (SameText(path, "Priorty")) return text(obr->GetQuantity_Timing(0)->GetPriority());
   if (SameText(path, "Requested_Date_Backward_Compatable_Only")) return text(obr->GetRequested_Date());
   if (SameText(path, "Request_Date")) {
-    const std::string start = obr->GetQuantity_Timing()->GetStartDate();
+    const std::string start = obr->GetQuantity_Timing(0)->GetStartDate();
     return text(start.empty() ? obr->GetRequested_Date() : start);
   }
   if (SameText(path, "Principle_Result_Interpeter_Name") || SameText(path, "Principle_Result_Interpeter_With_ID")) {
@@ -116,12 +116,12 @@ void TOBRMetaData::SetSpecial(const std::string& key, const Ref<IInterface>& seg
   };
   std::string t;
   if (SameText(path, "Priorty")) {
-    if (textOf(t)) obr->GetQuantity_Timing()->SetPriority(t);
+    if (textOf(t)) obr->GetQuantity_Timing(0)->SetPriority(t);
   } else if (SameText(path, "Requested_Date_Backward_Compatable_Only")) {
     if (textOf(t)) obr->SetRequested_Date(t);
   } else if (SameText(path, "Request_Date")) {
     if (textOf(t)) {
-      obr->GetQuantity_Timing()->SetStartDate(t);
+      obr->GetQuantity_Timing(0)->SetStartDate(t);
       obr->SetRequested_Date(t);
     }
   } else if (SameText(path, "Principle_Result_Interpeter_Name")) {

@@ -231,7 +231,7 @@ void TConvertREF_ORU::ConvertToTranslator(const Ref<IMESSAGE_REF>& Referral, THL
   const std::string effective = rf1->GetEffective_Date();
   obr->SetObservation_Date(effective);
   obr->SetResult_Status_Date(effective);
-  obr->GetQuantity_Timing()->SetStartDate(effective);
+  obr->GetQuantity_Timing(0)->SetStartDate(effective);
 
   for (int32_t i = 0, n = Referral->GetPRDCount(); i < n; ++i) {
     Ref<IPRD> prd = Referral->GetPRD(i);

@@ -320,7 +320,7 @@ void THL72PIT::WriteReport(const Ref<IORUSegments>& Segments, std::string& Buffe
     const Ref<IHL7CE> specimen = source ? source->GetSpecimenSourceName() : Ref<IHL7CE>();
     AddLine(Buffer, "201 Specimen       :      " + (specimen ? specimen->GetText() : std::string()));
   }
-  const Ref<IHL7TQ> timing = obr->GetQuantity_Timing();
+  const Ref<IHL7TQ> timing = obr->GetQuantity_Timing(0);
   const std::string start = timing ? Trim(timing->GetStartDate()) : std::string();
   const TDateTime collected = DateOrNow(obr->GetObservation_Date());
   AddLine(Buffer, "203 Requested      :      " + PITDate(start.empty() ? collected : DateOrNow(start)));

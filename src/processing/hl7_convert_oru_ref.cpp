@@ -50,7 +50,7 @@ void THL7ConvertORU_REF::ConvertORUToREF(const Ref<IMESSAGE_ORX>& Result, THL7Tr
 
   Ref<IRF1> rf1 = AppendSegment<IRF1>(Translator, "RF1");
   rf1->SetReferral_Status(MakeCE("P", "Pending", "HL70283"));
-  rf1->SetReferral_Priority(PriorityOf(first->GetQuantity_Timing()->GetPriority()));
+  rf1->SetReferral_Priority(PriorityOf(first->GetQuantity_Timing(0)->GetPriority()));
   if (AsciiLower(first->GetUniversal_Service_ID()->GetText()).find("referral") != std::string::npos) {
     rf1->SetReferral_Type(MakeCE("GRF", "General Referral", "HL70281"));
     rf1->SetReferral_Disposition(0, MakeCE("WR", "Send written report", "HL70282"));

@@ -222,7 +222,7 @@ std::string TdmHTMLORXHeader::LabNo() {
 
 std::string TdmHTMLORXHeader::RequestDate() {
   std::string date;
-  if (Ref<IHL7TQ> timing = Request->GetQuantity_Timing()) date = timing->GetStartDate();
+  if (Ref<IHL7TQ> timing = Request->GetQuantity_Timing(0)) date = timing->GetStartDate();
   if (date.empty()) date = Request->GetRequested_Date();
   if (date.empty()) date = Request->GetObservation_Date();
   return FormatDate(date);

@@ -104,7 +104,7 @@ TEST_F(RTFImport, APatientHeaderFillsThePIDAndItsDateTheOBR) {
   Ref<IOBR> obr = model.GetOBR();
   EXPECT_EQ(obr->GetRequested_Date(), "20261201");
   EXPECT_EQ(obr->GetObservation_Date(), "20261201");
-  EXPECT_EQ(obr->GetQuantity_Timing()->GetStartDate(), "20261201");
+  EXPECT_EQ(obr->GetQuantity_Timing(0)->GetStartDate(), "20261201");
   EXPECT_EQ(model.GetOBXCount(), 0) << "no tables asked for";
 }
 

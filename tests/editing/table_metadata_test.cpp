@@ -171,18 +171,34 @@ TEST_F(FieldMetadata, OBRRequestDateAndPriority) {
   Ref<IOBR> o = model.GetOBR();
   o->SetRequested_Date("20071201");
   EXPECT_EQ(Read(obr, "Request_Date", HL7DataTypes({dtHL7TS})), "20071201");
-  o->GetQuantity_Timing()->SetStartDate("20071215");
+  o->GetQuantity_Timing(0)->SetStartDate("20071215");
   EXPECT_EQ(Read(obr, "Request_Date", HL7DataTypes({dtHL7TS})), "20071215");
   Write(obr, "Request_Date", Text("20080101"), HL7DataTypes({dtHL7TS}));
-  EXPECT_EQ(o->GetQuantity_Timing()->GetStartDate(), "20080101");
+  EXPECT_EQ(o->GetQuantity_Timing(0)->GetStartDate(), "20080101");
   EXPECT_EQ(o->GetRequested_Date(), "20080101");
   EXPECT_EQ(Read(obr, "Requested_Date_Backward_Compatable_Only", HL7DataTypes({dtHL7TS})), "20080101");
 
   o->SetPriorty("R");
   Write(obr, "Priorty", Text("S"));
-  EXPECT_EQ(o->GetQuantity_Timing()->GetPriority(), "S");
+  EXPECT_EQ(o->GetQuantity_Timing(0)->GetPriority(), "S");
   EXPECT_EQ(o->GetPriorty(), "R");
   EXPECT_EQ(Read(obr, "Priorty"), "S");
+}
+
+TEST_F(FieldMetadata, OBRDateAndPriorityAreTheFirstTimingsOfSeveral) {
+  Ref<IOBR> o = model.GetOBR();
+  o->GetQuantity_Timing(0)->SetStartDate("20071215");
+  o->GetQuantity_Timing(1)->SetStartDate("20071231");
+  o->GetQuantity_Timing(1)->SetPriority("A");
+  EXPECT_EQ(Read(obr, "Request_Date", HL7DataTypes({dtHL7TS})), "20071215");
+  EXPECT_EQ(Read(obr, "Priorty"), "");
+  Write(obr, "Request_Date", Text("20080101"), HL7DataTypes({dtHL7TS}));
+  Write(obr, "Priorty", Text("S"));
+  ASSERT_EQ(o->GetQuantity_TimingCount(), 2);
+  EXPECT_EQ(o->GetQuantity_Timing(0)->GetStartDate(), "20080101");
+  EXPECT_EQ(o->GetQuantity_Timing(0)->GetPriority(), "S");
+  EXPECT_EQ(o->GetQuantity_Timing(1)->GetStartDate(), "20071231");
+  EXPECT_EQ(o->GetQuantity_Timing(1)->GetPriority(), "A");
 }
 
 TEST_F(FieldMetadata, OBRProvidersAndTheirDisplayTexts) {

@@ -65,9 +65,12 @@ void CheckSegmentCopy(const char* name) {
     if constexpr (std::is_same_v<I, IOBR>) {
       // The interpreters copy part of their content: see their own test.
       TMemBag::FillBag(dst->GetPrincipal_Result_Interpreter(), "s.Principal_Result_Interpreter");
-      TMemBag::FillBag(dst->GetAssistant_Result_Interpreter(), "s.Assistant_Result_Interpreter");
-      TMemBag::FillBag(dst->GetTechnician(), "s.Technician");
-      TMemBag::FillBag(dst->GetTranscriptionist(), "s.Transcriptionist");
+      for (int i = 0; i < 2; ++i) {
+        const std::string n = std::to_string(i);
+        TMemBag::FillBag(dst->GetAssistant_Result_Interpreter(i), "s.Assistant_Result_Interpreter" + n);
+        TMemBag::FillBag(dst->GetTechnician(i), "s.Technician" + n);
+        TMemBag::FillBag(dst->GetTranscriptionist(i), "s.Transcriptionist" + n);
+      }
     }
     Copy(src, dst);
     if constexpr (std::is_same_v<I, IOBR>) {

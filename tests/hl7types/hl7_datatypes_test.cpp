@@ -127,6 +127,22 @@ TEST(HL7DataTypes, Addressing) {
   }
 }
 
+// The two HD children of a CX write where the CX sits: a missing level is
+// made, and a new repetition carries both children with it.
+TEST(HL7DataTypes, CXChildrenFollowTheirField) {
+  auto m = Z("");
+  auto cx = ViewOf<THL7CX>(m, 1, 3);
+  cx->value->GetAssigningFacility()->SetNameSpaceID("FAC");
+  EXPECT_EQ(Seg(m), "ZZZ|1||^^^^^FAC");
+  cx->value->SetRepetition(2);
+  cx->value->GetAssigningAuthority()->SetUniversalID("1.2");
+  cx->value->GetAssigningFacility()->SetUniversalIDType("ISO");
+  EXPECT_EQ(Seg(m), "ZZZ|1||^^^^^FAC~^^^&1.2^^&&ISO");
+  cx->value->SetRepetition(1);
+  EXPECT_EQ(cx->value->GetAssigningFacility()->GetNameSpaceID(), "FAC");
+  EXPECT_EQ(cx->value->GetAssigningAuthority()->GetUniversalID(), "");
+}
+
 TEST(HL7DataTypes, WritingNestedParts) {
   auto m = Z("20240102");
   auto stfView = ViewOf<THL7CM_STF>(m, 1, 3);

@@ -215,6 +215,71 @@ TEST(HL7OBR, FieldTwentyWritesTheChosenForm) {
   EXPECT_EQ(o2->GetValues(), (std::vector<std::string>{"XY=2", "NOTE=a,b"}));
 }
 
+// Fields 27, 33, 34 and 35 repeat: every repetition reads, copies and
+// writes back, and the first stays where single-valued callers look.
+TEST(HL7OBR, RepeatingTimingsAndStaffKeepEveryRepetition) {
+  const std::string obr = "OBR|1|P1|F1|FBC^Full blood count^L" + std::string(23, '|') +
+                          "^^^20240110^^R~^^^20240220^^S||||||A1&Assist&Amy^20240110~A2&Aide&Al|"
+                          "T1&Tech&Tom~T2&Tend&Tia^^^WARD 3|S1&Scribe&Sue~S2&Scrawl&Sam";
+  const struct {
+    const char* field;
+    int (*count)(THL7OBR&);
+    std::string (*text)(THL7OBR&, int);
+    const char* first;
+    const char* second;
+  } fields[] = {
+      {"27", [](THL7OBR& o) { return o.GetQuantity_TimingCount(); },
+       [](THL7OBR& o, int i) { return o.GetQuantity_Timing(i)->GetStartDate() + o.GetQuantity_Timing(i)->GetPriority(); },
+       "20240110R", "20240220S"},
+      {"33", [](THL7OBR& o) { return o.GetAssistant_Result_InterpreterCount(); },
+       [](THL7OBR& o, int i) { return o.GetAssistant_Result_Interpreter(i)->GetName()->GetFamilyName(); }, "Assist",
+       "Aide"},
+      {"34", [](THL7OBR& o) { return o.GetTechnicianCount(); },
+       [](THL7OBR& o, int i) { return o.GetTechnician(i)->GetName()->GetIDNumber(); }, "T1", "T2"},
+      {"35", [](THL7OBR& o) { return o.GetTranscriptionistCount(); },
+       [](THL7OBR& o, int i) { return o.GetTranscriptionist(i)->GetName()->GetGivenName(); }, "Sue", "Sam"},
+  };
+  for (const char* head : {"MSH|^~\\&|LAB||||20240110||ORU^R01|1|P|2.3.1\rPID|1\r",
+                           "MSH|^~\\&|GP||||20240110||ORM^O01|2|P|2.3.1\rPID|1\rORC|NW|P1\r"}) {
+    const std::string received = head + obr + "\r";
+    auto m = test::Parse(received);
+    const int at = m->GetSegmentCount() - 1;
+    auto from = SegmentOf<THL7OBR>(m, at);
+    auto copy = test::Parse("MSH|^~\\&|\rOBR|1\r");
+    auto to = SegmentOf<THL7OBR>(copy, 1);
+    to->HL7Assign(Ref<IInterface>(Ref<IOBR>(from)));
+    for (const auto& f : fields)
+      for (THL7OBR* o : {from.get(), to.get()}) {
+        ASSERT_EQ(f.count(*o), 2) << f.field << (o == to.get() ? " copied" : " read");
+        EXPECT_EQ(f.text(*o, 0), f.first) << f.field;
+        EXPECT_EQ(f.text(*o, 1), f.second) << f.field;
+      }
+    EXPECT_EQ(copy->GetSegmentString(1), obr);
+
+    // Writing each repetition back over itself changes no byte.
+    for (int i = 0; i < 2; ++i) {
+      from->SetQuantity_Timing(i, from->GetQuantity_Timing(i));
+      from->SetAssistant_Result_Interpreter(i, from->GetAssistant_Result_Interpreter(i));
+      from->SetTechnician(i, from->GetTechnician(i));
+      from->SetTranscriptionist(i, from->GetTranscriptionist(i));
+    }
+    EXPECT_EQ(m->GetMessageString(), received);
+  }
+
+  // The adds append after the last repetition, also into an empty field.
+  auto m = test::Parse("MSH|^~\\&|\rOBR|1" + std::string(26, '|') + "^^^20240110\r");
+  auto o = SegmentOf<THL7OBR>(m, 1);
+  auto values = test::Parse("MSH|^~\\&|\rOBR|1" + std::string(26, '|') + "^^^20240301" + std::string(7, '|') + "T9\r");
+  auto v = SegmentOf<THL7OBR>(values, 1);
+  o->AddQuantity_Timing(v->GetQuantity_Timing(0));
+  o->AddTechnician(v->GetTechnician(0));
+  EXPECT_EQ(o->GetQuantity_TimingCount(), 2);
+  EXPECT_EQ(o->GetQuantity_Timing(1)->GetStartDate(), "20240301");
+  EXPECT_EQ(m->GetSegmentString(1), "OBR|1" + std::string(26, '|') + "^^^20240110~^^^20240301" + std::string(7, '|') + "T9");
+  EXPECT_EQ(o->GetTechnicianCount(), 1);
+  EXPECT_EQ(o->GetTechnician(0)->GetName()->GetIDNumber(), "T9");
+}
+
 // ---- PID, PV1, PV2
 
 TEST(HL7PID, AssignGathersTheIdentifiersIntoFieldThree) {
@@ -306,6 +371,8 @@ void ReadOBR(THL7OBR& obr) {
   obr.GetValues();
   obr.SetFiller_Field_1(obr.GetFiller_Field_1());
   for (int i = 0; i < obr.GetOrdering_ProviderCount(); ++i) obr.SetOrdering_Provider(i, obr.GetOrdering_Provider(i));
+  for (int i = 0; i < obr.GetQuantity_TimingCount(); ++i) obr.SetQuantity_Timing(i, obr.GetQuantity_Timing(i));
+  for (int i = 0; i < obr.GetTechnicianCount(); ++i) obr.SetTechnician(i, obr.GetTechnician(i));
 }
 
 void ReadPID(THL7PID& pid) {

@@ -228,7 +228,7 @@ TEST(ConvertREFToORU, OrderNumbersServiceAndDates) {
   EXPECT_EQ(obr->GetUniversal_Service_ID()->GetIdentifier(), "HX1");
   EXPECT_EQ(obr->GetObservation_Date(), "20240105");
   EXPECT_EQ(obr->GetResult_Status_Date(), "20240105");
-  EXPECT_EQ(obr->GetQuantity_Timing()->GetStartDate(), "20240105");
+  EXPECT_EQ(obr->GetQuantity_Timing(0)->GetStartDate(), "20240105");
 
   // No originating identifier: one fresh GUID for both orders.
   TResult fresh;

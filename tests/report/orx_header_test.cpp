@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "config/framework_config.h"
+#include "framework/framework_settings.h"
+#include "hl7/hl7_datetime.h"
 #include "report_test_segments.h"
 
 namespace qv {
@@ -84,6 +86,16 @@ TEST_F(ORXHeaderTest, ProvidersAndCopies) {
   EXPECT_NE(html.find("<span class =\"highlightText\" hint=\"0191322W\">Ann&nbsp;Doc</span>"), std::string::npos)
       << html;
   EXPECT_EQ(html.find("PIDDetails"), std::string::npos);
+}
+
+TEST_F(ORXHeaderTest, TheRequestDateIsTheFirstTimingsStart) {
+  const std::string pid = "1||123||Who^Amy||19800101|M";
+  const std::string first = FormatHL7DateSafe("20240110", GetDateTimeFormat());
+  const std::string second = FormatHL7DateSafe("20240220", GetDateTimeFormat());
+  const std::string html =
+      Header(pid, "1||LAB1^FAC|FBC^Full blood count^L" + std::string(23, '|') + "^^^20240110~^^^20240220");
+  EXPECT_NE(html.find(first), std::string::npos) << html;
+  EXPECT_EQ(html.find(second), std::string::npos) << html;
 }
 
 TEST_F(ORXHeaderTest, StylesAndTheirTemplates) {

@@ -669,9 +669,9 @@ void TfrmEnterLabOrder::BuildOrder() {
     CopyEI(orc->GetFiller_Order_Number(), obr->GetFiller_Order_No());
     SetCE(obr->GetUniversal_Service_ID(), test->GetCode(), test->GetDescription(), test->GetCodingSystem());
     obr->SetPriorty(priority);
-    obr->GetQuantity_Timing()->SetPriority(priority);
+    obr->GetQuantity_Timing(0)->SetPriority(priority);
     obr->SetRequested_Date(orderDate);
-    obr->GetQuantity_Timing()->SetStartDate(orderDate);
+    obr->GetQuantity_Timing(0)->SetStartDate(orderDate);
     Ref<IHL7CM_OBR15> specimen = obr->GetSpecimen_Source();
     if (const std::string source = test->GetSpecimenSource(); !source.empty()) {
       specimen->GetSpecimenSourceName()->SetIdentifier(source);

@@ -584,7 +584,7 @@ void TdmProfessionalPrint::NeedContent(TTagItem& tag) {
       if (!o) return std::string();
       // The first timing's start, else the request date, else the observation.
       std::string when;
-      if (Ref<IHL7TQ> timing = o->GetQuantity_Timing()) when = timing->GetStartDate();
+      if (Ref<IHL7TQ> timing = o->GetQuantity_Timing(0)) when = timing->GetStartDate();
       if (when.empty()) when = o->GetRequested_Date();
       if (when.empty()) when = o->GetObservation_Date();
       return date(when);
