@@ -278,10 +278,13 @@ class TebNode : public TebInterfacedObject, public virtual IebNode {
     if (child == old) return oldChild;
     TXMLNode* n = Detach(child);
     n->SetDocument(Node()->Document());
+    // Detaching a sibling before the old child moves it up by one: its place
+    // is where it stands now.
+    const int32_t place = IndexOfChild(oldChild->GetXMLNode());
     // The old node leaves the tree alive, owned by its wrapper.
-    Node()->ExtractNode(IndexOfChild(oldChild->GetXMLNode())).release();
+    Node()->ExtractNode(place).release();
     old->TakeOwnership();
-    Node()->Children()->Insert(std::min(at, Node()->NodeCount()), std::unique_ptr<TXMLNode>(n));
+    Node()->Children()->Insert(place, std::unique_ptr<TXMLNode>(n));
     child->Adopt(Node());
     return oldChild;
   }

@@ -98,6 +98,30 @@ TEST(LightDOM, CreatedNodesJoinTheTreeAndLeaveIt) {
   EXPECT_EQ(CodeOf([&] { n->appendChild(n); }), 13);
 }
 
+TEST(LightDOM, ReplacingWithASiblingPutsItWhereTheOldChildWas) {
+  struct Case {
+    std::string newChild, oldChild, xml;
+  };
+  const Case cases[] = {
+      {"n", "o", "<r><a /><b /><n /><c /></r>"},  // from before the old child, others between
+      {"a", "o", "<r><n /><b /><a /><c /></r>"},
+      {"b", "o", "<r><n /><a /><b /><c /></r>"},  // right before it
+      {"c", "o", "<r><n /><a /><b /><c /></r>"},  // right after it
+      {"c", "n", "<r><c /><a /><b /><o /></r>"},
+      {"fresh", "o", "<r><n /><a /><b /><fresh /><c /></r>"},
+  };
+  for (const Case& c : cases) {
+    Ref<IebDOM> dom = Load("<r><n/><a/><b/><o/><c/></r>");
+    Ref<IebDocument> doc = dom->GetDocument();
+    Ref<IebNode> newChild = c.newChild == "fresh" ? Ref<IebNode>(doc->createElement("fresh"))
+                                                  : Root(dom)->getElementsByTagName(c.newChild)->item(0);
+    Ref<IebNode> old = Root(dom)->replaceChild(newChild, Root(dom)->getElementsByTagName(c.oldChild)->item(0));
+    EXPECT_EQ(dom->GetXML(), kDecl + c.xml) << c.newChild << " for " << c.oldChild;
+    EXPECT_TRUE(old->GetOwnsNode());
+    EXPECT_FALSE(newChild->GetOwnsNode());
+  }
+}
+
 TEST(LightDOM, AttributesAreCopies) {
   Ref<IebDOM> dom = Load("<a k=\"v\"/>");
   Ref<IebNamedNodeMap> map = Root(dom)->Getattributes();
