@@ -249,6 +249,8 @@ class TebNode : public TebInterfacedObject, public virtual IebNode {
     TebNode* child = Checked(newChild);
     const int32_t at = refChild ? IndexOfChild(refChild->GetXMLNode()) : -1;
     if (at < 0) throw EDOMException("refChild not found", EDOMException::NOT_FOUND_ERR);
+    // Before itself it already stands; detaching it would lose the place.
+    if (child->Node() == refChild->GetXMLNode()) return newChild;
     TXMLNode* n = Detach(child);
     n->SetDocument(Node()->Document());
     // Detaching may have moved the reference child up by one.
@@ -275,7 +277,8 @@ class TebNode : public TebInterfacedObject, public virtual IebNode {
     TebNode* old = oldChild ? Impl(oldChild) : nullptr;
     if (at < 0 || !old) return oldChild;
     TebNode* child = Checked(newChild);
-    if (child == old) return oldChild;
+    // Two wrappers may stand over one node: the node is replaced by itself.
+    if (child->Node() == old->Node()) return oldChild;
     TXMLNode* n = Detach(child);
     n->SetDocument(Node()->Document());
     // Detaching a sibling before the old child moves it up by one: its place

@@ -122,6 +122,21 @@ TEST(LightDOM, ReplacingWithASiblingPutsItWhereTheOldChildWas) {
   }
 }
 
+TEST(LightDOM, ANodePutInItsOwnPlaceStaysThere) {
+  enum TWay { InsertBeforeItself, InsertBeforeItsOtherWrapper, ReplaceByItsOtherWrapper };
+  for (TWay way : {InsertBeforeItself, InsertBeforeItsOtherWrapper, ReplaceByItsOtherWrapper}) {
+    Ref<IebDOM> dom = Load("<r><a/><b/></r>");
+    Ref<IebNode> a = Root(dom)->GetfirstChild();
+    Ref<IebNode> same = way == InsertBeforeItself ? a : Root(dom)->GetfirstChild();
+    if (way == ReplaceByItsOtherWrapper) Root(dom)->replaceChild(a, same);
+    else Root(dom)->insertBefore(a, same);
+    EXPECT_EQ(dom->GetXML(), kDecl + "<r><a /><b /></r>") << way;
+    EXPECT_EQ(a->GetnodeName(), "a") << way;
+    EXPECT_EQ(a->GetnextSibling()->GetnodeName(), "b") << way;
+    EXPECT_FALSE(a->GetOwnsNode()) << way;
+  }
+}
+
 TEST(LightDOM, AttributesAreCopies) {
   Ref<IebDOM> dom = Load("<a k=\"v\"/>");
   Ref<IebNamedNodeMap> map = Root(dom)->Getattributes();
