@@ -32,6 +32,10 @@ size_t ByteOffset(std::string_view s, int64_t index) {
 }
 
 Ref<IebNode> Wrap(IebDOM* dom, TXMLNode* node, TXMLNode* parent, bool owns = false);
+
+[[noreturn]] void RaiseListIndex(int32_t index) {
+  throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+}
 TebNode* Impl(const Ref<IebNode>& node);
 
 // ---- attributes
@@ -112,6 +116,8 @@ class TebNamedNodeMap : public TebInterfacedObject, public IebNamedNodeMap {
     return getNamedItem(dom_->GetNamespacePrefix(uri) + ":" + std::string(localName));
   }
   Ref<IebNode> item(int32_t index) override {
+    // A text or comment node has no attribute list: nothing to index.
+    if (!element_->Attributes()) RaiseListIndex(index);
     TXMLAttribute* a = element_->Attributes()->Item(index);
     return Ref<IebNode>(MakeRef<TebAttrNode>(dom_.get(), a->Name, a->GetValue(), element_));
   }
@@ -143,6 +149,8 @@ class TebNodeList : public TebInterfacedObject, public IebNodeList {
  public:
   TebNodeList(IebDOM* dom, TXMLNode* parent) : dom_(dom), parent_(parent) {}
   Ref<IebNode> item(int32_t index) override {
+    // A text or comment node has no child list: nothing to index.
+    if (!parent_->Children()) RaiseListIndex(index);
     return Wrap(dom_.get(), parent_->Children()->GetNode(index), parent_);
   }
   int32_t length() override { return parent_->NodeCount(); }
@@ -156,8 +164,7 @@ class TebElementNodeList : public TebInterfacedObject, public IebNodeList {
  public:
   TebElementNodeList(IebDOM* dom, TXMLNodes elements) : dom_(dom), elements_(std::move(elements)) {}
   Ref<IebNode> item(int32_t index) override {
-    if (index < 0 || index >= length())
-      throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+    if (index < 0 || index >= length()) RaiseListIndex(index);
     return Wrap(dom_.get(), elements_[static_cast<size_t>(index)], nullptr);
   }
   int32_t length() override { return static_cast<int32_t>(elements_.size()); }

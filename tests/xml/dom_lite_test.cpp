@@ -137,6 +137,21 @@ TEST(LightDOM, ANodePutInItsOwnPlaceStaysThere) {
   }
 }
 
+// A text or comment node has no children and no attributes: its lists are
+// empty, and an item of them is a list-index error like any other.
+TEST(LightDOM, ListsOfTextAndCommentNodesAreEmpty) {
+  Ref<IebDOM> dom = Load("<a>x<!--c--></a>");
+  for (const Ref<IebNode>& n : {Root(dom)->GetfirstChild(), Root(dom)->GetlastChild()}) {
+    SCOPED_TRACE(n->GetnodeName());
+    EXPECT_EQ(n->GetchildNodes()->length(), 0);
+    EXPECT_THROW(n->GetchildNodes()->item(0), std::out_of_range);
+    EXPECT_EQ(n->Getattributes()->length(), 0);
+    EXPECT_THROW(n->Getattributes()->item(0), std::out_of_range);
+  }
+  EXPECT_THROW(Root(dom)->GetchildNodes()->item(2), std::out_of_range);
+  EXPECT_THROW(Root(dom)->Getattributes()->item(0), std::out_of_range);
+}
+
 TEST(LightDOM, AttributesAreCopies) {
   Ref<IebDOM> dom = Load("<a k=\"v\"/>");
   Ref<IebNamedNodeMap> map = Root(dom)->Getattributes();
