@@ -2,11 +2,16 @@
 
 #include <charconv>
 #include <stdexcept>
+#include <vector>
+
+#include <QXmlStreamReader>
 
 #include "framework/framework.h"
 #include "platform/text_case.h"
+#include "platform/ui/qt_text.h"
 #include "util/date_time.h"
 #include "util/string_utils.h"
+#include "xml/xml_codecs.h"
 
 namespace qv {
 
@@ -82,6 +87,70 @@ TXMLNode* TXMLBoundNode::ForceChildElement(std::string_view Name) const {
 
 namespace {
 
+// Templates come from other tools as any well-formed XML: without a
+// declaration, with single quotes, CDATA or an encoding of their own, which
+// the light reader refuses. Such a text is read with Qt's conforming reader
+// into the same tree the light reader builds: values kept escaped, text
+// without its leading blanks, blank text and comments outside the root left
+// out. Qt's reader never loads external entities and bounds their expansion.
+std::shared_ptr<TXMLDoc> ReadConformingXML(std::string_view Text) {
+  QXmlStreamReader Reader(QByteArray(Text.data(), static_cast<qsizetype>(Text.size())));
+  // Names as written, "xmlns" attributes kept, as the light reader has them.
+  Reader.setNamespaceProcessing(false);
+  auto Doc = std::make_shared<TXMLDoc>();
+  std::unique_ptr<TXMLNode> Root;
+  std::vector<TXMLNode*> Open;
+  std::string Pending;  // adjacent text and CDATA make one text node
+  const auto Flush = [&] {
+    if (!Open.empty()) {
+      const std::string Kept = xml::TrimLeadingBlanks(Pending);
+      if (!Kept.empty()) Open.back()->AppendNode(std::make_unique<TXMLTextNode>(XMLEscape(Kept)));
+    }
+    Pending.clear();
+  };
+  while (!Reader.atEnd()) {
+    const QXmlStreamReader::TokenType Token = Reader.readNext();
+    if (Token == QXmlStreamReader::Characters) {
+      Pending += FromQString(Reader.text().toString());
+      continue;
+    }
+    Flush();
+    if (Token == QXmlStreamReader::StartElement) {
+      auto Node = std::make_unique<TXMLNode>(FromQString(Reader.qualifiedName().toString()));
+      Node->SetDocument(Doc.get());
+      for (const QXmlStreamAttribute& A : Reader.attributes())
+        Node->AddAttribute(FromQString(A.qualifiedName().toString()), FromQString(A.value().toString()));
+      TXMLNode* Made = Open.empty() ? (Root = std::move(Node)).get() : Open.back()->AppendNode(std::move(Node));
+      Open.push_back(Made);
+    } else if (Token == QXmlStreamReader::EndElement) {
+      Open.pop_back();
+    } else if (Token == QXmlStreamReader::Comment && !Open.empty()) {
+      const std::string Kept = xml::TrimLeadingBlanks(FromQString(Reader.text().toString()));
+      if (!Kept.empty()) Open.back()->AppendNode(std::make_unique<TXMLCommentNode>(Kept));
+    }
+  }
+  if (Reader.hasError())
+    throw std::runtime_error("XML error at line: " + std::to_string(Reader.lineNumber()) +
+                             " offset: " + std::to_string(Reader.columnNumber()) +
+                             " msg: " + FromQString(Reader.errorString()));
+  Doc->UTF8 = Text.substr(0, 3) == "\xEF\xBB\xBF";
+  Doc->SetRoot(std::move(Root));
+  return Doc;
+}
+
+// The light reader first (it keeps bytes that are not UTF-8 as they are);
+// what it refuses, the conforming reader. When both refuse, the conforming
+// reader's message says what is wrong with the text.
+std::shared_ptr<TXMLDoc> ReadTemplateXML(std::string_view Text) {
+  auto Doc = std::make_shared<TXMLDoc>();
+  try {
+    Doc->LoadFromString(Text);
+    return Doc;
+  } catch (const std::exception&) {
+  }
+  return ReadConformingXML(Text);
+}
+
 TXMLTemplate FindTemplate(std::shared_ptr<TXMLDoc> Doc) {
   TXMLNode* Root = Doc->GetRoot();
   // The light XML reader keeps one top-level element; comments and
@@ -99,15 +168,9 @@ TXMLTemplate FindTemplate(std::shared_ptr<TXMLDoc> Doc) {
 }  // namespace
 
 TXMLTemplate LoadTemplateDocument(const std::filesystem::path& FileName) {
-  auto Doc = std::make_shared<TXMLDoc>();
-  Doc->LoadFromFile(FileName);
-  return FindTemplate(std::move(Doc));
+  return FindTemplate(ReadTemplateXML(FileToString(FileName.string())));
 }
 
-TXMLTemplate LoadTemplateDocumentFromString(std::string_view Text) {
-  auto Doc = std::make_shared<TXMLDoc>();
-  Doc->LoadFromString(Text);
-  return FindTemplate(std::move(Doc));
-}
+TXMLTemplate LoadTemplateDocumentFromString(std::string_view Text) { return FindTemplate(ReadTemplateXML(Text)); }
 
 }  // namespace qv

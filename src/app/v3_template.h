@@ -270,7 +270,7 @@ class TXMLTemplate : public TXMLTemplateMetadata {
   TXMLAttachmentList GetAttachment() const { return {Doc(), Node()}; }
 };
 
-// Loads a template file: the XML reader's error passes to the caller. Answers
+// Loads a template file (any well-formed XML); the reader's error passes to the caller. Answers
 // an unset template when the document's top-level element is not `Template`
 // (by local name, exactly); each top-level name is written to the log.
 TXMLTemplate LoadTemplateDocument(const std::filesystem::path& FileName);

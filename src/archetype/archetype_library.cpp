@@ -132,8 +132,12 @@ std::string ServiceText(const Ref<IQvArchetypeInfo>& info) {
 
 // ---- entries
 
+// Reads an entry's file again once it was unloaded.
+using TCollectionLoader = std::function<Ref<IArchetypeCollection>(const std::string& fileName)>;
+
 class TQvCachedArchetype : public TebInterfacedObject, public IQvCachedArchetype {
  public:
+  explicit TQvCachedArchetype(TCollectionLoader load) : load_(std::move(load)) {}
   const std::vector<std::string>& GetIDs() override { return ids_; }
   bool SameArchetypeSet(const Ref<IArchetypeCollection>& collection) override {
     Assert(bool(collection), "Assertion failure");
@@ -153,9 +157,7 @@ class TQvCachedArchetype : public TebInterfacedObject, public IQvCachedArchetype
   Ref<IArchetypeCollection> GetCollection() override {
     if (!collection_) {
       Assert(!fileName_.empty(), "no file name");
-      Ref<IArchetypeCollection> loaded = NewCollection();
-      loaded->LoadFromFile(fileName_);
-      collection_ = loaded;
+      collection_ = load_(fileName_);
     }
     return collection_;
   }
@@ -175,6 +177,7 @@ class TQvCachedArchetype : public TebInterfacedObject, public IQvCachedArchetype
   bool IsLoaded() override { return bool(collection_); }
 
  private:
+  TCollectionLoader load_;
   std::vector<std::string> ids_;
   std::string fileName_;
   Ref<IArchetypeCollection> collection_;
@@ -379,7 +382,19 @@ int TQvADLManager::Add(const Ref<IArchetypeCollection>& collection, bool save, b
   for (size_t i = 0; i < entries_.size() && found < 0; ++i)
     if (entries_[i]->SameArchetypeSet(collection)) found = static_cast<int>(i);
   const auto insertNew = [&] {
-    Ref<IQvCachedArchetype> entry(new TQvCachedArchetype);
+    // An entry imported from an ADL file is read through the ADL reader
+    // again: the file is not archetype XML. (The entry may outlive the
+    // library: it keeps its own copy of the reader.)
+    Ref<IQvCachedArchetype> entry(new TQvCachedArchetype([convert = sources_.ConvertADLFile](const std::string& fileName) {
+      if (SameText(fs::path(fileName).extension().string(), ".adl")) {
+        Ref<IArchetypeCollection> converted = convert(fileName);
+        converted->SetFileName(fileName);
+        return converted;
+      }
+      Ref<IArchetypeCollection> loaded = NewCollection();
+      loaded->LoadFromFile(fileName);
+      return loaded;
+    }));
     entry->SetCollection(collection);
     entries_.insert(entries_.begin(), entry);
   };

@@ -32,6 +32,10 @@ size_t ByteOffset(std::string_view s, int64_t index) {
 }
 
 Ref<IebNode> Wrap(IebDOM* dom, TXMLNode* node, TXMLNode* parent, bool owns = false);
+
+[[noreturn]] void RaiseListIndex(int32_t index) {
+  throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+}
 TebNode* Impl(const Ref<IebNode>& node);
 
 // ---- attributes
@@ -112,6 +116,8 @@ class TebNamedNodeMap : public TebInterfacedObject, public IebNamedNodeMap {
     return getNamedItem(dom_->GetNamespacePrefix(uri) + ":" + std::string(localName));
   }
   Ref<IebNode> item(int32_t index) override {
+    // A text or comment node has no attribute list: nothing to index.
+    if (!element_->Attributes()) RaiseListIndex(index);
     TXMLAttribute* a = element_->Attributes()->Item(index);
     return Ref<IebNode>(MakeRef<TebAttrNode>(dom_.get(), a->Name, a->GetValue(), element_));
   }
@@ -143,6 +149,8 @@ class TebNodeList : public TebInterfacedObject, public IebNodeList {
  public:
   TebNodeList(IebDOM* dom, TXMLNode* parent) : dom_(dom), parent_(parent) {}
   Ref<IebNode> item(int32_t index) override {
+    // A text or comment node has no child list: nothing to index.
+    if (!parent_->Children()) RaiseListIndex(index);
     return Wrap(dom_.get(), parent_->Children()->GetNode(index), parent_);
   }
   int32_t length() override { return parent_->NodeCount(); }
@@ -156,8 +164,7 @@ class TebElementNodeList : public TebInterfacedObject, public IebNodeList {
  public:
   TebElementNodeList(IebDOM* dom, TXMLNodes elements) : dom_(dom), elements_(std::move(elements)) {}
   Ref<IebNode> item(int32_t index) override {
-    if (index < 0 || index >= length())
-      throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+    if (index < 0 || index >= length()) RaiseListIndex(index);
     return Wrap(dom_.get(), elements_[static_cast<size_t>(index)], nullptr);
   }
   int32_t length() override { return static_cast<int32_t>(elements_.size()); }
@@ -249,6 +256,8 @@ class TebNode : public TebInterfacedObject, public virtual IebNode {
     TebNode* child = Checked(newChild);
     const int32_t at = refChild ? IndexOfChild(refChild->GetXMLNode()) : -1;
     if (at < 0) throw EDOMException("refChild not found", EDOMException::NOT_FOUND_ERR);
+    // Before itself it already stands; detaching it would lose the place.
+    if (child->Node() == refChild->GetXMLNode()) return newChild;
     TXMLNode* n = Detach(child);
     n->SetDocument(Node()->Document());
     // Detaching may have moved the reference child up by one.
@@ -275,13 +284,17 @@ class TebNode : public TebInterfacedObject, public virtual IebNode {
     TebNode* old = oldChild ? Impl(oldChild) : nullptr;
     if (at < 0 || !old) return oldChild;
     TebNode* child = Checked(newChild);
-    if (child == old) return oldChild;
+    // Two wrappers may stand over one node: the node is replaced by itself.
+    if (child->Node() == old->Node()) return oldChild;
     TXMLNode* n = Detach(child);
     n->SetDocument(Node()->Document());
+    // Detaching a sibling before the old child moves it up by one: its place
+    // is where it stands now.
+    const int32_t place = IndexOfChild(oldChild->GetXMLNode());
     // The old node leaves the tree alive, owned by its wrapper.
-    Node()->ExtractNode(IndexOfChild(oldChild->GetXMLNode())).release();
+    Node()->ExtractNode(place).release();
     old->TakeOwnership();
-    Node()->Children()->Insert(std::min(at, Node()->NodeCount()), std::unique_ptr<TXMLNode>(n));
+    Node()->Children()->Insert(place, std::unique_ptr<TXMLNode>(n));
     child->Adopt(Node());
     return oldChild;
   }

@@ -745,12 +745,13 @@ std::string TXMLNode::GetInnerXML() {
 
 void TXMLNode::SetInnerXML(std::string_view Xml) {
   Assert(IsElement(*this), "Only available on Non DOM Nodes");
-  Kids().Clear();
   TXMLDoc Doc;
   std::string Text = "<?xml version=\"1.0\"?>\r\n<root>\r\n";
   Text += Xml;
   Text += "\r\n</root>";
+  // Parsed before the children go: a fragment that fails leaves them.
   Doc.LoadFromString(Text);
+  Kids().Clear();
   TXMLNode* Root = Doc.GetRoot();
   while (Root->NodeCount() > 0) AppendNode(Root->ExtractNode(0));
 }

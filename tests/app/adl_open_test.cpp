@@ -123,6 +123,27 @@ TEST_F(ADLOpenTest, TheLibraryImportsADLFolders) {
   EXPECT_EQ(text->GetFileName(), "t.xml");
 }
 
+// An imported ADL file stays the entry's file: once the entry is unloaded
+// (beyond the capacity) it is read again through the ADL reader.
+TEST_F(ADLOpenTest, AnImportedADLEntryUnloadedIsReadAgain) {
+  const fs::path folder = Path("adl");
+  fs::create_directories(folder);
+  fs::copy_file(kSample, folder / "sample.adl");
+  Ref<TQvADLManager> library(new TQvADLManager(Path("cache")));
+  ASSERT_EQ(library->ImportADLFolder(folder.string(), nullptr), 1);
+  ASSERT_TRUE(library->FindByID(kSampleID));
+  library->SetCapacity(0);
+  ASSERT_FALSE(library->GetCachedEntry(0)->IsLoaded());
+  Ref<IArchetypeCollection> again = library->FindByID(kSampleID);
+  ASSERT_TRUE(again);
+  ASSERT_EQ(again->GetCount(), 1);
+  EXPECT_EQ(again->GetArchetype(0)->GetArchetypeID(), kSampleID);
+  EXPECT_EQ(library->GetCollection(0)->GetCount(), 1);
+  // Still the user's file, never written to the cache.
+  EXPECT_EQ(library->GetCachedEntry(0)->GetFileName(), (folder / "sample.adl").string());
+  EXPECT_FALSE(fs::exists(Path("cache")) && !fs::is_empty(Path("cache")));
+}
+
 // "Export as ADL" writes what "Open" reads back: every shipped archetype,
 // exported from the form and opened again, is the same archetype.
 TEST_F(ADLOpenTest, AnArchetypeExportedAsADLOpensAgain) {

@@ -99,6 +99,63 @@ TEST(V3TemplateDocument, AbsentPartsReadEmptyAndListsHoldOnlyTheirOwnElements) {
   EXPECT_EQ(Model.Features().GetItem(0).GetName(), "f1");
 }
 
+// Templates from other tools are any well-formed XML, not only the subset
+// the light reader takes; what is not well formed is still refused.
+TEST(V3TemplateDocument, AnyWellFormedTextIsReadAndMalformedTextRefused) {
+  struct Case {
+    std::string Text;
+    std::string Name, Feature, Code;  // the template's name, its model's feature and vocabulary code
+  };
+  const std::string Model =
+      "<model name=\"m\"><feature name=\"code\"><vocabulary code=\"12&#51;\"/></feature></model>";
+  const Case Cases[] = {
+      {"<Template name=\"Obs\">" + Model + "</Template>", "Obs", "code", "123"},  // no declaration
+      {"<?xml version='1.0'?><Template name='O&apos;b'>" + Model + "</Template>", "O'b", "code", "123"},
+      {"\xEF\xBB\xBF<!-- from a tool -->\n<Template name=\"Obs\">" + Model + "</Template>", "Obs", "code", "123"},
+      {"<?xml version=\"1.0\"?>\n<!DOCTYPE Template>\n<Template name=\"Obs\"><description><![CDATA[a < b]]></description>" +
+           Model + "</Template>",
+       "Obs", "code", "123"},
+      {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Template name=\"Caf\xE9\">" + Model + "</Template>",
+       "Caf\xC3\xA9", "code", "123"},
+      {"<hl7:Template xmlns:hl7=\"urn:hl7-org:v3\" name=\"Obs\"><hl7:model><hl7:feature name=\"code\">"
+       "<hl7:vocabulary code=\"123\"/></hl7:feature></hl7:model></hl7:Template>",
+       "Obs", "code", "123"},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Text);
+    Ref<TebV3TemplateImporter> I(new TebV3TemplateImporter);
+    ASSERT_NO_THROW(I->LoadTemplateFromString(C.Text));
+    const TXMLTemplate T = I->GetTemplate();
+    EXPECT_EQ(T.GetName(), C.Name);
+    const TXMLFeature F = T.GetModel().Features().GetItem(0);
+    EXPECT_EQ(F.GetName(), C.Feature);
+    EXPECT_EQ(F.Child<TXMLBoundNode>("vocabulary").GetAttr("code"), C.Code);
+    Ref<IArchetypeCollection> Collection = NewCollection();
+    TArchetype* A = I->ImportTemplate(Collection);
+    EXPECT_EQ(A->GetDescription()->GetUniversalServiceID()->GetText(), C.Name);
+  }
+  const TXMLTemplate Cdata = LoadTemplateDocumentFromString(Cases[3].Text);
+  EXPECT_EQ(Cdata.GetChildText("description"), "a < b");
+
+  for (const std::string& Bad : {std::string("<Template name=\"n\"><model></Template>"), std::string("<Template name=\"n\">"),
+                                std::string("<Template name=n/>"), std::string(""),
+                                // Entities that expand without end are refused, not expanded.
+                                std::string("<!DOCTYPE t [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
+                                            "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">"
+                                            "<!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\"><!ENTITY f \"&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;\">]>"
+                                            "<Template name=\"&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;\"/>")}) {
+    SCOPED_TRACE(Bad);
+    Ref<TebV3TemplateImporter> I(new TebV3TemplateImporter);
+    try {
+      I->LoadTemplateFromString(Bad);
+      ADD_FAILURE() << "loaded";
+    } catch (const std::runtime_error& E) {
+      EXPECT_EQ(std::string(E.what()).rfind("XML error at line: ", 0), 0u) << E.what();
+    }
+    EXPECT_THROW(I->GetTemplate(), std::runtime_error);
+  }
+}
+
 TEST(V3TemplateImport, MetadataBecomesTheDescription) {
   struct Case {
     const char* Version;

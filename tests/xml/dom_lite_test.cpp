@@ -98,6 +98,60 @@ TEST(LightDOM, CreatedNodesJoinTheTreeAndLeaveIt) {
   EXPECT_EQ(CodeOf([&] { n->appendChild(n); }), 13);
 }
 
+TEST(LightDOM, ReplacingWithASiblingPutsItWhereTheOldChildWas) {
+  struct Case {
+    std::string newChild, oldChild, xml;
+  };
+  const Case cases[] = {
+      {"n", "o", "<r><a /><b /><n /><c /></r>"},  // from before the old child, others between
+      {"a", "o", "<r><n /><b /><a /><c /></r>"},
+      {"b", "o", "<r><n /><a /><b /><c /></r>"},  // right before it
+      {"c", "o", "<r><n /><a /><b /><c /></r>"},  // right after it
+      {"c", "n", "<r><c /><a /><b /><o /></r>"},
+      {"fresh", "o", "<r><n /><a /><b /><fresh /><c /></r>"},
+  };
+  for (const Case& c : cases) {
+    Ref<IebDOM> dom = Load("<r><n/><a/><b/><o/><c/></r>");
+    Ref<IebDocument> doc = dom->GetDocument();
+    Ref<IebNode> newChild = c.newChild == "fresh" ? Ref<IebNode>(doc->createElement("fresh"))
+                                                  : Root(dom)->getElementsByTagName(c.newChild)->item(0);
+    Ref<IebNode> old = Root(dom)->replaceChild(newChild, Root(dom)->getElementsByTagName(c.oldChild)->item(0));
+    EXPECT_EQ(dom->GetXML(), kDecl + c.xml) << c.newChild << " for " << c.oldChild;
+    EXPECT_TRUE(old->GetOwnsNode());
+    EXPECT_FALSE(newChild->GetOwnsNode());
+  }
+}
+
+TEST(LightDOM, ANodePutInItsOwnPlaceStaysThere) {
+  enum TWay { InsertBeforeItself, InsertBeforeItsOtherWrapper, ReplaceByItsOtherWrapper };
+  for (TWay way : {InsertBeforeItself, InsertBeforeItsOtherWrapper, ReplaceByItsOtherWrapper}) {
+    Ref<IebDOM> dom = Load("<r><a/><b/></r>");
+    Ref<IebNode> a = Root(dom)->GetfirstChild();
+    Ref<IebNode> same = way == InsertBeforeItself ? a : Root(dom)->GetfirstChild();
+    if (way == ReplaceByItsOtherWrapper) Root(dom)->replaceChild(a, same);
+    else Root(dom)->insertBefore(a, same);
+    EXPECT_EQ(dom->GetXML(), kDecl + "<r><a /><b /></r>") << way;
+    EXPECT_EQ(a->GetnodeName(), "a") << way;
+    EXPECT_EQ(a->GetnextSibling()->GetnodeName(), "b") << way;
+    EXPECT_FALSE(a->GetOwnsNode()) << way;
+  }
+}
+
+// A text or comment node has no children and no attributes: its lists are
+// empty, and an item of them is a list-index error like any other.
+TEST(LightDOM, ListsOfTextAndCommentNodesAreEmpty) {
+  Ref<IebDOM> dom = Load("<a>x<!--c--></a>");
+  for (const Ref<IebNode>& n : {Root(dom)->GetfirstChild(), Root(dom)->GetlastChild()}) {
+    SCOPED_TRACE(n->GetnodeName());
+    EXPECT_EQ(n->GetchildNodes()->length(), 0);
+    EXPECT_THROW(n->GetchildNodes()->item(0), std::out_of_range);
+    EXPECT_EQ(n->Getattributes()->length(), 0);
+    EXPECT_THROW(n->Getattributes()->item(0), std::out_of_range);
+  }
+  EXPECT_THROW(Root(dom)->GetchildNodes()->item(2), std::out_of_range);
+  EXPECT_THROW(Root(dom)->Getattributes()->item(0), std::out_of_range);
+}
+
 TEST(LightDOM, AttributesAreCopies) {
   Ref<IebDOM> dom = Load("<a k=\"v\"/>");
   Ref<IebNamedNodeMap> map = Root(dom)->Getattributes();

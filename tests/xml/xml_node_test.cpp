@@ -226,7 +226,11 @@ TEST(XMLNodeTree, InnerXMLReplacesChildren) {
   r->SetInnerXML("<a p=\"1\">x</a><!-- c -->tail<b/>");
   EXPECT_EQ(r->GetInnerXML(), "<a p=\"1\">x</a><!--c -->tail<b />");
   EXPECT_EQ(r->FindChild("a")->Document(), &doc);
-  EXPECT_EQ(Msg([&] { r->SetInnerXML("<a>"); }).rfind("XML error at line: ", 0), 0u);
+  // A fragment that does not read leaves the children as they were.
+  for (const char* bad : {"<a>", "</r><x>", "<a></b>", "x<!--"}) {
+    EXPECT_EQ(Msg([&] { r->SetInnerXML(bad); }).rfind("XML error at line: ", 0), 0u) << bad;
+    EXPECT_EQ(r->GetInnerXML(), "<a p=\"1\">x</a><!--c -->tail<b />") << bad;
+  }
   TXMLTextNode t("x");
   EXPECT_THROW(t.SetInnerXML("<a/>"), EAssertionFailed);
 }
