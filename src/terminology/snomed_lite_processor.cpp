@@ -67,59 +67,101 @@ std::string Lower(std::string s) {
 }
 
 struct TResult {
-  std::string title, conceptId;
+  std::string_view title, conceptId;
 };
+
+// The rows of an answer: what the searches read of each segment.
+struct TRows {
+  struct TRow {
+    bool zsn = false;  // false for a row that is no ZSN segment
+    std::string_view conceptId;
+    size_t first = 0, count = 0;  // its descriptions
+  };
+  std::vector<TRow> rows;
+  std::vector<std::string_view> descriptions;
+  std::deque<std::string> texts;  // what the parser gave, for the views
+};
+
+// The rows of a parsed answer: every segment after the header.
+void ReadParsedRows(THL7MsgTranslator& t, TRows& out) {
+  out = TRows{};
+  for (int p = 1, n = t.GetSegmentCount(); p < n; ++p) {
+    TRows::TRow& row = out.rows.emplace_back();
+    Ref<IZSN> zsn = Supports<IZSN>(t.GetSegment(p));
+    if (!zsn) continue;
+    row.zsn = true;
+    row.conceptId = out.texts.emplace_back(zsn->GetConceptID());
+    row.first = out.descriptions.size();
+    for (int d = 0, dn = zsn->GetDescriptionsCount(); d < dn; ++d)
+      out.descriptions.push_back(out.texts.emplace_back(zsn->GetDescriptions(d)));
+    row.count = out.descriptions.size() - row.first;
+  }
+}
+
+char LowerChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Whether text begins with key (lower case), ASCII letters compared
+// without case.
+bool StartsWithLowered(std::string_view text, std::string_view key) {
+  if (text.size() < key.size()) return false;
+  for (size_t i = 0; i < key.size(); ++i)
+    if (LowerChar(text[i]) != key[i]) return false;
+  return true;
+}
 
 // Exact matches of the key first, then prefix matches, in the order that
 // moving them one by one from the last entry to the first leaves them (an
 // exact one to the front, a prefix one behind the front once an exact one
-// moved). Answers the segments' positions in that order, the others after
-// them as they stood; empty when nothing moves.
-std::vector<int> RelevanceOrder(THL7MsgTranslator& t, const std::string& text) {
+// moved). Answers the rows' indexes in that order, the others after them
+// as they stood.
+std::vector<size_t> RelevanceOrder(const TRows& all, const std::string& text) {
+  const auto& rows = all.rows;
+  std::vector<size_t> order;
+  order.reserve(rows.size());
+  for (size_t r = 0; r < rows.size(); ++r) order.push_back(r);
+  if (rows.size() < 3) return order;
   std::string key;
   for (char c : text)
-    if (c != '*' && c != '?') key += c;
-  key = Lower(key);
+    if (c != '*' && c != '?') key += LowerChar(c);
   struct TEntry {
-    int position;
+    size_t row;
     bool exact;
   };
   std::vector<TEntry> entries;
-  const int count = t.GetSegmentCount();
-  for (int p = 1; p < count; ++p) {
-    Ref<IZSN> zsn = Supports<IZSN>(t.GetSegment(p));
-    if (!zsn) continue;
+  for (size_t r = 0; r < rows.size(); ++r) {
+    if (!rows[r].zsn) continue;
     bool prefix = false, exact = false;
-    for (int d = 0, dn = zsn->GetDescriptionsCount(); d < dn; ++d) {
-      std::string description = Lower(zsn->GetDescriptions(d));
-      if (description == key) {
+    for (size_t d = rows[r].first; d < rows[r].first + rows[r].count; ++d) {
+      const std::string_view description = all.descriptions[d];
+      if (!StartsWithLowered(description, key)) continue;
+      if (description.size() == key.size()) {
         exact = true;
         break;
       }
-      if (!prefix && description.compare(0, key.size(), key) == 0) prefix = true;
+      prefix = true;
     }
-    if (exact || prefix) entries.push_back({p, exact});
+    if (exact || prefix) entries.push_back({r, exact});
   }
-  if (entries.empty()) return {};
-  std::deque<int> front;  // the moved segments' positions in their new order
+  if (entries.empty()) return order;
+  std::deque<size_t> front;  // the moved rows in their new order
   bool seenExact = false;
   for (auto e = entries.rbegin(); e != entries.rend(); ++e) {
     if (e->exact) {
       seenExact = true;
-      front.push_front(e->position);
+      front.push_front(e->row);
     } else if (seenExact) {
-      const int first = front.front();
-      front.front() = e->position;
+      const size_t first = front.front();
+      front.front() = e->row;
       front.push_front(first);
     } else {
-      front.push_front(e->position);
+      front.push_front(e->row);
     }
   }
-  std::vector<bool> moved(static_cast<size_t>(count), false);
-  for (int p : front) moved[static_cast<size_t>(p)] = true;
-  std::vector<int> order(front.begin(), front.end());
-  for (int p = 1; p < count; ++p)
-    if (!moved[static_cast<size_t>(p)]) order.push_back(p);
+  std::vector<bool> moved(rows.size(), false);
+  for (size_t r : front) moved[r] = true;
+  order.assign(front.begin(), front.end());
+  for (size_t r = 0; r < rows.size(); ++r)
+    if (!moved[r]) order.push_back(r);
   return order;
 }
 
@@ -146,7 +188,7 @@ bool KeysInContentOrder(TPooledItem* item, sqlite3* db) {
 }
 
 std::string WriteXML(const std::vector<TResult>& results) {
-  std::vector<std::pair<std::string, std::string>> rows;
+  std::vector<std::pair<std::string_view, std::string_view>> rows;
   rows.reserve(results.size());
   for (const TResult& r : results) rows.emplace_back(r.title, r.conceptId);
   return SnomedResultsXML(rows);
@@ -228,22 +270,31 @@ std::string SnomedMatchExpression(const std::string& text) {
 
 // Written straight, as the XML tree would write it: building and freeing a
 // tree of 600 nodes cost a search more than its query.
-std::string SnomedResultsXML(const std::vector<std::pair<std::string, std::string>>& results) {
+std::string SnomedResultsXML(const std::vector<std::pair<std::string_view, std::string_view>>& results) {
   auto element = [](std::string& xml, std::string_view name, std::string_view value) {
-    const std::string text = IsValidUtf8(value) ? XMLEscape(value) : XMLEscape(EnsureUtf8(value));
+    // Most values need no escape and are ASCII: they stand as they are.
+    const bool plain = std::all_of(value.begin(), value.end(), [](char c) {
+      const auto u = static_cast<unsigned char>(c);
+      return u >= 32 && u < 127 && c != '&' && c != '<' && c != '>' && c != '"' && c != '\'';
+    });
+    const std::string text =
+        plain ? std::string() : IsValidUtf8(value) ? XMLEscape(value) : XMLEscape(EnsureUtf8(value));
+    const std::string_view written = plain ? value : std::string_view(text);
     xml += '<';
     xml += name;
-    if (text.empty()) {
+    if (written.empty()) {
       xml += " />";
       return;
     }
     xml += '>';
-    xml += text;
+    xml += written;
     xml += "</";
     xml += name;
     xml += '>';
   };
-  std::string xml = "<?xml version=\"1.0\"?>\n<ResultSet totalResultsAvailable=\"";
+  std::string xml;
+  xml.reserve(96 + results.size() * 120);
+  xml += "<?xml version=\"1.0\"?>\n<ResultSet totalResultsAvailable=\"";
   xml += std::to_string(static_cast<int32_t>(results.size()));
   if (results.empty()) return xml + "\" />";
   xml += "\">";
@@ -254,6 +305,44 @@ std::string SnomedResultsXML(const std::vector<std::pair<std::string, std::strin
     xml += "<MimeType>text/html</MimeType></Result>";
   }
   return xml + "</ResultSet>";
+}
+
+bool ReadPlainZSN(std::string_view segment, std::string_view& conceptId, std::vector<std::string_view>& descriptions) {
+  if (segment.substr(0, 4) != "ZSN|") return false;
+  // The first five fields' bounds, in one pass; escapes, the null value,
+  // components, line breaks and NULs are the parser's to read.
+  size_t bounds[7] = {4, segment.size(), segment.size(), segment.size(), segment.size(), segment.size(), segment.size()};
+  int field = 1;
+  for (size_t i = 4; i < segment.size(); ++i) {
+    switch (segment[i]) {
+      case '\\': case '"': case '^': case '&': case '\r': case '\n': case '\0':
+        return false;
+      case '|':
+        if (field <= 5) bounds[field++] = i;
+        break;
+      default:
+        break;
+    }
+  }
+  // Field f runs from after bound f-1 to bound f.
+  auto fieldText = [&](int f) {
+    const size_t begin = f == 1 ? 4 : bounds[f - 1] + 1;
+    return begin >= bounds[f] ? std::string_view() : segment.substr(begin, bounds[f] - begin);
+  };
+  const std::string_view id = fieldText(1);
+  if (id.find('~') != std::string_view::npos) return false;
+  conceptId = id;
+  const std::string_view list = fieldText(5);
+  if (list.find('~') == std::string_view::npos) {
+    if (!list.empty()) descriptions.push_back(list);
+    return true;
+  }
+  for (size_t start = 0;;) {
+    const size_t tilde = list.find('~', start);
+    descriptions.push_back(list.substr(start, tilde == std::string_view::npos ? std::string_view::npos : tilde - start));
+    if (tilde == std::string_view::npos) return true;
+    start = tilde + 1;
+  }
 }
 
 std::vector<int64_t> ParseParentIDs(const std::string& parentIDs) {
@@ -312,17 +401,7 @@ void TSnomedLiteProcessor::Search(const std::vector<std::string>& sql, const TPa
   count_ = 0;
   const std::string lowered = Lower(format);
   const bool hl7 = lowered.empty() || lowered == "hl7";
-  THL7ComboBase combo;
-  std::string text;
-  if (hl7) {
-    Ref<IMSH> msh = combo.AddMSH();
-    msh->GetMessage_Type()->SetMessageType("SNO");
-    text = combo.GetMessageText();
-  } else {
-    // The other answers carry no header: the rows are read with the
-    // delimiters alone, without a control number or a time.
-    text = "MSH|^~\\&|\r";
-  }
+  std::deque<std::string> segments;  // a deque: the views below stay put
   // A match text without words finds nothing; FTS5 would refuse the empty
   // query. The match text is the one text among the parameters, wherever
   // it stands.
@@ -348,13 +427,14 @@ void TSnomedLiteProcessor::Search(const std::vector<std::string>& sql, const TPa
       }
       // A concept imported twice, or reached through two of the parents,
       // is listed once.
-      std::unordered_set<std::string> seen;
+      std::unordered_set<std::string_view> seen;
       for (bool eof = query->OpenTimed("TSnomedLiteProcessor.SimpleSearch"); !eof; eof = query->Next()) {
-        std::string segment = query->Field(0).GetAsString();
-        if (!seen.insert(segment).second) continue;
-        text += segment;
-        text += '\r';
-        if (static_cast<size_t>(++count_) == limit) break;
+        const std::string& segment = segments.emplace_back(query->Field(0).GetAsString());
+        if (!seen.insert(segment).second) {
+          segments.pop_back();
+          continue;
+        }
+        if (segments.size() == limit) break;
       }
       query->Close();
     } catch (...) {
@@ -364,26 +444,54 @@ void TSnomedLiteProcessor::Search(const std::vector<std::string>& sql, const TPa
     }
     manager_->ReleaseConnection(item);
   }
-  combo.SetMessageText(text);
-  THL7MsgTranslator& t = combo.GetHL7Decoder();
-  std::vector<int> order;
-  if (t.GetSegmentCount() > 3) order = RelevanceOrder(t, key);
-  if (order.empty())
-    for (int p = 1, n = t.GetSegmentCount(); p < n; ++p) order.push_back(p);
+  count_ = static_cast<int32_t>(segments.size());
+  THL7ComboBase combo;
+  // The rows as one message: with a fresh header for the HL7 answer; the
+  // other answers carry no header, so their rows are read with the
+  // delimiters alone, without a control number or a time.
+  auto parse = [&](std::string text) {
+    for (const std::string& segment : segments) {
+      text += segment;
+      text += '\r';
+    }
+    combo.SetMessageText(text);
+    return text;
+  };
   if (hl7) {
+    Ref<IMSH> msh = combo.AddMSH();
+    msh->GetMessage_Type()->SetMessageType("SNO");
+    const std::string text = parse(combo.GetMessageText());
+    THL7MsgTranslator& t = combo.GetHL7Decoder();
+    TRows rows;
+    ReadParsedRows(t, rows);
+    const std::vector<size_t> order = RelevanceOrder(rows, key);
     Ref<IHL7Message> message = t.GetHL7Message();
     std::string sorted = message->GetSegmentString(0) + '\r';
-    for (int p : order) sorted += message->GetSegmentString(p) + '\r';
+    for (size_t r : order) sorted += message->GetSegmentString(static_cast<int32_t>(r) + 1) + '\r';
     if (sorted != text) combo.SetMessageText(sorted);
     result = combo.GetMessageText();
     return;
   }
+  // Plain rows (nearly all) are read without building a message.
+  TRows rows;
+  rows.rows.resize(segments.size());
+  for (size_t r = 0; r < segments.size(); ++r) {
+    TRows::TRow& row = rows.rows[r];
+    row.first = rows.descriptions.size();
+    if (!ReadPlainZSN(segments[r], row.conceptId, rows.descriptions)) {
+      parse("MSH|^~\\&|\r");
+      ReadParsedRows(combo.GetHL7Decoder(), rows);
+      break;
+    }
+    row.zsn = true;
+    row.count = rows.descriptions.size() - row.first;
+  }
   std::vector<TResult> results;
-  results.reserve(order.size());
-  for (int p : order) {
-    Ref<IZSN> zsn = Supports<IZSN>(t.GetSegment(p));
-    if (!zsn) continue;
-    results.push_back({zsn->GetDescriptionsCount() ? zsn->GetDescriptions(0) : std::string(), zsn->GetConceptID()});
+  results.reserve(rows.rows.size());
+  for (size_t r : RelevanceOrder(rows, key)) {
+    const TRows::TRow& row = rows.rows[r];
+    if (!row.zsn) continue;
+    results.push_back({row.count ? rows.descriptions[row.first] : std::string_view(), row.conceptId});
   }
   if (lowered == "json")
     result = WriteJSON(results);

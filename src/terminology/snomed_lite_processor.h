@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -26,9 +27,15 @@ std::string SnomedMatchExpression(const std::string& text);
 // EHL7ParameterError for an empty list or an item that is not a decimal
 // identifier.
 std::vector<int64_t> ParseParentIDs(const std::string& parentIDs);
+// Reads a plain stored ZSN segment as its segment class reads it, without
+// parsing a message: its concept ID and its descriptions (added to the
+// list) as views into the segment. False for one the parser must read
+// (escapes, the null value, components, line breaks, NULs, a repeating
+// concept ID).
+bool ReadPlainZSN(std::string_view segment, std::string_view& conceptId, std::vector<std::string_view>& descriptions);
 // The XML answer of a search: a ResultSet with one Result (Title,
 // ConceptID, MimeType) for each (title, concept ID), in order.
-std::string SnomedResultsXML(const std::vector<std::pair<std::string, std::string>>& results);
+std::string SnomedResultsXML(const std::vector<std::pair<std::string_view, std::string_view>>& results);
 
 class TSnomedLiteProcessor : public TebInterfacedObject, public ISnomedLiteProcessor {
  public:

@@ -250,13 +250,73 @@ TEST_F(SnomedLite, AConceptImportedTwiceIsListedOnceAndTheRowLimitCountsConcepts
   EXPECT_NE(xml.find("totalResultsAvailable=\"150\""), std::string::npos);
 }
 
+// Plain rows are read without the parser; what they read is what the
+// segment class reads from the same row.
+TEST(SnomedRows, APlainRowReadsAsTheSegmentClassReadsIt) {
+  const struct {
+    std::string segment;
+    bool plain;
+  } cases[] = {
+      {"ZSN|2000001||404684003|1|Ischaemic heart disease~IHD|||||||||64572001~404684003", true},
+      {"ZSN|2000002||404684003|1|", true},
+      {"ZSN|2000003", true},
+      {"ZSN|2000004||x|1|~Second", true},
+      {"ZSN|2000005||x|1|First~", true},
+      {"ZSN|2000006||x|1|A~~B", true},
+      {"ZSN|||||", true},
+      {"ZSN|2000007||x|1|  spaced  |more|fields", true},
+      {"ZSN|2000008||x|1|Caf\xC3\xA9 au lait", true},
+      {"ZSN|2000009||x", true},
+      {"ZSN|2000010||x|1|A \\F\\ B", false},
+      {"ZSN|2000011||x|1|\"\"", false},
+      {"ZSN|2000012||x|1|Quoted \"odd\" finding", false},
+      {"ZSN|2000013^9||x|1|A", false},
+      {"ZSN|2000014~9||x|1|A", false},
+      {"ZSN|2000015||x|1|A^B~C", false},
+      {"ZSN|2000016||x|1|A&B", false},
+      {"OBX|1||x|1|A", false},
+      {"ZSNX|1", false},
+  };
+  for (const auto& c : cases) {
+    std::string_view conceptId;
+    std::vector<std::string_view> read;
+    ASSERT_EQ(ReadPlainZSN(c.segment, conceptId, read), c.plain) << c.segment;
+    if (!c.plain) continue;
+    THL7ComboBase combo;
+    combo.SetMessageText("MSH|^~\\&|\r" + c.segment + "\r");
+    Ref<IZSN> zsn = Supports<IZSN>(combo.GetHL7Decoder().GetSegment(1));
+    ASSERT_TRUE(zsn) << c.segment;
+    EXPECT_EQ(conceptId, zsn->GetConceptID()) << c.segment;
+    std::vector<std::string> descriptions;
+    for (int d = 0; d < zsn->GetDescriptionsCount(); ++d) descriptions.push_back(zsn->GetDescriptions(d));
+    EXPECT_EQ(std::vector<std::string>(read.begin(), read.end()), descriptions) << c.segment;
+  }
+}
+
+// Rows the parser must read give the same answers as plain ones.
+TEST_F(SnomedLite, RowsWithEscapesAnswerAsTheParserReadsThem) {
+  Build();
+  THL7ComboBase combo;
+  combo.SetMessageText("MSH|^~\\&|A\rZSN|9400001||404684003|1|Zebra \\T\\ stripes~Zebra|||||||||404684003\r"
+                       "ZSN|9400002||404684003|1|Zebra crossing|||||||||404684003\r"
+                       "ZSN|9400003||404684003|1|Zebra^finch|||||||||404684003\r");
+  manager_->ImportMessage(combo.GetHL7Decoder());
+  std::string xml;
+  manager_->CreateProcessor()->SimpleSearch("zebra", "xml", xml, 0);
+  std::vector<std::string> titles;
+  for (size_t at = xml.find("<Title>"); at != std::string::npos; at = xml.find("<Title>", at + 1))
+    titles.push_back(xml.substr(at + 7, xml.find("</Title>", at) - at - 7));
+  EXPECT_EQ(titles, (std::vector<std::string>{"Zebra", "Zebra &amp; stripes", "Zebra crossing"})) << xml;
+  EXPECT_EQ(Search("zebra"), (std::vector<std::string>{"Zebra", "Zebra & stripes", "Zebra crossing"}));
+}
+
 // The answer is written straight; the XML tree writes the same text.
 TEST(SnomedResultsXML, WritesWhatTheXMLTreeWrites) {
-  const std::vector<std::vector<std::pair<std::string, std::string>>> cases = {
+  const std::vector<std::vector<std::pair<std::string_view, std::string_view>>> cases = {
       {},
       {{"Ischaemic heart disease", "2000001"}},
       {{"", ""}, {"a & b <c> \"d\" 'e'", "1"}, {"tab\tand\x01" "control", "2"}, {"caf\xE9 not UTF-8", "3"},
-       {std::string("cut\0here", 8), "4"}, {std::string("\0gone", 5), "6"}, {"\xC3\xA9t\xC3\xA9", "5"}},
+       {std::string_view("cut\0here", 8), "4"}, {std::string_view("\0gone", 5), "6"}, {"\xC3\xA9t\xC3\xA9", "5"}},
   };
   for (const auto& rows : cases) {
     TXMLDoc doc("ResultSet");
