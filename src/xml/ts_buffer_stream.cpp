@@ -1,5 +1,6 @@
 #include "xml/ts_buffer_stream.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace qv {
@@ -66,7 +67,16 @@ int64_t TS_BufferStream::Write(const void* Buffer, int64_t Count) {
     pos_ += N;
     Done += static_cast<int64_t>(N);
     state_ = TState::Writing;
-    if (pos_ == buffer_.size() && !Flush()) break;
+    if (pos_ == buffer_.size()) {
+      const size_t Buffered = pos_;
+      if (!Flush()) {
+        // The failed flush dropped what the stream did not take: those of
+        // this call's bytes were not accepted (the buffer ends with them).
+        const size_t Lost = Buffered - std::min(flushed_, Buffered);
+        Done -= static_cast<int64_t>(std::min(Lost, N));
+        break;
+      }
+    }
   }
   if (pos_ > 0) state_ = TState::Writing;
   return Done;
@@ -74,9 +84,11 @@ int64_t TS_BufferStream::Write(const void* Buffer, int64_t Count) {
 
 bool TS_BufferStream::Flush() {
   bool All = true;
+  flushed_ = 0;
   if (state_ == TState::Writing && pos_ > 0) {
     const int64_t N = stream_->Write(buffer_.data(), static_cast<int64_t>(pos_));
     All = N == static_cast<int64_t>(pos_);
+    flushed_ = N > 0 ? static_cast<size_t>(N) : 0;
   } else if (state_ == TState::Reading) {
     // The bytes read ahead are given back to the stream.
     stream_->Seek(LogicalPosition(), soBeginning);

@@ -50,6 +50,8 @@ class TS_BufferStream : public TStream {
   TS_BufferStream& operator=(const TS_BufferStream&) = delete;
 
   int64_t Read(void* Buffer, int64_t Count) override;
+  // Answers the bytes accepted: a failed flush takes back those of this
+  // call's bytes that it dropped.
   int64_t Write(const void* Buffer, int64_t Count) override;
   // Origin 2 is the size less Offset; any other origin raises "S_InvalidOrigin".
   int64_t Seek(int64_t Offset, int32_t Origin) override;
@@ -78,6 +80,7 @@ class TS_BufferStream : public TStream {
   std::vector<char> buffer_;
   size_t pos_ = 0;  // read position, or bytes buffered for writing
   size_t end_ = 0;  // end of the bytes read ahead
+  size_t flushed_ = 0;  // bytes the stream took in the last flush
   TState state_ = TState::Idle;
 };
 

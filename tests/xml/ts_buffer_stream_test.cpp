@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "xml/ts_buffer_stream.h"
 #include "xml/xml_writer.h"
@@ -8,7 +10,8 @@
 namespace qv::test {
 namespace {
 
-// A stream over a string; Limit caps what one Write takes, to make it fail.
+// A stream over a string; Limit caps what one Write takes, Room what all
+// writes take together, to make it fail.
 class TMemStream : public TStream {
  public:
   int64_t Read(void* Buffer, int64_t Count) override {
@@ -19,7 +22,8 @@ class TMemStream : public TStream {
     return N;
   }
   int64_t Write(const void* Buffer, int64_t Count) override {
-    const int64_t N = std::min(Count, Limit);
+    const int64_t N = std::min({Count, Limit, Room});
+    Room -= N;
     if (Pos + N > int64_t(Data.size())) Data.resize(size_t(Pos + N));
     std::memcpy(Data.data() + Pos, Buffer, size_t(N));
     Pos += N;
@@ -32,7 +36,7 @@ class TMemStream : public TStream {
   }
   int64_t Size() override { return int64_t(Data.size()); }
   std::string Data;
-  int64_t Pos = 0, Limit = INT64_MAX;
+  int64_t Pos = 0, Limit = INT64_MAX, Room = INT64_MAX;
   int Reads = 0, Writes = 0;
 };
 
@@ -100,6 +104,47 @@ TEST_F(BufferStream, FailuresAreReported) {
   TS_BufferStream t(&mem);
   TXMLStreamWriter w(&t, 0);
   EXPECT_THROW(w.WriteString("0123456789"), EStreamError);
+}
+
+// A flush that fails inside a write: the write answers what the sink took
+// of its bytes, never bytes the failed flush dropped (buffer of 8).
+TEST_F(BufferStream, AFailedFlushInAWriteCountsOnlyWhatTheSinkTook) {
+  struct TCase {
+    const char* name;
+    std::string before;  // written (and buffered) first, with room to spare
+    std::string data;
+    int64_t room;        // what the sink takes from then on
+    int64_t accepted;
+    std::string sunk;
+  } cases[] = {
+      {"a full buffer, sink refuses all", "", "01234567", 0, 0, ""},
+      {"a full buffer, sink takes three", "", "01234567", 3, 3, "012"},
+      {"earlier bytes fill the rest, sink refuses", "abc", "01234", 0, 0, ""},
+      {"sink takes the earlier bytes and one more", "abc", "01234", 4, 1, "abc0"},
+      {"second buffer half taken", "", "0123456789abcdefXY", 12, 12, "0123456789ab"},
+      {"no flush needed", "", "0123", 0, 4, ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TMemStream sink;
+    TS_BufferStream s(&sink);
+    ASSERT_EQ(s.Write(c.before.data(), int64_t(c.before.size())), int64_t(c.before.size()));
+    sink.Room = c.room;
+    EXPECT_EQ(s.Write(c.data.data(), int64_t(c.data.size())), c.accepted);
+    EXPECT_EQ(sink.Data, c.sunk);
+  }
+  // The XML writer's short-write check fires on a write that exactly fills
+  // the buffer of a sink that fails.
+  TMemStream failing;
+  failing.Room = 0;
+  TS_BufferStream s(&failing);
+  TXMLStreamWriter w(&s, 0);
+  try {
+    w.WriteString("<a></a>/");
+    ADD_FAILURE() << "the failed write passed for written";
+  } catch (const EStreamError& e) {
+    EXPECT_STREQ(e.what(), "Stream write error");
+  }
 }
 
 TEST_F(BufferStream, StreamWriterWritesBytesAndCrLf) {
