@@ -773,18 +773,22 @@ void TQvADLManager::SetCapacity(int value) {
 namespace {
 
 std::atomic<int32_t> gManagerLock{0};
-Ref<IQvADLManager> gManager;
+Ref<IQvADLManager> gManager;  // holds the library's reference until exit
+// The first check outside the lock reads only this, so a thread never sees
+// a half-made library (gManager itself is written under the lock alone).
+std::atomic<IQvADLManager*> gPublished{nullptr};
 
 }  // namespace
 
 Ref<IQvADLManager> GetArchetypeManager() {
-  if (gManager) return gManager;
+  if (IQvADLManager* made = gPublished.load(std::memory_order_acquire)) return Ref<IQvADLManager>(made);
   TCreationLockGuard creation(gManagerLock);
   if (!gManager) {
     Ref<TQvADLManager> manager(new TQvADLManager(fs::path(GetFramework()->GetMainDirectory()) / "cache" / "Archetypes"));
     manager->LoadCacheFolder("");
     manager->LoadEmbedded();
     gManager = manager;
+    gPublished.store(gManager.get(), std::memory_order_release);
   }
   return gManager;
 }

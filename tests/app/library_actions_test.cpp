@@ -5,6 +5,9 @@
 
 #include <QAction>
 #include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 #include "app/editor_form_fixture.h"
 #include "archetype/archetype.h"
@@ -40,6 +43,27 @@ class LibraryActionsTest : public EditorFormTest {
   Ref<IQvADLManager> library;
   std::vector<std::string> ids;
 };
+
+// Threads that ask for the process library at once all get the one
+// library; the first check outside the creation lock reads a published
+// pointer, never one being written. (Here, after the tests that set the
+// repository before the library is first made.)
+TEST(ProcessLibrary, ThreadsAskingAtOnceShareOneLibrary) {
+  constexpr int kThreads = 8;
+  std::vector<IQvADLManager*> seen(kThreads, nullptr);
+  std::atomic<int> waiting{kThreads};
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kThreads; ++i)
+    threads.emplace_back([&, i] {
+      waiting.fetch_sub(1);
+      while (waiting.load() > 0) std::this_thread::yield();
+      seen[static_cast<size_t>(i)] = GetArchetypeManager().get();
+    });
+  for (std::thread& t : threads) t.join();
+  ASSERT_NE(seen[0], nullptr);
+  for (IQvADLManager* m : seen) EXPECT_EQ(m, seen[0]);
+  EXPECT_EQ(GetArchetypeManager().get(), seen[0]);
+}
 
 TEST_F(LibraryActionsTest, OpenFromCacheOpensACopyAndKeepsTheFileName) {
   const int at = IndexOf(kCDAI);
