@@ -9,6 +9,7 @@
 
 #include "config/framework_config.h"
 #include "directory/mfq_create.h"
+#include "framework/db_util.h"
 #include "framework/framework.h"
 #include "hl7/hl7_combo_base.h"
 #include "hl7/hl7_copy.h"
@@ -310,6 +311,72 @@ std::string THL7Registrar::NewOrderNumber() {
     }
   }
   return number;
+}
+
+// ---- CX defaults ----
+
+namespace {
+constexpr const char* kCXSection = "CX_DEFAULTS";
+}  // namespace
+
+void THL7Registrar::FetchCXDefaults() {
+  Ref<IFramework> fw = Framework();
+  if (SameText(fw->GetMode(), "DESIGN") || !IsServerAvailable()) return;
+  try {
+    TMFQCreate query;
+    std::string text;
+    query.QueryConfigText(kCXSection, daDOZ_A, text);
+    Ref<ISync> sync = fw->GetSync();
+    TebWriteLock<ISync> lock(*sync);
+    Ref<IebGlobalStorage> global = fw->GetGlobalStorage();
+    global->EraseSection(kCXSection);
+    for (const std::string& line : SplitTextLines(text)) {
+      const size_t eq = line.find('=');
+      if (eq == std::string::npos || eq == 0) continue;
+      global->WriteString(kCXSection, line.substr(0, eq), line.substr(eq + 1));
+    }
+    global->UpdateFile();
+  } catch (const std::exception&) {
+    fw->GetLog()->LogMessage(2, "THL7Registrar", "Failed retrieve of CX defaults");
+  }
+}
+
+TMemTable& THL7Registrar::GetCXDefaults() {
+  std::lock_guard<std::recursive_mutex> g(registrarLock_);
+  if (!cxDefaults_) {
+    auto table = std::make_unique<TMemTable>();
+    table->AddField("CODEFIELD", TMemFieldType::ftString, 40).Required = true;
+    table->AddField("DESCFIELD", TMemFieldType::ftString, 80);
+    for (const char* name : {"AA_NamespaceID", "AA_UniversalID", "AA_UniversalIDType", "AF_NamespaceID",
+                             "AF_UniversalID", "AF_UniversalIDType"})
+      table->AddField(name, TMemFieldType::ftString, 40);
+    table->SetIndexFieldNames("DESCFIELD");
+    FetchCXDefaults();
+    LoadDataSetFromStorage(*table, kCXSection, Framework());
+    table->First();
+    cxDefaults_ = std::move(table);
+  }
+  return *cxDefaults_;
+}
+
+void THL7Registrar::ReloadCXDefaults() {
+  std::lock_guard<std::recursive_mutex> g(registrarLock_);
+  TMemTable& table = GetCXDefaults();
+  table.EmptyDataSet();
+  LoadDataSetFromStorage(table, kCXSection, Framework());
+  table.First();
+}
+
+std::string THL7Registrar::GetCXDescription(const std::string& Code) {
+  std::lock_guard<std::recursive_mutex> g(registrarLock_);
+  // A cursor of its own, so the caller's position in the table stays.
+  TMemTable lookup;
+  lookup.CloneCursor(GetCXDefaults());
+  if (!Code.empty() && lookup.Locate("CODEFIELD", {Code})) {
+    const std::string description = lookup.AsString("DESCFIELD");
+    if (!description.empty()) return description;
+  }
+  return Code.empty() ? "Unspecified" : Code;
 }
 
 // ---- the security token ----

@@ -21,6 +21,7 @@
 #include "hl7/hl7_registrar.h"
 #include "hl7/hl7_segments.h"
 #include "hl7/service_id_list.h"
+#include "util/mem_table.h"
 
 namespace qv {
 
@@ -129,6 +130,18 @@ class THL7Registrar : public THL7LocalRegistrar {
   Ref<ILOINCNameManager> NewLOINCNameManager();
   // The document types offered to the user.
   void GetDocumentTypes(const Ref<IHL7CEList>& List);
+  // The CX defaults (section "CX_DEFAULTS", one row per value "code,
+  // description, then the assigning authority's and the assigning
+  // facility's namespace, universal ID and type"), in the order of the
+  // descriptions. Made on first use: outside "DESIGN" mode the server's
+  // copy replaces the section first, when the server is on line (a failure
+  // is logged and the stored section serves).
+  TMemTable& GetCXDefaults();
+  // Empties the table and fills it again from the section.
+  void ReloadCXDefaults();
+  // The description of the row with that code; else the code itself; else
+  // "Unspecified".
+  std::string GetCXDescription(const std::string& Code);
   // Reads the identities again from the configuration.
   void ReloadIdentity();
   // REGISTRAR/OWN_AUTHORITY_GUID, the organisation's GUID by default: the
@@ -141,6 +154,7 @@ class THL7Registrar : public THL7LocalRegistrar {
   TServiceIDList* List(const std::string& Name);
   void LoadHDNames();
   void FetchOrderBlock();
+  void FetchCXDefaults();
   // A master-file reply, fetched once per process when the server is on
   // line, else loaded from the file it was kept in.
   std::string FetchedReply(const char* FileName, bool& Fetched, std::string& Cache,
@@ -165,6 +179,7 @@ class THL7Registrar : public THL7LocalRegistrar {
   std::map<std::string, std::unique_ptr<TServiceIDList>> lists_;  // upper-case name
   bool localNamesLoaded_ = false;
   std::map<std::string, std::string> localCodeNames_;
+  std::unique_ptr<TMemTable> cxDefaults_;
 };
 
 // Names found once are kept: comments (section "LOINC COMMENTS") have

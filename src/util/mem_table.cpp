@@ -382,6 +382,14 @@ void TMemTable::Edit() {
 }
 
 void TMemTable::Post() {
+  if (state_ != TMemTableState::dsBrowse)
+    for (size_t i = 0; i < data_->fields.size() && i < buffer_.size(); ++i) {
+      const TMemValue& v = buffer_[i];
+      if (data_->fields[i].Required &&
+          (std::holds_alternative<std::monostate>(v) ||
+           (std::holds_alternative<std::string>(v) && std::get<std::string>(v).empty())))
+        throw EMemTableError("Field '" + data_->fields[i].Name + "' must have a value");
+    }
   if (state_ == TMemTableState::dsInsert) {
     auto row = std::make_shared<TRow>();
     row->id = data_->nextId++;

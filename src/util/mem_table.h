@@ -40,6 +40,7 @@ struct TMemFieldDef {
   int Size = 0;              // characters, for texts
   std::string DisplayLabel;  // the grid's column title; the name when empty
   int DisplayWidth = 0;      // characters; 0 lets the grid decide
+  bool Required = false;     // Post refuses a row where it is null or empty
 
   const std::string& Label() const { return DisplayLabel.empty() ? Name : DisplayLabel; }
 };
@@ -133,7 +134,8 @@ class TMemTable : public TObject {
   // Editing. Append and Insert start a new row (Insert before the current
   // row in the order of insertion), Edit the current one; Post stores it,
   // Cancel drops the change. Moving, Append, Insert and Edit post a pending
-  // change first.
+  // change first. A required column left empty raises EMemTableError
+  // "Field 'x' must have a value" and the row stays in editing.
   void Append();
   void Insert();
   void Edit();

@@ -139,6 +139,34 @@ class TPeer {
   int port_ = 0;
 };
 
+// A log that keeps "caption=text" of each message up to its level.
+class TLevelLog : public TebInterfacedObject, public IebLog {
+ public:
+  int32_t GetLevel() override { return level; }
+  void SetLevel(int32_t l) override { level = l; }
+  void LogValue(int32_t, std::string_view, int32_t) override {}
+  void LogMemory(int32_t) override {}
+  void LogMessage(int32_t l, std::string_view caption, std::string_view text) override {
+    if (l <= level) messages.push_back(std::string(caption) + "=" + std::string(text));
+  }
+  void LogEnterMethod(const TObject*, std::string_view) override {}
+  void LogExitMethod(const TObject*, std::string_view) override {}
+  void LogException(const std::exception&) override {}
+  std::string GetLogFileName() override { return {}; }
+  TObject* GetLogObject() override { return this; }
+  void LogStrings(int32_t, std::string_view, const std::vector<std::string>&) override {}
+  std::string GetLogContents() override { return {}; }
+  void SendStackTrace(int32_t, std::string_view, int32_t) override {}
+  int32_t level = 2;
+  std::vector<std::string> messages;
+};
+
+struct TLoggedFramework : TSharedTestFramework {
+  using TSharedTestFramework::TSharedTestFramework;
+  Ref<IebLog> GetLog() override { return log; }
+  Ref<TLevelLog> log = MakeRef<TLevelLog>();
+};
+
 // A shared store of the test's own, used by the messaging client; the
 // manager, the caches and the pool start empty.
 class MessagingTest : public ConfigTest {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -16,6 +17,7 @@
 #include "hl7/staff_cache.h"
 #include "messaging/messaging_test_support.h"
 #include "util/exceptions.h"
+#include "util/mem_table.h"
 
 namespace qv {
 namespace {
@@ -283,6 +285,106 @@ TEST_F(RegistrarServer, ServerListsAreLoadedOnceUntilReset) {
   std::vector<std::string> none;
   registrar->ListAll("SOMETHING", none);
   EXPECT_TRUE(none.empty());
+}
+
+// The CX defaults: rows from section "CX_DEFAULTS" in the order of their
+// descriptions, and descriptions by code.
+TEST_F(Registrar, CXDefaultsComeFromTheirSectionAndDescribeCodes) {
+  SetGlobalValue("CX_DEFAULTS", "MC", "MC,Medicare card,AUSHIC,,L,,,,extra");
+  SetGlobalValue("CX_DEFAULTS", "DVA", "DVA,Veterans card,AUSDVA");
+  SetGlobalValue("CX_DEFAULTS", "NODESC", "NODESC");
+  SetGlobalValue("CX_DEFAULTS", "BLANK", ",Without a code");  // refused: the code is required
+  TMemTable& table = registrar_->GetCXDefaults();
+  std::vector<std::string> rows;
+  for (table.First(); !table.Eof(); table.Next())
+    rows.push_back(table.AsString("CODEFIELD") + "|" + table.AsString("DESCFIELD") + "|" +
+                   table.AsString("AA_NamespaceID") + "|" + table.AsString("AA_UniversalIDType") + "|" +
+                   table.AsString("AF_UniversalIDType"));
+  EXPECT_EQ(rows, (std::vector<std::string>{"NODESC||||", "MC|Medicare card|AUSHIC|L|", "DVA|Veterans card|AUSDVA||"}));
+  EXPECT_EQ(table.FieldCount(), 8);
+
+  table.First();
+  const struct {
+    const char* code;
+    const char* description;
+  } cases[] = {
+      {"MC", "Medicare card"}, {"DVA", "Veterans card"}, {"NODESC", "NODESC"},
+      {"mc", "mc"},            {"XYZ", "XYZ"},           {"", "Unspecified"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(registrar_->GetCXDescription(c.code), c.description) << c.code;
+  EXPECT_EQ(table.AsString("CODEFIELD"), "NODESC") << "a description leaves the caller's row";
+
+  // The table is kept until it is reloaded from the section.
+  SetGlobalValue("CX_DEFAULTS", "PEN", "PEN,Pension card");
+  EXPECT_EQ(registrar_->GetCXDescription("PEN"), "PEN");
+  registrar_->ReloadCXDefaults();
+  EXPECT_EQ(registrar_->GetCXDefaults().RecordCount(), 4);
+  EXPECT_EQ(&registrar_->GetCXDefaults(), &table);
+  EXPECT_EQ(registrar_->GetCXDescription("PEN"), "Pension card");
+}
+
+// The server's copy replaces the section when the table is first made,
+// except in "DESIGN" mode; a failed fetch is logged and the section serves.
+class RegistrarCXServer : public test::DefaultPeerTest {
+ protected:
+  struct TModeFramework : test::TLoggedFramework {
+    using TLoggedFramework::TLoggedFramework;
+    std::string GetMode() override { return mode; }
+    std::string mode;
+  };
+  RegistrarCXServer() : DefaultPeerTest("registrar_cx") {}
+  void SetUp() override {
+    DefaultPeerTest::SetUp();
+    // The same settings, through a framework whose mode and log the test holds.
+    fw_ = MakeRef<TModeFramework>(dir_ / "shared", "alice");
+    shared_ = fw_;
+    SetMessagingFramework(shared_);
+    ResetConnectionManager(true);
+    SetGlobalValue("CX_DEFAULTS", "OLD", "OLD,Stored before");
+  }
+  int Asked() {
+    int n = 0;
+    for (const auto& r : peer_->Requests()) n += r.Body.find("CX_DEFAULTS") != std::string::npos;
+    return n;
+  }
+  std::vector<std::string> Section() {
+    std::vector<std::string> lines;
+    shared_->GetGlobalStorage()->ReadSectionValues("CX_DEFAULTS", lines);
+    return lines;
+  }
+  Ref<TModeFramework> fw_;
+};
+
+TEST_F(RegistrarCXServer, TheServersCopyReplacesTheSectionOutsideDesignMode) {
+  const std::string head = "MSH|^~\\\\&|SRV|SITE|||20240101||MFR|R1|P|2.3.1\\rMSA|AA|1\\r";
+  peer_->SetRules({"body:CX_DEFAULTS|200|application/hl7|0|" + head +
+                   "MFE|MAD|||CX^MC=MC,Medicare card,AUSHIC\\\\X0D\\\\DVA=DVA,Veterans card\\r"});
+  for (const char* mode : {"DESIGN", "RUN"}) {
+    SCOPED_TRACE(mode);
+    fw_->mode = mode;
+    auto registrar = MakeRef<THL7Registrar>(shared_);
+    registrar->GetCXDefaults();
+    if (std::string(mode) == "DESIGN") {
+      EXPECT_EQ(Asked(), 0);
+      EXPECT_EQ(registrar->GetCXDescription("OLD"), "Stored before");
+    } else {
+      EXPECT_EQ(Asked(), 1);
+      EXPECT_EQ(Section(), (std::vector<std::string>{"MC=MC,Medicare card,AUSHIC", "DVA=DVA,Veterans card"}));
+      EXPECT_EQ(registrar->GetCXDescription("DVA"), "Veterans card");
+      EXPECT_EQ(registrar->GetCXDescription("OLD"), "OLD");
+      registrar->ReloadCXDefaults();
+      EXPECT_EQ(Asked(), 1) << "a reload reads the section only";
+    }
+  }
+}
+
+TEST_F(RegistrarCXServer, AFailedFetchIsLoggedAndTheStoredSectionServes) {
+  peer_->SetRules({"body:CX_DEFAULTS|500|text/plain|0|down"});
+  auto registrar = MakeRef<THL7Registrar>(shared_);
+  EXPECT_EQ(registrar->GetCXDescription("OLD"), "Stored before");
+  EXPECT_EQ(Asked(), 1);
+  const auto& logged = fw_->log->messages;
+  EXPECT_NE(std::find(logged.begin(), logged.end(), "THL7Registrar=Failed retrieve of CX defaults"), logged.end());
 }
 
 // The staff cache knows Smith (provider number and a local ID) and Jones,

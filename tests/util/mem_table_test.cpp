@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,44 @@ TEST_F(MemTableTest, EditPostCancelAndWritingOutsideEditing) {
   t.SetString("Code", "at2");
   t.Cancel();
   EXPECT_EQ(t.RecordCount(), 1);
+}
+
+TEST_F(MemTableTest, ARequiredColumnLeftEmptyIsNotPosted) {
+  t.Field(0).Required = true;
+  Add("at1", "en", "kept");
+  const struct {
+    const char* name;
+    bool edit;  // change the row, else append one
+    std::optional<std::string> code;  // nothing: the column is left null
+  } cases[] = {
+      {"a new row without the column", false, std::nullopt},
+      {"a new row with an empty text", false, ""},
+      {"a row emptied in editing", true, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.edit) {
+      t.First();
+      t.Edit();
+    } else {
+      t.Append();
+      t.SetString("Text", "refused");
+    }
+    if (c.code) t.SetString("Code", *c.code);
+    try {
+      t.Post();
+      ADD_FAILURE() << "posted";
+    } catch (const EMemTableError& e) {
+      EXPECT_STREQ(e.what(), "Field 'Code' must have a value");
+    }
+    EXPECT_NE(t.State(), TMemTableState::dsBrowse) << "the row stays in editing";
+    t.Cancel();
+    EXPECT_EQ(Walk(t), std::vector<std::string>{"at1"});
+  }
+  t.Append();
+  t.SetString("Code", "at2");
+  t.Post();
+  EXPECT_EQ(t.RecordCount(), 2);
 }
 
 TEST_F(MemTableTest, EditingAnOrderedColumnFollowsTheRow) {
