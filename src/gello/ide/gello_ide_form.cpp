@@ -20,6 +20,8 @@
 #include <QTreeView>
 #include <filesystem>
 
+#include "config/upgrade_manager.h"
+#include "config_ui/upgrade/upgrade_prompt.h"
 #include "framework/framework.h"
 #include "framework/ui/placed_window.h"
 #include "gello/ide/gello_archetype_text.h"
@@ -35,6 +37,7 @@
 #include "gello/values/gello_registry.h"
 #include "platform/sys_exceptions.h"
 #include "platform/text_case.h"
+#include "platform/ui/qt_process_launcher.h"
 #include "platform/ui/qt_text.h"
 #include "util/string_buffer.h"
 #include "util/string_utils.h"
@@ -126,6 +129,18 @@ TfrmGelloIDE::TfrmGelloIDE(std::unique_ptr<IGelloIDEPrompt> prompt, Ref<IebStore
   infos_[memo] = std::move(info);
   editorTabs_->addTab(memo, "New file " + QString::number(++g_tabCounter));
   connect(editorTabs_, &QTabWidget::currentChanged, this, [this](int index) { ActiveTabChanged(index); });
+  try {
+    upgradeLauncher_ = std::make_unique<TQtProcessLauncher>();
+    upgradeHost_ = std::make_unique<TQtUpgradeHost>(*upgradeLauncher_);
+    upgradeManager_ = std::make_unique<TUpgradeManager>(*upgradeHost_);
+    upgradeManager_->CheckOnlyWhenAlreadyLoggedIn = false;
+    upgradeManager_->SetEnabled(true);
+    upgradeManager_->SetInitialWaitSecs(10);
+    upgradeManager_->LoginNotNeeded = true;
+    upgradeManager_->ServerToContact = daDOZ_A;
+  } catch (const std::exception&) {
+    // Without settings there is nothing to check with.
+  }
 }
 
 TfrmGelloIDE::~TfrmGelloIDE() {

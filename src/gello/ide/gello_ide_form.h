@@ -35,6 +35,9 @@ class TAdvGelloMemoStyler;
 class TClassTreeModel;
 class TGelloMemo;
 class TGelloStatusClient;
+class IProcessLauncher;
+class IUpgradeHost;
+class TUpgradeManager;
 class TVariableTreeModel;
 
 // What the IDE keeps of one editor tab.
@@ -85,6 +88,8 @@ class TfrmGelloIDE : public QMainWindow {
   TGelloStatusClient* StatusClient() const { return statusClient_; }
   TGelloParser* GelloParser() const { return FGelloParser.get(); }
   const QStringList& Completions() const { return FCompletions; }
+  // Checks for a newer build without needing a login; none without settings.
+  TUpgradeManager* UpgradeManager() const { return upgradeManager_.get(); }
 
   // The operations behind the actions, on the active tab.
   void NewTab();
@@ -175,6 +180,9 @@ class TfrmGelloIDE : public QMainWindow {
   QMenu* resultsMenu_ = nullptr;
   TGelloStatusClient* statusClient_ = nullptr;
   bool closing_ = false;
+  std::unique_ptr<IProcessLauncher> upgradeLauncher_;
+  std::unique_ptr<IUpgradeHost> upgradeHost_;
+  std::unique_ptr<TUpgradeManager> upgradeManager_;
 };
 
 }  // namespace qv

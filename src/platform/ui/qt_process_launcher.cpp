@@ -1,4 +1,4 @@
-#include "app/qt_process_launcher.h"
+#include "platform/ui/qt_process_launcher.h"
 
 #include <QProcess>
 #include <QStandardPaths>

@@ -1,4 +1,4 @@
-#include "config_ui/upgrade_prompt.h"
+#include "config_ui/upgrade/upgrade_prompt.h"
 
 #include <QApplication>
 #include <QCheckBox>
