@@ -247,7 +247,7 @@ TEST_F(ArchetypeFixture, ConstraintsAsADL) {
   EXPECT_EQ(ADLOf(ordinal, 1), "\tvalue matches {0|[local::at0032], 2|[local::at0033]}\r\n");
   TExtendedRangeData x(nullptr, nullptr);
   x.SetRangeLow(1.5);
-  EXPECT_EQ(ADLOf(x, 1), "\tvalue matches {|1.5..2147483647|}\r\n");
+  EXPECT_EQ(ADLOf(x, 1), "\tvalue matches {|1.5..2147483647.0|}\r\n");
   TAnyData any(nullptr, nullptr);
   EXPECT_EQ(ADLOf(any, 0), "value matches {\r\n\tTEXT matches {*}\r\n}\r\n");
   TBooleanData b(nullptr, nullptr);
