@@ -282,6 +282,9 @@ TEST(ADLUtils, StripQuotesAndFriends) {
   EXPECT_EQ(StripQuotes("  'abc' "), "abc");
   EXPECT_EQ(StripQuotes("\"say \\\"hi\\\"\""), "say \"hi\"");
   EXPECT_EQ(StripQuotes(" a\\b "), "a\\b");
+  EXPECT_EQ(StripQuotes("\"abc"), "abc");  // not closed: nothing lost
+  EXPECT_EQ(StripQuotes("'a\\\\'"), "a\\");
+  EXPECT_EQ(StripQuotes("'a\\'"), "a'");  // the quote is escaped
   EXPECT_EQ(UnescapeBackslashes("a\\\\b"), "a\\b");
   EXPECT_EQ(BracketContent("x[at0001]y"), "at0001");
   EXPECT_EQ(BracketContent("]x["), "");
