@@ -274,6 +274,36 @@ TEST(ADLRoundTrip, EachValueKeepsItsTypeFromItsOwnText) {
     }
 }
 
+// The language section (original language, translations) reads back from
+// the archetype's own ADL.
+TEST(ADLRoundTrip, TheLanguageSectionReadsBackFromItsOwnText) {
+  const std::string text =
+      "archetype x\nconcept [at0000]\ndescription\n lifecycle_state = <\"Draft\">\nlanguage\n"
+      " original_language = <\"en\">\n translations = <\n  [\"de\"] = <\n   author = <\"Jo\">\n"
+      "   accreditation = <\"none\">\n  >\n >\ndefinition\n ITEM\nontology a = <\"b\">\n";
+  Ref<IArchetype> first = LoadADLText(text, "Autodetect");
+  ASSERT_GT(first->Language()->Count(), 0);
+  const std::string written = first->AsADL();
+  Ref<IArchetype> again;
+  ASSERT_NO_THROW(again = LoadADLText(written, "Autodetect")) << written;
+  EXPECT_EQ(again->AsADL(), written);
+  TdADLStatement* s = nullptr;
+  ASSERT_TRUE(again->Language()->FindStatement("original_language", "", s)) << written;
+  EXPECT_EQ(s->ValueText(), "en");
+  ASSERT_TRUE(again->Language()->FindStatement("translations", "", s)) << written;
+  TdADLStatement* de = s->ChildCountOf() > 0 ? s->Child(0) : nullptr;
+  ASSERT_NE(de, nullptr) << written;
+  EXPECT_EQ(de->KeyText(), "de");
+  TdADLStatement* author = nullptr;
+  ASSERT_TRUE(de->FindChild("author", "", author)) << written;
+  EXPECT_EQ(author->ValueText(), "Jo");
+  // An archetype without one writes no heading.
+  EXPECT_EQ(LoadADLText("archetype x\nconcept [at0000]\ndefinition\n ITEM\nontology a = <\"b\">\n", "1.2")
+                ->AsADL()
+                .find("language"),
+            std::string::npos);
+}
+
 // The first quantity constraint below a model node, in tree order.
 TQuantityData* FirstQuantity(TADLBase* node) {
   if (auto* q = dynamic_cast<TQuantityData*>(node)) return q;
