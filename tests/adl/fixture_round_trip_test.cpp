@@ -251,6 +251,21 @@ TEST(ADLRoundTrip, EachKeyReadsBackFromItsOwnText) {
   }
 }
 
+// The archetype read back from its own ADL (null when that fails), which
+// must write the same text again.
+Ref<IArchetype> ReadBack(const Ref<IArchetype>& first) {
+  const std::string written = first->AsADL();
+  Ref<IArchetype> again;
+  try {
+    again = LoadADLText(written, "Autodetect");
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << e.what() << "\n" << written;
+    return again;
+  }
+  EXPECT_EQ(again->AsADL(), written);
+  return again;
+}
+
 // A dADL value keeps its type when the archetype's ADL is read back: a
 // whole real stays a real.
 TEST(ADLRoundTrip, EachValueKeepsItsTypeFromItsOwnText) {
@@ -263,14 +278,11 @@ TEST(ADLRoundTrip, EachValueKeepsItsTypeFromItsOwnText) {
     for (const Case& c : cases) {
       const std::string text = std::string("archetype x concept [at0000]\ndescription\n ratio = <") + c.value +
                                ">\ndefinition\n ITEM\nontology a = <\"b\">\n";
-      Ref<IArchetype> first = LoadADLText(text, version);
-      const std::string written = first->AsADL();
-      Ref<IArchetype> again;
-      ASSERT_NO_THROW(again = LoadADLText(written, "Autodetect")) << written;
-      EXPECT_EQ(again->AsADL(), written);
+      Ref<IArchetype> again = ReadBack(LoadADLText(text, version));
+      ASSERT_TRUE(again) << c.value;
       TdADLStatement* s = nullptr;
-      ASSERT_TRUE(again->Description()->FindStatement("ratio", "", s)) << written;
-      EXPECT_EQ(int(s->ValueType()), int(c.type)) << c.value << "\n" << written;
+      ASSERT_TRUE(again->Description()->FindStatement("ratio", "", s)) << again->AsADL();
+      EXPECT_EQ(int(s->ValueType()), int(c.type)) << c.value << "\n" << again->AsADL();
     }
 }
 
@@ -283,10 +295,9 @@ TEST(ADLRoundTrip, TheLanguageSectionReadsBackFromItsOwnText) {
       "   accreditation = <\"none\">\n  >\n >\ndefinition\n ITEM\nontology a = <\"b\">\n";
   Ref<IArchetype> first = LoadADLText(text, "Autodetect");
   ASSERT_GT(first->Language()->Count(), 0);
-  const std::string written = first->AsADL();
-  Ref<IArchetype> again;
-  ASSERT_NO_THROW(again = LoadADLText(written, "Autodetect")) << written;
-  EXPECT_EQ(again->AsADL(), written);
+  Ref<IArchetype> again = ReadBack(first);
+  ASSERT_TRUE(again);
+  const std::string written = again->AsADL();
   TdADLStatement* s = nullptr;
   ASSERT_TRUE(again->Language()->FindStatement("original_language", "", s)) << written;
   EXPECT_EQ(s->ValueText(), "en");
