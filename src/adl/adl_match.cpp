@@ -118,7 +118,9 @@ void TIntegerMatchList::WriteMatchData(TXMLNode& node) {
 
 // Whole reals keep their ".0" in the constraint text: "2" would read back as
 // an integer, another kind of constraint.
-std::string TExtendedRange::ConstraintText() { return "|" + adlxml::RealToADL(lower_) + ".." + adlxml::RealToADL(upper_) + "|"; }
+std::string TExtendedRange::ConstraintText() {
+  return "|" + adlxml::RealToADL(lower_) + ".." + adlxml::RealToADL(upper_) + "|";
+}
 std::string TExtendedRange::ValueText() { return ADLFloatText(lower_) + ".." + ADLFloatText(upper_); }
 
 void TExtendedRange::WriteMatchData(TXMLNode& node) {

@@ -66,11 +66,13 @@ const std::vector<std::string>& OCLBoolNames() {
 namespace {
 
 // The items joined with ", " as ADL numbers, each read as a whole number
-// or a real; empty when there is none or one is no number.
+// or a real (empty items, as "1, 2" read from the XML holds, skipped);
+// empty when there is none or one is no number.
 template <class Read>
 std::string ADLNumberList(const TADLStrings& items, Read read) {
   std::string text;
   for (const std::string& item : items.Items()) {
+    if (Trim(item).empty()) continue;
     std::string number;
     try {
       number = read(Trim(item));
@@ -167,7 +169,8 @@ void TIntegerListData::WriteADL(TStringBuffer& buffer, int indent) {
 }
 
 void TExtendedListData::WriteADL(TStringBuffer& buffer, int indent) {
-  const std::string list = ADLNumberList(values_, [](const std::string& item) { return adlxml::RealToADL(adlxml::TextToReal(item)); });
+  const std::string list =
+      ADLNumberList(values_, [](const std::string& item) { return adlxml::RealToADL(adlxml::TextToReal(item)); });
   if (list.empty()) TDomainDataType::WriteADL(buffer, indent);
   else Line(buffer, indent, "value matches {" + list + "}");
 }
