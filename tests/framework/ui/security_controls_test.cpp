@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -194,6 +195,22 @@ TEST(Popup, SelectsFromAList) {
   EXPECT_EQ(popup.SelectFromTStrings(&lines, "Pick one"), 2);
   EXPECT_EQ(caption, "Pick one");
   TebPopup2::ExecHook() = [](QDialog&) { return int(QDialog::Rejected); };
+  EXPECT_EQ(popup.SelectFromTStrings(&lines, "Pick one"), -1);
+  TebPopup2::ExecHook() = nullptr;
+}
+
+// OK with no line chosen answers -1, though the list's keyboard focus puts
+// its current row on the first line.
+TEST(Popup, OKWithNothingChosenIsNoChoice) {
+  TebPopup2 popup;
+  std::vector<std::string> lines{"a", "b", "c"};
+  TebPopup2::ExecHook() = [](QDialog& d) {
+    d.show();
+    QListWidget* list = d.findChild<QListWidget*>("ListBox1");
+    QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(list, &focus);
+    return int(QDialog::Accepted);
+  };
   EXPECT_EQ(popup.SelectFromTStrings(&lines, "Pick one"), -1);
   TebPopup2::ExecHook() = nullptr;
 }
