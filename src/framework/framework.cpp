@@ -132,9 +132,12 @@ Ref<IebResource> TClientFramework::GetResource() {
 
 Ref<IebLogin> TClientFramework::GetLogin() {
   Ref<IebLogin> login;
+  // Asked before the lock: the registrar asks its connection manager, which
+  // reaches the framework's stores under a lock of its own.
+  const bool serverLogin = GetHL7RegistrarLink()->UsesServerLogin();
   {
     Guard g(FrameworkLock());
-    if (GetHL7RegistrarLink()->UsesServerLogin())
+    if (serverLogin)
       login = Resolve<IebLogin>("IebLogin", GetMode(), true);
     else
       login = Resolve<IebLogin>("Ieblogin", "PGP", true);
