@@ -1,5 +1,5 @@
 # System libraries a program calls only behind some menus (scanning, spelling,
-# bar codes, the public directory, tokens) are not linked but opened on their
+# bar codes, the public directory, tokens, certificates) are not linked but opened on their
 # first call: each costs the loader its own mapping, relocations and
 # initialisers, and some pull a dozen more (libldap brings GnuTLS, SASL and
 # their own), at every start of the editor.
@@ -12,7 +12,7 @@
 
 # Libraries opened on first use, by the file name's stem (libldap.so,
 # libhunspell-1.7.so ...).
-set(QV_ON_DEMAND_LIBRARIES ldap lber sane exif hunspell mythes zint p11)
+set(QV_ON_DEMAND_LIBRARIES ldap lber sane exif hunspell mythes zint p11 crypto)
 
 function(qv_is_on_demand out file)
   set(${out} FALSE PARENT_SCOPE)
@@ -27,7 +27,7 @@ function(qv_is_on_demand out file)
 endfunction()
 
 # The link items `item` stands for: the files of an imported target made by
-# pkg-config, or the item itself.
+# pkg-config, the file of one found by a find module, or the item itself.
 function(qv_link_files out item)
   set(files ${item})
   if(TARGET ${item})
@@ -35,6 +35,13 @@ function(qv_link_files out item)
     get_target_property(type ${item} TYPE)
     if(imported AND type STREQUAL "INTERFACE_LIBRARY")
       get_target_property(files ${item} INTERFACE_LINK_LIBRARIES)
+    elseif(imported AND type MATCHES "^(UNKNOWN|SHARED)_LIBRARY$")
+      get_target_property(location ${item} IMPORTED_LOCATION)
+      get_target_property(links ${item} INTERFACE_LINK_LIBRARIES)
+      # One with further link items of its own stays linked.
+      if(location AND NOT links)
+        set(files ${location})
+      endif()
     endif()
   endif()
   set(${out} ${files} PARENT_SCOPE)

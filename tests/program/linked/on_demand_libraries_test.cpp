@@ -1,7 +1,7 @@
 // The program as it is linked: the libraries behind some menus (spelling,
-// scanning, bar codes, the public directory, photos' dates) are not mapped
-// when the main window opens, and each is opened on its first call and
-// answers like a linked one.
+// scanning, bar codes, the public directory, photos' dates, certificates)
+// are not mapped when the main window opens, and each is opened on its
+// first call and answers like a linked one.
 #include <gtest/gtest.h>
 #include <link.h>
 
@@ -19,8 +19,11 @@
 #include "app/collection_files.h"
 #include "app/editor_form_fixture.h"
 #include "framework/settings_test_support.h"
+#include "messaging/smime_service.h"
 #include "clinical/ui/image_preparation.h"
+#include "config/identity_config.h"
 #include "pki/ldap_peer.h"
+#include "pki/pki_test_ca.h"
 #include "report/spell_checker.h"
 #include "report/ui/label_print.h"
 
@@ -53,7 +56,8 @@ extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=
 extern "C" const char* __lsan_default_suppressions() { return "leak:libsane\n"; }
 
 const std::vector<std::string> kOnDemand = {"libhunspell", "libmythes", "libldap", "liblber",
-                                            "libsane.",    "libzint",   "libexif", "libp11."};
+                                            "libsane.",    "libzint",   "libexif", "libp11.",
+                                            "libcrypto"};
 
 TEST(ProgramAsLinked, TheMainWindowOpensWithoutTheLibrariesOfItsMenus) {
   TfrmArchetypeEdit form(nullptr, CreateCollectionFiles(), MakeRef<test::TMemoryStore>());
@@ -72,6 +76,18 @@ class OnDemandLibraries : public test::TempFolderTest {};
 
 TEST_F(OnDemandLibraries, EachOpensOnItsFirstCallAndAnswers) {
   const std::vector<TFirstCall> cases = {
+      // First: the public directory's SASL modules open it too.
+      {"libcrypto",
+       [](const fs::path&) {
+         test::TTestCA ca("linked");
+         const TPassPhraseRequest previous = SetPassPhraseRequest([](const std::string&) { return std::string(); });
+         SetPKISettings({ca.Store("alice", {"alice"}, {"bob"}).string(), "", ""});
+         std::string certificate;
+         EXPECT_TRUE(GetSMimeService()->FindCertificate("Bob Example", kCertForEncryption, certificate));
+         EXPECT_FALSE(GetSMimeService()->FindCertificate("Nobody", kCertForEncryption, certificate));
+         SetPassPhraseRequest(previous);
+         SetPKISettings({});
+       }},
       {"libhunspell",
        [](const fs::path& dir) {
          TSpellSettings s = TSpellChecker::DefaultSettings();
