@@ -1,7 +1,8 @@
 // The program as it is linked: the libraries behind some menus (spelling,
 // scanning, bar codes, the public directory, photos' dates, certificates)
 // are not mapped when the main window opens, and each is opened on its
-// first call and answers like a linked one.
+// first call and answers like a linked one; nor does its first paint load
+// the image-format plugins.
 #include <gtest/gtest.h>
 #include <link.h>
 
@@ -17,6 +18,7 @@
 
 #include "../../qt_test_application.h"
 #include "app/collection_files.h"
+#include "app/editor_startup.h"
 #include "app/editor_form_fixture.h"
 #include "framework/settings_test_support.h"
 #include "messaging/smime_service.h"
@@ -59,12 +61,28 @@ const std::vector<std::string> kOnDemand = {"libhunspell", "libmythes", "libldap
                                             "libsane.",    "libzint",   "libexif", "libp11.",
                                             "libcrypto"};
 
+// Whether an image-format plugin is loaded.
+bool ImagePluginLoaded() {
+  int loaded = 0;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* data) {
+        if (info->dlpi_name && std::string(info->dlpi_name).find("/imageformats/") != std::string::npos)
+          ++*static_cast<int*>(data);
+        return 0;
+      },
+      &loaded);
+  return loaded > 0;
+}
+
 TEST(ProgramAsLinked, TheMainWindowOpensWithoutTheLibrariesOfItsMenus) {
+  PrepareTemplateApplication(*qApp);
   TfrmArchetypeEdit form(nullptr, CreateCollectionFiles(), MakeRef<test::TMemoryStore>());
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  form.repaint();
   QCoreApplication::processEvents();
   for (const std::string& stem : kOnDemand) EXPECT_FALSE(Mapped(stem)) << stem << " is mapped at start";
+  EXPECT_FALSE(ImagePluginLoaded()) << "the first paint loaded the image plugins";
 }
 
 struct TFirstCall {
