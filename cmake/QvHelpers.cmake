@@ -182,8 +182,14 @@ function(qv_add_program name)
   target_compile_options(${name} PRIVATE ${QV_WARNINGS})
   set(external)
   set(on_demand)
+  # The PDF viewer goes into a module beside the program (below).
+  set(pdf_view_object "/pdf_view\\.cpp\\.o$")
   foreach(lib IN LISTS ordered)
-    target_sources(${name} PRIVATE $<TARGET_OBJECTS:${lib}>)
+    if(lib STREQUAL "qv_report_ui")
+      target_sources(${name} PRIVATE $<FILTER:$<TARGET_OBJECTS:${lib}>,EXCLUDE,${pdf_view_object}>)
+    else()
+      target_sources(${name} PRIVATE $<TARGET_OBJECTS:${lib}>)
+    endif()
     target_include_directories(${name} PRIVATE $<TARGET_PROPERTY:${lib},INTERFACE_INCLUDE_DIRECTORIES>)
     get_target_property(links ${lib} LINK_LIBRARIES)
     foreach(l IN LISTS links)
@@ -214,8 +220,40 @@ function(qv_add_program name)
       find_package(Qt6 REQUIRED COMPONENTS ${CMAKE_MATCH_1})
     endif()
   endforeach()
+  if(qv_report_ui IN_LIST ordered)
+    qv_add_pdf_view_module(${name})
+    list(REMOVE_ITEM external Qt6::PdfWidgets Qt6::Pdf)
+  endif()
   target_link_libraries(${name} PRIVATE ${external})
   add_dependencies(${name} ${ordered})
   # Position-independent, so the program keeps address randomisation: a
   # fixed-address one starts only a few per cent sooner.
+endfunction()
+
+# The PDF viewer (src/report/ui/pdf_view.cpp) with QtPdf, and QtNetwork,
+# Kerberos and OpenJPEG under it, as the module "qv_pdf_view.so" beside the
+# program, opened when a PDF is first shown (src/app/pdf_view_on_demand.cpp)
+# instead of at every start. The program exports to it what the module
+# takes from it, as listed by the module's undefined symbols.
+function(qv_add_pdf_view_module name)
+  set(module ${name}_pdf_view)
+  add_library(${module} MODULE ${PROJECT_SOURCE_DIR}/src/app/pdf_view_module.cpp
+              $<FILTER:$<TARGET_OBJECTS:qv_report_ui>,INCLUDE,/pdf_view\\.cpp\\.o$>)
+  target_compile_options(${module} PRIVATE ${QV_WARNINGS})
+  target_include_directories(${module} PRIVATE $<TARGET_PROPERTY:qv_report_ui,INTERFACE_INCLUDE_DIRECTORIES>)
+  target_link_libraries(${module} PRIVATE Qt6::PdfWidgets Qt6::Widgets)
+  set_target_properties(${module} PROPERTIES PREFIX "" OUTPUT_NAME qv_pdf_view
+                        LIBRARY_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  add_dependencies(${module} qv_report_ui)
+  target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src/app/pdf_view_on_demand.cpp)
+  target_link_libraries(${name} PRIVATE ${CMAKE_DL_LIBS})
+  set(exports ${CMAKE_CURRENT_BINARY_DIR}/${name}.exports)
+  add_custom_command(OUTPUT ${exports}
+    COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DMODULE=$<TARGET_FILE:${module}> -DOUT=${exports}
+            -P ${PROJECT_SOURCE_DIR}/cmake/QvExportList.cmake
+    DEPENDS ${module} ${PROJECT_SOURCE_DIR}/cmake/QvExportList.cmake VERBATIM)
+  add_custom_target(${name}_exports DEPENDS ${exports})
+  add_dependencies(${name} ${name}_exports)
+  target_link_options(${name} PRIVATE -Wl,--dynamic-list=${exports})
+  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${exports})
 endfunction()
