@@ -149,23 +149,39 @@ void BM_SnomedFilters(benchmark::State& state) {
   std::vector<double> ours, table, plain;
   using clock = std::chrono::steady_clock;
   auto ms = [](clock::time_point a, clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
+  auto search = [&](const std::string& f) {
+    auto t0 = clock::now();
+    std::string xml;
+    db.manager->CreateProcessor()->SimpleSearch(f, "xml", xml, 0);
+    benchmark::DoNotOptimize(xml);
+    ours.push_back(ms(t0, clock::now()));
+  };
+  auto match = [&](const std::string& f) {
+    auto t0 = clock::now();
+    run(fts, SnomedMatchExpression(f));
+    table.push_back(ms(t0, clock::now()));
+  };
   for (auto _ : state) {
     ours.clear(), table.clear(), plain.clear();
+    // Ours and the FTS5 table take turns going first (A B, B A), so that
+    // neither always meets caches the other warmed. The LIKE scans every
+    // row and would chill the caches of whichever search came next: it
+    // runs in a pass of its own.
+    for (size_t i = 0; i < filters.size(); ++i) {
+      if (i % 2 == 0) {
+        search(filters[i]);
+        match(filters[i]);
+      } else {
+        match(filters[i]);
+        search(filters[i]);
+      }
+    }
     for (const std::string& f : filters) {
-      auto t0 = clock::now();
-      std::string xml;
-      db.manager->CreateProcessor()->SimpleSearch(f, "xml", xml, 0);
-      benchmark::DoNotOptimize(xml);
-      auto t1 = clock::now();
-      run(fts, SnomedMatchExpression(f));
-      auto t2 = clock::now();
       std::string word = f;
       word.erase(std::remove(word.begin(), word.end(), '*'), word.end());
+      auto t0 = clock::now();
       run(like, word + "%");
-      auto t3 = clock::now();
-      ours.push_back(ms(t0, t1));
-      table.push_back(ms(t1, t2));
-      plain.push_back(ms(t2, t3));
+      plain.push_back(ms(t0, clock::now()));
     }
   }
   sqlite3_finalize(fts);

@@ -200,6 +200,12 @@ class TEHRArchetype : public TebInterfacedObject, public IArchetype, public ITre
       b.AppendLine("description");
       description_->WriteADL(b, 1, "1.2");
     }
+    // Written where the ADL 1.2 grammar reads it, or the original language
+    // and the translations would be lost on reading the text back.
+    if (language_ && language_->Count() > 0) {
+      b.AppendLine("language");
+      language_->WriteADL(b, 1, "1.2");
+    }
     b.AppendLine("definition");
     if (definition_) definition_->WriteADL(b, 1, OntologyManager());
     b.AppendLine("ontology");

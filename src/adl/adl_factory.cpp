@@ -1,5 +1,6 @@
 #include "adl/adl_factory.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -402,9 +403,23 @@ std::string DeclaredADLVersion(const std::string& text) {
   return {};
 }
 
+// The first "language = <" whose key is the whole word: "original_language
+// = <" is another statement, which the renaming must leave alone.
+static size_t FindLanguageKey(const std::string& text) {
+  static const std::string key = "language = <";
+  for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1)) {
+    const unsigned char before = at ? static_cast<unsigned char>(text[at - 1]) : ' ';
+    if (!std::isalnum(before) && before != '_') return at;
+  }
+  return std::string::npos;
+}
+
 std::string DetectADLVersion(const std::string& text, bool& prepare) {
   prepare = false;
   if (text.find("adl_version = <\"1.1\">") != std::string::npos || HasADL11VersionClause(text)) return "1.1";
+  // Any key ending in "language" asks for the preparation (an ADL 1.4 style
+  // language section's "original_language" does): its other steps are needed
+  // there, and the renaming takes the whole key only.
   size_t lang = text.find("language = <");
   size_t def = text.find("definition");
   prepare = lang != std::string::npos && def != std::string::npos && lang < def;
@@ -413,7 +428,7 @@ std::string DetectADLVersion(const std::string& text, bool& prepare) {
 
 std::string PrepareADL12Text(const std::string& text) {
   std::string t = text;
-  size_t lang = t.find("language = <");
+  size_t lang = FindLanguageKey(t);
   if (lang != std::string::npos) t.insert(lang, "_");
   std::string r;
   const std::string empty = " = <>";

@@ -7,6 +7,7 @@
 
 #include "adl/adl_utils.h"
 #include "archetype/adl_strings.h"
+#include "archetype/adl_xml.h"
 #include "platform/sys_exceptions.h"
 #include "platform/text_case.h"
 #include "xml/xml_node.h"
@@ -109,13 +110,40 @@ std::string TIntegerMatchList::ConstraintText() {
   return Join(t, ", ");
 }
 
-std::string TExtendedRange::ConstraintText() { return "|" + ValueText() + "|"; }
+void TIntegerMatchList::WriteMatchData(TXMLNode& node) {
+  std::vector<std::string> t;
+  for (int32_t v : *list_) t.push_back(std::to_string(v));
+  node.AddChild("values")->SetString(Join(t, " "));
+}
+
+// Whole reals keep their ".0" in the constraint text: "2" would read back as
+// an integer, another kind of constraint.
+std::string TExtendedRange::ConstraintText() {
+  return "|" + adlxml::RealToADL(lower_) + ".." + adlxml::RealToADL(upper_) + "|";
+}
 std::string TExtendedRange::ValueText() { return ADLFloatText(lower_) + ".." + ADLFloatText(upper_); }
+
+void TExtendedRange::WriteMatchData(TXMLNode& node) {
+  node.AddChild("rangeLowExt")->SetString(adlxml::RealToText(lower_));
+  node.AddChild("rangeHighExt")->SetString(adlxml::RealToText(upper_));
+}
 
 std::string TExtendedList::ConstraintText() {
   std::vector<std::string> t;
+  for (double v : values_) t.push_back(adlxml::RealToADL(v));
+  return Join(t, ", ");
+}
+
+std::string TExtendedList::ValueText() {
+  std::vector<std::string> t;
   for (double v : values_) t.push_back(ADLFloatText(v));
   return Join(t, ", ");
+}
+
+void TExtendedList::WriteMatchData(TXMLNode& node) {
+  std::vector<std::string> t;
+  for (double v : values_) t.push_back(adlxml::RealToText(v));
+  node.AddChild("values")->SetString(Join(t, " "));
 }
 
 bool TBooleanMatch::Matches(const std::string& value) {
@@ -165,10 +193,12 @@ bool TNumericalComparison::Matches(const std::string& value) {
   }
 }
 
-std::string TNumericalComparison::ValueText() {
+std::string TNumericalComparison::Sign() const {
   if (comparison_ > 5) UnknownComparator();
-  return std::string(kSigns[comparison_]) + " " + ADLFloatText(operand_);
+  return kSigns[comparison_];
 }
+
+std::string TNumericalComparison::ValueText() { return Sign() + " " + ADLFloatText(operand_); }
 
 void TNumericalComparison::WriteMatchData(TXMLNode& node) {
   TXMLNode* low = node.AddChild("rangeLowExt");

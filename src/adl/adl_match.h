@@ -66,6 +66,8 @@ class TIntegerMatchList : public TMatch {
   std::string ConstraintText() override;
   TcADLMatchType MatchType() const override { return TcADLMatchType::mtIntegerList; }
   std::string ValueText() override { return ConstraintText(); }
+  // "values": the integers separated by blanks, as the model reads them.
+  void WriteMatchData(TXMLNode& node) override;
 
  private:
   std::unique_ptr<std::vector<int32_t>> list_;
@@ -77,6 +79,7 @@ class TExtendedRange : public TMatch {
   std::string ConstraintText() override;
   TcADLMatchType MatchType() const override { return TcADLMatchType::mtExtendedrange; }
   std::string ValueText() override;
+  void WriteMatchData(TXMLNode& node) override;
 
  private:
   double lower_, upper_;
@@ -87,7 +90,8 @@ class TExtendedList : public TMatch {
   TExtendedList(std::string text, std::vector<double> values) : TMatch(std::move(text)), values_(std::move(values)) {}
   std::string ConstraintText() override;
   TcADLMatchType MatchType() const override { return TcADLMatchType::mtExtendedList; }
-  std::string ValueText() override { return ConstraintText(); }
+  std::string ValueText() override;
+  void WriteMatchData(TXMLNode& node) override;
 
  private:
   std::vector<double> values_;
@@ -132,6 +136,9 @@ class TNumericalComparison : public TMatch {
   // The sign, a blank, the operand.
   std::string ValueText() override;
   void WriteMatchData(TXMLNode& node) override;
+  double Operand() const { return operand_; }
+  // ">=", ">", "<=", "<", "<>" or "="; "Unknown Comparator" otherwise.
+  std::string Sign() const;
 
  private:
   double operand_;

@@ -6,6 +6,7 @@
 #include "adl/adl_match.h"
 #include "adl/adl_utils.h"
 #include "archetype/adl_strings.h"
+#include "archetype/adl_xml.h"
 #include "platform/sys_exceptions.h"
 #include "platform/text_case.h"
 #include "util/string_utils.h"
@@ -301,6 +302,7 @@ void TdADLLeaf::WriteADL(TStringBuffer& b, int indent, const std::string& versio
     if (valueType_ == 0) b.Append(ADLQuoted(ValueText()));
     else if (valueType_ == 6) b.Append(ADLQuoted(referenceList_ ? "[" + referenceList_->AsText() + "]" : ValueText()));
     else if (valueType_ == 12) b.Append("|" + ValueText() + "|");
+    else if (valueType_ == 3) b.Append(adlxml::ADLRealText(ValueText()));  // "2.0", not the integer 2
     else b.Append(ValueText());
     b.Append(">");
   }

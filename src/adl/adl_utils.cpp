@@ -26,7 +26,12 @@ std::string StripQuotes(std::string_view text) {
   while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ') --e;
   std::string_view t = text.substr(b, e - b);
   if (!t.empty() && (t[0] == '"' || t[0] == '\'')) {
-    t = t.size() >= 2 ? t.substr(1, t.size() - 2) : std::string_view();
+    // The last character goes only when it closes the text: the same quote,
+    // not escaped. A text the line end closed keeps all it holds.
+    size_t escapes = 0;
+    while (t.size() >= 2 + escapes && t[t.size() - 2 - escapes] == '\\') ++escapes;
+    const bool closed = t.size() >= 2 && t.back() == t[0] && escapes % 2 == 0;
+    t = t.substr(1, t.size() - (closed ? 2 : 1));
     if (t.find('\\') != std::string_view::npos) return UnescapeBackslashes(t);
   }
   return std::string(t);

@@ -226,11 +226,14 @@ class TOpenEHRtoXMLNative : public TebInterfacedObject, public IOpenEHRtoXMLNati
     };
     static const TRow rows[] = {
         {TcADLMatchType::mtIntegerRange, "mtIntegerRange", "integerRange", "NM SN"},
+        {TcADLMatchType::mtIntegerList, "mtIntegerList", "integerList", "NM SN"},
+        {TcADLMatchType::mtExtendedrange, "mtExtendedrange", "extendedRange", nullptr},
+        {TcADLMatchType::mtExtendedList, "mtExtendedList", "extendedList", "NM SN"},
         {TcADLMatchType::mtAny, "mtAny", "any", "FT"},
         {TcADLMatchType::mtBoolean, "mtBoolean", "boolean", "BL"},
         {TcADLMatchType::mtCharacter, "mtCharacter", "character", "ST"},
         {TcADLMatchType::mtDuration, "mtDuration", "duration", "NM"},
-        {TcADLMatchType::mtNumericalComparator, "mtNumericalComparator", "extendedRange", "NM SN"},
+        {TcADLMatchType::mtNumericalComparator, "mtNumericalComparator", "numericalComparator", "NM SN"},
         {TcADLMatchType::mtRegex, "mtRegex", "regex", "ST"},
         {TcADLMatchType::mtDate, "mtDate", "date", "DT"},
         {TcADLMatchType::mtDateTime, "mtDateTime", "dateTime", "TS"},
@@ -249,7 +252,8 @@ class TOpenEHRtoXMLNative : public TebInterfacedObject, public IOpenEHRtoXMLNati
     if (!row || (type == TcADLMatchType::mtQuantity && !quantity)) return;
     element.AddAttribute("elementType", row->name);
     TXMLNode& value = *element.AddChild(row->child);
-    AddTextChild(value, "HL7Datatypes", row->datatypes);
+    // The model keeps no type list for a real range.
+    if (row->datatypes) AddTextChild(value, "HL7Datatypes", row->datatypes);
     switch (type) {
       case TcADLMatchType::mtAny: AddTextChild(value, "matchValue", m->ValueText()); break;
       case TcADLMatchType::mtBoolean:
@@ -265,7 +269,14 @@ class TOpenEHRtoXMLNative : public TebInterfacedObject, public IOpenEHRtoXMLNati
       case TcADLMatchType::mtOrdinalChoice: m->WriteMatchData(*value.AddChild("ordinalChoices")); break;
       case TcADLMatchType::mtArchetype: m->WriteMatchData(*value.AddChild("archetypeID")); break;
       case TcADLMatchType::mtQuantity: WriteQuantity(*quantity->DADL(), value); break;
-      default: m->WriteMatchData(value); break;  // integer range, comparison, codes, use_node
+      case TcADLMatchType::mtNumericalComparator:
+        // The model's own form of a comparison: its sign and its operand.
+        if (auto* c = dynamic_cast<TNumericalComparison*>(m)) {
+          AddTextChild(value, "operator", c->Sign());
+          AddTextChild(value, "value", adlxml::RealToText(c->Operand()));
+        }
+        break;
+      default: m->WriteMatchData(value); break;  // numbers, codes, use_node
     }
   }
 

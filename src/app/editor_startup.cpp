@@ -9,6 +9,7 @@
 
 #include "app/archetype_editor_form.h"
 #include "app/collection_files.h"
+#include "app/extension_icon_style.h"
 #include "app/edit_config_registry.h"
 #include "app/editor_prompt.h"
 #include "app/qt_process_launcher.h"
@@ -36,6 +37,11 @@ void PrepareTemplateEditor(IEditConfig& editor) {
   QGuiApplication::setApplicationDisplayName("Template Editor - Quorvane");
 }
 
+void PrepareTemplateApplication(QApplication& app) {
+  app.setStyle(new TExtensionIconStyle);
+  KeepWindowsOnScreen(app);
+}
+
 int StartTemplateEditor(int argc, char** argv) {
   Ref<IFramework> framework = GetFramework();
   framework->RunStartupProcs();
@@ -43,7 +49,7 @@ int StartTemplateEditor(int argc, char** argv) {
   int result = 0;
   {
     QApplication app(argc, argv);
-    KeepWindowsOnScreen(app);
+    PrepareTemplateApplication(app);
 
     TQtProcessLauncher launcher;
     TUpgradeEnvironment upgrade;

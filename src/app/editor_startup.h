@@ -8,6 +8,8 @@
 
 #include "framework/services.h"
 
+class QApplication;
+
 namespace qv {
 
 // The program's ten configuration pages, in their order.
@@ -16,6 +18,10 @@ void RegisterTemplateConfigFrames(IEditConfig& editor);
 // What the entry does once no upgrade ended the run, before the main form:
 // the configuration pages, then the application's title.
 void PrepareTemplateEditor(IEditConfig& editor);
+
+// The application object as the editor sets it up: its style (whose
+// extension-button icons need no image plugin) and windows kept on screen.
+void PrepareTemplateApplication(QApplication& app);
 
 // Runs the editor; the process's exit code.
 int StartTemplateEditor(int argc, char** argv);

@@ -62,6 +62,13 @@ int TextToInt(std::string_view text, int defaultValue) {
 
 std::string RealToText(double value) { return XMLFloatToStr(value); }
 
+std::string RealToADL(double value) { return ADLRealText(RealToText(value)); }
+
+std::string ADLRealText(std::string realText) {
+  if (!realText.empty() && realText.find_first_not_of("+-0123456789") == std::string::npos) realText += ".0";
+  return realText;
+}
+
 double TextToReal(std::string_view text) {
   std::string t = Trim(text);
   if (t.find('.') == std::string::npos && std::count(t.begin(), t.end(), ',') == 1) t[t.find(',')] = '.';

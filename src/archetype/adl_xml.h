@@ -32,6 +32,10 @@ int TextToInt(std::string_view text, int defaultValue);
 
 // Fifteen significant digits with "." whatever the locale ("1.5", "1E20").
 std::string RealToText(double value);
+// The same with ".0" after a whole number ("2.0"), so that an ADL reader
+// reads it back as a real, not as an integer.
+std::string RealToADL(double value);
+std::string ADLRealText(std::string realText);
 // Reads "." and, for files written under a decimal-comma locale, ",";
 // EConvertError for anything else.
 double TextToReal(std::string_view text);

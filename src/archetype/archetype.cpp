@@ -39,8 +39,8 @@ std::vector<TPathStep> PathSteps(std::string_view path) {
   return steps;
 }
 
-// The pieces between '-' and '.', trimmed; empty pieces between separators
-// are kept, nothing follows a last separator.
+// The pieces between '-' and '.', trimmed; empty pieces are kept, the one
+// after a last separator too, so "1.2." is no sub-ID.
 std::vector<std::string> SubIDPieces(std::string_view text) {
   std::vector<std::string> pieces;
   std::string piece;
@@ -52,7 +52,7 @@ std::vector<std::string> SubIDPieces(std::string_view text) {
       piece += c;
     }
   }
-  if (!text.empty() && text.back() != '-' && text.back() != '.') pieces.push_back(Trim(piece));
+  if (!text.empty()) pieces.push_back(Trim(piece));
   return pieces;
 }
 

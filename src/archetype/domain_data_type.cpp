@@ -1,14 +1,15 @@
 #include "archetype/domain_data_type.h"
 
-#include <charconv>
 
 #include "archetype/adl_strings.h"
+#include "archetype/adl_xml.h"
 #include "archetype/archetype.h"
 #include "archetype/ontology.h"
 #include "archetype/terminology_link.h"
 #include "platform/sys_exceptions.h"
 #include "platform/text_case.h"
 #include "util/string_buffer.h"
+#include "util/string_utils.h"
 
 namespace qv {
 
@@ -64,11 +65,24 @@ const std::vector<std::string>& OCLBoolNames() {
 
 namespace {
 
-// The general real form with at most 15 significant digits.
-std::string RealText(double value) {
-  char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
-  return std::string(buf, r.ptr);
+// The items joined with ", " as ADL numbers, each read as a whole number
+// or a real (empty items, as "1, 2" read from the XML holds, skipped);
+// empty when there is none or one is no number.
+template <class Read>
+std::string ADLNumberList(const TADLStrings& items, Read read) {
+  std::string text;
+  for (const std::string& item : items.Items()) {
+    if (Trim(item).empty()) continue;
+    std::string number;
+    try {
+      number = read(Trim(item));
+    } catch (const EConvertError&) {
+      return "";
+    }
+    if (number.empty()) return "";
+    text += (text.empty() ? "" : ", ") + number;
+  }
+  return text;
 }
 
 
@@ -141,7 +155,32 @@ void TIntegerRangeData::WriteADL(TStringBuffer& buffer, int indent) {
 }
 
 void TExtendedRangeData::WriteADL(TStringBuffer& buffer, int indent) {
-  Line(buffer, indent, "value matches {|" + RealText(rangeLow_) + ".." + RealText(rangeHigh_) + "|}");
+  Line(buffer, indent, "value matches {|" + adlxml::RealToADL(rangeLow_) + ".." + adlxml::RealToADL(rangeHigh_) + "|}");
+}
+
+// One number reads back as a range of that number, the same values.
+void TIntegerListData::WriteADL(TStringBuffer& buffer, int indent) {
+  const std::string list = ADLNumberList(integers_, [](const std::string& item) {
+    const int n = adlxml::TextToInt(item, 0);
+    return n == adlxml::TextToInt(item, 1) ? std::to_string(n) : std::string();
+  });
+  if (list.empty()) TDomainDataType::WriteADL(buffer, indent);
+  else Line(buffer, indent, "value matches {" + list + "}");
+}
+
+void TExtendedListData::WriteADL(TStringBuffer& buffer, int indent) {
+  const std::string list =
+      ADLNumberList(values_, [](const std::string& item) { return adlxml::RealToADL(adlxml::TextToReal(item)); });
+  if (list.empty()) TDomainDataType::WriteADL(buffer, indent);
+  else Line(buffer, indent, "value matches {" + list + "}");
+}
+
+// The comparisons ADL has; any other operator keeps the default text.
+void TNumericalComparatorData::WriteADL(TStringBuffer& buffer, int indent) {
+  const std::string sign = Trim(operator_);
+  if (sign == ">=" || sign == ">" || sign == "<=" || sign == "<" || sign == "<>")
+    Line(buffer, indent, "value matches {|" + sign + adlxml::RealToText(value_) + "|}");
+  else TDomainDataType::WriteADL(buffer, indent);
 }
 
 const TPropertyTable& TExtendedRangeData::PropertyTable() {

@@ -194,6 +194,7 @@ class TIntegerListData : public TNumericalData {
   std::string GetDataClassName() override { return "TINTArchetypeData"; }
   std::string GetPanelClassName() override { return "TINTArchetypePanel"; }
   std::string GetGELLOType() override { return "INTEGER"; }
+  void WriteADL(TStringBuffer& buffer, int indent) override;
   QV_PUBLISHES()
 
  private:
@@ -228,6 +229,7 @@ class TExtendedListData : public TNumericalData {
   std::string GetDataClassName() override { return "TRealArchetypeData"; }
   std::string GetPanelClassName() override { return "TRealArchetypePanel"; }
   std::string GetGELLOType() override { return "REAL"; }
+  void WriteADL(TStringBuffer& buffer, int indent) override;
 
  private:
   TADLStrings values_;
@@ -241,6 +243,7 @@ class TNumericalComparatorData : public TNumericalData {
   void SetOperator(std::string v) { operator_ = std::move(v); }
   double GetValue() const { return value_; }
   void SetValue(double v) { value_ = v; }
+  void WriteADL(TStringBuffer& buffer, int indent) override;
   QV_PUBLISHES()
 
  private:

@@ -113,12 +113,27 @@ TLogTimeStamp ToLogTimeStamp(std::chrono::system_clock::time_point when) {
   const auto ms = duration_cast<milliseconds>(when.time_since_epoch()).count();
   std::time_t secs = static_cast<std::time_t>(ms / 1000 - (ms % 1000 < 0 ? 1 : 0));
   const int64_t milli = ms - static_cast<int64_t>(secs) * 1000;
-  std::tm local{};
-  localtime_r(&secs, &local);
+  // The local day and second are looked up once per second of the clock:
+  // a stream of entries takes the zone's lock once a second, not per entry.
+  struct TLocalSecond {
+    std::time_t secs = 0;
+    bool known = false;
+    int32_t secondOfDay = 0;
+    int32_t date = 0;
+  };
+  thread_local TLocalSecond last;
+  if (!last.known || last.secs != secs) {
+    std::tm local{};
+    localtime_r(&secs, &local);
+    last.secondOfDay = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+    // 1 January 1970 is day 719163 when 1 January 0001 is day 1.
+    last.date = static_cast<int32_t>(DaysFromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) + 719163);
+    last.secs = secs;
+    last.known = true;
+  }
   TLogTimeStamp stamp;
-  stamp.Time = static_cast<int32_t>((local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) * 1000 + milli);
-  // 1 January 1970 is day 719163 when 1 January 0001 is day 1.
-  stamp.Date = static_cast<int32_t>(DaysFromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) + 719163);
+  stamp.Time = static_cast<int32_t>(last.secondOfDay * 1000 + milli);
+  stamp.Date = last.date;
   return stamp;
 }
 

@@ -106,14 +106,14 @@ Ref<I> TClientFramework::Kept(Ref<I>& field, std::string_view name, std::string_
                               bool registrarCached, const char* missing) {
   Guard g(FrameworkLock());
   if (!field) {
-    field = Resolve<I>(name, qualifier, registrarCached);
+    field = Resolve<I>(name, qualifier.empty() ? GetMode() : std::string(qualifier), registrarCached);
     if (!field) throw std::runtime_error(missing);
   }
   return field;
 }
 
 Ref<IebFileFinder> TClientFramework::GetFileFinder() {
-  return Kept(fileFinder_, "IebFileFinder", GetMode(), false, "Nothing to implement IFileFinder With");
+  return Kept(fileFinder_, "IebFileFinder", {}, false, "Nothing to implement IFileFinder With");
 }
 
 std::string TClientFramework::GetMode() { return Registrar().Mode(); }
@@ -127,14 +127,17 @@ Ref<IebPopup> TClientFramework::GetPopup() {
 }
 
 Ref<IebResource> TClientFramework::GetResource() {
-  return Kept(resource_, "IebResource", GetMode(), true, "Nothing to implement Resource with");
+  return Kept(resource_, "IebResource", {}, true, "Nothing to implement Resource with");
 }
 
 Ref<IebLogin> TClientFramework::GetLogin() {
   Ref<IebLogin> login;
+  // Asked before the lock: the registrar asks its connection manager, which
+  // reaches the framework's stores under a lock of its own.
+  const bool serverLogin = GetHL7RegistrarLink()->UsesServerLogin();
   {
     Guard g(FrameworkLock());
-    if (GetHL7RegistrarLink()->UsesServerLogin())
+    if (serverLogin)
       login = Resolve<IebLogin>("IebLogin", GetMode(), true);
     else
       login = Resolve<IebLogin>("Ieblogin", "PGP", true);
@@ -144,7 +147,7 @@ Ref<IebLogin> TClientFramework::GetLogin() {
 }
 
 Ref<IStatusManager> TClientFramework::GetStatusManager() {
-  return Kept(statusManager_, "IStatusManager", GetMode(), true, "Nothing to implement IStatusManager with");
+  return Kept(statusManager_, "IStatusManager", {}, true, "Nothing to implement IStatusManager with");
 }
 
 Ref<IebStore> TClientFramework::GetStore() {
@@ -255,17 +258,36 @@ void TClientFramework::SetTagText(std::string_view text) {
 
 // ---- process framework ----
 
+namespace {
+
+// The process framework's interface with the object it was taken from: the
+// cast through the virtual bases cost more than the rest of a call that
+// every service look-up makes. Guarded by the framework lock.
+struct TFrameworkCast {
+  const IInterface* from = nullptr;
+  IFramework* to = nullptr;
+};
+TFrameworkCast& LastFrameworkCast() {
+  static TFrameworkCast cast;
+  return cast;
+}
+
+}  // namespace
+
 Ref<IFramework> GetFramework() {
-  Ref<IInterface> framework;
-  {
-    Guard g(FrameworkLock());
-    auto& ref = detail::ProcessFrameworkReference();
-    if (!ref && !detail::FrameworkShutDown())
-      ref = Ref<IInterface>(static_cast<IFramework*>(new TClientFramework));
-    framework = ref;
+  Guard g(FrameworkLock());
+  auto& ref = detail::ProcessFrameworkReference();
+  TFrameworkCast& cast = LastFrameworkCast();
+  if (!ref && !detail::FrameworkShutDown()) {
+    ref = Ref<IInterface>(static_cast<IFramework*>(new TClientFramework));
+    cast = {};
   }
-  if (!framework) throw EAbort();
-  return As<IFramework>(framework);
+  if (!ref) throw EAbort();
+  if (cast.from != ref.get()) {
+    cast.to = As<IFramework>(ref).get();
+    cast.from = ref.get();
+  }
+  return Ref<IFramework>(cast.to);
 }
 
 void ReleaseFramework() {
@@ -285,6 +307,7 @@ void ReleaseFramework() {
     }
     framework = std::move(detail::ProcessFrameworkReference());
     detail::FrameworkShutDown() = true;
+    LastFrameworkCast() = {};
   }
   // Released outside the lock: the services that die with the framework
   // may wait for threads that still ask for the lock.

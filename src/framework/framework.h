@@ -161,6 +161,8 @@ class TClientFramework : public TFrameworkBase, public IRefCountInfo, public IFr
   void RunStartupProcs() override { TFrameworkBase::RunStartupProcs(); }
 
  private:
+  // The service kept in the field, made on first use; an empty qualifier
+  // stands for the mode, read only then.
   template <class I>
   Ref<I> Kept(Ref<I>& field, std::string_view name, std::string_view qualifier, bool registrarCached,
               const char* missing);

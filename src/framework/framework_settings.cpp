@@ -3,9 +3,13 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 #include "framework/framework.h"
+#include "framework/thread_report.h"
+#include "util/mem_table.h"
 
 namespace qv {
 
@@ -158,6 +162,37 @@ void EnsureIntegerSetting(IebStore& store, const std::string& section, const std
 void EnsureStringSetting(IebStore& store, const std::string& section, const std::string& key,
                          const std::string& value) {
   Ensure(store, section, key, [&](IebStorage& s) { s.WriteString(section, key, value); });
+}
+
+void LoadDataSetFromStorage(IebStore& store, TMemTable& dataset, const std::string& section) {
+  std::vector<std::string> lines;
+  {
+    TebReadLock lock(store);
+    store.GetGlobalStorage()->ReadSectionValues(section, lines);
+  }
+  for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+    try {
+      const size_t eq = line->find('=');
+      const std::string_view value =
+          eq == std::string::npos ? std::string_view() : std::string_view(*line).substr(eq + 1);
+      dataset.Insert();
+      size_t start = 0;
+      for (int field = 0; field < dataset.FieldCount() && start <= value.size(); ++field) {
+        const size_t comma = std::min(value.find(',', start), value.size());
+        dataset.SetString(dataset.Field(field).Name, std::string(value.substr(start, comma - start)));
+        start = comma + 1;
+      }
+      dataset.Post();
+    } catch (const std::exception& e) {
+      // The row stays out, so that the next Insert does not post it again.
+      if (dataset.State() != TMemTableState::dsBrowse) dataset.Cancel();
+      ThreadLogException(e);
+    }
+  }
+}
+
+void LoadDataSetFromStorage(TMemTable& dataset, const std::string& section) {
+  LoadDataSetFromStorage(*FrameworkStore(), dataset, section);
 }
 
 std::string GetDateFormat() { return GetDateFormat(*FrameworkStore()); }

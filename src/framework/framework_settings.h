@@ -11,6 +11,8 @@
 
 namespace qv {
 
+class TMemTable;
+
 // The date (time) format of section "HTML", key "DateFormat" ("TimeFormat"),
 // in the library's notation ("m" months, "n" minutes). When the key holds
 // "*" or is missing, the system's short format is converted, stored and
@@ -37,6 +39,13 @@ void EnsureIntegerSetting(IebStore& store, const std::string& section, const std
                           int32_t value);
 void EnsureStringSetting(IebStore& store, const std::string& section, const std::string& key,
                          const std::string& value);
+
+// One row per "key=value" line of the global storage's section, inserted
+// from the last line to the first: the value's comma-separated parts fill
+// the fields in order (parts beyond the last field are dropped). A row that
+// cannot be filled or posted is logged and left out; the others still come.
+void LoadDataSetFromStorage(TMemTable& dataset, const std::string& section);
+void LoadDataSetFromStorage(IebStore& store, TMemTable& dataset, const std::string& section);
 
 // The system's short date and time formats and date separator, from the
 // user's locale (LC_TIME), in the system notation: "d", "dd", "M", "MM",

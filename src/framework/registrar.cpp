@@ -26,10 +26,12 @@ struct RegistrarUnit {
   Ref<IInterface> framework;
   bool frameworkShutDown = false;
 
-  // The creation event: a release pulses it so that waiting threads retry.
+  // The creation event: a release pulses it so that waiting threads retry;
+  // with nobody waiting a release takes no lock.
   std::mutex eventLock;
   std::condition_variable event;
   uint64_t pulses = 0;
+  std::atomic<int32_t> waiters{0};
 
   RegistrarUnit() { registrar = new TebRegistrar; }
 
@@ -221,20 +223,30 @@ void AcquireCreationLock(std::atomic<int32_t>& lock) {
       lock.store(clShutDown, std::memory_order_release);
       throw ECreationLockError("singleton is shut down.");
     }
-    std::unique_lock<std::mutex> wait(unit.eventLock);
-    uint64_t seen = unit.pulses;
-    unit.event.wait_for(wait, std::chrono::milliseconds(10), [&] { return unit.pulses != seen; });
+    // Counted before the word is read again: a holder that frees it after
+    // that read sees this waiter and pulses.
+    unit.waiters.fetch_add(1);
+    {
+      std::unique_lock<std::mutex> wait(unit.eventLock);
+      uint64_t seen = unit.pulses;
+      if (lock.load() == clTaken)
+        unit.event.wait_for(wait, std::chrono::milliseconds(10), [&] { return unit.pulses != seen; });
+    }
+    unit.waiters.fetch_sub(1);
   }
 }
 
 void ReleaseCreationLock(std::atomic<int32_t>& lock) {
-  int32_t old = lock.exchange(clFree, std::memory_order_acq_rel);
+  // Ordered with the waiters' count read below (and a waiter's count before
+  // its read of the word).
+  int32_t old = lock.exchange(clFree, std::memory_order_seq_cst);
   if (old == clFree) throw ECreationLockError("singleton is not acquired.");
   if (old == clShutDown) {
     lock.store(clShutDown, std::memory_order_release);
     throw ECreationLockError("singleton is shut down.");
   }
   auto& unit = Unit();
+  if (unit.waiters.load() == 0) return;
   {
     std::lock_guard<std::mutex> g(unit.eventLock);
     ++unit.pulses;

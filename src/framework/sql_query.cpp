@@ -75,11 +75,13 @@ Ref<ISlowQueryLog>& SlowLog() {
 
 // ---- fields
 
-std::string TebField::GetAsString() const {
+std::string TebField::GetAsString() const { return std::string(GetAsView()); }
+
+std::string_view TebField::GetAsView() const {
   if (!query_.stmt_) return {};
   const unsigned char* text = sqlite3_column_text(query_.stmt_, index_);
   const int n = sqlite3_column_bytes(query_.stmt_, index_);
-  return text ? std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(n)) : std::string();
+  return text ? std::string_view(reinterpret_cast<const char*>(text), static_cast<size_t>(n)) : std::string_view();
 }
 
 std::string TebField::GetAsTrimmedString() const {

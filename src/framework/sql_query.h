@@ -48,6 +48,8 @@ class TebField {
   std::string GetAsString() const;
   // The same without leading and trailing blanks and control characters.
   std::string GetAsTrimmedString() const;
+  // The value without a copy: valid until the query steps or closes.
+  std::string_view GetAsView() const;
 
  private:
   TebSQLQuery& query_;

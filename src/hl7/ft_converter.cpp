@@ -8,8 +8,6 @@
 #include <emmintrin.h>
 #endif
 
-#include "platform/sys_exceptions.h"
-
 namespace qv {
 
 namespace {
@@ -425,7 +423,8 @@ void TFTConverter::RunEscape(std::string_view raw) {
       }
       break;
     case Code::SK:
-      Assert(n >= 0, "Can only add positive spaces");
+      // A received value, not a program error: the error of bad formatted text.
+      if (n < 0) Fail<EFTException>("Can only add positive spaces" + Suffix());
       AppendBlanksRaw(n);
       break;
     case Code::CE:

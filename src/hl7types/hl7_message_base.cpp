@@ -172,12 +172,24 @@ void THL7MessageSegment::SetSegmentIndex(int32_t Value) {
   Changed();
 }
 
+// A list view's index outside the field's repetitions is the list's index
+// error, and nothing changes: the message would assert, do nothing or (for
+// repetition 0 of a single value) clear the value, depending on what the
+// field holds.
+void THL7MessageSegment::CheckRepetition(int32_t Field, int32_t Repetition) {
+  if (Repetition < 1 || Repetition > RepeatCount(Field)) throw std::out_of_range(ListIndexError(Repetition - 1));
+}
+
 void THL7MessageSegment::DeleteRepetition(int32_t Field, int32_t Repetition) {
+  CheckRepetition(Field, Repetition);
   PositionCursor();
   FMessage->ClearField(FSegmentIndex, Field, Repetition);
 }
 
 void THL7MessageSegment::SwapRepetitions(int32_t Field, int32_t Repetition1, int32_t Repetition2) {
+  CheckRepetition(Field, Repetition1);
+  CheckRepetition(Field, Repetition2);
+  if (Repetition1 == Repetition2) return;  // a single value has no list to exchange in
   PositionCursor();
   FMessage->SwapRepetitions(FSegmentIndex, Field, Repetition1, Repetition2);
 }

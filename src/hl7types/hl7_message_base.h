@@ -191,6 +191,8 @@ class THL7MessageSegment : public THL7MessageBase, public virtual IHL7SegmentObj
   THL7StringListCallbacks StringList(int32_t Field);
 
  private:
+  void CheckRepetition(int32_t Field, int32_t Repetition);
+
   int32_t FSegmentIndex = 0;
   Ref<IHL7Message> FMessage;
 };

@@ -1,5 +1,6 @@
 #include "messaging/common_server.h"
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -41,6 +42,7 @@ std::function<TDateTime()>& Clock() {
   static std::function<TDateTime()>* c = new std::function<TDateTime()>;
   return *c;
 }
+std::atomic<bool> clockIsSystem{true};
 
 // The online lock and the two caches it guards; both keyed without regard
 // to case.
@@ -106,7 +108,10 @@ void SetMessagingFramework(Ref<IFramework> framework) {
 void SetOnlineClock(std::function<TDateTime()> clock) {
   std::lock_guard<std::mutex> g(ClockLock());
   Clock() = std::move(clock);
+  clockIsSystem = !Clock();
 }
+
+bool OnlineClockIsSystem() { return clockIsSystem; }
 
 TDateTime OnlineClockNow() {
   std::function<TDateTime()> clock;
@@ -316,8 +321,10 @@ bool RefreshServerOnline(const std::string& name) {
 
 void MarkServerOnline(const std::string& name, const std::string& time) {
   if (name.empty()) throw std::logic_error("MarkServerOnline: the server has no name");
+  const std::string key = AsciiUpper(name);
   std::lock_guard<std::mutex> g(Caches().lock);
-  Caches().status[AsciiUpper(name)] = "Y_" + time;
+  // Written in place: a server marked at every send keeps its entry's storage.
+  Caches().status[key].assign("Y_").append(time);
 }
 
 void ClearOnlineCache() {

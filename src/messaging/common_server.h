@@ -33,6 +33,8 @@ void SetMessagingFramework(Ref<IFramework> framework);
 // The clock of the online caches (local time); empty brings the system's back.
 void SetOnlineClock(std::function<TDateTime()> clock);
 TDateTime OnlineClockNow();
+// Whether the caches read the system's clock (none was set).
+bool OnlineClockIsSystem();
 
 std::recursive_mutex& ConnectionManagerLock();
 

@@ -10,6 +10,7 @@
 #include "config/server_groups.h"
 #include "security/login.h"
 #include "framework/framework.h"
+#include "framework/hl7_registrar_link.h"
 #include "framework/post_code.h"
 #include "framework/thread_manager.h"
 #include "hl7/hl7_combo.h"
@@ -113,8 +114,26 @@ class TMasterTableFetcher : public TebInterfacedObject, public IHL7LookupFetcher
 // since (tests install their own).
 THL7Registrar* Registrar() { return ObjectOf<THL7Registrar>(GetHL7Registrar()); }
 
+// What the framework asks of this registrar: whether the default server takes
+// the server login (a connection without encryption: its HTTP calls carry the
+// user's name and password), so that the framework's login service is the one
+// that asks for them. The rest is the stand-in's.
+class TRegistrarLink : public THL7RegistrarStandIn {
+ public:
+  bool UsesServerLogin() override {
+    THL7Registrar* r = Registrar();
+    if (!r) return false;
+    try {
+      return r->IsDefaultServerUnencrypted();
+    } catch (const std::exception&) {
+      return false;  // no default server configured
+    }
+  }
+};
+
 void InstallRegistrar() {
   SetHL7Registrar(MakeRef<THL7Registrar>());
+  SetHL7RegistrarProvider([] { return Ref<IHL7RegistrarLink>(MakeRef<TRegistrarLink>()); });
   TLoginRemote remote = GetLoginRemote();
   auto token = remote.getSecurityToken;
   remote.getSecurityToken = [token] {

@@ -120,6 +120,11 @@ TMllpStatus TMllpClient::Status() {
   return status_;
 }
 
+bool TMllpClient::LeftConnected() {
+  std::lock_guard<std::mutex> g(lock_);
+  return status_ == TMllpStatus::Connected;
+}
+
 void TMllpClient::Cut() {
   cut_ = true;
   std::lock_guard<std::mutex> g(lock_);

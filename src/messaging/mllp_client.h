@@ -46,6 +46,9 @@ class TMllpClient {
   void Stop();
   TMllpStatus Status();
   bool Connected() { return Status() == TMllpStatus::Connected; }
+  // Connected as the last exchange left it, without asking the socket: what
+  // the peer did since is found by Status before the next send.
+  bool LeftConnected();
 
   // One framed exchange; empty when no reply came within the time-out or
   // the peer closed the connection first (the connection is then unusable).

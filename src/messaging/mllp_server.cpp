@@ -1,6 +1,7 @@
 #include "messaging/mllp_server.h"
 
-#include <array>
+#include <algorithm>
+#include <ctime>
 
 #include "hl7/hl7_datetime.h"
 #include "hl7/hl7_monitor.h"
@@ -95,7 +96,7 @@ void TIdHL7Server::SendHL7(const std::string& message, THL7MessageType, std::str
     const std::string answer = client->SendSync(cipher, replyTimeoutMs_);
     if (answer.empty()) ExceptionFactory().RaiseError<EHL7CommunicationError>(this, "Connection Refused from Server");
     ReadReply(answer, reply);
-    MarkServerOnline(name_, OnlineMark(OnlineClockNow()));
+    MarkOnline();
   } catch (...) {
     if (client) pool->GiveBackLLP(name_, std::move(client));
     if (handle >= 0) monitor->AddResponse(handle, reply);
@@ -105,18 +106,28 @@ void TIdHL7Server::SendHL7(const std::string& message, THL7MessageType, std::str
   if (handle >= 0) monitor->AddResponse(handle, reply);
 }
 
-std::string TIdHL7Server::OnlineMark(TDateTime now) {
-  // The mark is to the second: sends within one second share its text, and
-  // the zone's look-up (a file check per call) with it.
-  std::array<int, 6> second{};
-  int msec = 0;
-  DecodeDateTime(now, second[0], second[1], second[2], second[3], second[4], second[5], msec);
-  std::lock_guard<std::mutex> g(markLock_);
-  if (second != markSecond_ || markText_.empty()) {
-    markText_ = DateTimeToHL7TS(5, true, now);
-    markSecond_ = second;
+void TIdHL7Server::MarkOnline() {
+  // A clock set for a test: the mark of its own reading.
+  if (!OnlineClockIsSystem()) {
+    MarkServerOnline(name_, DateTimeToHL7TS(5, true, OnlineClockNow()));
+    return;
   }
-  return markText_;
+  // The mark is to the second: sends within one second share its text, and
+  // the local time's and the zone's look-ups with it.
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  std::lock_guard<std::mutex> g(markLock_);
+  if (ts.tv_sec != markSecond_ || markText_.empty()) {
+    tm local{};
+    const TDateTime now =
+        localtime_r(&ts.tv_sec, &local)
+            ? EncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) +
+                  EncodeTime(local.tm_hour, local.tm_min, std::min(local.tm_sec, 59), 0)
+            : Now();
+    markText_ = DateTimeToHL7TS(5, true, now);
+    markSecond_ = ts.tv_sec;
+  }
+  MarkServerOnline(name_, markText_);
 }
 
 bool LLPServerAlive(const std::string& host, int32_t port) {

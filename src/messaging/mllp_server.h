@@ -6,7 +6,6 @@
 // server listens over HTTP 2000 below its MLLP port.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -40,14 +39,15 @@ class TIdHL7Server : public TCommonServer {
   void SetReplyTimeout(int32_t milliseconds) { replyTimeoutMs_ = milliseconds; }
 
  private:
-  // The online mark's time stamp, HL7 TS to the second with the local zone.
-  std::string OnlineMark(TDateTime now);
+  // Marks the entry on line (MarkServerOnline) at the clock's second, HL7 TS
+  // with the local zone.
+  void MarkOnline();
 
   int32_t replyTimeoutMs_ = 30000;
-  // The second (year to second) whose mark was made last; sends from
-  // several threads may share the entry.
+  // The second (of the epoch) whose mark was made last; sends from several
+  // threads may share the entry.
   std::mutex markLock_;
-  std::array<int, 6> markSecond_{};
+  int64_t markSecond_ = 0;
   std::string markText_;
 };
 

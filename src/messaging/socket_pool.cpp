@@ -125,28 +125,33 @@ class TSocketPool : public TebInterfacedObject, public ISocketPool {
   }
 
   std::shared_ptr<TMllpClient> TakeLLP(const std::string& key) override {
+    // A new client is made outside the lock.
     std::shared_ptr<TMllpClient> c;
     {
       std::lock_guard<std::mutex> g(lock_);
-      c = PopIdle(idleLLP_, key);
       for (auto a = activeLLP_.begin(); a != activeLLP_.end();) a = a->expired() ? activeLLP_.erase(a) : a + 1;
+      c = PopIdle(idleLLP_, key);
+      if (c) {
+        activeLLP_.push_back(c);
+        return c;
+      }
     }
-    if (!c) c = std::make_shared<TMllpClient>();
+    c = std::make_shared<TMllpClient>();
     std::lock_guard<std::mutex> g(lock_);
     activeLLP_.push_back(c);
     return c;
   }
+  // A client is kept as its last exchange left it: the probe of the socket
+  // comes once, before the next send takes it (TIdHL7Server::SendHL7).
   void GiveBackLLP(const std::string& key, std::shared_ptr<TMllpClient> client) override {
     if (!client) return;
-    {
-      std::lock_guard<std::mutex> g(lock_);
-      for (auto it = activeLLP_.begin(); it != activeLLP_.end();) {
-        auto c = it->lock();
-        it = (!c || c == client) ? activeLLP_.erase(it) : it + 1;
-      }
-    }
-    if (key.empty() || client->WasCut() || !client->Connected()) return;
+    const bool keep = !key.empty() && !client->WasCut() && client->LeftConnected();
     std::lock_guard<std::mutex> g(lock_);
+    for (auto it = activeLLP_.begin(); it != activeLLP_.end();) {
+      auto c = it->lock();
+      it = (!c || c == client) ? activeLLP_.erase(it) : it + 1;
+    }
+    if (!keep) return;
     auto& list = idleLLP_[key];
     if (list.size() < kIdlePerKey) list.push_back(std::move(client));
   }

@@ -112,6 +112,7 @@ TSQLiteDBConnection::~TSQLiteDBConnection() { Forget(); }
 
 void TSQLiteDBConnection::Forget() {
   queries_.clear();
+  UserVersion = -1;
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
 }

@@ -43,6 +43,8 @@ class TSQLiteDBConnection : public TPooledItem {
   // again each time. Close it after the run: a query left open holds a read
   // lock.
   TebSQLQuery& Query(const std::vector<std::string>& sql);
+  // The database's user_version as this connection last read it; -1 before.
+  int UserVersion = -1;
 
  private:
   void Forget();

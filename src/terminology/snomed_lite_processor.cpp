@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <deque>
 #include <memory>
 #include <unordered_set>
@@ -177,15 +179,34 @@ TebSQLQuery& QueryFor(TPooledItem* item, sqlite3* db, const std::vector<std::str
   return *own;
 }
 
-// Keys numbered in Content order give the same order without a sort. Read
-// at every search: an import numbers new keys after the ordered ones.
-bool KeysInContentOrder(TPooledItem* item, sqlite3* db) {
+// The database's user_version, through the connection's kept query.
+int UserVersion(TPooledItem* item, sqlite3* db) {
   std::unique_ptr<TebSQLQuery> own;
   TebSQLQuery& q = QueryFor(item, db, {"PRAGMA user_version"}, own);
-  const bool ordered = !q.Open() && q.Field(0).GetAsString() == std::to_string(kSnomedKeysInContentOrder);
+  int version = 0;
+  if (!q.Open()) version = std::atoi(q.Field(0).GetAsString().c_str());
   q.Close();
-  return ordered;
+  return version;
 }
+
+// Texts kept in blocks that never move, so that views into them stay valid
+// while more are added: one allocation for a search's rows, not one a row.
+class TTextArena {
+ public:
+  std::string_view Add(std::string_view text) {
+    if (blocks_.empty() || blocks_.back().capacity() - blocks_.back().size() < text.size())
+      blocks_.emplace_back().reserve(std::max<size_t>(text.size(), 64 * 1024));
+    std::string& block = blocks_.back();
+    const size_t at = block.size();
+    block.append(text);
+    return std::string_view(block).substr(at, text.size());
+  }
+  // Takes back the text added last.
+  void DropLast(std::string_view text) { blocks_.back().resize(blocks_.back().size() - text.size()); }
+
+ private:
+  std::deque<std::string> blocks_;
+};
 
 std::string WriteXML(const std::vector<TResult>& results) {
   std::vector<std::pair<std::string_view, std::string_view>> rows;
@@ -311,18 +332,19 @@ bool ReadPlainZSN(std::string_view segment, std::string_view& conceptId, std::ve
   if (segment.substr(0, 4) != "ZSN|") return false;
   // The first five fields' bounds, in one pass; escapes, the null value,
   // components, line breaks and NULs are the parser's to read.
+  static constexpr auto kKind = [] {
+    std::array<uint8_t, 256> kind{};  // 1 a field's end, 2 the parser's to read
+    for (unsigned char c : std::string_view("\\\"^&\r\n\0", 7)) kind[c] = 2;
+    kind['|'] = 1;
+    return kind;
+  }();
   size_t bounds[7] = {4, segment.size(), segment.size(), segment.size(), segment.size(), segment.size(), segment.size()};
   int field = 1;
   for (size_t i = 4; i < segment.size(); ++i) {
-    switch (segment[i]) {
-      case '\\': case '"': case '^': case '&': case '\r': case '\n': case '\0':
-        return false;
-      case '|':
-        if (field <= 5) bounds[field++] = i;
-        break;
-      default:
-        break;
-    }
+    const uint8_t kind = kKind[static_cast<unsigned char>(segment[i])];
+    if (kind == 0) continue;
+    if (kind == 2) return false;
+    if (field <= 5) bounds[field++] = i;
   }
   // Field f runs from after bound f-1 to bound f.
   auto fieldText = [&](int f) {
@@ -401,7 +423,8 @@ void TSnomedLiteProcessor::Search(const std::vector<std::string>& sql, const TPa
   count_ = 0;
   const std::string lowered = Lower(format);
   const bool hl7 = lowered.empty() || lowered == "hl7";
-  std::deque<std::string> segments;  // a deque: the views below stay put
+  TTextArena texts;
+  std::vector<std::string_view> segments;
   // A match text without words finds nothing; FTS5 would refuse the empty
   // query. The match text is the one text among the parameters, wherever
   // it stands.
@@ -411,30 +434,51 @@ void TSnomedLiteProcessor::Search(const std::vector<std::string>& sql, const TPa
   if (searchable) {
     TPooledItem* item = nullptr;
     sqlite3* db = manager_->AcquireConnection(item);
+    auto* pooled = dynamic_cast<TSQLiteDBConnection*>(item);
     std::unique_ptr<TebSQLQuery> own;
     TebSQLQuery* query = nullptr;
     try {
-      std::vector<std::string> lines = sql;
-      if (KeysInContentOrder(item, db))
-        std::replace(lines.begin(), lines.end(), std::string(kOrderByContent),
-                     std::string("ORDER BY CONCEPT_TEXT.RowID ASC"));
-      query = &QueryFor(item, db, lines, own);
-      for (size_t i = 0; i < params.size(); ++i) {
-        if (std::holds_alternative<int64_t>(params[i]))
-          query->Param(static_cast<int32_t>(i)).SetAsInteger(std::get<int64_t>(params[i]));
-        else
-          query->Param(static_cast<int32_t>(i)).SetAsString(std::get<std::string>(params[i]));
-      }
-      // A concept imported twice, or reached through two of the parents,
-      // is listed once.
-      std::unordered_set<std::string_view> seen;
-      for (bool eof = query->OpenTimed("TSnomedLiteProcessor.SimpleSearch"); !eof; eof = query->Next()) {
-        const std::string& segment = segments.emplace_back(query->Field(0).GetAsString());
-        if (!seen.insert(segment).second) {
-          segments.pop_back();
-          continue;
+      // Keys numbered in Content order give the same order without a sort.
+      // The number a connection read last is assumed, and checked inside
+      // the query's own read (the same state of the file as its rows): an
+      // import in between numbers new keys out of that order.
+      int assumed = pooled && pooled->UserVersion >= 0 ? pooled->UserVersion : UserVersion(item, db);
+      for (bool checked = false; !checked;) {
+        std::vector<std::string> lines = sql;
+        if (assumed == kSnomedKeysInContentOrder)
+          std::replace(lines.begin(), lines.end(), std::string(kOrderByContent),
+                       std::string("ORDER BY CONCEPT_TEXT.RowID ASC"));
+        query = &QueryFor(item, db, lines, own);
+        for (size_t i = 0; i < params.size(); ++i) {
+          if (std::holds_alternative<int64_t>(params[i]))
+            query->Param(static_cast<int32_t>(i)).SetAsInteger(std::get<int64_t>(params[i]));
+          else
+            query->Param(static_cast<int32_t>(i)).SetAsString(std::get<std::string>(params[i]));
         }
-        if (segments.size() == limit) break;
+        bool eof = query->OpenTimed("TSnomedLiteProcessor.SimpleSearch");
+        checked = true;
+        if (!eof) {
+          const int now = UserVersion(item, db);
+          if (pooled) pooled->UserVersion = now;
+          if ((now == kSnomedKeysInContentOrder) != (assumed == kSnomedKeysInContentOrder)) {
+            query->Close();
+            assumed = now;
+            checked = false;
+            continue;
+          }
+        }
+        // A concept imported twice, or reached through two of the parents,
+        // is listed once.
+        std::unordered_set<std::string_view> seen;
+        for (; !eof; eof = query->Next()) {
+          const std::string_view segment = texts.Add(query->Field(0).GetAsView());
+          if (!seen.insert(segment).second) {
+            texts.DropLast(segment);
+            continue;
+          }
+          segments.push_back(segment);
+          if (segments.size() == limit) break;
+        }
       }
       query->Close();
     } catch (...) {
@@ -450,7 +494,7 @@ void TSnomedLiteProcessor::Search(const std::vector<std::string>& sql, const TPa
   // other answers carry no header, so their rows are read with the
   // delimiters alone, without a control number or a time.
   auto parse = [&](std::string text) {
-    for (const std::string& segment : segments) {
+    for (const std::string_view segment : segments) {
       text += segment;
       text += '\r';
     }

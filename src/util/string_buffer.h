@@ -25,7 +25,7 @@ class TStringBuffer : public TObject {
   void Reset(int32_t InitialSize, int32_t GrowBy);
 
   void AppendChar(char C) {
-    if (Len + 1 > Cap) Grow();
+    if (Len + 1 > Cap) EnsureRoom(1);
     (*Text)[static_cast<size_t>(Len++)] = C;
   }
   void Append(std::string_view S) {

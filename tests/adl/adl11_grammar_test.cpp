@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "adl/adl11_grammar.h"
+#include "adl/adl12_grammar.h"
 #include "adl/adl_factory.h"
 #include "adl/adl_scanner.h"
 
@@ -82,6 +83,41 @@ TEST(ADLScanner, Values) {
   EXPECT_EQ(inv[1], " a > 1");  // the text less its last character
   EXPECT_THROW(Scan("99999999999"), std::runtime_error);
   EXPECT_THROW(Scan("2006-02-30"), std::runtime_error);
+}
+
+// A string closed by the line end keeps every character; a backslash
+// escapes the character after it, so "a\\" ends at its own quote. Both
+// scanners read strings alike.
+TEST(ADLScanner, Strings) {
+  struct Case {
+    const char* text;
+    int32_t condition;
+    std::vector<std::string> strings;  // the values of the string tokens, in order
+  };
+  const Case cases[] = {
+      {"\"abc\"", SC_INITIAL, {"abc"}},
+      {"\"open\nx", SC_INITIAL, {"open"}},
+      {"\"open  \n", SC_INITIAL, {"open"}},
+      {"\"a\\\\\" \"b\"", SC_INITIAL, {"a\\", "b"}},
+      {"\"say \\\"hi\\\"\" \"b\"", SC_INITIAL, {"say \"hi\"", "b"}},
+      {"\"x\\\\\\\"y\"", SC_INITIAL, {"x\\\"y"}},
+      {"\"C:\\dir\"", SC_INITIAL, {"C:dir"}},
+      {"\"\\\"\n", SC_INITIAL, {"\""}},
+      {"\"\"", SC_INITIAL, {""}},
+      {"{'xy\n", SC_BRACE, {"xy"}},
+      {"{'a\\\\' 'b'", SC_BRACE, {"a\\", "b"}},
+      {"{'it\\'s'", SC_BRACE, {"it's"}},
+  };
+  for (auto make : {MakeADL11Lexer, MakeADL12Lexer})
+    for (const Case& c : cases) {
+      std::unique_ptr<TOOLexer> lex = make();
+      lex->SetInputText(c.text);
+      lex->Start(c.condition);
+      std::vector<std::string> strings;
+      for (int i = 0, tok = -1; i < 50 && tok != 0; ++i)
+        if ((tok = lex->Execute()) == TK_STRING || tok == TK_CHAR) strings.push_back(lex->Value.StrValue);
+      EXPECT_EQ(strings, c.strings) << c.text;
+    }
 }
 
 TEST(ADL11Grammar, Figures) {

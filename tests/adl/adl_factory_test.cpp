@@ -24,6 +24,9 @@ TEST(ADLVersion, DetectionAndPreparationChoice) {
       {"archetype x\nlanguage = <\n>\ndefinition\n", "1.2", true},
       {"archetype x\ndefinition\nlanguage = <\n>\n", "1.2", false},
       {"archetype x\nlanguage = <\n>\n", "1.2", false},
+      // A language section in the ADL 1.4 style: prepared (its key is
+      // left as it is, below).
+      {"archetype x\nlanguage\n original_language = <\"en\">\ndefinition\n", "1.2", true},
       // The header's own version clause.
       {"archetype (adl_version=1.1)\n    x\nlanguage = <\n>\ndefinition\n", "1.1", false},
       {"ARCHETYPE ( adl_version = 1.1 ) x", "1.1", false},
@@ -58,6 +61,30 @@ TEST(ADLVersion, PreparationOfADL12Text) {
   EXPECT_EQ(PrepareADL12Text(in),
             "_language = <\r\n  original_language = <\"\">\r\n>\r\ndescription\r\n  language = <\"en\">\r\n"
             "    use_node X /a/b/\r\n  use_node Y /c/\r\nend\r\n");
+  // A key that only ends in "language" is left as it is.
+  EXPECT_EQ(PrepareADL12Text("a\n original_language = <\"en\">\n language = <\n>\n"),
+            "a\r\n original_language = <\"en\">\r\n _language = <\r\n>\r\n");
+}
+
+// A statement whose name ends in "language" opens under its own name, in
+// the language section and in the description, where the whole key
+// "language" is renamed.
+TEST(ADLVersion, AStatementEndingInLanguageKeepsItsName) {
+  for (const char* language : {"", "language\n original_language = <\"de\">\n"}) {
+    Ref<IArchetype> a = LoadADLText(std::string("archetype x\nconcept [at0000]\n") +
+                                        "description\n original_language = <\"en\">\n language = <\"fr\">\n" +
+                                        language + "definition\n ITEM\nontology a = <\"b\">\n",
+                                    "Autodetect");
+    ASSERT_NE(a->Description(), nullptr);
+    TdADLStatement* s = nullptr;
+    ASSERT_TRUE(a->Description()->FindStatement("original_language", "", s)) << a->AsADL();
+    EXPECT_EQ(s->ValueText(), "en");
+    EXPECT_FALSE(a->Description()->FindStatement("original__language", "", s)) << a->AsADL();
+    if (*language) {
+      ASSERT_TRUE(a->Language()->FindStatement("original_language", "", s)) << a->AsADL();
+      EXPECT_EQ(s->ValueText(), "de");
+    }
+  }
 }
 
 // The explicit versions go to the installed grammars; a test grammar that

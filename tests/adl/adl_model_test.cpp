@@ -69,8 +69,8 @@ TEST(ADLMatches, ConstraintAndValueTexts) {
       {std::make_unique<TIntegerRange>(5, 5), "5", "5..5"},
       {std::make_unique<TIntegerRange>(0, 10), "|0..10|", "0..10"},
       {std::make_unique<TIntegerMatchList>(Ints({1, 2})), "1, 2", "1, 2"},
-      {std::make_unique<TExtendedRange>(0.5, 2), "|0.5..2|", "0.5..2"},
-      {std::make_unique<TExtendedList>("", std::vector<double>{1.5, 3}), "1.5, 3", "1.5, 3"},
+      {std::make_unique<TExtendedRange>(0.5, 2), "|0.5..2.0|", "0.5..2"},
+      {std::make_unique<TExtendedList>("", std::vector<double>{1.5, 3}), "1.5, 3.0", "1.5, 3"},
       {std::make_unique<TMatch>(""), "TMatch Not Complete", ""},
       {std::make_unique<TMatch>("*"), "*", "*"},
       {std::make_unique<TMatch>("x"), "\"x\"", "x"},
@@ -282,6 +282,9 @@ TEST(ADLUtils, StripQuotesAndFriends) {
   EXPECT_EQ(StripQuotes("  'abc' "), "abc");
   EXPECT_EQ(StripQuotes("\"say \\\"hi\\\"\""), "say \"hi\"");
   EXPECT_EQ(StripQuotes(" a\\b "), "a\\b");
+  EXPECT_EQ(StripQuotes("\"abc"), "abc");  // not closed: nothing lost
+  EXPECT_EQ(StripQuotes("'a\\\\'"), "a\\");
+  EXPECT_EQ(StripQuotes("'a\\'"), "a'");  // the quote is escaped
   EXPECT_EQ(UnescapeBackslashes("a\\\\b"), "a\\b");
   EXPECT_EQ(BracketContent("x[at0001]y"), "at0001");
   EXPECT_EQ(BracketContent("]x["), "");

@@ -197,6 +197,11 @@ TEST(ADLRoundTrip, EachConstraintReadsBackFromItsOwnText) {
       {"yyyy-?\?-?\? ?\?:?\?:?\?", TcADLMatchType::mtDateTime, "yyyy-?\?-?\? ?\?:?\?:?\?"},
       {"|>=5|", TcADLMatchType::mtNumericalComparator, "|>= 5|"},
       {"|5|", TcADLMatchType::mtIntegerRange, "5"},
+      // Whole reals stay reals.
+      {"2.0", TcADLMatchType::mtExtendedrange, "|2.0..2.0|"},
+      {"|2.0..3.0|", TcADLMatchType::mtExtendedrange, "|2.0..3.0|"},
+      {"|-1.0..0.5|", TcADLMatchType::mtExtendedrange, "|-1.0..0.5|"},
+      {"1.0, 2.5", TcADLMatchType::mtExtendedList, "1.0, 2.5"},
   };
   auto value = [](const Ref<IArchetype>& a) { return a->Definition()->Statement(0)->Child(0); };
   for (const Case& c : cases) {
@@ -246,6 +251,70 @@ TEST(ADLRoundTrip, EachKeyReadsBackFromItsOwnText) {
   }
 }
 
+// The archetype read back from its own ADL (null when that fails), which
+// must write the same text again.
+Ref<IArchetype> ReadBack(const Ref<IArchetype>& first) {
+  const std::string written = first->AsADL();
+  Ref<IArchetype> again;
+  try {
+    again = LoadADLText(written, "Autodetect");
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << e.what() << "\n" << written;
+    return again;
+  }
+  EXPECT_EQ(again->AsADL(), written);
+  return again;
+}
+
+// A dADL value keeps its type when the archetype's ADL is read back: a
+// whole real stays a real.
+TEST(ADLRoundTrip, EachValueKeepsItsTypeFromItsOwnText) {
+  struct Case {
+    const char* value;
+    uint8_t type;
+  };
+  const Case cases[] = {{"2.0", 3}, {"-3.0", 3}, {"2.5", 3}, {"1.0E20", 3}, {"2", 2}, {"\"2.0\"", 0}};
+  for (const char* version : {"1.1", "1.2"})
+    for (const Case& c : cases) {
+      const std::string text = std::string("archetype x concept [at0000]\ndescription\n ratio = <") + c.value +
+                               ">\ndefinition\n ITEM\nontology a = <\"b\">\n";
+      Ref<IArchetype> again = ReadBack(LoadADLText(text, version));
+      ASSERT_TRUE(again) << c.value;
+      TdADLStatement* s = nullptr;
+      ASSERT_TRUE(again->Description()->FindStatement("ratio", "", s)) << again->AsADL();
+      EXPECT_EQ(int(s->ValueType()), int(c.type)) << c.value << "\n" << again->AsADL();
+    }
+}
+
+// The language section (original language, translations) reads back from
+// the archetype's own ADL.
+TEST(ADLRoundTrip, TheLanguageSectionReadsBackFromItsOwnText) {
+  const std::string text =
+      "archetype x\nconcept [at0000]\ndescription\n lifecycle_state = <\"Draft\">\nlanguage\n"
+      " original_language = <\"en\">\n translations = <\n  [\"de\"] = <\n   author = <\"Jo\">\n"
+      "   accreditation = <\"none\">\n  >\n >\ndefinition\n ITEM\nontology a = <\"b\">\n";
+  Ref<IArchetype> first = LoadADLText(text, "Autodetect");
+  ASSERT_GT(first->Language()->Count(), 0);
+  Ref<IArchetype> again = ReadBack(first);
+  ASSERT_TRUE(again);
+  const std::string written = again->AsADL();
+  TdADLStatement* s = nullptr;
+  ASSERT_TRUE(again->Language()->FindStatement("original_language", "", s)) << written;
+  EXPECT_EQ(s->ValueText(), "en");
+  ASSERT_TRUE(again->Language()->FindStatement("translations", "", s)) << written;
+  TdADLStatement* de = s->ChildCountOf() > 0 ? s->Child(0) : nullptr;
+  ASSERT_NE(de, nullptr) << written;
+  EXPECT_EQ(de->KeyText(), "de");
+  TdADLStatement* author = nullptr;
+  ASSERT_TRUE(de->FindChild("author", "", author)) << written;
+  EXPECT_EQ(author->ValueText(), "Jo");
+  // An archetype without one writes no heading.
+  EXPECT_EQ(LoadADLText("archetype x\nconcept [at0000]\ndefinition\n ITEM\nontology a = <\"b\">\n", "1.2")
+                ->AsADL()
+                .find("language"),
+            std::string::npos);
+}
+
 // The first quantity constraint below a model node, in tree order.
 TQuantityData* FirstQuantity(TADLBase* node) {
   if (auto* q = dynamic_cast<TQuantityData*>(node)) return q;
@@ -282,6 +351,91 @@ TEST(ADLRoundTrip, QuantityRangesOpenAsTheyWereExported) {
   for (int i = 0; i < back->QuantityItemCount(); ++i) {
     EXPECT_EQ(back->GetQuantityItem(i)->GetRange(), cases[i].opened) << cases[i].range;
     EXPECT_EQ(back->GetQuantityItem(i)->GetUnits(), "mm[Hg]");
+  }
+}
+
+// The first value constraint below a model node, in tree order.
+TDomainDataType* FirstConstraint(TADLBase* node) {
+  if (auto* d = dynamic_cast<TDomainDataType*>(node)) return d;
+  for (int i = 0; node && i < node->GetChildCount(); ++i)
+    if (TDomainDataType* d = FirstConstraint(node->GetChild(i))) return d;
+  return nullptr;
+}
+
+// What a number constraint of the model holds, as one text.
+std::string NumberValues(TDomainDataType* d) {
+  auto join = [](const TADLStrings& list) {
+    std::string t;
+    for (const std::string& item : list.Items()) t += (t.empty() ? "" : " ") + item;
+    return t;
+  };
+  auto real = [](double v) {
+    std::ostringstream s;
+    s << v;
+    return s.str();
+  };
+  if (auto* c = dynamic_cast<TNumericalComparatorData*>(d)) return c->GetOperator() + " " + real(c->GetValue());
+  if (auto* l = dynamic_cast<TIntegerListData*>(d)) return join(l->GetIntegers());
+  if (auto* r = dynamic_cast<TExtendedRangeData*>(d)) return real(r->GetRangeLow()) + ".." + real(r->GetRangeHigh());
+  if (auto* l = dynamic_cast<TExtendedListData*>(d)) return join(l->GetValues());
+  if (auto* r = dynamic_cast<TIntegerRangeData*>(d))
+    return std::to_string(r->GetRangeLow()) + ".." + std::to_string(r->GetRangeHigh());
+  return d ? d->ClassName() : "no constraint";
+}
+
+// A number constraint of an ADL archetype opens in the model as the
+// constraint it is, with its values; the archetype XML holds it in the
+// model's own element; exported as ADL it opens again as the same.
+TEST(ADLRoundTrip, NumberConstraintsOpenWithTheirValues) {
+  struct Case {
+    const char* constraint;
+    TcADLMatchType kind;
+    const char* element;  // the constraint's element in the archetype XML
+    const char* values;
+  };
+  const Case cases[] = {
+      {"|>=5|", TcADLMatchType::mtNumericalComparator, "numericalComparator", ">= 5"},
+      {"|>5|", TcADLMatchType::mtNumericalComparator, "numericalComparator", "> 5"},
+      {"|<=2.5|", TcADLMatchType::mtNumericalComparator, "numericalComparator", "<= 2.5"},
+      {"|<10|", TcADLMatchType::mtNumericalComparator, "numericalComparator", "< 10"},
+      {"|<>0|", TcADLMatchType::mtNumericalComparator, "numericalComparator", "<> 0"},
+      {"|>-1.5|", TcADLMatchType::mtNumericalComparator, "numericalComparator", "> -1.5"},
+      {"1, 2, 3", TcADLMatchType::mtIntegerList, "integerList", "1 2 3"},
+      {"-1, 0", TcADLMatchType::mtIntegerList, "integerList", "-1 0"},
+      {"2.5", TcADLMatchType::mtExtendedrange, "extendedRange", "2.5..2.5"},
+      {"|0.5..1.5|", TcADLMatchType::mtExtendedrange, "extendedRange", "0.5..1.5"},
+      {"|2.0..3.0|", TcADLMatchType::mtExtendedrange, "extendedRange", "2..3"},
+      {"1.5, 2.5", TcADLMatchType::mtExtendedList, "extendedList", "1.5 2.5"},
+      {"1.0, 2.5", TcADLMatchType::mtExtendedList, "extendedList", "1 2.5"},
+      {"|0..5|", TcADLMatchType::mtIntegerRange, "integerRange", "0..5"},
+  };
+  for (const Case& c : cases) {
+    const std::string text = std::string(
+                                 "archetype openEHR-EHR-OBSERVATION.n.v1\nconcept [at0000]\ndefinition\n"
+                                 " OBSERVATION[at0000] matches {\n  data matches {\n   ELEMENT[at0001] matches {\n"
+                                 "    value matches {") +
+                             c.constraint + "}\n   }\n  }\n }\nontology a = <\"b\">\n";
+    Ref<IArchetypeCollection> opened;
+    ASSERT_NO_THROW(CreateOpenEHRtoXMLNative()->ConvertToCollection(text, "opened.xml", opened)) << c.constraint;
+    TDomainDataType* d = FirstConstraint(opened->GetArchetype(0)->GetDefinition());
+    ASSERT_NE(d, nullptr) << c.constraint;
+    EXPECT_EQ(d->GetKind(), c.kind) << c.constraint;
+    EXPECT_EQ(NumberValues(d), c.values) << c.constraint;
+    const std::string xml = opened->GetXML();
+    EXPECT_NE(xml.find(std::string("elementType=\"") + ADLMatchTypeName(c.kind) + "\""), std::string::npos)
+        << c.constraint << "\n" << xml;
+    EXPECT_NE(xml.find(std::string("<") + c.element + ">"), std::string::npos) << c.constraint << "\n" << xml;
+
+    // Exported as ADL, it opens as the same constraint with the same values.
+    const std::string exported = CreateCENADLWriter()->WriteToString(opened->GetArchetype(0));
+    Ref<IArchetypeCollection> again;
+    ASSERT_NO_THROW(CreateOpenEHRtoXMLNative()->ConvertToCollection(exported, "again.xml", again))
+        << c.constraint << "\n" << exported;
+    TDomainDataType* back = FirstConstraint(again->GetArchetype(0)->GetDefinition());
+    ASSERT_NE(back, nullptr) << exported;
+    EXPECT_EQ(back->GetKind(), c.kind) << c.constraint << "\n" << exported;
+    EXPECT_EQ(NumberValues(back), c.values) << c.constraint << "\n" << exported;
+    EXPECT_EQ(SavedAgain(xml), xml) << c.constraint;
   }
 }
 

@@ -243,8 +243,12 @@ TEST_F(ArchetypeFixture, ItemBySubID) {
 
   for (const char* bad : {"1.9", "1.0", "1.2.1"})
     EXPECT_EQ(ErrorOf<EHL7FailedMethod>([&] { archetype->FindItemBySubID(bad); }), "Bad archetype path") << bad;
-  EXPECT_THROW(archetype->FindItemBySubID("1.x"), EConvertError);
-  EXPECT_THROW(archetype->FindItemBySubID("1..2"), EConvertError);
+  // Every piece must be a number, the empty one after a last separator too.
+  for (auto [bad, piece] : std::vector<std::pair<const char*, const char*>>{
+           {"1.x", "x"}, {"1..2", ""}, {"1.2.", ""}, {"1.", ""}, {"1-", ""}, {".", ""}, {"1.1.3.1.", ""}})
+    EXPECT_EQ(ErrorOf<EConvertError>([&] { archetype->FindItemBySubID(bad); }),
+              "'" + std::string(piece) + "' is not a valid integer value")
+        << bad;
 }
 
 TEST_F(ArchetypeFixture, ResolvingReferences) {

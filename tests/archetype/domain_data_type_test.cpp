@@ -247,7 +247,7 @@ TEST_F(ArchetypeFixture, ConstraintsAsADL) {
   EXPECT_EQ(ADLOf(ordinal, 1), "\tvalue matches {0|[local::at0032], 2|[local::at0033]}\r\n");
   TExtendedRangeData x(nullptr, nullptr);
   x.SetRangeLow(1.5);
-  EXPECT_EQ(ADLOf(x, 1), "\tvalue matches {|1.5..2147483647|}\r\n");
+  EXPECT_EQ(ADLOf(x, 1), "\tvalue matches {|1.5..2147483647.0|}\r\n");
   TAnyData any(nullptr, nullptr);
   EXPECT_EQ(ADLOf(any, 0), "value matches {\r\n\tTEXT matches {*}\r\n}\r\n");
   TBooleanData b(nullptr, nullptr);
@@ -280,6 +280,45 @@ TEST_F(ArchetypeFixture, ConstraintsAsADL) {
   r->GetChoices().Add("at0001");
   r->GetChoices().Add("at0002");
   EXPECT_EQ(ADLOf(*r, 0), head + "\t\t\tat0001,   -- Left side\r\n\t\t\tat0002]   -- Right\r\n" + tail);
+}
+
+// Number lists and comparisons are written as the ADL constraints they are;
+// what no ADL constraint holds keeps the class name.
+TEST_F(ArchetypeFixture, NumberListsAndComparisonsAsADL) {
+  struct List {
+    std::vector<std::string> items;
+    const char *integers, *reals;
+  };
+  const List lists[] = {
+      {{"1", "", "2"}, "1, 2", "1.0, 2.0"},  // "1, 2" read from the XML holds an empty item
+      {{"-3", "7"}, "-3, 7", "-3.0, 7.0"},
+      {{"1.5", "3"}, "TIntegerListData", "1.5, 3.0"},
+      {{"x"}, "TIntegerListData", "TExtendedListData"},
+  };
+  for (const List& c : lists) {
+    TIntegerListData integers(nullptr, nullptr);
+    TExtendedListData reals(nullptr, nullptr);
+    for (const std::string& item : c.items) {
+      integers.GetIntegers().Add(item);
+      reals.GetValues().Add(item);
+    }
+    EXPECT_EQ(ADLOf(integers, 1), std::string("\tvalue matches {") + c.integers + "}\r\n") << c.integers;
+    EXPECT_EQ(ADLOf(reals, 1), std::string("\tvalue matches {") + c.reals + "}\r\n") << c.reals;
+  }
+  struct Comparison {
+    const char* sign;
+    double value;
+    const char* adl;
+  };
+  const Comparison comparisons[] = {
+      {">=", 5, "|>=5|"}, {" < ", -1.5, "|<-1.5|"}, {"<>", 0, "|<>0|"}, {"=", 2, "TNumericalComparatorData"},
+  };
+  for (const Comparison& c : comparisons) {
+    TNumericalComparatorData d(nullptr, nullptr);
+    d.SetOperator(c.sign);
+    d.SetValue(c.value);
+    EXPECT_EQ(ADLOf(d, 0), std::string("value matches {") + c.adl + "}\r\n") << c.sign;
+  }
 }
 
 TEST(ValueConstraints, QuantityItemsAreTreeChildren) {

@@ -16,6 +16,7 @@
 #include "framework/framework.h"
 #include "framework/ini_store.h"
 #include "framework/mobile_shared_store.h"
+#include "framework/registrar.h"
 
 namespace qv::test {
 
@@ -36,7 +37,11 @@ class TTestFramework : public TebInterfacedObject, public IFramework {
   std::string GetMode() override { return process_->GetMode(); }
   Ref<IebPopup> GetPopup() override { return process_->GetPopup(); }
   Ref<IebResource> GetResource() override { return process_->GetResource(); }
-  Ref<IebLogin> GetLogin() override { return process_->GetLogin(); }
+  // The tests' own framework keeps the PGP login, which asks nobody: the
+  // process framework's choice by the default server is tested on its own.
+  Ref<IebLogin> GetLogin() override {
+    return As<IebLogin>(Registrar().GetRegisteredObject("IebLogin", "PGP", true));
+  }
   Ref<IStatusManager> GetStatusManager() override { return process_->GetStatusManager(); }
   Ref<IebStore> GetStore() override { return store_; }
   Ref<IebGlobalStorage> GetGlobalStorage() override {

@@ -101,16 +101,30 @@ TEST(CslRecord, LongNamesAreCutOnACharacterBoundary) {
   EXPECT_EQ(r.at(0).source, std::string(40, 's'));
 }
 
+// Each time reads its own local second and day, whatever the same thread
+// stamped before: the next millisecond, second and day, and a step back.
 TEST(CslRecord, TimeStampIsLocalMillisecondsAndDaysFromYearOne) {
-  std::tm noon{};
-  noon.tm_year = 101;  // 1 January 2001, 12:00:00 local time
-  noon.tm_mday = 1;
-  noon.tm_hour = 12;
-  noon.tm_isdst = -1;
-  auto when = std::chrono::system_clock::from_time_t(std::mktime(&noon)) + std::chrono::milliseconds(250);
-  TLogTimeStamp stamp = ToLogTimeStamp(when);
-  EXPECT_EQ(stamp.Time, 43200250);
-  EXPECT_EQ(stamp.Date, 730486);
+  struct Case {
+    int day, hour, minute, second, msec;  // January 2001, local time
+    int32_t time, date;
+  } cases[] = {
+      {1, 12, 0, 0, 250, 43200250, 730486}, {1, 12, 0, 0, 999, 43200999, 730486},
+      {1, 12, 0, 1, 0, 43201000, 730486},   {1, 23, 59, 59, 999, 86399999, 730486},
+      {2, 0, 0, 0, 0, 0, 730487},           {1, 12, 0, 0, 250, 43200250, 730486},
+  };
+  for (const Case& c : cases) {
+    std::tm local{};
+    local.tm_year = 101;
+    local.tm_mday = c.day;
+    local.tm_hour = c.hour;
+    local.tm_min = c.minute;
+    local.tm_sec = c.second;
+    local.tm_isdst = -1;
+    auto when = std::chrono::system_clock::from_time_t(std::mktime(&local)) + std::chrono::milliseconds(c.msec);
+    TLogTimeStamp stamp = ToLogTimeStamp(when);
+    EXPECT_EQ(stamp.Time, c.time) << c.day << " " << c.hour << ":" << c.minute << ":" << c.second << "." << c.msec;
+    EXPECT_EQ(stamp.Date, c.date) << c.day << " " << c.hour << ":" << c.minute << ":" << c.second << "." << c.msec;
+  }
 }
 
 TEST(CslRecord, SendersFormatTheirMessages) {

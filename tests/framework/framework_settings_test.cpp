@@ -8,6 +8,8 @@
 #include "framework/registrar.h"
 #include "platform/app_paths.h"
 #include "settings_test_support.h"
+#include "thread_test_support.h"
+#include "util/mem_table.h"
 
 namespace qv {
 namespace {
@@ -42,6 +44,33 @@ class FrameworkSettingsStore : public test::TempFolderTest {
   IebStorage& Global() { return *store->GetGlobalStorage(); }
   Ref<TebIniStore> store;
 };
+
+// A section's lines as rows, in the section's order: the value's parts fill
+// the fields, a part too many is dropped, a line that does not fit the
+// fields is logged and the others still come.
+TEST_F(FrameworkSettingsStore, ASectionFillsADataSetRowByRow) {
+  auto report = std::make_shared<test::TRecordingReport>();
+  auto previous = SetThreadReport(report);
+  struct Line {
+    const char* key;
+    const char* value;
+  } lines[] = {{"1", "LAB,7,dropped"}, {"2", "XRAY,not a number"}, {"3", "WARD"}, {"4", ",9"}};
+  for (const auto& l : lines) Global().WriteString("SERVERS", l.key, l.value);
+  TMemTable table;
+  table.AddField("Name");
+  table.AddField("Port", TMemFieldType::ftInteger);
+  LoadDataSetFromStorage(*store, table, "SERVERS");
+  SetThreadReport(previous);
+
+  std::vector<std::string> rows;
+  for (table.First(); !table.Eof(); table.Next())
+    rows.push_back(table.AsString("Name") + "|" + (table.IsNull("Port") ? "null" : table.AsString("Port")));
+  EXPECT_EQ(rows, (std::vector<std::string>{"LAB|7", "WARD|null", "|9"}));
+  ASSERT_EQ(report->Of("exception").size(), 1u);
+  EXPECT_NE(report->Of("exception")[0].name.find("not a number"), std::string::npos)
+      << report->Of("exception")[0].name;
+  EXPECT_EQ(table.State(), TMemTableState::dsBrowse);
+}
 
 TEST_F(FrameworkSettingsStore, FormatsComeFromTheSystemOnceAndAreStored) {
   const std::string date = ConvertSystemDateFormat(SystemShortDateFormat());

@@ -141,7 +141,8 @@ TEST(FTConverter, MalformedTextFailsWithItsText) {
   ExpectDecodeError<EFTOnlyForwardLineSkipsAllowed>("a\\.sp-2\\", "Only forward line skips are allowed");
   ExpectDecodeError<EFTCannotIndentToNegativeNumber>("a\\.in-2\\", "You cannot indent to a negative number");
   TFTConverter conv("|^~\\&", true, 85);
-  EXPECT_THROW(conv.Decode("a\\.sk-1\\", false), std::logic_error);
+  ExpectDecodeError<EFTException>("a\\.sk-1\\", "Can only add positive spaces (ctx)", "ctx");
+  EXPECT_THROW(conv.Decode("a\\.sk-1\\", false), EFTException);
   // A failed decode leaves nothing behind for the next one.
   EXPECT_EQ(conv.Decode("x\\.br\\y", false), "x\r\ny");
 }

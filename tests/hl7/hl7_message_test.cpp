@@ -345,6 +345,53 @@ TEST(HL7Message, DecodeErrorsNameTheValue) {
   EXPECT_EQ(At(*m, 1, 3), "A");
 }
 
+// A received value with a formatting command whose number is out of range
+// fails with the converter's error for bad formatted text, naming the value,
+// and leaves the message as it was.
+TEST(HL7Message, BadNumbersInFormattingCommandsFailAsFormattedText) {
+  struct Case {
+    const char* value;
+    const char* error;  // nullptr: decodes
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"a\\.sk-3\\b", "Can only add positive spaces", ""},
+      {"\\.sk-1\\", "Can only add positive spaces", ""},
+      {"a\\.sk+-3\\b", "Can only add positive spaces", ""},
+      {"a\\.sk-2147483648\\b", "Can only add positive spaces", ""},
+      {"a\\.sk-0\\b", nullptr, "ab"},
+      {"a\\.sk3-\\b", nullptr, "a b"},  // no number: 1
+      {"a\\.sp-3\\b", "Only forward line skips are allowed", ""},
+      {"a\\.sp-2147483648\\b", "Only forward line skips are allowed", ""},
+      {"\\.in-1\\a", "You cannot indent to a negative number", ""},
+      {"ab\\.in-2147483648\\c", "You cannot indent to a negative number", ""},
+      {"abcd\\.in-2\\\\.br\\x", nullptr, "abcd\r\nx"},
+      {"\\.ti-5\\a", nullptr, "a"},
+      {"\\.ti-2147483648\\a", nullptr, "a"},
+      {"\\.in--1\\a", nullptr, " a"},  // no number: 1
+  };
+  for (const Case& c : cases) {
+    auto m = Parse(std::string(kHeader) + "OBX|1|FT|" + c.value + "|KEEP");
+    const std::string before = m->GetMessageString();
+    if (!c.error) {
+      EXPECT_EQ(At(*m, 1, 3), c.shown) << c.value;
+      continue;
+    }
+    try {
+      At(*m, 1, 3);
+      ADD_FAILURE() << "no error for " << c.value;
+    } catch (const EFTException& e) {
+      EXPECT_EQ(std::string(e.what()),
+                std::string(c.error) + " (Segment:2;Field3:Repeat:1:Component:1SubComponent:1)")
+          << c.value;
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << c.value << ": " << e.what();
+    }
+    EXPECT_EQ(m->GetMessageString(), before) << c.value;
+    EXPECT_EQ(At(*m, 1, 4), "KEEP") << c.value;
+  }
+}
+
 // ---- Writing -------------------------------------------------------------
 
 TEST(HL7Message, WriterPrunesTrailingEmpties) {

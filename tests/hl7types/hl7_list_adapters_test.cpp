@@ -3,6 +3,7 @@
 #include "hl7/hl7_copy.h"
 #include "hl7/hl7_values.h"
 #include "hl7types/hl7_list_adapters.h"
+#include "hl7types/hl7_segment_classes.h"
 #include "hl7types_test_support.h"
 
 namespace qv {
@@ -215,6 +216,56 @@ TEST(HL7Lists, StringListsOverASegmentField) {
   list->Swap(0, 3);
   list->Delete(1);
   EXPECT_EQ(m->GetSegmentString(1), "PID|1||D~C~A");
+}
+
+// A repetition a segment's list view does not hold is an index out of
+// range, whatever the field holds, and nothing is changed.
+TEST(HL7Lists, DeleteAndSwapOutsideTheListAreIndexErrors) {
+  struct Case {
+    const char* name;
+    const char* pid3;  // PID-3, the internal identifiers
+    std::function<void(IHL7CXList&)> call;
+    const char* error;  // nullptr: allowed
+    const char* after;  // PID-3 after the call
+  };
+  using L = IHL7CXList;
+  const Case cases[] = {
+      {"delete past the repetitions", "I1~I2", [](L& l) { l.Delete(2); }, "List index out of bounds (2)", "I1~I2"},
+      {"delete before the first", "I1~I2", [](L& l) { l.Delete(-1); }, "List index out of bounds (-1)", "I1~I2"},
+      {"delete past a single value", "I1", [](L& l) { l.Delete(1); }, "List index out of bounds (1)", "I1"},
+      {"delete before a single value", "I1", [](L& l) { l.Delete(-1); }, "List index out of bounds (-1)", "I1"},
+      {"delete from an absent field", "", [](L& l) { l.Delete(0); }, "List index out of bounds (0)", ""},
+      {"delete the last", "I1~I2", [](L& l) { l.Delete(1); }, nullptr, "I1"},
+      {"delete a single value", "I1^^^A", [](L& l) { l.Delete(0); }, nullptr, ""},
+      {"swap past the repetitions", "I1~I2", [](L& l) { l.Swap(0, 2); }, "List index out of bounds (2)", "I1~I2"},
+      {"swap before the first", "I1~I2", [](L& l) { l.Swap(-1, 1); }, "List index out of bounds (-1)", "I1~I2"},
+      {"swap past a single value", "I1", [](L& l) { l.Swap(0, 1); }, "List index out of bounds (1)", "I1"},
+      {"swap in an absent field", "", [](L& l) { l.Swap(0, 0); }, "List index out of bounds (0)", ""},
+      {"swap a single value with itself", "I1", [](L& l) { l.Swap(0, 0); }, nullptr, "I1"},
+      {"swap two", "I1~I2", [](L& l) { l.Swap(1, 0); }, nullptr, "I2~I1"},
+  };
+  for (const Case& c : cases) {
+    auto m = Parse(std::string("MSH|^~\\&|A\rPID|1||") + c.pid3 + "|ALT\r");
+    Ref<THL7PID> pid = NewSegment<THL7PID>(m);
+    pid->SetSegmentIndex(1);
+    try {
+      c.call(*pid->GetInternal_ID_List());
+      EXPECT_FALSE(c.error) << c.name;
+    } catch (const std::out_of_range& e) {
+      EXPECT_STREQ(e.what(), c.error ? c.error : "(none)") << c.name;
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << c.name << ": " << e.what();
+    }
+    const std::string field3 = *c.after ? std::string("|") + c.after : "|";
+    EXPECT_EQ(m->GetSegmentString(1), "PID|1|" + field3 + "|ALT") << c.name;
+  }
+  // A list of plain texts answers the same.
+  auto m = Parse("MSH|^~\\&|A\rAL1|1|DA|P1|SV|rash~hives\r");
+  Ref<THL7AL1> al1 = NewSegment<THL7AL1>(m);
+  al1->SetSegmentIndex(1);
+  EXPECT_THROW(al1->GetAllergy_Reaction_List()->Delete(2), std::out_of_range);
+  EXPECT_THROW(al1->GetAllergy_Reaction_List()->Swap(0, 5), std::out_of_range);
+  EXPECT_EQ(m->GetSegmentString(1), "AL1|1|DA|P1|SV|rash~hives");
 }
 
 }  // namespace

@@ -5,7 +5,9 @@ mllp_peer.py DIR: listens on 127.0.0.1 (port chosen by the system, written to
 DIR/port), records each connection (DIR/connections, one line each) and each
 message (DIR/msg-N). How it answers is read from DIR/mode for each message:
 "AA" or "AE" (an acknowledgement of that code), "silent" (no answer),
-"close" (closes the connection); no file means "AA".
+"close" (closes the connection), "AA-close" (acknowledges, then closes),
+"AA-stray" (acknowledges, then sends a frame nothing asked for); no file
+means "AA".
 """
 import asyncio
 import os
@@ -48,8 +50,16 @@ async def serve(reader, writer):
             if m == "close":
                 writer.close()
                 break
-            writer.writemessage(message.create_ack(ack_code=m))
+            code, _, after = m.partition("-")
+            writer.writemessage(message.create_ack(ack_code=code))
             await writer.drain()
+            if after == "close":
+                writer.close()
+                break
+            if after == "stray":
+                await asyncio.sleep(0.05)
+                writer.write(b"\x0bMSH|^~\\&|HUB|HOSP|QV|LAB|||ACK|STRAY|P|2.3.1\rMSA|AA|STRAY\r\x1c\r")
+                await writer.drain()
     except (asyncio.IncompleteReadError, ConnectionError, hl7.mllp.InvalidBlockError):
         pass
     finally:

@@ -95,6 +95,26 @@ TEST_F(MllpTest, EachAnsweredSendMarksTheServerOnLineAtTheClocksSecond) {
   SetOnlineClock({});  // before now goes
 }
 
+// With the system's clock the mark is the second of the send with its zone,
+// and a send in a later second marks that second.
+TEST_F(MllpTest, WithTheSystemClockEachSendMarksItsOwnSecond) {
+  TRawListener listener([](const std::string&) { return FramedAck(); });
+  Ref<IHL7Connect> server = LlpServer("LAB", listener.Port());
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    const std::string before = NowAsHL7TS(5, true);
+    std::string reply;
+    server->SendHL7(kOru, daDOZ_A, reply);
+    const std::string after = NowAsHL7TS(5, true);
+    std::string mark;
+    for (const std::string& e : OnlineStatusCacheEntries())
+      if (e.rfind("LAB=Y_", 0) == 0) mark = e.substr(6);
+    EXPECT_GE(mark, before);
+    EXPECT_LE(mark, after);
+    while (NowAsHL7TS(5, true) == after) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
 TEST_F(MllpTest, ThreeSendsTravelFramedOverOneConnectionUntilThePoolIsReset) {
   TRawListener listener([](const std::string&) { return FramedAck(); });
   Ref<IHL7Connect> server = LlpServer("LAB", listener.Port());
@@ -110,6 +130,31 @@ TEST_F(MllpTest, ThreeSendsTravelFramedOverOneConnectionUntilThePoolIsReset) {
   ResetConnectionManager(true);
   CreateServerByName("LAB")->SendHL7(kOru, daDOZ_A, reply);
   EXPECT_EQ(listener.Connections(), 2);
+}
+
+// A kept connection that the peer closed, or sent a frame on that nothing
+// asked for, while it was idle in the pool is not used for the next send:
+// that send connects anew and reads its own reply.
+TEST_F(MllpTest, AKeptConnectionSpoiledWhileIdleIsReplacedBeforeTheNextSend) {
+  TMllpPeer peer(PeerDir("hl7"));
+  Ref<IHL7Connect> server = LlpServer("LAB", peer.Port());
+  int connections = 0;
+  for (const char* mode : {"AA-close", "AA-stray"}) {
+    SCOPED_TRACE(mode);
+    peer.SetMode(mode);
+    std::string reply;
+    server->SendHL7(kOru, daDOZ_A, reply);
+    EXPECT_NE(reply.find("MSA|AA|MSG0001"), std::string::npos) << reply;
+    EXPECT_EQ(peer.Connections(), ++connections);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the peer spoils it meanwhile
+
+    peer.SetMode("AA");
+    server->SendHL7(kOru, daDOZ_A, reply);
+    EXPECT_NE(reply.find("MSA|AA|MSG0001"), std::string::npos) << reply;
+    EXPECT_EQ(reply.find("STRAY"), std::string::npos) << reply;
+    EXPECT_EQ(peer.Connections(), ++connections);
+    ResetConnectionManager(true);
+  }
 }
 
 TEST_F(MllpTest, AnEntryWithoutAKeyIsRefusedBeforeAnyConnection) {

@@ -43,6 +43,27 @@ class Registrar : public test::MessagingTest {
   Ref<THL7Registrar> registrar_;
 };
 
+// The framework's login service follows the default server: one without
+// encryption takes the server login (its calls carry the user's name and
+// password, which that login asks for), any other the PGP login, and so does
+// a program without a default server.
+TEST_F(Registrar, TheDefaultServerChoosesTheFrameworksLoginService) {
+  const struct {
+    const char* encryption;
+    const char* login;
+  } cases[] = {{nullptr, "TLoginPGP"}, {"etNone", "TLoginTcp"}, {"etPGP", "TLoginPGP"}, {"etPKI", "TLoginPGP"}};
+  for (const auto& c : cases) {
+    if (c.encryption) {
+      AddServer("LAB", "127.0.0.1", 9, c.encryption);
+      SetGlobalValue("GENERAL", "SERVER", "LAB");
+    }
+    GetConnectionManager()->Reset(false);
+    Ref<IebLogin> login = GetFramework()->GetLogin();
+    ASSERT_TRUE(login);
+    EXPECT_EQ(ObjectOf<TObject>(login)->ClassName(), c.login) << (c.encryption ? c.encryption : "no server");
+  }
+}
+
 TEST_F(Registrar, SequenceNumbersComeInBlocksOfAHundred) {
   Counters()->WriteInteger("GENERAL", "SEQUENCENO", 1);
   const std::string first = registrar_->NewQueryID();

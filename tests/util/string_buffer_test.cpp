@@ -102,6 +102,19 @@ TEST(StringBuffer, ResetStartsAgain) {
   EXPECT_EQ(B.CopyText(), "abcde");
 }
 
+// Reset takes its sizes as given; a step that cannot make room is refused
+// when the text outgrows the storage, by a character as by a string.
+TEST(StringBuffer, AResetWithoutAStepRefusesToOutgrowItsStorage) {
+  for (int32_t Step : {0, -20}) {
+    TStringBuffer B(10, 20);
+    B.Reset(3, Step);
+    B.Append("abc");
+    EXPECT_THROW(B.AppendChar('d'), std::logic_error) << Step;
+    EXPECT_THROW(B.Append("d"), std::logic_error) << Step;
+    EXPECT_EQ(B.CopyText(), "abc") << Step;
+  }
+}
+
 TEST(EventStringBuffer, FlushesWhenFullAndOnRequest) {
   TEventStringBuffer B(4);
   std::vector<std::string> Flushed;

@@ -2,7 +2,10 @@
 
 #include <QFont>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPolygonF>
 #include <QPalette>
+#include <string>
 
 #include "platform/resources.h"
 
@@ -14,6 +17,32 @@ QPixmap ResourcePicture(const char* name) {
     p.loadFromData(reinterpret_cast<const uchar*>(data->data()), static_cast<uint>(data->size()));
   return p;
 }
+
+namespace {
+
+// The picture of that name; one the program does not carry is drawn, so that
+// the fold control can be seen: a triangle pointing down on an open panel's
+// glyph ("BCLOSED", "COPENED"), pointing right on the folded bar ("BOPEN",
+// "CCLOSED2"), blue for the hover pictures (names ending in "_F").
+QPixmap Picture(const char* name) {
+  QPixmap p = ResourcePicture(name);
+  if (!p.isNull()) return p;
+  const std::string n = name;
+  const bool open = n == "BCLOSED" || n.starts_with("COPENED");
+  const bool hover = n.ends_with("_F");
+  p = QPixmap(n == "BCLOSED" ? 35 : 16, 16);
+  p.fill(Qt::transparent);
+  QPainter painter(&p);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(hover ? QColor(0, 0, 255) : QColor(0x40, 0x40, 0x40));
+  const QPolygonF triangle = open ? QPolygonF({QPointF(3, 5), QPointF(13, 5), QPointF(8, 11)})
+                                  : QPolygonF({QPointF(5, 3), QPointF(11, 8), QPointF(5, 13)});
+  painter.drawPolygon(triangle);
+  return p;
+}
+
+}  // namespace
 
 TCollapsedPanel::TCollapsedPanel(QWidget* parent) : QWidget(parent) {
   image_ = new QLabel(this);
@@ -31,10 +60,10 @@ void TCollapsedPanel::SetStyle(bool style) {
   style_ = style;
   setFixedHeight(16);
   if (style) {
-    normal_ = ResourcePicture("CCLOSED2");
-    hover_ = ResourcePicture("CCLOSED_F");
+    normal_ = Picture("CCLOSED2");
+    hover_ = Picture("CCLOSED_F");
   } else {
-    normal_ = ResourcePicture("BOPEN");
+    normal_ = Picture("BOPEN");
     hover_ = QPixmap();
   }
   ShowNormalPicture();
@@ -94,18 +123,18 @@ void TCollapsedPanel::leaveEvent(QEvent* event) {
 
 TOpenedImage::TOpenedImage(QWidget* parent) : QLabel(parent) {
   setFixedSize(35, 16);
-  normal_ = ResourcePicture("BCLOSED");
+  normal_ = Picture("BCLOSED");
   setPixmap(normal_);
 }
 
 void TOpenedImage::SetNetscape(bool on) {
   netscape_ = on;
   if (on) {
-    normal_ = ResourcePicture("COPENED");
-    hover_ = ResourcePicture("COPENED_F");
+    normal_ = Picture("COPENED");
+    hover_ = Picture("COPENED_F");
     setFixedSize(16, 16);
   } else {
-    normal_ = ResourcePicture("BCLOSED");
+    normal_ = Picture("BCLOSED");
     hover_ = QPixmap();
     setFixedSize(35, 16);
   }

@@ -1,7 +1,7 @@
 // A bar that folds its parent panel into one line and opens it again, and
 // the glyph that folds it. Pictures are the program's "BMP" resources
 // ("BOPEN", "BCLOSED", "CCLOSED2", "CCLOSED_F", "COPENED", "COPENED_F");
-// a picture the program does not carry is left blank.
+// a picture the program does not carry is drawn (a small triangle).
 #pragma once
 
 #include <QLabel>

@@ -79,7 +79,10 @@ int32_t TebPopup2::SelectFromTStrings(const std::vector<std::string>* strings, c
   const int width = std::min(QFontMetrics(dialog.font()).horizontalAdvance(Q(*longest)) + 60, 480);
   if (dialog.width() < width) dialog.resize(width, dialog.height());
   const int result = ExecHook() ? ExecHook()(dialog) : dialog.exec();
-  return result == QDialog::Accepted ? list->currentRow() : -1;
+  // The chosen line, not the current row: keyboard focus alone puts the
+  // current row on the first line without choosing it.
+  const QListWidgetItem* chosen = list->currentItem();
+  return result == QDialog::Accepted && chosen && chosen->isSelected() ? list->currentRow() : -1;
 }
 
 Ref<IebResourceService> FindResourceService() {

@@ -741,7 +741,10 @@ void TfrmGelloIDE::Compile() {
       if (!memo->IsExecutable(l) && memo->IsBreakpoint(l)) memo->SetBreakpoint(l, false);
     info->FCompiled = true;
   } catch (const std::exception& e) {
-    SetStatus("Syntax Errors in Gello Source.");
+    // The parser loads the message data before it reads any GELLO text; a
+    // failure there is the data's, and Messages tells why.
+    const bool data = !FGelloParser->IsPrepared() && !FModel && !FMessageText.empty();
+    SetStatus(data ? "Errors in HL7 data." : "Syntax Errors in Gello Source.");
     ReportError(e);
   }
   --FCompiling;

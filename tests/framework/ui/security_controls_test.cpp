@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEnterEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -198,6 +200,22 @@ TEST(Popup, SelectsFromAList) {
   TebPopup2::ExecHook() = nullptr;
 }
 
+// OK with no line chosen answers -1, though the list's keyboard focus puts
+// its current row on the first line.
+TEST(Popup, OKWithNothingChosenIsNoChoice) {
+  TebPopup2 popup;
+  std::vector<std::string> lines{"a", "b", "c"};
+  TebPopup2::ExecHook() = [](QDialog& d) {
+    d.show();
+    QListWidget* list = d.findChild<QListWidget*>("ListBox1");
+    QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(list, &focus);
+    return int(QDialog::Accepted);
+  };
+  EXPECT_EQ(popup.SelectFromTStrings(&lines, "Pick one"), -1);
+  TebPopup2::ExecHook() = nullptr;
+}
+
 TEST(StringList, SortedWithoutDuplicatesAndFindNearest) {
   TebStringList l;
   EXPECT_EQ(l.FindNearest("a", true), -1);
@@ -232,6 +250,39 @@ TEST(CollapsedPanel, FoldsItsParentAndOpensItAgain) {
   EXPECT_EQ(glyph->width(), 16);
   delete bar;
   EXPECT_EQ(glyph->CollapsedPanel(), nullptr);
+}
+
+// Both styles show a picture on the open panel's glyph and on the folded
+// bar, and the hover picture differs from the normal one where a style has
+// one: otherwise there is nothing to see to click.
+TEST(CollapsedPanel, EveryStyleShowsItsPictures) {
+  for (bool netscape : {false, true}) {
+    QWidget parent;
+    parent.resize(300, 200);
+    auto* bar = new TCollapsedPanel(&parent);
+    auto* glyph = new TOpenedImage(&parent);
+    glyph->SetCollapsedPanel(bar);
+    glyph->SetNetscape(netscape);
+    const QImage open = glyph->pixmap().toImage();
+    EXPECT_FALSE(open.isNull()) << netscape;
+    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+    QApplication::sendEvent(glyph, &enter);
+    EXPECT_EQ(glyph->pixmap().toImage() != open, netscape) << "hover picture, netscape " << netscape;
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(glyph, &leave);
+    EXPECT_EQ(glyph->pixmap().toImage(), open) << netscape;
+
+    glyph->SetFolded(true);
+    ASSERT_EQ(bar->height(), 16) << netscape;
+    EXPECT_FALSE(bar->Glyph()->isHidden()) << netscape;
+    const QImage folded = bar->Glyph()->pixmap().toImage();
+    EXPECT_FALSE(folded.isNull()) << netscape;
+    EXPECT_NE(folded, open) << netscape;
+    QApplication::sendEvent(bar, &enter);
+    EXPECT_EQ(bar->Glyph()->pixmap().toImage() != folded, netscape) << "hover picture, netscape " << netscape;
+    QApplication::sendEvent(bar, &leave);
+    EXPECT_EQ(bar->Glyph()->pixmap().toImage(), folded) << netscape;
+  }
 }
 
 }  // namespace

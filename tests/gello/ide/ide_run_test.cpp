@@ -169,6 +169,44 @@ TEST_F(IDETest, ASyntaxErrorIsMarkedAndReportedAndNothingRuns) {
   EXPECT_EQ(Ide().Messages()->currentRow(), Ide().Messages()->count() - 1);
 }
 
+// Message data that does not parse fails the run as data, not as GELLO
+// text: the status says so, the text carries no error mark, and the run
+// goes through once good data is loaded.
+TEST_F(IDETest, MessageDataThatDoesNotParseFailsAsData) {
+  struct Case {
+    const char* name;
+    std::string data;
+  };
+  const Case cases[] = {
+      {"no header", "PID|1||X\r"},
+      {"a header too short", "MSH\r"},
+      {"not HL7 at all", std::string("\x01\xFF garbage\r", 12)},
+  };
+  WriteFile(dir_ / "good.oru", "MSH|^~\\&|A|B|C|D|20240101||ORU^R01|1|P|2.3\r");
+  SetText("let a = 1\nlet b = a + 1");
+  for (const Case& c : cases) {
+    WriteFile(dir_ / "bad.oru", c.data);
+    Prompt().files.push_back((dir_ / "bad.oru").string());
+    Trigger("actLoadHL7Data");
+    Trigger("actRun");
+    EXPECT_EQ(Status(), "Errors in HL7 data.") << c.name;
+    EXPECT_FALSE(Ide().ActiveInfo()->FCompiled) << c.name;
+    for (int l = 0; l < 2; ++l) EXPECT_TRUE(Memo().ErrorMarks(l).empty()) << c.name;
+    EXPECT_EQ(Ide().DisplayPages()->currentWidget(), Ide().Messages()) << c.name;
+    EXPECT_FALSE(Lines(Ide().Messages()).empty()) << c.name;
+    Trigger("actStep");
+    EXPECT_EQ(Status(), "Errors in HL7 data.") << c.name;
+  }
+  Prompt().files.push_back((dir_ / "good.oru").string());
+  Trigger("actLoadHL7Data");
+  Trigger("actRun");
+  EXPECT_EQ(Status(), "Success.");
+  // A syntax error is still one.
+  SetText("let a = ) 1");
+  Trigger("actRun");
+  EXPECT_EQ(Status(), "Syntax Errors in Gello Source.");
+}
+
 TEST_F(IDETest, ARunTimeErrorSuspendsOnTheFailingLine) {
   SetText("let a = 1\nlet b = 1 / 0\nlet c = 3");
   Trigger("actRun");
