@@ -10,6 +10,7 @@
 #include "config/framework_config.h"
 #include "directory/mfq_create.h"
 #include "framework/db_util.h"
+#include "framework/framework_settings.h"
 #include "framework/framework.h"
 #include "hl7/hl7_combo_base.h"
 #include "hl7/hl7_copy.h"
@@ -352,7 +353,7 @@ TMemTable& THL7Registrar::GetCXDefaults() {
       table->AddField(name, TMemFieldType::ftString, 40);
     table->SetIndexFieldNames("DESCFIELD");
     FetchCXDefaults();
-    LoadDataSetFromStorage(*table, kCXSection, Framework());
+    LoadDataSetFromStorage(*Framework()->GetStore(), *table, kCXSection);
     table->First();
     cxDefaults_ = std::move(table);
   }
@@ -363,7 +364,7 @@ void THL7Registrar::ReloadCXDefaults() {
   std::lock_guard<std::recursive_mutex> g(registrarLock_);
   TMemTable& table = GetCXDefaults();
   table.EmptyDataSet();
-  LoadDataSetFromStorage(table, kCXSection, Framework());
+  LoadDataSetFromStorage(*Framework()->GetStore(), table, kCXSection);
   table.First();
 }
 
