@@ -1,5 +1,6 @@
 #include "archetype/hl7_archetype_to_model.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <mutex>
@@ -46,6 +47,22 @@ double RealDef(const std::string& text, double def) {
   char* end = nullptr;
   const double v = std::strtod(t.c_str(), &end);
   return *end == '\0' ? v : def;
+}
+
+// A comparison in ZDE-10: its sign, then its operand (">= 5", "<10"), as the
+// openEHR converter writes it. False, leaving both as they were, for any
+// other text.
+bool ReadComparison(const std::string& text, std::string& sign, double& operand) {
+  const std::string t = Trim(text);
+  const size_t end = t.find_first_not_of("<>=");
+  if (end == 0 || end == std::string::npos) return false;
+  const std::string number = Trim(t.substr(end));
+  char* stop = nullptr;
+  const double v = std::strtod(number.c_str(), &stop);
+  if (number.empty() || *stop != '\0' || !std::isfinite(v)) return false;
+  sign = t.substr(0, end);
+  operand = v;
+  return true;
 }
 
 std::mutex& OrganisationLock() {
@@ -121,6 +138,22 @@ void ReadElement(const Ref<IZDE>& zde, TDataElement& element) {
       if (auto* d = dynamic_cast<TIntegerListData*>(data)) {
         d->GetIntegers().Clear();
         for (const std::string& item : ReadCommaText(value)) d->GetIntegers().Add(item);
+      }
+      break;
+    case TcADLMatchType::mtExtendedList:
+      if (auto* d = dynamic_cast<TExtendedListData*>(data)) {
+        d->GetValues().Clear();
+        for (const std::string& item : ReadCommaText(value)) d->GetValues().Add(item);
+      }
+      break;
+    case TcADLMatchType::mtNumericalComparator:
+      if (auto* d = dynamic_cast<TNumericalComparatorData*>(data)) {
+        std::string sign;
+        double operand = 0;
+        if (ReadComparison(value, sign, operand)) {
+          d->SetOperator(sign);
+          d->SetValue(operand);
+        }
       }
       break;
     case TcADLMatchType::mtExtendedrange:
@@ -328,6 +361,10 @@ void WriteItem(TDataItem& item, TDefinitionNode& parent) {
       zde->SetMatch_Value(WriteCommaText(d->GetIntegers().Items()));
     } else if (auto* d = dynamic_cast<TExtendedRangeData*>(data)) {
       zde->SetMatch_Value(adlxml::RealToText(d->GetRangeLow()) + ".." + adlxml::RealToText(d->GetRangeHigh()));
+    } else if (auto* d = dynamic_cast<TExtendedListData*>(data)) {
+      zde->SetMatch_Value(WriteCommaText(d->GetValues().Items()));
+    } else if (auto* d = dynamic_cast<TNumericalComparatorData*>(data)) {
+      zde->SetMatch_Value(Trim(d->GetOperator()) + " " + adlxml::RealToText(d->GetValue()));
     } else if (auto* d = dynamic_cast<TAnyData*>(data)) {
       zde->SetMatch_Value(d->GetMatchValue());
     } else if (auto* d = dynamic_cast<TCharacterData*>(data)) {

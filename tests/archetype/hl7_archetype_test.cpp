@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "archetype/archetype.h"
 #include "archetype/archetype_collection.h"
@@ -11,6 +12,7 @@
 #include "archetype/domain_data_type.h"
 #include "archetype/hl7_archetype.h"
 #include "archetype/hl7_archetype_to_model.h"
+#include "archetype/model_walk.h"
 #include "archetype/ontology.h"
 #include "hl7/hl7_combo_base.h"
 #include "hl7/hl7_values.h"
@@ -256,6 +258,121 @@ TEST(HL7Archetype, ModelToMessageToModelKeepsTheArchetype) {
   Ref<IQvArchetype> written = ModelToHL7Archetype(*original->GetArchetype(0));
   Ref<IArchetypeCollection> again = Convert(Loaded(written->GetMessageText()));
   EXPECT_EQ(again->GetXML(), original->GetXML());
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+using test::NumberValues;
+
+TDataElement* FirstElement(TArchetype& a) { return test::FirstBelow<TDataElement>(a.GetDefinition()); }
+
+// One element under one group, its constraint of the given kind.
+std::string OneElement(TcADLMatchType kind, const std::string& value) {
+  return Message({"ZAD|numbers.v1^^L|1|1||||1|||||||||20070215", "ZDG||1|DATAGROUP|OBSERVATION||at0000",
+                  ("ZDE||1.1|at0001|||||" + ADLMatchTypeName(kind) + "||" + value).c_str(),
+                  "ZTD|at0000|en|Numbers|"});
+}
+
+// A number constraint saved as an HL7 archetype message opens again with its
+// values, and the archetype saved after reading is the one saved before.
+TEST(HL7Archetype, NumberConstraintsKeepTheirValuesThroughTheMessage) {
+  struct Case {
+    TcADLMatchType kind;
+    std::function<void(TDomainDataType*)> fill;
+    const char* values;
+  };
+  auto comparison = [](const char* sign, double value) {
+    return [=](TDomainDataType* d) {
+      auto* c = dynamic_cast<TNumericalComparatorData*>(d);
+      ASSERT_NE(c, nullptr);
+      c->SetOperator(sign);
+      c->SetValue(value);
+    };
+  };
+  auto list = [](std::vector<std::string> items) {
+    return [=](TDomainDataType* d) {
+      TADLStrings* l = nullptr;
+      if (auto* i = dynamic_cast<TIntegerListData*>(d)) l = &i->GetIntegers();
+      if (auto* r = dynamic_cast<TExtendedListData*>(d)) l = &r->GetValues();
+      ASSERT_NE(l, nullptr);
+      l->Clear();
+      for (const std::string& item : items) l->Add(item);
+    };
+  };
+  auto range = [](double low, double high) {
+    return [=](TDomainDataType* d) {
+      auto* r = dynamic_cast<TExtendedRangeData*>(d);
+      ASSERT_NE(r, nullptr);
+      r->SetRangeLow(low);
+      r->SetRangeHigh(high);
+    };
+  };
+  const Case cases[] = {
+      {TcADLMatchType::mtNumericalComparator, comparison(">=", 5), ">= 5"},
+      {TcADLMatchType::mtNumericalComparator, comparison("<", 10), "< 10"},
+      {TcADLMatchType::mtNumericalComparator, comparison("<>", 0), "<> 0"},
+      {TcADLMatchType::mtNumericalComparator, comparison(">", -1.5), "> -1.5"},
+      {TcADLMatchType::mtIntegerList, list({"1", "2", "3"}), "1 2 3"},
+      {TcADLMatchType::mtExtendedrange, range(1.5, 2.5), "1.5..2.5"},
+      {TcADLMatchType::mtExtendedrange, range(-2, 3), "-2..3"},
+      {TcADLMatchType::mtExtendedList, list({"1.5", "2.5"}), "1.5 2.5"},
+      {TcADLMatchType::mtExtendedList, list({"-1", "0.25"}), "-1 0.25"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.values);
+    Ref<IArchetypeCollection> original = Convert(Loaded(OneElement(c.kind, "")));
+    TDataElement* element = FirstElement(*original->GetArchetype(0));
+    ASSERT_NE(element, nullptr);
+    c.fill(element->GetDomainDataType());
+    ASSERT_EQ(NumberValues(element->GetDomainDataType()), c.values);
+    const std::string before = original->GetXML();
+
+    const std::string message = ModelToHL7Archetype(*original->GetArchetype(0))->GetMessageText();
+    Ref<IArchetypeCollection> again = Convert(Loaded(message));
+    TDataElement* back = FirstElement(*again->GetArchetype(0));
+    ASSERT_NE(back, nullptr) << message;
+    EXPECT_EQ(back->GetADLMatchType(), c.kind) << message;
+    EXPECT_EQ(NumberValues(back->GetDomainDataType()), c.values) << message;
+    EXPECT_EQ(again->GetXML(), before) << message;
+  }
+}
+
+// ZDE-10 as messages already carry it: the openEHR converter writes a
+// comparison as its sign, a blank and the operand, a list with ", "; a
+// message that held no value, or one that is no such constraint, opens
+// with the constraint as the match type creates it.
+TEST(HL7Archetype, NumberConstraintsReadFromTheirMatchValue) {
+  struct Case {
+    TcADLMatchType kind;
+    const char* matchValue;
+    const char* values;
+  };
+  const Case cases[] = {
+      {TcADLMatchType::mtNumericalComparator, ">= 5", ">= 5"},
+      {TcADLMatchType::mtNumericalComparator, "<=2.5", "<= 2.5"},
+      {TcADLMatchType::mtNumericalComparator, " < -3 ", "< -3"},
+      {TcADLMatchType::mtNumericalComparator, "", "> 0"},
+      {TcADLMatchType::mtNumericalComparator, "5", "> 0"},
+      {TcADLMatchType::mtNumericalComparator, ">=", "> 0"},
+      {TcADLMatchType::mtNumericalComparator, ">= five", "> 0"},
+      {TcADLMatchType::mtIntegerList, "1, 2, 3", "1 2 3"},
+      {TcADLMatchType::mtIntegerList, "1,2,3", "1 2 3"},
+      {TcADLMatchType::mtExtendedList, "1.5, 2.5", "1.5 2.5"},
+      {TcADLMatchType::mtExtendedList, "", ""},
+      {TcADLMatchType::mtExtendedrange, "1.5..2.5", "1.5..2.5"},
+      {TcADLMatchType::mtExtendedrange, "1.5", "0..2.14748e+09"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.matchValue);
+    Ref<IArchetypeCollection> opened = Convert(Loaded(OneElement(c.kind, c.matchValue)));
+    TDataElement* element = FirstElement(*opened->GetArchetype(0));
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(NumberValues(element->GetDomainDataType()), c.values);
+  }
 }
 
 }  // namespace
