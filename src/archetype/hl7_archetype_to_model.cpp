@@ -302,8 +302,10 @@ class THL7ArchetypeToModel : public TebInterfacedObject, public IHL7ArchetypeToM
       submission->SetUniversalIDType("GUID");
     }
     if (zad->GetUpdate_DateCount() > 0) {
-      const std::string date = zad->GetUpdate_Date(0).substr(0, 8);
-      if (!Trim(date).empty()) submission->SetDate(HL7DateToDateTime(date));
+      // An unreadable date keeps the creation time, as an empty one does:
+      // the null date would be saved as a real-looking day in 1817.
+      const TDateTime date = HL7DateToDateTime(zad->GetUpdate_Date(0).substr(0, 8));
+      if (date != HL7NullDateTime) submission->SetDate(date);
     }
     TDefinitionNode* root = source->GetRootNode();
     TDataGroup* rootGroup = archetype->GetDefinition()->GetRootGroup();

@@ -15,7 +15,9 @@
 #include "archetype/model_walk.h"
 #include "archetype/ontology.h"
 #include "hl7/hl7_combo_base.h"
+#include "hl7/hl7_datetime.h"
 #include "hl7/hl7_values.h"
+#include "util/date_time.h"
 
 namespace qv {
 namespace {
@@ -372,6 +374,41 @@ TEST(HL7Archetype, NumberConstraintsReadFromTheirMatchValue) {
     TDataElement* element = FirstElement(*opened->GetArchetype(0));
     ASSERT_NE(element, nullptr);
     EXPECT_EQ(NumberValues(element->GetDomainDataType()), c.values);
+  }
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+// An unreadable submission date (ZAD-16) keeps the creation time as an empty
+// one does, rather than the null date the collection would save as a day in
+// 1817 and read back as a real one.
+TEST(HL7Archetype, AnUnreadableSubmissionDateKeepsTheCreationTime) {
+  struct Case {
+    const char* date;
+    int year, month, day;  // year 0: the creation time
+  };
+  const Case cases[] = {
+      {"notadate", 0, 0, 0}, {"20070230", 0, 0, 0},      {"", 0, 0, 0},
+      {"20070215", 2007, 2, 15}, {"20070215120000", 2007, 2, 15}, {"2007", 2007, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.date);
+    const std::string zad = std::string("ZAD|dated.v1^^L|1|1||||1|||||||||") + c.date;
+    const TDateTime before = Now();
+    Ref<IArchetypeCollection> opened = Convert(Loaded(Message({zad.c_str()})));
+    const TDateTime after = Now();
+    const TDateTime date = opened->GetArchetype(0)->GetDescription()->GetSubmission()->GetDate();
+    if (c.year == 0) {
+      EXPECT_GE(date, before);
+      EXPECT_LE(date, after);
+    } else {
+      EXPECT_EQ(date, EncodeDate(c.year, c.month, c.day));
+    }
+    EXPECT_EQ(opened->GetXML().find("<date>1817"), std::string::npos);
   }
 }
 
