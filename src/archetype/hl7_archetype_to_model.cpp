@@ -1,6 +1,5 @@
 #include "archetype/hl7_archetype_to_model.h"
 
-#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <mutex>
@@ -18,6 +17,7 @@
 #include "hl7/hl7_routines.h"
 #include "hl7/hl7_values.h"
 #include "platform/text_case.h"
+#include "util/date_time.h"
 #include "util/string_utils.h"
 
 namespace qv {
@@ -41,12 +41,20 @@ int IntDef(const std::string& text, int def) {
   return ToInt(text, v) ? v : def;
 }
 
+// "." whatever the locale the editor runs under (strtod would read "1.5"
+// as 1 under a decimal-comma one); def for text that is no number.
+bool ToReal(const std::string& text, double& value) {
+  try {
+    value = adlxml::TextToReal(text);
+    return true;
+  } catch (const EConvertError&) {
+    return false;
+  }
+}
+
 double RealDef(const std::string& text, double def) {
-  const std::string t = Trim(text);
-  if (t.empty()) return def;
-  char* end = nullptr;
-  const double v = std::strtod(t.c_str(), &end);
-  return *end == '\0' ? v : def;
+  double v = def;
+  return ToReal(text, v) ? v : def;
 }
 
 // A comparison in ZDE-10: its sign, then its operand (">= 5", "<10"), as the
@@ -56,10 +64,8 @@ bool ReadComparison(const std::string& text, std::string& sign, double& operand)
   const std::string t = Trim(text);
   const size_t end = t.find_first_not_of("<>=");
   if (end == 0 || end == std::string::npos) return false;
-  const std::string number = Trim(t.substr(end));
-  char* stop = nullptr;
-  const double v = std::strtod(number.c_str(), &stop);
-  if (number.empty() || *stop != '\0' || !std::isfinite(v)) return false;
+  double v = 0;
+  if (!ToReal(t.substr(end), v)) return false;
   sign = t.substr(0, end);
   operand = v;
   return true;

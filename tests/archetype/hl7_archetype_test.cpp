@@ -2,6 +2,7 @@
 // look-ups and paths, and the round trips model -> message -> model.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <filesystem>
 #include <functional>
 
@@ -279,6 +280,8 @@ std::string OneElement(TcADLMatchType kind, const std::string& value) {
                   "ZTD|at0000|en|Numbers|"});
 }
 
+void RoundTrip(TcADLMatchType kind, const std::function<void(TDomainDataType*)>& fill, const std::string& values);
+
 // A number constraint saved as an HL7 archetype message opens again with its
 // values, and the archetype saved after reading is the one saved before.
 TEST(HL7Archetype, NumberConstraintsKeepTheirValuesThroughTheMessage) {
@@ -324,23 +327,40 @@ TEST(HL7Archetype, NumberConstraintsKeepTheirValuesThroughTheMessage) {
       {TcADLMatchType::mtExtendedList, list({"1.5", "2.5"}), "1.5 2.5"},
       {TcADLMatchType::mtExtendedList, list({"-1", "0.25"}), "-1 0.25"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.values);
-    Ref<IArchetypeCollection> original = Convert(Loaded(OneElement(c.kind, "")));
-    TDataElement* element = FirstElement(*original->GetArchetype(0));
-    ASSERT_NE(element, nullptr);
-    c.fill(element->GetDomainDataType());
-    ASSERT_EQ(NumberValues(element->GetDomainDataType()), c.values);
-    const std::string before = original->GetXML();
-
-    const std::string message = ModelToHL7Archetype(*original->GetArchetype(0))->GetMessageText();
-    Ref<IArchetypeCollection> again = Convert(Loaded(message));
-    TDataElement* back = FirstElement(*again->GetArchetype(0));
-    ASSERT_NE(back, nullptr) << message;
-    EXPECT_EQ(back->GetADLMatchType(), c.kind) << message;
-    EXPECT_EQ(NumberValues(back->GetDomainDataType()), c.values) << message;
-    EXPECT_EQ(again->GetXML(), before) << message;
+  // The editor runs under the user's locale: a decimal comma there must not
+  // change what the message holds or how it reads.
+  const std::string previous = std::setlocale(LC_ALL, nullptr);
+  std::vector<const char*> locales{"C"};
+  for (const char* comma : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"})
+    if (std::setlocale(LC_ALL, comma)) {
+      locales.push_back(comma);
+      break;
+    }
+  for (const char* locale : locales) {
+    std::setlocale(LC_ALL, locale);
+    SCOPED_TRACE(locale);
+    for (const Case& c : cases) RoundTrip(c.kind, c.fill, c.values);
   }
+  std::setlocale(LC_ALL, previous.c_str());
+}
+
+// The constraint of an element filled, saved as a message, read back.
+void RoundTrip(TcADLMatchType kind, const std::function<void(TDomainDataType*)>& fill, const std::string& values) {
+  SCOPED_TRACE(values);
+  Ref<IArchetypeCollection> original = Convert(Loaded(OneElement(kind, "")));
+  TDataElement* element = FirstElement(*original->GetArchetype(0));
+  ASSERT_NE(element, nullptr);
+  fill(element->GetDomainDataType());
+  ASSERT_EQ(NumberValues(element->GetDomainDataType()), values);
+  const std::string before = original->GetXML();
+
+  const std::string message = ModelToHL7Archetype(*original->GetArchetype(0))->GetMessageText();
+  Ref<IArchetypeCollection> again = Convert(Loaded(message));
+  TDataElement* back = FirstElement(*again->GetArchetype(0));
+  ASSERT_NE(back, nullptr) << message;
+  EXPECT_EQ(back->GetADLMatchType(), kind) << message;
+  EXPECT_EQ(NumberValues(back->GetDomainDataType()), values) << message;
+  EXPECT_EQ(again->GetXML(), before) << message;
 }
 
 // ZDE-10 as messages already carry it: the openEHR converter writes a
