@@ -17,6 +17,7 @@
 #include "hl7/hl7_routines.h"
 #include "hl7/hl7_values.h"
 #include "platform/text_case.h"
+#include "util/date_time.h"
 #include "util/string_utils.h"
 
 namespace qv {
@@ -40,12 +41,34 @@ int IntDef(const std::string& text, int def) {
   return ToInt(text, v) ? v : def;
 }
 
+// "." whatever the locale the editor runs under (strtod would read "1.5"
+// as 1 under a decimal-comma one); def for text that is no number.
+bool ToReal(const std::string& text, double& value) {
+  try {
+    value = adlxml::TextToReal(text);
+    return true;
+  } catch (const EConvertError&) {
+    return false;
+  }
+}
+
 double RealDef(const std::string& text, double def) {
+  double v = def;
+  return ToReal(text, v) ? v : def;
+}
+
+// A comparison in ZDE-10: its sign, then its operand (">= 5", "<10"), as the
+// openEHR converter writes it. False, leaving both as they were, for any
+// other text.
+bool ReadComparison(const std::string& text, std::string& sign, double& operand) {
   const std::string t = Trim(text);
-  if (t.empty()) return def;
-  char* end = nullptr;
-  const double v = std::strtod(t.c_str(), &end);
-  return *end == '\0' ? v : def;
+  const size_t end = t.find_first_not_of("<>=");
+  if (end == 0 || end == std::string::npos) return false;
+  double v = 0;
+  if (!ToReal(t.substr(end), v)) return false;
+  sign = t.substr(0, end);
+  operand = v;
+  return true;
 }
 
 std::mutex& OrganisationLock() {
@@ -121,6 +144,22 @@ void ReadElement(const Ref<IZDE>& zde, TDataElement& element) {
       if (auto* d = dynamic_cast<TIntegerListData*>(data)) {
         d->GetIntegers().Clear();
         for (const std::string& item : ReadCommaText(value)) d->GetIntegers().Add(item);
+      }
+      break;
+    case TcADLMatchType::mtExtendedList:
+      if (auto* d = dynamic_cast<TExtendedListData*>(data)) {
+        d->GetValues().Clear();
+        for (const std::string& item : ReadCommaText(value)) d->GetValues().Add(item);
+      }
+      break;
+    case TcADLMatchType::mtNumericalComparator:
+      if (auto* d = dynamic_cast<TNumericalComparatorData*>(data)) {
+        std::string sign;
+        double operand = 0;
+        if (ReadComparison(value, sign, operand)) {
+          d->SetOperator(sign);
+          d->SetValue(operand);
+        }
       }
       break;
     case TcADLMatchType::mtExtendedrange:
@@ -269,8 +308,10 @@ class THL7ArchetypeToModel : public TebInterfacedObject, public IHL7ArchetypeToM
       submission->SetUniversalIDType("GUID");
     }
     if (zad->GetUpdate_DateCount() > 0) {
-      const std::string date = zad->GetUpdate_Date(0).substr(0, 8);
-      if (!Trim(date).empty()) submission->SetDate(HL7DateToDateTime(date));
+      // An unreadable date keeps the creation time, as an empty one does:
+      // the null date would be saved as a real-looking day in 1817.
+      const TDateTime date = HL7DateToDateTime(zad->GetUpdate_Date(0).substr(0, 8));
+      if (date != HL7NullDateTime) submission->SetDate(date);
     }
     TDefinitionNode* root = source->GetRootNode();
     TDataGroup* rootGroup = archetype->GetDefinition()->GetRootGroup();
@@ -328,6 +369,10 @@ void WriteItem(TDataItem& item, TDefinitionNode& parent) {
       zde->SetMatch_Value(WriteCommaText(d->GetIntegers().Items()));
     } else if (auto* d = dynamic_cast<TExtendedRangeData*>(data)) {
       zde->SetMatch_Value(adlxml::RealToText(d->GetRangeLow()) + ".." + adlxml::RealToText(d->GetRangeHigh()));
+    } else if (auto* d = dynamic_cast<TExtendedListData*>(data)) {
+      zde->SetMatch_Value(WriteCommaText(d->GetValues().Items()));
+    } else if (auto* d = dynamic_cast<TNumericalComparatorData*>(data)) {
+      zde->SetMatch_Value(Trim(d->GetOperator()) + " " + adlxml::RealToText(d->GetValue()));
     } else if (auto* d = dynamic_cast<TAnyData*>(data)) {
       zde->SetMatch_Value(d->GetMatchValue());
     } else if (auto* d = dynamic_cast<TCharacterData*>(data)) {

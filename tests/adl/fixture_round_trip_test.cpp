@@ -18,6 +18,7 @@
 #include "archetype/cen_adl_writer.h"
 #include "archetype/data_item.h"
 #include "archetype/domain_data_type.h"
+#include "archetype/model_walk.h"
 #include "xml/xml_doc.h"
 
 namespace qv {
@@ -315,14 +316,6 @@ TEST(ADLRoundTrip, TheLanguageSectionReadsBackFromItsOwnText) {
             std::string::npos);
 }
 
-// The first quantity constraint below a model node, in tree order.
-TQuantityData* FirstQuantity(TADLBase* node) {
-  if (auto* q = dynamic_cast<TQuantityData*>(node)) return q;
-  for (int i = 0; node && i < node->GetChildCount(); ++i)
-    if (TQuantityData* q = FirstQuantity(node->GetChild(i))) return q;
-  return nullptr;
-}
-
 // A magnitude range is exported as an ADL interval and opens as the range it
 // was: low "-" high, a lower bound alone, a negative low value, a comparison
 // as a range opened from ADL holds it.
@@ -330,7 +323,7 @@ TEST(ADLRoundTrip, QuantityRangesOpenAsTheyWereExported) {
   const fs::path file = fs::path(QV_SOURCE_DIR) / "resources" / "archetypes" / "CEN-CDAI.v1.xml";
   Ref<IArchetypeCollection> shipped(new TArchetypeCollection);
   shipped->LoadFromString(ReadFile(file), file.string());
-  TQuantityData* quantity = FirstQuantity(shipped->GetArchetype(0)->GetDefinition());
+  TQuantityData* quantity = test::FirstBelow<TQuantityData>(shipped->GetArchetype(0)->GetDefinition());
   ASSERT_NE(quantity, nullptr);
   struct Case {
     const char* range;
@@ -345,42 +338,13 @@ TEST(ADLRoundTrip, QuantityRangesOpenAsTheyWereExported) {
   const std::string exported = CreateCENADLWriter()->WriteToString(shipped->GetArchetype(0));
   Ref<IArchetypeCollection> opened;
   ASSERT_NO_THROW(CreateOpenEHRtoXMLNative()->ConvertToCollection(exported, "opened.xml", opened)) << exported;
-  TQuantityData* back = FirstQuantity(opened->GetArchetype(0)->GetDefinition());
+  TQuantityData* back = test::FirstBelow<TQuantityData>(opened->GetArchetype(0)->GetDefinition());
   ASSERT_NE(back, nullptr);
   ASSERT_EQ(back->QuantityItemCount(), static_cast<int>(std::size(cases)));
   for (int i = 0; i < back->QuantityItemCount(); ++i) {
     EXPECT_EQ(back->GetQuantityItem(i)->GetRange(), cases[i].opened) << cases[i].range;
     EXPECT_EQ(back->GetQuantityItem(i)->GetUnits(), "mm[Hg]");
   }
-}
-
-// The first value constraint below a model node, in tree order.
-TDomainDataType* FirstConstraint(TADLBase* node) {
-  if (auto* d = dynamic_cast<TDomainDataType*>(node)) return d;
-  for (int i = 0; node && i < node->GetChildCount(); ++i)
-    if (TDomainDataType* d = FirstConstraint(node->GetChild(i))) return d;
-  return nullptr;
-}
-
-// What a number constraint of the model holds, as one text.
-std::string NumberValues(TDomainDataType* d) {
-  auto join = [](const TADLStrings& list) {
-    std::string t;
-    for (const std::string& item : list.Items()) t += (t.empty() ? "" : " ") + item;
-    return t;
-  };
-  auto real = [](double v) {
-    std::ostringstream s;
-    s << v;
-    return s.str();
-  };
-  if (auto* c = dynamic_cast<TNumericalComparatorData*>(d)) return c->GetOperator() + " " + real(c->GetValue());
-  if (auto* l = dynamic_cast<TIntegerListData*>(d)) return join(l->GetIntegers());
-  if (auto* r = dynamic_cast<TExtendedRangeData*>(d)) return real(r->GetRangeLow()) + ".." + real(r->GetRangeHigh());
-  if (auto* l = dynamic_cast<TExtendedListData*>(d)) return join(l->GetValues());
-  if (auto* r = dynamic_cast<TIntegerRangeData*>(d))
-    return std::to_string(r->GetRangeLow()) + ".." + std::to_string(r->GetRangeHigh());
-  return d ? d->ClassName() : "no constraint";
 }
 
 // A number constraint of an ADL archetype opens in the model as the
@@ -417,10 +381,10 @@ TEST(ADLRoundTrip, NumberConstraintsOpenWithTheirValues) {
                              c.constraint + "}\n   }\n  }\n }\nontology a = <\"b\">\n";
     Ref<IArchetypeCollection> opened;
     ASSERT_NO_THROW(CreateOpenEHRtoXMLNative()->ConvertToCollection(text, "opened.xml", opened)) << c.constraint;
-    TDomainDataType* d = FirstConstraint(opened->GetArchetype(0)->GetDefinition());
+    TDomainDataType* d = test::FirstBelow<TDomainDataType>(opened->GetArchetype(0)->GetDefinition());
     ASSERT_NE(d, nullptr) << c.constraint;
     EXPECT_EQ(d->GetKind(), c.kind) << c.constraint;
-    EXPECT_EQ(NumberValues(d), c.values) << c.constraint;
+    EXPECT_EQ(test::NumberValues(d), c.values) << c.constraint;
     const std::string xml = opened->GetXML();
     EXPECT_NE(xml.find(std::string("elementType=\"") + ADLMatchTypeName(c.kind) + "\""), std::string::npos)
         << c.constraint << "\n" << xml;
@@ -431,10 +395,10 @@ TEST(ADLRoundTrip, NumberConstraintsOpenWithTheirValues) {
     Ref<IArchetypeCollection> again;
     ASSERT_NO_THROW(CreateOpenEHRtoXMLNative()->ConvertToCollection(exported, "again.xml", again))
         << c.constraint << "\n" << exported;
-    TDomainDataType* back = FirstConstraint(again->GetArchetype(0)->GetDefinition());
+    TDomainDataType* back = test::FirstBelow<TDomainDataType>(again->GetArchetype(0)->GetDefinition());
     ASSERT_NE(back, nullptr) << exported;
     EXPECT_EQ(back->GetKind(), c.kind) << c.constraint << "\n" << exported;
-    EXPECT_EQ(NumberValues(back), c.values) << c.constraint << "\n" << exported;
+    EXPECT_EQ(test::NumberValues(back), c.values) << c.constraint << "\n" << exported;
     EXPECT_EQ(SavedAgain(xml), xml) << c.constraint;
   }
 }

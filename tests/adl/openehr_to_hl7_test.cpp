@@ -7,8 +7,10 @@
 #include "archetype/archetype.h"
 #include "archetype/data_item.h"
 #include "archetype/description.h"
+#include "archetype/domain_data_type.h"
 #include "archetype/hl7_archetype.h"
 #include "archetype/hl7_archetype_to_model.h"
+#include "archetype/model_walk.h"
 #include "archetype/ontology.h"
 
 namespace qv {
@@ -180,6 +182,37 @@ TEST(OpenEHRtoHL7, ADLThroughTheMessageGivesTheModel) {
   EXPECT_EQ(element->GetLocalCode(), "at0001");
   EXPECT_EQ(element->GetOccurrencesLow(), 0);
   EXPECT_EQ(a->GetOntology()->GetTerminologyDefinition()->GetTermText("at0001", "en"), "Count");
+}
+
+
+// A number constraint of an ADL archetype (below a typed node, whose match
+// the converter writes into the element's ZDE) reaches the model through the
+// message with its values.
+TEST(OpenEHRtoHL7, NumberConstraintsReachTheModelThroughTheMessage) {
+  struct Case {
+    const char* constraint;
+    TcADLMatchType kind;
+    const char* values;
+  };
+  const Case cases[] = {
+      {"|>=5|", TcADLMatchType::mtNumericalComparator, ">= 5"},
+      {"|<10|", TcADLMatchType::mtNumericalComparator, "< 10"},
+      {"|>-1.5|", TcADLMatchType::mtNumericalComparator, "> -1.5"},
+      {"1, 2, 3", TcADLMatchType::mtIntegerList, "1 2 3"},
+      {"|1.5..2.5|", TcADLMatchType::mtExtendedrange, "1.5..2.5"},
+      {"1.5, 2.5", TcADLMatchType::mtExtendedList, "1.5 2.5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.constraint);
+    Ref<IQvArchetype> source = MakeRef<TQvArchetype>();
+    source->LoadFromADLText(OneElementADL(std::string("value matches {DV_COUNT matches {") + c.constraint + "}}"));
+    Ref<IArchetypeCollection> collection;
+    CreateHL7ArchetypeToModel()->Convert(source, collection);
+    TDataElement* element = test::FirstBelow<TDataElement>(collection->GetArchetype(0)->GetDefinition());
+    ASSERT_NE(element, nullptr) << source->GetMessageText();
+    EXPECT_EQ(element->GetADLMatchType(), c.kind) << source->GetMessageText();
+    EXPECT_EQ(test::NumberValues(element->GetDomainDataType()), c.values) << source->GetMessageText();
+  }
 }
 
 

@@ -2,7 +2,9 @@
 // look-ups and paths, and the round trips model -> message -> model.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <filesystem>
+#include <functional>
 
 #include "archetype/archetype.h"
 #include "archetype/archetype_collection.h"
@@ -11,9 +13,12 @@
 #include "archetype/domain_data_type.h"
 #include "archetype/hl7_archetype.h"
 #include "archetype/hl7_archetype_to_model.h"
+#include "archetype/model_walk.h"
 #include "archetype/ontology.h"
 #include "hl7/hl7_combo_base.h"
+#include "hl7/hl7_datetime.h"
 #include "hl7/hl7_values.h"
+#include "util/date_time.h"
 
 namespace qv {
 namespace {
@@ -256,6 +261,175 @@ TEST(HL7Archetype, ModelToMessageToModelKeepsTheArchetype) {
   Ref<IQvArchetype> written = ModelToHL7Archetype(*original->GetArchetype(0));
   Ref<IArchetypeCollection> again = Convert(Loaded(written->GetMessageText()));
   EXPECT_EQ(again->GetXML(), original->GetXML());
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+using test::NumberValues;
+
+TDataElement* FirstElement(TArchetype& a) { return test::FirstBelow<TDataElement>(a.GetDefinition()); }
+
+// One element under one group, its constraint of the given kind.
+std::string OneElement(TcADLMatchType kind, const std::string& value) {
+  return Message({"ZAD|numbers.v1^^L|1|1||||1|||||||||20070215", "ZDG||1|DATAGROUP|OBSERVATION||at0000",
+                  ("ZDE||1.1|at0001|||||" + ADLMatchTypeName(kind) + "||" + value).c_str(),
+                  "ZTD|at0000|en|Numbers|"});
+}
+
+void RoundTrip(TcADLMatchType kind, const std::function<void(TDomainDataType*)>& fill, const std::string& values);
+
+// A number constraint saved as an HL7 archetype message opens again with its
+// values, and the archetype saved after reading is the one saved before.
+TEST(HL7Archetype, NumberConstraintsKeepTheirValuesThroughTheMessage) {
+  struct Case {
+    TcADLMatchType kind;
+    std::function<void(TDomainDataType*)> fill;
+    const char* values;
+  };
+  auto comparison = [](const char* sign, double value) {
+    return [=](TDomainDataType* d) {
+      auto* c = dynamic_cast<TNumericalComparatorData*>(d);
+      ASSERT_NE(c, nullptr);
+      c->SetOperator(sign);
+      c->SetValue(value);
+    };
+  };
+  auto list = [](std::vector<std::string> items) {
+    return [=](TDomainDataType* d) {
+      TADLStrings* l = nullptr;
+      if (auto* i = dynamic_cast<TIntegerListData*>(d)) l = &i->GetIntegers();
+      if (auto* r = dynamic_cast<TExtendedListData*>(d)) l = &r->GetValues();
+      ASSERT_NE(l, nullptr);
+      l->Clear();
+      for (const std::string& item : items) l->Add(item);
+    };
+  };
+  auto range = [](double low, double high) {
+    return [=](TDomainDataType* d) {
+      auto* r = dynamic_cast<TExtendedRangeData*>(d);
+      ASSERT_NE(r, nullptr);
+      r->SetRangeLow(low);
+      r->SetRangeHigh(high);
+    };
+  };
+  const Case cases[] = {
+      {TcADLMatchType::mtNumericalComparator, comparison(">=", 5), ">= 5"},
+      {TcADLMatchType::mtNumericalComparator, comparison("<", 10), "< 10"},
+      {TcADLMatchType::mtNumericalComparator, comparison("<>", 0), "<> 0"},
+      {TcADLMatchType::mtNumericalComparator, comparison(">", -1.5), "> -1.5"},
+      {TcADLMatchType::mtIntegerList, list({"1", "2", "3"}), "1 2 3"},
+      {TcADLMatchType::mtExtendedrange, range(1.5, 2.5), "1.5..2.5"},
+      {TcADLMatchType::mtExtendedrange, range(-2, 3), "-2..3"},
+      {TcADLMatchType::mtExtendedList, list({"1.5", "2.5"}), "1.5 2.5"},
+      {TcADLMatchType::mtExtendedList, list({"-1", "0.25"}), "-1 0.25"},
+  };
+  // The editor runs under the user's locale: a decimal comma there must not
+  // change what the message holds or how it reads.
+  const std::string previous = std::setlocale(LC_ALL, nullptr);
+  std::vector<const char*> locales{"C"};
+  for (const char* comma : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"})
+    if (std::setlocale(LC_ALL, comma)) {
+      locales.push_back(comma);
+      break;
+    }
+  for (const char* locale : locales) {
+    std::setlocale(LC_ALL, locale);
+    SCOPED_TRACE(locale);
+    for (const Case& c : cases) RoundTrip(c.kind, c.fill, c.values);
+  }
+  std::setlocale(LC_ALL, previous.c_str());
+}
+
+// The constraint of an element filled, saved as a message, read back.
+void RoundTrip(TcADLMatchType kind, const std::function<void(TDomainDataType*)>& fill, const std::string& values) {
+  SCOPED_TRACE(values);
+  Ref<IArchetypeCollection> original = Convert(Loaded(OneElement(kind, "")));
+  TDataElement* element = FirstElement(*original->GetArchetype(0));
+  ASSERT_NE(element, nullptr);
+  fill(element->GetDomainDataType());
+  ASSERT_EQ(NumberValues(element->GetDomainDataType()), values);
+  const std::string before = original->GetXML();
+
+  const std::string message = ModelToHL7Archetype(*original->GetArchetype(0))->GetMessageText();
+  Ref<IArchetypeCollection> again = Convert(Loaded(message));
+  TDataElement* back = FirstElement(*again->GetArchetype(0));
+  ASSERT_NE(back, nullptr) << message;
+  EXPECT_EQ(back->GetADLMatchType(), kind) << message;
+  EXPECT_EQ(NumberValues(back->GetDomainDataType()), values) << message;
+  EXPECT_EQ(again->GetXML(), before) << message;
+}
+
+// ZDE-10 as messages already carry it: the openEHR converter writes a
+// comparison as its sign, a blank and the operand, a list with ", "; a
+// message that held no value, or one that is no such constraint, opens
+// with the constraint as the match type creates it.
+TEST(HL7Archetype, NumberConstraintsReadFromTheirMatchValue) {
+  struct Case {
+    TcADLMatchType kind;
+    const char* matchValue;
+    const char* values;
+  };
+  const Case cases[] = {
+      {TcADLMatchType::mtNumericalComparator, ">= 5", ">= 5"},
+      {TcADLMatchType::mtNumericalComparator, "<=2.5", "<= 2.5"},
+      {TcADLMatchType::mtNumericalComparator, " < -3 ", "< -3"},
+      {TcADLMatchType::mtNumericalComparator, "", "> 0"},
+      {TcADLMatchType::mtNumericalComparator, "5", "> 0"},
+      {TcADLMatchType::mtNumericalComparator, ">=", "> 0"},
+      {TcADLMatchType::mtNumericalComparator, ">= five", "> 0"},
+      {TcADLMatchType::mtIntegerList, "1, 2, 3", "1 2 3"},
+      {TcADLMatchType::mtIntegerList, "1,2,3", "1 2 3"},
+      {TcADLMatchType::mtExtendedList, "1.5, 2.5", "1.5 2.5"},
+      {TcADLMatchType::mtExtendedList, "", ""},
+      {TcADLMatchType::mtExtendedrange, "1.5..2.5", "1.5..2.5"},
+      {TcADLMatchType::mtExtendedrange, "1.5", "0..2.14748e+09"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.matchValue);
+    Ref<IArchetypeCollection> opened = Convert(Loaded(OneElement(c.kind, c.matchValue)));
+    TDataElement* element = FirstElement(*opened->GetArchetype(0));
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(NumberValues(element->GetDomainDataType()), c.values);
+  }
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+// An unreadable submission date (ZAD-16) keeps the creation time as an empty
+// one does, rather than the null date the collection would save as a day in
+// 1817 and read back as a real one.
+TEST(HL7Archetype, AnUnreadableSubmissionDateKeepsTheCreationTime) {
+  struct Case {
+    const char* date;
+    int year, month, day;  // year 0: the creation time
+  };
+  const Case cases[] = {
+      {"notadate", 0, 0, 0}, {"20070230", 0, 0, 0},      {"", 0, 0, 0},
+      {"20070215", 2007, 2, 15}, {"20070215120000", 2007, 2, 15}, {"2007", 2007, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.date);
+    const std::string zad = std::string("ZAD|dated.v1^^L|1|1||||1|||||||||") + c.date;
+    const TDateTime before = Now();
+    Ref<IArchetypeCollection> opened = Convert(Loaded(Message({zad.c_str()})));
+    const TDateTime after = Now();
+    const TDateTime date = opened->GetArchetype(0)->GetDescription()->GetSubmission()->GetDate();
+    if (c.year == 0) {
+      EXPECT_GE(date, before);
+      EXPECT_LE(date, after);
+    } else {
+      EXPECT_EQ(date, EncodeDate(c.year, c.month, c.day));
+    }
+    EXPECT_EQ(opened->GetXML().find("<date>1817"), std::string::npos);
+  }
 }
 
 }  // namespace
