@@ -48,6 +48,8 @@ std::function<Ref<IHL7HD>()>& TFraHDList::ServerLookup() {
 TFraHDList::TFraHDList(QWidget* parent)
     : QWidget(parent), list_(MakeRef<THDDecoder>()), specified_(MakeRef<THDDecoder>()) {
   setObjectName("FraHDList");
+  link_.AllowedTypes = HL7DataTypes({dtHDList});
+  link_.OnSignalFired = [this](TCustomSigClient&, const std::string& key, ISignalServer&) { Signal(key); };
   auto* layout = new QHBoxLayout(this);
   rows_ = new QListWidget(this);
   rows_->setObjectName("lbHDs");
@@ -145,9 +147,27 @@ void TFraHDList::Refresh() {
 
 void TFraHDList::Changed() {
   if (sorted_) SortList();
+  link_.SignalDependants();
   if (OnChange) OnChange();
   Refresh();
 }
+
+void TFraHDList::Signal(const std::string& key) {
+  if (key == "LOAD") {
+    Ref<IInterface> value;
+    link_.GetValue(value);
+    list_ = MakeRef<THDDecoder>();
+    if (Ref<IHL7HDList> source = Supports<IHL7HDList>(value)) CopyHDList(source, list_);
+    if (link_.Model() && HL7Load) HL7Load(this, link_.Model());
+    Refresh();
+  } else if (key == "VALIDATE") {
+    if (link_.Model() && HL7Validate) HL7Validate(this, link_.Model()->ErrorHandler);
+  } else if (key == "SAVE") {
+    SaveToModel();
+  }
+}
+
+void TFraHDList::SaveToModel() { link_.SetValue(list_); }
 
 void TFraHDList::Insert() {
   if (!isEnabled() || !list_) return;
@@ -231,6 +251,7 @@ void TFraHDList::Lookup() {
 
 void TFraHDList::LoadFromText(const std::string& text) {
   list_ = cfg::HDListFromText(text);
+  SaveToModel();
   Changed();
 }
 

@@ -12,6 +12,7 @@
 #include "framework/app_identity.h"
 #include "framework/error_handler.h"
 #include "framework/ui/login_forms.h"
+#include "editing/hl7_field_link.h"
 #include "editing/ui/hd_editor.h"
 #include "hl7/hl7_datatypes.h"
 
@@ -40,6 +41,19 @@ class TFraHDList : public QWidget {
   THL7HDLookupType LookupType() const { return lookupType_; }
   void SetLookupType(THL7HDLookupType type);
   std::function<void()> OnChange;
+
+  // The editing-model field the list is bound to (optional): the model's
+  // load fills the list, its save writes it back, its validation raises
+  // HL7Validate; every change tells the field's dependants.
+  void SetHL7Model(THL7EditingModelBase* model) { link_.SetServerComponent(model); }
+  void SetHL7Segment(THL7SegmentType segment) { link_.SetSegment(segment); }
+  void SetHL7Fieldname(const std::string& path) { link_.SetFieldName(path); }
+  // (frame, model) after the list was loaded from the model.
+  std::function<void(QObject* sender, THL7EditingModelBase* model)> HL7Load;
+  // (frame, the model's error handler) when the model validates.
+  std::function<void(QObject* sender, TRzErrorHandler* errorHandler)> HL7Validate;
+  // Writes the list to the bound field.
+  void SaveToModel();
 
   // The look-up over the server's identifiers, which the messaging client
   // installs; an empty answer is Cancel. Until then nothing is found.
@@ -72,6 +86,9 @@ class TFraHDList : public QWidget {
   void UpdateActions();
   int Selected() const;
 
+  void Signal(const std::string& key);
+
+  THL7FieldLink link_;
   Ref<IHL7HDList> list_;
   Ref<IHL7HDList> specified_;
   bool sorted_ = true;

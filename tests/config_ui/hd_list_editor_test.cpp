@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "editing/editing_model.h"
 #include "editing/ui/hl7_combos.h"
 #include "hl7/hl7_dt_decoder.h"
 #include "hl7/hl7_lookup_tables.h"
@@ -151,6 +152,48 @@ TEST_F(HDEditors, AnUnsortedListMovesEditsAndDeletes) {
   frame.Rows()->setCurrentRow(0);
   frame.Delete();  // a disabled frame does nothing
   EXPECT_EQ(frame.GetText(), "A~C");
+}
+
+// Bound to a field of the real editing model: the model's load fills the
+// list, its save writes the edited list back, its validation reaches the
+// frame, and an edit tells the model.
+TEST_F(HDEditors, AListBoundToAModelFieldLoadsSavesAndValidatesWithIt) {
+  THL7EditingModel model;
+  model.GetZPP()->GetDefault_Clinical_Provider_List()->Item(0)->SetNameSpaceID("B");
+  model.GetZPP()->GetDefault_Clinical_Provider_List()->Item(1)->SetNameSpaceID("A");
+  TFraHDList frame;
+  frame.SetHL7Model(&model);
+  frame.SetHL7Segment(sZPP);
+  frame.SetHL7Fieldname("Default_Clinical_Provider_List");
+  int loads = 0, validations = 0;
+  frame.HL7Load = [&](QObject* sender, THL7EditingModelBase* m) {
+    EXPECT_EQ(sender, &frame);
+    EXPECT_EQ(m, &model);
+    ++loads;
+  };
+  TRzErrorHandler errors;
+  model.ErrorHandler = &errors;
+  frame.HL7Validate = [&](QObject*, TRzErrorHandler* handler) {
+    EXPECT_EQ(handler, &errors);
+    ++validations;
+  };
+  model.Load();
+  EXPECT_EQ(loads, 1);
+  EXPECT_EQ(frame.GetText(), "B~A") << "loaded as the field holds it";
+  frame.SetSorted(false);
+  frame.Rows()->setCurrentRow(1);
+  frame.Delete();
+  EXPECT_EQ(model.GetZPP()->GetDefault_Clinical_Provider_List()->Count(), 2) << "written on save only";
+  model.Save();
+  Ref<IHL7HDList> saved = model.GetZPP()->GetDefault_Clinical_Provider_List();
+  ASSERT_EQ(saved->Count(), 1);
+  EXPECT_EQ(saved->Item(0)->GetNameSpaceID(), "B");
+  model.Validate(false);
+  EXPECT_EQ(validations, 1);
+  frame.LoadFromText("C~D");
+  saved = model.GetZPP()->GetDefault_Clinical_Provider_List();
+  ASSERT_EQ(saved->Count(), 2) << "a loaded text goes to the field at once";
+  EXPECT_EQ(saved->Item(1)->GetNameSpaceID(), "D");
 }
 
 TEST_F(HDEditors, LookupsAddOnlyWhatIsNotListed) {
