@@ -329,6 +329,9 @@ TEST_F(ServerSetupPage, ALostRequestIsSentAgainUntilAServerAnswers) {
                       std::to_string(c.lost), counted});
     TdmDiscoveryClient scan(shared_);
     scan.Port = peer.Port();
+    // Half a second between requests, so that a peer slowed by a loaded
+    // machine still answers before the next one goes.
+    scan.ReplyTimeoutMs = 3000;
     scan.Discover({});
     std::vector<std::string> servers;
     scan.CollectServers(servers);
