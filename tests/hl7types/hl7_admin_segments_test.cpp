@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "hl7/hl7_combo_base.h"
 #include "hl7/hl7_values.h"
@@ -79,6 +81,38 @@ TEST(HL7AdminSegments, TheTwoFormsOfAssign) {
   EXPECT_EQ(rxr->GetRoute()->GetIdentifier(), "PO");
 }
 
+// Field 9 of QRF and URS is reserved: a value there is not read, and a set
+// leaves the segment as it was.
+TEST(HL7AdminSegments, TheReservedTimingQualifier) {
+  auto orders = test::Parse("MSH|^~\\&|\rOBR" + std::string(27, '|') + "1^D^^20240101\r");
+  const Ref<IHL7TQ> timing = SegmentOf<THL7OBR>(orders, 1)->GetQuantity_Timing(0);
+  ASSERT_NE(timing, nullptr);
+  struct Case {
+    std::string segment;
+    std::function<Ref<IHL7TQ>(const Ref<THL7_Message>&)> get;
+    std::function<void(const Ref<THL7_Message>&, const Ref<IHL7TQ>&)> set;
+  };
+  const std::vector<Case> cases = {
+      {"QRF|A|20240101|20240201||||||2^D",
+       [](const Ref<THL7_Message>& m) { return SegmentOf<THL7QRF>(m, 1)->GetWhen_Quantity_Timing_Qualifier(); },
+       [](const Ref<THL7_Message>& m, const Ref<IHL7TQ>& v) { SegmentOf<THL7QRF>(m, 1)->SetWhen_Quantity_Timing_Qualifier(v); }},
+      {"QRF|A",
+       [](const Ref<THL7_Message>& m) { return SegmentOf<THL7QRF>(m, 1)->GetWhen_Quantity_Timing_Qualifier(); },
+       [](const Ref<THL7_Message>& m, const Ref<IHL7TQ>& v) { SegmentOf<THL7QRF>(m, 1)->SetWhen_Quantity_Timing_Qualifier(v); }},
+      {"URS|X|20240101|||||||3^W",
+       [](const Ref<THL7_Message>& m) { return SegmentOf<THL7URS>(m, 1)->GetQuantity_Timing_Qualifier(); },
+       [](const Ref<THL7_Message>& m, const Ref<IHL7TQ>& v) { SegmentOf<THL7URS>(m, 1)->SetQuantity_Timing_Qualifier(v); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.segment);
+    auto m = test::Parse("MSH|^~\\&|\r" + c.segment + "\r");
+    EXPECT_EQ(c.get(m), nullptr);
+    c.set(m, timing);
+    c.set(m, nullptr);
+    EXPECT_EQ(m->GetSegmentString(1), c.segment);
+  }
+}
+
 TEST(HL7AdminSegments, InsuredIdentifiersAsAList) {
   auto m = test::Parse("MSH|^~\\&|\rIN1" + std::string(49, '|') + "A1~A2\r");
   auto in1 = SegmentOf<THL7IN1>(m, 1);
@@ -126,7 +160,7 @@ const std::map<std::string, std::function<void(const Ref<IInterface>&)>>& Filler
       {"QRD", [](const Ref<IInterface>& s) { As<IQRD>(s)->SetQuery_Format_Code("R"); }},
       {"QAK", [](const Ref<IInterface>& s) { As<IQAK>(s)->SetQuery_Tag("T1"); As<IQAK>(s)->SetQuery_Response_Status("OK"); }},
       {"QRF", [](const Ref<IInterface>& s) { As<IQRF>(s)->AddWhere_Subject_Filter("A"); As<IQRF>(s)->AddWhere_Subject_Filter("B"); }},
-      {"URD", [](const Ref<IInterface>& s) { As<IURD>(s)->SetReport_Priority("I"); As<IURD>(s)->AddRU_What_Subject_Definition(Code("W", "What")); }},
+      {"URD", [](const Ref<IInterface>& s) { As<IURD>(s)->SetReport_Priority("I"); As<IURD>(s)->AddWhat_Subject_Definition(Code("W", "What")); }},
       {"URS", [](const Ref<IInterface>& s) { As<IURS>(s)->AddWhere_Subject_Definition("X"); As<IURS>(s)->AddWhat_User_Qualifier("Q"); }},
       {"SPR", [](const Ref<IInterface>& s) { As<ISPR>(s)->SetQuery_Tag("T"); }},
       {"VTQ", [](const Ref<IInterface>& s) { As<IVTQ>(s)->SetQuery_Tag("V"); As<IVTQ>(s)->SetVirtual_Table_Name(Code("VT", "Table")); }},
