@@ -38,8 +38,6 @@ TEST(HL7AdminSegments, RepeatingFieldsAndFirstRepetitions) {
   EXPECT_EQ(mrg->GetPrior_Patient_IdentifierCount(), 2);
   EXPECT_EQ(mrg->GetPrior_Patient_Identifier(1)->GetIDNumber(), "456");
   auto rdt = SegmentOf<THL7RDT>(m, 2);
-  EXPECT_EQ(rdt->GetColumn_ValueCount(), 4);
-  EXPECT_EQ(rdt->GetColumn_Value(2), "c");
   EXPECT_EQ(rdt->ColumnCount(), 4);
   EXPECT_EQ(rdt->GetColumnValue(2), "c");
   auto fields = test::Parse("MSH|^~\\&|\rRDT|a|b|c\rRDT\r");
@@ -165,7 +163,7 @@ const std::map<std::string, std::function<void(const Ref<IInterface>&)>>& Filler
       {"SPR", [](const Ref<IInterface>& s) { As<ISPR>(s)->SetQuery_Tag("T"); }},
       {"VTQ", [](const Ref<IInterface>& s) { As<IVTQ>(s)->SetQuery_Tag("V"); As<IVTQ>(s)->SetVirtual_Table_Name(Code("VT", "Table")); }},
       {"RDF", [](const Ref<IInterface>& s) { As<IRDF>(s)->SetNumber_Of_Columns_Per_Row("2"); }},
-      {"RDT", [](const Ref<IInterface>& s) { As<IRDT>(s)->SetColumn_Value(0, "a"); As<IRDT>(s)->SetColumn_Value(1, "b&c"); }},
+      {"RDT", [](const Ref<IInterface>& s) { As<IRDT>(s)->SetColumnValue(0, "a"); As<IRDT>(s)->SetColumnValue(1, "b&c"); }},
       {"MFI", [](const Ref<IInterface>& s) { As<IMFI>(s)->SetMaster_File_Identifier(Code("OMA", "Orders")); }},
       {"MFE", [](const Ref<IInterface>& s) { As<IMFE>(s)->SetRecord_Level_Event_Code("MAD"); As<IMFE>(s)->SetPrimary_Key_Value(Code("K", "Key")); }},
       {"MFA", [](const Ref<IInterface>& s) { As<IMFA>(s)->SetMFN_Control_ID("C1"); As<IMFA>(s)->SetError_Return_Code(Code("S", "")); }},
