@@ -111,6 +111,31 @@ TEST(HL7AdminSegments, TheReservedTimingQualifier) {
   }
 }
 
+// BLG-1 is a composite: the charge code and its time, read and written as
+// the field stands.
+TEST(HL7AdminSegments, WhenToChargeIsAComposite) {
+  struct Case {
+    std::string field, code, time;
+  };
+  const std::vector<Case> cases = {
+      {"D^20240101", "D", "20240101"},
+      {"O", "O", ""},
+      {"^202401011230", "", "202401011230"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    const std::string source = "BLG|" + c.field + "|CH|A1";
+    auto m = test::Parse("MSH|^~\\&|\r" + source + "\rBLG||CH\r");
+    const Ref<IHL7CM_BLG1> when = SegmentOf<THL7BLG>(m, 1)->GetWhen_To_Charge();
+    ASSERT_NE(when, nullptr);
+    EXPECT_EQ(when->GetWhenToChargeCode(), c.code);
+    EXPECT_EQ(when->GetDateTime(), c.time);
+    SegmentOf<THL7BLG>(m, 2)->SetWhen_To_Charge(when);
+    EXPECT_EQ(m->GetSegmentString(2), "BLG|" + c.field + "|CH");
+    EXPECT_EQ(m->GetSegmentString(1), source);
+  }
+}
+
 TEST(HL7AdminSegments, InsuredIdentifiersAsAList) {
   auto m = test::Parse("MSH|^~\\&|\rIN1" + std::string(49, '|') + "A1~A2\r");
   auto in1 = SegmentOf<THL7IN1>(m, 1);
