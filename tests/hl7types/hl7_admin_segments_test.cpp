@@ -195,7 +195,7 @@ const std::map<std::string, std::function<void(const Ref<IInterface>&)>>& Filler
       {"RXO", [](const Ref<IInterface>& s) { As<IRXO>(s)->SetRequested_Give_Code(Code("123", "Drug")); As<IRXO>(s)->SetIndication(0, Code("I", "Why")); }},
       {"RXR", [](const Ref<IInterface>& s) { As<IRXR>(s)->SetRoute(Code("PO", "Oral")); }},
       {"RXC", [](const Ref<IInterface>& s) { As<IRXC>(s)->SetRX_Component_Type("A"); As<IRXC>(s)->SetComponent_Amount("5"); }},
-      {"IN1", [](const Ref<IInterface>& s) { As<IIN1>(s)->SetSet_ID_IN1("1"); As<IIN1>(s)->SetInsurance_Plan_ID(Code("P", "Plan")); }},
+      {"IN1", [](const Ref<IInterface>& s) { As<IIN1>(s)->SetSet_ID("1"); As<IIN1>(s)->SetInsurance_Plan_ID(Code("P", "Plan")); }},
   };
   return fill;
 }
