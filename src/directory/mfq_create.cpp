@@ -136,7 +136,7 @@ int32_t TMFQCreate::QueryStaffByPostcodes(const std::vector<std::string>& Postco
   for (size_t i = 0; i < Postcodes.size(); ++i) qrd->GetWhat_Subject_Filter(static_cast<int>(i))->SetIdentifier(Postcodes[i]);
   qrd->GetWhat_Department_Data_Code(0)->SetIdentifier("POSTCODE");
   qrd->SetWhat_Data_Code_Value_Qual(1, Directory(MsgType));
-  QRF()->SetWhen_Data_Start_Date_Time(DateTimeToHL7TS(5, false, ChangedSince));
+  QRF()->SetWhen_Data_Start_Date(DateTimeToHL7TS(5, false, ChangedSince));
   return Exchange(MsgType, ServerName, "STF");
 }
 

@@ -119,7 +119,7 @@ TGraphDataRetrieve::TGraphDataRetrieve(int32_t Token, const Ref<IPID>& Patient, 
     who->SetGivenName(name->GetGivenName());
   }
   qrf_->SetWhat_User_Qualifier(0, Patient ? Patient->GetDate_Of_Birth() : std::string());
-  qrf_->SetOther_QRY_Subject_Filter(0, "EBOLA");
+  qrf_->SetOther_Query_Subject_Filter(0, "EBOLA");
 }
 
 void TGraphDataRetrieve::BuildMessage() {
@@ -131,8 +131,8 @@ void TGraphDataRetrieve::BuildMessage() {
     for (int i = 0, n = Codes->Count(); i < n; ++i) CopyCE(Codes->Item(i), qrd_->GetWhat_Subject_Filter(i));
   }
   qrd_->SetQuery_Results_Level("R");
-  qrf_->SetWhen_Data_Start_Date_Time(StartTime);
-  qrf_->SetWhen_Data_End_Date_Time(EndTime);
+  qrf_->SetWhen_Data_Start_Date(StartTime);
+  qrf_->SetWhen_Data_End_Date(EndTime);
 }
 
 TRetrievePatientHistory::TRetrievePatientHistory(int32_t Token, const Ref<IPID>& Patient)

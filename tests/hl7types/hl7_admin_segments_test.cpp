@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "hl7/hl7_combo_base.h"
 #include "hl7/hl7_values.h"
@@ -36,8 +38,6 @@ TEST(HL7AdminSegments, RepeatingFieldsAndFirstRepetitions) {
   EXPECT_EQ(mrg->GetPrior_Patient_IdentifierCount(), 2);
   EXPECT_EQ(mrg->GetPrior_Patient_Identifier(1)->GetIDNumber(), "456");
   auto rdt = SegmentOf<THL7RDT>(m, 2);
-  EXPECT_EQ(rdt->GetColumn_ValueCount(), 4);
-  EXPECT_EQ(rdt->GetColumn_Value(2), "c");
   EXPECT_EQ(rdt->ColumnCount(), 4);
   EXPECT_EQ(rdt->GetColumnValue(2), "c");
   auto fields = test::Parse("MSH|^~\\&|\rRDT|a|b|c\rRDT\r");
@@ -77,6 +77,63 @@ TEST(HL7AdminSegments, TheTwoFormsOfAssign) {
   auto other = SegmentOf<THL7RXR>(m, 5);
   rxr->HL7Assign(Ref<IInterface>(Ref<IRXR>(other)));
   EXPECT_EQ(rxr->GetRoute()->GetIdentifier(), "PO");
+}
+
+// Field 9 of QRF and URS is reserved: a value there is not read, and a set
+// leaves the segment as it was.
+TEST(HL7AdminSegments, TheReservedTimingQualifier) {
+  auto orders = test::Parse("MSH|^~\\&|\rOBR" + std::string(27, '|') + "1^D^^20240101\r");
+  const Ref<IHL7TQ> timing = SegmentOf<THL7OBR>(orders, 1)->GetQuantity_Timing(0);
+  ASSERT_NE(timing, nullptr);
+  struct Case {
+    std::string segment;
+    std::function<Ref<IHL7TQ>(const Ref<THL7_Message>&)> get;
+    std::function<void(const Ref<THL7_Message>&, const Ref<IHL7TQ>&)> set;
+  };
+  const std::vector<Case> cases = {
+      {"QRF|A|20240101|20240201||||||2^D",
+       [](const Ref<THL7_Message>& m) { return SegmentOf<THL7QRF>(m, 1)->GetWhen_Quantity_Timing_Qualifier(); },
+       [](const Ref<THL7_Message>& m, const Ref<IHL7TQ>& v) { SegmentOf<THL7QRF>(m, 1)->SetWhen_Quantity_Timing_Qualifier(v); }},
+      {"QRF|A",
+       [](const Ref<THL7_Message>& m) { return SegmentOf<THL7QRF>(m, 1)->GetWhen_Quantity_Timing_Qualifier(); },
+       [](const Ref<THL7_Message>& m, const Ref<IHL7TQ>& v) { SegmentOf<THL7QRF>(m, 1)->SetWhen_Quantity_Timing_Qualifier(v); }},
+      {"URS|X|20240101|||||||3^W",
+       [](const Ref<THL7_Message>& m) { return SegmentOf<THL7URS>(m, 1)->GetQuantity_Timing_Qualifier(); },
+       [](const Ref<THL7_Message>& m, const Ref<IHL7TQ>& v) { SegmentOf<THL7URS>(m, 1)->SetQuantity_Timing_Qualifier(v); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.segment);
+    auto m = test::Parse("MSH|^~\\&|\r" + c.segment + "\r");
+    EXPECT_EQ(c.get(m), nullptr);
+    c.set(m, timing);
+    c.set(m, nullptr);
+    EXPECT_EQ(m->GetSegmentString(1), c.segment);
+  }
+}
+
+// BLG-1 is a composite: the charge code and its time, read and written as
+// the field stands.
+TEST(HL7AdminSegments, WhenToChargeIsAComposite) {
+  struct Case {
+    std::string field, code, time;
+  };
+  const std::vector<Case> cases = {
+      {"D^20240101", "D", "20240101"},
+      {"O", "O", ""},
+      {"^202401011230", "", "202401011230"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    const std::string source = "BLG|" + c.field + "|CH|A1";
+    auto m = test::Parse("MSH|^~\\&|\r" + source + "\rBLG||CH\r");
+    const Ref<IHL7CM_BLG1> when = SegmentOf<THL7BLG>(m, 1)->GetWhen_To_Charge();
+    ASSERT_NE(when, nullptr);
+    EXPECT_EQ(when->GetWhenToChargeCode(), c.code);
+    EXPECT_EQ(when->GetDateTime(), c.time);
+    SegmentOf<THL7BLG>(m, 2)->SetWhen_To_Charge(when);
+    EXPECT_EQ(m->GetSegmentString(2), "BLG|" + c.field + "|CH");
+    EXPECT_EQ(m->GetSegmentString(1), source);
+  }
 }
 
 TEST(HL7AdminSegments, InsuredIdentifiersAsAList) {
@@ -126,19 +183,19 @@ const std::map<std::string, std::function<void(const Ref<IInterface>&)>>& Filler
       {"QRD", [](const Ref<IInterface>& s) { As<IQRD>(s)->SetQuery_Format_Code("R"); }},
       {"QAK", [](const Ref<IInterface>& s) { As<IQAK>(s)->SetQuery_Tag("T1"); As<IQAK>(s)->SetQuery_Response_Status("OK"); }},
       {"QRF", [](const Ref<IInterface>& s) { As<IQRF>(s)->AddWhere_Subject_Filter("A"); As<IQRF>(s)->AddWhere_Subject_Filter("B"); }},
-      {"URD", [](const Ref<IInterface>& s) { As<IURD>(s)->SetReport_Priority("I"); As<IURD>(s)->AddRU_What_Subject_Definition(Code("W", "What")); }},
+      {"URD", [](const Ref<IInterface>& s) { As<IURD>(s)->SetReport_Priority("I"); As<IURD>(s)->AddWhat_Subject_Definition(Code("W", "What")); }},
       {"URS", [](const Ref<IInterface>& s) { As<IURS>(s)->AddWhere_Subject_Definition("X"); As<IURS>(s)->AddWhat_User_Qualifier("Q"); }},
       {"SPR", [](const Ref<IInterface>& s) { As<ISPR>(s)->SetQuery_Tag("T"); }},
       {"VTQ", [](const Ref<IInterface>& s) { As<IVTQ>(s)->SetQuery_Tag("V"); As<IVTQ>(s)->SetVirtual_Table_Name(Code("VT", "Table")); }},
       {"RDF", [](const Ref<IInterface>& s) { As<IRDF>(s)->SetNumber_Of_Columns_Per_Row("2"); }},
-      {"RDT", [](const Ref<IInterface>& s) { As<IRDT>(s)->SetColumn_Value(0, "a"); As<IRDT>(s)->SetColumn_Value(1, "b&c"); }},
+      {"RDT", [](const Ref<IInterface>& s) { As<IRDT>(s)->SetColumnValue(0, "a"); As<IRDT>(s)->SetColumnValue(1, "b&c"); }},
       {"MFI", [](const Ref<IInterface>& s) { As<IMFI>(s)->SetMaster_File_Identifier(Code("OMA", "Orders")); }},
       {"MFE", [](const Ref<IInterface>& s) { As<IMFE>(s)->SetRecord_Level_Event_Code("MAD"); As<IMFE>(s)->SetPrimary_Key_Value(Code("K", "Key")); }},
       {"MFA", [](const Ref<IInterface>& s) { As<IMFA>(s)->SetMFN_Control_ID("C1"); As<IMFA>(s)->SetError_Return_Code(Code("S", "")); }},
       {"RXO", [](const Ref<IInterface>& s) { As<IRXO>(s)->SetRequested_Give_Code(Code("123", "Drug")); As<IRXO>(s)->SetIndication(0, Code("I", "Why")); }},
       {"RXR", [](const Ref<IInterface>& s) { As<IRXR>(s)->SetRoute(Code("PO", "Oral")); }},
       {"RXC", [](const Ref<IInterface>& s) { As<IRXC>(s)->SetRX_Component_Type("A"); As<IRXC>(s)->SetComponent_Amount("5"); }},
-      {"IN1", [](const Ref<IInterface>& s) { As<IIN1>(s)->SetSet_ID_IN1("1"); As<IIN1>(s)->SetInsurance_Plan_ID(Code("P", "Plan")); }},
+      {"IN1", [](const Ref<IInterface>& s) { As<IIN1>(s)->SetSet_ID("1"); As<IIN1>(s)->SetInsurance_Plan_ID(Code("P", "Plan")); }},
   };
   return fill;
 }

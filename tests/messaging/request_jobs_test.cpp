@@ -166,9 +166,9 @@ TEST_F(RequestJobs, GraphDataAsksForTheCodesOfThePatientBetweenTwoTimes) {
   EXPECT_EQ(qrd->GetQuery_Results_Level(), "R");
   Ref<IQRF> qrf = SentSegment<IQRF>("QRF");
   EXPECT_EQ(qrf->GetWhat_User_Qualifier(0), "19700203");
-  EXPECT_EQ(qrf->GetOther_QRY_Subject_Filter(0), "EBOLA");
-  EXPECT_EQ(qrf->GetWhen_Data_Start_Date_Time(), "20240101");
-  EXPECT_EQ(qrf->GetWhen_Data_End_Date_Time(), "20240201");
+  EXPECT_EQ(qrf->GetOther_Query_Subject_Filter(0), "EBOLA");
+  EXPECT_EQ(qrf->GetWhen_Data_Start_Date(), "20240101");
+  EXPECT_EQ(qrf->GetWhen_Data_End_Date(), "20240201");
 
   // LOINC code texts take the codes' place.
   auto texts = MakeRef<TGraphDataRetrieve>(3, Patient("JONES", "AMY", ""), nullptr, 0, "", "");
