@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <string>
 
+#include "../tests/report/html_test_pages.h"
 #include "report/html_page.h"
 #include "report/obx_html_line_kinds.h"
 #include "report/ui/html_view.h"
@@ -27,21 +28,8 @@ QApplication& App() {
   return app;
 }
 
-std::string Repeated(const std::string& part, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += part;
-  return out;
-}
-
-class TFixedPage : public THTMLPage {
- public:
-  explicit TFixedPage(std::string html) : html_(std::move(html)) {}
-  std::string GetContent(int32_t, int32_t) override { return html_; }
-
- private:
-  std::string html_;
-};
-
+using test::Repeated;
+using test::TFixedPage;
 const std::string& Observation(int64_t kind) {
   static const std::string inputs[] = {
       "<table cellspacing=\"NaN\"><tr><td>x</td></tr></table>",

@@ -14,6 +14,7 @@
 #include "processing/orx_handler.h"
 #include "report/obx_html_line_kinds.h"
 #include "report/orx_header.h"
+#include "report/html_test_pages.h"
 #include "report/html_text.h"
 #include "report/result_signer.h"
 #include "report/series_grapher.h"
@@ -392,12 +393,7 @@ size_t CountOf(const std::string& text, const std::string& part) {
   return n;
 }
 
-std::string Repeated(const std::string& part, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += part;
-  return out;
-}
-
+using test::Repeated;
 TEST(ReportHTMLSanitiser, NestingIsFlattenedPastAFewLevelsWithANote) {
   const std::string note = "Deeper nesting of this observation is shown without its layout.";
   struct TCase {

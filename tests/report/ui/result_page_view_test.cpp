@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "report/html_page.h"
+#include "report/html_test_pages.h"
 #include "report/orx_report.h"
 #include "report/print_fixtures.h"
 #include "report/result_signer.h"
@@ -19,22 +20,8 @@ class TQuietSigner : public TebInterfacedObject, public IResultSigner {
   TResultSignatureState ProcessSignatures(IMESSAGE_ORX&) override { return TResultSignatureState::None; }
 };
 
-class TFixedPage : public THTMLPage {
- public:
-  explicit TFixedPage(std::string html) : html_(std::move(html)) {}
-  std::string GetContent(int32_t, int32_t) override { return html_; }
-
- private:
-  std::string html_;
-};
-
-std::string Repeated(const std::string& part, int times) {
-  std::string out;
-  out.reserve(part.size() * static_cast<size_t>(times));
-  for (int i = 0; i < times; ++i) out += part;
-  return out;
-}
-
+using test::TFixedPage;
+using test::Repeated;
 class ResultPageViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
