@@ -296,9 +296,12 @@ class TOpenEHRtoXMLNative : public TebInterfacedObject, public IOpenEHRtoXMLNati
           while (e > b && range[e - 1] == '|') --e;
           // The model keeps a magnitude range as low "-" high, and a lower
           // bound alone (">=5") as its number.
-          std::string interval = range.substr(b, e - b);
-          if (const size_t dots = interval.find(".."); dots != std::string::npos) interval.replace(dots, 2, "-");
-          else if (interval.rfind(">=", 0) == 0) interval.erase(0, 2);
+          std::string_view bounds(range.data() + b, e - b);
+          std::string interval;
+          if (const size_t dots = bounds.find(".."); dots != std::string_view::npos)
+            interval.append(bounds.substr(0, dots)).append("-").append(bounds.substr(dots + 2));
+          else if (bounds.starts_with(">=")) interval = bounds.substr(2);
+          else interval = bounds;
           item.AddAttribute("range", interval);
         }
       }

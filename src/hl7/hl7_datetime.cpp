@@ -477,7 +477,7 @@ std::string DateTimeToHL7TS(int precision, bool withZone, TDateTime value) {
   if (precision < 7) {
     result = FormatDateTimeWith(PrecisionFormats[precision], value, TDateFormatSettings());
   } else {
-    int64_t dayNumber, ticks;
+    int64_t dayNumber = 0, ticks = 0;
     int y = 0, m = 0, d = 0;
     if (SplitValue(value, TicksPerDay, dayNumber, ticks)) DayToDate(dayNumber, y, m, d);
     const int seconds = static_cast<int>(ticks / 10000);

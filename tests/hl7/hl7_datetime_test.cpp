@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "util/exceptions.h"
 
 #include <cstdlib>
@@ -124,6 +126,9 @@ TEST(BuildTS, TenThousandthsKeepTheirSecond) {
   EXPECT_EQ(DateTimeToHL7TS(7, false, base + 0.99996 / 86400), "20060215103046.0000");
   EXPECT_EQ(DateTimeToHL7TS(7, false, DT(2006, 12, 31, 23, 59, 59) + 0.99999 / 86400),
             "20070101000000.0000");
+  // A value no date stands for writes zeros, not whatever the stack held.
+  for (const TDateTime bad : {std::numeric_limits<double>::quiet_NaN(), 1.0e9})
+    EXPECT_EQ(DateTimeToHL7TS(7, false, bad), "00000000000000.0000") << bad;
 }
 
 TEST(BuildTS, NowCarriesTheLocalZone) {
