@@ -13,6 +13,42 @@
 # Libraries opened on first use, by the file name's stem (libldap.so,
 # libhunspell-1.7.so ...).
 set(QV_ON_DEMAND_LIBRARIES ldap lber sane exif hunspell mythes zint p11 crypto)
+# Qt modules used behind some menus only (printing, metafile pictures): opened
+# on first call the same way, while the Qt libraries they build on stay linked.
+set(QV_ON_DEMAND_QT_MODULES Qt6::Svg Qt6::PrintSupport)
+
+# qv_on_demand_qt_sources(target file...): the files of `target` that use the
+# classes of an on-demand Qt module. UBSan's type checks there would name the
+# classes' type information, which is data; those checks are left out.
+function(qv_on_demand_qt_sources target)
+  if(QV_SANITIZE)
+    set_source_files_properties(${ARGN} TARGET_DIRECTORY ${target} PROPERTIES COMPILE_OPTIONS -fno-sanitize=vptr)
+  endif()
+endfunction()
+
+# The file of an on-demand Qt module `target`, or nothing for any other link item.
+function(qv_on_demand_qt_file out target)
+  set(${out} "" PARENT_SCOPE)
+  if(NOT target IN_LIST QV_ON_DEMAND_QT_MODULES)
+    return()
+  endif()
+  if(NOT TARGET ${target})
+    string(REGEX REPLACE "^Qt6::" "" component ${target})
+    find_package(Qt6 REQUIRED COMPONENTS ${component})
+  endif()
+  get_target_property(configs ${target} IMPORTED_CONFIGURATIONS)
+  foreach(config IN LISTS configs ITEMS "")
+    if(config)
+      get_target_property(location ${target} IMPORTED_LOCATION_${config})
+    else()
+      get_target_property(location ${target} IMPORTED_LOCATION)
+    endif()
+    if(location AND EXISTS "${location}")
+      set(${out} ${location} PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+endfunction()
 
 function(qv_is_on_demand out file)
   set(${out} FALSE PARENT_SCOPE)

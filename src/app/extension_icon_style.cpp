@@ -17,15 +17,20 @@ QIcon TExtensionIconStyle::standardIcon(StandardPixmap icon, const QStyleOption*
   const QString stem = icon == SP_ToolBarVerticalExtensionButton ? QStringLiteral("toolbar-ext-v-")
                        : rtl                                     ? QStringLiteral("toolbar-ext-h-rtl-")
                                                                  : QStringLiteral("toolbar-ext-h-");
-  const QDir images(QStringLiteral(":/qt-project.org/styles/commonstyle/images"));
-  QIcon found;
-  for (const QString& name : images.entryList({stem + QStringLiteral("*.png")})) {
-    if (!rtl && name.contains(QStringLiteral("-rtl-"))) continue;
-    // The format named and nothing guessed: no plugin is asked.
-    QImageReader reader(images.filePath(name), "png");
-    reader.setAutoDetectImageFormat(false);
-    const QImage image = reader.read();
-    if (!image.isNull()) found.addPixmap(QPixmap::fromImage(image));
+  auto [kept, fresh] = read_.try_emplace(stem);
+  QIcon& found = kept->second;
+  if (fresh) {
+    // Listed whole and matched by hand: a name filter compiles a pattern.
+    const QDir images(QStringLiteral(":/qt-project.org/styles/commonstyle/images"));
+    for (const QString& name : images.entryList(QDir::Files)) {
+      if (!name.startsWith(stem) || !name.endsWith(QStringLiteral(".png"))) continue;
+      if (!rtl && name.contains(QStringLiteral("-rtl-"))) continue;
+      // The format named and nothing guessed: no plugin is asked.
+      QImageReader reader(images.filePath(name), "png");
+      reader.setAutoDetectImageFormat(false);
+      const QImage image = reader.read();
+      if (!image.isNull()) found.addPixmap(QPixmap::fromImage(image));
+    }
   }
   return found.isNull() ? QProxyStyle::standardIcon(icon, option, widget) : found;
 }

@@ -2,10 +2,14 @@
 // extension buttons read from Qt's own PNG files as PNG. Asked of the
 // style itself, reading that icon had Qt load every image-format plugin
 // (with libtiff, libwebp, libmng, lcms2 ...) to find one for the file,
-// before the main window's first paint.
+// before the main window's first paint. Each icon is read once: the menu
+// bar and every tool bar ask for it.
 #pragma once
 
+#include <QIcon>
 #include <QProxyStyle>
+#include <QString>
+#include <map>
 
 namespace qv {
 
@@ -19,6 +23,9 @@ class TExtensionIconStyle : public QProxyStyle {
   // else, and those when Qt's files are not found, from the base style.
   QIcon standardIcon(StandardPixmap icon, const QStyleOption* option = nullptr,
                      const QWidget* widget = nullptr) const override;
+
+ private:
+  mutable std::map<QString, QIcon> read_;  // by the files' stem
 };
 
 }  // namespace qv

@@ -1,6 +1,6 @@
 // The program as it is linked: the libraries behind some menus (spelling,
 // scanning, bar codes, the public directory, photos' dates, certificates,
-// PDF documents) are not mapped when the main window opens, and each is
+// PDF documents, printing, metafile pictures) are not mapped when the main window opens, and each is
 // opened on its first call and answers like a linked one; nor does the
 // first paint load the image-format plugins.
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QStandardPaths>
 #include <QWidget>
 #include <QTest>
 #include <algorithm>
@@ -31,6 +32,9 @@
 #include "report/pdf_manager.h"
 #include "report/spell_checker.h"
 #include "report/ui/label_print.h"
+#include "report/ui/metafile_drawer.h"
+#include "report/ui/metafile_fixture.h"
+#include "report/ui/printer_settings.h"
 
 namespace qv {
 namespace {
@@ -67,7 +71,8 @@ extern "C" const char* __lsan_default_suppressions() {
 
 const std::vector<std::string> kOnDemand = {"libhunspell", "libmythes", "libldap", "liblber",
                                             "libsane.",    "libzint",   "libexif", "libp11.",
-                                            "libcrypto",   "libQt6Pdf"};
+                                            "libcrypto",   "libQt6Pdf", "libQt6PrintSupport",
+                                            "libQt6Svg"};
 
 // Whether an image-format plugin is loaded.
 bool ImagePluginLoaded() {
@@ -173,6 +178,26 @@ TEST_F(OnDemandLibraries, EachOpensOnItsFirstCallAndAnswers) {
          QObject* document = panel.findChild<QObject*>("qvPdfDocument");
          ASSERT_TRUE(document);
          EXPECT_EQ(document->property("pageCount").toInt(), 1);
+       }},
+      {"libQt6PrintSupport",
+       [](const fs::path&) {
+         TPrinterObject printer;
+         printer.SetPrinters({"Ward_Laser"});
+         printer.SetPrinterIndex(0);
+         ASSERT_EQ(printer.GetPrinterIndex(), 0);
+         TDeviceMode* mode = printer.DeviceMode();
+         ASSERT_TRUE(mode);
+         EXPECT_EQ(mode->Fields[static_cast<int>(TDeviceField::Orientation)], 1) << "portrait";
+       }},
+      {"libQt6Svg",
+       [](const fs::path&) {
+         ASSERT_FALSE(QStandardPaths::findExecutable("emf2svg-conv").isEmpty()) << "emf2svg-conv is not installed";
+         std::string bmp;
+         ASSERT_TRUE(DrawMetafile(test::RedRectangleMetafile(), 300, 150, bmp));
+         QImage image;
+         ASSERT_TRUE(image.loadFromData(reinterpret_cast<const uchar*>(bmp.data()), static_cast<int>(bmp.size()), "BMP"));
+         EXPECT_EQ(QColor(image.pixel(120, 75)), QColor(Qt::red));
+         EXPECT_EQ(QColor(image.pixel(250, 75)), QColor(Qt::white));
        }},
       {"libexif",
        [](const fs::path&) {

@@ -9,51 +9,15 @@
 #include <QImage>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <cstring>
 #include <vector>
 
+#include "metafile_fixture.h"
 #include "report/obx_html_line.h"
 
 namespace qv {
 namespace {
 
-void Put32(std::string& s, int32_t v) {
-  char b[4];
-  std::memcpy(b, &v, 4);
-  s.append(b, 4);
-}
-void Put16(std::string& s, int16_t v) {
-  char b[2];
-  std::memcpy(b, &v, 2);
-  s.append(b, 2);
-}
-std::string Record(int32_t type, const std::vector<int32_t>& words) {
-  std::string r;
-  Put32(r, type);
-  Put32(r, static_cast<int32_t>(8 + 4 * words.size()));
-  for (int32_t w : words) Put32(r, w);
-  return r;
-}
-
-// 300 by 150 device units; a solid red brush, a rectangle from (100,50) to
-// (right,100), end of file.
-std::string RedRectangleMetafile(int32_t right = 200) {
-  const std::string body = Record(39, {1, 0, 0x000000FF, 0}) + Record(37, {1}) + Record(43, {100, 50, right, 100}) +
-                           Record(14, {0, 16, 20});
-  std::string header;
-  for (int32_t v : {0, 0, 299, 149, 0, 0, 7900, 3950}) Put32(header, v);
-  header += " EMF";
-  Put32(header, 0x10000);
-  Put32(header, static_cast<int32_t>(88 + body.size()));
-  Put32(header, 5);
-  Put16(header, 2);
-  Put16(header, 0);
-  for (int32_t v : {0, 0, 0, 300, 150, 79, 40}) Put32(header, v);
-  std::string emf;
-  Put32(emf, 1);
-  Put32(emf, 88);
-  return emf + header + body;
-}
+using test::RedRectangleMetafile;
 
 QImage Bitmap(const std::string& bmp) {
   QImage image;
