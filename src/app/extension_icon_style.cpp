@@ -1,7 +1,7 @@
 #include "app/extension_icon_style.h"
 
 #include <QApplication>
-#include <QDir>
+#include <QFile>
 #include <QImageReader>
 #include <QStyleOption>
 
@@ -20,13 +20,14 @@ QIcon TExtensionIconStyle::standardIcon(StandardPixmap icon, const QStyleOption*
   auto [kept, fresh] = read_.try_emplace(stem);
   QIcon& found = kept->second;
   if (fresh) {
-    // Listed whole and matched by hand: a name filter compiles a pattern.
-    const QDir images(QStringLiteral(":/qt-project.org/styles/commonstyle/images"));
-    for (const QString& name : images.entryList(QDir::Files)) {
-      if (!name.startsWith(stem) || !name.endsWith(QStringLiteral(".png"))) continue;
-      if (!rtl && name.contains(QStringLiteral("-rtl-"))) continue;
-      // The format named and nothing guessed: no plugin is asked.
-      QImageReader reader(images.filePath(name), "png");
+    // Qt has these in a few sizes; the folder is not listed (it holds some
+    // 170 files) but each size looked up.
+    const QString folder = QStringLiteral(":/qt-project.org/styles/commonstyle/images/");
+    for (const int size : {5, 8, 10, 16, 20, 24, 32, 40, 48, 64, 128}) {
+      const QString file = folder + stem + QString::number(size) + QStringLiteral(".png");
+      if (!QFile::exists(file)) continue;
+      // The format named and nothing guessed: no plugin is loaded.
+      QImageReader reader(file, "png");
       reader.setAutoDetectImageFormat(false);
       const QImage image = reader.read();
       if (!image.isNull()) found.addPixmap(QPixmap::fromImage(image));
