@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 #include "platform/text_case.h"
 #include "util/safe_file_writer.h"
@@ -37,6 +38,12 @@ constexpr const char* kSchema[] = {
     "WHERE SectionID=old.SectionID)BEGIN DELETE FROM Sections WHERE SectionID = "
     "OLD.SectionID;END;",
 };
+// What each of those makes: its type and name.
+constexpr std::pair<const char*, const char*> kSchemaObjects[] = {
+    {"table", "Sections"}, {"table", "Keys"}, {"index", "iKeySectionID"},
+    {"trigger", "sd"},     {"trigger", "su"}, {"trigger", "k"},
+};
+static_assert(std::size(kSchemaObjects) == std::size(kSchema));
 
 // The columns the statements below use, by table.
 struct TSchemaTable {
@@ -202,8 +209,14 @@ void TDISQLite3IniDatabase::OpenSchema(const std::string& fileName) {
   const std::string clash = SchemaClash(names);
   if (!clash.empty()) refuse(SQLITE_NOTADB, clash);
   // A settings file of ours that lacks its index or a trigger gets it, as
-  // it always did; a file that has them is not written.
-  for (size_t i = 2; i < std::size(kSchema); ++i) Check(sqlite3_exec(db_, kSchema[i], nullptr, nullptr, nullptr));
+  // it always did; a file that has them is not written, and their
+  // statements are not run (each is parsed anew at every start).
+  for (size_t i = 2; i < std::size(kSchema); ++i) {
+    const auto& [type, name] = kSchemaObjects[i];
+    const bool made = std::any_of(names.begin(), names.end(),
+                                  [&](const auto& n) { return n.first == type && SameText(n.second, name); });
+    if (!made) Check(sqlite3_exec(db_, kSchema[i], nullptr, nullptr, nullptr));
+  }
 }
 
 TDISQLite3IniDatabase::~TDISQLite3IniDatabase() {

@@ -1,6 +1,8 @@
 // The ini file kept in a SQLite database.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -46,6 +48,29 @@ TEST_F(DISQLite3MemIniFileTest, NewFileHasTheTablesIndexAndTriggers) {
                 "OLD.SectionID;END",
             }));
   EXPECT_EQ(ini.FileName(), Db().string());
+}
+
+// A settings file that has its two tables but lost its index or a trigger
+// gets them back when it is opened; one that has them all keeps them as
+// they are.
+TEST_F(DISQLite3MemIniFileTest, AFileMissingItsIndexOrATriggerGetsItBack) {
+  { TDISQLite3MemIniFile ini(Db().string()); }
+  const std::string kObjects = "SELECT type || ' ' || name FROM sqlite_master ORDER BY rowid;";
+  const std::vector<std::string> all = Query(Db(), kObjects);
+  ASSERT_EQ(all.size(), 8u) << "two tables, their two unique indexes, an index and three triggers";
+  for (const char* drop : {"DROP INDEX iKeySectionID;", "DROP TRIGGER su;", "DROP TRIGGER k;"}) {
+    Exec(drop);
+    {
+      TDISQLite3MemIniFile ini(Db().string());
+      ini.WriteString("Ward", "Printer", "Front");
+      ini.UpdateFile();
+    }
+    std::vector<std::string> now = Query(Db(), kObjects);
+    std::vector<std::string> sortedAll = all;
+    std::sort(now.begin(), now.end());
+    std::sort(sortedAll.begin(), sortedAll.end());
+    EXPECT_EQ(now, sortedAll) << drop;
+  }
 }
 
 // The settings hold passwords: under the usual umask a new file is the
