@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 #include <link.h>
 
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QStandardPaths>
+#include <QTextDocument>
 #include <QWidget>
 #include <QTest>
 #include <algorithm>
@@ -31,6 +33,7 @@
 #include "pki/pki_test_ca.h"
 #include "report/pdf_manager.h"
 #include "report/spell_checker.h"
+#include "report/ui/html_pager.h"
 #include "report/ui/label_print.h"
 #include "report/ui/metafile_drawer.h"
 #include "report/ui/metafile_fixture.h"
@@ -180,7 +183,7 @@ TEST_F(OnDemandLibraries, EachOpensOnItsFirstCallAndAnswers) {
          EXPECT_EQ(document->property("pageCount").toInt(), 1);
        }},
       {"libQt6PrintSupport",
-       [](const fs::path&) {
+       [](const fs::path& dir) {
          TPrinterObject printer;
          printer.SetPrinters({"Ward_Laser"});
          printer.SetPrinterIndex(0);
@@ -188,6 +191,19 @@ TEST_F(OnDemandLibraries, EachOpensOnItsFirstCallAndAnswers) {
          TDeviceMode* mode = printer.DeviceMode();
          ASSERT_TRUE(mode);
          EXPECT_EQ(mode->Fields[static_cast<int>(TDeviceField::Orientation)], 1) << "portrait";
+         // A page printed through it, to a PDF file.
+         const fs::path file = dir / "printed.pdf";
+         QPrinter& device = printer.Printer();
+         device.setOutputFormat(QPrinter::PdfFormat);
+         device.setOutputFileName(QString::fromStdString(file.string()));
+         QTextDocument document;
+         document.setHtml("<p>Ward report</p>");
+         THtmlPager pager(document);
+         ASSERT_EQ(pager.Layout(device), 1);
+         ASSERT_TRUE(pager.Print(device, 1, 1));
+         QFile pdf(QString::fromStdString(file.string()));
+         ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+         EXPECT_TRUE(pdf.read(5) == "%PDF-");
        }},
       {"libQt6Svg",
        [](const fs::path&) {
