@@ -12,10 +12,10 @@
 
 # Libraries opened on first use, by the file name's stem (libldap.so,
 # libhunspell-1.7.so ...).
-set(QV_ON_DEMAND_LIBRARIES ldap lber sane exif hunspell mythes zint p11 crypto)
-# Qt modules used behind some menus only (printing, metafile pictures): opened
-# on first call the same way, while the Qt libraries they build on stay linked.
-set(QV_ON_DEMAND_QT_MODULES Qt6::Svg Qt6::PrintSupport)
+set(QV_ON_DEMAND_LIBRARIES ldap lber sane exif hunspell mythes zint p11 crypto
+    # Qt modules used behind some menus only (printing, metafile pictures);
+    # the Qt libraries they build on stay linked.
+    Qt6Svg Qt6PrintSupport)
 
 # qv_on_demand_qt_sources(target file...): the files of `target` that use the
 # classes of an on-demand Qt module. UBSan's type checks there would name the
@@ -24,30 +24,6 @@ function(qv_on_demand_qt_sources target)
   if(QV_SANITIZE)
     set_source_files_properties(${ARGN} TARGET_DIRECTORY ${target} PROPERTIES COMPILE_OPTIONS -fno-sanitize=vptr)
   endif()
-endfunction()
-
-# The file of an on-demand Qt module `target`, or nothing for any other link item.
-function(qv_on_demand_qt_file out target)
-  set(${out} "" PARENT_SCOPE)
-  if(NOT target IN_LIST QV_ON_DEMAND_QT_MODULES)
-    return()
-  endif()
-  if(NOT TARGET ${target})
-    string(REGEX REPLACE "^Qt6::" "" component ${target})
-    find_package(Qt6 REQUIRED COMPONENTS ${component})
-  endif()
-  get_target_property(configs ${target} IMPORTED_CONFIGURATIONS)
-  foreach(config IN LISTS configs ITEMS "")
-    if(config)
-      get_target_property(location ${target} IMPORTED_LOCATION_${config})
-    else()
-      get_target_property(location ${target} IMPORTED_LOCATION)
-    endif()
-    if(location AND EXISTS "${location}")
-      set(${out} ${location} PARENT_SCOPE)
-      return()
-    endif()
-  endforeach()
 endfunction()
 
 function(qv_is_on_demand out file)
@@ -62,25 +38,41 @@ function(qv_is_on_demand out file)
   endif()
 endfunction()
 
-# The link items `item` stands for: the files of an imported target made by
-# pkg-config, the file of one found by a find module, or the item itself.
-function(qv_link_files out item)
+# The files `item` stands for, and the further link items it brings: the
+# files of an imported target made by pkg-config, the file of an imported
+# library (a find module's, Qt's) with the items it links, or the item itself.
+function(qv_link_files files_out links_out item)
+  if(item MATCHES "^Qt6::(.+)$" AND NOT TARGET ${item})
+    find_package(Qt6 REQUIRED COMPONENTS ${CMAKE_MATCH_1})
+  endif()
   set(files ${item})
+  set(links "")
   if(TARGET ${item})
     get_target_property(imported ${item} IMPORTED)
     get_target_property(type ${item} TYPE)
     if(imported AND type STREQUAL "INTERFACE_LIBRARY")
       get_target_property(files ${item} INTERFACE_LINK_LIBRARIES)
     elseif(imported AND type MATCHES "^(UNKNOWN|SHARED)_LIBRARY$")
-      get_target_property(location ${item} IMPORTED_LOCATION)
-      get_target_property(links ${item} INTERFACE_LINK_LIBRARIES)
-      # One with further link items of its own stays linked.
-      if(location AND NOT links)
-        set(files ${location})
-      endif()
+      get_target_property(configs ${item} IMPORTED_CONFIGURATIONS)
+      foreach(config IN ITEMS "" LISTS configs)
+        if(config)
+          get_target_property(location ${item} IMPORTED_LOCATION_${config})
+        else()
+          get_target_property(location ${item} IMPORTED_LOCATION)
+        endif()
+        if(location AND EXISTS "${location}")
+          set(files ${location})
+          get_target_property(links ${item} INTERFACE_LINK_LIBRARIES)
+          break()
+        endif()
+      endforeach()
     endif()
   endif()
-  set(${out} ${files} PARENT_SCOPE)
+  set(${files_out} ${files} PARENT_SCOPE)
+  if(NOT links)
+    set(links "")
+  endif()
+  set(${links_out} ${links} PARENT_SCOPE)
 endfunction()
 
 # qv_add_on_demand_library(target file): the entries of the library `file`

@@ -12,7 +12,7 @@
 #include "app/extension_icon_style.h"
 #include "app/edit_config_registry.h"
 #include "app/editor_prompt.h"
-#include "app/qt_process_launcher.h"
+#include "platform/ui/qt_process_launcher.h"
 #include "app/upgrade_dialog.h"
 #include "app/upgrade_on_startup.h"
 #include "framework/ui/screen_fit.h"

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/qt_process_launcher.h"
+#include "platform/ui/qt_process_launcher.h"
 
 namespace qv {
 

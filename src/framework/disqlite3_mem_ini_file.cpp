@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
-#include <utility>
+#include <span>
 
 #include "platform/text_case.h"
 #include "util/safe_file_writer.h"
@@ -23,27 +23,31 @@ constexpr const char* kPragmas[] = {
 };
 
 // The settings objects, in this order: the two tables first, made only in a
-// new or empty file.
-constexpr const char* kSchema[] = {
-    "CREATE TABLE IF NOT EXISTS Sections(SectionID INTEGER PRIMARY KEY,SectionName TEXT UNIQUE "
-    "COLLATE NoCase);",
-    "CREATE TABLE IF NOT EXISTS Keys(KeyID INTEGER PRIMARY KEY,SectionID INTEGER,KeyName TEXT "
-    "COLLATE NoCase,KeyValue TEXT,UNIQUE(SectionID,KeyName));",
-    "CREATE INDEX IF NOT EXISTS iKeySectionID ON Keys (SectionID);",
-    "CREATE TRIGGER IF NOT EXISTS sd AFTER DELETE ON Sections BEGIN DELETE FROM Keys WHERE "
-    "SectionID=old.SectionID;END;",
-    "CREATE TRIGGER IF NOT EXISTS su AFTER UPDATE ON Sections BEGIN UPDATE Keys SET "
-    "SectionID=new.SectionID WHERE SectionID=old.SectionID;END;",
-    "CREATE TRIGGER IF NOT EXISTS k AFTER DELETE ON Keys WHEN NOT EXISTS (SELECT 0 FROM Keys "
-    "WHERE SectionID=old.SectionID)BEGIN DELETE FROM Sections WHERE SectionID = "
-    "OLD.SectionID;END;",
+// new or empty file. Each with the type and name of what it makes.
+struct TSchemaObject {
+  const char* type;
+  const char* name;
+  const char* sql;
 };
-// What each of those makes: its type and name.
-constexpr std::pair<const char*, const char*> kSchemaObjects[] = {
-    {"table", "Sections"}, {"table", "Keys"}, {"index", "iKeySectionID"},
-    {"trigger", "sd"},     {"trigger", "su"}, {"trigger", "k"},
+constexpr TSchemaObject kSchema[] = {
+    {"table", "Sections",
+     "CREATE TABLE IF NOT EXISTS Sections(SectionID INTEGER PRIMARY KEY,SectionName TEXT UNIQUE "
+     "COLLATE NoCase);"},
+    {"table", "Keys",
+     "CREATE TABLE IF NOT EXISTS Keys(KeyID INTEGER PRIMARY KEY,SectionID INTEGER,KeyName TEXT "
+     "COLLATE NoCase,KeyValue TEXT,UNIQUE(SectionID,KeyName));"},
+    {"index", "iKeySectionID", "CREATE INDEX IF NOT EXISTS iKeySectionID ON Keys (SectionID);"},
+    {"trigger", "sd",
+     "CREATE TRIGGER IF NOT EXISTS sd AFTER DELETE ON Sections BEGIN DELETE FROM Keys WHERE "
+     "SectionID=old.SectionID;END;"},
+    {"trigger", "su",
+     "CREATE TRIGGER IF NOT EXISTS su AFTER UPDATE ON Sections BEGIN UPDATE Keys SET "
+     "SectionID=new.SectionID WHERE SectionID=old.SectionID;END;"},
+    {"trigger", "k",
+     "CREATE TRIGGER IF NOT EXISTS k AFTER DELETE ON Keys WHEN NOT EXISTS (SELECT 0 FROM Keys "
+     "WHERE SectionID=old.SectionID)BEGIN DELETE FROM Sections WHERE SectionID = "
+     "OLD.SectionID;END;"},
 };
-static_assert(std::size(kSchemaObjects) == std::size(kSchema));
 
 // The columns the statements below use, by table.
 struct TSchemaTable {
@@ -198,7 +202,7 @@ void TDISQLite3IniDatabase::OpenSchema(const std::string& fileName) {
     Check(sqlite3_exec(db_, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr));
     try {
       if (ObjectNames().empty())
-        for (const char* sql : kSchema) Check(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr));
+        for (const TSchemaObject& object : kSchema) Check(sqlite3_exec(db_, object.sql, nullptr, nullptr, nullptr));
       Check(sqlite3_exec(db_, "COMMIT;", nullptr, nullptr, nullptr));
     } catch (...) {
       sqlite3_exec(db_, "ROLLBACK;", nullptr, nullptr, nullptr);
@@ -211,11 +215,11 @@ void TDISQLite3IniDatabase::OpenSchema(const std::string& fileName) {
   // A settings file of ours that lacks its index or a trigger gets it, as
   // it always did; a file that has them is not written, and their
   // statements are not run (each is parsed anew at every start).
-  for (size_t i = 2; i < std::size(kSchema); ++i) {
-    const auto& [type, name] = kSchemaObjects[i];
-    const bool made = std::any_of(names.begin(), names.end(),
-                                  [&](const auto& n) { return n.first == type && SameText(n.second, name); });
-    if (!made) Check(sqlite3_exec(db_, kSchema[i], nullptr, nullptr, nullptr));
+  for (const TSchemaObject& object : std::span(kSchema).subspan(2)) {
+    const bool made = std::any_of(names.begin(), names.end(), [&](const auto& n) {
+      return n.first == object.type && SameText(n.second, object.name);
+    });
+    if (!made) Check(sqlite3_exec(db_, object.sql, nullptr, nullptr, nullptr));
   }
 }
 

@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "app/editor_prompt.h"
-#include "app/qt_process_launcher.h"
+#include "platform/ui/qt_process_launcher.h"
 #include "framework/settings_test_support.h"
 
 namespace qv::test {

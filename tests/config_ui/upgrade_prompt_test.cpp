@@ -1,6 +1,6 @@
 // The upgrade's Qt side, offscreen: the status client's window and timers on
 // a real event loop, and the download prompt.
-#include "config_ui/upgrade_prompt.h"
+#include "config_ui/upgrade/upgrade_prompt.h"
 
 #include <gtest/gtest.h>
 
