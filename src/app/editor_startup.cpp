@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <fontconfig/fontconfig.h>
 
 #include <chrono>
 #include <cstdio>
+#include <system_error>
 #include <thread>
 
 #include "app/archetype_editor_form.h"
@@ -42,7 +44,37 @@ void PrepareTemplateApplication(QApplication& app) {
   KeepWindowsOnScreen(app);
 }
 
+namespace {
+
+// Qt reads the font configuration (some sixty files) when the main form first
+// measures text. Read on a thread of its own, it overlaps the settings files
+// and the connection to the display; the form waits for it, so the two never
+// read it at once.
+class TFontConfigurationReader {
+ public:
+  TFontConfigurationReader() {
+    try {
+      thread_ = std::thread([] { FcInit(); });
+    } catch (const std::system_error&) {
+      // Without a thread Qt reads it itself, as it would anyway.
+    }
+  }
+  ~TFontConfigurationReader() { Wait(); }
+  TFontConfigurationReader(const TFontConfigurationReader&) = delete;
+  TFontConfigurationReader& operator=(const TFontConfigurationReader&) = delete;
+
+  void Wait() {
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  std::thread thread_;
+};
+
+}  // namespace
+
 int StartTemplateEditor(int argc, char** argv) {
+  TFontConfigurationReader fonts;
   Ref<IFramework> framework = GetFramework();
   framework->RunStartupProcs();
 
@@ -50,6 +82,7 @@ int StartTemplateEditor(int argc, char** argv) {
   {
     QApplication app(argc, argv);
     PrepareTemplateApplication(app);
+    fonts.Wait();
 
     TQtProcessLauncher launcher;
     TUpgradeEnvironment upgrade;
