@@ -29,7 +29,6 @@ QApplication& App() {
 }
 
 using test::Repeated;
-using test::TFixedPage;
 const std::string& Observation(int64_t kind) {
   static const std::string inputs[] = {
       "<table cellspacing=\"NaN\"><tr><td>x</td></tr></table>",
@@ -50,7 +49,7 @@ void BM_ViewerLaysOutAHostileObservation(benchmark::State& state) {
   for (auto _ : state) {
     const std::string page = "<table width=\"600\"><tr><td colspan=\"5\">" + SanitiseReportHTML(html) +
                              "</td></tr><tr><td>K</td><td>6.9</td></tr></table><p>Legend</p>";
-    view.SetPage(MakeRef<TFixedPage>(page));
+    view.SetPage(MakeRef<TFixedHTMLPage>(page));
     benchmark::DoNotOptimize(view.document()->documentLayout()->documentSize());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(html.size()));

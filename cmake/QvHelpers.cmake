@@ -182,11 +182,10 @@ function(qv_add_program name)
   target_compile_options(${name} PRIVATE ${QV_WARNINGS})
   set(external)
   set(on_demand)
-  # The PDF viewer goes into a module beside the program (below).
-  set(pdf_view_object "/pdf_view\\.cpp\\.o$")
   foreach(lib IN LISTS ordered)
     if(lib STREQUAL "qv_report_ui")
-      target_sources(${name} PRIVATE $<FILTER:$<TARGET_OBJECTS:${lib}>,EXCLUDE,${pdf_view_object}>)
+      # The PDF viewer goes into a module beside the program (below).
+      target_sources(${name} PRIVATE $<FILTER:$<TARGET_OBJECTS:${lib}>,EXCLUDE,${QV_PDF_VIEW_OBJECT}>)
     else()
       target_sources(${name} PRIVATE $<TARGET_OBJECTS:${lib}>)
     endif()
@@ -236,6 +235,9 @@ function(qv_add_program name)
   # fixed-address one starts only a few per cent sooner.
 endfunction()
 
+# The PDF viewer's object among qv_report_ui's.
+set(QV_PDF_VIEW_OBJECT "/pdf_view\\.cpp\\.o$")
+
 # The PDF viewer (src/report/ui/pdf_view.cpp) with QtPdf, and QtNetwork,
 # Kerberos and OpenJPEG under it, as the module "qv_pdf_view.so" beside the
 # program, opened when a PDF is first shown (src/app/pdf_view_on_demand.cpp)
@@ -244,7 +246,7 @@ endfunction()
 function(qv_add_pdf_view_module name)
   set(module ${name}_pdf_view)
   add_library(${module} MODULE ${PROJECT_SOURCE_DIR}/src/app/pdf_view_module.cpp
-              $<FILTER:$<TARGET_OBJECTS:qv_report_ui>,INCLUDE,/pdf_view\\.cpp\\.o$>)
+              $<FILTER:$<TARGET_OBJECTS:qv_report_ui>,INCLUDE,${QV_PDF_VIEW_OBJECT}>)
   target_compile_options(${module} PRIVATE ${QV_WARNINGS})
   target_include_directories(${module} PRIVATE $<TARGET_PROPERTY:qv_report_ui,INTERFACE_INCLUDE_DIRECTORIES>)
   target_link_libraries(${module} PRIVATE Qt6::PdfWidgets Qt6::Widgets)

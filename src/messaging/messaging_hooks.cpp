@@ -133,7 +133,7 @@ class TRegistrarLink : public THL7RegistrarStandIn {
 
 void InstallRegistrar() {
   SetHL7Registrar(MakeRef<THL7Registrar>());
-  SetHL7RegistrarProvider([] { return Ref<IHL7RegistrarLink>(MakeRef<TRegistrarLink>()); });
+  SetHL7RegistrarProvider([link = Ref<IHL7RegistrarLink>(MakeRef<TRegistrarLink>())] { return link; });
   TLoginRemote remote = GetLoginRemote();
   auto token = remote.getSecurityToken;
   remote.getSecurityToken = [token] {

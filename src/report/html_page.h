@@ -290,4 +290,15 @@ class THTMLPage : public TebInterfacedObject, public IHTMLPage {
   std::vector<std::string> properties_;
 };
 
+// A page whose content is the given HTML, whatever size is asked: a rendered
+// report handed to the viewer, the pager or the printer.
+class TFixedHTMLPage : public THTMLPage {
+ public:
+  explicit TFixedHTMLPage(std::string html) : html_(std::move(html)) {}
+  std::string GetContent(int32_t, int32_t) override { return html_; }
+
+ private:
+  std::string html_;
+};
+
 }  // namespace qv

@@ -39,16 +39,6 @@ QString PrintedBy() {
   return {};
 }
 
-// The rendered report as a page: its text at any size and its pictures.
-class TPrintedReportPage : public THTMLPage {
- public:
-  explicit TPrintedReportPage(std::string html) : html_(std::move(html)) {}
-  std::string GetContent(int32_t, int32_t) override { return html_; }
-
- private:
-  std::string html_;
-};
-
 }  // namespace
 
 void PaintReportHeader(QPainter& painter, const QRectF& band, const QString& patient, const QString& printedBy) {
@@ -77,7 +67,7 @@ bool PrintReport(THL7EditingModel& model, QWidget* setupForm, bool preview, QPri
   auto viewer = std::make_unique<THtmlView>(setupForm);
   viewer->hide();
   if (!html.empty()) {
-    auto page = MakeRef<TPrintedReportPage>(html);
+    auto page = MakeRef<TFixedHTMLPage>(html);
     for (const TReportImage& image : images) page->SetImage(image.Name, image.Stream);
     viewer->SetPage(page);
   }

@@ -330,16 +330,6 @@ std::string ReadWholeFile(const std::filesystem::path& file) {
   return s.str();
 }
 
-// The body of a result as the report rendered it, its pictures its own.
-class TLetterheadBodyPage : public THTMLPage {
- public:
-  explicit TLetterheadBodyPage(std::string html) : html_(std::move(html)) {}
-  std::string GetContent(int32_t, int32_t) override { return html_; }
-
- private:
-  std::string html_;
-};
-
 // A doctor's display text: with the initials of the given name (the first
 // option) or with the upper-cased ID number (the second). The display works
 // on a copy, since the ID form would upper-case the message's own ID.
@@ -696,7 +686,7 @@ void TdmProfessionalPrint::PrintCopy(TReportSetup& setup, QWidget* host) {
   auto viewer = std::make_unique<THtmlView>(host);
   viewer->hide();
   viewer->SetImageResolver([this](const QString& name) { return LetterheadImage(name.toStdString()); });
-  auto page = MakeRef<TLetterheadBodyPage>(html);
+  auto page = MakeRef<TFixedHTMLPage>(html);
   for (const TReportImage& image : images_) page->SetImage(image.Name, image.Stream);
   viewer->SetPage(page);
   if (setup.BodyFontSize > 0) {

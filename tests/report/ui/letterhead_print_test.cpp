@@ -390,16 +390,6 @@ TEST_F(LetterheadTest, TheHeaderBackgroundIsPrintedOnlyWhenTheSetupAsksForIt) {
   }
 }
 
-// The report body as the letterhead prints it.
-class TBodyPage : public THTMLPage {
- public:
-  explicit TBodyPage(std::string html) : html_(std::move(html)) {}
-  std::string GetContent(int32_t, int32_t) override { return html_; }
-
- private:
-  std::string html_;
-};
-
 TEST_F(LetterheadTest, TheBodysNarrowLabelCellsKeepTheirTextOnOneLine) {
   Ref<IMESSAGE_ORX> orx = test::Result(
       handler_, "PID|1||123||Citizen^Jane||19800101|F",
@@ -412,7 +402,7 @@ TEST_F(LetterheadTest, TheBodysNarrowLabelCellsKeepTheirTextOnOneLine) {
   ASSERT_NE(html.find("<td width=1>Requested&nbsp;by:</td>"), std::string::npos) << html;
   THtmlView view;
   view.resize(800, 600);
-  view.SetPage(MakeRef<TBodyPage>(html));
+  view.SetPage(MakeRef<TFixedHTMLPage>(html));
   view.document()->setTextWidth(700);
   for (const char* label : {"Requested", "Female"}) {
     const QTextCursor found = view.document()->find(label);

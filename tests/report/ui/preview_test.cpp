@@ -23,12 +23,7 @@
 namespace qv {
 namespace {
 
-class TFixedPage : public THTMLPage {
- public:
-  explicit TFixedPage(std::string html) : html_(std::move(html)) {}
-  std::string GetContent(int32_t, int32_t) override { return html_; }
-  std::string html_;
-};
+using TFixedPage = TFixedHTMLPage;
 
 std::string Pages(int count) {
   std::string html;
@@ -253,7 +248,7 @@ namespace {
 // A page whose print settings are its own, not the stored ones.
 class TScaledPage : public TFixedPage {
  public:
-  using TFixedPage::TFixedPage;
+  using TFixedHTMLPage::TFixedHTMLPage;
   Ref<IPrintMarginSettings> GetPrintMarginSettings() override {
     auto m = MakeRef<TPrintMarginSettings>();
     m->SetScaling(1.5);

@@ -20,7 +20,6 @@ class TQuietSigner : public TebInterfacedObject, public IResultSigner {
   TResultSignatureState ProcessSignatures(IMESSAGE_ORX&) override { return TResultSignatureState::None; }
 };
 
-using test::TFixedPage;
 using test::Repeated;
 class ResultPageViewTest : public ::testing::Test {
  protected:
@@ -75,7 +74,7 @@ TEST_F(ResultPageViewTest, HostileHTMLObservationsLayOutPromptlyAndHideNothingOf
   };
   for (const TCase& c : cases) {
     const auto start = std::chrono::steady_clock::now();
-    view_.SetPage(MakeRef<TFixedPage>(Page(c.html)));
+    view_.SetPage(MakeRef<TFixedHTMLPage>(Page(c.html)));
     const QSizeF size = view_.document()->documentLayout()->documentSize();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20)) << c.what;
     EXPECT_GT(size.height(), 0) << c.what;
