@@ -23,8 +23,6 @@
 namespace qv {
 namespace {
 
-using TFixedPage = TFixedHTMLPage;
-
 std::string Pages(int count) {
   std::string html;
   for (int i = 1; i <= count; ++i)
@@ -42,7 +40,7 @@ QString Tool(const QString& program, const QStringList& args) {
 
 TEST(PrnStatusForm, APrinterThatFailsIsAnErrorOfTheFactory) {
   THtmlView view;
-  view.SetPage(MakeRef<TFixedPage>(Pages(1)));
+  view.SetPage(MakeRef<TFixedHTMLPage>(Pages(1)));
   THtmlPager pager(*view.document());
   QTemporaryDir dir;
   QPrinter printer(QPrinter::HighResolution);
@@ -61,7 +59,7 @@ TEST(PrnStatusForm, APrinterThatFailsIsAnErrorOfTheFactory) {
 
 TEST(HtmlPager, PrintsPagesWithTheirHeadersToPDF) {
   THtmlView view;
-  view.SetPage(MakeRef<TFixedPage>(Pages(3)));
+  view.SetPage(MakeRef<TFixedHTMLPage>(Pages(3)));
   THtmlPager pager(*view.document());
   pager.SetHeaderPainter([](QPainter& p, const QRectF& band, int page, int count) {
     p.drawText(band, Qt::AlignCenter, QString("Page %1").arg(page));
@@ -100,7 +98,7 @@ TEST(HtmlPager, ASmallerPrintScaleTakesMorePages) {
   THtmlView view;
   std::string html;
   for (int i = 0; i < 200; ++i) html += "<p>line " + std::to_string(i) + "</p>";
-  view.SetPage(MakeRef<TFixedPage>(html));
+  view.SetPage(MakeRef<TFixedHTMLPage>(html));
   THtmlPager pager(*view.document());
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
@@ -115,7 +113,7 @@ TEST(HtmlPager, ASmallerPrintScaleTakesMorePages) {
 class PreviewTest : public ::testing::Test {
  protected:
   std::unique_ptr<TPreviewForm> Preview(int pages) {
-    view_.SetPage(MakeRef<TFixedPage>(Pages(pages)));
+    view_.SetPage(MakeRef<TFixedHTMLPage>(Pages(pages)));
     auto form = std::make_unique<TPreviewForm>(nullptr, &view_);
     form->resize(800, 600);
     form->show();
@@ -208,7 +206,7 @@ namespace qv {
 namespace {
 
 TEST_F(PreviewTest, CancellingTheFirstLayoutAnswersCancelled) {
-  view_.SetPage(MakeRef<TFixedPage>(Pages(3)));
+  view_.SetPage(MakeRef<TFixedHTMLPage>(Pages(3)));
   QTimer::singleShot(0, [] {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (auto* status = qobject_cast<TPrnStatusForm*>(w); status && status->isVisible())
@@ -246,7 +244,7 @@ namespace qv {
 namespace {
 
 // A page whose print settings are its own, not the stored ones.
-class TScaledPage : public TFixedPage {
+class TScaledPage : public TFixedHTMLPage {
  public:
   using TFixedHTMLPage::TFixedHTMLPage;
   Ref<IPrintMarginSettings> GetPrintMarginSettings() override {
