@@ -254,6 +254,12 @@ void THL7_Message::FireNewMessages() {
 // ---- Parse ---------------------------------------------------------------
 
 void THL7_Message::SetMessageString(std::string_view text) {
+  // A NUL would end the text there and drop what follows without a word; the
+  // message open now stays as it was.
+  if (const void* nul = std::memchr(text.data(), 0, text.size()))
+    ExceptionFactory().RaiseError<EHL7ParserException>(
+        this, "NUL character in " + FilePosition("the message text", text,
+                                                 static_cast<size_t>(static_cast<const char*>(nul) - text.data())));
   auto copy = std::make_shared<const std::string>(text);
   ParseSource(copy, *copy);
 }
