@@ -591,10 +591,18 @@ void TfrmArchetypeEdit::ImportOpenEHRADL() {
   if (!folder) return;
   Ref<IInterface> busy = HourglassCursor();
   // Into the library only: the open collection stays as it is.
-  const int imported = GetArchetypeManager()->ImportADLFolder(*folder, nullptr);
+  const TFolderImport result = GetArchetypeManager()->ImportADLFolder(*folder, nullptr);
   busy = nullptr;
-  prompt_->Message(TPromptKind::pkInformation,
-                   std::to_string(imported) + (imported == 1 ? " archetype" : " archetypes") + " imported from " + *folder);
+  std::string text = std::to_string(result.imported) + (result.imported == 1 ? " archetype" : " archetypes") +
+                     " imported from " + *folder;
+  if (result.refused == 0) {
+    prompt_->Message(TPromptKind::pkInformation, text);
+    return;
+  }
+  text += "\n" + std::to_string(result.refused) + (result.refused == 1 ? " file" : " files") +
+          " refused; the first, \"" + fs::path(result.firstRefused).filename().string() + "\": " + result.firstReason +
+          ADLVersionNote(result.firstRefused);
+  prompt_->Message(result.imported == 0 ? TPromptKind::pkError : TPromptKind::pkWarning, text);
 }
 
 void TfrmArchetypeEdit::OpenFromCache() {

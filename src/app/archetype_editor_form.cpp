@@ -171,9 +171,8 @@ TDateTime LocalNow() {
   return EncodeDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday) + EncodeTime(tm.tm_hour, tm.tm_min, tm.tm_sec, 0);
 }
 
-// Why an ADL file of another version cannot be read, for the syntax
-// error's message; empty for the versions this program reads. Only the
-// file's head is read.
+}  // namespace
+
 std::string ADLVersionNote(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
   std::string head(64 * 1024, '\0');
@@ -184,8 +183,6 @@ std::string ADLVersionNote(const std::string& file) {
   return "\n\n\"" + file + "\" is ADL " + version + " (adl_version=" + version +
          "); this program reads ADL 1.1 and 1.2.";
 }
-
-}  // namespace
 
 TNodeActionStates NodeActionStatesFor(TADLBase* object, TADLBase* parent, int row, bool holdsCut,
                                       bool clipboardText) {

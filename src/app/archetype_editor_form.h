@@ -51,6 +51,11 @@ struct TNodeActionStates {
 TNodeActionStates NodeActionStatesFor(TADLBase* object, TADLBase* parent, int row, bool holdsCut,
                                       bool clipboardText);
 
+// Why an ADL file of another version cannot be read, for the messages that
+// refuse it; empty for the versions this program reads. Only the file's
+// head is read.
+std::string ADLVersionNote(const std::string& file);
+
 class TfrmArchetypeEdit : public QMainWindow {
   Q_OBJECT
 
