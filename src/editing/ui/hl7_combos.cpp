@@ -704,10 +704,17 @@ void THL7LookupComboBox::SetHL7Code(const std::string& code) {
       return;
     }
   }
-  if (isEditable())
+  if (isEditable()) {
     setEditText(ToQString(code));
-  else
-    setCurrentIndex(findText(ToQString(code), Qt::MatchExactly));
+    return;
+  }
+  // A code the table lacks, or every code while the table cannot be had,
+  // is kept as a row of its own: a blank box would write it away.
+  if (!code.empty() && findText(ToQString(code), Qt::MatchExactly) < 0) {
+    codeList_.emplace_back(code, code);
+    addItem(ToQString(code), static_cast<int>(codeList_.size()) - 1);
+  }
+  setCurrentIndex(findText(ToQString(code), Qt::MatchExactly));
 }
 
 void THL7LookupComboBox::Load() {

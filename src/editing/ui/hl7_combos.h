@@ -208,6 +208,8 @@ class THL7LookupComboBox : public QComboBox, public THL7BoundControl, public ISi
   // The code of the selected row; the text itself for a list without rows
   // or a text no row has.
   std::string GetHL7Code();
+  // Selects the code's row; a code no row has (none while the table cannot
+  // be had) gets a row of its own, so it reads back as it was set.
   void SetHL7Code(const std::string& code);
 
   void Load() override;
