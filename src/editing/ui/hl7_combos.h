@@ -66,6 +66,9 @@ class THL7ComboBox : public QComboBox, public THL7BoundControl, public ISigClien
  protected:
   // The items shown, one per text; FirstisDefault applied. Signals blocked.
   void ShowItems(const std::vector<std::string>& texts);
+  // The chosen item; -1 for none, and for an editable box whose text was
+  // edited after the choice (the choice no longer stands for the text).
+  int ChosenIndex() const;
   bool ShowsDesignTextFor(TBinding) const override { return true; }
   void ShowDesignText(const std::string& text) override;
   // Sends an MFQ^M05 query for a master file through the threaded look-up.
