@@ -151,6 +151,55 @@ TEST_F(ADLOpenTest, AFolderOfADL14ImportsNoneAndCountsEachRefusal) {
   EXPECT_EQ(library->GetCollectionCount(), before);
 }
 
+// Every folder of ADL and archetype files the repository holds, imported
+// into a library of its own: each file is either imported, with all its
+// archetypes, or counted as refused; a file the reader takes on its own is
+// never refused in the folder, and one it refuses is never counted in.
+TEST_F(ADLOpenTest, EveryFolderOfTheRepositoryImportsWhatItsReaderTakesAndCountsTheRest) {
+  struct Case {
+    fs::path folder;
+    const char* extension;
+  } cases[] = {{fs::path(QV_TESTDATA_DIR) / "adl", ".adl"},
+               {fs::path(QV_SOURCE_DIR) / "tests/adl/data", ".adl"},
+               {fs::path(QV_SOURCE_DIR) / "resources/archetypes", ".xml"}};
+  int cache = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder.string());
+    int archetypes = 0, refused = 0;
+    std::string firstRefused;
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(c.folder))
+      if (e.path().extension() == c.extension) files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    ASSERT_FALSE(files.empty());
+    for (const fs::path& file : files) {
+      try {
+        Ref<IArchetypeCollection> one = c.extension == std::string(".adl")
+                                            ? ArchetypeLibrarySources().ConvertADLFile(file)
+                                            : [&] {
+                                                Ref<IArchetypeCollection> x = MakeRef<TArchetypeCollection>();
+                                                x->LoadFromFile(file.string());
+                                                return x;
+                                              }();
+        archetypes += one->GetCount();
+      } catch (const std::exception&) {
+        if (refused++ == 0) firstRefused = file.string();
+      }
+    }
+    Ref<TQvADLManager> library(new TQvADLManager(Path("cache" + std::to_string(++cache))));
+    std::vector<std::string> ids;
+    const TFolderImport result = c.extension == std::string(".adl") ? library->ImportADLFolder(c.folder.string(), &ids)
+                                                                     : library->LoadXMLFolder(c.folder.string());
+    EXPECT_EQ(result.imported, archetypes);
+    EXPECT_EQ(result.refused, refused);
+    EXPECT_EQ(result.firstRefused, firstRefused);
+    EXPECT_EQ(result.refused == 0, result.firstReason.empty());
+    if (c.extension == std::string(".adl")) {
+      EXPECT_EQ(static_cast<int>(ids.size()), archetypes);
+    }
+  }
+}
+
 // An imported ADL file stays the entry's file: once the entry is unloaded
 // (beyond the capacity) it is read again through the ADL reader.
 TEST_F(ADLOpenTest, AnImportedADLEntryUnloadedIsReadAgain) {
