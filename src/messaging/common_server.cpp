@@ -210,11 +210,37 @@ Ref<IEncryptionEngine> TCommonServer::Engine() {
   return engine_;
 }
 
+namespace {
+
+// The engine's fingerprint of the key it finds by that name; empty when it
+// knows none.
+std::string KeyFingerprint(IEncryptionEngine& engine, const std::string& name) {
+  std::vector<std::string> lines;
+  engine.KeyProperties(name, lines);
+  for (const std::string& line : lines)
+    if (line.rfind("FINGERPRINT=", 0) == 0) return line.substr(12);
+  return {};
+}
+
+}  // namespace
+
+bool TCommonServer::SignedByEntryKey(const std::string& signer) {
+  if (signer.empty() || key_.empty()) return false;
+  // Any key on the ring verifies; only the one the entry names is the server.
+  const std::string own = KeyFingerprint(*Engine(), key_);
+  const std::string theirs = KeyFingerprint(*Engine(), signer);
+  if (!own.empty() || !theirs.empty()) return own == theirs;
+  return SameText(signer, key_);
+}
+
 std::string TCommonServer::ReadReply(const std::string& answer, std::string& reply) {
   std::string signer, detail, plain;
   Engine()->DecryptAndVerify(answer, signer, detail, true, plain);
   if (encryptionType_ != etNone && signer.empty())
     ExceptionFactory().RaiseError<EHL7EncryptionError>(this, "The server's reply carries no signature");
+  if (encryptionType_ != etNone && !SignedByEntryKey(signer))
+    ExceptionFactory().RaiseError<EHL7EncryptionError>(
+        this, "The server's reply is signed by " + signer + ", not by the server's key " + key_);
   reply = std::move(plain);
   return signer;
 }

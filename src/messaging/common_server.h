@@ -69,8 +69,11 @@ class TCommonServer : public TServerBase, public IHL7Connect {
   Ref<IEncryptionEngine> Engine();
   // A reply through the entry's engine, decrypted and its signature checked;
   // an encrypted entry takes no reply without a good signature
-  // (EHL7EncryptionError), whatever the engine let pass. Answers the signer.
+  // (EHL7EncryptionError), whatever the engine let pass, and the signature
+  // must be by the entry's KEY. Answers the signer.
   std::string ReadReply(const std::string& answer, std::string& reply);
+  // The signer (as the engine names it) is the key the entry's KEY names.
+  bool SignedByEntryKey(const std::string& signer);
   void SetLanPrefixes(const std::string& prefixes) {
     lanPrefixes_ = prefixes;
     lanState_ = 2;

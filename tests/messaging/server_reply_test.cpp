@@ -51,27 +51,31 @@ const std::string kAck = "MSH|^~\\&|HUB|HOSP|QV|LAB|20261227||ACK^R01|A1|P|2.3.1
 
 class ServerReply : public MessagingTest {};
 
-// An encrypted entry takes a reply only with a good signature, whatever
-// the engine let pass, over HTTP and over MLLP alike.
+// An encrypted entry takes a reply only with a good signature by the
+// entry's own key, whatever the engine let pass, over HTTP and over MLLP
+// alike.
 TEST_F(ServerReply, AnEncryptedEntryRefusesAnUnsignedReply) {
-  for (const char* signer : {"server key", ""}) {
+  for (const char* signer : {"server key", "", "client key"}) {
     SCOPED_TRACE(std::string("signer \"") + signer + "\"");
     const std::string answer = FakePgpReply(kAck, signer);
-    const std::string expected = *signer ? "" : "The server's reply carries no signature";
+    const bool good = std::string(signer) == "server key";
+    const std::string expected = !*signer ? "The server's reply carries no signature"
+                                 : good   ? "<no error>"
+                                          : "The server's reply is signed by client key, not by the server's key server key";
 
     TPeer web(PeerDir(std::string("web") + signer));
     web.SetRules({"/hl7/|200|application/pgp|0|" + PeerEscaped(answer)});
     TPgpEntry<THTTPServer> http(shared_, web.Port());
     std::string reply;
-    EXPECT_EQ(ErrorOf([&] { http.SendHL7(kOru, mtORU_W, reply); }), *signer ? "<no error>" : expected);
-    if (*signer) {
+    EXPECT_EQ(ErrorOf([&] { http.SendHL7(kOru, mtORU_W, reply); }), expected);
+    if (good) {
       EXPECT_EQ(reply, kAck);
     }
 
     TRawListener llp([answer](const std::string&) { return TMllpClient::Frame(answer); });
     TPgpEntry<TIdHL7Server> mllp(shared_, llp.Port());
-    EXPECT_EQ(ErrorOf([&] { mllp.SendHL7(kOru, mtORU_W, reply); }), *signer ? "<no error>" : expected);
-    if (*signer) {
+    EXPECT_EQ(ErrorOf([&] { mllp.SendHL7(kOru, mtORU_W, reply); }), expected);
+    if (good) {
       EXPECT_EQ(reply, kAck);
     }
     GetSocketPool()->DisconnectAll();
