@@ -364,10 +364,11 @@ const TPGPKey* TPGPKeyRing::PublicById(std::string_view keyId) const {
 }
 
 void TPGPKeyRing::Save() const {
-  std::filesystem::create_directories(folder_);
-  WriteFileSafely(folder_ / "pubring.pgp", RingData(public_, false));
+  // The rings are the owner's alone, whatever the umask.
+  MakePrivateFolder(folder_);
   TSafeWriteOptions owner;
   owner.mode = S_IRUSR | S_IWUSR;
+  WriteFileSafely(folder_ / "pubring.pgp", RingData(public_, false), owner);
   WriteFileSafely(folder_ / "secring.pgp", RingData(secret_, true), owner);
 }
 
