@@ -129,6 +129,19 @@ std::function<fs::path(int)> FailedNames(const fs::path& file) {
   };
 }
 
+// The folder made owner-only with its missing parents; a link or a folder
+// not the user's own standing there is refused, never followed or narrowed.
+void MakeQueueFolder(const fs::path& folder) {
+  const auto refuse = [&] {
+    ExceptionFactory().RaiseError<EHL7ConfigError>(nullptr, "The queue folder " + folder.string() +
+                                                                " is not a folder of the user's own");
+  };
+  const TQueueEntry before = EntryKind(folder);
+  if (before != TQueueEntry::qeGone && before != TQueueEntry::qeOwnFolder) refuse();
+  MakePrivateFolder(folder);
+  if (EntryKind(folder) != TQueueEntry::qeOwnFolder) refuse();
+}
+
 bool ValidServerName(const std::string& name) {
   return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos &&
          name.find('\0') == std::string::npos;
@@ -193,11 +206,8 @@ void TServerProxy::Enqueue(const std::string& message, const std::string& server
   std::string cipher;
   engine->EncryptAndSign(message, engine->GetDefaultKeyName(), "Default", cipher);
   const fs::path folder = QueueFolder() / serverName;
-  MakePrivateFolder(folder);
-  for (const fs::path& f : {QueueFolder(), folder})
-    if (EntryKind(f) != TQueueEntry::qeOwnFolder)
-      ExceptionFactory().RaiseError<EHL7ConfigError>(this, "The queue folder " + f.string() +
-                                                               " is not a folder of the user's own");
+  MakeQueueFolder(QueueFolder());
+  MakeQueueFolder(folder);
   std::lock_guard<std::mutex> g(enqueueLock_);
   const std::string file =
       PlaceNew(folder, cipher, [&](int) { return fs::path(MakeUniqueFileName(folder.string(), ".HL7")); }).string();
@@ -228,8 +238,7 @@ bool TServerProxy::TakeQueueLock() {
   std::string why;
   int fd = -1;
   try {
-    MakePrivateFolder(folder);
-    if (EntryKind(folder) != TQueueEntry::qeOwnFolder) throw std::runtime_error("it is not a folder of the user's own");
+    MakeQueueFolder(folder);
     fd = ::open((folder / ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) throw std::runtime_error("its lock cannot be opened: " + ErrnoText(errno));
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

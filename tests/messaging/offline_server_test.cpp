@@ -526,6 +526,11 @@ TEST_F(OfflineTest, LinksInTheQueueAreNeitherFollowedNorTouched) {
   EXPECT_EQ(Read(failed), kOru);
   EXPECT_EQ(ModeOf(failed), 0600u);
   EXPECT_EQ(proxy->GetFailedFiles(), std::vector<std::string>{failed.string()});
+  // Nothing is queued into a linked server folder, nor is its target narrowed.
+  fs::permissions(elsewhere, fs::perms(0755));
+  EXPECT_THROW(proxy->Enqueue(kOru, "OTHER"), EHL7ConfigError);
+  EXPECT_EQ(ModeOf(elsewhere), 0755u);
+  EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere), fs::directory_iterator()), 1);
 }
 
 // A result queued for a server since taken out of the settings is set
