@@ -1,6 +1,7 @@
 #include "messaging/common_server.h"
 
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -171,6 +172,7 @@ void TCommonServer::LoadSettings(IebStorage& storage) {
 }
 
 void TCommonServer::SaveSettings(IebStorage& storage) {
+  CheckHostName();
   const std::string section = SectionName(name_);
   storage.WriteString(section, "HOSTNAME", host_);
   storage.WriteInteger(section, "PORT", port_);
@@ -250,13 +252,6 @@ void TCommonServer::ReservedRequest(const std::string&, const std::string&, Ref<
   throw std::runtime_error("Not Implemented");
 }
 
-std::string HostWithoutScheme(const std::string& host) {
-  for (std::string_view scheme : {"https://", "http://"})
-    if (host.size() > scheme.size() && SameText(std::string_view(host).substr(0, scheme.size()), scheme))
-      return host.substr(scheme.size());
-  return host;
-}
-
 bool HostMatchesLanPrefix(const std::string& host, const std::string& prefixes) {
   std::string items = prefixes;
   for (char& c : items)
@@ -271,8 +266,26 @@ bool HostMatchesLanPrefix(const std::string& host, const std::string& prefixes) 
   return false;
 }
 
+void TCommonServer::CheckHostName() const {
+  if (!IsPlainHostName(host_))
+    ExceptionFactory().RaiseError<EHL7ConfigError>(
+        nullptr, "The host name \"" + host_ + "\" of server " + name_ +
+                     " may hold no @, /, :, white space or other part of an address (the port has a setting of its own)");
+}
+
+const std::string& TCommonServer::Host() const {
+  CheckHostName();
+  return host_;
+}
+
 bool TCommonServer::IsLanConnection() {
-  if (lanState_ == 2) lanState_ = HostMatchesLanPrefix(HostWithoutScheme(host_), lanPrefixes_) ? 1 : 0;
+  // A host refused for connecting is no LAN host either; a bracketed IPv6
+  // literal is compared without its brackets.
+  if (lanState_ == 2) {
+    std::string host = HostWithoutScheme(host_);
+    if (host.size() > 2 && host.front() == '[') host = host.substr(1, host.size() - 2);
+    lanState_ = IsPlainHostName(host_) && HostMatchesLanPrefix(host, lanPrefixes_) ? 1 : 0;
+  }
   switch (lanState_) {
     case 0:
       return false;

@@ -82,6 +82,56 @@ TEST_F(ServerReply, AnEncryptedEntryRefusesAnUnsignedReply) {
   }
 }
 
+// A host name holding a user, a port, a path or white space would make
+// the connection go elsewhere than the LAN check reads ("10.255.0.1@127.0.0.1"
+// connects to 127.0.0.1 as user 10.255.0.1): such an entry is refused when
+// it is saved and when it is used, over HTTP and MLLP, and nothing reaches
+// the peer; a name, an address or a bracketed IPv6 literal passes.
+TEST_F(ServerReply, AHostNameHoldingMoreThanAHostIsRefused) {
+  SetGlobalValue("NETWORK", "LOCALIP", "10.255");
+  TPeer web(PeerDir("web"));
+  web.SetRules({"/hl7/|200|application/hl7|0|" + PeerEscaped(kAck)});
+  TRawListener llp([](const std::string&) { return TMllpClient::Frame(kAck); });
+  const std::string webPort = std::to_string(web.Port());
+  const struct {
+    std::string host;
+    bool plain;
+  } cases[] = {
+      {"10.255.0.1@127.0.0.1", false},
+      {"10.255.0.1:" + webPort + "@127.0.0.1", false},
+      {"127.0.0.1:" + webPort + "/hl7", false},
+      {"http://127.0.0.1/elsewhere", false},
+      {"127.0.0.1 ", false},
+      {"10.255.0.1\t127.0.0.1", false},
+      {"10.255.0.1#@127.0.0.1", false},
+      {"[::1]:" + webPort, false},
+      {"[::1", false},
+      {"127.0.0.1", true},
+      {"https://127.0.0.1", true},
+      {"[::1]", true},
+      {"lab.example", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.host);
+    EXPECT_EQ(IsPlainHostName(c.host), c.plain);
+    if (c.plain) continue;
+    for (const char* kind : {"THTTPServer", "TIdHL7Server"}) {
+      SCOPED_TRACE(kind);
+      const int port = std::string(kind) == "THTTPServer" ? web.Port() : llp.Port();
+      AddServer("LAB", c.host, port, "etNone", "", kind);
+      shared_->GetSharedStorage()->WriteString("SERVERS\\LAB", "KEY", "server key");
+      ResetConnectionManager(true);
+      Ref<IHL7Connect> entry = CreateServerByName("LAB");
+      EXPECT_FALSE(entry->IsLanConnection());
+      std::string reply;
+      EXPECT_THROW(entry->SendHL7(kOru, mtORU_W, reply), EHL7ConfigError);
+      EXPECT_THROW(dynamic_cast<TCommonServer*>(entry->GetImplementor())->Save(), EHL7ConfigError);
+    }
+  }
+  EXPECT_TRUE(web.Requests().empty());
+  EXPECT_EQ(llp.Connections(), 0);
+}
+
 // Redirects are not followed and their body is no reply, for both client
 // kinds; the relay would otherwise take an ACK in a 302 as delivered.
 TEST_F(ServerReply, ARedirectIsRefusedWhateverItsBody) {
