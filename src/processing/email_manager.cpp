@@ -358,20 +358,24 @@ std::string TEMailManager::NextFileName() {
   return name;
 }
 
-void TEMailManager::QueueEMail(const std::string& message, const std::string& attachmentText,
-                               const std::string& description, const std::vector<std::string>* attachments, bool,
-                               const std::vector<std::string>* recipients) {
+std::string TEMailManager::QueueEMail(const std::string& message, const std::string& attachmentText,
+                                      const std::string& description, const std::vector<std::string>* attachments,
+                                      bool, const std::vector<std::string>* recipients) {
   if (attachmentText.size() > kMaxEMailAttachment) {
-    Log(2, "Dropped email message as oversized attachment: " + OneLine(description));
-    return;
+    const std::string why = "Dropped email message as oversized attachment: " + OneLine(description);
+    Log(2, why);
+    return why;
   }
-  // Reports of failures come here: a mail that cannot be queued is logged,
-  // never raised into the failure being reported.
+  // Reports of failures come here: a mail that cannot be queued is logged
+  // and answered, never raised into the failure being reported.
   try {
     Queue(message, attachmentText, description, attachments, recipients);
   } catch (const std::exception& e) {
-    Log(1, "EMail \"" + OneLine(description) + "\" could not be queued: " + e.what());
+    const std::string why = "EMail \"" + OneLine(description) + "\" could not be queued: " + e.what();
+    Log(1, why);
+    return why;
   }
+  return {};
 }
 
 void TEMailManager::Queue(const std::string& message, const std::string& attachmentText,
@@ -419,13 +423,15 @@ void TEMailManager::Queue(const std::string& message, const std::string& attachm
   Start();
 }
 
-void TEMailManager::SendAdminMessage(const std::string& body, const std::string& attachment, bool attachmentFlag,
-                                     const std::vector<std::string>* recipients, const std::string& subjectPrefix) {
+std::string TEMailManager::SendAdminMessage(const std::string& body, const std::string& attachment,
+                                            bool attachmentFlag, const std::vector<std::string>* recipients,
+                                            const std::string& subjectPrefix) {
   if (attachment.size() > kMaxEMailAttachment) {
-    Log(2, "Dropped email message as oversized attachment: " + OneLine(subjectPrefix));
-    return;
+    const std::string why = "Dropped email message as oversized attachment: " + OneLine(subjectPrefix);
+    Log(2, why);
+    return why;
   }
-  QueueEMail(body, attachment, AdminMessageSubject(subjectPrefix, ProgramPath().string()), nullptr, attachmentFlag,
+  return QueueEMail(body, attachment, AdminMessageSubject(subjectPrefix, ProgramPath().string()), nullptr, attachmentFlag,
              recipients);
 }
 

@@ -81,11 +81,12 @@ class TEMailManager : public TebInterfacedObject, public IEMailManager {
   // Writes the mail file, then wakes the thread (starting it on first use).
   // An address that is no e-mail address is left out and logged; with none
   // left (or none given) the mail goes to the configured administrator.
-  // A mail that cannot be written is logged; nothing raises.
-  void QueueEMail(const std::string& message, const std::string& attachmentText, const std::string& description,
-                  const std::vector<std::string>* attachments, bool flag,
-                  const std::vector<std::string>* recipients = nullptr) override;
-  void SendAdminMessage(const std::string& body, const std::string& attachment, bool attachmentFlag,
+  // A mail that cannot be written is logged, and why is the answer; nothing
+  // raises.
+  std::string QueueEMail(const std::string& message, const std::string& attachmentText,
+                         const std::string& description, const std::vector<std::string>* attachments, bool flag,
+                         const std::vector<std::string>* recipients = nullptr) override;
+  std::string SendAdminMessage(const std::string& body, const std::string& attachment, bool attachmentFlag,
                         const std::vector<std::string>* recipients, const std::string& subjectPrefix) override;
 
   // Starts the thread, which first sends what an earlier run left.

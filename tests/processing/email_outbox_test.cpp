@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "processing/email_manager.h"
+#include "util/full_disk_support.h"
 #include "util/loopback_server.h"
 #include "util/unwritable_folder.h"
 #include "test_email_config.h"
@@ -225,6 +226,32 @@ TEST(EMailOutbox, ASentMailTheFolderKeepsIsNotSentAgain) {
   ASSERT_EQ(faults.size(), 1u);
   EXPECT_NE(faults[0].find("a sent mail cannot be removed"), std::string::npos) << faults[0];
   fs::remove_all(folder.parent_path());
+}
+
+// A mail queued while the outbox is full is not dropped in silence: the
+// caller gets the reason to show, and the log has it too.
+TEST(EMailOutbox, AMailTheFullOutboxCannotTakeIsReportedToTheCaller) {
+  const fs::path base = fs::temp_directory_path() / ("qv_smtp_full_" + std::to_string(::getpid()));
+  fs::remove_all(base);
+  std::vector<std::string> logged;
+  {
+    test::TFullDisk disk(base / "EMAIL_OUT");
+    disk.Fill();
+    auto config = MakeRef<test::TTestEmailConfig>();
+    config->host = "127.0.0.1:1";
+    TEMailQueueOptions o;
+    o.Folder = disk.Folder();
+    o.Config = config;
+    o.Log = [&](int32_t, const std::string& text) { logged.push_back(text); };
+    auto queue = MakeRef<TEMailManager>(o);
+    const std::string why = queue->QueueEMail(std::string(100000, 'x'), "", "result", nullptr, false);
+    disk.Release();
+    EXPECT_EQ(why.rfind("EMail \"result\" could not be queued: ", 0), 0u) << why;
+    EXPECT_EQ(logged, std::vector<std::string>{why});
+    EXPECT_EQ(queue->QueueEMail("short", "", "again", nullptr, false), "");
+    queue->Stop();
+  }
+  fs::remove_all(base);
 }
 
 }  // namespace
