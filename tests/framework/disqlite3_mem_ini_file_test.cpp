@@ -10,6 +10,7 @@
 
 #include "framework/disqlite3_mem_ini_file.h"
 #include "util/encoders.h"
+#include "util/locked_database.h"
 #include "settings_test_support.h"
 
 namespace qv {
@@ -300,24 +301,8 @@ TEST_F(DISQLite3MemIniFileTest, AWriteThatMeetsALockKeepsTheCopy) {
   TDISQLite3MemIniFile ini(Db().string());
   ini.WriteString("SERVERS\\LAB", "HOSTNAME", "127.0.0.1");
   ini.WriteInteger("SERVERS\\LAB", "PORT", 2575);
-  int ready[2];
-  ASSERT_EQ(::pipe(ready), 0);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    sqlite3* h = nullptr;
-    sqlite3_open(Db().c_str(), &h);
-    const bool locked = sqlite3_exec(h, "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr) == SQLITE_OK;
-    const char byte = locked ? 'L' : 'F';
-    (void)!::write(ready[1], &byte, 1);
-    ::pause();
-    ::_exit(0);
-  }
-  char byte = 0;
-  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-  ::close(ready[0]);
-  ::close(ready[1]);
-  EXPECT_EQ(byte, 'L');
+  test::TLockedDatabase lock(Db());
+  ASSERT_TRUE(lock.Locked());
   try {
     ini.WriteString("SERVERS\\LAB", "PATH", "/hl7/");
     ADD_FAILURE() << "no error";
@@ -327,8 +312,7 @@ TEST_F(DISQLite3MemIniFileTest, AWriteThatMeetsALockKeepsTheCopy) {
   EXPECT_EQ(ini.ReadString("SERVERS\\LAB", "HOSTNAME", ""), "127.0.0.1");
   EXPECT_EQ(ini.ReadInteger("SERVERS\\LAB", "PORT", 0), 2575);
   EXPECT_EQ(ini.ReadString("SERVERS\\LAB", "PATH", "none"), "none");
-  ::kill(child, SIGKILL);
-  ::waitpid(child, nullptr, 0);
+  lock.Release();
   ini.WriteString("SERVERS\\LAB", "PATH", "/hl7/");
   EXPECT_EQ(ini.ReadString("SERVERS\\LAB", "PATH", ""), "/hl7/");
   EXPECT_EQ(ini.ReadString("SERVERS\\LAB", "HOSTNAME", ""), "127.0.0.1");
