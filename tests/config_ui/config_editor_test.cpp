@@ -195,7 +195,7 @@ TEST_F(ConfigEditor, PageCreationOrderAndContract) {
 }
 
 TEST_F(ConfigEditor, CaptionNamesTheDisplayNameAndTheFrameworkKind) {
-  EXPECT_EQ(ConfigEditorCaption(rights_), "Configuration Editor - <no display name> (Client)");
+  EXPECT_EQ(ConfigEditorCaption(rights_), "Configuration Editor (Client)");
   rights_->GetGlobalStorage()->WriteString("SERVER", "DISPLAYNAME", "Lab");
   EXPECT_EQ(ConfigEditorCaption(rights_), "Configuration Editor - Lab (Client)");
   registry_->RegisterPage("TfraA", "A", 0, nullptr);

@@ -6,6 +6,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -72,13 +73,19 @@ TFrXCNEdit::TFrXCNEdit(QWidget* parent)
   codingRow->addWidget(coding_, 1);
   codingRow->addWidget(advanced_);
   form->addRow("Provider &Number", provNo_);
-  form->addRow("&Coding Scheme", codingRow);
+  // A row of a layout gets a label without a buddy, which would show the "&".
+  auto* codingLabel = new QLabel("&Coding Scheme", this);
+  codingLabel->setBuddy(coding_);
+  form->addRow(codingLabel, codingRow);
   form->addRow("&First Name", firstname_);
   form->addRow("&Middle Name", middle_);
   form->addRow("&Surname", surname_);
   form->addRow("&Prefix", prefix_);
   form->addRow("Suffi&x", suffix_);
   form->addRow("&Degree", degree_);
+  // The names are made before the number: Tab follows the rows as shown.
+  QWidget* order[] = {provNo_, coding_, advanced_, firstname_, middle_, surname_, prefix_, suffix_, degree_};
+  for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
   errors_.OKCaption = "OK";
   errors_.CancelCaption = "Cancel";
   errors_.ProceedCaption = "Proceed";
@@ -274,8 +281,12 @@ TfrmXCNAdvanced::TfrmXCNAdvanced(QWidget* parent) : QDialog(parent) {
 
 void TfrmXCNAdvanced::ClickOK() {
   errors_.Clear();
-  authority_->CheckValues(errors_);
-  facility_->CheckValues(errors_);
+  // Both groups give the same messages: each says which group it is about.
+  for (auto [frame, group] : {std::pair{authority_, "Assigning Authority"}, std::pair{facility_, "Assigning Facility"}}) {
+    TRzErrorHandler found;
+    frame->CheckValues(found);
+    for (const TRzError& e : found.Items()) errors_.AddError(std::string(group) + ": " + e.Message, e.Kind);
+  }
   if (errors_.CheckErrors()) accept();
 }
 

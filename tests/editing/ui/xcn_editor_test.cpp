@@ -270,7 +270,7 @@ TEST_F(XCNEditor, TheCodingDialogEditsByHandAndShowsEachMessageOnce) {
   Leave(f.CodingCombo());
   EXPECT_EQ(runs, 1);
   ASSERT_EQ(shown_.size(), 2u);
-  EXPECT_EQ(shown_[0], (TMessages{{E, "Both Universal ID and ID Type must be defined or blank"}}));
+  EXPECT_EQ(shown_[0], (TMessages{{E, "Assigning Facility: Both Universal ID and ID Type must be defined or blank"}}));
   EXPECT_EQ(shown_[1], shown_[0]);
   EXPECT_EQ(f.GetIdentifierTypeCode(), "MINE");
   EXPECT_EQ(f.GetSourceTable(), "TAB");
