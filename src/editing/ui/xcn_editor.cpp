@@ -69,12 +69,20 @@ TFrXCNEdit::TFrXCNEdit(QWidget* parent)
   coding_->setCurrentIndex(xcsLocal);
   advanced_ = new QPushButton("Advanced", this);
   advanced_->setObjectName("btnAdvanced");
+  // The base made the names before the number: taken again in the order of
+  // the rows, they follow the number in the focus chain, and Tab follows the
+  // rows as shown (moving them by tab order fails in a chain that wraps).
+  for (QWidget* w : std::initializer_list<QWidget*>{firstname_, middle_, surname_, prefix_, suffix_, degree_}) {
+    w->setParent(nullptr);
+    w->setParent(this);
+  }
   auto* codingRow = new QHBoxLayout;
   codingRow->addWidget(coding_, 1);
   codingRow->addWidget(advanced_);
   form->addRow("Provider &Number", provNo_);
-  // A row of a layout gets a label without a buddy, which would show the "&".
-  auto* codingLabel = new QLabel("&Coding Scheme", this);
+  // A row of a layout gets a label without a buddy, which would show the
+  // "&"; Alt+C is the dialog's Cancel, so the scheme takes Alt+I.
+  auto* codingLabel = new QLabel("Cod&ing Scheme", this);
   codingLabel->setBuddy(coding_);
   form->addRow(codingLabel, codingRow);
   form->addRow("&First Name", firstname_);
@@ -83,9 +91,6 @@ TFrXCNEdit::TFrXCNEdit(QWidget* parent)
   form->addRow("&Prefix", prefix_);
   form->addRow("Suffi&x", suffix_);
   form->addRow("&Degree", degree_);
-  // The names are made before the number: Tab follows the rows as shown.
-  QWidget* order[] = {provNo_, coding_, advanced_, firstname_, middle_, surname_, prefix_, suffix_, degree_};
-  for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
   errors_.OKCaption = "OK";
   errors_.CancelCaption = "Cancel";
   errors_.ProceedCaption = "Proceed";

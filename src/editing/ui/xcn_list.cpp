@@ -301,9 +301,11 @@ void TFraXCNList::AddedMany() {
 
 void TFraXCNList::SelectEntry(const Ref<IHL7XCN>& entry) {
   // Several providers may share a number (the default one among them):
-  // the entry itself is selected, not the first with its number.
+  // the provider added is selected, by all it shows, not the first with
+  // its number.
+  const std::string shown = Display(entry);
   for (int i = 0, n = List()->Count(); i < n; ++i)
-    if (List()->Item(i).get() == entry.get()) {
+    if (Display(List()->Item(i)) == shown) {
       Rows()->setCurrentRow(i);
       return;
     }
