@@ -242,17 +242,20 @@ class TCleanPhonePID : public TebInterfacedObject, public IPIDPhoneCleaner {
 
  private:
   // What a number is compared by: the normalised digits of its display text
-  // (XTN-1 when its components are empty); an e-mail has none.
+  // (XTN-1 when its Phone Number component is empty); an e-mail has none.
   struct TNumber {
     std::string digits;
-    bool blank = false;  // nothing at all: no digits, no text, no address
+    // No number: neither a Phone Number component nor XTN-1, nor a note
+    // (a country or area code alone is no number).
+    bool blank = false;
   };
   static TNumber ReadNumber(const Ref<IHL7XTN>& xtn) {
     TNumber n;
     if (IsEMail(xtn)) return n;
-    const std::string text = XTNToDisplayText(xtn);
-    n.digits = NormalisedPhoneDigits(Digits(text));
-    n.blank = Trim(text).empty();
+    n.digits = NormalisedPhoneDigits(Digits(XTNToDisplayText(xtn)));
+    n.blank = Trim(xtn->GetPhoneNumber()).empty() && Trim(xtn->GetFullNumber()).empty() &&
+              Trim(xtn->GetAnyText()).empty();
+    if (n.blank) n.digits.clear();
     return n;
   }
   // An empty number contains nothing and is contained in nothing: a number

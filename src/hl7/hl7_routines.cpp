@@ -592,11 +592,11 @@ std::string XADToMultiLineText(const Ref<IHL7XAD>& xad) {
 std::string XTNToDisplayText(const Ref<IHL7XTN>& xtn) {
   if (!xtn) return "Not assigned";
   if (xtn->GetTelecommunicationUseCode() == "NET") return xtn->GetEmailAddress();
-  const std::string parts = Trim(WithBlank(xtn->GetCountryCode()) + Parenthesize(xtn->GetAreaCode()) +
-                                 WithBlank(xtn->GetPhoneNumber()) + WithBlank(xtn->GetExtension()) +
-                                 WithBlank(xtn->GetAnyText()));
   // HL7 2.3.1 senders give the number in XTN-1 alone.
-  return parts.empty() ? Trim(xtn->GetFullNumber()) : parts;
+  const std::string full = Trim(xtn->GetFullNumber());
+  if (Trim(xtn->GetPhoneNumber()).empty() && !full.empty()) return full;
+  return Trim(WithBlank(xtn->GetCountryCode()) + Parenthesize(xtn->GetAreaCode()) + WithBlank(xtn->GetPhoneNumber()) +
+              WithBlank(xtn->GetExtension()) + WithBlank(xtn->GetAnyText()));
 }
 
 std::string XCNToDisplayText(const Ref<IHL7XCN>& xcn, bool initialsOnly, bool withID,

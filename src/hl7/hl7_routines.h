@@ -102,8 +102,8 @@ std::string HDDisplayName(const Ref<IHL7HD>& hd);
 std::string XPNToDisplayText(const Ref<IHL7XPN>& xpn);
 std::string XADToDisplayText(const Ref<IHL7XAD>& xad, bool withOtherDesignation);
 std::string XADToMultiLineText(const Ref<IHL7XAD>& xad);
-// An e-mail's address; else the number's components, or XTN-1 when they are
-// all empty; "Not assigned" for none.
+// An e-mail's address; else the number's components, or XTN-1 when the
+// Phone Number component is empty; "Not assigned" for none.
 std::string XTNToDisplayText(const Ref<IHL7XTN>& xtn);
 // With ID and not initials only, a non-empty ID number of the XCN is
 // upper-cased in place.

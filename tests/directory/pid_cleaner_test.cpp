@@ -212,6 +212,8 @@ TEST_F(PIDCleaner, NumbersItCannotMatchStay) {
       {"XTN-1 and another by components", {{"2253351752"}, {"", "", "99887766"}}, {"2253351752", "99887766"}},
       {"a note without digits", {{"", "", "", "", "after hours"}, {"", "", "33334444"}},
        {"after hours", "33334444"}},
+      {"an area code alone is no number", {{"", "07"}, {"2253351752"}}, {"2253351752"}},
+      {"XTN-1 beside an area code", {{"2253351752", "225"}}, {"2253351752"}},
   };
   for (const auto& c : cases) {
     combo_.Clear();

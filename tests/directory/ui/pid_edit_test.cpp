@@ -29,7 +29,10 @@
 #include "hl7/hl7_lookup_tables.h"
 #include "hl7/hl7_validity.h"
 #include "platform/ui/qt_text.h"
+#include "hl7/hl7_combo_base.h"
+#include "hl7/hl7_routines.h"
 #include "qt_test_application.h"
+#include "user_actions.h"
 
 namespace qv {
 namespace {
@@ -284,6 +287,43 @@ TEST_F(PIDEdit, AutoFixRemovesDuplicatesAndTheModelOpensTheEditor) {
   });
   EXPECT_FALSE(TFrmPIDEdit::EditPID(nullptr, model.GetPID()));
   EXPECT_EQ(model.GetPID()->GetPatient_Name(0)->GetGivenName(), "Jack") << "names are tidied";
+}
+
+// "Auto Fix" on the Epic order's patient, with a second home number given
+// by its components after an empty entry: the XTN-1-only number and the
+// other one both stay, only the empty entry goes. Clicked as the user does.
+TEST_F(PIDEdit, AutoFixKeepsTheNumbersItCannotMatch) {
+  THL7ComboBase order;
+  order.LoadFromFile(std::filesystem::path(QV_TESTDATA_DIR) / "hl7/Epic_001_Epic_ORM_O01.hl7");
+  Ref<IPID> source;
+  for (int32_t i = 0; i < order.GetHL7Decoder().GetSegmentCount(); ++i)
+    if (order.GetHL7Decoder().GetSegmentName(i) == "PID") source = As<IPID>(order.GetHL7Decoder().GetSegment(i));
+  ASSERT_TRUE(source);
+  THL7EditingModel model;
+  model.SetPID(source);
+  Ref<IPID> pid = model.GetPID();
+  ASSERT_EQ(pid->GetPhone_Number_HomeCount(), 1);
+  pid->GetPhone_Number_Home(1);  // an empty entry
+  pid->GetPhone_Number_Home(2)->SetPhoneNumber("99887766");
+  std::vector<std::string> shownInEditor;
+  test::RunWhenModal([&](QWidget* dialog) {
+    auto* form = dynamic_cast<TFrmPIDEdit*>(dialog);
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(test::Click(form->btnClean));
+    // The numbers (the editor's own controls add entries of their kinds
+    // without a number when they read the list).
+    Ref<IPID> edited = form->HL7EditingModel1.GetPID();
+    for (int i = 0; i < edited->GetPhone_Number_HomeCount(); ++i) {
+      Ref<IHL7XTN> xtn = edited->GetPhone_Number_Home(i);
+      if (!xtn->GetPhoneNumber().empty() || !xtn->GetFullNumber().empty())
+        shownInEditor.push_back(XTNToDisplayText(xtn));
+    }
+    // The sender's placeholders ("DOB", "SEX") keep OK from passing its
+    // checks: the patient is left as it was.
+    EXPECT_TRUE(test::Click(form->btnCancel));
+  });
+  EXPECT_FALSE(model.EditPID());
+  EXPECT_EQ(shownInEditor, (std::vector<std::string>{"2253351752", "99887766"}));
 }
 
 // "SHUTDOWN" from the form manager asks "Save?": Yes keeps the edit, No
