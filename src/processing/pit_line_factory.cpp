@@ -419,8 +419,9 @@ TPITLineFactory::TPITLineFactory() {
 TPITLineFactory::~TPITLineFactory() = default;
 
 TOBXConverter& TPITLineFactory::GetConverter(std::string_view ValueType) {
+  const std::string readAs = ValueTypeReadAs(std::string(ValueType));
   for (auto& [type, converter] : FConverters)
-    if (SameText(type, ValueType)) return *converter;
+    if (SameText(type, readAs)) return *converter;
   return *FConverters.front().second;
 }
 
