@@ -199,14 +199,22 @@ TEST(PITListing, OneAddresseeLinePerProvider) {
   EXPECT_EQ(WithCode(lines, "100").size(), 3u);
 }
 
+// The map refuses a message cut short, naming the first segment missing; a
+// local segment passes, a later version's segment is refused.
 TEST(PITListing, MessageThatStopsShortFailsTheConversion) {
-  EXPECT_EQ(ErrorOf(Segments({kMSH, kPID, kPV1})), "Missing required Segment: OBR");
-  EXPECT_EQ(ErrorOf(Segments({kMSH})), "Missing required Segment: PID");
-  EXPECT_THAT(ErrorOf(Segments({kMSH, kPID, kPV1, "ZZZ|1", kOBR})), HasSubstr("Invalid Segment"));
+  EXPECT_EQ(ErrorOf(Segments({kMSH, kPID, kPV1})), "Missing required segment OBR");
+  EXPECT_EQ(ErrorOf(Segments({kMSH})), "Missing required segment PID");
+  EXPECT_EQ(ErrorOf(Segments({kMSH, kPID, kPV1, "ZZZ|1", kOBR})), "<no error>");
+  EXPECT_THAT(ErrorOf(Segments({kMSH, kPID, kPV1, "PRT|1", kOBR})), HasSubstr("Invalid Segment: PRT at index 3"));
 }
 
+// PV1 is optional in a result, so the refusal says what the listing needs it
+// for.
 TEST(PITListing, MessageWithoutVisitCannotBeAddressed) {
-  EXPECT_THAT(ErrorOf(Segments({kMSH, kPID, kOBR})), HasSubstr("No PV1 segment to address message"));
+  EXPECT_THAT(ErrorOf(Segments({kMSH, kPID, kOBR})),
+              HasSubstr("No PV1 segment to address message: the PIT text needs the patient visit (PV1) of each "
+                        "result, whose consulting doctor (PV1-9) it is addressed to and whose VIP indicator "
+                        "(PV1-16) marks it confidential"));
   EXPECT_THAT(ErrorOf(FileToString((fs::path(QV_TESTDATA_DIR) / "hl7" / "Epic_002_Epic_ORU_R01.hl7").string())),
               HasSubstr("No PV1 segment to address message"));
 }
