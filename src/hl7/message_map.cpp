@@ -1,7 +1,7 @@
 #include "hl7/message_map.h"
 
-#include <algorithm>
 #include <charconv>
+#include <map>
 #include <set>
 
 #include "hl7/comma_text.h"
@@ -389,15 +389,13 @@ void TebMapRoot::ParseList(const std::vector<std::string>& Names) {
   FCursor = FParseRoot.get();
   if (Names.empty()) throw EHL7MessageRuleException("Nothing to validate", std::string());
   Assert(FMapRoot != nullptr, "TebMapRoot:ParstList - Root rule is nil");
-  std::vector<std::string> local;  // Z segments the map leaves to the sender
+  std::map<std::string, bool> named;  // Z segments met: whether the map names them
   for (size_t i = 0; i < Names.size(); ++i) {
     const std::string& name = Names[i];
     if (i > 0 && name.size() == 3 && name[0] == 'Z') {
-      if (std::find(local.begin(), local.end(), name) != local.end()) continue;
-      if (!FMapRoot->Names(name)) {
-        local.push_back(name);
-        continue;
-      }
+      auto [at, fresh] = named.emplace(name, false);
+      if (fresh) at->second = FMapRoot->Names(name);
+      if (!at->second) continue;  // left to the sender
     }
     TebSegmentNode* accepted = FCursor->AcceptSegment(nullptr, name, static_cast<int32_t>(i));
     if (!accepted) throw std::runtime_error(FCursor->RefusalText(name, static_cast<int32_t>(i)));
