@@ -410,6 +410,19 @@ TEST(PITResultLines, ValuesOfTheOtherTypes) {
   EXPECT_THAT(lines[8], HasSubstr("Could Not Convert Value of type: ED"));
 }
 
+// The coded types of v2.5 on are converted as CE is, DTM as TS.
+TEST(PITResultLines, LaterVersionsTypesConvertAsTheirOlderKin) {
+  const std::vector<std::string> lines = ResultLines(Report({
+      "OBX|1|CWE|B^Organism||112283007^Escherichia coli^SCT^^^^2.5.1",
+      "OBX|2|CNE|R^Culture||LA6576-8^Positive^LN",
+      "OBX|3|DTM|E^Taken||202401051030",
+  }));
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_THAT(lines[2], HasSubstr("Organism   Escherichia coli"));
+  EXPECT_THAT(lines[3], HasSubstr("Culture    Positive"));
+  EXPECT_EQ(lines[4], "301 5.1.2024 10:30");
+}
+
 // ---- Layout ----
 
 TEST(PITLayout, PaddingDatesAndMarkup) {
