@@ -328,6 +328,7 @@ TEST_F(LaboratoryMessagesTest, EveryHL7FileOfTheProjectTakesEveryPath) {
       if (entry.path().extension() != ".PIT") files.push_back(entry.path());
   std::sort(files.begin(), files.end());
   int32_t results = 0, resultsFit = 0, orders = 0, values = 0, shown = 0, pits = 0, loaded = 0, batches = 0;
+  int32_t specimenValues = 0;
   for (const fs::path& file : files) {
     SCOPED_TRACE(file.filename().string());
     const std::string text = FileToString(file.string());
@@ -347,6 +348,7 @@ TEST_F(LaboratoryMessagesTest, EveryHL7FileOfTheProjectTakesEveryPath) {
       EXPECT_GT(p.orders, 0);
     }
     orders += p.orders;
+    specimenValues += p.specimenObservations;
     values += p.values;
     shown += p.valuesShown;
     for (const std::string& v : p.missing) ADD_FAILURE() << "not shown: " << v;
@@ -373,9 +375,10 @@ TEST_F(LaboratoryMessagesTest, EveryHL7FileOfTheProjectTakesEveryPath) {
     for (const std::string& n : notices_) std::cout << "[ notice   ] " << file.filename().string() << ": " << n << std::endl;
   }
   std::cout << "[ figures  ] " << files.size() << " files, " << results << " with results, " << resultsFit
-            << " of them fit their map and load; " << orders << " orders rendered; " << shown << " of " << values
-            << " NM/ST/TX/SN/CE/CWE values shown; " << pits << " PIT texts; " << loaded << " previewed by Load HL7 File, " << batches << " batches refused by it"
-            << std::endl;
+            << " of them fit their map and are read by the result model; " << orders << " orders rendered; "
+            << shown << " of " << values << " NM/ST/TX/SN/CE/CWE values shown (" << specimenValues
+            << " under a specimen); " << pits << " PIT texts; " << loaded << " previewed by Load HL7 File, "
+            << batches << " batches refused by it" << std::endl;
   EXPECT_EQ(resultsFit, results);
   EXPECT_EQ(shown, values);
   EXPECT_EQ(loaded + batches, static_cast<int32_t>(files.size()));
