@@ -259,7 +259,7 @@ TEST_F(LaboratoryMessagesTest, MessagesAsLaboratoriesSendThemTakeEveryPath) {
       {"a repeated value",
        Message(kMSH251, {kOrder, "OBX|1|ST|ALG^Allergies^L||Penicillin~Sulfonamides~Latex||||||F"}),
        {"Penicillin,&nbsp;Sulfonamides,&nbsp;Latex"},
-       {"Penicillin"},
+       {"Penicillin, Sulfonamides, Latex"},
        ""},
       {"observations under a specimen",
        Message(kMSH251, {"ORC|RE|P301|F301^RIVERLAB", "OBR|1|P301|F301^RIVERLAB|PB^Lead panel^L|||202403051030",

@@ -423,6 +423,17 @@ TEST(PITResultLines, LaterVersionsTypesConvertAsTheirOlderKin) {
   EXPECT_EQ(lines[4], "301 5.1.2024 10:30");
 }
 
+// A repeated value is listed whole, as the report shows it.
+TEST(PITResultLines, EveryRepetitionOfAValue) {
+  const std::vector<std::string> lines = ResultLines(Report({
+      "OBX|1|ST|ALG^Allergies||Penicillin~Sulfonamides~Latex",
+      "OBX|2|CWE|ORG^Organisms||A^Escherichia coli^L~~B^Proteus^L",
+  }));
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_THAT(lines[2], HasSubstr("Allergies  Penicillin, Sulfonamides, Latex"));
+  EXPECT_THAT(lines[3], HasSubstr("Organisms  Escherichia coli, Proteus"));
+}
+
 // ---- Layout ----
 
 TEST(PITLayout, PaddingDatesAndMarkup) {
