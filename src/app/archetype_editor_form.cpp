@@ -772,6 +772,14 @@ void TfrmArchetypeEdit::UpdateActions() {
     if (name == "actADLExport") visible = CurrentArchetype() != nullptr;
     action->setVisible(visible);
   }
+  // A menu whose every entry is hidden is not offered at all: its key
+  // would open an empty list.
+  for (QAction* entry : menuBar()->actions()) {
+    QMenu* menu = entry->menu();
+    if (!menu) continue;
+    const QList<QAction*> items = menu->actions();
+    entry->setVisible(std::any_of(items.begin(), items.end(), [](QAction* a) { return a->isVisible() && !a->isSeparator(); }));
+  }
 }
 
 bool TfrmArchetypeEdit::ConfirmDiscard() {

@@ -4,6 +4,7 @@
 // documents (test certificates are made here, for this run only).
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <openssl/err.h>
 
 #include "messaging/rem_client.h"
 #include "messaging/smime_service.h"
@@ -366,12 +367,17 @@ TEST_F(As2Test, OnlyASignedAcknowledgementOfTheMessageIsTheReply) {
     SCOPED_TRACE(c.name);
     peer.SetRules({"/hl7/|" + std::to_string(c.status) + "|application/pkcs7-mime|0|" + PeerEscaped(c.answer)});
     std::string reply;
+    // An error an earlier exchange left on the thread is no part of a refusal.
+    ERR_raise(ERR_LIB_USER, 77);
+    const std::string stale = "reason(77)";
     const std::string error = ErrorOf([&] { Server("AS2")->SendHL7(kAs2Message, mtORU_W, reply); });
+    ERR_clear_error();
     if (c.error.empty()) {
       EXPECT_EQ(error, "<no error>");
       EXPECT_EQ(reply, kAs2Ack);
     } else {
       EXPECT_EQ(error.substr(0, c.error.size()), c.error);
+      EXPECT_EQ(error.find(stale), std::string::npos) << error;
     }
   }
 }

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -22,6 +23,7 @@
 #include "messaging/messaging_test_support.h"
 #include "qt_test_application.h"
 #include "util/python_peer.h"
+#include "user_actions.h"
 #include "util/string_utils.h"
 
 namespace qv {
@@ -129,6 +131,48 @@ TEST_F(ServerSetupPage, AFinishedAddWizardWritesTheEntryAndSelectsIt) {
   page_->Action("AS2Server")->trigger();
   EXPECT_EQ(shared_->GetSharedStorage()->ReadString("SERVERS\\HUB", "ENCRYPTION", ""), "etPKI");
   EXPECT_EQ(shared_->GetSharedStorage()->ReadString("SERVERS\\HUB", "CLASSNAME", ""), "TAS2HTTPServer");
+}
+
+// The user types a host name holding a user and another host into the
+// wizard's address page: Next refuses it with the reason and stays, and the
+// cancelled wizard writes nothing.
+TEST_F(ServerSetupPage, TheWizardRefusesAnAddressHoldingMoreThanAHost) {
+  AddServer("ALPHA", "10.0.0.1", 80);
+  Load();
+  ASSERT_TRUE(test::ShowWindow(page_.get()));
+  std::string refusal;
+  bool stayed = false;
+  test::RunWhenModal([&](QWidget* dialog) {
+    auto* wizard = dynamic_cast<TfrmWizardContainer*>(dialog);
+    ASSERT_NE(wizard, nullptr);
+    auto* name = Find<TFWizardServerName>(*wizard);
+    ASSERT_NE(name, nullptr);
+    EXPECT_TRUE(test::FocusByTab(name->NameEdit()));
+    EXPECT_TRUE(test::TypeText("newlab"));
+    EXPECT_TRUE(test::Click(wizard->NextButton()));
+    auto* address = Find<TFWizardServerAddress>(*wizard);
+    ASSERT_NE(address, nullptr);
+    EXPECT_TRUE(test::FocusByTab(address->AddressEdit()));
+    EXPECT_TRUE(test::TypeText("10.255.0.1@127.0.0.1"));
+    test::RunWhenModal([&](QWidget* box) {
+      if (auto* m = dynamic_cast<QMessageBox*>(box)) refusal = m->text().toStdString();
+      EXPECT_TRUE(test::PressKey(Qt::Key_Return));
+    });
+    EXPECT_TRUE(test::Click(wizard->NextButton()));
+    stayed = address->isVisible();
+    QPushButton* cancel = nullptr;
+    for (auto* b : wizard->findChildren<QPushButton*>())
+      if (b->text() == "&Cancel") cancel = b;
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_TRUE(test::Click(cancel));
+  });
+  EXPECT_TRUE(test::Click(page_->AddButton()));
+  EXPECT_EQ(refusal,
+            "The server address may hold no @, /, :, white space or other part of an address (the port has a page of "
+            "its own)");
+  EXPECT_TRUE(stayed);
+  EXPECT_FALSE(Sections("NEWLAB"));
+  EXPECT_EQ(Listed(), std::vector<std::string>{"ALPHA"});
 }
 
 TEST_F(ServerSetupPage, ACancelledWizardChangesNothing) {
