@@ -409,7 +409,7 @@ void TReferenceSectionData::WriteADL(TStringBuffer& buffer, int indent) {
   for (int i = 0; i < choices_.Count(); ++i) {
     const std::string& code = choices_.Get(i);
     const std::string description = terms ? terms->GetTermDescription(code, "en") : std::string();
-    Line(buffer, n + 3, code + (i + 1 == choices_.Count() ? "]" : ",") + "   -- " + description);
+    Line(buffer, n + 3, code + (i + 1 == choices_.Count() ? "]" : ",") + "   -- " + ADLComment(description));
   }
   Line(buffer, n + 2, "}");
   Line(buffer, n + 1, "}");
@@ -466,6 +466,8 @@ std::string TOrdinalData::GetPanelClassName() {
 }
 
 void TOrdinalData::WriteADL(TStringBuffer& buffer, int indent) {
+  // "{}" would not read: without choices the default text stands.
+  if (ordinalList_.GetCount() == 0) return TDomainDataType::WriteADL(buffer, indent);
   std::string choices;
   for (int i = 0; i < ordinalList_.GetCount(); ++i) {
     const TOrdinalItem& item = ordinalList_.GetItem(i);

@@ -17,7 +17,9 @@
 #include "archetype/archetype_collection.h"
 #include "archetype/cen_adl_writer.h"
 #include "archetype/data_item.h"
+#include "archetype/description.h"
 #include "archetype/domain_data_type.h"
+#include "archetype/ontology.h"
 #include "archetype/model_walk.h"
 #include "xml/xml_doc.h"
 
@@ -151,6 +153,66 @@ TEST(ADLRoundTrip, EveryReadableADLFixtureReadsBackFromItsOwnText) {
   EXPECT_GE(read, 2);  // the project's own ADL files
 }
 
+// Every archetype the project holds: the shipped ones, every archetype
+// collection among the tests' files, and every ADL fixture the readers take,
+// converted. The name says where each came from.
+std::vector<std::pair<std::string, Ref<IArchetypeCollection>>> EveryArchetypeCollection() {
+  std::vector<std::pair<std::string, Ref<IArchetypeCollection>>> all;
+  std::vector<fs::path> files = FilesIn(fs::path(QV_SOURCE_DIR) / "resources" / "archetypes", ".xml");
+  for (const fs::path& file : FilesIn(fs::path(QV_SOURCE_DIR) / "tests", ".xml"))
+    if (ReadFile(file).find("<qva:qvArchetypes") != std::string::npos) files.push_back(file);
+  for (const fs::path& file : files) {
+    Ref<IArchetypeCollection> c(new TArchetypeCollection);
+    c->LoadFromString(ReadFile(file), file.string());
+    all.emplace_back(file.string(), c);
+  }
+  for (const fs::path& file : FilesIn(fs::path(QV_SOURCE_DIR) / "tests", ".adl")) {
+    Ref<IArchetypeCollection> c;
+    try {
+      CreateOpenEHRtoXMLNative()->ConvertToCollection(ReadFile(file), "imported.xml", c);
+    } catch (const std::exception&) {
+      continue;  // ADL 1.4, which the readers refuse
+    }
+    all.emplace_back(file.string(), c);
+  }
+  return all;
+}
+
+// The exported text opened through the reader "Open" uses; fails the test
+// with the reader's message and the text when it does not read.
+Ref<IArchetypeCollection> OpenExported(const std::string& exported, const std::string& where) {
+  Ref<IArchetypeCollection> opened;
+  try {
+    CreateOpenEHRtoXMLNative()->ConvertToCollection(exported, "opened.xml", opened);
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << where << ": " << e.what() << "\n" << exported;
+  }
+  return opened;
+}
+
+// "Export as ADL" of every archetype reads back through the reader "Open"
+// uses, and writing never changes the model: a second export is the same
+// text and the archetype's XML is as before.
+TEST(ADLRoundTrip, EveryArchetypeExportedAsCENADLReadsBack) {
+  int archetypes = 0, shipped = 0;
+  for (const auto& [where, collection] : EveryArchetypeCollection())
+    for (int i = 0; i < collection->GetCount(); ++i) {
+      ++archetypes;
+      if (where.find("/resources/") != std::string::npos) ++shipped;
+      TArchetype* archetype = collection->GetArchetype(i);
+      const std::string before = collection->GetArchetypeXML(i);
+      const std::string exported = CreateCENADLWriter()->WriteToString(archetype);
+      EXPECT_EQ(CreateCENADLWriter()->WriteToString(archetype), exported) << where;
+      EXPECT_EQ(collection->GetArchetypeXML(i), before) << where;
+      Ref<IArchetypeCollection> opened = OpenExported(exported, where);
+      if (!opened) continue;
+      ASSERT_EQ(opened->GetCount(), 1) << where;
+      EXPECT_EQ(opened->GetArchetype(0)->GetArchetypeID(), archetype->GetArchetypeID()) << where;
+    }
+  EXPECT_GE(shipped, 3);
+  EXPECT_GE(archetypes, 10);
+}
+
 TEST(ADLRoundTrip, EveryShippedArchetypeExportedAsADLOpensAsTheSameArchetype) {
   int archetypes = 0;
   for (const fs::path& file : FilesIn(fs::path(QV_SOURCE_DIR) / "resources" / "archetypes", ".xml")) {
@@ -159,13 +221,8 @@ TEST(ADLRoundTrip, EveryShippedArchetypeExportedAsADLOpensAsTheSameArchetype) {
     for (int i = 0; i < shipped->GetCount(); ++i) {
       ++archetypes;
       const std::string exported = CreateCENADLWriter()->WriteToString(shipped->GetArchetype(i));
-      Ref<IArchetypeCollection> opened;
-      try {
-        CreateOpenEHRtoXMLNative()->ConvertToCollection(exported, "opened.xml", opened);
-      } catch (const std::exception& e) {
-        ADD_FAILURE() << file << ": " << e.what() << "\n" << exported;
-        continue;
-      }
+      Ref<IArchetypeCollection> opened = OpenExported(exported, file.string());
+      if (!opened) continue;
       ASSERT_EQ(opened->GetCount(), 1) << file;
       TArchetype* reopened = opened->GetArchetype(0);
       EXPECT_EQ(reopened->GetArchetypeID(), shipped->GetArchetype(i)->GetArchetypeID());
@@ -177,6 +234,53 @@ TEST(ADLRoundTrip, EveryShippedArchetypeExportedAsADLOpensAsTheSameArchetype) {
     }
   }
   EXPECT_GE(archetypes, 3);
+}
+
+// Texts a user types with line breaks (a purpose over several lines, the
+// rights, a term's description) export as ADL that reads back to the same
+// texts, in every archetype.
+TEST(ADLRoundTrip, LineBreaksInTheTextsReadBackFromTheExport) {
+  const std::string purpose = "First line\r\nsecond line with \"quotes\" and a \\ backslash\nthird";
+  const std::string rights = "Line one\nline two";
+  const std::string term = "A term\r\nover two lines";
+  int archetypes = 0;
+  for (const auto& [where, collection] : EveryArchetypeCollection())
+    for (int i = 0; i < collection->GetCount(); ++i) {
+      ++archetypes;
+      Ref<IArchetypeCollection> edited(new TArchetypeCollection);
+      TArchetype* archetype = CopyArchetypeToCollection(*collection->GetArchetype(i), *edited);
+      TDescription& d = *archetype->GetDescription();
+      d.GetEnglishDescription()->SetPurpose(purpose);
+      d.GetEnglishDescription()->SetUse(purpose);
+      d.GetEnglishDescription()->SetMisuse(purpose);
+      d.SetRights(rights);
+      TTermDefinitionManager& terms = *archetype->GetOntology()->GetTerminologyDefinition();
+      // The concept's own term: its description is written in the ontology
+      // and as the comment of the definition's first line.
+      const std::string code = archetype->GetDefinition()->GetRootGroup()->GetItem(0)->GetLocalCode();
+      TMemTable& rows = terms.GetTermDefinitions();
+      if (rows.Locate("atCode;Language_Code", {code, "en"})) {
+        rows.Edit();
+        rows.SetString("Description", term);
+        rows.Post();
+      } else {
+        terms.AddTermDefinition(code, "en", term, term);
+      }
+      const std::string exported = CreateCENADLWriter()->WriteToString(archetype);
+      Ref<IArchetypeCollection> opened = OpenExported(exported, where);
+      if (!opened) continue;
+      ASSERT_EQ(opened->GetCount(), 1) << where;
+      TArchetype* reopened = opened->GetArchetype(0);
+      const TArchetypeDescription* en = reopened->GetDescription()->FindLanguage("EN");
+      ASSERT_NE(en, nullptr) << where;
+      EXPECT_EQ(en->GetPurpose(), purpose) << where;
+      EXPECT_EQ(en->GetUse(), purpose) << where;
+      EXPECT_EQ(en->GetMisuse(), purpose) << where;
+      EXPECT_EQ(reopened->GetDescription()->GetRights(), rights) << where;
+      EXPECT_EQ(reopened->GetOntology()->GetTerminologyDefinition()->GetRawTermDescription(code, "en"), term)
+          << where;
+    }
+  EXPECT_GE(archetypes, 10);
 }
 
 // One constraint of each written form reads back from the archetype's own
