@@ -112,9 +112,10 @@ void TDomainDataType::Line(TStringBuffer& buffer, int tabs, std::string_view tex
   buffer.Append("\r\n");
 }
 
-void TDomainDataType::WriteADL(TStringBuffer& buffer, int indent) {
-  Line(buffer, indent, "value matches {" + ClassName() + "}");
-}
+// A constraint ADL has no form for is written as the any-text constraint:
+// the class name would read back as a type of that name. What is lost is
+// named to the user before the export.
+void TDomainDataType::WriteADL(TStringBuffer& buffer, int indent) { WriteAnyTextADL(buffer, indent); }
 
 const TPropertyTable& TDomainDataType::PropertyTable() {
   using C = TDomainDataType;

@@ -470,7 +470,8 @@ Ref<IQvArchetype> ModelToHL7Archetype(TArchetype& archetype) {
   zad->SetRevision(description->GetRevision());
   zad->SetStatus(ArchetypeStatusNames()[static_cast<size_t>(description->GetStatus())]);
   zad->SetRights(description->GetRights());
-  if (TArchetypeDescription* english = description->GetEnglishDescription()) {
+  // Looked up, not made: saving must not add an empty English entry.
+  if (const TArchetypeDescription* english = description->FindLanguage("EN")) {
     zad->SetPurpose(english->GetPurpose());
     zad->SetUse(english->GetUse());
     zad->SetMisuse(english->GetMisuse());

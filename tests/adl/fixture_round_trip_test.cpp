@@ -12,6 +12,10 @@
 
 #include "adl/adl_factory.h"
 #include "adl/adl_match.h"
+#include "adl/cen_adl_losses.h"
+#include "archetype/archetype_losses.h"
+#include "archetype/hl7_archetype.h"
+#include "archetype/hl7_archetype_to_model.h"
 #include "adl/openehr_converter.h"
 #include "archetype/archetype.h"
 #include "archetype/archetype_collection.h"
@@ -505,6 +509,96 @@ TEST(ADLRoundTrip, NumberConstraintsOpenWithTheirValues) {
     EXPECT_EQ(test::NumberValues(back), c.values) << c.constraint << "\n" << exported;
     EXPECT_EQ(SavedAgain(xml), xml) << c.constraint;
   }
+}
+
+// Saving in a format that holds less (an HL7 archetype file, a CEN ADL
+// export) names what it drops; what comes out of the format comes back in:
+// the archetype read back loses nothing on a second trip. Every archetype
+// the project holds, through both formats.
+struct TTripFormat {
+  const char* name;
+  std::vector<std::string> (*losses)(TArchetype&);
+  Ref<IArchetypeCollection> (*trip)(TArchetype&);
+};
+
+Ref<IArchetypeCollection> ThroughHL7(TArchetype& archetype) {
+  Ref<IQvArchetype> message = MakeRef<TQvArchetype>();
+  message->LoadFromText(ModelToHL7Archetype(archetype)->GetMessageText());
+  Ref<IArchetypeCollection> back;
+  CreateHL7ArchetypeToModel()->Convert(message, back);
+  return back;
+}
+
+Ref<IArchetypeCollection> ThroughCENADL(TArchetype& archetype) {
+  Ref<IArchetypeCollection> back;
+  CreateOpenEHRtoXMLNative()->ConvertToCollection(CreateCENADLWriter()->WriteToString(&archetype), "x.adl", back);
+  return back;
+}
+
+std::vector<std::string> HL7Losses(TArchetype& archetype) { return HL7ArchetypeLosses(archetype); }
+
+const TTripFormat kTripFormats[] = {{"HL7 archetype", HL7Losses, ThroughHL7}, {"CEN ADL", CENADLLosses, ThroughCENADL}};
+
+std::string Joined(const std::vector<std::string>& kinds) {
+  std::string text;
+  for (const std::string& k : kinds) text += k + "; ";
+  return text;
+}
+
+TEST(FormatLosses, EverySaveInAnotherFormatNamesWhatItDropsAndTheRestComesBack) {
+  int trips = 0;
+  for (const auto& [where, collection] : EveryArchetypeCollection())
+    for (int i = 0; i < collection->GetCount(); ++i)
+      for (const TTripFormat& format : kTripFormats) {
+        SCOPED_TRACE(where + " as " + format.name);
+        TArchetype& archetype = *collection->GetArchetype(i);
+        const std::string before = collection->GetArchetypeXML(i);
+        const std::vector<std::string> named = format.losses(archetype);
+        EXPECT_EQ(collection->GetArchetypeXML(i), before);  // asking changes nothing
+        Ref<IArchetypeCollection> back = format.trip(archetype);
+        ASSERT_EQ(back->GetCount(), 1);
+        EXPECT_EQ(ArchetypeDifferences(archetype, *back->GetArchetype(0)), named);
+        EXPECT_EQ(Joined(format.losses(*back->GetArchetype(0))), "");
+        ++trips;
+      }
+  EXPECT_GE(trips, 20);
+}
+
+// What the users lost without a word, named now: the shipped
+// archetypes through each format.
+TEST(FormatLosses, TheShippedArchetypesNameWhatEachFormatCannotHold) {
+  struct Case {
+    const char* file;
+    const char* format;
+    std::vector<std::string> named;
+  };
+  const Case cases[] = {
+      {"CEN-PatientHistory.v1.xml", "HL7 archetype",
+       {"GELLO rules", "keywords", "the universal service ID", "assumed values", "levels of detail", "the status"}},
+      {"CEN-PatientHistory.v1.xml", "CEN ADL",
+       {"GELLO rules", "group cardinalities", "assumed values", "levels of detail", "keywords"}},
+      {"CEN-CDAI.v1.xml", "CEN ADL", {"GELLO rules", "display styles", "group cardinalities"}},
+      {"CEN-CDAI.v1.xml", "HL7 archetype", {"GELLO rules", "display styles", "the status"}},
+  };
+  for (const Case& c : cases) {
+    Ref<IArchetypeCollection> shipped(new TArchetypeCollection);
+    shipped->LoadFromString(ReadFile(fs::path(QV_SOURCE_DIR) / "resources" / "archetypes" / c.file), c.file);
+    const TTripFormat& format = std::string(c.format) == "CEN ADL" ? kTripFormats[1] : kTripFormats[0];
+    const std::vector<std::string> named = format.losses(*shipped->GetArchetype(0));
+    for (const std::string& kind : c.named)
+      EXPECT_NE(std::find(named.begin(), named.end(), kind), named.end())
+          << c.file << " as " << c.format << ": " << kind << " not in " << Joined(named);
+  }
+  // A collection is asked about once: every archetype's kinds, each once.
+  Ref<IArchetypeCollection> two(new TArchetypeCollection);
+  two->LoadFromString(ReadFile(fs::path(QV_SOURCE_DIR) / "tests" / "archetype" / "data" / "all_constraints.xml"), "x");
+  ASSERT_EQ(two->GetCount(), 2);
+  std::vector<std::string> both = HL7ArchetypeLosses(*two->GetArchetype(0));
+  MergeLosses(both, HL7ArchetypeLosses(*two->GetArchetype(1)));
+  EXPECT_EQ(HL7ArchetypeLosses(*two), both);
+  EXPECT_EQ(LossQuestion("An HL7 archetype file (.hl7)", {"GELLO rules", "keywords"}),
+            "An HL7 archetype file (.hl7) cannot hold all that this holds. Lost or changed by this save:\n"
+            "- GELLO rules\n- keywords\n\nSave all the same?");
 }
 
 }  // namespace
