@@ -570,15 +570,23 @@ TEST(FormatLosses, TheShippedArchetypesNameWhatEachFormatCannotHold) {
   struct Case {
     const char* file;
     const char* format;
-    std::vector<std::string> named;
+    std::vector<std::string> named, kept;
   };
   const Case cases[] = {
       {"CEN-PatientHistory.v1.xml", "HL7 archetype",
-       {"GELLO rules", "keywords", "the universal service ID", "assumed values", "levels of detail", "the status"}},
+       {"GELLO rules", "keywords", "the universal service ID", "assumed values", "levels of detail", "the status"},
+       {"ordered and unique groups", "openEHR names"}},
       {"CEN-PatientHistory.v1.xml", "CEN ADL",
-       {"GELLO rules", "group cardinalities", "assumed values", "levels of detail", "keywords"}},
-      {"CEN-CDAI.v1.xml", "CEN ADL", {"GELLO rules", "display styles", "group cardinalities"}},
-      {"CEN-CDAI.v1.xml", "HL7 archetype", {"GELLO rules", "display styles", "the status"}},
+       {"GELLO rules", "group cardinalities", "assumed values", "levels of detail", "keywords"},
+       {}},
+      {"CEN-CDAI.v1.xml", "CEN ADL", {"GELLO rules", "display styles", "group cardinalities"}, {}},
+      {"CEN-CDAI.v1.xml", "HL7 archetype", {"GELLO rules", "display styles", "the status"},
+       {"ordered and unique groups", "openEHR names"}},
+      // The HL7 archetype file holds a group's order and uniqueness, an
+      // element's free-text constraint and (as every element is one) its
+      // openEHR name: those come back.
+      {"CEN-LegacyHistory.v1.xml", "HL7 archetype", {"keywords", "the status"},
+       {"ordered and unique groups", "String value constraints", "openEHR names"}},
   };
   for (const Case& c : cases) {
     Ref<IArchetypeCollection> shipped(new TArchetypeCollection);
@@ -588,6 +596,9 @@ TEST(FormatLosses, TheShippedArchetypesNameWhatEachFormatCannotHold) {
     for (const std::string& kind : c.named)
       EXPECT_NE(std::find(named.begin(), named.end(), kind), named.end())
           << c.file << " as " << c.format << ": " << kind << " not in " << Joined(named);
+    for (const std::string& kind : c.kept)
+      EXPECT_EQ(std::find(named.begin(), named.end(), kind), named.end())
+          << c.file << " as " << c.format << ": " << kind << " in " << Joined(named);
   }
   // A collection is asked about once: every archetype's kinds, each once.
   Ref<IArchetypeCollection> two(new TArchetypeCollection);
