@@ -6,8 +6,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "xml/xml_doc.h"
 #include "xml/xml_node.h"
@@ -16,13 +14,6 @@ namespace qv {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& name) {
-  std::ifstream in(name, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // The document as lines of path, attributes and text, in document order.
 void Outline(TXMLNode& node, const std::string& path, std::vector<std::string>& lines) {
@@ -59,7 +50,7 @@ TEST(XMLDocRoundTrip, EveryXMLFileReadsBackFromWhatIsWritten) {
     SCOPED_TRACE(file.string());
     TXMLDoc first;
     try {
-      first.LoadFromString(ReadFile(file));
+      first.LoadFromFile(file);
     } catch (const std::exception&) {
       continue;  // a file for the readers' error tests
     }
