@@ -360,18 +360,17 @@ TEST_F(LaboratoryMessagesTest, EveryHL7FileOfTheProjectTakesEveryPath) {
       EXPECT_NE(p.pitError.find("No PV1 segment to address message"), std::string::npos) << p.pitError;
     else
       EXPECT_FALSE(p.pitError.empty());
-    // The preview shows one message: a batch (FHS, BHS) it refuses, naming
-    // what it found.
+    // The preview shows one message: of a batch (FHS, BHS), its first. What
+    // it refuses it refuses in words, never naming the program's source.
     std::string error;
     notices_.clear();
     const bool batch = text.rfind("FHS", 0) == 0 || text.rfind("BHS", 0) == 0;
     if (LoadHL7File(text, file.filename().string(), error)) ++loaded;
-    if (batch) {
+    EXPECT_EQ(error.find(".cpp"), std::string::npos) << error;
+    if (batch && !error.empty())
       ++batches;
-      EXPECT_NE(error.find("but found FHS"), std::string::npos) << error;
-    } else {
+    else
       EXPECT_EQ(error, "");
-    }
     for (const std::string& n : notices_) std::cout << "[ notice   ] " << file.filename().string() << ": " << n << std::endl;
   }
   std::cout << "[ figures  ] " << files.size() << " files, " << results << " with results, " << resultsFit
