@@ -47,6 +47,20 @@ QLabel* ListImage(QWidget* parent, QStyle::StandardPixmap icon, const char* hint
   return image;
 }
 
+bool ExpandImageEvent(QObject* watched, QEvent* event, QLabel* collapsed, QLabel* expanded,
+                      const std::function<void(bool expand)>& setExpanded) {
+  if (!watched || (watched != collapsed && watched != expanded)) return false;
+  switch (event->type()) {
+    case QEvent::MouseButtonRelease:
+      setExpanded(watched == collapsed);
+      return true;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+      return true;
+    default:
+      return false;
+  }
+}
 
 void TebItemFramePanel::HoldFrame(QWidget* frame) {
   held_ = frame;

@@ -32,6 +32,13 @@ QAction* ListAction(QObject* owner, QStyle::StandardPixmap icon, const char* tex
 QToolButton* ListToolButton(QWidget* parent, QAction* action, const char* name);
 QLabel* ListImage(QWidget* parent, QStyle::StandardPixmap icon, const char* hint, const char* name, QObject* filter);
 
+// A row's two images that expand and collapse it: a click on one changes
+// the row and goes no further, since the row around it would otherwise
+// take the focus from the control the change focused. True for the
+// images' mouse events.
+bool ExpandImageEvent(QObject* watched, QEvent* event, QLabel* collapsed, QLabel* expanded,
+                      const std::function<void(bool expand)>& setExpanded);
+
 // The frame sits at the row's top left as wide as the row, in the row's
 // colours, and the row is as high as the frame whenever the frame changes
 // height.

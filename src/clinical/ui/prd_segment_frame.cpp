@@ -103,8 +103,16 @@ void TfrPRDSegment::LoadFromPRD(const Ref<IPRD>& source) {
   ShowPRD();
 }
 
+bool TfrPRDSegment::HasProvider() { return edXCN->HasValidXCN(); }
+
+bool TfrPRDSegment::IsBlank() const {
+  for (int i = 0; i < edRoles->count(); ++i)
+    if (edRoles->item(i)->checkState() == Qt::Checked) return false;
+  return edXCN->Text().empty() && edRoleStart->text().trimmed().isEmpty() && edRoleEnd->text().trimmed().isEmpty();
+}
+
 void TfrPRDSegment::SaveToPRD() {
-  if (!edXCN->HasValidXCN()) return;
+  if (!HasProvider()) return;
   CopyXCN(edXCN->GetXCN(), As<IHL7XCN>(PRD));
   for (int r = PRD->GetRoleCount() - 1; r >= 0; --r) PRD->GetRole_List()->Delete(r);
   int next = 0;

@@ -410,7 +410,7 @@ void TebSelectionComboBase::focusOutEvent(QFocusEvent* Event) {
   // A popup menu or another window takes the focus only for a while: the
   // typing is kept until the user moves on to another control.
   const bool leaving = Event->reason() != Qt::PopupFocusReason && Event->reason() != Qt::ActiveWindowFocusReason;
-  if (leaving && (!ValueChosen || text().isEmpty())) ClearValue();
+  if (leaving && (text().isEmpty() || (!ValueChosen && !KeepTypedText))) ClearValue();
   TebSelectionEdit::focusOutEvent(Event);
 }
 

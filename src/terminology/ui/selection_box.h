@@ -194,6 +194,9 @@ class TebSelectionComboBase : public TebSelectionEdit {
 
   // Set when a value is chosen; never cleared.
   bool ValueChosen = false;
+  // Leaving keeps a text typed and never chosen, for an owner that refuses
+  // it by name when it stores rather than losing it without a word.
+  bool KeepTypedText = false;
 
   // The box's events.
   void SetOnFilterChanged(TebSelectionBox::TNotifyEvent Event) { FSelectionBox->OnFilterChanged = std::move(Event); }
@@ -206,7 +209,8 @@ class TebSelectionComboBase : public TebSelectionEdit {
   // Drops down for a text, closes up for none, then refilters.
   void Change() override;
   void keyPressEvent(QKeyEvent* Event) override;
-  // Leaving: closes up; a text never chosen (or emptied) is cleared.
+  // Leaving: closes up; a text never chosen (unless KeepTypedText) or
+  // emptied is cleared.
   void focusOutEvent(QFocusEvent* Event) override;
 
  private:

@@ -29,6 +29,11 @@ void TSnomedControl::SetMIMSDrug(bool Value) {
   ChooseMode();
 }
 
+void TSnomedControl::SetKeepTypedText(bool Value) {
+  FKeepTypedText = Value;
+  if (auto* combo = dynamic_cast<TebSelectionComboBase*>(FInner)) combo->KeepTypedText = Value;
+}
+
 void TSnomedControl::SetTopLevelConcept(TsmTopLevelConcept Value) {
   FTopLevelConcept = Value;
   ChooseMode();
@@ -101,6 +106,7 @@ void TSnomedControl::ApplyMode() {
     case mdNone:
       break;
   }
+  if (auto* combo = dynamic_cast<TebSelectionComboBase*>(FInner)) combo->KeepTypedText = FKeepTypedText;
   if (FInner) {
     layout()->addWidget(FInner);
     FInner->show();

@@ -137,12 +137,11 @@ class EHREditor : public ::testing::Test {
 TEST_F(EHREditor, ANewEmptyReferralWritesTheHeadingsOnly) {
   auto form = Form("REF");
   const std::string text = Built(*form);
-  EXPECT_EQ(SubIDs(text), (std::vector<std::string>{"1", "1.1", "1.2", "1.3", "1.5", "1.5.1.1", "1.6", "1.6.1.1"}));
+  // "Ever Smoked?" and "Ever Drank?" untouched are no answers.
+  EXPECT_EQ(SubIDs(text), (std::vector<std::string>{"1", "1.1", "1.2", "1.3", "1.5", "1.6"}));
   std::map<std::string, std::string> rows = OBXRows(text);
   EXPECT_EQ(rows["1"], "RP|ENTRY^^EN 13606|CEN-PatientHistory.v1^Patient History&99A-7B3963A353FFB01C&L^TX^Octet-stream||");
   EXPECT_EQ(rows["1.1"], "CE|15431-0^^LN^CLUSTER^^EN 13606|^Past Medical History^^at0002^^99A-7B3963A353FFB01C||");
-  EXPECT_EQ(rows["1.5.1.1"], "CE|^Ever Smoker^^at0050^^99A-7B3963A353FFB01C|64100000^False^SNOMED-CT||");
-  EXPECT_EQ(rows["1.6.1.1"], "CE|^Ever drank alcohol^^at0054^^99A-7B3963A353FFB01C|64100000^False^SNOMED-CT||");
   const auto obx = Segments(text, "OBX");
   for (size_t i = 0; i < obx.size(); ++i) {
     EXPECT_EQ(Field(obx[i], 1), std::to_string(i + 1));
@@ -276,7 +275,7 @@ TEST_F(EHREditor, AResultCarriesOnlyTheHistory) {
   EXPECT_EQ(Field(Segments(text, "MSH").at(0), 8), "ORU^R01");
   for (const char* name : {"RF1", "PRD", "AL1"}) EXPECT_TRUE(Segments(text, name).empty()) << name;
   EXPECT_EQ(Field(Segments(text, "OBR").at(0), 25), "F");
-  EXPECT_EQ(SubIDs(text).size(), 8u);
+  EXPECT_EQ(SubIDs(text).size(), 6u);
 
   // Loaded as a result: no medications or providers to edit, still "F".
   TfrmEHREdit back;
@@ -329,13 +328,13 @@ TEST_F(EHREditor, BuildLoadBuildKeepsTheObservations) {
                                       "1.7.1",       "1.7.2"}));
   std::map<std::string, std::string> rows = OBXRows(text);
   EXPECT_EQ(rows["1.1.1.1.1.4.1.1"], "CE|246090004^^SNOMED-CT|195967001^Asthma^SNOMED-CT||1995");
-  EXPECT_EQ(rows["1.1.1.1.1.4.2"], "FT|^Notes^^at0006^^99A-7B3963A353FFB01C|mild\\.br\\||");
+  EXPECT_EQ(rows["1.1.1.1.1.4.2"], "FT|^Notes^^at0006^^99A-7B3963A353FFB01C|mild||");
   EXPECT_EQ(rows["1.2.1.1.1.4.1.1"], "CE|363589002^^SNOMED-CT|80146002^Appendicectomy^SNOMED-CT||");
   EXPECT_EQ(rows["1.3.1.1.1.1"], "CE|408732007^Subject Relationship Context^SNOMED-CT|72705000^Mother^SNOMED-CT||");
   EXPECT_EQ(rows["1.3.1.1.1.3"],
             "CE|408729009^Finding Context^SNOMED-CT|410594000^Definitely not present^SNOMED-CT^at0016^^"
             "99A-7B3963A353FFB01C||");
-  EXPECT_EQ(rows["1.4.1.1"], "FT|^Notes^^at0006^^99A-7B3963A353FFB01C|lives alone\\.br\\||");
+  EXPECT_EQ(rows["1.4.1.1"], "FT|^Notes^^at0006^^99A-7B3963A353FFB01C|lives alone||");
   EXPECT_EQ(rows["1.5.1.2.1"], "NM|^Current tobacco intake^^at0048^^99A-7B3963A353FFB01C|0|cigs/day^^L|");
   EXPECT_EQ(rows["1.5.1.2.2"], "NM|^Time Ceased^^at0049^^99A-7B3963A353FFB01C|5|months^^L|");
   EXPECT_EQ(rows["1.5.1.2.3"], "NM|266918002^Lifetime Intake^SNOMED-CT^at0052^^99A-7B3963A353FFB01C|20|Pack Years^^L|");
