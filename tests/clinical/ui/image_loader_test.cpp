@@ -250,7 +250,7 @@ TEST_F(ImageLoader, CancelDropsTheAddedImagesOnly) {
   SetImageLoaderShownHook([&](TfrmImageLoader& form) {
     form.LoadFiles({Jpg("a.jpg"), Jpg("b.jpg")});
     images->Count();
-    form.reject();
+    form.btnCancel->click();
   });
   EXPECT_FALSE(LoadReportImages(model));
   EXPECT_EQ(model.GetImages()->Count(), 3);
@@ -287,7 +287,7 @@ TEST_F(ImageLoader, AFileThatIsNoPictureIsReportedAndTheFormStaysOpen) {
       QAction* action = c.action == std::string("Load File") ? form.actLoadFile : form.actLoadDirectory;
       action->trigger();
       loadedBeforeCancel = form.lbImages->count();
-      form.reject();
+      form.btnCancel->click();
     });
     bool accepted = true;
     EXPECT_NO_THROW(accepted = LoadReportImages(model)) << c.action;
