@@ -74,6 +74,9 @@ class TebItemListFrame : public QFrame {
   int GetCount() const { return ebControlGrid1->GetPanelCount(); }
   // What "Add" does: the new row.
   TebControlPanel* AddItem();
+  // The row Delete removes: the one holding the focus, or the one that
+  // held it before the focus went to the list's buttons; -1 for none.
+  int SelectedRow() const;
   virtual void UpdateActions();
   // Every row's frame expanded or collapsed (the two images); rows that do
   // not expand change nothing.
@@ -101,6 +104,7 @@ class TebItemListFrame : public QFrame {
  private:
   QVBoxLayout* side_;
   QHBoxLayout* body_;
+  int lastRow_ = -1;
 };
 
 }  // namespace qv

@@ -361,6 +361,7 @@ void TebSelectionComboBase::DropDown() {
   if (FDroppedDown || SettingText) return;
   if (!FDropDownForm) {
     FDropDownForm = NewDropDownWindow(this, FSelectionBox);
+    FDropDownForm->installEventFilter(this);
     FSelectionBox->show();
   }
   FDropDownForm->resize(std::max(TextWidth(FWidestText), width()), 200);
@@ -406,12 +407,26 @@ void TebSelectionComboBase::focusOutEvent(QFocusEvent* Event) {
     TebSelectionEdit::focusOutEvent(Event);
     return;
   }
+  // The drop-down made active takes the focus only until it gives it back.
+  if (FDropDownForm && Event->reason() == Qt::ActiveWindowFocusReason &&
+      QApplication::activeWindow() == FDropDownForm) {
+    TebSelectionEdit::focusOutEvent(Event);
+    return;
+  }
   CloseUp();
   // A popup menu or another window takes the focus only for a while: the
   // typing is kept until the user moves on to another control.
   const bool leaving = Event->reason() != Qt::PopupFocusReason && Event->reason() != Qt::ActiveWindowFocusReason;
   if (leaving && (text().isEmpty() || (!ValueChosen && !KeepTypedText))) ClearValue();
   TebSelectionEdit::focusOutEvent(Event);
+}
+
+bool TebSelectionComboBase::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Watched == FDropDownForm && Event->type() == QEvent::WindowActivate) {
+    window()->activateWindow();
+    setFocus(Qt::ActiveWindowFocusReason);
+  }
+  return TebSelectionEdit::eventFilter(Watched, Event);
 }
 
 // A coded value.

@@ -212,6 +212,9 @@ class TebSelectionComboBase : public TebSelectionEdit {
   // Leaving: closes up; a text never chosen (unless KeepTypedText) or
   // emptied is cleared.
   void focusOutEvent(QFocusEvent* Event) override;
+  // A window system that activates the shown drop-down: the activation goes
+  // back to the combo's window, so the next key still reaches the combo.
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:
   int TextWidth(const std::string& Text) const;

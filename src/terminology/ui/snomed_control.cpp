@@ -1,6 +1,7 @@
 #include "terminology/ui/snomed_control.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include "config/archetype_config.h"
@@ -78,6 +79,12 @@ void TSnomedControl::ApplyMode() {
   if (Designing || FWanted == FMode) return;
   Ref<IHL7CE> kept = MakeRef<TDefaultCE>();
   if (Ref<IHL7CE> current = InnerValue(); current && !current->GetIdentifier().empty()) CopyCE(current, kept);
+  // A new combo joins the end of the window's Tab order: it takes the old
+  // one's place there instead.
+  // (Qt orders only after a control that takes the focus.)
+  QPointer<QWidget> before = FInner ? FInner->previousInFocusChain() : nullptr;
+  while (before && before != FInner && before->focusPolicy() == Qt::NoFocus) before = before->previousInFocusChain();
+  if (before == FInner) before = nullptr;
   delete FInner;
   FInner = nullptr;
   FMode = mdNone;
@@ -110,6 +117,7 @@ void TSnomedControl::ApplyMode() {
   if (FInner) {
     layout()->addWidget(FInner);
     FInner->show();
+    if (before && before->window() == FInner->window()) QWidget::setTabOrder(before, FInner);
   }
   FMode = FWanted;
   if (!kept->GetIdentifier().empty()) GiveValue(kept);

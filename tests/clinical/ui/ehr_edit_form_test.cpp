@@ -9,8 +9,11 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -35,6 +38,7 @@
 #include "terminology/ui/snomed_control.h"
 #include "terminology/ui/mims_selection_combo.h"
 #include "terminology/ui/snomed_lite_combo.h"
+#include "user_actions.h"
 
 namespace qv {
 namespace {
@@ -103,6 +107,23 @@ Ref<IPRD> Provider() {
 
 Ref<IHL7CE> Code(const char* id, const char* text) { return MakeRef<TDefaultCE>(id, text, "SNOMED-CT"); }
 
+// The page of the tab named, by a click on its tab.
+::testing::AssertionResult ClickTab(QTabWidget* tabs, const QString& name) {
+  for (int i = 0; i < tabs->count(); ++i)
+    if (tabs->tabText(i) == name) return test::Click(tabs->tabBar(), tabs->tabBar()->tabRect(i).center());
+  return ::testing::AssertionFailure() << "no tab " << name.toStdString();
+}
+
+// A check box clicked on its box, where a click toggles it (the box spans
+// the group's width; a click in the blank part to its right does nothing).
+::testing::AssertionResult ClickBox(QCheckBox* box) { return test::Click(box, QPoint(8, box->height() / 2)); }
+
+// Where a field takes typing: itself, or the edit of its inner combo.
+QLineEdit* Typing(QWidget* field) {
+  if (auto* edit = qobject_cast<QLineEdit*>(field)) return edit;
+  return field ? field->findChild<QLineEdit*>() : nullptr;
+}
+
 class EHREditor : public ::testing::Test {
  protected:
   void SetUp() override { saved = SetHL7LookupFetcher(MakeRef<TAllergyTables>()); }
@@ -127,6 +148,13 @@ class EHREditor : public ::testing::Test {
     form->ShowMessage = [this](const std::string& message) { messages.push_back(message); };
     form->ReferralSource = CreateREFHandler(text)->GetREF();
     form->Prepare();
+    return form;
+  }
+
+  // Form(kind) on the screen.
+  std::unique_ptr<TfrmEHREdit> Shown(const std::string& kind) {
+    auto form = Form(kind);
+    EXPECT_TRUE(test::ShowWindow(form.get()));
     return form;
   }
 
@@ -679,6 +707,204 @@ TEST_F(EHREditor, TypedWorkIsNotDroppedWithoutAQuestion) {
       }
       EXPECT_EQ(!form->BuiltText.empty(), c.result == QDialog::Accepted) << what;
     }
+}
+
+// Text typed into a list's field without choosing from its list (no
+// terminology or drug database gives one here) stays in the field when the
+// focus leaves it, and OK refuses it naming the list and line: it was
+// cleared at once and the referral went out without it, or, for allergies
+// and medications, dropped without a word.
+TEST_F(EHREditor, TypedTextStaysAndOKRefusesItByName) {
+  TDirectoryPeer drugs;  // the product search, should the pause run out
+  struct TCase {
+    const char* page;
+    std::function<TebItemListFrame*(TfrmEHREdit&)> list;
+    std::function<QWidget*(TfrmEHREdit&)> field;
+    const char* typed;
+    std::string message;
+  };
+  const std::string uncoded = "is not a coded term. Choose a term from the list or clear the line.";
+  const TCase cases[] = {
+      {"Family History", [](TfrmEHREdit& f) { return f.frFamilyHistory; },
+       [](TfrmEHREdit& f) { return f.frFamilyHistory->Item(0)->edCondition; }, "Bowel cancer",
+       "Family History, line 1: \"Bowel cancer\" " + uncoded},
+      {"Medical History", [](TfrmEHREdit& f) { return f.frPMH; },
+       [](TfrmEHREdit& f) { return f.frPMH->Item(0)->edProblem; }, "Broken toe",
+       "Past Medical History, line 1: \"Broken toe\" " + uncoded},
+      {"Medical History", [](TfrmEHREdit& f) { return f.frPSH; },
+       [](TfrmEHREdit& f) { return f.frPSH->Item(0)->edProblem; }, "Tonsils out",
+       "Past Surgical History, line 1: \"Tonsils out\" " + uncoded},
+      {"Medications", [](TfrmEHREdit& f) { return f.Allergies; },
+       [](TfrmEHREdit& f) { return f.Allergies->Item(0)->edAllergyTo; }, "Peanuts",
+       "Allergies, line 1: \"Peanuts\" " + uncoded},
+      {"Medications", [](TfrmEHREdit& f) { return f.edMedicationCurrent; },
+       [](TfrmEHREdit& f) { return f.edMedicationCurrent->Panel(0)->Frame()->edMedication; }, "Panadol",
+       "Medication, line 1: \"Panadol\" is not a product from the list. Choose one from the list or clear the line."},
+  };
+  for (const TCase& c : cases) {
+    messages.clear();
+    auto form = Shown("REF");
+    ASSERT_TRUE(ClickTab(form->pcEHR, c.page)) << c.typed;
+    TebItemListFrame* list = c.list(*form);
+    ASSERT_TRUE(test::Click(list->RzToolButton1)) << c.typed;
+    ASSERT_EQ(list->GetCount(), 1) << c.typed;
+    QLineEdit* edit = Typing(c.field(*form));
+    ASSERT_NE(edit, nullptr) << c.typed;
+    ASSERT_TRUE(test::Click(edit)) << c.typed;
+    ASSERT_TRUE(test::TypeText(c.typed)) << c.typed;
+    ASSERT_TRUE(test::Tab()) << c.typed;
+    EXPECT_EQ(edit->text().toStdString(), c.typed) << "kept when the focus left it";
+    ASSERT_TRUE(test::Click(form->btnOK)) << c.typed;
+    EXPECT_EQ(messages, std::vector<std::string>{c.message}) << c.typed;
+    EXPECT_TRUE(form->BuiltText.empty()) << c.typed;
+    EXPECT_TRUE(form->isVisible()) << c.typed;
+    EXPECT_EQ(edit->text().toStdString(), c.typed) << "still there to correct";
+  }
+}
+
+// A relative typed by hand beside a coded condition is written as text.
+TEST_F(EHREditor, ARelativeTypedByHandIsWrittenAsText) {
+  auto form = Shown("REF");
+  ASSERT_TRUE(test::Click(form->frFamilyHistory->RzToolButton1));
+  TfrFamilyHistory* item = form->frFamilyHistory->Item(0);
+  // No terminology is installed to choose from: the concept is the fixture's.
+  item->edCondition->SetValue(Code("363406005", "Bowel cancer"));
+  ASSERT_TRUE(test::Click(item->edRelative));
+  ASSERT_TRUE(test::TypeText("Father"));
+  ASSERT_TRUE(test::Tab());
+  EXPECT_EQ(item->edRelative->text(), "Father");
+  ASSERT_TRUE(test::Click(form->btnOK));
+  EXPECT_EQ(messages, std::vector<std::string>{});
+  std::map<std::string, std::string> rows = OBXRows(form->BuiltText);
+  EXPECT_EQ(rows["1.3.1.1.1.1"], "CE|408732007^Subject Relationship Context^SNOMED-CT|^Father||");
+  EXPECT_EQ(rows["1.3.1.1.1.4.1.1"], "CE|246090004^^SNOMED-CT|363406005^Bowel cancer^SNOMED-CT||");
+}
+
+// An allergy whose substance is coded but has no type would write no AL1.
+TEST_F(EHREditor, AnAllergyWithoutATypeIsRefusedByName) {
+  auto form = Shown("REF");
+  ASSERT_TRUE(ClickTab(form->pcEHR, "Medications"));
+  ASSERT_TRUE(test::Click(form->Allergies->RzToolButton1));
+  TfrAllergies* allergy = form->Allergies->Item(0);
+  allergy->edAllergyTo->SetValue(MakeRef<TDefaultCE>("7980", "Penicillin", "SNOMED-CT"));
+  ASSERT_TRUE(test::Click(form->btnOK));
+  EXPECT_EQ(messages, std::vector<std::string>{"Allergies, line 1: \"Penicillin\" has no allergy type. Choose a "
+                                               "type or clear the line."});
+  messages.clear();
+  ASSERT_TRUE(test::ChooseInCombo(allergy->edAllergyType, "Drug allergy"));
+  ASSERT_TRUE(test::Click(form->btnOK));
+  EXPECT_EQ(messages, std::vector<std::string>{});
+  const auto al1 = Segments(form->BuiltText, "AL1");
+  ASSERT_EQ(al1.size(), 1u);
+  EXPECT_EQ(Field(al1[0], 2), "DA");
+  EXPECT_EQ(Field(al1[0], 3), "7980^Penicillin^SNOMED-CT");
+}
+
+// A provider row left empty is no provider: alone it is refused as none,
+// beside a provider it writes nothing; a row with a role but no provider
+// is refused by line.
+TEST_F(EHREditor, AnEmptyProviderRowIsNoProvider) {
+  TfrmEHREdit form;
+  form.ShowMessage = [this](const std::string& text) { messages.push_back(text); };
+  form.Prepare();
+  ASSERT_TRUE(test::ShowWindow(&form));
+  ASSERT_TRUE(ClickTab(form.pcEHR, "Providers"));
+  ASSERT_TRUE(test::Click(form.edProviders->RzToolButton1));
+  ASSERT_EQ(form.edProviders->GetCount(), 1);
+  ASSERT_TRUE(test::Click(form.btnOK));
+  EXPECT_EQ(messages, std::vector<std::string>{"You must add at least one Provider"});
+  EXPECT_TRUE(form.BuiltText.empty());
+
+  messages.clear();
+  QListWidget* roles = form.edProviders->Item(0)->edRoles;
+  ASSERT_TRUE(test::Click(roles->viewport(), roles->visualItemRect(roles->item(0)).center()));
+  ASSERT_TRUE(test::PressKey(Qt::Key_Space));
+  ASSERT_EQ(roles->item(0)->checkState(), Qt::Checked);
+  ASSERT_TRUE(test::Click(form.btnOK));
+  EXPECT_EQ(messages, std::vector<std::string>{"Providers, line 1 has roles or dates but no provider. Choose one "
+                                               "with the \"...\" button or delete the line."});
+  ASSERT_TRUE(test::Click(roles->viewport(), roles->visualItemRect(roles->item(0)).center()));
+  ASSERT_TRUE(test::PressKey(Qt::Key_Space));
+
+  messages.clear();
+  form.edProviders->LoadPRD(Provider());
+  ASSERT_TRUE(test::Click(form.btnOK));
+  EXPECT_EQ(messages, std::vector<std::string>{});
+  const auto prd = Segments(form.BuiltText, "PRD");
+  ASSERT_EQ(prd.size(), 1u) << form.BuiltText;
+  EXPECT_NE(Field(prd[0], 2).find("WHO"), std::string::npos) << Field(prd[0], 2);
+}
+
+// Expanding a row by its image puts the cursor in its notes; what is typed
+// there is written without a trailing break; a row that is not selected
+// still shows its notes box.
+TEST_F(EHREditor, NotesAreTypedWhereExpandingPutsTheCursor) {
+  auto form = Shown("REF");
+  ASSERT_TRUE(ClickTab(form->pcEHR, "Medical History"));
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(test::Click(form->frPMH->RzToolButton1));
+  TfrPastHistory* first = form->frPMH->Item(0);
+  TfrPastHistory* second = form->frPMH->Item(1);
+  first->edProblem->SetValue(Code("195967001", "Asthma"));
+  second->edProblem->SetValue(Code("38341003", "Hypertension"));
+  ASSERT_TRUE(test::Click(first->imgCollapsed));
+  EXPECT_TRUE(first->Expanded());
+  EXPECT_TRUE(test::HasFocus(first->edNotes)) << test::DescribeFully(QApplication::focusWidget());
+  ASSERT_TRUE(test::TypeText("mild\nsince childhood"));
+  ASSERT_TRUE(test::CheckWindow(form.get()));
+
+  ASSERT_TRUE(test::Click(form->frPMH->imgExpandAll));
+  ASSERT_TRUE(test::Click(Typing(second->edProblem)));
+  test::Settle();
+  ASSERT_TRUE(test::Click(second->edNotes));
+  // The first row, not selected, is painted in the grid's colour; its notes
+  // box shows against it by its frame.
+  QWidget* row = form->frPMH->ebControlGrid1->GetPanel(0);
+  const QImage painted = row->grab().toImage();
+  const QRect box = first->edNotes->geometry();
+  const QColor around = painted.pixelColor(box.center().x(), box.top() - 3);
+  const QColor edge = painted.pixelColor(box.center().x(), box.top());
+  EXPECT_NE(edge, around) << "the notes box cannot be told from its row";
+
+  ASSERT_TRUE(test::Click(form->btnOK));
+  EXPECT_EQ(messages, std::vector<std::string>{});
+  std::map<std::string, std::string> rows = OBXRows(form->BuiltText);
+  EXPECT_EQ(rows["1.1.1.1.1.4.2"], "FT|^Notes^^at0006^^99A-7B3963A353FFB01C|mild\\.br\\since childhood||");
+  EXPECT_EQ(rows.count("1.1.1.1.2.4.2"), 0u) << "no notes typed, none written";
+}
+
+// "Ever Smoked?" and "Ever Drank?" are written as the user answered them:
+// untouched they are no answer (it read as "never"), ticked and unticked
+// again they are "no", and an answer read from a message stays.
+TEST_F(EHREditor, EverSmokedAndEverDrankAreWrittenOnlyWhenAnswered) {
+  struct TCase {
+    int clicks;
+    const char* written;
+  } cases[] = {{0, nullptr}, {1, "31874001^True^SNOMED-CT"}, {2, "64100000^False^SNOMED-CT"}};
+  for (const TCase& c : cases) {
+    auto form = Shown("REF");
+    ASSERT_TRUE(ClickTab(form->pcEHR, "Patient Data"));
+    for (int i = 0; i < c.clicks; ++i) {
+      ASSERT_TRUE(ClickBox(form->cbEverSmoked));
+      ASSERT_TRUE(ClickBox(form->cbAlcohol));
+    }
+    ASSERT_TRUE(test::Click(form->btnOK));
+    std::map<std::string, std::string> rows = OBXRows(form->BuiltText);
+    for (const char* id : {"1.5.1.1", "1.6.1.1"}) {
+      if (!c.written) {
+        EXPECT_EQ(rows.count(id), 0u) << id << " untouched";
+        continue;
+      }
+      ASSERT_EQ(rows.count(id), 1u) << id << " after " << c.clicks << " clicks";
+      EXPECT_EQ(Split(rows[id], '|')[2], c.written) << id;
+    }
+    if (c.clicks != 2) continue;
+    // Opened again, the "no" is an answer that stays.
+    auto back = Reloaded(form->BuiltText);
+    EXPECT_FALSE(back->cbEverSmoked->isChecked());
+    rows = OBXRows(Built(*back));
+    EXPECT_EQ(Split(rows["1.5.1.1"], '|')[2], "64100000^False^SNOMED-CT");
+    EXPECT_EQ(Split(rows["1.6.1.1"], '|')[2], "64100000^False^SNOMED-CT");
+  }
 }
 
 }  // namespace
