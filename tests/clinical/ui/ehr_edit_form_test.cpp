@@ -692,11 +692,11 @@ TEST_F(EHREditor, TypedWorkIsNotDroppedWithoutAQuestion) {
   };
   for (bool closeBox : {false, true})
     for (const TCase& c : cases) {
-      auto form = Form("ORU");
-      form->show();
-      ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-      QApplication::processEvents();
-      if (c.typed) QTest::keyClicks(form->edSocialHistory, "Lives alone");
+      auto form = Shown("ORU");
+      if (c.typed) {
+        ASSERT_TRUE(test::Click(form->edSocialHistory->viewport()));
+        ASSERT_TRUE(test::TypeText("Lives alone"));
+      }
       const bool asked = test::DismissAnswering(*form, closeBox, c.answer);
       const std::string what = std::string(closeBox ? "close box" : "Esc") + " typed " + std::to_string(c.typed) +
                                " answer " + std::to_string(c.answer);

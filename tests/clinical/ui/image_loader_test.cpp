@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QTest>
 #include <cstdlib>
 #include <filesystem>
@@ -22,7 +23,9 @@
 #include "config/framework_config.h"
 #include "editing/editing_model.h"
 #include "framework/user_dialogs.h"
+#include "clinical/ui/dismiss_test_support.h"
 #include "qt_test_application.h"
+#include "user_actions.h"
 #include "util/email_manager.h"
 
 namespace qv {
@@ -114,6 +117,18 @@ TEST(ImagePreparation, TheDateAPhotoRecordsToTheMinute) {
   EXPECT_EQ(ExifImageDate(EncodeJpeg(Picture(10, 10), 80)), "");
   EXPECT_EQ(ExifImageDate("not an image"), "");
   EXPECT_EQ(ExifImageDate(JpegWithExifDate("2026:12:28 10:30:59").substr(0, 30)), "");
+}
+
+// The toolbar button that shows an action.
+QToolButton* ButtonOf(QAction* action) {
+  for (QObject* o : action->associatedObjects())
+    if (auto* button = qobject_cast<QToolButton*>(o)) return button;
+  return nullptr;
+}
+
+// A click on the list's row.
+::testing::AssertionResult ClickRow(QListWidget* list, int row) {
+  return test::Click(list->viewport(), list->visualItemRect(list->item(row)).center());
 }
 
 class ImageLoader : public ::testing::Test {
@@ -342,6 +357,109 @@ TEST_F(ImageLoader, AScannerFailureQueuesOneMailAndClearsTheBox) {
   EXPECT_EQ(images->Count(), 1);
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0], "Error acquiring image from scanner");
+}
+
+// Three images as the editing model holds them before the form opens.
+void ThreeImages(const Ref<IHL7ImageList>& list) {
+  const char* titles[] = {"Chest", "Knee", "Hand"};
+  const QColor colours[] = {Qt::red, Qt::green, Qt::blue};
+  for (int i = 0; i < 3; ++i) {
+    Ref<IHL7Image> image = list->NewImage();
+    TMemoryStream stream;
+    stream.Bytes = EncodeJpeg(Picture(20, 10, colours[i]), 80);
+    image->SetImage(stream, "20261228", 4, 7);
+    image->SetTitle(titles[i]);
+    image->SetComment(std::string("seen ") + titles[i]);
+    list->Add(image);
+  }
+}
+
+// Cancel after deleting an image, adding one, and editing a caption and a
+// comment: the list is as it was opened. It was trimmed to its opening
+// length, which kept the new image and lost the deleted one.
+TEST_F(ImageLoader, CancelPutsTheListBackAsItWasOpened) {
+  THL7EditingModel model;
+  ThreeImages(model.GetImages());
+  std::vector<Ref<IHL7Image>> opened;
+  for (int i = 0; i < 3; ++i) opened.push_back(model.GetImages()->GetImage(i));
+  const std::string knee = opened[1]->GetRawData();
+  SetImageFileChooser([&](const QString&, const QString&, const QString&, bool) { return QStringList{Jpg("new.jpg")}; });
+  int listedBeforeCancel = -1;
+  SetImageLoaderShownHook([&](TfrmImageLoader& form) {
+    ASSERT_TRUE(test::ShowWindow(&form));
+    ASSERT_TRUE(ClickRow(form.lbImages, 0));
+    ASSERT_TRUE(test::Click(form.edImageTitle));
+    ASSERT_TRUE(test::PressKey(Qt::Key_End));
+    ASSERT_TRUE(test::TypeText(" x-ray"));
+    ASSERT_TRUE(test::Click(form.edComment->viewport()));
+    ASSERT_TRUE(test::TypeText(" twice"));
+    ASSERT_TRUE(ClickRow(form.lbImages, 1));
+    ASSERT_TRUE(test::Click(ButtonOf(form.actDelete)));
+    ASSERT_TRUE(test::Click(ButtonOf(form.actLoadFile)));
+    listedBeforeCancel = form.lbImages->count();
+    ASSERT_TRUE(test::Click(form.btnCancel));
+  });
+  EXPECT_FALSE(LoadReportImages(model));
+  SetImageFileChooser({});
+  EXPECT_EQ(listedBeforeCancel, 3);
+  ASSERT_EQ(model.GetImages()->Count(), 3);
+  const char* titles[] = {"Chest", "Knee", "Hand"};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(model.GetImages()->GetImage(i), opened[i]) << i;
+    EXPECT_EQ(model.GetImages()->GetImage(i)->GetTitle(), titles[i]) << i;
+    EXPECT_EQ(model.GetImages()->GetImage(i)->GetComment(), std::string("seen ") + titles[i]) << i;
+  }
+  EXPECT_EQ(model.GetImages()->GetImage(1)->GetRawData(), knee);
+
+  // OK keeps what was done.
+  SetImageLoaderShownHook([&](TfrmImageLoader& form) {
+    ASSERT_TRUE(test::ShowWindow(&form));
+    ASSERT_TRUE(ClickRow(form.lbImages, 2));
+    ASSERT_TRUE(test::Click(ButtonOf(form.actDelete)));
+    ASSERT_TRUE(test::Click(form.btnOK));
+  });
+  EXPECT_TRUE(LoadReportImages(model));
+  ASSERT_EQ(model.GetImages()->Count(), 2);
+  EXPECT_EQ(model.GetImages()->GetImage(1)->GetTitle(), "Knee");
+}
+
+// Esc and the close box ask when the list changed: Yes keeps it as OK
+// does, No puts it back and closes, Cancel stays. Unchanged, they close.
+TEST_F(ImageLoader, EscAndTheCloseBoxAskWhenTheListChanged) {
+  struct TCase {
+    bool changed;
+    QMessageBox::StandardButton answer;
+    bool asked, open;
+    int result, count;
+  };
+  const TCase cases[] = {
+      {false, QMessageBox::NoButton, false, false, QDialog::Rejected, 3},
+      {true, QMessageBox::Cancel, true, true, QDialog::Rejected, 2},
+      {true, QMessageBox::No, true, false, QDialog::Rejected, 3},
+      {true, QMessageBox::Yes, true, false, QDialog::Accepted, 2},
+  };
+  for (bool closeBox : {false, true})
+    for (const TCase& c : cases) {
+      Ref<IHL7ImageList> list = MakeRef<THL7ImageList>();
+      ThreeImages(list);
+      TfrmImageLoader form(list);
+      ASSERT_TRUE(test::ShowWindow(&form));
+      if (c.changed) {
+        ASSERT_TRUE(ClickRow(form.lbImages, 0));
+        ASSERT_TRUE(test::Click(ButtonOf(form.actDelete)));
+      }
+      const std::string what = std::string(closeBox ? "close box" : "Esc") + " changed " + std::to_string(c.changed) +
+                               " answer " + std::to_string(c.answer);
+      EXPECT_EQ(test::DismissAnswering(form, closeBox, c.answer), c.asked) << what;
+      EXPECT_EQ(form.isVisible(), c.open) << what;
+      if (!c.open) {
+        EXPECT_EQ(form.result(), c.result) << what;
+      }
+      EXPECT_EQ(list->Count(), c.count) << what;
+      if (c.count == 3) {
+        EXPECT_EQ(list->GetImage(0)->GetTitle(), "Chest") << what;
+      }
+    }
 }
 
 }  // namespace
