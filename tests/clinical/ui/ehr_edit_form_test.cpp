@@ -39,6 +39,7 @@
 #include "terminology/ui/snomed_control.h"
 #include "terminology/ui/mims_selection_combo.h"
 #include "terminology/ui/snomed_lite_combo.h"
+#include "clinical/ui/form_actions_test_support.h"
 #include "user_actions.h"
 
 namespace qv {
@@ -108,24 +109,9 @@ Ref<IPRD> Provider() {
 
 Ref<IHL7CE> Code(const char* id, const char* text) { return MakeRef<TDefaultCE>(id, text, "SNOMED-CT"); }
 
-// The page of the tab named, by a click on its tab.
-::testing::AssertionResult ClickTab(QTabWidget* tabs, const QString& name) {
-  for (int i = 0; i < tabs->count(); ++i)
-    if (tabs->tabText(i) == name) return test::Click(tabs->tabBar(), tabs->tabBar()->tabRect(i).center());
-  return ::testing::AssertionFailure() << "no tab " << name.toStdString();
-}
-
-// A check box clicked on its box, where a click toggles it (the box spans
-// the group's width; a click in the blank part to its right does nothing).
-::testing::AssertionResult ClickBox(QCheckBox* box) { return test::Click(box, QPoint(8, box->height() / 2)); }
-
-// What a user types over an edit's text: a click into it, Ctrl+A, the new
-// text (nothing: Delete).
-::testing::AssertionResult Retype(QLineEdit* edit, const QString& text) {
-  if (auto r = test::Click(edit); !r) return r;
-  if (auto r = test::PressKey(Qt::Key_A, Qt::ControlModifier); !r) return r;
-  return text.isEmpty() ? test::PressKey(Qt::Key_Delete) : test::TypeText(text);
-}
+using test::ClickBox;
+using test::ClickTab;
+using test::Retype;
 
 // Where a field takes typing: itself, or the edit of its inner combo.
 QLineEdit* Typing(QWidget* field) {

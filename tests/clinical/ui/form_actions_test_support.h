@@ -1,0 +1,48 @@
+// The clinical forms' own ways of doing what a user does, on top of the
+// user-action library: a check box clicked where it toggles, an edit typed
+// over, a combo chosen after a click, a page by its tab.
+#pragma once
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include "user_actions.h"
+
+namespace qv::test {
+
+// A click on the box, where a click toggles it (a box may span a wide cell;
+// a click in the blank part right of its text does nothing).
+inline ::testing::AssertionResult ClickBox(QCheckBox* box) { return Click(box, QPoint(8, box->height() / 2)); }
+
+// What a user types over an edit's text: a click into it, Ctrl+A, the new
+// text (nothing: Delete).
+inline ::testing::AssertionResult Retype(QLineEdit* edit, const QString& text) {
+  if (auto r = Click(edit); !r) return r;
+  if (auto r = PressKey(Qt::Key_A, Qt::ControlModifier); !r) return r;
+  return text.isEmpty() ? PressKey(Qt::Key_Delete) : TypeText(text);
+}
+
+// An item of a combo chosen by keyboard once a click has put the focus on
+// it, for a combo Tab does not lead to (a memo before it takes Tab as text).
+inline ::testing::AssertionResult ChooseAfterClick(QComboBox* combo, const QString& text) {
+  if (combo->isEditable()) {
+    if (auto r = Click(combo->lineEdit()); !r) return r;
+  } else {
+    // A click drops the list down; Esc closes it, the focus staying.
+    if (auto r = Click(combo); !r) return r;
+    if (auto r = PressKey(Qt::Key_Escape); !r) return r;
+  }
+  return ChooseInCombo(combo, text);
+}
+
+// The page of the tab named, by a click on its tab.
+inline ::testing::AssertionResult ClickTab(QTabWidget* tabs, const QString& name) {
+  for (int i = 0; i < tabs->count(); ++i)
+    if (tabs->tabText(i) == name) return Click(tabs->tabBar(), tabs->tabBar()->tabRect(i).center());
+  return ::testing::AssertionFailure() << "no tab " << name.toStdString();
+}
+
+}  // namespace qv::test
