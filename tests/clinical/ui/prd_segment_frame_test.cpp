@@ -48,6 +48,13 @@ std::vector<std::string> Roles(const Ref<IPRD>& prd) {
   return roles;
 }
 
+// The user ticks or unticks a role: a click on it, then Space.
+::testing::AssertionResult ToggleRole(TfrPRDSegment& frame, int item) {
+  QListWidget* roles = frame.edRoles;
+  if (auto r = test::Click(roles->viewport(), roles->visualItemRect(roles->item(item)).center()); !r) return r;
+  return test::PressKey(Qt::Key_Space);
+}
+
 TEST(PRDSegmentFrame, RolesReadAndWritten) {
   TfrPRDSegment frame;
   ASSERT_EQ(frame.edRoles->count(), 5);
@@ -57,9 +64,12 @@ TEST(PRDSegmentFrame, RolesReadAndWritten) {
   EXPECT_EQ(Checked(frame), (std::vector<int>{0, 4}));
   EXPECT_EQ(frame.edXCN->GetXCN()->GetFamilyName(), "WHO");
   EXPECT_EQ(frame.edRoleStart->GetHL7Value(), "20200115");
+  // Ticked and unticked by the user.
+  ASSERT_TRUE(test::ShowWindow(&frame));
+  ASSERT_TRUE(ToggleRole(frame, 4));
+  ASSERT_TRUE(ToggleRole(frame, 2));
+  EXPECT_EQ(Checked(frame), (std::vector<int>{0, 2}));
   // Written back in item order, whatever the source's order.
-  frame.edRoles->item(4)->setCheckState(Qt::Unchecked);
-  frame.edRoles->item(2)->setCheckState(Qt::Checked);
   TfrPRDSegment reversed;
   reversed.LoadFromPRD(PRDWithRoles({"CP", "RP"}));
   EXPECT_EQ(Roles(reversed.GetPRD()),
@@ -68,7 +78,8 @@ TEST(PRDSegmentFrame, RolesReadAndWritten) {
   // "Other" alone: one role with an empty identifier.
   TfrPRDSegment other;
   other.LoadFromPRD(PRDWithRoles({}));
-  other.edRoles->item(4)->setCheckState(Qt::Checked);
+  ASSERT_TRUE(test::ShowWindow(&other));
+  ASSERT_TRUE(ToggleRole(other, 4));
   Ref<IPRD> written = other.GetPRD();
   EXPECT_EQ(Roles(written), std::vector<std::string>{"^Other^HL70286"});
   EXPECT_EQ(written->GetEffective_Start_Date_of_Role(), "20200115");
@@ -76,7 +87,8 @@ TEST(PRDSegmentFrame, RolesReadAndWritten) {
 
 TEST(PRDSegmentFrame, AnInvalidProviderWritesNothing) {
   TfrPRDSegment frame;
-  frame.edRoles->item(0)->setCheckState(Qt::Checked);
+  ASSERT_TRUE(test::ShowWindow(&frame));
+  ASSERT_TRUE(ToggleRole(frame, 0));
   frame.edRoleStart->SetHL7Value("20200115");
   Ref<IPRD> written = frame.GetPRD();
   EXPECT_EQ(written->GetRoleCount(), 0);
@@ -88,7 +100,9 @@ TEST(PRDSegmentFrame, TheProviderList) {
   TfrPRDList list;
   list.BasePath = "1.3";
   list.Tag = 7;
-  list.AddProvider();
+  list.resize(720, 300);
+  ASSERT_TRUE(test::ShowWindow(&list));
+  ASSERT_TRUE(test::Click(list.RzToolButton1));
   list.LoadPRD(PRDWithRoles({"PP"}));
   ASSERT_EQ(list.GetCount(), 2);
   EXPECT_EQ(list.ebControlGrid1->GetPanel(0)->GetTag(), 7);
