@@ -345,11 +345,34 @@ void TebSelectionComboBase::SetWidestText(const std::string& Text) {
   if (FDropDownForm) FDropDownForm->resize(std::max(width(), TextWidth(Text)), FDropDownForm->height());
 }
 
+namespace {
+
+// Hands an activation of the drop-down back to its owner's window.
+class TDropDownActivation : public QObject {
+ public:
+  TDropDownActivation(QWidget* Window, QWidget* Owner) : QObject(Window), FOwner(Owner) {}
+
+ protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Event->type() == QEvent::WindowActivate && FOwner) {
+      FOwner->window()->activateWindow();
+      FOwner->setFocus(Qt::ActiveWindowFocusReason);
+    }
+    return QObject::eventFilter(Watched, Event);
+  }
+
+ private:
+  QPointer<QWidget> FOwner;
+};
+
+}  // namespace
+
 QWidget* NewDropDownWindow(QWidget* Owner, QWidget* Content) {
   auto* window = new QWidget(Owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                                         Qt::WindowDoesNotAcceptFocus);
   window->setObjectName("DropDownForm");
   window->setAttribute(Qt::WA_ShowWithoutActivating);
+  window->installEventFilter(new TDropDownActivation(window, Owner));
   auto* layout = new QVBoxLayout(window);
   layout->setContentsMargins(0, 0, 0, 0);
   Content->setParent(window);
@@ -357,11 +380,14 @@ QWidget* NewDropDownWindow(QWidget* Owner, QWidget* Content) {
   return window;
 }
 
+bool FocusWentToDropDown(const QWidget* DropDown, const QFocusEvent* Event) {
+  return DropDown && Event->reason() == Qt::ActiveWindowFocusReason && QApplication::activeWindow() == DropDown;
+}
+
 void TebSelectionComboBase::DropDown() {
   if (FDroppedDown || SettingText) return;
   if (!FDropDownForm) {
     FDropDownForm = NewDropDownWindow(this, FSelectionBox);
-    FDropDownForm->installEventFilter(this);
     FSelectionBox->show();
   }
   FDropDownForm->resize(std::max(TextWidth(FWidestText), width()), 200);
@@ -407,9 +433,7 @@ void TebSelectionComboBase::focusOutEvent(QFocusEvent* Event) {
     TebSelectionEdit::focusOutEvent(Event);
     return;
   }
-  // The drop-down made active takes the focus only until it gives it back.
-  if (FDropDownForm && Event->reason() == Qt::ActiveWindowFocusReason &&
-      QApplication::activeWindow() == FDropDownForm) {
+  if (FocusWentToDropDown(FDropDownForm, Event)) {
     TebSelectionEdit::focusOutEvent(Event);
     return;
   }
@@ -419,14 +443,6 @@ void TebSelectionComboBase::focusOutEvent(QFocusEvent* Event) {
   const bool leaving = Event->reason() != Qt::PopupFocusReason && Event->reason() != Qt::ActiveWindowFocusReason;
   if (leaving && (text().isEmpty() || (!ValueChosen && !KeepTypedText))) ClearValue();
   TebSelectionEdit::focusOutEvent(Event);
-}
-
-bool TebSelectionComboBase::eventFilter(QObject* Watched, QEvent* Event) {
-  if (Watched == FDropDownForm && Event->type() == QEvent::WindowActivate) {
-    window()->activateWindow();
-    setFocus(Qt::ActiveWindowFocusReason);
-  }
-  return TebSelectionEdit::eventFilter(Watched, Event);
 }
 
 // A coded value.

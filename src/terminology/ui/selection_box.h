@@ -33,6 +33,7 @@
 
 #include "hl7/hl7_datatypes.h"
 
+class QFocusEvent;
 class QTreeView;
 class QWidget;
 
@@ -160,8 +161,13 @@ class TebSelectionEdit : public QLineEdit {
 };
 
 // The frameless window a combo drops down below itself, holding Content
-// alone; it never takes the focus, so the typing stays in the combo.
+// alone; it never takes the focus, so the typing stays in the combo: a
+// window system that activates it anyway has the activation handed back
+// to the combo's window and the focus to the combo.
 QWidget* NewDropDownWindow(QWidget* Owner, QWidget* Content);
+// The focus left the combo for its drop-down, made active by the window
+// system, which hands it back: no reason to close up.
+bool FocusWentToDropDown(const QWidget* DropDown, const QFocusEvent* Event);
 
 class TebSelectionComboBase : public TebSelectionEdit {
   Q_OBJECT
@@ -212,9 +218,6 @@ class TebSelectionComboBase : public TebSelectionEdit {
   // Leaving: closes up; a text never chosen (unless KeepTypedText) or
   // emptied is cleared.
   void focusOutEvent(QFocusEvent* Event) override;
-  // A window system that activates the shown drop-down: the activation goes
-  // back to the combo's window, so the next key still reaches the combo.
-  bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:
   int TextWidth(const std::string& Text) const;
