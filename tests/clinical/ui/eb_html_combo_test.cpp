@@ -12,17 +12,13 @@
 #include "qt_test_application.h"
 #include "report/ui/html_view.h"
 #include "terminology/ui/combo_window.h"
+#include "clinical/ui/form_actions_test_support.h"
 #include "user_actions.h"
 
 namespace qv {
 namespace {
 
-// The button the line edit shows for an action.
-QToolButton* ButtonOf(QAction* action) {
-  for (QObject* o : action->associatedObjects())
-    if (auto* button = qobject_cast<QToolButton*>(o)) return button;
-  return nullptr;
-}
+using test::ButtonOf;
 
 class HTMLCombo : public test::ComboWindowTest<TebHTMLCombo> {
  protected:

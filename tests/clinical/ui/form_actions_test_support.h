@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 
 #include "user_actions.h"
 
@@ -38,11 +39,31 @@ inline ::testing::AssertionResult ChooseAfterClick(QComboBox* combo, const QStri
   return ChooseInCombo(combo, text);
 }
 
+// The button that shows an action: a toolbar's, or a line edit's.
+inline QToolButton* ButtonOf(QAction* action) {
+  for (QObject* o : action->associatedObjects())
+    if (auto* button = qobject_cast<QToolButton*>(o)) return button;
+  return nullptr;
+}
+
 // The page of the tab named, by a click on its tab.
 inline ::testing::AssertionResult ClickTab(QTabWidget* tabs, const QString& name) {
   for (int i = 0; i < tabs->count(); ++i)
     if (tabs->tabText(i) == name) return Click(tabs->tabBar(), tabs->tabBar()->tabRect(i).center());
   return ::testing::AssertionFailure() << "no tab " << name.toStdString();
+}
+
+// The page of a tab widget that holds the widget, by a click on its tab.
+inline ::testing::AssertionResult ClickTabOf(QTabWidget* tabs, QWidget* inside) {
+  for (int i = 0; i < tabs->count(); ++i)
+    if (tabs->widget(i)->isAncestorOf(inside)) return Click(tabs->tabBar(), tabs->tabBar()->tabRect(i).center());
+  return ::testing::AssertionFailure() << Describe(inside) << " is on no page of " << Describe(tabs);
+}
+
+// Typing over a field on its page of a tab widget.
+inline ::testing::AssertionResult RetypeOnPage(QTabWidget* tabs, QLineEdit* edit, const QString& text) {
+  if (auto r = ClickTabOf(tabs, edit); !r) return r;
+  return Retype(edit, text);
 }
 
 }  // namespace qv::test

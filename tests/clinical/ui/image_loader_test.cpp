@@ -120,12 +120,7 @@ TEST(ImagePreparation, TheDateAPhotoRecordsToTheMinute) {
   EXPECT_EQ(ExifImageDate(JpegWithExifDate("2026:12:28 10:30:59").substr(0, 30)), "");
 }
 
-// The toolbar button that shows an action.
-QToolButton* ButtonOf(QAction* action) {
-  for (QObject* o : action->associatedObjects())
-    if (auto* button = qobject_cast<QToolButton*>(o)) return button;
-  return nullptr;
-}
+using test::ButtonOf;
 
 // The form on the screen, wide enough that no tool waits behind the
 // toolbar's overflow button.
