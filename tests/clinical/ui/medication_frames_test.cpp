@@ -154,12 +154,12 @@ TEST_F(MedicationFrames, SeveralChoicesKeepAMatchingDoseOrProposeTheFirst) {
   EXPECT_EQ(frame->edDose->text(), "125 mg");
   EXPECT_EQ(frame->edRoute->GetSelectedCode(), "PO");
   // The forms dropped down for the user; Esc closes them.
-  ASSERT_TRUE(test::PressKey(Qt::Key_Escape));
+  ASSERT_TRUE(test::CloseWithEsc(frame));
   // A dose typed before the product, which is one of the choices, stays chosen.
   ASSERT_TRUE(Retype(frame->edDose, "250 mg : Capsule"));
   frame->NewDrugSelected();
   EXPECT_EQ(frame->edForm->currentText(), "250 mg : Capsule");
-  ASSERT_TRUE(test::PressKey(Qt::Key_Escape));
+  ASSERT_TRUE(test::CloseWithEsc(frame));
   // The user's route is kept when another form is chosen.
   ASSERT_TRUE(ChooseAfterClick(frame->edRoute, "Topical"));
   ASSERT_TRUE(ChooseAfterClick(frame->edForm, frame->edForm->itemText(0)));
@@ -269,7 +269,7 @@ TEST_F(MedicationFrames, ARefusedInteractionCheckGoesToTheErrorBox) {
   Typed("Panadol");
   Typed("Amoxil");
   // Amoxil's two forms dropped down; Esc closes them.
-  ASSERT_TRUE(test::PressKey(Qt::Key_Escape));
+  ASSERT_TRUE(test::CloseWithEsc(list));
   peer.SetRules({{"MIMS_Interactions",
                   "MSH|^~\\&|MIMS|SRV|||20261228||VQR^Q01|R2|P|2.3.1\rMSA|AE|1\rERR|^^^207&Interactions closed"}});
   std::vector<std::string> errors;
