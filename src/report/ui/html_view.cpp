@@ -174,9 +174,13 @@ QVariant THtmlView::loadResource(int type, const QUrl& name) {
   const QString text = name.toString();
   int i = PlaceholderIndex(text, "qvctl:", static_cast<qsizetype>(markup_.Controls.size()));
   if (i >= 0) {
-    const TPageControl& c = markup_.Controls[static_cast<size_t>(i)];
-    QImage blank(c.Width, c.Height, QImage::Format_ARGB32);
-    blank.fill(Qt::transparent);
+    // The placeholder's width and height size it: one transparent pixel,
+    // shared, rather than a control-sized image kept per control.
+    static const QImage blank = [] {
+      QImage pixel(1, 1, QImage::Format_ARGB32);
+      pixel.fill(Qt::transparent);
+      return pixel;
+    }();
     return blank;
   }
   i = PlaceholderIndex(text, "qvimg:", static_cast<qsizetype>(markup_.Images.size()));

@@ -17,6 +17,7 @@ struct TTag {
   bool Closing = false;
   bool SelfClosing = false;   // "<panel ... />": nothing inside, no end tag
   std::vector<std::pair<std::string, std::string>> Attributes;  // names lower case
+  std::vector<std::pair<size_t, size_t>> Spans;  // [begin, end) of each attribute in the text
 
   std::string Attribute(const std::string& name) const {
     for (const auto& [n, v] : Attributes)
@@ -62,6 +63,7 @@ bool ReadTag(const std::string& text, size_t at, TTag& tag) {
       }
     }
     tag.Attributes.emplace_back(std::move(name), std::move(value));
+    tag.Spans.emplace_back(n, i);
   }
   if (i >= text.size()) return false;
   tag.SelfClosing = i > at + 1 && text[i - 1] == '/';
@@ -281,7 +283,17 @@ TPageMarkup ReadPageMarkup(const std::string& html) {
       at = end;
       continue;
     }
-    m.Html.append(html, lt, tag.End - lt);
+    // Element ids stay in the page's own document: Qt's rich text would
+    // make each an anchor name, and it looks formats of one name up among
+    // all others of one name, a cost that grows with the square of the
+    // elements.
+    size_t from = lt;
+    for (size_t k = 0; k < tag.Attributes.size(); ++k) {
+      if (tag.Attributes[k].first != "id") continue;
+      m.Html.append(html, from, tag.Spans[k].first - from);
+      from = tag.Spans[k].second;
+    }
+    m.Html.append(html, from, tag.End - from);
     at = tag.End;
   }
   return m;

@@ -78,8 +78,8 @@ TEST_F(ArchetypedHTMLTest, EachAddEventClickAddsOneInstance) {
   EXPECT_EQ(ChildCount(form, "subid-1-3"), before + 1);
   form.HTMLViewer()->Activate(ToQString(kAddEvent));
   EXPECT_EQ(ChildCount(form, "subid-1-3"), before + 2);
-  // Each instance has its own id and its own control.
-  const std::string shown = FromQString(form.HTMLViewer()->toHtml());
+  // Each instance has its own id in the page and its own control.
+  const std::string shown = form.Page().Document().GetXML();
   EXPECT_THAT(shown, ::testing::HasSubstr("subid-1-3-1-1"));
   EXPECT_THAT(shown, ::testing::HasSubstr("subid-1-3-1-2"));
   EXPECT_NE(form.Page().Controls().Find("archetype://" + kID + "/subid-1-3-1-2-1"), nullptr);
