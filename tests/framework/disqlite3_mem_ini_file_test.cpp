@@ -30,6 +30,20 @@ class DISQLite3MemIniFileTest : public test::TempFolderTest {
     sqlite3_free(err);
     sqlite3_close(h);
   }
+  // Opening the file is refused for the reason given, and it is left as it
+  // was, byte for byte.
+  void ExpectRefused(const std::string& what, const std::string& why) {
+    const std::string md5 = MD5Hex(ReadFile(Db()));
+    try {
+      TDISQLite3MemIniFile ini(Db().string());
+      ADD_FAILURE() << what << ": opened";
+    } catch (const EDISQLite3IniFileDb& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "DISQLite3IniFileDb Error 26: \"" + Db().string() + "\" is not a settings file: " + why)
+          << what;
+    }
+    EXPECT_EQ(MD5Hex(ReadFile(Db())), md5) << what;
+  }
   // A settings file of 300 keys whose keys' index page has its cells
   // overwritten: SQLite's quick check finds it, plain reads do not. Answers
   // the damaged bytes.
@@ -270,17 +284,7 @@ TEST_F(DISQLite3MemIniFileTest, AForeignDatabaseIsRefusedAndLeftAsItWas) {
   for (const auto& c : cases) {
     std::filesystem::remove(Db());
     Exec(c.sql);
-    const std::string before = ReadFile(Db());
-    const std::string md5 = MD5Hex(before);
-    try {
-      TDISQLite3MemIniFile ini(Db().string());
-      ADD_FAILURE() << c.what << ": opened";
-    } catch (const EDISQLite3IniFileDb& e) {
-      EXPECT_EQ(std::string(e.what()),
-                "DISQLite3IniFileDb Error 26: \"" + Db().string() + "\" is not a settings file: " + c.why)
-          << c.what;
-    }
-    EXPECT_EQ(MD5Hex(ReadFile(Db())), md5) << c.what;
+    ExpectRefused(c.what, c.why);
   }
   // An empty file is a new one.
   std::filesystem::remove(Db());
@@ -319,16 +323,7 @@ TEST_F(DISQLite3MemIniFileTest, ASettingsFileWithTriggersOrViewsOfItsOwnIsRefuse
       ini.WriteString("S", "k", "v");
     }
     Exec(c.sql);
-    const std::string md5 = MD5Hex(ReadFile(Db()));
-    try {
-      TDISQLite3MemIniFile ini(Db().string());
-      ADD_FAILURE() << c.what << ": opened";
-    } catch (const EDISQLite3IniFileDb& e) {
-      EXPECT_EQ(std::string(e.what()),
-                "DISQLite3IniFileDb Error 26: \"" + Db().string() + "\" is not a settings file: " + c.why)
-          << c.what;
-    }
-    EXPECT_EQ(MD5Hex(ReadFile(Db())), md5) << c.what;
+    ExpectRefused(c.what, c.why);
   }
   // The program's own, written in another case and spacing, still open.
   std::filesystem::remove(Db());
