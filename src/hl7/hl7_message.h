@@ -33,6 +33,13 @@
 
 namespace qv {
 
+// Whether the text's last segment lacks its terminator (CR or LF; blanks
+// after it count for nothing): a file the program wrote that ends so was cut.
+bool EndsInsideLastSegment(std::string_view text);
+// The refusal of such a file: "\"name\" is cut: it ends inside its last
+// segment, at line N, column M".
+std::string CutFileMessage(const std::string& name, std::string_view text);
+
 // The parser's errors (EHL7ParserException and its kin) are declared with
 // the exception family and raised through the exception factory.
 

@@ -67,6 +67,32 @@ TEST(CollectionFilesHL7, SavedAsHL7ItOpensWithTheSameTreeAndTerms) {
   EXPECT_EQ(files->SaveToTextFor(*original, "x.xml"), files->SaveToText(*original));
 }
 
+// An archetype saved as ".hl7" and cut anywhere inside a segment (here at
+// every tenth of it) is refused, naming where it ends, rather than opened as
+// a smaller archetype that the next save would write.
+TEST(CollectionFilesHL7, AFileCutInsideASegmentIsRefused) {
+  auto files = CreateCollectionFiles();
+  const std::string text = files->SaveToTextFor(*files->LoadXml(kFixture.string()), "x.hl7");
+  const fs::path target = fs::temp_directory_path() / ("qv_cut_" + std::to_string(::getpid()) + ".hl7");
+  int refused = 0;
+  for (int tenth = 1; tenth < 10; ++tenth) {
+    std::string cut = text.substr(0, text.size() * static_cast<size_t>(tenth) / 10);
+    if (cut.back() == '\r') cut.pop_back();
+    StringToFile(target.string(), cut);
+    try {
+      files->LoadHL7(target.string());
+      ADD_FAILURE() << "opened at " << tenth << "/10";
+    } catch (const std::exception& e) {
+      const std::string lines = std::to_string(std::count(cut.begin(), cut.end(), '\r') + 1);
+      EXPECT_EQ(std::string(e.what()).rfind("\"" + target.string() + "\" is cut: it ends inside its last segment, at line " + lines + ", column ", 0), 0u)
+          << e.what();
+      ++refused;
+    }
+  }
+  fs::remove(target);
+  EXPECT_EQ(refused, 9);
+}
+
 TEST(CollectionFilesHL7, AFileThatIsNoArchetypeMessageIsAnError) {
   auto files = CreateCollectionFiles();
   const fs::path target = fs::temp_directory_path() / ("qv_not_hl7_" + std::to_string(::getpid()) + ".hl7");

@@ -766,6 +766,7 @@ TEST_F(HL7MessageFiles, BatchTrailersMustCountWhatTheirBatchHolds) {
     const char* what;
     std::string text;
     const char* error;  // empty: loads
+    bool fileOnly = false;  // a text is read as it stands
   } cases[] = {
       {"one batch, counted", fhs + bhs + msh + msh + "BTS|2\rFTS|1\r", ""},
       {"trailers without counts", fhs + bhs + msh + "BTS|\rFTS||end\r", ""},
@@ -778,6 +779,15 @@ TEST_F(HL7MessageFiles, BatchTrailersMustCountWhatTheirBatchHolds) {
        "Batch trailer BTS counts 2 messages, but its batch holds 3, in file \"@\", line 9"},
       {"a batch lost from the file", fhs + bhs + msh + "BTS|1\rFTS|2\r",
        "File trailer FTS counts 2 batches, but the file holds 1, in file \"@\", line 6"},
+      {"a count no file holds", fhs + bhs + msh + "BTS|99999999999999999999\rFTS|1\r",
+       "Batch trailer BTS counts 99999999999999999999 messages, but its batch holds 1, in file \"@\", line 5"},
+      {"a count below zero", fhs + bhs + msh + "BTS|1\rFTS|-1\r",
+       "File trailer FTS counts -1 batches, but the file holds 1, in file \"@\", line 6"},
+      {"cut inside the batch", fhs + bhs + msh + "MSH|^~\\&|A\rPID|1||12",
+       "The batch has no trailer BTS: the text is cut, it ends in file \"@\", line 6, column 10", true},
+      {"cut before the file trailer", fhs + bhs + msh + "BTS|1",
+       "The file has no trailer FTS: the text is cut, it ends in file \"@\", line 5, column 6", true},
+      {"trailers left out", fhs + bhs + msh, ""},
   };
   const fs::path file = dir_ / "batch.hl7";
   for (const Case& c : cases) {
@@ -793,6 +803,16 @@ TEST_F(HL7MessageFiles, BatchTrailersMustCountWhatTheirBatchHolds) {
       expected.replace(expected.find('@'), 1, file.string());
       EXPECT_EQ(std::string(e.what()).find(expected), 0u) << c.what << ": " << e.what();
       EXPECT_EQ(m->GetSegmentString(1), "NTE|before") << c.what;
+    }
+    // The text readers judge the same counts alike.
+    try {
+      m->SetMessageString(c.text);
+      EXPECT_TRUE(c.fileOnly || std::string(c.error).empty()) << c.what << " as text";
+    } catch (const EHL7ParserException& e) {
+      std::string expected = c.error;
+      ASSERT_NE(expected, "") << c.what << " as text: " << e.what();
+      expected.replace(expected.find("file \"@\""), 8, "the text");
+      EXPECT_EQ(std::string(e.what()).find(expected), 0u) << c.what << ": " << e.what();
     }
   }
 }
