@@ -16,6 +16,7 @@
 #include "platform/text_case.h"
 #include "platform/ui/qt_text.h"
 #include "report/display_images.h"
+#include "report/pdf_manager.h"
 #include "report/user_messages.h"
 
 namespace qv {
@@ -142,7 +143,11 @@ QWidget* THtmlView::MakeControl(const TPageControl& c) {
   widget->setProperty("qvType", ToQString(c.Type));
   widget->resize(c.Width, c.Height);
   widget->show();
-  if (c.Element == "panel" && panelHook_) panelHook_(ToQString(c.Name), ToQString(c.Type), source, widget);
+  // A result page's PDF document shows in its panel whichever page holds it.
+  if (c.Element == "panel" && SameText(c.Name, "pdfview"))
+    GetPDFViewManager()->ShowPDF(widget, c.Source);
+  else if (c.Element == "panel" && panelHook_)
+    panelHook_(ToQString(c.Name), ToQString(c.Type), source, widget);
   return widget;
 }
 

@@ -1,6 +1,7 @@
 #include "report/ui/page_markup.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cctype>
 #include <map>
 #include <system_error>
@@ -69,6 +70,38 @@ bool ReadTag(const std::string& text, size_t at, TTag& tag) {
   tag.SelfClosing = i > at + 1 && text[i - 1] == '/';
   tag.End = i + 1;
   return true;
+}
+
+// An attribute's value as it reads: the entities the page writers use in
+// one (&amp; &lt; &gt; &quot; &#39; &nbsp; and numbered ones below 128).
+std::string AttributeText(const std::string& value) {
+  if (value.find('&') == std::string::npos) return value;
+  static const std::pair<const char*, char> kNamed[] = {{"&amp;", '&'}, {"&lt;", '<'},  {"&gt;", '>'},
+                                                        {"&quot;", '"'}, {"&#39;", '\''}, {"&nbsp;", ' '}};
+  std::string out;
+  for (size_t i = 0; i < value.size();) {
+    bool done = false;
+    for (const auto& [name, c] : kNamed) {
+      if (value.compare(i, std::strlen(name), name) == 0) {
+        out += c;
+        i += std::strlen(name);
+        done = true;
+        break;
+      }
+    }
+    if (!done && value.compare(i, 2, "&#") == 0) {
+      size_t j = i + 2;
+      int n = 0;
+      while (j < value.size() && j < i + 5 && std::isdigit(static_cast<unsigned char>(value[j]))) n = n * 10 + (value[j++] - '0');
+      if (j < value.size() && value[j] == ';' && j > i + 2 && n > 0 && n < 128) {
+        out += static_cast<char>(n);
+        i = j + 1;
+        done = true;
+      }
+    }
+    if (!done) out += value[i++];
+  }
+  return out;
 }
 
 bool IsVoid(const std::string& name) {
@@ -248,7 +281,7 @@ TPageMarkup ReadPageMarkup(const std::string& html) {
       c.Type = tag.Attribute("type");
       const size_t end = container ? ElementEnd(ends, tag, innerEnd) : tag.End;
       if (tag.Name == "panel") {
-        c.Source = tag.Attribute("src");
+        c.Source = AttributeText(tag.Attribute("src"));
         c.Width = Pixels(tag.Attribute("width"), 200);
         c.Height = Pixels(tag.Attribute("height"), 100);
       } else if (tag.Name == "select") {
