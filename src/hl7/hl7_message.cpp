@@ -278,6 +278,7 @@ TFTConverter& THL7_Message::Converter() {
   if (!converter_) {
     const std::string delimiters = fieldSep_ + componentSep_ + repetitionSep_ + escapeChar_ + subComponentSep_;
     converter_ = std::make_unique<TFTConverter>(delimiters, true, kLineWidth);
+    converter_->SetExact(exactText_);
   }
   return *converter_;
 }

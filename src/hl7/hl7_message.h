@@ -193,6 +193,12 @@ class THL7_Message final : public TebInterfacedObject, public IHL7Message, publi
   bool GetRaw() const override { return raw_; }
   bool GetUserFlag() const override { return userFlag_; }
   void SetRaw(bool on) override { raw_ = on; }
+  // Values written from now on decode to exactly the text set (TFTConverter's
+  // exact encoding): for files that must read back as they were written.
+  void SetExactText(bool on) {
+    exactText_ = on;
+    converter_.reset();
+  }
   void SetUserFlag(bool on) override { userFlag_ = on; }
   int32_t GetSubComponentCount(int32_t field, int32_t repetition, int32_t component) override {
     if (field > 0)
@@ -333,6 +339,7 @@ class THL7_Message final : public TebInterfacedObject, public IHL7Message, publi
   std::string subComponentSep_ = "&";
   bool rewritable_ = false;
   std::unique_ptr<TFTConverter> converter_;
+  bool exactText_ = false;
   Ref<IHL7HD> defaultHD_;
   bool header_ = false;
   bool wordWrap_ = false;
