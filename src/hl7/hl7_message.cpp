@@ -188,11 +188,10 @@ std::optional<int64_t> TrailerCount(std::string_view line, char sep) {
 // and batches before them: a count that differs means messages were lost
 // (a file cut between two) or added. A trailer without a count is left be;
 // BTS-1 may also count every message before it, as the translator writes it
-// in a text of several batches. In a file, a batch or file header whose
-// trailer never comes, in a text cut inside its last segment, is refused at
-// its end (texts the program composes leave the last terminator out).
+// in a text of several batches. A batch or file header whose trailer never
+// comes, in a file cut inside its last segment, is refused at its end.
 template <class TPosition>
-void CheckTrailers(std::string_view text, const TObject* sender, const TPosition& position, bool file) {
+void CheckTrailers(std::string_view text, const TObject* sender, const TPosition& position) {
   if (text.find("BHS") == std::string_view::npos && text.find("FHS") == std::string_view::npos &&
       text.find("BTS") == std::string_view::npos && text.find("FTS") == std::string_view::npos)
     return;
@@ -230,7 +229,7 @@ void CheckTrailers(std::string_view text, const TObject* sender, const TPosition
   }
   // Many senders leave the trailers out; one whose last segment lacks its
   // terminator as well was cut inside it.
-  if (file && (inBatch || inFile) && EndsInsideLastSegment(text))
+  if ((inBatch || inFile) && EndsInsideLastSegment(text))
     ExceptionFactory().RaiseError<EHL7ParserException>(
         sender, std::string(inBatch ? "The batch has no trailer BTS" : "The file has no trailer FTS") +
                     ": the text is cut, it ends in " + position(last.data() + last.size()));
@@ -254,7 +253,7 @@ std::string_view CheckedFileText(std::string_view text, const std::string& sourc
   if (!IsBlankLine(line) && !SameText(line.substr(0, 3), "MSH") && !SameText(line.substr(0, 3), "FHS"))
     ExceptionFactory().RaiseError<EHL7ParserNoMSHFHSException>(
         sender, "No MSH/FHS at start of message in " + position(line.data()));
-  CheckTrailers(text, sender, position, true);
+  CheckTrailers(text, sender, position);
   return text;
 }
 
@@ -296,10 +295,6 @@ void THL7_Message::FireNewMessages() {
 // ---- Parse ---------------------------------------------------------------
 
 void THL7_Message::SetMessageString(std::string_view text) {
-  // A batch is checked as a file is, whichever way its text came.
-  CheckTrailers(text, this, [&](const char* p) {
-    return FilePosition("the text", text, static_cast<size_t>(p - text.data()));
-  }, false);
   auto copy = std::make_shared<const std::string>(text);
   ParseSource(copy, *copy);
 }

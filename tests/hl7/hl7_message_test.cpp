@@ -793,7 +793,6 @@ TEST_F(HL7MessageFiles, BatchTrailersMustCountWhatTheirBatchHolds) {
     const char* what;
     std::string text;
     const char* error;  // empty: loads
-    bool fileOnly = false;  // a text is read as it stands
   } cases[] = {
       {"one batch, counted", fhs + bhs + msh + msh + "BTS|2\rFTS|1\r", ""},
       {"trailers without counts", fhs + bhs + msh + "BTS|\rFTS||end\r", ""},
@@ -811,9 +810,9 @@ TEST_F(HL7MessageFiles, BatchTrailersMustCountWhatTheirBatchHolds) {
       {"a count below zero", fhs + bhs + msh + "BTS|1\rFTS|-1\r",
        "File trailer FTS counts -1 batches, but the file holds 1, in file \"@\", line 6"},
       {"cut inside the batch", fhs + bhs + msh + "MSH|^~\\&|A\rPID|1||12",
-       "The batch has no trailer BTS: the text is cut, it ends in file \"@\", line 6, column 10", true},
+       "The batch has no trailer BTS: the text is cut, it ends in file \"@\", line 6, column 10"},
       {"cut before the file trailer", fhs + bhs + msh + "BTS|1",
-       "The file has no trailer FTS: the text is cut, it ends in file \"@\", line 5, column 6", true},
+       "The file has no trailer FTS: the text is cut, it ends in file \"@\", line 5, column 6"},
       {"trailers left out", fhs + bhs + msh, ""},
   };
   const fs::path file = dir_ / "batch.hl7";
@@ -830,16 +829,6 @@ TEST_F(HL7MessageFiles, BatchTrailersMustCountWhatTheirBatchHolds) {
       expected.replace(expected.find('@'), 1, file.string());
       EXPECT_EQ(std::string(e.what()).find(expected), 0u) << c.what << ": " << e.what();
       EXPECT_EQ(m->GetSegmentString(1), "NTE|before") << c.what;
-    }
-    // The text readers judge the same counts alike.
-    try {
-      m->SetMessageString(c.text);
-      EXPECT_TRUE(c.fileOnly || std::string(c.error).empty()) << c.what << " as text";
-    } catch (const EHL7ParserException& e) {
-      std::string expected = c.error;
-      ASSERT_NE(expected, "") << c.what << " as text: " << e.what();
-      expected.replace(expected.find("file \"@\""), 8, "the text");
-      EXPECT_EQ(std::string(e.what()).find(expected), 0u) << c.what << ": " << e.what();
     }
   }
 }
