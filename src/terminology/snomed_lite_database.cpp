@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
+#include <set>
 
 #include "config/archetype_config.h"
 #include "config/framework_config.h"
@@ -78,6 +80,15 @@ class TStatement {
     int rc = sqlite3_step(stmt_);
     sqlite3_reset(stmt_);
     Check(db_, rc);
+  }
+  // The first column of the first row, when there is one.
+  std::optional<int64_t> Integer() {
+    int rc = sqlite3_step(stmt_);
+    std::optional<int64_t> value;
+    if (rc == SQLITE_ROW) value = sqlite3_column_int64(stmt_, 0);
+    sqlite3_reset(stmt_);
+    Check(db_, rc);
+    return value;
   }
 
  private:
@@ -225,6 +236,10 @@ void TSnomedLiteManager::ImportMessage(THL7MsgTranslator& translator) {
                      "INSERT INTO \"CONCEPTS\" (\"CONCEPT_KEY\", \"CONCEPTID\", \"TOP_LEVEL_CONCEPT\", \"CTV3\", "
                      "\"SNOMEDID\", \"SEGMENT_STRING\") VALUES (?,?,?,?,?,?);");
   TStatement ancestor(db_, "INSERT INTO SM_ANCESTORS (LEAF_CONCEPT, PARENT_CONCEPT) VALUES(?,?)");
+  TStatement known(db_, "SELECT CONCEPT_KEY FROM CONCEPTS WHERE CONCEPTID=?");
+  TStatement dropText(db_, "DELETE FROM \"CONCEPT_TEXT\" WHERE rowid=?");
+  TStatement dropConcept(db_, "DELETE FROM CONCEPTS WHERE CONCEPT_KEY=?");
+  TStatement dropAncestors(db_, "DELETE FROM SM_ANCESTORS WHERE LEAF_CONCEPT=?");
   Exec(db_, "BEGIN DEFERRED TRANSACTION");
   try {
     // New keys no longer follow Content: searches sort again.
@@ -234,6 +249,19 @@ void TSnomedLiteManager::ImportMessage(THL7MsgTranslator& translator) {
       if (translator.GetSegmentName(i) != "ZSN") continue;
       Ref<IZSN> zsn = Supports<IZSN>(translator.GetSegment(i));
       if (!zsn) continue;
+      std::string id = zsn->GetConceptID();
+      int64_t conceptId = 0, topLevel = 0;
+      if (!ParseInt64(id, conceptId))
+        ExceptionFactory().RaiseError<EHL7ParameterError>(this, "Concept ID '" + id + "' is not an integer");
+      if (!ParseInt64(zsn->GetTop_Level_ID(), topLevel)) topLevel = 0;
+      // One row per concept: a repeated one replaces the one before, so
+      // that a search costs what the distinct concepts cost.
+      if (const std::optional<int64_t> earlier = known.Int(1, conceptId).Integer()) {
+        GetFramework()->GetLog()->LogMessage(2, "Snomed concept repeated, the later line kept", id);
+        dropText.Int(1, *earlier).Run();
+        dropConcept.Int(1, *earlier).Run();
+        dropAncestors.Int(1, conceptId).Run();
+      }
       std::string content;
       for (int d = 0, dn = zsn->GetDescriptionsCount(); d < dn; ++d) {
         if (d) content += ", ";
@@ -241,11 +269,6 @@ void TSnomedLiteManager::ImportMessage(THL7MsgTranslator& translator) {
       }
       text.Text(1, content).Run();
       int64_t key = sqlite3_last_insert_rowid(db_);
-      std::string id = zsn->GetConceptID();
-      int64_t conceptId = 0, topLevel = 0;
-      if (!ParseInt64(id, conceptId))
-        ExceptionFactory().RaiseError<EHL7ParameterError>(this, "Concept ID '" + id + "' is not an integer");
-      if (!ParseInt64(zsn->GetTop_Level_ID(), topLevel)) topLevel = 0;
       conceptRow.Int(1, key)
           .Int(2, conceptId)
           .Int(3, topLevel)
@@ -253,7 +276,9 @@ void TSnomedLiteManager::ImportMessage(THL7MsgTranslator& translator) {
           .Text(5, AlternateCode(zsn, 1, "SNOMED"))
           .Text(6, message->GetSegmentString(i))
           .Run();
-      for (int a = 0, an = zsn->GetAncestorsCount(); a < an; ++a) ancestor.Text(1, id).Text(2, zsn->GetAncestors(a)).Run();
+      std::set<std::string> parents;
+      for (int a = 0, an = zsn->GetAncestorsCount(); a < an; ++a)
+        if (parents.insert(zsn->GetAncestors(a)).second) ancestor.Text(1, id).Text(2, zsn->GetAncestors(a)).Run();
     }
     Exec(db_, "COMMIT");
   } catch (...) {
