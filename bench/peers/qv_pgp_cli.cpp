@@ -12,22 +12,13 @@
 #include <string>
 
 #include "pgp/pgp_keyring.h"
+#include "whole_file.h"
 
 namespace {
 
 const char* const kAlice = "Alice Bench <alice@example.org>";
 const char* const kBob = "Bob Bench <bob@example.org>";
 
-std::string ReadFile(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error(std::string("cannot read ") + path);
-  std::string data;
-  in.seekg(0, std::ios::end);
-  data.resize(static_cast<size_t>(in.tellg()));
-  in.seekg(0);
-  in.read(data.data(), static_cast<std::streamsize>(data.size()));
-  return data;
-}
 
 void WriteFile(const char* path, const std::string& data) {
   std::ofstream(path, std::ios::binary).write(data.data(), static_cast<std::streamsize>(data.size()));
@@ -65,7 +56,7 @@ int main(int argc, char** argv) {
     }
     if (argc != 5) return 2;
     const qv::TPGPKeyRing rings(argv[2]);
-    const std::string in = ReadFile(argv[3]);
+    const std::string in = qv_bench::ReadWholeFile(argv[3]);
     if (mode == "encrypt") {
       WriteFile(argv[4], rings.EncryptAndSign(in, {kBob}, kAlice, Phrase("a")));
     } else if (mode == "decrypt") {

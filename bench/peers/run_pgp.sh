@@ -17,8 +17,9 @@ for size in 1048576 10485760; do
   rm -rf "$work/home" "$work/set"
   mkdir -m 700 "$work/home"
   "$cli" setup "$work/set" "$size"
-  gpg --import "$work/set/rings/pubring.pgp" 2>/dev/null
-  gpg --import "$work/set/rings/secring.pgp" 2>/dev/null
+  # gnupg 1 exits non-zero over the old keys' warnings; the runs below show a failed import.
+  gpg --import "$work/set/rings/pubring.pgp" 2>/dev/null || true
+  gpg --import "$work/set/rings/secring.pgp" 2>/dev/null || true
   "$cli" encrypt "$work/set/rings" "$work/set/in.txt" "$work/ours.asc"
   echo "$size bytes of OBX segments"
   : >"$work/times"
