@@ -131,7 +131,7 @@ struct TCms {
 // A MIME entity's headers (names upper-cased) and its body.
 struct TMimeEntity {
   std::vector<std::pair<std::string, std::string>> headers;
-  std::string body;
+  std::string_view body;  // in the text read: a large body is not copied
   std::string Header(const std::string& name) const {
     for (const auto& [n, v] : headers)
       if (n == name) return v;
@@ -139,13 +139,13 @@ struct TMimeEntity {
   }
 };
 
-TMimeEntity ParseEntity(const std::string& text) {
+TMimeEntity ParseEntity(std::string_view text) {
   TMimeEntity e;
   size_t pos = 0;
   while (pos < text.size()) {
     size_t end = text.find('\n', pos);
     if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(pos, end - pos);
+    std::string line(text.substr(pos, end - pos));
     if (!line.empty() && line.back() == '\r') line.pop_back();
     pos = end + 1;
     if (line.empty()) break;
@@ -162,7 +162,7 @@ TMimeEntity ParseEntity(const std::string& text) {
     }
     e.headers.emplace_back(AsciiUpper(Trim(line.substr(0, colon))), Trim(line.substr(colon + 1)));
   }
-  e.body = pos < text.size() ? text.substr(pos) : std::string();
+  e.body = pos < text.size() ? text.substr(pos) : std::string_view();
   return e;
 }
 
@@ -185,11 +185,11 @@ bool StartsText(const std::string& text, const char* prefix);
 
 std::string DecodedBody(const TMimeEntity& e) {
   if (SameText(e.Header("CONTENT-TRANSFER-ENCODING"), "base64")) return Base64Decode(e.body);
-  return e.body;
+  return std::string(e.body);
 }
 
 // The first text part of an entity, at most a few levels deep.
-std::string FirstText(const std::string& text, int depth = 0) {
+std::string FirstText(std::string_view text, int depth = 0) {
   const TMimeEntity e = ParseEntity(text);
   const std::string type = e.Header("CONTENT-TYPE");
   if (depth < 4 && StartsText(type, "multipart/")) {
@@ -197,14 +197,14 @@ std::string FirstText(const std::string& text, int depth = 0) {
     if (boundary.empty()) return std::string();
     const std::string delimiter = "--" + boundary;
     size_t p = e.body.find(delimiter);
-    while (p != std::string::npos) {
+    while (p != std::string_view::npos) {
       size_t start = e.body.find('\n', p);
-      if (start == std::string::npos || e.body.compare(p + delimiter.size(), 2, "--") == 0) break;
+      if (start == std::string_view::npos || e.body.compare(p + delimiter.size(), 2, "--") == 0) break;
       ++start;
       size_t next = e.body.find("\n" + delimiter, start);
-      if (next == std::string::npos) break;
-      std::string part = e.body.substr(start, next - start);
-      if (!part.empty() && part.back() == '\r') part.pop_back();
+      if (next == std::string_view::npos) break;
+      std::string_view part = e.body.substr(start, next - start);
+      if (!part.empty() && part.back() == '\r') part.remove_suffix(1);
       const TMimeEntity pe = ParseEntity(part);
       const std::string pt = pe.Header("CONTENT-TYPE");
       if (!StartsText(pe.Header("CONTENT-DISPOSITION"), "attachment") &&
