@@ -7,7 +7,8 @@
 # Prints each side's median (milliseconds, exec to exit at the first paint)
 # and the ratios to the yardsticks.
 #   bench/peers/run_first_paint.sh BUILD_DIR [RUNS]
-# BUILD_DIR is a build with QV_GUI and QV_BENCH (bench/qv_editor_first_paint).
+# BUILD_DIR is a release build with QV_GUI and QV_BENCH (bench/qv_editor_first_paint);
+# it needs Debian's xvfb and x11-utils.
 set -euo pipefail
 build=${1:?usage: run_first_paint.sh BUILD_DIR [RUNS]}
 runs=${2:-15}
