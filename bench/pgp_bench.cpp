@@ -1,5 +1,5 @@
 // deps: qv_pgp
-// Sign+encrypt and decrypt+verify of 8 MB with our PGP 2.6 code, and the same
+// Sign+encrypt and decrypt+verify of 1 and 10 MB with our PGP 2.6 code, and the same
 // with gnupg 1 in PGP 2 mode (same keys, same text; its times include its
 // start-up and file writes).
 #include <benchmark/benchmark.h>
@@ -38,14 +38,16 @@ struct TSetting {
     b.Generate(kBob, 1024, "b");
     a.Import(b.Export(kBob));
     b.Import(a.Export(kAlice));
-    text.reserve(8u << 20);
-    for (int i = 0; text.size() < (8u << 20); ++i)
+    text.reserve((10u << 20) + 64);
+    for (int i = 0; text.size() < (10u << 20); ++i)
       text += "OBX|" + std::to_string(i) + "|NM|2345-7^GLUCOSE^LN||" + std::to_string(i % 97) + "|mmol/L|||N\r";
-    std::ofstream(root / "in.txt", std::ios::binary) << text;
+    for (int mb : {1, 10}) std::ofstream(In(mb), std::ios::binary) << Text(mb);
     gpg = Gpg({"--import", (root / "bob/pubring.pgp").string()}) == 0;
     Gpg({"--import", (root / "bob/secring.pgp").string()});
   }
   ~TSetting() { fs::remove_all(root); }
+  std::string_view Text(int64_t mb) const { return std::string_view(text).substr(0, static_cast<size_t>(mb) << 20); }
+  std::string In(int64_t mb) const { return (root / ("in" + std::to_string(mb) + ".txt")).string(); }
   int Gpg(std::vector<std::string> args) {
     args.insert(args.begin(), {"gpg1", "--batch", "--no-tty", "--yes", "--homedir", (root / "home").string(),
                                "--allow-weak-digest-algos", "--always-trust", "--passphrase", "b"});
@@ -58,25 +60,25 @@ TSetting& Setting() {
   return s;
 }
 
-void BM_PGPSignEncrypt8MB(benchmark::State& state) {
+void BM_PGPSignEncrypt(benchmark::State& state) {
   TSetting& s = Setting();
   TPGPKeyRing a(s.root / "alice");
-  for (auto _ : state) benchmark::DoNotOptimize(a.EncryptAndSign(s.text, {kBob}, kAlice, Phrase("a")));
-  state.SetBytesProcessed(state.iterations() * s.text.size());
+  for (auto _ : state) benchmark::DoNotOptimize(a.EncryptAndSign(s.Text(state.range(0)), {kBob}, kAlice, Phrase("a")));
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(s.Text(state.range(0)).size()));
 }
-BENCHMARK(BM_PGPSignEncrypt8MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PGPSignEncrypt)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_PGPDecryptVerify8MB(benchmark::State& state) {
+void BM_PGPDecryptVerify(benchmark::State& state) {
   TSetting& s = Setting();
   TPGPKeyRing a(s.root / "alice"), b(s.root / "bob");
-  const std::string cipher = a.EncryptAndSign(s.text, {kBob}, kAlice, Phrase("a"));
+  const std::string cipher = a.EncryptAndSign(s.Text(state.range(0)), {kBob}, kAlice, Phrase("a"));
   std::string signer;
   for (auto _ : state) benchmark::DoNotOptimize(b.DecryptAndVerify(cipher, signer, Phrase("b")));
-  state.SetBytesProcessed(state.iterations() * s.text.size());
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(s.Text(state.range(0)).size()));
 }
-BENCHMARK(BM_PGPDecryptVerify8MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PGPDecryptVerify)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_Gpg1SignEncrypt8MB(benchmark::State& state) {
+void BM_Gpg1SignEncrypt(benchmark::State& state) {
   TSetting& s = Setting();
   if (!s.gpg) return state.SkipWithError("gpg1 is not installed");
   // Like for like: the old message format with RSA, IDEA and MD5 (gnupg1
@@ -84,22 +86,22 @@ void BM_Gpg1SignEncrypt8MB(benchmark::State& state) {
   for (auto _ : state)
     if (s.Gpg({"--rfc1991", "--cipher-algo", "IDEA", "--compress-algo", "1", "--digest-algo", "MD5", "-u", kBob, "-r",
                kBob, "--armor", "--output", (s.root / "gpg.asc").string(), "--sign", "--encrypt",
-               (s.root / "in.txt").string()}) != 0)
+               s.In(state.range(0))}) != 0)
       return state.SkipWithError("gpg1 refused to sign and encrypt");
-  state.SetBytesProcessed(state.iterations() * s.text.size());
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(s.Text(state.range(0)).size()));
 }
-BENCHMARK(BM_Gpg1SignEncrypt8MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Gpg1SignEncrypt)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_Gpg1DecryptVerify8MB(benchmark::State& state) {
+void BM_Gpg1DecryptVerify(benchmark::State& state) {
   TSetting& s = Setting();
   if (!s.gpg) return state.SkipWithError("gpg1 is not installed");
   TPGPKeyRing b(s.root / "bob");
-  std::ofstream(s.root / "ours.asc", std::ios::binary) << b.EncryptAndSign(s.text, {kBob}, kBob, Phrase("b"));
+  std::ofstream(s.root / "ours.asc", std::ios::binary) << b.EncryptAndSign(s.Text(state.range(0)), {kBob}, kBob, Phrase("b"));
   for (auto _ : state)
     if (s.Gpg({"--output", (s.root / "out.txt").string(), "--decrypt", (s.root / "ours.asc").string()}) != 0)
       return state.SkipWithError("gpg1 refused to decrypt");
-  state.SetBytesProcessed(state.iterations() * s.text.size());
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(s.Text(state.range(0)).size()));
 }
-BENCHMARK(BM_Gpg1DecryptVerify8MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Gpg1DecryptVerify)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

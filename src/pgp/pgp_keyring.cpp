@@ -134,10 +134,40 @@ TSecret Unlock(const TPGPKey& key, const TPGPPassPhrase& ask) {
   return s;
 }
 
+struct MdCtxFree {
+  void operator()(EVP_MD_CTX* c) const { EVP_MD_CTX_free(c); }
+};
+using MdCtxPtr = std::unique_ptr<EVP_MD_CTX, MdCtxFree>;
+
+// MD5 over data, left open: each signature over the same data adds its own
+// class and time to a copy, so that the data is hashed once however many
+// signatures it carries.
+MdCtxPtr Md5Over(std::string_view data) {
+  MdCtxPtr ctx(EVP_MD_CTX_new());
+  if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_md5(), nullptr) != 1 ||
+      EVP_DigestUpdate(ctx.get(), data.data(), data.size()) != 1)
+    RaisePGPError("Cannot compute MD5");
+  return ctx;
+}
+
+// The digest a signature of the class made at the time signs: the data's
+// MD5 (hashed already) with the class and time after it.
+std::string SignedDigest(const EVP_MD_CTX* hashed, uint8_t sigClass, std::string_view stamp) {
+  MdCtxPtr ctx(EVP_MD_CTX_new());
+  const std::string trailer = static_cast<char>(sigClass) + std::string(stamp);
+  std::string digest(16, '\0');
+  unsigned int length = 0;
+  if (!ctx || EVP_MD_CTX_copy_ex(ctx.get(), hashed) != 1 ||
+      EVP_DigestUpdate(ctx.get(), trailer.data(), trailer.size()) != 1 ||
+      EVP_DigestFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(digest.data()), &length) != 1 || length != 16)
+    RaisePGPError("Cannot compute MD5");
+  return digest;
+}
+
 // A v3 signature of the given class over data.
 std::string MakeSignature(const TPGPKey& key, const TSecret& s, uint8_t sigClass, std::string_view data) {
   const std::string stamp = PGPNumber(static_cast<uint32_t>(time(nullptr)), 4);
-  const std::string digest = PGPMD5(std::string(data) + static_cast<char>(sigClass) + stamp);
+  const std::string digest = SignedDigest(Md5Over(data).get(), sigClass, stamp);
   RsaPtr rsa = PrivateRsa(key, s);
   std::string sig(RSA_size(rsa.get()), '\0');
   unsigned int len = 0;
@@ -177,31 +207,8 @@ TSignature ReadSignature(std::string_view body) {
   return s;
 }
 
-struct MdCtxFree {
-  void operator()(EVP_MD_CTX* c) const { EVP_MD_CTX_free(c); }
-};
-using MdCtxPtr = std::unique_ptr<EVP_MD_CTX, MdCtxFree>;
-
-// MD5 over data, left open: each signature over the same data adds its own
-// class and time to a copy, so that the data is hashed once however many
-// signatures it carries.
-MdCtxPtr Md5Over(std::string_view data) {
-  MdCtxPtr ctx(EVP_MD_CTX_new());
-  if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_md5(), nullptr) != 1 ||
-      EVP_DigestUpdate(ctx.get(), data.data(), data.size()) != 1)
-    RaisePGPError("Cannot compute MD5");
-  return ctx;
-}
-
 bool CheckSignature(const TPGPKey& key, const TSignature& s, const EVP_MD_CTX* hashed) {
-  MdCtxPtr ctx(EVP_MD_CTX_new());
-  const std::string trailer = static_cast<char>(s.sigClass) + s.stamp;
-  std::string digest(16, '\0');
-  unsigned int length = 0;
-  if (!ctx || EVP_MD_CTX_copy_ex(ctx.get(), hashed) != 1 ||
-      EVP_DigestUpdate(ctx.get(), trailer.data(), trailer.size()) != 1 ||
-      EVP_DigestFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(digest.data()), &length) != 1 || length != 16)
-    RaisePGPError("Cannot compute MD5");
+  const std::string digest = SignedDigest(hashed, s.sigClass, s.stamp);
   if (digest.compare(0, 2, s.left) != 0) return false;
   RsaPtr rsa = PublicRsa(key);
   std::string value = s.value;
@@ -218,15 +225,88 @@ std::string CertifiedData(const TPGPKey& key) {
   return '\x99' + PGPNumber(static_cast<uint32_t>(body.size()), 2) + body + key.userId;
 }
 
-// Text signatures hash lines ending in CR LF.
-std::string Canonical(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + text.size() / 32);
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
-    out += text[i];
+// Text signatures hash lines ending in CR LF; hashed as it is read, not
+// copied.
+MdCtxPtr Md5OverText(std::string_view text) {
+  MdCtxPtr ctx = Md5Over({});
+  size_t from = 0;
+  for (size_t i = text.find('\n'); i != std::string_view::npos; i = text.find('\n', i + 1)) {
+    if (i > 0 && text[i - 1] == '\r') continue;
+    if (EVP_DigestUpdate(ctx.get(), text.data() + from, i - from) != 1 || EVP_DigestUpdate(ctx.get(), "\r", 1) != 1)
+      RaisePGPError("Cannot compute MD5");
+    from = i;
   }
-  return out;
+  if (EVP_DigestUpdate(ctx.get(), text.data() + from, text.size() - from) != 1) RaisePGPError("Cannot compute MD5");
+  return ctx;
+}
+
+// The body of a packet read from a source: all of it, or up to the end of
+// the data when the packet runs to the end; never more than kPGPMaxData.
+class TPacketBody {
+ public:
+  TPacketBody(TPGPSource& in, size_t length, bool toEnd) : in_(in), left_(length), toEnd_(toEnd) {
+    if (!toEnd && length > kPGPMaxData) RaisePGPError("PGP packet too large");
+  }
+  void Take(char* out, size_t count) {
+    if (!toEnd_) {
+      if (count > left_) RaisePGPError("Truncated PGP packet");
+      left_ -= count;
+    }
+    in_.ReadAll(out, count);
+  }
+  void Rest(std::string& out) {
+    if (!toEnd_) out.reserve(out.size() + left_);
+    char buffer[65536];
+    while (toEnd_ || left_ > 0) {
+      const size_t n = in_.Read(buffer, toEnd_ ? sizeof buffer : std::min(left_, sizeof buffer));
+      if (n == 0) {
+        if (toEnd_) break;
+        RaisePGPError("Truncated PGP packet");
+      }
+      out.append(buffer, n);
+      if (!toEnd_) left_ -= n;
+      if (out.size() > kPGPMaxData) RaisePGPError("PGP packet too large");
+    }
+  }
+
+ private:
+  TPGPSource& in_;
+  size_t left_;
+  bool toEnd_;
+};
+
+// The signatures and the literal data of a signed message, read from its
+// packets as they come (inflated, when compressed), the literal straight
+// into its place.
+void ReadSignedContent(TPGPSource& in, std::vector<TSignature>& signatures, std::string& literal,
+                       bool& haveLiteral) {
+  uint8_t tag = 0;
+  size_t length = 0;
+  bool toEnd = false;
+  for (size_t count = 0; in.Header(tag, length, toEnd);) {
+    if (++count > kPGPMaxPackets) RaisePGPError("Too many PGP packets");
+    TPacketBody body(in, length, toEnd);
+    if (tag == pgpLiteral) {
+      if (haveLiteral) RaisePGPError("More than one PGP literal packet");
+      char head[255 + 4];
+      body.Take(head, 2);  // the kind and the name's length
+      body.Take(head, static_cast<uint8_t>(head[1]) + 4);  // the name and the date
+      body.Rest(literal);
+      haveLiteral = true;
+      continue;
+    }
+    std::string data;
+    body.Rest(data);
+    if (tag == pgpSignature) {
+      if (signatures.size() == kPGPMaxSignatures)
+        RaisePGPError("PGP message with more than " + std::to_string(kPGPMaxSignatures) + " signatures");
+      signatures.push_back(ReadSignature(data));
+    } else if (tag == pgpCompressed) {
+      RaisePGPError("Nested PGP compression");
+    } else if (tag != pgpOnePassSignature) {
+      RaisePGPError("Unexpected PGP packet");
+    }
+  }
 }
 
 TPGPKey ReadKeyBody(std::string_view body, bool secret) {
@@ -481,25 +561,40 @@ bool TPGPKeyRing::SignKey(const std::string& name, const std::string& signer, co
   return true;
 }
 
-std::string TPGPKeyRing::SignedData(std::string_view text, const std::string& signer,
-                                    const TPGPPassPhrase& passPhrase) const {
+size_t TPGPKeyRing::SignedData(std::string& out, size_t room, std::string_view text, const std::string& signer,
+                               const TPGPPassPhrase& passPhrase) const {
   const TPGPKey* own = FindSecret(signer);
   if (!own) RaisePGPError("Secret key not found: " + signer);
-  std::string inner;
+  std::string signature;
   {
     TSecret s = Unlock(*own, passPhrase);
-    inner = MakeSignature(*own, s, 0x00, text);
+    signature = MakeSignature(*own, s, 0x00, text);
   }
   const std::string stamp = PGPNumber(static_cast<uint32_t>(time(nullptr)), 4);
-  inner += PGPPacket(pgpLiteral, std::string("b") + '\0' + stamp + std::string(text));
-  std::string compressed(1, static_cast<char>(kZip));
-  compressed += PGPDeflate(inner);
-  return PGPPacket(pgpCompressed, compressed);
+  // The text goes into the compressor as it is: the literal packet is never
+  // built whole. Reserved room is not touched until the compressor writes.
+  constexpr size_t kHead = 6;  // the compressed packet's header and algorithm at most
+  out.reserve(room + kHead + TPGPDeflater::Bound(signature.size() + text.size() + 16));
+  out.assign(room + kHead, '\0');
+  {
+    TPGPDeflater deflater(out);
+    deflater.Add(signature);
+    deflater.Add(PGPPacketHeader(pgpLiteral, 6 + text.size()) + "b" + '\0' + stamp);
+    deflater.Add(text);
+    deflater.Finish();
+  }
+  const std::string head =
+      PGPPacketHeader(pgpCompressed, 1 + out.size() - room - kHead) + static_cast<char>(kZip);
+  const size_t start = room + kHead - head.size();
+  std::copy(head.begin(), head.end(), out.begin() + static_cast<std::ptrdiff_t>(start));
+  return start;
 }
 
 std::string TPGPKeyRing::Sign(std::string_view text, const std::string& signer,
                               const TPGPPassPhrase& passPhrase) const {
-  return PGPArmour(SignedData(text, signer, passPhrase), "MESSAGE");
+  std::string out;
+  const size_t start = SignedData(out, 0, text, signer, passPhrase);
+  return PGPArmour(std::string_view(out).substr(start), "MESSAGE");
 }
 
 std::string TPGPKeyRing::EncryptAndSign(std::string_view text, const std::vector<std::string>& recipients,
@@ -511,9 +606,8 @@ std::string TPGPKeyRing::EncryptAndSign(std::string_view text, const std::vector
     if (!k) RaisePGPError("Public key not found: " + r);
     to.push_back(k);
   }
-  std::string data = SignedData(text, signer, passPhrase);
   std::string sessionKey = PGPRandom(16);
-  std::string out;
+  std::string sessions;
   for (const TPGPKey* k : to) {
     std::string m(1, static_cast<char>(kIdea));
     m += sessionKey + PGPNumber(Checksum(sessionKey), 2);
@@ -522,32 +616,54 @@ std::string TPGPKeyRing::EncryptAndSign(std::string_view text, const std::vector
     const int len = RSA_public_encrypt(static_cast<int>(m.size()), reinterpret_cast<const unsigned char*>(m.data()),
                                        reinterpret_cast<unsigned char*>(c.data()), rsa.get(), RSA_PKCS1_PADDING);
     OPENSSL_cleanse(m.data(), m.size());
-    if (len <= 0) RaisePGPError("Cannot encrypt for " + k->userId);
+    if (len <= 0) {
+      OPENSSL_cleanse(sessionKey.data(), sessionKey.size());
+      RaisePGPError("Cannot encrypt for " + k->userId);
+    }
     c.resize(len);
     std::string body = "\x03" + k->KeyId();
     body += static_cast<char>(kRsa);
-    out += PGPPacket(pgpSessionKey, body + PGPMpi(c));
+    sessions += PGPPacket(pgpSessionKey, body + PGPMpi(c));
   }
+  // One buffer: the session keys, the encrypted packet's header and prefix,
+  // then the compressed packet, encrypted where it lies.
+  constexpr size_t kPrefix = 10, kHead = 5;
+  std::string out;
+  size_t start = 0;
+  try {
+    start = SignedData(out, sessions.size() + kHead + kPrefix, text, signer, passPhrase);
+  } catch (...) {
+    OPENSSL_cleanse(sessionKey.data(), sessionKey.size());
+    throw;
+  }
+  const size_t packetSize = out.size() - start;
   std::string prefix = PGPRandom(8);
   prefix += prefix.substr(6, 2);
+  const std::string head = PGPPacketHeader(pgpEncrypted, kPrefix + packetSize);
+  const size_t begin = start - kPrefix - head.size() - sessions.size();
+  char* at = out.data() + begin;
+  at = std::copy(sessions.begin(), sessions.end(), at);
+  at = std::copy(head.begin(), head.end(), at);
+  std::copy(prefix.begin(), prefix.end(), at);
   TPGPIdeaCfb cfb(sessionKey, std::string(8, '\0'));
   OPENSSL_cleanse(sessionKey.data(), sessionKey.size());
-  cfb.Encrypt(prefix);
+  cfb.Encrypt(at, kPrefix);
   cfb.Resync();
-  cfb.Encrypt(data);
-  out += PGPPacket(pgpEncrypted, prefix + data);
-  return PGPArmour(out, "MESSAGE");
+  cfb.Encrypt(out.data() + start, packetSize);
+  return PGPArmour(std::string_view(out).substr(begin), "MESSAGE");
 }
 
 std::string TPGPKeyRing::DecryptAndVerify(std::string_view message, std::string& signer,
                                           const TPGPPassPhrase& passPhrase, bool verify) const {
   signer.clear();
   if (message.size() > kPGPMaxData) RaisePGPError("PGP message too large");
-  std::vector<TPGPPacket> packets = ReadPGPPackets(PGPBinary(message));
+  // The binary form is ours: the encrypted packet is decrypted where it lies.
+  std::string binary = PGPBinary(message);
+  const std::vector<TPGPPacketView> packets = ReadPGPPacketViews(binary);
   std::string sessionKey;
   bool encrypted = false;
-  std::vector<TPGPPacket> inner;
-  for (const TPGPPacket& p : packets) {
+  std::string_view content;
+  for (const TPGPPacketView& p : packets) {
     if (p.tag == pgpSessionKey) {
       encrypted = true;
       if (!sessionKey.empty()) continue;
@@ -580,48 +696,33 @@ std::string TPGPKeyRing::DecryptAndVerify(std::string_view message, std::string&
       if (!encrypted) RaisePGPError("PGP message encrypted without a public key");
       if (sessionKey.empty()) RaisePGPError("PGP message not encrypted for a key on your keyring");
       if (p.body.size() < 10) RaisePGPError("Truncated PGP packet");
-      std::string prefix = p.body.substr(0, 10);
-      std::string data = p.body.substr(10);
+      char* data = binary.data() + (p.body.data() - binary.data());
       TPGPIdeaCfb cfb(sessionKey, std::string(8, '\0'));
       OPENSSL_cleanse(sessionKey.data(), sessionKey.size());
-      cfb.Decrypt(prefix);
-      if (prefix.compare(6, 2, prefix, 8, 2) != 0) RaisePGPError("Bad PGP session key");
+      cfb.Decrypt(data, 10);
+      if (std::string_view(data + 6, 2) != std::string_view(data + 8, 2)) RaisePGPError("Bad PGP session key");
       cfb.Resync();
-      cfb.Decrypt(data);
-      inner = ReadPGPPackets(data);
+      cfb.Decrypt(data + 10, p.body.size() - 10);
+      content = p.body.substr(10);
       break;
     } else if (!encrypted) {
-      inner = std::move(packets);
+      content = binary;
       break;
     }
   }
-  if (inner.empty()) RaisePGPError("No PGP message found");
-  if (inner.size() == 1 && inner[0].tag == pgpCompressed) {
-    TPGPReader r(inner[0].body);
-    if (r.Byte() != kZip) RaisePGPError("Unsupported PGP compression");
-    inner = ReadPGPPackets(PGPInflate(r.Rest()));
-  }
+  if (content.empty()) RaisePGPError("No PGP message found");
   std::vector<TSignature> signatures;
   std::string literal;
   bool haveLiteral = false;
-  for (const TPGPPacket& p : inner) {
-    if (p.tag == pgpSignature) {
-      if (signatures.size() == kPGPMaxSignatures)
-        RaisePGPError("PGP message with more than " + std::to_string(kPGPMaxSignatures) + " signatures");
-      signatures.push_back(ReadSignature(p.body));
-    } else if (p.tag == pgpLiteral) {
-      if (haveLiteral) RaisePGPError("More than one PGP literal packet");
-      TPGPReader r(p.body);
-      r.Byte();
-      r.Bytes(r.Byte());
-      r.Bytes(4);
-      literal = std::string(r.Rest());
-      haveLiteral = true;
-    } else if (p.tag == pgpCompressed) {
-      RaisePGPError("Nested PGP compression");
-    } else if (p.tag != pgpOnePassSignature) {
-      RaisePGPError("Unexpected PGP packet");
-    }
+  const std::vector<TPGPPacketView> outer = ReadPGPPacketViews(content);
+  if (outer.size() == 1 && outer[0].tag == pgpCompressed) {
+    TPGPReader r(outer[0].body);
+    if (r.Byte() != kZip) RaisePGPError("Unsupported PGP compression");
+    TPGPInflater in(r.Rest());
+    ReadSignedContent(in, signatures, literal, haveLiteral);
+  } else {
+    TPGPViewSource in(content);
+    ReadSignedContent(in, signatures, literal, haveLiteral);
   }
   if (!haveLiteral) RaisePGPError("No PGP literal data");
   // Checking only the signatures present would pass a message with none.
@@ -634,7 +735,7 @@ std::string TPGPKeyRing::DecryptAndVerify(std::string_view message, std::string&
       const TPGPKey* key = PublicById(s.keyId);
       if (!key) RaisePGPError("Signature by an unknown key 0x" + PGPHex(s.keyId).substr(8));
       MdCtxPtr& hashed = s.sigClass == 0x01 ? asText : asBinary;
-      if (!hashed) hashed = Md5Over(s.sigClass == 0x01 ? Canonical(literal) : literal);
+      if (!hashed) hashed = s.sigClass == 0x01 ? Md5OverText(literal) : Md5Over(literal);
       const bool good = CheckSignature(*key, s, hashed.get());
       if (!good) RaisePGPError("Bad signature from " + key->userId);
       if (signer.empty()) {

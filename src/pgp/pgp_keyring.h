@@ -77,7 +77,10 @@ class TPGPKeyRing {
                                bool verify = true) const;
 
  private:
-  std::string SignedData(std::string_view text, const std::string& signer, const TPGPPassPhrase& passPhrase) const;
+  // The signed, compressed packet of the text, written into out after room
+  // bytes left free for the packets before it; returns where it starts.
+  size_t SignedData(std::string& out, size_t room, std::string_view text, const std::string& signer,
+                    const TPGPPassPhrase& passPhrase) const;
 
   std::filesystem::path folder_;
   std::vector<TPGPKey> public_;

@@ -5,6 +5,9 @@
 #include <openssl/rand.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <array>
+#include <memory>
 #include <mutex>
 
 #include "util/encoders.h"
@@ -23,9 +26,8 @@ std::string PGPNumber(uint32_t value, int bytes) {
   return out;
 }
 
-std::string PGPPacket(uint8_t tag, std::string_view body) {
+std::string PGPPacketHeader(uint8_t tag, size_t n) {
   std::string out;
-  const size_t n = body.size();
   if (n < 0x100) {
     out += static_cast<char>(0x80 | (tag << 2));
     out += PGPNumber(static_cast<uint32_t>(n), 1);
@@ -36,42 +38,87 @@ std::string PGPPacket(uint8_t tag, std::string_view body) {
     out += static_cast<char>(0x80 | (tag << 2) | 2);
     out += PGPNumber(static_cast<uint32_t>(n), 4);
   }
+  return out;
+}
+
+std::string PGPPacket(uint8_t tag, std::string_view body) {
+  std::string out = PGPPacketHeader(tag, body.size());
   out.append(body);
   return out;
 }
 
+void TPGPSource::ReadAll(char* out, size_t count) {
+  while (count > 0) {
+    const size_t n = Read(out, count);
+    if (n == 0) RaisePGPError("Truncated PGP packet");
+    out += n;
+    count -= n;
+  }
+}
+
+bool TPGPSource::Header(uint8_t& tag, size_t& length, bool& toEnd) {
+  char c = 0;
+  if (Read(&c, 1) == 0) return false;
+  const uint8_t head = static_cast<uint8_t>(c);
+  if (!(head & 0x80)) RaisePGPError("Not PGP data");
+  auto number = [this](int bytes) {
+    char b[4];
+    ReadAll(b, bytes);
+    return TPGPReader(std::string_view(b, bytes)).Number(bytes);
+  };
+  toEnd = false;
+  if (head & 0x40) {  // new format
+    tag = head & 0x3F;
+    const uint32_t first = number(1);
+    if (first < 192)
+      length = first;
+    else if (first < 224)
+      length = ((first - 192) << 8) + number(1) + 192;
+    else if (first == 255)
+      length = number(4);
+    else
+      RaisePGPError("Partial PGP packet lengths are not supported");
+  } else {
+    tag = (head >> 2) & 0x0F;
+    switch (head & 3) {
+      case 0: length = number(1); break;
+      case 1: length = number(2); break;
+      case 2: length = number(4); break;
+      default: toEnd = true; length = 0; break;
+    }
+  }
+  return true;
+}
+
+size_t TPGPViewSource::Read(char* out, size_t count) {
+  const size_t n = std::min(count, data_.size());
+  std::copy_n(data_.data(), n, out);
+  data_.remove_prefix(n);
+  return n;
+}
+
+std::vector<TPGPPacketView> ReadPGPPacketViews(std::string_view data) {
+  std::vector<TPGPPacketView> packets;
+  TPGPViewSource source(data);
+  TPGPPacketView p;
+  size_t length = 0;
+  bool toEnd = false;
+  while (!source.Rest().empty()) {
+    if (packets.size() == kPGPMaxPackets) RaisePGPError("Too many PGP packets");
+    source.Header(p.tag, length, toEnd);
+    const std::string_view rest = source.Rest();
+    if (toEnd) length = rest.size();
+    if (length > rest.size()) RaisePGPError("Truncated PGP packet");
+    p.body = rest.substr(0, length);
+    source.Skip(length);
+    packets.push_back(p);
+  }
+  return packets;
+}
+
 std::vector<TPGPPacket> ReadPGPPackets(std::string_view data) {
   std::vector<TPGPPacket> packets;
-  TPGPReader r(data);
-  while (!r.AtEnd()) {
-    if (packets.size() == kPGPMaxPackets) RaisePGPError("Too many PGP packets");
-    const uint8_t head = r.Byte();
-    if (!(head & 0x80)) RaisePGPError("Not PGP data");
-    TPGPPacket p;
-    size_t length = 0;
-    if (head & 0x40) {  // new format
-      p.tag = head & 0x3F;
-      const uint8_t first = r.Byte();
-      if (first < 192)
-        length = first;
-      else if (first < 224)
-        length = ((first - 192) << 8) + r.Byte() + 192;
-      else if (first == 255)
-        length = r.Number(4);
-      else
-        RaisePGPError("Partial PGP packet lengths are not supported");
-    } else {
-      p.tag = (head >> 2) & 0x0F;
-      switch (head & 3) {
-        case 0: length = r.Byte(); break;
-        case 1: length = r.Number(2); break;
-        case 2: length = r.Number(4); break;
-        default: length = data.size() - r.Position(); break;  // to the end
-      }
-    }
-    p.body = std::string(r.Bytes(length));
-    packets.push_back(std::move(p));
-  }
+  for (const TPGPPacketView& p : ReadPGPPacketViews(data)) packets.push_back({p.tag, std::string(p.body)});
   return packets;
 }
 
@@ -118,21 +165,34 @@ std::string PGPMpi(std::string_view magnitude) {
 // Armour.
 
 uint32_t Crc24(std::string_view data) {
-  uint32_t crc = 0xB704CE;
-  for (char c : data) {
-    crc ^= static_cast<uint32_t>(static_cast<uint8_t>(c)) << 16;
-    for (int i = 0; i < 8; ++i) {
-      crc <<= 1;
-      if (crc & 0x1000000) crc ^= 0x1864CFB;
+  // A byte at a time from a table: bit by bit it cost as much as the cipher.
+  static const auto table = [] {
+    std::array<uint32_t, 256> t{};
+    for (uint32_t b = 0; b < 256; ++b) {
+      uint32_t crc = b << 16;
+      for (int i = 0; i < 8; ++i) {
+        crc <<= 1;
+        if (crc & 0x1000000) crc ^= 0x1864CFB;
+      }
+      t[b] = crc & 0xFFFFFF;
     }
-  }
-  return crc & 0xFFFFFF;
+    return t;
+  }();
+  uint32_t crc = 0xB704CE;
+  for (char c : data) crc = ((crc << 8) & 0xFFFFFF) ^ table[((crc >> 16) ^ static_cast<uint8_t>(c)) & 0xFF];
+  return crc;
 }
 
 std::string PGPArmour(std::string_view data, const std::string& kind) {
   std::string out = "-----BEGIN PGP " + kind + "-----\r\nVersion: 2.6\r\n\r\n";
-  const std::string b64 = Base64Encode(data);
-  for (size_t i = 0; i < b64.size(); i += 64) out += b64.substr(i, 64) + "\r\n";
+  const size_t lines = (data.size() + 47) / 48;
+  out.reserve(out.size() + lines * 66 + 64 + kind.size());
+  // A piece at a time, so that the Base64 of the whole is never held besides.
+  constexpr size_t kPiece = 48 * 1024;
+  for (size_t i = 0; i < data.size(); i += kPiece) {
+    const std::string b64 = Base64Encode(data.substr(i, kPiece));
+    for (size_t j = 0; j < b64.size(); j += 64) out.append(b64, j, 64).append("\r\n");
+  }
   out += "=" + Base64Encode(PGPNumber(Crc24(data), 3)) + "\r\n";
   out += "-----END PGP " + kind + "-----\r\n";
   return out;
@@ -213,33 +273,36 @@ TPGPIdeaCfb::TPGPIdeaCfb(std::string_view key, std::string_view iv) {
     RaisePGPError("IDEA cipher not available");
   }
   handle_ = h;
-  last_ = std::string(iv);
+  std::copy_n(iv.data(), 8, last_);
 }
 
 TPGPIdeaCfb::~TPGPIdeaCfb() { gcry_cipher_close(static_cast<gcry_cipher_hd_t>(handle_)); }
 
-void TPGPIdeaCfb::Track(std::string_view cipher) {
-  if (cipher.size() >= 8)
-    last_ = std::string(cipher.substr(cipher.size() - 8));
-  else
-    last_ = last_.substr(cipher.size()) + std::string(cipher);
+void TPGPIdeaCfb::Track(const char* cipher, size_t size) {
+  if (size >= 8) {
+    std::copy_n(cipher + size - 8, 8, last_);
+  } else {
+    std::copy(last_ + size, last_ + 8, last_);
+    std::copy_n(cipher, size, last_ + 8 - size);
+  }
 }
 
-void TPGPIdeaCfb::Encrypt(std::string& data) {
-  if (data.empty()) return;
-  gcry_cipher_encrypt(static_cast<gcry_cipher_hd_t>(handle_), data.data(), data.size(), nullptr, 0);
-  Track(data);
+void TPGPIdeaCfb::Encrypt(char* data, size_t size) {
+  if (size == 0) return;
+  gcry_cipher_encrypt(static_cast<gcry_cipher_hd_t>(handle_), data, size, nullptr, 0);
+  Track(data, size);
 }
 
-void TPGPIdeaCfb::Decrypt(std::string& data) {
-  if (data.empty()) return;
-  std::string_view tail(data.data() + (data.size() > 8 ? data.size() - 8 : 0), std::min<size_t>(8, data.size()));
-  std::string cipherTail(tail);
-  gcry_cipher_decrypt(static_cast<gcry_cipher_hd_t>(handle_), data.data(), data.size(), nullptr, 0);
-  Track(cipherTail);
+void TPGPIdeaCfb::Decrypt(char* data, size_t size) {
+  if (size == 0) return;
+  char tail[8];
+  const size_t n = std::min<size_t>(8, size);
+  std::copy_n(data + size - n, n, tail);
+  gcry_cipher_decrypt(static_cast<gcry_cipher_hd_t>(handle_), data, size, nullptr, 0);
+  Track(tail, n);
 }
 
-void TPGPIdeaCfb::Resync() { gcry_cipher_setiv(static_cast<gcry_cipher_hd_t>(handle_), last_.data(), 8); }
+void TPGPIdeaCfb::Resync() { gcry_cipher_setiv(static_cast<gcry_cipher_hd_t>(handle_), last_, 8); }
 
 std::string PGPHex(std::string_view bytes) {
   static const char* digits = "0123456789ABCDEF";
@@ -268,46 +331,96 @@ std::string PGPMD5(std::string_view data) {
 
 // Deflate.
 
-std::string PGPDeflate(std::string_view data) {
-  z_stream z{};
-  if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -13, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+namespace {
+z_stream* Z(void* stream) { return static_cast<z_stream*>(stream); }
+}  // namespace
+
+TPGPDeflater::TPGPDeflater(std::string& out) : out_(out) {
+  auto z = std::make_unique<z_stream>();
+  if (deflateInit2(z.get(), Z_DEFAULT_COMPRESSION, Z_DEFLATED, -13, 8, Z_DEFAULT_STRATEGY) != Z_OK)
     RaisePGPError("Cannot compress");
-  std::string out(deflateBound(&z, data.size()), '\0');
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-  z.avail_in = static_cast<uInt>(data.size());
-  z.next_out = reinterpret_cast<Bytef*>(out.data());
-  z.avail_out = static_cast<uInt>(out.size());
-  const int rc = deflate(&z, Z_FINISH);
-  out.resize(z.total_out);
-  deflateEnd(&z);
-  if (rc != Z_STREAM_END) RaisePGPError("Cannot compress");
+  stream_ = z.release();
+}
+
+TPGPDeflater::~TPGPDeflater() {
+  deflateEnd(Z(stream_));
+  delete Z(stream_);
+}
+
+size_t TPGPDeflater::Bound(size_t size) { return size + size / 1000 + (size >> 12) + 64; }
+
+void TPGPDeflater::Run(std::string_view data, int flush) {
+  z_stream* z = Z(stream_);
+  z->next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+  z->avail_in = static_cast<uInt>(data.size());
+  for (;;) {
+    // Straight into the spare room of out, grown only when it is full.
+    if (out_.capacity() - out_.size() < 4096) out_.reserve(out_.capacity() * 2 + 65536);
+    // A piece at a time: resizing zero-fills, and a page touched stays.
+    const size_t had = out_.size();
+    const size_t room = std::min<size_t>(out_.capacity() - had, 65536);
+    out_.resize(had + room);
+    z->next_out = reinterpret_cast<Bytef*>(out_.data() + had);
+    z->avail_out = static_cast<uInt>(room);
+    const int rc = deflate(z, flush);
+    out_.resize(had + room - z->avail_out);
+    if (rc == Z_STREAM_END) return;
+    if (rc != Z_OK && rc != Z_BUF_ERROR) RaisePGPError("Cannot compress");
+    if (z->avail_in == 0 && z->avail_out != 0 && flush == Z_NO_FLUSH) return;
+  }
+}
+
+void TPGPDeflater::Add(std::string_view data) {
+  // zlib counts in 32 bits.
+  constexpr size_t kPiece = 1u << 30;
+  for (size_t i = 0; i < data.size(); i += kPiece) Run(data.substr(i, kPiece), Z_NO_FLUSH);
+}
+
+void TPGPDeflater::Finish() { Run({}, Z_FINISH); }
+
+std::string PGPDeflate(std::string_view data) {
+  std::string out;
+  out.reserve(TPGPDeflater::Bound(data.size()));
+  TPGPDeflater deflater(out);
+  deflater.Add(data);
+  deflater.Finish();
   return out;
 }
 
+TPGPInflater::TPGPInflater(std::string_view data) {
+  auto z = std::make_unique<z_stream>();
+  if (inflateInit2(z.get(), -15) != Z_OK) RaisePGPError("Cannot decompress");
+  z->next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+  z->avail_in = static_cast<uInt>(data.size());
+  stream_ = z.release();
+}
+
+TPGPInflater::~TPGPInflater() {
+  inflateEnd(Z(stream_));
+  delete Z(stream_);
+}
+
+size_t TPGPInflater::Read(char* out, size_t count) {
+  z_stream* z = Z(stream_);
+  if (ended_ || count == 0) return 0;
+  z->next_out = reinterpret_cast<Bytef*>(out);
+  z->avail_out = static_cast<uInt>(std::min<size_t>(count, 1u << 30));
+  const uInt asked = z->avail_out;
+  const int rc = inflate(z, Z_NO_FLUSH);
+  if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) RaisePGPError("Corrupt compressed PGP data");
+  const size_t n = asked - z->avail_out;
+  // Input that ends without a final block ends the data.
+  if (rc == Z_STREAM_END || n == 0) ended_ = true;
+  total_ += n;
+  if (total_ > kPGPMaxData) RaisePGPError("Compressed PGP data too large");
+  return n;
+}
+
 std::string PGPInflate(std::string_view data) {
-  z_stream z{};
-  if (inflateInit2(&z, -15) != Z_OK) RaisePGPError("Cannot decompress");
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-  z.avail_in = static_cast<uInt>(data.size());
+  TPGPInflater inflater(data);
   std::string out;
   char buffer[65536];
-  int rc = Z_OK;
-  while (rc != Z_STREAM_END) {
-    z.next_out = reinterpret_cast<Bytef*>(buffer);
-    z.avail_out = sizeof buffer;
-    rc = inflate(&z, Z_NO_FLUSH);
-    if (rc != Z_OK && rc != Z_STREAM_END) {
-      inflateEnd(&z);
-      RaisePGPError("Corrupt compressed PGP data");
-    }
-    out.append(buffer, sizeof buffer - z.avail_out);
-    if (out.size() > kPGPMaxData) {
-      inflateEnd(&z);
-      RaisePGPError("Compressed PGP data too large");
-    }
-    if (rc == Z_OK && z.avail_in == 0 && z.avail_out != 0) break;  // input ends without a final block
-  }
-  inflateEnd(&z);
+  while (const size_t n = inflater.Read(buffer, sizeof buffer)) out.append(buffer, n);
   return out;
 }
 

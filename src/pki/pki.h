@@ -6,8 +6,10 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/interfaced.h"
@@ -94,8 +96,10 @@ class TPKIMimeMessage : public TebInterfacedObject {
   void AddAttachment(const std::string& fileName, const std::string& data) { parts_.push_back({data, fileName}); }
   const std::vector<TPKIMimePart>& Parts() const { return parts_; }
   // The MIME entity of the parts: one text part as text/plain, several
-  // parts as multipart/mixed with the attachments in Base64.
-  std::string MimeEntity() const;
+  // parts as multipart/mixed with the attachments in Base64. Its pieces in
+  // order: the parts' texts where they lie (while the message lasts), the
+  // rest kept in `held`, so that a large text is not copied.
+  std::vector<std::string_view> MimeEntity(std::deque<std::string>& held) const;
 
  private:
   std::vector<TPKIMimePart> parts_;

@@ -8,6 +8,8 @@
 #include <openssl/x509.h>
 #include <openssl/x509_vfy.h>
 
+#include <algorithm>
+
 #include "pki/pki.h"
 #include "pki/pki_internal.h"
 #include "util/encoders.h"
@@ -45,6 +47,82 @@ struct TBio {
   TBio& operator=(const TBio&) = delete;
 };
 
+// A BIO that appends what is written to it to a string: a message is built
+// once, in its place, not in a memory BIO and then copied out of it.
+BIO_METHOD* StringSinkMethod() {
+  static BIO_METHOD* method = [] {
+    BIO_METHOD* m = BIO_meth_new(BIO_get_new_index() | BIO_TYPE_SOURCE_SINK, "string sink");
+    BIO_meth_set_write(m, [](BIO* b, const char* data, int n) {
+      if (n <= 0) return 0;
+      static_cast<std::string*>(BIO_get_data(b))->append(data, static_cast<size_t>(n));
+      return n;
+    });
+    BIO_meth_set_puts(m, [](BIO* b, const char* text) {
+      const std::string_view t(text);
+      static_cast<std::string*>(BIO_get_data(b))->append(t);
+      return static_cast<int>(t.size());
+    });
+    BIO_meth_set_ctrl(m, [](BIO*, int cmd, long, void*) -> long { return cmd == BIO_CTRL_FLUSH ? 1 : 0; });
+    BIO_meth_set_create(m, [](BIO* b) {
+      BIO_set_init(b, 1);
+      return 1;
+    });
+    return m;
+  }();
+  return method;
+}
+
+struct TStringSink : TBio {
+  explicit TStringSink(std::string& out) : TBio(BIO_new(StringSinkMethod())) {
+    if (bio) BIO_set_data(bio, &out);
+  }
+};
+
+// A BIO that reads pieces of text one after the other where they lie.
+struct TPieces {
+  std::vector<std::string_view> pieces;
+  size_t at = 0;
+};
+
+BIO_METHOD* PiecesMethod() {
+  static BIO_METHOD* method = [] {
+    BIO_METHOD* m = BIO_meth_new(BIO_get_new_index() | BIO_TYPE_SOURCE_SINK, "pieces");
+    BIO_meth_set_read(m, [](BIO* b, char* out, int size) {
+      auto* p = static_cast<TPieces*>(BIO_get_data(b));
+      int n = 0;
+      while (n < size && p->at < p->pieces.size()) {
+        std::string_view& piece = p->pieces[p->at];
+        const size_t take = std::min(piece.size(), static_cast<size_t>(size - n));
+        std::copy_n(piece.data(), take, out + n);
+        n += static_cast<int>(take);
+        piece.remove_prefix(take);
+        if (piece.empty()) ++p->at;
+      }
+      return n;
+    });
+    BIO_meth_set_ctrl(m, [](BIO* b, int cmd, long, void*) -> long {
+      auto* p = static_cast<TPieces*>(BIO_get_data(b));
+      return cmd == BIO_CTRL_EOF ? p->at == p->pieces.size() : 0;
+    });
+    BIO_meth_set_create(m, [](BIO* b) {
+      BIO_set_init(b, 1);
+      return 1;
+    });
+    return m;
+  }();
+  return method;
+}
+
+struct TPiecesSource : TBio {
+  explicit TPiecesSource(TPieces& pieces) : TBio(BIO_new(PiecesMethod())) {
+    if (bio) BIO_set_data(bio, &pieces);
+  }
+};
+
+// Base64 of the data in lines of 64 with their breaks, and the BER chunks'
+// headers: a little over.
+size_t SMimeSize(size_t data) { return data / 48 * 66 + 4096; }
+
 struct TCms {
   CMS_ContentInfo* cms = nullptr;
   ~TCms() { CMS_ContentInfo_free(cms); }
@@ -53,7 +131,7 @@ struct TCms {
 // A MIME entity's headers (names upper-cased) and its body.
 struct TMimeEntity {
   std::vector<std::pair<std::string, std::string>> headers;
-  std::string body;
+  std::string_view body;  // in the text read: a large body is not copied
   std::string Header(const std::string& name) const {
     for (const auto& [n, v] : headers)
       if (n == name) return v;
@@ -61,13 +139,13 @@ struct TMimeEntity {
   }
 };
 
-TMimeEntity ParseEntity(const std::string& text) {
+TMimeEntity ParseEntity(std::string_view text) {
   TMimeEntity e;
   size_t pos = 0;
   while (pos < text.size()) {
     size_t end = text.find('\n', pos);
     if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(pos, end - pos);
+    std::string line(text.substr(pos, end - pos));
     if (!line.empty() && line.back() == '\r') line.pop_back();
     pos = end + 1;
     if (line.empty()) break;
@@ -84,7 +162,7 @@ TMimeEntity ParseEntity(const std::string& text) {
     }
     e.headers.emplace_back(AsciiUpper(Trim(line.substr(0, colon))), Trim(line.substr(colon + 1)));
   }
-  e.body = pos < text.size() ? text.substr(pos) : std::string();
+  e.body = pos < text.size() ? text.substr(pos) : std::string_view();
   return e;
 }
 
@@ -107,11 +185,11 @@ bool StartsText(const std::string& text, const char* prefix);
 
 std::string DecodedBody(const TMimeEntity& e) {
   if (SameText(e.Header("CONTENT-TRANSFER-ENCODING"), "base64")) return Base64Decode(e.body);
-  return e.body;
+  return std::string(e.body);
 }
 
 // The first text part of an entity, at most a few levels deep.
-std::string FirstText(const std::string& text, int depth = 0) {
+std::string FirstText(std::string_view text, int depth = 0) {
   const TMimeEntity e = ParseEntity(text);
   const std::string type = e.Header("CONTENT-TYPE");
   if (depth < 4 && StartsText(type, "multipart/")) {
@@ -119,14 +197,14 @@ std::string FirstText(const std::string& text, int depth = 0) {
     if (boundary.empty()) return std::string();
     const std::string delimiter = "--" + boundary;
     size_t p = e.body.find(delimiter);
-    while (p != std::string::npos) {
+    while (p != std::string_view::npos) {
       size_t start = e.body.find('\n', p);
-      if (start == std::string::npos || e.body.compare(p + delimiter.size(), 2, "--") == 0) break;
+      if (start == std::string_view::npos || e.body.compare(p + delimiter.size(), 2, "--") == 0) break;
       ++start;
       size_t next = e.body.find("\n" + delimiter, start);
-      if (next == std::string::npos) break;
-      std::string part = e.body.substr(start, next - start);
-      if (!part.empty() && part.back() == '\r') part.pop_back();
+      if (next == std::string_view::npos) break;
+      std::string_view part = e.body.substr(start, next - start);
+      if (!part.empty() && part.back() == '\r') part.remove_suffix(1);
       const TMimeEntity pe = ParseEntity(part);
       const std::string pt = pe.Header("CONTENT-TYPE");
       if (!StartsText(pe.Header("CONTENT-DISPOSITION"), "attachment") &&
@@ -210,41 +288,59 @@ class TPKI : public TebInterfacedObject, public IPKI {
     if (!key)
       ExceptionFactory().RaiseError<EHL7EncryptionError>(
           this, "No private key for " + message.signingCertificate->CommonName());
-    const std::string entity = message.MimeEntity();
-    const int flags = CMS_BINARY;
+    // Streamed: the entity is signed as it is read from its pieces, and the
+    // signed text goes straight into the envelope as it is written, so that
+    // neither is held whole; the output is written once, into the string
+    // returned.
+    std::deque<std::string> held;
+    TPieces entity{message.MimeEntity(held)};
+    size_t entitySize = 0;
+    for (std::string_view piece : entity.pieces) entitySize += piece.size();
+    const int flags = CMS_BINARY | CMS_STREAM;
     TCms signedData;
-    {
-      TBio in(entity);
-      signedData.cms = CMS_sign(nullptr, nullptr, nullptr, nullptr, flags | CMS_PARTIAL);
-      if (!signedData.cms ||
-          !CMS_add1_signer(signedData.cms, message.signingCertificate->Certificate(), key, EVP_sha256(), flags) ||
-          !CMS_final(signedData.cms, in.bio, nullptr, flags))
-        RaisePKI("The message could not be signed");
-    }
-    std::string signedText;
-    {
-      TBio out(BIO_new(BIO_s_mem()));
-      if (!SMIME_write_CMS(out.bio, signedData.cms, nullptr, flags)) RaisePKI("The signed message could not be written");
-      signedText = BioText(out.bio);
-    }
+    signedData.cms = CMS_sign(message.signingCertificate->Certificate(), key, nullptr, nullptr, flags);
+    if (!signedData.cms) RaisePKI("The message could not be signed");
     TCms enveloped;
     {
-      TBio in(signedText);
       STACK_OF(X509)* recipients = sk_X509_new_null();
       sk_X509_push(recipients, message.encryptionCertificate->Certificate());
       for (const auto& more : message.moreRecipients)
         if (more) sk_X509_push(recipients, more->Certificate());
-      enveloped.cms = CMS_encrypt(recipients, in.bio, EVP_aes_256_cbc(), flags);
+      enveloped.cms = CMS_encrypt(recipients, nullptr, EVP_aes_256_cbc(), flags);
       sk_X509_free(recipients);
       if (!enveloped.cms) RaisePKI("The message could not be encrypted");
     }
-    TBio out(BIO_new(BIO_s_mem()));
-    if (!SMIME_write_CMS(out.bio, enveloped.cms, nullptr, flags)) RaisePKI("The encrypted message could not be written");
     std::string text;
     if (!message.sender.empty()) text += "From: " + HeaderValue(message.sender) + "\r\n";
     if (!message.recipient.empty()) text += "To: " + HeaderValue(message.recipient) + "\r\n";
     if (!message.subject.empty()) text += "Subject: " + HeaderValue(message.subject) + "\r\n";
-    return text + BioText(out.bio);
+    // The headers SMIME_write_CMS gives enveloped data.
+    text +=
+        "MIME-Version: 1.0\nContent-Disposition: attachment; filename=\"smime.p7m\"\nContent-Type: "
+        "application/pkcs7-mime; smime-type=enveloped-data; name=\"smime.p7m\"\nContent-Transfer-Encoding: "
+        "base64\n\n";
+    text.reserve(text.size() + SMimeSize(SMimeSize(entitySize + 4096)));
+    TStringSink sink(text);
+    TPiecesSource in(entity);
+    BIO* b64 = BIO_new(BIO_f_base64());
+    if (!sink.bio || !in.bio || !b64) {
+      BIO_free(b64);
+      RaisePKI("The message could not be written");
+    }
+    BIO_push(b64, sink.bio);
+    BIO* cms = BIO_new_CMS(b64, enveloped.cms);
+    bool ok = cms && SMIME_write_CMS(cms, signedData.cms, in.bio, flags) && BIO_flush(cms) > 0;
+    while (cms && cms != b64) {  // the envelope's filters, down to the Base64
+      BIO* next = BIO_pop(cms);
+      BIO_free(cms);
+      cms = next;
+    }
+    ok = ok && BIO_flush(b64) > 0;
+    BIO_pop(b64);
+    BIO_free(b64);
+    if (!ok) RaisePKI("The message could not be signed and encrypted");
+    text += '\n';
+    return text;
   }
 
   TPKIReadMessage ReadSMime(const std::string& text, bool verify) override {
@@ -256,9 +352,15 @@ class TPKI : public TebInterfacedObject, public IPKI {
     cms.cms = ReadCms(text, detached);
     if (!cms.cms) Fail("The message is not S/MIME");
     if (OBJ_obj2nid(CMS_get0_type(cms.cms)) == NID_pkcs7_enveloped) {
-      const std::string inner = Decrypt(cms.cms);
+      // Each form is let go as soon as the next is read: a large message is
+      // not held three times over.
       TCms signedData;
-      signedData.cms = ReadCms(inner, detached);
+      {
+        const std::string inner = Decrypt(cms.cms);
+        CMS_ContentInfo_free(cms.cms);
+        cms.cms = nullptr;
+        signedData.cms = ReadCms(inner, detached);
+      }
       if (!signedData.cms) Fail("The decrypted message is not signed");
       return Verified(signedData.cms, detached, verify);
     }
@@ -328,10 +430,11 @@ class TPKI : public TebInterfacedObject, public IPKI {
       }
       if (!mine) continue;
       EVP_PKEY* key = c->PrivateKey();
-      TBio out(BIO_new(BIO_s_mem()));
-      if (!key || !CMS_decrypt(cms, key, c->Certificate(), nullptr, out.bio, CMS_BINARY))
+      std::string content;
+      TStringSink out(content);
+      if (!key || !out.bio || !CMS_decrypt(cms, key, c->Certificate(), nullptr, out.bio, CMS_BINARY))
         Fail("The message could not be decrypted");
-      return BioText(out.bio);
+      return content;
     }
     Fail("The message is not encrypted for a certificate of this store");
   }
@@ -346,10 +449,10 @@ class TPKI : public TebInterfacedObject, public IPKI {
     STACK_OF(X509)* extra = sk_X509_new_null();
     for (const auto& c : Store().certificates) sk_X509_push(extra, c->Certificate());
     TBio content(detached);
-    TBio out(BIO_new(BIO_s_mem()));
+    TPKIReadMessage read;
+    TStringSink out(read.mime);
     const int flags = CMS_BINARY | (verify ? 0 : CMS_NO_SIGNER_CERT_VERIFY | CMS_NO_ATTR_VERIFY | CMS_NO_CONTENT_VERIFY);
     const int ok = CMS_verify(cms, extra, trust, detached.empty() ? nullptr : content.bio, out.bio, flags);
-    TPKIReadMessage read;
     if (ok == 1 && verify) {
       STACK_OF(X509)* signers = CMS_get0_signers(cms);
       if (signers && sk_X509_num(signers) > 0) {
@@ -362,7 +465,6 @@ class TPKI : public TebInterfacedObject, public IPKI {
     sk_X509_free(extra);
     X509_STORE_free(trust);
     if (ok != 1) Fail("The signature of the message does not hold");
-    read.mime = BioText(out.bio);
     read.text = FirstText(read.mime);
     return read;
   }
@@ -372,25 +474,30 @@ class TPKI : public TebInterfacedObject, public IPKI {
 
 }  // namespace
 
-std::string TPKIMimeMessage::MimeEntity() const {
-  if (parts_.size() == 1 && parts_[0].fileName.empty())
-    return "Content-Type: text/plain; charset=utf-8\r\nContent-Transfer-Encoding: binary\r\n\r\n" + parts_[0].text;
+std::vector<std::string_view> TPKIMimeMessage::MimeEntity(std::deque<std::string>& held) const {
+  static constexpr std::string_view kText =
+      "Content-Type: text/plain; charset=utf-8\r\nContent-Transfer-Encoding: binary\r\n\r\n";
+  if (parts_.size() == 1 && parts_[0].fileName.empty()) return {kText, parts_[0].text};
+  std::vector<std::string_view> out;
+  auto hold = [&](std::string text) { out.push_back(held.emplace_back(std::move(text))); };
   const std::string boundary = "----=_QvPart_" + NewGuidText();
-  std::string out = "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n";
+  hold("Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n");
   for (const TPKIMimePart& p : parts_) {
-    out += "--" + boundary + "\r\n";
     if (p.fileName.empty()) {
-      out += "Content-Type: text/plain; charset=utf-8\r\nContent-Transfer-Encoding: binary\r\n\r\n" + p.text + "\r\n";
+      hold("--" + boundary + "\r\n" + std::string(kText));
+      out.push_back(p.text);
+      out.push_back("\r\n");
     } else {
       const std::string name = HeaderValue(p.fileName);
       std::string quoted;
       for (char c : name) quoted += c == '"' || c == '\\' ? '_' : c;
-      out += "Content-Type: application/octet-stream; name=\"" + quoted +
-             "\"\r\nContent-Transfer-Encoding: base64\r\nContent-Disposition: attachment; filename=\"" + quoted +
-             "\"\r\n\r\n" + Base64Lines(p.text);
+      hold("--" + boundary + "\r\nContent-Type: application/octet-stream; name=\"" + quoted +
+           "\"\r\nContent-Transfer-Encoding: base64\r\nContent-Disposition: attachment; filename=\"" + quoted +
+           "\"\r\n\r\n" + Base64Lines(p.text));
     }
   }
-  return out + "--" + boundary + "--\r\n";
+  hold("--" + boundary + "--\r\n");
+  return out;
 }
 
 Ref<IPKI> GetPKIInterface() {

@@ -193,6 +193,16 @@ TEST_F(PGPKeyRingTest, EverySignatureIsCheckedAndTheirNumberIsBounded) {
           << c.what;
     }
   }
+  // The literal is read as it inflates: one that runs to the end of the data
+  // (as PGP 2.6 writes a literal of unknown length) reads whole, and one that
+  // claims more than the data holds is refused.
+  const std::string toEnd = std::string(1, '\xAF') + signedByAlice[1].body;
+  const std::string tooLong = PGPPacketHeader(pgpLiteral, signedByAlice[1].body.size() + 1) + signedByAlice[1].body;
+  {
+    std::string signer;
+    EXPECT_EQ(b.DecryptAndVerify(SignedMessage({good, toEnd}), signer, Phrase("bob phrase")), std::string(20000, 'r'));
+    EXPECT_THROW(b.DecryptAndVerify(SignedMessage({good, tooLong}), signer, Phrase("bob phrase")), EHL7EncryptionError);
+  }
   try {
     std::string signer;
     b.DecryptAndVerify(SignedMessage(std::vector<std::string>(100000, good)), signer, Phrase("bob phrase"));

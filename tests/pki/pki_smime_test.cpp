@@ -244,6 +244,39 @@ TEST_F(PKISMimeTest, AMessageWithAttachmentsCarriesItsHeadersAndParts) {
   EXPECT_NE(read.mime.find("JVBERgD/"), std::string::npos);  // the attachment's bytes in Base64
 }
 
+// The entity is signed as it is read from its parts and enveloped as it is
+// signed: a message of several parts, larger than the pieces either step
+// works in, reads whole, the same through openssl and here.
+TEST_F(PKISMimeTest, ALargeMessageOfSeveralPartsIsStreamedWhole) {
+  Use("alice", {"bob"});
+  Ref<IPKI> pki = GetPKIInterface();
+  Ref<TPKIMimeMessage> m = pki->CreateMimeMessage();
+  ASSERT_TRUE(pki->FindCertificate("Alice Example", puSigning, m->signingCertificate));
+  ASSERT_TRUE(pki->FindCertificate("Bob Example", puEncryption, m->encryptionCertificate));
+  std::string big;
+  for (int i = 0; big.size() < 300000; ++i) big += "OBX|" + std::to_string(i) + "|NM|2345-7^GLUCOSE^LN||5.4|mmol/L\r\n";
+  m->AddText(big);
+  m->AddText("");
+  m->AddAttachment("data.bin", std::string(70000, '\xA5'));
+  m->AddText("the end");
+  WriteFile(ca_->Dir() / "large.txt", pki->BuildSMime(*m));
+  ASSERT_EQ(ca_->Run({"openssl", "cms", "-decrypt", "-in", ca_->Path("large.txt"), "-recip", ca_->Path("bob.crt"),
+                      "-inkey", ca_->Path("bob.key"), "-out", ca_->Path("large_signed.txt")}),
+            0)
+      << ReadFile(ca_->Dir() / "out.txt");
+  ASSERT_EQ(ca_->Run({"openssl", "cms", "-verify", "-binary", "-in", ca_->Path("large_signed.txt"), "-CAfile",
+                      ca_->Path("ca.pem"), "-out", ca_->Path("large_plain.txt")}),
+            0)
+      << ReadFile(ca_->Dir() / "out.txt");
+  Use("bob", {"alice"});
+  const TPKIReadMessage read = GetPKIInterface()->ReadSMime(ReadFile(ca_->Dir() / "large.txt"), true);
+  EXPECT_EQ(read.signer, "Alice Example");
+  EXPECT_EQ(read.text, big);
+  EXPECT_EQ(read.mime, ReadFile(ca_->Dir() / "large_plain.txt"));
+  EXPECT_NE(read.mime.find("\r\n\r\nthe end\r\n--"), std::string::npos);
+  EXPECT_NE(read.mime.find("paWlpaWl"), std::string::npos);  // the attachment's bytes in Base64
+}
+
 TEST_F(PKISMimeTest, KeysInPKCS12AndEncryptedPEMFilesOpenWithTheirPassword) {
   const auto folder = ca_->Dir() / "store_files";
   std::filesystem::create_directories(folder);
