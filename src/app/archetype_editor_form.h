@@ -73,6 +73,8 @@ class TfrmArchetypeEdit : public QMainWindow {
   bool Open();
   // Open without the dialog, as the command line names a file.
   bool OpenPath(const std::string& fileName);
+  // Save writes the collection's own file without asking for a name;
+  // Save As asks, and the name chosen becomes the collection's file.
   bool Save();
   bool SaveAs();
   bool Clear();
@@ -203,6 +205,9 @@ class TfrmArchetypeEdit : public QMainWindow {
   // "Delete "text" and the n nodes below it?", asked with No as default.
   bool ConfirmDelete(TADLBase& object);
   void TakeDigest();
+  // Writes the collection under the name (asking before replacing another
+  // file); answers whether it was written.
+  bool SaveUnder(const std::string& chosen);
   void AfterSave();
   // The title names the file and marks unsaved changes.
   void UpdateTitle();

@@ -168,9 +168,14 @@ class EditorFormFileTest : public EditorFormTest {
       if (m->index(r, 0).data().toString() == name) return FromQString(m->index(r, 1).data().toString());
     return "<no property>";
   }
+  // Save on the collection's own file; Save As under any other name.
   void SaveTo(const std::string& name) {
+    if (Path(name).string() == form->CurrentFileName()) {
+      form->Action("actSaveToFile")->trigger();
+      return;
+    }
     prompt->files.push_back(Path(name).string());
-    form->Action("actSaveToFile")->trigger();
+    form->Action("actSaveAs")->trigger();
   }
 };
 
