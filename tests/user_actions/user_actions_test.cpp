@@ -1,0 +1,335 @@
+// The user-action library refuses what a user could not do (a click on a
+// button that does not show or lies under another widget, a Tab that lands
+// on a control nobody can see) and does what a user can.
+#include <gtest/gtest.h>
+
+#include <QBoxLayout>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "qt_test_application.h"
+#include "user_actions.h"
+
+namespace qv::test {
+namespace {
+
+// A shown window with a form of two fields, a combo box, a list and a
+// button that counts its clicks.
+struct TForm {
+  QWidget window;
+  QLineEdit* name = new QLineEdit;
+  QLineEdit* age = new QLineEdit;
+  QComboBox* sex = new QComboBox;
+  QListWidget* list = new QListWidget;
+  QPushButton* add = new QPushButton("Add");
+  int clicks = 0;
+  TForm() {
+    window.setObjectName("form");
+    auto* form = new QFormLayout(&window);
+    form->addRow("Name", name);
+    form->addRow("Age", age);
+    sex->addItems({"Unknown", "Male", "Female"});
+    form->addRow("Sex", sex);
+    list->addItems({"one", "two", "three", "four"});
+    list->setMaximumHeight(100);
+    form->addRow("List", list);
+    form->addRow(add);
+    add->setObjectName("add");
+    QObject::connect(add, &QPushButton::clicked, [this] { ++clicks; });
+    window.resize(400, 320);
+  }
+};
+
+// A fresh shown form spoilt by `spoil`, then the result of `act` on it.
+template <class Case, class Act>
+void ForEachSpoiltForm(const Case& cases, Act act) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TForm f;
+    ASSERT_TRUE(ShowWindow(&f.window));
+    c.spoil(f);
+    Settle();
+    act(c, f);
+  }
+}
+
+TEST(UserActionsClick, ReachesAShownButtonOnTop) {
+  TForm f;
+  ASSERT_TRUE(ShowWindow(&f.window));
+  EXPECT_TRUE(Click(f.add));
+  EXPECT_EQ(f.clicks, 1);
+  // A press gives the focus, as the mouse does.
+  ASSERT_TRUE(Click(f.age));
+  EXPECT_EQ(QApplication::focusWidget(), f.age);
+}
+
+// Each case spoils the button a way a user meets; the click fails, names
+// the button and why, and does not press it.
+TEST(UserActionsClick, RefusesAButtonTheUserCannotClick) {
+  struct TCase {
+    const char* what;
+    std::function<void(TForm&)> spoil;
+    const char* says;
+  } cases[] = {
+      {"hidden", [](TForm& f) { f.add->hide(); }, "it is not shown"},
+      {"disabled", [](TForm& f) { f.add->setEnabled(false); }, "it is disabled"},
+      {"in a strip of no height",
+       [](TForm& f) {
+         // A tools strip 40 by 0 whose buttons report themselves shown.
+         auto* strip = new QWidget(&f.window);
+         strip->setGeometry(10, 10, 40, 0);
+         strip->show();
+         f.add->setParent(strip);
+         f.add->setGeometry(0, 0, 40, 20);
+         f.add->show();
+       },
+       "nothing of it shows"},
+      {"of no size", [](TForm& f) { f.add->setFixedSize(0, 0); }, "nothing of it shows"},
+      {"covered by another widget",
+       [](TForm& f) {
+         auto* cover = new QLabel("cover", &f.window);
+         cover->setGeometry(f.add->geometry().adjusted(-2, -2, 2, 2));
+         cover->setAutoFillBackground(true);
+         cover->show();
+         cover->raise();
+       },
+       "lies QLabel"},
+      {"outside its window",
+       [](TForm& f) {
+         f.window.layout()->removeWidget(f.add);
+         f.add->move(f.window.width() + 10, 10);
+       },
+       "nothing of it shows"},
+  };
+  ForEachSpoiltForm(cases, [](const TCase& c, TForm& f) {
+    const ::testing::AssertionResult r = Click(f.add);
+    EXPECT_FALSE(r);
+    const std::string message = r.message();
+    EXPECT_NE(message.find(c.says), std::string::npos) << message;
+    EXPECT_NE(message.find("QPushButton \"add\" 'Add'"), std::string::npos) << message;
+    EXPECT_NE(message.find("visible region"), std::string::npos) << message;
+    EXPECT_EQ(f.clicks, 0);
+  });
+}
+
+TEST(UserActionsClick, RefusesAWindowBehindAModalDialog) {
+  TForm f;
+  ASSERT_TRUE(ShowWindow(&f.window));
+  QDialog dialog(&f.window);
+  dialog.setModal(true);
+  ASSERT_TRUE(ShowWindow(&dialog));
+  const auto r = Click(f.add);
+  EXPECT_FALSE(r);
+  EXPECT_NE(std::string(r.message()).find("modal dialog"), std::string::npos) << r.message();
+  EXPECT_EQ(f.clicks, 0);
+}
+
+TEST(UserActionsKeyboard, TypesIntoTheFocusAndWalksWithTab) {
+  TForm f;
+  ASSERT_TRUE(ShowWindow(&f.window));
+  ASSERT_TRUE(Click(f.name));
+  ASSERT_TRUE(TypeText("Zoë O'Neil"));
+  EXPECT_EQ(f.name->text(), "Zoë O'Neil");
+  ASSERT_TRUE(PressKey(Qt::Key_Backspace));
+  EXPECT_EQ(f.name->text(), "Zoë O'Nei");
+  ASSERT_TRUE(Tab());
+  EXPECT_EQ(QApplication::focusWidget(), f.age);
+  ASSERT_TRUE(TypeText("42"));
+  EXPECT_EQ(f.age->text(), "42");
+  ASSERT_TRUE(BackTab());
+  EXPECT_EQ(QApplication::focusWidget(), f.name);
+  ASSERT_TRUE(FocusByTab(f.add));
+  ASSERT_TRUE(PressKey(Qt::Key_Space));
+  EXPECT_EQ(f.clicks, 1);
+}
+
+TEST(UserActionsKeyboard, FailsWhereNothingHasTheFocusOrTabNeverGetsThere) {
+  TForm f;
+  ASSERT_TRUE(ShowWindow(&f.window));
+  f.window.setFocus();
+  ASSERT_TRUE(Click(f.name));
+  auto* stranger = new QLineEdit(&f.window);  // never shown
+  const auto r = FocusByTab(stranger);
+  EXPECT_FALSE(r);
+  EXPECT_NE(std::string(r.message()).find("Tab never reaches"), std::string::npos) << r.message();
+  f.window.hide();
+  QApplication::processEvents();
+  if (QApplication::focusWidget() == nullptr) {
+    EXPECT_FALSE(TypeText("x"));
+  }
+}
+
+TEST(UserActionsKeyboard, ChoosesInAComboAndAListByKeys) {
+  TForm f;
+  ASSERT_TRUE(ShowWindow(&f.window));
+  ASSERT_TRUE(Click(f.name));
+  ASSERT_TRUE(ChooseInCombo(f.sex, "Female"));
+  EXPECT_EQ(f.sex->currentText(), "Female");
+  ASSERT_TRUE(ChooseInCombo(f.sex, "Male"));
+  EXPECT_EQ(f.sex->currentText(), "Male");
+  EXPECT_FALSE(ChooseInCombo(f.sex, "Other"));
+  ASSERT_TRUE(ChooseInList(f.list, "three"));
+  EXPECT_EQ(f.list->currentItem()->text(), "three");
+  ASSERT_TRUE(ChooseInList(f.list, "one"));
+  EXPECT_EQ(f.list->currentItem()->text(), "one");
+}
+
+TEST(UserActionsMenus, OpensContextMenusAndRunsModalOnes) {
+  TForm f;
+  f.name->setContextMenuPolicy(Qt::CustomContextMenu);
+  int asked = 0;
+  QString chosen;
+  QObject::connect(f.name, &QWidget::customContextMenuRequested, [&](QPoint) {
+    ++asked;
+    QMenu menu;
+    menu.addAction("Copy");
+    menu.addAction("Paste");
+    RunWhenModal([&](QWidget* popup) {
+      auto* m = qobject_cast<QMenu*>(popup);
+      ASSERT_NE(m, nullptr);
+      EXPECT_TRUE(Click(m, m->actionGeometry(m->actions()[1]).center()));
+    });
+    if (QAction* a = menu.exec(f.name->mapToGlobal(QPoint(5, 5)))) chosen = a->text();
+  });
+  ASSERT_TRUE(ShowWindow(&f.window));
+  ASSERT_TRUE(Click(f.age));
+  ASSERT_TRUE(OpenContextMenu(f.name));
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(chosen, "Paste");
+  chosen.clear();
+  ASSERT_TRUE(RightClick(f.name));
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(chosen, "Paste");
+}
+
+TEST(UserActionsMenus, RunsADialogOpenedWithExec) {
+  TForm f;
+  int result = -1;
+  QString typed;
+  QObject::connect(f.add, &QPushButton::clicked, [&] {
+    QDialog dialog(&f.window);
+    auto* edit = new QLineEdit(&dialog);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(edit);
+    layout->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    RunWhenModal([&](QWidget* d) {
+      EXPECT_TRUE(CheckWindow(d));
+      EXPECT_TRUE(Click(edit));
+      EXPECT_TRUE(TypeText("typed"));
+      EXPECT_TRUE(Click(buttons->button(QDialogButtonBox::Ok)));
+    });
+    result = dialog.exec();
+    typed = edit->text();
+  });
+  ASSERT_TRUE(ShowWindow(&f.window));
+  ASSERT_TRUE(Click(f.add));
+  EXPECT_EQ(result, QDialog::Accepted);
+  EXPECT_EQ(typed, "typed");
+}
+
+TEST(UserActionsLinks, ClicksALinkWhereItIsDrawn) {
+  QTextBrowser view;
+  view.setOpenLinks(false);
+  QString clicked;
+  QObject::connect(&view, &QTextBrowser::anchorClicked, [&](const QUrl& u) { clicked = u.toString(); });
+  QString html = "<p>top</p>";
+  for (int i = 0; i < 60; ++i) html += "<p>filler line</p>";
+  html += "<p>then <a href=\"add:events\">Add an event</a> here</p>";
+  view.setHtml(html);
+  view.resize(300, 200);
+  ASSERT_TRUE(ShowWindow(&view));
+  ASSERT_TRUE(ClickLink(&view, "add:events"));
+  EXPECT_EQ(clicked, "add:events");
+  EXPECT_FALSE(ClickLink(&view, "missing"));
+}
+
+TEST(UserActionsCheckWindow, PassesOnAShownForm) {
+  TForm f;
+  // A long scrolled panel: rows out of view can be scrolled to.
+  auto* area = new QScrollArea;
+  auto* rows = new QWidget;
+  auto* column = new QVBoxLayout(rows);
+  for (int i = 0; i < 30; ++i) column->addWidget(new QLineEdit(QString("row %1").arg(i)));
+  area->setWidget(rows);
+  area->setWidgetResizable(true);
+  area->setFixedHeight(80);
+  static_cast<QFormLayout*>(f.window.layout())->addRow("Rows", area);
+  // Text that takes Tab as input does not stop the walk.
+  auto* notes = new QPlainTextEdit;
+  static_cast<QFormLayout*>(f.window.layout())->addRow("Notes", notes);
+  auto* hidden = new QLineEdit;
+  static_cast<QFormLayout*>(f.window.layout())->addRow(hidden);
+  hidden->hide();  // hidden on purpose
+  f.window.resize(400, 560);
+  ASSERT_TRUE(ShowWindow(&f.window));
+  EXPECT_TRUE(CheckWindow(&f.window));
+  EXPECT_FALSE(notes->tabChangesFocus());
+}
+
+// Each case spoils the form a way the data-entry forms were spoilt; the one
+// message names every offender.
+TEST(UserActionsCheckWindow, NamesEveryOffender) {
+  struct TCase {
+    const char* what;
+    std::function<void(TForm&)> spoil;
+    std::vector<const char*> says;
+  } cases[] = {
+      {"a control made after the window is shown and never shown",
+       [](TForm& f) {
+         auto* later = new QLineEdit(&f.window);
+         later->setObjectName("later");
+         later->setGeometry(10, 280, 100, 20);
+       },
+       {"not shown, though its panel is: QLineEdit \"later\""}},
+      {"Tab lands on a control in a strip of no height",
+       [](TForm& f) {
+         auto* strip = new QWidget(&f.window);
+         strip->setGeometry(10, 290, 40, 0);
+         auto* b = new QPushButton("+", strip);
+         b->setObjectName("plus");
+         b->setGeometry(0, 0, 20, 20);
+         strip->show();
+       },
+       {"nothing of it can be seen: QPushButton \"plus\"", "lands on a control that does not show: QPushButton \"plus\""}},
+      {"a field cut in half by its panel",
+       [](TForm& f) {
+         auto* panel = new QWidget(&f.window);
+         panel->setGeometry(10, 290, 200, 10);
+         auto* e = new QLineEdit(panel);
+         e->setObjectName("cut");
+         e->setGeometry(0, 0, 200, 24);
+         panel->show();
+       },
+       {"of it can be seen: QLineEdit \"cut\""}},
+      {"Tab against reading order",
+       [](TForm& f) {
+         QWidget::setTabOrder(f.name, f.add);
+         QWidget::setTabOrder(f.add, f.age);
+       },
+       {"Tab goes back against reading order from QPushButton \"add\""}},
+      {"two offenders at once",
+       [](TForm& f) {
+         auto* later = new QLineEdit(&f.window);
+         later->setObjectName("later");
+         auto* strip = new QWidget(&f.window);
+         strip->setGeometry(10, 290, 40, 0);
+         auto* b = new QPushButton("+", strip);
+         b->setObjectName("plus");
+         strip->show();
+       },
+       {"QLineEdit \"later\"", "QPushButton \"plus\""}},
+  };
+  ForEachSpoiltForm(cases, [](const TCase& c, TForm& f) {
+    const ::testing::AssertionResult r = CheckWindow(&f.window);
+    EXPECT_FALSE(r);
+    for (const char* s : c.says) EXPECT_NE(std::string(r.message()).find(s), std::string::npos) << r.message();
+  });
+}
+
+}  // namespace
+}  // namespace qv::test
