@@ -523,29 +523,33 @@ void TfrmArchetypeEdit::EditTerms() {
   TArchetype* a = CurrentArchetype();
   if (!a) return;
   a->GetOntology()->GetTerminologyDefinition()->GetTermDefinitions().SetIndexFieldNames("atCode");
+  const std::string before = files_->Digest(*collection_);
   {
     TfrmTermDefinitions dialog(services_->ListTopLevelConcepts(), Store(), this);
     dialog.SetArchetype(a);
     dialog.exec();
   }
-  // The dialog may have ordered the rows anew.
-  SelectOntologyTable();
-  ontologyModel_->Refresh();
-  Changed();
+  AfterOntologyDialog(before);
 }
 
 void TfrmArchetypeEdit::EditConstraints() {
   TArchetype* a = CurrentArchetype();
   if (!a) Assertion("no archetype");
+  const std::string before = files_->Digest(*collection_);
   {
     TfrmTermConstraints dialog(Store(), this);
     dialog.SetArchetype(a);
     dialog.exec();
   }
+  AfterOntologyDialog(before);
+}
+
+void TfrmArchetypeEdit::AfterOntologyDialog(const std::string& digestBefore) {
   // The dialog may have ordered the rows anew.
   SelectOntologyTable();
   ontologyModel_->Refresh();
-  Changed();
+  // Looking is no change: only a collection that differs is marked.
+  if (files_->Digest(*collection_) != digestBefore) Changed();
 }
 
 // --- printing

@@ -183,6 +183,9 @@ class TfrmArchetypeEdit : public QMainWindow {
   void SaveLayout();
   void FocusChanged();
   void SelectOntologyTable();
+  // After the terms or constraints dialog: the grid shown anew, and the
+  // collection marked changed when its digest is no longer digestBefore.
+  void AfterOntologyDialog(const std::string& digestBefore);
   void NodeEdited();
   // The inspector's "…" button: the list editor over the property.
   bool EditListProperty(TObject& owner, const TPropertyInfo& info);
