@@ -449,7 +449,7 @@ TEST(EditorStartup, PreparingTheEditorRegistersItsPagesAndTitlesTheApplication) 
   Ref<TConfigItemList> editor = MakeRef<TConfigItemList>();
   PrepareTemplateEditor(*editor);
   EXPECT_EQ(editor->GetFrames().size(), TemplateConfigFrameNames().size());
-  EXPECT_EQ(QGuiApplication::applicationDisplayName().toStdString(), "Template Editor - Quorvane");
+  EXPECT_EQ(QGuiApplication::applicationDisplayName().toStdString(), "Quorvane Template Editor");
 }
 
 TEST(ArchetypeXmlFiles, TheDigestIsTheSavedTextsAndSeesEveryChange) {
