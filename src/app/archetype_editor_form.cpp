@@ -649,7 +649,8 @@ void TfrmArchetypeEdit::SelectOntologyTable() {
 
 TInspectorItemContext TfrmArchetypeEdit::ItemContext() {
   return {[this] { return CurrentArchetype(); }, [this]() -> IEditorPrompt& { return *prompt_; },
-          [this]() -> IEditorServices& { return *services_; }, [this] { return model_; }};
+          [this]() -> IEditorServices& { return *services_; }, [this] { return model_; },
+          [this] { return collection_; }};
 }
 
 bool TfrmArchetypeEdit::EditListProperty(TObject& owner, const TPropertyInfo& info) {

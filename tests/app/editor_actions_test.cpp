@@ -91,7 +91,7 @@ class TFakeServices : public IEditorServices {
     codes.Add("at0099");
     return true;
   }
-  std::optional<std::string> EditGelloRule(const std::string& text, const Ref<IInterface>&) override {
+  std::optional<std::string> EditGelloRule(const std::string& text, const TGelloRuleSite&) override {
     asked.push_back("gello " + text);
     return rule;
   }
