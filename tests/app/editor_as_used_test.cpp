@@ -62,20 +62,12 @@ class TUnexpectedWindows {
   QTimer timer_;
 };
 
-class EditorAsUsedTest : public AppTempFolderTest {
+class EditorAsUsedTest : public ProgramEditorTest {
  protected:
   void SetUp() override {
-    AppTempFolderTest::SetUp();
     // The program's own start: its pages and its display name.
     PrepareTemplateEditor(*MakeRef<TConfigItemList>());
-    store = MakeRef<TMemoryStore>();
-    form = std::make_unique<TfrmArchetypeEdit>(nullptr, CreateCollectionFiles(), Ref<IebStore>(store.get()));
-  }
-  void TearDown() override {
-    // Whatever is left unsaved is dropped: the window closes without asking.
-    if (form) form->SetCollection({});
-    form.reset();
-    AppTempFolderTest::TearDown();
+    ProgramEditorTest::SetUp();
   }
   // A carried archetype copied into the test's folder and opened, as the
   // command line names it; the window shown and the tree focused.
@@ -120,9 +112,6 @@ class EditorAsUsedTest : public AppTempFolderTest {
     ASSERT_TRUE(BackTab());
     ASSERT_TRUE(HasFocus(form->Tree()));
   }
-
-  Ref<TMemoryStore> store;
-  std::unique_ptr<TfrmArchetypeEdit> form;
 };
 
 TEST_F(EditorAsUsedTest, SaveWritesTheOpenFileWithoutADialogInItsOwnLayout) {

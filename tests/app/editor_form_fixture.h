@@ -179,4 +179,24 @@ class EditorFormFileTest : public EditorFormTest {
   }
 };
 
+// The main form as the program makes it: Qt's own message boxes and file
+// dialogs, the real files, settings in memory. Whatever is left unsaved is
+// dropped at the end: the window closes without asking.
+class ProgramEditorTest : public AppTempFolderTest {
+ protected:
+  void SetUp() override {
+    AppTempFolderTest::SetUp();
+    store = MakeRef<TMemoryStore>();
+    form = std::make_unique<TfrmArchetypeEdit>(nullptr, CreateCollectionFiles(), Ref<IebStore>(store.get()));
+  }
+  void TearDown() override {
+    if (form) form->SetCollection({});
+    form.reset();
+    AppTempFolderTest::TearDown();
+  }
+
+  Ref<TMemoryStore> store;
+  std::unique_ptr<TfrmArchetypeEdit> form;
+};
+
 }  // namespace qv::test

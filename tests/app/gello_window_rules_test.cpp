@@ -25,18 +25,8 @@ struct TRuleRun {
   int steps = 0;
 };
 
-class GelloWindowRulesTest : public AppTempFolderTest {
+class GelloWindowRulesTest : public ProgramEditorTest {
  protected:
-  void SetUp() override {
-    AppTempFolderTest::SetUp();
-    store = MakeRef<TMemoryStore>();
-    form = std::make_unique<TfrmArchetypeEdit>(nullptr, CreateCollectionFiles(), Ref<IebStore>(store.get()));
-  }
-  void TearDown() override {
-    if (form) form->SetCollection({});
-    form.reset();
-    AppTempFolderTest::TearDown();
-  }
   // Brings the inspector's row into view with clicks into its scroll bar's
   // track, above or below the handle.
   void ScrollTo(QTreeView* view, const QModelIndex& at) {
@@ -102,9 +92,6 @@ class GelloWindowRulesTest : public AppTempFolderTest {
       ASSERT_TRUE(HasFocus(form->Tree())) << Describe(QApplication::focusWidget());
     }
   }
-
-  Ref<TMemoryStore> store;
-  std::unique_ptr<TfrmArchetypeEdit> form;
 };
 
 TEST_F(GelloWindowRulesTest, EveryCarriedRuleRunsAndStepsInTheWindow) {
