@@ -1,5 +1,9 @@
 #include "messaging/common_server.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -245,8 +249,24 @@ bool HostMatchesLanPrefix(const std::string& host, const std::string& prefixes) 
   return false;
 }
 
+bool IsLoopbackHost(const std::string& host) {
+  std::string name = HostWithoutScheme(Trim(host));
+  name = name.substr(0, name.find('/'));
+  if (!name.empty() && name.front() == '[') {
+    name = name.substr(1, name.find(']') == std::string::npos ? std::string::npos : name.find(']') - 1);
+  } else if (std::count(name.begin(), name.end(), ':') == 1) {
+    name = name.substr(0, name.find(':'));
+  }
+  if (SameText(name, "localhost")) return true;
+  in_addr v4{};
+  if (::inet_pton(AF_INET, name.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
+  in6_addr v6{};
+  return ::inet_pton(AF_INET6, name.c_str(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
+}
+
 bool TCommonServer::IsLanConnection() {
-  if (lanState_ == 2) lanState_ = HostMatchesLanPrefix(HostWithoutScheme(host_), lanPrefixes_) ? 1 : 0;
+  if (lanState_ == 2)
+    lanState_ = HostMatchesLanPrefix(HostWithoutScheme(host_), lanPrefixes_) || IsLoopbackHost(host_) ? 1 : 0;
   switch (lanState_) {
     case 0:
       return false;
