@@ -381,7 +381,9 @@ void TfrmArchetypeEdit::EnterLabOrder() {
     std::string first = reply.substr(0, reply.find_first_of("\r\n"));
     prompt_->Message(TPromptKind::pkError,
                      "The order was not accepted by the server: " + (first.empty() ? std::string("no reply") : first));
+    return;
   }
+  prompt_->Message(TPromptKind::pkInformation, "The order was sent and the server accepted it.");
 }
 
 // --- forms of other subsystems
