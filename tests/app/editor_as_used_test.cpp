@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScrollBar>
+#include <QTableView>
 #include <QTimer>
 #include <QTreeView>
 
@@ -198,9 +199,20 @@ TEST_F(EditorAsUsedTest, LookingAtTheTermsOrConstraintsChangesNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
     auto shown = std::make_shared<std::string>();
+    auto cut = std::make_shared<std::vector<std::string>>();
     RunWhenModal([=](QWidget* dialog) {
       *shown = Utf8(ShownTitle(dialog));
       EXPECT_TRUE(NamesTheProductOnce(dialog));
+      // Every text of the grids shows whole, up to forty characters.
+      for (QTableView* grid : dialog->findChildren<QTableView*>()) {
+        const int most = grid->fontMetrics().averageCharWidth() * 40;
+        for (int r = 0; r < grid->model()->rowCount(); ++r)
+          for (int c = 0; c + 1 < grid->model()->columnCount(); ++c) {
+            const QString text = grid->model()->index(r, c).data().toString();
+            const int needed = grid->fontMetrics().horizontalAdvance(text);
+            if (needed <= most && grid->columnWidth(c) < needed) cut->push_back(Utf8(text));
+          }
+      }
       ASSERT_TRUE(PressKey(Qt::Key_Escape));
     });
     // Edit › Edit Terms (Edit Constraints), from the keyboard.
@@ -209,6 +221,7 @@ TEST_F(EditorAsUsedTest, LookingAtTheTermsOrConstraintsChangesNothing) {
     ASSERT_TRUE(PressKey(c.item));
     ASSERT_TRUE(ShowWindow(form.get())) << "the window system activates the window again";
     EXPECT_EQ(*shown, std::string(c.title) + " \u2014 Quorvane Template Editor");
+    EXPECT_EQ(*cut, std::vector<std::string>{}) << "texts cut by their columns";
     EXPECT_FALSE(form->isWindowModified());
     EXPECT_FALSE(form->IsModified());
     EXPECT_EQ(Utf8(ShownTitle(form.get())), "history.xml - Quorvane Template Editor");
