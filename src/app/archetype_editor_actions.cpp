@@ -373,7 +373,7 @@ void TfrmArchetypeEdit::DeleteTemplateFromRepository() {
 void TfrmArchetypeEdit::EnterLabOrder() {
   const std::optional<std::string> order = services_->EnterLabOrder();
   if (!order) return;
-  prompt_->Message(TPromptKind::pkInformation, *order);
+  prompt_->ShowText(*order);
   const std::string reply = services_->SendMessage("DEFAULT", 1, *order);
   // The reply is checked like every other send: a refusal is never taken
   // for success.
@@ -391,8 +391,7 @@ void TfrmArchetypeEdit::EnterLabOrder() {
 void TfrmArchetypeEdit::VisualizeHL7() { services_->VisualizeHL7(); }
 
 void TfrmArchetypeEdit::EditEHR() {
-  if (const std::optional<std::string> text = services_->EditPatientHistory())
-    prompt_->Message(TPromptKind::pkInformation, *text);
+  if (const std::optional<std::string> text = services_->EditPatientHistory()) prompt_->ShowText(*text);
 }
 
 namespace {
@@ -403,8 +402,7 @@ template <class Edit>
 void EditHistoryFile(IEditorPrompt& prompt, const TFileDialogSpec& dialog, Edit edit) {
   const std::optional<std::string> chosen = prompt.OpenFileName(dialog);
   if (!chosen) return;
-  if (const std::optional<std::string> text = edit(ReadCollectionFile(*chosen)))
-    prompt.Message(TPromptKind::pkInformation, *text);
+  if (const std::optional<std::string> text = edit(ReadCollectionFile(*chosen))) prompt.ShowText(*text);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // has tests of its own; here it answers with a finished order.
 #include <QApplication>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 
 #include "app/editor_form_fixture.h"
 #include "app/editor_services.h"
@@ -73,9 +74,17 @@ TEST_F(OrderToLocalServer, AnOrderGoesToAServerOnThisMachineAndIsConfirmed) {
   // The order shown, then what became of it.
   auto shown = std::make_shared<std::vector<std::string>>();
   const auto read = [shown](QWidget* box) {
-    auto* message = qobject_cast<QMessageBox*>(box);
-    ASSERT_NE(message, nullptr) << Describe(box);
-    shown->push_back(Utf8(message->text()));
+    if (auto* message = qobject_cast<QMessageBox*>(box)) {
+      shown->push_back(Utf8(message->text()));
+      return;
+    }
+    auto* text = box->findChild<QPlainTextEdit*>();
+    ASSERT_NE(text, nullptr) << Describe(box);
+    shown->push_back(Utf8(text->toPlainText()));
+    // Not a fixed box: it can grow, and starts eighty columns wide.
+    EXPECT_GT(box->maximumWidth(), box->width());
+    EXPECT_GT(box->maximumHeight(), box->height());
+    EXPECT_GE(text->viewport()->width(), text->fontMetrics().averageCharWidth() * 70);
   };
   RunWhenModal([=](QWidget* box) {
     read(box);
@@ -87,7 +96,9 @@ TEST_F(OrderToLocalServer, AnOrderGoesToAServerOnThisMachineAndIsConfirmed) {
   });
   ASSERT_TRUE(PressKey(Qt::Key_O, Qt::ControlModifier));
   ASSERT_EQ(shown->size(), 2u);
+  // The order in a window that can be enlarged, a segment a line.
   EXPECT_EQ(shown->at(0).substr(0, 4), "MSH|");
+  EXPECT_NE(shown->at(0).find("\nPID|"), std::string::npos);
   EXPECT_EQ(shown->at(1), "The order was sent and the server accepted it.");
   const std::vector<TPeerRequest> received = peer.Requests();
   ASSERT_FALSE(received.empty());
