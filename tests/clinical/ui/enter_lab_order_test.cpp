@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -18,6 +19,7 @@
 #include <QTest>
 #include <QTimeEdit>
 #include <QTimer>
+#include <QTreeView>
 #include <fstream>
 
 #include "clinical/ui/hl7_request_selector.h"
@@ -142,7 +144,7 @@ void ClickOK(QDialog& dialog) {
 
 class EnterLabOrderTest : public test::RequestListsTest {
  protected:
-  EnterLabOrderTest() : RequestListsTest(kTable) {}
+  explicit EnterLabOrderTest(std::string table = kTable) : RequestListsTest(std::move(table)) {}
   void SetUp() override {
     RequestListsTest::SetUp();
     previousTables_ = SetHL7LookupFetcher(MakeRef<TTables>());
@@ -218,6 +220,28 @@ class EnterLabOrderTest : public test::RequestListsTest {
   bool proceed = true;
   bool opened_ = false;
 };
+
+// The laboratory's list as a file of headings only, as before the server
+// has sent its codes.
+class EnterLabOrderWithoutCodesTest : public EnterLabOrderTest {
+ protected:
+  EnterLabOrderWithoutCodesTest()
+      : EnterLabOrderTest(std::string(kAusPathCodesLine) + "\r\n" + kAusPathTitlesLine + "\r\n") {}
+};
+
+TEST_F(EnterLabOrderWithoutCodesTest, AnEmptyRequestListSaysWhereItsCodesComeFrom) {
+  Open();
+  ASSERT_EQ(form->lbSelector->VST()->model()->rowCount(), 0);
+  EXPECT_TRUE(form->lblNoRequests->isVisible());
+  EXPECT_NE(form->lblNoRequests->text().toStdString().find("request codes come from the messaging server"),
+            std::string::npos);
+}
+
+TEST_F(EnterLabOrderTest, AListWithCodesNeedsNoWord) {
+  Open();
+  ASSERT_GT(form->lbSelector->VST()->model()->rowCount(), 0);
+  EXPECT_FALSE(form->lblNoRequests->isVisible());
+}
 
 TEST_F(EnterLabOrderTest, TwoTestsMakeOneOrderWithAnOrcAndObrEach) {
   Open();
