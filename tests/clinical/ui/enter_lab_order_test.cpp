@@ -37,6 +37,7 @@
 #include "clinical/ui/dismiss_test_support.h"
 #include "qt_test_application.h"
 #include "terminology/ui/selection_box.h"
+#include "user_actions.h"
 
 namespace qv {
 namespace {
@@ -144,7 +145,7 @@ void ClickOK(QDialog& dialog) {
 
 class EnterLabOrderTest : public test::RequestListsTest {
  protected:
-  explicit EnterLabOrderTest(std::string table = kTable) : RequestListsTest(std::move(table)) {}
+  EnterLabOrderTest() : RequestListsTest(kTable) {}
   void SetUp() override {
     RequestListsTest::SetUp();
     previousTables_ = SetHL7LookupFetcher(MakeRef<TTables>());
@@ -221,26 +222,18 @@ class EnterLabOrderTest : public test::RequestListsTest {
   bool opened_ = false;
 };
 
-// The laboratory's list as a file of headings only, as before the server
-// has sent its codes.
-class EnterLabOrderWithoutCodesTest : public EnterLabOrderTest {
- protected:
-  EnterLabOrderWithoutCodesTest()
-      : EnterLabOrderTest(std::string(kAusPathCodesLine) + "\r\n" + kAusPathTitlesLine + "\r\n") {}
-};
-
-TEST_F(EnterLabOrderWithoutCodesTest, AnEmptyRequestListSaysWhereItsCodesComeFrom) {
+// Each list of requests says why it is empty when it is: the laboratory's
+// codes come from the messaging server.
+TEST_F(EnterLabOrderTest, AnEmptyRequestListSaysWhereItsCodesComeFrom) {
   Open();
-  ASSERT_EQ(form->lbSelector->VST()->model()->rowCount(), 0);
-  EXPECT_TRUE(form->lblNoRequests->isVisible());
+  ASSERT_TRUE(test::ShowWindow(form.get()));
   EXPECT_NE(form->lblNoRequests->text().toStdString().find("request codes come from the messaging server"),
             std::string::npos);
-}
-
-TEST_F(EnterLabOrderTest, AListWithCodesNeedsNoWord) {
-  Open();
-  ASSERT_GT(form->lbSelector->VST()->model()->rowCount(), 0);
-  EXPECT_FALSE(form->lblNoRequests->isVisible());
+  for (int tab = 0; tab < form->tcRequests->count(); ++tab) {
+    ASSERT_TRUE(test::Click(form->tcRequests, form->tcRequests->tabRect(tab).center()));
+    const int rows = form->lbSelector->VST()->model()->rowCount();
+    EXPECT_EQ(form->lblNoRequests->isVisible(), rows == 0) << tab << ": " << rows << " rows";
+  }
 }
 
 TEST_F(EnterLabOrderTest, TwoTestsMakeOneOrderWithAnOrcAndObrEach) {
