@@ -1,6 +1,13 @@
 # Shared build helpers: every library, test and benchmark goes through these.
 
 set(QV_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+# GCC 12, when it optimises, warns of overlapping copies inside std::string's
+# own appends (-Wrestrict, GCC bug 105329): false positives in the library's
+# code, so the optimised builds of that compiler do without the warning.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+   AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND QV_WARNINGS $<$<NOT:$<CONFIG:Debug>>:-Wno-restrict>)
+endif()
 # CI builds with warnings as errors, so that none comes back.
 if(QV_WERROR)
   list(APPEND QV_WARNINGS -Werror)

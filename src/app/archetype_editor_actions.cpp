@@ -374,7 +374,7 @@ void TfrmArchetypeEdit::DeleteTemplateFromRepository() {
 void TfrmArchetypeEdit::EnterLabOrder() {
   const std::optional<std::string> order = services_->EnterLabOrder();
   if (!order) return;
-  prompt_->Message(TPromptKind::pkInformation, *order);
+  prompt_->ShowText(*order);
   const std::string reply = services_->SendMessage("DEFAULT", 1, *order);
   // The reply is checked like every other send: a refusal is never taken
   // for success.
@@ -382,7 +382,9 @@ void TfrmArchetypeEdit::EnterLabOrder() {
     std::string first = reply.substr(0, reply.find_first_of("\r\n"));
     prompt_->Message(TPromptKind::pkError,
                      "The order was not accepted by the server: " + (first.empty() ? std::string("no reply") : first));
+    return;
   }
+  prompt_->Message(TPromptKind::pkInformation, "The order was sent and the server accepted it.");
 }
 
 // --- forms of other subsystems
@@ -390,8 +392,7 @@ void TfrmArchetypeEdit::EnterLabOrder() {
 void TfrmArchetypeEdit::VisualizeHL7() { services_->VisualizeHL7(); }
 
 void TfrmArchetypeEdit::EditEHR() {
-  if (const std::optional<std::string> text = services_->EditPatientHistory())
-    prompt_->Message(TPromptKind::pkInformation, *text);
+  if (const std::optional<std::string> text = services_->EditPatientHistory()) prompt_->ShowText(*text);
 }
 
 namespace {
@@ -402,8 +403,7 @@ template <class Edit>
 void EditHistoryFile(IEditorPrompt& prompt, const TFileDialogSpec& dialog, Edit edit) {
   const std::optional<std::string> chosen = prompt.OpenFileName(dialog);
   if (!chosen) return;
-  if (const std::optional<std::string> text = edit(ReadCollectionFile(*chosen)))
-    prompt.Message(TPromptKind::pkInformation, *text);
+  if (const std::optional<std::string> text = edit(ReadCollectionFile(*chosen))) prompt.ShowText(*text);
 }
 
 }  // namespace
@@ -525,29 +525,33 @@ void TfrmArchetypeEdit::EditTerms() {
   TArchetype* a = CurrentArchetype();
   if (!a) return;
   a->GetOntology()->GetTerminologyDefinition()->GetTermDefinitions().SetIndexFieldNames("atCode");
+  const std::string before = files_->Digest(*collection_);
   {
     TfrmTermDefinitions dialog(services_->ListTopLevelConcepts(), Store(), this);
     dialog.SetArchetype(a);
     dialog.exec();
   }
-  // The dialog may have ordered the rows anew.
-  SelectOntologyTable();
-  ontologyModel_->Refresh();
-  Changed();
+  AfterOntologyDialog(before);
 }
 
 void TfrmArchetypeEdit::EditConstraints() {
   TArchetype* a = CurrentArchetype();
   if (!a) Assertion("no archetype");
+  const std::string before = files_->Digest(*collection_);
   {
     TfrmTermConstraints dialog(Store(), this);
     dialog.SetArchetype(a);
     dialog.exec();
   }
+  AfterOntologyDialog(before);
+}
+
+void TfrmArchetypeEdit::AfterOntologyDialog(const std::string& digestBefore) {
   // The dialog may have ordered the rows anew.
   SelectOntologyTable();
   ontologyModel_->Refresh();
-  Changed();
+  // Looking is no change: only a collection that differs is marked.
+  if (files_->Digest(*collection_) != digestBefore) Changed();
 }
 
 // --- printing

@@ -650,7 +650,8 @@ void TfrmArchetypeEdit::SelectOntologyTable() {
 
 TInspectorItemContext TfrmArchetypeEdit::ItemContext() {
   return {[this] { return CurrentArchetype(); }, [this]() -> IEditorPrompt& { return *prompt_; },
-          [this]() -> IEditorServices& { return *services_; }, [this] { return model_; }};
+          [this]() -> IEditorServices& { return *services_; }, [this] { return model_; },
+          [this] { return collection_; }};
 }
 
 bool TfrmArchetypeEdit::EditListProperty(TObject& owner, const TPropertyInfo& info) {
@@ -845,11 +846,23 @@ bool TfrmArchetypeEdit::OpenPath(const std::string& fileName) {
 
 bool TfrmArchetypeEdit::Save() {
   if (!collection_) return false;
+  // A collection with a file of its own is written there; only one without
+  // asks for a name.
+  if (currentFileName_.empty()) return SaveAs();
+  return SaveUnder(currentFileName_);
+}
+
+bool TfrmArchetypeEdit::SaveAs() {
+  if (!collection_) return false;
   const std::optional<std::string> chosen =
       prompt_->SaveFileName({"Save as HL7 Archetype", kSaveFilter, "xml", currentFileName_});
   if (!chosen) return false;
+  return SaveUnder(*chosen);
+}
+
+bool TfrmArchetypeEdit::SaveUnder(const std::string& chosen) {
   // The name written, in the format that name asks for.
-  const std::string final = FinalSaveName(*chosen).string();
+  const std::string final = FinalSaveName(chosen).string();
   std::error_code ec;
   if (final != currentFileName_ && fs::exists(final, ec) &&
       !prompt_->AskYesNo(TPromptKind::pkWarning, "File exists - overwrite?"))
@@ -875,34 +888,9 @@ bool TfrmArchetypeEdit::Save() {
     prompt_->Message(TPromptKind::pkError, std::string("File save failed: ") + e.what());
     return false;
   }
-  // A collection without a file of its own now has the one it was saved to.
-  if (currentFileName_.empty()) currentFileName_ = final;
-  sourceName_.clear();
-  TakeDigest();
-  AfterSave();
-  return true;
-}
-
-bool TfrmArchetypeEdit::SaveAs() {
-  if (!collection_) return false;
-  const std::optional<std::string> chosen = prompt_->SaveFileName({"Save as HL7 Archetype", kSaveFilter, "xml", ""});
-  if (!chosen) return false;
-  std::error_code ec;
-  if (fs::exists(*chosen, ec) && !prompt_->AskYesNo(TPromptKind::pkWarning, "File exists - overwrite?")) return false;
-  if (IsReadOnlyFile(*chosen)) {
-    prompt_->Message(TPromptKind::pkError, ReadOnlySaveMessage(*chosen));
-    return false;
-  }
-  if (IsHL7ArchetypeName(*chosen) && !AcceptLosses(kHL7Format, HL7ArchetypeLosses(*collection_))) return false;
-  try {
-    Ref<IInterface> busy = HourglassCursor();
-    WriteFileSafely(*chosen, files_->SaveToTextFor(*collection_, *chosen));
-  } catch (const std::exception& e) {
-    prompt_->Message(TPromptKind::pkError, std::string("File save failed: ") + e.what());
-    return false;
-  }
-  // From now on the form edits the new file: the next Save writes it.
-  currentFileName_ = *chosen;
+  // From now on the form edits the file written: the title names it and the
+  // next Save writes it.
+  currentFileName_ = final;
   sourceName_.clear();
   TakeDigest();
   AfterSave();

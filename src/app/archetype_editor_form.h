@@ -78,6 +78,8 @@ class TfrmArchetypeEdit : public QMainWindow {
   bool Open();
   // Open without the dialog, as the command line names a file.
   bool OpenPath(const std::string& fileName);
+  // Save writes the collection's own file without asking for a name;
+  // Save As asks, and the name chosen becomes the collection's file.
   bool Save();
   bool SaveAs();
   bool Clear();
@@ -186,6 +188,9 @@ class TfrmArchetypeEdit : public QMainWindow {
   void SaveLayout();
   void FocusChanged();
   void SelectOntologyTable();
+  // After the terms or constraints dialog: the grid shown anew, and the
+  // collection marked changed when its digest is no longer digestBefore.
+  void AfterOntologyDialog(const std::string& digestBefore);
   void NodeEdited();
   // The inspector's "…" button: the list editor over the property.
   bool EditListProperty(TObject& owner, const TPropertyInfo& info);
@@ -208,6 +213,9 @@ class TfrmArchetypeEdit : public QMainWindow {
   // "Delete "text" and the n nodes below it?", asked with No as default.
   bool ConfirmDelete(TADLBase& object);
   void TakeDigest();
+  // Writes the collection under the name (asking before replacing another
+  // file); answers whether it was written.
+  bool SaveUnder(const std::string& chosen);
   void AfterSave();
   // Before a save in a format that holds less than the collection: the user
   // is told, once, the kinds it cannot hold, and may call the save off.

@@ -198,21 +198,32 @@ void TfraArchetypeInstaller::Find() {
   std::vector<std::string> picked;
   if (FindArchetypes(*index, nullptr, &picked, this)) {
     auto fetched = std::make_shared<std::vector<std::string>>();
-    RunBackgroundJob(this, "Fetching archetypes", [library, picked, fetched] {
+    auto missing = std::make_shared<std::vector<std::string>>();
+    RunBackgroundJob(this, "Fetching archetypes", [library, picked, fetched, missing] {
       for (const std::string& id : picked) {
         const Ref<IArchetypeCollection> collection = library->FetchByID(id);
-        if (!collection) continue;
+        if (!collection) {
+          missing->push_back(id);
+          continue;
+        }
         library->AddCollection(collection, true);
         fetched->push_back(id);
       }
     });
     // After a cancel the window has waited for the work: what came before
-    // the cancel is kept and told.
+    // the cancel is kept and told, and so is what the repository could not
+    // give.
+    std::string text;
     if (!fetched->empty()) {
-      std::string text = "These Archetype files have been retrieved:\n";
+      text = "These Archetype files have been retrieved:\n";
       for (const std::string& id : *fetched) text += id + "\n";
-      message(this, TMessageKind::Information, text);
     }
+    if (!missing->empty()) {
+      if (!text.empty()) text += "\n";
+      text += "These Archetype files could not be retrieved from the repository:\n";
+      for (const std::string& id : *missing) text += id + "\n";
+    }
+    if (!text.empty()) message(this, missing->empty() ? TMessageKind::Information : TMessageKind::Warning, text);
   }
   Fill(0);
 }

@@ -1,6 +1,12 @@
 #include "app/editor_prompt.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFontDatabase>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -39,6 +45,31 @@ std::optional<std::string> RunFileDialog(QWidget* parent, const TFileDialogSpec&
 void TQtEditorPrompt::Message(TPromptKind kind, const std::string& text) {
   QMessageBox box(IconOf(kind), "Quorvane Template Editor", ToQString(text), QMessageBox::Ok, parent_);
   box.exec();
+}
+
+void TQtEditorPrompt::ShowText(const std::string& text) {
+  QDialog dialog(parent_);
+  dialog.setObjectName("dlgShowText");
+  dialog.setWindowTitle("Quorvane Template Editor");
+  dialog.setSizeGripEnabled(true);
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* view = new QPlainTextEdit(&dialog);
+  view->setObjectName("memText");
+  view->setReadOnly(true);
+  view->setLineWrapMode(QPlainTextEdit::NoWrap);
+  view->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  // HL7 segments end with CR: each on a line of its own.
+  QString shown = ToQString(text);
+  shown.replace("\r\n", "\n").replace('\r', '\n');
+  view->setPlainText(shown);
+  layout->addWidget(view, 1);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  layout->addWidget(buttons);
+  const QFontMetrics metrics(view->font());
+  dialog.resize(metrics.averageCharWidth() * 80, metrics.lineSpacing() * 25);
+  buttons->button(QDialogButtonBox::Ok)->setFocus();
+  dialog.exec();
 }
 
 bool TQtEditorPrompt::AskYesNo(TPromptKind kind, const std::string& text) {

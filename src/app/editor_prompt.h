@@ -27,6 +27,9 @@ class IEditorPrompt {
   virtual ~IEditorPrompt() = default;
   // A message with an OK button.
   virtual void Message(TPromptKind kind, const std::string& text) = 0;
+  // A long text (a message the program made) to read and copy, in a window
+  // that can be enlarged; by default as a message.
+  virtual void ShowText(const std::string& text) { Message(TPromptKind::pkInformation, text); }
   // A question with Yes and No; true for Yes.
   virtual bool AskYesNo(TPromptKind kind, const std::string& text) = 0;
   // The same with No as the default button (a question before a change
@@ -52,6 +55,9 @@ class TQtEditorPrompt : public IEditorPrompt {
  public:
   explicit TQtEditorPrompt(QWidget* parent) : parent_(parent) {}
   void Message(TPromptKind kind, const std::string& text) override;
+  // "Quorvane Template Editor": the text read-only in a resizable window,
+  // eighty columns by twenty-five lines of a fixed font to start with.
+  void ShowText(const std::string& text) override;
   bool AskYesNo(TPromptKind kind, const std::string& text) override;
   bool AskYesNoDefaultNo(TPromptKind kind, const std::string& text) override;
   TPromptAnswer AskYesNoCancel(TPromptKind kind, const std::string& text) override;

@@ -7,9 +7,11 @@
 #include "app/ds_repository.h"
 #include "app/template_publication.h"
 #include "archetype/adl_strings.h"
+#include "archetype/archetype.h"
 #include "clinical/ui/enter_lab_order.h"
 #include "clinical/ui/register_practice.h"
 #include "clinical/ui/ehr_edit_form.h"
+#include "forms/archetype_data_model.h"
 #include "forms/ui/archetyped_html_form.h"
 #include "forms/ui/select_archetype_path_form.h"
 #include "forms/ui/visualize_archetype_hl7_form.h"
@@ -105,9 +107,24 @@ class TEditorServices : public IEditorServices {
   bool EditReferenceCodes(TArchetype* archetype, TArchetypeCodes& codes) override {
     return EditReferenceList(archetype, codes);
   }
-  std::optional<std::string> EditGelloRule(const std::string& text, const Ref<IInterface>& model) override {
+  std::optional<std::string> EditGelloRule(const std::string& text, const TGelloRuleSite& site) override {
+    Ref<IOCLModel> model = Supports<IOCLModel>(site.model);
+    // The parameters the data-entry form gives the rule; with HL7 data
+    // loaded, the archetype's observation in that data stands for each.
+    std::unique_ptr<TFormRuleParameters> form;
+    Ref<IOCLSequence> parameters;
+    if (site.collection && site.rule && site.archetypeIndex >= 0 && site.archetypeIndex < site.collection->GetCount()) {
+      form = std::make_unique<TFormRuleParameters>(site.collection, site.archetypeIndex, *site.rule);
+      parameters = form->Parameters();
+      const std::string id = site.collection->GetArchetype(site.archetypeIndex)->GetArchetypeID();
+      if (Ref<IOCLObservation> data = model ? model->FindArchetype(id) : Ref<IOCLObservation>()) {
+        Ref<IOCLSequence> fromData = NewOCLSequence();
+        for (int i = 0; i < parameters->Count(); ++i) fromData->AddElement(Ref<IOCLAny>(data.get()));
+        parameters = fromData;
+      }
+    }
     std::string edited = text;
-    if (!TfrmGelloIDE::EditEmbeddedGello(edited, Supports<IOCLModel>(model))) return std::nullopt;
+    if (!TfrmGelloIDE::EditEmbeddedGello(edited, model, nullptr, {}, parameters)) return std::nullopt;
     return edited;
   }
   void PublishTemplate(const TTemplatePublication& publication) override {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "archetype/archetype_collection.h"
 #include "archetype/terminology_link.h"
 #include "hl7/hl7_datatypes.h"
 
@@ -20,6 +21,7 @@ class IArchetypeCollection;
 class TADLStrings;
 class TArchetype;
 class TArchetypeCodes;
+class TConstraint;
 
 // The template-publication message's ZDS fields as the editor fills them
 // from the one Published archetype.
@@ -35,6 +37,16 @@ struct TTemplatePublication {
   std::string displayText;             // ZDS-10
   std::string purpose;                 // ZDS-11, of the English description
   std::vector<std::string> keywords;   // ZDS-13, one repetition each
+};
+
+// Where a rule being edited stands: the archetype of the open collection
+// whose node holds it, and the HL7 data loaded for GELLO (Load Gello Model
+// Data), if any. Without a collection the rule runs without parameters.
+struct TGelloRuleSite {
+  Ref<IArchetypeCollection> collection;
+  int archetypeIndex = -1;
+  const TConstraint* rule = nullptr;
+  Ref<IInterface> model;
 };
 
 class IEditorServices {
@@ -85,9 +97,9 @@ class IEditorServices {
   virtual bool EditSnomedCodeList(TADLStrings& list, const std::string& restrictTo, const std::string& holding) = 0;
   // The reference list editor "Selected codes or restraints".
   virtual bool EditReferenceCodes(TArchetype* archetype, TArchetypeCodes& codes) = 0;
-  // The GELLO editor "Quorvane Gello" on a rule's text with the model: the
-  // edited text on OK.
-  virtual std::optional<std::string> EditGelloRule(const std::string& text, const Ref<IInterface>& model) = 0;
+  // The GELLO editor "Quorvane Gello" on a rule's text, run as the
+  // data-entry form runs the rule where it stands: the edited text on OK.
+  virtual std::optional<std::string> EditGelloRule(const std::string& text, const TGelloRuleSite& site) = 0;
   // The SNOMED CT top-level concepts, one "name=conceptID" line each, from
   // Attribute to Navigational (the term dialog's hierarchy choices).
   virtual std::vector<std::string> ListTopLevelConcepts();

@@ -37,7 +37,10 @@ void RegisterTemplateConfigFrames(IEditConfig& editor) { RegisterProgramConfigPa
 
 void PrepareTemplateEditor(IEditConfig& editor) {
   RegisterTemplateConfigFrames(editor);
-  QGuiApplication::setApplicationDisplayName("Template Editor - Quorvane");
+  // Qt appends the display name to every window title that does not end
+  // with it: the product's own name, which the main window's title and the
+  // message boxes end with, so that each title names it once.
+  QGuiApplication::setApplicationDisplayName("Quorvane Template Editor");
 }
 
 void PrepareTemplateApplication(QApplication& app) {

@@ -1,6 +1,7 @@
 #include "app/inspector_items.h"
 
 #include "app/editor_prompt.h"
+#include "archetype/archetype.h"
 #include "app/editor_services.h"
 #include "app/ordinal_list_dialog.h"
 #include "archetype/constraint.h"
@@ -30,8 +31,14 @@ void RegisterArchetypeEditors(TPropertyGrid& grid, TInspectorItemContext context
                         [](TObject& o) { return ToQString(RuleSummary(static_cast<TConstraint&>(o))); },
                         [context](TObject& o) {
                           auto& rule = static_cast<TConstraint&>(o);
+                          TGelloRuleSite site;
+                          site.rule = &rule;
+                          site.model = context.model();
+                          if (context.collection) site.collection = context.collection();
+                          if (site.collection && context.currentArchetype())
+                            site.archetypeIndex = site.collection->IndexOfArchetype(context.currentArchetype());
                           const std::optional<std::string> text =
-                              context.services().EditGelloRule(rule.GetExpressionText(), context.model());
+                              context.services().EditGelloRule(rule.GetExpressionText(), site);
                           if (!text) return false;
                           ApplyRuleText(rule, *text);
                           return true;

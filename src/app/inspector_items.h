@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "archetype/archetype_collection.h"
 #include "platform/published.h"
 
 namespace qv {
@@ -29,6 +30,8 @@ struct TInspectorItemContext {
   std::function<IEditorPrompt&()> prompt;
   std::function<IEditorServices&()> services;
   std::function<Ref<IInterface>()> model;
+  // The open collection (its rules run with the parameters of their nodes).
+  std::function<Ref<IArchetypeCollection>()> collection;
 };
 
 // Registers the items with the grid.

@@ -49,6 +49,15 @@ QTableView* Grid(const char* name, TMemTableModel* model, QWidget* parent) {
   return grid;
 }
 
+// Each column as wide as its header and cells, up to forty characters: a
+// text column shows its texts whole, an empty one no longer takes the room.
+void FitColumns(QTableView& grid) {
+  grid.resizeColumnsToContents();
+  const int most = grid.fontMetrics().averageCharWidth() * 40;
+  for (int c = 0; c < grid.model()->columnCount(); ++c)
+    if (grid.columnWidth(c) > most) grid.setColumnWidth(c, most);
+}
+
 // The navigator of a grid: add and delete a row.
 QToolBar* Navigator(QWidget* parent, const char* name, std::function<void()> add, std::function<void()> remove) {
   auto* bar = new QToolBar(parent);
@@ -263,6 +272,8 @@ void TfrmTermDefinitions::SetArchetype(TArchetype* archetype) {
   dsTermBindings_->SetTable(bindings_);
   if (definitions_->RecordCount() > 0) dbgTermDefinition_->setCurrentIndex(dsTermDefinitions_->index(0, 0));
   DefinitionChanged();
+  FitColumns(*dbgTermDefinition_);
+  FitColumns(*dbgTermBinding_);
 }
 
 std::string TfrmTermDefinitions::CurrentCode() const {
@@ -355,6 +366,8 @@ void TfrmTermConstraints::SetArchetype(TArchetype* archetype) {
       archetype && archetype->GetOntology() ? archetype->GetOntology()->GetConstraintDefinition() : nullptr;
   dsConstraintDefinitions_->SetTable(c ? &c->GetConstraintDefinitions() : nullptr);
   dsConstraintBindings_->SetTable(c ? &c->GetConstraintBindings() : nullptr);
+  FitColumns(*definitions_);
+  FitColumns(*bindings_);
 }
 
 }  // namespace qv

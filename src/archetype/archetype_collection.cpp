@@ -214,6 +214,7 @@ std::string TArchetypeCollection::Text(TArchetype* only) {
       for (auto& [key, archetype] : archetypes_) archetype->SaveXML(out);
     }
     out.Close();
+    out.EndOfDocument();
   }
   if (!only) textSizeHint_ = text.size();
   return text;

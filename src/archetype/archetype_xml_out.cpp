@@ -57,13 +57,26 @@ void TArchetypeXMLText::Grow(size_t n) { text_.resize(std::max(text_.size() * 2,
 
 void TArchetypeXMLText::Declaration() { Put("<?xml version=\"1.0\"?>\n"); }
 
+void TArchetypeXMLText::NewLine(size_t levels) {
+  const size_t blanks = 2 * levels;
+  char* out = Room(blanks + 1);
+  out[0] = '\n';
+  std::memset(out + 1, ' ', blanks);
+  used_ += blanks + 1;
+}
+
 void TArchetypeXMLText::Open(std::string_view name) {
   EndStartTag();
+  if (!names_.empty()) {
+    withChildren_.back() = true;
+    NewLine(names_.size());
+  }
   char* out = Room(name.size() + 1);
   *out = '<';
   std::memcpy(out + 1, name.data(), name.size());
   used_ += name.size() + 1;
   names_.push_back(name);
+  withChildren_.push_back(false);
   startOpen_ = true;
 }
 
@@ -100,6 +113,7 @@ void TArchetypeXMLText::Close() {
     startOpen_ = false;
   } else {
     const std::string_view name = names_.back();
+    if (withChildren_.back()) NewLine(names_.size() - 1);
     char* out = Room(name.size() + 3);
     out[0] = '<';
     out[1] = '/';
@@ -108,6 +122,7 @@ void TArchetypeXMLText::Close() {
     used_ += name.size() + 3;
   }
   names_.pop_back();
+  withChildren_.pop_back();
 }
 
 void TArchetypeXMLText::AppendEscaped(std::string_view value) {

@@ -54,8 +54,13 @@ class TArchetypeXMLTree final : public TArchetypeXMLOut {
 
 // Appends the text the tree would write (TXMLNode::WriteTo): attribute
 // values and texts escaped as the tree stores them, "<name ... />" for an
-// element without content. The string holds spare room while the writer
-// lives and has its exact length again once it is gone.
+// element without content. Unlike the tree it lays the elements out as a
+// person reads and a version-control diff shows them: every child element
+// on a line of its own, indented by two blanks a level; an element with a
+// text keeps it on its line. Texts hold no unescaped "<" or ">", so the
+// line breaks and blanks between a ">" and a "<" are the layout only. The
+// string holds spare room while the writer lives and has its exact length
+// again once it is gone.
 class TArchetypeXMLText final : public TArchetypeXMLOut {
  public:
   explicit TArchetypeXMLText(std::string& text);
@@ -71,6 +76,8 @@ class TArchetypeXMLText final : public TArchetypeXMLOut {
 
   // "<?xml version="1.0"?>" and a line feed, as a new document writes it.
   void Declaration();
+  // The line feed after the last element.
+  void EndOfDocument() { Put('\n'); }
 
  private:
   // Room for n more bytes, and where they go.
@@ -94,10 +101,15 @@ class TArchetypeXMLText final : public TArchetypeXMLOut {
     }
   }
   void AppendEscaped(std::string_view value);
+  // A line feed and the blanks of that many levels.
+  void NewLine(size_t levels);
 
   std::string& text_;
   size_t used_;
   std::vector<std::string_view> names_;
+  // For each open element: whether it holds child elements (its end tag
+  // then goes on a line of its own).
+  std::vector<bool> withChildren_;
   // The last start tag still lacks its ">" (or " />").
   bool startOpen_ = false;
 };

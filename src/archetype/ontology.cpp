@@ -5,6 +5,7 @@
 #include "archetype/adl_strings.h"
 #include "archetype/archetype.h"
 #include "archetype/terminology_link.h"
+#include "hl7/hl7_values.h"
 #include "platform/sys_exceptions.h"
 #include "util/exception_factory.h"
 #include "util/string_buffer.h"
@@ -311,8 +312,13 @@ bool TTermDefinitionManager::TermsAsCEs(const Ref<IHL7CEList>& ceList, const std
 bool TTermDefinitionManager::CodesAsCEs(const std::vector<std::string>& codes, const Ref<IHL7CEList>& ceList,
                                         const std::string& terminology, const std::string& language) {
   bool any = false;
-  for (size_t i = 0; i < codes.size(); ++i)
-    if (TermAsCE(codes[i], ceList->Item(static_cast<int>(i)), terminology, language)) any = true;
+  for (size_t i = 0; i < codes.size(); ++i) {
+    const int at = static_cast<int>(i);
+    // A list that holds only the CEs added to it gets one for the code;
+    // the others make theirs when asked for it.
+    if (ceList->Count() == at) ceList->Add(MakeRef<TDefaultCE>());
+    if (TermAsCE(codes[i], ceList->Item(at), terminology, language)) any = true;
+  }
   return any;
 }
 

@@ -394,6 +394,24 @@ void TArchetypeData::ValidateQuiet(TebErrors& Errors) {
   }
 }
 
+Ref<IOCLSequence> TArchetypeData::RuleParameters(const TConstraint* Rule) {
+  Ref<IOCLSequence> parameters = NewOCLSequence();
+  if (!item_ || !Rule) return parameters;
+  std::vector<Ref<IOCLObservation>> given;
+  if (Rule == item_->GetisValid()) {
+    given = {CreateObservation(), CreateObservation()};
+  } else if (Rule == item_->GetisVisible() || Rule == item_->GetStoredIsVisible()) {
+    given = {FindRootObservation(), CreateObservation()};
+  } else if (Rule == item_->GetisCalculated()) {
+    given = {FindRootObservation()};
+  } else if (auto* element = dynamic_cast<TDataElement*>(item_);
+             element && (Rule == element->GetOnInitialize() || Rule == element->GetOnCalcReferenceRange())) {
+    given = {CreateObservation()};
+  }
+  for (const Ref<IOCLObservation>& o : given) parameters->AddElement(Ref<IOCLAny>(o.get()));
+  return parameters;
+}
+
 void TArchetypeData::VisibilityChanged() {}
 
 Ref<IOCLObservation> TArchetypeData::CreateObservation() { return MakeRef<TDataObjectObservation>(this); }

@@ -112,6 +112,11 @@ class TArchetypeData : public TObject {
 
   TArchetypeData* FindRootObservationObject();
   Ref<IOCLObservation> FindRootObservation();
+  // What the form passes a rule of this object's item as Parameter[1] (and
+  // [2]): its own observation for the checks and element rules, the entry's
+  // before its own for isVisible, the entry's for isCalculated; empty for a
+  // rule that is none of the item's.
+  Ref<IOCLSequence> RuleParameters(const TConstraint* Rule);
   bool IsEntryRoot() const;
   std::string ArchetypePath() const;
   static std::string ChildPath(const std::string& Prefix, int32_t Index);

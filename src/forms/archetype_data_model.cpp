@@ -148,4 +148,30 @@ void TQvArchetypeDataModel::WriteResult(IHL7ResultBuilder& Writer, const std::st
 
 void TQvArchetypeDataModel::Validate(TebErrors& Errors) { GetController().Validate(Errors); }
 
+
+// --- a rule's parameters
+
+namespace {
+
+TArchetypeData* DataOfRule(TArchetypeData& data, const TConstraint& rule) {
+  if (data.GetItem() && data.RuleParameters(&rule)->Count() > 0) return &data;
+  for (int32_t i = 0; i < data.GetChildCount(); ++i)
+    if (TArchetypeData* found = DataOfRule(*data.GetChild(i), rule)) return found;
+  return nullptr;
+}
+
+}  // namespace
+
+TFormRuleParameters::TFormRuleParameters(const Ref<IArchetypeCollection>& Collection, int32_t Index,
+                                         const TConstraint& Rule)
+    : model_(std::make_unique<TQvArchetypeDataModel>()), parameters_(NewOCLSequence()) {
+  TArchetypeContainerHost& host = model_->LoadArchetype(Collection, Index);
+  if (TArchetypeData* data = DataOfRule(host, Rule)) parameters_ = data->RuleParameters(&Rule);
+}
+
+TFormRuleParameters::~TFormRuleParameters() {
+  // The observations go before the data objects they read.
+  parameters_ = nullptr;
+}
+
 }  // namespace qv

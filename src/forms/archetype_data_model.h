@@ -130,4 +130,20 @@ class TQvArchetypeDataModel : public TObject {
   std::vector<Ref<IArchetypeCollection>> collections_;
 };
 
+// A rule of an archetype's node run as the data-entry form runs it: an
+// empty form of the archetype is built, and the parameters are what its
+// data object of the rule's item passes (TArchetypeData::RuleParameters).
+// The observations read the form's data objects, which live as long as this.
+class TFormRuleParameters {
+ public:
+  TFormRuleParameters(const Ref<IArchetypeCollection>& Collection, int32_t Index, const TConstraint& Rule);
+  ~TFormRuleParameters();
+  // Empty when no node of the archetype holds the rule.
+  Ref<IOCLSequence> Parameters() const { return parameters_; }
+
+ private:
+  std::unique_ptr<TQvArchetypeDataModel> model_;
+  Ref<IOCLSequence> parameters_;
+};
+
 }  // namespace qv

@@ -13,9 +13,9 @@ int HexValue(char c) {
   return -1;
 }
 
-std::string Unquoted(std::string s) {
-  if (s.size() >= 2 && s.front() == '"' && s.back() == '"') return s.substr(1, s.size() - 2);
-  return s;
+std::string Unquoted(std::string_view s) {
+  if (s.size() >= 2 && s.front() == '"' && s.back() == '"') s = s.substr(1, s.size() - 2);
+  return std::string(s);
 }
 
 }  // namespace
@@ -59,7 +59,7 @@ void ParseNameValueList(std::string_view text, std::vector<std::string>& list, b
     if (raw.empty()) continue;
     std::string decoded = UrlDecode(raw);
     if (stripQuotes) {
-      decoded = Unquoted(std::move(decoded));
+      decoded = Unquoted(decoded);
       if (size_t eq = decoded.find('='); eq != std::string::npos)
         decoded = decoded.substr(0, eq + 1) + Unquoted(decoded.substr(eq + 1));
     }

@@ -207,6 +207,13 @@ std::unique_ptr<THL7LookupTables::TTable> THL7LookupTables::FetchTable(const std
   }
 }
 
+std::vector<TLookupRow> StandardTableRows(const std::string& Table) {
+  // HL7 table 0001, Administrative Sex.
+  if (TableNumberOrZero(Table) == 1)
+    return {{"F", "Female", ""}, {"M", "Male", ""}, {"O", "Other", ""}, {"U", "Unknown", ""}};
+  return {};
+}
+
 Ref<IHL7CEList> THL7LookupTables::GetTable(const std::string& Table, bool Quiet) {
   Ref<IHL7CEList> result = MakeRef<TCEDecoder>();
   const std::string key = AsciiUpper(Table);
@@ -231,10 +238,16 @@ Ref<IHL7CEList> THL7LookupTables::GetTable(const std::string& Table, bool Quiet)
     }
     std::unique_ptr<TTable> table = LoadCachedTable(key);
     if (!table) table = FetchTable(key);
-    if (!table) return result;
-    std::unique_lock g(FLock);
-    auto [it, inserted] = FTables.try_emplace(key, std::move(table));
-    rows = it->second->Rows;  // the first to store wins
+    if (table) {
+      std::unique_lock g(FLock);
+      auto [it, inserted] = FTables.try_emplace(key, std::move(table));
+      rows = it->second->Rows;  // the first to store wins
+    } else {
+      // A table whose values the standard fixes is offered as the standard
+      // has it; it is not kept, so the server's comes once it can be had.
+      rows = StandardTableRows(Table);
+      if (rows.empty()) return result;
+    }
   }
   try {
     const std::string fallback = HL7TableCodingSystem(Table);

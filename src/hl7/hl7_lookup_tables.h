@@ -31,6 +31,11 @@ struct TLookupRow {
   std::string CodingSystem;
 };
 
+// The rows the HL7 standard fixes for a table (0001, Administrative Sex:
+// F, M, O, U), offered when neither the cache nor the server has it; none
+// for any other table.
+std::vector<TLookupRow> StandardTableRows(const std::string& Table);
+
 // The rows of a table as the messaging client's virtual-table query
 // (TdmVQQ) fills them: a message whose RDT segments are the rows.
 class THL7TableRows : public THL7ComboBase {

@@ -1,5 +1,9 @@
 #include "messaging/common_server.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <chrono>
@@ -278,13 +282,28 @@ const std::string& TCommonServer::Host() const {
   return host_;
 }
 
+bool IsLoopbackHost(const std::string& host) {
+  std::string name = HostWithoutScheme(Trim(host));
+  name = name.substr(0, name.find('/'));
+  if (!name.empty() && name.front() == '[') {
+    name = name.substr(1, name.find(']') == std::string::npos ? std::string::npos : name.find(']') - 1);
+  } else if (std::count(name.begin(), name.end(), ':') == 1) {
+    name = name.substr(0, name.find(':'));
+  }
+  if (SameText(name, "localhost")) return true;
+  in_addr v4{};
+  if (::inet_pton(AF_INET, name.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
+  in6_addr v6{};
+  return ::inet_pton(AF_INET6, name.c_str(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
+}
+
 bool TCommonServer::IsLanConnection() {
   // A host refused for connecting is no LAN host either; a bracketed IPv6
   // literal is compared without its brackets.
   if (lanState_ == 2) {
     std::string host = HostWithoutScheme(host_);
     if (host.size() > 2 && host.front() == '[') host = host.substr(1, host.size() - 2);
-    lanState_ = IsPlainHostName(host_) && HostMatchesLanPrefix(host, lanPrefixes_) ? 1 : 0;
+    lanState_ = IsPlainHostName(host_) && (HostMatchesLanPrefix(host, lanPrefixes_) || IsLoopbackHost(host_)) ? 1 : 0;
   }
   switch (lanState_) {
     case 0:

@@ -151,6 +151,11 @@ class TCommonServer : public TServerBase, public IHL7Connect {
 // 10.1.2.3, not 10.100.0.1.
 bool HostMatchesLanPrefix(const std::string& host, const std::string& prefixes);
 
+// True when the host (scheme, port and path aside) is this machine: an
+// address of 127.0.0.0/8, "::1" (bracketed or not) or "localhost". Such a
+// server is on the LAN whatever the prefixes say.
+bool IsLoopbackHost(const std::string& host);
+
 // The server of that entry, its kind by CLASSNAME (any case: "TIdHL7Server",
 // "TSOAPServer", "TNexusServer", "TAS2HTTPServer"; anything else HTTP; the
 // MLLP kind is in mllp_server.h, the SOAP, Nexus and AS2 kinds in

@@ -134,15 +134,20 @@ void TLoginBase::SetLoggedIn(bool value) {
     Logout();
 }
 
-std::string TLoginBase::GetIdentitiesText() {
-  if (!loggedIn_) Login();
+void TLoginBase::RequireLogin() {
+  // A login cancelled or refused is the user's answer, told as such; an
+  // identity missing after a login is the program's fault.
+  if (!loggedIn_ && !Login()) Refuse(this, "Not logged in: the login was cancelled or refused.");
   Assert(security_.IdentityCount() > 0, "No user selected and should be - code error");
+}
+
+std::string TLoginBase::GetIdentitiesText() {
+  RequireLogin();
   return Trim(security_.GetIdentitiesText());
 }
 
 void TLoginBase::GetXCN(Ref<IHL7XCN>& xcn) {
-  if (!loggedIn_) Login();
-  Assert(security_.IdentityCount() > 0, "No user selected and should be - code error");
+  RequireLogin();
   xcn = security_.FirstIdentity();
 }
 

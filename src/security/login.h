@@ -104,6 +104,9 @@ class TLoginBase : public TebInterfacedObject, public IebLoginService, public Te
   THL7Security& Sec() override { return security_; }
   Ref<IFramework> Framework() const { return framework_ ? framework_ : GetFramework(); }
   bool ChooseIdentity();
+  // Logs in when nobody is; a login cancelled or refused raises
+  // EHL7AccessException "Not logged in: the login was cancelled or refused."
+  void RequireLogin();
   void LogoutNotices();
   void LoadToken();
 

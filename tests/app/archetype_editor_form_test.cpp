@@ -205,12 +205,12 @@ TEST_F(EditorFormTest, SaveWritesTheTemporaryFileThenReplacesTheXml) {
   Select(Node({0, 2, 0}));
   EditInInspector("OpenEHRName", "READINGS");
   ASSERT_TRUE(form->IsModified());
-  prompt->files.push_back(target.string());  // the current name: no overwrite question
+  // The collection's own file: no dialog and no overwrite question.
+  const size_t dialogs = prompt->dialogs.size();
   form->Action("actSaveToFile")->trigger();
   EXPECT_TRUE(prompt->questions.empty());
   EXPECT_TRUE(prompt->messages.empty());
-  EXPECT_EQ(prompt->dialogs.back().title, "Save as HL7 Archetype");
-  EXPECT_EQ(prompt->dialogs.back().initialName, target.string());
+  EXPECT_EQ(prompt->dialogs.size(), dialogs);
   EXPECT_EQ(ReadFile(target), form->Collection()->GetXML());
   EXPECT_NE(ReadFile(target).find("openEHR=\"READINGS\""), std::string::npos);
   EXPECT_EQ(Names(dir_), std::vector<std::string>{"sample.xml"});
@@ -229,14 +229,19 @@ TEST_F(EditorFormTest, SavingUnderAnotherExistingNameAsksOnce) {
     prompt->questions.clear();
     prompt->answers.push_back(c.answer);
     prompt->files.push_back(other.string());
-    form->Save();
+    form->SaveAs();
     EXPECT_EQ(prompt->questions, std::vector<std::string>{"File exists - overwrite?"});
     if (!c.content.empty()) {
       EXPECT_EQ(ReadFile(other), c.content);
     }
   }
   EXPECT_NE(ReadFile(other), "keep me");
-  EXPECT_EQ(form->CurrentFileName(), Path("sample.xml").string());
+  EXPECT_EQ(form->CurrentFileName(), other.string());
+  // Saved there once, it is the collection's own file: no more question.
+  prompt->questions.clear();
+  prompt->files.push_back(other.string());
+  form->SaveAs();
+  EXPECT_TRUE(prompt->questions.empty());
 }
 
 TEST_F(EditorFormTest, SaveOverAFolderFailsAndKeepsEverything) {
@@ -248,7 +253,7 @@ TEST_F(EditorFormTest, SaveOverAFolderFailsAndKeepsEverything) {
   WriteFile(folder / "inside.txt", "inside");
   prompt->answers.push_back(true);  // "File exists - overwrite?"
   prompt->files.push_back(folder.string());
-  EXPECT_FALSE(form->Save());
+  EXPECT_FALSE(form->SaveAs());
   EXPECT_EQ(prompt->messages, std::vector<std::string>{"File save failed (unable to delete old file)."});
   EXPECT_EQ(ReadFile(folder / "inside.txt"), "inside");
   // Nothing is written when the save cannot succeed.
@@ -287,10 +292,10 @@ TEST_F(EditorFormTest, SaveAsAsksBeforeReplacingAndTheFormThenEditsTheNewFile) {
   EditInInspector("OpenEHRName", "LATER");
   EXPECT_TRUE(form->isWindowModified());
   prompt->questions.clear();
-  prompt->files.push_back(form->CurrentFileName());
+  const size_t dialogs = prompt->dialogs.size();
   form->Action("actSaveToFile")->trigger();
   EXPECT_TRUE(prompt->questions.empty());
-  EXPECT_EQ(prompt->dialogs.back().initialName, copy.string());
+  EXPECT_EQ(prompt->dialogs.size(), dialogs);
   EXPECT_NE(ReadFile(copy).find("openEHR=\"LATER\""), std::string::npos);
   EXPECT_EQ(ReadFile(Path("sample.xml")), "first");
   EXPECT_FALSE(form->isWindowModified());
@@ -322,27 +327,33 @@ TEST(CollectionSave, NamesAndFailures) {
 }
 
 TEST_F(EditorFormTest, ChangedCollectionAsksBeforeItIsDropped) {
-  // answers: save?, then (for Yes) the file dialog's outcome
+  // answers: save?, then (for Yes on a collection without a file) the file
+  // dialog's outcome
   struct Case {
     const char* what;
+    const char* opened;
     bool saveAnswer;
     std::optional<std::string> saveTo;
     bool closes;
   } cases[] = {
-      {"No: dropped", false, std::nullopt, true},
-      {"Yes, dialog cancelled: kept", true, std::nullopt, false},
-      {"Yes, saved: dropped", true, "saved", true},
+      {"No: dropped", "sample.xml", false, std::nullopt, true},
+      {"Yes on its own file: written there, dropped", "sample.xml", true, std::nullopt, true},
+      {"Yes without a file, dialog cancelled: kept", "sample.hl7", true, std::nullopt, false},
+      {"Yes without a file, saved: dropped", "sample.hl7", true, "saved", true},
   };
   for (const bool viaClose : {true, false}) {
     for (const auto& c : cases) {
       form = MakeForm();
       form->show();
-      OpenFile("sample.xml");
+      WriteFile(Path("sample.xml"), "old");
+      OpenFile(c.opened);
+      const bool ownFile = !form->CurrentFileName().empty();
       Select(Node({0, 2, 0}));
       EditInInspector("OpenEHRName", "READINGS");
       prompt->answers.push_back(c.saveAnswer);
       const std::string saveTo = c.saveTo ? Path(*c.saveTo + (viaClose ? "-close.xml" : "-clear.xml")).string() : "";
-      if (c.saveAnswer) prompt->files.push_back(c.saveTo ? std::optional(saveTo) : std::nullopt);
+      if (c.saveAnswer && !ownFile) prompt->files.push_back(c.saveTo ? std::optional(saveTo) : std::nullopt);
+      const size_t dialogs = prompt->dialogs.size();
       if (viaClose) {
         EXPECT_EQ(form->close(), c.closes) << c.what;
         EXPECT_EQ(form->isVisible(), !c.closes) << c.what;
@@ -351,12 +362,17 @@ TEST_F(EditorFormTest, ChangedCollectionAsksBeforeItIsDropped) {
         EXPECT_EQ(form->Collection() == nullptr, c.closes) << c.what;
       }
       EXPECT_EQ(prompt->questions, std::vector<std::string>{"File has changed - Save file?"}) << c.what;
+      EXPECT_EQ(prompt->dialogs.size(), dialogs + (c.saveAnswer && !ownFile ? 1 : 0)) << c.what;
       if (!c.closes) {
+        ASSERT_NE(form->Collection(), nullptr) << c.what;
         EXPECT_EQ(form->Collection()->GetArchetype(0)->GetDefinition()->GetChild(0)->GetDisplayText(), "READINGS");
       }
       if (c.saveTo) {
         EXPECT_TRUE(fs::exists(saveTo)) << saveTo;
       }
+      const bool writtenOver = c.saveAnswer && ownFile;
+      EXPECT_EQ(ReadFile(Path("sample.xml")).find("openEHR=\"READINGS\"") != std::string::npos, writtenOver)
+          << c.what;
     }
   }
 }
@@ -437,7 +453,7 @@ TEST(EditorStartup, PreparingTheEditorRegistersItsPagesAndTitlesTheApplication) 
   Ref<TConfigItemList> editor = MakeRef<TConfigItemList>();
   PrepareTemplateEditor(*editor);
   EXPECT_EQ(editor->GetFrames().size(), TemplateConfigFrameNames().size());
-  EXPECT_EQ(QGuiApplication::applicationDisplayName().toStdString(), "Template Editor - Quorvane");
+  EXPECT_EQ(QGuiApplication::applicationDisplayName().toStdString(), "Quorvane Template Editor");
 }
 
 // Started while another process holds its settings file locked, the

@@ -9,7 +9,6 @@
 #include <functional>
 #include <iterator>
 #include <map>
-#include <regex>
 #include <tuple>
 
 #include <spawn.h>
@@ -342,12 +341,10 @@ TEST(BuiltInArchetypes, PatientHistoryRulesCheckTheirOwnNodes) {
 TEST(BuiltInArchetypes, PatientHistoryNodesAndCodes) {
   Ref<IArchetypeCollection> c = Embedded("CEN-PatientHistory.v1");
   ASSERT_EQ(c->GetCount(), 1);
-  // The document is the collection's own writing, laid out with line breaks
-  // and indentation between elements only: a save changes nothing else.
+  // The document is the collection's own writing: a save changes nothing.
   std::string text;
   ASSERT_TRUE(CreateArchetypeFinder()->FindArchetype("CEN-PatientHistory.v1", text));
-  const auto packed = [](const std::string& xml) { return std::regex_replace(xml, std::regex(">\n *<"), "><"); };
-  EXPECT_TRUE(packed(text) == packed(c->GetXML() + "\n"));
+  EXPECT_TRUE(text == c->GetXML());
   TArchetype* a = c->GetArchetype(0);
   EXPECT_EQ(a->GetArchetypeID(), "CEN-PatientHistory.v1");
   TDescription* d = a->GetDescription();

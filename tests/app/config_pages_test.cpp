@@ -229,7 +229,9 @@ TEST_F(ArchetypesInstalled, FindFetchesThePickedArchetypesFromTheRepository) {
   find->click();
   ASSERT_TRUE(answered);
   ASSERT_EQ(shown.size(), 1u) << (shown.empty() ? "" : shown[0]);
-  EXPECT_EQ(shown[0], "These Archetype files have been retrieved:\nB.v1\nA.v1\n");
+  EXPECT_EQ(shown[0],
+            "These Archetype files have been retrieved:\nB.v1\nA.v1\n\n"
+            "These Archetype files could not be retrieved from the repository:\nGone.v1\n");
   EXPECT_TRUE(library_->IsKnown("A.v1"));
   EXPECT_TRUE(library_->IsKnown("B.v1"));
   EXPECT_FALSE(library_->IsKnown("Gone.v1"));

@@ -91,7 +91,7 @@ class TFakeServices : public IEditorServices {
     codes.Add("at0099");
     return true;
   }
-  std::optional<std::string> EditGelloRule(const std::string& text, const Ref<IInterface>&) override {
+  std::optional<std::string> EditGelloRule(const std::string& text, const TGelloRuleSite&) override {
     asked.push_back("gello " + text);
     return rule;
   }
@@ -610,7 +610,7 @@ TEST_F(EditorActionsTest, EnterOrderIsHiddenReachedByCtrlOAndChecksTheReply) {
     std::vector<std::string> messages, asked;
   } cases[] = {
       {std::nullopt, "", {}, {"order"}},
-      {"MSH|order", kAck, {"MSH|order"}, {"order", "send DEFAULT 1 MSH"}},
+      {"MSH|order", kAck, {"MSH|order", "The order was sent and the server accepted it."}, {"order", "send DEFAULT 1 MSH"}},
       {"MSH|order", kNak, {"MSH|order", "The order was not accepted by the server: MSH|^~\\&|LAB||QV||20240101||ACK|1|P|2.3.1"},
        {"order", "send DEFAULT 1 MSH"}},
       {"MSH|order", "", {"MSH|order", "The order was not accepted by the server: no reply"}, {"order", "send DEFAULT 1 MSH"}},

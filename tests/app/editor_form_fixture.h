@@ -168,10 +168,35 @@ class EditorFormFileTest : public EditorFormTest {
       if (m->index(r, 0).data().toString() == name) return FromQString(m->index(r, 1).data().toString());
     return "<no property>";
   }
+  // Save on the collection's own file; Save As under any other name.
   void SaveTo(const std::string& name) {
+    if (Path(name).string() == form->CurrentFileName()) {
+      form->Action("actSaveToFile")->trigger();
+      return;
+    }
     prompt->files.push_back(Path(name).string());
-    form->Action("actSaveToFile")->trigger();
+    form->Action("actSaveAs")->trigger();
   }
+};
+
+// The main form as the program makes it: Qt's own message boxes and file
+// dialogs, the real files, settings in memory. Whatever is left unsaved is
+// dropped at the end: the window closes without asking.
+class ProgramEditorTest : public AppTempFolderTest {
+ protected:
+  void SetUp() override {
+    AppTempFolderTest::SetUp();
+    store = MakeRef<TMemoryStore>();
+    form = std::make_unique<TfrmArchetypeEdit>(nullptr, CreateCollectionFiles(), Ref<IebStore>(store.get()));
+  }
+  void TearDown() override {
+    if (form) form->SetCollection({});
+    form.reset();
+    AppTempFolderTest::TearDown();
+  }
+
+  Ref<TMemoryStore> store;
+  std::unique_ptr<TfrmArchetypeEdit> form;
 };
 
 }  // namespace qv::test

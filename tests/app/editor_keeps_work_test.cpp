@@ -163,8 +163,8 @@ TEST_F(EditorKeepsWorkTest, AReadOnlyFileIsRefusedWithAMessage) {
   Edit();
   for (const char* action : {"actSaveToFile", "actSaveAs"}) {
     prompt->messages.clear();
-    prompt->files.push_back(file.string());
-    if (std::string(action) == "actSaveAs") prompt->answers.push_back(true);  // "File exists - overwrite?"
+    // Save writes the file opened; Save As is given its name again.
+    if (std::string(action) == "actSaveAs") prompt->files.push_back(file.string());
     form->Action(action)->trigger();
     EXPECT_EQ(Only(), "File save failed: \"" + file.string() + "\" is read-only.") << action;
     EXPECT_EQ(ReadFile(file), before) << action;
@@ -184,7 +184,6 @@ TEST_F(EditorKeepsWorkTest, AFullFileSystemLeavesTheOldFileAndNoTemporary) {
   ASSERT_NE(form->Collection(), nullptr);
   Edit();
   disk.Fill();
-  prompt->files.push_back(file.string());
   form->Action("actSaveToFile")->trigger();
   disk.Release();
   ASSERT_EQ(prompt->messages.size(), 1u);

@@ -49,18 +49,19 @@ TEST_F(EditorSavesTest, AnHl7NameGetsHl7UnderThatNameOnSaveAsAndOnSave) {
   EXPECT_EQ(ReadFile(Path("x.hl7")).rfind("MSH|", 0), 0u);
   EXPECT_FALSE(fs::exists(Path("x.xml")));
   EXPECT_EQ(form->CurrentFileName(), Path("x.hl7").string());
-  // The next Save offers that file and writes it again, as HL7.
+  // The next Save writes that file again, as HL7, without a dialog.
   Edit();
   prompt->answers.push_back(true);
-  SaveTo("x.hl7");
-  EXPECT_EQ(prompt->dialogs.back().initialName, Path("x.hl7").string());
+  const size_t dialogs = prompt->dialogs.size();
+  form->Action("actSaveToFile")->trigger();
+  EXPECT_EQ(prompt->dialogs.size(), dialogs);
   EXPECT_TRUE(AsksAboutHL7Losses(*prompt, 1));
   EXPECT_TRUE(prompt->messages.empty());
   EXPECT_EQ(ReadFile(Path("x.hl7")).rfind("MSH|", 0), 0u);
   EXPECT_NE(ReadFile(Path("x.hl7")).find("READINGS"), std::string::npos);
   EXPECT_FALSE(form->IsModified());
   EXPECT_EQ(Names(dir_), (std::vector<std::string>{"every_kind.xml", "x.hl7"}));
-  // Save under a new HL7 name writes that name, not an ".xml" beside it.
+  // Save As under a new HL7 name writes that name, not an ".xml" beside it.
   prompt->answers.push_back(true);
   SaveTo("y.hl7");
   EXPECT_TRUE(AsksAboutHL7Losses(*prompt, 1));

@@ -60,7 +60,7 @@ class TScriptedServices : public IEditorServices {
     codes.Add("at0099");
     return true;
   }
-  std::optional<std::string> EditGelloRule(const std::string& text, const Ref<IInterface>&) override {
+  std::optional<std::string> EditGelloRule(const std::string& text, const TGelloRuleSite&) override {
     asked.push_back("gello " + text);
     return rule;
   }

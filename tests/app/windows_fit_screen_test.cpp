@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTreeView>
 #include <QListWidget>
 #include <filesystem>
 #include <functional>
@@ -35,8 +36,10 @@
 #include "framework/ui/screen_fit.h"
 #include "gello/bindings/ocl_model.h"
 #include "gello/ide/gello_ide_form.h"
+#include "platform/ui/property_grid.h"
 #include "platform/ui/qt_text.h"
 #include "small_screen_run.h"
+#include "user_actions.h"
 
 namespace qv {
 namespace {
@@ -129,6 +132,32 @@ TEST(WindowsOnTheSmallScreen, EveryWindowFitsAndShrinksToIt) {
     EXPECT_LE(least.width(), area.width()) << w.name << " needs " << least.width() << " wide";
     EXPECT_LE(least.height(), area.height()) << w.name << " needs " << least.height() << " high";
     window->close();
+  }
+}
+
+// The main window on the small screen with the patient history open: the
+// inspector beside the tree keeps both its columns readable, the value
+// column whole inside the view, and the splitter takes the room from the
+// tree instead.
+TEST(WindowsOnTheSmallScreen, TheInspectorKeepsReadableColumns) {
+  if (!qEnvironmentVariableIsSet(kInner)) GTEST_SKIP() << "runs on the small screen only";
+  KeepWindowsOnScreen(*qApp);
+  const std::filesystem::path file = std::filesystem::path(QV_SOURCE_DIR) / "resources/archetypes/CEN-PatientHistory.v1.xml";
+  TfrmArchetypeEdit form(std::make_unique<test::TScriptedPrompt>(), CreateCollectionFiles(), Ref<IebStore>());
+  ASSERT_TRUE(form.OpenPath(file.string()));
+  ASSERT_TRUE(test::ShowWindow(&form));
+  ASSERT_TRUE(test::FocusByTab(form.Tree()));
+  for (const char* node : {"CEN-PatientHistory.v1", "Description"}) {
+    SCOPED_TRACE(node);
+    ASSERT_TRUE(test::ChooseInList(form.Tree(), node));
+    QTreeView* view = form.Inspector()->View();
+    ASSERT_GT(view->model()->rowCount(), 0);
+    const int names = view->columnWidth(0), room = view->viewport()->width();
+    EXPECT_GE(names, form.Inspector()->LeastNameWidth());
+    EXPECT_GE(room - names, form.Inspector()->LeastValueWidth()) << "names " << names << " of " << room;
+    // Sixteen average characters of a value show.
+    EXPECT_GE(room - names, view->fontMetrics().averageCharWidth() * 16);
+    EXPECT_GT(form.Tree()->width(), form.Inspector()->width() / 2) << "the tree keeps its share";
   }
 }
 

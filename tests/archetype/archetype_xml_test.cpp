@@ -111,8 +111,8 @@ TEST(ArchetypeXmlFixture, SaveLoadSaveGivesTheSameBytesAndTheDigestOfTheFile) {
 TEST(ArchetypeXmlFixture, WrittenFileStartsWithTheRootAndItsNamespaces) {
   const std::string xml = LoadFile(kFixture)->GetXML();
   EXPECT_EQ(xml.rfind("<?xml version=\"1.0\"?>\n<qva:qvArchetypes xmlns:qva=\"", 0), 0u) << xml.substr(0, 120);
-  EXPECT_NE(xml.find("\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><archetype useage=\"openEHR\" "
-                     "published=\"true\"><concept><identifier>openEHR-EHR-CLUSTER.every_kind.v1</identifier>"),
+  EXPECT_NE(xml.find("\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n  <archetype useage=\"openEHR\" "
+                     "published=\"true\">\n    <concept>\n      <identifier>openEHR-EHR-CLUSTER.every_kind.v1</identifier>"),
             std::string::npos);
   // Elements of an archetype in the order written.
   size_t at = 0;
@@ -487,7 +487,9 @@ TEST(ArchetypeXmlReals, WrittenWithAPointReadWithEither) {
   EXPECT_DOUBLE_EQ(ext->GetRangeHigh(), 1e20);
   ext->SetRangeLow(0.1 + 0.2);
   const std::string xml = c->GetXML();
-  EXPECT_NE(xml.find("<rangeLowExt>0.3</rangeLowExt><rangeHighExt>1E20</rangeHighExt>"), std::string::npos);
+  const size_t low = xml.find("<rangeLowExt>0.3</rangeLowExt>\n");
+  ASSERT_NE(low, std::string::npos) << xml;
+  EXPECT_EQ(xml.find("<rangeHighExt>1E20</rangeHighExt>", low), xml.find_first_not_of(' ', xml.find('\n', low) + 1));
 
   EXPECT_THROW(LoadText(WithDefinition("<DataElement elementType=\"mtExtendedrange\"><extendedRange>"
                                        "<rangeLowExt>low</rangeLowExt></extendedRange></DataElement>")),
@@ -694,7 +696,9 @@ TEST(ArchetypeCollectionXml, ANewArchetypeWritesTheSameBytesAfterItIsRead) {
   const std::string first = LoadText(c->GetXML())->GetXML();
   EXPECT_EQ(LoadText(first)->GetXML(), first);
   // The empty HL7 type set of a string constraint is written as ST.
-  EXPECT_NE(first.find("<string><HL7Datatypes>ST</HL7Datatypes>"), std::string::npos);
+  const size_t string = first.find("<string>\n");
+  ASSERT_NE(string, std::string::npos) << first;
+  EXPECT_EQ(first.find("<HL7Datatypes>ST</HL7Datatypes>", string), first.find('<', string + 1));
   EXPECT_NE(first.find("<keyWords>one,&quot;two, three&quot;,&quot;say &quot;&quot;hi&quot;&quot;&quot;,</keyWords>"),
             std::string::npos)
       << first;

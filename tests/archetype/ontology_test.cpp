@@ -173,6 +173,12 @@ TEST_F(OntologyTest, ListsOfCodes) {
   EXPECT_TRUE(Terms()->CodesAsCEs({"at0001", "at0002"}, list, "SNOMED-CT", "en"));
   ASSERT_EQ(list->Count(), 2);
   EXPECT_EQ(list->Item(1)->GetIdentifier(), "2");
+  // A list that holds only the CEs added to it gets one for each code.
+  auto plain = MakeRef<dtfake::TCEList>();
+  EXPECT_TRUE(Terms()->CodesAsCEs({"at0001", "at0002"}, plain, "SNOMED-CT", "en"));
+  ASSERT_EQ(plain->Count(), 2);
+  EXPECT_EQ(plain->Item(0)->GetText(), "One");
+  EXPECT_EQ(plain->Item(1)->GetIdentifier(), "2");
   auto again = MakeRef<TGrowingCEList>();
   again->Item(0)->SetIdentifier("at0001");
   EXPECT_FALSE(Terms()->TermsAsCEs(again, "SNOMED-CT", "en"));

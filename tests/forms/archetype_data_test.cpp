@@ -692,5 +692,44 @@ TEST_F(DataModelTest, TheObservationOfADataObject) {
   EXPECT_EQ(b->GetNoSubIDFlag()->GetValue(), TOCLBool::oclTrue);
 }
 
+
+// A rule of a node gets what the form passes it: its own observation for a
+// check, the entry's and its own for isVisible, the entry's for
+// isCalculated; a rule of no node gets nothing.
+TEST_F(DataModelTest, ARuleGetsTheParametersTheFormPassesIt) {
+  NewArchetype("openEHR-EHR-OBSERVATION.rules.v1");
+  TDataGroup* entry = static_cast<TDataGroup*>(archetype->GetDefinition()->GetRootGroup()->GetItem(0));
+  TDataItem* weight = entry->GetItem(2);
+  ASSERT_EQ(weight->GetLocalCode(), "at0006");
+  for (TConstraint* rule : {weight->GetisValid(), weight->GetisVisible(), weight->GetisCalculated()}) {
+    rule->SetLanguage("gello");
+    rule->SetExpressionText("true");
+  }
+  struct Case {
+    const char* what;
+    TConstraint* rule;
+    std::vector<std::string> observed;  // the local code each parameter observes
+  } cases[] = {
+      {"isValid", weight->GetisValid(), {"at0006", "at0006"}},
+      {"isVisible", weight->GetisVisible(), {"at0000", "at0006"}},
+      {"isCalculated", weight->GetisCalculated(), {"at0000"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TFormRuleParameters parameters(collection, 0, *c.rule);
+    Ref<IOCLSequence> given = parameters.Parameters();
+    ASSERT_TRUE(given);
+    std::vector<std::string> observed;
+    for (int i = 0; i < given->Count(); ++i) {
+      auto* o = dynamic_cast<TDataObjectObservation*>(given->Element(i).get());
+      ASSERT_NE(o, nullptr) << i;
+      observed.push_back(o->GetData()->GetItem()->GetLocalCode());
+    }
+    EXPECT_EQ(observed, c.observed);
+  }
+  TConstraint elsewhere(collection.get(), archetype);
+  EXPECT_EQ(TFormRuleParameters(collection, 0, elsewhere).Parameters()->Count(), 0);
+}
+
 }  // namespace
 }  // namespace qv

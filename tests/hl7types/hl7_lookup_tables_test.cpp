@@ -152,6 +152,28 @@ TEST_F(LookupTables, FailuresStayInside) {
   EXPECT_FALSE(fs::exists(folder / "3.vqq"));
 }
 
+// Without the server's table 0001 the standard's four sexes are offered,
+// and kept nowhere: the server's own comes as soon as it can be had.
+TEST_F(LookupTables, TheStandardSexesStandInForAMissingTable0001) {
+  Ref<THL7LookupTables> m = Manager();
+  SetHL7LookupFetcher(MakeRef<TFakeFetcher>(std::vector<TLookupRow>{}, true));
+  for (const char* name : {"1", "0001"}) {
+    Ref<IHL7CEList> sexes = m->GetTable(name, true);
+    std::vector<std::string> rows;
+    for (int i = 0; i < sexes->Count(); ++i)
+      rows.push_back(sexes->Item(i)->GetIdentifier() + "=" + sexes->Item(i)->GetText() + "^" +
+                     sexes->Item(i)->GetNameOfCodingSystem());
+    EXPECT_EQ(rows, (std::vector<std::string>{"F=Female^HL70001", "M=Male^HL70001", "O=Other^HL70001",
+                                              "U=Unknown^HL70001"}))
+        << name;
+  }
+  EXPECT_EQ(m->GetTable("2", true)->Count(), 0);
+  auto server = MakeRef<TFakeFetcher>(std::vector<TLookupRow>{{"F", "Woman", ""}});
+  SetHL7LookupFetcher(server);
+  EXPECT_EQ(m->Describe("1", "F"), "Woman");
+  EXPECT_FALSE(fs::exists(folder / "0001.vqq"));
+}
+
 TEST_F(LookupTables, TableNamesNeverLeaveTheCacheFolder) {
   Ref<THL7LookupTables> m = Manager();
   EXPECT_TRUE(m->CacheFile("../x", ".vqq").empty());

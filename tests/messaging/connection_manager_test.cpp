@@ -148,6 +148,27 @@ TEST_F(ConnectionManager, ALanPrefixMatchesWholeAddressParts) {
   EXPECT_FALSE(CreateServerByName("NEAR")->IsLanConnection());
 }
 
+// This machine is on the LAN without any prefix being set: 127.0.0.0/8,
+// ::1 and localhost, with or without scheme, port and path.
+TEST_F(ConnectionManager, TheLoopbackAddressesAreLocal) {
+  const struct {
+    const char* host;
+    bool loopback;
+  } cases[] = {{"127.0.0.1", true},          {"127.1.2.3", true},      {"http://127.0.0.1:8080/soap", true},
+               {"https://localhost/x", true}, {"LOCALHOST", true},      {"::1", true},
+               {"[::1]:8443", true},          {"http://[::1]/p", true}, {"128.0.0.1", false},
+               {"10.127.0.1", false},         {"127.example.org", false}, {"::2", false},
+               {"localhost.evil.org", false}, {"", false}};
+  for (const auto& c : cases) EXPECT_EQ(IsLoopbackHost(c.host), c.loopback) << c.host;
+  SetGlobalValue("NETWORK", "LOCALIP", "");
+  AddServer("HERE", "127.0.0.1", 80);
+  AddServer("HERE_SEALED", "127.0.0.1", 80, "etPGP");
+  AddServer("THERE", "10.1.0.7", 80);
+  EXPECT_TRUE(CreateServerByName("HERE")->IsLanConnection());
+  EXPECT_FALSE(CreateServerByName("HERE_SEALED")->IsLanConnection());
+  EXPECT_FALSE(CreateServerByName("THERE")->IsLanConnection());
+}
+
 TEST_F(ConnectionManager, AnEntrySavesItsKeysAndAnUnknownEncryptionIsNoEngine) {
   AddServer("LAB", "127.0.0.1", 80, "etRot13");
   Ref<IHL7Connect> server = CreateServerByName("LAB");

@@ -112,9 +112,11 @@ TEST_F(HttpServer, QueriesAndUnencryptedSendsAreRefusedBeforeAnythingIsSent) {
   } catch (const EHL7ParameterError& e) {
     EXPECT_STREQ(e.what(), "Blank Query Request");
   }
-  // etNone and LOCALIP empty: off the LAN.
+  // etNone and LOCALIP empty: off the LAN. The address is a documentation
+  // one (RFC 5737) that nothing answers: the refusal comes before any send.
+  AddServer("FAR", "192.0.2.1", peer.Port());
   try {
-    Server("LAB")->SendHL7("MSH|secret", daDOZ_A, reply);
+    Server("FAR")->SendHL7("MSH|secret", daDOZ_A, reply);
     ADD_FAILURE();
   } catch (const EHL7EncryptionError& e) {
     EXPECT_STREQ(e.what(), "Messages must be encrypted if not on LAN");
@@ -124,8 +126,7 @@ TEST_F(HttpServer, QueriesAndUnencryptedSendsAreRefusedBeforeAnythingIsSent) {
   AddServer("PGP", "127.0.0.1", peer.Port(), "etPGP");
   EXPECT_THROW(Server("PGP")->SendHL7("MSH|secret", daDOZ_A, reply), EHL7EncryptionError);
   EXPECT_TRUE(peer.Requests().empty());
-  // An empty message sends nothing.
-  OnLan();
+  // An empty message sends nothing, also to this machine, which is on the LAN.
   Server("LAB")->SendHL7("", daDOZ_A, reply);
   EXPECT_EQ(reply, "");
   EXPECT_TRUE(peer.Requests().empty());

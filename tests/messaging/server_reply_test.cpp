@@ -206,28 +206,29 @@ TEST_F(ServerReply, ATricklingPeerEndsEveryCallWithinTheExchangeLimit) {
 TEST_F(ServerReply, AnAdministrationCallOffTheLanNeedsTls) {
   TPeer peer(PeerDir("admin"));
   peer.SetRules({"CHANGE_PASSWORD|200|text/plain|0|OK"});
-  for (const char* encryption : {"etPGP", "etNone"}) {
-    SCOPED_TRACE(encryption);
-    AddServer("LAB", "127.0.0.1", peer.Port(), encryption);
-    SetGlobalValue("GENERAL", "SERVER", "LAB");
-    ResetConnectionManager(true);
-    std::string reply;
-    EXPECT_EQ(ErrorOf<EHL7EncryptionError>([&] {
-                CreateServerByName("LAB")->AdminQuery("METHOD=CHANGE_PASSWORD", "new secret", daDOZ_A, reply);
-              }),
-              "Administration calls must use TLS if not on LAN");
-    Ref<TLoginTcp> login = MakeRef<TLoginTcp>(shared_);
-    EXPECT_ANY_THROW(login->ChangePassword("alice", "new secret"));
-  }
-  // Only the liveness tests of the server group went out.
   const auto secrets = [&] {
     int n = 0;
     for (const auto& r : peer.Requests()) n += r.Path.find("CHANGE_PASSWORD") != std::string::npos;
     return n;
   };
-  EXPECT_EQ(secrets(), 0);
-  OnLan();
+  // Encrypted is no LAN connection: without TLS the call is refused, even
+  // to this machine.
+  AddServer("LAB", "127.0.0.1", peer.Port(), "etPGP");
+  SetGlobalValue("GENERAL", "SERVER", "LAB");
+  ResetConnectionManager(true);
   std::string reply;
+  EXPECT_EQ(ErrorOf<EHL7EncryptionError>([&] {
+              CreateServerByName("LAB")->AdminQuery("METHOD=CHANGE_PASSWORD", "new secret", daDOZ_A, reply);
+            }),
+            "Administration calls must use TLS if not on LAN");
+  Ref<TLoginTcp> login = MakeRef<TLoginTcp>(shared_);
+  EXPECT_ANY_THROW(login->ChangePassword("alice", "new secret"));
+  // Only the liveness tests of the server group went out.
+  EXPECT_EQ(secrets(), 0);
+  // Unencrypted to this machine, which is on the LAN without any prefix: the
+  // call stays on the machine and goes.
+  AddServer("LAB", "127.0.0.1", peer.Port(), "etNone");
+  ResetConnectionManager(true);
   CreateServerByName("LAB")->AdminQuery("METHOD=CHANGE_PASSWORD", "new secret", daDOZ_A, reply);
   EXPECT_EQ(secrets(), 1);
   EXPECT_EQ(peer.Requests().back().Body, "new secret");

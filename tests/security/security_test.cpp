@@ -303,6 +303,20 @@ TEST_F(SecurityTest, CancelledChoiceLogsOut) {
   auto& login = *loginRef;
   EXPECT_FALSE(login.Login());
   EXPECT_FALSE(login.IsLoggedIn());
+  // Asked for the user afterwards, the login says why there is none, not
+  // where in the program it gave up.
+  for (const auto& ask : std::vector<std::function<void()>>{[&] { login.GetIdentitiesText(); },
+                                                            [&] {
+                                                              Ref<IHL7XCN> xcn;
+                                                              login.GetXCN(xcn);
+                                                            }}) {
+    try {
+      ask();
+      ADD_FAILURE() << "no error";
+    } catch (const EHL7AccessException& e) {
+      EXPECT_EQ(std::string(e.what()), "Not logged in: the login was cancelled or refused.");
+    }
+  }
 }
 
 TEST_F(SecurityTest, NoIdentitiesAbortsAfterTellingTheUser) {

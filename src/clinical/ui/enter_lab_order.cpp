@@ -252,6 +252,13 @@ TfrmEnterLabOrder::TfrmEnterLabOrder(QWidget* parent, Ref<IHL7Requestdata> data)
   right->addLayout(searchRow);
   right->addWidget(tcRequests);
   right->addWidget(lbSelector, 2);
+  lblNoRequests = new QLabel(
+      "No requests to choose from: the laboratory's request codes come from the messaging server, and none has "
+      "been had from it yet.",
+      this);
+  lblNoRequests->setObjectName("lblNoRequests");
+  lblNoRequests->setWordWrap(true);
+  right->addWidget(lblNoRequests);
   actAdd = new QAction("Add", this);
   actAdd->setObjectName("actAdd");
   actRemove = new QAction("Remove", this);
@@ -312,6 +319,11 @@ TfrmEnterLabOrder::TfrmEnterLabOrder(QWidget* parent, Ref<IHL7Requestdata> data)
   connect(tcRequests, &QTabBar::currentChanged, this, [this](int tab) { lbSelector->SetDisplayedType(TypeOfTab(tab)); });
   connect(lbSelector->VST()->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateActions(); });
   connect(lbSelector->VST()->model(), &QAbstractItemModel::modelReset, this, [this] { UpdateActions(); });
+  const auto explainEmpty = [this] { lblNoRequests->setVisible(lbSelector->VST()->model()->rowCount() == 0); };
+  connect(lbSelector->VST()->model(), &QAbstractItemModel::modelReset, this, explainEmpty);
+  connect(lbSelector->VST()->model(), &QAbstractItemModel::rowsInserted, this, explainEmpty);
+  connect(lbSelector->VST()->model(), &QAbstractItemModel::rowsRemoved, this, explainEmpty);
+  explainEmpty();
   connect(actAdd, &QAction::triggered, this, Guarded(this, [this] { AddSelected(); }));
   connect(actRemove, &QAction::triggered, this, Guarded(this, [this] { RemoveSelected(); }));
   connect(lbRequested, &QListWidget::itemDoubleClicked, this, Guarded(this, [this] { RemoveSelected(); }));

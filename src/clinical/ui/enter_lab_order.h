@@ -99,6 +99,8 @@ class TfrmEnterLabOrder : public QDialog {
   TebSelectionEdit* edSearch;
   QTabBar* tcRequests;
   THL7RequestSelector* lbSelector;
+  // Shown while the list of requests is empty: why it is.
+  QLabel* lblNoRequests;
   QAction* actAdd;
   QAction* actRemove;
   QListWidget* lbRequested;

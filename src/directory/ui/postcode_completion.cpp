@@ -50,21 +50,26 @@ void CompleteFromCity(IPostCode& postCodes, const TPostcodeFields& fields) {
     TPostCodeLock lock(postCodes);
     postCodes.GetPostcodesForCity("AU", City(fields), states, postcodes);
   }
-  // One answer fills its field; several or none leave it to the user.
-  const std::string state = states.size() == 1 ? states.front() : std::string();
-  const std::string postcode = postcodes.size() == 1 ? postcodes.front() : std::string();
-  int at = fields.State->findText(ToQString(state), Qt::MatchFixedString);
-  if (at < 0) {
-    fields.State->addItem(ToQString(state));
-    at = fields.State->count() - 1;
+  // One answer fills its field and several leave it empty for the user to
+  // choose; none keeps what the user typed there.
+  if (!states.empty()) {
+    const QString state = states.size() == 1 ? ToQString(states.front()) : QString();
+    int at = fields.State->findText(state, Qt::MatchFixedString);
+    if (at < 0) {
+      fields.State->addItem(state);
+      at = fields.State->count() - 1;
+    }
+    fields.State->setCurrentIndex(at);
+    fields.State->Save();
   }
-  fields.State->setCurrentIndex(at);
-  fields.State->Save();
-  fields.PostCode->setText(ToQString(postcode));
-  fields.PostCode->Save();
-  if (!state.empty() && !postcode.empty())
+  if (!postcodes.empty()) {
+    fields.PostCode->setText(postcodes.size() == 1 ? ToQString(postcodes.front()) : QString());
+    fields.PostCode->Save();
+  }
+  const bool state = !fields.State->currentText().isEmpty(), postcode = !fields.PostCode->text().isEmpty();
+  if (state && postcode)
     fields.Next->setFocus();
-  else if (!state.empty())
+  else if (state)
     fields.PostCode->setFocus();
   else
     fields.State->setFocus();
@@ -76,9 +81,11 @@ void CompleteFromState(IPostCode& postCodes, const TPostcodeFields& fields) {
     TPostCodeLock lock(postCodes);
     postCodes.GetPostCode("AU", FromQString(fields.State->currentText()), City(fields), postcode);
   }
+  // A postcode found replaces the one typed; none keeps it.
+  if (postcode.empty()) return;
   fields.PostCode->setText(ToQString(postcode));
   fields.PostCode->Save();
-  if (!postcode.empty()) fields.Next->setFocus();
+  fields.Next->setFocus();
 }
 
 }  // namespace

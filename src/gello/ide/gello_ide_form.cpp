@@ -156,7 +156,8 @@ TfrmGelloIDE::~TfrmGelloIDE() {
 }
 
 bool TfrmGelloIDE::EditEmbeddedGello(std::string& text, const Ref<IOCLModel>& model,
-                                     std::unique_ptr<IGelloIDEPrompt> prompt, Ref<IebStore> store) {
+                                     std::unique_ptr<IGelloIDEPrompt> prompt, Ref<IebStore> store,
+                                     const Ref<IOCLSequence>& parameters) {
   IGelloIDEPrompt* shown = prompt.get();
   auto window = std::make_unique<TfrmGelloIDE>(std::move(prompt), std::move(store));
   if (!shown) shown = window->prompt_.get();
@@ -167,6 +168,7 @@ bool TfrmGelloIDE::EditEmbeddedGello(std::string& text, const Ref<IOCLModel>& mo
   window->Action("actSave")->setEnabled(false);
   info->FMemo->setPlainText(ToQString(text));
   window->FModel = model;
+  window->FGelloParser->SetParameters(parameters);
   window->Run();
   shown->ShowModal(*window);
   bool changed = false;

@@ -67,10 +67,12 @@ class TfrmGelloIDE : public QMainWindow {
                         QWidget* parent = nullptr);
   ~TfrmGelloIDE() override;
 
-  // Opens a window modally on the text, run at once; true with the edited
-  // text when the embedded tab was changed.
+  // Opens a window modally on the text, run at once with the parameters
+  // (Parameter[1], ...) its owner runs it with; true with the edited text
+  // when the embedded tab was changed.
   static bool EditEmbeddedGello(std::string& text, const Ref<IOCLModel>& model,
-                                std::unique_ptr<IGelloIDEPrompt> prompt = nullptr, Ref<IebStore> store = {});
+                                std::unique_ptr<IGelloIDEPrompt> prompt = nullptr, Ref<IebStore> store = {},
+                                const Ref<IOCLSequence>& parameters = {});
 
   // The parts a user sees.
   QAction* Action(const QString& name) const;

@@ -2,13 +2,16 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QStyle>
 #include <QPersistentModelIndex>
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
 
 #include "platform/sys_exceptions.h"
@@ -32,9 +35,12 @@ TPropertyGrid::TPropertyGrid(QWidget* parent)
   view_->header()->setStretchLastSection(true);
   view_->header()->setSectionResizeMode(QHeaderView::Interactive);
   view_->header()->setSectionsMovable(false);
-  connect(view_->header(), &QHeaderView::sectionResized, this, [this](int section, int, int) {
-    if (section == TPropertyModel::colName && !sizing_) dividerToNames_ = false;
+  connect(view_->header(), &QHeaderView::sectionResized, this, [this](int section, int, int now) {
+    if (section != TPropertyModel::colName || sizing_) return;
+    dividerToNames_ = false;
+    wanted_ = now;
   });
+  view_->viewport()->installEventFilter(this);
   view_->setAlternatingRowColors(true);
   view_->setSelectionBehavior(QAbstractItemView::SelectRows);
   view_->setEditTriggers(QAbstractItemView::AllEditTriggers);
@@ -47,6 +53,10 @@ TPropertyGrid::TPropertyGrid(QWidget* parent)
   connect(model_, &TPropertyModel::EditFailed, this, [this](const QString&, const QString& message) { ShowError(message); });
   connect(delegate_, &TPropertyDelegate::DialogRequested, this, &TPropertyGrid::OpenDialog);
   SetDivider(100);
+  // The splitter the grid sits in gives way elsewhere before the columns
+  // become unreadable.
+  setMinimumWidth(LeastNameWidth() + LeastValueWidth() + 2 * view_->frameWidth() +
+                  style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view_));
 }
 
 TPropertyGrid::~TPropertyGrid() = default;
@@ -76,23 +86,41 @@ void TPropertyGrid::SetDialogSummary(
   model_->Refresh();
 }
 
-int TPropertyGrid::Divider() const { return view_->columnWidth(TPropertyModel::colName); }
+int TPropertyGrid::Divider() const { return wanted_; }
+
+int TPropertyGrid::LeastNameWidth() const { return view_->fontMetrics().averageCharWidth() * 12; }
+
+int TPropertyGrid::LeastValueWidth() const { return view_->fontMetrics().averageCharWidth() * 16; }
 
 void TPropertyGrid::SetDivider(int width) {
-  sizing_ = true;
-  view_->setColumnWidth(TPropertyModel::colName, width);
-  sizing_ = false;
+  wanted_ = width;
   dividerToNames_ = false;
+  FitColumns();
 }
 
 void TPropertyGrid::SetDividerToNames() {
   sizing_ = true;
   view_->resizeColumnToContents(TPropertyModel::colName);
-  // Room for the header's own text with nothing shown yet.
-  const int least = view_->header()->sectionSizeHint(TPropertyModel::colName);
-  if (view_->columnWidth(TPropertyModel::colName) < least) view_->setColumnWidth(TPropertyModel::colName, least);
   sizing_ = false;
+  // Room for the header's own text with nothing shown yet.
+  wanted_ = std::max(view_->columnWidth(TPropertyModel::colName),
+                     view_->header()->sectionSizeHint(TPropertyModel::colName));
   dividerToNames_ = true;
+  FitColumns();
+}
+
+void TPropertyGrid::FitColumns() {
+  int width = wanted_;
+  const int room = view_->viewport()->width();
+  if (room - width < LeastValueWidth()) width = std::min(width, std::max(LeastNameWidth(), room - LeastValueWidth()));
+  sizing_ = true;
+  view_->setColumnWidth(TPropertyModel::colName, width);
+  sizing_ = false;
+}
+
+bool TPropertyGrid::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == view_->viewport() && event->type() == QEvent::Resize) FitColumns();
+  return QWidget::eventFilter(watched, event);
 }
 
 bool TPropertyGrid::EditAsLines(TObject& owner, const TPropertyInfo& info) {

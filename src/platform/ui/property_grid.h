@@ -48,13 +48,17 @@ class TPropertyGrid : public QWidget {
   // Summary texts shown for dialog properties (see TPropertyModel).
   void SetDialogSummary(std::function<std::optional<QString>(TObject& owner, const TPropertyInfo& info)> summary);
 
-  // The width of the name column. A width set holds until the user drags
-  // the column's edge; SetDividerToNames sizes it to the names shown, for
-  // every object shown, until a width is set or dragged.
+  // The width wanted for the name column. A width set holds until the user
+  // drags the column's edge; SetDividerToNames sizes it to the names shown,
+  // for every object shown, until a width is set or dragged. Where the grid
+  // is too narrow for it the names give way (down to LeastNameWidth) so the
+  // values keep LeastValueWidth; the grid's minimum width holds both.
   int Divider() const;
   void SetDivider(int width);
   void SetDividerToNames();
   bool DividerFollowsNames() const { return dividerToNames_; }
+  int LeastNameWidth() const;
+  int LeastValueWidth() const;
 
   // The grid's own editor of a dialog property: its text as lines in a
   // list editor; answers whether the property changed.
@@ -67,7 +71,13 @@ class TPropertyGrid : public QWidget {
   // After a successful edit of the property at that path ("Name", "Range.Low").
   void PropertyChanged(const QString& path);
 
+ protected:
+  // Fits the columns to the view's new width.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  // The name column at the width wanted, as far as the values keep theirs.
+  void FitColumns();
   void OpenDialog(const QModelIndex& index);
   void ShowError(const QString& message);
 
@@ -78,6 +88,7 @@ class TPropertyGrid : public QWidget {
   TDialogHandler onDialog_;
   bool dividerToNames_ = false;
   bool sizing_ = false;
+  int wanted_ = 100;
 };
 
 // A modal list editor, one entry per line ("LinesDialog", its text field

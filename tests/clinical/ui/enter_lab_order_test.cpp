@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -38,6 +39,7 @@
 #include "clinical/ui/form_actions_test_support.h"
 #include "qt_test_application.h"
 #include "terminology/ui/selection_box.h"
+#include "user_actions.h"
 
 namespace qv {
 namespace {
@@ -251,6 +253,20 @@ class EnterLabOrderTest : public test::RequestListsTest {
   bool proceed = true;
   bool opened_ = false;
 };
+
+// Each list of requests says why it is empty when it is: the laboratory's
+// codes come from the messaging server.
+TEST_F(EnterLabOrderTest, AnEmptyRequestListSaysWhereItsCodesComeFrom) {
+  Open();
+  ASSERT_TRUE(test::ShowWindow(form.get()));
+  EXPECT_NE(form->lblNoRequests->text().toStdString().find("request codes come from the messaging server"),
+            std::string::npos);
+  for (int tab = 0; tab < form->tcRequests->count(); ++tab) {
+    ASSERT_TRUE(test::Click(form->tcRequests, form->tcRequests->tabRect(tab).center()));
+    const int rows = form->lbSelector->VST()->model()->rowCount();
+    EXPECT_EQ(form->lblNoRequests->isVisible(), rows == 0) << tab << ": " << rows << " rows";
+  }
+}
 
 TEST_F(EnterLabOrderTest, TwoTestsMakeOneOrderWithAnOrcAndObrEach) {
   Open();

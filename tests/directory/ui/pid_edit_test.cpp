@@ -25,6 +25,7 @@
 #include "editing/ui/hl7_date_edit.h"
 #include "editing/ui/hl7_edits.h"
 #include "framework/user_dialogs.h"
+#include "user_actions.h"
 #include "hl7/hl7_datetime.h"
 #include "hl7/hl7_lookup_tables.h"
 #include "hl7/hl7_validity.h"
@@ -384,6 +385,7 @@ class TCityPostCodes : public TebInterfacedObject, public IPostCode {
   }
   bool GetPostcodesForCity(const std::string&, const std::string& city, std::vector<std::string>& first,
                            std::vector<std::string>& second) override {
+    if (city != "BALLARAT" && city != "RICHMOND") return false;  // a place it does not know
     first = city == "BALLARAT" ? std::vector<std::string>{"VIC"} : std::vector<std::string>{"NSW", "VIC"};
     second = city == "BALLARAT" ? std::vector<std::string>{"3350"} : std::vector<std::string>{"2753", "3121"};
     return true;
@@ -425,6 +427,24 @@ TEST_F(PIDEdit, TheCompactFrameCompletesCityStateAndPostcode) {
   frame.edPostcode->clear();
   Leave(frame.edCity);
   EXPECT_EQ(FromQString(frame.edPostcode->text()), "");
+}
+
+// A place the postcode service does not know keeps the state and the
+// postcode the user typed.
+TEST_F(PIDEdit, ACityTheServiceDoesNotKnowKeepsTheTypedPostcode) {
+  THL7EditingModel model;
+  TfraSmallPIDEditor frame;
+  frame.SetHL7Model(&model);
+  frame.SetPostCodes(MakeRef<TCityPostCodes>());
+  ASSERT_TRUE(test::ShowWindow(&frame));
+  ASSERT_TRUE(test::FocusByTab(frame.edPostcode));
+  ASSERT_TRUE(test::TypeText("3999"));
+  ASSERT_TRUE(test::FocusByTab(frame.edCity));
+  ASSERT_TRUE(test::TypeText("Nowhere"));
+  ASSERT_TRUE(test::Tab());
+  EXPECT_EQ(FromQString(frame.edPostcode->text()), "3999");
+  EXPECT_EQ(model.GetPID()->GetPatient_Address(0)->GetPostCode(), "3999");
+  EXPECT_EQ(model.GetPID()->GetPatient_Address(0)->GetCity(), "NOWHERE");
 }
 
 TEST_F(PIDEdit, TheCompactFrameChecksLocksAndMendsItsFields) {
