@@ -76,13 +76,23 @@ inline std::string Describe(const QWidget* w) {
   return o.str();
 }
 
+// What of w shows on screen: its own visible region with those of its
+// children (a text edit's viewport covers the whole edit).
+inline QRegion ShownRegion(const QWidget* w) {
+  QRegion r = w->visibleRegion();
+  for (QObject* o : w->children())
+    if (auto* c = qobject_cast<QWidget*>(o); c && !c->isWindow() && c->isVisible())
+      r += ShownRegion(c).translated(c->pos()).intersected(w->rect());
+  return r;
+}
+
 // Describe() with where it is, how big, and what of it shows.
 inline std::string DescribeFully(const QWidget* w) {
   if (!w) return "nothing";
   std::ostringstream o;
   o << Describe(w) << " (size " << w->width() << "x" << w->height();
   if (!w->isWindow()) o << " at " << RectText(QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size())) << " of its window";
-  const QRegion visible = w->visibleRegion();
+  const QRegion visible = ShownRegion(w);
   o << ", visible region " << (visible.isEmpty() ? std::string("empty") : RectText(visible.boundingRect()));
   if (!w->isVisible()) o << ", not shown";
   if (!w->isEnabled()) o << ", disabled";
@@ -128,7 +138,7 @@ inline QWidget* WidgetAt(QWidget* window, QPoint inWindow) {
 // it that shows.
 inline QPoint ShowingPoint(QWidget* w) {
   const QPoint centre = w->rect().center();
-  const QRegion visible = w->visibleRegion();
+  const QRegion visible = ShownRegion(w);
   if (visible.isEmpty() || visible.contains(centre)) return centre;
   QRect best;
   for (const QRect& r : visible)
@@ -142,7 +152,7 @@ inline std::string Unreachable(QWidget* w, QPoint at, QWidget** reached) {
   std::ostringstream o;
   if (!w->isVisible()) o << "it is not shown";
   else if (!w->isEnabled()) o << "it is disabled";
-  else if (w->visibleRegion().isEmpty()) o << "nothing of it shows";
+  else if (ShownRegion(w).isEmpty()) o << "nothing of it shows";
   else if (!w->rect().contains(at)) o << "the point " << at.x() << "," << at.y() << " is outside it";
   QWidget* window = w->window();
   const QPoint inWindow = w->mapTo(window, at);
@@ -167,11 +177,29 @@ inline std::string Unreachable(QWidget* w, QPoint at, QWidget** reached) {
   return "";
 }
 
+}  // namespace detail
+
+// Scrolls every scroll area w lies in until w (or as much of it as fits)
+// is in view, as the user does with the scroll bars before a click.
+inline void ScrollTo(QWidget* w) {
+  if (!w) return;
+  for (QWidget* c = w; c && !c->isWindow(); c = c->parentWidget()) {
+    QWidget* viewport = c->parentWidget();
+    auto* area = viewport ? qobject_cast<QScrollArea*>(viewport->parentWidget()) : nullptr;
+    if (area && area->widget() == c && area->viewport() == viewport) area->ensureWidgetVisible(w, 0, 0);
+  }
+  Settle();
+}
+
+namespace detail {
+
 // Reaches w at `at` (by default a point of it that shows) as the mouse
 // would, then sends `press` to the widget that lies there, at that point.
+// A widget scrolled out of view is scrolled to first.
 inline ::testing::AssertionResult AtPoint(QWidget* w, QPoint at, const char* what,
                                           const std::function<void(QWidget* top, QPoint p)>& press) {
   if (!w) return ::testing::AssertionFailure() << what << ": no widget";
+  if (w->isVisible()) ScrollTo(w);
   if (at == QPoint(-1, -1)) at = ShowingPoint(w);
   QWidget* top = nullptr;
   const std::string why = Unreachable(w, at, &top);
@@ -452,6 +480,47 @@ inline QRect ReachableRect(const QWidget* w) {
 // The control's own rect in its window, unclipped.
 inline QRect WindowRect(const QWidget* w) { return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size()); }
 
+inline const QScrollArea* ContentArea(const QWidget* c) {
+  const QWidget* p = c->parentWidget();
+  const auto* area = p && p->parentWidget() ? qobject_cast<const QScrollArea*>(p->parentWidget()) : nullptr;
+  return area && p == area->viewport() && c == area->widget() ? area : nullptr;
+}
+
+// The scroll areas w lies in, outermost first.
+inline std::vector<const QWidget*> AreasOf(const QWidget* w) {
+  std::vector<const QWidget*> areas;
+  for (const QWidget* c = w; c && !c->isWindow(); c = c->parentWidget())
+    if (const QScrollArea* a = ContentArea(c)) areas.insert(areas.begin(), a);
+  return areas;
+}
+
+// Where w lies with every scroll area scrolled to its start.
+inline QRect UnscrolledRect(const QWidget* w) {
+  QRect r = w->rect();
+  for (const QWidget* c = w; !c->isWindow(); c = c->parentWidget())
+    if (!ContentArea(c)) r.translate(c->pos());
+  return r;
+}
+
+// The rects of a and b to compare for reading order: a control in a scroll
+// area the other is not in stands for it by the area.
+inline std::pair<QRect, QRect> ReadingRects(const QWidget* a, const QWidget* b) {
+  const auto areasA = AreasOf(a), areasB = AreasOf(b);
+  size_t k = 0;
+  while (k < areasA.size() && k < areasB.size() && areasA[k] == areasB[k]) ++k;
+  const QWidget* ra = k < areasA.size() ? areasA[k] : a;
+  const QWidget* rb = k < areasB.size() ? areasB[k] : b;
+  return {UnscrolledRect(ra), UnscrolledRect(rb)};
+}
+
+// One button of a group of radio buttons stands for the group: Tab reaches
+// one, the arrow keys the others.
+inline const QWidget* GroupOf(const QWidget* w) {
+  if (auto* radio = qobject_cast<const QRadioButton*>(w); radio && (radio->autoExclusive() || radio->group()))
+    return radio->parentWidget();
+  return nullptr;
+}
+
 // Whether b comes after a in reading order: below it, or on its row to its
 // right, or in a next column to the right.
 inline bool ReadsAfter(const QRect& a, const QRect& b, int tol) {
@@ -520,12 +589,15 @@ inline ::testing::AssertionResult CheckWindow(QWidget* window) {
     }
     controls.push_back(w);
   }
-  // The Tab walk, from the first control in reading order.
+  // The Tab walk, from the first control in reading order; the scroll
+  // areas it moves are put back after.
+  std::vector<std::pair<QPointer<QScrollBar>, int>> scrolled;
+  for (QScrollBar* bar : window->findChildren<QScrollBar*>()) scrolled.emplace_back(bar, bar->value());
   std::vector<QWidget*> reached;
   if (!controls.empty()) {
     detail::TTabPasser passer(window);
     QWidget* first = *std::min_element(controls.begin(), controls.end(), [](QWidget* a, QWidget* b) {
-      const QRect ra = detail::WindowRect(a), rb = detail::WindowRect(b);
+      const auto [ra, rb] = detail::ReadingRects(a, b);
       return std::make_pair(ra.top() / 8, ra.left()) < std::make_pair(rb.top() / 8, rb.left());
     });
     QPointer<QWidget> before = QApplication::focusWidget();
@@ -553,10 +625,9 @@ inline ::testing::AssertionResult CheckWindow(QWidget* window) {
       const QRect reach = detail::ReachableRect(f);
       if (!f->isVisible() || reach.isEmpty()) {
         faults.push_back("Tab after " + Describe(last) + " lands on a control that does not show: " + DescribeFully(f));
-      } else if (!detail::ReadsAfter(detail::WindowRect(last), detail::WindowRect(f), 4)) {
-        faults.push_back("Tab goes back against reading order from " + Describe(last) + " at " +
-                         RectText(detail::WindowRect(last)) + " to " + Describe(f) + " at " +
-                         RectText(detail::WindowRect(f)));
+      } else if (const auto [ra, rb] = detail::ReadingRects(last, f); !detail::ReadsAfter(ra, rb, 4)) {
+        faults.push_back("Tab goes back against reading order from " + Describe(last) + " at " + RectText(ra) +
+                         " to " + Describe(f) + " at " + RectText(rb));
       }
       if (std::find(reached.begin(), reached.end(), f) != reached.end()) {
         faults.push_back("Tab goes round without coming back to " + Describe(start) + " (at " + Describe(f) + ")");
@@ -566,13 +637,19 @@ inline ::testing::AssertionResult CheckWindow(QWidget* window) {
       last = f;
     }
     for (QWidget* w : controls) {
-      const bool got = std::any_of(reached.begin(), reached.end(), [&](QWidget* f) { return f == w || w->isAncestorOf(f); });
+      // Gone during the walk: tools that show only while the user is in
+      // their row.
+      if (!w->isVisible()) continue;
+      const QWidget* group = detail::GroupOf(w);
+      const bool got = std::any_of(reached.begin(), reached.end(), [&](QWidget* f) {
+        return f == w || w->isAncestorOf(f) || (group && detail::GroupOf(f) == group);
+      });
       if (got) continue;
-      // Tab reaches one button of an exclusive group, the arrows the rest.
-      if (auto* radio = qobject_cast<QRadioButton*>(w); radio && radio->autoExclusive() && !radio->isChecked()) continue;
       faults.push_back("never reached by Tab: " + DescribeFully(w));
     }
     if (before && detail::Belongs(before, window)) before->setFocus(Qt::OtherFocusReason);
+    for (auto& [bar, value] : scrolled)
+      if (bar) bar->setValue(value);
     Settle();
   }
   if (faults.empty()) return ::testing::AssertionSuccess();
