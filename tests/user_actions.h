@@ -11,6 +11,7 @@
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialog>
@@ -24,6 +25,8 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -137,7 +140,21 @@ inline QWidget* WidgetAt(QWidget* window, QPoint inWindow) {
 // A point of w that shows: its centre, or the centre of the largest part of
 // it that shows.
 inline QPoint ShowingPoint(QWidget* w) {
-  const QPoint centre = w->rect().center();
+  QPoint centre = w->rect().center();
+  // A check box or radio button takes a click on its box and caption only.
+  if (auto* check = qobject_cast<QCheckBox*>(w)) {
+    QStyleOptionButton option;
+    option.initFrom(check);
+    option.text = check->text();
+    option.icon = check->icon();
+    centre = check->style()->subElementRect(QStyle::SE_CheckBoxClickRect, &option, check).center();
+  } else if (auto* radio = qobject_cast<QRadioButton*>(w)) {
+    QStyleOptionButton option;
+    option.initFrom(radio);
+    option.text = radio->text();
+    option.icon = radio->icon();
+    centre = radio->style()->subElementRect(QStyle::SE_RadioButtonClickRect, &option, radio).center();
+  }
   const QRegion visible = ShownRegion(w);
   if (visible.isEmpty() || visible.contains(centre)) return centre;
   QRect best;
@@ -581,9 +598,9 @@ inline ::testing::AssertionResult CheckWindow(QWidget* window) {
       faults.push_back("nothing of it can be seen: " + DescribeFully(w));
       continue;
     }
-    // A third of it cut off: a row cut in half, a control off the window's edge.
-    if (reach.height() < std::min(w->height(), 8) || reach.width() < std::min(w->width(), 8) ||
-        reach.height() < w->height() * 2 / 3 || reach.width() < w->width() * 2 / 3) {
+    // Cut off: a row cut at its panel's foot, a control off the window's
+    // edge (a pixel or two of frame aside).
+    if (reach.height() < w->height() - 2 || reach.width() < w->width() - 2) {
       faults.push_back("only " + RectText(reach) + " of it can be seen: " + DescribeFully(w));
       continue;
     }
