@@ -242,7 +242,7 @@ TArchetypePanel* TArchetypePanel::AddChildPanel(const std::string& className) {
   child->setGeometry(0, top, width(), child->height());
   child->depth_ = depth_ + 1;
   children_.Add(child);
-  resize(width(), children_.TotalHeight() + topRow_->height());
+  resize(width(), StackedHeight());
   ScheduleSync();
   return child;
 }
@@ -356,7 +356,7 @@ std::string TArchetypePanel::ChildPath(const std::string& path, int32_t index) {
 void TArchetypePanel::Relayout() {
   if (!shown_) return;
   ScheduleSync();
-  const int wanted = children_.TotalHeight() + topRow_->height() + 1;
+  const int wanted = StackedHeight();
   header_->SetSavedHeight(wanted);
   if (header_->height() < 2 || header_->isHidden()) {
     const int before = height();
@@ -373,6 +373,14 @@ void TArchetypePanel::Relayout() {
       if (parentPanel_) parentPanel_->Relayout();
     }
   }
+}
+
+int TArchetypePanel::StackedHeight() const {
+  // Each child stands one pixel below the one before it: the gaps count,
+  // or the last row is cut off at the panel's foot.
+  int bottom = topRow_->y() + topRow_->height() + 1;
+  for (int32_t i = 0; i < children_.Count(); ++i) bottom += children_.Items(i)->height() + 1;
+  return bottom;
 }
 
 namespace {

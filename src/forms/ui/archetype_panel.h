@@ -176,6 +176,8 @@ class TArchetypePanel : public QFrame, public TObject {
 
  private:
   void FitWidths();
+  // The height that holds the top row and the children as stacked.
+  int StackedHeight() const;
   void ScheduleSync();
   void SyncVisibility();
   // The controls of the subtree in the order Tab should take them.

@@ -146,6 +146,14 @@ const std::string kTree =
     "<DataGroup openEHR=\"CLUSTER\" id=\"at0002\"><DataElement id=\"at0007\" /></DataGroup>"
     "</DataGroup>";
 
+// Where a panel's last child ends, one pixel above the panel's foot (the
+// top row's foot when it has none): children stand one pixel apart.
+int StackBottom(TArchetypePanel* panel) {
+  const TArchetypePanelList& c = panel->Children();
+  if (c.Count() == 0) return panel->TopRow()->y() + panel->TopRow()->height() + 1;
+  return c.Last()->y() + c.Last()->height() + 1;
+}
+
 class PanelTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -232,7 +240,7 @@ TEST_F(PanelTest, TreeShapeDepthAndHeights) {
   // Children stack under each other; the label sits by depth.
   EXPECT_GT(ElementPanel(0, 1)->y(), ElementPanel(0, 0)->y());
   EXPECT_EQ(ElementPanel(0, 0)->GetLabel()->x(), 54);
-  EXPECT_EQ(Cluster1()->height(), Cluster1()->Children().TotalHeight() + Cluster1()->TopRow()->height() + 1);
+  EXPECT_EQ(Cluster1()->height(), StackBottom(Cluster1()));
   // An unknown class adds nothing.
   const int before = root->Children().Count();
   EXPECT_THROW(root->AddChildPanel("TNoSuchPanel"), EClassNotFound);
@@ -282,7 +290,7 @@ TEST_F(PanelTest, AHiddenPanelIsOnePixelWritesNothingAndIsNotValidated) {
   EXPECT_EQ(checked.ErrorCount(), 1);
   // Shown again, it takes its height back.
   Cluster1()->SetShown(true);
-  EXPECT_EQ(Cluster1()->height(), Cluster1()->Children().TotalHeight() + Cluster1()->TopRow()->height() + 1);
+  EXPECT_EQ(Cluster1()->height(), StackBottom(Cluster1()));
 }
 
 TEST_F(PanelTest, UnknownVisibilityShowsOnAChangeAndRestoresVisibleAtStartOnRecalculation) {
@@ -938,7 +946,7 @@ TEST_F(GroupPanelTest, PanelsFollowTheGroups) {
   auto* blood = static_cast<TSectionHeaderArchetypePanel*>(root->Children().Items(0));
   ASSERT_NE(blood->Banner(), nullptr);
   EXPECT_TRUE(blood->Banner()->text().startsWith("blood gases"));
-  EXPECT_EQ(root->Children().Items(2)->height(), root->Children().Items(2)->Children().TotalHeight() + 1);
+  EXPECT_EQ(root->Children().Items(2)->height(), StackBottom(root->Children().Items(2)));
   ASSERT_NE(Quantity(0, 1), nullptr);
 }
 
