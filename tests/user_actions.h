@@ -184,7 +184,13 @@ inline std::string Unreachable(QWidget* w, QPoint at, QWidget** reached) {
   // A modal dialog or an open popup takes the click first.
   if (QWidget* popup = QApplication::activePopupWidget(); popup && popup != window && !popup->isAncestorOf(w))
     return "the popup " + Describe(popup) + " is open";
-  if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != window && !modal->isAncestorOf(window))
+  auto within = [](const QWidget* outer, const QWidget* w) {
+    for (; w; w = w->parentWidget())
+      if (w == outer) return true;
+    return false;
+  };
+  if (QWidget* modal = QApplication::activeModalWidget();
+      modal && window != QApplication::activePopupWidget() && !within(modal, window))
     return "the modal dialog " + Describe(modal) + " is open";
   QWidget* top = WidgetAt(window, inWindow);
   if (top != w && !w->isAncestorOf(top))
@@ -630,15 +636,20 @@ inline ::testing::AssertionResult CheckWindow(QWidget* window) {
         break;
       }
       QWidget* f = QApplication::focusWidget();
+      // Tab walks the links of an HTML view before it leaves it.
+      for (int links = 0; f == last && qobject_cast<QTextBrowser*>(f) && links < 200; ++links) {
+        if (!Tab()) break;
+        f = QApplication::focusWidget();
+      }
       if (!f || !detail::Belongs(f, window)) {
         faults.push_back("Tab after " + Describe(last) + " leaves the window for " + Describe(f));
         break;
       }
-      if (f == start) break;
       if (f == last) {
         faults.push_back("Tab does not move on from " + Describe(f));
         break;
       }
+      if (f == start) break;
       const QRect reach = detail::ReachableRect(f);
       if (!f->isVisible() || reach.isEmpty()) {
         faults.push_back("Tab after " + Describe(last) + " lands on a control that does not show: " + DescribeFully(f));
@@ -712,6 +723,8 @@ inline void RunWhenModal(std::function<void(QWidget* dialog)> act) {
     Settle();
     if (dialog) act(dialog);
     Settle();
+    // What act set going (a menu of the menu bar) may close it a moment later.
+    for (int i = 0; i < 100 && dialog && dialog->isVisible(); ++i) QTest::qWait(20);
     if (dialog && dialog->isVisible()) {
       ADD_FAILURE() << DescribeFully(dialog) << " was left open";
       if (auto* d = qobject_cast<QDialog*>(dialog.data())) d->reject();
