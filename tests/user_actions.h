@@ -24,6 +24,7 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -617,8 +618,25 @@ inline ::testing::AssertionResult CheckWindow(QWidget* window) {
   std::vector<std::pair<QPointer<QScrollBar>, int>> scrolled;
   for (QScrollBar* bar : window->findChildren<QScrollBar*>()) scrolled.emplace_back(bar, bar->value());
   std::vector<QWidget*> reached;
+  std::set<QWidget*> vanished;  // shown only while the focus is near them
   if (!controls.empty()) {
     detail::TTabPasser passer(window);
+    // A dialog the walk opens (a check when the focus leaves a field) is
+    // closed and named, so the walk goes on.
+    QPointer<QWidget> ownModal = QApplication::activeModalWidget();
+    QTimer guard;
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+      QWidget* popup = QApplication::activePopupWidget();
+      QWidget* modal = QApplication::activeModalWidget();
+      QWidget* opened = popup ? popup : modal != ownModal.data() && modal != window ? modal : nullptr;
+      if (!opened) return;
+      QString text = opened->windowTitle();
+      if (auto* box = opened->findChild<QLabel*>("qt_msgbox_label")) text += ": " + box->text();
+      faults.push_back("Tab opens " + Describe(opened) + " " + Utf8(text.left(120)));
+      if (auto* d = qobject_cast<QDialog*>(opened)) d->reject();
+      else opened->close();
+    });
+    guard.start(20);
     QWidget* first = *std::min_element(controls.begin(), controls.end(), [](QWidget* a, QWidget* b) {
       const auto [ra, rb] = detail::ReadingRects(a, b);
       return std::make_pair(ra.top() / 8, ra.left()) < std::make_pair(rb.top() / 8, rb.left());
@@ -635,9 +653,12 @@ inline ::testing::AssertionResult CheckWindow(QWidget* window) {
         faults.push_back(std::string("Tab: ") + r.message());
         break;
       }
+      for (QWidget* w : controls)
+        if (!w->isVisible()) vanished.insert(w);
       QWidget* f = QApplication::focusWidget();
-      // Tab walks the links of an HTML view before it leaves it.
-      for (int links = 0; f == last && qobject_cast<QTextBrowser*>(f) && links < 200; ++links) {
+      // Tab walks the links of an HTML view, the sections of a date, before
+      // it leaves them.
+      for (int stops = 0; f == last && stops < 60; ++stops) {
         if (!Tab()) break;
         f = QApplication::focusWidget();
       }
@@ -666,8 +687,8 @@ inline ::testing::AssertionResult CheckWindow(QWidget* window) {
     }
     for (QWidget* w : controls) {
       // Gone during the walk: tools that show only while the user is in
-      // their row.
-      if (!w->isVisible()) continue;
+      // their row (Shift+Tab reaches them from there).
+      if (!w->isVisible() || vanished.count(w)) continue;
       const QWidget* group = detail::GroupOf(w);
       const bool got = std::any_of(reached.begin(), reached.end(), [&](QWidget* f) {
         return f == w || w->isAncestorOf(f) || (group && detail::GroupOf(f) == group);
@@ -686,6 +707,18 @@ inline ::testing::AssertionResult CheckWindow(QWidget* window) {
           << faults.size() << " fault(s):";
   for (const std::string& f : faults) failure << "\n  " << f;
   return failure;
+}
+
+// The window lies within its screen's free area (as the program keeps
+// its windows, so that OK never lies off the screen).
+inline ::testing::AssertionResult CheckOnScreen(QWidget* window) {
+  if (!window) return ::testing::AssertionFailure() << "no window to check";
+  QScreen* screen = window->screen();
+  if (!screen) return ::testing::AssertionFailure() << Describe(window) << " is on no screen";
+  const QRect area = screen->availableGeometry(), at = window->frameGeometry();
+  if (area.contains(at)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << Describe(window) << " at " << RectText(at)
+                                       << " does not lie within its screen's " << RectText(area);
 }
 
 // ---------------------------------------------------------------- modal windows
