@@ -189,8 +189,9 @@ void TArchetypePanel::CollectTabOrder(std::vector<QWidget*>& order) {
     std::stable_sort(own.begin(), own.end(), [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
     for (QWidget* w : own) {
       if (takesTab(w)) order.push_back(w);
+      // Not the lists of combo boxes, which are windows of their own.
       for (QWidget* inner : w->findChildren<QWidget*>())
-        if (!inner->isWindow() && takesTab(inner)) order.push_back(inner);
+        if (inner->window() == w->window() && takesTab(inner)) order.push_back(inner);
     }
   }
   for (int32_t i = 0; i < children_.Count(); ++i) children_.Items(i)->CollectTabOrder(order);

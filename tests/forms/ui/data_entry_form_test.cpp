@@ -22,6 +22,7 @@
 #include "hl7/hl7_combo_base.h"
 #include "hl7/hl7_values.h"
 #include "qt_test_application.h"
+#include "forms/ui/form_user_actions.h"
 #include "user_actions.h"
 
 namespace qv {
@@ -29,6 +30,8 @@ namespace {
 
 using test::Click;
 using test::CheckWindow;
+using test::PanelsOf;
+using test::ShownTool;
 using test::TypeText;
 
 Ref<IArchetypeCollection> Shipped(const std::string& id) {
@@ -37,23 +40,6 @@ Ref<IArchetypeCollection> Shipped(const std::string& id) {
   Ref<IArchetypeCollection> c = MakeRef<TArchetypeCollection>();
   c->LoadFromString(text, id);
   return c;
-}
-
-template <class T>
-std::vector<T*> PanelsOf(TArchetypePanel* panel) {
-  std::vector<T*> found;
-  if (auto* p = dynamic_cast<T*>(panel)) found.push_back(p);
-  for (int32_t i = 0; i < panel->Children().Count(); ++i)
-    for (T* p : PanelsOf<T>(panel->Children().Items(i))) found.push_back(p);
-  return found;
-}
-
-// The tool button with this hint that shows in the window; null when none
-// shows.
-QToolButton* ShownTool(QWidget* window, const QString& hint) {
-  for (QToolButton* b : window->findChildren<QToolButton*>())
-    if (b->toolTip() == hint && b->isVisible() && !test::ShownRegion(b).isEmpty()) return b;
-  return nullptr;
 }
 
 struct TObx {
