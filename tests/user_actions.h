@@ -284,10 +284,13 @@ inline QWindow* KeyWindow(QWidget* focus) {
 // One key through the window system, as the keyboard delivers it: shortcuts
 // first, then the widget that has the focus.
 inline ::testing::AssertionResult Key(Qt::Key key, Qt::KeyboardModifiers m, const QString& text) {
+  // Without a focused control the active window takes the key (Tab then
+  // goes to its first control).
   QWidget* focus = QApplication::focusWidget();
-  if (!focus && !QApplication::activePopupWidget())
-    return ::testing::AssertionFailure() << "no widget has the focus to take the key";
-  QWindow* window = KeyWindow(focus ? focus : QApplication::activePopupWidget());
+  if (!focus) focus = QApplication::activePopupWidget();
+  if (!focus) focus = QApplication::activeWindow();
+  if (!focus) return ::testing::AssertionFailure() << "no window is active to take the key";
+  QWindow* window = KeyWindow(focus);
   if (!window) return ::testing::AssertionFailure() << Describe(focus) << " has no window to take the key";
   QTest::sendKeyEvent(QTest::Click, window, key, text, m);
   Settle();
