@@ -19,9 +19,11 @@
 #include "gello/bindings/ocl_model.h"
 #include "gello/lang/gello_parser.h"
 #include "framework/ui/eb_buttons.h"
+#include "framework/ui/screen_fit.h"
 #include "hl7/hl7_combo_base.h"
 #include "hl7/hl7_values.h"
 #include "qt_test_application.h"
+#include "small_screen_run.h"
 #include "forms/ui/form_user_actions.h"
 #include "user_actions.h"
 
@@ -264,6 +266,35 @@ TEST_F(ShippedForm, PatientHistoryTakesASecondPastMedicalFinding) {
   EXPECT_EQ(notes[0].value, "fractured wrist 2019");
   EXPECT_EQ(notes[0].subId, "1.1.1.1.1.4.2");
   for (const TObx& o : findings) EXPECT_TRUE(o.subId.starts_with("1.1.1.1.1")) << o.subId << " " << o.name;
+}
+
+// The Data Entry form of each shipped archetype on a 1600 by 1000 screen
+// and on 1366 by 768 at scale 2: within the screen, checked when shown and
+// after a row is added and deleted in each repeating panel.
+TEST(DataEntryFormOnScreens, OnA1600By1000Screen) {
+  if (qEnvironmentVariableIsSet(test::kSmallScreenRun)) GTEST_SKIP() << "the run on the screen";
+  EXPECT_EQ(test::RunOnScreen("ShippedFormOnScreen.*", 1600, 1000, 1), 0) << "see the run's output above";
+}
+
+TEST(DataEntryFormOnScreens, OnA1366By768ScreenAtScaleTwo) {
+  if (qEnvironmentVariableIsSet(test::kSmallScreenRun)) GTEST_SKIP() << "the run on the screen";
+  EXPECT_EQ(test::RunOnScreen("ShippedFormOnScreen.*", 1366, 768, 2), 0) << "see the run's output above";
+}
+
+class ShippedFormOnScreen : public ShippedForm {};
+
+TEST_F(ShippedFormOnScreen, EveryShippedArchetypeBeforeAndAfterRowsComeAndGo) {
+  if (!qEnvironmentVariableIsSet(test::kSmallScreenRun)) GTEST_SKIP() << "runs on a screen of its own";
+  KeepWindowsOnScreen(*qApp);  // as the program does
+  for (const char* id : {"CEN-PatientHistory.v1", "CEN-CDAI.v1", "CEN-LegacyHistory.v1"}) {
+    SCOPED_TRACE(id);
+    Enter(id, [&](TfrmArchetypedEditor& form) {
+      EXPECT_TRUE(test::CheckOnScreen(&form));
+      EXPECT_TRUE(CheckWindow(&form));
+      EXPECT_TRUE(test::AddAndDeleteEveryRow(&form, form.QvArchetypeEditorBox()->GetRootPanel()));
+      EXPECT_TRUE(Click(form.ebButtons1()->btnCancel()));
+    });
+  }
 }
 
 }  // namespace

@@ -27,8 +27,11 @@ std::vector<T*> PanelsOf(TArchetypePanel* panel) {
 // The tool button with this hint that shows inside `in`; null when none
 // shows.
 inline QToolButton* ShownTool(QWidget* in, const QString& hint) {
-  for (QToolButton* b : in->findChildren<QToolButton*>())
-    if (b->toolTip() == hint && b->isVisible() && !ShownRegion(b).isEmpty()) return b;
+  for (QToolButton* b : in->findChildren<QToolButton*>()) {
+    if (b->toolTip() != hint || !b->isVisible()) continue;
+    ScrollTo(b);  // the user scrolls to the row
+    if (!ShownRegion(b).isEmpty()) return b;
+  }
   return nullptr;
 }
 
@@ -37,8 +40,10 @@ inline QToolButton* ShownTool(QWidget* in, const QString& hint) {
 inline ::testing::AssertionResult EnterRow(TArchetypePanel* row) {
   for (QWidget* w : row->findChildren<QWidget*>()) {
     if (!(w->focusPolicy() & Qt::ClickFocus) || !w->isVisible() || !w->isEnabled() || w->focusProxy() ||
-        qobject_cast<QToolButton*>(w) || ShownRegion(w).isEmpty())
+        qobject_cast<QToolButton*>(w))
       continue;
+    ScrollTo(w);
+    if (ShownRegion(w).isEmpty()) continue;
     if (auto r = Click(w); !r) return r;
     if (QApplication::activePopupWidget()) {
       if (auto r = PressKey(Qt::Key_Escape); !r) return r;
