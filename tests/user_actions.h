@@ -732,6 +732,9 @@ inline ::testing::AssertionResult CheckOnScreen(QWidget* window) {
 inline void RunWhenModal(std::function<void(QWidget* dialog)> act) {
   QPointer<QWidget> oldModal = QApplication::activeModalWidget();
   QPointer<QWidget> oldPopup = QApplication::activePopupWidget();
+  // The window the dialog comes back to: a window manager gives it the
+  // focus again when the dialog closes; the offscreen platform does not.
+  QPointer<QWidget> returnTo = QApplication::activeWindow();
   auto* timer = new QTimer(qApp);
   auto started = std::make_shared<QElapsedTimer>();
   started->start();
@@ -766,6 +769,14 @@ inline void RunWhenModal(std::function<void(QWidget* dialog)> act) {
       if (auto* d = qobject_cast<QDialog*>(dialog.data())) d->reject();
       else dialog->close();
     }
+    if (!popup)
+      QTimer::singleShot(0, qApp, [returnTo] {
+        if (returnTo && returnTo->isVisible() && !QApplication::activeModalWidget() &&
+            QApplication::activeWindow() != returnTo) {
+          returnTo->activateWindow();
+          QApplication::setActiveWindow(returnTo);
+        }
+      });
   });
   timer->start();
 }

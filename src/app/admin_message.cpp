@@ -4,8 +4,8 @@
 
 namespace qv {
 
-void SendAdminMessage(const std::string& body, const std::string& attachment, const std::string& subject) {
-  GetEMailManager()->SendAdminMessage(body, attachment, false, nullptr, subject);
+std::string SendAdminMessage(const std::string& body, const std::string& attachment, const std::string& subject) {
+  return GetEMailManager()->SendAdminMessage(body, attachment, false, nullptr, subject);
 }
 
 }  // namespace qv

@@ -8,7 +8,7 @@ namespace qv {
 // Queues the body (and the attachment text, when given) under the subject
 // followed by a blank and the program's path, or "Admin Message: " and the
 // path without a subject. An attachment over 2047999 characters drops the
-// message, which the queue logs.
-void SendAdminMessage(const std::string& body, const std::string& attachment, const std::string& subject);
+// message, which the queue logs. Empty when queued, else why not.
+std::string SendAdminMessage(const std::string& body, const std::string& attachment, const std::string& subject);
 
 }  // namespace qv

@@ -20,6 +20,7 @@
 #include "app/mem_table_model.h"
 #include "app/term_dialogs.h"
 #include "app/v3_template_import.h"
+#include "adl/cen_adl_losses.h"
 #include "archetype/cen_adl_writer.h"
 #include "archetype/omx_export.h"
 #include "archetype/ui/omx_save_dialog.h"
@@ -451,6 +452,7 @@ void TfrmArchetypeEdit::ExportAsADL() {
   if (!chosen) return;
   std::error_code ec;
   if (fs::exists(*chosen, ec) && !prompt_->AskYesNo(TPromptKind::pkWarning, "File exists - overwrite?")) return;
+  if (!AcceptLosses("A CEN ADL export", CENADLLosses(*a))) return;
   Ref<IInterface> busy = HourglassCursor();
   CreateCENADLWriter()->WriteToFile(a, *chosen);
 }

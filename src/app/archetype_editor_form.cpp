@@ -34,6 +34,7 @@
 #include "platform/ui/qt_process_launcher.h"
 #include "adl/adl_factory.h"
 #include "archetype/archetype.h"
+#include "archetype/archetype_losses.h"
 #include "archetype/data_item.h"
 #include "archetype/description.h"
 #include "archetype/domain_data_type.h"
@@ -163,6 +164,9 @@ const char* const kFormName = "frmArchetypeEdit";
 const char* const kOpenFilter =
     "Quorvane Archetype (*.xml);;HL7 Archetype (*.hl7);;OpenEHR Archetype (*.adl)";
 const char* const kSaveFilter = "XML File (*.xml)";
+const char* const kHL7Format = "An HL7 archetype file (.hl7)";
+
+bool IsHL7ArchetypeName(const std::string& name) { return AsciiLower(fs::path(name).extension().string()) == ".hl7"; }
 
 TDateTime LocalNow() {
   const std::time_t t = std::time(nullptr);
@@ -772,6 +776,14 @@ void TfrmArchetypeEdit::UpdateActions() {
     if (name == "actADLExport") visible = CurrentArchetype() != nullptr;
     action->setVisible(visible);
   }
+  // A menu whose every entry is hidden is not offered at all: its key
+  // would open an empty list.
+  for (QAction* entry : menuBar()->actions()) {
+    QMenu* menu = entry->menu();
+    if (!menu) continue;
+    const QList<QAction*> items = menu->actions();
+    entry->setVisible(std::any_of(items.begin(), items.end(), [](QAction* a) { return a->isVisible() && !a->isSeparator(); }));
+  }
 }
 
 bool TfrmArchetypeEdit::ConfirmDiscard() {
@@ -845,6 +857,7 @@ bool TfrmArchetypeEdit::Save() {
   if (final != currentFileName_ && fs::exists(final, ec) &&
       !prompt_->AskYesNo(TPromptKind::pkWarning, "File exists - overwrite?"))
     return false;
+  if (IsHL7ArchetypeName(final) && !AcceptLosses(kHL7Format, HL7ArchetypeLosses(*collection_))) return false;
   try {
     Ref<IInterface> busy = HourglassCursor();
     switch (SaveReplacing(final, files_->SaveToTextFor(*collection_, final))) {
@@ -883,6 +896,7 @@ bool TfrmArchetypeEdit::SaveAs() {
     prompt_->Message(TPromptKind::pkError, ReadOnlySaveMessage(*chosen));
     return false;
   }
+  if (IsHL7ArchetypeName(*chosen) && !AcceptLosses(kHL7Format, HL7ArchetypeLosses(*collection_))) return false;
   try {
     Ref<IInterface> busy = HourglassCursor();
     WriteFileSafely(*chosen, files_->SaveToTextFor(*collection_, *chosen));
@@ -896,6 +910,10 @@ bool TfrmArchetypeEdit::SaveAs() {
   TakeDigest();
   AfterSave();
   return true;
+}
+
+bool TfrmArchetypeEdit::AcceptLosses(const std::string& format, const std::vector<std::string>& kinds) {
+  return kinds.empty() || prompt_->AskYesNoDefaultNo(TPromptKind::pkWarning, LossQuestion(format, kinds));
 }
 
 void TfrmArchetypeEdit::AfterSave() {

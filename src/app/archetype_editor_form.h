@@ -204,6 +204,9 @@ class TfrmArchetypeEdit : public QMainWindow {
   bool ConfirmDelete(TADLBase& object);
   void TakeDigest();
   void AfterSave();
+  // Before a save in a format that holds less than the collection: the user
+  // is told, once, the kinds it cannot hold, and may call the save off.
+  bool AcceptLosses(const std::string& format, const std::vector<std::string>& kinds);
   // The title names the file and marks unsaved changes.
   void UpdateTitle();
   // After every change to the collection: the actions and the title.

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <system_error>
 #include <thread>
 
@@ -72,6 +73,24 @@ class TFontConfigurationReader {
 };
 
 }  // namespace
+
+int ReportStartFailure(int argc, char** argv, const std::string& reason) {
+  std::fprintf(stderr, "QvADLEdit: %s\n", reason.c_str());
+  const QString text = "Quorvane Template Editor could not start:\n" + ToQString(reason);
+  if (QApplication::instance()) {
+    QMessageBox::critical(nullptr, "Quorvane Template Editor", text);
+    return 1;
+  }
+  // Without a display Qt would end the process before the box could show.
+  bool display = false;
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+    if (const char* value = std::getenv(name); value && *value) display = true;
+  if (display) {
+    QApplication app(argc, argv);
+    QMessageBox::critical(nullptr, "Quorvane Template Editor", text);
+  }
+  return 1;
+}
 
 int StartTemplateEditor(int argc, char** argv) {
   TFontConfigurationReader fonts;

@@ -4,6 +4,7 @@
 // message loop, then the framework's stop procedures.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "framework/services.h"
@@ -25,5 +26,9 @@ void PrepareTemplateApplication(QApplication& app);
 
 // Runs the editor; the process's exit code.
 int StartTemplateEditor(int argc, char** argv);
+
+// Why the editor could not start, on stderr and, where there is a display
+// to show it on, in a message box the user closes; the exit code (1).
+int ReportStartFailure(int argc, char** argv, const std::string& reason);
 
 }  // namespace qv

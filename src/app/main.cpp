@@ -1,5 +1,4 @@
 // The editor program.
-#include <cstdio>
 #include <exception>
 
 #include "app/editor_startup.h"
@@ -11,7 +10,7 @@ int main(int argc, char** argv) {
   } catch (const qv::EAbort&) {
     return 1;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "QvADLEdit: %s\n", e.what());
-    return 1;
+    // A settings file another process holds locked, for one, ends here.
+    return qv::ReportStartFailure(argc, argv, e.what());
   }
 }

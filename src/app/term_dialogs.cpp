@@ -1,6 +1,7 @@
 #include "app/term_dialogs.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -67,6 +68,50 @@ void Disabled(QToolBar* bar, const char* caption, const char* hint) {
   a->setObjectName(caption);
   a->setToolTip(hint);
   a->setEnabled(false);
+}
+
+// The status bar's state indicator: the state of the table behind the grid
+// that has the focus ("Inactive" without one, "Edit" while a cell is being
+// typed into, else "Browse").
+QLabel* StateIndicator(QStatusBar* status, std::vector<QTableView*> grids) {
+  auto* label = new QLabel("Browse", status);
+  label->setObjectName("lblState");
+  label->setMinimumWidth(label->fontMetrics().horizontalAdvance("Inactive") + 12);
+  status->addWidget(label);
+  auto update = [label, grids](QWidget* now) {
+    for (QTableView* grid : grids) {
+      if (now != grid && !grid->isAncestorOf(now)) continue;
+      auto* model = qobject_cast<TMemTableModel*>(grid->model());
+      label->setText(!model || !model->Table() ? "Inactive" : now != grid ? "Edit" : "Browse");
+      return;
+    }
+  };
+  QObject::connect(qApp, &QApplication::focusChanged, label, [update](QWidget*, QWidget* now) {
+    if (now) update(now);
+  });
+  return label;
+}
+
+// Adds a row at the end of a grid's table and puts the cursor in it, on the
+// column given; false without a table.
+bool AppendRow(TMemTable* table, TMemTableModel* model, QTableView* grid, int column = 0) {
+  if (!table) return false;
+  table->Append();
+  table->Post();
+  model->Refresh();
+  grid->setCurrentIndex(model->index(table->GetRecNo() - 1, column));
+  grid->setFocus();
+  return true;
+}
+
+// Deletes the grid's current row; false when there is none.
+bool DeleteRow(TMemTable* table, TMemTableModel* model, QTableView* grid) {
+  const QModelIndex at = grid->currentIndex();
+  if (!table || !at.isValid() || at.row() >= table->RecordCount()) return false;
+  table->SetRecNo(at.row() + 1);
+  table->Delete();
+  model->Refresh();
+  return true;
 }
 
 // The binding grid's pick lists: an editable drop-down of the values the
@@ -163,6 +208,7 @@ TfrmTermDefinitions::TfrmTermDefinitions(const std::vector<std::string>& topLeve
   split->setSizes({510, 490});
   layout->addWidget(split, 1);
   auto* status = new QStatusBar(this);
+  StateIndicator(status, {dbgTermDefinition_, dbgTermBinding_});
   layout->addWidget(status);
   resize(900, 600);
   RestorePlacement(store_, *this);
@@ -239,39 +285,19 @@ void TfrmTermDefinitions::DefinitionChanged() {
 void TfrmTermDefinitions::RefreshBindings() { dsTermBindings_->Refresh(); }
 
 void TfrmTermDefinitions::AddBinding() {
-  if (!bindings_) return;
-  bindings_->Append();
-  bindings_->Post();
-  changed_ = true;
-  RefreshBindings();
-  dbgTermBinding_->setCurrentIndex(dsTermBindings_->index(bindings_->GetRecNo() - 1, 1));
+  // The first column is the definition's code, filled in already.
+  changed_ |= AppendRow(bindings_, dsTermBindings_, dbgTermBinding_, 1);
 }
 
-void TfrmTermDefinitions::DeleteBinding() {
-  const QModelIndex at = dbgTermBinding_->currentIndex();
-  if (!bindings_ || !at.isValid()) return;
-  bindings_->SetRecNo(at.row() + 1);
-  bindings_->Delete();
-  changed_ = true;
-  RefreshBindings();
-}
+void TfrmTermDefinitions::DeleteBinding() { changed_ |= DeleteRow(bindings_, dsTermBindings_, dbgTermBinding_); }
 
 void TfrmTermDefinitions::AddDefinition() {
-  if (!definitions_) return;
-  definitions_->Append();
-  definitions_->Post();
-  changed_ = true;
-  dsTermDefinitions_->Refresh();
-  dbgTermDefinition_->setCurrentIndex(dsTermDefinitions_->index(definitions_->GetRecNo() - 1, 0));
+  changed_ |= AppendRow(definitions_, dsTermDefinitions_, dbgTermDefinition_);
 }
 
 void TfrmTermDefinitions::DeleteDefinition() {
-  const QModelIndex at = dbgTermDefinition_->currentIndex();
-  if (!definitions_ || !at.isValid()) return;
-  definitions_->SetRecNo(at.row() + 1);
-  definitions_->Delete();
+  if (!DeleteRow(definitions_, dsTermDefinitions_, dbgTermDefinition_)) return;
   changed_ = true;
-  dsTermDefinitions_->Refresh();
   DefinitionChanged();
 }
 
@@ -290,19 +316,29 @@ TfrmTermConstraints::TfrmTermConstraints(Ref<IebStore> store, QWidget* parent)
   auto* up = new QVBoxLayout(upper);
   up->setContentsMargins(0, 0, 0, 0);
   up->addWidget(Heading("Constraint Definitions", upper));
+  up->addWidget(Navigator(
+      upper, "navConstraintDefinitions",
+      [this] { changed_ |= AppendRow(dsConstraintDefinitions_->Table(), dsConstraintDefinitions_, definitions_); },
+      [this] { changed_ |= DeleteRow(dsConstraintDefinitions_->Table(), dsConstraintDefinitions_, definitions_); }));
   definitions_ = Grid("dbgConstraintDefinitions", dsConstraintDefinitions_, upper);
   up->addWidget(definitions_);
   auto* lower = new QWidget(split);
   auto* down = new QVBoxLayout(lower);
   down->setContentsMargins(0, 0, 0, 0);
   down->addWidget(Heading("Constraint Binding", lower));
+  down->addWidget(Navigator(
+      lower, "navConstraintBindings",
+      [this] { changed_ |= AppendRow(dsConstraintBindings_->Table(), dsConstraintBindings_, bindings_); },
+      [this] { changed_ |= DeleteRow(dsConstraintBindings_->Table(), dsConstraintBindings_, bindings_); }));
   bindings_ = Grid("dbgConstraintBindings", dsConstraintBindings_, lower);
   down->addWidget(bindings_);
   split->setStretchFactor(0, 47);
   split->setStretchFactor(1, 53);
   split->setSizes({470, 530});
   layout->addWidget(split, 1);
-  layout->addWidget(new QStatusBar(this));
+  auto* status = new QStatusBar(this);
+  StateIndicator(status, {definitions_, bindings_});
+  layout->addWidget(status);
   dsConstraintDefinitions_->OnEdited = [this] { changed_ = true; };
   dsConstraintBindings_->OnEdited = [this] { changed_ = true; };
   resize(900, 600);

@@ -220,8 +220,11 @@ std::string TUpgrader::UpgradeIdentification() const {
 }
 
 void TUpgrader::SendFailureMail() {
-  SendAdminMessage("Facility: " + request_.facility + kCrLf + ProblemsText() + kCrLf + UpgradeIdentification(), "",
-                   "Upgrade problems - Target=" + request_.target + ", Source=" + request_.facility);
+  const std::string why =
+      SendAdminMessage("Facility: " + request_.facility + kCrLf + ProblemsText() + kCrLf + UpgradeIdentification(), "",
+                       "Upgrade problems - Target=" + request_.target + ", Source=" + request_.facility);
+  // The dialog shows the problems: the administrator's not being told is one.
+  if (!why.empty()) problems_.push_back(why);
 }
 
 void TUpgrader::SendSuccessMail() {

@@ -120,10 +120,13 @@ IConfigEditor* TConfigItem::Editor() {
 }
 
 void TConfigItem::ShowPage() {
+  const bool first = !frame_;
   EnsurePageCreated();
   editor_->Activate();
   frame_->show();
   if (scroll_) scroll_->show();
+  // What the page shows from the settings is nothing typed.
+  if (first) work_.Mark(*frame_);
 }
 
 void TConfigItem::HidePage() {
@@ -133,7 +136,9 @@ void TConfigItem::HidePage() {
 }
 
 void TConfigItem::SaveIfCreated() {
-  if (created_ && editor_) editor_->Save();
+  if (!created_ || !editor_) return;
+  editor_->Save();
+  work_.Mark(*frame_);
 }
 
 void TConfigItem::ReleasePage() {
@@ -253,12 +258,12 @@ std::string ConfigEditorCaption(const Ref<IFramework>& framework) {
   {
     Ref<ISync> sync = framework->GetSync();
     TebReadLock<ISync> lock(*sync);
-    display = framework->GetGlobalStorage()->ReadString("SERVER", "DISPLAYNAME", "<no display name>");
+    display = Trim(framework->GetGlobalStorage()->ReadString("SERVER", "DISPLAYNAME", ""));
   }
+  // The program's own name is in the window's title already: the kind of
+  // installation is what tells one editor from another.
   const std::string kind = framework->IsClientFramework() ? "Client" : "Server";
-  const TApplicationKind app = framework->GetApplicationKind();
-  const std::string appName = (app == akAny || app == akUnknown) ? "" : ApplicationShortName(app);
-  return "Configuration Editor - " + display + " (" + Trim(kind + " " + appName) + ")";
+  return "Configuration Editor" + (display.empty() ? std::string() : " - " + display) + " (" + kind + ")";
 }
 
 // Dialogs.
@@ -297,11 +302,24 @@ void TConfigDialogBase::keyPressEvent(QKeyEvent* event) {
     return;
   }
   if (event->key() == Qt::Key_Escape) {
-    ClickCancel();
+    reject();
     event->accept();
     return;
   }
   QDialog::keyPressEvent(event);
+}
+
+bool TConfigDialogBase::Changed() const {
+  if (!controller_.ModifiedFrames().empty()) return true;
+  return std::any_of(listed_.begin(), listed_.end(), [](const TConfigItem* item) { return item->Typed(); });
+}
+
+void TConfigDialogBase::reject() {
+  if (cancelling_) {
+    QDialog::reject();
+    return;
+  }
+  if (AskBeforeDiscarding(*this, Changed(), [this] { ClickOK(); })) ClickCancel();
 }
 
 bool TConfigDialogBase::DeactivateCurrent() {
@@ -353,7 +371,9 @@ void TConfigDialogBase::ClickCancel() {
       // The dialog closes with Cancel whatever a page says.
     }
   }
+  cancelling_ = true;
   reject();
+  cancelling_ = false;
 }
 
 void TConfigDialogBase::ClickHelp() {

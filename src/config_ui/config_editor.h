@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "framework/framework.h"
+#include "framework/ui/typed_work.h"
 #include "framework/services.h"
 #include "framework/ui/login_forms.h"
 
@@ -86,8 +87,11 @@ class TConfigItem {
   // The scroll area the page lies in: a page larger than its panel scrolls
   // instead of being cut.
   QScrollArea* Scroller() const { return scroll_; }
+  // Whether the page holds other than what it showed first or last saved.
+  bool Typed() const { return frame_ && work_.Changed(*frame_); }
 
  private:
+  TTypedWork work_;
 
   QPointer<QWidget> frame_;
   QPointer<QScrollArea> scroll_;
@@ -147,7 +151,8 @@ bool EditConfigItem(const std::string& frameClassName, const std::string& captio
 bool EditConfigItemAt(const std::string& frameClassName, const std::string& caption, TObject* data,
                       const Ref<IFramework>& framework, QWidget* anchor);
 
-// "Configuration Editor - <display name> (<framework kind> <application>)".
+// "Configuration Editor - <display name> (<framework kind>)", without the
+// display name while the installation has none.
 std::string ConfigEditorCaption(const Ref<IFramework>& framework);
 
 // The dialogs' shared buttons and their handling.
@@ -165,9 +170,12 @@ class TConfigDialogBase : public QDialog {
   void ClickApply();
   void ClickCancel();
   void ClickHelp();
+  // Esc and the close box: asks first when a page was changed.
+  void reject() override;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  bool Changed() const;
   // False when the page refused; errors are shown.
   bool DeactivateCurrent();
   bool SaveAll();
@@ -178,6 +186,7 @@ class TConfigDialogBase : public QDialog {
   std::vector<TConfigItem*> listed_;
   TConfigItem* current_ = nullptr;
   bool silentAbortQuiet_ = true;
+  bool cancelling_ = false;
 };
 
 class TVarnConfigEditForm : public TConfigDialogBase {

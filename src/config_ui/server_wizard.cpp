@@ -1,4 +1,5 @@
 #include "config_ui/server_wizard.h"
+
 #include "config_ui/page_action.h"
 
 #include <QCheckBox>
@@ -11,6 +12,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "config/server_host.h"
 #include "platform/sys_exceptions.h"
 #include "platform/text_case.h"
 #include "platform/ui/qt_text.h"
@@ -169,6 +171,10 @@ void TFWizardServerAddress::Enter() {
 
 void TFWizardServerAddress::Leave() {
   if (address_->text().isEmpty()) Refuse("You must supply a server address");
+  // A user, a port or a path in it would send elsewhere than it reads.
+  if (!IsPlainHostName(FromQString(address_->text())))
+    Refuse("The server address may hold no @, /, :, white space or other part of an address (the port has a page of "
+           "its own)");
   const std::string path = FromQString(path_->text());
   if (!path.empty() && (path.front() != '/' || path.back() == '/'))
     Refuse("Path must be blank or start with \"/\" and not end with \"/\"");

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <memory>
 #include <span>
@@ -364,18 +365,20 @@ TDISQLite3MemIniFile::TDISQLite3MemIniFile(const std::string& fileName)
 }
 
 void TDISQLite3MemIniFile::Load() {
-  mem_.Clear();
+  // Read whole before the copy changes: a load that fails leaves it as it was.
+  std::vector<std::array<std::string, 3>> values;
   // One read transaction for the whole load, rather than one per statement.
   db_->BeginTransaction();
   try {
     for (const std::string& section : db_->ListSections())
-      for (const std::string& key : db_->ListKeys(section))
-        mem_.WriteString(section, key, db_->ReadValue(section, key));
+      for (const std::string& key : db_->ListKeys(section)) values.push_back({section, key, db_->ReadValue(section, key)});
   } catch (...) {
     db_->CommitTransaction();
     throw;
   }
   db_->CommitTransaction();
+  mem_.Clear();
+  for (const auto& [section, key, value] : values) mem_.WriteString(section, key, value);
 }
 
 template <class Change>
@@ -383,7 +386,12 @@ void TDISQLite3MemIniFile::Guarded(Change change) {
   try {
     change();
   } catch (...) {
-    Load();
+    // The write's error is the one raised; a file still locked keeps the
+    // copy as it was.
+    try {
+      Load();
+    } catch (...) {
+    }
     throw;
   }
 }

@@ -188,6 +188,8 @@ void TSafeMemIniFile::UpdateFile() {
   const std::string tmp = (target.parent_path() / (target.filename().string() + ".tmp")).string();
   TSafeWriteOptions options;
   options.temporaryName = target.filename().string() + ".tmp";
+  // Settings name servers and keys: the owner's alone, whatever the umask.
+  options.mode = 0600;
   options.replace = [this](const std::filesystem::path& from, const std::filesystem::path& to) {
     return ReplaceFile(from, to);
   };

@@ -501,8 +501,14 @@ bool IsArchetypeOBX(const Ref<IOBX>& obx) {
                 CEHasCode(id, "ENTRY", "EN 13606", true));
 }
 
+std::string ValueTypeReadAs(const std::string& ValueType) {
+  if (ValueType == "CWE" || ValueType == "CNE") return "CE";
+  if (ValueType == "DTM") return "TS";
+  return ValueType;
+}
+
 bool IsSpecialCodeOBX(const Ref<IOBX>& obx) {
-  if (!obx || obx->GetValue_Type() != "CE") return false;
+  if (!obx || ValueTypeReadAs(obx->GetValue_Type()) != "CE") return false;
   // A segment's value text is its first component only: the codes are read
   // from the coded value where the OBX hands one out.
   std::string id, alternate;

@@ -1,6 +1,7 @@
 #include "messaging/common_server.h"
 
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -171,6 +172,7 @@ void TCommonServer::LoadSettings(IebStorage& storage) {
 }
 
 void TCommonServer::SaveSettings(IebStorage& storage) {
+  CheckHostName();
   const std::string section = SectionName(name_);
   storage.WriteString(section, "HOSTNAME", host_);
   storage.WriteInteger(section, "PORT", port_);
@@ -210,11 +212,37 @@ Ref<IEncryptionEngine> TCommonServer::Engine() {
   return engine_;
 }
 
+namespace {
+
+// The engine's fingerprint of the key it finds by that name; empty when it
+// knows none.
+std::string KeyFingerprint(IEncryptionEngine& engine, const std::string& name) {
+  std::vector<std::string> lines;
+  engine.KeyProperties(name, lines);
+  for (const std::string& line : lines)
+    if (line.rfind("FINGERPRINT=", 0) == 0) return line.substr(12);
+  return {};
+}
+
+}  // namespace
+
+bool TCommonServer::SignedByEntryKey(const std::string& signer) {
+  if (signer.empty() || key_.empty()) return false;
+  // Any key on the ring verifies; only the one the entry names is the server.
+  const std::string own = KeyFingerprint(*Engine(), key_);
+  const std::string theirs = KeyFingerprint(*Engine(), signer);
+  if (!own.empty() || !theirs.empty()) return own == theirs;
+  return SameText(signer, key_);
+}
+
 std::string TCommonServer::ReadReply(const std::string& answer, std::string& reply) {
   std::string signer, detail, plain;
   Engine()->DecryptAndVerify(answer, signer, detail, true, plain);
   if (encryptionType_ != etNone && signer.empty())
     ExceptionFactory().RaiseError<EHL7EncryptionError>(this, "The server's reply carries no signature");
+  if (encryptionType_ != etNone && !SignedByEntryKey(signer))
+    ExceptionFactory().RaiseError<EHL7EncryptionError>(
+        this, "The server's reply is signed by " + signer + ", not by the server's key " + key_);
   reply = std::move(plain);
   return signer;
 }
@@ -222,13 +250,6 @@ std::string TCommonServer::ReadReply(const std::string& answer, std::string& rep
 void TCommonServer::ReservedRequest(const std::string&, const std::string&, Ref<IInterface>& result, THL7MessageType) {
   result = nullptr;
   throw std::runtime_error("Not Implemented");
-}
-
-std::string HostWithoutScheme(const std::string& host) {
-  for (std::string_view scheme : {"https://", "http://"})
-    if (host.size() > scheme.size() && SameText(std::string_view(host).substr(0, scheme.size()), scheme))
-      return host.substr(scheme.size());
-  return host;
 }
 
 bool HostMatchesLanPrefix(const std::string& host, const std::string& prefixes) {
@@ -245,8 +266,26 @@ bool HostMatchesLanPrefix(const std::string& host, const std::string& prefixes) 
   return false;
 }
 
+void TCommonServer::CheckHostName() const {
+  if (!IsPlainHostName(host_))
+    ExceptionFactory().RaiseError<EHL7ConfigError>(
+        nullptr, "The host name \"" + host_ + "\" of server " + name_ +
+                     " may hold no @, /, :, white space or other part of an address (the port has a setting of its own)");
+}
+
+const std::string& TCommonServer::Host() const {
+  CheckHostName();
+  return host_;
+}
+
 bool TCommonServer::IsLanConnection() {
-  if (lanState_ == 2) lanState_ = HostMatchesLanPrefix(HostWithoutScheme(host_), lanPrefixes_) ? 1 : 0;
+  // A host refused for connecting is no LAN host either; a bracketed IPv6
+  // literal is compared without its brackets.
+  if (lanState_ == 2) {
+    std::string host = HostWithoutScheme(host_);
+    if (host.size() > 2 && host.front() == '[') host = host.substr(1, host.size() - 2);
+    lanState_ = IsPlainHostName(host_) && HostMatchesLanPrefix(host, lanPrefixes_) ? 1 : 0;
+  }
   switch (lanState_) {
     case 0:
       return false;

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "config/server_host.h"
 #include "framework/framework.h"
 #include "security/encryption_manager.h"
 #include "messaging/hl7_connect.h"
@@ -69,8 +70,11 @@ class TCommonServer : public TServerBase, public IHL7Connect {
   Ref<IEncryptionEngine> Engine();
   // A reply through the entry's engine, decrypted and its signature checked;
   // an encrypted entry takes no reply without a good signature
-  // (EHL7EncryptionError), whatever the engine let pass. Answers the signer.
+  // (EHL7EncryptionError), whatever the engine let pass, and the signature
+  // must be by the entry's KEY. Answers the signer.
   std::string ReadReply(const std::string& answer, std::string& reply);
+  // The signer (as the engine names it) is the key the entry's KEY names.
+  bool SignedByEntryKey(const std::string& signer);
   void SetLanPrefixes(const std::string& prefixes) {
     lanPrefixes_ = prefixes;
     lanState_ = 2;
@@ -113,11 +117,18 @@ class TCommonServer : public TServerBase, public IHL7Connect {
   void SetSigningKey(const std::string& key) override { signingKey_ = key; }
   void DiscoverLanServers() override {}
 
+  // Raises EHL7ConfigError when the host name holds more than a host
+  // (see IsPlainHostName); saving an entry checks it too.
+  void CheckHostName() const;
+
   // An ENCRYPTION text as its type; a name of no type is etUnknown, which
   // no engine serves (an entry never falls back to sending in clear).
   static TEncryptionType EncryptionTypeFromName(const std::string& name);
 
  protected:
+  // The host to connect to, checked.
+  const std::string& Host() const;
+
   std::string lanPrefixes_;
   uint8_t lanState_ = 2;  // 2 not yet tested, 1 on the LAN, 0 not
   std::string host_;
@@ -133,8 +144,7 @@ class TCommonServer : public TServerBase, public IHL7Connect {
   std::string detailFrame_;
 };
 
-// The host as written without a leading "https://" or "http://".
-std::string HostWithoutScheme(const std::string& host);
+
 
 // True when the host begins with one of the prefixes (separated by any of
 // " ,:;/|\"), a prefix matching whole parts of the address: "10.1" takes

@@ -81,7 +81,7 @@ void TBaseHTTPServer::CheckErrorReply(const std::string& reply) {
 }
 
 std::string TBaseHTTPServer::GetURL() {
-  return ServerBaseUrl(host_, port_) + ToUrlPath(path_) + (pit_ ? "/hl7/pit/" : "/hl7/");
+  return ServerBaseUrl(Host(), port_) + ToUrlPath(path_) + (pit_ ? "/hl7/pit/" : "/hl7/");
 }
 
 void TBaseHTTPServer::AdminQuery(const std::string& query, const std::string& clientName, THL7MessageType msgType,
@@ -144,6 +144,8 @@ void TBaseHTTPServer::EncryptedSend(const std::string& message, std::string& rep
     reply.clear();
     return;
   }
+  // The host's own fault, before the LAN check it also fails.
+  CheckHostName();
   if (encryptionType_ == etNone && !IsLanConnection())
     ExceptionFactory().RaiseError<EHL7EncryptionError>(this, "Messages must be encrypted if not on LAN");
   Ref<IEncryptionEngine> engine = Engine();
@@ -180,12 +182,12 @@ THTTPServer::THTTPServer(std::string name, Ref<IFramework> framework)
 
 bool THTTPServer::IsOnline() { return active_ && IsServerOnline(name_); }
 
-bool THTTPServer::TestConnection() { return THL7HTTPAdminClient::HTTPServerAlive(name_, host_, port_, path_); }
+bool THTTPServer::TestConnection() { return THL7HTTPAdminClient::HTTPServerAlive(name_, Host(), port_, path_); }
 
 bool THTTPServer::CheckOnline() { return RefreshServerOnline(name_); }
 
 void THTTPServer::GetAdminObject(Ref<IServerAdmin>& admin) {
-  admin = MakeRef<THttpAdminObject>(host_, path_, static_cast<uint16_t>(port_), name_);
+  admin = MakeRef<THttpAdminObject>(Host(), path_, static_cast<uint16_t>(port_), name_);
 }
 
 void THTTPServer::AcquireClient() {

@@ -51,7 +51,7 @@ bool TIdHL7Server::IsOnline() { return active_ && IsServerOnline(name_); }
 
 bool TIdHL7Server::TestConnection() {
   try {
-    return ConnectsWithin(host_, port_, std::min(kConnectMs, RoutingPingTimeout(framework_) * 1000));
+    return ConnectsWithin(Host(), port_, std::min(kConnectMs, RoutingPingTimeout(framework_) * 1000));
   } catch (const std::exception& e) {
     try {
       framework_->GetLog()->LogException(e);
@@ -66,7 +66,7 @@ bool TIdHL7Server::CheckOnline() { return IsServerOnline(name_); }
 void TIdHL7Server::GetAdminObject(Ref<IServerAdmin>& admin) {
   if (port_ <= 2000)
     ExceptionFactory().RaiseError<EHL7ParameterError>(this, "Admin messages not available on LLP Servers");
-  admin = MakeRef<THttpAdminObject>(host_, path_, static_cast<uint16_t>(port_ - 2000), name_);
+  admin = MakeRef<THttpAdminObject>(Host(), path_, static_cast<uint16_t>(port_ - 2000), name_);
 }
 
 void TIdHL7Server::SendHL7(const std::string& message, THL7MessageType, std::string& reply) {
@@ -80,7 +80,7 @@ void TIdHL7Server::SendHL7(const std::string& message, THL7MessageType, std::str
     Assert(!key_.empty(), "No Server Key");
     Ref<IEncryptionEngine> engine = Engine();
     client = pool->TakeLLP(name_);
-    if (!client->Connected()) client->Start(host_, port_, kConnectMs);
+    if (!client->Connected()) client->Start(Host(), port_, kConnectMs);
     if (!client->Connected()) ExceptionFactory().RaiseError<EHL7CommunicationError>(this, "LLP not connected");
     try {
       // One text whatever the engine: the LLP route has always shown it.

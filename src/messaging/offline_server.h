@@ -10,7 +10,15 @@
 // default key, signed as "Default"); the same name + ".Failed" for a message
 // whose reply was not an acknowledgement of it (MSA-2 = its MSH-10), in
 // plain text, owner-only, or for a queued file that could not be read or
-// decrypted, as it was.
+// decrypted, or whose server is no longer in the settings, as it was. A
+// ".Failed" file is always made new ("-1", "-2" added when the name is
+// taken). Links and what is not a regular file or folder of the user's own
+// are left alone (and logged), never followed.
+//
+// One process relays the folder: it holds OUT_QUEUE/.lock, and another
+// waits for it (and says so in the log); the holder picks up what the other
+// queued. An acknowledged result that cannot be removed is named in
+// OUT_QUEUE/.sent and never sent again; the folder's fault is reported once.
 #pragma once
 
 #include <atomic>
@@ -18,6 +26,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -103,19 +112,48 @@ class TServerProxy : public TebInterfacedObject, public IServerProxy {
   void Wake() override;
 
   std::filesystem::path QueueFolder() const;
-  // Called by the relay.
-  void AddFailed(const std::string& fileName);
   const Ref<IFramework>& Framework() const { return framework_; }
   // Raises EHL7EncryptionError "PGP Encryption not available" without one.
   Ref<IEncryptionEngine> PgpEngine();
 
+  // Called by the relay.
+  void AddFailed(const std::string& fileName);
+  bool HoldsQueueLock();
+  // False while another process holds the folder.
+  bool TakeQueueLock();
+  // The queue as the folder holds it (with the lock only).
+  void LoadQueue();
+  // Adds what the folder holds when the queue is empty.
+  void Rescan();
+  // A file this process has done with: never taken again.
+  bool IsDone(const std::string& file);
+  void SetDone(const std::string& file);
+  // An acknowledged result the folder does not let go: journalled, and the
+  // fault reported.
+  void KeepAcknowledged(const std::string& file, const std::string& error);
+  // Logged and signalled once per folder.
+  void ReportFault(const std::string& folder, const std::string& text);
+
  private:
+  void ScanQueue(bool queued, bool failed);
+  std::filesystem::path JournalName() const;
+  void ReadJournal();
+  void WriteJournal();
+
   Ref<IFramework> framework_;
   Ref<IEncryptionManager> engines_;
   Ref<IInterfacedQueue> queue_;
   std::unique_ptr<TOfflineServerThread> thread_;
-  std::mutex failedLock_;
+  std::mutex enqueueLock_;
+  std::mutex stateLock_;
   std::vector<std::string> failed_;
+  int lockFd_ = -1;
+  bool waiting_ = false;
+  std::set<std::string> done_;
+  std::set<std::string> skipped_;
+  std::vector<std::string> journal_;
+  std::mutex faultLock_;
+  std::set<std::string> reported_;
 };
 
 class TOfflineServerThread : public TebThread {

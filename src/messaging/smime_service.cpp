@@ -238,6 +238,9 @@ bool TOpenSSLSMimeService::FindCertificate(const std::string& name, int usage, s
 }
 
 std::string TOpenSSLSMimeService::BuildSignedAndEncrypted(const TSMimeMessage& m) {
+  // The thread's queue may hold an error of an earlier TLS exchange, which a
+  // refusal here would name instead of its own.
+  ERR_clear_error();
   TX509 signer = ReadCertificate(m.SigningCertificate);
   TKey key = ReadKey(KeyFileOf(m.SigningCertificate));
   TX509 recipient = ReadCertificate(m.EncryptionCertificate);
@@ -255,6 +258,7 @@ std::string TOpenSSLSMimeService::BuildSignedAndEncrypted(const TSMimeMessage& m
   // The memory BIO reads the text in place: it must outlive it.
   const std::string signedMime = TextOf(signedText.get());
   TBio inner = MemoryOf(signedMime);
+  ERR_clear_error();
   TCms enveloped(CMS_encrypt(recipients.get(), inner.get(), EVP_aes_256_cbc(), CMS_BINARY));
   if (!enveloped) Fail("Encryption failed");
   TBio out(BIO_new(BIO_s_mem()));
@@ -270,6 +274,7 @@ std::string TOpenSSLSMimeService::ReadSignedReply(const std::string& document, c
                                                   const std::string& ownCertificate) {
   constexpr size_t kMaxAnswer = 64 * 1024 * 1024;
   if (document.size() > kMaxAnswer) Fail("The server's answer is too large");
+  ERR_clear_error();
   TBio in = MemoryOf(document);
   BIO* detached = nullptr;
   // Binary: a signed part's line ends stay as signed (HL7 ends segments in
@@ -282,6 +287,7 @@ std::string TOpenSSLSMimeService::ReadSignedReply(const std::string& document, c
     TX509 own = ReadCertificate(ownCertificate);
     TKey key = ReadKey(KeyFileOf(ownCertificate));
     TBio plain(BIO_new(BIO_s_mem()));
+    ERR_clear_error();
     if (!plain || !CMS_decrypt(cms.get(), key.get(), own.get(), nullptr, plain.get(), CMS_BINARY))
       Fail("The server's answer could not be decrypted");
     signedMime = TextOf(plain.get());
@@ -299,6 +305,7 @@ std::string TOpenSSLSMimeService::ReadSignedReply(const std::string& document, c
                                                                      [](STACK_OF(X509)* s) { sk_X509_free(s); });
   if (!signers || !sk_X509_push(signers.get(), partner.get())) Fail("Out of memory");
   TBio content(BIO_new(BIO_s_mem()));
+  ERR_clear_error();
   if (!content || !CMS_verify(cms.get(), signers.get(), nullptr, detachedContent.get(), content.get(),
                               CMS_BINARY | CMS_NOINTERN | CMS_NO_SIGNER_CERT_VERIFY))
     Fail("The server's answer is not signed by its certificate");

@@ -45,7 +45,7 @@ TSOAPServer::TSOAPServer(std::string name, Ref<IFramework> framework)
   summaryFrame_ = "TfraSOAPServerSummary";
 }
 
-std::string TSOAPServer::GetURL() { return SOAPTargetURL(host_, path_, static_cast<uint16_t>(port_)); }
+std::string TSOAPServer::GetURL() { return SOAPTargetURL(Host(), path_, static_cast<uint16_t>(port_)); }
 
 void TSOAPServer::InternalSendMessage(const std::string& url, const std::string& request, std::string& reply) {
   TdmRemClient client(framework_);
@@ -54,7 +54,7 @@ void TSOAPServer::InternalSendMessage(const std::string& url, const std::string&
 
 bool TSOAPServer::IsOnline() { return active_ && IsServerOnline(name_); }
 
-bool TSOAPServer::TestConnection() { return THL7HTTPAdminClient::HTTPServerAlive(name_, host_, port_, path_); }
+bool TSOAPServer::TestConnection() { return THL7HTTPAdminClient::HTTPServerAlive(name_, Host(), port_, path_); }
 
 // A server that cannot be reached is off line: the failure goes to the log.
 bool TSOAPServer::CheckOnline() {
@@ -71,7 +71,7 @@ bool TSOAPServer::CheckOnline() {
 }
 
 void TSOAPServer::GetAdminObject(Ref<IServerAdmin>& admin) {
-  admin = MakeRef<TSOAPAdminObject>(host_, path_, static_cast<uint16_t>(port_), framework_);
+  admin = MakeRef<TSOAPAdminObject>(Host(), path_, static_cast<uint16_t>(port_), framework_);
 }
 
 // ---- TNexusServer ----

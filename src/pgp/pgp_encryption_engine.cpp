@@ -80,8 +80,10 @@ bool TPGPEncryptionEngine::RetrieveServerKey(const Ref<IServerKeySource>& admin,
   admin->GetServerKey(keyText);
   if (keyText.empty()) ExceptionFactory().RaiseError<EHL7FailedMethod>(this, failed);
   const std::filesystem::path folder = std::filesystem::path(GetKeyringFolder()) / "CLIENT_PGP_KEYS";
-  std::filesystem::create_directories(folder);
-  WriteFileSafely(ServerKeyFile(folder, name), keyText);
+  MakePrivateFolder(folder);
+  TSafeWriteOptions owner;
+  owner.mode = 0600;
+  WriteFileSafely(ServerKeyFile(folder, name), keyText, owner);
   ring.Import(keyText);
   keyName = name;
   return true;

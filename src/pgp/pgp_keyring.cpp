@@ -364,10 +364,11 @@ const TPGPKey* TPGPKeyRing::PublicById(std::string_view keyId) const {
 }
 
 void TPGPKeyRing::Save() const {
-  std::filesystem::create_directories(folder_);
-  WriteFileSafely(folder_ / "pubring.pgp", RingData(public_, false));
+  // The rings are the owner's alone, whatever the umask.
+  MakePrivateFolder(folder_);
   TSafeWriteOptions owner;
   owner.mode = S_IRUSR | S_IWUSR;
+  WriteFileSafely(folder_ / "pubring.pgp", RingData(public_, false), owner);
   WriteFileSafely(folder_ / "secring.pgp", RingData(secret_, true), owner);
 }
 
@@ -636,7 +637,13 @@ std::string TPGPKeyRing::DecryptAndVerify(std::string_view message, std::string&
       if (!hashed) hashed = Md5Over(s.sigClass == 0x01 ? Canonical(literal) : literal);
       const bool good = CheckSignature(*key, s, hashed.get());
       if (!good) RaisePGPError("Bad signature from " + key->userId);
-      if (signer.empty()) signer = key->userId;
+      if (signer.empty()) {
+        // A user ID that two keys on the ring carry names neither: the key ID does.
+        const bool shared = std::count_if(public_.begin(), public_.end(), [&](const TPGPKey& k) {
+                              return AsciiLower(k.userId) == AsciiLower(key->userId);
+                            }) > 1;
+        signer = shared ? "0x" + PGPHex(key->KeyId()) : key->userId;
+      }
     }
   return literal;
 }

@@ -71,7 +71,8 @@ class TPGPKeyRing {
                              const std::string& signer, const TPGPPassPhrase& passPhrase) const;
   // Armoured or binary. With verify the message must carry a signature and
   // every signature must check out against a key on the ring (signer: its
-  // user ID), else EHL7EncryptionError; an unsigned message is refused.
+  // user ID, or "0x" and its key ID when another key has that user ID),
+  // else EHL7EncryptionError; an unsigned message is refused.
   std::string DecryptAndVerify(std::string_view message, std::string& signer, const TPGPPassPhrase& passPhrase,
                                bool verify = true) const;
 

@@ -32,9 +32,6 @@ constexpr const char* kCaption = "EMail";
 constexpr const char* kMailExtension = ".mail";
 // A temporary file of a write that a crash interrupted is older than this.
 constexpr auto kStaleTemporary = std::chrono::minutes(10);
-// The thread looks at the folder this often when idle, for mail another
-// process of the same main directory left.
-constexpr auto kIdleRescan = std::chrono::seconds(60);
 
 void FrameworkLog(int32_t level, const std::string& text) {
   try {
@@ -361,20 +358,24 @@ std::string TEMailManager::NextFileName() {
   return name;
 }
 
-void TEMailManager::QueueEMail(const std::string& message, const std::string& attachmentText,
-                               const std::string& description, const std::vector<std::string>* attachments, bool,
-                               const std::vector<std::string>* recipients) {
+std::string TEMailManager::QueueEMail(const std::string& message, const std::string& attachmentText,
+                                      const std::string& description, const std::vector<std::string>* attachments,
+                                      bool, const std::vector<std::string>* recipients) {
   if (attachmentText.size() > kMaxEMailAttachment) {
-    Log(2, "Dropped email message as oversized attachment: " + OneLine(description));
-    return;
+    const std::string why = "Dropped email message as oversized attachment: " + OneLine(description);
+    Log(2, why);
+    return why;
   }
-  // Reports of failures come here: a mail that cannot be queued is logged,
-  // never raised into the failure being reported.
+  // Reports of failures come here: a mail that cannot be queued is logged
+  // and answered, never raised into the failure being reported.
   try {
     Queue(message, attachmentText, description, attachments, recipients);
   } catch (const std::exception& e) {
-    Log(1, "EMail \"" + OneLine(description) + "\" could not be queued: " + e.what());
+    const std::string why = "EMail \"" + OneLine(description) + "\" could not be queued: " + e.what();
+    Log(1, why);
+    return why;
   }
+  return {};
 }
 
 void TEMailManager::Queue(const std::string& message, const std::string& attachmentText,
@@ -422,13 +423,15 @@ void TEMailManager::Queue(const std::string& message, const std::string& attachm
   Start();
 }
 
-void TEMailManager::SendAdminMessage(const std::string& body, const std::string& attachment, bool attachmentFlag,
-                                     const std::vector<std::string>* recipients, const std::string& subjectPrefix) {
+std::string TEMailManager::SendAdminMessage(const std::string& body, const std::string& attachment,
+                                            bool attachmentFlag, const std::vector<std::string>* recipients,
+                                            const std::string& subjectPrefix) {
   if (attachment.size() > kMaxEMailAttachment) {
-    Log(2, "Dropped email message as oversized attachment: " + OneLine(subjectPrefix));
-    return;
+    const std::string why = "Dropped email message as oversized attachment: " + OneLine(subjectPrefix);
+    Log(2, why);
+    return why;
   }
-  QueueEMail(body, attachment, AdminMessageSubject(subjectPrefix, ProgramPath().string()), nullptr, attachmentFlag,
+  return QueueEMail(body, attachment, AdminMessageSubject(subjectPrefix, ProgramPath().string()), nullptr, attachmentFlag,
              recipients);
 }
 
@@ -500,12 +503,86 @@ void TEMailManager::RemoveStaleTemporaries() {
   }
 }
 
+fs::path TEMailManager::JournalName() { return Folder() / ".sent"; }
+
+// The journal names the sent mails the folder did not let go, one a line:
+// they are never sent again, and removed once the folder lets them.
+void TEMailManager::ReadJournal() {
+  bool ok = false;
+  const std::string text = ReadWholeFile(JournalName(), ok);
+  if (!ok) return;
+  std::istringstream in(text);
+  for (std::string name; std::getline(in, name);)
+    if (!name.empty() && name.find('/') == std::string::npos && name[0] != '.') sent_.insert(Folder() / name);
+  ForgetRemovedMails();
+}
+
+bool TEMailManager::WriteJournal() {
+  std::string text;
+  for (const fs::path& file : sent_) text += file.filename().string() + "\n";
+  std::error_code ec;
+  // Whatever was planted at the name goes; the journal is never written through a link.
+  if (!fs::is_regular_file(fs::symlink_status(JournalName(), ec))) fs::remove(JournalName(), ec);
+  try {
+    if (text.empty()) {
+      fs::remove(JournalName(), ec);
+      return true;
+    }
+    TSafeWriteOptions privateFile;
+    privateFile.mode = 0600;
+    WriteFileSafely(JournalName(), text, privateFile);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+void TEMailManager::ForgetRemovedMails() {
+  bool changed = false;
+  for (auto it = sent_.begin(); it != sent_.end();) {
+    std::error_code ec;
+    fs::remove(*it, ec);
+    if (!fs::exists(fs::symlink_status(*it, ec))) {
+      it = sent_.erase(it);
+      changed = true;
+    } else {
+      ++it;
+    }
+  }
+  if (changed) WriteJournal();
+}
+
+void TEMailManager::KeepSent(const fs::path& file, const std::string& error) {
+  sent_.insert(file);
+  const bool journalled = WriteJournal();
+  ReportFolderFault("a sent mail cannot be removed (" + error + "); it stays there and is not sent again" +
+                    (journalled ? "" : " by this process"));
+}
+
+void TEMailManager::SetAside(const fs::path& file, const fs::path& failed) {
+  std::error_code ec;
+  fs::rename(file, failed, ec);
+  if (!ec) return;
+  // Left as it is, it would be tried again at every pass.
+  stuck_.insert(file);
+  ReportFolderFault("a mail cannot be set aside (" + ec.message() + "); it stays there and is not sent again");
+}
+
+void TEMailManager::ReportFolderFault(const std::string& what) {
+  if (folderFaultReported_) return;
+  folderFaultReported_ = true;
+  Log(1, "The mail folder " + Folder().string() + " does not let go of its mails: " + what);
+}
+
 bool TEMailManager::SendPending() {
   std::vector<fs::path> files;
   std::error_code ec;
+  ForgetRemovedMails();
   for (const auto& entry : fs::directory_iterator(Folder(), ec)) {
     const std::string name = entry.path().filename().string();
-    if (!name.empty() && name[0] != '.' && entry.path().extension() == kMailExtension) files.push_back(entry.path());
+    if (!name.empty() && name[0] != '.' && entry.path().extension() == kMailExtension &&
+        !sent_.count(entry.path()) && !stuck_.count(entry.path()))
+      files.push_back(entry.path());
   }
   std::sort(files.begin(), files.end());
   for (const auto& file : files) {
@@ -524,7 +601,7 @@ bool TEMailManager::SendPending() {
         ReadMailFile(text, from, to, message) ? MailFileProblem(from, to, message) : "its envelope cannot be read";
     if (!problem.empty()) {
       Log(1, "EMail file is unreadable (" + problem + "), kept as " + failed.filename().string());
-      fs::rename(file, failed, ec);
+      SetAside(file, failed);
       continue;
     }
     std::string host;
@@ -540,11 +617,11 @@ bool TEMailManager::SendPending() {
     };
     switch (SendSMTP(host, from, to, message, options_.SendTimeoutSeconds, error, stopping)) {
       case TSMTPResult::srSent:
-        fs::remove(file, ec);
+        if (!fs::remove(file, ec) && ec) KeepSent(file, ec.message());
         break;
       case TSMTPResult::srRefused:
         Log(1, error + "; the mail is kept as " + failed.filename().string());
-        fs::rename(file, failed, ec);
+        SetAside(file, failed);
         break;
       case TSMTPResult::srRetry:
         Log(2, error + "; tried again later");
@@ -569,12 +646,13 @@ void TEMailManager::Run() {
     }
     if (!cleaned) {
       RemoveStaleTemporaries();
+      ReadJournal();
       cleaned = true;
     }
     if (SendPending()) {
       delay = options_.FirstRetry;
       std::unique_lock<std::mutex> g(lock_);
-      wake_.wait_for(g, kIdleRescan, [this] { return stop_ || pending_; });
+      wake_.wait_for(g, options_.IdleRescan, [this] { return stop_ || pending_; });
     } else {
       if (!WaitFor(delay)) return;
       delay = std::min(delay * 2, options_.LastRetry);

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -34,6 +35,9 @@ struct TEMailQueueOptions {
   std::chrono::milliseconds FirstRetry{2000};
   std::chrono::milliseconds LastRetry{std::chrono::minutes(5)};
   long SendTimeoutSeconds = 60;
+  // The thread looks at the folder this often when idle, for mail another
+  // process of the same main directory left.
+  std::chrono::milliseconds IdleRescan{std::chrono::seconds(60)};
   // Empty: the framework's log (caption "EMail").
   std::function<void(int32_t level, const std::string& text)> Log;
 };
@@ -77,11 +81,12 @@ class TEMailManager : public TebInterfacedObject, public IEMailManager {
   // Writes the mail file, then wakes the thread (starting it on first use).
   // An address that is no e-mail address is left out and logged; with none
   // left (or none given) the mail goes to the configured administrator.
-  // A mail that cannot be written is logged; nothing raises.
-  void QueueEMail(const std::string& message, const std::string& attachmentText, const std::string& description,
-                  const std::vector<std::string>* attachments, bool flag,
-                  const std::vector<std::string>* recipients = nullptr) override;
-  void SendAdminMessage(const std::string& body, const std::string& attachment, bool attachmentFlag,
+  // A mail that cannot be written is logged, and why is the answer; nothing
+  // raises.
+  std::string QueueEMail(const std::string& message, const std::string& attachmentText,
+                         const std::string& description, const std::vector<std::string>* attachments, bool flag,
+                         const std::vector<std::string>* recipients = nullptr) override;
+  std::string SendAdminMessage(const std::string& body, const std::string& attachment, bool attachmentFlag,
                         const std::vector<std::string>* recipients, const std::string& subjectPrefix) override;
 
   // Starts the thread, which first sends what an earlier run left.
@@ -101,6 +106,16 @@ class TEMailManager : public TebInterfacedObject, public IEMailManager {
   bool WaitFor(std::chrono::milliseconds delay);
   bool TakeFolderLock();
   void RemoveStaleTemporaries();
+  // A mail the folder does not let go is done with all the same: a sent one
+  // is journalled (".sent"), and the fault is logged once.
+  std::filesystem::path JournalName();
+  void ReadJournal();
+  // False when the journal cannot be written.
+  bool WriteJournal();
+  void ForgetRemovedMails();
+  void KeepSent(const std::filesystem::path& file, const std::string& error);
+  void SetAside(const std::filesystem::path& file, const std::filesystem::path& failed);
+  void ReportFolderFault(const std::string& what);
   std::string NextFileName();
   Ref<IEmailConfig> Config();
 
@@ -113,6 +128,9 @@ class TEMailManager : public TebInterfacedObject, public IEMailManager {
   std::filesystem::path folder_;
   int lockFd_ = -1;
   unsigned counter_ = 0;
+  // Used by the thread alone.
+  std::set<std::filesystem::path> sent_, stuck_;
+  bool folderFaultReported_ = false;
 };
 
 }  // namespace qv

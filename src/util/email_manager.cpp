@@ -8,7 +8,7 @@ std::string AdminMessageSubject(const std::string& prefix, const std::string& pr
   return prefix.empty() ? "Admin Message: " + programPath : prefix + " " + programPath;
 }
 
-void TRecordingEMailManager::QueueEMail(const std::string& message, const std::string& attachmentText,
+std::string TRecordingEMailManager::QueueEMail(const std::string& message, const std::string& attachmentText,
                                         const std::string& description,
                                         const std::vector<std::string>* attachments, bool flag,
                                         const std::vector<std::string>* recipients) {
@@ -20,17 +20,18 @@ void TRecordingEMailManager::QueueEMail(const std::string& message, const std::s
                     recipients ? *recipients : std::vector<std::string>{}};
   std::lock_guard<std::mutex> g(lock_);
   mails_.push_back(std::move(mail));
+  return {};
 }
 
-void TRecordingEMailManager::SendAdminMessage(const std::string& body, const std::string& attachment,
+std::string TRecordingEMailManager::SendAdminMessage(const std::string& body, const std::string& attachment,
                                               bool attachmentFlag, const std::vector<std::string>* recipients,
                                               const std::string& subjectPrefix) {
   if (attachment.size() > kMaxEMailAttachment) {
     std::lock_guard<std::mutex> g(lock_);
     dropped_.push_back(subjectPrefix);
-    return;
+    return "Dropped email message as oversized attachment: " + subjectPrefix;
   }
-  QueueEMail(body, attachment, AdminMessageSubject(subjectPrefix, ProgramPath().string()), nullptr, attachmentFlag,
+  return QueueEMail(body, attachment, AdminMessageSubject(subjectPrefix, ProgramPath().string()), nullptr, attachmentFlag,
              recipients);
 }
 

@@ -31,15 +31,17 @@ std::string AdminMessageSubject(const std::string& prefix, const std::string& pr
 class IEMailManager : public virtual IInterface {
  public:
   // Stores the message; the mail thread later sends it to the recipients,
-  // or without a list to the configured administrator address.
-  virtual void QueueEMail(const std::string& message, const std::string& attachmentText,
+  // or without a list to the configured administrator address. Nothing
+  // raises: the answer is empty when the mail was queued, else why it was
+  // not (a full or unwritable outbox), for the caller to show.
+  virtual std::string QueueEMail(const std::string& message, const std::string& attachmentText,
                           const std::string& description, const std::vector<std::string>* attachments,
                           bool flag, const std::vector<std::string>* recipients = nullptr) = 0;
   // Queues a message under AdminMessageSubject(subjectPrefix, program path);
   // an attachment over kMaxEMailAttachment characters drops it instead,
   // which the queue logs as "Dropped email message as oversized attachment: "
-  // and the prefix.
-  virtual void SendAdminMessage(const std::string& body, const std::string& attachment, bool attachmentFlag,
+  // and the prefix. The answer as QueueEMail's.
+  virtual std::string SendAdminMessage(const std::string& body, const std::string& attachment, bool attachmentFlag,
                                 const std::vector<std::string>* recipients, const std::string& subjectPrefix) = 0;
 };
 
@@ -47,10 +49,10 @@ class IEMailManager : public virtual IInterface {
 // messages it dropped for their size (it has no log to tell).
 class TRecordingEMailManager : public TebInterfacedObject, public IEMailManager {
  public:
-  void QueueEMail(const std::string& message, const std::string& attachmentText, const std::string& description,
-                  const std::vector<std::string>* attachments, bool flag,
-                  const std::vector<std::string>* recipients = nullptr) override;
-  void SendAdminMessage(const std::string& body, const std::string& attachment, bool attachmentFlag,
+  std::string QueueEMail(const std::string& message, const std::string& attachmentText,
+                         const std::string& description, const std::vector<std::string>* attachments, bool flag,
+                         const std::vector<std::string>* recipients = nullptr) override;
+  std::string SendAdminMessage(const std::string& body, const std::string& attachment, bool attachmentFlag,
                         const std::vector<std::string>* recipients, const std::string& subjectPrefix) override;
   std::vector<TQueuedEMail> Mails() const;
   std::vector<std::string> Dropped() const;

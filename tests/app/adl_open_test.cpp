@@ -154,7 +154,8 @@ TEST_F(ADLOpenTest, AnArchetypeExportedAsADLOpensAgain) {
     const std::string id = form->Collection()->GetArchetype(0)->GetArchetypeID();
     form->Tree()->setCurrentIndex(form->TreeModel()->index(0, 0));
     prompt->files.push_back(Path("exported.adl").string());
-    prompt->answers.push_back(true);  // the file of the one before is replaced
+    if (fs::exists(Path("exported.adl"))) prompt->answers.push_back(true);  // the one before is replaced
+    prompt->answers.push_back(true);  // what CEN ADL cannot hold: save all the same
     form->Action("actADLExport")->trigger();
     const std::string exported = CreateCENADLWriter()->WriteToString(form->Collection()->GetArchetype(0));
     Open(Path("exported.adl"));

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTableView>
@@ -26,12 +27,15 @@
 #include "archetype/data_item.h"
 #include "archetype/description.h"
 #include "archetype/ontology.h"
+#include "framework/disqlite3_mem_ini_file.h"
 #include "framework/mem_ini_file.h"
 #include "framework/storage_base.h"
 #include "platform/ui/property_grid.h"
 #include "platform/ui/property_model.h"
 #include "platform/ui/qt_text.h"
 #include "util/encoders.h"
+#include "user_actions.h"
+#include "util/locked_database.h"
 #include "util/mem_table.h"
 
 namespace qv {
@@ -434,6 +438,40 @@ TEST(EditorStartup, PreparingTheEditorRegistersItsPagesAndTitlesTheApplication) 
   PrepareTemplateEditor(*editor);
   EXPECT_EQ(editor->GetFrames().size(), TemplateConfigFrameNames().size());
   EXPECT_EQ(QGuiApplication::applicationDisplayName().toStdString(), "Template Editor - Quorvane");
+}
+
+// Started while another process holds its settings file locked, the
+// editor cannot open them: the reason is shown in a box the user closes,
+// not on stderr alone.
+TEST(EditorStartup, AStartThatFailsShowsItsReasonInAMessageBox) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("qv_start_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path settings = dir / "QvADLEdit.db3";
+  TDISQLite3MemIniFile(settings.string()).WriteString("GENERAL", "SERVER", "LAB");
+  std::string reason;
+  {
+    test::TLockedDatabase lock(settings);
+    ASSERT_TRUE(lock.Locked());
+    try {
+      TDISQLite3MemIniFile opened(settings.string());
+      ADD_FAILURE() << "the locked file opened";
+    } catch (const std::exception& e) {
+      reason = e.what();
+    }
+  }
+  std::string shown;
+  test::RunWhenModal([&](QWidget* box) {
+    if (auto* m = qobject_cast<QMessageBox*>(box)) shown = m->text().toStdString();
+    EXPECT_TRUE(test::PressKey(Qt::Key_Return));
+  });
+  char name[] = "QvADLEdit";
+  char* argv[] = {name, nullptr};
+  EXPECT_EQ(ReportStartFailure(1, argv, reason), 1);
+  EXPECT_EQ(shown, "Quorvane Template Editor could not start:\n" + reason);
+  EXPECT_NE(reason.find("locked"), std::string::npos) << reason;
+  fs::remove_all(dir);
 }
 
 TEST(ArchetypeXmlFiles, TheDigestIsTheSavedTextsAndSeesEveryChange) {

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QMenuBar>
+#include <algorithm>
 #include <QShortcut>
 #include <QToolBar>
 #include <set>
 
 #include "app/editor_form_fixture.h"
+#include "user_actions.h"
 
 namespace qv::test {
 namespace {
@@ -102,6 +104,28 @@ TEST_F(EditorFormTest, TheKeyboardOpensAMenuAndRunsItsItem) {
   QApplication::processEvents();
   ASSERT_NE(form->Collection(), nullptr);
   EXPECT_EQ(form->Collection()->GetArchetype(0)->GetArchetypeID(), "openEHR-EHR-OBSERVATION.keys.v1");
+}
+
+
+// A menu whose every item is hidden is not offered: the menu bar shows
+// only menus with something in them, and Alt+T, the Tools menu's key,
+// opens no empty list.
+TEST_F(EditorFormTest, NoMenuIsOfferedWithNothingInIt) {
+  ASSERT_TRUE(ShowWindow(form.get()));
+  for (QAction* m : form->menuBar()->actions()) {
+    const QList<QAction*> items = m->menu()->actions();
+    const bool any = std::any_of(items.begin(), items.end(), [](QAction* a) { return a->isVisible() && !a->isSeparator(); });
+    EXPECT_EQ(m->isVisible(), any) << FromQString(m->text());
+  }
+  ASSERT_TRUE(Click(form->Tree()));
+  ASSERT_TRUE(PressKey(Qt::Key_T, Qt::AltModifier));
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  // The menus that are offered still open by their keys.
+  ASSERT_TRUE(PressKey(Qt::Key_V, Qt::AltModifier));
+  auto* view = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->title(), "&View");
+  ASSERT_TRUE(PressKey(Qt::Key_Escape));
 }
 
 }  // namespace

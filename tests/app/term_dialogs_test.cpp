@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QComboBox>
 #include <QMessageBox>
 #include <QTableView>
@@ -10,6 +11,7 @@
 
 #include "app/editor_form_fixture.h"
 #include "app/term_dialogs.h"
+#include "user_actions.h"
 
 namespace qv {
 namespace {
@@ -161,6 +163,46 @@ TEST_F(EditorFormTest, EditTermsOpensTheDialogOverTheCurrentArchetype) {
   form->Action("actTermEdit")->trigger();
 }
 
+
+// The constraints dialog as a user works it: each grid's navigator adds and
+// deletes rows, and the status bar says what state the focused table is in.
+TEST_F(TermDialogsTest, TheConstraintGridsAddAndDeleteRowsAndShowTheirState) {
+  a->GetOntology()->GetConstraintDefinition()->AddConstraintDefinition("ac0001", "en", "Findings", "");
+  TfrmTermConstraints dialog;
+  dialog.SetArchetype(a);
+  ASSERT_TRUE(ShowWindow(&dialog));
+  EXPECT_TRUE(CheckWindow(&dialog));
+  auto* state = dialog.findChild<QLabel*>("lblState");
+  ASSERT_NE(state, nullptr);
+  auto button = [&](const char* action) {
+    auto* bar = dialog.findChild<QToolBar*>(QString(action).chopped(QString(action).endsWith("Add") ? 3 : 6));
+    return bar ? bar->widgetForAction(dialog.findChild<QAction*>(action)) : nullptr;
+  };
+  ASSERT_TRUE(Click(button("navConstraintDefinitionsAdd")));
+  ASSERT_EQ(dialog.Definitions()->model()->rowCount(), 2);
+  EXPECT_TRUE(HasFocus(dialog.Definitions())) << "the new row has the cursor";
+  EXPECT_EQ(state->text(), "Browse");
+  ASSERT_TRUE(PressKey(Qt::Key_F2));
+  EXPECT_EQ(state->text(), "Edit");
+  ASSERT_TRUE(TypeText("ac0002"));
+  ASSERT_TRUE(PressKey(Qt::Key_Return));
+  EXPECT_EQ(state->text(), "Browse");
+  TMemTable& definitions = a->GetOntology()->GetConstraintDefinition()->GetConstraintDefinitions();
+  ASSERT_EQ(definitions.RecordCount(), 2);
+  EXPECT_EQ(TMemTable::ValueToText(definitions.RowValue(1, 0)), "ac0002");
+  EXPECT_TRUE(dialog.Changed());
+  // The first row goes; the typed one stays.
+  ASSERT_TRUE(Click(dialog.Definitions()->viewport(), dialog.Definitions()->visualRect(dialog.Definitions()->model()->index(0, 1)).center()));
+  ASSERT_TRUE(Click(button("navConstraintDefinitionsDelete")));
+  ASSERT_EQ(definitions.RecordCount(), 1);
+  EXPECT_EQ(TMemTable::ValueToText(definitions.RowValue(0, 0)), "ac0002");
+  // The bindings' own navigator.
+  ASSERT_TRUE(Click(button("navConstraintBindingsAdd")));
+  EXPECT_EQ(dialog.Bindings()->model()->rowCount(), 1);
+  EXPECT_EQ(a->GetOntology()->GetConstraintDefinition()->GetConstraintBindings().RecordCount(), 1);
+  EXPECT_TRUE(CheckWindow(&dialog));
+  dialog.SetArchetype(nullptr);
+}
 
 TEST_F(TermDialogsTest, ATypedCodeIsCheckedAndEditingStartsOnRequestOnly) {
   TfrmTermDefinitions dialog({});

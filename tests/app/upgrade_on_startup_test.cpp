@@ -11,7 +11,10 @@
 #include "app/app_test_support.h"
 #include "app/upgrade_dialog.h"
 #include "platform/sys_exceptions.h"
+#include "processing/email_manager.h"
+#include "processing/test_email_config.h"
 #include "util/email_manager.h"
+#include "util/unwritable_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -260,6 +263,29 @@ TEST_F(UpgradeTest, TwoFailedAttemptsMailTheAdministratorAndShowTheDialog) {
   EXPECT_EQ(sent[0].Description.rfind("Upgrade problems - Target=" + target.string() + ", Source=NSW ", 0), 0u);
   EXPECT_EQ(sent[0].Message, "Facility: NSW\r\nUnable to execute file : " + target.string() +
                                  " - No such file or directory\r\nrelease 42");
+}
+
+// The outbox cannot take the failure mail: the dialog's problems say so.
+TEST_F(UpgradeTest, AFailureMailTheOutboxCannotTakeIsAmongTheProblemsShown) {
+  const fs::path outbox = Path("EMAIL_OUT");
+  fs::create_directories(outbox);
+  TEMailQueueOptions o;
+  o.Folder = outbox;
+  o.Config = MakeRef<test::TTestEmailConfig>();
+  o.Log = [](int32_t, const std::string&) {};
+  auto queue = MakeRef<TEMailManager>(o);
+  SetEMailManager(queue);
+  test::TUnwritableFolder locked(outbox);
+  launcher.startFailures = 2;
+  std::vector<std::string> shown;
+  TUpgradeEnvironment env = Environment({"install=" + target.string(), "NameSpaceID=NSW"});
+  env.showDialog = [&](TUpgrader& u) { shown = u.Problems(); };
+  EXPECT_TRUE(CheckUpgradeOnStartup(env));
+  locked.Release();
+  queue->Stop();
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back().rfind("EMail \"Upgrade problems - Target=" + target.string(), 0), 0u) << shown.back();
+  EXPECT_NE(shown.back().find("could not be queued: "), std::string::npos) << shown.back();
 }
 
 TEST_F(UpgradeTest, SecondAttemptThatSucceedsIsSilent) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include "platform/sys_exceptions.h"
 #include "qt_test_application.h"
 #include "security/login.h"
+#include "user_actions.h"
 
 namespace qv {
 namespace {
@@ -195,7 +197,7 @@ TEST_F(ConfigEditor, PageCreationOrderAndContract) {
 }
 
 TEST_F(ConfigEditor, CaptionNamesTheDisplayNameAndTheFrameworkKind) {
-  EXPECT_EQ(ConfigEditorCaption(rights_), "Configuration Editor - <no display name> (Client)");
+  EXPECT_EQ(ConfigEditorCaption(rights_), "Configuration Editor (Client)");
   rights_->GetGlobalStorage()->WriteString("SERVER", "DISPLAYNAME", "Lab");
   EXPECT_EQ(ConfigEditorCaption(rights_), "Configuration Editor - Lab (Client)");
   registry_->RegisterPage("TfraA", "A", 0, nullptr);
@@ -256,6 +258,59 @@ TEST_F(ConfigEditor, ArchetypeFormatPageSavesItsSettings) {
   EXPECT_FALSE(c->GetUseATCodes());
   // The store writes Booleans as "1" and "0".
   EXPECT_EQ(rights_->GetGlobalStorage()->ReadString("ARCHETYPE_SETUP", "USE_AT_CODES", "?"), "0");
+}
+
+
+// Typed settings are never dropped without a word: Esc and the close box
+// ask, and the answer keeps them, drops them, or stays in the editor.
+TEST_F(ConfigEditor, EscAndTheCloseBoxAskBeforeTypedSettingsAreDropped) {
+  registry_->RegisterPage("TfArchetypeFormat", "Archetype Format", 0, nullptr);
+  auto language = [this] { return CreateFrameworkConfig(rights_)->GetArchetypeConfig()->GetDefaultLanguage(); };
+  const std::string before = language();
+  struct TCase {
+    const char* typed;
+    bool closeBox;
+    const char* answer;
+    bool open;         // still open after the answer
+    bool saved;        // the typed language stored
+  };
+  const TCase cases[] = {
+      {"fr", false, "No", false, false},
+      {"fr", true, "Cancel", true, false},
+      {"de", false, "Yes", false, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.answer) + (c.closeBox ? " at the close box" : " at Esc"));
+    TConfigEditForm form(*registry_);
+    form.Populate();
+    ASSERT_TRUE(test::ShowWindow(&form));
+    EXPECT_TRUE(test::CheckWindow(&form));
+    auto* edit = form.findChild<QLineEdit*>("edLanguage");
+    ASSERT_TRUE(test::Click(edit));
+    ASSERT_TRUE(test::PressKey(Qt::Key_A, Qt::ControlModifier));
+    ASSERT_TRUE(test::TypeText(c.typed));
+    QString asked;
+    test::RunWhenModal([&](QWidget* box) {
+      asked = box->findChild<QLabel*>("qt_msgbox_label") ? box->findChild<QLabel*>("qt_msgbox_label")->text() : "";
+      ASSERT_TRUE(test::Click(test::FindByText<QPushButton>(box, c.answer)));
+    });
+    if (c.closeBox)
+      form.close();
+    else
+      ASSERT_TRUE(test::PressKey(Qt::Key_Escape));
+    test::Settle();
+    EXPECT_EQ(asked.toStdString(), "Keep the changes you made?");
+    EXPECT_EQ(form.isVisible(), c.open);
+    EXPECT_EQ(language(), c.saved ? std::string(c.typed) : before);
+    if (form.isVisible()) form.ClickCancel();
+  }
+  // Nothing typed: Esc closes at once.
+  TConfigEditForm form(*registry_);
+  form.Populate();
+  ASSERT_TRUE(test::ShowWindow(&form));
+  ASSERT_TRUE(test::Click(form.findChild<QLineEdit*>("edLanguage")));
+  ASSERT_TRUE(test::PressKey(Qt::Key_Escape));
+  EXPECT_FALSE(form.isVisible());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "framework/disqlite3_mem_ini_file.h"
 #include "util/encoders.h"
+#include "util/locked_database.h"
 #include "settings_test_support.h"
 
 namespace qv {
@@ -291,6 +292,30 @@ TEST_F(DISQLite3MemIniFileTest, FailedWriteReloadsTheCopyFromTheFileAndRaises) {
   // Reloaded: what another connection wrote is now in the copy.
   EXPECT_EQ(ini.ReadString("S", "other", ""), "2");
   EXPECT_EQ(ini.ReadString("S", "kept", ""), "1");
+}
+
+// Another process holds the file locked past the busy time-out: the write
+// fails with SQLite's error, and the reload after it fails too; the copy
+// keeps every value it had, and takes the write once the lock is gone.
+TEST_F(DISQLite3MemIniFileTest, AWriteThatMeetsALockKeepsTheCopy) {
+  TDISQLite3MemIniFile ini(Db().string());
+  ini.WriteString("SERVERS\\LAB", "HOSTNAME", "127.0.0.1");
+  ini.WriteInteger("SERVERS\\LAB", "PORT", 2575);
+  test::TLockedDatabase lock(Db());
+  ASSERT_TRUE(lock.Locked());
+  try {
+    ini.WriteString("SERVERS\\LAB", "PATH", "/hl7/");
+    ADD_FAILURE() << "no error";
+  } catch (const EDISQLite3IniFileDb& e) {
+    EXPECT_EQ(e.Code(), SQLITE_BUSY) << e.what();
+  }
+  EXPECT_EQ(ini.ReadString("SERVERS\\LAB", "HOSTNAME", ""), "127.0.0.1");
+  EXPECT_EQ(ini.ReadInteger("SERVERS\\LAB", "PORT", 0), 2575);
+  EXPECT_EQ(ini.ReadString("SERVERS\\LAB", "PATH", "none"), "none");
+  lock.Release();
+  ini.WriteString("SERVERS\\LAB", "PATH", "/hl7/");
+  EXPECT_EQ(ini.ReadString("SERVERS\\LAB", "PATH", ""), "/hl7/");
+  EXPECT_EQ(ini.ReadString("SERVERS\\LAB", "HOSTNAME", ""), "127.0.0.1");
 }
 
 TEST_F(DISQLite3MemIniFileTest, ImportCopiesEveryKeyInOneGo) {

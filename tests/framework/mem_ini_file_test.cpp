@@ -1,5 +1,6 @@
 // The in-memory ini file: its text format, lookups and the safe save.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "framework/mem_ini_file.h"
 #include "settings_test_support.h"
@@ -80,6 +81,24 @@ TEST_F(SafeMemIniFile, SafeSaveWritesTheFileAndReadsItBack) {
   TSafeMemIniFile again(file.string());
   EXPECT_EQ(again.ReadString("servers\\a", "host", ""), "a.example");
   EXPECT_EQ(again.ReadFloat("DEFAULTS", "Ratio", 0), 0.25);
+}
+
+// Under umask 000 the saved file is 0600, and one left 0666 by an earlier
+// save becomes 0600 too.
+TEST_F(SafeMemIniFile, TheSavedFileIsTheOwnersAloneWhateverTheUmask) {
+  const auto file = Path("QvADLEdit.srv");
+  const mode_t old = ::umask(0);
+  for (const char* step : {"new", "left 0666"}) {
+    SCOPED_TRACE(step);
+    TSafeMemIniFile ini(file.string());
+    ini.WriteString("SERVERS\\LAB", "HOSTNAME", "127.0.0.1");
+    ini.UpdateFile();
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ::chmod(file.c_str(), 0666);
+  }
+  ::umask(old);
 }
 
 // A save whose last step fails.

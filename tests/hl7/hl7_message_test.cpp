@@ -311,6 +311,33 @@ TEST(HL7Message, HeaderFieldOneIsTheEncodingCharacters) {
   EXPECT_EQ(m->GetMessageString(), "MSH|^~\\&|APP\r");
 }
 
+// Messages that declare 2.5.1 are often sent with the truncation character
+// of later versions as a fifth encoding character: the header is read, the
+// '#' is an ordinary character wherever it stands, and the text is written
+// back as it came. A fifth that is one of the four, or not followed by the
+// field separator, is still refused.
+TEST(HL7Message, AFifthEncodingCharacterIsReadAndWrittenBackAsItCame) {
+  for (bool readDelimitors : {false, true}) {
+    const std::string text =
+        "MSH|^~\\&#|LAB#1|FAC|||20240101||ORU^R01^ORU_R01|1|P|2.5.1\rPID|1||A#1^^^H~B||Smith#^J\r"
+        "BHS|^~\\&#|B#2\rFHS|^~\\&|F\r";
+    auto m = Parse(text, readDelimitors);
+    m->SetRaw(true);
+    EXPECT_EQ(At(*m, 0, 1), "^~\\&#");
+    m->SetRaw(false);
+    EXPECT_EQ(At(*m, 0, 2), "LAB#1");
+    EXPECT_EQ(At(*m, 0, 11), "2.5.1");
+    EXPECT_EQ(At(*m, 1, 3, 1, 1), "A#1");
+    EXPECT_EQ(At(*m, 1, 3, 2), "B");
+    EXPECT_EQ(At(*m, 1, 5, 0, 1), "Smith#");
+    EXPECT_EQ(At(*m, 2, 2), "B#2");
+    EXPECT_EQ(m->GetSubComponentSep(), "&");
+    EXPECT_EQ(m->GetMessageString(), text);
+  }
+  for (const char* bad : {"MSH|^~\\&^|A", "MSH|^~\\&&|A", "MSH|^~\\&##|A", "MSH|^~\\&#"})
+    EXPECT_THROW(Parse(bad), EHl7ParserInvalidDelimitersInMSHFHSException) << bad;
+}
+
 // Wherever the cursor's lower levels point, a write to a header's field 1
 // leaves the encoding characters whole, so the text reads back.
 TEST(HL7Message, HeaderFieldOneStaysWholeWhateverTheCursor) {

@@ -3,6 +3,7 @@
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "messaging/offline_server.h"
 #include "platform/app_paths.h"
 #include "util/exceptions.h"
+#include "util/unwritable_folder.h"
 
 namespace qv::test {
 namespace {
@@ -61,7 +63,9 @@ class OfflineTest : public MessagingTest {
     }
     return done();
   }
-  Ref<TServerProxy> Proxy(bool pgp = true) { return MakeRef<TServerProxy>(shared_, 120000, EnginesWithPgp(pgp)); }
+  Ref<TServerProxy> Proxy(bool pgp = true, int64_t intervalMs = 120000) {
+    return MakeRef<TServerProxy>(shared_, intervalMs, EnginesWithPgp(pgp));
+  }
 
   fs::path queue_;
 };
@@ -296,40 +300,54 @@ std::vector<std::string> ControlIDs(const std::string& received) {
   return ids;
 }
 
-// Run only as the child of the next test: queues thirty results for LAB
-// and relays them until it is killed.
-TEST(OfflineRelayChild, QueueThirtyAndRelay) {
+// Acknowledges each frame by its MSH-10, after the pause.
+TRawListener::TAnswer AckEach(int pauseMs = 0) {
+  return [pauseMs](const std::string& frame) {
+    if (pauseMs) std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+    const std::vector<std::string> ids = ControlIDs(frame);
+    return "\x0bMSH|^~\\&|HUB|HOSP|QV|LAB|20261227||ACK^R01|A1|P|2.3.1\rMSA|AA|" + (ids.empty() ? "" : ids[0]) +
+           "\r\x1c\r";
+  };
+}
+
+// This test program run again for the child test over the main folder; 0
+// when it cannot start.
+pid_t SpawnChild(const fs::path& main, int count) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) env.emplace_back(*e);
+  env.push_back("QV_RELAY_CHILD_DIR=" + main.string());
+  env.push_back("QV_RELAY_CHILD_COUNT=" + std::to_string(count));
+  std::vector<char*> envp;
+  for (auto& x : env) envp.push_back(x.data());
+  envp.push_back(nullptr);
+  std::string program = ProgramPath().string(), filter = "--gtest_filter=OfflineRelayChild.QueueAndRelay";
+  char* argv[] = {program.data(), filter.data(), nullptr};
+  pid_t child = 0;
+  return posix_spawn(&child, argv[0], nullptr, nullptr, argv, envp.data()) == 0 ? child : 0;
+}
+
+// Run only as a child of the tests below: queues the number of results
+// given for LAB and relays the folder at a 50 ms interval until it is killed.
+TEST(OfflineRelayChild, QueueAndRelay) {
   const char* dir = std::getenv("QV_RELAY_CHILD_DIR");
   if (!dir) GTEST_SKIP() << "runs as a child process only";
   auto shared = MakeRef<TSharedTestFramework>(dir, "alice");
   SetMessagingFramework(shared);
-  auto proxy = MakeRef<TServerProxy>(shared, 120000, EnginesWithPgp(true));
-  for (int i = 1; i <= 30; ++i) proxy->Enqueue(NumberedOru(i), "LAB");
-  std::ofstream(fs::path(dir) / "queued") << "30";
+  auto proxy = MakeRef<TServerProxy>(shared, 50, EnginesWithPgp(true));
+  const int count = std::atoi(std::getenv("QV_RELAY_CHILD_COUNT"));
+  for (int i = 1; i <= count; ++i) proxy->Enqueue(NumberedOru(i), "LAB");
+  std::ofstream(fs::path(dir) / "queued") << count;
   std::this_thread::sleep_for(std::chrono::seconds(60));
 }
 
 // A relay killed while sending loses nothing: after a restart every queued
 // result arrives, the one in flight at the kill at most twice.
 TEST_F(OfflineTest, ResultsQueuedByAProcessKilledWhileRelayingAllArriveAfterARestart) {
-  TRawListener peer([](const std::string& frame) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    const std::vector<std::string> ids = ControlIDs(frame);
-    return "\x0bMSH|^~\\&|HUB|HOSP|QV|LAB|20261227||ACK^R01|A1|P|2.3.1\rMSA|AA|" + (ids.empty() ? "" : ids[0]) +
-           "\r\x1c\r";
-  });
+  TRawListener peer(AckEach(50));
   PointLabAt(peer.Port());
   const fs::path main = shared_->GetMainDirectory();
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) env.emplace_back(*e);
-  env.push_back("QV_RELAY_CHILD_DIR=" + main.string());
-  std::vector<char*> envp;
-  for (auto& x : env) envp.push_back(x.data());
-  envp.push_back(nullptr);
-  std::string program = ProgramPath().string(), filter = "--gtest_filter=OfflineRelayChild.QueueThirtyAndRelay";
-  char* argv[] = {program.data(), filter.data(), nullptr};
-  pid_t child = 0;
-  ASSERT_EQ(posix_spawn(&child, argv[0], nullptr, nullptr, argv, envp.data()), 0);
+  const pid_t child = SpawnChild(main, 30);
+  ASSERT_GT(child, 0);
   const bool sending = Within(60000, [&] { return fs::exists(main / "queued") && ControlIDs(peer.Received()).size() >= 5; });
   ::kill(child, SIGKILL);
   ::waitpid(child, nullptr, 0);
@@ -379,6 +397,186 @@ TEST_F(OfflineTest, TheOfflineKindAnswersLocallyAndPostsNothing) {
   } catch (const std::exception& e) {
     EXPECT_STREQ(e.what(), "Did not expect TOfflineHTTPServer.InternalSendMessage to be called");
   }
+}
+
+// The mode bits of the name, links not followed.
+unsigned ModeOf(const fs::path& name) {
+  struct stat st {};
+  return ::lstat(name.c_str(), &st) == 0 ? st.st_mode & 07777 : 01000;
+}
+
+
+
+// Two processes relaying one main folder: one holds the queue, the other
+// waits, and every result arrives once.
+TEST_F(OfflineTest, TwoRelaysOnOneFolderDeliverEachResultOnce) {
+  PointLabAt(RefusingPort());
+  {
+    Ref<TServerProxy> queueing = Proxy();
+    for (int i = 1; i <= 20; ++i) queueing->Enqueue(NumberedOru(i), "LAB");
+  }
+  ASSERT_EQ(Files(".HL7").size(), 20u);
+  TRawListener peer(AckEach(20));
+  PointLabAt(peer.Port());
+  const fs::path main = shared_->GetMainDirectory();
+  const pid_t child = SpawnChild(main, 0);
+  ASSERT_GT(child, 0);
+  const bool started = Within(30000, [&] { return fs::exists(main / "queued"); });
+  Ref<TServerProxy> proxy = Proxy(true, 50);
+  // One more result, queued by the process that may not hold the folder.
+  proxy->Enqueue(NumberedOru(21), "LAB");
+  const bool emptied = Within(30000, [&] { return Files(".HL7").empty(); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  ASSERT_TRUE(started);
+  EXPECT_TRUE(emptied);
+  std::map<std::string, int> arrived;
+  for (const std::string& id : ControlIDs(peer.Received())) ++arrived[id];
+  EXPECT_EQ(arrived.size(), 21u);
+  for (const auto& [id, count] : arrived) EXPECT_EQ(count, 1) << id;
+  EXPECT_TRUE(Files(".Failed").empty());
+}
+
+// The peer acknowledges, and the folder lets nothing go from then on: the
+// result is sent once, however often the relay looks again and after a
+// restart; the fault is signalled once, and the file goes once the folder
+// lets it.
+TEST_F(OfflineTest, AnAcknowledgedResultThatCannotBeRemovedIsNotSentAgain) {
+  std::unique_ptr<TUnwritableFolder> locked;
+  TRawListener peer([&, ack = AckEach()](const std::string& frame) {
+    if (!locked) locked = std::make_unique<TUnwritableFolder>(queue_);
+    return ack(frame);
+  });
+  PointLabAt(peer.Port());
+  auto events = MakeRef<TStatusEvents>();
+  Ref<IStatusManager> status = shared_->GetStatusManager();
+  status->AddListener(events.get());
+  {
+    Ref<TServerProxy> proxy = Proxy(true, 50);
+    proxy->Enqueue(kOru, "LAB");
+    EXPECT_TRUE(Within(3000, [&] { return proxy->GetQueueCount() == 0; }));
+    for (int i = 0; i < 10; ++i) {
+      proxy->Wake();
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+  }
+  EXPECT_EQ(ControlIDs(peer.Received()).size(), 1u);
+  ASSERT_EQ(Files(".HL7").size(), 1u);
+  const std::string name = "LAB/" + Files(".HL7")[0].filename().string();
+  EXPECT_EQ(Read(queue_.parent_path() / ".sent"), name + "\n");
+  {
+    std::lock_guard<std::mutex> g(events->lock);
+    ASSERT_EQ(events->events.size(), 1u);
+    EXPECT_EQ(events->events[0].rfind("14 The relay queue folder " + queue_.string() + " does not let", 0), 0u)
+        << events->events[0];
+  }
+  {
+    Ref<TServerProxy> restarted = Proxy(true, 50);
+    EXPECT_EQ(restarted->GetQueueCount(), 0);
+    restarted->Wake();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  }
+  EXPECT_EQ(ControlIDs(peer.Received()).size(), 1u);
+  locked->Release();
+  Ref<TServerProxy> released = Proxy(true, 50);
+  EXPECT_TRUE(Files(".HL7").empty());
+  EXPECT_FALSE(fs::exists(queue_.parent_path() / ".sent"));
+  EXPECT_EQ(ControlIDs(peer.Received()).size(), 1u);
+  status->RemoveListener(events.get());
+}
+
+// Links and other things planted in the queue are left as they are, and
+// what they point at is neither read, changed nor relayed.
+TEST_F(OfflineTest, LinksInTheQueueAreNeitherFollowedNorTouched) {
+  PointLabAt(RefusingPort());
+  Proxy()->Enqueue(kOru, "LAB");  // refused by the peer below
+  ASSERT_EQ(Files(".HL7").size(), 1u);
+  const fs::path refused = Files(".HL7")[0];
+  const fs::path mine = dir_ / "mine.txt", victim = dir_ / "victim.txt", elsewhere = dir_ / "elsewhere";
+  std::ofstream(mine) << "mine";
+  std::ofstream(victim) << "victim";
+  fs::permissions(mine, fs::perms(0644));
+  fs::create_directories(elsewhere);
+  std::string planted;
+  TFakePgpEngine().EncryptAndSign(NumberedOru(9), "client key", "Default", planted);
+  std::ofstream(elsewhere / "00000001.HL7") << planted;
+  fs::create_symlink(mine, queue_ / "00000050.HL7");
+  fs::create_symlink(victim, fs::path(refused).replace_extension(".Failed"));
+  fs::create_symlink(elsewhere, queue_.parent_path() / "OTHER");
+  ASSERT_EQ(::mkfifo((queue_ / "00000060.HL7").c_str(), 0600), 0);
+  TMllpPeer peer(PeerDir("hl7"));
+  peer.SetMode("AE");
+  PointLabAt(peer.Port());
+  AddServer("OTHER", "127.0.0.1", peer.Port(), "etNone", "", "TIdHL7Server");
+  shared_->GetSharedStorage()->WriteString("SERVERS\\OTHER", "KEY", "server key");
+  shared_->GetSharedStorage()->UpdateFile();
+
+  Ref<TServerProxy> proxy = Proxy(true, 50);
+  EXPECT_TRUE(Within(3000, [&] { return proxy->GetQueueCount() == 0 && !fs::exists(refused); }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(peer.Messages().size(), 1u);
+  EXPECT_EQ(Read(mine), "mine");
+  EXPECT_EQ(ModeOf(mine), 0644u);
+  EXPECT_EQ(Read(victim), "victim");
+  EXPECT_EQ(Read(elsewhere / "00000001.HL7"), planted);
+  for (const char* link : {"00000050.HL7", "00000060.HL7"}) EXPECT_TRUE(fs::exists(fs::symlink_status(queue_ / link))) << link;
+  EXPECT_TRUE(fs::is_symlink(fs::path(refused).replace_extension(".Failed")));
+  const fs::path failed = queue_ / (refused.stem().string() + "-1.Failed");
+  EXPECT_EQ(Read(failed), kOru);
+  EXPECT_EQ(ModeOf(failed), 0600u);
+  EXPECT_EQ(proxy->GetFailedFiles(), std::vector<std::string>{failed.string()});
+  // Nothing is queued into a linked server folder, nor is its target narrowed.
+  fs::permissions(elsewhere, fs::perms(0755));
+  EXPECT_THROW(proxy->Enqueue(kOru, "OTHER"), EHL7ConfigError);
+  EXPECT_EQ(ModeOf(elsewhere), 0755u);
+  EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere), fs::directory_iterator()), 1);
+}
+
+// A result queued for a server since taken out of the settings is set
+// aside as it was, with the reason, and the results behind it go.
+TEST_F(OfflineTest, AnUnknownServersItemsAreSetAsideAndTheQueueGoesOn) {
+  TMllpPeer peer(PeerDir("hl7"));
+  PointLabAt(peer.Port());
+  auto events = MakeRef<TStatusEvents>();
+  Ref<IStatusManager> status = shared_->GetStatusManager();
+  status->AddListener(events.get());
+  Ref<TServerProxy> proxy = Proxy();
+  proxy->Enqueue(NumberedOru(1), "GONE");
+  proxy->Enqueue(NumberedOru(2), "LAB");
+  proxy->Wake();
+  EXPECT_TRUE(Within(3000, [&] { return proxy->GetQueueCount() == 0; }));
+  status->RemoveListener(events.get());
+  ASSERT_EQ(peer.Messages().size(), 1u);
+  EXPECT_NE(peer.Messages()[0].find("MSG0002"), std::string::npos);
+  const fs::path gone = queue_.parent_path() / "GONE";
+  ASSERT_EQ(proxy->GetFailedFiles().size(), 1u);
+  const fs::path failed = proxy->GetFailedFiles()[0];
+  EXPECT_EQ(failed.parent_path(), gone);
+  EXPECT_EQ(failed.extension(), ".Failed");
+  EXPECT_EQ(Read(failed).rfind(TFakePgpEngine::kMark, 0), 0u);
+  std::lock_guard<std::mutex> g(events->lock);
+  EXPECT_EQ(events->events,
+            std::vector<std::string>{"14 The server GONE is no longer in the settings; its queued result is kept as .Failed"});
+}
+
+// Whatever the umask, what the relay writes is its owner's alone.
+TEST_F(OfflineTest, QueueFilesAndFoldersAreOwnerOnlyUnderUmask000) {
+  const mode_t old = ::umask(0);
+  PointLabAt(RefusingPort());
+  Proxy()->Enqueue(kOru, "LAB");
+  TMllpPeer peer(PeerDir("hl7"));
+  peer.SetMode("AE");
+  PointLabAt(peer.Port());
+  Ref<TServerProxy> proxy = Proxy();
+  proxy->Enqueue(NumberedOru(2), "LAB");
+  EXPECT_TRUE(Within(3000, [&] { return proxy->GetQueueCount() == 0; }));
+  ::umask(old);
+  EXPECT_EQ(ModeOf(queue_.parent_path()), 0700u);
+  EXPECT_EQ(ModeOf(queue_), 0700u);
+  EXPECT_EQ(ModeOf(queue_.parent_path() / ".lock"), 0600u);
+  ASSERT_EQ(Files(".Failed").size(), 2u);
+  for (const fs::path& f : Files(".Failed")) EXPECT_EQ(ModeOf(f), 0600u) << f;
 }
 
 }  // namespace

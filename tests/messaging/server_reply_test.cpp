@@ -51,31 +51,85 @@ const std::string kAck = "MSH|^~\\&|HUB|HOSP|QV|LAB|20261227||ACK^R01|A1|P|2.3.1
 
 class ServerReply : public MessagingTest {};
 
-// An encrypted entry takes a reply only with a good signature, whatever
-// the engine let pass, over HTTP and over MLLP alike.
+// An encrypted entry takes a reply only with a good signature by the
+// entry's own key, whatever the engine let pass, over HTTP and over MLLP
+// alike.
 TEST_F(ServerReply, AnEncryptedEntryRefusesAnUnsignedReply) {
-  for (const char* signer : {"server key", ""}) {
+  for (const char* signer : {"server key", "", "client key"}) {
     SCOPED_TRACE(std::string("signer \"") + signer + "\"");
     const std::string answer = FakePgpReply(kAck, signer);
-    const std::string expected = *signer ? "" : "The server's reply carries no signature";
+    const bool good = std::string(signer) == "server key";
+    const std::string expected = !*signer ? "The server's reply carries no signature"
+                                 : good   ? "<no error>"
+                                          : "The server's reply is signed by client key, not by the server's key server key";
 
     TPeer web(PeerDir(std::string("web") + signer));
     web.SetRules({"/hl7/|200|application/pgp|0|" + PeerEscaped(answer)});
     TPgpEntry<THTTPServer> http(shared_, web.Port());
     std::string reply;
-    EXPECT_EQ(ErrorOf([&] { http.SendHL7(kOru, mtORU_W, reply); }), *signer ? "<no error>" : expected);
-    if (*signer) {
+    EXPECT_EQ(ErrorOf([&] { http.SendHL7(kOru, mtORU_W, reply); }), expected);
+    if (good) {
       EXPECT_EQ(reply, kAck);
     }
 
     TRawListener llp([answer](const std::string&) { return TMllpClient::Frame(answer); });
     TPgpEntry<TIdHL7Server> mllp(shared_, llp.Port());
-    EXPECT_EQ(ErrorOf([&] { mllp.SendHL7(kOru, mtORU_W, reply); }), *signer ? "<no error>" : expected);
-    if (*signer) {
+    EXPECT_EQ(ErrorOf([&] { mllp.SendHL7(kOru, mtORU_W, reply); }), expected);
+    if (good) {
       EXPECT_EQ(reply, kAck);
     }
     GetSocketPool()->DisconnectAll();
   }
+}
+
+// A host name holding a user, a port, a path or white space would make
+// the connection go elsewhere than the LAN check reads ("10.255.0.1@127.0.0.1"
+// connects to 127.0.0.1 as user 10.255.0.1): such an entry is refused when
+// it is saved and when it is used, over HTTP and MLLP, and nothing reaches
+// the peer; a name, an address or a bracketed IPv6 literal passes.
+TEST_F(ServerReply, AHostNameHoldingMoreThanAHostIsRefused) {
+  SetGlobalValue("NETWORK", "LOCALIP", "10.255");
+  TPeer web(PeerDir("web"));
+  web.SetRules({"/hl7/|200|application/hl7|0|" + PeerEscaped(kAck)});
+  TRawListener llp([](const std::string&) { return TMllpClient::Frame(kAck); });
+  const std::string webPort = std::to_string(web.Port());
+  const struct {
+    std::string host;
+    bool plain;
+  } cases[] = {
+      {"10.255.0.1@127.0.0.1", false},
+      {"10.255.0.1:" + webPort + "@127.0.0.1", false},
+      {"127.0.0.1:" + webPort + "/hl7", false},
+      {"http://127.0.0.1/elsewhere", false},
+      {"127.0.0.1 ", false},
+      {"10.255.0.1\t127.0.0.1", false},
+      {"10.255.0.1#@127.0.0.1", false},
+      {"[::1]:" + webPort, false},
+      {"[::1", false},
+      {"127.0.0.1", true},
+      {"https://127.0.0.1", true},
+      {"[::1]", true},
+      {"lab.example", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.host);
+    EXPECT_EQ(IsPlainHostName(c.host), c.plain);
+    if (c.plain) continue;
+    for (const char* kind : {"THTTPServer", "TIdHL7Server"}) {
+      SCOPED_TRACE(kind);
+      const int port = std::string(kind) == "THTTPServer" ? web.Port() : llp.Port();
+      AddServer("LAB", c.host, port, "etNone", "", kind);
+      shared_->GetSharedStorage()->WriteString("SERVERS\\LAB", "KEY", "server key");
+      ResetConnectionManager(true);
+      Ref<IHL7Connect> entry = CreateServerByName("LAB");
+      EXPECT_FALSE(entry->IsLanConnection());
+      std::string reply;
+      EXPECT_THROW(entry->SendHL7(kOru, mtORU_W, reply), EHL7ConfigError);
+      EXPECT_THROW(dynamic_cast<TCommonServer*>(entry->GetImplementor())->Save(), EHL7ConfigError);
+    }
+  }
+  EXPECT_TRUE(web.Requests().empty());
+  EXPECT_EQ(llp.Connections(), 0);
 }
 
 // Redirects are not followed and their body is no reply, for both client

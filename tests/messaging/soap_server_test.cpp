@@ -4,6 +4,7 @@
 // documents (test certificates are made here, for this run only).
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <openssl/err.h>
 
 #include "messaging/rem_client.h"
 #include "messaging/smime_service.h"
@@ -209,7 +210,7 @@ TEST_F(SoapServerTest, TheProxiesNameTheirElementsAsTheServicesDo) {
   TdmRemClient client(shared_);
   client.SetTargetURL("http://127.0.0.1:" + std::to_string(peer.Port()) + "/SOAP/");
   Ref<IHL7> hl7 = client.HL7();
-  EXPECT_DOUBLE_EQ(hl7->GetServerTime(), XMLStrToLocalDateTime("2024-02-03T04:05:06Z"));
+  EXPECT_DOUBLE_EQ(hl7->GetServerTime(), XMLStrToDateTime("2024-02-03T04:05:06Z"));
   std::string ns, id, type;
   hl7->PracticeHD(ns, id, type);
   EXPECT_EQ(ns + id + type, "NUT");
@@ -366,12 +367,17 @@ TEST_F(As2Test, OnlyASignedAcknowledgementOfTheMessageIsTheReply) {
     SCOPED_TRACE(c.name);
     peer.SetRules({"/hl7/|" + std::to_string(c.status) + "|application/pkcs7-mime|0|" + PeerEscaped(c.answer)});
     std::string reply;
+    // An error an earlier exchange left on the thread is no part of a refusal.
+    ERR_raise(ERR_LIB_USER, 77);
+    const std::string stale = "reason(77)";
     const std::string error = ErrorOf([&] { Server("AS2")->SendHL7(kAs2Message, mtORU_W, reply); });
+    ERR_clear_error();
     if (c.error.empty()) {
       EXPECT_EQ(error, "<no error>");
       EXPECT_EQ(reply, kAs2Ack);
     } else {
       EXPECT_EQ(error.substr(0, c.error.size()), c.error);
+      EXPECT_EQ(error.find(stale), std::string::npos) << error;
     }
   }
 }

@@ -127,6 +127,25 @@ TEST_F(PGPKeyRingTest, RingsAreStoredAndTheSecretOneIsOwnerOnly) {
   EXPECT_FALSE(TPGPKeyRing(*alice_).SignKey("nobody", kAlice, Phrase("alice phrase")));
 }
 
+// Under umask 000 a new ring's folder is 0700 and both rings 0600, and an
+// import keeps them so.
+TEST_F(PGPKeyRingTest, RingsAreOwnerOnlyWhateverTheUmask) {
+  const fs::path base = TempFolder("umask");
+  const fs::path rings = base / "PGP";
+  const mode_t old = ::umask(0);
+  TPGPKeyRing carol(rings);
+  carol.Import(TPGPKeyRing(*bob_).Export(kBob));
+  ::umask(old);
+  const auto mode = [](const fs::path& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 0777 : 01000u;
+  };
+  EXPECT_EQ(mode(rings), 0700u);
+  EXPECT_EQ(mode(rings / "pubring.pgp"), 0600u);
+  EXPECT_EQ(mode(rings / "secring.pgp"), 0600u);
+  fs::remove_all(base);
+}
+
 // The packets inside a signed message (signature, literal), and a message
 // made of others in their place.
 std::vector<TPGPPacket> SignedPackets(const std::string& armoured) {

@@ -15,7 +15,9 @@
 #include <thread>
 
 #include "processing/email_manager.h"
+#include "util/full_disk_support.h"
 #include "util/loopback_server.h"
+#include "util/unwritable_folder.h"
 #include "test_email_config.h"
 
 namespace qv {
@@ -187,6 +189,69 @@ TEST(EMailOutbox, QueuedAndFailedMailsAreTheOwnersAlone) {
   EXPECT_EQ(mode(folder), 0700u);
   fs::remove_all(folder.parent_path());
   ::umask(before);
+}
+
+// A sent mail the folder does not let go (read-only or immutable) is sent
+// once however often the queue looks again, and the fault is logged once.
+TEST(EMailOutbox, ASentMailTheFolderKeepsIsNotSentAgain) {
+  const fs::path folder = fs::temp_directory_path() / ("qv_smtp_kept_" + std::to_string(::getpid())) / "EMAIL_OUT";
+  fs::remove_all(folder.parent_path());
+  TScriptedSmtp peer;
+  auto config = MakeRef<test::TTestEmailConfig>();
+  config->host = "127.0.0.1:1";  // nothing answers: the mail stays queued
+  std::mutex logLock;
+  std::vector<std::string> faults;
+  TEMailQueueOptions o;
+  o.Folder = folder;
+  o.Config = config;
+  o.FirstRetry = 50ms;
+  o.LastRetry = 50ms;
+  o.IdleRescan = 50ms;
+  o.Log = [&](int32_t, const std::string& text) {
+    std::lock_guard<std::mutex> g(logLock);
+    if (text.find("does not let go") != std::string::npos) faults.push_back(text);
+  };
+  auto queue = MakeRef<TEMailManager>(o);
+  queue->QueueEMail("Glucose 5.4 mmol/L", "", "result", nullptr, false);
+  for (int i = 0; i < 200 && !fs::exists(folder / ".lock"); ++i) std::this_thread::sleep_for(20ms);
+  {
+    test::TUnwritableFolder locked(folder);
+    config->host = peer.Host();
+    for (int i = 0; i < 200 && peer.Taken() == 0; ++i) std::this_thread::sleep_for(20ms);
+    std::this_thread::sleep_for(1s);  // twenty passes over the folder
+    queue->Stop();
+  }
+  EXPECT_EQ(peer.Taken(), 1);
+  std::lock_guard<std::mutex> g(logLock);
+  ASSERT_EQ(faults.size(), 1u);
+  EXPECT_NE(faults[0].find("a sent mail cannot be removed"), std::string::npos) << faults[0];
+  fs::remove_all(folder.parent_path());
+}
+
+// A mail queued while the outbox is full is not dropped in silence: the
+// caller gets the reason to show, and the log has it too.
+TEST(EMailOutbox, AMailTheFullOutboxCannotTakeIsReportedToTheCaller) {
+  const fs::path base = fs::temp_directory_path() / ("qv_smtp_full_" + std::to_string(::getpid()));
+  fs::remove_all(base);
+  std::vector<std::string> logged;
+  {
+    test::TFullDisk disk(base / "EMAIL_OUT");
+    disk.Fill();
+    auto config = MakeRef<test::TTestEmailConfig>();
+    config->host = "127.0.0.1:1";
+    TEMailQueueOptions o;
+    o.Folder = disk.Folder();
+    o.Config = config;
+    o.Log = [&](int32_t, const std::string& text) { logged.push_back(text); };
+    auto queue = MakeRef<TEMailManager>(o);
+    const std::string why = queue->QueueEMail(std::string(100000, 'x'), "", "result", nullptr, false);
+    disk.Release();
+    EXPECT_EQ(why.rfind("EMail \"result\" could not be queued: ", 0), 0u) << why;
+    EXPECT_EQ(logged, std::vector<std::string>{why});
+    EXPECT_EQ(queue->QueueEMail("short", "", "again", nullptr, false), "");
+    queue->Stop();
+  }
+  fs::remove_all(base);
 }
 
 }  // namespace

@@ -91,8 +91,9 @@ void ReportScannerError(const std::exception& e, const std::string& subject, con
     GetFramework()->GetLog()->LogException(e);
   } catch (...) {
   }
-  GetEMailManager()->QueueEMail(body, "", subject, nullptr, false);
-  if (!shown.empty()) ShowInformationBox(shown);
+  const std::string unsent = GetEMailManager()->QueueEMail(body, "", subject, nullptr, false);
+  if (!shown.empty() || !unsent.empty())
+    ShowInformationBox(shown.empty() ? unsent : unsent.empty() ? shown : shown + "\r\n" + unsent);
 }
 
 std::string ClassName(const std::exception& e) { return ClassNameOf(typeid(e)); }

@@ -266,7 +266,8 @@ void TFRegisterPractice::BuildPages() {
   actOK = Named(new QAction("&OK", this), "actOK");
   actCancel = Named(new QAction("&Cancel", this), "actCancel");
   connect(actOK, &QAction::triggered, this, [this] { OK(); });
-  connect(actCancel, &QAction::triggered, this, [this] { reject(); });
+  // Cancel is the user's own choice to drop the request.
+  connect(actCancel, &QAction::triggered, this, [this] { QDialog::reject(); });
   btnOK = Named(new QPushButton("&OK", this), "btnOK");
   btnCancel = Named(new QPushButton("&Cancel", this), "btnCancel");
   btnOK->setDefault(true);
@@ -313,6 +314,18 @@ bool TFRegisterPractice::ValidateRegistration() {
   if (edAddress->List()->Count() == 0)
     RzErrorHandler1.AddError("At least one address must be specified", TRzErrorKind::Validation);
   return RzErrorHandler1.CheckErrors();
+}
+
+void TFRegisterPractice::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // What the request held when it opened counts as nothing typed.
+  if (marked_) return;
+  work_.Mark(*this);
+  marked_ = true;
+}
+
+void TFRegisterPractice::reject() {
+  if (AskBeforeDiscarding(*this, work_.Changed(*this), [this] { OK(); })) QDialog::reject();
 }
 
 void TFRegisterPractice::OK() {

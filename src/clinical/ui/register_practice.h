@@ -14,6 +14,7 @@
 
 #include "editing/editing_model.h"
 #include "framework/error_handler.h"
+#include "framework/ui/typed_work.h"
 
 class QAction;
 class QComboBox;
@@ -89,6 +90,12 @@ class TFRegisterPractice : public QDialog {
   QPushButton* btnOK;
   QPushButton* btnCancel;
 
+  // Esc and the close box: asks first when something was typed.
+  void reject() override;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   void BuildPages();
   void PrepareMessage();
@@ -97,6 +104,8 @@ class TFRegisterPractice : public QDialog {
   void LoadObservation(const Ref<IOBX>& OBX);
   bool FEditingExisting = false;
   std::string FText;
+  TTypedWork work_;
+  bool marked_ = false;
 };
 
 }  // namespace qv

@@ -1,6 +1,8 @@
 #include "editing/ui/hl7_edits.h"
 
 #include <QAction>
+#include <QCalendarWidget>
+#include <QEvent>
 #include <QMenu>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -180,11 +182,22 @@ THL7RzDateEdit::THL7RzDateEdit(QWidget* parent)
   setSpecialValueText(" ");
   setDisplayFormat("dd/MM/yyyy");
   Clear();
+  calendarWidget()->installEventFilter(this);
   connect(this, &QDateEdit::dateChanged, this, [this] {
     if (loading_) return;
     Changed = true;
     Save();
   });
+}
+
+bool THL7RzDateEdit::eventFilter(QObject* watched, QEvent* event) {
+  // The date that stands for none is in 1752: an empty date's calendar
+  // opens on this month instead, with nothing chosen until a day is.
+  if (watched == calendarWidget() && event->type() == QEvent::Show && IsEmpty()) {
+    const QDate today = QDate::currentDate();
+    calendarWidget()->setCurrentPage(today.year(), today.month());
+  }
+  return QDateEdit::eventFilter(watched, event);
 }
 
 void THL7RzDateEdit::Clear() {

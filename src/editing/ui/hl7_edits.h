@@ -98,6 +98,9 @@ class THL7RzDateEdit : public QDateEdit, public THL7BoundControl {
   void Save() override;
   void Validate() override;
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   bool loading_ = false;
 };

@@ -6,6 +6,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -68,11 +69,22 @@ TFrXCNEdit::TFrXCNEdit(QWidget* parent)
   coding_->setCurrentIndex(xcsLocal);
   advanced_ = new QPushButton("Advanced", this);
   advanced_->setObjectName("btnAdvanced");
+  // The base made the names before the number: taken again in the order of
+  // the rows, they follow the number in the focus chain, and Tab follows the
+  // rows as shown (moving them by tab order fails in a chain that wraps).
+  for (QWidget* w : std::initializer_list<QWidget*>{firstname_, middle_, surname_, prefix_, suffix_, degree_}) {
+    w->setParent(nullptr);
+    w->setParent(this);
+  }
   auto* codingRow = new QHBoxLayout;
   codingRow->addWidget(coding_, 1);
   codingRow->addWidget(advanced_);
   form->addRow("Provider &Number", provNo_);
-  form->addRow("&Coding Scheme", codingRow);
+  // A row of a layout gets a label without a buddy, which would show the
+  // "&"; Alt+C is the dialog's Cancel, so the scheme takes Alt+I.
+  auto* codingLabel = new QLabel("Cod&ing Scheme", this);
+  codingLabel->setBuddy(coding_);
+  form->addRow(codingLabel, codingRow);
   form->addRow("&First Name", firstname_);
   form->addRow("&Middle Name", middle_);
   form->addRow("&Surname", surname_);
@@ -274,8 +286,12 @@ TfrmXCNAdvanced::TfrmXCNAdvanced(QWidget* parent) : QDialog(parent) {
 
 void TfrmXCNAdvanced::ClickOK() {
   errors_.Clear();
-  authority_->CheckValues(errors_);
-  facility_->CheckValues(errors_);
+  // Both groups give the same messages: each says which group it is about.
+  for (auto [frame, group] : {std::pair{authority_, "Assigning Authority"}, std::pair{facility_, "Assigning Facility"}}) {
+    TRzErrorHandler found;
+    frame->CheckValues(found);
+    for (const TRzError& e : found.Items()) errors_.AddError(std::string(group) + ": " + e.Message, e.Kind);
+  }
   if (errors_.CheckErrors()) accept();
 }
 

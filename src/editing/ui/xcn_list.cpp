@@ -33,10 +33,12 @@ QIcon StateIcon(const QStyle* style, int state) {
   }
 }
 
-QToolButton* NewButton(QWidget* owner, QAction* action, const char* name) {
+QToolButton* NewButton(QWidget* owner, QAction* action, const char* name,
+                       Qt::ToolButtonStyle look = Qt::ToolButtonTextOnly) {
   auto* b = new QToolButton(owner);
   b->setObjectName(name);
   b->setDefaultAction(action);
+  b->setToolButtonStyle(look);
   return b;
 }
 
@@ -79,8 +81,12 @@ TFraXCNList::TFraXCNList(QWidget* parent)
   right_->setObjectName("pnlRight");
   auto* rightLayout = new QVBoxLayout(right_);
   rightLayout->setContentsMargins(0, 0, 0, 0);
-  rightLayout->addWidget(NewButton(right_, staff, "btnRightLookup"));
-  rightLayout->addWidget(NewButton(right_, del, "btnRightDelete"));
+  // The right panel is narrow: its buttons show glyphs, their captions are
+  // their hints.
+  staff->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+  del->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
+  rightLayout->addWidget(NewButton(right_, staff, "btnRightLookup", Qt::ToolButtonIconOnly));
+  rightLayout->addWidget(NewButton(right_, del, "btnRightDelete", Qt::ToolButtonIconOnly));
   otherOptions_ = new QToolButton(right_);
   otherOptions_->setObjectName("btnOtherOptions");
   otherOptions_->setToolTip("Show other options");
@@ -244,6 +250,9 @@ void TFraXCNList::UpdateActions() {
   const int row = Selected(), count = List()->Count();
   Action("actMoveUp")->setVisible(!Sorted);
   Action("actMoveDown")->setVisible(!Sorted);
+  // A tool button does not follow its action's visibility.
+  for (const char* name : {"btnMoveUp", "btnMoveDown"})
+    if (auto* b = findChild<QToolButton*>(name)) b->setVisible(!Sorted);
   Action("actMoveUp")->setEnabled(count >= 2 && row > 0);
   Action("actMoveDown")->setEnabled(row >= 0 && count > 0 && row < count - 1);
   Action("actSorted")->setChecked(Sorted);
@@ -274,25 +283,39 @@ void TFraXCNList::SelectByID(const std::string& id) {
   Rows()->setCurrentRow(-1);
 }
 
-void TFraXCNList::AddProvider(const Ref<IHL7XCN>& xcn) {
+Ref<IHL7XCN> TFraXCNList::AddProvider(const Ref<IHL7XCN>& xcn) {
   Ref<IHL7XCN> copy = MakeRef<TDefaultXCN>();
   CopyXCN(xcn, copy);
   List()->Add(copy);
   AddedMany();
+  return copy;
 }
 
 void TFraXCNList::AddedMany() {
-  SaveToModel();
+  // The model gets the order the list shows.
   if (Sorted) SortSortableList(Ref<ISortableList>(List()), false);
+  SaveToModel();
   DoChange();
   Refresh();
+}
+
+void TFraXCNList::SelectEntry(const Ref<IHL7XCN>& entry) {
+  // Several providers may share a number (the default one among them):
+  // the provider added is selected, by all it shows, not the first with
+  // its number.
+  const std::string shown = Display(entry);
+  for (int i = 0, n = List()->Count(); i < n; ++i)
+    if (Display(List()->Item(i)) == shown) {
+      Rows()->setCurrentRow(i);
+      return;
+    }
+  SelectByID(entry->GetIDNumber());
 }
 
 void TFraXCNList::InsertLocalXCN() {
   Ref<IHL7XCN> xcn = MakeRef<TDefaultXCN>();
   if (!TfrmXCN::EditXCN(xcn)) return;
-  AddProvider(xcn);
-  SelectByID(xcn->GetIDNumber());
+  SelectEntry(AddProvider(xcn));
 }
 
 void TFraXCNList::Edit() {
@@ -376,8 +399,7 @@ void TFraXCNList::AddSTFRecord() {
     if (message) message(this, TMessageKind::Error, "Provider is already in the list!");
     return;
   }
-  AddProvider(xcn);
-  SelectByID(xcn->GetIDNumber());
+  SelectEntry(AddProvider(xcn));
 }
 
 void TFraXCNList::AddFromRoutingRecord() {

@@ -78,8 +78,10 @@ class TFraXCNList : public TDataTypeListFrame<TXCNDecoder, IHL7XCNList, CopyXCNL
  private:
   QAction* NewAction(const char* name, const char* caption, const char* hint, std::function<void()> run);
   // Appends a copy, saves, sorts when asked, then DoChange and Refresh.
-  void AddProvider(const Ref<IHL7XCN>& xcn);
+  // Appends a copy of the provider and answers the copy.
+  Ref<IHL7XCN> AddProvider(const Ref<IHL7XCN>& xcn);
   void AddedMany();
+  void SelectEntry(const Ref<IHL7XCN>& entry);
   void ShowStates();
   bool MayEditStaff();
   std::string Display(const Ref<IHL7XCN>& xcn);

@@ -64,7 +64,9 @@ void TebButton::RightsChanged(int rights) {
 TebButtons::TebButtons(QWidget* parent) : QWidget(parent) {
   const char* captions[] = {"", "&Cancel", "&OK", "&Add", "&Delete"};
   const char* names[] = {"", "btnCancel", "btnOKButton", "btnAdd", "btnDelete"};
-  for (int i = biCancel; i <= biDelete; ++i) {
+  // The bar lays them out from the right, Cancel last: made from the left,
+  // Tab meets them in the order they read.
+  for (int i = biDelete; i >= biCancel; --i) {
     buttons_[i] = new TebButton(this);
     buttons_[i]->setObjectName(names[i]);
     buttons_[i]->setText(captions[i]);

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -34,6 +35,7 @@
 #include "platform/sys_exceptions.h"
 #include "qt_test_application.h"
 #include "terminology/ui/ce_fragment.h"
+#include "user_actions.h"
 
 namespace qv {
 namespace {
@@ -360,6 +362,48 @@ TEST_F(RegisterPractice, TheEntryPointsAnswerTheTextOnOKOnly) {
   std::string changed = "unchanged";
   EXPECT_FALSE(TFRegisterPractice::RegisterPracticeFromTranslator(combo.GetHL7Decoder(), changed));
   EXPECT_EQ(changed, "unchanged");
+}
+
+// A practice name typed in is not dropped by Esc or the close box without a
+// question; Cancel is the user's own choice and asks nothing.
+TEST_F(RegisterPractice, EscAndTheCloseBoxAskBeforeTypedTextIsDropped) {
+  for (const char* answer : {"Cancel", "No"}) {
+    SCOPED_TRACE(answer);
+    std::string text = "untouched";
+    QTimer::singleShot(0, [answer] {
+      auto* form = dynamic_cast<TFRegisterPractice*>(QApplication::activeModalWidget());
+      ASSERT_NE(form, nullptr);
+      // A failure below leaves no form open for the test to wait on.
+      struct TClose {
+        TFRegisterPractice* form;
+        ~TClose() {
+          if (form->isVisible()) form->done(QDialog::Rejected);
+        }
+      } close{form};
+      ASSERT_TRUE(test::ShowWindow(form));
+      // The practice's name is on "Install Details", the page it opens on.
+      ASSERT_TRUE(test::Click(form->edPracticeName));
+      ASSERT_TRUE(test::TypeText("Surfside Clinic"));
+      QString asked;
+      test::RunWhenModal([&](QWidget* box) {
+        if (auto* l = box->findChild<QLabel*>("qt_msgbox_label")) asked = l->text();
+        ASSERT_TRUE(test::Click(test::FindByText<QPushButton>(box, answer)));
+      });
+      if (std::string(answer) == "Cancel") {
+        ASSERT_TRUE(test::PressKey(Qt::Key_Escape));
+        EXPECT_EQ(asked.toStdString(), "Keep the changes you made?");
+        EXPECT_TRUE(form->isVisible()) << "Cancel stays in the form";
+        EXPECT_EQ(form->edPracticeName->text().toStdString(), "Surfside Clinic");
+        // The form's own Cancel is the choice to drop it.
+        ASSERT_TRUE(test::Click(form->btnCancel));
+      } else {
+        form->close();
+        EXPECT_EQ(asked.toStdString(), "Keep the changes you made?");
+      }
+    });
+    EXPECT_FALSE(TFRegisterPractice::RegisterPractice(text));
+    EXPECT_EQ(text, "untouched");
+  }
 }
 
 // The directory look-up itself, against slapd with the test directory.

@@ -30,6 +30,7 @@
 #include "hl7/hl7_validity.h"
 #include "platform/ui/qt_text.h"
 #include "qt_test_application.h"
+#include "user_actions.h"
 
 namespace qv {
 namespace {
@@ -59,8 +60,19 @@ class PIDEdit : public ::testing::Test {
   static bool Has(const std::vector<std::string>& list, const std::string& text) {
     return std::find(list.begin(), list.end(), text) != list.end();
   }
+  // Types the text over what the edit held, as a user does on the shown
+  // window, and leaves the value stored.
   static void Type(QLineEdit* edit, const std::string& text) {
-    edit->setText(ToQString(text));
+    if (!edit->window()->isVisible()) {
+      ASSERT_TRUE(test::ShowWindow(edit->window()));
+    }
+    ASSERT_TRUE(test::Click(edit));
+    ASSERT_TRUE(test::PressKey(Qt::Key_A, Qt::ControlModifier));
+    if (text.empty()) {
+      ASSERT_TRUE(test::PressKey(Qt::Key_Delete));
+    } else {
+      ASSERT_TRUE(test::TypeText(ToQString(text)));
+    }
     if (auto* bound = dynamic_cast<THL7BoundControl*>(edit)) bound->Save();
   }
   static void Leave(QWidget* w) {
@@ -161,7 +173,7 @@ TEST_F(PIDEdit, KnownAsTakesTheLegalFamilyNameAndValidationNamesTheGaps) {
   const auto messages = Messages(form.RzErrorHandler);
   EXPECT_TRUE(Has(messages, "First name is blank"));
   EXPECT_TRUE(Has(messages, "You must enter a Surname"));
-  form.btnOK->click();
+  ASSERT_TRUE(test::Click(form.btnOK));
   EXPECT_EQ(form.result(), 0) << "an error keeps the form open";
   EXPECT_TRUE(Has(shown, "You must enter a Surname"));
 }
@@ -264,11 +276,11 @@ TEST_F(PIDEdit, AutoFixRemovesDuplicatesAndTheModelOpensTheEditor) {
     auto* form = dynamic_cast<TFrmPIDEdit*>(QApplication::activeModalWidget());
     ASSERT_TRUE(form) << "no editor";
     EXPECT_TRUE(form->btnClean->isVisibleTo(form)) << "two addresses";
-    form->actClean();
+    ASSERT_TRUE(test::ShowWindow(form));
+    ASSERT_TRUE(test::Click(form->btnClean));
     EXPECT_EQ(form->HL7EditingModel1.GetPID()->GetPatient_AddressCount(), 1);
-    form->FirstNameEdit->setText("JACK");
-    form->FirstNameEdit->Save();
-    form->btnOK->click();
+    Type(form->FirstNameEdit, "JACK");
+    ASSERT_TRUE(test::Click(form->btnOK));
   });
   ASSERT_TRUE(model.EditPID());
   EXPECT_EQ(model.GetPID()->GetPatient_AddressCount(), 1);
@@ -278,9 +290,8 @@ TEST_F(PIDEdit, AutoFixRemovesDuplicatesAndTheModelOpensTheEditor) {
   QTimer::singleShot(0, [] {
     auto* form = dynamic_cast<TFrmPIDEdit*>(QApplication::activeModalWidget());
     ASSERT_TRUE(form);
-    form->FirstNameEdit->setText("JILL");
-    form->FirstNameEdit->Save();
-    form->btnCancel->click();
+    Type(form->FirstNameEdit, "JILL");
+    ASSERT_TRUE(test::Click(form->btnCancel));
   });
   EXPECT_FALSE(TFrmPIDEdit::EditPID(nullptr, model.GetPID()));
   EXPECT_EQ(model.GetPID()->GetPatient_Name(0)->GetGivenName(), "Jack") << "names are tidied";
@@ -308,11 +319,12 @@ TEST_F(PIDEdit, TheFormManagerAsksWhetherToSaveBeforeClosing) {
         questions.push_back(text);
         return c.answer;
       };
-      form->FirstNameEdit->setText("JILL");
-      form->FirstNameEdit->Save();
+      Type(form->FirstNameEdit, "JILL");
       FormSignalServer()->Signal("SHUTDOWN", nullptr);
       stayedOpen = form->isVisible();
-      if (stayedOpen) form->btnCancel->click();
+      if (stayedOpen) {
+        ASSERT_TRUE(test::Click(form->btnCancel));
+      }
     });
     EXPECT_EQ(TFrmPIDEdit::EditPID(nullptr, model.GetPID()), c.accepted);
     EXPECT_EQ(questions, std::vector<std::string>{"Save?"});

@@ -5,13 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QCalendarWidget>
+#include <QTableView>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QMenu>
 #include <QTextCursor>
 
 #include "../../qt_test_application.h"
 #include "bound_model.h"
 #include "util/exceptions.h"
+#include "user_actions.h"
 
 namespace qv {
 namespace {
@@ -91,6 +95,45 @@ TEST(HL7Edits, ADateEditWritesTheDayOrNothing) {
   EXPECT_EQ(model.Text("Birth"), "19800229");
   date.SetHL7DateText("nonsense");
   EXPECT_TRUE(date.IsEmpty());
+}
+
+// An empty date holds the lowest date underneath: its calendar opens on
+// this month, and the day the user clicks there is what is stored.
+TEST(HL7Edits, AnEmptyDatesCalendarOpensOnThisMonth) {
+  TFieldStoreModel model;
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  auto* date = new THL7RzDateEdit(&window);
+  layout->addWidget(date);
+  window.resize(300, 80);
+  Bind(*date, model, "Birth");
+  model.Load();
+  ASSERT_TRUE(date->IsEmpty());
+  ASSERT_TRUE(test::ShowWindow(&window));
+  // The arrow at the box's right end.
+  ASSERT_TRUE(test::Click(date, QPoint(date->width() - 6, date->height() / 2)));
+  QCalendarWidget* calendar = date->calendarWidget();
+  ASSERT_TRUE(calendar->isVisible()) << "the arrow opens the calendar";
+  const QDate today = QDate::currentDate();
+  EXPECT_EQ(calendar->yearShown(), today.year());
+  EXPECT_EQ(calendar->monthShown(), today.month());
+  // The 15th of the month shown, clicked where it is drawn.
+  auto* days = calendar->findChild<QTableView*>();
+  ASSERT_NE(days, nullptr);
+  QModelIndex fifteenth;
+  for (int r = 0; r < days->model()->rowCount() && !fifteenth.isValid(); ++r)
+    for (int c = 0; c < days->model()->columnCount(); ++c) {
+      const QModelIndex i = days->model()->index(r, c);
+      // The month's own 15th: rows before the 3rd hold the month before.
+      if (i.data().toInt() == 15 && r >= 2) {
+        fifteenth = i;
+        break;
+      }
+    }
+  ASSERT_TRUE(fifteenth.isValid());
+  ASSERT_TRUE(test::Click(days->viewport(), days->visualRect(fifteenth).center()));
+  EXPECT_EQ(model.Text("Birth"), QDate(today.year(), today.month(), 15).toString("yyyyMMdd").toStdString());
+  EXPECT_FALSE(calendar->isVisible());
 }
 
 TEST(HL7CheckBox, LoadsSavesAndRefusesAClickWithoutAField) {

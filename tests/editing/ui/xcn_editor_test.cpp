@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include "../../qt_test_application.h"
@@ -18,6 +20,7 @@
 #include "hl7/hl7_routines.h"
 #include "hl7/hl7_values.h"
 #include "person_test_support.h"
+#include "user_actions.h"
 
 namespace qv {
 namespace {
@@ -270,7 +273,7 @@ TEST_F(XCNEditor, TheCodingDialogEditsByHandAndShowsEachMessageOnce) {
   Leave(f.CodingCombo());
   EXPECT_EQ(runs, 1);
   ASSERT_EQ(shown_.size(), 2u);
-  EXPECT_EQ(shown_[0], (TMessages{{E, "Both Universal ID and ID Type must be defined or blank"}}));
+  EXPECT_EQ(shown_[0], (TMessages{{E, "Assigning Facility: Both Universal ID and ID Type must be defined or blank"}}));
   EXPECT_EQ(shown_[1], shown_[0]);
   EXPECT_EQ(f.GetIdentifierTypeCode(), "MINE");
   EXPECT_EQ(f.GetSourceTable(), "TAB");
@@ -281,6 +284,49 @@ TEST_F(XCNEditor, TheCodingDialogEditsByHandAndShowsEachMessageOnce) {
   f.SetScheme(xcsPrescriberNumber);
   f.Advanced();
   EXPECT_EQ(f.GetSourceTable(), "AUSHIC");
+}
+
+
+// "New Doctor" as a keyboard user meets it: the focus starts at the number
+// and Tab follows the rows as they are shown; Alt+I reaches the scheme
+// (Alt+C is Cancel).
+TEST_F(XCNEditor, TabFollowsTheRowsAndTheSchemeHasItsKey) {
+  DataTypeDialogExecHook() = nullptr;
+  TfrmXCN form;
+  TFrXCNEdit* f = form.Frame();
+  ASSERT_TRUE(test::ShowWindow(&form));
+  EXPECT_TRUE(test::HasFocus(f->ProvNoEdit())) << test::Describe(QApplication::focusWidget());
+  // The check walks the window with Tab: with a scheme other than "Local"
+  // leaving the box opens nothing.
+  f->SetScheme(xcsProviderNumber);
+  EXPECT_TRUE(test::CheckWindow(&form));
+  f->SetScheme(xcsLocal);
+  ASSERT_TRUE(test::Click(f->ProvNoEdit()));
+  // Leaving the scheme while it shows "Local" opens the coding dialog.
+  bool coding = false;
+  test::RunWhenModal([&](QWidget* d) {
+    coding = d->windowTitle() == "Edit Coding Scheme Manually";
+    ASSERT_TRUE(test::Click(test::FindByText<QPushButton>(d, "Cancel")));
+  });
+  ASSERT_TRUE(test::Tab());
+  EXPECT_TRUE(test::HasFocus(f->CodingCombo())) << test::Describe(QApplication::focusWidget());
+  ASSERT_TRUE(test::Tab());
+  EXPECT_TRUE(coding);
+  QWidget* rows[] = {f->findChild<QPushButton*>("btnAdvanced"), f->FirstnameEdit(), f->MiddleNameEdit(),
+                     f->SurnameEdit(), f->PrefixCombo(), f->SuffixEdit(), f->DegreeEdit()};
+  for (QWidget* w : rows) {
+    EXPECT_TRUE(test::HasFocus(w)) << "expected " << test::Describe(w) << ", the focus is on "
+                                   << test::Describe(QApplication::focusWidget());
+    ASSERT_TRUE(test::Tab());
+  }
+  auto* label = test::FindByText<QLabel>(&form, "Coding Scheme");
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->buddy(), f->CodingCombo()) << "the label shows its key, not an ampersand";
+  ASSERT_TRUE(test::Click(f->SurnameEdit()));
+  test::RunWhenModal([](QWidget* d) { ASSERT_TRUE(test::Click(test::FindByText<QPushButton>(d, "Cancel"))); });
+  ASSERT_TRUE(test::PressKey(Qt::Key_I, Qt::AltModifier));
+  EXPECT_TRUE(test::HasFocus(f->CodingCombo()));
+  ASSERT_TRUE(test::Click(f->SurnameEdit()));
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
+#include <QToolButton>
 
 #include "../../qt_test_application.h"
 #include "bound_model.h"
@@ -21,6 +23,8 @@
 #include "hl7/hl7_values.h"
 #include "hl7/staff_cache.h"
 #include "person_test_support.h"
+#include "framework/ui/error_dlg.h"
+#include "user_actions.h"
 
 namespace qv {
 namespace {
@@ -304,6 +308,62 @@ TEST_F(XCNList, LocalProvidersAndTheRoutingRecordAreAddedOnce) {
   list_.Action("actShowOnline")->trigger();
   EXPECT_FALSE(list_.ShowOnlineStatus());
   EXPECT_FALSE(list_.Rows()->item(0)->data(kOnlineStateRole).isValid());
+}
+
+
+// Two providers typed in by hand without a number, as a user does: each
+// gets the default number, the list shows and stores them in name order,
+// and the one just inserted is selected, not the first with that number.
+TEST_F(XCNList, TheProviderInsertedByHandIsTheOneSelected) {
+  SetErrorDialogs({[](const TRzErrorHandler& h) { return ShowErrorDialog(h); }, nullptr});
+  Load({"X1"});
+  WaitReady();
+  ASSERT_TRUE(test::ShowWindow(&list_));
+  auto names = [this](const Ref<IHL7XCNList>& l) {
+    std::vector<std::string> out;
+    for (int i = 0; i < l->Count(); ++i) out.push_back(l->Item(i)->GetFamilyName());
+    return out;
+  };
+  auto insert = [&](const QString& surname) {
+    // The list's window is active again once the dialog before has gone.
+    ASSERT_TRUE(test::ShowWindow(&list_));
+    ASSERT_TRUE(test::Click(list_.Rows()));
+    test::RunWhenModal([&](QWidget* d) {
+      auto* form = dynamic_cast<TfrmXCN*>(d);
+      ASSERT_NE(form, nullptr) << test::Describe(d);
+      ASSERT_TRUE(test::Click(form->Frame()->FirstnameEdit()));
+      ASSERT_TRUE(test::TypeText("lee"));
+      ASSERT_TRUE(test::Click(form->Frame()->SurnameEdit()));
+      ASSERT_TRUE(test::TypeText(surname));
+      // No number, degree or prefix: warnings only, passed with Proceed.
+      test::RunWhenModal([](QWidget* errors) {
+        ASSERT_TRUE(test::Click(test::FindByText<QPushButton>(errors, "Proceed")));
+      });
+      ASSERT_TRUE(test::Click(test::FindByText<QPushButton>(d, "OK")));
+    });
+    ASSERT_TRUE(test::PressKey(Qt::Key_Insert, Qt::AltModifier));
+  };
+  insert("able");
+  EXPECT_EQ(names(list_.List()), (std::vector<std::string>{"ABLE", "DOCX1"}));
+  EXPECT_EQ(names(As<IHL7XCNList>(model_.fields["Result_Copies_To_List"])), names(list_.List()))
+      << "the field holds the order the list shows";
+  insert("zed");
+  ASSERT_EQ(IDs(), (std::vector<std::string>{"0000000Y", "X1", "0000000Y"}));
+  EXPECT_EQ(list_.Rows()->currentRow(), 2) << "ZED, just inserted, is selected";
+  EXPECT_EQ(names(As<IHL7XCNList>(model_.fields["Result_Copies_To_List"])), names(list_.List()));
+  // Sorted: moving makes no sense and neither button shows; the narrow
+  // right panel's buttons show whole glyphs, not cut captions.
+  for (const char* name : {"btnMoveUp", "btnMoveDown"})
+    EXPECT_FALSE(list_.findChild<QToolButton*>(name)->isVisibleTo(&list_)) << name;
+  for (const char* name : {"btnRightLookup", "btnRightDelete"}) {
+    auto* b = list_.findChild<QToolButton*>(name);
+    EXPECT_TRUE(b->text().isEmpty() || b->toolButtonStyle() == Qt::ToolButtonIconOnly) << name;
+    EXPECT_FALSE(b->icon().isNull()) << name;
+    EXPECT_LE(b->sizeHint().width(), list_.RightPanel()->width()) << name;
+  }
+  ASSERT_TRUE(test::ShowWindow(&list_));
+  EXPECT_TRUE(test::CheckWindow(&list_));
+  SetErrorDialogs({[](const TRzErrorHandler&) { return int32_t(mrCancel); }, nullptr});
 }
 
 }  // namespace

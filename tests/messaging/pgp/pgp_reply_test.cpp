@@ -91,6 +91,33 @@ class PgpReply : public MessagingTest {
     return RunProgram(args, (dir_ / "gpg.txt").string()) == 0 ? ReadAll(out) : std::string();
   }
 
+  // Sends a result to a peer over HTTP and one over MLLP, each answering
+  // with the answer: the acknowledgement is taken, or refused with an error
+  // beginning with the text.
+  void ExpectReply(const std::string& answer, const std::string& error) {
+    TLoopbackServer web([answer](int fd, const std::atomic<bool>& stop) { AnswerHttp(fd, stop, answer); });
+    TPgpEntry<THTTPServer> http(shared_, web.Port(), dir_ / "alice");
+    std::string reply;
+    const std::string viaHttp = ErrorOf([&] { http.SendHL7(kOru, mtORU_W, reply); });
+
+    TRawListener llp([answer](const std::string&) { return TMllpClient::Frame(answer); });
+    TPgpEntry<TIdHL7Server> mllp(shared_, llp.Port(), dir_ / "alice");
+    std::string mllpReply;
+    const std::string viaMllp = ErrorOf([&] { mllp.SendHL7(kOru, mtORU_W, mllpReply); });
+    GetSocketPool()->DisconnectAll();
+
+    for (const auto& [kind, got, text] : {std::tuple{"HTTP", viaHttp, reply}, std::tuple{"MLLP", viaMllp, mllpReply}}) {
+      SCOPED_TRACE(kind);
+      if (error.empty()) {
+        EXPECT_EQ(got, "<no error>");
+        EXPECT_EQ(text, kAck);
+      } else {
+        EXPECT_EQ(got.substr(0, error.size()), error) << got;
+        EXPECT_NE(text, kAck);
+      }
+    }
+  }
+
   TPassPhraseRequest previous_;
 };
 
@@ -121,28 +148,42 @@ TEST_F(PgpReply, AnEncryptedEntryRefusesAnUnsignedPgpReply) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string answer = c.answer;
-    TLoopbackServer web([answer](int fd, const std::atomic<bool>& stop) { AnswerHttp(fd, stop, answer); });
-    TPgpEntry<THTTPServer> http(shared_, web.Port(), dir_ / "alice");
-    std::string reply;
-    const std::string viaHttp = ErrorOf([&] { http.SendHL7(kOru, mtORU_W, reply); });
+    ExpectReply(c.answer, c.good ? "" : "The PGP message is not signed");
+  }
+}
 
-    TRawListener llp([answer](const std::string&) { return TMllpClient::Frame(answer); });
-    TPgpEntry<TIdHL7Server> mllp(shared_, llp.Port(), dir_ / "alice");
-    std::string mllpReply;
-    const std::string viaMllp = ErrorOf([&] { mllp.SendHL7(kOru, mtORU_W, mllpReply); });
-    GetSocketPool()->DisconnectAll();
-
-    for (const auto& [kind, error, got] : {std::tuple{"HTTP", viaHttp, reply}, std::tuple{"MLLP", viaMllp, mllpReply}}) {
-      SCOPED_TRACE(kind);
-      if (c.good) {
-        EXPECT_EQ(error, "<no error>");
-        EXPECT_EQ(got, kAck);
-      } else {
-        EXPECT_EQ(error, "The PGP message is not signed");
-        EXPECT_NE(got, kAck);
-      }
-    }
+// Any key on Alice's ring verifies a signature, but only the entry's own
+// key speaks for the server: a second partner, Alice herself (a reflected
+// message) and a key that copies the lab's user ID are each refused.
+TEST_F(PgpReply, AReplySignedByAnotherKeyOnTheRingIsRefused) {
+  const char* const kOther = "Other Lab <other@example.org>";
+  TPGPKeyRing alice(dir_ / "alice");
+  TPGPKeyRing other(dir_ / "other");
+  other.Generate(kOther, 1024, "other phrase");
+  TPGPKeyRing impostor(dir_ / "impostor");
+  impostor.Generate(kLab, 1024, "impostor phrase");
+  for (TPGPKeyRing* ring : {&other, &impostor}) ring->Import(alice.Export(kAlice));
+  alice.Import(other.Export(kOther));
+  alice.Import(impostor.Export(kLab));
+  ASSERT_EQ(TPGPKeyRing(dir_ / "alice").FindPublic(kLab)->Fingerprint(), TPGPKeyRing(dir_ / "lab").FindPublic(kLab)->Fingerprint());
+  const auto phrase = [](const std::string& p) { return [p](const std::string&) { return p; }; };
+  const std::string refused = "The server's reply is signed by ";
+  const struct {
+    const char* name;
+    std::string answer;
+    std::string error;
+  } cases[] = {
+      {"the lab", TPGPKeyRing(dir_ / "lab").EncryptAndSign(kAck, {kAlice}, kLab, phrase("lab phrase")), ""},
+      {"a second partner", other.EncryptAndSign(kAck, {kAlice}, kOther, phrase("other phrase")),
+       refused + kOther + ", not by the server's key " + kLab},
+      {"Alice herself", alice.EncryptAndSign(kAck, {kAlice}, kAlice, phrase("alice phrase")),
+       refused + kAlice + ", not by the server's key " + kLab},
+      {"a key with the lab's user ID", impostor.EncryptAndSign(kAck, {kAlice}, kLab, phrase("impostor phrase")),
+       refused + "0x"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExpectReply(c.answer, c.error);
   }
 }
 

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -22,6 +23,7 @@
 #include "messaging/messaging_test_support.h"
 #include "qt_test_application.h"
 #include "util/python_peer.h"
+#include "user_actions.h"
 #include "util/string_utils.h"
 
 namespace qv {
@@ -131,6 +133,48 @@ TEST_F(ServerSetupPage, AFinishedAddWizardWritesTheEntryAndSelectsIt) {
   EXPECT_EQ(shared_->GetSharedStorage()->ReadString("SERVERS\\HUB", "CLASSNAME", ""), "TAS2HTTPServer");
 }
 
+// The user types a host name holding a user and another host into the
+// wizard's address page: Next refuses it with the reason and stays, and the
+// cancelled wizard writes nothing.
+TEST_F(ServerSetupPage, TheWizardRefusesAnAddressHoldingMoreThanAHost) {
+  AddServer("ALPHA", "10.0.0.1", 80);
+  Load();
+  ASSERT_TRUE(test::ShowWindow(page_.get()));
+  std::string refusal;
+  bool stayed = false;
+  test::RunWhenModal([&](QWidget* dialog) {
+    auto* wizard = dynamic_cast<TfrmWizardContainer*>(dialog);
+    ASSERT_NE(wizard, nullptr);
+    auto* name = Find<TFWizardServerName>(*wizard);
+    ASSERT_NE(name, nullptr);
+    EXPECT_TRUE(test::FocusByTab(name->NameEdit()));
+    EXPECT_TRUE(test::TypeText("newlab"));
+    EXPECT_TRUE(test::Click(wizard->NextButton()));
+    auto* address = Find<TFWizardServerAddress>(*wizard);
+    ASSERT_NE(address, nullptr);
+    EXPECT_TRUE(test::FocusByTab(address->AddressEdit()));
+    EXPECT_TRUE(test::TypeText("10.255.0.1@127.0.0.1"));
+    test::RunWhenModal([&](QWidget* box) {
+      if (auto* m = dynamic_cast<QMessageBox*>(box)) refusal = m->text().toStdString();
+      EXPECT_TRUE(test::PressKey(Qt::Key_Return));
+    });
+    EXPECT_TRUE(test::Click(wizard->NextButton()));
+    stayed = address->isVisible();
+    QPushButton* cancel = nullptr;
+    for (auto* b : wizard->findChildren<QPushButton*>())
+      if (b->text() == "&Cancel") cancel = b;
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_TRUE(test::Click(cancel));
+  });
+  EXPECT_TRUE(test::Click(page_->AddButton()));
+  EXPECT_EQ(refusal,
+            "The server address may hold no @, /, :, white space or other part of an address (the port has a page of "
+            "its own)");
+  EXPECT_TRUE(stayed);
+  EXPECT_FALSE(Sections("NEWLAB"));
+  EXPECT_EQ(Listed(), std::vector<std::string>{"ALPHA"});
+}
+
 TEST_F(ServerSetupPage, ACancelledWizardChangesNothing) {
   AddServer("ALPHA", "10.0.0.1", 80, "etPGP");
   Load();
@@ -206,18 +250,25 @@ TEST_F(ServerSetupPage, EditingShowsThePagesOfTheEntrysKind) {
   AddServer("HUB", "10.0.0.2", 80, "etPKI", "", "TAS2HTTPServer");
   AddServer("LLP", "10.0.0.3", 2575, "etPGP", "", "TIdHL7Server");
   Load();
-  OnWizard([](TfrmWizardContainer&) { return int(QDialog::Rejected); });
+  ASSERT_TRUE(test::ShowWindow(page_.get()));
   auto keys = [this] {
     std::vector<std::string> k;
     for (const auto& p : page_->LastWizardPages()) k.push_back(p.second);
     return k;
   };
-  page_->Servers()->setCurrentRow(0);
-  page_->EditButton()->click();
+  // The user opens each entry's wizard and leaves it with Esc.
+  auto openAndLeave = [this](const QString& server) {
+    ASSERT_TRUE(test::ChooseInList(page_->Servers(), server));
+    test::RunWhenModal([](QWidget* wizard) {
+      EXPECT_TRUE(test::CheckWindow(wizard));
+      EXPECT_TRUE(test::PressKey(Qt::Key_Escape));
+    });
+    ASSERT_TRUE(test::Click(page_->EditButton()));
+  };
+  openAndLeave("HUB");
   EXPECT_EQ(keys(), (std::vector<std::string>{"IPAddress", "Port", "PGP_SETUP", "Sign Server Key",
                                               "Upload Public PGP Key", "AS2 Configuration", "Activate server", "FINAL"}));
-  page_->Servers()->setCurrentRow(1);
-  page_->EditButton()->click();
+  openAndLeave("LLP");
   EXPECT_EQ(keys(), (std::vector<std::string>{"IPAddress", "Port", "PGP_SETUP", "Activate server", "FINAL"}));
 
   // A finished edit writes the entry under its own name.
@@ -237,13 +288,14 @@ TEST_F(ServerSetupPage, DeleteErasesTheEntryAndSelectsTheFirst) {
   AddServer("ALPHA", "10.0.0.1", 80);
   AddServer("BETA", "10.0.0.2", 80);
   Load();
-  page_->Servers()->setCurrentRow(1);
-  page_->DeleteButton()->click();
+  ASSERT_TRUE(test::ShowWindow(page_.get()));
+  ASSERT_TRUE(test::ChooseInList(page_->Servers(), "BETA"));
+  ASSERT_TRUE(test::Click(page_->DeleteButton()));
   EXPECT_FALSE(Sections("BETA"));
   EXPECT_TRUE(Sections("ALPHA"));
   EXPECT_EQ(Listed(), std::vector<std::string>{"ALPHA"});
   EXPECT_EQ(page_->Servers()->currentRow(), 0);
-  page_->DeleteButton()->click();
+  ASSERT_TRUE(test::Click(page_->DeleteButton()));
   EXPECT_TRUE(Listed().empty());
   EXPECT_FALSE(page_->DeleteButton()->isEnabled());
   EXPECT_TRUE(page_->NoInfo()->isVisibleTo(page_.get()));
