@@ -73,8 +73,6 @@ TebButtons::TebButtons(QWidget* parent) : QWidget(parent) {
     buttons_[i]->hide();
     QObject::connect(buttons_[i], &QPushButton::clicked, this, [this, i] { Clicked(i); });
   }
-  // They stand right to left in this order: Tab takes them left to right.
-  for (int i = biDelete; i > biCancel; --i) setTabOrder(buttons_[i], buttons_[i - 1]);
   setFixedHeight(41);
 }
 
