@@ -207,12 +207,17 @@ inline std::string Unreachable(QWidget* w, QPoint at, QWidget** reached) {
 // is in view, as the user does with the scroll bars before a click.
 inline void ScrollTo(QWidget* w) {
   if (!w) return;
+  bool moved = false;
   for (QWidget* c = w; c && !c->isWindow(); c = c->parentWidget()) {
     QWidget* viewport = c->parentWidget();
     auto* area = viewport ? qobject_cast<QScrollArea*>(viewport->parentWidget()) : nullptr;
-    if (area && area->widget() == c && area->viewport() == viewport) area->ensureWidgetVisible(w, 0, 0);
+    if (!area || area->widget() != c || area->viewport() != viewport) continue;
+    const QPoint before(area->horizontalScrollBar()->value(), area->verticalScrollBar()->value());
+    area->ensureWidgetVisible(w, 0, 0);
+    moved = moved || before != QPoint(area->horizontalScrollBar()->value(), area->verticalScrollBar()->value());
   }
-  Settle();
+  // Only a scroll lets the event loop run: nothing else may happen first.
+  if (moved) Settle();
 }
 
 namespace detail {

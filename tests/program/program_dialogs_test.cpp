@@ -102,7 +102,6 @@ const std::map<std::string, std::string> kOpenWindowFaults = {
     {"Search", "framework/ui (Tab caught in the search box)"},
     {"Staff look-up", "directory/ui (the match count before the search kind)"},
     {"Patient look-up", "directory/ui (the match count before the search kind)"},
-    {"Doctor look-up", "directory/ui (Execute after the search kind)"},
     {"Staff record", "directory/ui (fields and buttons out of order)"},
     {"Patient record", "directory/ui (buttons right to left)"},
 };
