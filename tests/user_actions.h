@@ -11,6 +11,7 @@
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialog>
@@ -23,7 +24,10 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -76,13 +80,23 @@ inline std::string Describe(const QWidget* w) {
   return o.str();
 }
 
+// What of w shows on screen: its own visible region with those of its
+// children (a text edit's viewport covers the whole edit).
+inline QRegion ShownRegion(const QWidget* w) {
+  QRegion r = w->visibleRegion();
+  for (QObject* o : w->children())
+    if (auto* c = qobject_cast<QWidget*>(o); c && !c->isWindow() && c->isVisible())
+      r += ShownRegion(c).translated(c->pos()).intersected(w->rect());
+  return r;
+}
+
 // Describe() with where it is, how big, and what of it shows.
 inline std::string DescribeFully(const QWidget* w) {
   if (!w) return "nothing";
   std::ostringstream o;
   o << Describe(w) << " (size " << w->width() << "x" << w->height();
   if (!w->isWindow()) o << " at " << RectText(QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size())) << " of its window";
-  const QRegion visible = w->visibleRegion();
+  const QRegion visible = ShownRegion(w);
   o << ", visible region " << (visible.isEmpty() ? std::string("empty") : RectText(visible.boundingRect()));
   if (!w->isVisible()) o << ", not shown";
   if (!w->isEnabled()) o << ", disabled";
@@ -127,8 +141,22 @@ inline QWidget* WidgetAt(QWidget* window, QPoint inWindow) {
 // A point of w that shows: its centre, or the centre of the largest part of
 // it that shows.
 inline QPoint ShowingPoint(QWidget* w) {
-  const QPoint centre = w->rect().center();
-  const QRegion visible = w->visibleRegion();
+  QPoint centre = w->rect().center();
+  // A check box or radio button takes a click on its box and caption only.
+  if (auto* check = qobject_cast<QCheckBox*>(w)) {
+    QStyleOptionButton option;
+    option.initFrom(check);
+    option.text = check->text();
+    option.icon = check->icon();
+    centre = check->style()->subElementRect(QStyle::SE_CheckBoxClickRect, &option, check).center();
+  } else if (auto* radio = qobject_cast<QRadioButton*>(w)) {
+    QStyleOptionButton option;
+    option.initFrom(radio);
+    option.text = radio->text();
+    option.icon = radio->icon();
+    centre = radio->style()->subElementRect(QStyle::SE_RadioButtonClickRect, &option, radio).center();
+  }
+  const QRegion visible = ShownRegion(w);
   if (visible.isEmpty() || visible.contains(centre)) return centre;
   QRect best;
   for (const QRect& r : visible)
@@ -142,7 +170,7 @@ inline std::string Unreachable(QWidget* w, QPoint at, QWidget** reached) {
   std::ostringstream o;
   if (!w->isVisible()) o << "it is not shown";
   else if (!w->isEnabled()) o << "it is disabled";
-  else if (w->visibleRegion().isEmpty()) o << "nothing of it shows";
+  else if (ShownRegion(w).isEmpty()) o << "nothing of it shows";
   else if (!w->rect().contains(at)) o << "the point " << at.x() << "," << at.y() << " is outside it";
   QWidget* window = w->window();
   const QPoint inWindow = w->mapTo(window, at);
@@ -157,7 +185,13 @@ inline std::string Unreachable(QWidget* w, QPoint at, QWidget** reached) {
   // A modal dialog or an open popup takes the click first.
   if (QWidget* popup = QApplication::activePopupWidget(); popup && popup != window && !popup->isAncestorOf(w))
     return "the popup " + Describe(popup) + " is open";
-  if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != window && !modal->isAncestorOf(window))
+  auto within = [](const QWidget* outer, const QWidget* w) {
+    for (; w; w = w->parentWidget())
+      if (w == outer) return true;
+    return false;
+  };
+  if (QWidget* modal = QApplication::activeModalWidget();
+      modal && window != QApplication::activePopupWidget() && !within(modal, window))
     return "the modal dialog " + Describe(modal) + " is open";
   QWidget* top = WidgetAt(window, inWindow);
   if (top != w && !w->isAncestorOf(top))
@@ -167,11 +201,34 @@ inline std::string Unreachable(QWidget* w, QPoint at, QWidget** reached) {
   return "";
 }
 
+}  // namespace detail
+
+// Scrolls every scroll area w lies in until w (or as much of it as fits)
+// is in view, as the user does with the scroll bars before a click.
+inline void ScrollTo(QWidget* w) {
+  if (!w) return;
+  bool moved = false;
+  for (QWidget* c = w; c && !c->isWindow(); c = c->parentWidget()) {
+    QWidget* viewport = c->parentWidget();
+    auto* area = viewport ? qobject_cast<QScrollArea*>(viewport->parentWidget()) : nullptr;
+    if (!area || area->widget() != c || area->viewport() != viewport) continue;
+    const QPoint before(area->horizontalScrollBar()->value(), area->verticalScrollBar()->value());
+    area->ensureWidgetVisible(w, 0, 0);
+    moved = moved || before != QPoint(area->horizontalScrollBar()->value(), area->verticalScrollBar()->value());
+  }
+  // Only a scroll lets the event loop run: nothing else may happen first.
+  if (moved) Settle();
+}
+
+namespace detail {
+
 // Reaches w at `at` (by default a point of it that shows) as the mouse
 // would, then sends `press` to the widget that lies there, at that point.
+// A widget scrolled out of view is scrolled to first.
 inline ::testing::AssertionResult AtPoint(QWidget* w, QPoint at, const char* what,
                                           const std::function<void(QWidget* top, QPoint p)>& press) {
   if (!w) return ::testing::AssertionFailure() << what << ": no widget";
+  if (w->isVisible()) ScrollTo(w);
   if (at == QPoint(-1, -1)) at = ShowingPoint(w);
   QWidget* top = nullptr;
   const std::string why = Unreachable(w, at, &top);
@@ -232,10 +289,13 @@ inline QWindow* KeyWindow(QWidget* focus) {
 // One key through the window system, as the keyboard delivers it: shortcuts
 // first, then the widget that has the focus.
 inline ::testing::AssertionResult Key(Qt::Key key, Qt::KeyboardModifiers m, const QString& text) {
+  // Without a focused control the active window takes the key (Tab then
+  // goes to its first control).
   QWidget* focus = QApplication::focusWidget();
-  if (!focus && !QApplication::activePopupWidget())
-    return ::testing::AssertionFailure() << "no widget has the focus to take the key";
-  QWindow* window = KeyWindow(focus ? focus : QApplication::activePopupWidget());
+  if (!focus) focus = QApplication::activePopupWidget();
+  if (!focus) focus = QApplication::activeWindow();
+  if (!focus) return ::testing::AssertionFailure() << "no window is active to take the key";
+  QWindow* window = KeyWindow(focus);
   if (!window) return ::testing::AssertionFailure() << Describe(focus) << " has no window to take the key";
   QTest::sendKeyEvent(QTest::Click, window, key, text, m);
   Settle();
@@ -452,6 +512,47 @@ inline QRect ReachableRect(const QWidget* w) {
 // The control's own rect in its window, unclipped.
 inline QRect WindowRect(const QWidget* w) { return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size()); }
 
+inline const QScrollArea* ContentArea(const QWidget* c) {
+  const QWidget* p = c->parentWidget();
+  const auto* area = p && p->parentWidget() ? qobject_cast<const QScrollArea*>(p->parentWidget()) : nullptr;
+  return area && p == area->viewport() && c == area->widget() ? area : nullptr;
+}
+
+// The scroll areas w lies in, outermost first.
+inline std::vector<const QWidget*> AreasOf(const QWidget* w) {
+  std::vector<const QWidget*> areas;
+  for (const QWidget* c = w; c && !c->isWindow(); c = c->parentWidget())
+    if (const QScrollArea* a = ContentArea(c)) areas.insert(areas.begin(), a);
+  return areas;
+}
+
+// Where w lies with every scroll area scrolled to its start.
+inline QRect UnscrolledRect(const QWidget* w) {
+  QRect r = w->rect();
+  for (const QWidget* c = w; !c->isWindow(); c = c->parentWidget())
+    if (!ContentArea(c)) r.translate(c->pos());
+  return r;
+}
+
+// The rects of a and b to compare for reading order: a control in a scroll
+// area the other is not in stands for it by the area.
+inline std::pair<QRect, QRect> ReadingRects(const QWidget* a, const QWidget* b) {
+  const auto areasA = AreasOf(a), areasB = AreasOf(b);
+  size_t k = 0;
+  while (k < areasA.size() && k < areasB.size() && areasA[k] == areasB[k]) ++k;
+  const QWidget* ra = k < areasA.size() ? areasA[k] : a;
+  const QWidget* rb = k < areasB.size() ? areasB[k] : b;
+  return {UnscrolledRect(ra), UnscrolledRect(rb)};
+}
+
+// One button of a group of radio buttons stands for the group: Tab reaches
+// one, the arrow keys the others.
+inline const QWidget* GroupOf(const QWidget* w) {
+  if (auto* radio = qobject_cast<const QRadioButton*>(w); radio && (radio->autoExclusive() || radio->group()))
+    return radio->parentWidget();
+  return nullptr;
+}
+
 // Whether b comes after a in reading order: below it, or on its row to its
 // right, or in a next column to the right.
 inline bool ReadsAfter(const QRect& a, const QRect& b, int tol) {
@@ -512,20 +613,40 @@ inline ::testing::AssertionResult CheckWindow(QWidget* window) {
       faults.push_back("nothing of it can be seen: " + DescribeFully(w));
       continue;
     }
-    // A third of it cut off: a row cut in half, a control off the window's edge.
-    if (reach.height() < std::min(w->height(), 8) || reach.width() < std::min(w->width(), 8) ||
-        reach.height() < w->height() * 2 / 3 || reach.width() < w->width() * 2 / 3) {
+    // Cut off: a row cut at its panel's foot, a control off the window's
+    // edge (a pixel or two of frame aside).
+    if (reach.height() < w->height() - 2 || reach.width() < w->width() - 2) {
       faults.push_back("only " + RectText(reach) + " of it can be seen: " + DescribeFully(w));
       continue;
     }
     controls.push_back(w);
   }
-  // The Tab walk, from the first control in reading order.
+  // The Tab walk, from the first control in reading order; the scroll
+  // areas it moves are put back after.
+  std::vector<std::pair<QPointer<QScrollBar>, int>> scrolled;
+  for (QScrollBar* bar : window->findChildren<QScrollBar*>()) scrolled.emplace_back(bar, bar->value());
   std::vector<QWidget*> reached;
+  std::set<QWidget*> vanished;  // shown only while the focus is near them
   if (!controls.empty()) {
     detail::TTabPasser passer(window);
+    // A dialog the walk opens (a check when the focus leaves a field) is
+    // closed and named, so the walk goes on.
+    QPointer<QWidget> ownModal = QApplication::activeModalWidget();
+    QTimer guard;
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+      QWidget* popup = QApplication::activePopupWidget();
+      QWidget* modal = QApplication::activeModalWidget();
+      QWidget* opened = popup ? popup : modal != ownModal.data() && modal != window ? modal : nullptr;
+      if (!opened) return;
+      QString text = opened->windowTitle();
+      if (auto* box = opened->findChild<QLabel*>("qt_msgbox_label")) text += ": " + box->text();
+      faults.push_back("Tab opens " + Describe(opened) + " " + Utf8(text.left(120)));
+      if (auto* d = qobject_cast<QDialog*>(opened)) d->reject();
+      else opened->close();
+    });
+    guard.start(20);
     QWidget* first = *std::min_element(controls.begin(), controls.end(), [](QWidget* a, QWidget* b) {
-      const QRect ra = detail::WindowRect(a), rb = detail::WindowRect(b);
+      const auto [ra, rb] = detail::ReadingRects(a, b);
       return std::make_pair(ra.top() / 8, ra.left()) < std::make_pair(rb.top() / 8, rb.left());
     });
     QPointer<QWidget> before = QApplication::focusWidget();
@@ -540,23 +661,30 @@ inline ::testing::AssertionResult CheckWindow(QWidget* window) {
         faults.push_back(std::string("Tab: ") + r.message());
         break;
       }
+      for (QWidget* w : controls)
+        if (!w->isVisible()) vanished.insert(w);
       QWidget* f = QApplication::focusWidget();
+      // Tab walks the links of an HTML view, the sections of a date, before
+      // it leaves them.
+      for (int stops = 0; f == last && stops < 60; ++stops) {
+        if (!Tab()) break;
+        f = QApplication::focusWidget();
+      }
       if (!f || !detail::Belongs(f, window)) {
         faults.push_back("Tab after " + Describe(last) + " leaves the window for " + Describe(f));
         break;
       }
-      if (f == start) break;
       if (f == last) {
         faults.push_back("Tab does not move on from " + Describe(f));
         break;
       }
+      if (f == start) break;
       const QRect reach = detail::ReachableRect(f);
       if (!f->isVisible() || reach.isEmpty()) {
         faults.push_back("Tab after " + Describe(last) + " lands on a control that does not show: " + DescribeFully(f));
-      } else if (!detail::ReadsAfter(detail::WindowRect(last), detail::WindowRect(f), 4)) {
-        faults.push_back("Tab goes back against reading order from " + Describe(last) + " at " +
-                         RectText(detail::WindowRect(last)) + " to " + Describe(f) + " at " +
-                         RectText(detail::WindowRect(f)));
+      } else if (const auto [ra, rb] = detail::ReadingRects(last, f); !detail::ReadsAfter(ra, rb, 4)) {
+        faults.push_back("Tab goes back against reading order from " + Describe(last) + " at " + RectText(ra) +
+                         " to " + Describe(f) + " at " + RectText(rb));
       }
       if (std::find(reached.begin(), reached.end(), f) != reached.end()) {
         faults.push_back("Tab goes round without coming back to " + Describe(start) + " (at " + Describe(f) + ")");
@@ -566,13 +694,19 @@ inline ::testing::AssertionResult CheckWindow(QWidget* window) {
       last = f;
     }
     for (QWidget* w : controls) {
-      const bool got = std::any_of(reached.begin(), reached.end(), [&](QWidget* f) { return f == w || w->isAncestorOf(f); });
+      // Gone during the walk: tools that show only while the user is in
+      // their row (Shift+Tab reaches them from there).
+      if (!w->isVisible() || vanished.count(w)) continue;
+      const QWidget* group = detail::GroupOf(w);
+      const bool got = std::any_of(reached.begin(), reached.end(), [&](QWidget* f) {
+        return f == w || w->isAncestorOf(f) || (group && detail::GroupOf(f) == group);
+      });
       if (got) continue;
-      // Tab reaches one button of an exclusive group, the arrows the rest.
-      if (auto* radio = qobject_cast<QRadioButton*>(w); radio && radio->autoExclusive() && !radio->isChecked()) continue;
       faults.push_back("never reached by Tab: " + DescribeFully(w));
     }
     if (before && detail::Belongs(before, window)) before->setFocus(Qt::OtherFocusReason);
+    for (auto& [bar, value] : scrolled)
+      if (bar) bar->setValue(value);
     Settle();
   }
   if (faults.empty()) return ::testing::AssertionSuccess();
@@ -581,6 +715,18 @@ inline ::testing::AssertionResult CheckWindow(QWidget* window) {
           << faults.size() << " fault(s):";
   for (const std::string& f : faults) failure << "\n  " << f;
   return failure;
+}
+
+// The window lies within its screen's free area (as the program keeps
+// its windows, so that OK never lies off the screen).
+inline ::testing::AssertionResult CheckOnScreen(QWidget* window) {
+  if (!window) return ::testing::AssertionFailure() << "no window to check";
+  QScreen* screen = window->screen();
+  if (!screen) return ::testing::AssertionFailure() << Describe(window) << " is on no screen";
+  const QRect area = screen->availableGeometry(), at = window->frameGeometry();
+  if (area.contains(at)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << Describe(window) << " at " << RectText(at)
+                                       << " does not lie within its screen's " << RectText(area);
 }
 
 // ---------------------------------------------------------------- modal windows
@@ -621,6 +767,8 @@ inline void RunWhenModal(std::function<void(QWidget* dialog)> act) {
     Settle();
     if (dialog) act(dialog);
     Settle();
+    // What act set going (a menu of the menu bar) may close it a moment later.
+    for (int i = 0; i < 100 && dialog && dialog->isVisible(); ++i) QTest::qWait(20);
     if (dialog && dialog->isVisible()) {
       ADD_FAILURE() << DescribeFully(dialog) << " was left open";
       if (auto* d = qobject_cast<QDialog*>(dialog.data())) d->reject();

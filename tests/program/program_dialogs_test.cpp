@@ -14,11 +14,14 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <iostream>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "../qt_test_application.h"
 #include "../small_screen_run.h"
+#include "../user_actions.h"
 #include "app/archetype_preview_form.h"
 #include "archetype/ui/omx_save_dialog.h"
 #include "clinical/ui/ehr_edit_form.h"
@@ -81,6 +84,27 @@ TEST(ProgramWindows, EachFitsASmallScreenAtScaleTwo) {
   EXPECT_EQ(test::RunOnScreen("ProgramWindows.EachOpensLoadsAndCloses", 1366, 768, 2), 0)
       << "a window does not fit (see the run's output above)";
 }
+
+// Windows of other libraries whose window check still finds faults (Tab
+// out of reading order, Tab caught in a control, Tab opening a dialog):
+// their library mends them and takes them off this list; the check's
+// findings are printed meanwhile.
+const std::map<std::string, std::string> kOpenWindowFaults = {
+    {"Provider", "editing/ui (Tab onto the coding scheme opens the advanced dialog)"},
+    {"Identifier", "editing/ui (Details after Cancel)"},
+    {"Driver's License Editor", "editing/ui (Tab caught in the licence number)"},
+    {"Search for a ICD 10 Code", "terminology/ui (the level buttons before the search line)"},
+    {"SNOMED search", "terminology/ui (the level buttons before the search line)"},
+    {"SNOMED list", "terminology/ui (Add after the list)"},
+    {"Reference list", "terminology/ui (Add after the list)"},
+    {"Enter Order", "clinical/ui (the clinical-details check boxes)"},
+    {"Help", "framework/ui (Tab caught in the help text)"},
+    {"Search", "framework/ui (Tab caught in the search box)"},
+    {"Staff look-up", "directory/ui (the match count before the search kind)"},
+    {"Patient look-up", "directory/ui (the match count before the search kind)"},
+    {"Staff record", "directory/ui (fields and buttons out of order)"},
+    {"Patient record", "directory/ui (buttons right to left)"},
+};
 
 TEST(ProgramWindows, EachOpensLoadsAndCloses) {
   if (qEnvironmentVariableIsSet(test::kSmallScreenRun)) KeepWindowsOnScreen(*qApp);
@@ -147,9 +171,19 @@ TEST(ProgramWindows, EachOpensLoadsAndCloses) {
       ADD_FAILURE() << "made with an error: " << e.what();
       continue;
     }
-    w->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+    ASSERT_TRUE(test::ShowWindow(w));
     QTest::qWait(50);  // what loads after the window shows
+    // As the user finds it: every control shows, inside the window, and
+    // Tab reaches each in reading order.
+    const ::testing::AssertionResult checked = test::CheckWindow(w);
+    if (auto open = kOpenWindowFaults.find(c.name); open != kOpenWindowFaults.end()) {
+      if (checked && !qEnvironmentVariableIsSet(test::kSmallScreenRun))
+        ADD_FAILURE() << "passes the window check now: take it off the list of open faults";
+      else if (!checked)
+        std::cout << "open fault of " << open->second << ": " << checked.message() << "\n";
+    } else {
+      EXPECT_TRUE(checked);
+    }
     if (qEnvironmentVariableIsSet(test::kSmallScreenRun)) {
       // On the small screen: the window lies within it and can shrink to it.
       const QRect area = QGuiApplication::primaryScreen()->availableGeometry();

@@ -8,6 +8,7 @@
 #include <QFormLayout>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTextEdit>
 
 #include "qt_test_application.h"
 #include "user_actions.h"
@@ -112,6 +113,30 @@ TEST(UserActionsClick, RefusesAButtonTheUserCannotClick) {
     EXPECT_NE(message.find("visible region"), std::string::npos) << message;
     EXPECT_EQ(f.clicks, 0);
   });
+}
+
+// A field scrolled out of view is scrolled to, as the user does; a text
+// edit shows through its viewport.
+TEST(UserActionsClick, ScrollsToAFieldAndClicksIntoATextEdit) {
+  QScrollArea area;
+  auto* rows = new QWidget;
+  auto* column = new QVBoxLayout(rows);
+  std::vector<QLineEdit*> edits;
+  for (int i = 0; i < 40; ++i) column->addWidget(edits.emplace_back(new QLineEdit));
+  auto* notes = new QTextEdit;
+  column->addWidget(notes);
+  area.setWidget(rows);
+  area.setWidgetResizable(true);
+  area.resize(300, 200);
+  ASSERT_TRUE(ShowWindow(&area));
+  ASSERT_TRUE(Click(edits[35]));
+  EXPECT_EQ(QApplication::focusWidget(), edits[35]);
+  ASSERT_TRUE(TypeText("far down"));
+  EXPECT_EQ(edits[35]->text(), "far down");
+  ASSERT_TRUE(Click(notes));
+  EXPECT_TRUE(notes->hasFocus());
+  ASSERT_TRUE(TypeText("a note"));
+  EXPECT_EQ(notes->toPlainText(), "a note");
 }
 
 TEST(UserActionsClick, RefusesAWindowBehindAModalDialog) {

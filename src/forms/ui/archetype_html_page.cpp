@@ -142,6 +142,11 @@ bool TArchetypeHTMLPage::AddEvent(const std::string& Link) {
   return true;
 }
 
+TStreamRef TArchetypeHTMLPage::GetImage(const std::string& name) {
+  const size_t slash = name.find('/');
+  return THTMLPage::GetImage(slash == std::string::npos ? name : name.substr(slash + 1));
+}
+
 void TArchetypeHTMLPage::DoAction(IHTMLPageEvent& Event, bool& Handled) {
   THTMLPage::DoAction(Event, Handled);
   if (Handled) return;

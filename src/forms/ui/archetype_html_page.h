@@ -74,6 +74,9 @@ class TArchetypeHTMLPage : public THTMLPage, public IArchetypedHTMLPage {
   // The DOM as XML; the controls are made again as the viewer shows it.
   std::string GetContent(int32_t Width, int32_t Height) override;
   void DoAction(IHTMLPageEvent& Event, bool& Handled) override;
+  // The image named by the source's text after its first "/" (the form's
+  // "images/ADD.png" is the program's image "ADD.png").
+  TStreamRef GetImage(const std::string& name) override;
 
   TXMLDoc& Document() { return dom_; }
   TArchetypeMap& Controls() { return controls_; }

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QEvent>
 #include <QResizeEvent>
+#include <QTimer>
+#include <algorithm>
 #include <exception>
 
 #include "config/framework_config.h"
@@ -25,6 +27,9 @@
 namespace qv {
 
 namespace {
+
+// Room right of the rightmost control.
+constexpr int kContentMargin = 8;
 
 // The status-text code of a panel's description.
 constexpr int32_t kPanelStatusCode = 28;
@@ -111,8 +116,10 @@ void TArchetypePanel::Create(TArchetypePanel* parentPanel, QWidget* parentContro
   clientArea_ = new QWidget(this);
   topRow_ = new QWidget(clientArea_);
   topRow_->setGeometry(0, 1, width(), 0);
+  // The strip keeps the height of its buttons (TToolsPanel), at the left
+  // of the row it serves.
   tools_ = new TToolsPanel(topRow_);
-  tools_->setGeometry(0, 0, 40, 0);
+  tools_->move(0, 0);
   shown_ = true;
   busy_ = true;
   // Focus arriving anywhere inside the panel enters it; leaving it for a
@@ -125,6 +132,85 @@ void TArchetypePanel::Create(TArchetypePanel* parentPanel, QWidget* parentContro
   setFocusPolicy(Qt::NoFocus);
   FitWidths();
   if (parentControl) show();
+  ScheduleSync();
+}
+
+void TArchetypePanel::ScheduleSync() {
+  TArchetypePanel* top = GetTopPanel();
+  if (top->syncPending_) return;
+  top->syncPending_ = true;
+  QTimer::singleShot(0, top, [top] {
+    top->syncPending_ = false;
+    top->SyncControls();
+  });
+}
+
+void TArchetypePanel::SyncControls() {
+  SyncVisibility();
+  // The controls stand at fixed places: a tree narrower than they need
+  // would cut them off, so the box scrolls sideways instead.
+  if (!parentPanel_) setMinimumWidth(ContentWidth() + kContentMargin);
+  // Rows added later sit at the end of the window's focus chain: Tab
+  // follows the panels from the top instead, after the box that holds them.
+  std::vector<QWidget*> order;
+  CollectTabOrder(order);
+  QWidget* previous = nullptr;
+  for (QWidget* p = parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+    if ((p->focusPolicy() & Qt::TabFocus) == Qt::TabFocus) {
+      previous = p;
+      break;
+    }
+  for (QWidget* w : order) {
+    if (previous) QWidget::setTabOrder(previous, w);
+    previous = w;
+  }
+}
+
+int TArchetypePanel::ContentWidth() const {
+  int widest = 0;
+  if (!clientArea_) return widest;
+  for (QWidget* area : {topRow_, clientArea_})
+    for (QObject* o : area->children())
+      if (auto* w = qobject_cast<QWidget*>(o);
+          w && !w->isWindow() && w != topRow_ && !w->isHidden() && !dynamic_cast<TArchetypePanel*>(w))
+        widest = std::max(widest, w->x() + w->width());
+  for (int32_t i = 0; i < children_.Count(); ++i) widest = std::max(widest, children_.Items(i)->ContentWidth());
+  return widest;
+}
+
+void TArchetypePanel::CollectTabOrder(std::vector<QWidget*>& order) {
+  if (!clientArea_) return;
+  auto takesTab = [](QWidget* w) { return (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy(); };
+  for (QWidget* area : {topRow_, clientArea_}) {
+    std::vector<QWidget*> own;
+    for (QObject* o : area->children())
+      if (auto* w = qobject_cast<QWidget*>(o); w && !w->isWindow() && w != topRow_ && !dynamic_cast<TArchetypePanel*>(w))
+        own.push_back(w);
+    // Left to right along the row.
+    std::stable_sort(own.begin(), own.end(), [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
+    for (QWidget* w : own) {
+      if (takesTab(w)) order.push_back(w);
+      // Not the lists of combo boxes, which are windows of their own.
+      for (QWidget* inner : w->findChildren<QWidget*>())
+        if (inner->window() == w->window() && takesTab(inner)) order.push_back(inner);
+    }
+  }
+  for (int32_t i = 0; i < children_.Count(); ++i) children_.Items(i)->CollectTabOrder(order);
+}
+
+void TArchetypePanel::SyncVisibility() {
+  if (!clientArea_) return;
+  // A hidden panel is a one-pixel line, and a top row of no height shows
+  // nothing: what they hold is hidden too, so that Tab never lands there.
+  clientArea_->setVisible(shown_);
+  topRow_->setVisible(topRow_->height() > 0);
+  // A control made after its panel was shown stays hidden until told.
+  for (QWidget* area : {topRow_, clientArea_})
+    for (QObject* o : area->children())
+      if (auto* w = qobject_cast<QWidget*>(o);
+          w && !w->isWindow() && w->isHidden() && !w->testAttribute(Qt::WA_WState_ExplicitShowHide))
+        w->show();
+  for (int32_t i = 0; i < children_.Count(); ++i) children_.Items(i)->SyncVisibility();
 }
 
 void TArchetypePanel::FitWidths() {
@@ -158,7 +244,8 @@ TArchetypePanel* TArchetypePanel::AddChildPanel(const std::string& className) {
   child->setGeometry(0, top, width(), child->height());
   child->depth_ = depth_ + 1;
   children_.Add(child);
-  resize(width(), children_.TotalHeight() + topRow_->height());
+  resize(width(), StackedHeight());
+  ScheduleSync();
   return child;
 }
 
@@ -239,6 +326,7 @@ void TArchetypePanel::SetShown(bool flag) {
   if (flag) Relayout();
   else resize(width(), 1);
   VisibilityChanged();
+  ScheduleSync();
 }
 
 void TArchetypePanel::SetCollapsed(bool flag) {
@@ -269,7 +357,8 @@ std::string TArchetypePanel::ChildPath(const std::string& path, int32_t index) {
 
 void TArchetypePanel::Relayout() {
   if (!shown_) return;
-  const int wanted = children_.TotalHeight() + topRow_->height() + 1;
+  ScheduleSync();
+  const int wanted = StackedHeight();
   header_->SetSavedHeight(wanted);
   if (header_->height() < 2 || header_->isHidden()) {
     const int before = height();
@@ -286,6 +375,14 @@ void TArchetypePanel::Relayout() {
       if (parentPanel_) parentPanel_->Relayout();
     }
   }
+}
+
+int TArchetypePanel::StackedHeight() const {
+  // Each child stands one pixel below the one before it: the gaps count,
+  // or the last row is cut off at the panel's foot.
+  int bottom = topRow_->y() + topRow_->height() + 1;
+  for (int32_t i = 0; i < children_.Count(); ++i) bottom += children_.Items(i)->height() + 1;
+  return bottom;
 }
 
 namespace {

@@ -117,6 +117,14 @@ class TArchetypePanel : public QFrame, public TObject {
   void SetItem(TDataItem* item);
   static std::string ChildPath(const std::string& path, int32_t index);
   void Relayout();
+  // Over the subtree: shows the controls made since the form was shown,
+  // hides what cannot be seen (the content of a hidden panel, a top row of
+  // no height) and lets Tab take the controls in the order of the panels.
+  // Run on the top panel at the next turn of the event loop after any
+  // change, and at once by an action that moves the focus into a new row.
+  void SyncControls();
+  // The right edge of the rightmost control shown in the subtree.
+  int ContentWidth() const;
   void ShowAddRowTool(const TPanelToolHandler& handler);
   void ShowDeleteRowTool(const TPanelToolHandler& handler);
   bool GetCollapsable() const { return collapsable_; }
@@ -168,6 +176,13 @@ class TArchetypePanel : public QFrame, public TObject {
 
  private:
   void FitWidths();
+  // The height that holds the top row and the children as stacked.
+  int StackedHeight() const;
+  void ScheduleSync();
+  void SyncVisibility();
+  // The controls of the subtree in the order Tab should take them.
+  void CollectTabOrder(std::vector<QWidget*>& order);
+  bool syncPending_ = false;
   bool bubbleUp_ = false;
   TArchetypePanel* currentChild_ = nullptr;
   bool collapsable_ = false;

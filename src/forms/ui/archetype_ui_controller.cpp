@@ -6,6 +6,10 @@
 
 namespace qv {
 
+namespace {
+constexpr int kToolButtonSize = 20;
+}  // namespace
+
 TArchetypeUIController::TArchetypeUIController(QObject* owner) : QObject(owner) {}
 
 void TArchetypeUIController::BeginUpdate() {
@@ -19,7 +23,8 @@ void TArchetypeUIController::EndUpdate() {
 
 TToolsPanel::TToolsPanel(QWidget* parent) : QFrame(parent) {
   setFrameShape(QFrame::NoFrame);
-  setFixedWidth(40);
+  // As high as its buttons: a strip of no height hides them.
+  setFixedSize(40, kToolButtonSize);
 }
 
 QToolButton* TToolsPanel::MakeButton(const char* hint, int imageIndex, int left) {
@@ -28,7 +33,7 @@ QToolButton* TToolsPanel::MakeButton(const char* hint, int imageIndex, int left)
   b->setAutoRaise(true);
   const TImageList& extra = GetImagesDM().Extra;
   if (imageIndex < extra.Count()) b->setIcon(extra.Icons[imageIndex]);
-  b->setGeometry(left, 0, 20, 20);
+  b->setGeometry(left, 0, kToolButtonSize, kToolButtonSize);
   return b;
 }
 

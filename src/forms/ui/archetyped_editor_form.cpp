@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -100,6 +101,13 @@ void TfrmArchetypedEditor::FitHeight(int screenHeight, int minimum) {
   resize(width(), std::min(screenHeight - 50, wanted));
 }
 
+void TfrmArchetypedEditor::FitWidth(int screenWidth) {
+  TRootArchetypePanel* root = box_->GetRootPanel();
+  root->SyncControls();
+  const int wanted = root->minimumWidth() + box_->verticalScrollBar()->sizeHint().width() + 2 * box_->frameWidth();
+  if (wanted > width()) resize(std::min(screenWidth, wanted), height());
+}
+
 void TfrmArchetypedEditor::showEvent(QShowEvent* event) {
   UpdateActions();
   QDialog::showEvent(event);
@@ -130,6 +138,11 @@ namespace {
 int ScreenHeight() {
   QScreen* screen = QGuiApplication::primaryScreen();
   return screen ? screen->size().height() : 768;
+}
+
+int ScreenWidth() {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? screen->availableGeometry().width() : 1024;
 }
 
 // What both entry points do before the form is shown: the model, the
@@ -173,6 +186,7 @@ bool EditArchetypedResult(const Ref<IArchetypedEditingParams>& params) {
   root->Command(pcText, "CLEAR_TOOLS", 0, "");
   RestorePlacement(GetFramework()->GetStore(), form);
   form.FitHeight(ScreenHeight(), 0);
+  form.FitWidth(ScreenWidth());
   if (form.exec() != QDialog::Accepted) return false;
 
   Ref<THL7ResultBuilder> builder = MakeRef<THL7ResultBuilder>(collection, 0, 4);
@@ -212,6 +226,7 @@ bool EditArchetypedObservations(const Ref<IArchetypedEditingParams>& params) {
   root->Command(pcRecalculate, "FORCECALCULATE", 0, "");
   RestorePlacement(GetFramework()->GetStore(), form);
   form.FitHeight(ScreenHeight(), 500);
+  form.FitWidth(ScreenWidth());
   if (form.exec() != QDialog::Accepted) return false;
 
   Ref<THL7ResultBuilder> builder = MakeRef<THL7ResultBuilder>(collection, 0, 4);

@@ -39,6 +39,8 @@ class TfrmArchetypedEditor : public QDialog {
   // The smaller of the screen height less 50 and the larger of the minimum
   // and the root panel's height plus 150.
   void FitHeight(int screenHeight, int minimum);
+  // Wide enough for the widest row of controls, within the screen's width.
+  void FitWidth(int screenWidth);
   // OK enabled exactly while the data is modified.
   void UpdateActions();
 

@@ -61,6 +61,11 @@ TfrmArchetypedHTML::TfrmArchetypedHTML(QWidget* parent)
   connect(viewer_, &THtmlView::LinkAction, this,
           [this](const QString& link) { memo_->appendPlainText("Link: " + link); });
   viewer_->SetPage(page_);
+  // Tab as the window reads: the page, the memo, the id line and its
+  // buttons.
+  setTabOrder(viewer_, memo_);
+  setTabOrder(memo_, edID_);
+  setTabOrder(edID_, toggle);
   resize(800, 600);
   RestorePlacement(GetFramework()->GetStore(), *this);
 }

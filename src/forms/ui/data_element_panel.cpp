@@ -1,6 +1,9 @@
 #include "forms/ui/data_element_panel.h"
 
+#include <QAbstractSpinBox>
 #include <QEvent>
+#include <QLineEdit>
+#include <QTextEdit>
 #include <exception>
 
 #include "framework/framework.h"
@@ -94,6 +97,18 @@ void TDataElementPanel::BindElement(TDataElement* element) {
   TArchetypePanel::BindElement(element);
   static_cast<TCaptionLabel*>(GetLabel())
       ->SetCaption(QString::fromUtf8(CapitalizeFirst(Trim(element->GetEnglishTerm()), false)));
+  // A calculated value is the rule's: it shows, and can be copied, but
+  // nobody types over it, and Tab passes it by.
+  if (TConstraint* rule = element->GetisCalculated(); rule && rule->HasExpression())
+    for (QObject* o : TopRow()->children()) {
+      auto* w = qobject_cast<QWidget*>(o);
+      if (!w || w->focusPolicy() == Qt::NoFocus) continue;
+      if (auto* line = qobject_cast<QLineEdit*>(w)) line->setReadOnly(true);
+      else if (auto* text = qobject_cast<QTextEdit*>(w)) text->setReadOnly(true);
+      else if (auto* spin = qobject_cast<QAbstractSpinBox*>(w)) spin->setReadOnly(true);
+      else w->setEnabled(false);  // a choice: shown, not changed
+      w->setFocusPolicy(Qt::ClickFocus);
+    }
 }
 
 QString TDataElementPanel::Caption() {

@@ -216,6 +216,8 @@ std::string TPQArchetypePanel::GetValueText() {
 
 Ref<IOCLAny> TPQArchetypePanel::GetValue() {
   const std::string text = Trim(S(edit_->text()));
+  // Nothing entered is no quantity: the rules test it with isDefined().
+  if (text.empty()) return TOCLPhysicalQuantity::Class().CreateUndefined();
   const std::string unit = S(units_->currentText());
   double value = 0;
   if (IsStructuredNumberText(text)) {

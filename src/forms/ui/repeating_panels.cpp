@@ -22,11 +22,13 @@ QToolButton* RowButton(QWidget* parent, int imageIndex, int left) {
 
 namespace {
 
-// Focus to the first control of a new row that takes it.
-void FocusRow(QWidget* row) {
+// Focus to the first control of a new row that takes it and shows: the
+// row's controls are shown first.
+void FocusRow(TArchetypePanel* row) {
+  row->GetTopPanel()->SyncControls();
   for (QWidget* w : row->findChildren<QWidget*>())
-    if (w->focusPolicy() & Qt::TabFocus) {
-      w->setFocus();
+    if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(row) && !w->focusProxy()) {
+      w->setFocus(Qt::TabFocusReason);
       return;
     }
 }

@@ -57,14 +57,25 @@ std::string FirstValue(const Ref<IOBX>& obx) {
   return obx->GetObservation_ValueCount() > 0 ? obx->GetObservation_Value(0) : std::string();
 }
 
-// The whole trimmed text as a number; 0 when it is none.
-double NumberOr0(const std::string& text) {
+// The whole trimmed text as a number; false when it is none.
+bool ParseNumber(const std::string& text, double& v) {
   const std::string trimmed = Trim(text);
   std::string_view t = trimmed;
   if (!t.empty() && t.front() == '+') t.remove_prefix(1);
-  double v = 0;
+  v = 0;
   auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-  return ec == std::errc() && ptr == t.data() + t.size() && std::isfinite(v) ? v : 0;
+  return !t.empty() && ec == std::errc() && ptr == t.data() + t.size() && std::isfinite(v);
+}
+
+// The whole trimmed text as a number; 0 when it is none.
+double NumberOr0(const std::string& text) {
+  double v = 0;
+  return ParseNumber(text, v) ? v : 0;
+}
+
+bool IsNumberText(const std::string& text) {
+  double v = 0;
+  return ParseNumber(text, v);
 }
 
 // The number a value stands for: a Real, an ordinal CE's alternate
@@ -450,6 +461,8 @@ void TINTArchetypePanel::BindElement(TDataElement* element) {
 bool TINTArchetypePanel::HasValue() { return !Trim(S(edit_->text())).empty(); }
 
 Ref<IOCLAny> TINTArchetypePanel::GetValue() {
+  // Nothing entered is no number: the rules test it with isDefined().
+  if (!IsNumberText(S(edit_->text()))) return TOCLInteger::Class().CreateUndefined();
   return Ref<IOCLAny>(new TOCLInteger(std::trunc(NumberOr0(S(edit_->text())))));
 }
 
@@ -499,7 +512,10 @@ void TRealArchetypePanel::BindElement(TDataElement* element) {
 
 bool TRealArchetypePanel::HasValue() { return !Trim(S(edit_->text())).empty(); }
 
-Ref<IOCLAny> TRealArchetypePanel::GetValue() { return Ref<IOCLAny>(new TOCLReal(NumberOr0(S(edit_->text())))); }
+Ref<IOCLAny> TRealArchetypePanel::GetValue() {
+  if (!IsNumberText(S(edit_->text()))) return TOCLReal::Class().CreateUndefined();
+  return Ref<IOCLAny>(new TOCLReal(NumberOr0(S(edit_->text()))));
+}
 
 void TRealArchetypePanel::FillOBX(const Ref<IOBX>& obx) {
   FillHead(*this, obx);

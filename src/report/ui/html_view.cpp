@@ -1,6 +1,7 @@
 #include "report/ui/html_view.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -113,6 +114,24 @@ void THtmlView::ShowMarkup(const std::string& html) {
     windows_.append(window);
   }
   PlaceControls();
+  // The page's controls take Tab in page order, right after the view.
+  QWidget* previous = this;
+  auto chain = [&previous](QWidget* w) {
+    if ((w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus || w->focusProxy()) return;
+    setTabOrder(previous, w);
+    previous = w;
+  };
+  for (const QPointer<QWidget>& w : controls_) {
+    if (!w) continue;
+    chain(w);
+    for (QWidget* inner : w->findChildren<QWidget*>()) chain(inner);
+  }
+}
+
+bool THtmlView::focusNextPrevChild(bool next) {
+  QWidget* focus = QApplication::focusWidget();
+  if (focus && focus != this && viewport()->isAncestorOf(focus)) return QWidget::focusNextPrevChild(next);
+  return QTextBrowser::focusNextPrevChild(next);
 }
 
 QWidget* THtmlView::MakeControl(const TPageControl& c) {

@@ -75,6 +75,9 @@ class THtmlView : public QTextBrowser {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
+  // From a control placed on the page, Tab goes on along the window's
+  // chain; from the text itself it walks the links first.
+  bool focusNextPrevChild(bool next) override;
 
  private:
   void ShowMarkup(const std::string& html);

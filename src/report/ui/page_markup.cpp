@@ -267,9 +267,15 @@ TPageMarkup ReadPageMarkup(const std::string& html) {
     if (tag.Name == "img") {
       m.Html += "<img src=\"qvimg:" + std::to_string(m.Images.size()) + "\"";
       m.Images.push_back(tag.Attribute("src"));
-      for (const auto& [n, v] : tag.Attributes)
-        if ((n == "width" || n == "height" || n == "align" || n == "alt") && v.find('"') == std::string::npos)
+      for (const auto& [n, v] : tag.Attributes) {
+        if (v.find('"') != std::string::npos) continue;
+        // The viewer reads a size in pixels only as a bare number ("16px"
+        // would draw nothing); a percentage stays as it is.
+        if ((n == "width" || n == "height") && v.find('%') == std::string::npos && Pixels(v, 0) > 0)
+          m.Html += " " + n + "=\"" + std::to_string(Pixels(v, 0)) + "\"";
+        else if (n == "width" || n == "height" || n == "align" || n == "alt")
           m.Html += " " + n + "=\"" + v + "\"";
+      }
       m.Html += ">";
       at = tag.End;
       continue;

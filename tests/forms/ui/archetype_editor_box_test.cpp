@@ -27,6 +27,7 @@
 #include "hl7/hl7_values.h"
 #include "platform/ui/qt_text.h"
 #include "qt_test_application.h"
+#include "user_actions.h"
 
 namespace qv {
 namespace {
@@ -83,24 +84,28 @@ std::vector<TStringArchetypePanel*> TextPanels(TArchetypePanel* panel) {
 // Runs the check on the "Data Entry" form once it shows; a form the check
 // leaves open is cancelled, so a failing check never hangs the test.
 void WhenShown(std::function<void(TfrmArchetypedEditor&)> check) {
-  QTimer::singleShot(0, [check] {
-    auto* form = dynamic_cast<TfrmArchetypedEditor*>(QApplication::activeModalWidget());
-    if (!form) {
-      ADD_FAILURE() << "no Data Entry form";
-      return;
-    }
+  test::RunWhenModal([check](QWidget* dialog) {
+    auto* form = dynamic_cast<TfrmArchetypedEditor*>(dialog);
+    ASSERT_NE(form, nullptr) << "no Data Entry form";
     check(*form);
-    if (form->isVisible()) form->reject();
   });
 }
 
-// Types into a panel's edit as a user would; the panel marks the form
-// modified when its change timer runs out.
+// Types into a panel's edit as a user would: a click into it, the old text
+// selected, the new typed; the panel marks the form modified when its
+// change timer runs out.
 void Type(TStringArchetypePanel* panel, const char* text, TfrmArchetypedEditor& form) {
-  panel->Edit()->setFocus();
-  panel->Edit()->selectAll();
-  QTest::keyClicks(panel->Edit(), text);
+  ASSERT_TRUE(test::Click(panel->Edit()));
+  ASSERT_TRUE(test::PressKey(Qt::Key_A, Qt::ControlModifier));
+  ASSERT_TRUE(test::TypeText(text));
   for (int i = 0; i < 60 && !(panel->IsModified() && form.actOK()->isEnabled()); ++i) QTest::qWait(50);
+}
+
+// The form's OK or Cancel button, clicked.
+void Press(TfrmArchetypedEditor& form, bool ok) {
+  QPushButton* b = ok ? form.ebButtons1()->btnOKButton() : form.ebButtons1()->btnCancel();
+  for (int i = 0; i < 40 && !b->isEnabled(); ++i) QTest::qWait(25);
+  EXPECT_TRUE(test::Click(b));
 }
 
 class EditorBoxTest : public ::testing::Test {
@@ -232,7 +237,7 @@ TEST_F(DataEntryFormTest, UnknownIDsAreSkippedAndCancelLeavesTheHolder) {
     EXPECT_FALSE(form.actOK()->isEnabled()) << "nothing entered yet";
     Type(TextPanels(root)[0], "entered", form);
     EXPECT_TRUE(form.actOK()->isEnabled());
-    form.actCancel()->trigger();
+    Press(form, false);
   });
   EXPECT_FALSE(EditArchetypedResult(params));
   EXPECT_TRUE(seen);
@@ -244,7 +249,7 @@ TEST_F(DataEntryFormTest, AWrittenResultReadsBackWithItsCodesPathsAndValues) {
     // Both elements are required.
     Type(TextPanels(form.QvArchetypeEditorBox()->GetRootPanel())[0], "pain", form);
     Type(TextPanels(form.QvArchetypeEditorBox()->GetRootPanel())[1], "left arm", form);
-    form.actOK()->trigger();
+    Press(form, true);
   });
   ASSERT_TRUE(EditArchetypedResult(params));
   THL7ComboBase& written = *params->GetMessage();
@@ -296,7 +301,7 @@ TEST_F(DataEntryFormTest, ResultStatusCKeepsTheStatusesThePanelsWrote) {
       EXPECT_TRUE(form.actOK()->isEnabled()) << "existing data may be confirmed at once";
       Type(panels[0], "eight", form);
       Type(panels[1], "nine", form);
-      form.actOK()->trigger();
+      Press(form, true);
     });
     ASSERT_TRUE(EditArchetypedObservations(params));
     Ref<IOBX> obx = OBXWithValue(holder, "eight");
@@ -328,7 +333,7 @@ TEST_F(DataEntryFormTest, TheRequestDetailsOfTheParamsGoIntoTheResult) {
     caption = FromQString(form.windowTitle());
     EXPECT_EQ(form.QvArchetypeEditorBox()->ContainerPanel()->TopRow()->height(), 0) << "always GLIF";
     for (TStringArchetypePanel* p : TextPanels(form.QvArchetypeEditorBox()->GetRootPanel())) Type(p, "x", form);
-    form.actOK()->trigger();
+    Press(form, true);
   });
   ASSERT_TRUE(EditArchetypedObservations(params));
   EXPECT_EQ(caption, "Creating Laboratory report");
@@ -372,6 +377,7 @@ TEST_F(DataEntryFormTest, TheFormOpensAsHighAsItsTreeWithinTheScreen) {
       shown = f.height();
       const int tree = f.QvArchetypeEditorBox()->GetRootPanel()->height() + 150;
       expected = std::min(screen - 50, observations ? std::max(500, tree) : tree);
+      Press(f, false);
     });
     if (observations) EditArchetypedObservations(params);
     else EditArchetypedResult(params);
@@ -387,9 +393,9 @@ TEST_F(DataEntryFormTest, StatusTextsReachThePaneAndTheHelp) {
   for (int i = 0; i < 20 && form.memHelp()->toPlainText().isEmpty(); ++i) QTest::qWait(10);
   EXPECT_EQ(form.RzStatusPane1()->text(), "pane");
   EXPECT_EQ(form.memHelp()->toPlainText(), "help");
-  // Without the modal flag the actions leave the form open.
-  form.show();
-  form.actCancel()->trigger();
+  // Without the modal flag the buttons leave the form open.
+  ASSERT_TRUE(test::ShowWindow(&form));
+  EXPECT_TRUE(test::Click(form.ebButtons1()->btnCancel()));
   EXPECT_TRUE(form.isVisible());
 }
 

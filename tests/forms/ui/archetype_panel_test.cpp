@@ -35,6 +35,8 @@
 #include "platform/class_registry.h"
 #include "platform/sys_exceptions.h"
 #include "qt_test_application.h"
+#include "forms/ui/form_user_actions.h"
+#include "user_actions.h"
 #include "framework/framework.h"
 #include "security/login.h"
 
@@ -146,6 +148,14 @@ const std::string kTree =
     "<DataGroup openEHR=\"CLUSTER\" id=\"at0002\"><DataElement id=\"at0007\" /></DataGroup>"
     "</DataGroup>";
 
+// Where a panel's last child ends, one pixel above the panel's foot (the
+// top row's foot when it has none): children stand one pixel apart.
+int StackBottom(TArchetypePanel* panel) {
+  const TArchetypePanelList& c = panel->Children();
+  if (c.Count() == 0) return panel->TopRow()->y() + panel->TopRow()->height() + 1;
+  return c.Last()->y() + c.Last()->height() + 1;
+}
+
 class PanelTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -232,7 +242,7 @@ TEST_F(PanelTest, TreeShapeDepthAndHeights) {
   // Children stack under each other; the label sits by depth.
   EXPECT_GT(ElementPanel(0, 1)->y(), ElementPanel(0, 0)->y());
   EXPECT_EQ(ElementPanel(0, 0)->GetLabel()->x(), 54);
-  EXPECT_EQ(Cluster1()->height(), Cluster1()->Children().TotalHeight() + Cluster1()->TopRow()->height() + 1);
+  EXPECT_EQ(Cluster1()->height(), StackBottom(Cluster1()));
   // An unknown class adds nothing.
   const int before = root->Children().Count();
   EXPECT_THROW(root->AddChildPanel("TNoSuchPanel"), EClassNotFound);
@@ -282,7 +292,7 @@ TEST_F(PanelTest, AHiddenPanelIsOnePixelWritesNothingAndIsNotValidated) {
   EXPECT_EQ(checked.ErrorCount(), 1);
   // Shown again, it takes its height back.
   Cluster1()->SetShown(true);
-  EXPECT_EQ(Cluster1()->height(), Cluster1()->Children().TotalHeight() + Cluster1()->TopRow()->height() + 1);
+  EXPECT_EQ(Cluster1()->height(), StackBottom(Cluster1()));
 }
 
 TEST_F(PanelTest, UnknownVisibilityShowsOnAChangeAndRestoresVisibleAtStartOnRecalculation) {
@@ -412,10 +422,11 @@ TEST_F(PanelTest, FullPathsGoToTheAlternateIdentifier) {
 TEST_F(PanelTest, TypingReportsOnceAfterAQuietSecond) {
   Build();
   TTestElementPanel* e = ElementPanel(0, 0);
-  box.show();
-  QTest::keyClicks(e->edit, "12");
+  ASSERT_TRUE(test::ShowWindow(&box));
+  ASSERT_TRUE(test::Click(e->edit));
+  ASSERT_TRUE(test::TypeText("12"));
   QTest::qWait(500);
-  QTest::keyClicks(e->edit, "3");
+  ASSERT_TRUE(test::TypeText("3"));
   QTest::qWait(700);
   EXPECT_EQ(e->modifiedCalls, 0) << "reported before a second's pause";
   QTest::qWait(600);
@@ -495,8 +506,9 @@ TEST_F(PanelTest, ToolsStripShowsTheRowButtonsBoundToTheAskingPanel) {
   TToolsPanel* tools = ElementPanel(0, 0)->Tools();
   ASSERT_NE(tools->AddButton(), nullptr);
   EXPECT_EQ(tools->AddButton()->toolTip(), "Add Another Row");
-  box.show();
-  QTest::mouseClick(tools->AddButton(), Qt::LeftButton);
+  ASSERT_TRUE(test::ShowWindow(&box));
+  // It shows beside the element's row, where the user clicks it.
+  ASSERT_TRUE(test::Click(tools->AddButton()));
   EXPECT_EQ(asked, Cluster1());
   Cluster1()->ShowDeleteRowTool([](TArchetypePanel*) {});
   EXPECT_EQ(tools->DeleteButton()->toolTip(), "Delete Current Row");
@@ -817,9 +829,10 @@ TEST_F(PQPanelTest, LoadingKeepsTheOriginalValueAndTextThatIsNoNumber) {
 
 TEST_F(PQPanelTest, EditsReportAtOnceAndTheNewValueCounts) {
   TPQArchetypePanel* pq = MakePQ(0);
-  box.show();
-  pq->ValueEdit()->setFocus();
-  QTest::keyClicks(pq->ValueEdit(), "7");
+  root->resize(box.width(), root->height());
+  ASSERT_TRUE(test::ShowWindow(&box));
+  ASSERT_TRUE(test::Click(pq->ValueEdit()));
+  ASSERT_TRUE(test::TypeText("7"));
   EXPECT_TRUE(pq->IsModified());
   EXPECT_DOUBLE_EQ(pq->GetOriginalValue(), 7);
 }
@@ -938,7 +951,7 @@ TEST_F(GroupPanelTest, PanelsFollowTheGroups) {
   auto* blood = static_cast<TSectionHeaderArchetypePanel*>(root->Children().Items(0));
   ASSERT_NE(blood->Banner(), nullptr);
   EXPECT_TRUE(blood->Banner()->text().startsWith("blood gases"));
-  EXPECT_EQ(root->Children().Items(2)->height(), root->Children().Items(2)->Children().TotalHeight() + 1);
+  EXPECT_EQ(root->Children().Items(2)->height(), StackBottom(root->Children().Items(2)));
   ASSERT_NE(Quantity(0, 1), nullptr);
 }
 
@@ -1073,8 +1086,10 @@ class RepeatingPanelTest : public ::testing::Test {
     box.resize(900, 600);
     root = dynamic_cast<TSectionHeaderArchetypePanel*>(CreateRegisteredObject("TSectionHeaderArchetypePanel"));
     root->Create(nullptr, &box, &controller);
+    root->resize(box.width(), root->height());
     root->BindGroup(entry);
     root->LoadSubtree(nullptr);
+    ASSERT_TRUE(test::ShowWindow(&box));
   }
   void TearDown() override { delete root; }
   static TDataElement* Element(TDataItem* item) { return static_cast<TDataElement*>(item); }
@@ -1106,10 +1121,14 @@ TEST_F(RepeatingPanelTest, EachRepeatingNodeStartsWithOneRow) {
 TEST_F(RepeatingPanelTest, RowsStayWithinTheLimit) {
   auto* list = Child<TGenericGroupRepeater>(0);
   ASSERT_TRUE(list);
-  list->AddButton()->click();
+  // The row's tools show beside it once the user is in it.
+  ASSERT_TRUE(test::EnterRow(list->Children().Items(0)));
+  ASSERT_TRUE(test::Click(test::ShownTool(list, "Add Another Row")));
   EXPECT_EQ(list->RowCount(), 2);
   EXPECT_FALSE(list->AddButton()->isEnabled()) << "at its limit of 2";
-  list->DeleteButton()->click();
+  ASSERT_TRUE(test::EnterRow(list->Children().Items(1)));
+  ASSERT_TRUE(test::Click(test::ShownTool(list, "Delete Current Row")));
+  test::Settle();
   EXPECT_EQ(list->RowCount(), 1);
   EXPECT_TRUE(list->AddButton()->isEnabled());
   EXPECT_TRUE(list->IsModified());
@@ -1206,8 +1225,10 @@ class EventsPanelTest : public ::testing::Test {
     box.resize(900, 600);
     root = dynamic_cast<TSectionHeaderArchetypePanel*>(CreateRegisteredObject("TSectionHeaderArchetypePanel"));
     root->Create(nullptr, &box, &controller);
+    root->resize(box.width(), root->height());
     root->BindGroup(entry);
     root->LoadSubtree(nullptr);
+    ASSERT_TRUE(test::ShowWindow(&box));
   }
   void TearDown() override { delete root; }
   TEventsArchetypePanel* Events(int i) const { return dynamic_cast<TEventsArchetypePanel*>(root->Children().Items(i)); }
@@ -1227,11 +1248,11 @@ TEST_F(EventsPanelTest, RowsAreWrittenByChoiceAndInstance) {
   EXPECT_EQ(events->RowCount(), 0) << "several choices: nothing until one is added";
   EXPECT_EQ(events->ChoiceBox()->count(), 3);
   EXPECT_EQ(events->ChoiceBox()->itemText(0), "Before");
-  events->ChoiceBox()->setCurrentIndex(2);
-  events->AddButton()->click();
-  events->AddButton()->click();
-  events->ChoiceBox()->setCurrentIndex(0);
-  events->AddButton()->click();
+  ASSERT_TRUE(test::ChooseInCombo(events->ChoiceBox(), events->ChoiceBox()->itemText(2)));
+  ASSERT_TRUE(test::Click(events->AddButton()));
+  ASSERT_TRUE(test::Click(events->AddButton()));
+  ASSERT_TRUE(test::ChooseInCombo(events->ChoiceBox(), "Before"));
+  ASSERT_TRUE(test::Click(events->AddButton()));
   EXPECT_TRUE(controller.GetModified());
   ASSERT_EQ(events->RowCount(), 3);
   Value(events->Children().Items(0))->ValueEdit()->setText("1");
@@ -1245,9 +1266,9 @@ TEST_F(EventsPanelTest, RowsAreWrittenByChoiceAndInstance) {
   // Each event writes its header and its value.
   EXPECT_EQ(subIDs, (std::vector<std::string>{"1.3.1", "1.3.1.1", "1.3.2", "1.3.2.1", "1.1", "1.1.1"}));
   // At the limit of 4 rows the add button is off; a delete turns it on.
-  events->AddButton()->click();
+  ASSERT_TRUE(test::Click(events->AddButton()));
   EXPECT_FALSE(events->AddButton()->isEnabled());
-  events->DeleteButton()->click();
+  ASSERT_TRUE(test::Click(events->DeleteButton()));
   EXPECT_TRUE(events->AddButton()->isEnabled());
   EXPECT_EQ(controller.GetUpdateCount(), 0);
 }
@@ -1404,9 +1425,11 @@ TEST_F(ContainerPanelTest, EditingTheRequestAsksForALoginFirst) {
   // Nobody logged in: the program's login runs before the editor opens
   // (its one identity is taken without a question).
   login->Logout();
-  QTest::mouseClick(c->EditButton(), Qt::LeftButton);
+  root->resize(box.width(), root->height());
+  ASSERT_TRUE(test::ShowWindow(&box));
+  ASSERT_TRUE(test::Click(c->EditButton()));
   // Logged in already: the editor opens at once.
-  QTest::mouseClick(c->EditButton(), Qt::LeftButton);
+  ASSERT_TRUE(test::Click(c->EditButton()));
   EXPECT_EQ(loggedInWhenEdited, (std::vector<bool>{true, true}));
   if (!wasLoggedIn) login->Logout();
   SetRequestDetailsEditor({});
@@ -1478,10 +1501,12 @@ TEST_F(SegmentPanelTest, ThePatientPanelTakesOnlyAPIDAndKeepsACopy) {
   }
   // The look-up's choice replaces the patient; choosing nothing keeps it.
   SetPatientLookup([] { return Ref<IPID>(); });
-  panel->LookupButton()->click();
+  root->resize(box.width(), root->height());
+  ASSERT_TRUE(test::ShowWindow(&box));
+  ASSERT_TRUE(test::Click(panel->LookupButton()));
   EXPECT_EQ(panel->Caption()->text(), "Jane Citizen");
   SetPatientLookup([] { return Patient("SMITH", "JOHN"); });
-  panel->LookupButton()->click();
+  ASSERT_TRUE(test::Click(panel->LookupButton()));
   EXPECT_EQ(panel->Caption()->text(), "John Smith");
   // "PID" hides the patient header.
   root->Command(pcHostCommand, "PID", 0, "");
@@ -1536,7 +1561,10 @@ TEST(CodedTextPanel, ListsTheChoicesAndWritesTheSearchedConcept) {
   EXPECT_EQ(panel->ListBox()->count(), 2);
   EXPECT_EQ(panel->height(), 28 + 1 + 1);
   EXPECT_FALSE(panel->HasValue());
-  panel->ListBox()->setCurrentIndex(1);
+  box.resize(800, 200);
+  panel->resize(box.width(), panel->height());
+  ASSERT_TRUE(test::ShowWindow(&box));
+  ASSERT_TRUE(test::ChooseInCombo(panel->ListBox(), panel->ListBox()->itemText(1)));
   Ref<IHL7CE> chosen = MakeRef<TDefaultCE>();
   chosen->SetIdentifier("24028007");
   chosen->SetText("Right");

@@ -16,6 +16,7 @@
 #include "forms/ui/select_archetype_path_form.h"
 #include "forms/ui/visualize_archetype_hl7_form.h"
 #include "qt_test_application.h"
+#include "user_actions.h"
 
 namespace qv {
 namespace {
@@ -56,16 +57,20 @@ std::vector<std::string> Outline(QTreeWidget& Tree) {
 
 using Lines = std::vector<std::string>;
 
+// A click on the item where the tree draws it, scrolled into view first as
+// the user scrolls.
 void Click(QTreeWidget& Tree, QTreeWidgetItem* Item) {
   Tree.scrollToItem(Item);
-  QTest::mouseClick(Tree.viewport(), Qt::LeftButton, {}, Tree.visualItemRect(Item).center());
+  test::Settle();
+  EXPECT_TRUE(test::Click(Tree.viewport(), Tree.visualItemRect(Item).center())) << Item->text(0).toStdString();
 }
 
 TEST(SelectArchetypePath, PathsCountPositionsAndRepeatsAsLevels) {
   Ref<IArchetypeCollection> c = Load(ArchetypeXML(kItems));
   TfrmSelectArchetypePath form;
   form.ShowArchetype(*c->GetArchetype(0));
-  form.show();
+  ASSERT_TRUE(test::ShowWindow(&form));
+  EXPECT_TRUE(test::CheckWindow(&form));
   EXPECT_EQ(form.windowTitle(), "Select Archetype Path");
   // Every item of two occurrences or more gets a "Repeat" level.
   EXPECT_EQ(Outline(*form.tvADL), (Lines{"TOP", "  ELEMENT -- uncoded", "  Repeat", "    R", "      ELEMENT -- uncoded",
@@ -102,8 +107,8 @@ TEST(SelectArchetypePath, TwoRootItemsLeaveTheTreeEmpty) {
 
 // Acts on the picker the next modal run shows.
 void WhenThePickerShows(std::function<void(TfrmSelectArchetypePath&)> Act) {
-  QTimer::singleShot(0, [Act] {
-    auto* form = qobject_cast<TfrmSelectArchetypePath*>(QApplication::activeModalWidget());
+  test::RunWhenModal([Act](QWidget* dialog) {
+    auto* form = qobject_cast<TfrmSelectArchetypePath*>(dialog);
     ASSERT_NE(form, nullptr);
     Act(*form);
   });
@@ -113,14 +118,14 @@ TEST(SelectArchetypePath, TheModalRunAnswersThePathOnOKOnly) {
   Ref<IArchetypeCollection> c = Load(ArchetypeXML(kItems));
   WhenThePickerShows([](TfrmSelectArchetypePath& form) {
     Click(*form.tvADL, form.tvADL->topLevelItem(0)->child(1)->child(0));
-    QTest::mouseClick(form.btnOK, Qt::LeftButton);
+    EXPECT_TRUE(test::Click(form.btnOK));
   });
   std::string path = "old";
   EXPECT_TRUE(SelectArchetypePath(*c->GetArchetype(0), path));
   EXPECT_EQ(path, "1.2.1");
   WhenThePickerShows([](TfrmSelectArchetypePath& form) {
     Click(*form.tvADL, form.tvADL->topLevelItem(0));
-    QTest::mouseClick(form.btnCancel, Qt::LeftButton);
+    EXPECT_TRUE(test::Click(form.btnCancel));
   });
   EXPECT_FALSE(SelectArchetypePath(*c->GetArchetype(0), path));
   EXPECT_EQ(path, "");

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QImage>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -22,6 +24,7 @@
 #include "platform/ui/qt_text.h"
 #include "qt_test_application.h"
 #include "report/ui/html_view.h"
+#include "user_actions.h"
 #include "xml/xml_doc.h"
 
 namespace qv {
@@ -69,14 +72,20 @@ TEST_F(ArchetypedHTMLTest, PanelsBecomeControls) {
   EXPECT_NE(dynamic_cast<TQvStringEdit*>(form.Page().Controls().Find("archetype://" + kID + "/subid-1-2")), nullptr);
 }
 
+// The add-event link shows the program's add image and adds one instance
+// at each click where it is drawn.
 TEST_F(ArchetypedHTMLTest, EachAddEventClickAddsOneInstance) {
   Build(1);
   TfrmArchetypedHTML form;
   form.ShowArchetype(collection, 0);
+  ASSERT_TRUE(test::ShowWindow(&form));
+  TStreamRef image = form.Page().GetImage("images/ADD.png");
+  ASSERT_TRUE(image) << "no image for the add-event link";
+  EXPECT_FALSE(QImage::fromData(QByteArray::fromStdString(image->Bytes)).isNull());
   const int before = ChildCount(form, "subid-1-3");
-  form.HTMLViewer()->Activate(ToQString(kAddEvent));
+  ASSERT_TRUE(test::ClickLink(form.HTMLViewer(), ToQString(kAddEvent)));
   EXPECT_EQ(ChildCount(form, "subid-1-3"), before + 1);
-  form.HTMLViewer()->Activate(ToQString(kAddEvent));
+  ASSERT_TRUE(test::ClickLink(form.HTMLViewer(), ToQString(kAddEvent)));
   EXPECT_EQ(ChildCount(form, "subid-1-3"), before + 2);
   // Each instance has its own id in the page and its own control.
   const std::string shown = form.Page().Document().GetXML();
@@ -91,8 +100,9 @@ TEST_F(ArchetypedHTMLTest, AChooserMustBeReadFirst) {
   std::vector<std::string> messages;
   form.Page().ShowMessage = [&](const std::string& m) { messages.push_back(m); };
   form.ShowArchetype(collection, 0);
+  ASSERT_TRUE(test::ShowWindow(&form));
   const std::string dom = form.Page().Document().GetXML();
-  form.HTMLViewer()->Activate(ToQString(kAddEvent));
+  ASSERT_TRUE(test::ClickLink(form.HTMLViewer(), ToQString(kAddEvent)));
   EXPECT_THAT(messages, ::testing::ElementsAre("Have to read select"));
   EXPECT_EQ(form.Page().Document().GetXML(), dom);
 }
@@ -101,27 +111,39 @@ TEST_F(ArchetypedHTMLTest, ToggleIDVisibilityTwiceRestores) {
   Build(1);
   TfrmArchetypedHTML form;
   form.ShowArchetype(collection, 0);
+  ASSERT_TRUE(test::ShowWindow(&form));
+  EXPECT_TRUE(test::CheckWindow(&form));
   const std::string dom = form.Page().Document().GetXML();
-  form.edID()->setText("subid-1-2");
+  ASSERT_TRUE(test::Click(form.edID()));
+  ASSERT_TRUE(test::TypeText("subid-1-2"));
   auto* toggle = form.findChild<QPushButton*>("RzButton1");
   ASSERT_NE(toggle, nullptr);
-  toggle->click();
+  ASSERT_TRUE(test::Click(toggle));
   EXPECT_NE(form.Page().Document().GetXML(), dom);
-  toggle->click();
+  ASSERT_TRUE(test::Click(toggle));
   EXPECT_EQ(form.Page().Document().GetXML(), dom);
 }
 
-// Presses a button of the modal window once it shows.
-void PressLater(const QString& text, bool cancelAction = false) {
-  QTimer::singleShot(0, [=] {
-    auto* form = qobject_cast<TfrmArchetypedHTML*>(QApplication::activeModalWidget());
+// Presses a button of the modal window once it shows, or chooses "Exit
+// without saving" in its File menu.
+void PressLater(const QString& text) {
+  test::RunWhenModal([=](QWidget* dialog) {
+    auto* form = qobject_cast<TfrmArchetypedHTML*>(dialog);
     ASSERT_NE(form, nullptr);
-    if (cancelAction) {
-      form->actCancel()->trigger();
+    if (text.isEmpty()) {
+      auto* bar = form->findChild<QMenuBar*>();
+      ASSERT_NE(bar, nullptr);
+      test::RunWhenModal([](QWidget* popup) {
+        auto* menu = qobject_cast<QMenu*>(popup);
+        ASSERT_NE(menu, nullptr);
+        QAction* exit = menu->actions().value(0);
+        ASSERT_TRUE(exit && exit->text() == "Exit without saving");
+        EXPECT_TRUE(test::Click(menu, menu->actionGeometry(exit).center()));
+      });
+      EXPECT_TRUE(test::Click(bar, bar->actionGeometry(bar->actions().value(0)).center()));
       return;
     }
-    for (QPushButton* b : form->findChild<QDialogButtonBox*>("RzDialogButtons1")->findChildren<QPushButton*>())
-      if (b->text() == text) b->click();
+    EXPECT_TRUE(test::Click(test::FindByText<QPushButton>(form->findChild<QDialogButtonBox*>("RzDialogButtons1"), text)));
   });
 }
 
@@ -131,7 +153,7 @@ TEST_F(ArchetypedHTMLTest, OKAnswersTrueCancelAndExitFalse) {
   EXPECT_TRUE(ShowArchetypedHTML(collection, 0, nullptr));
   PressLater("Cancel");
   EXPECT_FALSE(ShowArchetypedHTML(collection, 0, nullptr));
-  PressLater("", true);
+  PressLater("");
   EXPECT_FALSE(ShowArchetypedHTML(collection, 0, nullptr));
 }
 

@@ -36,6 +36,7 @@
 #include "platform/sys_exceptions.h"
 #include "terminology/ui/hl7_series.h"
 #include "qt_test_application.h"
+#include "user_actions.h"
 #include "report/report_templates.h"
 #include "terminology/ui/snomed_lite_combo.h"
 #include "terminology/ui/snomed_lookup_combo.h"
@@ -56,13 +57,17 @@ class ValuePanelTest : public ::testing::Test {
     TDataGroup* root = collection->GetArchetype(0)->GetDefinition()->GetRootGroup();
     element = static_cast<TDataElement*>(static_cast<TDataGroup*>(root->GetItem(0))->GetItem(0));
     box.resize(800, 600);
+    // The editor box's font, which the panels are laid out for.
+    QFont f("Tahoma");
+    f.setPointSize(8);
+    box.setFont(f);
     controller.SetArchetypeContainer(&box);
   }
   void TearDown() override { delete panel; }
 
   // The panel the factory picks for the element once its constraint is set.
   template <class T>
-  T* Make(TcADLMatchType kind, const std::function<void(TDomainDataType*)>& setup = nullptr) {
+  T* Make(TcADLMatchType kind, const std::function<void(TDomainDataType*)>& setup = nullptr, bool shown = true) {
     element->SetADLMatchType(kind);
     if (setup) setup(element->GetDomainDataType());
     const std::string name = ChooseElementPanelClass(*element, "");
@@ -71,9 +76,15 @@ class ValuePanelTest : public ::testing::Test {
     panel->Create(nullptr, &box, &controller);
     panel->BindElement(element);
     panel->LoadSubtree(nullptr);
+    if (shown) Show(panel);
     T* typed = dynamic_cast<T*>(panel);
     EXPECT_TRUE(typed) << name;
     return typed;
+  }
+  // The panel across the shown box, where the user acts on it.
+  void Show(TArchetypePanel* p) {
+    p->resize(box.width(), p->height());
+    EXPECT_TRUE(test::ShowWindow(&box));
   }
   Ref<IOBX> Write() {
     builder = std::make_unique<THL7ResultBuilder>(nullptr, 0, 4);
@@ -120,9 +131,10 @@ TEST_F(ValuePanelTest, TextIsWrittenAsSTAndLoadsWithoutFraming) {
 }
 
 TEST_F(ValuePanelTest, FreeTextIsSTForOneLineAndFTForTwo) {
-  auto* p = Make<TFreeTextArchetypePanel>(TcADLMatchType::mtAny, [](TDomainDataType* d) {
-    d->SetHL7Datatypes({THL7Datatype::ST, THL7Datatype::FT});
-  });
+  // As made (a shown edit grows with its text); nothing here is the user's.
+  auto* p = Make<TFreeTextArchetypePanel>(
+      TcADLMatchType::mtAny, [](TDomainDataType* d) { d->SetHL7Datatypes({THL7Datatype::ST, THL7Datatype::FT}); },
+      false);
   EXPECT_TRUE(p->Edit()->objectName().startsWith("edFTX_"));
   EXPECT_EQ(p->TopRow()->height(), 24);
   EXPECT_FALSE(Write());
@@ -174,8 +186,8 @@ TEST_F(ValuePanelTest, FreeTextExpandsReportShortcutsAsAWordEnds) {
   } cases[] = {{"bp ", "Blood pressure "}, {"BP.", "Blood pressure."}, {"bpx ", "bpx "}, {"a bp", "a bp"}};
   for (const Case& c : cases) {
     p->Edit()->Clear();
-    p->Edit()->setFocus();
-    QTest::keyClicks(p->Edit(), c.typed);
+    ASSERT_TRUE(test::Click(p->Edit()));
+    ASSERT_TRUE(test::TypeText(c.typed));
     EXPECT_EQ(p->Edit()->toPlainText().toStdString(), c.shown) << c.typed;
   }
   templates->DeleteShortcut(before);
@@ -268,7 +280,7 @@ TEST_F(ValuePanelTest, ThreeStateBooleanWritesSnomedCodes) {
     const char* code;
   };
   for (const TCase& c : {TCase{0, "True", "31874001"}, TCase{1, "False", "64100000"}, TCase{2, "Uncertain", "64957009"}}) {
-    p->Box()->setCurrentIndex(c.index);
+    ASSERT_TRUE(test::ChooseInCombo(p->Box(), p->Box()->itemText(c.index)));
     Ref<IOBX> obx = Write();
     ASSERT_TRUE(obx);
     EXPECT_EQ(obx->GetValue_Type(), "CE");
@@ -292,7 +304,7 @@ TEST_F(ValuePanelTest, AnUncheckedBoxWritesFalseFlaggedAgainstTheNormalValue) {
   EXPECT_EQ(CE(obx)->GetIdentifier() + "^" + CE(obx)->GetText() + "^" + CE(obx)->GetNameOfCodingSystem(),
             "64100000^False^SNOMED-CT");
   EXPECT_EQ(obx->GetAbnormal_Flags(0), "A");
-  p->Box()->setChecked(true);
+  ASSERT_TRUE(test::Click(p->Box()));
   obx = Write();
   EXPECT_EQ(CE(obx)->GetIdentifier(), "31874001");
   EXPECT_EQ(obx->GetAbnormal_Flags(0), "");
@@ -395,7 +407,7 @@ TEST_F(CodedPanelTest, RadioGroupsAreSizedByTheirStyle) {
     EXPECT_EQ(p->TopRow()->height(), c.size.height() + 3);
     EXPECT_EQ(p->RadioGroup()->Selected(), -1);
     EXPECT_FALSE(Write()) << "nothing chosen, nothing written";
-    p->RadioGroup()->Button(1)->click();
+    ASSERT_TRUE(test::Click(p->RadioGroup()->Button(1)));
     Ref<IOBX> obx = Write();
     ASSERT_TRUE(obx);
     EXPECT_EQ(obx->GetValue_Type(), "CE");
@@ -423,13 +435,15 @@ TEST_F(CodedPanelTest, TheDateOfObservationShowsInEveryStyleThatAsksForIt) {
       p->Create(nullptr, &box, &controller);
       p->BindElement(element);
       p->LoadSubtree(nullptr);
+      Show(p);
       EXPECT_EQ(p->DateEdit()->isHidden(), !asked) << name;
       if (!asked) continue;
       if (auto* radio = dynamic_cast<TReferenceSectionRadioArchetypePanel*>(p)) {
-        radio->RadioGroup()->Button(2)->click();
+        ASSERT_TRUE(test::Click(radio->RadioGroup()->Button(2))) << name;
         EXPECT_GE(p->DateEdit()->x(), radio->RadioGroup()->x() + radio->RadioGroup()->width()) << name;
       } else {
-        static_cast<TReferenceSectionArchetypePanel*>(p)->ListBox()->setCurrentIndex(2);
+        QComboBox* list = static_cast<TReferenceSectionArchetypePanel*>(p)->ListBox();
+        ASSERT_TRUE(test::ChooseInCombo(list, list->itemText(2))) << name;
       }
       p->DateEdit()->SetHL7Value("20270131");
       Ref<IOBX> obx = Write();
@@ -454,6 +468,7 @@ TEST_F(CodedPanelTest, TheAssumedValueWritesNothingAndIsNeverMissing) {
     panel->Create(nullptr, &box, &controller);
     panel->BindElement(element);
     panel->LoadSubtree(nullptr);
+    Show(panel);
     EXPECT_FALSE(panel->HasValue()) << name;
     EXPECT_FALSE(Write()) << name;
     TRzErrorHandler errors;
@@ -548,14 +563,17 @@ TEST_F(CodedPanelTest, OrdinalsWriteNothingUntilChosenAndReachGelloWithTheirValu
     panel->Create(nullptr, &box, &controller);
     panel->BindElement(element);
     panel->LoadSubtree(nullptr);
+    Show(panel);
     EXPECT_FALSE(panel->HasValue()) << name;
     EXPECT_FALSE(Write()) << name;
     Ref<IOCLCodedValue> none = Supports<IOCLCodedValue>(panel->GetValue());
     ASSERT_TRUE(none);
     EXPECT_EQ(none->GetCodeText(), "0");
     EXPECT_EQ(none->GetCodeSystemText(), "ORDINAL");
-    if (auto* list = dynamic_cast<TCodedOrdinalArchetypePanel*>(panel)) list->ListBox()->setCurrentIndex(1);
-    else static_cast<TCodedOrdinalRadioArchetypePanel*>(panel)->RadioGroup()->Select(1);
+    if (auto* list = dynamic_cast<TCodedOrdinalArchetypePanel*>(panel))
+      ASSERT_TRUE(test::ChooseInCombo(list->ListBox(), list->ListBox()->itemText(1))) << name;
+    else
+      ASSERT_TRUE(test::Click(static_cast<TCodedOrdinalRadioArchetypePanel*>(panel)->RadioGroup()->Button(1))) << name;
     Ref<IOBX> obx = Write();
     ASSERT_TRUE(obx) << name;
     EXPECT_EQ(obx->GetValue_Type(), "CE");
@@ -711,9 +729,7 @@ class SlotPanelTest : public ValuePanelTest {
     ASSERT_EQ(library_->AddCollection(c, true), 0) << id;
   }
   void Choose(TAllowArchetypePanel* p, const char* id) {
-    const int at = p->ChoiceBox()->findText(id);
-    ASSERT_GE(at, 0) << id;
-    p->ChoiceBox()->setCurrentIndex(at);
+    ASSERT_TRUE(test::ChooseInCombo(p->ChoiceBox(), id));
   }
 
   std::filesystem::path folder_;
@@ -735,11 +751,11 @@ TEST_F(SlotPanelTest, TheChosenArchetypeGrowsASectionInTheSlot) {
   EXPECT_FALSE(p->HasValue());
   EXPECT_EQ(Supports<IOCLString>(p->GetValue())->GetValue(), "TBA");
 
-  p->AddChosen();
+  ASSERT_TRUE(test::Click(p->AddButton()));
   EXPECT_EQ(p->Children().Count(), 0) << "nothing chosen, nothing added";
   Choose(p, "B.v1");
   const int before = p->height();
-  p->AddChosen();
+  ASSERT_TRUE(test::Click(p->AddButton()));
   ASSERT_EQ(p->Children().Count(), 1);
   auto* section = dynamic_cast<TSectionHeaderArchetypePanel*>(p->Children().Items(0));
   ASSERT_TRUE(section);
@@ -775,7 +791,7 @@ TEST_F(SlotPanelTest, AnArchetypeOfTwoRootNodesIsRefused) {
   EXPECT_EQ(p->Children().Count(), 0);
   std::vector<std::string> shown;
   p->message = [&](QWidget*, TMessageKind, const std::string& text) { shown.push_back(text); };
-  p->AddButton()->click();
+  ASSERT_TRUE(test::Click(p->AddButton()));
   ASSERT_EQ(shown.size(), 1u) << "the button tells, the event loop never sees it";
   EXPECT_NE(shown[0].find("Archetype must have one root node"), std::string::npos);
   EXPECT_EQ(p->Children().Count(), 0);

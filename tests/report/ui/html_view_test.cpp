@@ -308,7 +308,7 @@ TEST(BuiltInImages, EveryPictureDecodes) {
       EXPECT_FALSE(image.isNull()) << name;
       ++count;
     }
-  EXPECT_EQ(count, 25 + 9);
+  EXPECT_EQ(count, 25 + 10);  // the PNGs include the add-event link's ADD
   QImage wash;
   const std::string bmp = WashBitmap(48);
   ASSERT_TRUE(wash.loadFromData(reinterpret_cast<const uchar*>(bmp.data()), static_cast<int>(bmp.size()), "BMP"));
