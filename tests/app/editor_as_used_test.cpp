@@ -215,7 +215,9 @@ TEST_F(EditorAsUsedTest, LookingAtTheTermsOrConstraintsChangesNothing) {
       }
       ASSERT_TRUE(PressKey(Qt::Key_Escape));
     });
-    // Edit › Edit Terms (Edit Constraints), from the keyboard.
+    // Edit › Edit Terms (Edit Constraints), from the keyboard, in the active
+    // window.
+    ASSERT_TRUE(ShowWindow(form.get()));
     ASSERT_TRUE(PressKey(Qt::Key_E, Qt::AltModifier));
     ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "the Edit menu opens";
     ASSERT_TRUE(PressKey(c.item));

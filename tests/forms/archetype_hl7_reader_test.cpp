@@ -334,7 +334,9 @@ TEST(ArchetypedMessageReader, AResultOfMoreSegmentsThanTheLimitIsRefusedAndTheOp
     r->ReadHL7String(Message({kMSH, kOBR, OBX("1", "kept")}), 0);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_THAT(ErrorOf(read), HasSubstr("segments, more than the 32768 a result may hold"));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    // Refused once the segments are counted, which a sanitizer build on a
+    // loaded machine takes about two seconds to do.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     ASSERT_EQ(r->GetNodeCount(), 1);
     EXPECT_EQ(r->GetNode(0)->GetChild(0)->GetOBX()->GetObservation_Value(0), "kept");
   }
