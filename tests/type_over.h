@@ -1,0 +1,38 @@
+// Typing over what a field holds, as a user does on a shown window: a click
+// into the field, Ctrl+A, then the new text (Delete for none).
+#pragma once
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+
+#include "user_actions.h"
+
+namespace qv::test {
+
+inline ::testing::AssertionResult TypeOver(QWidget* field, const QString& text) {
+  if (!field) return ::testing::AssertionFailure() << "no field to type into";
+  // An editable combo box is typed into through its edit.
+  if (auto* combo = qobject_cast<QComboBox*>(field); combo && combo->lineEdit()) field = combo->lineEdit();
+  if (!field->window()->isVisible())
+    if (auto r = ShowWindow(field->window()); !r) return r;
+  if (auto r = Click(field); !r) return r;
+  if (auto r = PressKey(Qt::Key_A, Qt::ControlModifier); !r) return r;
+  return text.isEmpty() ? PressKey(Qt::Key_Delete) : TypeText(text);
+}
+
+// The message box that opens next is read into `text` and closed with Enter;
+// the window it came from gets the focus back, as a window manager gives it.
+inline void AnswerMessage(QString* text) {
+  QPointer<QWidget> back = QApplication::activeWindow();
+  RunWhenModal([text, back](QWidget* box) {
+    if (auto* m = qobject_cast<QMessageBox*>(box)) *text = m->text();
+    EXPECT_TRUE(PressKey(Qt::Key_Return));
+    if (back && back->isVisible() && !box->isVisible()) {
+      back->activateWindow();
+      QApplication::setActiveWindow(back);
+    }
+  });
+}
+
+}  // namespace qv::test
