@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 
 #include "user_actions.h"
@@ -32,6 +33,27 @@ inline void AnswerMessage(QString* text) {
       back->activateWindow();
       QApplication::setActiveWindow(back);
     }
+  });
+}
+
+// The entry of the menu that opens next is clicked where it is drawn; a
+// dialog the entry opens is answered by `dialog`.
+inline void ClickInMenu(const QString& entry, std::function<void(QWidget*)> dialog = nullptr) {
+  RunWhenModal([entry, dialog](QWidget* popup) {
+    auto* menu = qobject_cast<QMenu*>(popup);
+    ASSERT_TRUE(menu) << Describe(popup) << " is no menu";
+    QStringList shown;
+    for (QAction* a : menu->actions()) {
+      if (!a->isVisible()) continue;
+      shown << a->text();
+      if (QString(a->text()).remove('&') == QString(entry).remove('&')) {
+        if (dialog) RunWhenModal(dialog);
+        EXPECT_TRUE(Click(menu, menu->actionGeometry(a).center()));
+        return;
+      }
+    }
+    ADD_FAILURE() << "the menu has no entry '" << Utf8(entry) << "'; it shows: " << Utf8(shown.join(", "));
+    menu->close();
   });
 }
 
