@@ -2,6 +2,7 @@
 // into the field, Ctrl+A, then the new text (Delete for none).
 #pragma once
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -20,6 +21,14 @@ inline ::testing::AssertionResult TypeOver(QWidget* field, const QString& text) 
   if (auto r = Click(field); !r) return r;
   if (auto r = PressKey(Qt::Key_A, Qt::ControlModifier); !r) return r;
   return text.isEmpty() ? PressKey(Qt::Key_Delete) : TypeText(text);
+}
+
+// Pastes the text over what the field holds: a paste brings any text, where
+// a field's keys may let only some through.
+inline ::testing::AssertionResult PasteOver(QWidget* field, const QString& text) {
+  QApplication::clipboard()->setText(text);
+  if (auto r = TypeOver(field, ""); !r) return r;
+  return PressKey(Qt::Key_V, Qt::ControlModifier);
 }
 
 // The message box that opens next is read into `text` and closed with Enter;

@@ -3,22 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <QClipboard>
-
 #include "../../qt_test_application.h"
 #include "type_over.h"
 #include "util/exceptions.h"
 
 namespace qv {
 namespace {
-
-// Pastes the text over what the shown edit holds: the keys the edit lets
-// through are only digits and the date's marks, a paste brings any text.
-::testing::AssertionResult PasteOver(THL7DateEdit& edit, const char* text) {
-  QApplication::clipboard()->setText(QString::fromUtf8(text));
-  if (auto r = test::TypeOver(&edit, ""); !r) return r;
-  return test::PressKey(Qt::Key_V, Qt::ControlModifier);
-}
 
 TEST(HL7DateEdit, ShowsADateShortAndADateTimeWithItsTime) {
   struct Case {
@@ -51,7 +41,7 @@ TEST(HL7DateEdit, ReadsWhatIsTyped) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     THL7DateEdit edit;
-    ASSERT_TRUE(PasteOver(edit, c.typed));
+    ASSERT_TRUE(test::PasteOver(&edit, c.typed));
     EXPECT_EQ(edit.text().toStdString(), c.typed);
     EXPECT_EQ(edit.ReadHL7Value(), c.value);
   }
@@ -61,7 +51,7 @@ TEST(HL7DateEdit, ATextThatIsNoDateIsRefusedByName) {
   for (const char* typed : {"31/02/2027", "tomorrow", "1/1/2027 24:00", "20271301"}) {
     SCOPED_TRACE(typed);
     THL7DateEdit edit;
-    ASSERT_TRUE(PasteOver(edit, typed));
+    ASSERT_TRUE(test::PasteOver(&edit, typed));
     try {
       edit.ReadHL7Value();
       ADD_FAILURE() << "accepted";
@@ -70,7 +60,7 @@ TEST(HL7DateEdit, ATextThatIsNoDateIsRefusedByName) {
     }
   }
   THL7DateEdit edit;
-  ASSERT_TRUE(PasteOver(edit, "kept"));
+  ASSERT_TRUE(test::PasteOver(&edit, "kept"));
   EXPECT_THROW(edit.SetHL7Value("2027x"), EHL7DateTimeConversion);
   EXPECT_EQ(edit.text().toStdString(), "kept");
 }
