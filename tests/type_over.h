@@ -45,9 +45,9 @@ inline void AnswerMessage(QString* text) {
   });
 }
 
-// The entry of the menu that opens next is clicked where it is drawn; a
-// dialog the entry opens is answered by `dialog`.
-inline void ClickInMenu(const QString& entry, std::function<void(QWidget*)> dialog = nullptr) {
+// The entry of the menu that opens next is chosen with the arrow keys and
+// Enter; a dialog the entry opens is answered by `dialog`.
+inline void ChooseInMenu(const QString& entry, std::function<void(QWidget*)> dialog = nullptr) {
   RunWhenModal([entry, dialog](QWidget* popup) {
     auto* menu = qobject_cast<QMenu*>(popup);
     ASSERT_TRUE(menu) << Describe(popup) << " is no menu";
@@ -56,8 +56,11 @@ inline void ClickInMenu(const QString& entry, std::function<void(QWidget*)> dial
       if (!a->isVisible()) continue;
       shown << a->text();
       if (QString(a->text()).remove('&') == QString(entry).remove('&')) {
+        for (int i = 0; i < menu->actions().size() && menu->activeAction() != a; ++i)
+          EXPECT_TRUE(PressKey(Qt::Key_Down));
+        EXPECT_EQ(menu->activeAction(), a) << "the arrow keys do not reach '" << Utf8(entry) << "'";
         if (dialog) RunWhenModal(dialog);
-        EXPECT_TRUE(Click(menu, menu->actionGeometry(a).center()));
+        EXPECT_TRUE(PressKey(Qt::Key_Return));
         return;
       }
     }

@@ -72,7 +72,7 @@ TEST_F(EditXCNTest, LoadingRaisesTheChangeOnceAndLookupsSetTheModel) {
   // A cancelled look-up keeps the line and the model as they are.
   const std::string shown = edit.Text();
   ASSERT_TRUE(test::ShowWindow(&edit));
-  test::ClickInMenu("Lookup &Providers");
+  test::ChooseInMenu("Lookup &Providers");
   ASSERT_TRUE(test::OpenContextMenu(&edit));
   EXPECT_EQ(edit.Text(), shown);
   EXPECT_EQ(field()->GetFamilyName(), "CITIZEN");
@@ -96,7 +96,7 @@ TEST_F(EditXCNTest, LoadingRaisesTheChangeOnceAndLookupsSetTheModel) {
   edit.LookupProviderByText("SMITH ANNE");
   EXPECT_EQ(asked, "SMITH ANNE|central");
   // Clear empties value, line and field.
-  test::ClickInMenu("&Clear");
+  test::ChooseInMenu("&Clear");
   ASSERT_TRUE(test::OpenContextMenu(&edit));
   EXPECT_EQ(edit.Text(), "");
   EXPECT_EQ(edit.GetXCN()->GetIDNumber(), "");
@@ -110,11 +110,11 @@ TEST_F(EditXCNTest, DoctorsAndTheDialogsSetTheValue) {
     return true;
   });
   ASSERT_TRUE(test::ShowWindow(&edit));
-  test::ClickInMenu("E&xisting Doctors");
+  test::ChooseInMenu("E&xisting Doctors");
   ASSERT_TRUE(test::OpenContextMenu(&edit));
   EXPECT_EQ(edit.GetXCN()->GetFamilyName(), "JONES");
   QString title;
-  test::ClickInMenu("&Edit", [&](QWidget* d) {
+  test::ChooseInMenu("&Edit", [&](QWidget* d) {
     title = d->windowTitle();
     EXPECT_TRUE(test::Click(test::FindByText<QPushButton>(d, "Cancel")));
   });
@@ -137,7 +137,7 @@ TEST_F(EditXCNTest, PracticeDoctorsArePickedFromTheStaffCachesList) {
   EXPECT_EQ(edit.VisibleEntries(), (QStringList{"Practice &Doctors"}));
   QStringList offered;
   ASSERT_TRUE(test::ShowWindow(&edit));
-  test::ClickInMenu("Practice &Doctors", [&](QWidget* d) {
+  test::ChooseInMenu("Practice &Doctors", [&](QWidget* d) {
     auto* pick = qobject_cast<QInputDialog*>(d);
     ASSERT_TRUE(pick);
     EXPECT_EQ(d->windowTitle().toStdString(), "Select Provider");

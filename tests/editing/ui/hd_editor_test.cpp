@@ -113,7 +113,7 @@ TEST_F(HDEditor, NewGUIDGivesAHyphenatedGUIDOfTypeGUID) {
   int changes = 0;
   frame.OnChange = [&] { ++changes; };
   ASSERT_TRUE(test::ShowWindow(&frame));
-  test::ClickInMenu("New &GUID");
+  test::ChooseInMenu("New &GUID");
   ASSERT_TRUE(test::OpenContextMenu(frame.UniversalEdit()));
   const std::string id = frame.UniversalEdit()->text().toStdString();
   EXPECT_TRUE(std::regex_match(id, std::regex("[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-"

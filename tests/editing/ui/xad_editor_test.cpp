@@ -286,7 +286,7 @@ TEST_F(XADEditors, TheListWritesEveryInsertMoveAndRationaliseToTheModel) {
   QAction* rationalise = list.findChild<QAction*>("actRationalise");
   ASSERT_TRUE(rationalise);
   const int writes = model.writes;
-  test::ClickInMenu("Rationalise");
+  test::ChooseInMenu("Rationalise");
   ASSERT_TRUE(test::OpenContextMenu(list.Rows()));
   EXPECT_EQ(model.writes, writes);
   SetAddressListCleaner([](const Ref<IHL7XADList>& l) {
@@ -296,7 +296,7 @@ TEST_F(XADEditors, TheListWritesEveryInsertMoveAndRationaliseToTheModel) {
   });
   ASSERT_TRUE(test::Click(list.Rows()->viewport(), list.Rows()->visualItemRect(list.Rows()->item(2)).center()));
   EXPECT_EQ(list.Rows()->currentRow(), 2);
-  test::ClickInMenu("Rationalise");
+  test::ChooseInMenu("Rationalise");
   ASSERT_TRUE(test::OpenContextMenu(list.Rows()));
   EXPECT_EQ(streets(), "2 Second St;");
   EXPECT_EQ(list.Rows()->currentRow(), 0);

@@ -132,7 +132,7 @@ TEST_F(XTNEditors, TheListFollowsItsFieldAndTheOtherPhoneFields) {
   model.Load();
   EXPECT_EQ(list.Rows()->count(), 0);
   ASSERT_TRUE(test::ShowWindow(&list));
-  test::ClickInMenu("&Home Phone...", [](QWidget* d) {
+  test::ChooseInMenu("&Home Phone...", [](QWidget* d) {
     auto* form = dynamic_cast<TFrmXTNEdit*>(d);
     ASSERT_TRUE(form);
     EXPECT_EQ(d->windowTitle().toStdString(), "Telephone Number");
@@ -161,7 +161,7 @@ TEST_F(XTNEditors, TheListFollowsItsFieldAndTheOtherPhoneFields) {
   QAction* rationalise = list.findChild<QAction*>("actRationalise");
   ASSERT_TRUE(rationalise);
   const int writes = model.writes;
-  test::ClickInMenu("Rationalise");
+  test::ChooseInMenu("Rationalise");
   ASSERT_TRUE(test::OpenContextMenu(list.Rows()));
   EXPECT_EQ(model.writes, writes);
   SetPhoneListCleaner([](const Ref<IHL7XTNList>& l) {
@@ -170,7 +170,7 @@ TEST_F(XTNEditors, TheListFollowsItsFieldAndTheOtherPhoneFields) {
   });
   ASSERT_TRUE(test::Click(list.Rows()->viewport(), list.Rows()->visualItemRect(list.Rows()->item(1)).center()));
   EXPECT_EQ(list.Rows()->currentRow(), 1);
-  test::ClickInMenu("Rationalise");
+  test::ChooseInMenu("Rationalise");
   ASSERT_TRUE(test::OpenContextMenu(list.Rows()));
   SetPhoneListCleaner({});
   EXPECT_EQ(As<IHL7XTNList>(model.fields["Phone_Number_Home"])->Count(), 1);
