@@ -204,13 +204,17 @@ TEST_F(XADEditors, TheDialogRefusesABlankAddressAndWarnsOfMissingParts) {
     xad->SetCity(c.city);
     xad->SetPostCode(c.postcode);
     bool stayedOpen = false;
-    DataTypeDialogExecHook() = [&](QDialog& d) {
-      auto* form = dynamic_cast<TfrmXADEdit*>(&d);
+    test::RunWhenModal([&](QWidget* d) {
+      auto* form = dynamic_cast<TfrmXADEdit*>(d);
+      ASSERT_TRUE(form);
       form->Frame()->SetPostCodeService(MakeRef<TebPostCode>());
-      form->ClickOK();
-      stayedOpen = d.result() != QDialog::Accepted;
-      return d.result();
-    };
+      ASSERT_TRUE(test::Click(test::FindByText<QPushButton>(d, "OK")));
+      stayedOpen = d->isVisible();
+      // A refused address is left by Cancel.
+      if (stayedOpen) {
+        ASSERT_TRUE(test::Click(test::FindByText<QPushButton>(d, "Cancel")));
+      }
+    });
     const bool accepted = TfrmXADEdit::EditXAD(xad);
     if (c.messages.empty()) {
       EXPECT_TRUE(accepted);
@@ -228,11 +232,12 @@ TEST_F(XADEditors, TheDialogRefusesABlankAddressAndWarnsOfMissingParts) {
   answer = mrProceed;
   Ref<IHL7XAD> xad = MakeRef<TDefaultXAD>();
   xad->SetPostCode("7000");
-  DataTypeDialogExecHook() = [](QDialog& d) {
-    dynamic_cast<TfrmXADEdit*>(&d)->Frame()->SetPostCodeService(MakeRef<TebPostCode>());
-    dynamic_cast<TfrmXADEdit*>(&d)->ClickOK();
-    return d.result();
-  };
+  test::RunWhenModal([](QWidget* d) {
+    auto* form = dynamic_cast<TfrmXADEdit*>(d);
+    ASSERT_TRUE(form);
+    form->Frame()->SetPostCodeService(MakeRef<TebPostCode>());
+    ASSERT_TRUE(test::Click(test::FindByText<QPushButton>(d, "OK")));
+  });
   EXPECT_TRUE(TfrmXADEdit::EditXAD(xad));
   EXPECT_EQ(xad->GetCity() + "|" + xad->GetState() + "|" + xad->GetAddressType(), "HOBART|TAS|C");
 }
