@@ -9,6 +9,7 @@
 
 #include "config/config_test_support.h"
 #include "qt_test_application.h"
+#include "type_over.h"
 #include "security/encryption_manager.h"
 
 namespace qv {
@@ -136,7 +137,7 @@ TEST_F(KeyPages, SetupFillsTheSigningKeyWithTheDefault) {
   page.Enter();
   EXPECT_EQ(page.SigningKey()->currentText(), "me@practice");
   EXPECT_FALSE(next_.isEnabled());
-  page.PublicKey()->setEditText("server@lab");
+  ASSERT_TRUE(test::TypeOver(page.PublicKey(), "server@lab"));
   EXPECT_TRUE(next_.isEnabled());
   page.Leave();
   EXPECT_EQ(server.GetKey(), "server@lab");

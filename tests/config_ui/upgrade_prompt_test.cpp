@@ -16,6 +16,7 @@
 #include "config/status_client.h"
 #include "framework/framework.h"
 #include "qt_test_application.h"
+#include "user_actions.h"
 
 namespace qv {
 namespace {
@@ -90,9 +91,15 @@ TEST_F(UpgradePromptTest, ThePromptNamesTheProgramAndYesStoresTheChoice) {
     EXPECT_EQ(prompt.DontAskAgain()->text(), "In the future, automatically download updates without prompting me.");
     EXPECT_EQ(prompt.DontAskAgain()->isChecked(), !c.promptUser);
     EXPECT_TRUE(prompt.YesButton()->isDefault());
-    prompt.DontAskAgain()->setChecked(c.tick);
     int result = -1;
-    QTimer::singleShot(0, &prompt, [&] { (c.yes ? prompt.YesButton() : prompt.NoButton())->click(); });
+    test::RunWhenModal([&](QWidget*) {
+      QCheckBox* box = prompt.DontAskAgain();
+      if (box->isChecked() != c.tick) {
+        EXPECT_TRUE(test::Click(box, QPoint(8, box->height() / 2)));
+      }
+      EXPECT_EQ(box->isChecked(), c.tick);
+      EXPECT_TRUE(test::Click(c.yes ? prompt.YesButton() : prompt.NoButton()));
+    });
     result = prompt.exec();
     EXPECT_EQ(result, c.yes ? QDialog::Accepted : QDialog::Rejected);
     EXPECT_EQ(upgrade->GetPromptUser(), c.after);

@@ -25,7 +25,9 @@ class TDigitKeys : public QObject {
     if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     const QString text = key->text();
-    if (text.isEmpty() || key->key() == Qt::Key_Backspace) return false;
+    // Tab, Enter, Esc and the editing keys carry no printable text: they
+    // move on, answer the dialog or edit as anywhere else.
+    if (text.isEmpty() || !text[0].isPrint()) return false;
     if (key->matches(QKeySequence::Paste) || (key->modifiers() & Qt::ControlModifier)) return false;
     const QChar c = text[0];
     return !(text.size() == 1 && (c == ' ' || (c >= '0' && c <= '9')));

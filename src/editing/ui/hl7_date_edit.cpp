@@ -269,12 +269,17 @@ void THL7DateEdit::ShowCalendar() {
   if (value.size() >= 8)
     calendar->setSelectedDate(QDate(std::stoi(value.substr(0, 4)), std::stoi(value.substr(4, 2)),
                                     std::stoi(value.substr(6, 2))));
-  connect(calendar, &QCalendarWidget::clicked, this, [this, calendar](QDate day) {
+  const auto pick = [this, calendar](QDate day) {
     ShowHL7Value(FromQString(day.toString("yyyyMMdd")));
     calendar->close();
-  });
+  };
+  // A day is picked by a click or, from the keyboard, by Enter.
+  connect(calendar, &QCalendarWidget::clicked, this, pick);
+  connect(calendar, &QCalendarWidget::activated, this, pick);
   calendar->move(mapToGlobal(QPoint(0, height())));
   calendar->show();
+  // The days take the keys at once: a popup gives the focus to none itself.
+  calendar->setFocus(Qt::PopupFocusReason);
 }
 
 // ---- TfraHL7Date ----

@@ -1,6 +1,8 @@
 #include "editing/ui/xad_editor.h"
 
+#include <QAbstractItemView>
 #include <QCompleter>
+#include <QTimer>
 #include <QEvent>
 #include <QFormLayout>
 #include <QLineEdit>
@@ -77,15 +79,27 @@ TfrXADEdit::TfrXADEdit(QWidget* parent) : QWidget(parent), fixer_(MakeRef<TebXAD
   for (QWidget* w : {static_cast<QWidget*>(street_), static_cast<QWidget*>(other_), static_cast<QWidget*>(city_),
                      static_cast<QWidget*>(state_), static_cast<QWidget*>(postcode_)})
     w->installEventFilter(this);
-  connect(city_, &QComboBox::activated, this, [this] { LeaveField(); });
+  // A city taken from the list is a city left: its states and post codes
+  // are offered as when the box is left.
+  connect(city_, &QComboBox::activated, this, [this] { LeaveCity(); });
   city_->OnDropDown = [this] { DropDownCity(); };
   // The city box drops down while typing: its completer lists every
   // matching city the service gives, not only the ones it already holds.
   city_->completer()->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
   connect(city_->lineEdit(), &QLineEdit::textEdited, this, [this] { TypedCity(); });
+  // Tab while the typed city's list is open leaves the box while the list
+  // still has the focus: the list closing with the focus elsewhere is the
+  // city left.
+  city_->completer()->popup()->installEventFilter(this);
 }
 
 bool TfrXADEdit::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Hide && city_->completer() && watched == city_->completer()->popup()) {
+    QTimer::singleShot(0, this, [this] {
+      if (!city_->hasFocus() && isAncestorOf(QApplication::focusWidget())) LeaveCity();
+    });
+    return QWidget::eventFilter(watched, event);
+  }
   if (IsLeavingField(event)) {
     if (watched == city_)
       LeaveCity();

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QToolButton>
+#include <QTreeWidget>
 
 #include "../../editing/ui/bound_model.h"
 #include "directory/directory_peer.h"
@@ -13,6 +15,7 @@
 #include "hl7/hl7_values.h"
 #include "messaging/remote_connection_factory.h"
 #include "qt_test_application.h"
+#include "type_over.h"
 
 namespace qv {
 namespace {
@@ -26,7 +29,9 @@ std::vector<std::string> IDs(TFraXCNList& list) {
 }
 
 TEST(RoutingRecord, AddFromRoutingRecordAddsTheDoctorsTheServerAnswers) {
-  TDirectoryPeer peer({{"ROUTE_FOR_PRACTICE", kReply + "\rZDL||||||||||X1^ONE^ANN~N2^TWO^BEN"}});
+  TDirectoryPeer peer({{"ROUTE_FOR_PRACTICE", kReply + "\rZDL||||||||||X1^ONE^ANN~N2^TWO^BEN"},
+                       {"HD_LOOKUP", kReply + "\rRDF|3|NamespaceID^ST^20~UniversalID^ST^60~Type^ST^10"
+                                              "\rRDT|LAB|1.2.36.1|ISO"}});
   test::TFieldStoreModel model;
   TFraXCNList list;
   std::vector<std::string> messages;
@@ -35,16 +40,19 @@ TEST(RoutingRecord, AddFromRoutingRecordAddsTheDoctorsTheServerAnswers) {
   list.SetHL7Segment(sOBR);
   list.SetHL7Fieldname("Result_Copies_To_List");
   model.Load();
-  DataTypeDialogExecHook() = [](QDialog& d) {
-    auto* lookup = dynamic_cast<TfrmHDLookup*>(&d);
-    if (!lookup) return int(QDialog::Rejected);
-    lookup->NameSpaceID = "LAB";
-    lookup->UniversalID = "1.2.36.1";
-    lookup->UniversalIDType = "ISO";
-    return int(QDialog::Accepted);
-  };
-  list.Action("actRoutingRecord")->trigger();
-  DataTypeDialogExecHook() = nullptr;
+  // The bottom panel's Lookup menu holds the entry; the facility is
+  // searched for in the shown look-up (Enter lists all) and taken with OK.
+  ASSERT_TRUE(test::ShowWindow(&list));
+  ASSERT_TRUE(test::Click(list.findChild<QToolButton*>("btnOtherOptions")));
+  test::ChooseInMenu("Add from Routing Record", [](QWidget* d) {
+    auto* lookup = dynamic_cast<TfrmHDLookup*>(d);
+    ASSERT_TRUE(lookup);
+    ASSERT_TRUE(test::Click(lookup->SearchEdit()));
+    ASSERT_TRUE(test::PressKey(Qt::Key_Return));
+    ASSERT_TRUE(test::ChooseInList(lookup->Rows(), "LAB"));
+    ASSERT_TRUE(test::Click(lookup->OKButton()));
+  });
+  ASSERT_TRUE(test::Click(list.findChild<QToolButton*>("btnLookup")));
   EXPECT_TRUE(messages.empty()) << messages.front();
   EXPECT_EQ(IDs(list), (std::vector<std::string>{"X1", "N2"}));
   std::vector<std::string> asked;

@@ -14,6 +14,7 @@
 #include "platform/ui/qt_text.h"
 #include "report/ui/html_view.h"
 #include "qt_test_application.h"
+#include "user_actions.h"
 
 namespace qv {
 namespace {
@@ -89,7 +90,7 @@ TEST(StaffPreview, AnUnknownNumberShowsNothingAndAKnownOneAsksTheUser) {
   ASSERT_EQ(peer.Requests().size(), 1u);
   EXPECT_NE(peer.Requests()[0].find("ACTIVE~MASTER"), std::string::npos);
 
-  QTimer::singleShot(0, [&preview] {
+  test::RunWhenModal([&preview](QWidget*) {
     TFrmStaffPreview* form = preview.Form();
     ASSERT_TRUE(form);
     EXPECT_EQ(form->windowTitle(), "Staff Identifier Conflict");
@@ -98,7 +99,7 @@ TEST(StaffPreview, AnUnknownNumberShowsNothingAndAKnownOneAsksTheUser) {
               "Does the entry below match the person for which you are entering data?");
     EXPECT_EQ(Captions(*form->FraDynamicButtons), (std::vector<std::string>{"&Yes", "&No"}));
     EXPECT_NE(form->Viewer->toPlainText().indexOf("SMITH"), -1);
-    form->reject();  // Escape: the cancel kind, No
+    EXPECT_TRUE(test::PressKey(Qt::Key_Escape));  // the cancel kind, No
   });
   ASSERT_TRUE(preview.PreviewByProviderNumber("0423451X", result));
   EXPECT_EQ(result, mrNo);
@@ -112,7 +113,7 @@ TEST(StaffPreview, AnUnknownNumberShowsNothingAndAKnownOneAsksTheUser) {
   preview.SetFormText({"One line\n"});
   EXPECT_EQ(FromQString(preview.Form()->FormText->text()), "One line");
 
-  QTimer::singleShot(0, [&preview] { preview.Form()->FraDynamicButtons->Button(1)->click(); });
+  test::RunWhenModal([&preview](QWidget*) { EXPECT_TRUE(test::Click(preview.Form()->FraDynamicButtons->Button(1))); });
   ASSERT_TRUE(preview.PreviewByName("SMITH", "JOHN", result, "3000"));
   EXPECT_EQ(result, 1);
   // The page may ask the server about the record too: the name query is

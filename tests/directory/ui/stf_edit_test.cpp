@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTabBar>
 #include <QTimer>
 #include <filesystem>
 #include <algorithm>
@@ -29,6 +30,7 @@
 #include "hl7/hl7_datetime.h"
 #include "platform/ui/qt_text.h"
 #include "qt_test_application.h"
+#include "type_over.h"
 #include "report/stf_html_page.h"
 #include "platform/sys_exceptions.h"
 #include "util/exceptions.h"
@@ -123,16 +125,21 @@ class STFEdit : public ::testing::Test {
   // Answers the next modal dialog (the staff preview) with the button of
   // that caption.
   static void AnswerPreview(const QString& caption) {
-    QTimer::singleShot(0, [caption] {
-      auto* preview = dynamic_cast<TFrmStaffPreview*>(QApplication::activeModalWidget());
+    test::RunWhenModal([caption](QWidget* d) {
+      auto* preview = dynamic_cast<TFrmStaffPreview*>(d);
       ASSERT_TRUE(preview) << "no preview shown";
       EXPECT_EQ(preview->windowTitle(), "Staff Identifier Conflict");
       for (int i = 0; i < TFraDynamicButtons::kButtons; ++i)
-        if (preview->FraDynamicButtons->Button(i)->text() == caption) preview->FraDynamicButtons->Button(i)->click();
+        if (preview->FraDynamicButtons->Button(i)->text() == caption) {
+          EXPECT_TRUE(test::Click(preview->FraDynamicButtons->Button(i)));
+          return;
+        }
     });
   }
+  // Types over the edit of the shown editor; the value is stored as on
+  // leaving the field.
   static void Type(THL7Edit* edit, const std::string& text) {
-    edit->setText(ToQString(text));
+    ASSERT_TRUE(test::TypeOver(edit, ToQString(text)));
     edit->Save();
   }
   // The requests to the directory (the sex list asks for its table too).
@@ -161,8 +168,8 @@ TEST_F(STFEdit, ANewEntryIsAddedAndReadBackByTheKeyTheServerGives) {
                        {"PRIMARY_KEY", kMFR + "\r" + kStored},
                        {"QRD", kMFR}});
   THL7EditingModel model;
-  QTimer::singleShot(0, [this, &peer] {
-    auto* form = dynamic_cast<TFrmSTFEdit*>(QApplication::activeModalWidget());
+  test::RunWhenModal([this, &peer](QWidget* d) {
+    auto* form = dynamic_cast<TFrmSTFEdit*>(d);
     ASSERT_TRUE(form);
     EXPECT_EQ(form->windowTitle(), "STF Editor");
     EXPECT_TRUE(form->cbActive->isChecked());
@@ -170,7 +177,7 @@ TEST_F(STFEdit, ANewEntryIsAddedAndReadBackByTheKeyTheServerGives) {
     EXPECT_FALSE(form->btnOK->isEnabled()) << "nothing changed yet";
 
     // Every validation text; the errors refuse the save.
-    form->cbActive->Click();
+    EXPECT_TRUE(test::Click(form->cbActive, QPoint(8, form->cbActive->height() / 2)));
     EXPECT_THROW(form->actOK(), EAbort);
     std::vector<std::string> texts = shown;
     std::sort(texts.begin(), texts.end());
@@ -178,13 +185,13 @@ TEST_F(STFEdit, ANewEntryIsAddedAndReadBackByTheKeyTheServerGives) {
                                                "No Provider number specified", "You must enter a Surname",
                                                "You must enter a postcode"}));
     EXPECT_TRUE(Requests(peer).empty());
-    form->cbActive->Click();
+    EXPECT_TRUE(test::Click(form->cbActive, QPoint(8, form->cbActive->height() / 2)));
     Type(form->edFamilyName, "SMITH");
     Type(form->edFirstName, "JOHN");
     Type(form->edPostCode, "3000");
     form->UpdateActions();
     EXPECT_TRUE(form->btnOK->isEnabled());
-    form->btnOK->click();
+    EXPECT_TRUE(test::Click(form->btnOK));
   });
   ASSERT_TRUE(ShowSTFEditor(nullptr, model, mtORU_W, true));
   EXPECT_EQ(shown, (std::vector<std::string>{"No Provider number specified"})) << "a warning the user passed";
@@ -266,8 +273,12 @@ TEST_F(STFEdit, ATitleOrStateOutsideTheListsSurvivesTheSave) {
     EXPECT_EQ(FromQString(form.edTitle->currentText()), c.prefix);
     EXPECT_EQ(FromQString(form.edState->currentText()), c.state);
     if (!c.pickTitle.empty()) {
-      form.edTitle->setCurrentIndex(form.edTitle->findText(ToQString(c.pickTitle)));
-      emit form.edTitle->activated(form.edTitle->currentIndex());
+      ASSERT_TRUE(test::ShowWindow(&form));
+      ASSERT_TRUE(test::Click(form.edTitle->lineEdit() ? static_cast<QWidget*>(form.edTitle->lineEdit()) : form.edTitle));
+      if (QApplication::activePopupWidget()) {
+        ASSERT_TRUE(test::PressKey(Qt::Key_Escape));
+      }
+      ASSERT_TRUE(test::ChooseInCombo(form.edTitle, ToQString(c.pickTitle)));
     }
     Type(form.edDegree, "FRACP");
     form.actOK();
@@ -508,14 +519,14 @@ TEST_F(STFEdit, OutputOptionsAreReadForEveryNumericIdentifierNegativeOnesToo) {
 TEST_F(STFEdit, TheModelsDialogsOpenTheEditorAndTheViewer) {
   THL7EditingModel model;
   model.GetSTF()->GetStaff_Name()->SetFamilyName("VIEWED");
-  QTimer::singleShot(0, [] {
-    auto* form = dynamic_cast<TFrmSTFEdit*>(QApplication::activeModalWidget());
+  test::RunWhenModal([](QWidget* d) {
+    auto* form = dynamic_cast<TFrmSTFEdit*>(d);
     ASSERT_TRUE(form);
     EXPECT_TRUE(form->ViewOnly);
     EXPECT_TRUE(form->edFamilyName->isReadOnly());
     EXPECT_EQ(FromQString(form->edFamilyName->text()), "VIEWED");
     EXPECT_TRUE(form->btnOK->isEnabled());
-    form->btnOK->click();
+    EXPECT_TRUE(test::Click(form->btnOK));
   });
   EXPECT_TRUE(model.ViewSTF());
 
@@ -524,8 +535,8 @@ TEST_F(STFEdit, TheModelsDialogsOpenTheEditorAndTheViewer) {
   model.GetSTF()->GetStaff_Name()->SetPrefix("Dr.");
   model.GetSTF()->SetActive_Inactive_Flag("A");
   model.GetSTF()->GetOffice_Home_Address(0)->SetState("VIC");
-  QTimer::singleShot(0, [] {
-    auto* form = dynamic_cast<TFrmSTFEdit*>(QApplication::activeModalWidget());
+  test::RunWhenModal([](QWidget* d) {
+    auto* form = dynamic_cast<TFrmSTFEdit*>(d);
     ASSERT_TRUE(form);
     // The keys a user presses: End picks a list's last entry, Space flips a box.
     const auto press = [](QWidget* w, Qt::Key key) {
@@ -542,18 +553,18 @@ TEST_F(STFEdit, TheModelsDialogsOpenTheEditorAndTheViewer) {
     press(form->cbActive, Qt::Key_Space);
     EXPECT_FALSE(form->FraXTNList1->isEnabled());
     EXPECT_FALSE(form->FraCXList1->isEnabled());
-    form->btnOK->click();
+    EXPECT_TRUE(test::Click(form->btnOK));
   });
   EXPECT_TRUE(model.ViewSTF());
   EXPECT_EQ(model.GetSTF()->GetStaff_Name()->GetPrefix(), "Dr.");
   EXPECT_EQ(model.GetSTF()->GetOffice_Home_Address(0)->GetState(), "VIC");
   EXPECT_EQ(model.GetSTF()->GetActive_Inactive_Flag(), "A");
-  QTimer::singleShot(0, [] {
-    auto* form = dynamic_cast<TFrmSTFEdit*>(QApplication::activeModalWidget());
+  test::RunWhenModal([](QWidget* d) {
+    auto* form = dynamic_cast<TFrmSTFEdit*>(d);
     ASSERT_TRUE(form);
     EXPECT_TRUE(form->NewEntry);
     EXPECT_EQ(FromQString(form->edFamilyName->text()), "") << "a new record";
-    form->btnCancel->click();
+    EXPECT_TRUE(test::Click(form->btnCancel));
   });
   EXPECT_FALSE(model.EditSTF());
 
@@ -561,13 +572,13 @@ TEST_F(STFEdit, TheModelsDialogsOpenTheEditorAndTheViewer) {
   model.GetSTF()->GetStaff_Name()->SetFamilyName("PAGED");
   auto page = MakeRef<TSTFHTMLPage>(model.GetSTF(), false);
   bool opened = false;
-  QTimer::singleShot(0, [&opened] {
-    auto* form = dynamic_cast<TFrmSTFEdit*>(QApplication::activeModalWidget());
+  test::RunWhenModal([&opened](QWidget* d) {
+    auto* form = dynamic_cast<TFrmSTFEdit*>(d);
     ASSERT_TRUE(form);
     opened = true;
     EXPECT_FALSE(form->NewEntry);
     EXPECT_EQ(FromQString(form->edFamilyName->text()), "PAGED");
-    form->btnCancel->click();
+    EXPECT_TRUE(test::Click(form->btnCancel));
   });
   THTMLPageEvent edit(nullptr, "action=Edit&hint=Edit+staff+details&refresh=1", 0);
   bool handled = false;

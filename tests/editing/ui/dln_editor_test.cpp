@@ -5,12 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <QTest>
+#include <QPushButton>
 
 #include "../../qt_test_application.h"
 #include "editing/ui/data_type_dialog.h"
 #include "editing/ui/hl7_date_edit.h"
 #include "editing/ui/hl7_edits.h"
+#include "type_over.h"
 
 namespace qv {
 namespace {
@@ -33,9 +34,10 @@ std::string Text(const Ref<IHL7DLN>& dln) {
 
 TEST(DLNEditor, OnlyDigitsAndBlanksCanBeTypedIntoTheNumber) {
   TFrDLNEdit frame;
-  QTest::keyClicks(frame.LicenseNumberEdit(), "12a-B 34.");
+  ASSERT_TRUE(test::ShowWindow(&frame));
+  ASSERT_TRUE(test::TypeOver(frame.LicenseNumberEdit(), "12a-B 34."));
   EXPECT_EQ(frame.GetLicenseNumber(), "12 34");
-  QTest::keyClick(frame.LicenseNumberEdit(), Qt::Key_Backspace);
+  ASSERT_TRUE(test::PressKey(Qt::Key_Backspace));
   EXPECT_EQ(frame.GetLicenseNumber(), "12 3");
   // Set from outside (or pasted), the text stays as it is.
   frame.SetLicenseNumber("AB12");
@@ -47,44 +49,49 @@ TEST(DLNEditor, TheDialogCopiesInAndOutAndRefusesAnUnreadableExpiry) {
   dln->SetLicenseNumber("123456");
   dln->SetIssuingState("VIC");
   dln->SetExpirationDate("20300115");
-  std::vector<std::string> shown;
-  DataTypeDialogExecHook() = [&](QDialog& d) {
-    auto* form = dynamic_cast<TFrmDLNEdit*>(&d);
-    EXPECT_EQ(d.windowTitle().toStdString(), "Driver's License Editor");
+  QString shown;
+  bool stayedOpen = false;
+  test::RunWhenModal([&](QWidget* d) {
+    auto* form = dynamic_cast<TFrmDLNEdit*>(d);
+    ASSERT_TRUE(form);
+    EXPECT_EQ(d->windowTitle().toStdString(), "Driver's License Editor");
     EXPECT_EQ(form->GetLicenseNumber() + "|" + form->GetIssuingState(), "123456|VIC");
     EXPECT_FALSE(form->Frame()->ExpirationDateEdit()->text().isEmpty());
-    form->message = [&](QWidget*, TMessageKind, const std::string& text) { shown.push_back(text); };
-    form->Frame()->ExpirationDateEdit()->setText("not a date");
-    form->ClickOK();
-    EXPECT_EQ(d.result(), int(QDialog::Rejected)) << "the dialog stays open";
-    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(test::CheckWindow(d));
+    ASSERT_TRUE(test::TypeOver(form->Frame()->ExpirationDateEdit(), "31.02.2030"));
+    test::AnswerMessage(&shown);
+    ASSERT_TRUE(test::Click(test::FindByText<QPushButton>(d, "OK")));
+    stayedOpen = d->isVisible();
     // A state typed by hand stays as typed.
-    form->Frame()->IssuingStateEdit()->setEditText("Tasmania");
-    form->Frame()->ExpirationDateEdit()->setText("15.01.2031");
-    form->ClickOK();
-    return d.result();
-  };
+    ASSERT_TRUE(test::TypeOver(form->Frame()->IssuingStateEdit(), "Tasmania"));
+    ASSERT_TRUE(test::TypeOver(form->Frame()->ExpirationDateEdit(), "15.01.2031"));
+    ASSERT_TRUE(test::Click(test::FindByText<QPushButton>(d, "OK")));
+  });
   EXPECT_TRUE(TFrmDLNEdit::EditDLN(nullptr, dln));
+  EXPECT_TRUE(stayedOpen) << "an unreadable expiry keeps the dialog open";
+  EXPECT_FALSE(shown.isEmpty()) << "and says why";
   EXPECT_EQ(Text(dln), "123456|Tasmania|20310115");
-  DataTypeDialogExecHook() = [](QDialog& d) {
-    dynamic_cast<TFrmDLNEdit*>(&d)->SetLicenseNumber("999");
-    return int(QDialog::Rejected);
-  };
+
+  test::RunWhenModal([](QWidget* d) {
+    auto* form = dynamic_cast<TFrmDLNEdit*>(d);
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(test::TypeOver(form->Frame()->LicenseNumberEdit(), "999"));
+    ASSERT_TRUE(test::Click(test::FindByText<QPushButton>(d, "Cancel")));
+  });
   EXPECT_FALSE(TFrmDLNEdit::EditDLN(nullptr, dln));
   EXPECT_EQ(dln->GetLicenseNumber(), "123456");
-  DataTypeDialogExecHook() = nullptr;
 }
 
 TEST(DLNEditor, ValidateAddsAnUnreadableExpiryToTheHandler) {
   TFrDLNEdit frame;
-  frame.ExpirationDateEdit()->setText("31.02.2030");
+  ASSERT_TRUE(test::TypeOver(frame.ExpirationDateEdit(), "31.02.2030"));
   TRzErrorHandler errors;
   frame.Validate(&errors);
   ASSERT_EQ(errors.Items().size(), 1u);
   EXPECT_EQ(errors.Items()[0].Kind, TRzErrorKind::Validation);
   EXPECT_THROW(frame.Validate(nullptr), std::exception);
   // An empty expiry is valid and an empty component.
-  frame.ExpirationDateEdit()->clear();
+  ASSERT_TRUE(test::TypeOver(frame.ExpirationDateEdit(), ""));
   TRzErrorHandler none;
   frame.Validate(&none);
   EXPECT_TRUE(none.Items().empty());

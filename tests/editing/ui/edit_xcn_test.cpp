@@ -6,9 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QInputDialog>
-#include <QKeyEvent>
 #include <QMenu>
+#include <QPushButton>
 #include <QToolButton>
 
 #include "../../qt_test_application.h"
@@ -18,6 +19,7 @@
 #include "person_test_support.h"
 #include "hl7/hl7_values.h"
 #include "hl7/staff_cache.h"
+#include "type_over.h"
 
 namespace qv {
 namespace {
@@ -69,7 +71,9 @@ TEST_F(EditXCNTest, LoadingRaisesTheChangeOnceAndLookupsSetTheModel) {
   EXPECT_NE(edit.Text().find("CITIZEN"), std::string::npos) << edit.Text();
   // A cancelled look-up keeps the line and the model as they are.
   const std::string shown = edit.Text();
-  edit.Action("actLookupSTF")->trigger();
+  ASSERT_TRUE(test::ShowWindow(&edit));
+  test::ChooseInMenu("Lookup &Providers");
+  ASSERT_TRUE(test::OpenContextMenu(&edit));
   EXPECT_EQ(edit.Text(), shown);
   EXPECT_EQ(field()->GetFamilyName(), "CITIZEN");
   // A chosen staff record goes into the model at once.
@@ -81,18 +85,19 @@ TEST_F(EditXCNTest, LoadingRaisesTheChangeOnceAndLookupsSetTheModel) {
     chosen = {staff};
     return true;
   });
-  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-  QApplication::sendEvent(&edit, &enter);
+  ASSERT_TRUE(test::Click(&edit));
+  ASSERT_TRUE(test::PressKey(Qt::Key_Return));
   EXPECT_EQ(asked, "|local") << "a complete provider is not searched for by its text";
   EXPECT_EQ(edit.GetXCN()->GetFamilyName(), "SMITH");
   EXPECT_EQ(edit.toPlainText().count('\n'), 0) << "Enter breaks no line";
   EXPECT_EQ(field()->GetIDNumber() + "^" + field()->GetFamilyName(), "AB1234ABCDJ^SMITH");
   EXPECT_EQ(changes, 2);
-  // By text on the central server.
+  // By text on the central server (as the order form asks for an addressee).
   edit.LookupProviderByText("SMITH ANNE");
   EXPECT_EQ(asked, "SMITH ANNE|central");
   // Clear empties value, line and field.
-  edit.Action("actClear")->trigger();
+  test::ChooseInMenu("&Clear");
+  ASSERT_TRUE(test::OpenContextMenu(&edit));
   EXPECT_EQ(edit.Text(), "");
   EXPECT_EQ(edit.GetXCN()->GetIDNumber(), "");
   EXPECT_EQ(field()->GetIDNumber() + field()->GetFamilyName(), "");
@@ -104,12 +109,17 @@ TEST_F(EditXCNTest, DoctorsAndTheDialogsSetTheValue) {
     chosen = test::Doctor("2426621B", "JONES", "AMY");
     return true;
   });
-  edit.Action("actLookupXCN")->trigger();
+  ASSERT_TRUE(test::ShowWindow(&edit));
+  test::ChooseInMenu("E&xisting Doctors");
+  ASSERT_TRUE(test::OpenContextMenu(&edit));
   EXPECT_EQ(edit.GetXCN()->GetFamilyName(), "JONES");
-  DataTypeDialogExecHook() = [](QDialog& d) {
-    return d.windowTitle() == "New Doctor" ? int(QDialog::Rejected) : int(QDialog::Accepted);
-  };
-  edit.Action("actEdit")->trigger();
+  QString title;
+  test::ChooseInMenu("&Edit", [&](QWidget* d) {
+    title = d->windowTitle();
+    EXPECT_TRUE(test::Click(test::FindByText<QPushButton>(d, "Cancel")));
+  });
+  ASSERT_TRUE(test::OpenContextMenu(&edit));
+  EXPECT_FALSE(title.isEmpty()) << "the provider editor opened";
   EXPECT_EQ(edit.GetXCN()->GetFamilyName(), "JONES") << "cancelled edit";
 }
 
@@ -126,14 +136,16 @@ TEST_F(EditXCNTest, PracticeDoctorsArePickedFromTheStaffCachesList) {
   edit.XCNEditOptions = {xPractice};
   EXPECT_EQ(edit.VisibleEntries(), (QStringList{"Practice &Doctors"}));
   QStringList offered;
-  DataTypeDialogExecHook() = [&](QDialog& d) {
-    auto& pick = dynamic_cast<QInputDialog&>(d);
-    EXPECT_EQ(d.windowTitle().toStdString(), "Select Provider");
-    offered = pick.comboBoxItems();
-    pick.setTextValue(offered.value(1));
-    return int(QDialog::Accepted);
-  };
-  edit.Action("actPractice")->trigger();
+  ASSERT_TRUE(test::ShowWindow(&edit));
+  test::ChooseInMenu("Practice &Doctors", [&](QWidget* d) {
+    auto* pick = qobject_cast<QInputDialog*>(d);
+    ASSERT_TRUE(pick);
+    EXPECT_EQ(d->windowTitle().toStdString(), "Select Provider");
+    offered = pick->comboBoxItems();
+    EXPECT_TRUE(test::ChooseInCombo(d->findChild<QComboBox*>(), offered.value(1)));
+    EXPECT_TRUE(test::Click(test::FindByText<QPushButton>(d, "OK")));
+  });
+  ASSERT_TRUE(test::OpenContextMenu(&edit));
   SetSTFCache(nullptr);
   EXPECT_EQ(offered.size(), 2);
   EXPECT_EQ(edit.GetXCN()->GetFamilyName(), "TWO");
@@ -145,17 +157,18 @@ TEST_F(EditXCNTest, TheButtonPanelRunsTheLookupAndForgetsADeadField) {
   int sets = 0, lookups = 0;
   panel.OnXCNSet = [&] { ++sets; };
   SetStaffLookupHook([&](const TStaffLookupRequest&, std::vector<Ref<ISTF>>&) { return ++lookups, false; });
+  ASSERT_TRUE(test::ShowWindow(&panel));
   {
     TEditXCN edit;
     panel.SetHL7XCNEdit(&edit);
     EXPECT_EQ(panel.MenuButton()->DropDownMenu(), edit.PopupMenu());
-    panel.SpeedButton()->click();
+    ASSERT_TRUE(test::Click(panel.SpeedButton()));
     EXPECT_EQ(lookups, 1);
     EXPECT_EQ(sets, 1);
   }
   EXPECT_EQ(panel.HL7XCNEdit(), nullptr);
   EXPECT_EQ(panel.MenuButton()->DropDownMenu(), nullptr);
-  panel.SpeedButton()->click();
+  ASSERT_TRUE(test::Click(panel.SpeedButton()));
   EXPECT_EQ(lookups, 1);
 }
 
@@ -176,8 +189,9 @@ TEST_F(EditXCNTest, TheNameFieldLoadsAnEmptyNameAndTakesAPatientsName) {
     chosen = pid;
     return mode == "Partial";
   });
-  QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
-  QApplication::sendEvent(&edit, &f2);
+  ASSERT_TRUE(test::ShowWindow(&edit));
+  ASSERT_TRUE(test::Click(&edit));
+  ASSERT_TRUE(test::PressKey(Qt::Key_F2));
   EXPECT_EQ(edit.GetXPN()->GetFamilyName(), "BROWN");
   EXPECT_EQ(As<IHL7XPN>(model.fields["Mothers_Maiden_Name"])->GetGivenName(), "Kate");
   EXPECT_EQ(edit.VisibleEntries(), (QStringList{"E&xisting Patients", "Add Name", "&Clear", "&Edit"}));

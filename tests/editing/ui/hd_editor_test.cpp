@@ -7,9 +7,9 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <regex>
 
@@ -19,6 +19,7 @@
 #include "hl7/hl7_dt_decoder.h"
 #include "hl7/hl7_lookup_tables.h"
 #include "hl7/hl7_values.h"
+#include "type_over.h"
 
 namespace qv {
 namespace {
@@ -97,7 +98,7 @@ TEST_F(HDEditor, ReadsAndWritesTheTypeByItsCodeAndTrims) {
   frame.ReadFromHD(HD("QV", "1.2.36", "ISO"));
   EXPECT_EQ(frame.TypeCombo()->currentText().toStdString(),
             "An International Standards Organization Object Identifier");
-  frame.NameSpaceEdit()->setText("  QV2 ");
+  ASSERT_TRUE(test::TypeOver(frame.NameSpaceEdit(), "  QV2 "));
   Ref<IHL7HD> out = MakeRef<TDefaultHD>();
   frame.WriteToHD(out);
   EXPECT_EQ(Text(out), "QV2|1.2.36|ISO");
@@ -111,7 +112,9 @@ TEST_F(HDEditor, NewGUIDGivesAHyphenatedGUIDOfTypeGUID) {
   TFrHDEdit frame;
   int changes = 0;
   frame.OnChange = [&] { ++changes; };
-  frame.Action("actNewGUID")->trigger();
+  ASSERT_TRUE(test::ShowWindow(&frame));
+  test::ChooseInMenu("New &GUID");
+  ASSERT_TRUE(test::OpenContextMenu(frame.UniversalEdit()));
   const std::string id = frame.UniversalEdit()->text().toStdString();
   EXPECT_TRUE(std::regex_match(id, std::regex("[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-"
                                               "[0-9A-Fa-f]{12}")))
@@ -131,29 +134,34 @@ TEST_F(HDEditor, NewGUIDGivesAHyphenatedGUIDOfTypeGUID) {
 
 TEST_F(HDEditor, AFailedCheckKeepsTheDialogOpenAndWarningsMayProceed) {
   Ref<IHL7HD> hd = HD("OLD", "", "");
-  DataTypeDialogExecHook() = [&](QDialog& d) {
-    auto* form = dynamic_cast<TfrmHDEdit*>(&d);
+  test::RunWhenModal([&](QWidget* d) {
+    auto* form = dynamic_cast<TfrmHDEdit*>(d);
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(test::CheckWindow(d));
     EXPECT_EQ(form->Frame()->NameSpaceEdit()->text().toStdString(), "OLD");
-    form->Frame()->UniversalEdit()->setText("1.2.36");
-    form->ClickOK();
-    EXPECT_EQ(d.result(), int(QDialog::Rejected)) << "an error refuses OK";
+    QPushButton* ok = test::FindByText<QPushButton>(d, "OK");
+    ASSERT_TRUE(test::TypeOver(form->Frame()->UniversalEdit(), "1.2.36"));
+    ASSERT_TRUE(test::Click(ok));
+    EXPECT_TRUE(d->isVisible()) << "an error refuses OK";
     EXPECT_EQ(shown_.size(), 1u);
     // Only a warning: the user's Proceed takes the HD, Cancel keeps the dialog.
-    form->Frame()->NameSpaceEdit()->clear();
-    form->Frame()->TypeCombo()->SetHL7Code("ISO");
+    ASSERT_TRUE(test::TypeOver(form->Frame()->NameSpaceEdit(), ""));
+    ASSERT_TRUE(test::ChooseInCombo(form->Frame()->TypeCombo(),
+                                    "An International Standards Organization Object Identifier"));
     answer_ = mrCancel;
-    form->ClickOK();
-    EXPECT_EQ(d.result(), int(QDialog::Rejected));
+    ASSERT_TRUE(test::Click(ok));
+    EXPECT_TRUE(d->isVisible());
     answer_ = mrProceed;
-    form->ClickOK();
-    return d.result();
-  };
+    ASSERT_TRUE(test::Click(ok));
+  });
   EXPECT_TRUE(EditHD(hd, true, true));
   EXPECT_EQ(Text(hd), "|1.2.36|ISO");
-  DataTypeDialogExecHook() = [](QDialog& d) {
-    dynamic_cast<TfrmHDEdit*>(&d)->Frame()->NameSpaceEdit()->setText("LOST");
-    return int(QDialog::Rejected);
-  };
+  test::RunWhenModal([](QWidget* d) {
+    auto* form = dynamic_cast<TfrmHDEdit*>(d);
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(test::TypeOver(form->Frame()->NameSpaceEdit(), "LOST"));
+    ASSERT_TRUE(test::Click(test::FindByText<QPushButton>(d, "Cancel")));
+  });
   EXPECT_FALSE(EditHD(hd, false, false));
   EXPECT_EQ(Text(hd), "|1.2.36|ISO");
 }
@@ -165,20 +173,24 @@ TEST_F(HDEditor, TheLookupAsksTheServerAndFillsTheFrame) {
                                             "\rRDT|QVLAB|1.2.36.1.2001|ISO\rRDT|QVRAD|1.2.36.1.2002|ISO"}});
   TFrHDEdit frame;
   frame.SetShowLookupButton(true);
-  frame.NameSpaceEdit()->setText("QV");
-  DataTypeDialogExecHook() = [](QDialog& d) {
-    auto* form = dynamic_cast<TfrmHDLookup*>(&d);
+  ASSERT_TRUE(test::TypeOver(frame.NameSpaceEdit(), "QV"));
+  test::RunWhenModal([](QWidget* d) {
+    auto* form = dynamic_cast<TfrmHDLookup*>(d);
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(test::CheckWindow(d));
     EXPECT_EQ(form->SearchEdit()->text().toStdString(), "QV");
-    EXPECT_FALSE(form->CanAccept());
-    form->KindCombo()->setCurrentIndex(fldUniversalID);
-    form->Search();
+    EXPECT_FALSE(form->OKButton()->isEnabled());
+    ASSERT_TRUE(test::ChooseInCombo(form->KindCombo(), "Universal ID"));
+    ASSERT_TRUE(test::Click(test::FindByText<QPushButton>(d, "Search")));
     EXPECT_EQ(form->Rows()->topLevelItemCount(), 2);
     EXPECT_EQ(form->Rows()->currentItem(), form->Rows()->topLevelItem(0));
-    form->Rows()->setCurrentItem(form->Rows()->topLevelItem(1));
-    EXPECT_TRUE(form->Accept());
-    return d.result();
-  };
-  frame.Action("actLookupHD")->trigger();
+    ASSERT_TRUE(test::ChooseInList(form->Rows(), "QVRAD"));
+    ASSERT_TRUE(test::Click(form->OKButton()));
+  });
+  QToolButton* lookup = nullptr;
+  for (auto* b : frame.NameSpaceEdit()->findChildren<QToolButton*>())
+    if (b->defaultAction() == frame.Action("actLookupHD")) lookup = b;
+  ASSERT_TRUE(test::Click(lookup));
   Ref<IHL7HD> out = MakeRef<TDefaultHD>();
   frame.WriteToHD(out);
   EXPECT_EQ(Text(out), "QVRAD|1.2.36.1.2002|ISO");
@@ -194,36 +206,41 @@ TEST_F(HDEditor, TheLookupAsksTheServerAndFillsTheFrame) {
 }
 
 TEST_F(HDEditor, TheLookupShowsAServerErrorAndTypedLettersExtendTheSearch) {
-  TDirectoryPeer peer({{"HD_LOOKUP", kMSH + "\rMSA|AA|{ID}\rERR|^^^Lookup refused"}});
+  TDirectoryPeer peer({{"HD_LOOKUP", kMSH + "\rMSA|AA|{ID}\rERR|^^^207&Lookup refused"}});
   TfrmHDLookup form;
-  form.SearchEdit()->setText("Q");
-  EXPECT_THROW(form.Search(), std::exception);
+  ASSERT_TRUE(test::TypeOver(form.SearchEdit(), "Q"));
+  QString error;
+  test::AnswerMessage(&error);
+  ASSERT_TRUE(test::Click(test::FindByText<QPushButton>(&form, "Search")));
+  EXPECT_TRUE(error.contains("Lookup refused")) << test::Utf8(error);
   EXPECT_EQ(form.Rows()->topLevelItemCount(), 0);
-  EXPECT_FALSE(form.CanAccept());
-  QKeyEvent v(QEvent::KeyPress, Qt::Key_V, Qt::ShiftModifier, "V");
-  QApplication::sendEvent(form.Rows(), &v);
+  EXPECT_FALSE(form.OKButton()->isEnabled());
+  ASSERT_TRUE(test::Click(form.Rows()->viewport()));
+  ASSERT_TRUE(test::TypeText("V"));
   EXPECT_EQ(form.SearchEdit()->text().toStdString(), "Qv");
-  QKeyEvent back(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
-  QApplication::sendEvent(form.Rows(), &back);
+  EXPECT_TRUE(test::HasFocus(form.SearchEdit())) << "the search goes on being typed";
+  // Backspace in the list starts the search again.
+  ASSERT_TRUE(test::Click(form.Rows()->viewport()));
+  ASSERT_TRUE(test::PressKey(Qt::Key_Backspace));
   EXPECT_EQ(form.SearchEdit()->text().toStdString(), "");
 }
 
 TEST_F(HDEditor, TheLookupOnAGivenListPicksOneOfIt) {
   Ref<IHL7HDList> list = MakeRef<THDDecoder>("A^1.2^ISO~B^1.3^DNS");
   THL7HDLookup lookup;
-  DataTypeDialogExecHook() = [](QDialog& d) {
-    auto* form = dynamic_cast<TfrmHDLookup*>(&d);
+  test::RunWhenModal([](QWidget* d) {
+    auto* form = dynamic_cast<TfrmHDLookup*>(d);
+    ASSERT_TRUE(form);
     EXPECT_FALSE(form->SearchEdit()->isVisibleTo(form));
     EXPECT_EQ(form->Rows()->topLevelItemCount(), 2);
-    form->Rows()->setCurrentItem(form->Rows()->topLevelItem(1));
-    form->Accept();
-    return d.result();
-  };
+    ASSERT_TRUE(test::ChooseInList(form->Rows(), "B"));
+    ASSERT_TRUE(test::Click(form->OKButton()));
+  });
   ASSERT_TRUE(lookup.ExecuteOnList(list));
   Ref<IHL7HD> hd;
   lookup.GetHD(hd);
   EXPECT_EQ(Text(hd), "B|1.3|DNS");
-  DataTypeDialogExecHook() = [](QDialog&) { return int(QDialog::Rejected); };
+  test::RunWhenModal([](QWidget* d) { EXPECT_TRUE(test::Click(test::FindByText<QPushButton>(d, "Cancel"))); });
   EXPECT_FALSE(lookup.ExecuteOnList(list));
   lookup.GetHD(hd);
   EXPECT_EQ(Text(hd), "||");

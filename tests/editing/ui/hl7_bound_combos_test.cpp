@@ -2,6 +2,7 @@
 // values, names, plain texts and table codes, what each shows and writes.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QTest>
 
 #include "../../qt_test_application.h"
@@ -10,9 +11,21 @@
 #include "editing/ui/threaded_lookup.h"
 #include "hl7/hl7_dt_decoder.h"
 #include "hl7/hl7_lookup_tables.h"
+#include "user_actions.h"
 
 namespace qv {
 namespace {
+
+// The combo box alone on a shown window, with the focus a click gives it
+// (a list it drops down is closed again).
+::testing::AssertionResult FocusOnShown(QComboBox* combo) {
+  if (auto r = test::ShowWindow(combo); !r) return r;
+  if (auto r = test::Click(combo); !r) return r;
+  if (QApplication::activePopupWidget())
+    if (auto r = test::PressKey(Qt::Key_Escape); !r) return r;
+  if (!test::HasFocus(combo)) return ::testing::AssertionFailure() << "a click gives the combo box no focus";
+  return ::testing::AssertionSuccess();
+}
 
 using test::Bind;
 using test::TFieldStoreModel;
@@ -46,7 +59,8 @@ TEST(HL7XCNComboBox, AProviderTheListLacksIsAddedAndSelected) {
 
   combo.SelectByID("0499999B");
   EXPECT_EQ(XCNToText(As<IHL7XCN>(model.fields["Doctor"])), "0499999B^Brown^Ann");
-  QTest::keyClick(&combo, Qt::Key_Delete);
+  ASSERT_TRUE(FocusOnShown(&combo));
+  ASSERT_TRUE(test::PressKey(Qt::Key_Delete));
   EXPECT_EQ(combo.currentIndex(), -1);
   EXPECT_EQ(XCNToText(As<IHL7XCN>(model.fields["Doctor"])), "");
 }
@@ -119,7 +133,8 @@ TEST(HL7LookupComboBox, ShowsDescriptionsWritesCodesAndDotEmpties) {
   combo.SetHL7Code("m");
   EXPECT_EQ(combo.GetHL7Code(), "M") << "codes are found in any case";
   combo.SetHL7Code("F");
-  QTest::keyClicks(&combo, ".");
+  ASSERT_TRUE(FocusOnShown(&combo));
+  ASSERT_TRUE(test::TypeText("."));
   EXPECT_EQ(combo.currentText().toStdString(), "");
   EXPECT_EQ(model.Text("Sex"), "") << "the field is emptied";
   SetHL7LookupFetcher(old);
@@ -150,7 +165,8 @@ TEST(HL7STComboBox, TheTextIsWritten) {
   Bind(combo, model, "Kind");
   model.Load();
   EXPECT_EQ(combo.currentText().toStdString(), "B");
-  combo.setCurrentIndex(0);
+  ASSERT_TRUE(FocusOnShown(&combo));
+  ASSERT_TRUE(test::ChooseInCombo(&combo, "A"));
   model.Save();
   EXPECT_EQ(model.Text("Kind"), "A");
 }

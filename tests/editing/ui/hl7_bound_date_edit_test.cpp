@@ -7,7 +7,8 @@
 #include <QAction>
 #include <QCalendarWidget>
 #include <QLineEdit>
-#include <QTest>
+#include <QTableView>
+#include <QToolButton>
 
 #include "../../qt_test_application.h"
 #include "bound_model.h"
@@ -15,6 +16,7 @@
 #include "framework/framework.h"
 #include "framework/framework_settings.h"
 #include "hl7/hl7_datetime.h"
+#include "type_over.h"
 #include "util/exceptions.h"
 
 namespace qv {
@@ -56,8 +58,13 @@ TEST(HL7DateEdit, SavesWithinTheMasksAndValidationSaysWhy) {
     edit.HL7MinimumMask = c.minimum;
     edit.HL7MaximumMask = c.maximum;
     Bind(edit, model, "Date");
-    edit.setText(c.typed);
-    edit.Changed = true;
+    if (*c.typed) {
+      ASSERT_TRUE(test::PasteOver(&edit, c.typed));
+    } else {
+      // A field typed into and emptied again.
+      ASSERT_TRUE(test::TypeOver(&edit, "1"));
+      ASSERT_TRUE(test::PressKey(Qt::Key_Backspace));
+    }
     model.Save();
     EXPECT_EQ(model.Text("Date"), c.saved);
     model.Validate(false);
@@ -70,7 +77,7 @@ TEST(HL7DateEdit, TypingMarksItChangedAndLeavingSavesIt) {
   TFieldStoreModel model;
   THL7DateEdit edit;
   Bind(edit, model, "Date");
-  QTest::keyClicks(&edit, "5x/6a/2008");
+  ASSERT_TRUE(test::TypeOver(&edit, "5x/6a/2008"));
   EXPECT_EQ(edit.text().toStdString(), "5/6/2008") << "letters are dropped";
   EXPECT_EQ(model.writes, 0) << "typing alone writes nothing";
   model.Save();
@@ -88,7 +95,7 @@ TEST(HL7DateEdit, ALoadedValueShowsDayMonthYearAndTime) {
   EXPECT_EQ(edit.text().toStdString(), "25.12.2008 14:30");
   EXPECT_FALSE(edit.Changed);
   // Without a value the text stays.
-  edit.setText("kept");
+  ASSERT_TRUE(test::PasteOver(&edit, "kept"));
   model.fields.erase("Date");
   model.Load();
   EXPECT_EQ(edit.text().toStdString(), "kept");
@@ -110,8 +117,8 @@ TEST(HL7DateEdit, KeysStepTheDate) {
   };
   for (const Case& c : cases) {
     THL7DateEdit edit;
-    edit.setText("31/01/2008");
-    QTest::keyClick(&edit, c.key, c.mods);
+    ASSERT_TRUE(test::TypeOver(&edit, "31/01/2008"));
+    ASSERT_TRUE(test::PressKey(c.key, c.mods));
     EXPECT_EQ(edit.GetHL7Value(), c.value);
   }
 }
@@ -133,9 +140,9 @@ TEST(HL7DateEdit, ShownDatesReadBackAsTheSameDateWhateverTheFormat) {
     edit.ShowHL7Value("20080304");
     EXPECT_EQ(edit.text().toStdString(), c.shown);
     EXPECT_EQ(edit.GetHL7Value(), "20080304");
-    edit.setText("31/01/2008");
-    QTest::keyClick(&edit, Qt::Key_Down);
-    QTest::keyClick(&edit, Qt::Key_Down);
+    ASSERT_TRUE(test::TypeOver(&edit, "31/01/2008"));
+    ASSERT_TRUE(test::PressKey(Qt::Key_Down));
+    ASSERT_TRUE(test::PressKey(Qt::Key_Down));
     EXPECT_EQ(edit.GetHL7Value(), "20080202") << "two steps from 31 January";
     // A year or a month stays as precise as it is.
     for (const char* partial : {"1995", "199503"}) {
@@ -151,20 +158,26 @@ TEST(HL7DateEdit, ShownDatesReadBackAsTheSameDateWhateverTheFormat) {
 TEST(HL7DateEdit, SpaceCompletesFromTodayAndTheCalendarPicks) {
   THL7DateEdit edit;
   edit.HL7MaximumMask = "YYYYMMDDHHMM";
-  edit.setText("25");
-  QTest::keyClick(&edit, Qt::Key_Space);
+  ASSERT_TRUE(test::TypeOver(&edit, "25"));
+  ASSERT_TRUE(test::PressKey(Qt::Key_Space));
   const std::string completed = edit.text().toStdString();
   EXPECT_EQ(completed.substr(0, 3), "25/");
   EXPECT_EQ(completed.size(), std::string("25/12/2026 10:30").size()) << completed;
   EXPECT_EQ(edit.cursorPosition(), edit.text().size());
 
   THL7DateEdit picked;
-  picked.setText("31/01/2008");
-  picked.ShowCalendar();
+  ASSERT_TRUE(test::TypeOver(&picked, "31/01/2008"));
+  ASSERT_TRUE(test::PressKey(Qt::Key_F2));
   auto* calendar = picked.findChild<QCalendarWidget*>("calendar");
   ASSERT_TRUE(calendar);
   EXPECT_EQ(calendar->selectedDate(), QDate(2008, 1, 31));
-  emit calendar->clicked(QDate(2008, 3, 4));
+  // To 4 March by keyboard: two months on (29 March), three weeks back,
+  // four days back; Enter picks it.
+  for (Qt::Key key : {Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Left,
+                      Qt::Key_Left, Qt::Key_Left, Qt::Key_Left})
+    ASSERT_TRUE(test::PressKey(key));
+  EXPECT_EQ(calendar->selectedDate(), QDate(2008, 3, 4));
+  ASSERT_TRUE(test::PressKey(Qt::Key_Return));
   EXPECT_EQ(picked.GetHL7Value(), "20080304");
 }
 
@@ -176,9 +189,13 @@ TEST(HL7DateEdit, OpeningTheCalendarIsNotLeavingTheField) {
     const char* name;
     std::function<void(THL7DateEdit&)> open;
   } cases[] = {
-      {"F2", [](THL7DateEdit& e) { QTest::keyClick(&e, Qt::Key_F2); }},
-      {"Alt+Down", [](THL7DateEdit& e) { QTest::keyClick(&e, Qt::Key_Down, Qt::AltModifier); }},
-      {"button", [](THL7DateEdit& e) { e.actions().first()->trigger(); }},
+      {"F2", [](THL7DateEdit&) { EXPECT_TRUE(test::PressKey(Qt::Key_F2)); }},
+      {"Alt+Down", [](THL7DateEdit&) { EXPECT_TRUE(test::PressKey(Qt::Key_Down, Qt::AltModifier)); }},
+      {"button", [](THL7DateEdit& e) {
+         auto* button = e.findChild<QToolButton*>();
+         ASSERT_TRUE(button);
+         EXPECT_TRUE(test::Click(button));
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -187,22 +204,33 @@ TEST(HL7DateEdit, OpeningTheCalendarIsNotLeavingTheField) {
     auto* edit = new THL7DateEdit(&window);
     auto* other = new QLineEdit(&window);
     other->move(0, 40);
+    window.resize(240, 80);
     Bind(*edit, model, "Date");
-    window.show();
-    window.activateWindow();
-    edit->setFocus();
-    QCoreApplication::processEvents();
-    QTest::keyClicks(edit, "25/12");
+    ASSERT_TRUE(test::ShowWindow(&window));
+    ASSERT_TRUE(test::TypeOver(edit, "25/12"));
     c.open(*edit);
     QCoreApplication::processEvents();
     auto* calendar = edit->findChild<QCalendarWidget*>("calendar");
     ASSERT_TRUE(calendar);
     EXPECT_EQ(model.writes, 0) << "opening the calendar saved " << model.Text("Date");
-    emit calendar->clicked(QDate(2008, 3, 4));
-    QCoreApplication::processEvents();
+    // A click on 4 March: the month the calendar opened on is today's, so
+    // the day is chosen by keyboard first, then clicked where it shows.
+    auto* days = calendar->findChild<QTableView*>();
+    ASSERT_TRUE(days);
+    calendar->setCurrentPage(2008, 3);
+    test::Settle();
+    const QModelIndex day = [&] {
+      for (int r = 0; r < days->model()->rowCount(); ++r)
+        for (int col = 0; col < days->model()->columnCount(); ++col) {
+          const QModelIndex i = days->model()->index(r, col);
+          if (r > 0 && i.data().toInt() == 4 && (r < 3)) return i;
+        }
+      return QModelIndex();
+    }();
+    ASSERT_TRUE(day.isValid());
+    ASSERT_TRUE(test::Click(days->viewport(), days->visualRect(day).center()));
     EXPECT_EQ(edit->GetHL7Value(), "20080304");
-    other->setFocus();
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(test::Click(other));
     EXPECT_EQ(model.Text("Date"), "20080304");
     EXPECT_EQ(model.writes, 1);
   }
@@ -216,9 +244,9 @@ TEST(HL7DateFrame, DatesOfAnyPrecision) {
   };
   for (const Case& c : cases) {
     TfraHL7Date frame;
-    frame.edDay->setText(c.day);
-    frame.edMonth->setText(c.month);
-    frame.edYear->setText(c.year);
+    ASSERT_TRUE(test::TypeOver(frame.edDay, c.day));
+    ASSERT_TRUE(test::TypeOver(frame.edMonth, c.month));
+    ASSERT_TRUE(test::TypeOver(frame.edYear, c.year));
     EXPECT_EQ(frame.GetHL7Date(), c.value) << c.year << c.month << c.day;
   }
   struct Bad {
@@ -227,9 +255,9 @@ TEST(HL7DateFrame, DatesOfAnyPrecision) {
              {"32", "1", "1979", "Invalid Day"}, {"1", "x", "1979", "Invalid Month"}};
   for (const Bad& b : bad) {
     TfraHL7Date frame;
-    frame.edDay->setText(b.day);
-    frame.edMonth->setText(b.month);
-    frame.edYear->setText(b.year);
+    ASSERT_TRUE(test::TypeOver(frame.edDay, b.day));
+    ASSERT_TRUE(test::TypeOver(frame.edMonth, b.month));
+    ASSERT_TRUE(test::TypeOver(frame.edYear, b.year));
     try {
       frame.GetHL7Date();
       ADD_FAILURE() << b.error;
@@ -239,7 +267,7 @@ TEST(HL7DateFrame, DatesOfAnyPrecision) {
   }
   TfraHL7Date strict;
   strict.AllowBlankParts = false;
-  strict.edYear->setText("1979");
+  ASSERT_TRUE(test::TypeOver(strict.edYear, "1979"));
   EXPECT_THROW(strict.GetHL7Date(), EHL7DateTimeConversion);
 }
 

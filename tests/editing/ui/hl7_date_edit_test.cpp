@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "../../qt_test_application.h"
+#include "type_over.h"
 #include "util/exceptions.h"
 
 namespace qv {
@@ -40,7 +41,8 @@ TEST(HL7DateEdit, ReadsWhatIsTyped) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     THL7DateEdit edit;
-    edit.setText(c.typed);
+    ASSERT_TRUE(test::PasteOver(&edit, c.typed));
+    EXPECT_EQ(edit.text().toStdString(), c.typed);
     EXPECT_EQ(edit.ReadHL7Value(), c.value);
   }
 }
@@ -49,7 +51,7 @@ TEST(HL7DateEdit, ATextThatIsNoDateIsRefusedByName) {
   for (const char* typed : {"31/02/2027", "tomorrow", "1/1/2027 24:00", "20271301"}) {
     SCOPED_TRACE(typed);
     THL7DateEdit edit;
-    edit.setText(typed);
+    ASSERT_TRUE(test::PasteOver(&edit, typed));
     try {
       edit.ReadHL7Value();
       ADD_FAILURE() << "accepted";
@@ -58,7 +60,7 @@ TEST(HL7DateEdit, ATextThatIsNoDateIsRefusedByName) {
     }
   }
   THL7DateEdit edit;
-  edit.setText("kept");
+  ASSERT_TRUE(test::PasteOver(&edit, "kept"));
   EXPECT_THROW(edit.SetHL7Value("2027x"), EHL7DateTimeConversion);
   EXPECT_EQ(edit.text().toStdString(), "kept");
 }

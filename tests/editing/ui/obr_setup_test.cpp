@@ -33,6 +33,7 @@
 #include "hl7/staff_cache.h"
 #include "person_test_support.h"
 #include "platform/ui/qt_text.h"
+#include "type_over.h"
 
 namespace qv {
 namespace {
@@ -121,21 +122,36 @@ class OBRSetup : public ::testing::Test {
     for (const char* name : {"PID", "PV1", "ORC", "OBR"}) text += message.GetSegmentText(model.SegmentIndexOf(name)) + "\n";
     return text;
   }
-  // Runs the dialog; Drive acts as the user and answers how the dialog ended.
+  // Runs the shown dialog; Drive acts as the user and answers how the user
+  // ends it: a dialog Drive left open is ended with that button.
   bool Run(std::function<int(TfrmOBRSetup&)> drive, bool saveOnly = false) {
-    DataTypeDialogExecHook() = [this, drive](QDialog& d) {
-      auto& form = dynamic_cast<TfrmOBRSetup&>(d);
-      caption_ = form.btnOK->text();
-      approvalChecked_ = form.cbForApproval->isChecked();
-      approvalEnabled_ = form.cbForApproval->isEnabled();
-      return drive(form);
-    };
+    test::RunWhenModal([this, drive](QWidget* d) {
+      auto* form = dynamic_cast<TfrmOBRSetup*>(d);
+      ASSERT_TRUE(form);
+      caption_ = form->btnOK->text();
+      approvalChecked_ = form->cbForApproval->isChecked();
+      approvalEnabled_ = form->cbForApproval->isEnabled();
+      const int end = drive(*form);
+      if (d->isVisible()) {
+        EXPECT_TRUE(test::Click(end == QDialog::Accepted ? form->btnOK : form->btnCancel));
+      }
+    });
     return TfrmOBRSetup::ORUSetup(model_, forApproval_, saveOnly);
   }
-  static int PressOK(QDialog& dialog) {
-    auto& form = dynamic_cast<TfrmOBRSetup&>(dialog);
-    form.btnOK->click();
+  static int PressOK(TfrmOBRSetup& form) {
+    EXPECT_TRUE(test::Click(form.btnOK));
     return form.result();
+  }
+  // OK pressed on the next dialog that opens.
+  static void PressOKWhenShown() {
+    test::RunWhenModal([](QWidget* d) {
+      auto* form = dynamic_cast<TfrmOBRSetup*>(d);
+      ASSERT_TRUE(form);
+      // A dialog an error keeps open is left by Cancel.
+      if (PressOK(*form) != QDialog::Accepted && d->isVisible()) {
+        EXPECT_TRUE(test::Click(form->btnCancel));
+      }
+    });
   }
   std::string Status() { return model_.GetOBR()->GetResult_Status(); }
 
@@ -150,12 +166,13 @@ TEST_F(OBRSetup, CancelLeavesTheCallersSegmentsAsTheyWere) {
   const std::string before = Segments(model_);
   EXPECT_FALSE(Run([](TfrmOBRSetup& form) {
     // The user changes every kind of field, then cancels.
-    form.cbConfidential->Click();
-    form.edPerformedDate->setText("02/01/2027");
-    form.edAddressedTo->Clear();
+    EXPECT_TRUE(test::Click(form.cbConfidential, QPoint(8, form.cbConfidential->height() / 2)));
+    EXPECT_TRUE(test::TypeOver(form.edPerformedDate, "02/01/2027"));
+    test::ChooseInMenu("&Clear");
+    EXPECT_TRUE(test::OpenContextMenu(form.edAddressedTo));
     form.HL7Model.Save();
     EXPECT_NE(form.HL7Model.GetOBR()->GetOrdering_Provider(0)->GetIDNumber(), "246810AT");
-    form.btnCancel->click();
+    EXPECT_TRUE(test::Click(form.btnCancel));
     return form.result();
   }));
   EXPECT_EQ(Segments(model_), before);
@@ -165,7 +182,7 @@ TEST_F(OBRSetup, CancelLeavesTheCallersSegmentsAsTheyWere) {
 TEST_F(OBRSetup, AcceptedEditsReturnToTheCaller) {
   ASSERT_TRUE(Run([](TfrmOBRSetup& form) {
     EXPECT_EQ(form.edAddressedTo->Text().find("JONES") != std::string::npos, true);
-    form.cbConfidential->Click();
+    EXPECT_TRUE(test::Click(form.cbConfidential, QPoint(8, form.cbConfidential->height() / 2)));
     return PressOK(form);
   }));
   EXPECT_EQ(model_.GetPV1()->GetVIP_Indicator(), "V1");
@@ -188,15 +205,15 @@ TEST_F(OBRSetup, AddImagesGathersImagesThatReturnWithTheReport) {
   const int before = model_.GetImages()->Count();
   EXPECT_TRUE(Run([](TfrmOBRSetup& form) {
     EXPECT_FALSE(form.btnAddImages->isHidden());
-    form.btnAddImages->click();
+    EXPECT_TRUE(test::Click(form.btnAddImages));
     return PressOK(form);
   }));
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(model_.GetImages()->Count(), before + 1) << "the dialog's images return on OK";
   // Cancelled: the caller's images stay as they were.
   EXPECT_FALSE(Run([](TfrmOBRSetup& form) {
-    form.btnAddImages->click();
-    form.btnCancel->click();
+    EXPECT_TRUE(test::Click(form.btnAddImages));
+    EXPECT_TRUE(test::Click(form.btnCancel));
     return form.result();
   }));
   EXPECT_EQ(model_.GetImages()->Count(), before + 1);
@@ -227,7 +244,9 @@ TEST_F(OBRSetup, TheResultStatusFollowsTheOldStatusSaveOnlyAndApproval) {
     QString after;
     ASSERT_TRUE(Run(
         [&](TfrmOBRSetup& form) {
-          if (c.tickApproval) form.cbForApproval->click();
+          if (c.tickApproval) {
+        EXPECT_TRUE(test::Click(form.cbForApproval, QPoint(8, form.cbForApproval->height() / 2)));
+      }
           after = form.btnOK->text();
           return PressOK(form);
         },
@@ -248,7 +267,10 @@ TEST_F(OBRSetup, TheResultStatusFollowsTheOldStatusSaveOnlyAndApproval) {
 TEST_F(OBRSetup, AUserWhoMayNotReleaseHoldsTheReport) {
   TfrmOBRSetup::UserRightsSource = [] { return test::RightsWith({}); };
   ASSERT_TRUE(Run([](TfrmOBRSetup& form) {
-    form.cbForApproval->click();  // unticking is refused
+    // Unticking is refused.
+    if (form.cbForApproval->isEnabled()) {
+        EXPECT_TRUE(test::Click(form.cbForApproval, QPoint(8, form.cbForApproval->height() / 2)));
+      }
     EXPECT_TRUE(form.cbForApproval->isChecked());
     return PressOK(form);
   }));
@@ -306,7 +328,7 @@ TEST_F(OBRSetup, ValidationStopsOnErrorsAndWarnsOtherwise) {
     Fill(model, c.obr);
     const std::string before = Segments(model);
     shown_.clear();
-    DataTypeDialogExecHook() = PressOK;
+    PressOKWhenShown();
     EXPECT_EQ(TfrmOBRSetup::ORUSetup(model, forApproval_, false), c.accepted);
     ASSERT_FALSE(shown_.empty());
     bool found = false;
@@ -332,11 +354,11 @@ TEST_F(OBRSetup, TheEHRActionNeedsThePatientsDetails) {
       EXPECT_EQ(kind, TMessageKind::Information);
       messages.push_back(text);
     };
-    form.btnEHR->click();
+    EXPECT_TRUE(test::Click(form.btnEHR));
     EXPECT_EQ(record->edits, 1);
     EXPECT_EQ(record->saved, "ZPH|asthma");
     form.HL7Model.GetPID()->SetDate_Of_Birth("");
-    form.btnEHR->click();
+    EXPECT_TRUE(test::Click(form.btnEHR));
     return int(QDialog::Rejected);
   }));
   EXPECT_EQ(messages, std::vector<std::string>{"Enter Patient details first"});
@@ -345,7 +367,7 @@ TEST_F(OBRSetup, TheEHRActionNeedsThePatientsDetails) {
 
 TEST_F(OBRSetup, TheModelOpensTheDialogThroughItsHooks) {
   bool forApproval = true;
-  DataTypeDialogExecHook() = PressOK;
+  PressOKWhenShown();
   ASSERT_TRUE(model_.ShowReportSetup(true, forApproval));
   EXPECT_EQ(Status(), "F");
   EXPECT_FALSE(forApproval);
@@ -423,11 +445,9 @@ TEST_F(OBRSetup, ATitleTheUserMayNotReleaseHoldsTheReport) {
   QString before, after;
   ASSERT_TRUE(Run([&](TfrmOBRSetup& form) {
     before = form.btnOK->text();
-    // Chosen as the user does: the index changes, then the choice is told.
     const int discharge = form.cbReportTitle->findText("Discharge", Qt::MatchContains);
     EXPECT_GE(discharge, 0);
-    form.cbReportTitle->setCurrentIndex(discharge);
-    emit form.cbReportTitle->activated(discharge);
+    EXPECT_TRUE(test::ChooseInCombo(form.cbReportTitle, form.cbReportTitle->itemText(discharge)));
     after = form.btnOK->text();
     return PressOK(form);
   }));
@@ -448,9 +468,8 @@ TEST_F(OBRSetup, TheOrderNumberButtonFollowsThePatientDetailsAsTheyAreTyped) {
     auto* birth = form.findChild<QLineEdit*>("edDateOfBirth");
     EXPECT_TRUE(birth);
     if (!birth) return int(QDialog::Rejected);
-    QTest::keyClicks(birth, "01/01/1970");
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QCoreApplication::sendEvent(birth, &out);
+    EXPECT_TRUE(test::TypeOver(birth, "01/01/1970"));
+    EXPECT_TRUE(test::Tab());
     after = QTest::qWaitFor([&] { return form.edOrderNumber->Button()->isEnabled(); }, 2000);
     return int(QDialog::Rejected);
   });
@@ -517,25 +536,28 @@ TEST(ManageOrderNumbers, OKWritesEveryTickAndCancelNone) {
     }
     return list;
   };
-  auto tickSecond = [](int result) {
-    return [result](QDialog& d) {
-      auto& form = dynamic_cast<TfrmManageOrderNumbers&>(d);
-      EXPECT_EQ(form.windowTitle(), "Select Orders to mark as complete");
-      EXPECT_EQ(form.lbOrders->count(), 3);
-      EXPECT_EQ(form.lbOrders->item(1)->text(), "Lipids");
-      form.lbOrders->item(1)->setCheckState(Qt::Checked);
-      return result;
-    };
+  auto tickSecond = [](const char* end) {
+    test::RunWhenModal([end](QWidget* d) {
+      auto* form = dynamic_cast<TfrmManageOrderNumbers*>(d);
+      ASSERT_TRUE(form);
+      EXPECT_EQ(form->windowTitle(), "Select Orders to mark as complete");
+      EXPECT_EQ(form->lbOrders->count(), 3);
+      EXPECT_EQ(form->lbOrders->item(1)->text(), "Lipids");
+      EXPECT_TRUE(test::ChooseInList(form->lbOrders, "Lipids"));
+      EXPECT_TRUE(test::PressKey(Qt::Key_Space));
+      EXPECT_EQ(form->lbOrders->item(1)->checkState(), Qt::Checked) << "Space ticks the order";
+      EXPECT_TRUE(test::Click(test::FindByText<QPushButton>(d, end)));
+    });
   };
   Ref<TOrderNumberList> list = orders();
-  DataTypeDialogExecHook() = tickSecond(QDialog::Accepted);
+  tickSecond("OK");
   EXPECT_TRUE(TfrmManageOrderNumbers::SelectOrdersToComplete(*list));
   EXPECT_EQ((std::vector<bool>{list->Item(0).Marked, list->Item(1).Marked, list->Item(2).Marked}),
             (std::vector<bool>{false, true, false}));
 
   list = orders();
   list->Item(2).Marked = true;
-  DataTypeDialogExecHook() = tickSecond(QDialog::Rejected);
+  tickSecond("Cancel");
   EXPECT_FALSE(TfrmManageOrderNumbers::SelectOrdersToComplete(*list));
   EXPECT_EQ((std::vector<bool>{list->Item(0).Marked, list->Item(1).Marked, list->Item(2).Marked}),
             (std::vector<bool>{false, false, true}));

@@ -24,6 +24,7 @@
 #include "hl7/hl7_lookup_tables.h"
 #include "hl7/hl7_values.h"
 #include "platform/ui/qt_text.h"
+#include "type_over.h"
 
 namespace qv {
 namespace {
@@ -78,9 +79,10 @@ class XADEditors : public ::testing::Test {
     SetAddressListCleaner({});
     SetErrorDialogs({[](const TRzErrorHandler&) { return int32_t(mrCancel); }, nullptr});
   }
-  static void Leave(QWidget* w) {
-    QFocusEvent out(QEvent::FocusOut);
-    QCoreApplication::sendEvent(w, &out);
+  // Types over the field and leaves it with Tab.
+  static ::testing::AssertionResult TypeAndLeave(QWidget* field, const char* text) {
+    if (auto r = test::TypeOver(field, text); !r) return r;
+    return test::Tab();
   }
   static std::string Shown(TfrXADEdit& f) {
     return FromQString(f.StreetEdit()->text()) + "|" + FromQString(f.CityBox()->currentText()) + "|" +
@@ -112,30 +114,31 @@ TEST_F(XADEditors, LeavingAFieldCompletesTheAddress) {
   frame.SetPostCodeService(MakeRef<TebPostCode>());
   // A city alone: its post code on leaving the city box, and the city's
   // single state and post code offered and chosen.
-  frame.StreetEdit()->setText("12 high st.");
-  frame.CityBox()->setEditText("sydney");
-  Leave(frame.CityBox());
+  ASSERT_TRUE(test::TypeOver(frame.StreetEdit(), "12 high st."));
+  ASSERT_TRUE(TypeAndLeave(frame.CityBox(), "sydney"));
   EXPECT_EQ(Shown(frame), "12 High Street|SYDNEY|NSW|2000|C");
   EXPECT_EQ(frame.StateBox()->count(), 1);
   // A city of two states: both offered, neither chosen.
   TfrXADEdit richmond;
   richmond.SetPostCodeService(MakeRef<TebPostCode>());
-  richmond.CityBox()->setEditText("Richmond");
-  Leave(richmond.CityBox());
+  ASSERT_TRUE(TypeAndLeave(richmond.CityBox(), "Richmond"));
   EXPECT_EQ(richmond.StateBox()->count(), 2);
   EXPECT_EQ(richmond.PostcodeBox()->count(), 2);
   EXPECT_EQ(richmond.StateBox()->currentText(), "");
   // A post code alone: city and state on leaving the post code box.
   TfrXADEdit hobart;
   hobart.SetPostCodeService(MakeRef<TebPostCode>());
-  hobart.PostcodeBox()->setEditText("7000");
-  Leave(hobart.PostcodeBox());
+  ASSERT_TRUE(TypeAndLeave(hobart.PostcodeBox(), "7000"));
   EXPECT_EQ(Shown(hobart), "|HOBART|TAS|7000|C");
   // Dropping the city box down asks for the matching cities.
-  hobart.CityBox()->setEditText("syd");
-  hobart.DropDownCity();
+  ASSERT_TRUE(test::TypeOver(hobart.CityBox(), "syd"));
+  if (QApplication::activePopupWidget()) {
+    ASSERT_TRUE(test::PressKey(Qt::Key_Escape));
+  }
+  ASSERT_TRUE(test::PressKey(Qt::Key_Down, Qt::AltModifier));
   EXPECT_EQ(hobart.CityBox()->count(), 2);
   EXPECT_EQ(hobart.CityBox()->currentText(), "syd") << "the typed text stays";
+  ASSERT_TRUE(test::PressKey(Qt::Key_Escape));
 }
 
 // The city list opening, by the user's key or by typing, takes the focus
@@ -144,31 +147,26 @@ TEST_F(XADEditors, TheCityListOpensOnTypedTextWithoutCompletingIt) {
   QWidget window;
   auto* frame = new TfrXADEdit(&window);
   frame->SetPostCodeService(MakeRef<TebPostCode>());
-  window.show();
-  window.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-  frame->StreetEdit()->setText("1 high st");
-  frame->StreetEdit()->setFocus();
-  frame->CityBox()->setFocus();  // the street is left and tidied
-  QTest::keyClicks(frame->CityBox(), "syd");
+  window.resize(frame->sizeHint());
+  ASSERT_TRUE(test::ShowWindow(&window));
+  ASSERT_TRUE(test::TypeOver(frame->StreetEdit(), "1 high st"));
+  ASSERT_TRUE(test::FocusByTab(frame->CityBox()));  // the street is left and tidied
+  ASSERT_TRUE(test::TypeText("syd"));
   // Typing drops the matching cities down.
   QCompleter* completer = frame->CityBox()->completer();
   QAbstractItemView* typed = completer ? completer->popup() : nullptr;
   EXPECT_TRUE(typed && typed->isVisible());
   EXPECT_EQ(frame->CityBox()->count(), 2);
-  if (typed) typed->hide();
+  ASSERT_TRUE(test::PressKey(Qt::Key_Escape));
   // So does the list's own key.
-  QTest::keyClick(frame->CityBox(), Qt::Key_Down, Qt::AltModifier);
+  ASSERT_TRUE(test::PressKey(Qt::Key_Down, Qt::AltModifier));
   EXPECT_TRUE(frame->CityBox()->view()->isVisible());
-  frame->CityBox()->hidePopup();
+  ASSERT_TRUE(test::PressKey(Qt::Key_Escape));
   EXPECT_EQ(Shown(*frame), "1 High Street|syd|||C") << "nothing completed while the list was open";
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "GetPostcodesforCity"), 0);
   // A focus lost to a list is no leaving, a focus lost to another field is.
-  QFocusEvent toList(QEvent::FocusOut, Qt::PopupFocusReason);
-  QCoreApplication::sendEvent(frame->CityBox(), &toList);
   EXPECT_EQ(FromQString(frame->CityBox()->currentText()), "syd");
-  frame->CityBox()->setEditText("sydney");
-  Leave(frame->CityBox());
+  ASSERT_TRUE(TypeAndLeave(frame->CityBox(), "sydney"));
   EXPECT_EQ(Shown(*frame), "1 High Street|SYDNEY|NSW|2000|C");
 }
 
@@ -206,13 +204,17 @@ TEST_F(XADEditors, TheDialogRefusesABlankAddressAndWarnsOfMissingParts) {
     xad->SetCity(c.city);
     xad->SetPostCode(c.postcode);
     bool stayedOpen = false;
-    DataTypeDialogExecHook() = [&](QDialog& d) {
-      auto* form = dynamic_cast<TfrmXADEdit*>(&d);
+    test::RunWhenModal([&](QWidget* d) {
+      auto* form = dynamic_cast<TfrmXADEdit*>(d);
+      ASSERT_TRUE(form);
       form->Frame()->SetPostCodeService(MakeRef<TebPostCode>());
-      form->ClickOK();
-      stayedOpen = d.result() != QDialog::Accepted;
-      return d.result();
-    };
+      ASSERT_TRUE(test::Click(test::FindByText<QPushButton>(d, "OK")));
+      stayedOpen = d->isVisible();
+      // A refused address is left by Cancel.
+      if (stayedOpen) {
+        ASSERT_TRUE(test::Click(test::FindByText<QPushButton>(d, "Cancel")));
+      }
+    });
     const bool accepted = TfrmXADEdit::EditXAD(xad);
     if (c.messages.empty()) {
       EXPECT_TRUE(accepted);
@@ -230,11 +232,12 @@ TEST_F(XADEditors, TheDialogRefusesABlankAddressAndWarnsOfMissingParts) {
   answer = mrProceed;
   Ref<IHL7XAD> xad = MakeRef<TDefaultXAD>();
   xad->SetPostCode("7000");
-  DataTypeDialogExecHook() = [](QDialog& d) {
-    dynamic_cast<TfrmXADEdit*>(&d)->Frame()->SetPostCodeService(MakeRef<TebPostCode>());
-    dynamic_cast<TfrmXADEdit*>(&d)->ClickOK();
-    return d.result();
-  };
+  test::RunWhenModal([](QWidget* d) {
+    auto* form = dynamic_cast<TfrmXADEdit*>(d);
+    ASSERT_TRUE(form);
+    form->Frame()->SetPostCodeService(MakeRef<TebPostCode>());
+    ASSERT_TRUE(test::Click(test::FindByText<QPushButton>(d, "OK")));
+  });
   EXPECT_TRUE(TfrmXADEdit::EditXAD(xad));
   EXPECT_EQ(xad->GetCity() + "|" + xad->GetState() + "|" + xad->GetAddressType(), "HOBART|TAS|C");
 }
@@ -260,38 +263,46 @@ TEST_F(XADEditors, TheListWritesEveryInsertMoveAndRationaliseToTheModel) {
   // the model holds the new order before its own save.
   auto* up = list.findChild<QPushButton*>("btnMoveUp");
   auto* down = list.findChild<QPushButton*>("btnMoveDown");
-  list.Rows()->setCurrentRow(0);
+  ASSERT_TRUE(test::ShowWindow(&list));
+  ASSERT_TRUE(test::Click(list.Rows()->viewport(), list.Rows()->visualItemRect(list.Rows()->item(0)).center()));
   EXPECT_FALSE(up->isEnabled());
   EXPECT_TRUE(down->isEnabled());
-  down->click();
+  ASSERT_TRUE(test::Click(down));
   EXPECT_EQ(streets(), "2 Second St;1 First St;");
   EXPECT_EQ(list.Rows()->currentRow(), 1);
   EXPECT_FALSE(down->isEnabled());
   // Insert through the dialog, cancelled and then confirmed.
-  DataTypeDialogExecHook() = [](QDialog&) { return int(QDialog::Rejected); };
-  list.Insert();
+  auto* insert = list.findChild<QPushButton*>("btnInsert");
+  answer = mrProceed;  // past the warnings of the parts left out
+  test::RunWhenModal([](QWidget* d) { EXPECT_TRUE(test::Click(test::FindByText<QPushButton>(d, "Cancel"))); });
+  ASSERT_TRUE(test::Click(insert));
   EXPECT_EQ(list.Rows()->count(), 2);
-  DataTypeDialogExecHook() = [](QDialog& d) {
-    auto* form = dynamic_cast<TfrmXADEdit*>(&d);
-    form->Frame()->StreetEdit()->setText("3 Third St");
-    return int(QDialog::Accepted);
-  };
-  list.Insert();
-  EXPECT_EQ(streets(), "2 Second St;1 First St;3 Third St;");
+  test::RunWhenModal([](QWidget* d) {
+    auto* form = dynamic_cast<TfrmXADEdit*>(d);
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(test::CheckWindow(d));
+    ASSERT_TRUE(test::TypeOver(form->Frame()->StreetEdit(), "3 Third St"));
+    ASSERT_TRUE(test::Click(test::FindByText<QPushButton>(d, "OK")));
+  });
+  ASSERT_TRUE(test::Click(insert));
+  EXPECT_EQ(streets(), "2 Second St;1 First St;3 Third Street;");
   // Rationalise: the stand-in changes nothing; a cleaner's change is saved
   // and the selection stays inside the list.
   QAction* rationalise = list.findChild<QAction*>("actRationalise");
   ASSERT_TRUE(rationalise);
   const int writes = model.writes;
-  rationalise->trigger();
+  test::ChooseInMenu("Rationalise");
+  ASSERT_TRUE(test::OpenContextMenu(list.Rows()));
   EXPECT_EQ(model.writes, writes);
   SetAddressListCleaner([](const Ref<IHL7XADList>& l) {
     l->Delete(2);
     l->Delete(1);
     return true;
   });
-  list.Rows()->setCurrentRow(2);
-  rationalise->trigger();
+  ASSERT_TRUE(test::Click(list.Rows()->viewport(), list.Rows()->visualItemRect(list.Rows()->item(2)).center()));
+  EXPECT_EQ(list.Rows()->currentRow(), 2);
+  test::ChooseInMenu("Rationalise");
+  ASSERT_TRUE(test::OpenContextMenu(list.Rows()));
   EXPECT_EQ(streets(), "2 Second St;");
   EXPECT_EQ(list.Rows()->currentRow(), 0);
 }

@@ -18,6 +18,7 @@
 #include "hl7/hl7_values.h"
 #include "util/string_utils.h"
 #include "person_test_support.h"
+#include "type_over.h"
 
 namespace qv {
 namespace {
@@ -59,12 +60,11 @@ class XPNEditor : public test::TShownErrorsTest {
 
 TEST_F(XPNEditor, LeavingAFieldTidiesTheName) {
   TFrXPNEdit f;
-  f.SurnameEdit()->setText(" o'neil-smith3 ");
-  f.FirstnameEdit()->setText("mary2");
-  f.MiddleNameEdit()->setText("ann");
-  f.DegreeEdit()->setText("mbbs");
-  QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-  QApplication::sendEvent(f.SurnameEdit(), &out);
+  ASSERT_TRUE(test::TypeOver(f.FirstnameEdit(), "mary2"));
+  ASSERT_TRUE(test::TypeOver(f.MiddleNameEdit(), "ann"));
+  ASSERT_TRUE(test::TypeOver(f.DegreeEdit(), "mbbs"));
+  ASSERT_TRUE(test::TypeOver(f.SurnameEdit(), " o'neil-smith3 "));
+  ASSERT_TRUE(test::Tab());
   EXPECT_EQ(f.SurnameEdit()->text().toStdString(), "ONEIL-SMITH");
   EXPECT_EQ(f.FirstnameEdit()->text().toStdString(), "Mary");
   EXPECT_EQ(f.MiddleNameEdit()->text().toStdString(), "Ann");
@@ -78,20 +78,16 @@ TEST_F(XPNEditor, LeavingAFieldTidiesTheName) {
 TEST_F(XPNEditor, OpeningAListLeavesTheTypedPrefix) {
   QWidget window;
   auto* f = new TFrXPNEdit(&window);
-  window.show();
-  window.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-  f->PrefixCombo()->setFocus();
-  QTest::keyClicks(f->PrefixCombo(), "Xy");
-  f->PrefixCombo()->showPopup();
+  window.resize(f->sizeHint());
+  ASSERT_TRUE(test::ShowWindow(&window));
+  ASSERT_TRUE(test::TypeOver(f->PrefixCombo(), "Xy"));
+  ASSERT_TRUE(test::PressKey(Qt::Key_Down, Qt::AltModifier));
   EXPECT_TRUE(f->PrefixCombo()->view()->isVisible());
-  QFocusEvent toList(QEvent::FocusOut, Qt::PopupFocusReason);
-  QApplication::sendEvent(f->PrefixCombo(), &toList);
   EXPECT_EQ(f->PrefixCombo()->currentText().toStdString(), "Xy");
-  f->PrefixCombo()->hidePopup();
+  ASSERT_TRUE(test::PressKey(Qt::Key_Escape));
+  EXPECT_EQ(f->PrefixCombo()->currentText().toStdString(), "Xy");
   // Leaving the field tidies it.
-  QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-  QApplication::sendEvent(f->PrefixCombo(), &out);
+  ASSERT_TRUE(test::Tab());
   EXPECT_EQ(f->PrefixCombo()->currentText().toStdString(), NormalizeTitle("Xy"));
 }
 
@@ -122,10 +118,10 @@ TEST_F(XPNEditor, ASurnameIsRequiredAndTheRestOnlyWarns) {
            {"SMITH", "", "", {{W, "You should specify the First Name"}, {W, "Ideally Specify a Prefix"}}},
            {"SMITH", "John", "Mr", {}}}) {
     TFrXPNEdit f;
-    f.SurnameEdit()->setText(c.family);
-    f.FirstnameEdit()->setText(c.given);
-    f.PrefixCombo()->setEditText(c.prefix);
-    f.TidyName();
+    ASSERT_TRUE(test::TypeOver(f.SurnameEdit(), c.family));
+    ASSERT_TRUE(test::TypeOver(f.FirstnameEdit(), c.given));
+    ASSERT_TRUE(test::TypeOver(f.PrefixCombo(), c.prefix));
+    ASSERT_TRUE(test::Tab());
     TRzErrorHandler errors;
     f.CheckValues(errors);
     EXPECT_EQ(test::MessagesOf(errors), c.messages) << c.family << "|" << c.given;
@@ -133,17 +129,19 @@ TEST_F(XPNEditor, ASurnameIsRequiredAndTheRestOnlyWarns) {
   // The dialog refuses a name without surname even when Proceed is chosen
   // for what it shows; with only warnings Proceed takes it.
   Ref<IHL7XPN> name = XPN("", "John", "");
-  DataTypeDialogExecHook() = [&](QDialog& d) {
-    auto* form = dynamic_cast<TFrmXPNEdit*>(&d);
-    EXPECT_EQ(d.windowTitle().toStdString(), "Edit Name");
+  test::RunWhenModal([&](QWidget* d) {
+    auto* form = dynamic_cast<TFrmXPNEdit*>(d);
+    ASSERT_TRUE(form);
+    EXPECT_EQ(d->windowTitle().toStdString(), "Edit Name");
+    EXPECT_TRUE(test::CheckWindow(d));
+    QPushButton* ok = test::FindByText<QPushButton>(d, "OK");
     answer_ = mrCancel;
-    form->ClickOK();
-    EXPECT_EQ(d.result(), int(QDialog::Rejected));
-    form->Frame()->SurnameEdit()->setText("jones");
+    ASSERT_TRUE(test::Click(ok));
+    EXPECT_TRUE(d->isVisible());
+    ASSERT_TRUE(test::TypeOver(form->Frame()->SurnameEdit(), "jones"));
     answer_ = mrProceed;
-    form->ClickOK();
-    return d.result();
-  };
+    ASSERT_TRUE(test::Click(ok));
+  });
   ASSERT_TRUE(TFrmXPNEdit::EditXPN(name, true));
   ASSERT_EQ(shown_.size(), 2u);
   EXPECT_EQ(shown_[0], (TMessages{{E, "You must specify the Surname"}, {W, "Ideally Specify a Prefix"}}));
@@ -153,16 +151,17 @@ TEST_F(XPNEditor, ASurnameIsRequiredAndTheRestOnlyWarns) {
 TEST_F(XPNEditor, TheListInsertsMovesAndTakesAPatientsName) {
   TFraXPNList list;
   list.Sorted = false;
-  DataTypeDialogExecHook() = [&](QDialog& d) {
-    auto* form = dynamic_cast<TFrmXPNEdit*>(&d);
-    form->Frame()->SurnameEdit()->setText("zed");
-    form->Frame()->FirstnameEdit()->setText("amy");
-    form->Frame()->PrefixCombo()->setEditText("Ms");
-    form->Frame()->NameTypeCombo()->SetHL7Code("L");
-    form->ClickOK();
-    return d.result();
-  };
-  list.Button("btnInsert")->click();
+  ASSERT_TRUE(test::ShowWindow(&list));
+  test::RunWhenModal([&](QWidget* d) {
+    auto* form = dynamic_cast<TFrmXPNEdit*>(d);
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(test::TypeOver(form->Frame()->SurnameEdit(), "zed"));
+    ASSERT_TRUE(test::TypeOver(form->Frame()->FirstnameEdit(), "amy"));
+    ASSERT_TRUE(test::TypeOver(form->Frame()->PrefixCombo(), "Ms"));
+    ASSERT_TRUE(test::ChooseInCombo(form->Frame()->NameTypeCombo(), "Legal Name"));
+    ASSERT_TRUE(test::Click(test::FindByText<QPushButton>(d, "OK")));
+  });
+  ASSERT_TRUE(test::Click(list.Button("btnInsert")));
   ASSERT_EQ(list.Rows()->count(), 1);
   EXPECT_TRUE(list.Rows()->item(0)->text().endsWith(" (Legal Name)")) << list.Rows()->item(0)->text().toStdString();
   // The patient's first name, added even when the same name is listed.
@@ -174,37 +173,39 @@ TEST_F(XPNEditor, TheListInsertsMovesAndTakesAPatientsName) {
     chosen = pid;
     return true;
   });
-  list.Button("btnLookup")->click();
-  list.Button("btnLookup")->click();
+  ASSERT_TRUE(test::Click(list.Button("btnLookup")));
+  ASSERT_TRUE(test::Click(list.Button("btnLookup")));
   ASSERT_EQ(list.List()->Count(), 3);
   EXPECT_EQ(list.List()->Item(2)->GetFamilyName(), "ZED");
   // Move: the moved entry stays selected at its new place.
   list.List()->Item(2)->SetFamilyName("ALPHA");
   list.Refresh();
-  list.Rows()->setCurrentRow(2);
+  ASSERT_TRUE(test::Click(list.Rows()->viewport(), list.Rows()->visualItemRect(list.Rows()->item(2)).center()));
   EXPECT_FALSE(list.Button("btnMoveDown")->isEnabled());
-  list.Button("btnMoveUp")->click();
+  ASSERT_TRUE(test::Click(list.Button("btnMoveUp")));
   EXPECT_EQ(list.Rows()->currentRow(), 1);
   EXPECT_EQ(list.List()->Item(1)->GetFamilyName(), "ALPHA");
   // Edit works on a copy: Cancel leaves the entry, OK writes it back.
-  DataTypeDialogExecHook() = [](QDialog& d) {
-    dynamic_cast<TFrmXPNEdit*>(&d)->Frame()->SurnameEdit()->setText("CHANGED");
-    return int(QDialog::Rejected);
-  };
-  list.Button("btnEdit")->click();
+  test::RunWhenModal([](QWidget* d) {
+    auto* form = dynamic_cast<TFrmXPNEdit*>(d);
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(test::TypeOver(form->Frame()->SurnameEdit(), "CHANGED"));
+    ASSERT_TRUE(test::Click(test::FindByText<QPushButton>(d, "Cancel")));
+  });
+  ASSERT_TRUE(test::Click(list.Button("btnEdit")));
   EXPECT_EQ(list.List()->Item(1)->GetFamilyName(), "ALPHA");
-  DataTypeDialogExecHook() = [](QDialog& d) {
-    auto* form = dynamic_cast<TFrmXPNEdit*>(&d);
-    form->Frame()->SurnameEdit()->setText("beta");
-    form->Frame()->PrefixCombo()->setEditText("Mr");
-    form->ClickOK();
-    return d.result();
-  };
-  list.Button("btnEdit")->click();
+  test::RunWhenModal([](QWidget* d) {
+    auto* form = dynamic_cast<TFrmXPNEdit*>(d);
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(test::TypeOver(form->Frame()->SurnameEdit(), "beta"));
+    ASSERT_TRUE(test::TypeOver(form->Frame()->PrefixCombo(), "Mr"));
+    ASSERT_TRUE(test::Click(test::FindByText<QPushButton>(d, "OK")));
+  });
+  ASSERT_TRUE(test::Click(list.Button("btnEdit")));
   EXPECT_EQ(list.List()->Item(1)->GetFamilyName(), "BETA");
   // Cancel in the look-up adds nothing.
   SetPatientLookupHook(nullptr);
-  list.Button("btnLookup")->click();
+  ASSERT_TRUE(test::Click(list.Button("btnLookup")));
   EXPECT_EQ(list.List()->Count(), 3);
 }
 

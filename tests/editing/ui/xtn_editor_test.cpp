@@ -8,7 +8,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
-#include <QTest>
+#include <QPushButton>
 #include <iterator>
 
 #include "../../qt_test_application.h"
@@ -19,6 +19,7 @@
 #include "hl7/hl7_lookup_tables.h"
 #include "hl7/hl7_routines.h"
 #include "hl7/hl7_values.h"
+#include "type_over.h"
 
 namespace qv {
 namespace {
@@ -51,9 +52,11 @@ TEST_F(XTNEditors, TheUseCodeChoosesTheGroup) {
   mail->SetAnyText("after hours");
   TFrXTNEdit frame;
   frame.ReadFromXTN(mail);
+  ASSERT_TRUE(test::ShowWindow(&frame));
   // Hidden use code: only the group in use.
   EXPECT_FALSE(frame.EmailGroup()->isHidden());
   EXPECT_TRUE(frame.TelephonyGroup()->isHidden());
+  // What the hidden group still holds.
   frame.PhoneCommentEdit()->setText("other");
   Ref<IHL7XTN> out = MakeRef<TDefaultXTN>();
   frame.WriteToXTN(out);
@@ -65,11 +68,11 @@ TEST_F(XTNEditors, TheUseCodeChoosesTheGroup) {
   EXPECT_FALSE(frame.TelephonyGroup()->isHidden());
   EXPECT_FALSE(frame.TelephonyGroup()->isEnabled());
   EXPECT_TRUE(frame.EmailGroup()->isEnabled());
-  frame.UseCodeCombo()->SetHL7Code("PRN");
-  frame.UpdateLayout();
+  test::Settle();
+  ASSERT_TRUE(test::ChooseInCombo(frame.UseCodeCombo(), "PRN"));
   EXPECT_TRUE(frame.TelephonyGroup()->isEnabled());
   EXPECT_FALSE(frame.EmailGroup()->isEnabled());
-  QTest::keyClicks(frame.CountryCodeEdit(), "6123");
+  ASSERT_TRUE(test::TypeOver(frame.CountryCodeEdit(), "6123"));
   EXPECT_EQ(frame.GetCountryCode(), "612");
 }
 
@@ -128,14 +131,17 @@ TEST_F(XTNEditors, TheListFollowsItsFieldAndTheOtherPhoneFields) {
   test::Bind(list, model, "Phone_Number_Home");
   model.Load();
   EXPECT_EQ(list.Rows()->count(), 0);
-  DataTypeDialogExecHook() = [](QDialog& d) {
-    auto* form = dynamic_cast<TFrmXTNEdit*>(&d);
-    EXPECT_EQ(d.windowTitle().toStdString(), "Telephone Number");
+  ASSERT_TRUE(test::ShowWindow(&list));
+  test::ChooseInMenu("&Home Phone...", [](QWidget* d) {
+    auto* form = dynamic_cast<TFrmXTNEdit*>(d);
+    ASSERT_TRUE(form);
+    EXPECT_EQ(d->windowTitle().toStdString(), "Telephone Number");
     EXPECT_TRUE(form->Frame()->UseCodeCombo()->isHidden());
-    form->Frame()->SetPhoneNumber("95551234");
-    return int(QDialog::Accepted);
-  };
-  list.AddXTNOfType(xtHomePhone);
+    EXPECT_TRUE(test::CheckWindow(d));
+    ASSERT_TRUE(test::TypeOver(d->findChild<QLineEdit*>("edTelephoneNumber"), "95551234"));
+    ASSERT_TRUE(test::Click(test::FindByText<QPushButton>(d, "OK")));
+  });
+  ASSERT_TRUE(test::Click(list.Button("btnAdd")));
   ASSERT_EQ(list.Rows()->count(), 1);
   Ref<IHL7XTNList> stored = As<IHL7XTNList>(model.fields["Phone_Number_Home"]);
   ASSERT_TRUE(stored);
@@ -155,14 +161,17 @@ TEST_F(XTNEditors, TheListFollowsItsFieldAndTheOtherPhoneFields) {
   QAction* rationalise = list.findChild<QAction*>("actRationalise");
   ASSERT_TRUE(rationalise);
   const int writes = model.writes;
-  rationalise->trigger();
+  test::ChooseInMenu("Rationalise");
+  ASSERT_TRUE(test::OpenContextMenu(list.Rows()));
   EXPECT_EQ(model.writes, writes);
   SetPhoneListCleaner([](const Ref<IHL7XTNList>& l) {
     l->Delete(1);
     return true;
   });
-  list.Rows()->setCurrentRow(1);
-  rationalise->trigger();
+  ASSERT_TRUE(test::Click(list.Rows()->viewport(), list.Rows()->visualItemRect(list.Rows()->item(1)).center()));
+  EXPECT_EQ(list.Rows()->currentRow(), 1);
+  test::ChooseInMenu("Rationalise");
+  ASSERT_TRUE(test::OpenContextMenu(list.Rows()));
   SetPhoneListCleaner({});
   EXPECT_EQ(As<IHL7XTNList>(model.fields["Phone_Number_Home"])->Count(), 1);
   EXPECT_EQ(list.Rows()->currentRow(), 0);
