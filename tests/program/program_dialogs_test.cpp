@@ -92,7 +92,6 @@ TEST(ProgramWindows, EachFitsASmallScreenAtScaleTwo) {
 const std::map<std::string, std::string> kOpenWindowFaults = {
     {"Provider", "editing/ui (Tab onto the coding scheme opens the advanced dialog)"},
     {"Identifier", "editing/ui (Details after Cancel)"},
-    {"Driver's License Editor", "editing/ui (Tab caught in the licence number)"},
     {"Search for a ICD 10 Code", "terminology/ui (the level buttons before the search line)"},
     {"SNOMED search", "terminology/ui (the level buttons before the search line)"},
     {"SNOMED list", "terminology/ui (Add after the list)"},
