@@ -43,6 +43,10 @@ std::shared_ptr<T> PopIdle(std::map<std::string, std::vector<std::shared_ptr<T>>
 
 // Idle connections a server name keeps.
 constexpr size_t kIdlePerKey = 4;
+// MLLP connections are cheap to keep and each sender holds one for its whole
+// exchange: ten senders to one server keep their ten connections rather than
+// six of them connecting anew for every message.
+constexpr size_t kIdleLLPPerKey = 16;
 
 class TSocketPool : public TebInterfacedObject, public ISocketPool {
  public:
@@ -153,7 +157,7 @@ class TSocketPool : public TebInterfacedObject, public ISocketPool {
     }
     if (!keep) return;
     auto& list = idleLLP_[key];
-    if (list.size() < kIdlePerKey) list.push_back(std::move(client));
+    if (list.size() < kIdleLLPPerKey) list.push_back(std::move(client));
   }
 
  private:
