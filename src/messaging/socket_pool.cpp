@@ -151,9 +151,10 @@ class TSocketPool : public TebInterfacedObject, public ISocketPool {
     if (!client) return;
     const bool keep = !key.empty() && !client->WasCut() && client->LeftConnected();
     std::lock_guard<std::mutex> g(lock_);
+    // Found by owner, without locking every other sender's client.
     for (auto it = activeLLP_.begin(); it != activeLLP_.end();) {
-      auto c = it->lock();
-      it = (!c || c == client) ? activeLLP_.erase(it) : it + 1;
+      const bool same = !it->owner_before(client) && !client.owner_before(*it);
+      it = (same || it->expired()) ? activeLLP_.erase(it) : it + 1;
     }
     if (!keep) return;
     auto& list = idleLLP_[key];
