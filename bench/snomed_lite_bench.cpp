@@ -209,6 +209,70 @@ void BM_SnomedFilters(benchmark::State& state) {
 }
 BENCHMARK(BM_SnomedFilters)->Arg(10000)->Arg(100000)->Arg(300000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// Building the local database from the ZSN files, beside the same texts
+// put into a plain FTS5 table from the same files (read line by line, one
+// transaction, one prepared statement): the time and the file of each.
+void BM_SnomedBuild(benchmark::State& state) {
+  TDatabase& db = Database(static_cast<int>(state.range(0)));
+  using clock = std::chrono::steady_clock;
+  double ours = 0, plain = 0, oursBytes = 0, plainBytes = 0;
+  for (auto _ : state) {
+    const fs::path sm = db.dir / "build_sm", file = db.dir / "plain.db";
+    fs::remove_all(sm);
+    fs::create_directories(sm);
+    fs::remove(file);
+    Ref<ISnomedConfig> c = GetFrameworkConfig()->GetSnomedConfig();
+    const std::string kept = c->GetTablePath();
+    c->SetTablePath(sm.string());
+    auto t0 = clock::now();
+    {
+      auto manager = MakeRef<TSnomedLiteManager>();
+      manager->BuildFromFolder((db.dir / "in").string());
+      manager->Close();
+    }
+    ours = std::chrono::duration<double>(clock::now() - t0).count();
+    c->SetTablePath(kept);
+    oursBytes = static_cast<double>(fs::file_size(sm / kSnomedDatabaseFile));
+
+    t0 = clock::now();
+    sqlite3* raw = nullptr;
+    sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    sqlite3_exec(raw, "CREATE VIRTUAL TABLE FTS USING FTS5(Content, tokenize = 'ascii'); BEGIN", nullptr, nullptr,
+                 nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(raw, "INSERT INTO FTS (Content) VALUES (?)", -1, &insert, nullptr);
+    for (const auto& e : fs::directory_iterator(db.dir / "in")) {
+      std::ifstream in(e.path(), std::ios::binary);
+      std::string line;
+      while (std::getline(in, line, '\r')) {
+        if (line.rfind("ZSN|", 0) != 0) continue;
+        // The descriptions are the fifth field, repeated with "~".
+        size_t b = 0;
+        for (int f = 0; f < 5 && b != std::string::npos; ++f) b = line.find('|', b + 1);
+        if (b == std::string::npos) continue;
+        std::string content = line.substr(b + 1, line.find('|', b + 1) - b - 1);
+        for (size_t t; (t = content.find('~')) != std::string::npos;) content.replace(t, 1, ", ");
+        sqlite3_bind_text(insert, 1, content.data(), static_cast<int>(content.size()), SQLITE_TRANSIENT);
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+      }
+    }
+    sqlite3_finalize(insert);
+    sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(raw);
+    plain = std::chrono::duration<double>(clock::now() - t0).count();
+    plainBytes = static_cast<double>(fs::file_size(file));
+    fs::remove_all(sm);
+    fs::remove(file);
+  }
+  state.counters["ours_s"] = ours;
+  state.counters["fts5_s"] = plain;
+  state.counters["build_ratio"] = ours / plain;
+  state.counters["ours_mb"] = oursBytes / 1e6;
+  state.counters["fts5_mb"] = plainBytes / 1e6;
+}
+BENCHMARK(BM_SnomedBuild)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // A parent with 20,000 descendants, none filtered out: the search grows
 // with its hits.
 void BM_SnomedChildOf(benchmark::State& state) {
