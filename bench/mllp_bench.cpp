@@ -230,12 +230,22 @@ void BM_MllpServerKindSendSized(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * (oru.size() + 3)));
 }
 
+// Our client alone over a kept connection: the floor of the server kind's send.
+void BM_MllpClientSized(benchmark::State& state) {
+  const std::string oru = Oru(static_cast<size_t>(state.range(0)));
+  qv::TMllpClient client;
+  client.Start("127.0.0.1", Listener().Port(), 6000);
+  for (auto _ : state) benchmark::DoNotOptimize(client.SendSync(oru, 30000));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * (oru.size() + 3)));
+}
+
 void SizesAndClients(benchmark::internal::Benchmark* b) {
   for (int threads : {1, 10})
     for (int64_t bytes : {2000, 20000, 200000}) b->Arg(bytes)->Threads(threads);
   b->UseRealTime()->Unit(benchmark::kMicrosecond);
 }
 BENCHMARK(BM_MllpBareClient)->Apply(SizesAndClients);
+BENCHMARK(BM_MllpClientSized)->Apply(SizesAndClients);
 BENCHMARK(BM_MllpServerKindSendSized)->Apply(SizesAndClients);
 
 void BM_MllpReconnectEach(benchmark::State& state) {

@@ -242,9 +242,10 @@ void TSnomedLiteManager::ImportMessage(THL7MsgTranslator& translator) {
 }
 
 void TSnomedLiteManager::ImportRows(THL7MsgTranslator& translator, bool staged) {
-  // A build gathers the texts apart and puts them into the text index once,
-  // in Content order (OrderKeys); an import adds them to it at once.
-  TStatement text(db_, staged ? "INSERT INTO temp.BUILD_TEXT (KEY, Content) VALUES (?, ?);"
+  // A build gathers the concepts apart and puts them into their tables
+  // once, in Content order (OrderKeys); an import adds them at once.
+  TStatement text(db_, staged ? "INSERT INTO temp.BUILD (KEY, CONCEPTID, TOP_LEVEL_CONCEPT, CTV3, SNOMEDID, "
+                                "SEGMENT_STRING, Content) VALUES (?,?,?,?,?,?,?);"
                               : "INSERT INTO \"CONCEPT_TEXT\" (\"Content\") VALUES (?);");
   TStatement conceptRow(db_,
                      "INSERT INTO \"CONCEPTS\" (\"CONCEPT_KEY\", \"CONCEPTID\", \"TOP_LEVEL_CONCEPT\", \"CTV3\", "
@@ -260,21 +261,20 @@ void TSnomedLiteManager::ImportRows(THL7MsgTranslator& translator, bool staged) 
       if (d) content += ", ";
       content += zsn->GetDescriptions(d);
     }
-    int64_t key;
-    if (staged) {
-      key = nextKey_++;
-      text.Int(1, key).Text(2, content).Run();
-    } else {
-      text.Text(1, content).Run();
-      key = sqlite3_last_insert_rowid(db_);
-    }
     std::string id = zsn->GetConceptID();
     int64_t conceptId = 0, topLevel = 0;
     if (!ParseInt64(id, conceptId))
       ExceptionFactory().RaiseError<EHL7ParameterError>(this, "Concept ID '" + id + "' is not an integer");
     if (!ParseInt64(zsn->GetTop_Level_ID(), topLevel)) topLevel = 0;
-    conceptRow.Int(1, key)
-        .Int(2, conceptId)
+    TStatement& row = staged ? text : conceptRow;
+    if (staged) {
+      text.Text(7, content);
+      row.Int(1, nextKey_++);
+    } else {
+      text.Text(1, content).Run();
+      row.Int(1, sqlite3_last_insert_rowid(db_));
+    }
+    row.Int(2, conceptId)
         .Int(3, topLevel)
         .Text(4, AlternateCode(zsn, 0, "CTV3"))
         .Text(5, AlternateCode(zsn, 1, "SNOMED"))
@@ -322,14 +322,15 @@ void TSnomedLiteManager::DoBuild(const std::string& folder) {
     // One transaction for the whole build, the rows put in before the
     // indexes are made over them, and a page cache that holds the indexes
     // being made: a file that fails leaves the database as it was.
-    Exec(db_, "PRAGMA cache_size = -65536");
+    Exec(db_, "PRAGMA cache_size = -65536; PRAGMA temp.cache_size = -65536");
     Exec(db_, "BEGIN IMMEDIATE TRANSACTION");
     try {
       Exec(db_,
            "DROP INDEX IF EXISTS CONCEPTS_IDX;\r\n"
            "DROP INDEX IF EXISTS CHILDREN_IDX;\r\n"
            "DROP INDEX IF EXISTS PARENT_IDX;\r\n"
-           "CREATE TEMP TABLE BUILD_TEXT (KEY INTEGER PRIMARY KEY, Content TEXT);");
+           "CREATE TEMP TABLE BUILD (KEY INTEGER PRIMARY KEY, CONCEPTID BIGINT, TOP_LEVEL_CONCEPT BIGINT, CTV3 TEXT, "
+           "SNOMEDID TEXT, SEGMENT_STRING TEXT, Content TEXT);");
       {
         TStatement last(db_, "SELECT coalesce(max(rowid), 0) FROM CONCEPT_TEXT");
         nextKey_ = last.Integer() + 1;
@@ -368,7 +369,7 @@ void TSnomedLiteManager::DoBuild(const std::string& folder) {
     } catch (...) {
       if (sqlite3_get_autocommit(db_)) throw;  // committed: a file's own error
       sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-      sqlite3_exec(db_, "DROP TABLE IF EXISTS temp.BUILD_TEXT; DROP TABLE IF EXISTS temp.ORDERED_KEYS", nullptr,
+      sqlite3_exec(db_, "DROP TABLE IF EXISTS temp.BUILD; DROP TABLE IF EXISTS temp.ORDERED_KEYS", nullptr,
                    nullptr, nullptr);
       sqlite3_exec(db_, "PRAGMA cache_size = -2000", nullptr, nullptr, nullptr);
       readinessKnown_ = false;
@@ -381,18 +382,21 @@ void TSnomedLiteManager::DoBuild(const std::string& folder) {
 }
 
 // Numbers the concepts in Content order, so that a search reads its first
-// 150 rows in key order instead of sorting every match: the texts already
-// indexed and the build's gathered ones go into the text index in that
-// order. Inside the build's transaction.
+// 150 rows in key order instead of sorting every match: the concepts there
+// already are numbered anew, and the build's gathered ones go into their
+// tables in that order. Inside the build's transaction.
 void TSnomedLiteManager::OrderKeys() {
   Exec(db_,
        "CREATE TEMP TABLE ORDERED_KEYS (NEW_KEY INTEGER PRIMARY KEY, OLD_KEY INTEGER, Content TEXT);\r\n"
        "INSERT INTO ORDERED_KEYS (OLD_KEY, Content) SELECT Key, Content FROM (SELECT rowid AS Key, Content FROM "
-       "CONCEPT_TEXT UNION ALL SELECT KEY, Content FROM temp.BUILD_TEXT) ORDER BY Content, Key;\r\n"
-       "DROP TABLE temp.BUILD_TEXT;\r\n"
+       "CONCEPT_TEXT UNION ALL SELECT KEY, Content FROM temp.BUILD) ORDER BY Content, Key;\r\n"
        "CREATE INDEX temp.ORDERED_OLD ON ORDERED_KEYS (OLD_KEY);\r\n"
        "UPDATE CONCEPTS SET CONCEPT_KEY = -(SELECT NEW_KEY FROM ORDERED_KEYS WHERE OLD_KEY = CONCEPTS.CONCEPT_KEY);\r\n"
        "UPDATE CONCEPTS SET CONCEPT_KEY = -CONCEPT_KEY;\r\n"
+       "INSERT INTO CONCEPTS (CONCEPT_KEY, CONCEPTID, TOP_LEVEL_CONCEPT, CTV3, SNOMEDID, SEGMENT_STRING) "
+       "SELECT o.NEW_KEY, b.CONCEPTID, b.TOP_LEVEL_CONCEPT, b.CTV3, b.SNOMEDID, b.SEGMENT_STRING "
+       "FROM temp.BUILD b JOIN ORDERED_KEYS o ON o.OLD_KEY = b.KEY ORDER BY o.NEW_KEY;\r\n"
+       "DROP TABLE temp.BUILD;\r\n"
        "DELETE FROM CONCEPT_TEXT;\r\n"
        "INSERT INTO CONCEPT_TEXT (rowid, Content) SELECT NEW_KEY, Content FROM ORDERED_KEYS ORDER BY NEW_KEY;\r\n"
        "DROP TABLE temp.ORDERED_KEYS;\r\n"

@@ -82,8 +82,8 @@ class TSnomedLiteManager : public TSnomedLiteManagerBase {
   Ref<IFrameworkConfig> Config();
   void Create(const std::filesystem::path& file);
   void OrderKeys();
-  // The ZSN segments' rows; staged: the texts into the build's own table
-  // (keys from nextKey_ on) instead of the text index.
+  // The ZSN segments' rows; staged: the concepts into the build's own table
+  // (keys from nextKey_ on) instead of their tables.
   void ImportRows(THL7MsgTranslator& translator, bool staged);
 
   Ref<IFrameworkConfig> config_;
