@@ -14,6 +14,11 @@ std::string UnescapeBackslashes(std::string_view text) {
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '\\') {
       if (++i >= text.size()) break;
+      // The line ends a string cannot hold as they are.
+      if (text[i] == 'n' || text[i] == 'r') {
+        r.push_back(text[i] == 'n' ? '\n' : '\r');
+        continue;
+      }
     }
     r.push_back(text[i]);
   }

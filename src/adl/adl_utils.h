@@ -12,7 +12,8 @@ namespace qv {
 // Trims blanks; a text in double or single quotes loses them, and then its
 // backslash escapes.
 std::string StripQuotes(std::string_view text);
-// Removes every backslash, keeping the character after it.
+// Removes every backslash, keeping the character after it; "\n" and "\r"
+// give the line feed and the carriage return.
 std::string UnescapeBackslashes(std::string_view text);
 // The text between the first "[" and the first "]" after it; '' otherwise.
 std::string BracketContent(std::string_view text);

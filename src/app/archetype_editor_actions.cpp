@@ -20,6 +20,7 @@
 #include "app/mem_table_model.h"
 #include "app/term_dialogs.h"
 #include "app/v3_template_import.h"
+#include "adl/cen_adl_losses.h"
 #include "archetype/cen_adl_writer.h"
 #include "archetype/omx_export.h"
 #include "archetype/ui/omx_save_dialog.h"
@@ -451,6 +452,7 @@ void TfrmArchetypeEdit::ExportAsADL() {
   if (!chosen) return;
   std::error_code ec;
   if (fs::exists(*chosen, ec) && !prompt_->AskYesNo(TPromptKind::pkWarning, "File exists - overwrite?")) return;
+  if (!AcceptLosses("A CEN ADL export", CENADLLosses(*a))) return;
   Ref<IInterface> busy = HourglassCursor();
   CreateCENADLWriter()->WriteToFile(a, *chosen);
 }
@@ -591,10 +593,18 @@ void TfrmArchetypeEdit::ImportOpenEHRADL() {
   if (!folder) return;
   Ref<IInterface> busy = HourglassCursor();
   // Into the library only: the open collection stays as it is.
-  const int imported = GetArchetypeManager()->ImportADLFolder(*folder, nullptr);
+  const TFolderImport result = GetArchetypeManager()->ImportADLFolder(*folder, nullptr);
   busy = nullptr;
-  prompt_->Message(TPromptKind::pkInformation,
-                   std::to_string(imported) + (imported == 1 ? " archetype" : " archetypes") + " imported from " + *folder);
+  std::string text = std::to_string(result.imported) + (result.imported == 1 ? " archetype" : " archetypes") +
+                     " imported from " + *folder;
+  if (result.refused == 0) {
+    prompt_->Message(TPromptKind::pkInformation, text);
+    return;
+  }
+  text += "\n" + std::to_string(result.refused) + (result.refused == 1 ? " file" : " files") +
+          " refused; the first, \"" + fs::path(result.firstRefused).filename().string() + "\": " + result.firstReason +
+          ADLVersionNote(result.firstRefused);
+  prompt_->Message(result.imported == 0 ? TPromptKind::pkError : TPromptKind::pkWarning, text);
 }
 
 void TfrmArchetypeEdit::OpenFromCache() {

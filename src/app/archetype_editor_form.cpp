@@ -34,6 +34,7 @@
 #include "platform/ui/qt_process_launcher.h"
 #include "adl/adl_factory.h"
 #include "archetype/archetype.h"
+#include "archetype/archetype_losses.h"
 #include "archetype/data_item.h"
 #include "archetype/description.h"
 #include "archetype/domain_data_type.h"
@@ -163,6 +164,9 @@ const char* const kFormName = "frmArchetypeEdit";
 const char* const kOpenFilter =
     "Quorvane Archetype (*.xml);;HL7 Archetype (*.hl7);;OpenEHR Archetype (*.adl)";
 const char* const kSaveFilter = "XML File (*.xml)";
+const char* const kHL7Format = "An HL7 archetype file (.hl7)";
+
+bool IsHL7ArchetypeName(const std::string& name) { return AsciiLower(fs::path(name).extension().string()) == ".hl7"; }
 
 TDateTime LocalNow() {
   const std::time_t t = std::time(nullptr);
@@ -171,9 +175,8 @@ TDateTime LocalNow() {
   return EncodeDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday) + EncodeTime(tm.tm_hour, tm.tm_min, tm.tm_sec, 0);
 }
 
-// Why an ADL file of another version cannot be read, for the syntax
-// error's message; empty for the versions this program reads. Only the
-// file's head is read.
+}  // namespace
+
 std::string ADLVersionNote(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
   std::string head(64 * 1024, '\0');
@@ -184,8 +187,6 @@ std::string ADLVersionNote(const std::string& file) {
   return "\n\n\"" + file + "\" is ADL " + version + " (adl_version=" + version +
          "); this program reads ADL 1.1 and 1.2.";
 }
-
-}  // namespace
 
 TNodeActionStates NodeActionStatesFor(TADLBase* object, TADLBase* parent, int row, bool holdsCut,
                                       bool clipboardText) {
@@ -853,6 +854,7 @@ bool TfrmArchetypeEdit::Save() {
   if (final != currentFileName_ && fs::exists(final, ec) &&
       !prompt_->AskYesNo(TPromptKind::pkWarning, "File exists - overwrite?"))
     return false;
+  if (IsHL7ArchetypeName(final) && !AcceptLosses(kHL7Format, HL7ArchetypeLosses(*collection_))) return false;
   try {
     Ref<IInterface> busy = HourglassCursor();
     switch (SaveReplacing(final, files_->SaveToTextFor(*collection_, final))) {
@@ -891,6 +893,7 @@ bool TfrmArchetypeEdit::SaveAs() {
     prompt_->Message(TPromptKind::pkError, ReadOnlySaveMessage(*chosen));
     return false;
   }
+  if (IsHL7ArchetypeName(*chosen) && !AcceptLosses(kHL7Format, HL7ArchetypeLosses(*collection_))) return false;
   try {
     Ref<IInterface> busy = HourglassCursor();
     WriteFileSafely(*chosen, files_->SaveToTextFor(*collection_, *chosen));
@@ -904,6 +907,10 @@ bool TfrmArchetypeEdit::SaveAs() {
   TakeDigest();
   AfterSave();
   return true;
+}
+
+bool TfrmArchetypeEdit::AcceptLosses(const std::string& format, const std::vector<std::string>& kinds) {
+  return kinds.empty() || prompt_->AskYesNoDefaultNo(TPromptKind::pkWarning, LossQuestion(format, kinds));
 }
 
 void TfrmArchetypeEdit::AfterSave() {

@@ -51,6 +51,11 @@ struct TNodeActionStates {
 TNodeActionStates NodeActionStatesFor(TADLBase* object, TADLBase* parent, int row, bool holdsCut,
                                       bool clipboardText);
 
+// Why an ADL file of another version cannot be read, for the messages that
+// refuse it; empty for the versions this program reads. Only the file's
+// head is read.
+std::string ADLVersionNote(const std::string& file);
+
 class TfrmArchetypeEdit : public QMainWindow {
   Q_OBJECT
 
@@ -204,6 +209,9 @@ class TfrmArchetypeEdit : public QMainWindow {
   bool ConfirmDelete(TADLBase& object);
   void TakeDigest();
   void AfterSave();
+  // Before a save in a format that holds less than the collection: the user
+  // is told, once, the kinds it cannot hold, and may call the save off.
+  bool AcceptLosses(const std::string& format, const std::vector<std::string>& kinds);
   // The title names the file and marks unsaved changes.
   void UpdateTitle();
   // After every change to the collection: the actions and the title.

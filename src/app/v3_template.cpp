@@ -1,6 +1,7 @@
 #include "app/v3_template.h"
 
 #include <charconv>
+#include <regex>
 #include <stdexcept>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "platform/ui/qt_text.h"
 #include "util/date_time.h"
 #include "util/string_utils.h"
+#include "util/utf8_text.h"
 #include "xml/xml_codecs.h"
 
 namespace qv {
@@ -138,6 +140,23 @@ std::shared_ptr<TXMLDoc> ReadConformingXML(std::string_view Text) {
   return Doc;
 }
 
+// The light reader takes some texts that are not XML (a repeated attribute,
+// "<" in a value, a bare "&", an undefined entity, text after the root):
+// what it took must still be well formed, as the conforming reader judges
+// it. The judge reads the text as UTF-8 without its encoding declaration,
+// so that an 8-bit text is judged on its markup, not on its bytes.
+void RequireWellFormed(std::string_view Text) {
+  static const std::regex Encoding(R"(^((?:\xEF\xBB\xBF)?<\?xml[^>]*?)\s+encoding\s*=\s*(["'])[^"']*\2)");
+  const std::string Judged = std::regex_replace(EnsureUtf8(Text), Encoding, "$1", std::regex_constants::format_first_only);
+  QXmlStreamReader Reader(QByteArray(Judged.data(), static_cast<qsizetype>(Judged.size())));
+  Reader.setNamespaceProcessing(false);
+  while (!Reader.atEnd()) Reader.readNext();
+  if (Reader.hasError())
+    throw std::runtime_error("XML error at line: " + std::to_string(Reader.lineNumber()) +
+                             " offset: " + std::to_string(Reader.columnNumber()) +
+                             " msg: " + FromQString(Reader.errorString()));
+}
+
 // The light reader first (it keeps bytes that are not UTF-8 as they are);
 // what it refuses, the conforming reader. When both refuse, the conforming
 // reader's message says what is wrong with the text.
@@ -145,10 +164,11 @@ std::shared_ptr<TXMLDoc> ReadTemplateXML(std::string_view Text) {
   auto Doc = std::make_shared<TXMLDoc>();
   try {
     Doc->LoadFromString(Text);
-    return Doc;
   } catch (const std::exception&) {
+    return ReadConformingXML(Text);
   }
-  return ReadConformingXML(Text);
+  RequireWellFormed(Text);
+  return Doc;
 }
 
 TXMLTemplate FindTemplate(std::shared_ptr<TXMLDoc> Doc) {

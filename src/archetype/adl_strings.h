@@ -12,8 +12,12 @@
 namespace qv {
 
 // An ADL string value: in double quotes, with '"' and '\\' escaped by a
-// backslash so that a strict reader takes the text back unchanged.
+// backslash and line ends written as "\n" and "\r", so that a strict
+// reader takes the text back unchanged.
 std::string ADLQuoted(std::string_view text);
+// The text of an ADL "--" comment, which ends at the line end: line breaks
+// become blanks.
+std::string ADLComment(std::string_view text);
 
 class TADLStrings : public TObject {
  public:

@@ -642,11 +642,25 @@ Ref<IQvIndexList> TQvADLManager::GetLocalIndex() {
   return index;
 }
 
-int TQvADLManager::LoadXMLFolder(const std::string& folder) {
+namespace {
+
+void Refused(TFolderImport& result, const std::string& path, const std::exception& e) {
+  LogText(2, "Error loading archetype", path);
+  LogException(e);
+  if (result.refused++ == 0) {
+    result.firstRefused = path;
+    result.firstReason = e.what();
+  }
+}
+
+}  // namespace
+
+TFolderImport TQvADLManager::LoadXMLFolder(const std::string& folder) {
   TFileList files;
   files.SetDirectory(folder);
   files.SetMask("*.xml");
   files.ReadFileNames();
+  TFolderImport result;
   for (const std::string& name : files.Strings()) {
     const std::string path = (fs::path(folder) / name).string();
     try {
@@ -656,19 +670,20 @@ int TQvADLManager::LoadXMLFolder(const std::string& folder) {
       collection->LoadFromDoc(document, path);
       collection->SetFileName(path);
       AddCollection(collection, true);
+      result.imported += collection->GetCount();
     } catch (const std::exception& e) {
-      LogText(2, "Error loading archetype", path);
-      LogException(e);
+      Refused(result, path, e);
     }
   }
-  return static_cast<int>(files.Strings().size());
+  return result;
 }
 
-int TQvADLManager::ImportADLFolder(const std::string& folder, std::vector<std::string>* ids) {
+TFolderImport TQvADLManager::ImportADLFolder(const std::string& folder, std::vector<std::string>* ids) {
   TFileList files;
   files.SetDirectory(folder);
   files.SetMask("*.adl");
   files.ReadFileNames();
+  TFolderImport result;
   for (const std::string& name : files.Strings()) {
     const fs::path path = fs::path(folder) / name;
     try {
@@ -677,12 +692,12 @@ int TQvADLManager::ImportADLFolder(const std::string& folder, std::vector<std::s
       if (ids)
         for (int i = 0; i < collection->GetCount(); ++i) ids->push_back(collection->GetArchetype(i)->GetArchetypeID());
       AddCollection(collection, false);
+      result.imported += collection->GetCount();
     } catch (const std::exception& e) {
-      LogText(2, "Error loading archetype", path.string());
-      LogException(e);
+      Refused(result, path.string(), e);
     }
   }
-  return static_cast<int>(files.Strings().size());
+  return result;
 }
 
 Ref<IArchetypeCollection> TQvADLManager::FetchByID(const std::string& id) {

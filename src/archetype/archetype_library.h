@@ -24,6 +24,15 @@ class TArchetype;
 class TXMLDoc;
 class TXMLNode;
 
+// What a folder import did: the archetypes read into the library, and the
+// files refused, the first of them with its reason.
+struct TFolderImport {
+  int imported = 0;
+  int refused = 0;
+  std::string firstRefused;  // its path
+  std::string firstReason;
+};
+
 // What the index knows of one archetype.
 class IQvArchetypeInfo : public virtual IInterface {
  public:
@@ -114,8 +123,8 @@ class IQvADLManager : public virtual IInterface {
   virtual void LoadCacheFolder(const std::string& folder) = 0;
   virtual Ref<IQvIndexList> GetServerIndex() = 0;
   virtual Ref<IQvIndexList> GetLocalIndex() = 0;
-  virtual int LoadXMLFolder(const std::string& folder) = 0;
-  virtual int ImportADLFolder(const std::string& folder, std::vector<std::string>* ids) = 0;
+  virtual TFolderImport LoadXMLFolder(const std::string& folder) = 0;
+  virtual TFolderImport ImportADLFolder(const std::string& folder, std::vector<std::string>* ids) = 0;
   virtual void RefreshFromRepository(std::vector<std::string>* refreshed) = 0;
   virtual Ref<IReportArchetypes> GetReportArchetypes() = 0;
   virtual void SetCapacity(int value) = 0;
@@ -167,8 +176,8 @@ class TQvADLManager : public TebInterfacedObject, public IQvADLManager {
   void LoadCacheFolder(const std::string& folder) override;
   Ref<IQvIndexList> GetServerIndex() override;
   Ref<IQvIndexList> GetLocalIndex() override;
-  int LoadXMLFolder(const std::string& folder) override;
-  int ImportADLFolder(const std::string& folder, std::vector<std::string>* ids) override;
+  TFolderImport LoadXMLFolder(const std::string& folder) override;
+  TFolderImport ImportADLFolder(const std::string& folder, std::vector<std::string>* ids) override;
   void RefreshFromRepository(std::vector<std::string>* refreshed) override;
   Ref<IReportArchetypes> GetReportArchetypes() override;
   void SetCapacity(int value) override;

@@ -128,8 +128,8 @@ class TQvArchetypeToCENADL : public TebInterfacedObject, public IArchetypeToCENA
 
   std::string Comment(const TDataItem& item) {
     if (item.GetLocalCode().empty()) return "";
-    return "      -- " +
-           archetype_->GetOntology()->GetTerminologyDefinition()->GetTermDescription(item.GetLocalCode(), "en");
+    return "      -- " + ADLComment(archetype_->GetOntology()->GetTerminologyDefinition()->GetTermDescription(
+                                item.GetLocalCode(), "en"));
   }
 
   void WriteNode(TStringBuffer& b, TDataItem& item, int depth) {

@@ -112,9 +112,10 @@ void TDomainDataType::Line(TStringBuffer& buffer, int tabs, std::string_view tex
   buffer.Append("\r\n");
 }
 
-void TDomainDataType::WriteADL(TStringBuffer& buffer, int indent) {
-  Line(buffer, indent, "value matches {" + ClassName() + "}");
-}
+// A constraint ADL has no form for is written as the any-text constraint:
+// the class name would read back as a type of that name. What is lost is
+// named to the user before the export.
+void TDomainDataType::WriteADL(TStringBuffer& buffer, int indent) { WriteAnyTextADL(buffer, indent); }
 
 const TPropertyTable& TDomainDataType::PropertyTable() {
   using C = TDomainDataType;
@@ -409,7 +410,7 @@ void TReferenceSectionData::WriteADL(TStringBuffer& buffer, int indent) {
   for (int i = 0; i < choices_.Count(); ++i) {
     const std::string& code = choices_.Get(i);
     const std::string description = terms ? terms->GetTermDescription(code, "en") : std::string();
-    Line(buffer, n + 3, code + (i + 1 == choices_.Count() ? "]" : ",") + "   -- " + description);
+    Line(buffer, n + 3, code + (i + 1 == choices_.Count() ? "]" : ",") + "   -- " + ADLComment(description));
   }
   Line(buffer, n + 2, "}");
   Line(buffer, n + 1, "}");
@@ -466,6 +467,8 @@ std::string TOrdinalData::GetPanelClassName() {
 }
 
 void TOrdinalData::WriteADL(TStringBuffer& buffer, int indent) {
+  // "{}" would not read: without choices the default text stands.
+  if (ordinalList_.GetCount() == 0) return TDomainDataType::WriteADL(buffer, indent);
   std::string choices;
   for (int i = 0; i < ordinalList_.GetCount(); ++i) {
     const TOrdinalItem& item = ordinalList_.GetItem(i);

@@ -98,6 +98,8 @@ void ConvertNode(TQvArchetype& source, TDefinitionNode& node, TDataGroup& parent
                  IArchetypeCollection* collection);
 
 void ReadElement(const Ref<IZDE>& zde, TDataElement& element) {
+  // The segment has no field for it: every element is an openEHR ELEMENT.
+  element.SetElementOpenEHRName("ELEMENT");
   element.SetLocalCode(zde->GetQualifier());
   element.SetOccurrencesLow(IntDef(zde->GetOccurrences()->GetLowValue(), 1));
   element.SetOccurrencesHigh(IntDef(zde->GetOccurrences()->GetHighValue(), 1));
@@ -170,6 +172,9 @@ void ReadElement(const Ref<IZDE>& zde, TDataElement& element) {
       break;
     case TcADLMatchType::mtAny:
       if (auto* d = dynamic_cast<TAnyData*>(data)) d->SetMatchValue(value);
+      break;
+    case TcADLMatchType::mtString:
+      if (auto* d = dynamic_cast<TStringData*>(data)) d->SetMatchValue(value);
       break;
     case TcADLMatchType::mtCharacter:
       if (auto* d = dynamic_cast<TCharacterData*>(data)) d->SetCharacters(value);
@@ -252,6 +257,9 @@ void ConvertNode(TQvArchetype& source, TDefinitionNode& node, TDataGroup& parent
   int occurrences = 0;
   if (ToInt(zdg->GetOccurences()->GetLowValue(), occurrences)) group->SetOccurrencesLow(occurrences);
   if (ToInt(zdg->GetOccurences()->GetHighValue(), occurrences)) group->SetOccurrencesHigh(occurrences);
+  // The modifiers the segment carries decide, not the new group's defaults.
+  group->SetOrdered(false);
+  group->SetUnique(false);
   for (int i = 0; i < zdg->GetClassModifierCount(); ++i) {
     const std::string modifier = AsciiLower(zdg->GetClassModifier(i)->GetIdentifier());
     if (modifier == "ordered") group->SetOrdered(true);
@@ -375,6 +383,8 @@ void WriteItem(TDataItem& item, TDefinitionNode& parent) {
       zde->SetMatch_Value(Trim(d->GetOperator()) + " " + adlxml::RealToText(d->GetValue()));
     } else if (auto* d = dynamic_cast<TAnyData*>(data)) {
       zde->SetMatch_Value(d->GetMatchValue());
+    } else if (auto* d = dynamic_cast<TStringData*>(data)) {
+      zde->SetMatch_Value(d->GetMatchValue());
     } else if (auto* d = dynamic_cast<TCharacterData*>(data)) {
       zde->SetMatch_Value(d->GetCharacters());
     } else if (auto* d = dynamic_cast<TDurationData*>(data)) {
@@ -470,7 +480,8 @@ Ref<IQvArchetype> ModelToHL7Archetype(TArchetype& archetype) {
   zad->SetRevision(description->GetRevision());
   zad->SetStatus(ArchetypeStatusNames()[static_cast<size_t>(description->GetStatus())]);
   zad->SetRights(description->GetRights());
-  if (TArchetypeDescription* english = description->GetEnglishDescription()) {
+  // Looked up, not made: saving must not add an empty English entry.
+  if (const TArchetypeDescription* english = description->FindLanguage("EN")) {
     zad->SetPurpose(english->GetPurpose());
     zad->SetUse(english->GetUse());
     zad->SetMisuse(english->GetMisuse());

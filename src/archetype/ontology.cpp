@@ -63,12 +63,10 @@ void Line(TStringBuffer& buffer, int tabs, std::string_view text) {
 }
 
 
-// Walks the cursor in the order given, grouped by a column: the group's
-// block opens before its first row and closes after its last.
+// Walks the cursor, in file order, grouped by a column: the group's block
+// opens before its first row and closes after its last.
 template <class Row>
-void WriteGroupedADL(TMemTable& cursor, std::string_view order, std::string_view restore, std::string_view groupField,
-                     TStringBuffer& buffer, int a, Row writeRow) {
-  cursor.SetIndexFieldNames(order);
+void WriteGroupedADL(TMemTable& cursor, std::string_view groupField, TStringBuffer& buffer, int a, Row writeRow) {
   bool open = false;
   std::string group;
   for (cursor.First(); !cursor.Eof(); cursor.Next()) {
@@ -89,7 +87,6 @@ void WriteGroupedADL(TMemTable& cursor, std::string_view order, std::string_view
     Line(buffer, a + 1, ">");
     Line(buffer, a, ">");
   }
-  cursor.SetIndexFieldNames(restore);
 }
 
 // A cursor of its own over the table's rows in the order the file is
@@ -339,7 +336,8 @@ bool TTermDefinitionManager::HasBinding(const std::string& code, const std::stri
 }
 
 void TTermDefinitionManager::WriteDefinitionsADL(TStringBuffer& buffer, int a) {
-  WriteGroupedADL(termLookup_, "Language_Code;atCode", "atCode;Language_Code", "Language_Code", buffer, a,
+  // The file-order cursor: the look-ups' order (and so GetLanguages) stays.
+  WriteGroupedADL(definitionsInFileOrder_, "Language_Code", buffer, a,
                   [&](TMemTable& row) {
                     Line(buffer, a + 2, "[" + ADLQuoted(row.AsString("atCode")) + "] = <");
                     Line(buffer, a + 3, "text = <" + ADLQuoted(row.AsString("Text")) + ">");
@@ -351,7 +349,7 @@ void TTermDefinitionManager::WriteDefinitionsADL(TStringBuffer& buffer, int a) {
 }
 
 void TTermDefinitionManager::WriteBindingsADL(TStringBuffer& buffer, int a) {
-  WriteGroupedADL(bindingLookup_, "Terminology;atCode", "atCode;Terminology", "Terminology", buffer, a,
+  WriteGroupedADL(bindingsInFileOrder_, "Terminology", buffer, a,
                   [&](TMemTable& row) {
                     Line(buffer, a + 2,
                          "[" + ADLQuoted(row.AsString("atCode")) + "] = <[" + row.AsString("Terminology") +

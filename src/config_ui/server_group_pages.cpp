@@ -211,6 +211,11 @@ void TfraAllServerGroups::Cancel() {
   made_.clear();
 }
 
+void TfraAllServerGroups::Save() {
+  TConfigPage::Save();
+  made_.clear();
+}
+
 void TfraAllServerGroups::New() {
   std::string name;
   if (!inputBox || !inputBox("Choose a new Group name", "Group Name:", name)) return;

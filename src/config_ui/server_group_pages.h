@@ -32,9 +32,12 @@ class TfraAllServerGroups : public TConfigPage {
   // What choosing a group in the combo box does.
   void CurrentGroupChanged();
   void SpecificClicked();
-  // The groups made by New since the page was shown go again: Cancel
-  // leaves the stored groups as they were.
+  // The groups made by New since the page was last applied go again:
+  // Cancel leaves the stored groups as Apply or the opening left them.
   void Cancel() override;
+  // Apply and OK: the groups made so far stay, whether or not the page
+  // itself changed.
+  void Save() override;
 
   QListWidget* Groups() const { return groups_; }
   QComboBox* Current() const { return current_; }

@@ -241,43 +241,64 @@ class TCleanPhonePID : public TebInterfacedObject, public IPIDPhoneCleaner {
   }
 
  private:
-  void Compare(const std::string& a, const std::string& b, std::string& indicator) {
+  // What a number is compared by: the normalised digits of its display text
+  // (XTN-1 when its Phone Number component is empty); an e-mail has none.
+  struct TNumber {
+    std::string digits;
+    // No number: neither a Phone Number component nor XTN-1, nor a note
+    // (a country or area code alone is no number).
+    bool blank = false;
+  };
+  static TNumber ReadNumber(const Ref<IHL7XTN>& xtn) {
+    TNumber n;
+    if (IsEMail(xtn)) return n;
+    n.digits = NormalisedPhoneDigits(Digits(XTNToDisplayText(xtn)));
+    n.blank = Trim(xtn->GetPhoneNumber()).empty() && Trim(xtn->GetFullNumber()).empty() &&
+              Trim(xtn->GetAnyText()).empty();
+    if (n.blank) n.digits.clear();
+    return n;
+  }
+  // An empty number contains nothing and is contained in nothing: a number
+  // without digits (an e-mail, a note) is never a duplicate of another.
+  void Compare(const TNumber& a, const TNumber& b, std::string& indicator) {
     match_.clear();
     vote_ = 0;
     indicator = "UNIQUE";
-    if (Trim(a).empty()) {
+    if (a.blank) {
       vote_ = 100;
       indicator = "BLANK";
-    } else if (a == b) {
+    } else if (a.digits.empty() || b.digits.empty()) {
+    } else if (a.digits == b.digits) {
       vote_ = 100;
       indicator = "CLONE";
-    } else if (a.find(b) != std::string::npos) {
+    } else if (a.digits.find(b.digits) != std::string::npos) {
       vote_ = -1;
       indicator = "CONTAIN";
-      match_ = b;
-    } else if (b.find(a) != std::string::npos) {
+      match_ = b.digits;
+    } else if (b.digits.find(a.digits) != std::string::npos) {
       vote_ = 100;
       indicator = "CONTAINED";
-      match_ = b;
+      match_ = b.digits;
     }
   }
   void Test(const Ref<IHL7XTNList>& list, TXMLNode* tests) {
     vote_ = 0;
     found_ = false;
     match_.clear();
-    std::vector<std::string> digits, full;
+    std::vector<TNumber> numbers;
+    std::vector<std::string> full;
     for (int i = 0, n = list->Count(); i < n; ++i) {
       Ref<IHL7XTN> xtn = list->Item(i);
-      digits.push_back(NormalisedPhoneDigits(Digits(XTNToDisplayText(xtn))));
+      numbers.push_back(ReadNumber(xtn));
       full.push_back(Digits(xtn->GetFullNumber()));
     }
     std::vector<TXMLNode*> nodes;
-    for (size_t q = 0; q < digits.size(); ++q) {
+    for (size_t q = 0; q < numbers.size(); ++q) {
       std::string indicator = "UNIQUE";
       int matchID = -1;
       for (size_t j = 0; j < q; ++j) {
         std::string verdict;
-        Compare(digits[q], digits[j], verdict);
+        Compare(numbers[q], numbers[j], verdict);
         indicator = verdict;
         if (verdict == "UNIQUE") continue;
         found_ = true;
@@ -302,19 +323,36 @@ class TCleanPhonePID : public TebInterfacedObject, public IPIDPhoneCleaner {
   static bool IsEMail(const Ref<IHL7XTN>& xtn) {
     return xtn->GetTelecommunicationUseCode() == "NET" && !Trim(xtn->GetEmailAddress()).empty();
   }
+  // Blank entries, and numbers voted out or repeated by a number that
+  // contains them, go; but a number with digits goes only while a number
+  // that stays holds those digits, so no clean loses a number it cannot match.
   static void Apply(const Ref<IHL7XTNList>& list, TXMLNode* tests) {
+    const int count = list->Count();
+    std::vector<TNumber> numbers;
+    std::vector<bool> drop(static_cast<size_t>(count), false);
+    for (int i = 0; i < count; ++i) numbers.push_back(ReadNumber(list->Item(i)));
     const std::vector<TXMLNode*> nodes = ChildrenNamed(tests, "PHONE");
-    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
-      const int id = AttributeInt(*it, "ID");
-      if (id < 0 || id >= list->Count() || IsEMail(list->Item(id))) continue;
-      if (AttributeInt(*it, "VOTE") > 50 || Trim(list->Item(id)->GetPhoneNumber()).empty()) list->Delete(id);
+    for (TXMLNode* node : nodes) {
+      const int id = AttributeInt(node, "ID");
+      if (id < 0 || id >= count || IsEMail(list->Item(id))) continue;
+      if (AttributeInt(node, "VOTE") > 50 || numbers[id].blank) drop[id] = true;
     }
-    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
-      if ((*it)->GetAttribute("INDICATOR") != "CONTAIN") continue;
-      const std::string match = (*it)->GetAttribute("MATCH");
-      for (int i = list->Count() - 1; i >= 0; --i)
-        if (!IsEMail(list->Item(i)) && Digits(list->Item(i)->GetFullNumber()) == match) list->Delete(i);
+    for (TXMLNode* node : nodes) {
+      if (node->GetAttribute("INDICATOR") != "CONTAIN") continue;
+      const std::string match = node->GetAttribute("MATCH");
+      if (match.empty()) continue;
+      for (int i = 0; i < count; ++i)
+        if (!IsEMail(list->Item(i)) && Digits(list->Item(i)->GetFullNumber()) == match) drop[i] = true;
     }
+    for (int i = 0; i < count; ++i) {
+      if (!drop[i] || numbers[i].digits.empty()) continue;
+      bool held = false;
+      for (int j = 0; j < count && !held; ++j)
+        held = j != i && !drop[j] && numbers[j].digits.find(numbers[i].digits) != std::string::npos;
+      if (!held) drop[i] = false;
+    }
+    for (int i = count - 1; i >= 0; --i)
+      if (drop[i]) list->Delete(i);
   }
   static void Reformat(const Ref<IHL7XTNList>& list) {
     for (int i = 0, n = list->Count(); i < n; ++i) {

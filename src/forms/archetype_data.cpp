@@ -1183,7 +1183,7 @@ bool TStringArchetypeData::HasValue() { return !Trim(Value).empty(); }
 Ref<IOCLAny> TStringArchetypeData::GetValue() { return NewOCLString(Value); }
 
 void TStringArchetypeData::ReadOBX(const Ref<IOBX>& OBX) {
-  const std::string type = OBX->GetValue_Type();
+  const std::string type = ValueTypeReadAs(OBX->GetValue_Type());
   if (type != "FT" && type != "ST") return;
   // A plain string keeps no highlighting: the codes 2 and 3 that "\H\" and
   // "\N\" read as would reach the rules.
@@ -1210,7 +1210,7 @@ bool TFreeTextArchetypeData::HasValue() { return !Trim(Value).empty(); }
 Ref<IOCLAny> TFreeTextArchetypeData::GetValue() { return NewOCLString(Value); }
 
 void TFreeTextArchetypeData::ReadOBX(const Ref<IOBX>& OBX) {
-  const std::string type = OBX->GetValue_Type();
+  const std::string type = ValueTypeReadAs(OBX->GetValue_Type());
   if (type == "FT" || type == "ST") Value = FirstValueText(OBX);
 }
 
@@ -1243,7 +1243,7 @@ Ref<IOCLAny> TINTArchetypeData::GetValue() {
 }
 
 void TINTArchetypeData::ReadOBX(const Ref<IOBX>& OBX) {
-  const std::string type = OBX->GetValue_Type();
+  const std::string type = ValueTypeReadAs(OBX->GetValue_Type());
   if (type == "NM" || type == "ST") Value = FirstValueText(OBX);
 }
 
@@ -1347,7 +1347,7 @@ void TPQArchetypeData::ReadOBX(const Ref<IOBX>& OBX) {
   std::string value = Value, range = ReferenceRange;
   std::vector<Ref<IHL7CE>> units = Units;
   int32_t selected = SelectedUnit;
-  const std::string type = OBX->GetValue_Type();
+  const std::string type = ValueTypeReadAs(OBX->GetValue_Type());
   if (type == "NM" || type == "ST") {
     value = FirstValueText(OBX);
   } else if (type == "SN") {
@@ -1481,7 +1481,7 @@ Ref<IOCLAny> TDateArchetypeData::GetValue() { return NewOCLAbsoluteTime(Value); 
 
 void TDateArchetypeData::ReadOBX(const Ref<IOBX>& OBX) {
   // A date-time is written as TS, so TS is read as well.
-  const std::string type = OBX->GetValue_Type();
+  const std::string type = ValueTypeReadAs(OBX->GetValue_Type());
   if (type == "DT" || type == "TS") Value = FirstValueText(OBX);
 }
 
@@ -1530,7 +1530,7 @@ Ref<IOCLAny> TBooleanArchetypeData::GetValue() {
 }
 
 void TBooleanArchetypeData::ReadOBX(const Ref<IOBX>& OBX) {
-  if (OBX->GetValue_Type() != "CE") return;
+  if (ValueTypeReadAs(OBX->GetValue_Type()) != "CE") return;
   Ref<IHL7CE> ce = FirstCE(OBX);
   if (!ce) return;
   const std::string id = ce->GetIdentifier();
@@ -1608,7 +1608,7 @@ Ref<IOCLAny> TCodedOrdinalArchetypeData::GetValue() {
 }
 
 void TCodedOrdinalArchetypeData::ReadOBX(const Ref<IOBX>& OBX) {
-  if (OBX->GetValue_Type() != "CE") return;
+  if (ValueTypeReadAs(OBX->GetValue_Type()) != "CE") return;
   if (Ref<IHL7CE> ce = FirstCE(OBX))
     if (const int32_t i = ChoiceIndexOf(ce); i >= 0) Selected = i;
 }
@@ -1668,7 +1668,7 @@ Ref<IOCLAny> TCodedOrdinalByDayArchetypeData::GetValue() {
 }
 
 void TCodedOrdinalByDayArchetypeData::ReadOBX(const Ref<IOBX>& OBX) {
-  if (OBX->GetValue_Type() != "CE") return;
+  if (ValueTypeReadAs(OBX->GetValue_Type()) != "CE") return;
   if (Ref<IHL7CE> ce = FirstCE(OBX)) Value = CopyCE(ce);
 }
 
@@ -1723,7 +1723,7 @@ bool TSnomedArchetypeData::WritesValue() { return !Value->GetIdentifier().empty(
 void TSnomedArchetypeData::ReadOBX(const Ref<IOBX>& OBX) {
   Ref<IHL7CE> value = Value;
   std::string ownDate = OwnDate;
-  if (OBX->GetValue_Type() == "CE")
+  if (ValueTypeReadAs(OBX->GetValue_Type()) == "CE")
     if (Ref<IHL7CE> ce = FirstCE(OBX)) value = CopyCE(ce);
   ReadOwnDate(OBX, ownDate);
   Value = value;
@@ -1780,7 +1780,7 @@ int32_t TReferenceSectionArchetypeData::SelectCE(const Ref<IHL7CE>& CE) {
 void TReferenceSectionArchetypeData::ReadOBX(const Ref<IOBX>& OBX) {
   std::string ownDate = OwnDate;
   ReadOwnDate(OBX, ownDate);
-  if (OBX->GetValue_Type() == "CE")
+  if (ValueTypeReadAs(OBX->GetValue_Type()) == "CE")
     if (Ref<IHL7CE> ce = FirstCE(OBX)) SelectCE(ce);
   OwnDate = ownDate;
 }

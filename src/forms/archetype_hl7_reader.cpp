@@ -9,6 +9,7 @@
 #include "gello/values/ocl_number.h"
 #include "hl7/hl7_combo_base.h"
 #include "hl7/hl7_routines.h"
+#include "hl7/message_map.h"
 #include "platform/sys_exceptions.h"
 #include "platform/text_case.h"
 #include "util/date_time.h"
@@ -196,10 +197,19 @@ void TArchetypedMessageReader::Read(THL7Translator& Translator, std::shared_ptr<
   msh_ = nullptr;
   placeholderCount_ = 0;
   source_ = std::move(Source);
-  if (count == 0) return;
-  const std::string first = Translator.GetSegmentName(0);
-  Assert(first == "MSH", "Expecting MSH but found " + first);
-  Ref<IInterface> header = Translator.GetSegment(0);
+  // A file of a batch carries its file and batch headers before the first
+  // message: the message is read from its MSH.
+  int start = 0;
+  auto batchHeader = [&](int i) {
+    const std::string name = Translator.GetSegmentName(i);
+    return name == "FHS" || name == "BHS";
+  };
+  while (start < count && batchHeader(start)) ++start;
+  if (start == count) return;
+  const std::string first = Translator.GetSegmentName(start);
+  if (first != "MSH")
+    throw EHL7MessageRuleException("A result starts with its MSH segment; this one starts with " + first, first);
+  Ref<IInterface> header = Translator.GetSegment(start);
   msh_ = As<IMSH>(header);
   root_ = NewNode(header, "MSH", {});
   // The pending order and current RXO never outlive the read, even when it fails.
@@ -211,7 +221,7 @@ void TArchetypedMessageReader::Read(THL7Translator& Translator, std::shared_ptr<
       r.source_.reset();
     }
   } endOfRead{*this};
-  for (int i = 1; i < count; ++i) {
+  for (int i = start + 1; i < count; ++i) {
     const std::string name = Translator.GetSegmentName(i);
     const std::string key = std::to_string(i);
     const std::string before = std::to_string(i - 1);

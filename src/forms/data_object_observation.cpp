@@ -11,6 +11,7 @@
 #include "gello/values/ocl_physical_quantity.h"
 #include "gello/values/ocl_snomed_expression.h"
 #include "gello/values/ocl_string.h"
+#include "hl7/hl7_routines.h"
 #include "hl7/hl7_values.h"
 #include "platform/sys_exceptions.h"
 
@@ -95,7 +96,7 @@ Ref<IOCLReal> TDataObjectObservation::GetValueAsReal() {
 
 Ref<IOCLSnomedUtterance> TDataObjectObservation::GetValueAsSD() {
   Ref<IOBX> obx = GetOBX();
-  if (obx && obx->GetValue_Type() == "CE") {
+  if (obx && ValueTypeReadAs(obx->GetValue_Type()) == "CE") {
     if (Ref<IOBXValues> values = Supports<IOBXValues>(obx)) {
       if (Ref<IHL7CE> ce = Supports<IHL7CE>(values->GetObservationValue(0))) {
         if (ce->GetNameOfCodingSystem() == "SNOMED-CT")

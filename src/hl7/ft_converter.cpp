@@ -70,6 +70,19 @@ int HexValue(char c) {
   return -1;
 }
 
+// A character-set escape of the standard ("C2842", "M2442", "M244041": a
+// letter and two or three hexadecimal pairs, C only two). Its meaning lies
+// with the receiver's character sets, so it is kept as it stands.
+bool IsCharacterSetEscape(std::string_view Seq) {
+  if (Seq.size() < 5) return false;
+  const char kind = Upper(Seq[0]);
+  const size_t digits = Seq.size() - 1;
+  if (!(kind == 'C' && digits == 4) && !(kind == 'M' && (digits == 4 || digits == 6))) return false;
+  for (char d : Seq.substr(1))
+    if (HexValue(Upper(d)) < 0) return false;
+  return true;
+}
+
 // The argument of a formatting command: the sign-and-digit text as a number,
 // 1 when it is empty or not a number (or out of range).
 int32_t ArgumentOf(std::string_view t) {
@@ -174,8 +187,15 @@ std::string TFTConverter::SimpleUnescape(std::string_view text) {
       ++i;
       continue;
     }
-    if (i + 2 >= text.size() || text[i + 2] != esc_)
+    if (i + 2 >= text.size() || text[i + 2] != esc_) {
+      const size_t close = text.find(esc_, i + 1);
+      if (close != std::string_view::npos && IsCharacterSetEscape(text.substr(i + 1, close - i - 1))) {
+        out.append(text.substr(i, close - i + 1));
+        i = close + 1;
+        continue;
+      }
       Fail<EFTInvalidTerminalEscapeCodes>("Invalid terminal excape codes" + Suffix());
+    }
     switch (Upper(text[i + 1])) {
       case 'F': out += fieldSep_; break;
       case 'S': out += compSep_; break;
@@ -357,6 +377,13 @@ void TFTConverter::RunEscape(std::string_view raw) {
     std::string_view digits = std::string_view(seq).substr(1);
     for (char d : digits)
       if (HexValue(d) < 0) Fail<EFTInvalidDataInHexField>("Invalid data in Hex Field" + Suffix());
+    if (IsCharacterSetEscape(raw)) {
+      AddChar(esc_);
+      for (char c : raw) AddChar(c);
+      AddChar(esc_);
+      CheckBudget();
+      return;
+    }
     if (first != 'X') return;
     // Hexadecimal data: every pair of digits is one byte (a leading odd digit
     // stands alone), so a multi-byte UTF-8 character survives.

@@ -281,6 +281,12 @@ void THL7_Message::FireNewMessages() {
 // ---- Parse ---------------------------------------------------------------
 
 void THL7_Message::SetMessageString(std::string_view text) {
+  // A NUL would end the text there and drop what follows without a word; the
+  // message open now stays as it was.
+  if (const void* nul = std::memchr(text.data(), 0, text.size()))
+    ExceptionFactory().RaiseError<EHL7ParserException>(
+        this, "NUL character in " + FilePosition("the message text", text,
+                                                 static_cast<size_t>(static_cast<const char*>(nul) - text.data())));
   auto copy = std::make_shared<const std::string>(text);
   ParseSource(copy, *copy);
 }
@@ -380,7 +386,12 @@ void THL7_Message::ApplyHeader(std::string_view line, std::string_view name) {
     ExceptionFactory().RaiseError<EHl7ParserInvalidSegmentTooShortException>(this, "Invalid " + std::string(name) + " - too short");
   // The encoding characters must not hold the field separator (the fourth
   // may be it, for a header of three): else the fields after them shift.
-  if (line[3] != line[8] || line[4] == line[3] || line[5] == line[3] || line[6] == line[3])
+  // A fifth, the truncation character of later versions, may follow the
+  // four; it is no separator here, so it reads as an ordinary character, and
+  // the field keeps all five as received.
+  const bool fifth = line[3] != line[8] && line.size() > kHeaderLength && line[9] == line[3] &&
+                     std::string_view(&line[4], 4).find(line[8]) == std::string_view::npos;
+  if ((line[3] != line[8] && !fifth) || line[4] == line[3] || line[5] == line[3] || line[6] == line[3])
     ExceptionFactory().RaiseError<EHl7ParserInvalidDelimitersInMSHFHSException>(this, "Invalid delimilters in MSH/FHS Segment");
   if (!readDelimitors_) return;
   const char field = line[3];

@@ -77,6 +77,8 @@ class IHL7Message : public virtual IInterface {
   virtual std::string GetSegmentString(int32_t index) = 0;
   virtual void SetSegmentString(int32_t index, std::string_view text) = 0;
   virtual std::string GetMessageString() = 0;
+  // A text with a NUL is refused (EHL7ParserException naming its line and
+  // column), the message left as it was.
   virtual void SetMessageString(std::string_view text) = 0;
   virtual bool GetRewritable() const = 0;
   virtual void SetRewritable(bool on) = 0;

@@ -54,6 +54,19 @@ class IMESSAGE_ORX : public virtual IInterface {
 
 using IObservationGroup = IMESSAGE_ORX;
 
+// The specimens (SPM, v2.5 on) of the current order group and the
+// observations that stand under each; IMESSAGE_ORX's observations are the
+// order's own. A result model answers it beside IMESSAGE_ORX.
+class IResultSpecimens : public virtual IInterface {
+ public:
+  static constexpr TGUID IID{"{6CA96259-1900-462F-9F57-31D04B95A2F3}"};
+  virtual int32_t GetSpecimenCount() = 0;
+  // The specimen type (SPM-4) as text: its text, else its code.
+  virtual std::string GetSpecimenText(int32_t Index) = 0;
+  virtual int32_t GetSpecimenOBXCount(int32_t Index) = 0;
+  virtual Ref<IOBX> GetSpecimenOBX(int32_t Index, int32_t OBXIndex) = 0;
+};
+
 // One medication order: its ORC and RXO, its routes, components and notes,
 // each list with a cursor.
 class IMESSAGE_RXO : public virtual IInterface {

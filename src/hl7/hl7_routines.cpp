@@ -501,8 +501,14 @@ bool IsArchetypeOBX(const Ref<IOBX>& obx) {
                 CEHasCode(id, "ENTRY", "EN 13606", true));
 }
 
+std::string ValueTypeReadAs(const std::string& ValueType) {
+  if (ValueType == "CWE" || ValueType == "CNE") return "CE";
+  if (ValueType == "DTM") return "TS";
+  return ValueType;
+}
+
 bool IsSpecialCodeOBX(const Ref<IOBX>& obx) {
-  if (!obx || obx->GetValue_Type() != "CE") return false;
+  if (!obx || ValueTypeReadAs(obx->GetValue_Type()) != "CE") return false;
   // A segment's value text is its first component only: the codes are read
   // from the coded value where the OBX hands one out.
   std::string id, alternate;
@@ -592,9 +598,11 @@ std::string XADToMultiLineText(const Ref<IHL7XAD>& xad) {
 std::string XTNToDisplayText(const Ref<IHL7XTN>& xtn) {
   if (!xtn) return "Not assigned";
   if (xtn->GetTelecommunicationUseCode() == "NET") return xtn->GetEmailAddress();
-  return Trim(WithBlank(xtn->GetCountryCode()) + Parenthesize(xtn->GetAreaCode()) +
-              WithBlank(xtn->GetPhoneNumber()) + WithBlank(xtn->GetExtension()) +
-              WithBlank(xtn->GetAnyText()));
+  // HL7 2.3.1 senders give the number in XTN-1 alone.
+  const std::string full = Trim(xtn->GetFullNumber());
+  if (Trim(xtn->GetPhoneNumber()).empty() && !full.empty()) return full;
+  return Trim(WithBlank(xtn->GetCountryCode()) + Parenthesize(xtn->GetAreaCode()) + WithBlank(xtn->GetPhoneNumber()) +
+              WithBlank(xtn->GetExtension()) + WithBlank(xtn->GetAnyText()));
 }
 
 std::string XCNToDisplayText(const Ref<IHL7XCN>& xcn, bool initialsOnly, bool withID,

@@ -93,6 +93,11 @@ bool IsPITHD(const Ref<IHL7CE>& ce);
 bool IsReportHD(const Ref<IHL7CE>& ce);
 bool IsArchetypeOBX(const Ref<IOBX>& obx);
 bool IsSpecialCodeOBX(const Ref<IOBX>& obx);
+// The value type a received one is read and shown as: CWE and CNE (the
+// coded types of v2.5 on, whose first six components are CE's) as CE, DTM
+// (v2.5's date and time) as TS; any other as itself. The OBX keeps the type
+// as received, so a message is written back as it came.
+std::string ValueTypeReadAs(const std::string& ValueType);
 
 // Display texts.
 std::string CEToDisplayText(const Ref<IHL7CE>& ce, bool preferAlternate, bool withCode);
@@ -102,6 +107,8 @@ std::string HDDisplayName(const Ref<IHL7HD>& hd);
 std::string XPNToDisplayText(const Ref<IHL7XPN>& xpn);
 std::string XADToDisplayText(const Ref<IHL7XAD>& xad, bool withOtherDesignation);
 std::string XADToMultiLineText(const Ref<IHL7XAD>& xad);
+// An e-mail's address; else the number's components, or XTN-1 when the
+// Phone Number component is empty; "Not assigned" for none.
 std::string XTNToDisplayText(const Ref<IHL7XTN>& xtn);
 // With ID and not initials only, a non-empty ID number of the XCN is
 // upper-cased in place.

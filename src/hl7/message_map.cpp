@@ -1,6 +1,7 @@
 #include "hl7/message_map.h"
 
 #include <charconv>
+#include <map>
 #include <set>
 
 #include "hl7/comma_text.h"
@@ -146,6 +147,24 @@ int TebMapNode::AcceptSegmentasChild(const std::string& Name, const std::string&
   return result;
 }
 
+std::string TebMapNode::FirstRequiredSegment() const {
+  if (!IsRepeatGroup()) return GetOptional() ? std::string() : GetName();
+  for (int32_t i = 0; i < ChildCount(); ++i) {
+    const TebMapNode* child = MapChild(i);
+    if (child->GetOptional()) continue;
+    std::string name = child->FirstRequiredSegment();
+    if (!name.empty()) return name;
+  }
+  return {};
+}
+
+bool TebMapNode::Names(const std::string& Name) const {
+  if (GetName() == Name) return true;
+  for (int32_t i = 0; i < ChildCount(); ++i)
+    if (MapChild(i)->Names(Name)) return true;
+  return false;
+}
+
 TebMapNode* TebMapNode::FirstRequiredChild() const {
   for (int32_t i = 0; i < ChildCount(); ++i)
     if (!MapChild(i)->GetOptional() || MapChild(i)->IsRepeatGroup()) return MapChild(i);
@@ -231,6 +250,22 @@ std::string TebSegmentNode::RefusalText(const std::string& Name, int32_t Index) 
     text += expected[i];
   }
   return text;
+}
+
+std::string TebSegmentNode::MissingAtEnd() const {
+  for (const TebSegmentNode* element = this; element; element = element->ParentSegment()) {
+    const TebMapNode* rule = element->FMapNode;
+    if (!rule) continue;
+    int32_t start = 0;
+    if (element->HasChildren()) start = rule->IndexOfChild(element->GetChild(element->ChildCount() - 1)->GetName()) + 1;
+    for (int32_t i = start; i < rule->ChildCount(); ++i) {
+      const TebMapNode* child = rule->MapChild(i);
+      if (child->GetOptional()) continue;
+      std::string name = child->FirstRequiredSegment();
+      if (!name.empty()) return name;
+    }
+  }
+  return {};
 }
 
 TebSegmentNode* TebSegmentNode::AcceptSegment(TebSegmentNode* From, const std::string& Name, int32_t Index) {
@@ -354,11 +389,21 @@ void TebMapRoot::ParseList(const std::vector<std::string>& Names) {
   FCursor = FParseRoot.get();
   if (Names.empty()) throw EHL7MessageRuleException("Nothing to validate", std::string());
   Assert(FMapRoot != nullptr, "TebMapRoot:ParstList - Root rule is nil");
+  std::map<std::string, bool> named;  // Z segments met: whether the map names them
   for (size_t i = 0; i < Names.size(); ++i) {
-    TebSegmentNode* accepted = FCursor->AcceptSegment(nullptr, Names[i], static_cast<int32_t>(i));
-    if (!accepted) throw std::runtime_error(FCursor->RefusalText(Names[i], static_cast<int32_t>(i)));
+    const std::string& name = Names[i];
+    if (i > 0 && name.size() == 3 && name[0] == 'Z') {
+      auto [at, fresh] = named.emplace(name, false);
+      if (fresh) at->second = FMapRoot->Names(name);
+      if (!at->second) continue;  // left to the sender
+    }
+    TebSegmentNode* accepted = FCursor->AcceptSegment(nullptr, name, static_cast<int32_t>(i));
+    if (!accepted) throw std::runtime_error(FCursor->RefusalText(name, static_cast<int32_t>(i)));
     FCursor = accepted;
   }
+  // A message cut short fits no map.
+  const std::string missing = FCursor->MissingAtEnd();
+  if (!missing.empty()) throw EHL7MessageRuleException("Missing required segment " + missing, missing);
 }
 
 TebSegmentNode* TebMapRoot::HL7SegmentNode(TebSegmentNode* Parent, const std::string& Name,

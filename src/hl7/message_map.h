@@ -105,6 +105,11 @@ class TebMapNode : public TebParseNode {
   TebMapNode* RequiredChildAfter(const std::string& Last) const;
   // A leading child (every child before it optional) carries the name.
   bool StartsWith(const std::string& Name) const;
+  // The first segment a group (or a segment rule) cannot do without; empty
+  // when everything in it is optional.
+  std::string FirstRequiredSegment() const;
+  // This rule or one below it is named so.
+  bool Names(const std::string& Name) const;
 
  private:
   bool FRepeating;
@@ -131,6 +136,10 @@ class TebSegmentNode : public TebParseNode {
   // "Invalid Segment: NK1 at index 2; expected PD1, NTE, PV1, ORC or OBR":
   // the segment names the map would have taken after this element.
   std::string RefusalText(const std::string& Name, int32_t Index) const;
+  // The first required segment the map still expects when the message
+  // ends at this element (the rules after the last one met, at this level
+  // and each above it); empty when nothing is missing.
+  std::string MissingAtEnd() const;
 
  private:
   // The rule child still required when this element is left, or none.
@@ -169,7 +178,11 @@ class TebMapRoot {
   void SelectMap(const std::string& Name);
   // Appends a rule under the rule at the comma-text path from the map root.
   void AddMapNode(const std::string& ParentPath, const std::string& Name, bool Repeating, bool Optional);
-  // Validates the names and builds the parse tree; the end is not checked.
+  // Validates the names and builds the parse tree. A local (Z) segment
+  // the map does not name passes wherever it stands after the first
+  // segment, and is left out of the tree. At the end every required
+  // segment must have been met: else EHL7MessageRuleException "Missing
+  // required segment " + the first one missing.
   void ParseList(const std::vector<std::string>& Names);
   void ClearParse();
   void ResetMap();

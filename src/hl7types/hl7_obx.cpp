@@ -148,10 +148,13 @@ class THL7OBXTX : public THL7OBXBase {
   THL7TX* inner_;
 };
 
+// TS, and DTM (v2.5's date and time), which is written as TS is.
 class THL7OBXTS : public THL7OBXBase {
  public:
-  explicit THL7OBXTS(THL7MessageSegment* Root) : THL7OBXBase(Root) { inner_ = Inner(new THL7TS(Root)); }
-  std::string GetDatatype() override { return "TS"; }
+  THL7OBXTS(THL7MessageSegment* Root, std::string Type) : THL7OBXBase(Root), type_(std::move(Type)) {
+    inner_ = Inner(new THL7TS(Root));
+  }
+  std::string GetDatatype() override { return type_; }
   void SetObservation_Value(int32_t Repetition, const Ref<IInterface>& Value) override {
     Ref<IHL7SimpleTypes> simple = Cast<IHL7SimpleTypes>(Value);
     inner_->SetRepetition(Repetition);
@@ -159,6 +162,7 @@ class THL7OBXTS : public THL7OBXBase {
   }
 
  private:
+  std::string type_;
   THL7TS* inner_;
 };
 
@@ -223,7 +227,9 @@ void THL7OBXEI::SetObservation_Value(int32_t Repetition, const Ref<IInterface>& 
 }
 
 THL7OBXBase* NewOBXValueWrapper(THL7MessageSegment* OBX, const std::string& T) {
-  if (T == "CE") return Typed<THL7CE, IHL7CE, CopyCE>(OBX, T);
+  // CWE and CNE hold CE's first six components: read and written as CE,
+  // under the type as received.
+  if (T == "CE" || T == "CWE" || T == "CNE") return Typed<THL7CE, IHL7CE, CopyCE>(OBX, T);
   if (T == "CF") return Typed<THL7CF, IHL7CF, CopyCF>(OBX, T);
   if (T == "CK") return Typed<THL7CK, IHL7CK, CopyCK>(OBX, T);
   if (T == "CP") return Typed<THL7CP, IHl7CP, CopyCP>(OBX, T);
@@ -234,7 +240,7 @@ THL7OBXBase* NewOBXValueWrapper(THL7MessageSegment* OBX, const std::string& T) {
   if (T == "MO") return Typed<THL7MO, IHL7MO, CopyMO>(OBX, T);
   if (T == "RP") return Typed<THL7RP, IHL7RP, CopyRP>(OBX, T);
   if (T == "SN") return Typed<THL7SN, IHL7SN, CopySN>(OBX, T);
-  if (T == "TS") return new THL7OBXTS(OBX);
+  if (T == "TS" || T == "DTM") return new THL7OBXTS(OBX, T);
   if (T == "TX") return new THL7OBXTX(OBX);
   if (T == "XAD") return Typed<THL7XAD, IHL7XAD, CopyXAD>(OBX, T);
   if (T == "XCN") return Typed<THL7XCN, IHL7XCN, CopyXCN>(OBX, T);
@@ -253,9 +259,11 @@ THL7OBXBase* NewOBXValueWrapper(THL7MessageSegment* OBX, const std::string& T) {
 
 namespace {
 // The value types OBX-5 supports, in the table's order; the empty text and
-// the HL7 null value end the common ones.
-const char* const kValueTypes[] = {"CE", "CF", "CK", "CP", "CX",  "DT",  "ED",  "FT",   "MO", "NM", "RP", "SN", "ST", "TM",
-                                   "TS", "TX", "XAD", "XCN", "XON", "XPN", "XTN", "", "\"\"", "CD", "NA", "MA", "EI"};
+// the HL7 null value end the common ones; the types of later versions that
+// read as one of them follow.
+const char* const kValueTypes[] = {"CE",  "CF", "CK",     "CP", "CX", "DT", "ED", "FT",  "MO",  "NM",
+                                   "RP",  "SN", "ST",     "TM", "TS", "TX", "XAD", "XCN", "XON", "XPN",
+                                   "XTN", "",   "\"\"", "CD", "NA", "MA", "EI", "CWE", "CNE", "DTM"};
 constexpr int32_t kValueField = 5;
 constexpr int32_t kTypeField = 2;
 }  // namespace

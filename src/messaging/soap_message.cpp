@@ -176,7 +176,7 @@ class TSOAPReply::TReader : public TROSerializer {
     TXMLNode* n = Find(name);
     if (!n || Trim(n->AsString()).empty()) return 0;
     try {
-      return XMLStrToLocalDateTime(Trim(n->AsString()));
+      return XMLStrToDateTime(Trim(n->AsString()));
     } catch (const std::exception&) {
       throw EROSoapError("Element " + name + " holds no date-time");
     }

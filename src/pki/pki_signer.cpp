@@ -49,6 +49,12 @@ TResultSignatureState TPKISigner::ProcessSignatures(IMESSAGE_ORX& orx) {
       shown += SegmentText(obx) + '\r';
   }
   orx.SetOBXIndex(saved);
+  // The page shows the observations under the order's specimens too: a
+  // signature must cover them as well.
+  if (auto* specimens = dynamic_cast<IResultSpecimens*>(&orx))
+    for (int32_t s = 0, n = specimens->GetSpecimenCount(); s < n; ++s)
+      for (int32_t k = 0, m = specimens->GetSpecimenOBXCount(s); k < m; ++k)
+        shown += SegmentText(specimens->GetSpecimenOBX(s, k)) + '\r';
   if (!signature) return TResultSignatureState::None;
   std::string value;
   for (int i = 0, n = signature->GetObservation_ValueCount(); i < n; ++i) value += signature->GetObservation_Value(i);

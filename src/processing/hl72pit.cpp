@@ -24,6 +24,11 @@ namespace {
 
 const std::string kRule(75, '-');
 
+// PV1 is optional in a result, but the listing cannot do without it.
+constexpr std::string_view kNoVisit =
+    "No PV1 segment to address message: the PIT text needs the patient visit (PV1) of each result, whose "
+    "consulting doctor (PV1-9) it is addressed to and whose VIP indicator (PV1-16) marks it confidential";
+
 void AddLine(std::string& Buffer, std::string_view Line) {
   Buffer += Line;
   Buffer += "\r\n";
@@ -215,16 +220,13 @@ void THL72PIT::CollectAddressees() {
   FAddressees = MakeRef<TXCNDecoder>();
   std::set<std::string> seen;
   for (int i = 0, n = FProcessor->MessageCount(); i < n; ++i) {
+    // The map refuses a message that stops before its patient or result.
     const Ref<IORUSegments> oru = FProcessor->SelectMessage(i);
-    // The map does not check a message's end: a message may stop before
-    // its patient or its result.
-    if (!oru->GetPID()) throw EHL7MessageRuleException("Missing required Segment: PID", "PID");
-    if (!oru->GetOBR()) throw EHL7MessageRuleException("Missing required Segment: OBR", "OBR");
     const Ref<IOBR> obr = oru->GetOBR();
     const TDateTime t = DateOrNow(obr->GetResult_Status_Date());
     if (FEarliest == HL7NullDateTime || FEarliest > t) FEarliest = t;
     if (FLatest == HL7NullDateTime || FLatest < t) FLatest = t;
-    Assert(oru->PV1Count() > 0, "No PV1 segment to address message");
+    Assert(oru->PV1Count() > 0, kNoVisit);
     const Ref<IPV1> pv1 = oru->GetPV1();
     const Ref<IHL7XCN> a = FirstOf(pv1->GetConsulting_DoctorCount(), pv1->GetConsulting_Doctor(0));
     if (!a) continue;
@@ -271,7 +273,7 @@ void THL72PIT::WriteReport(const Ref<IORUSegments>& Segments, std::string& Buffe
   const Ref<IPID> pid = Segments->GetPID();
   const Ref<IOBR> obr = Segments->GetOBR();
   const Ref<IPV1> pv1 = Segments->GetPV1();
-  Assert(static_cast<bool>(pv1), "No PV1 segment to address message");
+  Assert(static_cast<bool>(pv1), kNoVisit);
   const std::string birth = pid->GetDate_Of_Birth();
   const std::string address = Address(pid);
   AddLine(Buffer, "100 Start Patient  :      " + MadPad(PatientName(pid), 32));

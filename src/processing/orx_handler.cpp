@@ -156,4 +156,34 @@ int32_t TdmORXHandler::GetORCCount() { return IsORF() ? 0 : HL7Map.HL7SegmentCou
 Ref<IPV1> TdmORXHandler::GetPV1() { return As<IPV1>(OptionalAt(PatientPath() + ",PV1")); }
 int32_t TdmORXHandler::GetPV1Count() { return IsORF() ? 0 : HL7Map.HL7SegmentCount(PatientPath() + ",PV1"); }
 
+// ---- IResultSpecimens ----
+
+int32_t TdmORXHandler::GetSpecimenCount() { return HL7Map.HL7SegmentCount(OrderPath() + ",SPM"); }
+
+std::string TdmORXHandler::GetSpecimenText(int32_t Index) {
+  const int32_t at = HL7Map.HL7SegmentIndex(OrderPath() + ",SPM=" + std::to_string(Index));
+  THL7MsgTranslator& t = HL7Combo.GetHL7Decoder();
+  Ref<IHL7Message> message = t.GetHL7Message();
+  if (at < 0 || !message) return {};
+  // SPM has no segment class: its type is read from the message itself.
+  const auto component = [&](int32_t c) {
+    message->ResetCursor();
+    message->SetSegmentIndex(t.MessageStart() + at);
+    message->SetField(4);
+    message->SetRepetition(1);
+    message->SetComponent(c);
+    return message->GetText();
+  };
+  const std::string text = component(2);
+  return text.empty() ? component(1) : text;
+}
+
+int32_t TdmORXHandler::GetSpecimenOBXCount(int32_t Index) {
+  return HL7Map.HL7SegmentCount(OrderPath() + ",SPM=" + std::to_string(Index) + ",OBX");
+}
+
+Ref<IOBX> TdmORXHandler::GetSpecimenOBX(int32_t Index, int32_t OBXIndex) {
+  return As<IOBX>(RequiredAt(OrderPath() + ",SPM=" + std::to_string(Index) + ",OBX=" + std::to_string(OBXIndex)));
+}
+
 }  // namespace qv

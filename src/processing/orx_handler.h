@@ -61,7 +61,11 @@ class IORXHandler : public virtual IInterface {
   virtual std::string GetMessageID() = 0;
 };
 
-class TdmORXHandler : public TebInterfacedObject, public IDisplayData, public IORXHandler, public IMESSAGE_ORX {
+class TdmORXHandler : public TebInterfacedObject,
+                      public IDisplayData,
+                      public IORXHandler,
+                      public IMESSAGE_ORX,
+                      public IResultSpecimens {
  public:
   TdmORXHandler();
 
@@ -112,6 +116,12 @@ class TdmORXHandler : public TebInterfacedObject, public IDisplayData, public IO
   Ref<IPV1> GetPV1() override;
   // 0 for an ORF reply, whatever it holds.
   int32_t GetPV1Count() override;
+
+  // IResultSpecimens: the SPM groups of the current order group.
+  int32_t GetSpecimenCount() override;
+  std::string GetSpecimenText(int32_t Index) override;
+  int32_t GetSpecimenOBXCount(int32_t Index) override;
+  Ref<IOBX> GetSpecimenOBX(int32_t Index, int32_t OBXIndex) override;
 
  private:
   std::string PatientPath() const { return "REPEAT1=" + FPatientIndex; }

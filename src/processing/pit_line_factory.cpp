@@ -86,6 +86,32 @@ Ref<IInterface> Value1(const Ref<IOBX>& OBX) {
   }
 }
 
+// Every repetition of OBX-5 read as I and shown by Show, joined by ", ";
+// false when the first cannot be read as I.
+template <class I, class F>
+bool EveryValue(const Ref<IOBX>& OBX, F Show, std::string& Text) {
+  const Ref<IOBXValues> values = Supports<IOBXValues>(OBX);
+  if (!values) return false;
+  Text.clear();
+  for (int r = 0, n = std::max(1, OBX->GetObservation_ValueCount()); r < n; ++r) {
+    Ref<I> value;
+    try {
+      value = Supports<I>(values->GetObservationValue(r));
+    } catch (const std::runtime_error&) {
+    }
+    if (!value) return r > 0;
+    const std::string shown = Show(value);
+    if (!shown.empty()) Text += (Text.empty() ? "" : ", ") + shown;
+  }
+  return true;
+}
+
+std::string EverySimpleText(const Ref<IOBX>& OBX, bool& Read) {
+  std::string text;
+  Read = EveryValue<IHL7SimpleTypes>(OBX, [](const Ref<IHL7SimpleTypes>& v) { return v->GetSimpleTypeValue(); }, text);
+  return text;
+}
+
 bool SimpleText(const Ref<IInterface>& Value, std::string& Text) {
   const Ref<IHL7SimpleTypes> simple = Supports<IHL7SimpleTypes>(Value);
   if (!simple) return false;
@@ -168,13 +194,15 @@ class THL7STConverter : public THL7TextConverter {
   using THL7TextConverter::THL7TextConverter;
   int ValueWidth(const Ref<IOBX>& OBX) override {
     if (FFactory.IsCommentCode(OBX->GetObservation_Identifier())) return 4;
-    std::string v;
-    SimpleText(Value1(OBX), v);
+    bool read = false;
+    const std::string v = EverySimpleText(OBX, read);
     const int width = FlaggedWidth(v, OBX);
     return width < 5 ? 4 : width;
   }
   void ConvertOBX(const Ref<IOBX>& OBX, std::string& Buffer) override {
-    const std::string v = SimpleTextOr(OBX, Value1(OBX));
+    bool read = false;
+    std::string v = EverySimpleText(OBX, read);
+    if (!read) v = NotConvertible(OBX);
     const std::vector<std::string> lines = SplitLines(v);
     if (lines.size() >= 2) {
       for (const std::string& line : lines) AddLine(Buffer, kLine + line);
@@ -274,12 +302,12 @@ class THL7CEConverter : public TColumnConverter {
  public:
   using TColumnConverter::TColumnConverter;
   int ValueWidth(const Ref<IOBX>& OBX) override {
-    const Ref<IHL7CE> ce = Supports<IHL7CE>(Value1(OBX));
-    return ce ? FlaggedWidth(Text(ce), OBX) : 4;
+    std::string v;
+    return EveryValue<IHL7CE>(OBX, Text, v) ? FlaggedWidth(v, OBX) : 4;
   }
   void ConvertOBX(const Ref<IOBX>& OBX, std::string& Buffer) override {
-    const Ref<IHL7CE> ce = Supports<IHL7CE>(Value1(OBX));
-    const std::string v = ce ? Text(ce) : NotConvertible(OBX);
+    std::string v;
+    if (!EveryValue<IHL7CE>(OBX, Text, v)) v = NotConvertible(OBX);
     std::string l;
     if (!NameColumn(OBX->GetObservation_Identifier()).empty())
       l = ColumnLine(OBX, v);
@@ -419,8 +447,9 @@ TPITLineFactory::TPITLineFactory() {
 TPITLineFactory::~TPITLineFactory() = default;
 
 TOBXConverter& TPITLineFactory::GetConverter(std::string_view ValueType) {
+  const std::string readAs = ValueTypeReadAs(std::string(ValueType));
   for (auto& [type, converter] : FConverters)
-    if (SameText(type, ValueType)) return *converter;
+    if (SameText(type, readAs)) return *converter;
   return *FConverters.front().second;
 }
 

@@ -37,7 +37,7 @@ TLineFlags RenderOBXLine(TStringBuffer& buffer, const Ref<IMESSAGE_ORX>& message
                          const std::string& rowClass, bool showName, const TLineOptions& options, int32_t& index,
                          TReportImageList* images) {
   Ref<IOBXHtmlLine> line;
-  CreateOBXHtmlLine(observation->GetValue_Type(), rowClass, showName, line, message, observation);
+  CreateOBXHtmlLine(ValueTypeReadAs(observation->GetValue_Type()), rowClass, showName, line, message, observation);
   line->Render(buffer, options, index);
   CollectLineImages(*line, images);
   return {line->IsCorrected(), line->IsAbnormal()};

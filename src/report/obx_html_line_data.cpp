@@ -293,7 +293,7 @@ class TOBXHtmlLineCD : public TDataLine {
       const std::string type = next->GetValue_Type();
       if (type == "NA")
         data = next;
-      else if (type == "CE")
+      else if (ValueTypeReadAs(type) == "CE")
         caption = next;
     }
     Ref<IHL7MA> samples = data ? Supports<IHL7MA>(FirstOBXValue(data)) : nullptr;

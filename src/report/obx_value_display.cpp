@@ -73,7 +73,7 @@ Ref<IInterface> TOBXValueDisplay::FirstValue() {
   const Ref<IOBXValues> values = Supports<IOBXValues>(FOBX);
   if (!values) return {};
   try {
-    return values->GetObservationValue(0);
+    return values->GetObservationValue(FRepetition);
   } catch (const std::exception&) {
     // A value type without a value class.
     return {};
@@ -82,7 +82,30 @@ Ref<IInterface> TOBXValueDisplay::FirstValue() {
 
 std::string TOBXValueDisplay::GetValueText() {
   if (!FOBX) return {};
-  const std::string type = FOBX->GetValue_Type();
+  const std::string type = ValueTypeReadAs(FOBX->GetValue_Type());
+  FRepetition = 0;
+  std::string text = RepetitionText(type);
+  const int32_t count = FOBX->GetObservation_ValueCount();
+  if (count < 2 || type.empty() || type == "\"\"") return text;
+  struct TFirstAgain {
+    int32_t& repetition;
+    ~TFirstAgain() { repetition = 0; }
+  } again{FRepetition};
+  const Ref<IOBXValues> values = Supports<IOBXValues>(FOBX);
+  for (FRepetition = 1; FRepetition < count; ++FRepetition) {
+    // A TX reads as one text of all its lines already, and offers no
+    // second value.
+    try {
+      if (!values || !values->GetObservationValue(FRepetition)) break;
+    } catch (const std::exception&) {
+      break;
+    }
+    AppendWithSeparator(text, RepetitionText(type), type == "FT" ? "\r\n" : ", ");
+  }
+  return text;
+}
+
+std::string TOBXValueDisplay::RepetitionText(const std::string& type) {
   if (type == "SN") return GetSNText();
   if (type == "ST") return GetPlainText();
   if (type == "DT") return GetDateText();
@@ -123,7 +146,14 @@ std::string TOBXValueDisplay::GetSNText() {
   return text;
 }
 
-std::string TOBXValueDisplay::GetDateText() { return FormatHL7Date(GetPlainText(), GetDateFormat()); }
+std::string TOBXValueDisplay::GetDateText() {
+  // One date nobody can read must not cost the reader the rest of the page.
+  try {
+    return FormatHL7Date(GetPlainText(), GetDateFormat());
+  } catch (const std::exception&) {
+    return "Invalid date";
+  }
+}
 
 std::string TOBXValueDisplay::GetTimestampText() { return FormatHL7DateSafe(GetPlainText(), GetDateTimeFormat()); }
 
@@ -190,7 +220,7 @@ std::string TOBXValueDisplay::GetObservationDateText() {
 }
 
 std::string TOBXValueDisplay::GetCECodeText() {
-  if (FOBX->GetValue_Type() != "CE") return {};
+  if (ValueTypeReadAs(FOBX->GetValue_Type()) != "CE") return {};
   const Ref<IHL7CE> ce = CastCE(FirstValue());
   return "(" + ce->GetIdentifier() + ":" + ce->GetNameOfCodingSystem() + ")";
 }
@@ -203,7 +233,7 @@ std::string TOBXValueDisplay::GetRowClass() {
   if (alternate == "ITEM_TREE") return " class=\"dataheading\";";
   if (id && id->GetIdentifier() == "116680003")
     return CastCE(FirstValue())->GetText().empty() ? std::string() : " class=\"dataheading\";";
-  if (FOBX->GetValue_Type() == "CE")
+  if (ValueTypeReadAs(FOBX->GetValue_Type()) == "CE")
     return std::string(" class=\"Snomed") + (FOBX->GetObservation_SubID().size() > 1 ? "1" : "") + "\"; ";
   return {};
 }

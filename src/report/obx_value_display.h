@@ -24,13 +24,18 @@ class TOBXValueDisplay : public TObject {
   void SetOBX(Ref<IOBX> OBX) { FOBX = std::move(OBX); }
   const Ref<IOBX>& GetOBX() const { return FOBX; }
 
-  // Chosen by the value type, compared exactly.
+  // Chosen by the value type, compared exactly (CWE and CNE read as CE, DTM
+  // as TS). Every repetition of OBX-5, joined by ", " (free text by line
+  // breaks).
   std::string GetValueText();
   // The value text as a number; 0 when it is none.
   double GetValueAsFloat();
 
+  // The value at the current repetition (the first, but while the value
+  // text is made).
   std::string GetPlainText();
   std::string GetSNText();
+  // "Invalid date" for a date that cannot be read, as a time stamp.
   std::string GetDateText();
   std::string GetTimeText();
   std::string GetTimestampText();
@@ -59,10 +64,12 @@ class TOBXValueDisplay : public TObject {
   virtual std::string GetSubIdMarker();
 
  private:
-  // OBX-5 repetition 1 as an object of the value type; none when it cannot
-  // be had.
+  // OBX-5 at the current repetition as an object of the value type; none
+  // when it cannot be had.
   Ref<IInterface> FirstValue();
+  std::string RepetitionText(const std::string& Type);
   Ref<IOBX> FOBX;
+  int32_t FRepetition = 0;
 };
 
 // Reads "%", "a-b", ">a" and "<b" into bounds; Step makes an exclusive

@@ -278,9 +278,36 @@ void TdmHTMLORXReport::WriteResultContent(TStringBuffer& buffer) {
     RenderLine(buffer, obx, rowClass, showName, i, true);
     rowClass = rowClass == "odd" ? "even" : "odd";
   }
+  WriteSpecimens(buffer, rowClass);
   if (dicom) WriteDicomRows(rowClass);
   std::string deferred = DeferredRows.CopyText();
   if (!deferred.empty()) buffer.Append(ReplaceAll(deferred, "_ROWCLASS", rowClass));
+}
+
+void TdmHTMLORXReport::WriteSpecimens(TStringBuffer& buffer, std::string& rowClass) {
+  const Ref<IResultSpecimens> specimens = Supports<IResultSpecimens>(Message);
+  if (!specimens) return;
+  for (int32_t s = 0, n = specimens->GetSpecimenCount(); s < n; ++s) {
+    const int32_t count = specimens->GetSpecimenOBXCount(s);
+    if (count == 0) continue;
+    const std::string type = specimens->GetSpecimenText(s);
+    buffer.Append("<tr><td colspan=\"5\" class=\"specimenHeader\">" +
+                  TextToHTML(type.empty() ? std::string("Specimen") : "Specimen: " + type) + "</td></tr>");
+    std::string previousName;
+    for (int32_t k = 0; k < count; ++k) {
+      const Ref<IOBX> obx = specimens->GetSpecimenOBX(s, k);
+      const Ref<IHL7CE> id = obx->GetObservation_Identifier();
+      const std::string text = id ? id->GetText() : std::string();
+      const bool showName = k == 0 || text.empty() || text != previousName;
+      previousName = text;
+      // Not among the order's own observations: no line walks on into them.
+      int32_t index = 0;
+      const TLineFlags flags = RenderOBXLine(buffer, nullptr, obx, rowClass, showName, LineOptions, index, ImageList);
+      if (flags.Corrected) HasCorrected = true;
+      if (flags.Abnormal) HasAbnormal = true;
+      rowClass = rowClass == "odd" ? "even" : "odd";
+    }
+  }
 }
 
 void TdmHTMLORXReport::WriteAlternativeContent(TStringBuffer& buffer) {

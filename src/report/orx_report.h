@@ -65,6 +65,8 @@ class TdmHTMLORXReport : public TObject {
   void WriteResultContent(TStringBuffer& buffer);
   void WriteAlternativeContent(TStringBuffer& buffer);
   void WriteSignatureWarning(TStringBuffer& buffer);
+  // The order's specimens, each a row of its own with its observations.
+  void WriteSpecimens(TStringBuffer& buffer, std::string& rowClass);
   void WriteFreeTextContent(TStringBuffer& buffer);
   void WriteDicomRows(const std::string& rowClass);
   void WriteLinks(TStringBuffer& buffer);

@@ -272,7 +272,8 @@ std::string XMLDateTimeToStr(TDateTime Value) {
     MSecs -= MSecsPerDay;
     Days += Value < 0 ? -1 : 1;
   }
-  // The wall-clock fields, through the C library's calendar (day 25569 is 1970-01-01).
+  // The fields as held, through the C library's calendar (day 25569 is
+  // 1970-01-01); no zone of this computer enters the text.
   const time_t Wall = static_cast<time_t>((Days - 25569) * 86400 + MSecs / 1000);
   tm F{};
   gmtime_r(&Wall, &F);
@@ -281,36 +282,12 @@ std::string XMLDateTimeToStr(TDateTime Value) {
     std::snprintf(Buf, sizeof Buf, "%.4d-%.2d-%.2d", F.tm_year + 1900, F.tm_mon + 1, F.tm_mday);
     return Buf;
   }
-  // The value is local time: find the zone in force at that wall-clock time.
-  tm Local = F;
-  Local.tm_isdst = -1;
-  long Offset = 0;
-  if (mktime(&Local) != time_t(-1)) Offset = Local.tm_gmtoff / 60;
-  std::snprintf(Buf, sizeof Buf, "%.4d-%.2d-%.2dT%.2d:%.2d:%.2d.%.3d", F.tm_year + 1900, F.tm_mon + 1, F.tm_mday,
+  std::snprintf(Buf, sizeof Buf, "%.4d-%.2d-%.2dT%.2d:%.2d:%.2d.%.3dZ", F.tm_year + 1900, F.tm_mon + 1, F.tm_mday,
                 F.tm_hour, F.tm_min, F.tm_sec, int(MSecs % 1000));
-  std::string R = Buf;
-  if (Offset == 0) {
-    R += 'Z';
-  } else {
-    const long A = Offset < 0 ? -Offset : Offset;
-    std::snprintf(Buf, sizeof Buf, "%c%.2ld:%.2ld", Offset < 0 ? '-' : '+', A / 60, A % 60);
-    R += Buf;
-  }
-  return R;
+  return Buf;
 }
 
 TDateTime XMLStrToDateTime(std::string_view S) { return XMLDateTimeToDateTime(S); }
-
-TDateTime XMLStrToLocalDateTime(std::string_view S) {
-  const TDateTime Instant = XMLDateTimeToDateTime(S);
-  if (S.find('T') == std::string_view::npos) return Instant;
-  constexpr double SecsPerDay = 86400.0;
-  const double Secs = (Instant - 25569.0) * SecsPerDay;  // day 25569 is 1970-01-01
-  const time_t Whole = static_cast<time_t>(std::floor(Secs));
-  tm Local{};
-  if (!localtime_r(&Whole, &Local)) return Instant;
-  return Instant + Local.tm_gmtoff / SecsPerDay;
-}
 
 namespace {
 

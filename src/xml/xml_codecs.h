@@ -51,15 +51,13 @@ std::string TrimLeadingBlanks(std::string_view S);
 }  // namespace xml
 
 // "yyyy-mm-dd" for a value without time of day; otherwise
-// "yyyy-mm-ddThh:nn:ss.zzz" followed by the local zone the value is held in
-// ("Z" when that zone is UTC, else "+hh:mm" or "-hh:mm").
+// "yyyy-mm-ddThh:nn:ss.zzzZ": the value as it is held, with "Z", whatever
+// the computer's zone.
 std::string XMLDateTimeToStr(TDateTime Value);
-// The instant in UTC; EConvertError "XML DateTime conversion error (text)".
+// The value the text names: a "+hh:mm" or "-hh:mm" zone is taken off, "Z"
+// takes nothing off; EConvertError "XML DateTime conversion error (text)".
+// The computer's zone plays no part either way.
 TDateTime XMLStrToDateTime(std::string_view S);
-// The same text as a local date-time: the instant it names, in the zone in
-// force at that instant. A date without a time stays that date. This is the
-// reverse of XMLDateTimeToStr, which writes a local value with its zone.
-TDateTime XMLStrToLocalDateTime(std::string_view S);
 
 // The number texts of the typed values, independent of the locale: decimal
 // or "$"/"0x" hexadecimal integers, "." as the decimal separator.

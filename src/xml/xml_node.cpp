@@ -522,7 +522,7 @@ bool TXMLNode::AsBoolean() {
   return C == '1' || C == 'J' || C == 'Y' || C == 'T';
 }
 
-TDateTime TXMLNode::AsDateTime() { return XMLStrToLocalDateTime(RequireValue()->Text); }
+TDateTime TXMLNode::AsDateTime() { return XMLStrToDateTime(RequireValue()->Text); }
 double TXMLNode::AsFloat() { return XMLStrToFloat(RequireValue()->Text); }
 int64_t TXMLNode::AsInt64() { return XMLStrToInt64(RequireValue()->Text); }
 int32_t TXMLNode::AsInteger() { return XMLStrToInt(RequireValue()->Text); }

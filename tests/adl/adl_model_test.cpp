@@ -9,6 +9,7 @@
 #include "adl/adl_model.h"
 #include "adl/adl_utils.h"
 #include "adl/parser_guard.h"
+#include "archetype/adl_strings.h"
 #include "platform/sys_exceptions.h"
 #include "xml/xml_node.h"
 
@@ -286,6 +287,10 @@ TEST(ADLUtils, StripQuotesAndFriends) {
   EXPECT_EQ(StripQuotes("'a\\\\'"), "a\\");
   EXPECT_EQ(StripQuotes("'a\\'"), "a'");  // the quote is escaped
   EXPECT_EQ(UnescapeBackslashes("a\\\\b"), "a\\b");
+  // The line ends a string cannot hold as they are, and the writer's form of them.
+  EXPECT_EQ(StripQuotes("\"one\\r\\ntwo\\n\\\\n\""), "one\r\ntwo\n\\n");
+  EXPECT_EQ(ADLQuoted("one\r\ntwo \"q\" \\n"), "\"one\\r\\ntwo \\\"q\\\" \\\\n\"");
+  EXPECT_EQ(ADLComment("one\r\ntwo"), "one  two");
   EXPECT_EQ(BracketContent("x[at0001]y"), "at0001");
   EXPECT_EQ(BracketContent("]x["), "");
   EXPECT_EQ(SiblingPosition(0, 1, "1.1"), 3);

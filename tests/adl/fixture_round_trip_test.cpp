@@ -12,12 +12,18 @@
 
 #include "adl/adl_factory.h"
 #include "adl/adl_match.h"
+#include "adl/cen_adl_losses.h"
+#include "archetype/archetype_losses.h"
+#include "archetype/hl7_archetype.h"
+#include "archetype/hl7_archetype_to_model.h"
 #include "adl/openehr_converter.h"
 #include "archetype/archetype.h"
 #include "archetype/archetype_collection.h"
 #include "archetype/cen_adl_writer.h"
 #include "archetype/data_item.h"
+#include "archetype/description.h"
 #include "archetype/domain_data_type.h"
+#include "archetype/ontology.h"
 #include "archetype/model_walk.h"
 #include "xml/xml_doc.h"
 
@@ -151,6 +157,66 @@ TEST(ADLRoundTrip, EveryReadableADLFixtureReadsBackFromItsOwnText) {
   EXPECT_GE(read, 2);  // the project's own ADL files
 }
 
+// Every archetype the project holds: the shipped ones, every archetype
+// collection among the tests' files, and every ADL fixture the readers take,
+// converted. The name says where each came from.
+std::vector<std::pair<std::string, Ref<IArchetypeCollection>>> EveryArchetypeCollection() {
+  std::vector<std::pair<std::string, Ref<IArchetypeCollection>>> all;
+  std::vector<fs::path> files = FilesIn(fs::path(QV_SOURCE_DIR) / "resources" / "archetypes", ".xml");
+  for (const fs::path& file : FilesIn(fs::path(QV_SOURCE_DIR) / "tests", ".xml"))
+    if (ReadFile(file).find("<qva:qvArchetypes") != std::string::npos) files.push_back(file);
+  for (const fs::path& file : files) {
+    Ref<IArchetypeCollection> c(new TArchetypeCollection);
+    c->LoadFromString(ReadFile(file), file.string());
+    all.emplace_back(file.string(), c);
+  }
+  for (const fs::path& file : FilesIn(fs::path(QV_SOURCE_DIR) / "tests", ".adl")) {
+    Ref<IArchetypeCollection> c;
+    try {
+      CreateOpenEHRtoXMLNative()->ConvertToCollection(ReadFile(file), "imported.xml", c);
+    } catch (const std::exception&) {
+      continue;  // ADL 1.4, which the readers refuse
+    }
+    all.emplace_back(file.string(), c);
+  }
+  return all;
+}
+
+// The exported text opened through the reader "Open" uses; fails the test
+// with the reader's message and the text when it does not read.
+Ref<IArchetypeCollection> OpenExported(const std::string& exported, const std::string& where) {
+  Ref<IArchetypeCollection> opened;
+  try {
+    CreateOpenEHRtoXMLNative()->ConvertToCollection(exported, "opened.xml", opened);
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << where << ": " << e.what() << "\n" << exported;
+  }
+  return opened;
+}
+
+// "Export as ADL" of every archetype reads back through the reader "Open"
+// uses, and writing never changes the model: a second export is the same
+// text and the archetype's XML is as before.
+TEST(ADLRoundTrip, EveryArchetypeExportedAsCENADLReadsBack) {
+  int archetypes = 0, shipped = 0;
+  for (const auto& [where, collection] : EveryArchetypeCollection())
+    for (int i = 0; i < collection->GetCount(); ++i) {
+      ++archetypes;
+      if (where.find("/resources/") != std::string::npos) ++shipped;
+      TArchetype* archetype = collection->GetArchetype(i);
+      const std::string before = collection->GetArchetypeXML(i);
+      const std::string exported = CreateCENADLWriter()->WriteToString(archetype);
+      EXPECT_EQ(CreateCENADLWriter()->WriteToString(archetype), exported) << where;
+      EXPECT_EQ(collection->GetArchetypeXML(i), before) << where;
+      Ref<IArchetypeCollection> opened = OpenExported(exported, where);
+      if (!opened) continue;
+      ASSERT_EQ(opened->GetCount(), 1) << where;
+      EXPECT_EQ(opened->GetArchetype(0)->GetArchetypeID(), archetype->GetArchetypeID()) << where;
+    }
+  EXPECT_GE(shipped, 3);
+  EXPECT_GE(archetypes, 10);
+}
+
 TEST(ADLRoundTrip, EveryShippedArchetypeExportedAsADLOpensAsTheSameArchetype) {
   int archetypes = 0;
   for (const fs::path& file : FilesIn(fs::path(QV_SOURCE_DIR) / "resources" / "archetypes", ".xml")) {
@@ -159,13 +225,8 @@ TEST(ADLRoundTrip, EveryShippedArchetypeExportedAsADLOpensAsTheSameArchetype) {
     for (int i = 0; i < shipped->GetCount(); ++i) {
       ++archetypes;
       const std::string exported = CreateCENADLWriter()->WriteToString(shipped->GetArchetype(i));
-      Ref<IArchetypeCollection> opened;
-      try {
-        CreateOpenEHRtoXMLNative()->ConvertToCollection(exported, "opened.xml", opened);
-      } catch (const std::exception& e) {
-        ADD_FAILURE() << file << ": " << e.what() << "\n" << exported;
-        continue;
-      }
+      Ref<IArchetypeCollection> opened = OpenExported(exported, file.string());
+      if (!opened) continue;
       ASSERT_EQ(opened->GetCount(), 1) << file;
       TArchetype* reopened = opened->GetArchetype(0);
       EXPECT_EQ(reopened->GetArchetypeID(), shipped->GetArchetype(i)->GetArchetypeID());
@@ -177,6 +238,53 @@ TEST(ADLRoundTrip, EveryShippedArchetypeExportedAsADLOpensAsTheSameArchetype) {
     }
   }
   EXPECT_GE(archetypes, 3);
+}
+
+// Texts a user types with line breaks (a purpose over several lines, the
+// rights, a term's description) export as ADL that reads back to the same
+// texts, in every archetype.
+TEST(ADLRoundTrip, LineBreaksInTheTextsReadBackFromTheExport) {
+  const std::string purpose = "First line\r\nsecond line with \"quotes\" and a \\ backslash\nthird";
+  const std::string rights = "Line one\nline two";
+  const std::string term = "A term\r\nover two lines";
+  int archetypes = 0;
+  for (const auto& [where, collection] : EveryArchetypeCollection())
+    for (int i = 0; i < collection->GetCount(); ++i) {
+      ++archetypes;
+      Ref<IArchetypeCollection> edited(new TArchetypeCollection);
+      TArchetype* archetype = CopyArchetypeToCollection(*collection->GetArchetype(i), *edited);
+      TDescription& d = *archetype->GetDescription();
+      d.GetEnglishDescription()->SetPurpose(purpose);
+      d.GetEnglishDescription()->SetUse(purpose);
+      d.GetEnglishDescription()->SetMisuse(purpose);
+      d.SetRights(rights);
+      TTermDefinitionManager& terms = *archetype->GetOntology()->GetTerminologyDefinition();
+      // The concept's own term: its description is written in the ontology
+      // and as the comment of the definition's first line.
+      const std::string code = archetype->GetDefinition()->GetRootGroup()->GetItem(0)->GetLocalCode();
+      TMemTable& rows = terms.GetTermDefinitions();
+      if (rows.Locate("atCode;Language_Code", {code, "en"})) {
+        rows.Edit();
+        rows.SetString("Description", term);
+        rows.Post();
+      } else {
+        terms.AddTermDefinition(code, "en", term, term);
+      }
+      const std::string exported = CreateCENADLWriter()->WriteToString(archetype);
+      Ref<IArchetypeCollection> opened = OpenExported(exported, where);
+      if (!opened) continue;
+      ASSERT_EQ(opened->GetCount(), 1) << where;
+      TArchetype* reopened = opened->GetArchetype(0);
+      const TArchetypeDescription* en = reopened->GetDescription()->FindLanguage("EN");
+      ASSERT_NE(en, nullptr) << where;
+      EXPECT_EQ(en->GetPurpose(), purpose) << where;
+      EXPECT_EQ(en->GetUse(), purpose) << where;
+      EXPECT_EQ(en->GetMisuse(), purpose) << where;
+      EXPECT_EQ(reopened->GetDescription()->GetRights(), rights) << where;
+      EXPECT_EQ(reopened->GetOntology()->GetTerminologyDefinition()->GetRawTermDescription(code, "en"), term)
+          << where;
+    }
+  EXPECT_GE(archetypes, 10);
 }
 
 // One constraint of each written form reads back from the archetype's own
@@ -401,6 +509,107 @@ TEST(ADLRoundTrip, NumberConstraintsOpenWithTheirValues) {
     EXPECT_EQ(test::NumberValues(back), c.values) << c.constraint << "\n" << exported;
     EXPECT_EQ(SavedAgain(xml), xml) << c.constraint;
   }
+}
+
+// Saving in a format that holds less (an HL7 archetype file, a CEN ADL
+// export) names what it drops; what comes out of the format comes back in:
+// the archetype read back loses nothing on a second trip. Every archetype
+// the project holds, through both formats.
+struct TTripFormat {
+  const char* name;
+  std::vector<std::string> (*losses)(TArchetype&);
+  Ref<IArchetypeCollection> (*trip)(TArchetype&);
+};
+
+Ref<IArchetypeCollection> ThroughHL7(TArchetype& archetype) {
+  Ref<IQvArchetype> message = MakeRef<TQvArchetype>();
+  message->LoadFromText(ModelToHL7Archetype(archetype)->GetMessageText());
+  Ref<IArchetypeCollection> back;
+  CreateHL7ArchetypeToModel()->Convert(message, back);
+  return back;
+}
+
+Ref<IArchetypeCollection> ThroughCENADL(TArchetype& archetype) {
+  Ref<IArchetypeCollection> back;
+  CreateOpenEHRtoXMLNative()->ConvertToCollection(CreateCENADLWriter()->WriteToString(&archetype), "x.adl", back);
+  return back;
+}
+
+std::vector<std::string> HL7Losses(TArchetype& archetype) { return HL7ArchetypeLosses(archetype); }
+
+const TTripFormat kTripFormats[] = {{"HL7 archetype", HL7Losses, ThroughHL7}, {"CEN ADL", CENADLLosses, ThroughCENADL}};
+
+std::string Joined(const std::vector<std::string>& kinds) {
+  std::string text;
+  for (const std::string& k : kinds) text += k + "; ";
+  return text;
+}
+
+TEST(FormatLosses, EverySaveInAnotherFormatNamesWhatItDropsAndTheRestComesBack) {
+  int trips = 0;
+  for (const auto& [where, collection] : EveryArchetypeCollection())
+    for (int i = 0; i < collection->GetCount(); ++i)
+      for (const TTripFormat& format : kTripFormats) {
+        SCOPED_TRACE(where + " as " + format.name);
+        TArchetype& archetype = *collection->GetArchetype(i);
+        const std::string before = collection->GetArchetypeXML(i);
+        const std::vector<std::string> named = format.losses(archetype);
+        EXPECT_EQ(collection->GetArchetypeXML(i), before);  // asking changes nothing
+        Ref<IArchetypeCollection> back = format.trip(archetype);
+        ASSERT_EQ(back->GetCount(), 1);
+        EXPECT_EQ(ArchetypeDifferences(archetype, *back->GetArchetype(0)), named);
+        EXPECT_EQ(Joined(format.losses(*back->GetArchetype(0))), "");
+        ++trips;
+      }
+  EXPECT_GE(trips, 20);
+}
+
+// What the users lost without a word, named now: the shipped
+// archetypes through each format.
+TEST(FormatLosses, TheShippedArchetypesNameWhatEachFormatCannotHold) {
+  struct Case {
+    const char* file;
+    const char* format;
+    std::vector<std::string> named, kept;
+  };
+  const Case cases[] = {
+      {"CEN-PatientHistory.v1.xml", "HL7 archetype",
+       {"GELLO rules", "keywords", "the universal service ID", "assumed values", "levels of detail", "the status"},
+       {"ordered and unique groups", "openEHR names"}},
+      {"CEN-PatientHistory.v1.xml", "CEN ADL",
+       {"GELLO rules", "group cardinalities", "assumed values", "levels of detail", "keywords"},
+       {}},
+      {"CEN-CDAI.v1.xml", "CEN ADL", {"GELLO rules", "display styles", "group cardinalities"}, {}},
+      {"CEN-CDAI.v1.xml", "HL7 archetype", {"GELLO rules", "display styles", "the status"},
+       {"ordered and unique groups", "openEHR names"}},
+      // The HL7 archetype file holds a group's order and uniqueness, an
+      // element's free-text constraint and (as every element is one) its
+      // openEHR name: those come back.
+      {"CEN-LegacyHistory.v1.xml", "HL7 archetype", {"keywords", "the status"},
+       {"ordered and unique groups", "String value constraints", "openEHR names"}},
+  };
+  for (const Case& c : cases) {
+    Ref<IArchetypeCollection> shipped(new TArchetypeCollection);
+    shipped->LoadFromString(ReadFile(fs::path(QV_SOURCE_DIR) / "resources" / "archetypes" / c.file), c.file);
+    const TTripFormat& format = std::string(c.format) == "CEN ADL" ? kTripFormats[1] : kTripFormats[0];
+    const std::vector<std::string> named = format.losses(*shipped->GetArchetype(0));
+    for (const std::string& kind : c.named)
+      EXPECT_NE(std::find(named.begin(), named.end(), kind), named.end())
+          << c.file << " as " << c.format << ": " << kind << " not in " << Joined(named);
+    for (const std::string& kind : c.kept)
+      EXPECT_EQ(std::find(named.begin(), named.end(), kind), named.end())
+          << c.file << " as " << c.format << ": " << kind << " in " << Joined(named);
+  }
+  // A collection is asked about once: every archetype's kinds, each once.
+  Ref<IArchetypeCollection> two(new TArchetypeCollection);
+  two->LoadFromString(ReadFile(fs::path(QV_SOURCE_DIR) / "tests" / "archetype" / "data" / "all_constraints.xml"), "x");
+  ASSERT_EQ(two->GetCount(), 2);
+  std::vector<std::string> both = HL7ArchetypeLosses(*two->GetArchetype(0));
+  MergeLosses(both, HL7ArchetypeLosses(*two->GetArchetype(1)));
+  EXPECT_EQ(HL7ArchetypeLosses(*two), both);
+  EXPECT_EQ(LossQuestion("An HL7 archetype file (.hl7)", {"GELLO rules", "keywords"}),
+            "An HL7 archetype file (.hl7) cannot hold all that this holds. Lost or changed by this save:\n"
+            "- GELLO rules\n- keywords\n\nSave all the same?");
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // library's ADL import, through the program's own readers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QTreeView>
 
@@ -110,7 +112,11 @@ TEST_F(ADLOpenTest, TheLibraryImportsADLFolders) {
   WriteFile(folder / "broken.adl", "archetype x concept [at0000]\ndefinition {\n");
   Ref<TQvADLManager> library(new TQvADLManager(Path("cache")));
   std::vector<std::string> ids;
-  EXPECT_EQ(library->ImportADLFolder(folder.string(), &ids), 2);
+  const TFolderImport result = library->ImportADLFolder(folder.string(), &ids);
+  EXPECT_EQ(result.imported, 1);
+  EXPECT_EQ(result.refused, 1);
+  EXPECT_EQ(result.firstRefused, (folder / "broken.adl").string());
+  EXPECT_NE(result.firstReason, "");
   EXPECT_EQ(ids, std::vector<std::string>{kSampleID});
   ASSERT_TRUE(library->IsKnown(kSampleID));
   // Imported, not written to the cache folder.
@@ -123,6 +129,77 @@ TEST_F(ADLOpenTest, TheLibraryImportsADLFolders) {
   EXPECT_EQ(text->GetFileName(), "t.xml");
 }
 
+// A folder of today's ADL 1.4 archetypes, none of which the readers
+// cover: none is imported, and each is counted as refused, the first named
+// with the parser's reason; the library is as it was.
+TEST_F(ADLOpenTest, AFolderOfADL14ImportsNoneAndCountsEachRefusal) {
+  const fs::path folder = fs::path(QV_TESTDATA_DIR) / "adl";
+  std::vector<std::string> files;
+  for (const auto& e : fs::directory_iterator(folder))
+    if (e.path().extension() == ".adl") files.push_back(e.path().filename().string());
+  std::sort(files.begin(), files.end());
+  ASSERT_EQ(files.size(), 14u);
+  Ref<TQvADLManager> library(new TQvADLManager(Path("cache")));
+  const int before = library->GetCollectionCount();
+  std::vector<std::string> ids;
+  const TFolderImport result = library->ImportADLFolder(folder.string(), &ids);
+  EXPECT_EQ(result.imported, 0);
+  EXPECT_EQ(result.refused, 14);
+  EXPECT_EQ(fs::path(result.firstRefused).filename().string(), files.front());
+  EXPECT_EQ(result.firstReason.rfind("syntax error Line:", 0), 0u) << result.firstReason;
+  EXPECT_TRUE(ids.empty());
+  EXPECT_EQ(library->GetCollectionCount(), before);
+}
+
+// Every folder of ADL and archetype files the repository holds, imported
+// into a library of its own: each file is either imported, with all its
+// archetypes, or counted as refused; a file the reader takes on its own is
+// never refused in the folder, and one it refuses is never counted in.
+TEST_F(ADLOpenTest, EveryFolderOfTheRepositoryImportsWhatItsReaderTakesAndCountsTheRest) {
+  struct Case {
+    fs::path folder;
+    const char* extension;
+  } cases[] = {{fs::path(QV_TESTDATA_DIR) / "adl", ".adl"},
+               {fs::path(QV_SOURCE_DIR) / "tests/adl/data", ".adl"},
+               {fs::path(QV_SOURCE_DIR) / "resources/archetypes", ".xml"}};
+  int cache = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder.string());
+    int archetypes = 0, refused = 0;
+    std::string firstRefused;
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(c.folder))
+      if (e.path().extension() == c.extension) files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    ASSERT_FALSE(files.empty());
+    for (const fs::path& file : files) {
+      try {
+        Ref<IArchetypeCollection> one = c.extension == std::string(".adl")
+                                            ? ArchetypeLibrarySources().ConvertADLFile(file)
+                                            : [&] {
+                                                Ref<IArchetypeCollection> x = MakeRef<TArchetypeCollection>();
+                                                x->LoadFromFile(file.string());
+                                                return x;
+                                              }();
+        archetypes += one->GetCount();
+      } catch (const std::exception&) {
+        if (refused++ == 0) firstRefused = file.string();
+      }
+    }
+    Ref<TQvADLManager> library(new TQvADLManager(Path("cache" + std::to_string(++cache))));
+    std::vector<std::string> ids;
+    const TFolderImport result = c.extension == std::string(".adl") ? library->ImportADLFolder(c.folder.string(), &ids)
+                                                                     : library->LoadXMLFolder(c.folder.string());
+    EXPECT_EQ(result.imported, archetypes);
+    EXPECT_EQ(result.refused, refused);
+    EXPECT_EQ(result.firstRefused, firstRefused);
+    EXPECT_EQ(result.refused == 0, result.firstReason.empty());
+    if (c.extension == std::string(".adl")) {
+      EXPECT_EQ(static_cast<int>(ids.size()), archetypes);
+    }
+  }
+}
+
 // An imported ADL file stays the entry's file: once the entry is unloaded
 // (beyond the capacity) it is read again through the ADL reader.
 TEST_F(ADLOpenTest, AnImportedADLEntryUnloadedIsReadAgain) {
@@ -130,7 +207,7 @@ TEST_F(ADLOpenTest, AnImportedADLEntryUnloadedIsReadAgain) {
   fs::create_directories(folder);
   fs::copy_file(kSample, folder / "sample.adl");
   Ref<TQvADLManager> library(new TQvADLManager(Path("cache")));
-  ASSERT_EQ(library->ImportADLFolder(folder.string(), nullptr), 1);
+  ASSERT_EQ(library->ImportADLFolder(folder.string(), nullptr).imported, 1);
   ASSERT_TRUE(library->FindByID(kSampleID));
   library->SetCapacity(0);
   ASSERT_FALSE(library->GetCachedEntry(0)->IsLoaded());
@@ -154,7 +231,8 @@ TEST_F(ADLOpenTest, AnArchetypeExportedAsADLOpensAgain) {
     const std::string id = form->Collection()->GetArchetype(0)->GetArchetypeID();
     form->Tree()->setCurrentIndex(form->TreeModel()->index(0, 0));
     prompt->files.push_back(Path("exported.adl").string());
-    prompt->answers.push_back(true);  // the file of the one before is replaced
+    if (fs::exists(Path("exported.adl"))) prompt->answers.push_back(true);  // the one before is replaced
+    prompt->answers.push_back(true);  // what CEN ADL cannot hold: save all the same
     form->Action("actADLExport")->trigger();
     const std::string exported = CreateCENADLWriter()->WriteToString(form->Collection()->GetArchetype(0));
     Open(Path("exported.adl"));

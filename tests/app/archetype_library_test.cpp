@@ -177,8 +177,11 @@ TEST_F(ArchetypeLibrary, FilesOfTheUserAreNeverDeletedOrOverwritten) {
   WriteFile(Path("mine/one/x.xml"), CollectionXML({{"X.v1", 1, "1"}}));
   WriteFile(Path("mine/two/x.xml"), CollectionXML({{"Y.v1", 1, "1"}}));
   WriteFile(Path("mine/one/broken.xml"), "<?xml version=\"1.0\"?><qva:qvArchetypes");
-  EXPECT_EQ(library->LoadXMLFolder(Path("mine/one").string()), 2);
-  EXPECT_EQ(library->LoadXMLFolder(Path("mine/two").string()), 1);
+  const TFolderImport one = library->LoadXMLFolder(Path("mine/one").string());
+  EXPECT_EQ(one.imported, 1);
+  EXPECT_EQ(one.refused, 1);
+  EXPECT_EQ(one.firstRefused, Path("mine/one/broken.xml").string());
+  EXPECT_EQ(library->LoadXMLFolder(Path("mine/two").string()).imported, 1);
   ASSERT_EQ(library->GetCollectionCount(), 2);
   // Two files called x.xml from different folders: two cache files.
   EXPECT_EQ(Names(Path("cache")), (std::vector<std::string>{"x-2.xml", "x.xml"}));

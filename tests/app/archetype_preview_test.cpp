@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QMenuBar>
 #include <QTimer>
 
 #include "app/editor_form_fixture.h"
@@ -15,6 +16,7 @@
 #include "framework/ui/eb_buttons.h"
 #include "gello/bindings/ocl_model.h"
 #include "platform/ui/qt_text.h"
+#include "user_actions.h"
 
 namespace qv::test {
 namespace {
@@ -31,6 +33,31 @@ void WhenPreviewShown(std::function<void(TfrmArchetypePreview&)> check, bool& se
     check(*form);
     form->Buttons()->btnOKButton()->click();
   });
+}
+
+// View > Load HL7 File on the two results with a NUL put into the first:
+// the text is refused by its place and no preview opens, where the text
+// once ended at the NUL and the second message vanished without a word.
+TEST_F(EditorFormTest, LoadHL7FileRefusesAMessageWithANulNamingThePlace) {
+  form->SetServices(CreateEditorServices());
+  std::string text = ReadFile(fs::path(QV_TESTDATA_DIR) / "models/two_results.oru");
+  const size_t obx = text.find("OBX|1|NM|N1^Sodium");
+  ASSERT_NE(obx, std::string::npos);
+  text.insert(obx + 4, 1, '\0');
+  WriteFile(Path("nul.oru"), text);
+  prompt->files.push_back(Path("nul.oru").string());
+  ASSERT_TRUE(ShowWindow(form.get()));
+  QMenu* view = nullptr;
+  for (QAction* a : form->menuBar()->actions())
+    if (a->text() == "&View") view = a->menu();
+  ASSERT_TRUE(view);
+  ASSERT_TRUE(Click(form->menuBar(), form->menuBar()->actionGeometry(view->menuAction()).center()));
+  ASSERT_TRUE(Click(view, view->actionGeometry(form->Action("actLoadHL7")).center()));
+  EXPECT_EQ(prompt->dialogs.back().title, "Open HL7 Message");
+  ASSERT_EQ(prompt->messages.size(), 1u);
+  EXPECT_EQ(prompt->messages[0].rfind("NUL character in the message text, line 6, column 5 (byte ", 0), 0u)
+      << prompt->messages[0];
+  EXPECT_FALSE(QApplication::activeModalWidget()) << "no preview of part of the text";
 }
 
 TEST_F(EditorFormTest, PreviewOpensTheCurrentArchetypeWithTheFormsModel) {

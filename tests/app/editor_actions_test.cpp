@@ -782,8 +782,11 @@ TEST_F(EditorActionsTest, ExportAsADLWritesTheCurrentArchetype) {
   Select(Node({0, 2, 0}));
   ASSERT_TRUE(form->Action("actADLExport")->isVisible());
   prompt->files.push_back(Path("out.adl").string());
+  prompt->answers.push_back(true);  // what CEN ADL cannot hold: save all the same
   Trigger("actADLExport");
   EXPECT_EQ(prompt->dialogs.back().title, "Save as CEN ADL");
+  ASSERT_EQ(prompt->noByDefault.size(), 1u);
+  EXPECT_TRUE(prompt->noByDefault[0].starts_with("A CEN ADL export cannot hold")) << prompt->noByDefault[0];
   const std::string adl = ReadFile(Path("out.adl"));
   EXPECT_NE(adl.find("openEHR-EHR-CLUSTER.sample.v1"), std::string::npos) << adl.substr(0, 200);
   // An existing file is replaced only after asking.

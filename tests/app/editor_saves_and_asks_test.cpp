@@ -29,9 +29,21 @@ class EditorSavesTest : public EditorFormFileTest {
   }
 };
 
+// Each save as HL7 first says, once, what the format cannot hold; Yes saves.
+bool AsksAboutHL7Losses(TScriptedPrompt& prompt, size_t times) {
+  const bool asked = prompt.questions.size() == times && prompt.noByDefault.size() == times;
+  for (const std::string& q : prompt.questions)
+    if (!q.starts_with("An HL7 archetype file (.hl7) cannot hold")) return false;
+  prompt.questions.clear();
+  prompt.noByDefault.clear();
+  return asked;
+}
+
 TEST_F(EditorSavesTest, AnHl7NameGetsHl7UnderThatNameOnSaveAsAndOnSave) {
   OpenFile("every_kind.xml");
+  prompt->answers.push_back(true);  // what the format cannot hold: save all the same
   SaveAsTo("x.hl7");
+  EXPECT_TRUE(AsksAboutHL7Losses(*prompt, 1));
   EXPECT_TRUE(prompt->messages.empty());
   ASSERT_TRUE(fs::exists(Path("x.hl7")));
   EXPECT_EQ(ReadFile(Path("x.hl7")).rfind("MSH|", 0), 0u);
@@ -39,16 +51,19 @@ TEST_F(EditorSavesTest, AnHl7NameGetsHl7UnderThatNameOnSaveAsAndOnSave) {
   EXPECT_EQ(form->CurrentFileName(), Path("x.hl7").string());
   // The next Save offers that file and writes it again, as HL7.
   Edit();
+  prompt->answers.push_back(true);
   SaveTo("x.hl7");
   EXPECT_EQ(prompt->dialogs.back().initialName, Path("x.hl7").string());
-  EXPECT_TRUE(prompt->questions.empty());
+  EXPECT_TRUE(AsksAboutHL7Losses(*prompt, 1));
   EXPECT_TRUE(prompt->messages.empty());
   EXPECT_EQ(ReadFile(Path("x.hl7")).rfind("MSH|", 0), 0u);
   EXPECT_NE(ReadFile(Path("x.hl7")).find("READINGS"), std::string::npos);
   EXPECT_FALSE(form->IsModified());
   EXPECT_EQ(Names(dir_), (std::vector<std::string>{"every_kind.xml", "x.hl7"}));
   // Save under a new HL7 name writes that name, not an ".xml" beside it.
+  prompt->answers.push_back(true);
   SaveTo("y.hl7");
+  EXPECT_TRUE(AsksAboutHL7Losses(*prompt, 1));
   EXPECT_EQ(ReadFile(Path("y.hl7")).rfind("MSH|", 0), 0u);
   EXPECT_EQ(Names(dir_), (std::vector<std::string>{"every_kind.xml", "x.hl7", "y.hl7"}));
 }
@@ -82,6 +97,7 @@ TEST_F(EditorSavesTest, ACollectionReadFromAnotherFormatHasNoFileUntilItIsSaved)
   // The same for an HL7 archetype message.
   fs::copy_file(Path("b.xml"), Path("c.xml"));
   OpenFile("c.xml");
+  prompt->answers.push_back(true);  // what the format cannot hold: save all the same
   SaveAsTo("d.hl7");
   OpenFile("d.hl7");
   EXPECT_EQ(form->windowTitle(), "Untitled (from d.hl7)[*] - Quorvane Template Editor");

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <algorithm>
 #include <atomic>
 #include <thread>
@@ -13,6 +17,7 @@
 #include "archetype/archetype.h"
 #include "archetype/archetype_library.h"
 #include "archetype/data_item.h"
+#include "user_actions.h"
 
 namespace fs = std::filesystem;
 
@@ -133,6 +138,72 @@ TEST_F(LibraryActionsTest, ImportPutsAFoldersADLIntoTheLibraryOnly) {
   // Cancelled: nothing asked of the library.
   form->Action("actimportOpenEHR")->trigger();
   EXPECT_EQ(library->GetCollectionCount(), collections);
+}
+
+// Archetypes > Import OpenEHR ADL as the user does it, in the program's own
+// dialogs: the folder typed into the folder dialog, the message read. It
+// counts the archetypes imported and the files refused, and names the first
+// refusal with its reason: a folder of ADL 1.4 imports none.
+TEST_F(LibraryActionsTest, ImportTellsHowManyWereImportedAndRefusedNamingTheFirstRefusal) {
+  const fs::path mixed = Path("mixed");
+  fs::create_directories(mixed);
+  fs::copy_file(fs::path(QV_SOURCE_DIR) / "tests/adl/data/converter_sample.adl", mixed / "sample.adl");
+  WriteFile(mixed / "broken.adl", "archetype x concept [at0000]\ndefinition {\n");
+  const fs::path adl14 = fs::path(QV_TESTDATA_DIR) / "adl";
+  struct Case {
+    fs::path folder;
+    std::string starts;  // the message up to the first refusal's reason
+    QMessageBox::Icon icon;
+  } cases[] = {
+      {adl14,
+       "0 archetypes imported from " + adl14.string() +
+           "\n14 files refused; the first, \"openEHR-DEMOGRAPHIC-PARTY_IDENTITY.person_name.v0.adl\": syntax error Line:",
+       QMessageBox::Critical},
+      {mixed, "1 archetype imported from " + mixed.string() + "\n1 file refused; the first, \"broken.adl\": ",
+       QMessageBox::Warning},
+  };
+  TfrmArchetypeEdit shown(nullptr, Files(), Ref<IebStore>(store.get()));
+  ASSERT_TRUE(test::ShowWindow(&shown));
+  QMenu* archetypes = nullptr;
+  for (QAction* a : shown.menuBar()->actions())
+    if (a->text() == "&Archetypes") archetypes = a->menu();
+  ASSERT_TRUE(archetypes);
+  const int collections = library->GetCollectionCount();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder.string());
+    std::vector<std::string> before, after;
+    library->ListArchetypeIDs(before);
+    std::string text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    test::RunWhenModal([&](QWidget* dialog) {
+      EXPECT_TRUE(qobject_cast<QFileDialog*>(dialog)) << dialog->metaObject()->className();
+      EXPECT_TRUE(test::TypeText(QString::fromStdString(c.folder.string())));
+      // The name box's completion list, when it opens, goes with Escape.
+      test::Settle();
+      if (QApplication::activePopupWidget()) {
+        EXPECT_TRUE(test::PressKey(Qt::Key_Escape));
+      }
+      test::RunWhenModal([&](QWidget* box) {
+        auto* message = qobject_cast<QMessageBox*>(box);
+        ASSERT_TRUE(message) << box->metaObject()->className();
+        text = message->text().toStdString();
+        icon = message->icon();
+        EXPECT_TRUE(test::Click(message->button(QMessageBox::Ok)));
+      });
+      EXPECT_TRUE(test::PressKey(Qt::Key_Return));
+    });
+    ASSERT_TRUE(test::Click(shown.menuBar(), shown.menuBar()->actionGeometry(archetypes->menuAction()).center()));
+    ASSERT_TRUE(archetypes->isVisible());
+    ASSERT_TRUE(test::Click(archetypes, archetypes->actionGeometry(shown.Action("actimportOpenEHR")).center()));
+    EXPECT_EQ(text.rfind(c.starts, 0), 0u) << text;
+    EXPECT_EQ(icon, c.icon);
+    library->ListArchetypeIDs(after);
+    if (c.folder == adl14) {
+      EXPECT_EQ(after, before) << "a folder of refusals adds nothing";
+    }
+  }
+  EXPECT_TRUE(library->IsKnown("openEHR-EHR-OBSERVATION.sample_weight.v1"));
+  while (library->GetCollectionCount() > collections) library->DeleteCollection(library->GetCollectionCount() - 1);
 }
 
 TEST_F(LibraryActionsTest, TheIndexIsWrittenToTheChosenFile) {

@@ -139,6 +139,14 @@ TEST(V3TemplateDocument, AnyWellFormedTextIsReadAndMalformedTextRefused) {
 
   for (const std::string& Bad : {std::string("<Template name=\"n\"><model></Template>"), std::string("<Template name=\"n\">"),
                                 std::string("<Template name=n/>"), std::string(""),
+                                // With a declaration the same: every kind of malformed text.
+                                std::string("<?xml version=\"1.0\"?><Template name=\"a\" name=\"b\"/>"),
+                                std::string("<?xml version=\"1.0\"?><Template name=\"a\"/>junk"),
+                                std::string("<?xml version=\"1.0\"?><Template name=\"a<b\"/>"),
+                                std::string("<?xml version=\"1.0\"?><Template name=\"&nope;\"/>"),
+                                std::string("<?xml version=\"1.0\"?><Template name=\"a & b\"/>"),
+                                std::string("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Template name=\"Caf\xE9\">"
+                                            "<model></Template>"),
                                 // Entities that expand without end are refused, not expanded.
                                 std::string("<!DOCTYPE t [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
                                             "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">"

@@ -232,7 +232,8 @@ TEST_F(ArchetypeFixture, ConstraintsAsADL) {
   TStringData s(nullptr, nullptr);
   EXPECT_EQ(ADLOf(s, 2), "\t\tvalue matches {\r\n\t\t\tTEXT matches {*}\r\n\t\t}\r\n");
   TIntegerListData list(nullptr, nullptr);
-  EXPECT_EQ(ADLOf(list, 2), "\t\tvalue matches {TIntegerListData}\r\n");
+  // An empty list has no ADL form: the any-text constraint, not the class name.
+  EXPECT_EQ(ADLOf(list, 2), "\t\tvalue matches {\r\n\t\t\tTEXT matches {*}\r\n\t\t}\r\n");
   TIntegerRangeData range(nullptr, nullptr);
   range.SetRangeLow(-100);
   range.SetRangeHigh(1100);
@@ -283,8 +284,14 @@ TEST_F(ArchetypeFixture, ConstraintsAsADL) {
 }
 
 // Number lists and comparisons are written as the ADL constraints they are;
-// what no ADL constraint holds keeps the class name.
+// what no ADL constraint holds is written as the any-text constraint (null
+// below), which reads back, not as the class name, which does not.
 TEST_F(ArchetypeFixture, NumberListsAndComparisonsAsADL) {
+  const auto written = [](int tabs, const char* adl) {
+    const std::string t(static_cast<size_t>(tabs), '\t');
+    return adl ? t + "value matches {" + adl + "}\r\n"
+               : t + "value matches {\r\n" + t + "\tTEXT matches {*}\r\n" + t + "}\r\n";
+  };
   struct List {
     std::vector<std::string> items;
     const char *integers, *reals;
@@ -292,8 +299,8 @@ TEST_F(ArchetypeFixture, NumberListsAndComparisonsAsADL) {
   const List lists[] = {
       {{"1", "", "2"}, "1, 2", "1.0, 2.0"},  // "1, 2" read from the XML holds an empty item
       {{"-3", "7"}, "-3, 7", "-3.0, 7.0"},
-      {{"1.5", "3"}, "TIntegerListData", "1.5, 3.0"},
-      {{"x"}, "TIntegerListData", "TExtendedListData"},
+      {{"1.5", "3"}, nullptr, "1.5, 3.0"},
+      {{"x"}, nullptr, nullptr},
   };
   for (const List& c : lists) {
     TIntegerListData integers(nullptr, nullptr);
@@ -302,8 +309,8 @@ TEST_F(ArchetypeFixture, NumberListsAndComparisonsAsADL) {
       integers.GetIntegers().Add(item);
       reals.GetValues().Add(item);
     }
-    EXPECT_EQ(ADLOf(integers, 1), std::string("\tvalue matches {") + c.integers + "}\r\n") << c.integers;
-    EXPECT_EQ(ADLOf(reals, 1), std::string("\tvalue matches {") + c.reals + "}\r\n") << c.reals;
+    EXPECT_EQ(ADLOf(integers, 1), written(1, c.integers)) << c.items[0];
+    EXPECT_EQ(ADLOf(reals, 1), written(1, c.reals)) << c.items[0];
   }
   struct Comparison {
     const char* sign;
@@ -311,13 +318,13 @@ TEST_F(ArchetypeFixture, NumberListsAndComparisonsAsADL) {
     const char* adl;
   };
   const Comparison comparisons[] = {
-      {">=", 5, "|>=5|"}, {" < ", -1.5, "|<-1.5|"}, {"<>", 0, "|<>0|"}, {"=", 2, "TNumericalComparatorData"},
+      {">=", 5, "|>=5|"}, {" < ", -1.5, "|<-1.5|"}, {"<>", 0, "|<>0|"}, {"=", 2, nullptr},
   };
   for (const Comparison& c : comparisons) {
     TNumericalComparatorData d(nullptr, nullptr);
     d.SetOperator(c.sign);
     d.SetValue(c.value);
-    EXPECT_EQ(ADLOf(d, 0), std::string("value matches {") + c.adl + "}\r\n") << c.sign;
+    EXPECT_EQ(ADLOf(d, 0), written(0, c.adl)) << c.sign;
   }
 }
 

@@ -134,7 +134,7 @@ TEST(MimsHandler, ErrorRepliesFailTheLoad) {
       {head + "MSA|AA|1\rQAK|Q1|OK\rRDT|PACKDAT|1\r", "Invalid Segment: PACKDAT at index 3; expected MIMS, MANXXDAT, SECTMAN, DR, DRIM, MANIDDAT or PRODDAT"},
       {head + "MSA|AA|1\rQAK|Q1|OK\rRDT|PRODDAT|1\rRDT|MIMS|1\r", "Invalid Segment: MIMS at index 4; expected CMPDAT, FORMDAT, SPORTDAT, DR or PRODDAT"},
       {head + "MSA|AA|1\rQAK|Q1|OK\rRDT|NOSUCHTABLE|1\r", "Invalid Segment: NOSUCHTABLE at index 3; expected MIMS, MANXXDAT, SECTMAN, DR, DRIM, MANIDDAT or PRODDAT"},
-      {head + "MSA|AA|1\r", "Missing required Segment: QAK"},
+      {head + "MSA|AA|1\r", "Missing required segment QAK"},
   };
   for (const TCase& c : cases) EXPECT_EQ(LoadError(c.text), c.error) << c.text;
 }

@@ -14,6 +14,7 @@
 #include "framework/ui/ui_services.h"
 #include "qt_test_application.h"
 #include "security/login.h"
+#include "user_actions.h"
 
 namespace qv {
 namespace {
@@ -223,6 +224,45 @@ TEST_F(ServerGroupPages, NewGroupsAreUniqueUpperCaseAndGoWhenTheirEditorIsCancel
   // Cancel of the manager's own dialog takes back the groups made in it.
   form_->ClickCancel();
   EXPECT_EQ(Shared("SERVER_GROUPS\\EAST", "ACTIVE"), "<none>");
+  EXPECT_EQ(Shared("SERVER_GROUPS\\NORTH", "ACTIVE"), "1");
+}
+
+// New, OK in the group's editor, the new group chosen, Apply, then Cancel,
+// as the user does them: what Apply stored stays, and the current-group key
+// names a group that is there; a group made after the Apply goes with
+// Cancel.
+TEST_F(ServerGroupPages, CancelAfterApplyKeepsWhatApplyStored) {
+  Group("NORTH");
+  fw_->GetSharedStorage()->WriteString("DEFAULTS", "DEFAULT_GROUP", "NORTH");
+  TfraAllServerGroups* page = OpenManager();
+  ASSERT_TRUE(page);
+  ASSERT_TRUE(test::ShowWindow(form_.get()));
+  // New: the name typed into the input box, then OK in "Edit Server Group".
+  auto makeGroup = [&](const QString& name) {
+    test::RunWhenModal([&](QWidget*) {
+      EXPECT_TRUE(test::TypeText(name));
+      test::RunWhenModal([](QWidget* editor) {
+        auto* dialog = qobject_cast<QDialog*>(editor);
+        EXPECT_TRUE(dialog && GroupEditor(*dialog)) << editor->metaObject()->className();
+        EXPECT_TRUE(test::Click(test::FindByText<QPushButton>(editor, "OK")));
+      });
+      EXPECT_TRUE(test::PressKey(Qt::Key_Return));
+    });
+    EXPECT_TRUE(test::Click(test::FindByText<QPushButton>(page, "New...")));
+    // The manager's window is the active one again once the dialogs close.
+    EXPECT_TRUE(test::ShowWindow(form_.get()));
+  };
+  makeGroup("east");
+  ASSERT_EQ(Texts(page->Groups()), (std::vector<std::string>{"NORTH", "EAST"}));
+  ASSERT_TRUE(test::ChooseInCombo(page->Current(), "EAST"));
+  ASSERT_TRUE(test::Click(form_->Controller().ApplyButton));
+  EXPECT_EQ(Shared("DEFAULTS", "DEFAULT_GROUP"), "EAST");
+  makeGroup("west");
+  EXPECT_EQ(Shared("SERVER_GROUPS\\WEST", "ACTIVE"), "1");
+  ASSERT_TRUE(test::Click(form_->Controller().CancelButton));
+  EXPECT_EQ(Shared("SERVER_GROUPS\\EAST", "ACTIVE"), "1") << "the applied group stays";
+  EXPECT_EQ(Shared("DEFAULTS", "DEFAULT_GROUP"), "EAST");
+  EXPECT_EQ(Shared("SERVER_GROUPS\\WEST", "ACTIVE"), "<none>") << "the group made after Apply goes";
   EXPECT_EQ(Shared("SERVER_GROUPS\\NORTH", "ACTIVE"), "1");
 }
 

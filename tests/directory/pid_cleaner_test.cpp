@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "hl7/hl7_combo.h"
+#include "hl7/hl7_routines.h"
+#include "hl7_test_files.h"
 #include "xml/xml_doc.h"
 
 namespace qv {
@@ -181,6 +183,137 @@ TEST_F(PIDCleaner, AnEmptyPatientIsReportedAndKeepsItsNames) {
   TXMLDoc named("CLEAN");
   GetPIDCleaner()->Clean(pid, named.GetRoot());
   EXPECT_EQ(named.GetRoot()->FindChild("PATIENT")->GetText(), "SMITH,John");
+}
+
+
+// A home phone as senders give it: XTN-1 alone (2.3.1), the components, an
+// e-mail or nothing.
+struct TPhone {
+  const char* full = "";
+  const char* area = "";
+  const char* number = "";
+  const char* mail = "";
+  const char* text = "";
+};
+
+TEST_F(PIDCleaner, NumbersItCannotMatchStay) {
+  struct {
+    const char* what;
+    std::vector<TPhone> phones;
+    std::vector<std::string> left;  // the display texts that stay
+  } cases[] = {
+      {"XTN-1 only", {{"2253351752"}}, {"2253351752"}},
+      {"components after an e-mail", {{"", "", "", "john@example.org"}, {"", "", "33334444"}},
+       {"john@example.org", "33334444"}},
+      {"components after an empty entry", {{}, {"", "", "33334444"}}, {"33334444"}},
+      {"an empty entry after a number", {{"", "", "33334444"}, {}}, {"33334444"}},
+      {"XTN-1 twice", {{"2253351752"}, {"2253351752"}}, {"2253351752"}},
+      {"XTN-1 and the same by components", {{"(07) 3333 4444"}, {"", "07", "33334444"}}, {"(07) 3333 4444"}},
+      {"XTN-1 and another by components", {{"2253351752"}, {"", "", "99887766"}}, {"2253351752", "99887766"}},
+      {"a note without digits", {{"", "", "", "", "after hours"}, {"", "", "33334444"}},
+       {"after hours", "33334444"}},
+      {"an area code alone is no number", {{"", "07"}, {"2253351752"}}, {"2253351752"}},
+      {"XTN-1 beside an area code", {{"2253351752", "225"}}, {"2253351752"}},
+  };
+  for (const auto& c : cases) {
+    combo_.Clear();
+    pid = As<IPID>(combo_.AddSegment("PID"));
+    int i = 0;
+    for (const TPhone& p : c.phones) {
+      Ref<IHL7XTN> xtn = pid->GetPhone_Number_Home(i++);
+      xtn->SetFullNumber(p.full);
+      xtn->SetAreaCode(p.area);
+      xtn->SetPhoneNumber(p.number);
+      xtn->SetAnyText(p.text);
+      if (*p.mail) {
+        xtn->SetTelecommunicationUseCode("NET");
+        xtn->SetEmailAddress(p.mail);
+      }
+    }
+    for (bool wholePatient : {false, true}) {
+      if (wholePatient)
+        GetPIDCleaner()->Clean(pid, nullptr);
+      else
+        GetPIDPhoneCleaner()->CleanList(pid->GetPhone_Number_Home_List());
+      std::vector<std::string> left;
+      for (int n = 0; n < pid->GetPhone_Number_HomeCount(); ++n)
+        left.push_back(XTNToDisplayText(pid->GetPhone_Number_Home(n)));
+      EXPECT_EQ(left, c.left) << c.what << (wholePatient ? ", Auto Fix" : ", Rationalise");
+    }
+  }
+}
+
+// The HL7 2.3.1 form keeps its number: XTN-1 is what the display and the
+// cleaner read when the components are empty.
+TEST(PIDCleanerOnMessages, TheEpicOrderKeepsItsOnlyHomePhone) {
+  THL7ComboBase combo;
+  combo.LoadFromFile(std::filesystem::path(QV_TESTDATA_DIR) / "hl7/Epic_001_Epic_ORM_O01.hl7");
+  THL7MsgTranslator& t = combo.GetHL7Decoder();
+  Ref<IPID> pid;
+  for (int32_t i = 0; i < t.GetSegmentCount() && !pid; ++i)
+    if (t.GetSegmentName(i) == "PID") pid = As<IPID>(t.GetSegment(i));
+  ASSERT_TRUE(pid);
+  ASSERT_EQ(pid->GetPhone_Number_HomeCount(), 1);
+  EXPECT_EQ(XTNToDisplayText(pid->GetPhone_Number_Home(0)), "2253351752");
+  EXPECT_FALSE(GetPIDCleaner()->NeedsCleaning(pid, nullptr));
+  TXMLDoc report("CLEAN");
+  GetPIDCleaner()->Clean(pid, report.GetRoot());
+  ASSERT_EQ(pid->GetPhone_Number_HomeCount(), 1) << report.GetRoot()->GetXML();
+  EXPECT_EQ(pid->GetPhone_Number_Home(0)->GetFullNumber(), "2253351752");
+}
+
+// Over every patient of every HL7 file there is: a clean removes only a
+// number another number that stays holds, an e-mail never, and an address
+// only when it matched an earlier one.
+TEST(PIDCleanerOnMessages, EveryPatientOfTheTestMessagesLosesOnlyDuplicates) {
+  auto digitsOf = [](const Ref<IHL7XTN>& xtn) {
+    std::string d;
+    for (char ch : XTNToDisplayText(xtn))
+      if (ch >= '0' && ch <= '9') d += ch;
+    return NormalisedPhoneDigits(d);
+  };
+  int patients = 0;
+  for (const auto& file : test::HL7TestFiles()) {
+    THL7ComboBase combo;
+    combo.LoadFromFile(file);
+    THL7MsgTranslator& t = combo.GetHL7Decoder();
+    for (int32_t s = 0; s < t.GetSegmentCount(); ++s) {
+      if (t.GetSegmentName(s) != "PID") continue;
+      ++patients;
+      Ref<IPID> pid = As<IPID>(t.GetSegment(s));
+      std::vector<std::vector<std::string>> before(2);
+      const Ref<IHL7XTNList> lists[] = {pid->GetPhone_Number_Home_List(), pid->GetPhone_Number_Business_List()};
+      for (int l = 0; l < 2; ++l)
+        for (int i = 0; i < lists[l]->Count(); ++i) {
+          const Ref<IHL7XTN> xtn = lists[l]->Item(i);
+          before[l].push_back(xtn->GetTelecommunicationUseCode() == "NET" ? xtn->GetEmailAddress()
+                                                                          : digitsOf(xtn));
+        }
+      const int addresses = pid->GetPatient_AddressCount();
+      TXMLDoc report("CLEAN");
+      GetPIDCleaner()->Clean(pid, report.GetRoot());
+      for (int l = 0; l < 2; ++l)
+        for (const std::string& was : before[l]) {
+          if (was.empty()) continue;
+          bool held = false;
+          for (int i = 0; i < lists[l]->Count() && !held; ++i) {
+            const Ref<IHL7XTN> xtn = lists[l]->Item(i);
+            held = xtn->GetTelecommunicationUseCode() == "NET" ? xtn->GetEmailAddress() == was
+                                                               : digitsOf(xtn).find(was) != std::string::npos;
+          }
+          EXPECT_TRUE(held) << file.filename() << ": " << was << " lost\n" << report.GetRoot()->GetXML();
+        }
+      int removed = 0;
+      if (TXMLNode* tests = report.GetRoot()->FindChild("ADDRESS_TESTS"))
+        for (TXMLNode* node : tests->Children()->ElementList())
+          if (node->GetAttribute("VOTE") != "" && std::stoi(node->GetAttribute("VOTE")) > 50) {
+            ++removed;
+            EXPECT_NE(node->GetAttribute("MATCHID"), "-1") << file.filename();
+          }
+      EXPECT_EQ(pid->GetPatient_AddressCount(), addresses - removed) << file.filename();
+    }
+  }
+  EXPECT_GE(patients, 15);
 }
 
 }  // namespace

@@ -323,6 +323,33 @@ TEST_F(STFCacheTest, LookUpsGoOnWhileAPRDWaitsForTheServer) {
   SetHL7ComboTransport(saved);
 }
 
+// Completing a referral's provider merges the directory's numbers into the
+// PRD's: each number the PRD lacks is added, an HL7 2.3.1 number held in
+// XTN-1 alone (the directory's own form) counting by its digits.
+TEST_F(STFCacheTest, CompletingAPRDAddsEveryNumberItLacks) {
+  WriteFile(kMSH + "\r" + kSmith + "\r");
+  auto cache = Cache();
+  Ref<IHL7ComboTransport> down = SetHL7ComboTransport(nullptr);
+  struct Case {
+    const char* held;
+    std::vector<std::string> after;
+  } cases[] = {{"", {"(03)99991111"}},
+               {"(03)88880000", {"(03)88880000", "(03)99991111"}},
+               {"(03)99991111", {"(03)99991111"}}};
+  for (const Case& c : cases) {
+    THL7ComboBase message;
+    message.SetMessageText("MSH|^~\\&|A|B|||20261228||REF^I12|1|P|2.3.1\rPRD|RP||||" + std::string(c.held) +
+                           "||0423451X\r");
+    Ref<IPRD> prd = As<IPRD>(message.GetHL7Decoder().GetSegment(1));
+    cache->CompletePRD(prd);
+    std::vector<std::string> after;
+    for (int i = 0; i < prd->GetProvider_Communication_InformationCount(); ++i)
+      after.push_back(XTNToDisplayText(prd->GetProvider_Communication_Information(i)));
+    EXPECT_EQ(after, c.after) << c.held;
+  }
+  SetHL7ComboTransport(down);
+}
+
 TEST_F(STFCacheTest, PRDAsksForTheProviderNumberItFound) {
   TDirectoryPeer peer({{"MFQ^M02", Reply(kJones)}});
   auto cache = Cache();

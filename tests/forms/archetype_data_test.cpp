@@ -134,9 +134,9 @@ class TTestUpdate : public TebInterfacedObject, public IIncomingUpdate {
   int32_t version_;
 };
 
-Ref<IOBX> BooleanOBX(const std::string& id, const std::string& text) {
+Ref<IOBX> BooleanOBX(const std::string& id, const std::string& text, const std::string& type = "CE") {
   Ref<IOBX> obx = NewOBX();
-  obx->SetValue_Type("CE");
+  obx->SetValue_Type(type);
   As<IOBXValues>(obx)->SetObservationValue(0, MakeRef<TDefaultCE>(id, text, "SNOMED-CT"));
   return obx;
 }
@@ -252,6 +252,12 @@ TEST_F(DataModelTest, BooleansWriteSnomedCodesAndReadThemBack) {
   b->ReadOBX(BooleanOBX("", "TRUE"));
   EXPECT_EQ(b->Value, TBooleanArchetypeData::kTrue);
   EXPECT_EQ(b->GetValue()->AsBooleanValue()->GetValue(), TOCLBool::oclTrue);
+  // The coded types of v2.5 on read as CE.
+  for (const char* type : {"CWE", "CNE"}) {
+    b->Value = TBooleanArchetypeData::kTrue;
+    b->ReadOBX(BooleanOBX("64100000", "False", type));
+    EXPECT_EQ(b->Value, TBooleanArchetypeData::kFalse) << type;
+  }
 }
 
 TEST_F(DataModelTest, AYesNoBooleanStartsFalse) {

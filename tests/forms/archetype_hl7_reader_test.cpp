@@ -178,7 +178,8 @@ TEST(ArchetypedMessageReader, MessagesOutOfOrderAreRefused) {
   THL7ComboBase combo;
   combo.AddSegment("PID");
   Ref<IArchetypedMessageReader> r = CreateArchetypedMessageReader();
-  EXPECT_THAT(ErrorOf([&] { r->ReadTranslator(combo.GetHL7Decoder()); }), StartsWith("Expecting MSH but found PID"));
+  EXPECT_EQ(ErrorOf([&] { r->ReadTranslator(combo.GetHL7Decoder()); }),
+            "A result starts with its MSH segment; this one starts with PID");
   EXPECT_EQ(r->GetNodeCount(), 0);
 }
 
@@ -338,6 +339,17 @@ TEST(ArchetypedMessageReader, AResultOfMoreSegmentsThanTheLimitIsRefusedAndTheOp
     EXPECT_EQ(r->GetNode(0)->GetChild(0)->GetOBX()->GetObservation_Value(0), "kept");
   }
   fs::remove(file);
+}
+
+// The project's batch files carry a file and a batch header before their
+// first message, which is read from its MSH.
+TEST(ArchetypedMessageReader, ABatchFileIsReadFromItsFirstMessage) {
+  Ref<IArchetypedMessageReader> r = CreateArchetypedMessageReader();
+  ASSERT_NO_THROW(r->ReadHL7File((fs::path(QV_TESTDATA_DIR) / "pit" / "report.hl7").string(), 0));
+  ASSERT_GT(r->GetNodeCount(), 1);
+  EXPECT_EQ(r->GetNode(0)->GetSegmentName(), "PID");
+  EXPECT_EQ(r->GetNode(1)->GetSegmentName(), "PV1");
+  EXPECT_EQ(r->GetNode(2)->GetSegmentName(), "OBR");
 }
 
 class ReaderFiles : public ::testing::Test {

@@ -71,7 +71,10 @@ TEST(FTConverter, DecodesEscapesAndFormattingCommands) {
       {"hex zero adds nothing", "a\\X00\\b", false, "ab"},
       {"hex of a two-byte character", "\\XC3A9\\", false, "\xC3\xA9"},
       {"hex three bytes", "\\XE282AC\\", false, "\xE2\x82\xAC"},
-      {"Z, C and M are ignored", "a\\Zabc\\b\\C2842\\c\\M2442\\", false, "abc"},
+      {"Z is ignored, character-set escapes kept", "a\\Zabc\\b\\C2842\\c\\M2442\\", false,
+       "ab\\C2842\\c\\M2442\\"},
+      {"character-set escapes kept in a long text", std::string(80, 'a') + "\\m244041\\", false,
+       std::string(80, 'a') + "\\m244041\\"},
       {"highlight markers", "\\H\\x\\N\\", false, "\x02x\x03"},
       {"indent applies to the next lines", "x\\.in4\\\\.br\\y", false, "x\r\n    y"},
       {"indent at line start", "\\.in2\\x", false, "  x"},
@@ -92,6 +95,20 @@ TEST(FTConverter, DecodesEscapesAndFormattingCommands) {
     TFTConverter conv("|^~\\&", true, 85);
     EXPECT_EQ(conv.Decode(c.in, c.wrap), c.out) << c.name;
   }
+}
+
+// The standard's character-set escapes stand in short values as sent (ST
+// results with \C2842\ or \M824041\): kept as they stand, next to the
+// delimiter escapes; what only looks like one is still refused.
+TEST(FTConverter, CharacterSetEscapesInShortValuesAreKeptAsTheyStand) {
+  TFTConverter conv("|^~\\&", true, 85);
+  for (const char* kept : {"\\C2842\\", "x\\M824041\\y", "\\c2d41\\", "\\M2442\\"})
+    EXPECT_EQ(conv.Decode(kept, false), kept) << kept;
+  EXPECT_EQ(conv.Decode("a\\S\\b\\C2842\\c\\E\\", false), "a^b\\C2842\\c\\");
+  TFTConverter own("#*!%@", true, 85);
+  EXPECT_EQ(own.Decode("%C2842%A%S%", false), "%C2842%A*");
+  for (const char* bad : {"\\C28\\", "\\C284\\", "\\M82404\\", "\\CZZZZ\\", "\\C2842"})
+    EXPECT_THROW(conv.Decode(bad, false), EFTInvalidTerminalEscapeCodes) << bad;
 }
 
 TEST(FTConverter, MarkersOnlyWhenAsked) {

@@ -239,6 +239,11 @@ TEST(DataTypeRoutines, NameAddressAndPhoneTexts) {
   auto xtn = XTN("WPN", "PH");
   xtn->SetCountryCode("61"), xtn->SetAreaCode("07"), xtn->SetPhoneNumber("3333 4444");
   EXPECT_EQ(XTNToDisplayText(xtn), "61 (07) 3333 4444");
+  xtn->SetFullNumber("(07) 9999 0000");
+  EXPECT_EQ(XTNToDisplayText(xtn), "61 (07) 3333 4444") << "the components win over XTN-1";
+  auto only = XTN("PRN", "PH");
+  only->SetFullNumber(" 2253351752 ");
+  EXPECT_EQ(XTNToDisplayText(only), "2253351752") << "an HL7 2.3.1 number held in XTN-1 alone";
   auto mail = XTN("NET", "Internet");
   mail->SetEmailAddress("a@b.example");
   EXPECT_EQ(XTNToDisplayText(mail), "a@b.example");

@@ -120,13 +120,11 @@ TEST(HL7Message, LineEndsParseAlike) {
     if (text[0] == '\r') text = "\r\n \nMSH|^~\\&|A\rPID|1\rOBX|2\r\n\r\n  \n";
     EXPECT_EQ(Parse(text)->GetMessageString(), expected) << text;
   }
-  // A NUL ends the text.
-  EXPECT_EQ(Parse(std::string("MSH|^~\\&|A\rPID|1\r\0ZZZ|9", 24))->GetSegmentCount(), 2);
 }
 
 // Every line end, at every place around the sixteen-character blocks lines
 // are searched in, with blank lines before, between and after the segments
-// and text after a NUL, parses as the same segments ended by CR.
+// parses as the same segments ended by CR.
 TEST(HL7Message, LinesParseAsCarriageReturnLinesWhereverTheyEnd) {
   const std::vector<std::string> ends = {"\r", "\n", "\r\n"};
   const struct {
@@ -134,8 +132,6 @@ TEST(HL7Message, LinesParseAsCarriageReturnLinesWhereverTheyEnd) {
   } extras[] = {{"", "", ""},
                 {"\r\n", "", "\r"},
                 {"  \r\t\n", "", "\r\n  \r\t\n"},
-                {"", "", std::string("\r\0PID|junk\r", 12)},
-                {"", "", std::string(" \r\n\0\r\nPID|2", 11)},
                 {"", "   ", ""},   // a blank line between segments is one
                 {"", "", "\r\n\r\n"}};
   for (size_t pad = 0; pad < 18; ++pad)
@@ -174,20 +170,31 @@ TEST(HL7Message, LinesParseAsCarriageReturnLinesWhereverTheyEnd) {
 // tab, a form feed, ^A) before it, at the end of a block or right before
 // the end.
 TEST(HL7Message, LongLinesEndWhereTheirBreakIsPastOtherControlCharacters) {
-  const std::vector<std::string> ends = {"\r", "\n", "\r\n", std::string(1, '\0')};
+  const std::vector<std::string> ends = {"\r", "\n", "\r\n"};
   for (size_t length = 0; length <= 140; ++length)
     for (char control : {'\0', '\t', '\v', '\f', '\x01'})
       for (size_t at : {size_t{0}, size_t{15}, size_t{63}, length / 2, length ? length - 1 : 0}) {
         std::string segment = "ZZZ|" + std::string(length, 'x');
-        if (control != '\0' && at < length) segment[4 + at] = control;
+        if (at < length) segment[4 + at] = control;
         for (const std::string& end : ends) {
-          const Ref<THL7_Message> m = Parse("MSH|^~\\&|A\r" + segment + end + "PID|1");
-          const bool nul = end[0] == '\0';
-          ASSERT_EQ(m->GetSegmentCount(), nul ? 2 : 3) << length << " " << at;
-          EXPECT_EQ(m->GetSegmentString(1), segment) << length << " " << at;
-          if (!nul) {
-            EXPECT_EQ(m->GetSegmentString(2), "PID|1");
+          const std::string text = "MSH|^~\\&|A\r" + segment + end + "PID|1";
+          if (control == '\0' && at < length) {
+            // A NUL would end the text: refused by its place.
+            try {
+              Parse(text);
+              ADD_FAILURE() << "a NUL read, " << length << " " << at;
+            } catch (const EHL7ParserException& e) {
+              EXPECT_EQ(std::string(e.what()).find("NUL character in the message text, line 2, column " +
+                                                   std::to_string(5 + at) + " "),
+                        0u)
+                  << e.what();
+            }
+            continue;
           }
+          const Ref<THL7_Message> m = Parse(text);
+          ASSERT_EQ(m->GetSegmentCount(), 3) << length << " " << at;
+          EXPECT_EQ(m->GetSegmentString(1), segment) << length << " " << at;
+          EXPECT_EQ(m->GetSegmentString(2), "PID|1");
         }
       }
 }
@@ -309,6 +316,33 @@ TEST(HL7Message, HeaderFieldOneIsTheEncodingCharacters) {
   }
   Put(*m, 0, 1, 0, 0, 0, "zzz");
   EXPECT_EQ(m->GetMessageString(), "MSH|^~\\&|APP\r");
+}
+
+// Messages that declare 2.5.1 are often sent with the truncation character
+// of later versions as a fifth encoding character: the header is read, the
+// '#' is an ordinary character wherever it stands, and the text is written
+// back as it came. A fifth that is one of the four, or not followed by the
+// field separator, is still refused.
+TEST(HL7Message, AFifthEncodingCharacterIsReadAndWrittenBackAsItCame) {
+  for (bool readDelimitors : {false, true}) {
+    const std::string text =
+        "MSH|^~\\&#|LAB#1|FAC|||20240101||ORU^R01^ORU_R01|1|P|2.5.1\rPID|1||A#1^^^H~B||Smith#^J\r"
+        "BHS|^~\\&#|B#2\rFHS|^~\\&|F\r";
+    auto m = Parse(text, readDelimitors);
+    m->SetRaw(true);
+    EXPECT_EQ(At(*m, 0, 1), "^~\\&#");
+    m->SetRaw(false);
+    EXPECT_EQ(At(*m, 0, 2), "LAB#1");
+    EXPECT_EQ(At(*m, 0, 11), "2.5.1");
+    EXPECT_EQ(At(*m, 1, 3, 1, 1), "A#1");
+    EXPECT_EQ(At(*m, 1, 3, 2), "B");
+    EXPECT_EQ(At(*m, 1, 5, 0, 1), "Smith#");
+    EXPECT_EQ(At(*m, 2, 2), "B#2");
+    EXPECT_EQ(m->GetSubComponentSep(), "&");
+    EXPECT_EQ(m->GetMessageString(), text);
+  }
+  for (const char* bad : {"MSH|^~\\&^|A", "MSH|^~\\&&|A", "MSH|^~\\&##|A", "MSH|^~\\&#"})
+    EXPECT_THROW(Parse(bad), EHl7ParserInvalidDelimitersInMSHFHSException) << bad;
 }
 
 // Wherever the cursor's lower levels point, a write to a header's field 1

@@ -86,7 +86,7 @@ TEST(MessageMap, ValidationErrors) {
       {"second group starts with B", {"MSH", "{", "    A", "}", "{", "    B", "}"}, {"MSH", "B"}, ""},
       {"second group resets", {"MSH", "{", "    A", "}", "{", "    B", "}"}, {"MSH", "A"},
        "Invalid Segment: A at index 1; expected B"},
-      {"required after the end not reported", {"MSH", "EVN", "PID"}, {"MSH", "EVN"}, ""},
+      {"required after the end", {"MSH", "EVN", "PID"}, {"MSH", "EVN"}, "Missing required segment PID"},
       {"required group left behind", {"MSH", "    {", "        EVN", "PID"}, {"MSH", "PID"},
        "Invalid Segment: PID at index 1; expected EVN"},
       {"required child skipped", {"MSH", "    EVN"}, {"MSH", "PID"}, "Missing required Segment: EVN"},
@@ -110,6 +110,60 @@ TEST(MessageMap, ValidationErrors) {
     TebMapRoot root;
     Selected(root, c.map);
     EXPECT_EQ(ErrorOf(root, c.names), c.error) << c.name;
+  }
+}
+
+// A message cut short is refused at its end, naming the first segment the
+// map still requires (a required group stands for its first required
+// segment); local Z segments the map does not name pass wherever they stand
+// after the header and stay out of the tree; what the standard refuses
+// stays refused, naming the segment and what the map expected there.
+TEST(MessageMap, TheEndIsCheckedAndLocalSegmentsPass) {
+  struct TCase {
+    const char* name;
+    TLines map;
+    TLines names;
+    std::string error;
+  };
+  const TLines order = {"MSH", "[PID]", "    [PV1]", "{", "    ORC", "        [OBR]", "            {[OBX]}"};
+  const TCase cases[] = {
+      {"a result of MSH alone", kORU, {"MSH"}, "Missing required segment OBR"},
+      {"a result of MSH and PID", kORU, {"MSH", "PID"}, "Missing required segment OBR"},
+      {"a result cut after its ORC", kORU, {"MSH", "PID", "ORC"}, "Missing required segment OBR"},
+      {"a whole result", kORU, {"MSH", "PID", "ORC", "OBR"}, ""},
+      {"an order of MSH and PID", order, {"MSH", "PID"}, "Missing required segment ORC"},
+      {"an order", order, {"MSH", "PID", "ORC", "OBR"}, ""},
+      {"a group of nothing required", {"MSH", "{", "    [A]"}, {"MSH"}, ""},
+      {"local segments wherever they stand", kORU,
+       {"MSH", "ZDS", "PID", "ZPI", "OBR", "ZDR", "OBX", "ZLB", "ZLR", "OBX", "ZLB", "OBR", "ZDS"}, ""},
+      {"a local segment first is no header", kORU, {"ZDS", "MSH"}, "Missing required Segment: MSH"},
+      {"a local segment does not end a cut message", kORU, {"MSH", "PID", "ZDS"}, "Missing required segment OBR"},
+      {"a Z segment the map names keeps its place", {"MSH", "[ZSU]"}, {"MSH", "ZSU", "ZSU"},
+       "Invalid Segment: ZSU at index 2; expected no further segment"},
+      {"other local segments pass beside it", {"MSH", "[ZSU]"}, {"MSH", "ZXX", "ZSU", "ZXX"}, ""},
+      {"a later version's segment", kORU, {"MSH", "PID", "OBR", "OBX", "PRT"},
+       "Invalid Segment: PRT at index 4; expected NTE, OBX, CTI, ORC, OBR, PID, PV1 or DSC"},
+      {"an observation before any order", kORU, {"MSH", "PID", "OBX"},
+       "Invalid Segment: OBX at index 2; expected PD1, NTE, PV1, ORC or OBR"},
+      {"a second OBR under one ORC", order, {"MSH", "PID", "ORC", "OBR", "OBR"},
+       "Invalid Segment: OBR at index 4; expected OBX or ORC"},
+  };
+  for (const TCase& c : cases) {
+    TebMapRoot root;
+    Selected(root, c.map);
+    EXPECT_EQ(ErrorOf(root, c.names), c.error) << c.name;
+  }
+  TebMapRoot root;
+  Selected(root, kORU).ParseList({"MSH", "ZDS", "PID", "OBR", "ZDR", "OBX", "ZLB", "OBX"});
+  EXPECT_EQ(root.HL7SegmentIndex("REPEAT1=0,PID"), 2);
+  EXPECT_EQ(root.HL7SegmentCount("REPEAT1=0,REPEAT2=0,OBR=0,OBX"), 2);
+  EXPECT_EQ(root.HL7SegmentIndex("REPEAT1=0,REPEAT2=0,OBR=0,OBX=1"), 7);
+  EXPECT_EQ(root.HL7SegmentCount("ZDS"), 0);
+  try {
+    root.ParseList({"MSH", "PID"});
+    ADD_FAILURE() << "a cut message fits";
+  } catch (const EHL7MessageRuleException& e) {
+    EXPECT_EQ(e.GetSegment(), "OBR");
   }
 }
 

@@ -2,9 +2,15 @@
 // message and translator pair.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
 #include <vector>
 
 #include "hl7/hl7_combo_base.h"
+#include "hl7_test_files.h"
 #include "hl7/hl7_services.h"
 #include "util/exceptions.h"
 #include "hl7types/hl7_segment_classes.h"
@@ -184,6 +190,199 @@ TEST(HL7ComboBase, ScratchSegmentsOutliveTheirCombo) {
   Ref<IInterface> copy = THL7ComboBase::NewSegment("MSA", source.GetHL7Decoder().GetSegment(1));
   EXPECT_EQ(As<IMSA>(copy)->GetText_Message(), "Text");
   EXPECT_EQ(THL7ComboBase::SegmentToText("MSA", copy), "MSA|AE|C1|Text");
+}
+
+
+// A segment's text without its trailing empty fields, repetitions,
+// components and subcomponents, which hold nothing; the encoding characters
+// of a header stay as they stand.
+std::string Canonical(const std::string& line, const std::string& seps) {
+  const bool header = line.starts_with("MSH") || line.starts_with("BHS") || line.starts_with("FHS");
+  std::function<std::string(const std::string&, size_t)> level = [&](const std::string& text, size_t depth) {
+    if (depth == seps.size()) return text;
+    std::vector<std::string> parts(1);
+    for (char c : text)
+      if (c == seps[depth]) parts.emplace_back();
+      else parts.back() += c;
+    const size_t keep = header && depth == 0 ? 2 : 0;
+    for (size_t i = keep; i < parts.size(); ++i) parts[i] = level(parts[i], depth + 1);
+    while (parts.size() > std::max<size_t>(keep, 1) && parts.back().empty()) parts.pop_back();
+    std::string out;
+    for (size_t i = 0; i < parts.size(); ++i) out += (i ? std::string(1, seps[depth]) : "") + parts[i];
+    return out;
+  };
+  return level(line, 0);
+}
+
+// The segments of a message text, each in its canonical form.
+std::vector<std::string> CanonicalSegments(const std::string& text) {
+  std::vector<std::string> out;
+  std::string seps = "|~^&";
+  std::string line;
+  for (size_t i = 0; i <= text.size(); ++i) {
+    if (i < text.size() && text[i] != '\r') {
+      line += text[i];
+      continue;
+    }
+    if (line.size() >= 8 && (line.starts_with("MSH") || line.starts_with("FHS") || line.starts_with("BHS")))
+      seps = {line[3], line[5], line[4], line[7]};
+    if (!line.empty()) out.push_back(Canonical(line, seps));
+    line.clear();
+  }
+  return out;
+}
+
+int32_t SegmentsNamed(THL7ComboBase& combo, const std::string& name) {
+  int32_t n = 0;
+  THL7MsgTranslator& t = combo.GetHL7Decoder();
+  for (int32_t i = 0; i < t.GetSegmentCount(); ++i) n += t.GetSegmentName(i) == name;
+  return n;
+}
+
+// A NUL in the first result would end the text there: the second message
+// and its three results would vanish. The text is refused by its place and
+// the message open stays.
+TEST(HL7ComboBase, ANulInTheFirstResultRefusesTheTextByItsPlace) {
+  const std::string text = test::ReadBytes(std::filesystem::path(QV_TESTDATA_DIR) / "models/two_results.oru");
+  THL7ComboBase combo;
+  combo.SetMessageText(text);
+  EXPECT_EQ(combo.GetHL7Decoder().GetMessageCount(), 2);
+  EXPECT_EQ(SegmentsNamed(combo, "OBX"), 5);
+  const std::string before = combo.GetMessageText();
+
+  std::string broken = text;
+  const size_t obx = broken.find("OBX|1|NM|N1^Sodium");
+  ASSERT_NE(obx, std::string::npos);
+  broken.insert(obx + 4, 1, '\0');
+  try {
+    combo.SetMessageText(broken);
+    FAIL() << "a text with a NUL read";
+  } catch (const EHL7ParserException& e) {
+    EXPECT_STREQ(e.what(), ("NUL character in the message text, line 6, column 5 (byte " +
+                            std::to_string(obx + 5) + ")").c_str());
+  }
+  EXPECT_EQ(combo.GetMessageText(), before);
+  EXPECT_FALSE(THL7ComboBase::IsAckOK(kHeader + "MSA|AA|C1\r" + std::string(1, '\0')));
+}
+
+// A file's lines as an editor numbers them: each with where it starts, its
+// number and the line break after it.
+struct TFileLine {
+  std::string text, lineBreak;
+  size_t start = 0;
+  int number = 0;
+};
+
+std::vector<TFileLine> FileLines(const std::string& text) {
+  std::vector<TFileLine> lines(1);
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c != '\r' && c != '\n') {
+      lines.back().text += c;
+      continue;
+    }
+    lines.back().lineBreak = (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? "\r\n" : std::string(1, c);
+    i += lines.back().lineBreak.size() - 1;
+    lines.push_back({"", "", i + 1, lines.back().number + 1});
+  }
+  return lines;
+}
+
+bool Blank(const std::string& line) {
+  return std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) <= 32; });
+}
+
+// The segments a file's lines give: a line that cannot begin a segment
+// continues the one before, its line break kept as an escape.
+std::string ExpectedSegments(const std::vector<TFileLine>& lines, int32_t& headers) {
+  std::vector<std::string> segments;
+  headers = 0;
+  char sep = '|';
+  const auto segmentChar = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); };
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string& l = lines[i].text;
+    if (Blank(l)) continue;
+    const bool continues = !segments.empty() && !Blank(lines[i - 1].text) && l.size() >= 4 && l[3] != sep &&
+                           !(segmentChar(l[0]) && segmentChar(l[1]) && segmentChar(l[2]));
+    if (continues) {
+      std::string hex;
+      for (char c : lines[i - 1].lineBreak) hex += c == '\r' ? "0D" : "0A";
+      segments.back() += "\\X" + hex + "\\" + l;
+      continue;
+    }
+    if (l.starts_with("MSH") || l.starts_with("FHS") || l.starts_with("BHS")) sep = l.size() > 3 ? l[3] : sep;
+    headers += l.starts_with("MSH");
+    segments.push_back(l);
+  }
+  std::string out;
+  for (const std::string& segment : segments) out += segment + "\r";
+  return out;
+}
+
+// Every HL7 file of the repository, through each text reader (a text, a
+// file, a stream): it reads whole, each segment and each message there, and
+// writes back what it held (line ends as CR, trailing empty components
+// left out); a NUL put in any of its lines is refused by line and column,
+// the message open kept.
+TEST(HL7TextReaders, EveryHL7FileReadsWholeAndANulAnywhereIsRefused) {
+  const std::vector<std::filesystem::path> files = test::HL7TestFiles();
+  ASSERT_GE(files.size(), 20u);
+  const std::filesystem::path scratch = std::filesystem::temp_directory_path() / "qv_text_readers";
+  std::filesystem::create_directories(scratch);
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.filename().string());
+    const std::string text = test::ReadBytes(file);
+    const std::vector<TFileLine> lines = FileLines(text);
+    int32_t headers = 0;
+    const std::string expected = ExpectedSegments(lines, headers);
+    const std::vector<std::string> want = CanonicalSegments(expected);
+    const auto readers = {
+        std::pair<const char*, std::function<void(THL7ComboBase&, const std::string&)>>{
+            "text", [](THL7ComboBase& c, const std::string& t) { c.SetMessageText(t); }},
+        {"file",
+         [&](THL7ComboBase& c, const std::string& t) {
+           const std::filesystem::path copy = scratch / file.filename();
+           { std::ofstream(copy, std::ios::binary) << t; }
+           c.LoadFromFile(copy);
+         }},
+        {"stream",
+         [](THL7ComboBase& c, const std::string& t) {
+           std::istringstream in(t);
+           c.LoadFromStream(in);
+         }}};
+    for (const auto& [name, read] : readers) {
+      THL7ComboBase combo;
+      read(combo, text);
+      const std::string written = combo.GetMessageText();
+      const std::vector<std::string> got = CanonicalSegments(written);
+      EXPECT_EQ(got.size(), want.size()) << name;
+      for (size_t i = 0; i < std::min(got.size(), want.size()); ++i)
+        if (got[i] != want[i]) {
+          ADD_FAILURE() << name << ", segment " << i + 1 << " read as\n" << got[i] << "\nnot\n" << want[i];
+          break;
+        }
+      EXPECT_EQ(combo.GetHL7Decoder().GetSegmentCount(), static_cast<int32_t>(want.size())) << name;
+      combo.GetHL7Decoder().SetIndividualMessages(true);
+      EXPECT_EQ(combo.GetHL7Decoder().GetMessageCount(), headers) << name;
+      combo.GetHL7Decoder().SetIndividualMessages(false);
+      for (const TFileLine& line : lines) {
+        if (Blank(line.text)) continue;
+        const size_t column = line.text.size() / 2 + 1;
+        std::string broken = text;
+        broken.insert(line.start + column - 1, 1, '\0');
+        try {
+          read(combo, broken);
+          ADD_FAILURE() << name << ": a NUL in line " << line.number + 1 << " read";
+        } catch (const EHL7ParserException& e) {
+          const std::string place =
+              ", line " + std::to_string(line.number + 1) + ", column " + std::to_string(column) + " (";
+          EXPECT_NE(std::string(e.what()).find(place), std::string::npos) << name << ": " << e.what();
+        }
+        EXPECT_EQ(combo.GetMessageText(), written) << name << ", line " << line.number + 1;
+      }
+    }
+  }
+  std::filesystem::remove_all(scratch);
 }
 
 }  // namespace

@@ -73,6 +73,35 @@ TEST(HL7OBX, ValueTypesChooseTheirWrapper) {
   EXPECT_EQ(m->GetMessageString(), before);
 }
 
+// The coded types of v2.5 on (CWE, CNE) hold CE's first six components and
+// DTM is v2.5's date and time: read as CE and TS, written under the type as
+// received, and a received message is written back as it came.
+TEST(HL7OBX, LaterVersionsTypesReadAsTheirOlderKin) {
+  const std::string text =
+      "MSH|^~\\&|\rOBX|1|CWE|600-7^Organism^LN||112283007^Escherichia coli^SCT^^^^2.5.1^^Text\r"
+      "OBX|2|CNE|R^Result||LA6576-8^Positive^LN~LA6577-6^Negative^LN\rOBX|3|DTM|D^Drawn||20240305143000+1000\r";
+  auto m = test::Parse(text);
+  auto cwe = SegmentOf<THL7OBX>(m, 1);
+  EXPECT_EQ(cwe->GetValue_Type(), "CWE");
+  Ref<IHL7CE> organism = As<IHL7CE>(cwe->GetObservationValue(0));
+  ASSERT_TRUE(organism);
+  EXPECT_EQ(organism->GetIdentifier(), "112283007");
+  EXPECT_EQ(organism->GetText(), "Escherichia coli");
+  EXPECT_EQ(organism->GetNameOfCodingSystem(), "SCT");
+  auto cne = SegmentOf<THL7OBX>(m, 2);
+  EXPECT_EQ(As<IHL7CE>(cne->GetObservationValue(1))->GetText(), "Negative");
+  auto dtm = SegmentOf<THL7OBX>(m, 3);
+  auto ts = test::Parse("MSH|^~\\&|\rOBX|3|TS|D^Drawn||20240305143000+1000\r");
+  EXPECT_EQ(TextOf(dtm->GetObservationValue(0)), TextOf(SegmentOf<THL7OBX>(ts, 1)->GetObservationValue(0)));
+  EXPECT_NE(TextOf(dtm->GetObservationValue(0)), "(not simple)");
+  EXPECT_EQ(m->GetMessageString(), text);
+  // A value written under CWE stays CWE.
+  cwe->SetObservationValue(0, cne->GetObservationValue(0));
+  EXPECT_EQ(cwe->GetValue_Type(), "CWE");
+  EXPECT_EQ(As<IHL7CE>(cwe->GetObservationValue(0))->GetText(), "Positive");
+  EXPECT_NE(m->GetMessageString().find("OBX|1|CWE|600-7^Organism^LN||LA6576-8^Positive^LN"), std::string::npos);
+}
+
 TEST(HL7OBX, ANewValueTypeClearsTheOldValues) {
   auto m = test::Parse("MSH|^~\\&|\rOBX|1|NM|||5.2~6.1\r");
   auto obx = SegmentOf<THL7OBX>(m, 1);

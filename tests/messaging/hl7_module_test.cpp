@@ -296,6 +296,57 @@ TEST_F(ModuleTest, ResultsAndOrdersAsSentFitTheShippedStructures) {
   EXPECT_GE(fitted, 11);
 }
 
+// The shipped maps refuse a message cut short by the first segment they
+// still require, pass local Z segments wherever they stand, and refuse what
+// the standard refuses there, naming the segment and what they expected.
+TEST_F(ModuleTest, TheShippedMapsCheckTheEndAndPassLocalSegments) {
+  struct TCase {
+    const char* name;
+    const char* map;
+    std::vector<std::string> segments;
+    std::string refusal;  // the start of it
+  };
+  const TCase cases[] = {
+      {"a result of MSH alone", "ORU_R01", {}, "Missing required segment PID"},
+      {"a result of MSH and PID", "ORU_R01", {"PID|1"}, "Missing required segment OBR"},
+      {"a result cut after its ORC", "ORU_R01", {"PID|1", "ORC|RE"}, "Missing required segment OBR"},
+      {"an order of MSH and PID", "ORM_O01", {"PID|1"}, "Missing required segment ORC"},
+      {"local segments after OBR and OBX", "ORU_R01",
+       {"PID|1", "OBR|1", "ZDR|1", "OBX|1|NM|A||1", "ZDS|1", "ZLB|1", "OBX|2|NM|B||2", "ZLR|1"}, ""},
+      {"a local segment in an order", "ORM_O01", {"PID|1", "ORC|NW", "ZOR|1", "OBR|1"}, ""},
+      {"a participation of a later version", "ORU_R01", {"PID|1", "OBR|1", "OBX|1|NM|A||1", "PRT|1"},
+       "Invalid Segment: PRT at index 4; expected "},
+      {"next of kin after the visit", "ORU_R01", {"PID|1", "PV1|1", "NK1|1", "OBR|1"},
+       "Invalid Segment: NK1 at index 3; expected "},
+      {"an observation before any order", "ORU_R01", {"PID|1", "OBX|1|NM|A||1"},
+       "Invalid Segment: OBX at index 2; expected "},
+      {"a second OBR under one ORC", "ORM_O01", {"PID|1", "ORC|NW", "OBR|1", "OBR|2"},
+       "Invalid Segment: OBR at index 4; expected "},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string type = std::string(c.map).substr(0, 3) + "^" + std::string(c.map).substr(4);
+    std::string text = "MSH|^~\\&|LAB|FAC|||20240101||" + type + "|1|P|2.5.1\r";
+    for (const std::string& s : c.segments) text += s + "\r";
+    THL7Message message;
+    message.SetHL7MessageString(text);
+    THL7MsgTranslator translator;
+    translator.SetMessageComponent(&message);
+    translator.ReadMessage();
+    THL7Module module;
+    std::string refusal;
+    try {
+      module.Map().ParseMessage(c.map, translator);
+    } catch (const std::exception& e) {
+      refusal = e.what();
+    }
+    if (c.refusal.empty())
+      EXPECT_EQ(refusal, "");
+    else
+      EXPECT_EQ(refusal.substr(0, c.refusal.size()), c.refusal) << refusal;
+  }
+}
+
 TEST_F(ModuleTest, TheMessageMapHoldsItsTemplatesAndAliasesAsShipped) {
   THL7Module module;
   int templates = 0;

@@ -152,7 +152,7 @@ TEST(RemoteTypes, RepliesFollowReferencesAndReadTheirValues) {
   EXPECT_TRUE(html.WasSuccessful);
   EXPECT_EQ(html.HTML, "x");
   EXPECT_FALSE(inline_.Reader().ReadBoolean("No"));
-  EXPECT_DOUBLE_EQ(inline_.Reader().ReadDateTime("When"), XMLStrToLocalDateTime("2024-02-03T04:05:06Z"));
+  EXPECT_DOUBLE_EQ(inline_.Reader().ReadDateTime("When"), XMLStrToDateTime("2024-02-03T04:05:06Z"));
 }
 
 TEST(RemoteTypes, AFaultOrABrokenReplyRaisesAndNeverLoops) {

@@ -210,7 +210,7 @@ TEST_F(SoapServerTest, TheProxiesNameTheirElementsAsTheServicesDo) {
   TdmRemClient client(shared_);
   client.SetTargetURL("http://127.0.0.1:" + std::to_string(peer.Port()) + "/SOAP/");
   Ref<IHL7> hl7 = client.HL7();
-  EXPECT_DOUBLE_EQ(hl7->GetServerTime(), XMLStrToLocalDateTime("2024-02-03T04:05:06Z"));
+  EXPECT_DOUBLE_EQ(hl7->GetServerTime(), XMLStrToDateTime("2024-02-03T04:05:06Z"));
   std::string ns, id, type;
   hl7->PracticeHD(ns, id, type);
   EXPECT_EQ(ns + id + type, "NUT");

@@ -11,6 +11,7 @@
 #include "framework/thread_test_support.h"
 #include "pki/pki_signer.h"
 #include "pki/pki_test_ca.h"
+#include "processing/orx_handler.h"
 #include "report/orx_report.h"
 #include "util/encoders.h"
 #include "util/exceptions.h"
@@ -197,6 +198,31 @@ TEST(PKISignerRegistry, AnEmptyRegistryRaises) {
     EXPECT_STREQ(e.what(), "PKI signer is nil");
   }
   RegisterPKISigner(saved);
+}
+
+// The result page shows the observations under the order's specimens too,
+// so a signature of the order's own observations alone does not cover it.
+TEST_F(PKISignerTest, ASignatureMustCoverTheSpecimensObservations) {
+  const std::string potassium = "OBX|1|NM|K^Potassium^L||9.9|mmol/L|||||F";
+  const std::string specimen = "OBX|3|ST|SQ^Specimen condition^L||HAEMOLYSED||||||F";
+  const auto result = [&](const std::string& der) {
+    return "MSH|^~\\&|LAB|FAC|||20240101||ORU^R01|1|P|2.5.1\rPID|1||1||A^B\rOBR|1||F1|K^K^L\r" + potassium +
+           "\rOBX|2|ED|Qv_SIGNATURE_V1^Signature^L||" + Base64Encode(der) + "\rSPM|1|S1||SER^Serum^HL70487\r" +
+           specimen + "\r";
+  };
+  struct TCase {
+    const char* what;
+    std::string signedText;
+    TResultSignatureState expected;
+  } cases[] = {
+      {"the order's observations alone", potassium + "\r", TResultSignatureState::DoesNotCover},
+      {"with the specimen's", potassium + "\r" + specimen + "\r", TResultSignatureState::Holds},
+  };
+  for (const TCase& c : cases) {
+    Ref<IORXHandler> handler = CreateORXHandler(result(Signed(c.signedText)));
+    Ref<IMESSAGE_ORX> orx = handler->SelectResult(0, 0, 0);
+    EXPECT_EQ(GetPKISigner()->ProcessSignatures(*orx), c.expected) << c.what;
+  }
 }
 
 }  // namespace

@@ -199,14 +199,22 @@ TEST(PITListing, OneAddresseeLinePerProvider) {
   EXPECT_EQ(WithCode(lines, "100").size(), 3u);
 }
 
+// The map refuses a message cut short, naming the first segment missing; a
+// local segment passes, a later version's segment is refused.
 TEST(PITListing, MessageThatStopsShortFailsTheConversion) {
-  EXPECT_EQ(ErrorOf(Segments({kMSH, kPID, kPV1})), "Missing required Segment: OBR");
-  EXPECT_EQ(ErrorOf(Segments({kMSH})), "Missing required Segment: PID");
-  EXPECT_THAT(ErrorOf(Segments({kMSH, kPID, kPV1, "ZZZ|1", kOBR})), HasSubstr("Invalid Segment"));
+  EXPECT_EQ(ErrorOf(Segments({kMSH, kPID, kPV1})), "Missing required segment OBR");
+  EXPECT_EQ(ErrorOf(Segments({kMSH})), "Missing required segment PID");
+  EXPECT_EQ(ErrorOf(Segments({kMSH, kPID, kPV1, "ZZZ|1", kOBR})), "<no error>");
+  EXPECT_THAT(ErrorOf(Segments({kMSH, kPID, kPV1, "PRT|1", kOBR})), HasSubstr("Invalid Segment: PRT at index 3"));
 }
 
+// PV1 is optional in a result, so the refusal says what the listing needs it
+// for.
 TEST(PITListing, MessageWithoutVisitCannotBeAddressed) {
-  EXPECT_THAT(ErrorOf(Segments({kMSH, kPID, kOBR})), HasSubstr("No PV1 segment to address message"));
+  EXPECT_THAT(ErrorOf(Segments({kMSH, kPID, kOBR})),
+              HasSubstr("No PV1 segment to address message: the PIT text needs the patient visit (PV1) of each "
+                        "result, whose consulting doctor (PV1-9) it is addressed to and whose VIP indicator "
+                        "(PV1-16) marks it confidential"));
   EXPECT_THAT(ErrorOf(FileToString((fs::path(QV_TESTDATA_DIR) / "hl7" / "Epic_002_Epic_ORU_R01.hl7").string())),
               HasSubstr("No PV1 segment to address message"));
 }
@@ -400,6 +408,30 @@ TEST(PITResultLines, ValuesOfTheOtherTypes) {
   EXPECT_EQ(lines[6], "301 5.1.2024 10:30");
   EXPECT_EQ(lines[7], "301 ~SBLD~APP:IMG1~EBLD~");
   EXPECT_THAT(lines[8], HasSubstr("Could Not Convert Value of type: ED"));
+}
+
+// The coded types of v2.5 on are converted as CE is, DTM as TS.
+TEST(PITResultLines, LaterVersionsTypesConvertAsTheirOlderKin) {
+  const std::vector<std::string> lines = ResultLines(Report({
+      "OBX|1|CWE|B^Organism||112283007^Escherichia coli^SCT^^^^2.5.1",
+      "OBX|2|CNE|R^Culture||LA6576-8^Positive^LN",
+      "OBX|3|DTM|E^Taken||202401051030",
+  }));
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_THAT(lines[2], HasSubstr("Organism   Escherichia coli"));
+  EXPECT_THAT(lines[3], HasSubstr("Culture    Positive"));
+  EXPECT_EQ(lines[4], "301 5.1.2024 10:30");
+}
+
+// A repeated value is listed whole, as the report shows it.
+TEST(PITResultLines, EveryRepetitionOfAValue) {
+  const std::vector<std::string> lines = ResultLines(Report({
+      "OBX|1|ST|ALG^Allergies||Penicillin~Sulfonamides~Latex",
+      "OBX|2|CWE|ORG^Organisms||A^Escherichia coli^L~~B^Proteus^L",
+  }));
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_THAT(lines[2], HasSubstr("Allergies  Penicillin, Sulfonamides, Latex"));
+  EXPECT_THAT(lines[3], HasSubstr("Organisms  Escherichia coli, Proteus"));
 }
 
 // ---- Layout ----

@@ -164,8 +164,13 @@ TEST(ORUProcess, OwnDelimitersWhateverTheHeaderDeclares) {
 
 TEST(ORUProcess, MessagesThatDoNotFitAndHostileText) {
   Ref<IProcessORU> walker = CreateORUProcess();
-  walker->LoadMessage(Segments({kMSH, "PID|1||1||A^B", "PV1|1", "ZZZ|1", "OBR|1||F1|T^T"}));
+  walker->LoadMessage(Segments({kMSH, "PID|1||1||A^B", "PV1|1", "PRT|1", "OBR|1||F1|T^T"}));
   EXPECT_ANY_THROW(walker->SelectMessage(0));
+  // A local segment the map does not name passes.
+  walker->LoadMessage(Segments({kMSH, "PID|1||1||A^B", "PV1|1", "ZZZ|1", "OBR|1||F1|T^T"}));
+  EXPECT_NO_THROW(walker->SelectMessage(0));
+  walker->LoadMessage(Segments({kMSH, "PID|1||1||A^B", "PV1|1"}));
+  EXPECT_ANY_THROW(walker->SelectMessage(0));  // cut before the result
   walker->LoadMessage(Segments({kMSH, "OBR|1||F1|T^T"}));
   EXPECT_ANY_THROW(walker->SelectMessage(0));  // no PID before the result
   // Text that is no message raises the parser's error.

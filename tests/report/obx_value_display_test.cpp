@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "../hl7/hl7dt_fakes.h"
+#include "framework/framework_settings.h"
+#include "hl7/hl7_datetime.h"
 #include "hl7/hl7_routines.h"
 #include "report_test_segments.h"
 
@@ -51,6 +53,36 @@ TEST_F(OBXValueDisplayTest, ValueTextByValueType) {
   EXPECT_EQ(TOBXValueDisplay(segments_.OBX("1|NM|G||7.25")).GetValueAsFloat(), 7.25);
   EXPECT_EQ(TOBXValueDisplay(segments_.OBX("1|ST|G||high")).GetValueAsFloat(), 0);
   EXPECT_EQ(TOBXValueDisplay().GetValueText(), "");
+}
+
+// Results as laboratories send them today: the coded types of v2.5 on read
+// as CE (text, else code), DTM as TS, every repetition shown, and a date
+// nobody can read shows "Invalid date" in its cell instead of raising.
+TEST_F(OBXValueDisplayTest, LaterVersionsTypesRepetitionsAndUnreadableDates) {
+  struct TCase {
+    const char* fields;
+    const char* text;
+  } cases[] = {
+      {"1|CWE|600-7^Organism^LN||112283007^Escherichia coli^SCT^^^^2.5.1", "Escherichia coli"},
+      {"1|CNE|R^Result||LA6576-8^Positive^LN", "Positive"},
+      {"1|CWE|R^Result||POS^^L", "POS"},
+      {"1|ST|A^Allergies||Penicillin~Sulfonamides~Latex", "Penicillin, Sulfonamides, Latex"},
+      {"1|CWE|A^Allergies||P^Penicillin^L~~S^Sulfonamides^L", "Penicillin, Sulfonamides"},
+      {"1|NM|N^Numbers||1~2", "1, 2"},
+      {"1|FT|C^Comment||First line~Second line", "First line\r\nSecond line"},
+      {"1|TX|C^Comment||First line~Second line", "First line\r\nSecond line"},
+      {"1|DT|D^Date||99999999", "Invalid date"},
+      {"1|DT|D^Date||20220229", "Invalid date"},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(ValueText(c.fields), c.text) << c.fields;
+  EXPECT_EQ(ValueText("1|DTM|D^Drawn||20240305143000"), ValueText("1|TS|D^Drawn||20240305143000"));
+  EXPECT_NE(ValueText("1|DTM|D^Drawn||20240305143000"), "Invalid date");
+  EXPECT_EQ(ValueText("1|DT|D^Date||20240305"), FormatHL7Date("20240305", GetDateFormat()));
+  TOBXValueDisplay coded(segments_.OBX("1|CWE|600-7^Organism^LN||112283007^Escherichia coli^SCT~X^Other^L"));
+  EXPECT_EQ(coded.GetCECodeText(), "(112283007:SCT)");
+  EXPECT_EQ(coded.GetRowClass(), " class=\"Snomed\"; ");
+  // The type stays as received.
+  EXPECT_EQ(coded.GetOBX()->GetValue_Type(), "CWE");
 }
 
 TEST_F(OBXValueDisplayTest, AbnormalFlagsDateAndStatus) {

@@ -119,16 +119,22 @@ TEST_F(ORXReportTest, UsualViewHeaderRowsAndLegend) {
 
 // A result as laboratories send it (software, next of kin, timing, a
 // contact, a specimen with its own observation and note): each order's page
-// shows its result lines with their values; the page has no place for the
-// specimen's observation and note, so they are not shown.
+// shows its result lines with their values, then the specimen under its own
+// row with its observation after them (notes are not shown, as under the
+// order).
 TEST_F(ORXReportTest, ResultWithTheStandardsOptionalSegments) {
   const std::string text =
       FileToString((std::filesystem::path(QV_TESTDATA_DIR) / "models" / "lab_result_251.oru").string());
   const std::string first = RenderMessage(text, 0);
   for (const char* shown : {">ALT<", ">41<", ">AST<", ">28<", ">Albumin<", ">39<"})
     EXPECT_NE(first.find(shown), std::string::npos) << shown;
-  for (const char* specimen : {"HAEMOLYSED", "Specimen&nbsp;condition", "Specimen&nbsp;note", "Glucose"})
-    EXPECT_EQ(first.find(specimen), std::string::npos) << specimen;
+  const size_t albumin = first.find(">Albumin<"), specimen = first.find(">Specimen:&nbsp;Serum<");
+  ASSERT_NE(specimen, std::string::npos) << first;
+  EXPECT_LT(albumin, specimen);
+  EXPECT_LT(specimen, first.find(">Specimen&nbsp;condition<"));
+  EXPECT_LT(specimen, first.find(">HAEMOLYSED&nbsp;SLIGHTLY<"));
+  for (const char* hidden : {"Specimen&nbsp;note", "Glucose"})
+    EXPECT_EQ(first.find(hidden), std::string::npos) << hidden;
   const std::string second = RenderMessage(text, 1);
   EXPECT_NE(second.find(">5.2<"), std::string::npos);
   EXPECT_EQ(second.find(">41<"), std::string::npos);

@@ -141,36 +141,32 @@ class ZoneScope {
   bool had_ = false;
 };
 
-TEST(XMLDateTime, WritesTheZoneTheValueIsHeldIn) {
+// A date-time is written as it is held, with "Z", and a peer's text reads
+// as the value it names, whatever the computer's zone: the same text under
+// each zone, never shifted by the zone's offset.
+TEST(XMLDateTime, IsWrittenAndReadAsHeldWithZWhateverTheZone) {
+  const TDateTime ten = EncodeDate(2024, 2, 29) + EncodeTime(10, 0, 0, 0);
   const TDateTime t = EncodeDate(2024, 2, 29) + EncodeTime(10, 20, 30, 456);
-  struct Case {
-    const char* zone;
-    std::string want;
-    int offsetMinutes;
-  } cases[] = {
-      {"UTC0", "2024-02-29T10:20:30.456Z", 0},
-      {"CET-1CEST,M3.5.0,M10.5.0/3", "2024-02-29T10:20:30.456+01:00", 60},
-      {"EST5EDT,M3.2.0,M11.1.0", "2024-02-29T10:20:30.456-05:00", -300},
-      {"<+0530>-5:30", "2024-02-29T10:20:30.456+05:30", 330},
-  };
-  for (const Case& c : cases) {
-    ZoneScope z(c.zone);
-    const std::string s = XMLDateTimeToStr(t);
-    EXPECT_EQ(s, c.want) << c.zone;
-    // Read back, the text names the instant of the local value, and read as
-    // local time it is the value again.
-    EXPECT_NEAR(XMLStrToDateTime(s), t - c.offsetMinutes / 1440.0, 1e-8) << c.zone;
-    EXPECT_NEAR(XMLStrToLocalDateTime(s), t, 1e-8) << c.zone;
-    TXMLNode node("d");
-    node.SetDateTime(t);
-    EXPECT_NEAR(node.AsDateTime(), t, 1e-8) << c.zone;
+  for (const char* zone :
+       {"UTC0", "Australia/Brisbane", "AEST-10", "EST5EDT,M3.2.0,M11.1.0", "CET-1CEST,M3.5.0,M10.5.0/3"}) {
+    ZoneScope z(zone);
+    EXPECT_EQ(XMLDateTimeToStr(t), "2024-02-29T10:20:30.456Z") << zone;
+    EXPECT_EQ(XMLDateTimeToStr(EncodeDate(2024, 7, 1) + EncodeTime(12, 0, 0, 0)), "2024-07-01T12:00:00.000Z") << zone;
+    EXPECT_EQ(XMLDateTimeToStr(EncodeDate(2024, 2, 29)), "2024-02-29") << zone;
+    EXPECT_EQ(XMLDateTimeToStr(1.5), "1899-12-31T12:00:00.000Z") << zone;
+    // A peer's text.
+    EXPECT_NEAR(XMLStrToDateTime("2024-02-29T10:00:00.000Z"), ten, 1e-8) << zone;
+    EXPECT_NEAR(XMLStrToDateTime("2024-02-29T10:00+02:00"), ten - 2 / 24.0, 1e-8) << zone;
+    EXPECT_NEAR(XMLStrToDateTime("2024-02-29"), EncodeDate(2024, 2, 29), 1e-9) << zone;
+    // Through a node, both ways.
+    TXMLNode written("d");
+    written.SetDateTime(t);
+    EXPECT_EQ(written.GetText(), "2024-02-29T10:20:30.456Z") << zone;
+    EXPECT_NEAR(written.AsDateTime(), t, 1e-8) << zone;
+    TXMLNode received("d");
+    received.SetText("2024-02-29T10:00:00.000Z");
+    EXPECT_NEAR(received.AsDateTime(), ten, 1e-8) << zone;
   }
-  EXPECT_NEAR(XMLStrToLocalDateTime("2024-02-29"), EncodeDate(2024, 2, 29), 1e-9);
-  ZoneScope z("CET-1CEST,M3.5.0,M10.5.0/3");
-  EXPECT_EQ(XMLDateTimeToStr(EncodeDate(2024, 7, 1) + EncodeTime(12, 0, 0, 0)), "2024-07-01T12:00:00.000+02:00");
-  EXPECT_EQ(XMLDateTimeToStr(EncodeDate(2024, 2, 29)), "2024-02-29");
-  ZoneScope utc("UTC0");
-  EXPECT_EQ(XMLDateTimeToStr(1.5), "1899-12-31T12:00:00.000Z");
 }
 
 TEST(XMLDateTime, ReadsDatesTimesAndZones) {

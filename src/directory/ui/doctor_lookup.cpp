@@ -47,13 +47,14 @@ TfrmDoctorLKU::TfrmDoctorLKU(QWidget* parent) : QDialog(parent) {
   setWindowTitle("Lookup Doctor");
   Edit1 = new QLineEdit(this);
   Edit1->setToolTip("Type in 'Surname' , a space and 'Firstname' then press Enter to lookup patient");
+  // Made in the order the rows read, which is the order Tab follows.
+  btnLookup = new QPushButton("Execute", this);
   edMatches = new QLineEdit("50", this);
   cbxMatch = new QComboBox(this);
   cbxMatch->addItem("Partial");
   cbxMatch->setToolTip(
       "You can search with 'Partial' values, an exact match for names, or a sounds like search for similar sounding "
       "names");
-  btnLookup = new QPushButton("Execute", this);
   lvDoctors = new QTreeWidget(this);
   lvDoctors->setHeaderLabels({"Name", "Provider Number"});
   lvDoctors->setRootIsDecorated(false);

@@ -150,6 +150,12 @@ THL7XCNComboBox::THL7XCNComboBox(QWidget* parent)
           [this](const QPoint& at) { menu_->popup(mapToGlobal(at)); });
 }
 
+int THL7ComboBox::ChosenIndex() const {
+  const int index = currentIndex();
+  if (index < 0 || !isEditable() || currentText() == itemText(index)) return index;
+  return -1;
+}
+
 void THL7XCNComboBox::RebuildItems() {
   if (Sorted) Sort(list_);
   std::vector<std::string> texts;
@@ -165,7 +171,8 @@ void THL7XCNComboBox::Select(int index) {
 
 Ref<IHL7XCN> THL7XCNComboBox::GetXCN() {
   Ref<IHL7XCN> xcn = MakeRef<TDefaultXCN>();
-  if (currentIndex() >= 0 && currentIndex() < list_->Count()) CopyXCN(list_->Item(currentIndex()), xcn);
+  const int chosen = ChosenIndex();
+  if (chosen >= 0 && chosen < list_->Count()) CopyXCN(list_->Item(chosen), xcn);
   return xcn;
 }
 
@@ -342,7 +349,7 @@ void THL7XCNComboBox::SelectXCN(const Ref<IHL7XCN>& xcn) {
   Select(index);
 }
 
-std::string THL7XCNComboBox::GetSelectedXCNText() { return currentIndex() < 0 ? std::string() : XCNToText(GetXCN()); }
+std::string THL7XCNComboBox::GetSelectedXCNText() { return ChosenIndex() < 0 ? std::string() : XCNToText(GetXCN()); }
 
 // ---- THL7CEComboBox ----
 
@@ -383,8 +390,9 @@ void THL7CEComboBox::SetItems(const Ref<IHL7CEList>& items) {
 }
 
 Ref<IHL7CE> THL7CEComboBox::GetSelectedItem() const {
-  if (currentIndex() < 0 || currentIndex() >= list_->Count()) return {};
-  return list_->Item(currentIndex());
+  const int chosen = ChosenIndex();
+  if (chosen < 0 || chosen >= list_->Count()) return {};
+  return list_->Item(chosen);
 }
 
 Ref<IHL7CE> THL7CEComboBox::GetCE() {
@@ -537,7 +545,8 @@ void THL7XPNComboBox::RebuildItems() {
 
 Ref<IHL7XPN> THL7XPNComboBox::GetXPN() {
   Ref<IHL7XPN> xpn = MakeRef<TDefaultXPN>();
-  if (currentIndex() >= 0 && currentIndex() < list_->Count()) CopyXPN(list_->Item(currentIndex()), xpn);
+  const int chosen = ChosenIndex();
+  if (chosen >= 0 && chosen < list_->Count()) CopyXPN(list_->Item(chosen), xpn);
   return xpn;
 }
 
@@ -704,10 +713,17 @@ void THL7LookupComboBox::SetHL7Code(const std::string& code) {
       return;
     }
   }
-  if (isEditable())
+  if (isEditable()) {
     setEditText(ToQString(code));
-  else
-    setCurrentIndex(findText(ToQString(code), Qt::MatchExactly));
+    return;
+  }
+  // A code the table lacks, or every code while the table cannot be had,
+  // is kept as a row of its own: a blank box would write it away.
+  if (!code.empty() && findText(ToQString(code), Qt::MatchExactly) < 0) {
+    codeList_.emplace_back(code, code);
+    addItem(ToQString(code), static_cast<int>(codeList_.size()) - 1);
+  }
+  setCurrentIndex(findText(ToQString(code), Qt::MatchExactly));
 }
 
 void THL7LookupComboBox::Load() {

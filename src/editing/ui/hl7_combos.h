@@ -66,6 +66,9 @@ class THL7ComboBox : public QComboBox, public THL7BoundControl, public ISigClien
  protected:
   // The items shown, one per text; FirstisDefault applied. Signals blocked.
   void ShowItems(const std::vector<std::string>& texts);
+  // The chosen item; -1 for none, and for an editable box whose text was
+  // edited after the choice (the choice no longer stands for the text).
+  int ChosenIndex() const;
   bool ShowsDesignTextFor(TBinding) const override { return true; }
   void ShowDesignText(const std::string& text) override;
   // Sends an MFQ^M05 query for a master file through the threaded look-up.
@@ -208,6 +211,8 @@ class THL7LookupComboBox : public QComboBox, public THL7BoundControl, public ISi
   // The code of the selected row; the text itself for a list without rows
   // or a text no row has.
   std::string GetHL7Code();
+  // Selects the code's row; a code no row has (none while the table cannot
+  // be had) gets a row of its own, so it reads back as it was set.
   void SetHL7Code(const std::string& code);
 
   void Load() override;

@@ -16,6 +16,7 @@
 #include "gello/values/ocl_number.h"
 #include "gello/values/ocl_string.h"
 #include "hl7/hl7_datetime.h"
+#include "hl7/hl7_routines.h"
 #include "hl7/hl7_values.h"
 #include "platform/sys_exceptions.h"
 #include "platform/text_case.h"
@@ -657,7 +658,7 @@ Ref<IOCLString> TPanelObservation::GetValueAsString() {
 Ref<IOCLSnomedUtterance> TPanelObservation::GetValueAsSD() {
   auto undefined = [] { return As<IOCLSnomedUtterance>(TOCLSnomedUtterance::Class().CreateUndefined()); };
   Ref<IOBX> obx = GetOBX();
-  if (obx->GetValue_Type() != "CE") return undefined();
+  if (ValueTypeReadAs(obx->GetValue_Type()) != "CE") return undefined();
   auto* values = dynamic_cast<IOBXValues*>(obx.get());
   Ref<IHL7CE> ce = values ? Supports<IHL7CE>(values->GetObservationValue(0)) : nullptr;
   if (!ce) return undefined();

@@ -14,6 +14,7 @@
 #include "hl7/hl7_datetime.h"
 #include "hl7/hl7_dt_decoder.h"
 #include "hl7/hl7_values.h"
+#include "hl7/hl7_routines.h"
 #include "platform/class_registry.h"
 #include "platform/text_case.h"
 #include "terminology/terminology_reader.h"
@@ -306,7 +307,7 @@ Ref<IOCLAny> TReferenceSectionArchetypePanel::GetValue() { return CodedValueOf(C
 void TReferenceSectionArchetypePanel::FillOBX(const Ref<IOBX>& obx) { FillCodedOBX(obx, CurrentCE()); }
 
 void TReferenceSectionArchetypePanel::LoadFromOBX(const Ref<IOBX>& obx) {
-  const std::string type = obx->GetValue_Type();
+  const std::string type = ValueTypeReadAs(obx->GetValue_Type());
   if (type == "CE") {
     if (Ref<IHL7CE> ce = FirstCE(obx)) list_->SetCE(ce);
   } else if (type == "ST") {
@@ -397,7 +398,7 @@ int TReferenceSectionRadioArchetypePanel::FindChoice(const Ref<IHL7CE>& ce) cons
 
 void TReferenceSectionRadioArchetypePanel::LoadFromOBX(const Ref<IOBX>& obx) {
   radio_->Select(-1);
-  const std::string type = obx->GetValue_Type();
+  const std::string type = ValueTypeReadAs(obx->GetValue_Type());
   if (type == "CE") {
     radio_->Select(FindChoice(FirstCE(obx)));
   } else if (type == "ST") {
@@ -520,7 +521,7 @@ void TCodedOrdinalArchetypePanel::FillOBX(const Ref<IOBX>& obx) {
 }
 
 void TCodedOrdinalArchetypePanel::LoadFromOBX(const Ref<IOBX>& obx) {
-  if (obx->GetValue_Type() != "CE") return;
+  if (ValueTypeReadAs(obx->GetValue_Type()) != "CE") return;
   Ref<IHL7CE> ce = FirstCE(obx);
   if (!ce) return;
   // Written through the binding; matched against the list's own form.
@@ -572,7 +573,7 @@ void TCodedOrdinalRadioArchetypePanel::FillOBX(const Ref<IOBX>& obx) {
 }
 
 void TCodedOrdinalRadioArchetypePanel::LoadFromOBX(const Ref<IOBX>& obx) {
-  if (obx->GetValue_Type() != "CE") return;
+  if (ValueTypeReadAs(obx->GetValue_Type()) != "CE") return;
   Ref<IHL7CE> ce = FirstCE(obx);
   if (!ce) return;
   for (int i = 0; GetItem() && i < choices_->Count(); ++i)
@@ -635,7 +636,7 @@ void TCodedOrdinalByDayArchetypePanel::FillOBX(const Ref<IOBX>& obx) {
 }
 
 void TCodedOrdinalByDayArchetypePanel::LoadFromOBX(const Ref<IOBX>& obx) {
-  if (obx->GetValue_Type() != "CE") return;
+  if (ValueTypeReadAs(obx->GetValue_Type()) != "CE") return;
   if (Ref<IHL7CE> ce = FirstCE(obx)) series_->SetValueText(ce->GetText());
 }
 
@@ -697,7 +698,7 @@ void TSnomedPanelBase::FillOBX(const Ref<IOBX>& obx) {
 }
 
 void TSnomedPanelBase::LoadFromOBX(const Ref<IOBX>& obx) {
-  if (obx->GetValue_Type() != "CE") return;
+  if (ValueTypeReadAs(obx->GetValue_Type()) != "CE") return;
   if (Ref<IHL7CE> ce = FirstCE(obx)) SetConcept(ce);
   LoadDate(obx);
 }

@@ -26,6 +26,7 @@
 #include "framework/framework.h"
 #include "hl7/hl7_copy.h"
 #include "hl7/hl7_dt_decoder.h"
+#include "hl7/hl7_routines.h"
 #include "hl7/hl7_values.h"
 #include "report/ui/metafile_drawer.h"
 #include "util/encoders.h"
@@ -373,7 +374,7 @@ void TDateArchetypePanel::FillOBX(const Ref<IOBX>& obx) {
 }
 
 void TDateArchetypePanel::LoadFromOBX(const Ref<IOBX>& obx) {
-  const std::string type = obx->GetValue_Type();
+  const std::string type = ValueTypeReadAs(obx->GetValue_Type());
   if (type != "DT" && type != "TS") return;
   // SetHL7Value shows the value as the edit reads it back; a value that is
   // no timestamp is shown as it stands.
@@ -567,7 +568,7 @@ void TBooleanArchetypePanel::FillOBX(const Ref<IOBX>& obx) {
 }
 
 void TBooleanArchetypePanel::LoadFromOBX(const Ref<IOBX>& obx) {
-  if (obx->GetValue_Type() != "CE") return;
+  if (ValueTypeReadAs(obx->GetValue_Type()) != "CE") return;
   const int index = BooleanIndexOf(obx);
   if (index >= 0) box_->setCurrentIndex(index);
 }
@@ -613,7 +614,7 @@ void TBooleanCheckBoxArchetypePanel::FillOBX(const Ref<IOBX>& obx) {
 }
 
 void TBooleanCheckBoxArchetypePanel::LoadFromOBX(const Ref<IOBX>& obx) {
-  if (obx->GetValue_Type() != "CE") return;
+  if (ValueTypeReadAs(obx->GetValue_Type()) != "CE") return;
   const int index = BooleanIndexOf(obx);
   if (index == 0) box_->setChecked(true);
   else if (index > 0) box_->setChecked(false);

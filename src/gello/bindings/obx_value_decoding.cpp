@@ -9,6 +9,7 @@
 #include "gello/values/ocl_number.h"
 #include "gello/values/ocl_ratio.h"
 #include "gello/values/ocl_string.h"
+#include "hl7/hl7_routines.h"
 #include "util/string_utils.h"
 
 namespace qv {
@@ -93,7 +94,7 @@ bool ReadLimit(const std::string& text, double& value) {
 }  // namespace
 
 Ref<IOCLAny> DecodeOBXValue(const Ref<IOBX>& obx, const Ref<IOCLCodedValue>& analyte) {
-  const std::string type = obx->GetValue_Type();
+  const std::string type = ValueTypeReadAs(obx->GetValue_Type());
   if (type == "NM") {
     const double value = GelloTextToFloat(FirstValueText(obx));
     Ref<IHL7CE> units = obx->GetUnits();

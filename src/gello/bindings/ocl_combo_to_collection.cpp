@@ -305,7 +305,7 @@ void TOCLComboToCollection::NestArchetypes() {
       if (id->GetNameOfAlternateCodingSystem() == "ARCHETYPE") {
         header->SetArchetypeId(NewOCLString(id->GetAlternateIdentifier()));
       } else {
-        const std::string type = obx->GetValue_Type();
+        const std::string type = ValueTypeReadAs(obx->GetValue_Type());
         auto* values = dynamic_cast<IOBXValues*>(obx.get());
         if (type == "CE" && values) {
           if (Ref<IHL7CE> ce = Supports<IHL7CE>(values->GetObservationValue(0)))

@@ -254,7 +254,7 @@ Ref<IOCLReal> TOCLObservation::GetValueAsReal() { return ValueAs<IOCLReal>(GetOb
 Ref<IOCLString> TOCLObservation::GetValueAsString() { return ValueAs<IOCLString>(GetObservationValue(), TOCLString::Class()); }
 
 Ref<IOCLSnomedUtterance> TOCLObservation::GetValueAsSD() {
-  if (!FOBX || FOBX->GetValue_Type() != "CE") return TOCLObservationBase::GetValueAsSD();
+  if (!FOBX || ValueTypeReadAs(FOBX->GetValue_Type()) != "CE") return TOCLObservationBase::GetValueAsSD();
   auto* values = dynamic_cast<IOBXValues*>(FOBX.get());
   return SDOfCE(values ? Supports<IHL7CE>(values->GetObservationValue(0)) : Ref<IHL7CE>());
 }

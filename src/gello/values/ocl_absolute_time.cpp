@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "gello/values/gello_globals.h"
+#include "gello/values/ocl_interval.h"
 #include "hl7/hl7_datetime.h"
 #include "platform/class_registry.h"
 #include "platform/text_case.h"
@@ -75,6 +76,28 @@ int TextOrder(const std::string& a, const std::string& b) {
 }
 
 Ref<IOCLReal> Whole(int v) { return NewOCLReal(static_cast<double>(v)); }
+
+// A time that is not there: made undefined, or without a timestamp.
+bool Absent(IOCLAny& value) {
+  Ref<IOCLAbsoluteTime> time = Supports<IOCLAbsoluteTime>(Ref<IOCLAny>(&value));
+  return !value.IsDefined()->IsTrue() || (time && time->GetText().empty());
+}
+
+// The ordering answer, unknown when either side is absent.
+template <class Order>
+Ref<IOCLBoolean> Ordered(IOCLAny& self, const Ref<IOCLAny>& other, Order order) {
+  if (Absent(self) || (other && Absent(*other))) return Globals()->Unknown();
+  return order();
+}
+
+// The years a timestamp can hold: four digits.
+constexpr int64_t kFirstYear = 1, kLastYear = 9999;
+
+[[noreturn]] void OutOfRange(const std::string& timestamp, int sign, const Ref<IOCLDuration>& dur) {
+  throw EGelloException("Gello error: the time " + timestamp + (sign < 0 ? " minus " : " plus ") + dur->AsString() +
+                        " is out of range (years " + std::to_string(kFirstYear) + " to " + std::to_string(kLastYear) +
+                        ")");
+}
 
 }  // namespace
 
@@ -183,6 +206,7 @@ Ref<IOCLAny> TOCLAbsoluteTime::InvokeMethod(const std::string& name, const Ref<I
     else if (n == "OCCURS_AT") result = OccursAt(time());
     else if (n == "ON_SAME_DAY_AS") result = OnSameDayAs(time());
     else if (n == "PRECEDES") result = Precedes(arg());
+    else if (n == "SCALE") result = Scale(GelloCast<IOCLString>(arg()));
     else if (n == "SUBTRACT") result = Subtract(dur());
   }
   if (!result) throw std::runtime_error("Unknown Method \"" + n + "\" or Invalid parameter list");
@@ -204,11 +228,20 @@ Ref<IOCLAbsoluteTime> TOCLAbsoluteTime::Shift(const Ref<IOCLDuration>& dur, int 
   Ref<TOCLAbsoluteTime> t(new TOCLAbsoluteTime());
   const TOCLDurationUnit unit = d->GetUnitsCode();
   if (unit == duYear || unit == duMonth) {
-    const int32_t n = d->GetAmount()->GetIntegerValue() * sign;
-    t->SetText(unit == duYear ? IncHL7Years(timestamp_, n) : IncHL7Months(timestamp_, n));
+    // The target month in 64 bits: an amount past the four-digit years is
+    // refused, never wrapped round into a wrong date.
+    const int64_t n = static_cast<int64_t>(d->GetAmount()->GetIntegerValue()) * sign;
+    int year, month, day, hour, minute, second, msec;
+    Decode(year, month, day, hour, minute, second, msec);
+    const int64_t months = int64_t(year) * 12 + (month - 1) + (unit == duYear ? n * 12 : n);
+    if (months < kFirstYear * 12 || months > kLastYear * 12 + 11) OutOfRange(timestamp_, sign, d);
+    const int32_t amount = static_cast<int32_t>(n);
+    t->SetText(unit == duYear ? IncHL7Years(timestamp_, amount) : IncHL7Months(timestamp_, amount));
   } else {
-    const double days = d->ToDays();
-    t->SetDateTime(GetDateTime() + sign * days);
+    const double shifted = GetDateTime() + sign * d->ToDays();
+    if (!std::isfinite(shifted) || shifted < EncodeDate(kFirstYear, 1, 1) || shifted >= EncodeDate(kLastYear, 12, 31) + 1)
+      OutOfRange(timestamp_, sign, d);
+    t->SetDateTime(shifted);
   }
   return t;
 }
@@ -256,16 +289,34 @@ Ref<IOCLString> TOCLAbsoluteTime::ExtractDayOfWeek() {
 
 Ref<IOCLString> TOCLAbsoluteTime::ExtractTimeZone() { return NewOCLString(GetTimeZoneSuffix(timestamp_)); }
 
+Ref<IOCLBoolean> TOCLAbsoluteTime::GreaterThan(const Ref<IOCLAny>& other) {
+  return Ordered(*this, other, [&] { return TOCLAny::GreaterThan(other); });
+}
+Ref<IOCLBoolean> TOCLAbsoluteTime::GreaterOrEqual(const Ref<IOCLAny>& other) {
+  return Ordered(*this, other, [&] { return TOCLAny::GreaterOrEqual(other); });
+}
+Ref<IOCLBoolean> TOCLAbsoluteTime::LessThan(const Ref<IOCLAny>& other) {
+  return Ordered(*this, other, [&] { return TOCLAny::LessThan(other); });
+}
+Ref<IOCLBoolean> TOCLAbsoluteTime::LessOrEqual(const Ref<IOCLAny>& other) {
+  return Ordered(*this, other, [&] { return TOCLAny::LessOrEqual(other); });
+}
+
 Ref<IOCLBoolean> TOCLAbsoluteTime::IsAfter(const Ref<IOCLAbsoluteTime>& other) {
+  if (Absent(*this) || (other && Absent(*other))) return Globals()->Unknown();
   return Globals()->BooleanOf(Compare(other) > 0);
 }
 
 Ref<IOCLBoolean> TOCLAbsoluteTime::IsBefore(const Ref<IOCLAbsoluteTime>& other) {
+  if (Absent(*this) || (other && Absent(*other))) return Globals()->Unknown();
   return Globals()->BooleanOf(Compare(other) < 0);
 }
 
 Ref<IOCLBoolean> TOCLAbsoluteTime::IsContainedIn(const Ref<IOCLAny>&) { return NewOCLBoolean(TOCLBool::oclUnknown); }
 Ref<IOCLBoolean> TOCLAbsoluteTime::Precedes(const Ref<IOCLAny>&) { return NewOCLBoolean(TOCLBool::oclUnknown); }
+Ref<IOCLAbsoluteTimeInterval> TOCLAbsoluteTime::Scale(const Ref<IOCLString>&) {
+  return Ref<IOCLAbsoluteTimeInterval>(new TOCLAbsoluteTimeInterval());
+}
 
 Ref<IOCLAbsoluteTime> TOCLAbsoluteTime::Now() { return CreateFromText(NowAsHL7TS(FullPrecision, true)); }
 

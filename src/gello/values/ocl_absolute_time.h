@@ -9,6 +9,8 @@
 
 namespace qv {
 
+class IOCLAbsoluteTimeInterval;
+
 class IOCLAbsoluteTime : public virtual IOCLAny {
  public:
   static constexpr TGUID IID{"{A84F67E8-DE96-43E0-8D7F-CB85750D6CFB}"};
@@ -39,6 +41,8 @@ class IOCLAbsoluteTime : public virtual IOCLAny {
   virtual Ref<IOCLBoolean> OnSameDayAs(const Ref<IOCLAbsoluteTime>& other) = 0;
   // Placeholder: a new Unknown; the interval is not examined.
   virtual Ref<IOCLBoolean> Precedes(const Ref<IOCLAny>& interval) = 0;
+  // Placeholder: a new empty interval; the text is not read.
+  virtual Ref<IOCLAbsoluteTimeInterval> Scale(const Ref<IOCLString>& text) = 0;
   virtual void SetDateTime(TDateTime value) = 0;
   virtual void SetText(const std::string& text) = 0;
   virtual Ref<IOCLAbsoluteTime> SubtractDays(const Ref<IOCLReal>& days) = 0;
@@ -96,6 +100,14 @@ class TOCLAbsoluteTime : public TOCLAny, public virtual IOCLAbsoluteTime {
   Ref<IOCLBoolean> OccursAt(const Ref<IOCLAbsoluteTime>& other) override;
   Ref<IOCLBoolean> OnSameDayAs(const Ref<IOCLAbsoluteTime>& other) override;
   Ref<IOCLBoolean> Precedes(const Ref<IOCLAny>& interval) override;
+  Ref<IOCLAbsoluteTimeInterval> Scale(const Ref<IOCLString>& text) override;
+  // Ordering with a time that is not there (undefined, or no timestamp) is
+  // unknown, as GELLO's three-valued logic has it: an absent birth date is
+  // neither before nor after any date.
+  Ref<IOCLBoolean> GreaterThan(const Ref<IOCLAny>& other) override;
+  Ref<IOCLBoolean> GreaterOrEqual(const Ref<IOCLAny>& other) override;
+  Ref<IOCLBoolean> LessThan(const Ref<IOCLAny>& other) override;
+  Ref<IOCLBoolean> LessOrEqual(const Ref<IOCLAny>& other) override;
   void SetDateTime(TDateTime value) override;
   void SetText(const std::string& text) override;
   Ref<IOCLAbsoluteTime> SubtractDays(const Ref<IOCLReal>& days) override;

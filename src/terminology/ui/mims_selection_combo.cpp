@@ -77,6 +77,12 @@ TebMIMSSelectionCombo::TebMIMSSelectionCombo(QWidget* Owner)
   SetOnFilterChanged([this](QObject*) { FTimer.start(); });  // restarted: the search waits for a pause
   SetOnNeedDisplayText([this](QObject*, int Index, int, std::string& Text) { Text = FResults->GetItemText(Index); });
   SetOnItemSelected([this](QObject*) { BoxItemSelected(); });
+  // An edit of the text after a choice drops the chosen drug.
+  connect(this, &QLineEdit::textEdited, this, [this](const QString& typed) {
+    FValue = MakeRef<TDefaultCE>();
+    FValue->SetText(FromQString(typed));
+    FDrug = nullptr;
+  });
 }
 
 void TebMIMSSelectionCombo::SearchTimerFired() {

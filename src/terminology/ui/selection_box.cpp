@@ -345,6 +345,31 @@ void TebSelectionComboBase::SetWidestText(const std::string& Text) {
   if (FDropDownForm) FDropDownForm->resize(std::max(width(), TextWidth(Text)), FDropDownForm->height());
 }
 
+namespace {
+
+// A window system that activates the drop-down when it shows (some do,
+// whatever the window's flags say) gets the activation handed back: the
+// typing stays in the combo.
+class TKeepTypingInOwner : public QObject {
+ public:
+  TKeepTypingInOwner(QWidget* Window, QWidget* Owner) : QObject(Window), FOwner(Owner) {}
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Event->type() == QEvent::WindowActivate && FOwner) {
+      QWidget* owner = FOwner;
+      QMetaObject::invokeMethod(owner, [owner] {
+        owner->window()->activateWindow();
+        owner->setFocus();
+      }, Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(Watched, Event);
+  }
+
+ private:
+  QPointer<QWidget> FOwner;
+};
+
+}  // namespace
+
 QWidget* NewDropDownWindow(QWidget* Owner, QWidget* Content) {
   auto* window = new QWidget(Owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                                         Qt::WindowDoesNotAcceptFocus);
@@ -354,6 +379,7 @@ QWidget* NewDropDownWindow(QWidget* Owner, QWidget* Content) {
   layout->setContentsMargins(0, 0, 0, 0);
   Content->setParent(window);
   layout->addWidget(Content);
+  window->installEventFilter(new TKeepTypingInOwner(window, Owner));
   return window;
 }
 
@@ -417,7 +443,15 @@ void TebSelectionComboBase::focusOutEvent(QFocusEvent* Event) {
 // A coded value.
 
 TebCodedValueComboBase::TebCodedValueComboBase(QWidget* Owner)
-    : TebSelectionComboBase(Owner), FValue(MakeRef<TDefaultCE>()) {}
+    : TebSelectionComboBase(Owner), FValue(MakeRef<TDefaultCE>()) {
+  // The user's own edit of the text (typing, pasting, cutting) after a
+  // choice drops the choice: the value is the text as it now stands, no
+  // concept, until a row is chosen again.
+  connect(this, &QLineEdit::textEdited, this, [this](const QString& typed) {
+    FValue = MakeRef<TDefaultCE>();
+    FValue->SetText(FromQString(typed));
+  });
+}
 
 void TebCodedValueComboBase::Change() {
   if (text().isEmpty()) FValue = MakeRef<TDefaultCE>();

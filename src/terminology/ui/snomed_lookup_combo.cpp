@@ -118,6 +118,8 @@ TSnomedLookupCombo::TSnomedLookupCombo(QWidget* parent)
   connect(button, &QAction::triggered, this, [this] { DropDown(); });
   timer_.setInterval(SearchPause);
   connect(&timer_, &QTimer::timeout, this, [this] { TimerTick(); });
+  // A paste or cut from the context menu is an edit as much as typing is.
+  connect(this, &QLineEdit::textEdited, this, [this] { EmptyValue(); });
   tree_ = new TPopupSnomedVT(nullptr);
   tree_->OnKey = [this](QKeyEvent* e) { return TreeKey(e); };
   tree_->OnRowClicked = [this] {

@@ -15,6 +15,7 @@
 #include "framework/user_dialogs.h"
 #include "platform/ui/qt_text.h"
 #include "qt_test_application.h"
+#include "user_actions.h"
 
 namespace qv {
 namespace {
@@ -35,12 +36,22 @@ TEST(DoctorLookup, TheSearchTextGivesOnlyTheNamesItHas) {
   for (const auto& c : cases) EXPECT_EQ(TfrmDoctorLKU::SelectionOf(c.text), c.selection) << "'" << c.text << "'";
 }
 
+// Types the search into the shown form's box, replacing what it held, and
+// presses Execute.
+::testing::AssertionResult Search(TfrmDoctorLKU& form, const QString& text) {
+  if (auto r = test::Click(form.Edit1); !r) return r;
+  if (auto r = test::PressKey(Qt::Key_A, Qt::ControlModifier); !r) return r;
+  if (auto r = test::TypeText(text); !r) return r;
+  return test::Click(form.btnLookup);
+}
+
 TEST(DoctorLookup, RowsAreNamesAndProviderNumbersAndTheAcceptedOneIsTheDoctor) {
   TDirectoryPeer peer({{"PROVIDERS", kRows}});
   TfrmDoctorLKU form;
   EXPECT_EQ(form.windowTitle(), "Lookup Doctor");
-  form.Edit1->setText("smith");
-  form.LookupAction();
+  ASSERT_TRUE(test::ShowWindow(&form));
+  EXPECT_TRUE(test::CheckWindow(&form));
+  ASSERT_TRUE(Search(form, "smith"));
   const auto requests = peer.Requests();
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_NE(requests[0].find("SURNAME"), std::string::npos);
@@ -52,17 +63,18 @@ TEST(DoctorLookup, RowsAreNamesAndProviderNumbersAndTheAcceptedOneIsTheDoctor) {
   EXPECT_TRUE(form.btnOK->isEnabled());
   EXPECT_TRUE(form.btnOK->isDefault());
   EXPECT_THROW(form.GetDoctor(), std::exception) << "none accepted yet";
-  form.lvDoctors->setCurrentItem(form.lvDoctors->topLevelItem(1));
-  form.AcceptFormAction();
+  ASSERT_TRUE(test::ChooseInList(form.lvDoctors, "SMITH, AMY"));
+  ASSERT_TRUE(test::Click(form.btnOK));
   EXPECT_EQ(form.result(), QDialog::Accepted);
   EXPECT_EQ(form.GetDoctor()->GetColumnValue(0), "0555551H");
 
   // No rows: "No matches", OK stays disabled; an ERR raises with its text.
   peer.SetRules({{"PROVIDERS", kHead + "\rQAK|Q|NF"}});
-  form.LookupAction();
+  ASSERT_TRUE(test::ShowWindow(&form));
+  ASSERT_TRUE(Search(form, "smith"));
   ASSERT_EQ(form.lvDoctors->topLevelItemCount(), 1);
   EXPECT_EQ(FromQString(form.lvDoctors->topLevelItem(0)->text(0)), "No matches");
-  form.lvDoctors->setCurrentItem(form.lvDoctors->topLevelItem(0));
+  ASSERT_TRUE(test::ChooseInList(form.lvDoctors, "No matches"));
   EXPECT_FALSE(form.btnOK->isEnabled());
   EXPECT_FALSE(form.btnOK->isDefault());
   EXPECT_FALSE(form.IsBusy());
@@ -96,25 +108,24 @@ TEST(DoctorLookup, KeysOnTheListGoToTheSearchBoxAndAClickAccepts) {
   };
   for (const auto& c : cases) {
     TfrmDoctorLKU form;
-    form.Edit1->setText("smith");
-    form.LookupAction();
+    ASSERT_TRUE(test::ShowWindow(&form));
+    ASSERT_TRUE(Search(form, "smith"));
     ASSERT_EQ(form.lvDoctors->topLevelItemCount(), 2);
+    ASSERT_TRUE(test::HasFocus(form.lvDoctors)) << "the list has the focus after a search";
     form.setResult(-1);
-    QKeyEvent press(QEvent::KeyPress, c.key, c.mods, c.key == Qt::Key_J ? "j" : "");
-    QApplication::sendEvent(form.lvDoctors, &press);
+    ASSERT_TRUE(test::PressKey(c.key, c.mods));
     EXPECT_EQ(FromQString(form.Edit1->text()), c.text) << c.key;
     EXPECT_EQ(form.lvDoctors->topLevelItemCount(), c.rows) << c.key;
     EXPECT_EQ(form.result(), c.result) << c.key;
   }
 
   TfrmDoctorLKU form;
-  form.Edit1->setText("smith");
-  form.LookupAction();
+  ASSERT_TRUE(test::ShowWindow(&form));
+  ASSERT_TRUE(Search(form, "smith"));
   form.setResult(-1);
   // A press makes the row current, the release reports the click.
   QTreeWidgetItem* second = form.lvDoctors->topLevelItem(1);
-  form.lvDoctors->setCurrentItem(second);
-  emit form.lvDoctors->itemClicked(second, 0);
+  ASSERT_TRUE(test::Click(form.lvDoctors->viewport(), form.lvDoctors->visualItemRect(second).center()));
   EXPECT_EQ(form.result(), QDialog::Accepted);
   EXPECT_EQ(form.GetDoctor()->GetColumnValue(0), "0555551H");
 }
@@ -129,10 +140,10 @@ TEST(DoctorLookup, AnErrorOfTheButtonOrEnterGoesToTheErrorBox) {
   dialogs.showError = [&](const std::string& text) { errors.push_back(text); };
   SetUserDialogs(dialogs);
   TfrmDoctorLKU form;
-  form.Edit1->setText("smith");
-  EXPECT_NO_THROW(form.btnLookup->click());
-  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-  EXPECT_NO_THROW(QApplication::sendEvent(form.Edit1, &enter));
+  ASSERT_TRUE(test::ShowWindow(&form));
+  EXPECT_TRUE(Search(form, "smith"));
+  ASSERT_TRUE(test::Click(form.Edit1));
+  EXPECT_TRUE(test::PressKey(Qt::Key_Return));
   SetUserDialogs(saved);
   EXPECT_EQ(errors, (std::vector<std::string>{"Provider table closed", "Provider table closed"}));
   EXPECT_FALSE(form.IsBusy());
@@ -146,9 +157,10 @@ TEST(DoctorLookup, ExecuteGivesTheChosenDoctorAsAnXCNAndNothingAfterCancel) {
   QTimer::singleShot(0, [] {
     auto* form = dynamic_cast<TfrmDoctorLKU*>(QApplication::activeModalWidget());
     ASSERT_TRUE(form);
-    form->Edit1->setText("smith john");
-    form->LookupAction();
-    form->AcceptFormAction();
+    ASSERT_TRUE(test::ShowWindow(form));
+    ASSERT_TRUE(Search(*form, "smith john"));
+    ASSERT_TRUE(test::ChooseInList(form->lvDoctors, "SMITH, JOHN"));
+    ASSERT_TRUE(test::PressKey(Qt::Key_Return));
   });
   ASSERT_TRUE(lookup.Execute());
   Ref<IHL7XCN> xcn = lookup.GetXCN();
@@ -163,7 +175,8 @@ TEST(DoctorLookup, ExecuteGivesTheChosenDoctorAsAnXCNAndNothingAfterCancel) {
   QTimer::singleShot(0, [] {
     auto* form = dynamic_cast<TfrmDoctorLKU*>(QApplication::activeModalWidget());
     ASSERT_TRUE(form);
-    form->CancelAction();
+    ASSERT_TRUE(test::ShowWindow(form));
+    ASSERT_TRUE(test::PressKey(Qt::Key_Escape));
   });
   EXPECT_FALSE(lookup.Execute());
   xcn = lookup.GetXCN();

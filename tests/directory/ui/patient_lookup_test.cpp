@@ -26,6 +26,7 @@
 #include "messaging/messaging_test_support.h"
 #include "platform/ui/qt_text.h"
 #include "qt_test_application.h"
+#include "user_actions.h"
 #include "util/exceptions.h"
 
 namespace qv {
@@ -93,6 +94,13 @@ class PatientLookup : public test::MessagingTest {
   std::vector<std::string> errors_;
 };
 
+// Clicks into the shown form's edit and types the text over what it held.
+::testing::AssertionResult TypeInto(QLineEdit* edit, const QString& text) {
+  if (auto r = test::Click(edit); !r) return r;
+  if (auto r = test::PressKey(Qt::Key_A, Qt::ControlModifier); !r) return r;
+  return text.isEmpty() ? test::PressKey(Qt::Key_Delete) : test::TypeText(text);
+}
+
 TEST_F(PatientLookup, TheMatchChoiceDecidesTheQuery) {
   peer_->SetRules({{"QRY^A19", kHead + "\r" + kSmith}});
   TfrmPatLKU::IsOstrel() = [] { return true; };
@@ -110,11 +118,12 @@ TEST_F(PatientLookup, TheMatchChoiceDecidesTheQuery) {
       {"L123", "Lab Number", "", "PARTIAL", "ORD^Order/lab^HL70048"},
   };
   size_t sent = 0;
+  ASSERT_TRUE(test::ShowWindow(&form));
   for (const auto& c : cases) {
-    form.Edit1->setText(ToQString(c.text));
-    form.cbxMatch->setCurrentText(ToQString(c.match));
-    form.edMatches->setText("x");
-    form.LookupAction();
+    ASSERT_TRUE(TypeInto(form.Edit1, ToQString(c.text)));
+    ASSERT_TRUE(test::ChooseInCombo(form.cbxMatch, ToQString(c.match)));
+    ASSERT_TRUE(TypeInto(form.edMatches, "x"));
+    ASSERT_TRUE(test::Click(form.btnLookup));
     auto requests = Queries();
     ASSERT_EQ(requests.size(), ++sent) << c.text;
     const std::string& r = requests.back();
@@ -134,17 +143,17 @@ TEST_F(PatientLookup, OtherApplicationsOfferOnlyPartialAndExact) {
   peer_->SetRules({{"QRY^A19", kHead + "\r" + kSmith}});
   TfrmPatLKU form;
   EXPECT_EQ(Matches(form), (std::vector<std::string>{"Partial", "Exact"}));
-  form.Edit1->setText("smith");
-  form.cbxMatch->setCurrentText("Exact");
-  QKeyEvent shift(QEvent::KeyPress, Qt::Key_Return, Qt::ShiftModifier);
-  QApplication::sendEvent(form.Edit1, &shift);
+  ASSERT_TRUE(test::ShowWindow(&form));
+  ASSERT_TRUE(test::ChooseInCombo(form.cbxMatch, "Exact"));
+  ASSERT_TRUE(TypeInto(form.Edit1, "smith"));
+  ASSERT_TRUE(test::PressKey(Qt::Key_Return, Qt::ShiftModifier));
   EXPECT_EQ(FromQString(form.cbxMatch->currentText()), "Exact");
-  QKeyEvent alt(QEvent::KeyPress, Qt::Key_Return, Qt::AltModifier);
-  QApplication::sendEvent(form.Edit1, &alt);
+  ASSERT_TRUE(test::Click(form.Edit1));
+  ASSERT_TRUE(test::PressKey(Qt::Key_Return, Qt::AltModifier));
   EXPECT_EQ(FromQString(form.cbxMatch->currentText()), "Exact");
-  form.cbxMatch->setCurrentText("Partial");
-  QKeyEvent ctrl(QEvent::KeyPress, Qt::Key_Return, Qt::ControlModifier);
-  QApplication::sendEvent(form.Edit1, &ctrl);
+  ASSERT_TRUE(test::ChooseInCombo(form.cbxMatch, "Partial"));
+  ASSERT_TRUE(test::Click(form.Edit1));
+  ASSERT_TRUE(test::PressKey(Qt::Key_Return, Qt::ControlModifier));
   EXPECT_EQ(FromQString(form.cbxMatch->currentText()), "Exact");
   auto requests = Queries();
   ASSERT_EQ(requests.size(), 3u);
@@ -154,9 +163,10 @@ TEST_F(PatientLookup, OtherApplicationsOfferOnlyPartialAndExact) {
 TEST_F(PatientLookup, RowsShowTheReplyAndAnErrStopsTheWalk) {
   peer_->SetRules({{"QRY^A19", kHead + "\r" + kSmith + "\r" + kJones + "\r" + kErr + "\r" + kSmith}});
   TfrmPatLKU form;
-  form.Edit1->setText("s");
+  ASSERT_TRUE(test::ShowWindow(&form));
+  ASSERT_TRUE(TypeInto(form.Edit1, "s"));
   const bool wasDefault = form.btnOK->isDefault();
-  form.LookupAction();
+  ASSERT_TRUE(test::Click(form.btnLookup));
   ASSERT_EQ(form.lvPatients->topLevelItemCount(), 2) << "the rows before the ERR stay, none after";
   ASSERT_EQ(errors_.size(), 1u);
   EXPECT_EQ(errors_[0], "Too many patients");
@@ -186,8 +196,8 @@ TEST_F(PatientLookup, RowsShowTheReplyAndAnErrStopsTheWalk) {
     EXPECT_ANY_THROW(form.ShowReply(junk)) << junk;
     EXPECT_EQ(form.lvPatients->topLevelItemCount(), 2) << junk;
   }
-  form.lvPatients->setCurrentItem(form.lvPatients->topLevelItem(1));
-  form.AcceptFormAction();
+  ASSERT_TRUE(test::ChooseInList(form.lvPatients, form.lvPatients->topLevelItem(1)->text(0)));
+  ASSERT_TRUE(test::Click(form.btnOK));
   ASSERT_TRUE(form.ChosenPID());
   EXPECT_EQ(form.ChosenPID()->GetPatient_Name(0)->GetFamilyName(), "JONES");
 }
@@ -254,9 +264,11 @@ TEST_F(PatientLookup, ExecuteHandsBackTheChosenPatient) {
     TfrmPatLKU* form = lookup.Form();
     ASSERT_TRUE(form);
     EXPECT_EQ(FromQString(form->Edit1->text()), "smith");
-    form->LookupAction();
-    form->lvPatients->setCurrentItem(form->lvPatients->topLevelItem(1));
-    form->AcceptFormAction();
+    ASSERT_TRUE(test::ShowWindow(form));
+    // Opened with a text, the form has searched already.
+    ASSERT_EQ(form->lvPatients->topLevelItemCount(), 2);
+    ASSERT_TRUE(test::ChooseInList(form->lvPatients, form->lvPatients->topLevelItem(1)->text(0)));
+    ASSERT_TRUE(test::Click(form->btnOK));
   });
   ASSERT_TRUE(lookup.Execute("smith", "Exact"));
   EXPECT_EQ(lookup.GetPID()->GetPatient_Name(0)->GetFamilyName(), "JONES");
@@ -269,7 +281,8 @@ TEST_F(PatientLookup, ExecuteHandsBackTheChosenPatient) {
     EXPECT_TRUE(form->Edit1->text().isEmpty());
     EXPECT_EQ(form->lvPatients->topLevelItemCount(), 0);
     EXPECT_EQ(FromQString(form->cbxMatch->currentText()), "Partial");
-    form->btnCancel->click();
+    ASSERT_TRUE(test::ShowWindow(form));
+    ASSERT_TRUE(test::Click(form->btnCancel));
   });
   EXPECT_FALSE(lookup.Execute("", "Partial"));
   EXPECT_EQ(lookup.GetPID()->GetPatient_Name(0)->GetFamilyName(), "JONES");
@@ -281,8 +294,9 @@ TEST_F(PatientLookup, ExecuteHandsBackTheChosenPatient) {
   QTimer::singleShot(0, [] {
     auto* form = dynamic_cast<TfrmPatLKU*>(QApplication::activeModalWidget());
     ASSERT_TRUE(form);
-    form->LookupAction();
-    form->btnOK->click();
+    ASSERT_TRUE(test::ShowWindow(form));
+    ASSERT_TRUE(test::Click(form->btnLookup));
+    ASSERT_TRUE(test::Click(form->btnOK));
   });
   Ref<IPID> chosen;
   ASSERT_TRUE(GetPatientLookupHook()("smith", "Partial", chosen));

@@ -29,7 +29,10 @@
 #include "hl7/hl7_lookup_tables.h"
 #include "hl7/hl7_validity.h"
 #include "platform/ui/qt_text.h"
+#include "hl7/hl7_combo_base.h"
+#include "hl7/hl7_routines.h"
 #include "qt_test_application.h"
+#include "user_actions.h"
 
 namespace qv {
 namespace {
@@ -59,8 +62,19 @@ class PIDEdit : public ::testing::Test {
   static bool Has(const std::vector<std::string>& list, const std::string& text) {
     return std::find(list.begin(), list.end(), text) != list.end();
   }
+  // Types the text over what the edit held, as a user does on the shown
+  // window, and leaves the value stored.
   static void Type(QLineEdit* edit, const std::string& text) {
-    edit->setText(ToQString(text));
+    if (!edit->window()->isVisible()) {
+      ASSERT_TRUE(test::ShowWindow(edit->window()));
+    }
+    ASSERT_TRUE(test::Click(edit));
+    ASSERT_TRUE(test::PressKey(Qt::Key_A, Qt::ControlModifier));
+    if (text.empty()) {
+      ASSERT_TRUE(test::PressKey(Qt::Key_Delete));
+    } else {
+      ASSERT_TRUE(test::TypeText(ToQString(text)));
+    }
     if (auto* bound = dynamic_cast<THL7BoundControl*>(edit)) bound->Save();
   }
   static void Leave(QWidget* w) {
@@ -161,7 +175,7 @@ TEST_F(PIDEdit, KnownAsTakesTheLegalFamilyNameAndValidationNamesTheGaps) {
   const auto messages = Messages(form.RzErrorHandler);
   EXPECT_TRUE(Has(messages, "First name is blank"));
   EXPECT_TRUE(Has(messages, "You must enter a Surname"));
-  form.btnOK->click();
+  ASSERT_TRUE(test::Click(form.btnOK));
   EXPECT_EQ(form.result(), 0) << "an error keeps the form open";
   EXPECT_TRUE(Has(shown, "You must enter a Surname"));
 }
@@ -264,11 +278,11 @@ TEST_F(PIDEdit, AutoFixRemovesDuplicatesAndTheModelOpensTheEditor) {
     auto* form = dynamic_cast<TFrmPIDEdit*>(QApplication::activeModalWidget());
     ASSERT_TRUE(form) << "no editor";
     EXPECT_TRUE(form->btnClean->isVisibleTo(form)) << "two addresses";
-    form->actClean();
+    ASSERT_TRUE(test::ShowWindow(form));
+    ASSERT_TRUE(test::Click(form->btnClean));
     EXPECT_EQ(form->HL7EditingModel1.GetPID()->GetPatient_AddressCount(), 1);
-    form->FirstNameEdit->setText("JACK");
-    form->FirstNameEdit->Save();
-    form->btnOK->click();
+    Type(form->FirstNameEdit, "JACK");
+    ASSERT_TRUE(test::Click(form->btnOK));
   });
   ASSERT_TRUE(model.EditPID());
   EXPECT_EQ(model.GetPID()->GetPatient_AddressCount(), 1);
@@ -278,12 +292,48 @@ TEST_F(PIDEdit, AutoFixRemovesDuplicatesAndTheModelOpensTheEditor) {
   QTimer::singleShot(0, [] {
     auto* form = dynamic_cast<TFrmPIDEdit*>(QApplication::activeModalWidget());
     ASSERT_TRUE(form);
-    form->FirstNameEdit->setText("JILL");
-    form->FirstNameEdit->Save();
-    form->btnCancel->click();
+    Type(form->FirstNameEdit, "JILL");
+    ASSERT_TRUE(test::Click(form->btnCancel));
   });
   EXPECT_FALSE(TFrmPIDEdit::EditPID(nullptr, model.GetPID()));
   EXPECT_EQ(model.GetPID()->GetPatient_Name(0)->GetGivenName(), "Jack") << "names are tidied";
+}
+
+// "Auto Fix" on the Epic order's patient, with a second home number given
+// by its components after an empty entry: the XTN-1-only number and the
+// other one both stay, only the empty entry goes. Clicked as the user does.
+TEST_F(PIDEdit, AutoFixKeepsTheNumbersItCannotMatch) {
+  THL7ComboBase order;
+  order.LoadFromFile(std::filesystem::path(QV_TESTDATA_DIR) / "hl7/Epic_001_Epic_ORM_O01.hl7");
+  Ref<IPID> source;
+  for (int32_t i = 0; i < order.GetHL7Decoder().GetSegmentCount(); ++i)
+    if (order.GetHL7Decoder().GetSegmentName(i) == "PID") source = As<IPID>(order.GetHL7Decoder().GetSegment(i));
+  ASSERT_TRUE(source);
+  THL7EditingModel model;
+  model.SetPID(source);
+  Ref<IPID> pid = model.GetPID();
+  ASSERT_EQ(pid->GetPhone_Number_HomeCount(), 1);
+  pid->GetPhone_Number_Home(1);  // an empty entry
+  pid->GetPhone_Number_Home(2)->SetPhoneNumber("99887766");
+  std::vector<std::string> shownInEditor;
+  test::RunWhenModal([&](QWidget* dialog) {
+    auto* form = dynamic_cast<TFrmPIDEdit*>(dialog);
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(test::Click(form->btnClean));
+    // The numbers (the editor's own controls add entries of their kinds
+    // without a number when they read the list).
+    Ref<IPID> edited = form->HL7EditingModel1.GetPID();
+    for (int i = 0; i < edited->GetPhone_Number_HomeCount(); ++i) {
+      Ref<IHL7XTN> xtn = edited->GetPhone_Number_Home(i);
+      if (!xtn->GetPhoneNumber().empty() || !xtn->GetFullNumber().empty())
+        shownInEditor.push_back(XTNToDisplayText(xtn));
+    }
+    // The sender's placeholders ("DOB", "SEX") keep OK from passing its
+    // checks: the patient is left as it was.
+    EXPECT_TRUE(test::Click(form->btnCancel));
+  });
+  EXPECT_FALSE(model.EditPID());
+  EXPECT_EQ(shownInEditor, (std::vector<std::string>{"2253351752", "99887766"}));
 }
 
 // "SHUTDOWN" from the form manager asks "Save?": Yes keeps the edit, No
@@ -308,11 +358,12 @@ TEST_F(PIDEdit, TheFormManagerAsksWhetherToSaveBeforeClosing) {
         questions.push_back(text);
         return c.answer;
       };
-      form->FirstNameEdit->setText("JILL");
-      form->FirstNameEdit->Save();
+      Type(form->FirstNameEdit, "JILL");
       FormSignalServer()->Signal("SHUTDOWN", nullptr);
       stayedOpen = form->isVisible();
-      if (stayedOpen) form->btnCancel->click();
+      if (stayedOpen) {
+        ASSERT_TRUE(test::Click(form->btnCancel));
+      }
     });
     EXPECT_EQ(TFrmPIDEdit::EditPID(nullptr, model.GetPID()), c.accepted);
     EXPECT_EQ(questions, std::vector<std::string>{"Save?"});

@@ -25,6 +25,7 @@
 #include "hl7/hl7_datetime.h"
 #include "platform/ui/qt_text.h"
 #include "qt_test_application.h"
+#include "user_actions.h"
 #include "report/ui/html_view.h"
 #include "util/exceptions.h"
 
@@ -113,14 +114,22 @@ TEST_F(StaffLookup, TheSearchTextDecidesTheSearchType) {
   }
 }
 
+// Clicks into the shown form's edit and types the text over what it held.
+::testing::AssertionResult TypeInto(QLineEdit* edit, const QString& text) {
+  if (auto r = test::Click(edit); !r) return r;
+  if (auto r = test::PressKey(Qt::Key_A, Qt::ControlModifier); !r) return r;
+  return test::TypeText(text);
+}
+
 TEST_F(StaffLookup, ANameSearchSendsTheNamesAsTypedAndShowsOneRowPerRecord) {
   TDirectoryPeer peer({{"QRD", kTwo}});
   TFrmStaffLookup form;
   EXPECT_EQ(form.windowTitle(), "Lookup Provider");
-  form.edMatches->setText("abc");
-  form.Edit1->setText("smith john");
+  ASSERT_TRUE(test::ShowWindow(&form));
+  ASSERT_TRUE(TypeInto(form.edMatches, "abc"));
   form.SetSearchType(stProviderNumber);
-  form.LookupAction();
+  ASSERT_TRUE(TypeInto(form.Edit1, "smith john"));
+  ASSERT_TRUE(test::Click(form.sbELookup));
   EXPECT_EQ(form.SearchType(), stName) << "a blank makes a name search";
   auto requests = peer.Requests();
   ASSERT_EQ(requests.size(), 1u);
@@ -143,13 +152,14 @@ TEST_F(StaffLookup, ANameSearchSendsTheNamesAsTypedAndShowsOneRowPerRecord) {
   EXPECT_EQ(cache_->Count(), 2) << "every record goes to the cache";
 
   // Accepting the second row makes it the chosen one.
-  form.StaffListView->setCurrentItem(form.StaffListView->topLevelItem(1));
-  form.AcceptFormAction();
+  ASSERT_TRUE(test::ChooseInList(form.StaffListView, form.StaffListView->topLevelItem(1)->text(0)));
+  ASSERT_TRUE(test::Click(form.btnOK));
   EXPECT_EQ(form.result(), QDialog::Accepted);
   EXPECT_EQ(form.ChosenSTF()->GetStaff_Name()->GetFamilyName(), "JONES");
 
   // Typing in the search box empties the list.
-  form.Edit1->setText("jones");
+  ASSERT_TRUE(test::ShowWindow(&form));
+  ASSERT_TRUE(TypeInto(form.Edit1, "jones"));
   EXPECT_EQ(form.StaffListView->topLevelItemCount(), 0);
   EXPECT_EQ(form.State(), TFrmStaffLookup::ssNone);
   EXPECT_FALSE(form.btnOK->isEnabled());
@@ -159,8 +169,9 @@ TEST_F(StaffLookup, OfflineRowsAreLeftOutAndALocalMissIsAskedOfTheMaster) {
   // Only the master directory knows anybody.
   TDirectoryPeer peer({{"LOCAL", kHead}, {"MASTER", kTwo}});
   TFrmStaffLookup form;
-  form.Edit1->setText("4000");
-  form.LookupAction();
+  ASSERT_TRUE(test::ShowWindow(&form));
+  ASSERT_TRUE(TypeInto(form.Edit1, "4000"));
+  ASSERT_TRUE(test::Click(form.sbELookup));
   EXPECT_EQ(form.SearchType(), stPostcode);
   auto requests = peer.Requests();
   ASSERT_EQ(requests.size(), 2u);
@@ -172,8 +183,9 @@ TEST_F(StaffLookup, OfflineRowsAreLeftOutAndALocalMissIsAskedOfTheMaster) {
 
   // All offline with "Online Providers Only": the single row "No matches".
   peer.SetRules({{"QRD", kHead + "\r" + kSmith}});
-  form.cbOnlineOnly->setChecked(true);
-  form.LookupAction();
+  ASSERT_TRUE(test::Click(form.cbOnlineOnly));
+  ASSERT_TRUE(form.cbOnlineOnly->isChecked());
+  ASSERT_TRUE(test::Click(form.sbELookup));
   ASSERT_EQ(form.StaffListView->topLevelItemCount(), 1);
   EXPECT_EQ(Cell(form, 0, 0), "No matches");
   EXPECT_FALSE(form.btnOK->isDefault());
@@ -181,10 +193,10 @@ TEST_F(StaffLookup, OfflineRowsAreLeftOutAndALocalMissIsAskedOfTheMaster) {
   // The central directory checked: a miss is not asked again.
   peer.SetRules({{"QRD", kHead}});
   const size_t before = peer.Requests().size();
-  form.UseCentralRadio->setChecked(true);
-  form.Edit1->setText("SMITH");
+  ASSERT_TRUE(test::Click(form.UseCentralRadio));
+  ASSERT_TRUE(TypeInto(form.Edit1, "SMITH"));
   form.SetSearchType(stName);
-  form.LookupAction();
+  ASSERT_TRUE(test::Click(form.sbELookup));
   requests = peer.Requests();
   ASSERT_EQ(requests.size(), before + 1);
   EXPECT_EQ(QRD(requests.back(), 11), "ACTIVE~MASTER");
@@ -232,11 +244,15 @@ TEST_F(StaffLookup, ExecuteHandsBackTheChosenRecords) {
     EXPECT_TRUE(form->cbxInactive->isVisible());
     EXPECT_TRUE(form->AddButton->isVisible());
     EXPECT_TRUE(form->UseLocalRadio->isVisible());
-    form->Edit1->setText("smith");
-    form->LookupAction();
-    form->StaffListView->topLevelItem(1)->setSelected(true);
-    form->StaffListView->topLevelItem(0)->setSelected(true);
-    form->AcceptFormAction();
+    ASSERT_TRUE(test::ShowWindow(form));
+    ASSERT_TRUE(TypeInto(form->Edit1, "smith"));
+    ASSERT_TRUE(test::Click(form->sbELookup));
+    // Ctrl and a click adds a row to the chosen ones.
+    QTreeWidget* rows = form->StaffListView;
+    ASSERT_TRUE(test::Click(rows->viewport(), rows->visualItemRect(rows->topLevelItem(1)).center()));
+    ASSERT_TRUE(test::Click(rows->viewport(), rows->visualItemRect(rows->topLevelItem(0)).center(), Qt::LeftButton,
+                            Qt::ControlModifier));
+    ASSERT_TRUE(test::Click(form->btnOK));
   });
   ASSERT_TRUE(lookup.Execute("", stName));
   Ref<ISTFList> list = lookup.GetSTFList();
@@ -247,7 +263,10 @@ TEST_F(StaffLookup, ExecuteHandsBackTheChosenRecords) {
   EXPECT_EQ(FromQString(QGuiApplication::clipboard()->text()), "0423451X");
 
   // Cancelled: false, and the last result is gone.
-  QTimer::singleShot(0, [&lookup] { lookup.Form()->CancelAction(); });
+  QTimer::singleShot(0, [&lookup] {
+    ASSERT_TRUE(test::ShowWindow(lookup.Form()));
+    ASSERT_TRUE(test::Click(lookup.Form()->btnCancel));
+  });
   EXPECT_FALSE(lookup.Execute("", stName));
   EXPECT_THROW(lookup.GetSTF(), std::runtime_error);
 }

@@ -21,6 +21,7 @@
 #include "hl7/hl7_lookup_tables.h"
 #include "hl7/hl7_routines.h"
 #include "hl7/hl7_values.h"
+#include "user_actions.h"
 
 namespace qv {
 namespace {
@@ -273,6 +274,55 @@ TEST_F(CXEditors, TheListKeepsTheModelUpToDate) {
   EXPECT_EQ(list.Rows()->currentRow(), -1) << "nothing is left to select";
   EXPECT_FALSE(list.Button("btnDelete")->isEnabled());
   EXPECT_EQ(As<IHL7CXList>(model.fields["Patient_Identifier_List"])->Count(), 0);
+}
+
+
+// Without cached look-up tables and a server to ask, the type-code and
+// universal-ID-type boxes have no rows: OK keeps the kind's preset code and
+// the code an identifier already has, so the identifier still counts as its
+// kind. Typed and confirmed as the user does it.
+TEST(CXEditorsWithoutTables, OKKeepsTheTypeCodesTheBoxesCannotList) {
+  Ref<IHL7LookupFetcher> old = SetHL7LookupFetcher(nullptr);
+  // The dialog as the user meets it: the identifier typed over, OK clicked.
+  auto answer = [](const QString& typed) {
+    test::RunWhenModal([typed](QWidget* dialog) {
+      auto* form = dynamic_cast<TfrmAddCX*>(dialog);
+      ASSERT_TRUE(form);
+      ASSERT_TRUE(test::FocusByTab(form->IdentifierEdit()));
+      EXPECT_TRUE(test::PressKey(Qt::Key_A, Qt::ControlModifier));
+      EXPECT_TRUE(test::TypeText(typed));
+      EXPECT_TRUE(test::Click(test::FindByText<QPushButton>(form, "OK")));
+    });
+  };
+  struct Case {
+    TCXType kind;
+    const char* typed;
+    const char* code;
+  } added[] = {{cxMedicare, "2123456701", "MC"}, {cxUnitRecord, "UR77", "UR"}, {cxHomeQvPatientID, "S1", "SR"},
+               {cxDVA, "N123", "MSN"}};
+  for (const Case& c : added) {
+    SCOPED_TRACE(c.typed);
+    answer(c.typed);
+    Ref<IHL7CX> cx;
+    ASSERT_TRUE(TfrmAddCX::AddCX(c.kind, cx, false));
+    EXPECT_EQ(cx->GetIDNumber(), c.typed);
+    EXPECT_EQ(cx->GetIdentifierTypeCode(), c.code);
+    EXPECT_EQ(GetCXType(cx), c.kind);
+  }
+  // An edited identifier keeps its own codes, the authority's "GUID" type too.
+  Ref<IHL7CX> home = MakeRef<TSpecificCX>(cxHomeQvPatientID);
+  home->SetIDNumber("S123");
+  home->SetIdentifierTypeCode("SR");
+  home->GetAssigningAuthority()->SetNameSpaceID("QV");
+  home->GetAssigningAuthority()->SetUniversalID("{0F3A2B6C-1D4E-4F50-8A9B-C0D1E2F3A4B5}");
+  home->GetAssigningAuthority()->SetUniversalIDType("GUID");
+  answer("S124");
+  ASSERT_TRUE(TfrmAddCX::EditCX(cxHomeQvPatientID, home));
+  EXPECT_EQ(home->GetIDNumber(), "S124");
+  EXPECT_EQ(home->GetIdentifierTypeCode(), "SR");
+  EXPECT_EQ(home->GetAssigningAuthority()->GetUniversalIDType(), "GUID");
+  EXPECT_EQ(home->GetAssigningAuthority()->GetNameSpaceID(), "QV");
+  SetHL7LookupFetcher(old);
 }
 
 }  // namespace

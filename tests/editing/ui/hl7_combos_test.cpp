@@ -8,6 +8,7 @@
 #include "hl7/hl7_dt_decoder.h"
 #include "hl7/hl7_lookup_tables.h"
 #include "hl7/staff_cache.h"
+#include "user_actions.h"
 
 namespace qv {
 namespace {
@@ -68,6 +69,28 @@ TEST(HL7CEComboBox, ShowsAlternateNamesSortedAndGivesTheChosenValue) {
   combo.Sorted = false;
   combo.SetItems(titles);
   EXPECT_EQ(Shown(combo), (std::vector<std::string>{"Zeta note", "Alpha", "Beta summary"}));
+}
+
+// An editable coded combo: an item chosen by keyboard, then its text typed
+// over; the item no longer stands for the text, which is the value alone.
+TEST(HL7CEComboBox, AnItemsTextEditedAfterTheChoiceIsTheValueWithoutItsCode) {
+  QWidget window;
+  window.resize(300, 120);
+  auto* combo = new THL7CEComboBox(&window);
+  combo->setGeometry(10, 10, 200, 24);
+  combo->setEditable(true);
+  combo->Sorted = false;
+  combo->SetItems(MakeRef<TCEDecoder>("1^Alpha^LN~3^Beta summary^LN"));
+  ASSERT_TRUE(test::ShowWindow(&window));
+  ASSERT_TRUE(test::ChooseInCombo(combo, "Beta summary"));
+  EXPECT_EQ(combo->GetCE()->GetIdentifier(), "3");
+  EXPECT_TRUE(test::PressKey(Qt::Key_End));
+  EXPECT_TRUE(test::TypeText(" revised"));
+  EXPECT_EQ(combo->GetCE()->GetIdentifier(), "");
+  EXPECT_EQ(combo->GetCE()->GetText(), "Beta summary revised");
+  EXPECT_FALSE(combo->GetSelectedItem());
+  ASSERT_TRUE(test::ChooseInCombo(combo, "Alpha"));
+  EXPECT_EQ(combo->GetCE()->GetIdentifier(), "1") << "a new choice stands again";
 }
 
 class TPractice : public TebInterfacedObject, public ISTFCache {

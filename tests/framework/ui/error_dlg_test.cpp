@@ -13,23 +13,10 @@
 
 #include "platform/class_registry.h"
 #include "qt_test_application.h"
+#include "user_actions.h"
 
 namespace qv {
 namespace {
-
-// Runs what once the next modal window is up, then closes whatever is left.
-void WhenModal(std::function<void(QWidget*)> what) {
-  auto* timer = new QTimer;
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, what] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal) return;
-    timer->stop();
-    timer->deleteLater();
-    what(modal);
-  });
-  timer->start();
-}
 
 struct TSeen {
   bool proceed = false, cancel = false, ok = false;
@@ -38,7 +25,7 @@ struct TSeen {
 
 // Shows the handler's dialog, notes which buttons it offers, clicks one.
 bool CheckAndClick(TRzErrorHandler& handler, const char* button, TSeen* seen = nullptr) {
-  WhenModal([button, seen](QWidget* w) {
+  test::RunWhenModal([button, seen](QWidget* w) {
     auto* dlg = qobject_cast<QDialog*>(w);
     ASSERT_TRUE(dlg);
     auto* form = dynamic_cast<TFrmErrorDlg*>(dlg);
@@ -49,11 +36,11 @@ bool CheckAndClick(TRzErrorHandler& handler, const char* button, TSeen* seen = n
       seen->ok = form->OkButton()->isVisible();
       seen->caption = form->windowTitle();
     }
-    if (QString(button) == "close") form->reject();
-    else if (QString(button) == "escape") QTest::keyClick(form, Qt::Key_Escape);
-    else if (QString(button) == "Proceed") form->ProceedButton()->click();
-    else if (QString(button) == "Cancel") form->CancelButton()->click();
-    else form->OkButton()->click();
+    if (QString(button) == "close") form->close();
+    else if (QString(button) == "escape") ASSERT_TRUE(test::PressKey(Qt::Key_Escape));
+    else if (QString(button) == "Proceed") ASSERT_TRUE(test::Click(form->ProceedButton()));
+    else if (QString(button) == "Cancel") ASSERT_TRUE(test::Click(form->CancelButton()));
+    else ASSERT_TRUE(test::Click(form->OkButton()));
   });
   return handler.CheckErrors();
 }
@@ -94,11 +81,11 @@ TEST(ErrorHandler, EmptyOrInactiveHandlersShowNoDialog) {
   TRzErrorHandler h;
   EXPECT_TRUE(h.CheckErrors());
   QString shown;
-  WhenModal([&shown](QWidget* w) {
+  test::RunWhenModal([&shown](QWidget* w) {
     auto* box = qobject_cast<QMessageBox*>(w);
     ASSERT_TRUE(box);
     shown = box->text();
-    box->button(QMessageBox::Ok)->click();
+    ASSERT_TRUE(test::Click(box->button(QMessageBox::Ok)));
   });
   EXPECT_EQ(h.ShowErrors(), mrCancel);
   EXPECT_EQ(shown, "No errors to display.");

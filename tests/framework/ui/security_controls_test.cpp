@@ -15,6 +15,7 @@
 #include "framework/ui/login_forms.h"
 #include "framework/ui/ui_services.h"
 #include "qt_test_application.h"
+#include "user_actions.h"
 
 namespace qv {
 namespace {
@@ -58,10 +59,15 @@ TEST(ButtonBar, ClicksReachTheBarsEvents) {
   TebButtons bar;
   bar.SetAddButton(true);
   TebButtons* sender = nullptr;
+  bar.SetDeleteButton(true);
+  bar.resize(300, 41);
   bar.OnAddButtonClick = [&](TebButtons* s) { sender = s; };
-  bar.btnAdd()->click();
+  ASSERT_TRUE(test::ShowWindow(&bar));
+  ASSERT_TRUE(test::Click(bar.btnAdd()));
   EXPECT_EQ(sender, &bar);
-  bar.btnDelete()->click();  // no handler: nothing
+  ASSERT_TRUE(test::Click(bar.btnDelete()));  // no handler: nothing
+  // Tab meets them as they read, left to right.
+  EXPECT_TRUE(test::CheckWindow(&bar));
 }
 
 TEST(SecurityButton, EnabledWhenTheRightsHoldTheLevel) {
@@ -103,13 +109,14 @@ TEST(LoginForm, ThreeFailedChecksCloseItAfterInvalidLogin) {
   TRecorder r;
   form.message = r.Hook();
   EXPECT_EQ(form.windowTitle(), "Login");
-  emit form.UserName()->textEdited("bob");
+  ASSERT_TRUE(test::ShowWindow(&form));
+  ASSERT_TRUE(test::Click(form.UserName()));
+  ASSERT_TRUE(test::TypeText("bob"));
   EXPECT_EQ(form.UserName()->text(), "BOB");
   EXPECT_EQ(form.Password()->echoMode(), QLineEdit::Password);
-  form.open();
   for (int i = 0; i < 3; ++i) {
     EXPECT_TRUE(form.isVisible()) << i;
-    form.OKButton()->click();
+    ASSERT_TRUE(test::Click(form.OKButton()));
   }
   EXPECT_EQ(calls, 3);
   EXPECT_EQ(r.texts, std::vector<std::string>(3, "Invalid Login"));
@@ -121,11 +128,11 @@ TEST(LoginForm, FailedServerChecksCountAsTries) {
   TfrmLogin form(3, [](const std::string&, const std::string&) -> bool { throw std::runtime_error("Server refused"); });
   TRecorder r;
   form.message = r.Hook();
-  form.open();
-  form.OKButton()->click();
+  ASSERT_TRUE(test::ShowWindow(&form));
+  ASSERT_TRUE(test::Click(form.OKButton()));
   EXPECT_TRUE(form.isVisible()) << "an error keeps the form open while tries are left";
-  form.OKButton()->click();
-  form.OKButton()->click();
+  ASSERT_TRUE(test::Click(form.OKButton()));
+  ASSERT_TRUE(test::Click(form.OKButton()));
   EXPECT_EQ(r.texts, std::vector<std::string>(3, "Server refused"));
   EXPECT_FALSE(form.isVisible());
   EXPECT_EQ(form.result(), QDialog::Rejected);
@@ -135,9 +142,10 @@ TEST(LoginForm, AGoodCheckCloses) {
   TfrmLogin form(3, [](const std::string&, const std::string& p) { return p == "pw"; });
   TRecorder r;
   form.message = r.Hook();
-  form.open();
-  form.Password()->setText("pw");
-  form.OKButton()->click();
+  ASSERT_TRUE(test::ShowWindow(&form));
+  ASSERT_TRUE(test::Click(form.Password()));
+  ASSERT_TRUE(test::TypeText("pw"));
+  ASSERT_TRUE(test::PressKey(Qt::Key_Return));
   EXPECT_EQ(form.result(), QDialog::Accepted);
   EXPECT_TRUE(r.texts.empty());
 }
@@ -147,18 +155,25 @@ TEST(PasswordForm, NeedsThreeFieldsAndTwoEqualNewPasswords) {
   TRecorder r;
   form.message = r.Hook();
   EXPECT_EQ(form.windowTitle(), "Change Password");
-  form.open();
+  ASSERT_TRUE(test::ShowWindow(&form));
   EXPECT_FALSE(form.OKButton()->isEnabled());
-  form.OldPassword()->setText("old");
-  form.NewPassword()->setText("new1");
+  ASSERT_TRUE(test::FocusByTab(form.OldPassword()));
+  ASSERT_TRUE(test::TypeText("old"));
+  ASSERT_TRUE(test::Tab());
+  EXPECT_TRUE(test::HasFocus(form.NewPassword()));
+  ASSERT_TRUE(test::TypeText("new1"));
   EXPECT_FALSE(form.OKButton()->isEnabled());
-  form.RepeatPassword()->setText("new2");
+  ASSERT_TRUE(test::Tab());
+  EXPECT_TRUE(test::HasFocus(form.RepeatPassword()));
+  ASSERT_TRUE(test::TypeText("new2"));
   EXPECT_TRUE(form.OKButton()->isEnabled());
-  form.OKButton()->click();
+  ASSERT_TRUE(test::Click(form.OKButton()));
   EXPECT_EQ(r.texts, std::vector<std::string>{"New Passwords are not identical"});
   EXPECT_TRUE(form.isVisible());
-  form.RepeatPassword()->setText("new1");
-  form.OKButton()->click();
+  ASSERT_TRUE(test::Click(form.RepeatPassword()));
+  ASSERT_TRUE(test::PressKey(Qt::Key_Backspace));
+  ASSERT_TRUE(test::TypeText("1"));
+  ASSERT_TRUE(test::Click(form.OKButton()));
   EXPECT_EQ(form.result(), QDialog::Accepted);
   EXPECT_EQ(form.GetOldPassword(), "old");
   EXPECT_EQ(form.GetNewPassword(), "new1");
@@ -169,15 +184,17 @@ TEST(SelectUserForm, OKNeedsASelectedLine) {
   TRecorder r;
   form.message = r.Hook();
   EXPECT_EQ(form.windowTitle(), "Select User");
-  form.open();
+  ASSERT_TRUE(test::ShowWindow(&form));
   EXPECT_EQ(form.List()->currentRow(), 0);
-  form.List()->clearSelection();
-  form.List()->setCurrentRow(-1);
-  form.Buttons()->btnOKButton()->click();
+  // Ctrl and a click on the chosen line leaves none chosen.
+  QListWidget* list = form.List();
+  ASSERT_TRUE(test::Click(list->viewport(), list->visualItemRect(list->item(0)).center(), Qt::LeftButton,
+                          Qt::ControlModifier));
+  ASSERT_TRUE(list->selectedItems().isEmpty());
+  ASSERT_TRUE(test::Click(form.Buttons()->btnOKButton()));
   EXPECT_EQ(r.texts, std::vector<std::string>{"You Must Select one user!"});
   EXPECT_TRUE(form.isVisible());
-  form.List()->setCurrentRow(1);
-  emit form.List()->itemDoubleClicked(form.List()->item(1));
+  ASSERT_TRUE(test::DoubleClick(list->viewport(), list->visualItemRect(list->item(1)).center()));
   EXPECT_EQ(form.result(), QDialog::Accepted);
 }
 

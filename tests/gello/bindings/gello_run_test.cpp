@@ -79,6 +79,31 @@ TEST(GelloRun, ALoadThroughTheManagerIsWhatThePatientSeesNext) {
   fs::remove_all(dir);
 }
 
+// A patient without a birth date (a real result with its PID-7 taken out)
+// is neither born before nor after any date: the comparisons are unknown,
+// and a rule that branches on one stops with "undefined conditional".
+TEST(GelloRun, ComparisonsWithAnAbsentBirthDateAreUnknown) {
+  std::ifstream in(std::string(QV_TESTDATA_DIR) + "/hl7/Test_Results_005_AL_ORU_R01_NBS_Simplified_0_initial_message.hl7",
+                   std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t dob = text.find("|19280828|");
+  ASSERT_NE(dob, std::string::npos);
+  const std::string born = text;
+  text.erase(dob + 1, 8);
+  const std::pair<const char*, const char*> cases[] = {
+      {"Patient.date_of_birth < Factory.AbsoluteTime('20200101')", "Unknown"},
+      {"Patient.date_of_birth > Factory.AbsoluteTime('19000101')", "Unknown"},
+      {"Factory.AbsoluteTime('20200101') > Patient.date_of_birth", "Unknown"},
+      {"Patient.date_of_birth.lte(Factory.AbsoluteTime('20200101'))", "Unknown"},
+      {"Patient.date_of_birth.isDefined()", "False"},
+  };
+  for (const auto& [rule, result] : cases) {
+    EXPECT_EQ(RunGello(rule, text), result) << rule;
+    EXPECT_NE(RunGello(rule, born), "Unknown") << rule;
+  }
+  EXPECT_EQ(RunGello("Patient.date_of_birth < Factory.AbsoluteTime('20200101')", born), "True");
+}
+
 // gello-eval, run as a program.
 std::string Eval(const std::string& args, int& status) {
   const std::string command = std::string(QV_GELLO_EVAL) + " " + args + " 2>&1";

@@ -56,7 +56,10 @@ TEST(ObservationValue, EachValueTypeGivesItsKindOfValue) {
       {"ST", "fasting sample", IOCLString::IID, "fasting sample"},
       {"FT", "free text", IOCLString::IID, "free text"},
       {"CE", "271649006^Systolic^SCT", IOCLCodedValue::IID, nullptr},
+      {"CWE", "271649006^Systolic^SCT^^^^2.5.1", IOCLCodedValue::IID, nullptr},
+      {"CNE", "LA6576-8^Positive^LN", IOCLCodedValue::IID, nullptr},
       {"TS", "20100615083000", IOCLAbsoluteTime::IID, nullptr},
+      {"DTM", "20100615083000", IOCLAbsoluteTime::IID, nullptr},
       {"DT", "20100615", IOCLAbsoluteTime::IID, nullptr},
       {"RP", "http://host/image.png^APP^IMAGE", IOCLString::IID, "http://host/image.png"},
       {"nm", "5", IOCLString::IID, "Unsupported datatype \"nm\""},
@@ -73,6 +76,11 @@ TEST(ObservationValue, EachValueTypeGivesItsKindOfValue) {
   Ref<IOCLCodedValue> ce = OneOBX("CE", "271649006^Systolic^SCT")->GetValueAsCodedValue();
   EXPECT_EQ(ce->GetCodeText(), "271649006");
   EXPECT_EQ(ce->GetCodeSystemText(), "SCT");
+  // The coded type of v2.5 on reads as CE, its type kept as received.
+  Ref<IOCLObservation> cwe = OneOBX("CWE", "271649006^Systolic^SCT^^^^2.5.1");
+  EXPECT_EQ(cwe->GetValueAsCodedValue()->GetCodeText(), "271649006");
+  EXPECT_EQ(cwe->GetValueAsCodedValue()->GetCodeSystemText(), "SCT");
+  EXPECT_EQ(cwe->GetValueType()->GetValue(), "CWE");
   EXPECT_EQ(GelloCast<IOCLAbsoluteTime>(OneOBX("TS", "20100615083000")->GetObservationValue())->GetText(),
             "20100615083000");
 }

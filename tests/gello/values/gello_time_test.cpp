@@ -8,6 +8,8 @@
 #include "gello/values/gello_globals.h"
 #include "gello/values/ocl_absolute_time.h"
 #include "gello/values/ocl_duration.h"
+#include "gello/values/ocl_string.h"
+#include "gello/values/ocl_interval.h"
 #include "hl7/hl7_datetime.h"
 #include "xml/xml_node.h"
 
@@ -78,6 +80,61 @@ TEST_F(GelloTime, AddSubtractAndDifference) {
   Ref<IOCLAbsoluteTime> now = T("")->Now();
   const double yesterday = now->BeforeNow(D(1, "d"))->GetDateTime();
   EXPECT_NEAR(now->GetDateTime() - yesterday, 1.0, 1.0 / 1440);
+}
+
+// Amounts whose result lies past the four-digit years are refused with a
+// GELLO error naming the time and the amount, never wrapped into a wrong
+// date or an overflow.
+TEST_F(GelloTime, AbsurdAmountsRaiseAClearError) {
+  struct Case {
+    const char* time;
+    int32_t amount;
+    const char* unit;
+    int sign;
+  };
+  const Case cases[] = {
+      {"20240105", 357913942, "y", 1},  {"20240105", 200000000, "y", 1}, {"20240105", 200000000, "y", -1},
+      {"20240105", 2147483647, "y", 1}, {"20240105", -2147483647, "y", 1}, {"20240105", 2147483647, "m", 1},
+      {"20240105", 3000000, "d", 1},    {"20240105", 3000000, "d", -1},   {"20240105", 2147483647, "w", 1},
+      {"20240105", 8000, "y", 1},       {"20240105", 2024, "y", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.amount) + " " + c.unit);
+    Ref<IOCLDuration> d = D(c.amount, c.unit);
+    const std::string error = ErrorOf([&] { c.sign > 0 ? T(c.time)->Add(d) : T(c.time)->Subtract(d); });
+    EXPECT_EQ(error, std::string("Gello error: the time ") + c.time + (c.sign > 0 ? " plus " : " minus ") +
+                         d->AsString() + " is out of range (years 1 to 9999)");
+  }
+  // The last years that fit still count.
+  EXPECT_EQ(T("20240105")->Add(D(7975, "y"))->GetText(), "99990105+1000");
+  EXPECT_EQ(T("20240105")->Subtract(D(2023, "y"))->GetText(), "00010105+1000");
+  // Scale, by name too: an empty time interval (the text is not read).
+  Ref<IOCLAbsoluteTimeInterval> scaled = T("20240105")->Scale(NewOCLString("day"));
+  ASSERT_TRUE(scaled);
+  EXPECT_EQ(scaled->GetTypeName(), "AbsoluteTimeInterval");
+  Ref<IGelloList> text(new TGelloList({NewOCLString("day")}));
+  EXPECT_EQ(T("20240105")->InvokeMethod("scale", text)->GetTypeName(), "AbsoluteTimeInterval");
+}
+
+// An absent time (undefined, or without a timestamp) is neither before nor
+// after any time: every ordering answers Unknown, on either side.
+TEST_F(GelloTime, OrderingWithAnAbsentTimeIsUnknown) {
+  Ref<IOCLAbsoluteTime> undefined = As<IOCLAbsoluteTime>(TOCLAbsoluteTime::Class().CreateUndefined());
+  Ref<IOCLAbsoluteTime> empty(new TOCLAbsoluteTime());
+  Ref<IOCLAbsoluteTime> date = T("20240105");
+  for (const Ref<IOCLAbsoluteTime>& absent : {undefined, empty}) {
+    for (const auto& [a, b] : {std::pair{absent, date}, std::pair{date, absent}, std::pair{absent, absent}}) {
+      EXPECT_EQ(a->LessThan(b)->GetValue(), TOCLBool::oclUnknown);
+      EXPECT_EQ(a->LessOrEqual(b)->GetValue(), TOCLBool::oclUnknown);
+      EXPECT_EQ(a->GreaterThan(b)->GetValue(), TOCLBool::oclUnknown);
+      EXPECT_EQ(a->GreaterOrEqual(b)->GetValue(), TOCLBool::oclUnknown);
+      EXPECT_EQ(a->IsBefore(b)->GetValue(), TOCLBool::oclUnknown);
+      EXPECT_EQ(a->IsAfter(b)->GetValue(), TOCLBool::oclUnknown);
+      Ref<IGelloList> other(new TGelloList({b}));
+      EXPECT_EQ(GelloCast<IOCLBoolean>(a->InvokeMethod("LT", other))->GetValue(), TOCLBool::oclUnknown);
+    }
+  }
+  EXPECT_TRUE(date->LessThan(T("20240106"))->IsTrue());
 }
 
 TEST_F(GelloTime, EqualityOrderAndFields) {

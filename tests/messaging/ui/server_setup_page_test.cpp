@@ -250,18 +250,25 @@ TEST_F(ServerSetupPage, EditingShowsThePagesOfTheEntrysKind) {
   AddServer("HUB", "10.0.0.2", 80, "etPKI", "", "TAS2HTTPServer");
   AddServer("LLP", "10.0.0.3", 2575, "etPGP", "", "TIdHL7Server");
   Load();
-  OnWizard([](TfrmWizardContainer&) { return int(QDialog::Rejected); });
+  ASSERT_TRUE(test::ShowWindow(page_.get()));
   auto keys = [this] {
     std::vector<std::string> k;
     for (const auto& p : page_->LastWizardPages()) k.push_back(p.second);
     return k;
   };
-  page_->Servers()->setCurrentRow(0);
-  page_->EditButton()->click();
+  // The user opens each entry's wizard and leaves it with Esc.
+  auto openAndLeave = [this](const QString& server) {
+    ASSERT_TRUE(test::ChooseInList(page_->Servers(), server));
+    test::RunWhenModal([](QWidget* wizard) {
+      EXPECT_TRUE(test::CheckWindow(wizard));
+      EXPECT_TRUE(test::PressKey(Qt::Key_Escape));
+    });
+    ASSERT_TRUE(test::Click(page_->EditButton()));
+  };
+  openAndLeave("HUB");
   EXPECT_EQ(keys(), (std::vector<std::string>{"IPAddress", "Port", "PGP_SETUP", "Sign Server Key",
                                               "Upload Public PGP Key", "AS2 Configuration", "Activate server", "FINAL"}));
-  page_->Servers()->setCurrentRow(1);
-  page_->EditButton()->click();
+  openAndLeave("LLP");
   EXPECT_EQ(keys(), (std::vector<std::string>{"IPAddress", "Port", "PGP_SETUP", "Activate server", "FINAL"}));
 
   // A finished edit writes the entry under its own name.
@@ -281,13 +288,14 @@ TEST_F(ServerSetupPage, DeleteErasesTheEntryAndSelectsTheFirst) {
   AddServer("ALPHA", "10.0.0.1", 80);
   AddServer("BETA", "10.0.0.2", 80);
   Load();
-  page_->Servers()->setCurrentRow(1);
-  page_->DeleteButton()->click();
+  ASSERT_TRUE(test::ShowWindow(page_.get()));
+  ASSERT_TRUE(test::ChooseInList(page_->Servers(), "BETA"));
+  ASSERT_TRUE(test::Click(page_->DeleteButton()));
   EXPECT_FALSE(Sections("BETA"));
   EXPECT_TRUE(Sections("ALPHA"));
   EXPECT_EQ(Listed(), std::vector<std::string>{"ALPHA"});
   EXPECT_EQ(page_->Servers()->currentRow(), 0);
-  page_->DeleteButton()->click();
+  ASSERT_TRUE(test::Click(page_->DeleteButton()));
   EXPECT_TRUE(Listed().empty());
   EXPECT_FALSE(page_->DeleteButton()->isEnabled());
   EXPECT_TRUE(page_->NoInfo()->isVisibleTo(page_.get()));

@@ -21,6 +21,7 @@
 #include "pgp/ui/pgp_dialogs.h"
 #include "pgp/ui/pgp_edit_page.h"
 #include "qt_test_application.h"
+#include "user_actions.h"
 
 namespace qv {
 namespace {
@@ -34,8 +35,10 @@ void AnswerPassPhrase(const QString& phrase, bool* onGuiThread, QString* label) 
     if (!d) return AnswerPassPhrase(phrase, onGuiThread, label);
     *onGuiThread = QThread::currentThread() == qApp->thread();
     *label = d->KeyLabel()->text();
-    d->PassPhrase()->setText(phrase);
-    d->accept();
+    ASSERT_TRUE(test::ShowWindow(d));
+    ASSERT_TRUE(test::Click(d->PassPhrase()));
+    ASSERT_TRUE(test::TypeText(phrase));
+    ASSERT_TRUE(test::PressKey(Qt::Key_Return));
   });
 }
 
@@ -56,7 +59,10 @@ TEST(PGPForms, AWorkersPassPhraseQuestionIsAnsweredOnTheGuiThread) {
   EXPECT_EQ(label, "Alice <a@x>");
   // Cancel gives an empty answer.
   QTimer::singleShot(0, [] {
-    if (auto* d = dynamic_cast<TfrmPassPhrase*>(QApplication::activeModalWidget())) d->reject();
+    if (auto* d = dynamic_cast<TfrmPassPhrase*>(QApplication::activeModalWidget())) {
+      ASSERT_TRUE(test::ShowWindow(d));
+      ASSERT_TRUE(test::PressKey(Qt::Key_Escape));
+    }
   });
   EXPECT_EQ(AskPGPPassPhrase("Alice <a@x>"), "");
 }
@@ -81,14 +87,20 @@ void AnswerNewKey(TPGP_Edit& page, const std::string& user, const std::string& p
   };
 }
 
-// The page over the rings of a folder, its errors noted, with a key pair
-// "Me <me@x>" made through its Generate button.
+// Clicks the shown page's button of that name.
+::testing::AssertionResult Press(TPGP_Edit& page, const char* button) {
+  return test::Click(page.findChild<QPushButton*>(button));
+}
+
+// The page shown over the rings of a folder, its errors noted, with a key
+// pair "Me <me@x>" made through its Generate button.
 void OpenWithOwnKey(TPGP_Edit& page, const fs::path& folder, std::vector<std::string>& errors) {
   page.Engine().SetKeyringFolder(folder.string());
   page.SetData(nullptr);
+  ASSERT_TRUE(test::ShowWindow(&page));
   AnswerNewKey(page, "Me <me@x>", "mine");
   page.message = [&errors](QWidget*, TMessageKind, const std::string& t) { errors.push_back(t); };
-  page.findChild<QPushButton*>("Generate")->click();
+  ASSERT_TRUE(Press(page, "Generate"));
 }
 
 TEST(PGPForms, ConfigurationPageManagesTheRings) {
@@ -102,35 +114,35 @@ TEST(PGPForms, ConfigurationPageManagesTheRings) {
   std::vector<std::string> errors;
   OpenWithOwnKey(page, root / "mine", errors);
   page.chooseOpenFile = [&] { return (root / "lab.asc").string(); };
-  page.findChild<QPushButton*>("Import")->click();
+  ASSERT_TRUE(Press(page, "Import"));
   EXPECT_TRUE(errors.empty()) << errors.front();
   ASSERT_EQ(page.PublicKeys()->count(), 2);
   EXPECT_EQ(page.PublicKeys()->item(1)->text(), "Lab Server <lab@x>");
   ASSERT_EQ(page.SecretKeys()->count(), 1);
   EXPECT_TRUE(fs::exists(root / "mine/secring.pgp"));
 
-  page.PublicKeys()->setCurrentRow(1);
+  ASSERT_TRUE(test::ChooseInList(page.PublicKeys(), "Lab Server <lab@x>"));
   std::vector<std::string> shown;
   page.showProperties = [&](const std::vector<std::string>& p) { shown = p; };
-  page.findChild<QPushButton*>("Properties")->click();
+  ASSERT_TRUE(Press(page, "Properties"));
   ASSERT_EQ(shown.size(), 6u);
   EXPECT_EQ(shown[5], "SECRET=N");
   page.chooseSaveFile = [&](const std::string&) { return (root / "out.ASC").string(); };
-  page.findChild<QPushButton*>("Export")->click();
+  ASSERT_TRUE(Press(page, "Export"));
   std::ifstream exported(root / "out.ASC");
   std::string first;
   std::getline(exported, first);
   EXPECT_EQ(first, "-----BEGIN PGP PUBLIC KEY BLOCK-----\r");
   // A second key of one's own made the default.
   AnswerNewKey(page, "Second <second@x>", "second");
-  page.findChild<QPushButton*>("Generate")->click();
-  page.SecretKeys()->setCurrentRow(1);
-  page.findChild<QPushButton*>("Default")->click();
+  ASSERT_TRUE(Press(page, "Generate"));
+  ASSERT_TRUE(test::ChooseInList(page.SecretKeys(), "Second <second@x>"));
+  ASSERT_TRUE(Press(page, "Default"));
   EXPECT_EQ(page.Engine().GetDefaultKeyName(), "Second <second@x>");
   EXPECT_EQ(page.SecretKeys()->item(0)->text(), "Second <second@x>");
-  page.PublicKeys()->setCurrentRow(1);
+  ASSERT_TRUE(test::ChooseInList(page.PublicKeys(), page.PublicKeys()->item(1)->text()));
   page.confirm = [](const std::string&) { return true; };
-  page.findChild<QPushButton*>("Delete")->click();
+  ASSERT_TRUE(Press(page, "Delete"));
   EXPECT_EQ(page.PublicKeys()->count(), 2);
   fs::remove_all(root);
 }
@@ -159,7 +171,7 @@ TEST(PGPForms, ImportingAFileThatIsNoKeyShowsTheErrorAndKeepsTheRings) {
     std::ofstream(root / c.name, std::ios::binary) << c.content;
     errors.clear();
     page.chooseOpenFile = [&] { return (root / c.name).string(); };
-    page.findChild<QPushButton*>("Import")->click();
+    ASSERT_TRUE(Press(page, "Import"));
     EXPECT_EQ(errors.size(), 1u);
     ASSERT_EQ(page.PublicKeys()->count(), 1);
     EXPECT_EQ(page.PublicKeys()->item(0)->text(), "Me <me@x>");

@@ -18,6 +18,7 @@
 #include "pki/pki_test_ca.h"
 #include "platform/ui/qt_text.h"
 #include "qt_test_application.h"
+#include "user_actions.h"
 
 namespace qv {
 namespace {
@@ -29,21 +30,29 @@ class LdapLookupForm : public ::testing::Test {
   test::TLdapPeer peer_;
 };
 
+// Types into the search box, replacing what it held, and presses Search.
+::testing::AssertionResult Search(TfrmLdapLookup& form, const QString& text) {
+  if (auto r = test::Click(form.SearchBox()); !r) return r;
+  if (auto r = test::PressKey(Qt::Key_A, Qt::ControlModifier); !r) return r;
+  if (auto r = test::TypeText(text); !r) return r;
+  return test::Click(form.SearchButton());
+}
+
 TEST_F(LdapLookupForm, SearchingListsTheEntriesAndOKGivesTheChosenOne) {
   TfrmLdapLookup form;
-  form.SearchBox()->setText("smith");
-  form.SearchButton()->click();
+  ASSERT_TRUE(test::ShowWindow(&form));
+  EXPECT_TRUE(test::CheckWindow(&form));
+  ASSERT_TRUE(Search(form, "smith"));
   ASSERT_EQ(form.List()->count(), 2);
   QStringList names{form.List()->item(0)->text(), form.List()->item(1)->text()};
   EXPECT_TRUE(names.contains("John Smith"));
-  const int john = names.indexOf("John Smith");
-  form.List()->setCurrentRow(john);
+  ASSERT_TRUE(test::ChooseInList(form.List(), "John Smith"));
   EXPECT_TRUE(form.OKButton()->isEnabled());
   ASSERT_TRUE(form.Chosen());
   EXPECT_EQ(form.Chosen()->FindAttribute("CN")->GetValue(0), "John Smith");
 
-  form.SearchBox()->setText("*)(cn=*");
-  form.SearchButton()->click();
+  // A filter typed in is a value searched for, not more of the query.
+  ASSERT_TRUE(Search(form, "*)(cn=*"));
   EXPECT_EQ(form.List()->count(), 0);
   EXPECT_EQ(form.Status()->text(), "No entries found");
   EXPECT_FALSE(form.OKButton()->isEnabled());
@@ -54,10 +63,14 @@ TEST_F(LdapLookupForm, ExecuteAnswersTheChoiceOrFalseOnCancel) {
     QTimer::singleShot(0, [ok] {
       auto* form = dynamic_cast<TfrmLdapLookup*>(QApplication::activeModalWidget());
       ASSERT_NE(form, nullptr);
-      if (!ok) return form->reject();
-      form->SearchBox()->setText("John");
-      form->SearchButton()->click();
-      form->OKButton()->click();
+      ASSERT_TRUE(test::ShowWindow(form));
+      if (!ok) {
+        ASSERT_TRUE(test::PressKey(Qt::Key_Escape));
+        return;
+      }
+      ASSERT_TRUE(Search(*form, "John"));
+      ASSERT_TRUE(test::ChooseInList(form->List(), "John Smith"));
+      ASSERT_TRUE(test::Click(form->OKButton()));
     });
   };
   TLdapLookup lookup;
@@ -77,8 +90,8 @@ TEST(LdapLookupFormDown, AStoppedServerShowsTheErrorOnTheForm) {
   }
   SetLdapSettings(s);
   TfrmLdapLookup form;
-  form.SearchBox()->setText("smith");
-  form.SearchButton()->click();
+  ASSERT_TRUE(test::ShowWindow(&form));
+  ASSERT_TRUE(Search(form, "smith"));
   EXPECT_EQ(form.List()->count(), 0);
   EXPECT_TRUE(form.Status()->text().startsWith("The directory at 127.0.0.1:")) << FromQString(form.Status()->text());
   SetLdapSettings({});

@@ -11,12 +11,15 @@
 #include <QTimer>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QToolButton>
 
 #include "qt_test_application.h"
+#include "user_actions.h"
+#include "platform/ui/qt_text.h"
 #include "report/ui/html_view.h"
 #include "util/exceptions.h"
 
@@ -116,7 +119,7 @@ class PreviewTest : public ::testing::Test {
     view_.SetPage(MakeRef<TFixedHTMLPage>(Pages(pages)));
     auto form = std::make_unique<TPreviewForm>(nullptr, &view_);
     form->resize(800, 600);
-    form->show();
+    EXPECT_TRUE(test::ShowWindow(form.get()));
     return form;
   }
   template <class T>
@@ -141,14 +144,14 @@ TEST_F(PreviewTest, OnePageDisablesPaging) {
 TEST_F(PreviewTest, PagingFollowsThePage) {
   auto form = Preview(3);
   ASSERT_EQ(form->PageCount(), 3);
-  Find<QToolButton>(form.get(), "NextPageSpeed")->click();
+  ASSERT_TRUE(test::Click(Find<QToolButton>(form.get(), "NextPageSpeed")));
   EXPECT_EQ(Find<QLabel>(form.get(), "CurPageLabel")->text(), "Page 2 of 3");
   EXPECT_TRUE(Find<QToolButton>(form.get(), "PrevPageSpeed")->isEnabled());
-  Find<QToolButton>(form.get(), "LastPageSpeed")->click();
+  ASSERT_TRUE(test::Click(Find<QToolButton>(form.get(), "LastPageSpeed")));
   EXPECT_EQ(form->CurrentPage(), 2);
   EXPECT_FALSE(Find<QToolButton>(form.get(), "NextPageSpeed")->isEnabled());
   EXPECT_TRUE(Find<QToolButton>(form.get(), "PageNumSpeed")->isEnabled());
-  Find<QToolButton>(form.get(), "FirstPageSpeed")->click();
+  ASSERT_TRUE(test::Click(Find<QToolButton>(form.get(), "FirstPageSpeed")));
   EXPECT_EQ(form->CurrentPage(), 0);
 }
 
@@ -157,7 +160,7 @@ TEST_F(PreviewTest, TheZoomToolStopsAtItsLimitsAndSwitchesToCustom) {
   auto* zoom = Find<QComboBox>(form.get(), "ZoomBox");
   EXPECT_EQ(zoom->currentText(), "Fit To Page");
   EXPECT_TRUE(Find<QToolButton>(form.get(), "FitPageBut")->isChecked());
-  zoom->setCurrentText("100%");
+  ASSERT_TRUE(test::ChooseInCombo(zoom, "100%"));
   EXPECT_DOUBLE_EQ(form->ZoomFactor(), 1.0);
   EXPECT_EQ(Find<QLabel>(form.get(), "ZoomLabel")->text(), "100%");
   form->ZoomClick(Qt::LeftButton, QPoint(10, 10));
@@ -187,11 +190,34 @@ TEST_F(PreviewTest, PrintSizeGoesFrom55To155) {
   auto* smaller = form->findChild<QAction*>("actSmaller");
   auto* bigger = form->findChild<QAction*>("actBigger");
   ASSERT_TRUE(smaller && bigger);
-  for (int i = 0; i < 10; ++i) smaller->trigger();
+  // The tool bar's button of an action, pressed while it can be; on a
+  // screen too narrow for the whole bar it is behind the bar's extension.
+  auto press = [&](QAction* action, int times) {
+    for (int i = 0; i < times && action->isEnabled(); ++i) {
+      QToolButton* button = nullptr;
+      for (QObject* o : action->associatedObjects())
+        if (auto* b = qobject_cast<QToolButton*>(o); b && b->isVisible()) button = b;
+      if (button) {
+        ASSERT_TRUE(test::Click(button));
+        continue;
+      }
+      auto* more = form->findChild<QToolButton*>("qt_toolbar_ext_button");
+      ASSERT_NE(more, nullptr) << FromQString(action->text()) << " shows nowhere";
+      test::RunWhenModal([&](QWidget* popup) {
+        auto* menu = qobject_cast<QMenu*>(popup);
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(menu->actions().contains(action));
+        ASSERT_TRUE(test::Click(menu, menu->actionGeometry(action).center()));
+      });
+      ASSERT_TRUE(test::Click(more));
+      test::Settle();
+    }
+  };
+  press(smaller, 10);
   EXPECT_EQ(form->PrintSize(), 55);
   EXPECT_FALSE(smaller->isEnabled());
   EXPECT_DOUBLE_EQ(view_.PrintScale(), 1.45);
-  for (int i = 0; i < 30; ++i) bigger->trigger();
+  press(bigger, 30);
   EXPECT_EQ(form->PrintSize(), 155);
   EXPECT_FALSE(bigger->isEnabled());
   EXPECT_TRUE(smaller->isEnabled());
@@ -209,8 +235,9 @@ TEST_F(PreviewTest, CancellingTheFirstLayoutAnswersCancelled) {
   view_.SetPage(MakeRef<TFixedHTMLPage>(Pages(3)));
   QTimer::singleShot(0, [] {
     for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* status = qobject_cast<TPrnStatusForm*>(w); status && status->isVisible())
-        status->findChild<QPushButton*>("CancelButton")->click();
+      if (auto* status = qobject_cast<TPrnStatusForm*>(w); status && status->isVisible()) {
+        ASSERT_TRUE(test::Click(status->findChild<QPushButton*>("CancelButton")));
+      }
   });
   TPreviewForm form(nullptr, &view_);
   EXPECT_TRUE(form.Cancelled());
@@ -219,7 +246,7 @@ TEST_F(PreviewTest, CancellingTheFirstLayoutAnswersCancelled) {
 
 TEST_F(PreviewTest, InTwoPageModeTheLastPageLeavesTheSecondBoxEmpty) {
   auto form = Preview(3);
-  Find<QToolButton>(form.get(), "TwoPageBut")->click();
+  ASSERT_TRUE(test::Click(Find<QToolButton>(form.get(), "TwoPageBut")));
   EXPECT_TRUE(Find<QWidget>(form.get(), "PagePanel2")->isVisible());
   auto blank = [&](const char* box) {
     const QImage shot = Find<QWidget>(form.get(), box)->grab().toImage();
@@ -229,10 +256,10 @@ TEST_F(PreviewTest, InTwoPageModeTheLastPageLeavesTheSecondBoxEmpty) {
     return true;
   };
   EXPECT_FALSE(blank("PB2"));  // page 2 beside page 1
-  Find<QToolButton>(form.get(), "LastPageSpeed")->click();
+  ASSERT_TRUE(test::Click(Find<QToolButton>(form.get(), "LastPageSpeed")));
   EXPECT_FALSE(blank("PB1"));
   EXPECT_TRUE(blank("PB2"));
-  Find<QToolButton>(form.get(), "GridBut")->click();
+  ASSERT_TRUE(test::Click(Find<QToolButton>(form.get(), "GridBut")));
   EXPECT_TRUE(blank("PB2"));  // no page, no grid either
   EXPECT_FALSE(blank("PB1"));
 }

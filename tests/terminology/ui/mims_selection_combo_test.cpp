@@ -14,6 +14,7 @@
 #include "hl7/hl7_values.h"
 #include "qt_test_application.h"
 #include "terminology/ui/terminology_prompt.h"
+#include "user_actions.h"
 
 namespace qv {
 namespace {
@@ -125,6 +126,20 @@ TEST_F(MIMSSelectionCombo, TextTypedWithoutAChoiceIsTheValuesText) {
   QTest::keyClicks(combo, "aspirn");
   EXPECT_EQ(combo->GetValue()->GetIdentifier(), "");
   EXPECT_EQ(combo->GetValue()->GetText(), "aspirn");
+}
+
+// A drug chosen before, then its name edited by the user: the drug goes,
+// the value is the text as it stands.
+TEST_F(MIMSSelectionCombo, EditingTheTextAfterAChoiceDropsTheDrug) {
+  combo->SetValue(MakeRef<TDefaultCE>("12345:2", "Panadol", "MIMS"));
+  ASSERT_EQ(combo->GetValue()->GetIdentifier(), "12345:2");
+  ASSERT_TRUE(test::ShowWindow(&window));
+  ASSERT_TRUE(test::FocusByTab(combo));
+  EXPECT_TRUE(test::PressKey(Qt::Key_End));
+  EXPECT_TRUE(test::TypeText(" forte"));
+  EXPECT_EQ(combo->GetValue()->GetIdentifier(), "");
+  EXPECT_EQ(combo->GetValue()->GetText(), "Panadol forte");
+  EXPECT_FALSE(combo->HasDrug()) << "the drug of a name no longer shown";
 }
 
 TEST(MIMSResultSet, ReadsTheRowsAndSearchesOnlyLongerFilters) {

@@ -4,6 +4,8 @@
 // hand-made subset, typed into as a user would.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QApplication>
 #include <QTest>
 
@@ -16,6 +18,7 @@
 #include "terminology/sm_lookup.h"
 #include "terminology/ui/snomed_lite_combo.h"
 #include "terminology/ui/snomed_selection_combo.h"
+#include "user_actions.h"
 
 namespace qv {
 namespace {
@@ -26,6 +29,61 @@ class ComboTest : public test::ComboWindowTest<Combo> {
  protected:
   void Pause() { QTest::qWait(this->combo->SearchTimer().interval() + 100); }
 };
+
+// A row chosen, then the text edited as the user does it (all of it typed
+// over, or words added): the concept goes, the value is the text as it now
+// stands, and it stays so when the combo is left. Choosing again brings a
+// concept back.
+template <class Combo>
+void EditAfterAChoiceDropsTheChoice(QWidget& window, Combo* combo, const QString& search, const std::string& code,
+                                    const std::function<void()>& pause, const std::function<Ref<IHL7CE>()>& value) {
+  ASSERT_TRUE(test::ShowWindow(&window));
+  ASSERT_TRUE(test::FocusByTab(combo));
+  auto choose = [&] {
+    EXPECT_TRUE(test::PressKey(Qt::Key_A, Qt::ControlModifier));
+    EXPECT_TRUE(test::TypeText(search));
+    pause();
+    EXPECT_TRUE(test::PressKey(Qt::Key_Return));
+    EXPECT_EQ(value()->GetIdentifier(), code) << combo->Text();
+  };
+  struct Edit {
+    const char* what;
+    std::function<void()> act;
+  } edits[] = {
+      {"typed over",
+       [] {
+         EXPECT_TRUE(test::PressKey(Qt::Key_A, Qt::ControlModifier));
+         EXPECT_TRUE(test::TypeText("my own words"));
+       }},
+      {"words added",
+       [] {
+         EXPECT_TRUE(test::PressKey(Qt::Key_End));
+         EXPECT_TRUE(test::TypeText(" in childhood"));
+       }},
+      {"a letter erased",
+       [] {
+         EXPECT_TRUE(test::PressKey(Qt::Key_End));
+         EXPECT_TRUE(test::PressKey(Qt::Key_Backspace));
+       }},
+  };
+  for (const Edit& e : edits) {
+    SCOPED_TRACE(e.what);
+    choose();
+    const std::string chosen = combo->Text();
+    e.act();
+    const std::string shown = combo->Text();
+    ASSERT_NE(shown, chosen);
+    EXPECT_EQ(value()->GetIdentifier(), "") << "the old concept stands for a text it no longer is";
+    EXPECT_EQ(value()->GetText(), shown);
+    // The list the edit opened is closed, and the combo left.
+    EXPECT_TRUE(test::PressKey(Qt::Key_Escape));
+    EXPECT_TRUE(test::Tab());
+    EXPECT_EQ(combo->Text(), shown) << "a combo that had a value keeps the typed text";
+    EXPECT_EQ(value()->GetIdentifier(), "");
+    ASSERT_TRUE(test::FocusByTab(combo));
+  }
+  choose();
+}
 
 class LiteCombo : public ComboTest<TebSnomedLiteSelectionCombo> {
  protected:
@@ -99,6 +157,11 @@ TEST_F(LiteCombo, ChoosingARowTakesItsConcept) {
   QTest::keyClicks(combo, "gout");
   Pause();
   EXPECT_EQ(combo->ItemCount(), 0);
+}
+
+TEST_F(LiteCombo, EditingTheTextAfterAChoiceDropsTheConcept) {
+  EditAfterAChoiceDropsTheChoice(window, combo, "heart", "2000005", [this] { Pause(); },
+                                 [this] { return combo->GetValue(); });
 }
 
 TEST_F(LiteCombo, FreeTextIsTheValueUntilTheComboIsLeft) {
@@ -198,6 +261,12 @@ TEST_F(FragmentCombo, FiltersItsCodeSetAfterAShortPause) {
   EXPECT_EQ(combo->GetSelectedText(), "Very slow") << "an empty name keeps the code set";
 }
 
+TEST_F(FragmentCombo, EditingTheTextAfterAChoiceDropsTheConcept) {
+  combo->SetFragmentName("Velocities");
+  EditAfterAChoiceDropsTheChoice(window, combo, "slow", "9100012", [this] { Pause(); },
+                                 [this] { return combo->GetValue(); });
+}
+
 class SubsetCombo : public ComboTest<TebSnomedSelectionCombo> {
  protected:
   void SetUp() override {
@@ -256,6 +325,10 @@ TEST_F(SubsetCombo, ListsFindingsOrProceduresAsTheUserTypes) {
   EXPECT_FALSE(combo->DroppedDown());
   Leave();
   EXPECT_EQ(combo->Text(), "carcx") << "a combo that once had a value keeps typed text";
+}
+
+TEST_F(SubsetCombo, EditingTheTextAfterAChoiceDropsTheConcept) {
+  EditAfterAChoiceDropsTheChoice(window, combo, "carc", "9200001", [] {}, [this] { return combo->Value(); });
 }
 
 TEST_F(SubsetCombo, LeavingAComboThatNeverHadAValueEmptiesIt) {

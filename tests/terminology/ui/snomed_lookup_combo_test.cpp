@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMenu>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
@@ -19,6 +21,7 @@
 #include "framework/error_handler.h"
 #include "status_lines.h"
 #include "terminology_forms_fixture.h"
+#include "user_actions.h"
 
 namespace qv {
 namespace {
@@ -372,6 +375,34 @@ TEST_F(SnomedLookupCombo, EscapeWithoutAChoiceEmptiesAndAChosenValueSurvivesAnot
   EXPECT_EQ(current, "22298006") << "the value's row is the current one";
   EXPECT_EQ(combo->Value()->GetIdentifier(), "22298006");
   EXPECT_EQ(changes, 0);
+}
+
+// Words pasted from the context menu after a concept was chosen are an
+// edit as much as typed ones: the concept goes.
+TEST_F(SnomedLookupCombo, APasteFromTheContextMenuDropsTheChosenConcept) {
+  combo->SetValue(MakeRef<TDefaultCE>("22298006", "Myocardial infarction", "SNOMED-CT"));
+  ASSERT_TRUE(test::ShowWindow(&form));
+  ASSERT_TRUE(test::FocusByTab(combo));
+  EXPECT_TRUE(test::PressKey(Qt::Key_End));
+  QGuiApplication::clipboard()->setText(" of the left ventricle");
+  ASSERT_EQ(QGuiApplication::clipboard()->text().toStdString(), " of the left ventricle");
+  bool pasted = false;
+  test::RunWhenModal([&pasted](QWidget* popup) {
+    auto* menu = qobject_cast<QMenu*>(popup);
+    ASSERT_TRUE(menu);
+    QAction* paste = nullptr;
+    for (QAction* a : menu->actions())
+      if (a->text().startsWith("&Paste")) paste = a;
+    ASSERT_TRUE(paste);
+    EXPECT_TRUE(paste->isEnabled());
+    EXPECT_TRUE(test::Click(menu, menu->actionGeometry(paste).center()));
+    pasted = true;
+  });
+  ASSERT_TRUE(test::OpenContextMenu(combo));
+  // The line edit's menu pops up without blocking.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return pasted; }, 5000));
+  EXPECT_EQ(combo->text().toStdString(), "Myocardial infarction of the left ventricle");
+  EXPECT_EQ(combo->Value()->GetIdentifier(), "");
 }
 
 TEST_F(SnomedLookupCombo, AValueWithoutANumericIdentifierPreselectsTheFirstRow) {
