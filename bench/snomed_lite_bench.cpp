@@ -233,6 +233,22 @@ void BM_SnomedBuild(benchmark::State& state) {
     ours = std::chrono::duration<double>(clock::now() - t0).count();
     c->SetTablePath(kept);
     oursBytes = static_cast<double>(fs::file_size(sm / kSnomedDatabaseFile));
+    // What the file holds beside the text index, where SQLite can tell (dbstat).
+    {
+      sqlite3* built = nullptr;
+      sqlite3_open_v2((sm / kSnomedDatabaseFile).c_str(), &built, SQLITE_OPEN_READONLY, nullptr);
+      sqlite3_stmt* parts = nullptr;
+      if (sqlite3_prepare_v2(built,
+                             "SELECT CASE WHEN name LIKE 'CONCEPT_TEXT%' THEN 'text_index' WHEN name = 'CONCEPTS' THEN "
+                             "'concepts' WHEN name = 'SM_ANCESTORS' THEN 'ancestors' WHEN name LIKE '%IDX' THEN "
+                             "'id_indexes' ELSE 'other' END, sum(pgsize) FROM dbstat GROUP BY 1",
+                             -1, &parts, nullptr) == SQLITE_OK)
+        while (sqlite3_step(parts) == SQLITE_ROW)
+          state.counters[std::string(reinterpret_cast<const char*>(sqlite3_column_text(parts, 0))) + "_mb"] =
+              static_cast<double>(sqlite3_column_int64(parts, 1)) / 1e6;
+      sqlite3_finalize(parts);
+      sqlite3_close(built);
+    }
 
     t0 = clock::now();
     sqlite3* raw = nullptr;
