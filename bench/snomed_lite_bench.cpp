@@ -301,4 +301,38 @@ void BM_SnomedChildOf(benchmark::State& state) {
 }
 BENCHMARK(BM_SnomedChildOf)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
+// One concept's line repeated 800 and 8,000 times (its three parents in each
+// copy): the build and a child-of search of its parent, which keeps one row
+// of it however often it came.
+void BM_SnomedRepeatedConcept(benchmark::State& state) {
+  const int copies = static_cast<int>(state.range(0));
+  const fs::path dir =
+      fs::temp_directory_path() / ("qv_snomed_repeated_" + std::to_string(::getpid()) + "_" + std::to_string(copies));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "in");
+  fs::create_directories(dir / "sm");
+  {
+    std::ofstream out(dir / "in" / "a.rdt", std::ios::binary);
+    out << "MSH|^~\\&|BENCH|X|||20261201||SNO^S01|1|P|2.3.1\r";
+    for (int i = 0; i < copies; ++i)
+      out << "ZSN|22298006||404684003|1|Myocardial infarction~Heart attack|||||||||64572001~404684003~138875005\r";
+  }
+  Ref<ISnomedConfig> c = GetFrameworkConfig()->GetSnomedConfig();
+  const std::string oldPath = c->GetTablePath();
+  c->SetTablePath((dir / "sm").string());
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::remove(dir / "sm" / kSnomedDatabaseFile);
+    auto manager = MakeRef<TSnomedLiteManager>();
+    state.ResumeTiming();
+    manager->BuildFromFolder((dir / "in").string());
+    std::string xml;
+    manager->CreateProcessor()->ChildOfSearch("", "64572001", xml, "xml");
+    benchmark::DoNotOptimize(xml);
+  }
+  c->SetTablePath(oldPath);
+  fs::remove_all(dir);
+}
+BENCHMARK(BM_SnomedRepeatedConcept)->Arg(800)->Arg(8000)->Unit(benchmark::kMillisecond);
+
 }  // namespace

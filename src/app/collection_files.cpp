@@ -16,6 +16,7 @@
 #include "archetype/data_item.h"
 #include "archetype/hl7_archetype_to_model.h"
 #include "hl7/hl7_combo_base.h"
+#include "hl7/hl7_message.h"
 #include "hl7/hl7_msg_translator.h"
 #include "util/string_utils.h"
 #include "platform/text_case.h"
@@ -142,6 +143,9 @@ Ref<IArchetypeCollection> TArchetypeXmlFiles::LoadHL7(const std::string& fileNam
   // A file saved here holds one message per archetype; each becomes one
   // archetype of the collection.
   const std::string text = ReadCollectionFile(fileName);
+  // Every segment the program writes ends with its terminator: a file whose
+  // last one does not was cut, and would open as a smaller archetype.
+  if (EndsInsideLastSegment(text)) throw std::runtime_error(CutFileMessage(fileName, text));
   THL7ComboBase combo;
   combo.SetMessageText(text);
   THL7MsgTranslator& translator = combo.GetHL7Decoder();

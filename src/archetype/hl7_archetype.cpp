@@ -299,6 +299,9 @@ void TQvArchetype::SaveToTranslator(THL7MsgTranslator& translator) {
 
 std::string TQvArchetype::GetMessageText() {
   THL7ComboBase combo;
+  // The file reads back to the texts written: tabs, lone line ends, control
+  // characters and closing blanks included.
+  combo.GetHL7Message().Message()->SetExactText(true);
   SaveToTranslator(combo.GetHL7Decoder());
   return combo.GetMessageText();
 }

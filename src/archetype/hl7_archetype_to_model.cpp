@@ -1,6 +1,7 @@
 #include "archetype/hl7_archetype_to_model.h"
 
 #include <cstdlib>
+#include <cmath>
 #include <limits>
 #include <mutex>
 
@@ -282,7 +283,12 @@ class THL7ArchetypeToModel : public TebInterfacedObject, public IHL7ArchetypeToM
     archetype->SetArchetypeID(id);
     TDescription* description = archetype->GetDescription();
     description->SetxslVersion("0.9");
+    // The status the message was written with (ZAD-6, as saving writes it);
+    // draft for any other text.
     description->SetStatus(TArchetypeStatus::asDraft);
+    const std::vector<std::string>& statuses = ArchetypeStatusNames();
+    for (size_t k = 0; k < statuses.size(); ++k)
+      if (SameText(Trim(zad->GetStatus()), statuses[k])) description->SetStatus(static_cast<TArchetypeStatus>(k));
     Ref<IHL7CE> ce = MakeRef<TDefaultCE>();
     source->LookupTerm("at0000", ce, "en");
     archetype->SetText(ce->GetText());
@@ -315,12 +321,13 @@ class THL7ArchetypeToModel : public TebInterfacedObject, public IHL7ArchetypeToM
       submission->SetUniversalID(own.UniversalID);
       submission->SetUniversalIDType("GUID");
     }
-    if (zad->GetUpdate_DateCount() > 0) {
-      // An unreadable date keeps the creation time, as an empty one does:
-      // the null date would be saved as a real-looking day in 1817.
-      const TDateTime date = HL7DateToDateTime(zad->GetUpdate_Date(0).substr(0, 8));
-      if (date != HL7NullDateTime) submission->SetDate(date);
-    }
+    // A message without a readable date gets today's, as a day: the message
+    // holds a day, and a time of day would be cut at the next save, so that
+    // the second save would differ from the first. (The null date would be
+    // saved as a real-looking day in 1817.)
+    TDateTime date = HL7NullDateTime;
+    if (zad->GetUpdate_DateCount() > 0) date = HL7DateToDateTime(zad->GetUpdate_Date(0).substr(0, 8));
+    submission->SetDate(date != HL7NullDateTime ? date : std::floor(Now()));
     TDefinitionNode* root = source->GetRootNode();
     TDataGroup* rootGroup = archetype->GetDefinition()->GetRootGroup();
     for (int i = 0; i < root->ChildCount(); ++i)

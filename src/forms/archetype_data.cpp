@@ -101,7 +101,10 @@ class TCEVectorList : public TebInterfacedObject, public IHL7CEList {
     items_.push_back(CopyOfCE(Value));
     return Count() - 1;
   }
+  // Item Count is a new item at the end, as the HL7 lists answer: the term
+  // operations fill a list by index.
   Ref<IHL7CE> Item(int Index) override {
+    if (Index == Count()) items_.push_back(MakeRef<TDefaultCE>());
     if (Index < 0 || Index >= Count()) RaiseListIndex(Index);
     return items_[static_cast<size_t>(Index)];
   }
@@ -1087,6 +1090,7 @@ void TCodedTextArchetypeData::BindItem(TDataGroup* Group) {
     auto* element = static_cast<TDataElement*>(first);
     item_ = element;
     if (auto* ref = dynamic_cast<TReferenceSectionData*>(element->GetDomainDataType())) {
+      Choices.clear();
       element->CodesAsCEs(ref->GetChoices().Items(), MakeRef<TCEVectorList>(Choices), "SNOMED-CT", "en");
     }
   }

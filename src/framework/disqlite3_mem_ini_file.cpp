@@ -6,8 +6,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "platform/text_case.h"
@@ -93,6 +97,22 @@ std::string ColumnText(sqlite3_stmt* s, int col) {
            : std::string();
 }
 
+// Renames a damaged file to a name no file has ("<name>.damaged", then
+// "<name>.damaged-2", ...), never over another; the new name, or nothing
+// with the reason.
+std::optional<std::string> SetAside(const std::string& fileName, std::string& error) {
+  for (int n = 1; n <= 100; ++n) {
+    const std::string aside = fileName + ".damaged" + (n == 1 ? std::string() : "-" + std::to_string(n));
+    if (::renameat2(AT_FDCWD, fileName.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return aside;
+    if (errno != EEXIST) {
+      error = std::strerror(errno);
+      return std::nullopt;
+    }
+  }
+  error = "too many damaged files beside it";
+  return std::nullopt;
+}
+
 }  // namespace
 
 EDISQLite3IniFileDb::EDISQLite3IniFileDb(int code, const std::string& message)
@@ -145,6 +165,16 @@ TDISQLite3IniDatabase::TDISQLite3IniDatabase(const std::string& fileName) {
   try {
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     OpenSchema(fileName);
+  } catch (const TDamaged& damaged) {
+    sqlite3_close(db_);
+    db_ = nullptr;
+    std::string message = "The settings file \"" + fileName + "\" is damaged (" + damaged.why + "); ";
+    std::string error;
+    if (const std::optional<std::string> aside = SetAside(fileName, error))
+      message += "it was set aside as \"" + *aside + "\", and a new one is made at the next start";
+    else
+      message += "it could not be set aside (" + error + ") and is left as it is";
+    throw EDISQLite3IniFileDb(SQLITE_CORRUPT, message);
   } catch (...) {
     sqlite3_close(db_);
     db_ = nullptr;
@@ -184,6 +214,60 @@ std::string TDISQLite3IniDatabase::SchemaClash(const std::vector<std::pair<std::
   return {};
 }
 
+// What SQLite's quick check finds wrong with the file; empty when it is sound.
+std::string TDISQLite3IniDatabase::Damage() {
+  // The first few problems are enough to name; a row may hold many lines.
+  constexpr int kNamed = 3;
+  std::string found;
+  int named = 0;
+  sqlite3_stmt* s = nullptr;
+  Check(sqlite3_prepare_v2(db_, "PRAGMA quick_check(3);", -1, &s, nullptr));
+  std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owned(s, sqlite3_finalize);
+  while (Check(sqlite3_step(s)) == SQLITE_ROW) {
+    const std::string row = ColumnText(s, 0);
+    for (size_t b = 0; b < row.size() && named < kNamed;) {
+      size_t e = row.find('\n', b);
+      if (e == std::string::npos) e = row.size();
+      const std::string line = row.substr(b, e - b);
+      b = e + 1;
+      if (line.empty() || line == "ok" || line.rfind("***", 0) == 0) continue;
+      if (!found.empty()) found += "; ";
+      found += line;
+      ++named;
+    }
+  }
+  return found;
+}
+
+// Why the file holds more than the settings schema: a trigger or view runs
+// on the program's own statements, so only the program's triggers, as it
+// makes them, may be there.
+std::string TDISQLite3IniDatabase::ForeignObject() {
+  // Compared without case and white space (the program's statements hold
+  // no quoted text) and without the "IF NOT EXISTS" SQLite drops.
+  const auto normal = [](const std::string& sql) {
+    std::string out;
+    for (char c : AsciiLower(sql))
+      if (static_cast<unsigned char>(c) > ' ') out += c;
+    while (!out.empty() && out.back() == ';') out.pop_back();
+    const std::string made = "ifnotexists";
+    if (const size_t at = out.find(made); at != std::string::npos) out.erase(at, made.size());
+    return out;
+  };
+  sqlite3_stmt* s = nullptr;
+  Check(sqlite3_prepare_v2(db_, "SELECT type,name,sql FROM sqlite_master WHERE type IN ('trigger','view');", -1, &s,
+                           nullptr));
+  std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owned(s, sqlite3_finalize);
+  while (Check(sqlite3_step(s)) == SQLITE_ROW) {
+    const std::string type = ColumnText(s, 0), name = ColumnText(s, 1), sql = normal(ColumnText(s, 2));
+    const bool ours = std::any_of(std::begin(kSchema), std::end(kSchema), [&](const TSchemaObject& o) {
+      return type == o.type && SameText(name, o.name) && sql == normal(o.sql);
+    });
+    if (!ours) return "it has a " + type + " \"" + name + "\" of its own";
+  }
+  return {};
+}
+
 void TDISQLite3IniDatabase::OpenSchema(const std::string& fileName) {
   const auto refuse = [&](int code, const std::string& why) {
     throw EDISQLite3IniFileDb(code, "\"" + fileName + "\" is not a settings file: " + why);
@@ -192,9 +276,17 @@ void TDISQLite3IniDatabase::OpenSchema(const std::string& fileName) {
   try {
     for (const char* sql : kPragmas) Check(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr));
     names = ObjectNames();
+    // Checked before anything is written: SQLite reports damage only where
+    // a statement happens to read it, and a damaged file loses what is
+    // written to it.
+    if (!names.empty()) {
+      const std::string damage = Damage();
+      if (!damage.empty()) throw TDamaged{damage};
+    }
   } catch (const EDISQLite3IniFileDb& e) {
     // No database, or a damaged one; a busy or locked file is only that.
-    if (e.Code() != SQLITE_NOTADB && e.Code() != SQLITE_CORRUPT) throw;
+    if (e.Code() == SQLITE_CORRUPT) throw TDamaged{sqlite3_errstr(e.Code())};
+    if (e.Code() != SQLITE_NOTADB) throw;
     refuse(e.Code(), sqlite3_errstr(e.Code()));
   }
   if (names.empty()) {
@@ -211,7 +303,8 @@ void TDISQLite3IniDatabase::OpenSchema(const std::string& fileName) {
     }
     names = ObjectNames();
   }
-  const std::string clash = SchemaClash(names);
+  std::string clash = SchemaClash(names);
+  if (clash.empty()) clash = ForeignObject();
   if (!clash.empty()) refuse(SQLITE_NOTADB, clash);
   // A settings file of ours that lacks its index or a trigger gets it, as
   // it always did; a file that has them is not written, and their

@@ -33,8 +33,10 @@ class TDISQLite3IniDatabase {
  public:
   // Opens (creating when missing) the file, named in UTF-8. A new or empty
   // file gets the tables, index and triggers; any other must already have
-  // the tables and their columns, or it is refused, naming the file, with
-  // nothing written to it.
+  // the tables and their columns and no trigger or view but the program's
+  // own, or it is refused, naming the file, with nothing written to it. A
+  // damaged file (SQLite's quick check) is set aside under a new name and
+  // refused, saying so.
   explicit TDISQLite3IniDatabase(const std::string& fileName);
   ~TDISQLite3IniDatabase();
   TDISQLite3IniDatabase(const TDISQLite3IniDatabase&) = delete;
@@ -61,7 +63,13 @@ class TDISQLite3IniDatabase {
     kListSections, kListKeys, kReadValue, kBegin, kCommit, kStmtCount
   };
   class Use;
+  // Raised inside the opening when the file is damaged.
+  struct TDamaged {
+    std::string why;
+  };
   void OpenSchema(const std::string& fileName);
+  std::string Damage();
+  std::string ForeignObject();
   // (type, name) of each of the file's own objects.
   std::vector<std::pair<std::string, std::string>> ObjectNames();
   std::string SchemaClash(const std::vector<std::pair<std::string, std::string>>& names);

@@ -570,8 +570,35 @@ std::string TFTConverter::Encode(std::string_view text) {
   std::string out;
   out.reserve(text.size() + 100);
   int32_t column = 0;
+  const auto hex = [&](char c) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    const auto b = static_cast<unsigned char>(c);
+    out += esc_;
+    out += 'X';
+    out += kDigits[b >> 4];
+    out += kDigits[b & 15];
+    out += esc_;
+  };
+  // Exact: whether the run of blanks at runEnd's left ends the text or a line.
+  size_t runEnd = 0;
+  bool runTrailing = false;
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
+    if (exact_) {
+      const bool pair = (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ||
+                        (c == '\n' && i > 0 && text[i - 1] == '\r');
+      const bool marker = escaped_[static_cast<unsigned char>(c)];
+      if (c == ' ' && i >= runEnd) {
+        runEnd = std::min(text.find_first_not_of(' ', i), text.size());
+        runTrailing = runEnd == text.size() || text[runEnd] == '\r' || text[runEnd] == '\n';
+      }
+      // A blank the decoding would drop: at the end, or before a break.
+      const bool lastBlank = c == ' ' && runTrailing;
+      if ((static_cast<unsigned char>(c) < ' ' && !pair && !marker) || c == '\x7F' || lastBlank) {
+        hex(c);
+        continue;
+      }
+    }
     if (c == '\r') {
       out += esc_;
       out += ".br";

@@ -58,6 +58,11 @@ class TFTConverter {
   std::string Decode(std::string_view text, bool wordWrap, const std::function<std::string()>& context);
   // The stored form of a display text.
   std::string Encode(std::string_view text);
+  // Exact encoding: what Encode would change (a tab widened to blanks, a
+  // lone CR or LF made a line break, other control characters, blanks before
+  // a break or at the end) is written as hexadecimal data instead, so the
+  // value decodes to the text given. A CR LF pair stays a line break.
+  void SetExact(bool on) { exact_ = on; }
 
   // Decode of an unwrapped text whose escapes are all of a delimiter
   // (F, S, T, R, E, either case) and which holds no control character, in
@@ -95,6 +100,7 @@ class TFTConverter {
   bool markers_;
   char esc_, fieldSep_, repSep_, compSep_, subSep_;
   bool escaped_[256] = {};
+  bool exact_ = false;
 
   // Per decode.
   bool wrapping_ = false;

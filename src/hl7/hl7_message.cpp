@@ -1,6 +1,7 @@
 #include "hl7/hl7_message.h"
 
 #include <algorithm>
+#include <optional>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -172,34 +173,62 @@ std::string FilePosition(const std::string& source, std::string_view text, size_
          " (byte " + std::to_string(at + 1) + ")";
 }
 
-// The count a batch or file trailer gives in its first field; -1 when the
-// field holds no count.
-int64_t TrailerCount(std::string_view line, char sep) {
-  if (line.size() < 5 || line[3] != sep) return -1;
-  std::string_view field = line.substr(4);
-  field = field.substr(0, field.find(sep));
-  if (field.empty() || field.size() > 9) return -1;
+}  // namespace
+
+bool EndsInsideLastSegment(std::string_view text) {
+  size_t end = text.size();
+  while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
+  return end > 0 && text[end - 1] != '\r' && text[end - 1] != '\n';
+}
+
+std::string CutFileMessage(const std::string& name, std::string_view text) {
+  size_t end = text.size();
+  while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
+  return "\"" + name + "\" is cut: it ends inside its last segment, at " + FilePosition({}, text, end).substr(2);
+}
+
+namespace {
+
+// The count a batch or file trailer gives in its first field: none when the
+// field is blank or holds no number; a number too large for any file, or
+// one below zero, is a count all the same (and disagrees with any content).
+std::string_view TrailerField(std::string_view line, char sep) {
+  if (line.size() < 5 || line[3] != sep) return {};
+  const std::string_view field = line.substr(4);
+  return field.substr(0, field.find(sep));
+}
+
+std::optional<int64_t> TrailerCount(std::string_view line, char sep) {
+  std::string_view field = TrailerField(line, sep);
+  const bool negative = !field.empty() && field[0] == '-';
+  if (negative) field.remove_prefix(1);
+  if (field.empty()) return std::nullopt;
   int64_t n = 0;
   for (char c : field) {
-    if (c < '0' || c > '9') return -1;
-    n = n * 10 + (c - '0');
+    if (c < '0' || c > '9') return std::nullopt;
+    n = std::min<int64_t>(n * 10 + (c - '0'), int64_t{1} << 40);
   }
-  return n;
+  return negative ? -n : n;
 }
 
 // The counts of batch and file trailers (BTS-1, FTS-1) against the messages
 // and batches before them: a count that differs means messages were lost
 // (a file cut between two) or added. A trailer without a count is left be;
 // BTS-1 may also count every message before it, as the translator writes it
-// in a text of several batches.
+// in a text of several batches. A batch or file header whose trailer never
+// comes, in a file cut inside its last segment, is refused at its end.
 template <class TPosition>
 void CheckTrailers(std::string_view text, const TObject* sender, const TPosition& position) {
-  if (text.find("BTS") == std::string_view::npos && text.find("FTS") == std::string_view::npos) return;
+  if (text.find("BHS") == std::string_view::npos && text.find("FHS") == std::string_view::npos &&
+      text.find("BTS") == std::string_view::npos && text.find("FTS") == std::string_view::npos)
+    return;
   TLineReader reader(text);
-  std::string_view line;
+  std::string_view line, last;
   char sep = '|';
   int64_t messages = 0, batches = 0, total = 0;
+  bool inBatch = false, inFile = false;
   while (reader.Next(line)) {
+    if (!IsBlankLine(line)) last = line;
     const std::string_view name = line.substr(0, 3);
     if (IsHeaderName(name) && line.size() > 3) sep = line[3];
     if (name == "MSH") {
@@ -208,18 +237,29 @@ void CheckTrailers(std::string_view text, const TObject* sender, const TPosition
     } else if (name == "BHS") {
       ++batches;
       messages = 0;
+      inBatch = true;
     } else if (name == "FHS") {
       batches = messages = 0;
+      inFile = true;
+      inBatch = false;
     } else if (name == "BTS" || name == "FTS") {
       const bool batch = name == "BTS";
-      const int64_t count = TrailerCount(line, sep), held = batch ? messages : batches;
-      if (count >= 0 && count != held && !(batch && count == total))
+      (batch ? inBatch : inFile) = false;
+      const std::optional<int64_t> count = TrailerCount(line, sep);
+      const int64_t held = batch ? messages : batches;
+      if (count && *count != held && !(batch && *count == total))
         ExceptionFactory().RaiseError<EHL7ParserException>(
             sender, std::string(batch ? "Batch trailer BTS counts " : "File trailer FTS counts ") +
-                        std::to_string(count) + (batch ? " messages, but its batch holds " : " batches, but the file holds ") +
+                        std::string(TrailerField(line, sep)) + (batch ? " messages, but its batch holds " : " batches, but the file holds ") +
                         std::to_string(held) + ", in " + position(line.data()));
     }
   }
+  // Many senders leave the trailers out; one whose last segment lacks its
+  // terminator as well was cut inside it.
+  if ((inBatch || inFile) && EndsInsideLastSegment(text))
+    ExceptionFactory().RaiseError<EHL7ParserException>(
+        sender, std::string(inBatch ? "The batch has no trailer BTS" : "The file has no trailer FTS") +
+                    ": the text is cut, it ends in " + position(last.data() + last.size()));
 }
 
 // A file's text as the parser takes it: a UTF-8 byte-order mark is passed
@@ -264,6 +304,7 @@ TFTConverter& THL7_Message::Converter() {
   if (!converter_) {
     const std::string delimiters = fieldSep_ + componentSep_ + repetitionSep_ + escapeChar_ + subComponentSep_;
     converter_ = std::make_unique<TFTConverter>(delimiters, true, kLineWidth);
+    converter_->SetExact(exactText_);
   }
   return *converter_;
 }

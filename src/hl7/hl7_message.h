@@ -33,6 +33,13 @@
 
 namespace qv {
 
+// Whether the text's last segment lacks its terminator (CR or LF; blanks
+// after it count for nothing): a file the program wrote that ends so was cut.
+bool EndsInsideLastSegment(std::string_view text);
+// The refusal of such a file: "\"name\" is cut: it ends inside its last
+// segment, at line N, column M".
+std::string CutFileMessage(const std::string& name, std::string_view text);
+
 // The parser's errors (EHL7ParserException and its kin) are declared with
 // the exception family and raised through the exception factory.
 
@@ -188,6 +195,12 @@ class THL7_Message final : public TebInterfacedObject, public IHL7Message, publi
   bool GetRaw() const override { return raw_; }
   bool GetUserFlag() const override { return userFlag_; }
   void SetRaw(bool on) override { raw_ = on; }
+  // Values written from now on decode to exactly the text set (TFTConverter's
+  // exact encoding): for files that must read back as they were written.
+  void SetExactText(bool on) {
+    exactText_ = on;
+    converter_.reset();
+  }
   void SetUserFlag(bool on) override { userFlag_ = on; }
   int32_t GetSubComponentCount(int32_t field, int32_t repetition, int32_t component) override {
     if (field > 0)
@@ -328,6 +341,7 @@ class THL7_Message final : public TebInterfacedObject, public IHL7Message, publi
   std::string subComponentSep_ = "&";
   bool rewritable_ = false;
   std::unique_ptr<TFTConverter> converter_;
+  bool exactText_ = false;
   Ref<IHL7HD> defaultHD_;
   bool header_ = false;
   bool wordWrap_ = false;

@@ -107,16 +107,30 @@ void TOBXHtmlLine::Render(TStringBuffer& buffer, const TLineOptions&, int32_t&) 
   const std::string N = Display.GetNameHTML(ShowName);
   buffer.Append("<tr class=\"" + RowClass() + "\"" + RowStyle() + ">");
   if (!N.empty()) {
-    buffer.Append(Display.GetCellOpen());
-    buffer.Append("><a href=\"hint=CODE:+" + K() + "\" class=\"hint\" " + RowStyle() + ">" + NbspIfBlank(N) +
-                  "</a></td>");
+    buffer.Append(NameCell());
     buffer.AppendLine("");
     buffer.Append("<td colspan=\"4\"");
   } else {
     buffer.Append(Display.GetCellOpen());
     buffer.Append(" colspan=\"5\"");
   }
-  buffer.Append(">" + TextToHTML(Display.GetValueText()) + "</td></tr>");
+  buffer.Append(">" + CellText(Display.GetValueText()) + "</td></tr>");
+  buffer.Append(CutCellRows());
+}
+
+std::string TOBXHtmlLine::CellText(const std::string& text) {
+  if (text.size() <= kCellChars || CharCount(text) <= kCellChars) return TextToHTML(text);
+  size_t end = 0;
+  for (size_t n = 0; n < kCellChars; ++n) end += CharLengthAt(text, end);
+  cutCells_.push_back(TextToHTML(text));
+  return TextToHTML(std::string_view(text).substr(0, end)) + "&hellip; (in full below)";
+}
+
+std::string TOBXHtmlLine::CutCellRows() {
+  std::string rows;
+  for (const std::string& html : cutCells_) rows += FreeTextRow(RowClass(), html);
+  cutCells_.clear();
+  return rows;
 }
 
 bool TOBXHtmlLine::TakeImage(int32_t, std::string&, const TReportImageList*, TStreamRef&) { return false; }
@@ -137,8 +151,11 @@ std::string TOBXHtmlLine::RowStyle() {
 std::string TOBXHtmlLine::K() { return FormEncode(CEResultKey(Observation->GetObservation_Identifier())); }
 
 std::string TOBXHtmlLine::NameCell() {
+  std::string name = Display.GetNameHTML(ShowName);
+  // The name shown is OBX-3's text: held to a cell as the values are.
+  if (name.size() > kCellChars && name != "&nbsp;") name = CellText(Identifier());
   return Display.GetCellOpen() + "><a href=\"hint=CODE:+" + K() + "\" class=\"hint\" " + RowStyle() + ">" +
-         NbspIfBlank(Display.GetNameHTML(ShowName)) + "</a></td>";
+         NbspIfBlank(name) + "</a></td>";
 }
 
 std::string TOBXHtmlLine::Units() {
@@ -161,11 +178,12 @@ class TOBXHtmlLineNM : public TOBXHtmlLine {
   void Render(TStringBuffer& b, const TLineOptions&, int32_t&) override {
     b.AppendLine("<tr class=\"" + RowClass() + "\"" + RowStyle() + ">");
     b.AppendLine(NameCell());
-    b.AppendLine(" <td align=\"left\">" + NbspIfBlank(TextToHTML(Display.GetValueText())) + "</td>");
-    b.AppendLine(" <td>" + NbspIfBlank(TextToHTML(Units())) + "</td>");
-    b.AppendLine(" <td>" + NbspIfBlank(TextToHTML(Observation->GetReferences_Range())) + "</td>");
-    b.AppendLine("  <td>" + NbspIfBlank(TextToHTML(Display.GetAbnormalFlagsText())) + "</td>");
+    b.AppendLine(" <td align=\"left\">" + NbspIfBlank(CellText(Display.GetValueText())) + "</td>");
+    b.AppendLine(" <td>" + NbspIfBlank(CellText(Units())) + "</td>");
+    b.AppendLine(" <td>" + NbspIfBlank(CellText(Observation->GetReferences_Range())) + "</td>");
+    b.AppendLine("  <td>" + NbspIfBlank(CellText(Display.GetAbnormalFlagsText())) + "</td>");
     b.AppendLine("</tr>");
+    b.Append(CutCellRows());
   }
 };
 
@@ -182,12 +200,13 @@ class TOBXHtmlLineSTWithDate : public TOBXHtmlLine {
       b.Append(NameCell());
     }
     b.AppendLine(" <td align=\"left\" colspan=\"" + std::to_string(span) + "\">" +
-                 NbspIfBlank(TextToHTML(Display.GetValueText())) + "</td><td align=\"left\">" +
+                 NbspIfBlank(CellText(Display.GetValueText())) + "</td><td align=\"left\">" +
                  NbspIfBlank(TextToHTML(Display.GetObservationDateText())) + "</td>");
-    if (!U.empty()) b.AppendLine(" <td>" + NbspIfBlank(TextToHTML(U)) + "</td>");
-    if (!R.empty()) b.AppendLine(" <td>" + NbspIfBlank(TextToHTML(R)) + "</td>");
-    if (!F.empty()) b.AppendLine("  <td>" + NbspIfBlank(TextToHTML(F)) + "</td>");
+    if (!U.empty()) b.AppendLine(" <td>" + NbspIfBlank(CellText(U)) + "</td>");
+    if (!R.empty()) b.AppendLine(" <td>" + NbspIfBlank(CellText(R)) + "</td>");
+    if (!F.empty()) b.AppendLine("  <td>" + NbspIfBlank(CellText(F)) + "</td>");
     b.AppendLine("</tr>");
+    b.Append(CutCellRows());
   }
 };
 
@@ -203,21 +222,22 @@ class TOBXHtmlLineCE : public TOBXHtmlLine {
       b.AppendLine(NameCell());
       // Escaped here too: the value is message text.
       const std::string shown = dated ? V + " - " + Display.GetObservationDateText() : V;
-      b.AppendLine(" <td align=\"left\"" + A + ">" + NbspIfBlank(TextToHTML(shown)) + "</td>");
+      b.AppendLine(" <td align=\"left\"" + A + ">" + NbspIfBlank(CellText(shown)) + "</td>");
     } else if (dated) {
-      b.AppendLine(" <td align=\"left\"" + A + ">" + NbspIfBlank(TextToHTML(V)) + "</td>");
+      b.AppendLine(" <td align=\"left\"" + A + ">" + NbspIfBlank(CellText(V)) + "</td>");
       b.Append("<td align=\"left\"" + A + ">" + NbspIfBlank(TextToHTML(Display.GetObservationDateText())) + "</td>");
     } else {
-      b.AppendLine(" <td colspan=\"2\" align=\"left\"" + A + ">" + NbspIfBlank(TextToHTML(V)) + "</td>");
+      b.AppendLine(" <td colspan=\"2\" align=\"left\"" + A + ">" + NbspIfBlank(CellText(V)) + "</td>");
     }
     const std::string U = Units();
     if (!U.empty())
-      b.AppendLine("<td>" + NbspIfBlank(TextToHTML(U)) + "</td>");
+      b.AppendLine("<td>" + NbspIfBlank(CellText(U)) + "</td>");
     else
       b.AppendLine("<td><a href=\"Hint=" + FormEncode(Display.GetCECodeText()) + "\">&#149;</a></td>");
-    b.AppendLine(" <td>" + NbspIfBlank(TextToHTML(Observation->GetReferences_Range())) + "</td>");
-    b.AppendLine("  <td>" + NbspIfBlank(TextToHTML(Display.GetAbnormalFlagsText())) + "</td>");
+    b.AppendLine(" <td>" + NbspIfBlank(CellText(Observation->GetReferences_Range())) + "</td>");
+    b.AppendLine("  <td>" + NbspIfBlank(CellText(Display.GetAbnormalFlagsText())) + "</td>");
     b.AppendLine("</tr>");
+    b.Append(CutCellRows());
   }
 };
 
@@ -257,10 +277,10 @@ void TOBXHtmlLineFT::Render(TStringBuffer& b, const TLineOptions& options, int32
   // Greek keeps its name beside it too.
   if (CharCount(V) < 80 && !N.empty()) {
     b.AppendLine("<tr class=\"" + C + "\"" + S + ">");
-    b.Append(Display.GetCellOpen());
-    b.AppendLine(" ><a href=\"hint=CODE:+" + K() + "\" class=\"hint\" " + S + ">" + NbspIfBlank(N) + "</a></td>");
+    b.AppendLine(NameCell());
     b.Append("<td colspan=\"4\" class=\"freeText\" >" + TextToHTML(V, red) + "</td>");
     b.AppendLine("</tr>");
+    b.Append(CutCellRows());
     return;
   }
   b.Append("<tr class=\"" + C + "FT\" >" + Display.GetCellOpen() + " colspan=\"5\" class=\"freeText\">" +

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "report/obx_html_line.h"
 #include "report/obx_value_display.h"
@@ -33,11 +34,21 @@ class TOBXHtmlLine : public TebInterfacedObject, public IOBXHtmlLine {
   std::string Units();
   // OBX-3's text.
   std::string Identifier();
+  // A table cell's text, escaped. Qt lays a long text out in a narrow cell
+  // in quadratic time: beyond kCellChars characters it is cut with a note,
+  // and shown whole in a free-text row after the line (CutCellRows).
+  static constexpr size_t kCellChars = 200;
+  std::string CellText(const std::string& text);
+  // The free-text rows of the cells this line cut, in the order cut; once.
+  std::string CutCellRows();
 
   Ref<IOBX> Observation;
   Ref<IMESSAGE_ORX> ResultMessage;
   TOBXValueDisplay Display;
   std::string BaseRowClass;
+
+ private:
+  std::vector<std::string> cutCells_;
 };
 
 class TOBXHtmlLineFT : public TOBXHtmlLine {

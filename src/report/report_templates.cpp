@@ -10,12 +10,14 @@
 #include "framework/framework.h"
 #include "framework/registrar.h"
 #include "hl7/hl7_datetime.h"
+#include "hl7/hl7_message.h"
 #include "hl7/hl7_object.h"
 #include "hl7/hl7_routines.h"
 #include "hl7/hl7_values.h"
 #include "platform/sys_exceptions.h"
 #include "platform/text_case.h"
 #include "util/encoders.h"
+#include "util/string_utils.h"
 
 namespace qv {
 
@@ -123,6 +125,10 @@ void TReportTemplates::Load(bool Force) {
     std::error_code ec;
     if (file.empty() || !fs::is_regular_file(file, ec)) continue;
     try {
+      // The program ends every segment it writes: a file whose last one is
+      // unterminated was cut (its last template would load empty).
+      const std::string text = FileToString(file.string());
+      if (EndsInsideLastSegment(text)) throw std::runtime_error(CutFileMessage(file.string(), text));
       auto combo = std::make_unique<THL7ComboBase>();
       combo->LoadFromFile(file);
       combo->GetHL7Message().SetRewritable(true);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <exception>
 #include <fstream>
+#include <optional>
+#include <set>
 
 #include "config/archetype_config.h"
 #include "config/framework_config.h"
@@ -80,13 +82,14 @@ class TStatement {
     sqlite3_reset(stmt_);
     Check(db_, rc);
   }
-  // The first column of the first row.
-  int64_t Integer() {
+  // The first column of the first row, when there is one.
+  std::optional<int64_t> Integer() {
     int rc = sqlite3_step(stmt_);
-    Check(db_, rc);
-    const int64_t v = rc == SQLITE_ROW ? sqlite3_column_int64(stmt_, 0) : 0;
+    std::optional<int64_t> value;
+    if (rc == SQLITE_ROW) value = sqlite3_column_int64(stmt_, 0);
     sqlite3_reset(stmt_);
-    return v;
+    Check(db_, rc);
+    return value;
   }
 
  private:
@@ -251,21 +254,48 @@ void TSnomedLiteManager::ImportRows(THL7MsgTranslator& translator, bool staged) 
                      "INSERT INTO \"CONCEPTS\" (\"CONCEPT_KEY\", \"CONCEPTID\", \"TOP_LEVEL_CONCEPT\", \"CTV3\", "
                      "\"SNOMEDID\", \"SEGMENT_STRING\") VALUES (?,?,?,?,?,?);");
   TStatement ancestor(db_, "INSERT INTO SM_ANCESTORS (LEAF_CONCEPT, PARENT_CONCEPT) VALUES(?,?)");
+  TStatement known(db_, "SELECT CONCEPT_KEY FROM CONCEPTS WHERE CONCEPTID=?");
+  TStatement dropText(db_, "DELETE FROM \"CONCEPT_TEXT\" WHERE rowid=?");
+  TStatement dropConcept(db_, "DELETE FROM CONCEPTS WHERE CONCEPT_KEY=?");
+  TStatement dropAncestors(db_, "DELETE FROM SM_ANCESTORS WHERE LEAF_CONCEPT=?");
+  // A build's concepts gathered so far are looked up as those stored.
+  std::optional<TStatement> gathered, dropGathered;
+  if (staged) {
+    gathered.emplace(db_, "SELECT KEY FROM temp.BUILD WHERE CONCEPTID=?");
+    dropGathered.emplace(db_, "DELETE FROM temp.BUILD WHERE KEY=?");
+  }
   Ref<IHL7Message> message = translator.GetHL7Message();
   for (int i = 0, n = translator.GetSegmentCount(); i < n; ++i) {
     if (translator.GetSegmentName(i) != "ZSN") continue;
     Ref<IZSN> zsn = Supports<IZSN>(translator.GetSegment(i));
     if (!zsn) continue;
-    std::string content;
-    for (int d = 0, dn = zsn->GetDescriptionsCount(); d < dn; ++d) {
-      if (d) content += ", ";
-      content += zsn->GetDescriptions(d);
-    }
     std::string id = zsn->GetConceptID();
     int64_t conceptId = 0, topLevel = 0;
     if (!ParseInt64(id, conceptId))
       ExceptionFactory().RaiseError<EHL7ParameterError>(this, "Concept ID '" + id + "' is not an integer");
     if (!ParseInt64(zsn->GetTop_Level_ID(), topLevel)) topLevel = 0;
+    // One row per concept: a repeated one replaces the one before, so
+    // that a search costs what the distinct concepts cost.
+    bool repeated = false;
+    if (const std::optional<int64_t> earlier = known.Int(1, conceptId).Integer()) {
+      dropText.Int(1, *earlier).Run();
+      dropConcept.Int(1, *earlier).Run();
+      repeated = true;
+    }
+    if (staged)
+      if (const std::optional<int64_t> earlier = gathered->Int(1, conceptId).Integer()) {
+        dropGathered->Int(1, *earlier).Run();
+        repeated = true;
+      }
+    if (repeated) {
+      GetFramework()->GetLog()->LogMessage(2, "Snomed concept repeated, the later line kept", id);
+      dropAncestors.Int(1, conceptId).Run();
+    }
+    std::string content;
+    for (int d = 0, dn = zsn->GetDescriptionsCount(); d < dn; ++d) {
+      if (d) content += ", ";
+      content += zsn->GetDescriptions(d);
+    }
     TStatement& row = staged ? text : conceptRow;
     if (staged) {
       text.Text(7, content);
@@ -280,7 +310,9 @@ void TSnomedLiteManager::ImportRows(THL7MsgTranslator& translator, bool staged) 
         .Text(5, AlternateCode(zsn, 1, "SNOMED"))
         .Text(6, message->GetSegmentString(i))
         .Run();
-    for (int a = 0, an = zsn->GetAncestorsCount(); a < an; ++a) ancestor.Text(1, id).Text(2, zsn->GetAncestors(a)).Run();
+    std::set<std::string> parents;
+    for (int a = 0, an = zsn->GetAncestorsCount(); a < an; ++a)
+      if (parents.insert(zsn->GetAncestors(a)).second) ancestor.Text(1, id).Text(2, zsn->GetAncestors(a)).Run();
   }
 }
 
@@ -319,21 +351,20 @@ void TSnomedLiteManager::DoBuild(const std::string& folder) {
   std::lock_guard<std::recursive_mutex> g(lock_);
   EnsureOpen();
   if (!names.empty()) {
-    // One transaction for the whole build, the rows put in before the
-    // indexes are made over them, and a page cache that holds the indexes
-    // being made: a file that fails leaves the database as it was.
+    // One transaction for the whole build, the concepts and the parents'
+    // index made after the rows (the indexes a repeated concept is found by
+    // stay), and a page cache that holds the indexes being made.
     Exec(db_, "PRAGMA cache_size = -65536; PRAGMA temp.cache_size = -65536");
     Exec(db_, "BEGIN IMMEDIATE TRANSACTION");
     try {
       Exec(db_,
-           "DROP INDEX IF EXISTS CONCEPTS_IDX;\r\n"
-           "DROP INDEX IF EXISTS CHILDREN_IDX;\r\n"
            "DROP INDEX IF EXISTS PARENT_IDX;\r\n"
            "CREATE TEMP TABLE BUILD (KEY INTEGER PRIMARY KEY, CONCEPTID BIGINT, TOP_LEVEL_CONCEPT BIGINT, CTV3 TEXT, "
-           "SNOMEDID TEXT, SEGMENT_STRING TEXT, Content TEXT);");
+           "SNOMEDID TEXT, SEGMENT_STRING TEXT, Content TEXT);\r\n"
+           "CREATE INDEX temp.BUILD_ID ON BUILD (CONCEPTID);");
       {
         TStatement last(db_, "SELECT coalesce(max(rowid), 0) FROM CONCEPT_TEXT");
-        nextKey_ = last.Integer() + 1;
+        nextKey_ = last.Integer().value_or(0) + 1;
       }
       // The files read before one that fails stay built; that file is taken
       // back and the files after it are not read.
@@ -358,7 +389,7 @@ void TSnomedLiteManager::DoBuild(const std::string& folder) {
       OrderKeys();
       Exec(db_,
            "CREATE INDEX CONCEPTS_IDX ON CONCEPTS (CONCEPTID);\r\n"
-           "CREATE INDEX CHILDREN_IDX ON SM_ANCESTORS(LEAF_CONCEPT);\r\n"
+           "CREATE INDEX IF NOT EXISTS CHILDREN_IDX ON SM_ANCESTORS(LEAF_CONCEPT);\r\n"
            "CREATE INDEX PARENT_IDX ON SM_ANCESTORS(PARENT_CONCEPT);");
       Exec(db_, "COMMIT");
       if (failed) {
@@ -393,6 +424,7 @@ void TSnomedLiteManager::OrderKeys() {
        "CREATE INDEX temp.ORDERED_OLD ON ORDERED_KEYS (OLD_KEY);\r\n"
        "UPDATE CONCEPTS SET CONCEPT_KEY = -(SELECT NEW_KEY FROM ORDERED_KEYS WHERE OLD_KEY = CONCEPTS.CONCEPT_KEY);\r\n"
        "UPDATE CONCEPTS SET CONCEPT_KEY = -CONCEPT_KEY;\r\n"
+       "DROP INDEX IF EXISTS CONCEPTS_IDX;\r\n"
        "INSERT INTO CONCEPTS (CONCEPT_KEY, CONCEPTID, TOP_LEVEL_CONCEPT, CTV3, SNOMEDID, SEGMENT_STRING) "
        "SELECT o.NEW_KEY, b.CONCEPTID, b.TOP_LEVEL_CONCEPT, b.CTV3, b.SNOMEDID, b.SEGMENT_STRING "
        "FROM temp.BUILD b JOIN ORDERED_KEYS o ON o.OLD_KEY = b.KEY ORDER BY o.NEW_KEY;\r\n"

@@ -574,19 +574,19 @@ TEST(FormatLosses, TheShippedArchetypesNameWhatEachFormatCannotHold) {
   };
   const Case cases[] = {
       {"CEN-PatientHistory.v1.xml", "HL7 archetype",
-       {"GELLO rules", "keywords", "the universal service ID", "assumed values", "levels of detail", "the status"},
-       {"ordered and unique groups", "openEHR names"}},
+       {"GELLO rules", "keywords", "the universal service ID", "assumed values", "levels of detail"},
+       {"ordered and unique groups", "openEHR names", "the status"}},
       {"CEN-PatientHistory.v1.xml", "CEN ADL",
        {"GELLO rules", "group cardinalities", "assumed values", "levels of detail", "keywords"},
        {}},
       {"CEN-CDAI.v1.xml", "CEN ADL", {"GELLO rules", "display styles", "group cardinalities"}, {}},
-      {"CEN-CDAI.v1.xml", "HL7 archetype", {"GELLO rules", "display styles", "the status"},
-       {"ordered and unique groups", "openEHR names"}},
+      {"CEN-CDAI.v1.xml", "HL7 archetype", {"GELLO rules", "display styles"},
+       {"ordered and unique groups", "openEHR names", "the status"}},
       // The HL7 archetype file holds a group's order and uniqueness, an
-      // element's free-text constraint and (as every element is one) its
-      // openEHR name: those come back.
-      {"CEN-LegacyHistory.v1.xml", "HL7 archetype", {"keywords", "the status"},
-       {"ordered and unique groups", "String value constraints", "openEHR names"}},
+      // element's free-text constraint, (as every element is one) its
+      // openEHR name, and the status: those come back.
+      {"CEN-LegacyHistory.v1.xml", "HL7 archetype", {"keywords"},
+       {"ordered and unique groups", "String value constraints", "openEHR names", "the status"}},
   };
   for (const Case& c : cases) {
     Ref<IArchetypeCollection> shipped(new TArchetypeCollection);

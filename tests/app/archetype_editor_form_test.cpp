@@ -627,7 +627,7 @@ TEST_F(EditorFormFileTest, AFileThatCannotBeReadLeavesTheOpenCollection) {
        "\n\n\"" + Path("ckm.adl").string() + "\" is ADL 1.4 (adl_version=1.4); this program reads ADL 1.1 and 1.2."},
       {"dadl.adl", "archetype\n  x.v1\ndescription\n  adl_version = <\"2.0.6\">\n  [\"k\"] = <\"b\">\ndefinition\n",
        "ADL Syntax Error:", "is ADL 2.0.6 (adl_version=2.0.6); this program reads ADL 1.1 and 1.2."},
-      {"x.hl7", "MSH|^~\\&|", "The HL7 archetype message has no ZAD segment", ""},
+      {"x.hl7", "MSH|^~\\&|\r", "The HL7 archetype message has no ZAD segment", ""},
       // A value type with no match type to hold it.
       {"zde.hl7", "MSH|^~\\&|||||||\rZAD\rZDE||1||PQ\r",
        "ZDE segment: field ZDE-4 (Value_Type) is given without field ZDE-8 (Match_Type)", ""},

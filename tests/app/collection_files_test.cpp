@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <functional>
 #include <regex>
 #include <unistd.h>
 
 #include "app/collection_files.h"
 #include "archetype/archetype.h"
 #include "archetype/data_item.h"
+#include "archetype/description.h"
 #include "archetype/ontology.h"
 #include "util/string_utils.h"
 #include "xml/xml_doc.h"
@@ -65,6 +68,115 @@ TEST(CollectionFilesHL7, SavedAsHL7ItOpensWithTheSameTreeAndTerms) {
   EXPECT_EQ(Shape(*reopened), Shape(*original));
   // A name that is not ".hl7" keeps the XML.
   EXPECT_EQ(files->SaveToTextFor(*original, "x.xml"), files->SaveToText(*original));
+}
+
+// An archetype saved as ".hl7" and cut anywhere inside a segment (here at
+// every tenth of it) is refused, naming where it ends, rather than opened as
+// a smaller archetype that the next save would write.
+TEST(CollectionFilesHL7, AFileCutInsideASegmentIsRefused) {
+  auto files = CreateCollectionFiles();
+  const std::string text = files->SaveToTextFor(*files->LoadXml(kFixture.string()), "x.hl7");
+  const fs::path target = fs::temp_directory_path() / ("qv_cut_" + std::to_string(::getpid()) + ".hl7");
+  int refused = 0;
+  for (int tenth = 1; tenth < 10; ++tenth) {
+    std::string cut = text.substr(0, text.size() * static_cast<size_t>(tenth) / 10);
+    if (cut.back() == '\r') cut.pop_back();
+    StringToFile(target.string(), cut);
+    try {
+      files->LoadHL7(target.string());
+      ADD_FAILURE() << "opened at " << tenth << "/10";
+    } catch (const std::exception& e) {
+      const std::string lines = std::to_string(std::count(cut.begin(), cut.end(), '\r') + 1);
+      EXPECT_EQ(std::string(e.what()).rfind("\"" + target.string() + "\" is cut: it ends inside its last segment, at line " + lines + ", column ", 0), 0u)
+          << e.what();
+      ++refused;
+    }
+  }
+  fs::remove(target);
+  EXPECT_EQ(refused, 9);
+}
+
+// What a ".hl7" file holds but its MSH segments (each has a time and control
+// number of its own at each save).
+std::string FromZAD(const std::string& text) {
+  return std::regex_replace(text, std::regex("(^|\r)MSH\\|[^\r]*"), "$1");
+}
+
+// Where two saves part, for the failure message.
+std::string FirstDifference(const std::string& a, const std::string& b) {
+  size_t k = 0;
+  while (k < a.size() && k < b.size() && a[k] == b[k]) ++k;
+  const size_t from = k > 60 ? k - 60 : 0;
+  return ::testing::PrintToString(a.substr(from, 120)) + "\n" + ::testing::PrintToString(b.substr(from, 120));
+}
+
+// Texts with a tab, a lone LF or CR, a CR LF and a control character read
+// back from a ".hl7" file as they were written, and a second save writes
+// what the first did.
+TEST(CollectionFilesHL7, TextsReadBackAsWrittenAndASecondSaveWritesTheFirst) {
+  auto files = CreateCollectionFiles();
+  Ref<IArchetypeCollection> original = files->LoadXml(kFixture.string());
+  const std::vector<std::string> texts = {"Tab\there", "line1\nline2", "a\rb", "c\r\nd", "bell\x07rang"};
+  for (size_t i = 0; i < texts.size(); ++i)
+    original->GetArchetype(0)->GetOntology()->GetTerminologyDefinition()->AddTermDefinition(
+        "at9" + std::to_string(100 + i), "en", texts[i], "about " + texts[i]);
+  const fs::path target = fs::temp_directory_path() / ("qv_texts_" + std::to_string(::getpid()) + ".hl7");
+  const std::string first = files->SaveToTextFor(*original, target.string());
+  StringToFile(target.string(), first);
+  Ref<IArchetypeCollection> reopened = files->LoadHL7(target.string());
+  TTermDefinitionManager* terms = reopened->GetArchetype(0)->GetOntology()->GetTerminologyDefinition();
+  for (size_t i = 0; i < texts.size(); ++i) {
+    const std::string code = "at9" + std::to_string(100 + i);
+    EXPECT_EQ(terms->GetTermText(code, "en"), texts[i]) << code;
+  }
+  // The status and the groups' uniqueness the first save wrote came back.
+  for (int i = 0; i < original->GetCount(); ++i) {
+    EXPECT_EQ(reopened->GetArchetype(i)->GetDescription()->GetStatus(),
+              original->GetArchetype(i)->GetDescription()->GetStatus());
+    std::vector<bool> unique[2];
+    int k = 0;
+    for (IArchetypeCollection* c : {original.get(), reopened.get()}) {
+      std::function<void(TDataItem&)> walk = [&](TDataItem& item) {
+        if (item.IsElement()) return;
+        auto& group = static_cast<TDataGroup&>(item);
+        unique[k].push_back(group.GetUnique());
+        for (int g = 0; g < group.ItemCount(); ++g) walk(*group.GetItem(g));
+      };
+      walk(*c->GetArchetype(i)->GetDefinition()->GetRootGroup());
+      ++k;
+    }
+    EXPECT_EQ(unique[1], unique[0]) << i;
+  }
+  // Read once, the file writes back what it read (a message without a
+  // submitter gets the program's on the first reading).
+  const std::string second = files->SaveToTextFor(*reopened, target.string());
+  StringToFile(target.string(), second);
+  const std::string third = files->SaveToTextFor(*files->LoadHL7(target.string()), target.string());
+  EXPECT_TRUE(FromZAD(third) == FromZAD(second)) << FirstDifference(FromZAD(second), FromZAD(third));
+  fs::remove(target);
+}
+
+// A file without a submission date opens with today's, as a day: saved and
+// opened again it keeps that day, and the saves write the same.
+TEST(CollectionFilesHL7, AFileWithoutADateKeepsTheDayItGets) {
+  auto files = CreateCollectionFiles();
+  Ref<IArchetypeCollection> original = files->LoadXml(kFixture.string());
+  const fs::path target = fs::temp_directory_path() / ("qv_undated_" + std::to_string(::getpid()) + ".hl7");
+  std::string text = files->SaveToTextFor(*original, target.string());
+  const size_t zad = text.find("\rZAD|") + 1, end = text.find('\r', zad);
+  std::string line = text.substr(zad, end - zad);
+  line = std::regex_replace(line, std::regex("\\|[0-9]{8}(?=\\||\\^|~|$)"), "|");
+  text.replace(zad, end - zad, line);
+  ASSERT_EQ(std::regex_search(line, std::regex("[0-9]{8}")), false) << line;
+  StringToFile(target.string(), text);
+  Ref<IArchetypeCollection> opened = files->LoadHL7(target.string());
+  const std::string first = files->SaveToTextFor(*opened, target.string());
+  StringToFile(target.string(), first);
+  const std::string second = files->SaveToTextFor(*files->LoadHL7(target.string()), target.string());
+  EXPECT_TRUE(FromZAD(second) == FromZAD(first)) << FirstDifference(FromZAD(first), FromZAD(second));
+  const TDateTime date = opened->GetArchetype(0)->GetDescription()->GetSubmission()->GetDate();
+  EXPECT_EQ(date, std::floor(date)) << "a day, without a time";
+  fs::remove(target);
 }
 
 TEST(CollectionFilesHL7, AFileThatIsNoArchetypeMessageIsAnError) {

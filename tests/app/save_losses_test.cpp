@@ -105,9 +105,10 @@ TEST_F(SaveLossesTest, SaveAsHL7NamesWhatTheFormatCannotHoldAndNoKeepsTheFile) {
   ChooseAndAnswer("&File", "Save &As...", "saved.hl7", "No");
   EXPECT_EQ(questions, 1);
   EXPECT_TRUE(question.starts_with("An HL7 archetype file (.hl7) cannot hold")) << question;
-  for (const char* kind : {"GELLO rules", "keywords", "the universal service ID", "assumed values", "levels of detail",
-                           "the status"})
+  for (const char* kind : {"GELLO rules", "keywords", "the universal service ID", "assumed values", "levels of detail"})
     EXPECT_NE(question.find(std::string("\n- ") + kind + "\n"), std::string::npos) << kind << "\n" << question;
+  // The file holds the status: it comes back, and is not named.
+  EXPECT_EQ(question.find("\n- the status\n"), std::string::npos) << question;
   EXPECT_EQ(defaultButton, "No");
   EXPECT_FALSE(fs::exists(Path("saved.hl7")));
   EXPECT_EQ(form->CurrentFileName(), Path("history.xml").string());

@@ -2,6 +2,8 @@
 // look-ups and paths, and the round trips model -> message -> model.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <clocale>
 #include <filesystem>
 #include <functional>
@@ -403,13 +405,14 @@ TEST(HL7Archetype, NumberConstraintsReadFromTheirMatchValue) {
 namespace qv {
 namespace {
 
-// An unreadable submission date (ZAD-16) keeps the creation time as an empty
-// one does, rather than the null date the collection would save as a day in
-// 1817 and read back as a real one.
-TEST(HL7Archetype, AnUnreadableSubmissionDateKeepsTheCreationTime) {
+// An unreadable submission date (ZAD-16) gets the day of the reading as an
+// empty one does (a day, as the message holds one, so that the next save
+// writes what was read), rather than the null date the collection would save
+// as a day in 1817 and read back as a real one.
+TEST(HL7Archetype, AnUnreadableSubmissionDateGetsTheDayOfTheReading) {
   struct Case {
     const char* date;
-    int year, month, day;  // year 0: the creation time
+    int year, month, day;  // year 0: the day of the reading
   };
   const Case cases[] = {
       {"notadate", 0, 0, 0}, {"20070230", 0, 0, 0},      {"", 0, 0, 0},
@@ -423,8 +426,9 @@ TEST(HL7Archetype, AnUnreadableSubmissionDateKeepsTheCreationTime) {
     const TDateTime after = Now();
     const TDateTime date = opened->GetArchetype(0)->GetDescription()->GetSubmission()->GetDate();
     if (c.year == 0) {
-      EXPECT_GE(date, before);
-      EXPECT_LE(date, after);
+      EXPECT_GE(date, std::floor(before));
+      EXPECT_LE(date, std::floor(after));
+      EXPECT_EQ(date, std::floor(date));
     } else {
       EXPECT_EQ(date, EncodeDate(c.year, c.month, c.day));
     }

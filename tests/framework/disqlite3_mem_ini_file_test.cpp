@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,6 +30,34 @@ class DISQLite3MemIniFileTest : public test::TempFolderTest {
     EXPECT_EQ(sqlite3_exec(h, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
     sqlite3_free(err);
     sqlite3_close(h);
+  }
+  // Opening the file is refused for the reason given, and it is left as it
+  // was, byte for byte.
+  void ExpectRefused(const std::string& what, const std::string& why) {
+    const std::string md5 = MD5Hex(ReadFile(Db()));
+    try {
+      TDISQLite3MemIniFile ini(Db().string());
+      ADD_FAILURE() << what << ": opened";
+    } catch (const EDISQLite3IniFileDb& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "DISQLite3IniFileDb Error 26: \"" + Db().string() + "\" is not a settings file: " + why)
+          << what;
+    }
+    EXPECT_EQ(MD5Hex(ReadFile(Db())), md5) << what;
+  }
+  // A settings file of 300 keys whose keys' index page has its cells
+  // overwritten: SQLite's quick check finds it, plain reads do not. Answers
+  // the damaged bytes.
+  std::string MakeDamagedFile() {
+    {
+      TDISQLite3MemIniFile ini(Db().string());
+      for (int i = 0; i < 300; ++i) ini.WriteString("S", "k" + std::to_string(i), std::string(100, 'v'));
+    }
+    std::string bytes = ReadFile(Db());
+    const size_t page = 4 * 4096;
+    for (size_t i = 2000; i < 2400; ++i) bytes[page + i] = '\xff';
+    WriteFile(Db(), bytes);
+    return bytes;
   }
 };
 
@@ -254,17 +285,7 @@ TEST_F(DISQLite3MemIniFileTest, AForeignDatabaseIsRefusedAndLeftAsItWas) {
   for (const auto& c : cases) {
     std::filesystem::remove(Db());
     Exec(c.sql);
-    const std::string before = ReadFile(Db());
-    const std::string md5 = MD5Hex(before);
-    try {
-      TDISQLite3MemIniFile ini(Db().string());
-      ADD_FAILURE() << c.what << ": opened";
-    } catch (const EDISQLite3IniFileDb& e) {
-      EXPECT_EQ(std::string(e.what()),
-                "DISQLite3IniFileDb Error 26: \"" + Db().string() + "\" is not a settings file: " + c.why)
-          << c.what;
-    }
-    EXPECT_EQ(MD5Hex(ReadFile(Db())), md5) << c.what;
+    ExpectRefused(c.what, c.why);
   }
   // An empty file is a new one.
   std::filesystem::remove(Db());
@@ -273,6 +294,98 @@ TEST_F(DISQLite3MemIniFileTest, AForeignDatabaseIsRefusedAndLeftAsItWas) {
   ini.WriteString("S", "k", "v");
   EXPECT_EQ(Query(Db(), "SELECT count(*) FROM sqlite_master WHERE type='trigger';"),
             (std::vector<std::string>{"3"}));
+}
+
+// A settings file of the program's own that gained a trigger or a view, or
+// whose trigger was changed, is refused and left as it was: their statements
+// would run on the program's writes.
+TEST_F(DISQLite3MemIniFileTest, ASettingsFileWithTriggersOrViewsOfItsOwnIsRefused) {
+  const struct {
+    const char* what;
+    const char* sql;
+    const char* why;
+  } cases[] = {
+      {"a trigger that never ends",
+       "CREATE TRIGGER spin AFTER INSERT ON Keys BEGIN SELECT count(*) FROM (WITH RECURSIVE "
+       "r(n) AS (SELECT 1 UNION ALL SELECT n+1 FROM r) SELECT n FROM r); END;",
+       "it has a trigger \"spin\" of its own"},
+      {"a trigger that wipes every value",
+       "CREATE TRIGGER wipe AFTER UPDATE ON Keys BEGIN UPDATE Keys SET KeyValue='WIPED'; END;",
+       "it has a trigger \"wipe\" of its own"},
+      {"the program's trigger changed",
+       "DROP TRIGGER k;CREATE TRIGGER k AFTER DELETE ON Keys BEGIN DELETE FROM Sections; END;",
+       "it has a trigger \"k\" of its own"},
+      {"a view", "CREATE VIEW Everything AS SELECT * FROM Keys;", "it has a view \"Everything\" of its own"},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(Db());
+    {
+      TDISQLite3MemIniFile ini(Db().string());
+      ini.WriteString("S", "k", "v");
+    }
+    Exec(c.sql);
+    ExpectRefused(c.what, c.why);
+  }
+  // The program's own, written in another case and spacing, still open.
+  std::filesystem::remove(Db());
+  { TDISQLite3MemIniFile ini(Db().string()); }
+  Exec("DROP TRIGGER sd;CREATE TRIGGER SD AFTER DELETE ON Sections\n BEGIN   DELETE FROM Keys WHERE "
+       "SectionID=old.SectionID;\nEND;");
+  TDISQLite3MemIniFile ini(Db().string());
+  ini.WriteString("S", "k", "v");
+  EXPECT_EQ(ini.ReadString("S", "k", ""), "v");
+}
+
+// Set aside under a name no file has, untouched, and refused, saying so; the
+// next open makes a new one.
+TEST_F(DISQLite3MemIniFileTest, ADamagedFileIsSetAsideNotUsed) {
+  const std::string md5 = MD5Hex(MakeDamagedFile());
+  WriteFile(Path("settings.db3.damaged"), "an earlier one");
+  try {
+    TDISQLite3MemIniFile ini(Db().string());
+    ADD_FAILURE() << "opened";
+  } catch (const EDISQLite3IniFileDb& e) {
+    EXPECT_EQ(e.Code(), SQLITE_CORRUPT);
+    const std::string what = e.what();
+    EXPECT_EQ(what.rfind("DISQLite3IniFileDb Error 11: The settings file \"" + Db().string() +
+                             "\" is damaged (On tree page 5 cell ",
+                         0),
+              0u)
+        << what;
+    EXPECT_NE(what.find("); it was set aside as \"" + Path("settings.db3.damaged-2").string() +
+                        "\", and a new one is made at the next start"),
+              std::string::npos)
+        << what;
+  }
+  EXPECT_EQ(MD5Hex(ReadFile(Path("settings.db3.damaged-2"))), md5);
+  EXPECT_EQ(ReadFile(Path("settings.db3.damaged")), "an earlier one");
+  EXPECT_FALSE(std::filesystem::exists(Db()));
+  TDISQLite3MemIniFile fresh(Db().string());
+  EXPECT_EQ(fresh.ReadString("S", "k1", "none"), "none");
+}
+
+// On a read-only mount the damaged file cannot be renamed: it is refused and
+// left where and as it was.
+TEST_F(DISQLite3MemIniFileTest, ADamagedFileThatCannotBeSetAsideIsLeftAsItWas) {
+  const std::string md5 = MD5Hex(MakeDamagedFile());
+  const std::string folder = dir_.string();
+  if (::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0)
+    GTEST_SKIP() << "no bind mount here: " << std::strerror(errno);
+  const bool readOnly = ::mount(nullptr, folder.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+  if (readOnly) {
+    try {
+      TDISQLite3MemIniFile ini(Db().string());
+      ADD_FAILURE() << "opened";
+    } catch (const EDISQLite3IniFileDb& e) {
+      EXPECT_NE(std::string(e.what()).find("); it could not be set aside (Read-only file system) and is left as it is"),
+                std::string::npos)
+          << e.what();
+    }
+  }
+  ::umount2(folder.c_str(), MNT_DETACH);
+  ASSERT_TRUE(readOnly);
+  EXPECT_EQ(MD5Hex(ReadFile(Db())), md5);
+  EXPECT_FALSE(std::filesystem::exists(Path("settings.db3.damaged")));
 }
 
 TEST_F(DISQLite3MemIniFileTest, FailedWriteReloadsTheCopyFromTheFileAndRaises) {

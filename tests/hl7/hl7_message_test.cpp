@@ -833,6 +833,15 @@ TEST_F(HL7MessageFiles, BatchTrailersMustCountWhatTheirBatchHolds) {
        "Batch trailer BTS counts 2 messages, but its batch holds 3, in file \"@\", line 9"},
       {"a batch lost from the file", fhs + bhs + msh + "BTS|1\rFTS|2\r",
        "File trailer FTS counts 2 batches, but the file holds 1, in file \"@\", line 6"},
+      {"a count no file holds", fhs + bhs + msh + "BTS|99999999999999999999\rFTS|1\r",
+       "Batch trailer BTS counts 99999999999999999999 messages, but its batch holds 1, in file \"@\", line 5"},
+      {"a count below zero", fhs + bhs + msh + "BTS|1\rFTS|-1\r",
+       "File trailer FTS counts -1 batches, but the file holds 1, in file \"@\", line 6"},
+      {"cut inside the batch", fhs + bhs + msh + "MSH|^~\\&|A\rPID|1||12",
+       "The batch has no trailer BTS: the text is cut, it ends in file \"@\", line 6, column 10"},
+      {"cut before the file trailer", fhs + bhs + msh + "BTS|1",
+       "The file has no trailer FTS: the text is cut, it ends in file \"@\", line 5, column 6"},
+      {"trailers left out", fhs + bhs + msh, ""},
   };
   const fs::path file = dir_ / "batch.hl7";
   for (const Case& c : cases) {

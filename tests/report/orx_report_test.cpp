@@ -757,5 +757,57 @@ TEST(OBXHtmlLineFactory, ClassByKeyAndIdentifier) {
   }
 }
 
+// A table cell holds at most 200 characters (Qt lays a long text out in a
+// narrow cell in quadratic time): a longer value, unit, range, flag list or
+// name is cut there with a note, and follows the line whole as a free-text
+// row; a short one stays as it was.
+TEST(OBXHtmlLineFactory, ALongCellValueFollowsItsLineWhole) {
+  test::TSegmentMaker segments;
+  std::string words = "w0", flags = "H";
+  for (int i = 1; i < 300; ++i) {
+    words += " w" + std::to_string(i);
+    flags += "~H";
+  }
+  const std::string flagText = [&] {
+    std::string t = "H";
+    for (int i = 1; i < 300; ++i) t += ",H";
+    return t;
+  }();
+  struct TCase {
+    const char* type;
+    std::string obx;
+    std::string whole;
+  } cases[] = {
+      {"NM", "1|NM|NA^Sodium^L||140|mmol/L|135-145|" + flags + "|||F", flagText},
+      {"ST", "1|ST|C^Comment^L||" + words + "||||||F", words},
+      {"CE", "1|CE|C^Colour^L||R^Red^L|" + words + "|||||F", words},
+      {"NM", "1|NM|NA^" + words + "^L||140|mmol/L|135-145||||F", words},
+  };
+  for (const TCase& c : cases) {
+    Ref<IOBXHtmlLine> line;
+    CreateOBXHtmlLine(c.type, "odd", true, line, nullptr, segments.OBX(c.obx));
+    TStringBuffer buffer(256, 256);
+    int32_t index = 0;
+    line->Render(buffer, TLineOptions(), index);
+    const std::string html = buffer.CopyText();
+    const std::string cut = TextToHTML(c.whole.substr(0, 200)) + "&hellip; (in full below)";
+    const size_t end = html.find("</tr>");
+    EXPECT_LT(html.find(">" + cut + "<"), end) << c.obx << "\n" << html;
+    EXPECT_GT(html.find("<tr class=\"odd\"><td colspan=\"5\" class=\"freeText\">" + TextToHTML(c.whole) + "</td></tr>"),
+              end)
+        << c.obx << "\n" << html;
+    EXPECT_EQ(html.find(TextToHTML(c.whole)), html.rfind(TextToHTML(c.whole))) << "once, in the free-text row";
+  }
+  // 200 characters stay in their cell, as they were.
+  Ref<IOBXHtmlLine> line;
+  CreateOBXHtmlLine("NM", "odd", true, line, nullptr,
+                    segments.OBX("1|NM|NA^Sodium^L||140|" + std::string(200, 'u') + "|135-145||||F"));
+  TStringBuffer buffer(256, 256);
+  int32_t index = 0;
+  line->Render(buffer, TLineOptions(), index);
+  EXPECT_NE(buffer.CopyText().find("<td>" + std::string(200, 'u') + "</td>"), std::string::npos);
+  EXPECT_EQ(buffer.CopyText().find("freeText"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace qv

@@ -381,6 +381,7 @@ TEST_F(ReportTemplatesTest, AFileReadInPartOrRefusedIsNeverWrittenBack) {
       {"a NUL in template 2 of 3", withNul, -1},
       {"a first line that is no header", "MSX|^~\\&|\r" + five, -1},
       {"a byte-order mark", "\xEF\xBB\xBF" + std::string(kHeader) + five, 5},
+      {"cut inside its last template", std::string(kHeader) + five + "ZRT|T6|Tit", -1},
   };
   for (const Case& c : cases) {
     Write("RPT-Templates.hl7", c.text);

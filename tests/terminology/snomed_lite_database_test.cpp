@@ -126,10 +126,11 @@ TEST_F(SnomedLite, BuildsFromTheFoldersFilesInNameOrder) {
             "ZSN|64572001||404684003|0|Disease~Disorder|||||||||404684003~138875005");
   EXPECT_EQ(Rows("SM_ANCESTORS WHERE LEAF_CONCEPT = 2000001"), 3);
   EXPECT_EQ(Rows("SM_ANCESTORS WHERE LEAF_CONCEPT = 138875005"), 0);
-  // A second build of the same files doubles every row.
+  // A second build of the same files replaces each concept: one row each.
   Build();
-  EXPECT_EQ(Rows("CONCEPTS"), 58);
-  EXPECT_EQ(Rows("SM_ANCESTORS WHERE LEAF_CONCEPT = 2000001"), 6);
+  EXPECT_EQ(Rows("CONCEPTS"), 29);
+  EXPECT_EQ(Rows("CONCEPT_TEXT"), 29);
+  EXPECT_EQ(Rows("SM_ANCESTORS WHERE LEAF_CONCEPT = 2000001"), 3);
 }
 
 TEST_F(SnomedLite, AnEmptyFolderBuildsNothingAndABadFileStopsTheBuild) {
@@ -177,8 +178,9 @@ TEST_F(SnomedLite, AFileCutInsideItsLastLineIsRefused) {
       EXPECT_EQ(Rows("CONCEPTS"), before) << c.what;
     } else {
       manager_->BuildFromFolder(in.string());
-      EXPECT_EQ(Rows("CONCEPTS"), before + c.rows) << c.what;
-      EXPECT_EQ(Rows("CONCEPTS WHERE CONCEPTID = 2000020"), real + 1) << c.what;
+      // Built again, the same two concepts keep their one row each.
+      EXPECT_EQ(Rows("CONCEPTS"), before + (real ? 0 : c.rows)) << c.what;
+      EXPECT_EQ(Rows("CONCEPTS WHERE CONCEPTID = 2000020"), 1) << c.what;
     }
   }
 }
@@ -246,7 +248,9 @@ TEST_F(SnomedLite, AConceptImportedTwiceIsListedOnceAndTheRowLimitCountsConcepts
   combo.SetMessageText(text);
   manager_->ImportMessage(combo.GetHL7Decoder());
   manager_->ImportMessage(combo.GetHL7Decoder());
-  EXPECT_EQ(Rows("CONCEPTS WHERE CONCEPTID BETWEEN 9300000 AND 9300199"), 400);
+  // The second import replaces each concept: one row each.
+  EXPECT_EQ(Rows("CONCEPTS WHERE CONCEPTID BETWEEN 9300000 AND 9300199"), 200);
+  EXPECT_EQ(Rows("SM_ANCESTORS WHERE LEAF_CONCEPT BETWEEN 9300000 AND 9300199"), 0);
   std::vector<std::string> found = Search("limit");
   ASSERT_EQ(found.size(), 150u);
   EXPECT_EQ(found.front(), "Limit 1000");
@@ -446,6 +450,28 @@ TEST_F(SnomedLite, ChildOfListsEachDescendantOnce) {
   EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
   EXPECT_EQ(ChildOf("heart", "64572001"), (std::vector<std::string>{"Heart attack", "Ischaemic heart disease"}));
   EXPECT_EQ(ChildOf("heart", "123037004"), (std::vector<std::string>{"Heart structure"}));
+}
+
+// A file repeating one concept's line 800 times (and a parent twice in a
+// line) builds one row of it, its text and its parents once, the last line
+// kept; the child-of search finds it once.
+TEST_F(SnomedLite, ARepeatedConceptKeepsOneRow) {
+  const fs::path folder = dir_ / "repeated";
+  fs::create_directories(folder);
+  {
+    std::ofstream out(folder / "a.rdt", std::ios::binary);
+    out << "MSH|^~\\&|X|Y|||20261201||SNO^S01|1|P|2.3.1\r";
+    for (int i = 0; i < 800; ++i)
+      out << "ZSN|22298006||404684003|1|Myocardial infarction " << i << "|||||||||64572001~64572001~404684003\r";
+    out << "ZSN|57054005||404684003|1|Acute myocardial infarction|||||||||22298006~64572001\r";
+  }
+  manager_->BuildFromFolder(folder.string());
+  EXPECT_EQ(Rows("CONCEPTS WHERE CONCEPTID=22298006"), 1);
+  EXPECT_EQ(Rows("CONCEPT_TEXT"), 2);
+  EXPECT_EQ(Rows("SM_ANCESTORS WHERE LEAF_CONCEPT=22298006"), 2);
+  EXPECT_EQ(ChildOf("", "64572001"),
+            (std::vector<std::string>{"Acute myocardial infarction", "Myocardial infarction 799"}));
+  EXPECT_EQ(Search("myocardial infarction 5"), std::vector<std::string>{});
 }
 
 TEST_F(SnomedLite, SearchesRunOnPooledConnectionsAtOnce) {

@@ -101,7 +101,7 @@ void TebHTMLCombo::keyPressEvent(QKeyEvent* Event) {
 }
 
 void TebHTMLCombo::focusOutEvent(QFocusEvent* Event) {
-  CloseUp();
+  if (!FocusWentToDropDown(FDropDownForm, Event)) CloseUp();
   QLineEdit::focusOutEvent(Event);
 }
 

@@ -21,10 +21,12 @@
 #include "clinical/eb_ehr_data.h"
 #include "clinical/eb_past_history.h"
 #include "clinical/ui/history_frames.h"
+#include "clinical/ui/medication_frame.h"
 #include "clinical/ui/medication_list_frame.h"
 #include "clinical/ui/prd_segment_frame.h"
 #include "config/status_client.h"
 #include "editing/ui/edit_xcn.h"
+#include "editing/ui/hl7_combos.h"
 #include "editing/ui/hl7_edits.h"
 #include "framework/framework.h"
 #include "framework/ui/placed_window.h"
@@ -37,6 +39,7 @@
 #include "platform/text_case.h"
 #include "platform/ui/qt_text.h"
 #include "security/login.h"
+#include "terminology/ui/mims_selection_combo.h"
 #include "terminology/ui/snomed_control.h"
 #include "util/string_utils.h"
 
@@ -315,7 +318,10 @@ QWidget* TfrmEHREdit::BuildPatientDataPage() {
   cbCigsLifetimeUnits->setCurrentIndex(-1);
   cbCigsLifetimeUnits->setEditText("Pack Years");
   row(s, 3, lblCigsLifetime, edCigsLifetime, cbCigsLifetimeUnits);
-  connect(cbEverSmoked, &QCheckBox::clicked, this, [this] { UpdateSmokingControls(); });
+  connect(cbEverSmoked, &QCheckBox::clicked, this, [this] {
+    smokingAnswered_ = true;
+    UpdateSmokingControls();
+  });
   connect(edCigsCurrent, &QLineEdit::textChanged, this, [this] { UpdateSmokingControls(); });
 
   auto* alcohol = new QGroupBox("Alcohol History", page);
@@ -339,7 +345,10 @@ QWidget* TfrmEHREdit::BuildPatientDataPage() {
   cbAlcAverageIntakeUnits = UnitCombo(alcohol, "cbAlcAverageIntakeUnits", {"drinks/day", "gm/day"});
   cbAlcAverageIntakeUnits->setCurrentIndex(1);
   row(a, 4, lblAlcAverageIntake, edAlcAverageIntake, cbAlcAverageIntakeUnits);
-  connect(cbAlcohol, &QCheckBox::clicked, this, [this] { UpdateAlcoholControls(); });
+  connect(cbAlcohol, &QCheckBox::clicked, this, [this] {
+    drinkingAnswered_ = true;
+    UpdateAlcoholControls();
+  });
   connect(edAlcIntake, &QLineEdit::textChanged, this, [this] { UpdateAlcoholControls(); });
 
   auto* baseline = new QGroupBox("Baseline data", page);
@@ -516,6 +525,13 @@ void TfrmEHREdit::LoadSections() {
   pcEHR->setCurrentWidget(tsPatientData);
   double value = 0;
   Ref<IHL7CE> units;
+  // An answer the message holds, True or False, is the patient's answer.
+  auto answered = [this](const char* path) {
+    TArchetypeNode* node = nullptr;
+    return Reader->FindArchetypedDataNode(kPatientHistoryArchetype, path, node, 0) && node && !node->IsPlaceholder();
+  };
+  drinkingAnswered_ = answered("1.6.1.1");
+  smokingAnswered_ = answered("1.5.1.1");
   Ref<ICENAlcoholHistory> alcohol = history->GetAlcoholHistory();
   if (alcohol->EverDrunk()) {
     cbAlcohol->setChecked(true);
@@ -584,11 +600,32 @@ std::string TfrmEHREdit::UnstorableLine() {
   for (int i = 0; i < frFamilyHistory->GetItemCount(); ++i)
     if (const std::string text = UncodedText(frFamilyHistory->Item(i)->edCondition); !text.empty())
       return line("Family History", i, text, uncoded);
+  if (Kind == "ORU") return {};
+  // A referral also carries the allergies, medications and providers.
+  for (int i = 0; i < Allergies->GetItemCount(); ++i) {
+    TfrAllergies* allergy = Allergies->Item(i);
+    if (const std::string text = UncodedText(allergy->edAllergyTo); !text.empty())
+      return line("Allergies", i, text, uncoded);
+    Ref<IHL7CE> substance = allergy->edAllergyTo->GetValue();
+    if (substance && !substance->GetIdentifier().empty() && allergy->edAllergyType->currentIndex() < 0)
+      return line("Allergies", i, substance->GetText(), "has no allergy type. Choose a type or clear the line.");
+  }
+  for (int i = 0; i < edMedicationCurrent->GetCount(); ++i) {
+    TfrMedication* medication = edMedicationCurrent->Panel(i)->Frame();
+    Ref<IHL7CE> product = medication->edMedication->GetValue();
+    if (const std::string text = Trim(product->GetText()); product->GetIdentifier().empty() && !text.empty())
+      return line("Medication", i, text, "is not a product from the list. Choose one from the list or clear the line.");
+    if (const std::string text = UncodedText(medication->edIndication); !text.empty())
+      return line("Medication", i, text, uncoded);
+  }
   for (int i = 0; i < edProviders->GetCount(); ++i) {
-    TEditXCN* provider = edProviders->Item(i)->edXCN;
-    if (const std::string text = Trim(provider->Text()); !text.empty() && !provider->HasValidXCN())
+    TfrPRDSegment* row = edProviders->Item(i);
+    if (const std::string text = Trim(row->edXCN->Text()); !text.empty() && !row->edXCN->HasValidXCN())
       return line("Providers", i, text,
                   "is not a provider the program knows. Choose one with the look-up button or clear the line.");
+    if (!row->HasProvider() && !row->IsBlank())
+      return "Providers, line " + std::to_string(i + 1) +
+             " has roles or dates but no provider. Choose one with the \"...\" button or delete the line.";
   }
   return {};
 }
@@ -598,7 +635,10 @@ bool TfrmEHREdit::Confirm() {
     ShowMessage(line);
     return false;
   }
-  if (Kind == "REF" && edProviders->GetCount() == 0) {
+  // A row without a provider is no provider: it writes nothing.
+  int providers = 0;
+  for (int i = 0; i < edProviders->GetCount(); ++i) providers += edProviders->Item(i)->HasProvider() ? 1 : 0;
+  if (Kind == "REF" && providers == 0) {
     ShowMessage(kNoProvider);
     return false;
   }
@@ -616,7 +656,8 @@ void TfrmEHREdit::BuildMessage() {
     CopyCE(CE("UHR^Update Health Record^HL70282"), rf1->GetReferral_Disposition(0));
     CopyCE(CE("NOT^Notification^HL70281"), rf1->GetReferral_Type());
     for (int i = 0; i < edProviders->GetCount(); ++i)
-      if (Ref<IPRD> prd = edProviders->GetPRD(i)) CopyPRD(prd, HL7Model.AddPRD());
+      if (edProviders->Item(i)->HasProvider())
+        if (Ref<IPRD> prd = edProviders->GetPRD(i)) CopyPRD(prd, HL7Model.AddPRD());
     bool added = false;
     for (int i = 0; i < Allergies->GetItemCount(); ++i) {
       Ref<IAL1> al1;
@@ -740,15 +781,16 @@ void TfrmEHREdit::WriteHistoryOBX() {
   }
 
   // Social history.
-  if (const std::string social = edSocialHistory->GetHL7Text(); !social.empty()) {
+  if (const std::string social = HistoryNotesText(*edSocialHistory); !social.empty()) {
     coded("1.4", "8264-4^^LN^CLUSTER^^EN 13606", "^Social History^^at0005^^" + S);
     text("1.4.1.1", notesID, social);
   }
 
   // Smoking.
   coded("1.5", "8265-1^^LN^CLUSTER^^EN 13606", "^Smoking History^^at0047^^" + S);
+  // A question left unanswered is not written as "never".
   const bool smoked = cbEverSmoked->isChecked();
-  coded("1.5.1.1", "^Ever Smoker^^at0050^^" + S, yesNo(smoked));
+  if (smoked || smokingAnswered_) coded("1.5.1.1", "^Ever Smoker^^at0050^^" + S, yesNo(smoked));
   if (smoked) {
     const int current = edCigsCurrent->Value();
     quantity("1.5.1.2.1", "^Current tobacco intake^^at0048^^" + S, std::to_string(current),
@@ -764,7 +806,7 @@ void TfrmEHREdit::WriteHistoryOBX() {
   // Alcohol.
   coded("1.6", "8266-9^^LN^CLUSTER^^EN 13606", "^Alcohol History^^at0053^^" + S);
   const bool drank = cbAlcohol->isChecked();
-  coded("1.6.1.1", "^Ever drank alcohol^^at0054^^" + S, yesNo(drank));
+  if (drank || drinkingAnswered_) coded("1.6.1.1", "^Ever drank alcohol^^at0054^^" + S, yesNo(drank));
   if (drank) {
     const int current = edAlcIntake->Value();
     quantity("1.6.1.2.1", "160573003^Current drinking^SNOMED-CT^at0056^^" + S, std::to_string(current),

@@ -167,6 +167,9 @@ class TfrmEHREdit : public QDialog {
   QWidget* BuildProvidersPage();
   bool prepared_ = false;
   bool shownOnce_ = false;
+  // "Ever Smoked?" and "Ever Drank?" were answered: clicked, or loaded.
+  bool smokingAnswered_ = false;
+  bool drinkingAnswered_ = false;
   TTypedWork work_;
 };
 

@@ -49,12 +49,16 @@ TSnomedControl* SnomedControl(QWidget* parent, const char* name, TsmTopLevelConc
   control->setObjectName(name);
   control->SetMIMSDrug(false);
   control->SetTopLevelConcept(hierarchy);
+  // What was typed stays for OK to refuse by name; it is never lost unseen.
+  control->SetKeepTypedText(true);
   return control;
 }
 
 THL7RichText* NotesEditor(QWidget* parent) {
   auto* notes = new THL7RichText(parent);
   notes->setObjectName("edNotes");
+  // Framed: a row that is not selected is as white as the box.
+  notes->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
   notes->setGeometry(22, 52, 514, 58);
   return notes;
 }
@@ -99,7 +103,7 @@ void WriteCodedValue(TSnomedControl* control, const Ref<IOBX>& obx) {
 }
 
 bool NotesOf(THL7RichText* edit, std::string& notes) {
-  notes = edit->GetHL7Text();
+  notes = HistoryNotesText(*edit);
   return !notes.empty();
 }
 
@@ -108,6 +112,12 @@ void BroadcastClicked(int tag) { GetFramework()->GetStatusManager()->SignalEvent
 }  // namespace
 
 std::string HistoryShortCode() { return HashedCode(kPatientHistoryArchetype); }
+
+std::string HistoryNotesText(const THL7RichText& edit) {
+  std::string notes = edit.GetHL7Text();
+  while (!notes.empty() && (notes.back() == '\r' || notes.back() == '\n')) notes.pop_back();
+  return notes;
+}
 
 // ---- TfrHistoryItem ----
 
@@ -145,10 +155,7 @@ void TfrHistoryItem::SetExpanded(bool on) {
 }
 
 bool TfrHistoryItem::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseButtonRelease) {
-    if (watched == imgCollapsed) SetExpanded(true);
-    if (watched == imgExpanded) SetExpanded(false);
-  }
+  if (ExpandImageEvent(watched, event, imgCollapsed, imgExpanded, [this](bool on) { SetExpanded(on); })) return true;
   return QFrame::eventFilter(watched, event);
 }
 
@@ -216,6 +223,8 @@ TfrFamilyHistory::TfrFamilyHistory(QWidget* parent) : TfrHistoryItem(parent, 115
   edRelative = new TebSnomedFragmentSelectionCombo(this);
   edRelative->setObjectName("edRelative");
   edRelative->SetFragmentName("Relative");
+  // A relative typed by hand is written as text.
+  edRelative->KeepTypedText = true;
   edRelative->setGeometry(484, 5, 150, 22);
   lblNotes = Label(this, "lblNotes", "Notes:", 22, 36, 60);
   edNotes = NotesEditor(this);

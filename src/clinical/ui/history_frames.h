@@ -38,6 +38,10 @@ class THL7RichText;
 // alternate coding system of its local codes.
 std::string HistoryShortCode();
 
+// A notes box as formatted text without the line end the editor gives its
+// last paragraph, which would be stored as a trailing break.
+std::string HistoryNotesText(const THL7RichText& edit);
+
 // What the three item frames share: the two images that expand and
 // collapse the frame, and the labels shown only while it has the focus.
 class TfrHistoryItem : public QFrame {

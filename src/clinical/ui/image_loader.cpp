@@ -31,6 +31,7 @@
 #include "editing/ui/obr_setup.h"
 #include "framework/framework.h"
 #include "framework/ui/placed_window.h"
+#include "framework/ui/typed_work.h"
 #include "framework/user_dialogs.h"
 #include "platform/interfaced.h"
 #include "platform/ui/qt_text.h"
@@ -168,7 +169,8 @@ TfrmImageLoader::TfrmImageLoader(const Ref<IHL7ImageList>& Images, QWidget* pare
   layout->addLayout(buttons);
 
   connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  // Cancel is the user's own choice to drop the changes.
+  connect(btnCancel, &QPushButton::clicked, this, [this] { QDialog::reject(); });
   // A file that is no picture, or any other failure of an action, goes to
   // the error box: the form stays open with what it holds.
   auto on = [this](QAction* action, std::function<void()> run) {
@@ -217,6 +219,7 @@ TfrmImageLoader::TfrmImageLoader(const Ref<IHL7ImageList>& Images, QWidget* pare
 
   // The form sees Up and Down before its controls.
   for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+  opening_ = TakeState();
   RefreshList();
   if (images_->Count() > 0) SelectImage(0);
   Ref<IebStore> store = GetFramework()->GetStore();
@@ -262,6 +265,57 @@ bool TfrmImageLoader::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QDialog::eventFilter(watched, event);
+}
+
+TfrmImageLoader::TImageState::TImageState(const Ref<IHL7Image>& Image)
+    : image(Image),
+      title(Image->GetTitle()),
+      comment(Image->GetComment()),
+      data(Image->GetRawData()),
+      date(Image->GetDate()),
+      type(Image->GetDataType()),
+      subtype(Image->GetSubType()),
+      changed(Image->IsChanged()) {}
+
+bool TfrmImageLoader::TImageState::operator==(const TImageState& other) const {
+  return image == other.image && title == other.title && comment == other.comment && data == other.data &&
+         date == other.date && type == other.type && subtype == other.subtype;
+}
+
+std::vector<TfrmImageLoader::TImageState> TfrmImageLoader::TakeState() {
+  std::vector<TImageState> state;
+  for (int32_t i = 0; i < images_->Count(); ++i) state.emplace_back(images_->GetImage(i));
+  return state;
+}
+
+bool TfrmImageLoader::Changed() { return TakeState() != opening_; }
+
+void TfrmImageLoader::reject() {
+  if (AskBeforeDiscarding(*this, Changed(), [this] {
+        if (btnOK->isEnabled()) accept();
+      }))
+    QDialog::reject();
+}
+
+void TfrmImageLoader::done(int result) {
+  // The list is put back whole, by the images themselves: trimming it to
+  // its opening length would keep an image added after a deletion and lose
+  // the deleted one.
+  if (result != QDialog::Accepted && Changed()) {
+    images_->Clear();
+    for (const TImageState& kept : opening_) {
+      const Ref<IHL7Image>& image = kept.image;
+      image->SetTitle(kept.title);
+      image->SetComment(kept.comment);
+      image->SetData(kept.data);
+      image->SetDate(kept.date);
+      image->SetDataType(kept.type);
+      image->SetSubType(kept.subtype);
+      image->SetChanged(kept.changed);
+      images_->Add(image);
+    }
+  }
+  QDialog::done(result);
 }
 
 TImageQuality TfrmImageLoader::Quality() const {
@@ -497,13 +551,9 @@ void TfrmImageLoader::UpdateActions() {
 }
 
 bool LoadReportImages(THL7EditingModel& Model) {
-  Ref<IHL7ImageList> images = Model.GetImages();
-  const int32_t before = images->Count();
-  TfrmImageLoader form(images);
+  TfrmImageLoader form(Model.GetImages());
   if (ShownHook()) QTimer::singleShot(0, &form, [&form] { ShownHook()(form); });
-  if (form.exec() == QDialog::Accepted) return true;
-  while (images->Count() > before) images->Delete(images->Count() - 1);
-  return false;
+  return form.exec() == QDialog::Accepted;
 }
 
 namespace {

@@ -2,13 +2,14 @@
 // a folder, DICOM files, the clipboard, a scanner or the image server, each
 // with a caption and a comment, turned or flipped as needed.
 //
-//   if (LoadReportImages(model)) ...;   // Cancel leaves the list as it was long
+//   if (LoadReportImages(model)) ...;   // Cancel leaves the list as it was opened
 #pragma once
 
 #include <QDialog>
 #include <QImage>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "clinical/ui/image_preparation.h"
 #include "framework/services.h"
@@ -48,6 +49,9 @@ class TfrmImageLoader : public QDialog {
   int SelectedIndex() const;
   // The image the box holds (null when cleared).
   const QImage& ShownImage() const { return shown_; }
+  // The list differs from the one the form opened on: an image added,
+  // deleted, moved or turned, a caption or a comment edited.
+  bool Changed();
 
   QAction* actLoadFile;
   QAction* actCapture;
@@ -70,6 +74,12 @@ class TfrmImageLoader : public QDialog {
   QPushButton* btnOK;
   QPushButton* btnCancel;
 
+  // Ended other than by OK (Cancel, Esc, the close box): the list is put
+  // back as it was opened.
+  void done(int result) override;
+  // Esc and the close box ask before changes are thrown away.
+  void reject() override;
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -87,7 +97,20 @@ class TfrmImageLoader : public QDialog {
   void UpdateActions();
   void RefreshList();
 
+  // One image as the form found it.
+  struct TImageState {
+    Ref<IHL7Image> image;
+    std::string title, comment, data, date;
+    TEDDataType type = 0;
+    TEDDataSubtype subtype = 0;
+    bool changed = false;
+    explicit TImageState(const Ref<IHL7Image>& Image);
+    bool operator==(const TImageState& other) const;
+  };
+  std::vector<TImageState> TakeState();
+
   Ref<IHL7ImageList> images_;
+  std::vector<TImageState> opening_;
   QImage shown_;
   int32_t ownQuality_ = 100;
   bool showing_ = false;
@@ -101,8 +124,8 @@ void SetImageFileChooser(TImageFileChooser Chooser);
 // Called with the form once it is shown (tests).
 void SetImageLoaderShownHook(std::function<void(TfrmImageLoader&)> Hook);
 
-// The form on the model's image list; true on OK. On Cancel the images
-// added are removed again; changes to earlier ones stay.
+// The form on the model's image list; true on OK. Otherwise the list is as
+// it was before.
 bool LoadReportImages(THL7EditingModel& Model);
 
 }  // namespace qv

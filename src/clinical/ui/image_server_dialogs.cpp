@@ -1,6 +1,7 @@
 #include "clinical/ui/image_server_dialogs.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -91,10 +92,25 @@ TfrmHostIP::TfrmHostIP(QWidget* parent) : QDialog(parent) {
   layout->addLayout(buttons);
   connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  edIP->installEventFilter(this);
+  edPort->installEventFilter(this);
   connect(edIP, &QLineEdit::textChanged, this, &TfrmHostIP::UpdateOK);
   connect(edPort, &QLineEdit::textChanged, this, &TfrmHostIP::UpdateOK);
   UpdateOK();
   edIP->setFocus();
+}
+
+bool TfrmHostIP::eventFilter(QObject* watched, QEvent* event) {
+  // The masks fill the fields with blanks: a click into an empty one put the
+  // caret where it landed, so "10.1.2.3" became "...101" and a port typed
+  // after the last blank went nowhere.
+  if (event->type() == QEvent::MouseButtonRelease)
+    if (auto* edit = qobject_cast<QLineEdit*>(watched); edit && (edit == edIP || edit == edPort)) {
+      QString typed = edit->text();
+      typed.remove('.');
+      if (typed.trimmed().isEmpty()) edit->setCursorPosition(0);
+    }
+  return QDialog::eventFilter(watched, event);
 }
 
 // The mask's fill characters count as nothing typed.

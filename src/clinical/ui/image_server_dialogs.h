@@ -44,6 +44,10 @@ class TfrmHostIP : public QDialog {
   QPushButton* btnOK;
   QPushButton* btnCancel;
 
+ protected:
+  // A click into an empty field puts the caret at its start.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void UpdateOK();
 };

@@ -47,6 +47,20 @@ QLabel* ListImage(QWidget* parent, QStyle::StandardPixmap icon, const char* hint
   return image;
 }
 
+bool ExpandImageEvent(QObject* watched, QEvent* event, QLabel* collapsed, QLabel* expanded,
+                      const std::function<void(bool expand)>& setExpanded) {
+  if (!watched || (watched != collapsed && watched != expanded)) return false;
+  switch (event->type()) {
+    case QEvent::MouseButtonRelease:
+      setExpanded(watched == collapsed);
+      return true;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+      return true;
+    default:
+      return false;
+  }
+}
 
 void TebItemFramePanel::HoldFrame(QWidget* frame) {
   held_ = frame;
@@ -73,37 +87,56 @@ TebItemListFrame::TebItemListFrame(const std::string& panelClass, QWidget* paren
   actDelete = ListAction(this, QStyle::SP_TrashIcon, "Delete", "actDelete");
   connect(actADD, &QAction::triggered, this, [this] { AddItem(); });
   connect(actDelete, &QAction::triggered, this, [this] {
-    if (const int selected = ebControlGrid1->GetSelectedIndex(); selected >= 0)
-      ebControlGrid1->RemovePanel(selected, true);
+    if (const int selected = SelectedRow(); selected >= 0) ebControlGrid1->RemovePanel(selected, true);
+    lastRow_ = -1;
     UpdateActions();
     if (OnItemsChanged) OnItemsChanged();
   });
-  auto* side = new QWidget(this);
-  side_ = new QVBoxLayout(side);
-  side_->setContentsMargins(2, 2, 2, 2);
-  RzToolButton1 = ListToolButton(side, actADD, "RzToolButton1");
-  RzToolButton2 = ListToolButton(side, actDelete, "RzToolButton2");
-  side_->addWidget(RzToolButton1);
-  side_->addWidget(RzToolButton2);
-  side_->addStretch();
+  // Made in reading order, which is the order Tab takes through them:
+  // buttons on the left before the grid, on the right after it.
+  QWidget* side = nullptr;
+  auto makeSide = [&] {
+    side = new QWidget(this);
+    side_ = new QVBoxLayout(side);
+    side_->setContentsMargins(2, 2, 2, 2);
+    RzToolButton1 = ListToolButton(side, actADD, "RzToolButton1");
+    RzToolButton2 = ListToolButton(side, actDelete, "RzToolButton2");
+    side_->addWidget(RzToolButton1);
+    side_->addWidget(RzToolButton2);
+    side_->addStretch();
+  };
+  if (buttons == TSide::Left) makeSide();
   ebControlGrid1 = new TebControlGrid(this);
   ebControlGrid1->setObjectName("ebControlGrid1");
   ebControlGrid1->SetPanelClassName(panelClass);
   ebControlGrid1->SetRowSelectColour(palette().color(QPalette::ToolTipBase));
+  if (buttons == TSide::Right) makeSide();
   body_ = new QHBoxLayout(this);
   body_->setContentsMargins(0, 0, 0, 0);
   if (buttons == TSide::Left) body_->addWidget(side);
   body_->addWidget(ebControlGrid1, 1);
   if (buttons == TSide::Right) body_->addWidget(side);
-  // Delete follows the grid's selection.
-  connect(qApp, &QApplication::focusChanged, this, [this] { UpdateActions(); });
+  // Delete follows the grid's selection; the row stays chosen while the
+  // focus moves from it to the list's own buttons, so Tab reaches Delete.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    if (const int selected = ebControlGrid1->GetSelectedIndex(); selected >= 0)
+      lastRow_ = selected;
+    else if (!now || now->parentWidget() != RzToolButton1->parentWidget())
+      lastRow_ = -1;
+    UpdateActions();
+  });
   UpdateActions();
 }
 
 // The focus leaves the children while the widget goes: no more notices.
 TebItemListFrame::~TebItemListFrame() { disconnect(qApp, nullptr, this, nullptr); }
 
-void TebItemListFrame::UpdateActions() { actDelete->setEnabled(ebControlGrid1->GetSelectedIndex() >= 0); }
+int TebItemListFrame::SelectedRow() const {
+  const int selected = ebControlGrid1->GetSelectedIndex();
+  return selected >= 0 ? selected : lastRow_ < GetCount() ? lastRow_ : -1;
+}
+
+void TebItemListFrame::UpdateActions() { actDelete->setEnabled(SelectedRow() >= 0); }
 
 TebControlPanel* TebItemListFrame::AddItem() {
   TebControlPanel* panel = ebControlGrid1->AddPanel(BasePath + "." + std::to_string(GetCount()), Tag);

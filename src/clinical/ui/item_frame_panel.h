@@ -32,6 +32,13 @@ QAction* ListAction(QObject* owner, QStyle::StandardPixmap icon, const char* tex
 QToolButton* ListToolButton(QWidget* parent, QAction* action, const char* name);
 QLabel* ListImage(QWidget* parent, QStyle::StandardPixmap icon, const char* hint, const char* name, QObject* filter);
 
+// A row's two images that expand and collapse it: a click on one changes
+// the row and goes no further, since the row around it would otherwise
+// take the focus from the control the change focused. True for the
+// images' mouse events.
+bool ExpandImageEvent(QObject* watched, QEvent* event, QLabel* collapsed, QLabel* expanded,
+                      const std::function<void(bool expand)>& setExpanded);
+
 // The frame sits at the row's top left as wide as the row, in the row's
 // colours, and the row is as high as the frame whenever the frame changes
 // height.
@@ -67,6 +74,9 @@ class TebItemListFrame : public QFrame {
   int GetCount() const { return ebControlGrid1->GetPanelCount(); }
   // What "Add" does: the new row.
   TebControlPanel* AddItem();
+  // The row Delete removes: the one holding the focus, or the one that
+  // held it before the focus went to the list's buttons; -1 for none.
+  int SelectedRow() const;
   virtual void UpdateActions();
   // Every row's frame expanded or collapsed (the two images); rows that do
   // not expand change nothing.
@@ -94,6 +104,7 @@ class TebItemListFrame : public QFrame {
  private:
   QVBoxLayout* side_;
   QHBoxLayout* body_;
+  int lastRow_ = -1;
 };
 
 }  // namespace qv

@@ -103,6 +103,9 @@ TfrMedication::TfrMedication(QWidget* parent) : QFrame(parent) {
   edMedication = new TebMIMSSelectionCombo(c);
   edMedication->setObjectName("edMedication");
   edMedication->MaxMatches = 100;
+  // A product typed and not chosen stays for the history editor's OK to
+  // refuse by name, instead of vanishing as an empty entry.
+  edMedication->KeepTypedText = true;
   edMedication->setGeometry(0, 14, 220, 21);
   edMedication->OnNewDrugSelected = [this](QObject*) { NewDrugSelected(); };
   Label("Medication", 0, 0, 220);
@@ -136,6 +139,7 @@ TfrMedication::TfrMedication(QWidget* parent) : QFrame(parent) {
   edIndication->setObjectName("edIndication");
   edIndication->SetMIMSDrug(false);
   edIndication->SetTopLevelConcept(tlClinicalFinding);
+  edIndication->SetKeepTypedText(true);
   edIndication->setGeometry(62, 40, 330, 21);
   Label("Start Date:", 398, 42, 60);
   edStartdate = new THL7DateEdit(c);
@@ -204,10 +208,7 @@ void TfrMedication::FocusChanged(QWidget* now) {
 }
 
 bool TfrMedication::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseButtonRelease) {
-    if (watched == imgCollapsed) SetExpanded(true);
-    if (watched == imgExpanded) SetExpanded(false);
-  }
+  if (ExpandImageEvent(watched, event, imgCollapsed, imgExpanded, [this](bool on) { SetExpanded(on); })) return true;
   return QFrame::eventFilter(watched, event);
 }
 

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QContextMenuEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QStyle>
@@ -10,6 +9,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QToolButton>
+#include <algorithm>
 
 #include "editing/ui/edit_xcn.h"
 #include "editing/ui/hl7_date_edit.h"
@@ -37,6 +37,24 @@ constexpr int kOtherRole = 4;
 
 const TClassRegistration<TebPRDSegmentPanel> panelClass("TebPRDSegmentPanel");
 
+// Every item in view, top to bottom in two columns of equal cells: no item
+// is cut off and no scroll bar is needed.
+void ShowInTwoColumns(QListWidget& list) {
+  list.setFlow(QListView::TopToBottom);
+  list.setWrapping(true);
+  list.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  list.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  QSize cell;
+  for (int i = 0; i < list.count(); ++i) cell = cell.expandedTo(list.sizeHintForIndex(list.model()->index(i, 0)));
+  cell += QSize(8, 2);
+  list.setGridSize(cell);
+  const int rows = (list.count() + 1) / 2;
+  const int frame = 2 * list.frameWidth();
+  // The view lays out inside its viewport; a spare pixel keeps the last
+  // row of a column from wrapping into a third.
+  list.setFixedSize(2 * cell.width() + frame + 2, rows * cell.height() + frame + 2);
+}
+
 }  // namespace
 
 int PRDRoleItem(const std::string& code) {
@@ -61,23 +79,21 @@ TfrPRDSegment::TfrPRDSegment(QWidget* parent) : QFrame(parent) {
   XCNEditButton1 = new QToolButton(this);
   XCNEditButton1->setObjectName("XCNEditButton1");
   XCNEditButton1->setText("...");
-  // The provider editor's own menu, opened under the button.
-  connect(XCNEditButton1, &QToolButton::clicked, this, [this] {
-    const QPoint at = XCNEditButton1->mapToGlobal(QPoint(0, XCNEditButton1->height()));
-    QContextMenuEvent event(QContextMenuEvent::Mouse, edXCN->mapFromGlobal(at), at);
-    QCoreApplication::sendEvent(edXCN, &event);
-  });
+  XCNEditButton1->setToolTip("Choose the provider");
+  // The provider editor's own menu drops down from the button (it brings
+  // its entries up to date as it opens).
+  XCNEditButton1->setMenu(edXCN->PopupMenu());
+  XCNEditButton1->setPopupMode(QToolButton::InstantPopup);
   grid->addWidget(XCNEditButton1, 0, 2);
   grid->addWidget(new QLabel("Provider Roles:", this), 1, 0);
   edRoles = new QListWidget(this);
   edRoles->setObjectName("edRoles");
-  edRoles->setFlow(QListView::TopToBottom);
-  edRoles->setWrapping(true);
   for (const TRole& role : kRoles) {
     auto* item = new QListWidgetItem(role.text, edRoles);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(Qt::Unchecked);
   }
+  ShowInTwoColumns(*edRoles);
   grid->addWidget(edRoles, 1, 1, 2, 1);
   grid->addWidget(new QLabel("Role Start:", this), 1, 2);
   edRoleStart = new THL7DateEdit(this);
@@ -89,6 +105,8 @@ TfrPRDSegment::TfrPRDSegment(QWidget* parent) : QFrame(parent) {
   edRoleEnd->setObjectName("edRoleEnd");
   edRoleEnd->HL7MinimumMask = "YYYYMM";
   grid->addWidget(edRoleEnd, 2, 3);
+  // As high as the rows need, so the grid row shows every control whole.
+  resize(678, std::max(88, grid->sizeHint().height()));
 }
 
 Ref<IPRD> TfrPRDSegment::GetPRD() {
@@ -103,8 +121,16 @@ void TfrPRDSegment::LoadFromPRD(const Ref<IPRD>& source) {
   ShowPRD();
 }
 
+bool TfrPRDSegment::HasProvider() { return edXCN->HasValidXCN(); }
+
+bool TfrPRDSegment::IsBlank() const {
+  for (int i = 0; i < edRoles->count(); ++i)
+    if (edRoles->item(i)->checkState() == Qt::Checked) return false;
+  return edXCN->Text().empty() && edRoleStart->text().trimmed().isEmpty() && edRoleEnd->text().trimmed().isEmpty();
+}
+
 void TfrPRDSegment::SaveToPRD() {
-  if (!edXCN->HasValidXCN()) return;
+  if (!HasProvider()) return;
   CopyXCN(edXCN->GetXCN(), As<IHL7XCN>(PRD));
   for (int r = PRD->GetRoleCount() - 1; r >= 0; --r) PRD->GetRole_List()->Delete(r);
   int next = 0;

@@ -33,6 +33,10 @@ class TfrPRDSegment : public QFrame {
   Ref<IPRD> GetPRD();
   // Shows a copy of the PRD.
   void LoadFromPRD(const Ref<IPRD>& source);
+  // The frame names a valid provider, so it writes a PRD.
+  bool HasProvider();
+  // Nothing entered: no provider, role or date.
+  bool IsBlank() const;
 
   TEditXCN* edXCN;
   QToolButton* XCNEditButton1;

@@ -16,6 +16,7 @@
 #include "platform/text_case.h"
 #include "platform/ui/qt_text.h"
 #include "report/display_images.h"
+#include "report/pdf_manager.h"
 #include "report/user_messages.h"
 
 namespace qv {
@@ -142,7 +143,11 @@ QWidget* THtmlView::MakeControl(const TPageControl& c) {
   widget->setProperty("qvType", ToQString(c.Type));
   widget->resize(c.Width, c.Height);
   widget->show();
-  if (c.Element == "panel" && panelHook_) panelHook_(ToQString(c.Name), ToQString(c.Type), source, widget);
+  // A result page's PDF document shows in its panel whichever page holds it.
+  if (c.Element == "panel" && SameText(c.Name, "pdfview"))
+    GetPDFViewManager()->ShowPDF(widget, c.Source);
+  else if (c.Element == "panel" && panelHook_)
+    panelHook_(ToQString(c.Name), ToQString(c.Type), source, widget);
   return widget;
 }
 
@@ -174,9 +179,13 @@ QVariant THtmlView::loadResource(int type, const QUrl& name) {
   const QString text = name.toString();
   int i = PlaceholderIndex(text, "qvctl:", static_cast<qsizetype>(markup_.Controls.size()));
   if (i >= 0) {
-    const TPageControl& c = markup_.Controls[static_cast<size_t>(i)];
-    QImage blank(c.Width, c.Height, QImage::Format_ARGB32);
-    blank.fill(Qt::transparent);
+    // The placeholder's width and height size it: one transparent pixel,
+    // shared, rather than a control-sized image kept per control.
+    static const QImage blank = [] {
+      QImage pixel(1, 1, QImage::Format_ARGB32);
+      pixel.fill(Qt::transparent);
+      return pixel;
+    }();
     return blank;
   }
   i = PlaceholderIndex(text, "qvimg:", static_cast<qsizetype>(markup_.Images.size()));

@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 
 #include "framework/framework.h"
 #include "report/obx_html_line.h"
@@ -32,6 +33,9 @@ constexpr qint64 kMaxSvgBytes = 64 * 1024 * 1024;
 // converter once. Past either bound the cache starts afresh.
 constexpr size_t kMaxCachedConversions = 1024;
 constexpr qint64 kMaxCachedSvgBytes = 128 * 1024 * 1024;
+// The elements a drawing may hold: Qt draws the SVG on the page's thread, a
+// few tens of thousands in a second or so.
+constexpr qsizetype kMaxSvgElements = 20000;
 
 // What a metafile converted to; a refusal is kept too, so that the same
 // picture does not cost the converter (or its time limit) again.
@@ -113,6 +117,13 @@ bool DrawMetafile(const std::string& emf, int32_t width, int32_t height, std::st
     Conversions().Add(key, conversion);
   }
   if (!conversion->ok) return false;
+  if (conversion->svg.count('<') > kMaxSvgElements) {
+    if (Ref<IFramework> fw = GetFramework())
+      fw->GetLog()->LogMessage(2, "DrawMetafile",
+                               "The metafile draws more than " + std::to_string(kMaxSvgElements) +
+                                   " shapes; the picture is left out");
+    return false;
+  }
   QSvgRenderer svg(conversion->svg);
   if (!svg.isValid()) return false;
   QImage image(width, height, QImage::Format_RGB32);

@@ -1,6 +1,7 @@
 #include "report/ui/page_markup.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cctype>
 #include <map>
 #include <system_error>
@@ -17,6 +18,7 @@ struct TTag {
   bool Closing = false;
   bool SelfClosing = false;   // "<panel ... />": nothing inside, no end tag
   std::vector<std::pair<std::string, std::string>> Attributes;  // names lower case
+  std::vector<std::pair<size_t, size_t>> Spans;  // [begin, end) of each attribute in the text
 
   std::string Attribute(const std::string& name) const {
     for (const auto& [n, v] : Attributes)
@@ -62,11 +64,44 @@ bool ReadTag(const std::string& text, size_t at, TTag& tag) {
       }
     }
     tag.Attributes.emplace_back(std::move(name), std::move(value));
+    tag.Spans.emplace_back(n, i);
   }
   if (i >= text.size()) return false;
   tag.SelfClosing = i > at + 1 && text[i - 1] == '/';
   tag.End = i + 1;
   return true;
+}
+
+// An attribute's value as it reads: the entities the page writers use in
+// one (&amp; &lt; &gt; &quot; &#39; &nbsp; and numbered ones below 128).
+std::string AttributeText(const std::string& value) {
+  if (value.find('&') == std::string::npos) return value;
+  static const std::pair<const char*, char> kNamed[] = {{"&amp;", '&'}, {"&lt;", '<'},  {"&gt;", '>'},
+                                                        {"&quot;", '"'}, {"&#39;", '\''}, {"&nbsp;", ' '}};
+  std::string out;
+  for (size_t i = 0; i < value.size();) {
+    bool done = false;
+    for (const auto& [name, c] : kNamed) {
+      if (value.compare(i, std::strlen(name), name) == 0) {
+        out += c;
+        i += std::strlen(name);
+        done = true;
+        break;
+      }
+    }
+    if (!done && value.compare(i, 2, "&#") == 0) {
+      size_t j = i + 2;
+      int n = 0;
+      while (j < value.size() && j < i + 5 && std::isdigit(static_cast<unsigned char>(value[j]))) n = n * 10 + (value[j++] - '0');
+      if (j < value.size() && value[j] == ';' && j > i + 2 && n > 0 && n < 128) {
+        out += static_cast<char>(n);
+        i = j + 1;
+        done = true;
+      }
+    }
+    if (!done) out += value[i++];
+  }
+  return out;
 }
 
 bool IsVoid(const std::string& name) {
@@ -246,7 +281,7 @@ TPageMarkup ReadPageMarkup(const std::string& html) {
       c.Type = tag.Attribute("type");
       const size_t end = container ? ElementEnd(ends, tag, innerEnd) : tag.End;
       if (tag.Name == "panel") {
-        c.Source = tag.Attribute("src");
+        c.Source = AttributeText(tag.Attribute("src"));
         c.Width = Pixels(tag.Attribute("width"), 200);
         c.Height = Pixels(tag.Attribute("height"), 100);
       } else if (tag.Name == "select") {
@@ -281,7 +316,17 @@ TPageMarkup ReadPageMarkup(const std::string& html) {
       at = end;
       continue;
     }
-    m.Html.append(html, lt, tag.End - lt);
+    // Element ids stay in the page's own document: Qt's rich text would
+    // make each an anchor name, and it looks formats of one name up among
+    // all others of one name, a cost that grows with the square of the
+    // elements.
+    size_t from = lt;
+    for (size_t k = 0; k < tag.Attributes.size(); ++k) {
+      if (tag.Attributes[k].first != "id") continue;
+      m.Html.append(html, from, tag.Spans[k].first - from);
+      from = tag.Spans[k].second;
+    }
+    m.Html.append(html, from, tag.End - from);
     at = tag.End;
   }
   return m;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include <QLabel>
 #include <QResizeEvent>
@@ -11,6 +14,7 @@
 #include <QWidget>
 
 #include "platform/ui/qt_text.h"
+#include "report/pdf_page_tree.h"
 
 namespace qv {
 
@@ -103,12 +107,23 @@ void TQtPdfViewer::ShowFile(void* Panel, const std::string& FilePath) {
   delete panel->findChild<QWidget*>(kShownName, Qt::FindDirectChildrenOnly);
   delete panel->findChild<QPdfDocument*>(kDocumentName, Qt::FindDirectChildrenOnly);
 
-  auto* document = new QPdfDocument(panel);
-  document->setObjectName(kDocumentName);
-  const QPdfDocument::Error error = document->load(ToQString(FilePath));
-  const QString why = error != QPdfDocument::Error::None ? Problem(error)
-                      : document->pageCount() < 1          ? QString("it has no pages")
-                                                           : TooLargePage(*document);
+  // The page tree is read before QtPdf sees the file: QtPdf does not come
+  // back from one that loops or nests too deep.
+  QString why;
+  {
+    std::ifstream in(FilePath, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    why = ToQString(PdfPageTreeProblem(bytes));
+  }
+  QPdfDocument* document = nullptr;
+  if (why.isEmpty()) {
+    document = new QPdfDocument(panel);
+    document->setObjectName(kDocumentName);
+    const QPdfDocument::Error error = document->load(ToQString(FilePath));
+    why = error != QPdfDocument::Error::None ? Problem(error)
+          : document->pageCount() < 1          ? QString("it has no pages")
+                                               : TooLargePage(*document);
+  }
   if (!why.isEmpty()) {
     delete document;
     auto* label = new QLabel("Cannot show the PDF document: " + why, panel);

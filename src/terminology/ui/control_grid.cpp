@@ -156,7 +156,30 @@ void TebControlGrid::InsertPanel(const std::string& key, TebControlPanel* panel)
   content_->resize(viewport()->width(), panel->y() + panel->height());
   panel->show();
   DoAddPanel(panel);
+  PlaceInTabOrder(panel);
   Colour(panel, content_->palette().color(QPalette::Window));
+}
+
+void TebControlGrid::PlaceInTabOrder(TebControlPanel* panel) {
+  // A widget made later joins the end of its window's Tab order, behind
+  // the buttons and lists below the grid: the panel's controls go after
+  // those of the panel above it, or after the grid itself.
+  QWidget* after = this;
+  if (const int n = GetPanelCount(); n > 1)
+    for (QWidget* w = panels_[n - 2].second; w && (w == panels_[n - 2].second || panels_[n - 2].second->isAncestorOf(w));
+         w = w->nextInFocusChain())
+      if (w->focusPolicy() != Qt::NoFocus) after = w;
+  // A control whose focus goes to a part of it (an editable combo) moves
+  // with its parts.
+  std::vector<QWidget*> own;
+  for (QWidget* w = panel; w && (w == panel || panel->isAncestorOf(w)); w = w->nextInFocusChain()) {
+    const bool part = std::any_of(own.begin(), own.end(), [w](QWidget* o) { return o->focusProxy() && o->isAncestorOf(w); });
+    if (w->focusPolicy() != Qt::NoFocus && !part) own.push_back(w);
+  }
+  for (QWidget* w : own) {
+    QWidget::setTabOrder(after, w);
+    after = w;
+  }
 }
 
 void TebControlGrid::DoAddPanel(TebControlPanel* panel) {

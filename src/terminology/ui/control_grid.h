@@ -122,6 +122,7 @@ class TebControlGrid : public QScrollArea, public TObject {
   int IndexOf(const QObject* panel) const;
   TebControlPanel* PanelHolding(QWidget* widget) const;
   void RestackPanels(int from);
+  void PlaceInTabOrder(TebControlPanel* panel);
   void SetSelectedIndex(int index);
   void PanelEntered(TebControlPanel* panel);
   void PanelExited(TebControlPanel* panel);

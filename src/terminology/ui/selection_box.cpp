@@ -347,19 +347,16 @@ void TebSelectionComboBase::SetWidestText(const std::string& Text) {
 
 namespace {
 
-// A window system that activates the drop-down when it shows (some do,
-// whatever the window's flags say) gets the activation handed back: the
-// typing stays in the combo.
-class TKeepTypingInOwner : public QObject {
+// Hands an activation of the drop-down back to its owner's window.
+class TDropDownActivation : public QObject {
  public:
-  TKeepTypingInOwner(QWidget* Window, QWidget* Owner) : QObject(Window), FOwner(Owner) {}
+  TDropDownActivation(QWidget* Window, QWidget* Owner) : QObject(Window), FOwner(Owner) {}
+
+ protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override {
     if (Event->type() == QEvent::WindowActivate && FOwner) {
-      QWidget* owner = FOwner;
-      QMetaObject::invokeMethod(owner, [owner] {
-        owner->window()->activateWindow();
-        owner->setFocus();
-      }, Qt::QueuedConnection);
+      FOwner->window()->activateWindow();
+      FOwner->setFocus(Qt::ActiveWindowFocusReason);
     }
     return QObject::eventFilter(Watched, Event);
   }
@@ -375,12 +372,16 @@ QWidget* NewDropDownWindow(QWidget* Owner, QWidget* Content) {
                                         Qt::WindowDoesNotAcceptFocus);
   window->setObjectName("DropDownForm");
   window->setAttribute(Qt::WA_ShowWithoutActivating);
+  window->installEventFilter(new TDropDownActivation(window, Owner));
   auto* layout = new QVBoxLayout(window);
   layout->setContentsMargins(0, 0, 0, 0);
   Content->setParent(window);
   layout->addWidget(Content);
-  window->installEventFilter(new TKeepTypingInOwner(window, Owner));
   return window;
+}
+
+bool FocusWentToDropDown(const QWidget* DropDown, const QFocusEvent* Event) {
+  return DropDown && Event->reason() == Qt::ActiveWindowFocusReason && QApplication::activeWindow() == DropDown;
 }
 
 void TebSelectionComboBase::DropDown() {
@@ -432,11 +433,15 @@ void TebSelectionComboBase::focusOutEvent(QFocusEvent* Event) {
     TebSelectionEdit::focusOutEvent(Event);
     return;
   }
+  if (FocusWentToDropDown(FDropDownForm, Event)) {
+    TebSelectionEdit::focusOutEvent(Event);
+    return;
+  }
   CloseUp();
   // A popup menu or another window takes the focus only for a while: the
   // typing is kept until the user moves on to another control.
   const bool leaving = Event->reason() != Qt::PopupFocusReason && Event->reason() != Qt::ActiveWindowFocusReason;
-  if (leaving && (!ValueChosen || text().isEmpty())) ClearValue();
+  if (leaving && (text().isEmpty() || (!ValueChosen && !KeepTypedText))) ClearValue();
   TebSelectionEdit::focusOutEvent(Event);
 }
 

@@ -33,6 +33,7 @@
 
 #include "hl7/hl7_datatypes.h"
 
+class QFocusEvent;
 class QTreeView;
 class QWidget;
 
@@ -160,8 +161,13 @@ class TebSelectionEdit : public QLineEdit {
 };
 
 // The frameless window a combo drops down below itself, holding Content
-// alone; it never takes the focus, so the typing stays in the combo.
+// alone; it never takes the focus, so the typing stays in the combo: a
+// window system that activates it anyway has the activation handed back
+// to the combo's window and the focus to the combo.
 QWidget* NewDropDownWindow(QWidget* Owner, QWidget* Content);
+// The focus left the combo for its drop-down, made active by the window
+// system, which hands it back: no reason to close up.
+bool FocusWentToDropDown(const QWidget* DropDown, const QFocusEvent* Event);
 
 class TebSelectionComboBase : public TebSelectionEdit {
   Q_OBJECT
@@ -194,6 +200,9 @@ class TebSelectionComboBase : public TebSelectionEdit {
 
   // Set when a value is chosen; never cleared.
   bool ValueChosen = false;
+  // Leaving keeps a text typed and never chosen, for an owner that refuses
+  // it by name when it stores rather than losing it without a word.
+  bool KeepTypedText = false;
 
   // The box's events.
   void SetOnFilterChanged(TebSelectionBox::TNotifyEvent Event) { FSelectionBox->OnFilterChanged = std::move(Event); }
@@ -206,7 +215,8 @@ class TebSelectionComboBase : public TebSelectionEdit {
   // Drops down for a text, closes up for none, then refilters.
   void Change() override;
   void keyPressEvent(QKeyEvent* Event) override;
-  // Leaving: closes up; a text never chosen (or emptied) is cleared.
+  // Leaving: closes up; a text never chosen (unless KeepTypedText) or
+  // emptied is cleared.
   void focusOutEvent(QFocusEvent* Event) override;
 
  private:

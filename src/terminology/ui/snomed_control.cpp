@@ -1,6 +1,7 @@
 #include "terminology/ui/snomed_control.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include "config/archetype_config.h"
@@ -27,6 +28,11 @@ TSnomedControl::TSnomedControl(QWidget* parent) : QFrame(parent) {
 void TSnomedControl::SetMIMSDrug(bool Value) {
   FMIMSDrug = Value;
   ChooseMode();
+}
+
+void TSnomedControl::SetKeepTypedText(bool Value) {
+  FKeepTypedText = Value;
+  if (auto* combo = dynamic_cast<TebSelectionComboBase*>(FInner)) combo->KeepTypedText = Value;
 }
 
 void TSnomedControl::SetTopLevelConcept(TsmTopLevelConcept Value) {
@@ -73,6 +79,12 @@ void TSnomedControl::ApplyMode() {
   if (Designing || FWanted == FMode) return;
   Ref<IHL7CE> kept = MakeRef<TDefaultCE>();
   if (Ref<IHL7CE> current = InnerValue(); current && !current->GetIdentifier().empty()) CopyCE(current, kept);
+  // A new combo joins the end of the window's Tab order: it takes the old
+  // one's place there instead.
+  // (Qt orders only after a control that takes the focus.)
+  QPointer<QWidget> before = FInner ? FInner->previousInFocusChain() : nullptr;
+  while (before && before != FInner && before->focusPolicy() == Qt::NoFocus) before = before->previousInFocusChain();
+  if (before == FInner) before = nullptr;
   delete FInner;
   FInner = nullptr;
   FMode = mdNone;
@@ -101,9 +113,11 @@ void TSnomedControl::ApplyMode() {
     case mdNone:
       break;
   }
+  if (auto* combo = dynamic_cast<TebSelectionComboBase*>(FInner)) combo->KeepTypedText = FKeepTypedText;
   if (FInner) {
     layout()->addWidget(FInner);
     FInner->show();
+    if (before && before->window() == FInner->window()) QWidget::setTabOrder(before, FInner);
   }
   FMode = FWanted;
   if (!kept->GetIdentifier().empty()) GiveValue(kept);

@@ -39,6 +39,9 @@ class TSnomedControl : public QFrame {
   void SetValue(const Ref<IHL7CE>& Value);
   // Empties the inner combo's text.
   void Clear();
+  // Given to every inner combo: leaving keeps a text typed and never chosen.
+  bool KeepTypedText() const { return FKeepTypedText; }
+  void SetKeepTypedText(bool Value);
   // The form has set the published properties.
   void Loaded() { ChooseMode(); }
 
@@ -52,6 +55,7 @@ class TSnomedControl : public QFrame {
   void GiveValue(const Ref<IHL7CE>& Value);
 
   bool FMIMSDrug = false;
+  bool FKeepTypedText = false;
   TsmTopLevelConcept FTopLevelConcept = tlClinicalFinding;
   TMode FMode = mdNone, FWanted = mdNone;
   QWidget* FInner = nullptr;

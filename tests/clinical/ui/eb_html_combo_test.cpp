@@ -7,13 +7,18 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolButton>
 
 #include "qt_test_application.h"
 #include "report/ui/html_view.h"
 #include "terminology/ui/combo_window.h"
+#include "clinical/ui/form_actions_test_support.h"
+#include "user_actions.h"
 
 namespace qv {
 namespace {
+
+using test::ButtonOf;
 
 class HTMLCombo : public test::ComboWindowTest<TebHTMLCombo> {
  protected:
@@ -24,13 +29,13 @@ class HTMLCombo : public test::ComboWindowTest<TebHTMLCombo> {
 };
 
 TEST_F(HTMLCombo, AnEmptyComboOpensNothingAndStaysClosed) {
-  QTest::keyClick(combo, Qt::Key_Down);
+  ASSERT_TRUE(test::PressKey(Qt::Key_Down));
   EXPECT_FALSE(combo->DroppedDown());
   ASSERT_NE(combo->DropDownForm(), nullptr);
   EXPECT_FALSE(combo->DropDownForm()->isVisible());
   // The next Down tries again, and now there is something to show.
   Fill(1);
-  QTest::keyClick(combo, Qt::Key_Down);
+  ASSERT_TRUE(test::PressKey(Qt::Key_Down));
   EXPECT_TRUE(combo->DroppedDown());
   EXPECT_TRUE(combo->DropDownForm()->isVisible());
   EXPECT_TRUE(combo->hasFocus()) << "the edit keeps the keyboard";
@@ -38,19 +43,19 @@ TEST_F(HTMLCombo, AnEmptyComboOpensNothingAndStaysClosed) {
 
 TEST_F(HTMLCombo, DownWalksTheEntriesAndWrapsEscapeCloses) {
   Fill(3);
-  QTest::keyClick(combo, Qt::Key_Down);
+  ASSERT_TRUE(test::PressKey(Qt::Key_Down));
   ASSERT_TRUE(combo->DroppedDown());
   EXPECT_EQ(combo->SelectedIndex(), -1) << "opening selected an entry";
-  QTest::keyClick(combo, Qt::Key_Down);
+  ASSERT_TRUE(test::PressKey(Qt::Key_Down));
   EXPECT_EQ(combo->SelectedIndex(), 0);
   EXPECT_EQ(combo->text(), "Name 0");
-  QTest::keyClick(combo, Qt::Key_Down);
-  QTest::keyClick(combo, Qt::Key_Down);
+  ASSERT_TRUE(test::PressKey(Qt::Key_Down));
+  ASSERT_TRUE(test::PressKey(Qt::Key_Down));
   EXPECT_EQ(combo->SelectedIndex(), 2);
-  QTest::keyClick(combo, Qt::Key_Down);
+  ASSERT_TRUE(test::PressKey(Qt::Key_Down));
   EXPECT_EQ(combo->SelectedIndex(), 0) << "Down on the last entry";
   EXPECT_NE(combo->Viewer()->toHtml().indexOf("Body"), -1);
-  QTest::keyClick(combo, Qt::Key_Escape);
+  ASSERT_TRUE(test::PressKey(Qt::Key_Escape));
   EXPECT_FALSE(combo->DroppedDown());
   EXPECT_FALSE(combo->DropDownForm()->isVisible());
   EXPECT_EQ(combo->text(), "Name 0");
@@ -63,17 +68,18 @@ TEST_F(HTMLCombo, TheButtonTogglesAndALinkChooses) {
     EXPECT_EQ(sender, combo);
     ++clicks;
   };
-  combo->DropDownButton()->trigger();
+  ASSERT_TRUE(test::Click(ButtonOf(combo->DropDownButton())));
   EXPECT_TRUE(combo->DroppedDown());
-  combo->DropDownButton()->trigger();
+  ASSERT_TRUE(test::Click(ButtonOf(combo->DropDownButton())));
   EXPECT_FALSE(combo->DroppedDown());
   EXPECT_EQ(clicks, 2);
 
-  combo->DropDownButton()->trigger();
-  emit combo->Viewer()->LinkAction("2");  // what the viewer reports for a click on entry 2
+  ASSERT_TRUE(test::Click(ButtonOf(combo->DropDownButton())));
+  ASSERT_TRUE(test::ClickLink(combo->Viewer(), "2"));
   EXPECT_EQ(combo->SelectedIndex(), 2);
   EXPECT_EQ(combo->text(), "Name 2");
   EXPECT_FALSE(combo->DroppedDown());
+  // A link the page does not draw, as a crafted entry could give.
   combo->DropDown();
   combo->LinkClicked("not a number");
   EXPECT_EQ(combo->SelectedIndex(), -1);
@@ -82,9 +88,9 @@ TEST_F(HTMLCombo, TheButtonTogglesAndALinkChooses) {
 
 TEST_F(HTMLCombo, LeavingCloses) {
   Fill(2);
-  QTest::keyClick(combo, Qt::Key_Down);
+  ASSERT_TRUE(test::PressKey(Qt::Key_Down));
   ASSERT_TRUE(combo->DroppedDown());
-  Leave();
+  ASSERT_TRUE(test::Click(other));
   EXPECT_FALSE(combo->DroppedDown());
 }
 
@@ -92,11 +98,12 @@ TEST_F(HTMLCombo, TheDropDownIsAtLeastAsWideAsTheComboAndBelowIt) {
   Fill(1);
   for (const auto& [wanted, shown] : std::vector<std::pair<int, int>>{{50, 150}, {650, 650}}) {
     combo->DropDownWidth = wanted;
-    combo->DropDown();
+    ASSERT_TRUE(test::PressKey(Qt::Key_Down));
+    ASSERT_TRUE(combo->DroppedDown());
     EXPECT_EQ(combo->DropDownForm()->width(), shown) << wanted;
     EXPECT_EQ(combo->DropDownForm()->height(), 250);
     EXPECT_EQ(combo->DropDownForm()->pos(), combo->mapToGlobal(QPoint(0, combo->height())));
-    combo->CloseUp();
+    ASSERT_TRUE(test::PressKey(Qt::Key_Escape));
   }
 }
 
@@ -108,7 +115,8 @@ TEST_F(HTMLCombo, ClearingEmptiesTheTextUnlessNothingWasSelected) {
   EXPECT_EQ(combo->text(), "");
   EXPECT_EQ(combo->SelectedIndex(), -1);
   EXPECT_EQ(combo->List().Count(), 0);
-  combo->setText("typed");
+  ASSERT_TRUE(test::Click(combo));
+  ASSERT_TRUE(test::TypeText("typed"));
   combo->ClearItems();  // -1 already selected
   EXPECT_EQ(combo->text(), "typed");
 }

@@ -9,8 +9,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QMessageBox>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -35,6 +39,8 @@
 #include "terminology/ui/snomed_control.h"
 #include "terminology/ui/mims_selection_combo.h"
 #include "terminology/ui/snomed_lite_combo.h"
+#include "clinical/ui/form_actions_test_support.h"
+#include "user_actions.h"
 
 namespace qv {
 namespace {
@@ -103,6 +109,16 @@ Ref<IPRD> Provider() {
 
 Ref<IHL7CE> Code(const char* id, const char* text) { return MakeRef<TDefaultCE>(id, text, "SNOMED-CT"); }
 
+using test::ClickBox;
+using test::ClickTab;
+using test::Retype;
+
+// Where a field takes typing: itself, or the edit of its inner combo.
+QLineEdit* Typing(QWidget* field) {
+  if (auto* edit = qobject_cast<QLineEdit*>(field)) return edit;
+  return field ? field->findChild<QLineEdit*>() : nullptr;
+}
+
 class EHREditor : public ::testing::Test {
  protected:
   void SetUp() override { saved = SetHL7LookupFetcher(MakeRef<TAllergyTables>()); }
@@ -117,8 +133,11 @@ class EHREditor : public ::testing::Test {
     form->Prepare();
     return form;
   }
+  // What OK writes: the form on the screen, OK clicked.
   static std::string Built(TfrmEHREdit& form) {
-    EXPECT_TRUE(form.Confirm());
+    EXPECT_TRUE(test::ShowWindow(&form));
+    EXPECT_TRUE(test::Click(form.btnOK));
+    EXPECT_EQ(form.result(), QDialog::Accepted) << "OK was refused";
     return form.BuiltText;
   }
   // The referral loaded into a new form.
@@ -130,6 +149,13 @@ class EHREditor : public ::testing::Test {
     return form;
   }
 
+  // Form(kind) on the screen.
+  std::unique_ptr<TfrmEHREdit> Shown(const std::string& kind) {
+    auto form = Form(kind);
+    EXPECT_TRUE(test::ShowWindow(form.get()));
+    return form;
+  }
+
   Ref<IHL7LookupFetcher> saved;
   std::vector<std::string> messages;
 };
@@ -137,12 +163,11 @@ class EHREditor : public ::testing::Test {
 TEST_F(EHREditor, ANewEmptyReferralWritesTheHeadingsOnly) {
   auto form = Form("REF");
   const std::string text = Built(*form);
-  EXPECT_EQ(SubIDs(text), (std::vector<std::string>{"1", "1.1", "1.2", "1.3", "1.5", "1.5.1.1", "1.6", "1.6.1.1"}));
+  // "Ever Smoked?" and "Ever Drank?" untouched are no answers.
+  EXPECT_EQ(SubIDs(text), (std::vector<std::string>{"1", "1.1", "1.2", "1.3", "1.5", "1.6"}));
   std::map<std::string, std::string> rows = OBXRows(text);
   EXPECT_EQ(rows["1"], "RP|ENTRY^^EN 13606|CEN-PatientHistory.v1^Patient History&99A-7B3963A353FFB01C&L^TX^Octet-stream||");
   EXPECT_EQ(rows["1.1"], "CE|15431-0^^LN^CLUSTER^^EN 13606|^Past Medical History^^at0002^^99A-7B3963A353FFB01C||");
-  EXPECT_EQ(rows["1.5.1.1"], "CE|^Ever Smoker^^at0050^^99A-7B3963A353FFB01C|64100000^False^SNOMED-CT||");
-  EXPECT_EQ(rows["1.6.1.1"], "CE|^Ever drank alcohol^^at0054^^99A-7B3963A353FFB01C|64100000^False^SNOMED-CT||");
   const auto obx = Segments(text, "OBX");
   for (size_t i = 0; i < obx.size(); ++i) {
     EXPECT_EQ(Field(obx[i], 1), std::to_string(i + 1));
@@ -176,18 +201,20 @@ TEST_F(EHREditor, BaselineDataFollowsTheHeightAndWeightTexts) {
       {"180", "", {"1.7", "1.7.1"}},
   };
   for (const Case& c : cases) {
-    auto form = Form("REF");
-    form->edHeight->setText(c.height);
-    form->edWeight->setText(c.weight);
+    auto form = Shown("REF");
+    ASSERT_TRUE(ClickTab(form->pcEHR, "Patient Data"));
+    ASSERT_TRUE(Retype(form->edHeight, c.height));
+    ASSERT_TRUE(Retype(form->edWeight, c.weight));
     const std::string text = Built(*form);
     std::vector<std::string> baseline;
     for (const std::string& id : SubIDs(text))
       if (id.rfind("1.7", 0) == 0) baseline.push_back(id);
     EXPECT_EQ(baseline, c.written) << "height '" << c.height << "' weight '" << c.weight << "'";
   }
-  auto form = Form("REF");
-  form->edHeight->setText("172.5");
-  form->cbHeightUnits->setCurrentIndex(2);
+  auto form = Shown("REF");
+  ASSERT_TRUE(ClickTab(form->pcEHR, "Patient Data"));
+  ASSERT_TRUE(Retype(form->edHeight, "172.5"));
+  ASSERT_TRUE(test::ChooseInCombo(form->cbHeightUnits, "m"));
   EXPECT_EQ(OBXRows(Built(*form))["1.7.1"], "NM|50373000^Height^SNOMED-CT^at0061^^99A-7B3963A353FFB01C|172.5|m^^ISO+|");
 }
 
@@ -195,18 +222,21 @@ TEST_F(EHREditor, AReferralNeedsAProviderAResultDoesNot) {
   TfrmEHREdit form;
   form.ShowMessage = [this](const std::string& text) { messages.push_back(text); };
   form.Prepare();
-  EXPECT_FALSE(form.Confirm());
+  ASSERT_TRUE(test::ShowWindow(&form));
+  ASSERT_TRUE(test::Click(form.btnOK));
   EXPECT_EQ(messages, std::vector<std::string>{"You must add at least one Provider"});
   EXPECT_TRUE(form.BuiltText.empty());
+  EXPECT_TRUE(form.isVisible());
   form.Kind = "ORU";
-  EXPECT_TRUE(form.Confirm());
+  EXPECT_FALSE(Built(form).empty());
   EXPECT_EQ(messages.size(), 1u);
 }
 
 TEST_F(EHREditor, NilKnownWritesOneAllergyAndReloadsChecked) {
-  auto form = Form("REF");
+  auto form = Shown("REF");
+  ASSERT_TRUE(ClickTab(form->pcEHR, "Medications"));
   EXPECT_FALSE(form->cbNillKnownAllergies->isHidden());
-  form->cbNillKnownAllergies->setChecked(true);
+  ASSERT_TRUE(ClickBox(form->cbNillKnownAllergies));
   const std::string text = Built(*form);
   const auto al1 = Segments(text, "AL1");
   ASSERT_EQ(al1.size(), 1u);
@@ -224,11 +254,13 @@ TEST_F(EHREditor, NilKnownWritesOneAllergyAndReloadsChecked) {
   EXPECT_EQ(Field(Segments(again, "RF1").at(0), 1), "C^^HL70283");
 
   // An allergy in the list hides and unchecks the box, and is what is written.
-  back->Allergies->AddHistoryItem();
+  ASSERT_TRUE(test::ShowWindow(back.get()));
+  ASSERT_TRUE(ClickTab(back->pcEHR, "Medications"));
+  ASSERT_TRUE(test::Click(back->Allergies->RzToolButton1));
   EXPECT_TRUE(back->cbNillKnownAllergies->isHidden());
   EXPECT_FALSE(back->cbNillKnownAllergies->isChecked());
   TfrAllergies* allergy = back->Allergies->Item(0);
-  allergy->edAllergyType->SetSelectedCode("DA");
+  ASSERT_TRUE(test::ChooseInCombo(allergy->edAllergyType, "Drug allergy"));
   allergy->edAllergyTo->SetValue(MakeRef<TDefaultCE>("7980", "Penicillin", "SNOMED-CT"));
   const auto written = Segments(Built(*back), "AL1");
   ASSERT_EQ(written.size(), 1u);
@@ -241,15 +273,17 @@ TEST_F(EHREditor, NilKnownWritesOneAllergyAndReloadsChecked) {
 TEST_F(EHREditor, AReloadedReferralKeepsEveryAllergysSubstance) {
   struct {
     const char* type;
+    const char* shown;
     const char* substance;
-  } cases[] = {{"DA", "7980^Penicillin^SNOMED-CT"},
-               {"FA", "256349002^Peanut^SNOMED-CT"},
-               {"", "7980^Penicillin^SNOMED-CT"}};
+  } cases[] = {{"DA", "Drug allergy", "7980^Penicillin^SNOMED-CT"},
+               {"FA", "Food allergy", "256349002^Peanut^SNOMED-CT"},
+               {"", "", "7980^Penicillin^SNOMED-CT"}};
   for (const auto& c : cases) {
-    auto form = Form("REF");
-    form->Allergies->AddHistoryItem();
+    auto form = Shown("REF");
+    ASSERT_TRUE(ClickTab(form->pcEHR, "Medications"));
+    ASSERT_TRUE(test::Click(form->Allergies->RzToolButton1));
     TfrAllergies* allergy = form->Allergies->Item(0);
-    allergy->edAllergyType->SetSelectedCode(c.type);
+    ASSERT_TRUE(test::ChooseInCombo(allergy->edAllergyType, c.shown)) << c.type;
     const auto parts = Split(c.substance, '^');
     allergy->edAllergyTo->SetValue(MakeRef<TDefaultCE>(parts[0], parts[1], parts[2]));
     const auto first = Segments(Built(*form), "AL1");
@@ -269,14 +303,15 @@ TEST_F(EHREditor, AReloadedReferralKeepsEveryAllergysSubstance) {
 }
 
 TEST_F(EHREditor, AResultCarriesOnlyTheHistory) {
-  auto form = Form("ORU");
+  auto form = Shown("ORU");
   form->edProviders->LoadPRD(Provider());
-  form->cbNillKnownAllergies->setChecked(true);
+  ASSERT_TRUE(ClickTab(form->pcEHR, "Medications"));
+  ASSERT_TRUE(ClickBox(form->cbNillKnownAllergies));
   const std::string text = Built(*form);
   EXPECT_EQ(Field(Segments(text, "MSH").at(0), 8), "ORU^R01");
   for (const char* name : {"RF1", "PRD", "AL1"}) EXPECT_TRUE(Segments(text, name).empty()) << name;
   EXPECT_EQ(Field(Segments(text, "OBR").at(0), 25), "F");
-  EXPECT_EQ(SubIDs(text).size(), 8u);
+  EXPECT_EQ(SubIDs(text).size(), 6u);
 
   // Loaded as a result: no medications or providers to edit, still "F".
   TfrmEHREdit back;
@@ -306,18 +341,21 @@ TEST_F(EHREditor, BuildLoadBuildKeepsTheObservations) {
   family->edNotes->SetHL7Text("at 60");
   form->frFamilyHistory->AddHistoryItem()->Frame()->edCondition->SetValue(Code("73211009", "Diabetes"));
   form->edSocialHistory->SetHL7Text("lives alone");
-  form->cbEverSmoked->setChecked(true);
-  form->edCigsCurrent->setText("0");
-  form->edCigsTimeCeased->setText("5");
-  form->cbCigsTimeCeasedUnits->setCurrentIndex(1);
-  form->edCigsLifetime->setText("20");
-  form->cbAlcohol->setChecked(true);
-  form->edAlcIntake->setText("3");
-  form->cbAlcIntakeUnits->setCurrentIndex(1);
-  form->edAlcYears->setText("10");
-  form->edAlcAverageIntake->setText("4");
-  form->edHeight->setText("172.5");
-  form->edWeight->setText("70");
+  // The patient data as a user enters it.
+  ASSERT_TRUE(test::ShowWindow(form.get()));
+  ASSERT_TRUE(ClickTab(form->pcEHR, "Patient Data"));
+  ASSERT_TRUE(ClickBox(form->cbEverSmoked));
+  ASSERT_TRUE(Retype(form->edCigsCurrent, "0"));
+  ASSERT_TRUE(Retype(form->edCigsTimeCeased, "5"));
+  ASSERT_TRUE(test::ChooseInCombo(form->cbCigsTimeCeasedUnits, "months"));
+  ASSERT_TRUE(Retype(form->edCigsLifetime, "20"));
+  ASSERT_TRUE(ClickBox(form->cbAlcohol));
+  ASSERT_TRUE(Retype(form->edAlcIntake, "3"));
+  ASSERT_TRUE(test::ChooseInCombo(form->cbAlcIntakeUnits, "std drinks/day"));
+  ASSERT_TRUE(Retype(form->edAlcYears, "10"));
+  ASSERT_TRUE(Retype(form->edAlcAverageIntake, "4"));
+  ASSERT_TRUE(Retype(form->edHeight, "172.5"));
+  ASSERT_TRUE(Retype(form->edWeight, "70"));
   const std::string text = Built(*form);
   EXPECT_EQ(form->frPMH->GetItemCount(), 1);
   EXPECT_EQ(SubIDs(text),
@@ -329,13 +367,13 @@ TEST_F(EHREditor, BuildLoadBuildKeepsTheObservations) {
                                       "1.7.1",       "1.7.2"}));
   std::map<std::string, std::string> rows = OBXRows(text);
   EXPECT_EQ(rows["1.1.1.1.1.4.1.1"], "CE|246090004^^SNOMED-CT|195967001^Asthma^SNOMED-CT||1995");
-  EXPECT_EQ(rows["1.1.1.1.1.4.2"], "FT|^Notes^^at0006^^99A-7B3963A353FFB01C|mild\\.br\\||");
+  EXPECT_EQ(rows["1.1.1.1.1.4.2"], "FT|^Notes^^at0006^^99A-7B3963A353FFB01C|mild||");
   EXPECT_EQ(rows["1.2.1.1.1.4.1.1"], "CE|363589002^^SNOMED-CT|80146002^Appendicectomy^SNOMED-CT||");
   EXPECT_EQ(rows["1.3.1.1.1.1"], "CE|408732007^Subject Relationship Context^SNOMED-CT|72705000^Mother^SNOMED-CT||");
   EXPECT_EQ(rows["1.3.1.1.1.3"],
             "CE|408729009^Finding Context^SNOMED-CT|410594000^Definitely not present^SNOMED-CT^at0016^^"
             "99A-7B3963A353FFB01C||");
-  EXPECT_EQ(rows["1.4.1.1"], "FT|^Notes^^at0006^^99A-7B3963A353FFB01C|lives alone\\.br\\||");
+  EXPECT_EQ(rows["1.4.1.1"], "FT|^Notes^^at0006^^99A-7B3963A353FFB01C|lives alone||");
   EXPECT_EQ(rows["1.5.1.2.1"], "NM|^Current tobacco intake^^at0048^^99A-7B3963A353FFB01C|0|cigs/day^^L|");
   EXPECT_EQ(rows["1.5.1.2.2"], "NM|^Time Ceased^^at0049^^99A-7B3963A353FFB01C|5|months^^L|");
   EXPECT_EQ(rows["1.5.1.2.3"], "NM|266918002^Lifetime Intake^SNOMED-CT^at0052^^99A-7B3963A353FFB01C|20|Pack Years^^L|");
@@ -357,17 +395,19 @@ TEST_F(EHREditor, BuildLoadBuildKeepsTheObservations) {
 
 TEST_F(EHREditor, TheFamilyItemsFindingContext) {
   TfrFamilyHistory item;
+  item.resize(640, item.height());
+  ASSERT_TRUE(test::ShowWindow(&item));
   Ref<IHL7CE> context;
   EXPECT_FALSE(item.GetNotPresentContext(context));
   EXPECT_EQ(context->GetIdentifier() + "^" + context->GetText() + "^" + context->GetAlternateIdentifier() + "^" +
                 context->GetNameOfAlternateCodingSystem(),
             "410515003^Known Present^at0013^99A-7B3963A353FFB01C");
-  QTest::mouseClick(item.cbNotPresent, Qt::LeftButton);
+  ASSERT_TRUE(ClickBox(item.cbNotPresent));
   ASSERT_TRUE(item.cbNotPresent->isChecked());
   EXPECT_EQ(item.edCondition->palette().color(QPalette::Base), QColor(0xFF, 0xFB, 0xF0));
   EXPECT_TRUE(item.GetNotPresentContext(context));
   EXPECT_EQ(context->GetIdentifier(), "410594000");
-  QTest::mouseClick(item.cbNotPresent, Qt::LeftButton);
+  ASSERT_TRUE(ClickBox(item.cbNotPresent));
   EXPECT_NE(item.edCondition->palette().color(QPalette::Base), QColor(0xFF, 0xFB, 0xF0));
   // Without a relative nothing is written for it.
   Ref<IHL7CE> relative;
@@ -376,36 +416,40 @@ TEST_F(EHREditor, TheFamilyItemsFindingContext) {
 
 TEST_F(EHREditor, TheAllergyTypeChoosesTheSubstancesHierarchy) {
   TfrAllergyList list;
-  list.AddHistoryItem();
+  list.resize(700, 200);
+  ASSERT_TRUE(test::ShowWindow(&list));
+  ASSERT_TRUE(test::Click(list.RzToolButton1));
   TfrAllergies* item = list.Item(0);
   Ref<IAL1> al1;
   // No type chosen: no AL1, whatever the substance.
   item->edAllergyTo->SetValue(MakeRef<TDefaultCE>("7980", "Penicillin", "SNOMED-CT"));
   EXPECT_FALSE(list.GetItemAL1(0, al1));
 
-  item->edAllergyType->setCurrentIndex(item->edAllergyType->findText("Drug allergy"));
+  ASSERT_TRUE(test::ChooseInCombo(item->edAllergyType, "Drug allergy"));
   EXPECT_EQ(item->edAllergyTo->TopLevelConcept(), tlPharmProduct);
   EXPECT_EQ(item->edAllergyTo->GetValue()->GetIdentifier(), "7980");
   // DA to FA clears the substance.
-  item->edAllergyType->setCurrentIndex(item->edAllergyType->findText("Food allergy"));
+  ASSERT_TRUE(test::ChooseInCombo(item->edAllergyType, "Food allergy"));
   EXPECT_EQ(item->edAllergyTo->TopLevelConcept(), tlSubstance);
   EXPECT_EQ(item->edAllergyTo->GetValue()->GetIdentifier(), "");
   EXPECT_FALSE(list.GetItemAL1(0, al1)) << "no coded substance";
   // FA to DA clears only a coded substance.
   item->edAllergyTo->SetValue(MakeRef<TDefaultCE>("", "peanuts", ""));
-  item->edAllergyType->setCurrentIndex(item->edAllergyType->findText("Drug allergy"));
+  ASSERT_TRUE(test::ChooseInCombo(item->edAllergyType, "Drug allergy"));
   EXPECT_EQ(item->edAllergyTo->TopLevelConcept(), tlPharmProduct);
   EXPECT_EQ(item->edAllergyTo->GetValue()->GetText(), "peanuts");
-  item->edAllergyType->setCurrentIndex(item->edAllergyType->findText("Food allergy"));
+  ASSERT_TRUE(test::ChooseInCombo(item->edAllergyType, "Food allergy"));
   item->edAllergyTo->SetValue(MakeRef<TDefaultCE>("256349002", "Peanut", "SNOMED-CT"));
-  item->edAllergyType->setCurrentIndex(item->edAllergyType->findText("Drug allergy"));
+  ASSERT_TRUE(test::ChooseInCombo(item->edAllergyType, "Drug allergy"));
   EXPECT_EQ(item->edAllergyTo->GetValue()->GetIdentifier(), "");
   // The blank type: no hierarchy, and still an AL1 for a coded substance.
-  item->edAllergyType->setCurrentIndex(0);
+  ASSERT_TRUE(test::ChooseInCombo(item->edAllergyType, ""));
   EXPECT_EQ(item->edAllergyTo->TopLevelConcept(), tlNull);
   item->edAllergyTo->SetValue(MakeRef<TDefaultCE>("7980", "Penicillin", "SNOMED-CT"));
   item->edSeverity->SetSelectedCode("SV");
-  item->edReaction->setText("rash");
+  ASSERT_TRUE(test::Click(list.imgExpandAll));
+  ASSERT_TRUE(test::Click(item->edReaction));
+  ASSERT_TRUE(test::TypeText("rash"));
   item->edIdentificationDate->SetHL7Value("20200115");
   ASSERT_TRUE(list.GetItemAL1(0, al1));
   EXPECT_EQ(THL7ComboBase::SegmentToText("AL1", al1), "AL1|||7980^Penicillin^SNOMED-CT|SV|rash|20200115");
@@ -427,8 +471,10 @@ TEST_F(EHREditor, ItemsExpandAndCollapse) {
   past->setGeometry(0, 0, 600, 200);
   allergies->setGeometry(0, 200, 600, 200);
   window.resize(600, 400);
-  window.show();
-  TfrHistoryItem* items[] = {past->AddHistoryItem()->Frame(), (allergies->AddHistoryItem(), allergies->Item(0))};
+  ASSERT_TRUE(test::ShowWindow(&window));
+  ASSERT_TRUE(test::Click(past->RzToolButton1));
+  ASSERT_TRUE(test::Click(allergies->RzToolButton1));
+  TfrHistoryItem* items[] = {past->Item(0), allergies->Item(0)};
   const int expanded[] = {115, 86};
   for (int i = 0; i < 2; ++i) {
     EXPECT_FALSE(items[i]->Expanded());
@@ -436,8 +482,8 @@ TEST_F(EHREditor, ItemsExpandAndCollapse) {
   }
   EXPECT_TRUE(past->Item(0)->edNotes->isHidden());
   EXPECT_TRUE(allergies->Item(0)->edReaction->isHidden());
-  past->SetAllExpanded(true);
-  allergies->SetAllExpanded(true);
+  ASSERT_TRUE(test::Click(past->imgExpandAll));
+  ASSERT_TRUE(test::Click(allergies->imgExpandAll));
   for (int i = 0; i < 2; ++i) {
     EXPECT_EQ(items[i]->height(), expanded[i]);
     EXPECT_EQ(items[i]->parentWidget()->height(), expanded[i]) << "the row follows its frame";
@@ -446,27 +492,29 @@ TEST_F(EHREditor, ItemsExpandAndCollapse) {
   EXPECT_FALSE(past->Item(0)->edNotes->isHidden());
   EXPECT_FALSE(allergies->Item(0)->edSeverity->isHidden());
   // The past-history date takes a year alone.
-  past->Item(0)->edDate->setText("1995");
+  ASSERT_TRUE(test::Click(past->Item(0)->edDate));
+  ASSERT_TRUE(test::TypeText("1995"));
   EXPECT_EQ(past->Item(0)->edDate->GetHL7Value(), "1995");
 }
 
 TEST_F(EHREditor, SmokingAndAlcoholControlsFollowTheirAnswers) {
-  auto form = Form("REF");
+  auto form = Shown("REF");
+  ASSERT_TRUE(ClickTab(form->pcEHR, "Patient Data"));
   EXPECT_TRUE(form->edCigsCurrent->isHidden());
   EXPECT_TRUE(form->edCigsTimeCeased->isHidden());
-  QTest::mouseClick(form->cbEverSmoked, Qt::LeftButton);
+  ASSERT_TRUE(ClickBox(form->cbEverSmoked));
   EXPECT_FALSE(form->edCigsCurrent->isHidden());
   EXPECT_FALSE(form->edCigsTimeCeased->isHidden()) << "current intake 0";
   EXPECT_FALSE(form->lblCigsLifetime->isHidden());
-  form->edCigsCurrent->setText("5");
+  ASSERT_TRUE(Retype(form->edCigsCurrent, "5"));
   EXPECT_TRUE(form->edCigsTimeCeased->isHidden());
   EXPECT_TRUE(form->lblCigsTimeCeased->isHidden());
-  QTest::mouseClick(form->cbAlcohol, Qt::LeftButton);
+  ASSERT_TRUE(ClickBox(form->cbAlcohol));
   EXPECT_FALSE(form->edAlcYears->isHidden());
   EXPECT_FALSE(form->edAlcCeased->isHidden());
-  form->edAlcIntake->setText("2");
+  ASSERT_TRUE(Retype(form->edAlcIntake, "2"));
   EXPECT_TRUE(form->edAlcCeased->isHidden());
-  QTest::mouseClick(form->cbAlcohol, Qt::LeftButton);
+  ASSERT_TRUE(ClickBox(form->cbAlcohol));
   EXPECT_TRUE(form->edAlcAverageIntake->isHidden());
 }
 
@@ -516,35 +564,34 @@ TEST_F(EHREditor, PositionsTheMessageSkipsMakeNoRows) {
 }
 
 TEST_F(EHREditor, InsertAddsToTheListLastFocused) {
-  auto form = Form("REF");
-  form->show();
-  form->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-  QTest::keyClick(form.get(), Qt::Key_Insert);
+  auto form = Shown("REF");
+  ASSERT_TRUE(test::Click(form->edSocialHistory->viewport()));
+  ASSERT_TRUE(test::PressKey(Qt::Key_Insert));
   EXPECT_EQ(form->frPMH->GetItemCount(), 0) << "no list yet";
-  form->pcEHR->setCurrentWidget(form->tsMedicalHistory);
+  ASSERT_TRUE(ClickTab(form->pcEHR, "Medical History"));
   // Clicking the surgical list's grid reports its Tag through the status manager.
-  QTest::mouseClick(form->frPSH->ebControlGrid1->viewport(), Qt::LeftButton);
+  ASSERT_TRUE(test::Click(form->frPSH->ebControlGrid1->viewport()));
   for (int i = 0; i < 40 && form->LastList == 0; ++i) QTest::qWait(25);
   EXPECT_EQ(form->LastList, 2);
-  QTest::keyClick(form.get(), Qt::Key_Insert);
+  ASSERT_TRUE(test::PressKey(Qt::Key_Insert));
   EXPECT_EQ(form->frPSH->GetItemCount(), 1);
   EXPECT_EQ(form->frPSH->Item(0)->edProblem->TopLevelConcept(), tlProcedure);
   // Entering a past-medical item reports its list's Tag; "Date:" shows meanwhile.
-  TfrPastHistory* item = form->frPMH->AddHistoryItem()->Frame();
+  ASSERT_TRUE(test::Click(form->frPMH->RzToolButton1));
+  TfrPastHistory* item = form->frPMH->Item(0);
   ASSERT_NE(item->edProblem->Inner(), nullptr);
-  item->edProblem->Inner()->setFocus();
+  ASSERT_TRUE(test::Click(item->edProblem->Inner()));
   for (int i = 0; i < 40 && form->LastList != 1; ++i) QTest::qWait(25);
   EXPECT_EQ(form->LastList, 1);
   EXPECT_FALSE(item->lblDate->isHidden());
-  QTest::keyClick(form.get(), Qt::Key_Insert);
+  ASSERT_TRUE(test::PressKey(Qt::Key_Insert));
   EXPECT_EQ(form->frPMH->GetItemCount(), 2);
-  form->frPSH->Item(0)->edProblem->Inner()->setFocus();
+  ASSERT_TRUE(test::Click(form->frPSH->Item(0)->edProblem->Inner()));
   EXPECT_TRUE(item->lblDate->isHidden());
   // Right after a change of page Insert adds nothing.
-  form->pcEHR->setCurrentWidget(form->tsProviders);
+  ASSERT_TRUE(ClickTab(form->pcEHR, "Providers"));
   EXPECT_EQ(form->LastList, 0);
-  QTest::keyClick(form.get(), Qt::Key_Insert);
+  ASSERT_TRUE(test::PressKey(Qt::Key_Insert));
   EXPECT_EQ(form->frPSH->GetItemCount(), 1);
   EXPECT_EQ(form->edProviders->GetCount(), 1);
 }
@@ -573,23 +620,25 @@ TEST_F(EHREditor, AHistoryWhoseDrugsAreNotFromTheDrugDatabaseOpensWithoutAskingI
 }
 
 TEST_F(EHREditor, TheEntryPointsShowTheFormModally) {
+  // A click on a button of the form the entry point shows.
+  auto clickOn = [](QPushButton* TfrmEHREdit::*button) {
+    test::RunWhenModal([button](QWidget* shown) {
+      auto* form = qobject_cast<TfrmEHREdit*>(shown);
+      ASSERT_NE(form, nullptr);
+      EXPECT_TRUE(test::Click(form->*button));
+    });
+  };
   // Cancelled: nothing comes back.
-  QTimer::singleShot(0, [] {
-    if (auto* form = qobject_cast<TfrmEHREdit*>(QApplication::activeModalWidget())) form->actCancel->trigger();
-  });
+  clickOn(&TfrmEHREdit::btnCancel);
   std::string text = "unchanged";
   EXPECT_FALSE(EditEHR(text, nullptr, "ORU"));
   EXPECT_EQ(text, "unchanged");
   // OK on a result: its text.
-  QTimer::singleShot(0, [] {
-    if (auto* form = qobject_cast<TfrmEHREdit*>(QApplication::activeModalWidget())) form->actOK->trigger();
-  });
+  clickOn(&TfrmEHREdit::btnOK);
   ASSERT_TRUE(EditEHR(text, nullptr, "ORU"));
   EXPECT_EQ(Field(Segments(text, "MSH").at(0), 8), "ORU^R01");
   // The result opened again as a result.
-  QTimer::singleShot(0, [] {
-    if (auto* form = qobject_cast<TfrmEHREdit*>(QApplication::activeModalWidget())) form->actOK->trigger();
-  });
+  clickOn(&TfrmEHREdit::btnOK);
   std::string again;
   ASSERT_TRUE(EditEHRFromText(text, again, "ORU"));
   EXPECT_EQ(SubIDs(again), SubIDs(text));
@@ -607,18 +656,27 @@ TEST_F(EHREditor, LinesTheMessageCannotCarryAreRefusedByName) {
     std::string message;
   };
   auto typeInto = [](QWidget* field, const char* text) {
-    auto* edit = field->findChild<QLineEdit*>();
+    QLineEdit* edit = Typing(field);
     ASSERT_NE(edit, nullptr);
-    QTest::keyClicks(edit, text);
+    ASSERT_TRUE(test::Click(edit));
+    ASSERT_TRUE(test::TypeText(text));
   };
+  // A row added by the list's Add button.
+  auto add = [](TebItemListFrame* list) { EXPECT_TRUE(test::Click(list->RzToolButton1)); };
   const TCase cases[] = {
       {"family history",
-       [&](TfrmEHREdit& f) { typeInto(f.frFamilyHistory->AddHistoryItem()->Frame()->edCondition, "asthma"); },
+       [&](TfrmEHREdit& f) {
+         add(f.frFamilyHistory);
+         typeInto(f.frFamilyHistory->Item(0)->edCondition, "asthma");
+       },
        "Family History, line 1: \"asthma\" is not a coded term. Choose a term from the list or clear the line."},
       {"past medical history",
        [&](TfrmEHREdit& f) {
-         f.frPMH->AddHistoryItem()->Frame()->edProblem->SetValue(Code("195967001", "Asthma"));
-         typeInto(f.frPMH->AddHistoryItem()->Frame()->edProblem, "broken toe");
+         ASSERT_TRUE(ClickTab(f.pcEHR, "Medical History"));
+         add(f.frPMH);
+         f.frPMH->Item(0)->edProblem->SetValue(Code("195967001", "Asthma"));
+         add(f.frPMH);
+         typeInto(f.frPMH->Item(1)->edProblem, "broken toe");
        },
        "Past Medical History, line 2: \"broken toe\" is not a coded term. Choose a term from the list or clear "
        "the line."},
@@ -626,7 +684,8 @@ TEST_F(EHREditor, LinesTheMessageCannotCarryAreRefusedByName) {
       // dialog gives one typed by hand.
       {"provider",
        [&](TfrmEHREdit& f) {
-         f.edProviders->AddProvider();
+         ASSERT_TRUE(ClickTab(f.pcEHR, "Providers"));
+         add(f.edProviders);
          ASSERT_EQ(f.edProviders->GetCount(), 2);
          auto named = MakeRef<TDefaultXCN>();
          named->SetFamilyName("Smith");
@@ -639,10 +698,9 @@ TEST_F(EHREditor, LinesTheMessageCannotCarryAreRefusedByName) {
   };
   for (const TCase& c : cases) {
     messages.clear();
-    auto form = Form("REF");
-    form->show();
+    auto form = Shown("REF");
     c.type(*form);
-    EXPECT_FALSE(form->Confirm()) << c.what;
+    ASSERT_TRUE(test::Click(form->btnOK)) << c.what;
     EXPECT_EQ(messages, std::vector<std::string>{c.message}) << c.what;
     EXPECT_TRUE(form->BuiltText.empty()) << c.what;
   }
@@ -665,11 +723,11 @@ TEST_F(EHREditor, TypedWorkIsNotDroppedWithoutAQuestion) {
   };
   for (bool closeBox : {false, true})
     for (const TCase& c : cases) {
-      auto form = Form("ORU");
-      form->show();
-      ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-      QApplication::processEvents();
-      if (c.typed) QTest::keyClicks(form->edSocialHistory, "Lives alone");
+      auto form = Shown("ORU");
+      if (c.typed) {
+        ASSERT_TRUE(test::Click(form->edSocialHistory->viewport()));
+        ASSERT_TRUE(test::TypeText("Lives alone"));
+      }
       const bool asked = test::DismissAnswering(*form, closeBox, c.answer);
       const std::string what = std::string(closeBox ? "close box" : "Esc") + " typed " + std::to_string(c.typed) +
                                " answer " + std::to_string(c.answer);
@@ -680,6 +738,204 @@ TEST_F(EHREditor, TypedWorkIsNotDroppedWithoutAQuestion) {
       }
       EXPECT_EQ(!form->BuiltText.empty(), c.result == QDialog::Accepted) << what;
     }
+}
+
+// Text typed into a list's field without choosing from its list (no
+// terminology or drug database gives one here) stays in the field when the
+// focus leaves it, and OK refuses it naming the list and line: it was
+// cleared at once and the referral went out without it, or, for allergies
+// and medications, dropped without a word.
+TEST_F(EHREditor, TypedTextStaysAndOKRefusesItByName) {
+  TDirectoryPeer drugs;  // the product search, should the pause run out
+  struct TCase {
+    const char* page;
+    std::function<TebItemListFrame*(TfrmEHREdit&)> list;
+    std::function<QWidget*(TfrmEHREdit&)> field;
+    const char* typed;
+    std::string message;
+  };
+  const std::string uncoded = "is not a coded term. Choose a term from the list or clear the line.";
+  const TCase cases[] = {
+      {"Family History", [](TfrmEHREdit& f) { return f.frFamilyHistory; },
+       [](TfrmEHREdit& f) { return f.frFamilyHistory->Item(0)->edCondition; }, "Bowel cancer",
+       "Family History, line 1: \"Bowel cancer\" " + uncoded},
+      {"Medical History", [](TfrmEHREdit& f) { return f.frPMH; },
+       [](TfrmEHREdit& f) { return f.frPMH->Item(0)->edProblem; }, "Broken toe",
+       "Past Medical History, line 1: \"Broken toe\" " + uncoded},
+      {"Medical History", [](TfrmEHREdit& f) { return f.frPSH; },
+       [](TfrmEHREdit& f) { return f.frPSH->Item(0)->edProblem; }, "Tonsils out",
+       "Past Surgical History, line 1: \"Tonsils out\" " + uncoded},
+      {"Medications", [](TfrmEHREdit& f) { return f.Allergies; },
+       [](TfrmEHREdit& f) { return f.Allergies->Item(0)->edAllergyTo; }, "Peanuts",
+       "Allergies, line 1: \"Peanuts\" " + uncoded},
+      {"Medications", [](TfrmEHREdit& f) { return f.edMedicationCurrent; },
+       [](TfrmEHREdit& f) { return f.edMedicationCurrent->Panel(0)->Frame()->edMedication; }, "Panadol",
+       "Medication, line 1: \"Panadol\" is not a product from the list. Choose one from the list or clear the line."},
+  };
+  for (const TCase& c : cases) {
+    messages.clear();
+    auto form = Shown("REF");
+    ASSERT_TRUE(ClickTab(form->pcEHR, c.page)) << c.typed;
+    TebItemListFrame* list = c.list(*form);
+    ASSERT_TRUE(test::Click(list->RzToolButton1)) << c.typed;
+    ASSERT_EQ(list->GetCount(), 1) << c.typed;
+    QLineEdit* edit = Typing(c.field(*form));
+    ASSERT_NE(edit, nullptr) << c.typed;
+    ASSERT_TRUE(test::Click(edit)) << c.typed;
+    ASSERT_TRUE(test::TypeText(c.typed)) << c.typed;
+    ASSERT_TRUE(test::Tab()) << c.typed;
+    EXPECT_EQ(edit->text().toStdString(), c.typed) << "kept when the focus left it";
+    ASSERT_TRUE(test::Click(form->btnOK)) << c.typed;
+    EXPECT_EQ(messages, std::vector<std::string>{c.message}) << c.typed;
+    EXPECT_TRUE(form->BuiltText.empty()) << c.typed;
+    EXPECT_TRUE(form->isVisible()) << c.typed;
+    EXPECT_EQ(edit->text().toStdString(), c.typed) << "still there to correct";
+  }
+}
+
+// A relative typed by hand beside a coded condition is written as text.
+TEST_F(EHREditor, ARelativeTypedByHandIsWrittenAsText) {
+  auto form = Shown("REF");
+  ASSERT_TRUE(test::Click(form->frFamilyHistory->RzToolButton1));
+  TfrFamilyHistory* item = form->frFamilyHistory->Item(0);
+  // No terminology is installed to choose from: the concept is the fixture's.
+  item->edCondition->SetValue(Code("363406005", "Bowel cancer"));
+  ASSERT_TRUE(test::Click(item->edRelative));
+  ASSERT_TRUE(test::TypeText("Father"));
+  ASSERT_TRUE(test::Tab());
+  EXPECT_EQ(item->edRelative->text(), "Father");
+  ASSERT_TRUE(test::Click(form->btnOK));
+  EXPECT_EQ(messages, std::vector<std::string>{});
+  std::map<std::string, std::string> rows = OBXRows(form->BuiltText);
+  EXPECT_EQ(rows["1.3.1.1.1.1"], "CE|408732007^Subject Relationship Context^SNOMED-CT|^Father||");
+  EXPECT_EQ(rows["1.3.1.1.1.4.1.1"], "CE|246090004^^SNOMED-CT|363406005^Bowel cancer^SNOMED-CT||");
+}
+
+// An allergy whose substance is coded but has no type would write no AL1.
+TEST_F(EHREditor, AnAllergyWithoutATypeIsRefusedByName) {
+  auto form = Shown("REF");
+  ASSERT_TRUE(ClickTab(form->pcEHR, "Medications"));
+  ASSERT_TRUE(test::Click(form->Allergies->RzToolButton1));
+  TfrAllergies* allergy = form->Allergies->Item(0);
+  allergy->edAllergyTo->SetValue(MakeRef<TDefaultCE>("7980", "Penicillin", "SNOMED-CT"));
+  ASSERT_TRUE(test::Click(form->btnOK));
+  EXPECT_EQ(messages, std::vector<std::string>{"Allergies, line 1: \"Penicillin\" has no allergy type. Choose a "
+                                               "type or clear the line."});
+  messages.clear();
+  ASSERT_TRUE(test::ChooseInCombo(allergy->edAllergyType, "Drug allergy"));
+  ASSERT_TRUE(test::Click(form->btnOK));
+  EXPECT_EQ(messages, std::vector<std::string>{});
+  const auto al1 = Segments(form->BuiltText, "AL1");
+  ASSERT_EQ(al1.size(), 1u);
+  EXPECT_EQ(Field(al1[0], 2), "DA");
+  EXPECT_EQ(Field(al1[0], 3), "7980^Penicillin^SNOMED-CT");
+}
+
+// A provider row left empty is no provider: alone it is refused as none,
+// beside a provider it writes nothing; a row with a role but no provider
+// is refused by line.
+TEST_F(EHREditor, AnEmptyProviderRowIsNoProvider) {
+  TfrmEHREdit form;
+  form.ShowMessage = [this](const std::string& text) { messages.push_back(text); };
+  form.Prepare();
+  ASSERT_TRUE(test::ShowWindow(&form));
+  ASSERT_TRUE(ClickTab(form.pcEHR, "Providers"));
+  ASSERT_TRUE(test::Click(form.edProviders->RzToolButton1));
+  ASSERT_EQ(form.edProviders->GetCount(), 1);
+  ASSERT_TRUE(test::Click(form.btnOK));
+  EXPECT_EQ(messages, std::vector<std::string>{"You must add at least one Provider"});
+  EXPECT_TRUE(form.BuiltText.empty());
+
+  messages.clear();
+  QListWidget* roles = form.edProviders->Item(0)->edRoles;
+  ASSERT_TRUE(test::Click(roles->viewport(), roles->visualItemRect(roles->item(0)).center()));
+  ASSERT_TRUE(test::PressKey(Qt::Key_Space));
+  ASSERT_EQ(roles->item(0)->checkState(), Qt::Checked);
+  ASSERT_TRUE(test::Click(form.btnOK));
+  EXPECT_EQ(messages, std::vector<std::string>{"Providers, line 1 has roles or dates but no provider. Choose one "
+                                               "with the \"...\" button or delete the line."});
+  ASSERT_TRUE(test::Click(roles->viewport(), roles->visualItemRect(roles->item(0)).center()));
+  ASSERT_TRUE(test::PressKey(Qt::Key_Space));
+
+  messages.clear();
+  form.edProviders->LoadPRD(Provider());
+  ASSERT_TRUE(test::Click(form.btnOK));
+  EXPECT_EQ(messages, std::vector<std::string>{});
+  const auto prd = Segments(form.BuiltText, "PRD");
+  ASSERT_EQ(prd.size(), 1u) << form.BuiltText;
+  EXPECT_NE(Field(prd[0], 2).find("WHO"), std::string::npos) << Field(prd[0], 2);
+}
+
+// Expanding a row by its image puts the cursor in its notes; what is typed
+// there is written without a trailing break; a row that is not selected
+// still shows its notes box.
+TEST_F(EHREditor, NotesAreTypedWhereExpandingPutsTheCursor) {
+  auto form = Shown("REF");
+  ASSERT_TRUE(ClickTab(form->pcEHR, "Medical History"));
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(test::Click(form->frPMH->RzToolButton1));
+  TfrPastHistory* first = form->frPMH->Item(0);
+  TfrPastHistory* second = form->frPMH->Item(1);
+  first->edProblem->SetValue(Code("195967001", "Asthma"));
+  second->edProblem->SetValue(Code("38341003", "Hypertension"));
+  ASSERT_TRUE(test::Click(first->imgCollapsed));
+  EXPECT_TRUE(first->Expanded());
+  EXPECT_TRUE(test::HasFocus(first->edNotes)) << test::DescribeFully(QApplication::focusWidget());
+  ASSERT_TRUE(test::TypeText("mild\nsince childhood"));
+  ASSERT_TRUE(test::CheckWindow(form.get()));
+
+  ASSERT_TRUE(test::Click(form->frPMH->imgExpandAll));
+  ASSERT_TRUE(test::Click(Typing(second->edProblem)));
+  test::Settle();
+  ASSERT_TRUE(test::Click(second->edNotes));
+  // The first row, not selected, is painted in the grid's colour; its notes
+  // box shows against it by its frame.
+  QWidget* row = form->frPMH->ebControlGrid1->GetPanel(0);
+  const QImage painted = row->grab().toImage();
+  const QRect box = first->edNotes->geometry();
+  const QColor around = painted.pixelColor(box.center().x(), box.top() - 3);
+  const QColor edge = painted.pixelColor(box.center().x(), box.top());
+  EXPECT_NE(edge, around) << "the notes box cannot be told from its row";
+
+  ASSERT_TRUE(test::Click(form->btnOK));
+  EXPECT_EQ(messages, std::vector<std::string>{});
+  std::map<std::string, std::string> rows = OBXRows(form->BuiltText);
+  EXPECT_EQ(rows["1.1.1.1.1.4.2"], "FT|^Notes^^at0006^^99A-7B3963A353FFB01C|mild\\.br\\since childhood||");
+  EXPECT_EQ(rows.count("1.1.1.1.2.4.2"), 0u) << "no notes typed, none written";
+}
+
+// "Ever Smoked?" and "Ever Drank?" are written as the user answered them:
+// untouched they are no answer (it read as "never"), ticked and unticked
+// again they are "no", and an answer read from a message stays.
+TEST_F(EHREditor, EverSmokedAndEverDrankAreWrittenOnlyWhenAnswered) {
+  struct TCase {
+    int clicks;
+    const char* written;
+  } cases[] = {{0, nullptr}, {1, "31874001^True^SNOMED-CT"}, {2, "64100000^False^SNOMED-CT"}};
+  for (const TCase& c : cases) {
+    auto form = Shown("REF");
+    ASSERT_TRUE(ClickTab(form->pcEHR, "Patient Data"));
+    for (int i = 0; i < c.clicks; ++i) {
+      ASSERT_TRUE(ClickBox(form->cbEverSmoked));
+      ASSERT_TRUE(ClickBox(form->cbAlcohol));
+    }
+    ASSERT_TRUE(test::Click(form->btnOK));
+    std::map<std::string, std::string> rows = OBXRows(form->BuiltText);
+    for (const char* id : {"1.5.1.1", "1.6.1.1"}) {
+      if (!c.written) {
+        EXPECT_EQ(rows.count(id), 0u) << id << " untouched";
+        continue;
+      }
+      ASSERT_EQ(rows.count(id), 1u) << id << " after " << c.clicks << " clicks";
+      EXPECT_EQ(Split(rows[id], '|')[2], c.written) << id;
+    }
+    if (c.clicks != 2) continue;
+    // Opened again, the "no" is an answer that stays.
+    auto back = Reloaded(form->BuiltText);
+    EXPECT_FALSE(back->cbEverSmoked->isChecked());
+    rows = OBXRows(Built(*back));
+    EXPECT_EQ(Split(rows["1.5.1.1"], '|')[2], "64100000^False^SNOMED-CT");
+    EXPECT_EQ(Split(rows["1.6.1.1"], '|')[2], "64100000^False^SNOMED-CT");
+  }
 }
 
 }  // namespace

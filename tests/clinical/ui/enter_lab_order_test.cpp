@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QTimeEdit>
 #include <QTimer>
+#include <QTreeView>
+#include <QToolButton>
 #include <fstream>
 
 #include "clinical/ui/hl7_request_selector.h"
@@ -33,6 +35,7 @@
 #include "hl7/hl7_registrar.h"
 #include "hl7/hl7_values.h"
 #include "clinical/ui/dismiss_test_support.h"
+#include "clinical/ui/form_actions_test_support.h"
 #include "qt_test_application.h"
 #include "terminology/ui/selection_box.h"
 
@@ -134,10 +137,32 @@ Ref<IRequestItem> NewTest(const std::string& code, const std::string& descriptio
   return item;
 }
 
+using test::ButtonOf;
+using test::ChooseAfterClick;
+using test::ClickBox;
+using test::Retype;
+
+// A details dialog the hook answers, shown as its exec would show it.
+::testing::AssertionResult Shown(QDialog& dialog) { return test::ShowWindow(&dialog); }
+
+// OK of a details dialog, clicked; a dialog that stays open is closed after.
 void ClickOK(QDialog& dialog) {
   auto* bar = dialog.findChild<TebButtons*>("ebButtons1");
   ASSERT_NE(bar, nullptr);
-  bar->btnOKButton()->click();
+  EXPECT_TRUE(test::Click(bar->btnOKButton()));
+}
+
+// Typing over what a control holds (a spin box, an edit): a click, Ctrl+A,
+// the text.
+::testing::AssertionResult TypeOver(QWidget* control, const QString& text) {
+  if (auto r = test::ClickInView(control); !r) return r;
+  if (auto r = test::PressKey(Qt::Key_A, Qt::ControlModifier); !r) return r;
+  return test::TypeText(text);
+}
+
+// A click on a row of a list or of the selector's tree.
+::testing::AssertionResult ClickRow(QAbstractItemView* view, const QModelIndex& row) {
+  return test::ClickInView(view->viewport(), view->visualRect(row).center());
 }
 
 class EnterLabOrderTest : public test::RequestListsTest {
@@ -177,22 +202,25 @@ class EnterLabOrderTest : public test::RequestListsTest {
   void Open() {
     form = std::make_unique<TfrmEnterLabOrder>(nullptr, data_);
     form->message = [this](QWidget*, TMessageKind, const std::string& text) { messages.push_back(text); };
-    form->show();
+    ASSERT_TRUE(test::ShowWindow(form.get()));
     opened_ = true;
     QTRY_VERIFY(form->Prepared());
     QTRY_VERIFY(data_->GetLoaded());
-    QTest::keyClicks(form->fraPIDEditor->edSurname, "Smith");
-    QTest::keyClicks(form->fraPIDEditor->edFirstname, "Jane");
+    ASSERT_TRUE(test::ClickInView(form->fraPIDEditor->edSurname));
+    ASSERT_TRUE(test::TypeText("Smith"));
+    ASSERT_TRUE(test::ClickInView(form->fraPIDEditor->edFirstname));
+    ASSERT_TRUE(test::TypeText("Jane"));
     auto doctor = MakeRef<TDefaultXCN>();
     doctor->SetIDNumber("2345671B");
     doctor->SetFamilyName("Jones");
     doctor->SetGivenName("Amy");
-    form->edRequestedBy->SetXCN(doctor);
-    QTest::keyClicks(form->edLabNumber, "lab7");
+    form->edRequestedBy->SetXCN(doctor);  // as the provider look-up gives one
+    ASSERT_TRUE(test::ClickInView(form->edLabNumber));
+    ASSERT_TRUE(test::TypeText("lab7"));
   }
   // OK pressed; the order's segments (none when it was not built).
   std::vector<TSegment> Confirm() {
-    form->btnOK->click();
+    EXPECT_TRUE(test::ClickInView(form->btnOK));
     return form->result() == QDialog::Accepted ? SegmentsOf(form->MessageText()) : std::vector<TSegment>{};
   }
   void Reply(const std::string& exists) {
@@ -205,7 +233,12 @@ class EnterLabOrderTest : public test::RequestListsTest {
       asked.push_back(name);
       auto it = answers.find(name);
       if (it == answers.end()) return int(QDialog::Rejected);
-      return it->second(d);
+      const int result = it->second(d);
+      // The dialog gone, the window system gives the form the keyboard back.
+      if (form && form->isVisible()) {
+        EXPECT_TRUE(test::ShowWindow(form.get()));
+      }
+      return result;
     };
   }
 
@@ -224,10 +257,11 @@ TEST_F(EnterLabOrderTest, TwoTestsMakeOneOrderWithAnOrcAndObrEach) {
   EXPECT_EQ(form->windowTitle(), "Select Items to Order");
   form->AddTest(NewTest("FBE", "Full blood count"));
   form->AddTest(NewTest("UEC", "Urea electrolytes"));
-  form->edOrderDate->clear();
-  form->edWeight->setText("0");
-  form->cbFinancialClass->SetSelectedCode("MED");
-  form->memNotes->setPlainText("Fever for three days");
+  ASSERT_TRUE(Retype(form->edOrderDate, ""));
+  ASSERT_TRUE(Retype(form->edWeight, "0"));
+  ASSERT_TRUE(ChooseAfterClick(form->cbFinancialClass, "MED - Medicare"));
+  ASSERT_TRUE(test::ClickInView(form->memNotes->viewport()));
+  ASSERT_TRUE(test::TypeText("Fever for three days"));
   const std::vector<TSegment> order = Confirm();
   ASSERT_FALSE(order.empty()) << ::testing::PrintToString(errors) << ::testing::PrintToString(messages) << form->btnOK->isEnabled();
   EXPECT_EQ(NamesOf(order), (std::vector<std::string>{"MSH", "PID", "PV1", "ORC", "OBR", "OBX", "ORC", "OBR"}));
@@ -292,9 +326,10 @@ TEST_F(EnterLabOrderTest, TheDetailsDialogsWriteIntoEveryObr) {
   Answer({{"frmUrgentdialog",
            [&](QDialog& d) {
              auto& u = static_cast<TfrmUrgentdialog&>(d);
-             u.cbPhone->setChecked(true);
-             u.edPhone->setText("0299990000");
-             u.cbByTime->setChecked(true);
+             EXPECT_TRUE(Shown(d));
+             EXPECT_TRUE(ClickBox(u.cbPhone));
+             EXPECT_TRUE(Retype(u.edPhone, "0299990000"));
+             EXPECT_TRUE(ClickBox(u.cbByTime));
              int y, m, day;
              DecodeDate(wanted, y, m, day);
              u.edDate->setDate(QDate(y, m, day));
@@ -305,45 +340,49 @@ TEST_F(EnterLabOrderTest, TheDetailsDialogsWriteIntoEveryObr) {
           {"frmCautionDialog",
            [](QDialog& d) {
              auto& c = static_cast<TfrmCautionDialog&>(d);
-             c.cbHIV->setChecked(true);
-             c.cbOther->setChecked(true);
-             c.edOther->setText("MRSA");
+             EXPECT_TRUE(Shown(d));
+             EXPECT_TRUE(ClickBox(c.cbHIV));
+             EXPECT_TRUE(ClickBox(c.cbOther));
+             EXPECT_TRUE(Retype(c.edOther, "MRSA"));
              ClickOK(d);
              return d.result();
            }},
           {"frmPregnantDialog",
            [](QDialog& d) {
              auto& p = static_cast<TfrmPregnantDialog&>(d);
+             EXPECT_TRUE(Shown(d));
              p.edLNMP->SetHL7Value("20261101");
-             p.edGestationalAge->setText("8");
+             EXPECT_TRUE(Retype(p.edGestationalAge, "8"));
              ClickOK(d);
              return d.result();
            }},
           {"frmCervicalSmearDialog",
            [](QDialog& d) {
              auto& s = static_cast<TfrmCervicalSmearDialog&>(d);
-             s.cbSite->setCurrentText("cervix");
-             s.cbIUCD->setChecked(true);
+             EXPECT_TRUE(Shown(d));
+             EXPECT_TRUE(ChooseAfterClick(s.cbSite, "cervix"));
+             EXPECT_TRUE(ClickBox(s.cbIUCD));
              ClickOK(d);
              return d.result();
            }},
           {"frmSpecimenTakenDialog", [](QDialog& d) {
              auto& s = static_cast<TfrmSpecimenTakenDialog&>(d);
              EXPECT_EQ(s.cbSource->GetSelectedCode(), "BLDV") << "the dialog's first source";
-             s.cbBodySite->SetSelectedCode("LA");
-             s.edContainers->setValue(2);
-             s.edTransport->setText("Courier");
+             EXPECT_TRUE(Shown(d));
+             EXPECT_TRUE(ChooseAfterClick(s.cbBodySite, "LA - Left arm"));
+             EXPECT_TRUE(TypeOver(s.edContainers, "2"));
+             EXPECT_TRUE(Retype(s.edTransport, "Courier"));
              ClickOK(d);
              return d.result();
            }}});
   for (QCheckBox* box : {static_cast<QCheckBox*>(form->cbUrgent), form->cbCaution, form->cbPregnant,
                          form->cbCervicalSmear, static_cast<QCheckBox*>(form->cbSpecimenTaken)})
-    box->click();
+    ASSERT_TRUE(ClickBox(box));
   EXPECT_EQ(asked, (std::vector<std::string>{"frmUrgentdialog", "frmCautionDialog", "frmPregnantDialog",
                                              "frmCervicalSmearDialog", "frmSpecimenTakenDialog"}));
-  form->cbFasting->click();
-  form->edWeight->setText("70");
-  form->cbTestSource->SetSelectedCode("UR");
+  ASSERT_TRUE(ClickBox(form->cbFasting));
+  ASSERT_TRUE(Retype(form->edWeight, "70"));
+  ASSERT_TRUE(ChooseAfterClick(form->cbTestSource, "UR - Urine"));
   form->AddTest(NewTest("FBE", "Full blood count"));
   const std::vector<TSegment> order = Confirm();
   ASSERT_EQ(order.size(), 6u) << ::testing::PrintToString(errors);
@@ -390,21 +429,25 @@ TEST_F(EnterLabOrderTest, CautionsAreWholeItemsAndATypedAgeOfZeroIsWritten) {
     Answer({{"frmCautionDialog",
              [&c](QDialog& d) {
                auto& caution = static_cast<TfrmCautionDialog&>(d);
-               caution.cbHIV->setChecked(c.hiv);
-               caution.cbHepatitisB->setChecked(c.hepatitisB);
-               caution.cbHepatitisC->setChecked(c.hepatitisC);
-               caution.cbOther->setChecked(true);
-               caution.edOther->setText(c.other);
+               EXPECT_TRUE(Shown(d));
+               for (const auto& [box, on] : {std::pair{caution.cbHIV, c.hiv}, std::pair{caution.cbHepatitisB, c.hepatitisB},
+                                             std::pair{caution.cbHepatitisC, c.hepatitisC}})
+                 if (box->isChecked() != on) {
+                   EXPECT_TRUE(ClickBox(box));
+                 }
+               EXPECT_TRUE(ClickBox(caution.cbOther));
+               EXPECT_TRUE(Retype(caution.edOther, c.other));
                ClickOK(d);
                return d.result();
              }},
             {"frmPregnantDialog", [&c](QDialog& d) {
-               static_cast<TfrmPregnantDialog&>(d).edGestationalAge->setText(c.age);
+               EXPECT_TRUE(Shown(d));
+               EXPECT_TRUE(Retype(static_cast<TfrmPregnantDialog&>(d).edGestationalAge, c.age));
                ClickOK(d);
                return d.result();
              }}});
-    form->cbCaution->click();
-    form->cbPregnant->click();
+    ASSERT_TRUE(ClickBox(form->cbCaution));
+    ASSERT_TRUE(ClickBox(form->cbPregnant));
     form->AddTest(NewTest("FBE", "Full blood count"));
     const std::vector<TSegment> order = Confirm();
     ASSERT_EQ(order.size(), 6u) << ::testing::PrintToString(errors);
@@ -420,13 +463,14 @@ TEST_F(EnterLabOrderTest, CautionsAreWholeItemsAndATypedAgeOfZeroIsWritten) {
 TEST_F(EnterLabOrderTest, DetailsUntickedAfterTheirDialogAreKeptButNotWritten) {
   Open();
   Answer({{"frmPregnantDialog", [](QDialog& d) {
+             EXPECT_TRUE(Shown(d));
              static_cast<TfrmPregnantDialog&>(d).edLNMP->SetHL7Value("20261101");
              ClickOK(d);
              return d.result();
            }}});
-  form->cbPregnant->click();
+  ASSERT_TRUE(ClickBox(form->cbPregnant));
   EXPECT_EQ(form->Pregnancy.LNMP, "20261101");
-  form->cbPregnant->click();
+  ASSERT_TRUE(ClickBox(form->cbPregnant));
   EXPECT_EQ(form->Pregnancy.LNMP, "20261101") << "kept for the next ticking";
   form->AddTest(NewTest("FBE", "Full blood count"));
   const std::vector<TSegment> order = Confirm();
@@ -445,14 +489,14 @@ TEST_F(EnterLabOrderTest, DialogsRefuseWhatCannotBeMetAndCancelUnticks) {
   } cases[] = {
       {"a past time",
        [](TfrmUrgentdialog& u) {
-         u.cbByTime->setChecked(true);
+         EXPECT_TRUE(ClickBox(u.cbByTime));
          u.edDate->setDate(QDate::currentDate().addDays(-1));
        },
        {"2 You want everything yesterday!"}},
       {"phone and fax without numbers",
        [](TfrmUrgentdialog& u) {
-         u.cbPhone->setChecked(true);
-         u.cbFax->setChecked(true);
+         EXPECT_TRUE(ClickBox(u.cbPhone));
+         EXPECT_TRUE(ClickBox(u.cbFax));
        },
        {"2 No phone number specified", "2 No fax number specified"}},
   };
@@ -461,12 +505,14 @@ TEST_F(EnterLabOrderTest, DialogsRefuseWhatCannotBeMetAndCancelUnticks) {
     captions.clear();
     bool stayedOpen = false;
     Answer({{"frmUrgentdialog", [&](QDialog& d) {
+               EXPECT_TRUE(Shown(d));
                c.fill(static_cast<TfrmUrgentdialog&>(d));
                ClickOK(d);
-               stayedOpen = d.result() != QDialog::Accepted;
+               stayedOpen = d.isVisible();
+               d.hide();  // the user's Cancel
                return int(QDialog::Rejected);
              }}});
-    form->cbUrgent->click();
+    ASSERT_TRUE(ClickBox(form->cbUrgent));
     EXPECT_TRUE(stayedOpen) << c.what;
     EXPECT_EQ(errors, std::vector<std::vector<std::string>>{c.errors}) << c.what;
     EXPECT_EQ(captions.front(), "Validation");
@@ -475,30 +521,33 @@ TEST_F(EnterLabOrderTest, DialogsRefuseWhatCannotBeMetAndCancelUnticks) {
   errors.clear();
   Answer({{"frmCautionDialog", [&](QDialog& d) {
              auto& c = static_cast<TfrmCautionDialog&>(d);
-             c.cbOther->setChecked(true);
+             EXPECT_TRUE(Shown(d));
+             EXPECT_TRUE(ClickBox(c.cbOther));
              ClickOK(d);
+             d.hide();  // refused: the user's Cancel
              return d.result();
            }}});
-  form->cbCaution->click();
+  ASSERT_TRUE(ClickBox(form->cbCaution));
   EXPECT_EQ(errors, std::vector<std::vector<std::string>>{{"2 You must specify what other concerns there are"}});
   EXPECT_FALSE(form->cbCaution->isChecked());
   // Unticking opens nothing.
   asked.clear();
-  form->cbFasting->click();
-  form->cbPregnant->setChecked(true);
-  form->cbPregnant->click();
+  ASSERT_TRUE(ClickBox(form->cbFasting));
+  form->cbPregnant->setChecked(true);  // ticked before, as a fixture
+  ASSERT_TRUE(ClickBox(form->cbPregnant));
   EXPECT_TRUE(asked.empty());
 }
 
 TEST_F(EnterLabOrderTest, ValidationStopsOrWarnsAsItsKindSays) {
   Open();
   // No lab number: an error past which nothing is built.
-  form->edLabNumber->clear();
+  ASSERT_TRUE(Retype(form->edLabNumber, ""));
   form->AddTest(NewTest("FBE", "Full blood count"));
   EXPECT_TRUE(Confirm().empty());
   EXPECT_EQ(errors, std::vector<std::vector<std::string>>{{"3 Lab Number must be specified"}});
   EXPECT_FALSE(form->edLabNumber->styleSheet().isEmpty()) << "marked until edited";
-  QTest::keyClicks(form->edLabNumber, "L1");
+  ASSERT_TRUE(test::ClickInView(form->edLabNumber));
+  ASSERT_TRUE(test::TypeText("L1"));
   EXPECT_TRUE(form->edLabNumber->styleSheet().isEmpty());
 
   // The server knows the number: a warning; Cancel stops, Proceed builds.
@@ -515,17 +564,16 @@ TEST_F(EnterLabOrderTest, ValidationStopsOrWarnsAsItsKindSays) {
 TEST_F(EnterLabOrderTest, AnUnreadableOrderDateOrARefusedCheckKeepsTheFormOpen) {
   Open();
   form->AddTest(NewTest("FBE", "Full blood count"));
-  form->edOrderDate->setText("31/02/2026");
+  ASSERT_TRUE(Retype(form->edOrderDate, "31/02/2026"));
   EXPECT_TRUE(Confirm().empty());
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0].front(), "2 Invalid date");
   EXPECT_FALSE(form->edOrderDate->styleSheet().isEmpty()) << "marked until edited";
-  form->edOrderDate->clear();
-  QTest::keyClicks(form->edOrderDate, "1");
+  ASSERT_TRUE(Retype(form->edOrderDate, "1"));
   EXPECT_TRUE(form->edOrderDate->styleSheet().isEmpty());
 
   // The server refuses the check: the user is told, the form stays open.
-  form->edOrderDate->clear();
+  ASSERT_TRUE(Retype(form->edOrderDate, ""));
   errors.clear();
   peer.SetRules({{"This_Order_Number_Exists", "MSH|^~\\&|SRV|SITE|||20261228||SPR|{ID}|P|2.3.1\rMSA|AE|{ID}\rQAK|Q|AE\r"}});
   EXPECT_TRUE(Confirm().empty());
@@ -537,7 +585,7 @@ TEST_F(EnterLabOrderTest, AnUnreadableOrderDateOrARefusedCheckKeepsTheFormOpen) 
 
 TEST_F(EnterLabOrderTest, DelimitersTypedIntoTheFormStayInTheirFields) {
   Open();
-  form->edLabNumber->setText("L|1^2~3");
+  ASSERT_TRUE(Retype(form->edLabNumber, "L|1^2~3"));
   auto test = NewTest("NOS", "");
   form->Requests().AskText = [](const std::string&, const std::string&, std::string& value) {
     value = "Vit|D^&~x";
@@ -553,9 +601,10 @@ TEST_F(EnterLabOrderTest, DelimitersTypedIntoTheFormStayInTheirFields) {
 
 TEST_F(EnterLabOrderTest, AnOrderWithoutDoctorOrTestsIsRefused) {
   Open();
-  form->edRequestedBy->Clear();
-  form->fraPIDEditor->edFirstname->clear();
+  form->edRequestedBy->Clear();  // as its menu's "Clear" does
+  ASSERT_TRUE(Retype(form->fraPIDEditor->edFirstname, ""));
   EXPECT_FALSE(form->btnOK->isEnabled());
+  // OK's checks themselves, which the disabled button would run.
   form->OKAction();
   EXPECT_NE(form->result(), QDialog::Accepted);
   ASSERT_EQ(errors.size(), 1u);
@@ -566,13 +615,15 @@ TEST_F(EnterLabOrderTest, AnOrderWithoutDoctorOrTestsIsRefused) {
 TEST_F(EnterLabOrderTest, TestsAreChosenFromTheListsAndRemoved) {
   Open();
   EXPECT_FALSE(form->btnOK->isEnabled()) << "nothing requested";
-  form->tcRequests->setCurrentIndex(0);
+  ASSERT_TRUE(test::ClickInView(form->tcRequests, form->tcRequests->tabRect(0).center()));
   QTRY_COMPARE(form->lbSelector->ItemCount(), 3);
-  QTest::keyClicks(form->edSearch, "urea");
+  ASSERT_TRUE(test::ClickInView(form->edSearch));
+  ASSERT_TRUE(test::TypeText("urea"));
   ASSERT_EQ(form->lbSelector->ItemCount(), 1);
-  form->lbSelector->SelectRow(0);
+  QAbstractItemView* found = form->lbSelector->VST();
+  ASSERT_TRUE(ClickRow(found, found->model()->index(0, 0)));
   EXPECT_TRUE(form->actAdd->isEnabled());
-  form->actAdd->trigger();
+  ASSERT_TRUE(test::ClickInView(ButtonOf(form->actAdd)));
   ASSERT_EQ(form->Requests().Count(), 1);
   EXPECT_EQ(form->Requests().Item(0)->GetCode(), "UEC");
   EXPECT_EQ(form->lbRequested->item(0)->text().toStdString(), "Urea electrolytes");
@@ -584,41 +635,39 @@ TEST_F(EnterLabOrderTest, TestsAreChosenFromTheListsAndRemoved) {
     value.clear();
     return true;
   };
-  form->edSearch->clear();
-  QTest::keyClicks(form->edSearch, "other");
-  form->lbSelector->SelectRow(0);
-  form->actAdd->trigger();
+  ASSERT_TRUE(Retype(form->edSearch, "other"));
+  ASSERT_TRUE(ClickRow(found, found->model()->index(0, 0)));
+  ASSERT_TRUE(test::ClickInView(ButtonOf(form->actAdd)));
   EXPECT_EQ(form->Requests().Count(), 1);
   EXPECT_EQ(messages, std::vector<std::string>{"You must specify the request!"});
   form->Requests().AskText = [](const std::string&, const std::string&, std::string& value) {
     value = "Vitamin D";
     return true;
   };
-  form->edSearch->clear();
-  QTest::keyClicks(form->edSearch, "other");
-  form->lbSelector->SelectRow(0);
-  form->actAdd->trigger();
+  ASSERT_TRUE(Retype(form->edSearch, "other"));
+  ASSERT_TRUE(ClickRow(found, found->model()->index(0, 0)));
+  ASSERT_TRUE(test::ClickInView(ButtonOf(form->actAdd)));
   ASSERT_EQ(form->Requests().Count(), 2);
   EXPECT_EQ(form->lbRequested->item(1)->text().toStdString(), "Vitamin D");
 
   // A selected test shows its date and specimen; changing them changes it.
-  form->lbRequested->setCurrentRow(1);
+  ASSERT_TRUE(ClickRow(form->lbRequested, form->lbRequested->model()->index(1, 0)));
   EXPECT_TRUE(form->actRemove->isEnabled());
   EXPECT_EQ(form->cbTestSource->GetSelectedCode(), "BLDV");
   form->edTestDate->SetHL7Value("202701021030");
   EXPECT_EQ(form->Requests().Item(1)->GetRequestDate(), "202701021030");
   EXPECT_EQ(form->Requests().Stamp, "202701021030") << "tests added later take it";
-  form->cbTestSite->setCurrentIndex(form->cbTestSite->findText("RA - Right arm"));
+  ASSERT_TRUE(ChooseAfterClick(form->cbTestSite, "RA - Right arm"));
   EXPECT_EQ(form->Requests().Item(1)->GetSide(), "RA");
-  form->lbRequested->setCurrentRow(0);
+  ASSERT_TRUE(ClickRow(form->lbRequested, form->lbRequested->model()->index(0, 0)));
   EXPECT_EQ(form->Requests().Item(0)->GetSide(), "") << "showing a test changes none";
 
   // Removing the second selects the first; removing the first, none.
-  form->lbRequested->setCurrentRow(1);
-  form->actRemove->trigger();
+  ASSERT_TRUE(ClickRow(form->lbRequested, form->lbRequested->model()->index(1, 0)));
+  ASSERT_TRUE(test::ClickInView(ButtonOf(form->actRemove)));
   EXPECT_EQ(form->Requests().Count(), 1);
   EXPECT_EQ(form->lbRequested->currentRow(), 0);
-  form->actRemove->trigger();
+  ASSERT_TRUE(test::ClickInView(ButtonOf(form->actRemove)));
   EXPECT_EQ(form->Requests().Count(), 0);
   EXPECT_EQ(form->lbRequested->currentRow(), -1);
   EXPECT_FALSE(form->actRemove->isEnabled());
@@ -627,12 +676,12 @@ TEST_F(EnterLabOrderTest, TestsAreChosenFromTheListsAndRemoved) {
 
 TEST_F(EnterLabOrderTest, TheTabIsRememberedAndTheSiteWrittenPerTest) {
   Open();
-  form->tcRequests->setCurrentIndex(3);
+  ASSERT_TRUE(test::ClickInView(form->tcRequests, form->tcRequests->tabRect(3).center()));
   EXPECT_EQ(form->lbSelector->DisplayedType(), rtRadiology);
   form->AddTest(NewTest("FBE", "Full blood count"));
-  form->lbRequested->setCurrentRow(0);
-  form->cbTestSite->setCurrentIndex(form->cbTestSite->findText("LA - Left arm"));
-  form->cbTestSource->setCurrentIndex(-1);
+  ASSERT_TRUE(ClickRow(form->lbRequested, form->lbRequested->model()->index(0, 0)));
+  ASSERT_TRUE(ChooseAfterClick(form->cbTestSite, "LA - Left arm"));
+  ASSERT_TRUE(ChooseAfterClick(form->cbTestSource, ""));
   const std::vector<TSegment> order = Confirm();
   ASSERT_FALSE(order.empty());
   EXPECT_EQ(order[4].Part(15, 5), "LA&Left arm&HL70163");
@@ -650,12 +699,14 @@ TEST_F(EnterLabOrderTest, EnterLabOrderAnswersTheTextOnlyWhenConfirmed) {
   DataTypeDialogExecHook() = [this](QDialog& d) {
     auto& f = static_cast<TfrmEnterLabOrder&>(d);
     EXPECT_EQ(f.windowTitle(), "Select Items to Order");
-    // Not shown: the process's request lists stay unloaded.
+    // The entry point's plumbing only, on a form filled as a fixture and
+    // not shown: shown, it would load the process's own request lists,
+    // which outlive the test (the other tests drive the shown form).
     f.fraPIDEditor->edSurname->setText("Smith");
     f.fraPIDEditor->edFirstname->setText("Jane");
     f.edLabNumber->setText("X1");
     f.AddTest(NewTest("FBE", "Full blood count"));
-    f.btnOK->click();
+    f.OKAction();
     return f.result();
   };
   EXPECT_TRUE(EnterLabOrder(text));
@@ -683,11 +734,15 @@ TEST_F(EnterLabOrderTest, ATypedOrderIsNotDroppedWithoutAQuestion) {
       errors.clear();
       form = std::make_unique<TfrmEnterLabOrder>(nullptr, data_);
       form->message = [this](QWidget*, TMessageKind, const std::string& text) { messages.push_back(text); };
-      form->show();
+      ASSERT_TRUE(test::ShowWindow(form.get()));
       opened_ = true;
       QTRY_VERIFY(form->Prepared());
-      if (c.typed) QTest::keyClicks(form->fraPIDEditor->edSurname, "Smith");
-      QTest::keyClicks(form->edSearch, "F");
+      if (c.typed) {
+        ASSERT_TRUE(test::ClickInView(form->fraPIDEditor->edSurname));
+        ASSERT_TRUE(test::TypeText("Smith"));
+      }
+      ASSERT_TRUE(test::ClickInView(form->edSearch));
+      ASSERT_TRUE(test::TypeText("F"));
       const bool asked = test::DismissAnswering(*form, closeBox, c.answer);
       const std::string what = std::string(closeBox ? "close box" : "Esc") + " typed " + std::to_string(c.typed) +
                                " answer " + std::to_string(c.answer);

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "clinical/ui/request_lists_test_support.h"
+#include "clinical/ui/form_actions_test_support.h"
 #include "qt_test_application.h"
 
 namespace qv {
@@ -54,9 +55,11 @@ TEST_F(RequestSelector, ListsArriveFilterAndChoicesAreCountedAtOnce) {
   // Loaded once: a second request queues nothing.
   selector.LoadLists();
 
-  QTest::keyClicks(&edit, "zzz");
+  ASSERT_TRUE(test::ShowWindow(&edit));
+  ASSERT_TRUE(test::Click(&edit));
+  ASSERT_TRUE(test::TypeText("zzz"));
   EXPECT_EQ(selector.ItemCount(), 0);
-  edit.clear();
+  ASSERT_TRUE(test::Retype(&edit, ""));
   EXPECT_EQ(selector.ItemCount(), 3);
 
   std::vector<std::string> made;
@@ -65,9 +68,9 @@ TEST_F(RequestSelector, ListsArriveFilterAndChoicesAreCountedAtOnce) {
     made.push_back(item->GetCode() + "|" + item->GetCodingSystem());
   };
   for (int i = 0; i < 2; ++i) {
-    QTest::keyClicks(&edit, "urea");
+    ASSERT_TRUE(test::TypeText("urea"));
     ASSERT_EQ(selector.ItemCount(), 1);
-    QTest::keyClick(&edit, Qt::Key_Return);
+    ASSERT_TRUE(test::PressKey(Qt::Key_Return));
     EXPECT_EQ(edit.Text(), "");  // the filter is cleared by the choice
   }
   EXPECT_EQ(made, (std::vector<std::string>{"UEC|AUSPATH", "UEC|AUSPATH"}));

@@ -14,13 +14,17 @@
 #include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QPushButton>
+#include <QMenu>
+#include <QScrollArea>
 #include <QTableWidget>
+#include <QToolButton>
 #include <filesystem>
 #include <fstream>
 
 #include "clinical/image_server_discovery.h"
 #include "config/framework_config.h"
 #include "framework/user_dialogs.h"
+#include "clinical/ui/form_actions_test_support.h"
 #include "qt_test_application.h"
 #include "util/python_peer.h"
 
@@ -104,12 +108,58 @@ class ImageClient : public ::testing::Test {
   std::vector<std::string> shown;
 };
 
+// A thumbnail's check box, scrolled into view as a user scrolls to it,
+// then clicked on its box.
+::testing::AssertionResult TickOrUntick(QCheckBox* check) {
+  for (QWidget* p = check->parentWidget(); p; p = p->parentWidget())
+    if (auto* area = qobject_cast<QScrollArea*>(p)) {
+      area->ensureWidgetVisible(check);
+      break;
+    }
+  return test::ClickBox(check);
+}
+
+// A window a failed step left open is closed, so that its exec returns.
+struct TClosedAtEnd {
+  QWidget& window;
+  ~TClosedAtEnd() {
+    if (window.isVisible()) window.close();
+  }
+};
+
+// An entry of the "Config" button's menu, by clicks.
+::testing::AssertionResult ChooseInConfigMenu(TebImageClientFrame* frame, QAction* entry) {
+  auto* config = test::FindByText<QToolButton>(frame, "Config");
+  if (!config) return ::testing::AssertionFailure() << "no Config button";
+  // By the arrow keys and Return: the library refuses clicks in a menu of a
+  // modal window, taking the window for one that blocks the menu.
+  test::RunWhenModal([entry](QWidget* shown) {
+    auto* menu = qobject_cast<QMenu*>(shown);
+    ASSERT_NE(menu, nullptr);
+    for (int i = 0; i <= menu->actions().size() && menu->activeAction() != entry; ++i)
+      ASSERT_TRUE(test::PressKey(Qt::Key_Down));
+    ASSERT_EQ(menu->activeAction(), entry);
+    EXPECT_TRUE(test::PressKey(Qt::Key_Return));
+  });
+  return test::Click(config);
+}
+
+// A click on a row of the procedures.
+::testing::AssertionResult ClickProcedure(TebImageClientFrame* frame, int row) {
+  QTableWidget* grid = frame->grdProcedures;
+  int column = 0;
+  while (column < grid->columnCount() - 1 && grid->isColumnHidden(column)) ++column;
+  return test::Click(grid->viewport(), grid->visualItemRect(grid->item(row, column)).center());
+}
+
 TEST_F(ImageClient, OKReturnsTheTickedArrivedImagesInIDOrderAndMarksTheProcedureReported) {
   Ref<IHL7ImageList> list = MakeRef<THL7ImageList>();
   list->Add(list->NewImage());
   std::vector<int32_t> rows;
   SetImageClientShownHook([&](TfrmQvImageClient& window) {
     TebImageClientFrame* frame = window.Frame();
+    TClosedAtEnd closed{window};
+    ASSERT_TRUE(test::ShowWindow(&window));
     // The last procedure is current; its three images are fetched.
     EXPECT_EQ(frame->CurrentKey(), 7);
     EXPECT_TRUE(frame->WaitForImages(20000));
@@ -118,8 +168,8 @@ TEST_F(ImageClient, OKReturnsTheTickedArrivedImagesInIDOrderAndMarksTheProcedure
     EXPECT_EQ(frame->grdProcedures->item(0, 3)->text(), "Dr A");
     EXPECT_EQ(frame->cbxExamDate->itemText(0), "TODAY");
     EXPECT_EQ(frame->cbxRooms->count(), 2);
-    frame->Checks.at("10")->setChecked(false);
-    frame->btnOK->click();
+    ASSERT_TRUE(TickOrUntick(frame->Checks.at("10")));
+    ASSERT_TRUE(test::Click(frame->btnOK));
   });
   ASSERT_TRUE(ShowImageClient(list)) << (shown.empty() ? "" : shown[0]);
   ASSERT_EQ(list->Count(), 3);
@@ -141,17 +191,19 @@ TEST_F(ImageClient, ColumnSettingsTextViewAndTicks) {
   Ref<IHL7ImageList> list = MakeRef<THL7ImageList>();
   SetImageClientShownHook([&](TfrmQvImageClient& window) {
     TebImageClientFrame* frame = window.Frame();
+    TClosedAtEnd closed{window};
+    ASSERT_TRUE(test::ShowWindow(&window));
     EXPECT_TRUE(frame->grdProcedures->isColumnHidden(0));
     for (int c = 1; c < 10; ++c) EXPECT_FALSE(frame->grdProcedures->isColumnHidden(c)) << c;
     EXPECT_EQ(frame->grdProcedures->columnWidth(1), 160);
     EXPECT_TRUE(frame->WaitForImages(20000));
-    frame->btnUncheckAll->click();
+    ASSERT_TRUE(test::Click(frame->btnUncheckAll));
     for (const auto& [id, check] : frame->Checks) EXPECT_FALSE(check->isChecked());
-    frame->Checks.at("9")->setChecked(true);
-    frame->actTextView->setChecked(true);
+    ASSERT_TRUE(TickOrUntick(frame->Checks.at("9")));
+    ASSERT_TRUE(ChooseInConfigMenu(frame, frame->actTextView));
     EXPECT_EQ(frame->pages->currentIndex(), 1);
     EXPECT_NE(frame->memText->toPlainText().toStdString().find("imagefile?ID=100"), std::string::npos);
-    frame->btnOK->click();
+    ASSERT_TRUE(test::Click(frame->btnOK));
   });
   ASSERT_TRUE(ShowImageClient(list));
   ASSERT_EQ(list->Count(), 1);
@@ -167,19 +219,25 @@ TEST_F(ImageClient, AnImageThatNeverArrivedIsNotReturnedAndCancelReturnsNothing)
   Ref<IHL7ImageList> list = MakeRef<THL7ImageList>();
   SetImageClientShownHook([&](TfrmQvImageClient& window) {
     TebImageClientFrame* frame = window.Frame();
-    frame->SelectRow(0);
+    TClosedAtEnd closed{window};
+    ASSERT_TRUE(test::ShowWindow(&window));
+    ASSERT_TRUE(ClickProcedure(frame, 0));
     EXPECT_EQ(frame->CurrentKey(), 5);
     EXPECT_TRUE(frame->WaitForImages(20000));
     EXPECT_EQ(frame->ImagesReceived(), 1);
     EXPECT_TRUE(frame->Checks.at("4")->isChecked());
-    frame->btnOK->click();
+    ASSERT_TRUE(test::Click(frame->btnOK));
   });
   ASSERT_TRUE(ShowImageClient(list));
   ASSERT_EQ(list->Count(), 1);
   EXPECT_EQ(list->GetImage(0)->GetRawData(), Jpeg(QColor(3, 0, 0)));
   EXPECT_TRUE(Requested("/rest/images/reportrecord?ID=5"));
 
-  SetImageClientShownHook([&](TfrmQvImageClient& window) { window.Frame()->btnCancel->click(); });
+  SetImageClientShownHook([&](TfrmQvImageClient& window) {
+    TClosedAtEnd closed{window};
+    ASSERT_TRUE(test::ShowWindow(&window));
+    EXPECT_TRUE(test::Click(window.Frame()->btnCancel));
+  });
   EXPECT_FALSE(ShowImageClient(list));
   EXPECT_EQ(list->Count(), 1);
 }
@@ -188,7 +246,7 @@ TEST_F(ImageClient, ClosingWhileFetchesRunDetachesAndAFailingServerGivesTheContr
   Ref<IHL7ImageList> list = MakeRef<THL7ImageList>();
   SetImageClientShownHook([&](TfrmQvImageClient& window) {
     // Closed by its border: late results must not reach the frame.
-    window.reject();
+    window.close();
   });
   EXPECT_FALSE(ShowImageClient(list));
   // The server goes away: the status change fails, the boxes stay usable.
@@ -201,7 +259,7 @@ TEST_F(ImageClient, ClosingWhileFetchesRunDetachesAndAFailingServerGivesTheContr
     if (!shown.empty()) { EXPECT_EQ(shown[0].substr(0, 23), "INITIALIZATION PROBLEM\r"); }
     EXPECT_TRUE(frame->cbxRooms->isEnabled());
     EXPECT_TRUE(frame->btnOK->isEnabled());
-    window.reject();
+    window.close();
   });
   EXPECT_FALSE(ShowImageClient(list));
   EXPECT_EQ(list->Count(), 0);
@@ -214,22 +272,28 @@ TEST_F(ImageClient, ARequestThatFailsAfterOpeningGoesToTheErrorBox) {
   Ref<IHL7ImageList> list = MakeRef<THL7ImageList>();
   SetImageClientShownHook([&](TfrmQvImageClient& window) {
     TebImageClientFrame* frame = window.Frame();
+    TClosedAtEnd closed{window};
+    ASSERT_TRUE(test::ShowWindow(&window));
     frame->WaitForImages(20000);
     server.reset();
-    const std::pair<const char*, std::function<void()>> steps[] = {
-        {"room", [&] { emit frame->cbxRooms->activated(0); }},
-        {"refresh", [&] { frame->btnRefresh->click(); }},
-        {"refresh all", [&] { frame->actRefreshAll->trigger(); }},
-        {"OK", [&] { frame->btnOK->click(); }},
+    const std::pair<const char*, std::function<::testing::AssertionResult()>> steps[] = {
+        {"room",
+         [&] {
+           QComboBox* rooms = frame->cbxRooms;
+           return test::ChooseAfterClick(rooms, rooms->itemText(rooms->currentIndex() == 0 ? 1 : 0));
+         }},
+        {"refresh", [&] { return test::Click(frame->btnRefresh); }},
+        {"refresh all", [&] { return test::PressKey(Qt::Key_F5); }},
+        {"OK", [&] { return test::Click(frame->btnOK); }},
     };
     for (const auto& [name, step] : steps) {
       shown.clear();
-      EXPECT_NO_THROW(step()) << name;
+      EXPECT_TRUE(step()) << name;
       EXPECT_EQ(shown.size(), 1u) << name;
       EXPECT_TRUE(frame->cbxRooms->isEnabled()) << name;
       EXPECT_TRUE(window.isVisible()) << name;
     }
-    window.reject();
+    window.close();
   });
   bool accepted = true;
   EXPECT_NO_THROW(accepted = ShowImageClient(list));

@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QTest>
 #include <cstdlib>
 #include <filesystem>
@@ -22,7 +23,10 @@
 #include "config/framework_config.h"
 #include "editing/editing_model.h"
 #include "framework/user_dialogs.h"
+#include "clinical/ui/dismiss_test_support.h"
+#include "clinical/ui/form_actions_test_support.h"
 #include "qt_test_application.h"
+#include "user_actions.h"
 #include "util/email_manager.h"
 
 namespace qv {
@@ -116,6 +120,27 @@ TEST(ImagePreparation, TheDateAPhotoRecordsToTheMinute) {
   EXPECT_EQ(ExifImageDate(JpegWithExifDate("2026:12:28 10:30:59").substr(0, 30)), "");
 }
 
+using test::ButtonOf;
+
+// The form on the screen, wide enough that no tool waits behind the
+// toolbar's overflow button.
+::testing::AssertionResult ShowWide(TfrmImageLoader& form) {
+  form.resize(1100, 700);
+  return test::ShowWindow(&form);
+}
+
+// "Enable Scanner Controls" switched on by a click, unless the stored
+// option has it on already.
+::testing::AssertionResult ScannerOn(TfrmImageLoader& form) {
+  if (form.actScanning->isChecked()) return ::testing::AssertionSuccess();
+  return test::Click(ButtonOf(form.actScanning));
+}
+
+// A click on the list's row.
+::testing::AssertionResult ClickRow(QListWidget* list, int row) {
+  return test::Click(list->viewport(), list->visualItemRect(list->item(row)).center());
+}
+
 class ImageLoader : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -173,7 +198,8 @@ TEST_F(ImageLoader, LoadFileStartsInTheImportFolderAndKeepsThePhotosDate) {
     return QStringList{QString::fromStdString(photo)};
   });
   TfrmImageLoader form(images);
-  form.actLoadFile->trigger();
+  ASSERT_TRUE(ShowWide(form));
+  ASSERT_TRUE(test::Click(ButtonOf(form.actLoadFile)));
   SetImageFileChooser({});
   ASSERT_EQ(images->Count(), 1);
   EXPECT_EQ(images->GetImage(0)->GetDate(), "202612281030");
@@ -211,24 +237,28 @@ TEST_F(ImageLoader, DicomFilesAreKeptWholeAndShowTheirCaption) {
 TEST_F(ImageLoader, CaptionsCommentsTurnsAndDeletes) {
   TfrmImageLoader form(images);
   form.LoadFiles({Jpg("a.jpg", 40, 30), Jpg("b.jpg"), Jpg("c.jpg"), Jpg("d.jpg"), Jpg("e.jpg")});
-  form.SelectImage(0);
-  QTest::keyClicks(form.edImageTitle, "chest");
+  ASSERT_TRUE(ShowWide(form));
+  ASSERT_TRUE(ClickRow(form.lbImages, 0));
+  ASSERT_TRUE(test::Click(form.edImageTitle));
+  ASSERT_TRUE(test::TypeText("chest"));
   EXPECT_EQ(images->GetImage(0)->GetTitle(), "Chest");
-  form.edComment->setPlainText("line one\nline two");
+  ASSERT_TRUE(test::Click(form.edComment->viewport()));
+  ASSERT_TRUE(test::TypeText("line one\nline two"));
   EXPECT_EQ(images->GetImage(0)->GetComment(), "line one\\.br\\line two");
-  form.RotateImage();
+  ASSERT_TRUE(test::Click(ButtonOf(form.actRotate)));
   EXPECT_EQ(Decoded(images->GetImage(0)->GetRawData()).size(), QSize(30, 40));
   EXPECT_EQ(images->GetImage(0)->GetDate().size(), 8u);
   EXPECT_EQ(images->GetImage(0)->GetTitle(), "Chest");
   // Down moves to the next image; at the last it passes on.
-  QTest::keyClick(form.lbImages, Qt::Key_Down);
+  ASSERT_TRUE(test::PressKey(Qt::Key_Down));
   EXPECT_EQ(form.SelectedIndex(), 1);
-  form.SelectImage(4);
-  form.DeleteSelected();
+  ASSERT_TRUE(ClickRow(form.lbImages, 4));
+  ASSERT_TRUE(test::PressKey(Qt::Key_Down));
+  EXPECT_EQ(form.SelectedIndex(), 4);
+  ASSERT_TRUE(test::Click(ButtonOf(form.actDelete)));
   EXPECT_EQ(images->Count(), 4);
   EXPECT_EQ(form.SelectedIndex(), 3);
-  while (images->Count() > 1) form.DeleteSelected();
-  form.DeleteSelected();
+  while (images->Count() > 0) ASSERT_TRUE(test::Click(ButtonOf(form.actDelete)));
   EXPECT_EQ(images->Count(), 0);
   EXPECT_EQ(form.SelectedIndex(), -1);
   EXPECT_FALSE(form.btnOK->isEnabled());
@@ -237,8 +267,9 @@ TEST_F(ImageLoader, CaptionsCommentsTurnsAndDeletes) {
 TEST_F(ImageLoader, APastedPictureIsPreparedLikeTheOthers) {
   QApplication::clipboard()->setImage(Picture(1000, 2000));
   TfrmImageLoader form(images);
+  ASSERT_TRUE(ShowWide(form));
   EXPECT_TRUE(form.actPaste->isEnabled());
-  form.PasteImage();
+  ASSERT_TRUE(test::Click(ButtonOf(form.actPaste)));
   ASSERT_EQ(images->Count(), 1);
   EXPECT_EQ(Decoded(images->GetImage(0)->GetRawData()).height(), 1753);
   EXPECT_EQ(images->GetImage(0)->GetDate().size(), 8u);
@@ -247,18 +278,25 @@ TEST_F(ImageLoader, APastedPictureIsPreparedLikeTheOthers) {
 TEST_F(ImageLoader, CancelDropsTheAddedImagesOnly) {
   THL7EditingModel model;
   for (int i = 0; i < 3; ++i) model.GetImages()->Add(model.GetImages()->NewImage());
+  QStringList chosen;
+  SetImageFileChooser([&](const QString&, const QString&, const QString&, bool) { return chosen; });
+  chosen = {Jpg("a.jpg"), Jpg("b.jpg")};
   SetImageLoaderShownHook([&](TfrmImageLoader& form) {
-    form.LoadFiles({Jpg("a.jpg"), Jpg("b.jpg")});
-    images->Count();
-    form.reject();
+    ASSERT_TRUE(ShowWide(form));
+    ASSERT_TRUE(test::Click(ButtonOf(form.actLoadFile)));
+    ASSERT_EQ(form.lbImages->count(), 5);
+    ASSERT_TRUE(test::Click(form.btnCancel));
   });
   EXPECT_FALSE(LoadReportImages(model));
   EXPECT_EQ(model.GetImages()->Count(), 3);
+  chosen = {Jpg("a.jpg")};
   SetImageLoaderShownHook([&](TfrmImageLoader& form) {
-    form.LoadFiles({Jpg("a.jpg")});
-    form.btnOK->click();
+    ASSERT_TRUE(ShowWide(form));
+    ASSERT_TRUE(test::Click(ButtonOf(form.actLoadFile)));
+    ASSERT_TRUE(test::Click(form.btnOK));
   });
   EXPECT_TRUE(LoadReportImages(model));
+  SetImageFileChooser({});
   EXPECT_EQ(model.GetImages()->Count(), 4);
 }
 
@@ -285,9 +323,10 @@ TEST_F(ImageLoader, AFileThatIsNoPictureIsReportedAndTheFormStaysOpen) {
     int loadedBeforeCancel = -1;
     SetImageLoaderShownHook([&](TfrmImageLoader& form) {
       QAction* action = c.action == std::string("Load File") ? form.actLoadFile : form.actLoadDirectory;
-      action->trigger();
+      ASSERT_TRUE(ShowWide(form));
+      ASSERT_TRUE(test::Click(ButtonOf(action)));
       loadedBeforeCancel = form.lbImages->count();
-      form.reject();
+      ASSERT_TRUE(test::Click(form.btnCancel));
     });
     bool accepted = true;
     EXPECT_NO_THROW(accepted = LoadReportImages(model)) << c.action;
@@ -303,13 +342,12 @@ TEST_F(ImageLoader, AFileThatIsNoPictureIsReportedAndTheFormStaysOpen) {
 TEST_F(ImageLoader, TheSaneTestDeviceGivesAScannedDocument) {
   auto form_ = std::make_unique<TfrmImageLoader>(images);
   TfrmImageLoader& form = *form_;
+  ASSERT_TRUE(ShowWide(form));
   // Switching the controls on fills the source box once the switch returns.
-  form.actScanning->setChecked(true);
-  QApplication::processEvents();
+  ASSERT_TRUE(ScannerOn(form));
   ASSERT_GE(form.cbSource->findText("test:0"), 0) << "SANE's test backend is not installed";
-  form.cbSource->setCurrentIndex(form.cbSource->findText("test:0"));
-  form.Scan();
-  QApplication::processEvents();
+  ASSERT_TRUE(test::ChooseAfterClick(form.cbSource, "test:0"));
+  ASSERT_TRUE(test::Click(ButtonOf(form.actScan)));
   ASSERT_EQ(images->Count(), 1);
   EXPECT_EQ(images->GetImage(0)->GetTitle(), "Scanned Document");
   EXPECT_EQ(images->GetImage(0)->GetDataType(), 6);
@@ -320,21 +358,22 @@ TEST_F(ImageLoader, TheSaneTestDeviceGivesAScannedDocument) {
   // The next form starts with the scanner controls on and the same source.
   form_.reset();
   TfrmImageLoader again(images);
+  ASSERT_TRUE(ShowWide(again));
   EXPECT_TRUE(again.actScanning->isChecked());
-  QApplication::processEvents();
   EXPECT_EQ(again.cbSource->currentText(), "test:0");
-  again.actScanning->setChecked(false);
+  ASSERT_TRUE(test::Click(ButtonOf(again.actScanning)));
 }
 
 TEST_F(ImageLoader, AScannerFailureQueuesOneMailAndClearsTheBox) {
   TfrmImageLoader form(images);
   form.LoadFiles({Jpg("a.jpg")});
   ASSERT_FALSE(form.ShownImage().isNull());
-  form.actScanning->setChecked(true);
+  ASSERT_TRUE(ShowWide(form));
+  ASSERT_TRUE(ScannerOn(form));
+  // A source the scanner library does not know, as a stale setting names one.
   form.cbSource->addItem("nosuch:device");
-  form.cbSource->setCurrentIndex(form.cbSource->count() - 1);
-  form.Scan();
-  QApplication::processEvents();
+  ASSERT_TRUE(test::ChooseAfterClick(form.cbSource, "nosuch:device"));
+  ASSERT_TRUE(test::Click(ButtonOf(form.actScan)));
   ASSERT_EQ(mails->Mails().size(), 1u);
   EXPECT_EQ(mails->Mails()[0].Description, "Twain Error");
   EXPECT_EQ(mails->Mails()[0].Message.rfind("EScannerError:", 0), 0u) << mails->Mails()[0].Message;
@@ -342,6 +381,109 @@ TEST_F(ImageLoader, AScannerFailureQueuesOneMailAndClearsTheBox) {
   EXPECT_EQ(images->Count(), 1);
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0], "Error acquiring image from scanner");
+}
+
+// Three images as the editing model holds them before the form opens.
+void ThreeImages(const Ref<IHL7ImageList>& list) {
+  const char* titles[] = {"Chest", "Knee", "Hand"};
+  const QColor colours[] = {Qt::red, Qt::green, Qt::blue};
+  for (int i = 0; i < 3; ++i) {
+    Ref<IHL7Image> image = list->NewImage();
+    TMemoryStream stream;
+    stream.Bytes = EncodeJpeg(Picture(20, 10, colours[i]), 80);
+    image->SetImage(stream, "20261228", 4, 7);
+    image->SetTitle(titles[i]);
+    image->SetComment(std::string("seen ") + titles[i]);
+    list->Add(image);
+  }
+}
+
+// Cancel after deleting an image, adding one, and editing a caption and a
+// comment: the list is as it was opened. It was trimmed to its opening
+// length, which kept the new image and lost the deleted one.
+TEST_F(ImageLoader, CancelPutsTheListBackAsItWasOpened) {
+  THL7EditingModel model;
+  ThreeImages(model.GetImages());
+  std::vector<Ref<IHL7Image>> opened;
+  for (int i = 0; i < 3; ++i) opened.push_back(model.GetImages()->GetImage(i));
+  const std::string knee = opened[1]->GetRawData();
+  SetImageFileChooser([&](const QString&, const QString&, const QString&, bool) { return QStringList{Jpg("new.jpg")}; });
+  int listedBeforeCancel = -1;
+  SetImageLoaderShownHook([&](TfrmImageLoader& form) {
+    ASSERT_TRUE(ShowWide(form));
+    ASSERT_TRUE(ClickRow(form.lbImages, 0));
+    ASSERT_TRUE(test::Click(form.edImageTitle));
+    ASSERT_TRUE(test::PressKey(Qt::Key_End));
+    ASSERT_TRUE(test::TypeText(" x-ray"));
+    ASSERT_TRUE(test::Click(form.edComment->viewport()));
+    ASSERT_TRUE(test::TypeText(" twice"));
+    ASSERT_TRUE(ClickRow(form.lbImages, 1));
+    ASSERT_TRUE(test::Click(ButtonOf(form.actDelete)));
+    ASSERT_TRUE(test::Click(ButtonOf(form.actLoadFile)));
+    listedBeforeCancel = form.lbImages->count();
+    ASSERT_TRUE(test::Click(form.btnCancel));
+  });
+  EXPECT_FALSE(LoadReportImages(model));
+  SetImageFileChooser({});
+  EXPECT_EQ(listedBeforeCancel, 3);
+  ASSERT_EQ(model.GetImages()->Count(), 3);
+  const char* titles[] = {"Chest", "Knee", "Hand"};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(model.GetImages()->GetImage(i), opened[i]) << i;
+    EXPECT_EQ(model.GetImages()->GetImage(i)->GetTitle(), titles[i]) << i;
+    EXPECT_EQ(model.GetImages()->GetImage(i)->GetComment(), std::string("seen ") + titles[i]) << i;
+  }
+  EXPECT_EQ(model.GetImages()->GetImage(1)->GetRawData(), knee);
+
+  // OK keeps what was done.
+  SetImageLoaderShownHook([&](TfrmImageLoader& form) {
+    ASSERT_TRUE(ShowWide(form));
+    ASSERT_TRUE(ClickRow(form.lbImages, 2));
+    ASSERT_TRUE(test::Click(ButtonOf(form.actDelete)));
+    ASSERT_TRUE(test::Click(form.btnOK));
+  });
+  EXPECT_TRUE(LoadReportImages(model));
+  ASSERT_EQ(model.GetImages()->Count(), 2);
+  EXPECT_EQ(model.GetImages()->GetImage(1)->GetTitle(), "Knee");
+}
+
+// Esc and the close box ask when the list changed: Yes keeps it as OK
+// does, No puts it back and closes, Cancel stays. Unchanged, they close.
+TEST_F(ImageLoader, EscAndTheCloseBoxAskWhenTheListChanged) {
+  struct TCase {
+    bool changed;
+    QMessageBox::StandardButton answer;
+    bool asked, open;
+    int result, count;
+  };
+  const TCase cases[] = {
+      {false, QMessageBox::NoButton, false, false, QDialog::Rejected, 3},
+      {true, QMessageBox::Cancel, true, true, QDialog::Rejected, 2},
+      {true, QMessageBox::No, true, false, QDialog::Rejected, 3},
+      {true, QMessageBox::Yes, true, false, QDialog::Accepted, 2},
+  };
+  for (bool closeBox : {false, true})
+    for (const TCase& c : cases) {
+      Ref<IHL7ImageList> list = MakeRef<THL7ImageList>();
+      ThreeImages(list);
+      TfrmImageLoader form(list);
+      ASSERT_TRUE(ShowWide(form));
+      if (c.changed) {
+        ASSERT_TRUE(ClickRow(form.lbImages, 0));
+        ASSERT_TRUE(test::Click(ButtonOf(form.actDelete)));
+      }
+      const std::string what = std::string(closeBox ? "close box" : "Esc") + " changed " + std::to_string(c.changed) +
+                               " answer " + std::to_string(c.answer);
+      EXPECT_EQ(test::DismissAnswering(form, closeBox, c.answer), c.asked) << what;
+      EXPECT_EQ(form.isVisible(), c.open) << what;
+      if (!c.open) {
+        EXPECT_EQ(form.result(), c.result) << what;
+      }
+      EXPECT_EQ(list->Count(), c.count) << what;
+      if (c.count == 3) {
+        EXPECT_EQ(list->GetImage(0)->GetTitle(), "Chest") << what;
+      }
+    }
 }
 
 }  // namespace

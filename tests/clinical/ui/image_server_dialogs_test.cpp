@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "clinical/ui/form_actions_test_support.h"
 #include "qt_test_application.h"
 
 namespace qv {
@@ -23,11 +24,10 @@ TEST(ServerChooser, RowsFirstSelectedAndADoubleClickConfirms) {
   EXPECT_EQ(chooser.lvwServers->topLevelItem(1)->text(1), "--");
   EXPECT_EQ(chooser.lvwServers->currentItem(), chooser.lvwServers->topLevelItem(0));
   EXPECT_TRUE(chooser.chkRemember->isChecked());
-  QTimer::singleShot(0, &chooser, [&] {
-    chooser.chkRemember->setChecked(false);
+  test::RunWhenModal([&](QWidget*) {
+    ASSERT_TRUE(test::ClickBox(chooser.chkRemember));
     QTreeWidgetItem* second = chooser.lvwServers->topLevelItem(1);
-    chooser.lvwServers->setCurrentItem(second);
-    emit chooser.lvwServers->itemDoubleClicked(second, 0);
+    ASSERT_TRUE(test::DoubleClick(chooser.lvwServers->viewport(), chooser.lvwServers->visualItemRect(second).center()));
   });
   bool remember = true;
   EXPECT_EQ(chooser.Choose(remember), 1);
@@ -37,9 +37,9 @@ TEST(ServerChooser, RowsFirstSelectedAndADoubleClickConfirms) {
 TEST(ServerChooser, ClosedWithoutOKKeepsTheRememberFlag) {
   TfrmServerDiscoveryChooser chooser;
   chooser.SetRows({{"A", "10.1.2.3", "80"}});
-  QTimer::singleShot(0, &chooser, [&] {
-    chooser.chkRemember->setChecked(false);
-    chooser.reject();
+  test::RunWhenModal([&](QWidget*) {
+    ASSERT_TRUE(test::ClickBox(chooser.chkRemember));
+    ASSERT_TRUE(test::PressKey(Qt::Key_Escape));
   });
   bool remember = true;
   EXPECT_EQ(chooser.Choose(remember), -1);
@@ -49,13 +49,16 @@ TEST(ServerChooser, ClosedWithoutOKKeepsTheRememberFlag) {
 TEST(HostIP, OKOnlyWithAPort) {
   TfrmHostIP dialog;
   EXPECT_EQ(dialog.windowTitle(), "Image Server IP");
+  ASSERT_TRUE(test::ShowWindow(&dialog));
   EXPECT_FALSE(dialog.btnOK->isEnabled());
-  QTest::keyClicks(dialog.edIP, "10.1.2.3");
+  ASSERT_TRUE(test::Click(dialog.edIP));
+  ASSERT_TRUE(test::TypeText("10.1.2.3"));
   EXPECT_FALSE(dialog.btnOK->isEnabled());
-  QTest::keyClicks(dialog.edPort, "8080");
+  ASSERT_TRUE(test::Click(dialog.edPort));
+  ASSERT_TRUE(test::TypeText("8080"));
   EXPECT_TRUE(dialog.btnOK->isEnabled());
   EXPECT_EQ(dialog.PortText(), "8080");
-  dialog.edPort->clear();
+  ASSERT_TRUE(test::Retype(dialog.edPort, ""));
   EXPECT_FALSE(dialog.btnOK->isEnabled());
 }
 

@@ -29,6 +29,8 @@
 #include "qt_test_application.h"
 #include "terminology/ui/control_grid.h"
 #include "terminology/ui/mims_selection_combo.h"
+#include "clinical/ui/form_actions_test_support.h"
+#include "user_actions.h"
 
 namespace qv {
 namespace {
@@ -61,6 +63,10 @@ const std::string kAmoxil = MimsReply(
      RowOf("PACKDAT", {{3, "P1"}, {5, "250"}, {6, "mg"}, {13, "20"}, {17, "1"}}),
      RowOf("FORMDAT", {{2, "F2"}, {4, "Oral liquid"}}), RowOf("PACKDAT", {{3, "P2"}, {5, "125"}, {6, "mg"}, {13, "100"}})});
 
+using test::ChooseAfterClick;
+using test::ClickBox;
+using test::Retype;
+
 class MedicationFrames : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -71,18 +77,21 @@ class MedicationFrames : public ::testing::Test {
     list->BasePath = "EHR.Medications";
     list->ShowMessage = [this](const std::string& text) { messages.push_back(text); };
     list->ShowInteractions = [this](const std::string& html) { pages.push_back(html); };
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(test::ShowWindow(&window));
   }
   void TearDown() override { SetHL7LookupFetcher(saved); }
 
+  // A new entry, by the list's Add button.
+  TfrMedication* Added() {
+    EXPECT_TRUE(test::Click(list->RzToolButton1));
+    return list->Panel(list->GetCount() - 1)->Frame();
+  }
   // A new entry whose product is typed in full and so chosen at once.
   TfrMedication* Typed(const std::string& name) {
-    TfrMedication* frame = list->AddMedication()->Frame();
-    frame->edMedication->setFocus();
+    TfrMedication* frame = Added();
+    EXPECT_TRUE(test::Click(frame->edMedication));
     const int before = peer.Sends();
-    QTest::keyClicks(frame->edMedication, QString::fromStdString(name));
+    EXPECT_TRUE(test::TypeText(QString::fromStdString(name)));
     for (int i = 0; i < 160 && frame->edMedication->GetValue()->GetIdentifier().empty(); ++i) QTest::qWait(25);
     EXPECT_GT(peer.Sends(), before);
     return frame;
@@ -127,10 +136,9 @@ TEST_F(MedicationFrames, AProductWithOneChoiceFillsTheEntryWithoutClicks) {
   EXPECT_TRUE(frame->edNotes->isVisible());
   // The labels show on the entry with the focus only.
   EXPECT_TRUE(frame->Labels().front()->isVisible());
-  list->memInteractions->setFocus();
-  QApplication::processEvents();
+  ASSERT_TRUE(test::Click(list->memInteractions->viewport()));
   EXPECT_FALSE(frame->Labels().front()->isVisible());
-  frame->SetExpanded(false);
+  ASSERT_TRUE(test::Click(frame->imgExpanded));
   EXPECT_EQ(frame->height(), 66);
   EXPECT_FALSE(frame->edNotes->isVisible());
   EXPECT_TRUE(frame->edStartdate->isVisible());
@@ -145,21 +153,22 @@ TEST_F(MedicationFrames, SeveralChoicesKeepAMatchingDoseOrProposeTheFirst) {
   EXPECT_EQ(frame->edForm->currentText(), "125 mg : Oral liquid");
   EXPECT_EQ(frame->edDose->text(), "125 mg");
   EXPECT_EQ(frame->edRoute->GetSelectedCode(), "PO");
-  frame->edForm->hidePopup();
+  // The forms dropped down for the user; Esc closes them.
+  ASSERT_TRUE(test::CloseWithEsc(frame));
   // A dose typed before the product, which is one of the choices, stays chosen.
-  frame->edDose->setText("250 mg : Capsule");
+  ASSERT_TRUE(Retype(frame->edDose, "250 mg : Capsule"));
   frame->NewDrugSelected();
   EXPECT_EQ(frame->edForm->currentText(), "250 mg : Capsule");
+  ASSERT_TRUE(test::CloseWithEsc(frame));
   // The user's route is kept when another form is chosen.
-  frame->edRoute->SetSelectedCode("TOP");
-  frame->edForm->setCurrentIndex(0);
-  frame->FormChosen();
+  ASSERT_TRUE(ChooseAfterClick(frame->edRoute, "Topical"));
+  ASSERT_TRUE(ChooseAfterClick(frame->edForm, frame->edForm->itemText(0)));
   EXPECT_EQ(frame->edRoute->GetSelectedCode(), "TOP");
   EXPECT_EQ(frame->edDose->text(), "125 mg") << "a dose the form lacks is replaced";
 }
 
 TEST_F(MedicationFrames, TheDoseGivesAmountAndUnits) {
-  TfrMedication* frame = list->AddMedication()->Frame();
+  TfrMedication* frame = Added();
   struct Case {
     const char* dose;
     const char* amount;
@@ -167,7 +176,7 @@ TEST_F(MedicationFrames, TheDoseGivesAmountAndUnits) {
   };
   for (const Case& c : {Case{"500mg", "500", "mg^mg^ISO+"}, Case{"2.5 ml", "2.5", "ml^ml^ISO+"},
                         Case{"5g", "5", "g^g^ISO+"}, Case{"1 tab(s)", "1", "^^"}, Case{"-0.5+x", "-0.5+", "x^x^ISO+"}}) {
-    frame->edDose->setText(c.dose);
+    ASSERT_TRUE(Retype(frame->edDose, c.dose));
     Ref<IQvMedications> orders;
     Ref<IRXO> rxo = Saved(frame, orders)->GetRXO();
     EXPECT_EQ(rxo->GetRequested_Give_Amount_Minimum(), c.amount) << c.dose;
@@ -178,11 +187,12 @@ TEST_F(MedicationFrames, TheDoseGivesAmountAndUnits) {
 
 TEST_F(MedicationFrames, TheOrderWritten) {
   TfrMedication* frame = Typed("Panadol");
-  frame->cbReg24->setChecked(true);
+  ASSERT_TRUE(ClickBox(frame->cbReg24));
   frame->edAuthCode->Select(0);
-  frame->edNotes->setPlainText("Take with food");
+  ASSERT_TRUE(test::Click(frame->edNotes->viewport()));
+  ASSERT_TRUE(test::TypeText("Take with food"));
   frame->edStartdate->SetHL7Value("20270101");
-  frame->edRepeatPattern->setCurrentText("BD");
+  ASSERT_TRUE(ChooseAfterClick(frame->edRepeatPattern, "BD"));
   Ref<IQvMedications> orders;
   Ref<IebMedication> order = Saved(frame, orders);
   THL7ComboBase out;
@@ -220,7 +230,7 @@ TEST_F(MedicationFrames, TheOrderWritten) {
   EXPECT_FALSE(time.empty());
 
   // Saving again reuses the number and the time; Allow Sub writes "G".
-  frame->cbAllowSubs->setChecked(true);
+  ASSERT_TRUE(ClickBox(frame->cbAllowSubs));
   QTest::qWait(1100);
   Ref<IQvMedications> again;
   Ref<IebMedication> second = Saved(frame, again);
@@ -228,16 +238,17 @@ TEST_F(MedicationFrames, TheOrderWritten) {
   EXPECT_EQ(second->GetRXO_ORC()->GetDate_Of_Transaction(), time);
   EXPECT_EQ(second->GetRXO()->GetAllow_Substitutions(), "G");
   // Another entry takes a number of its own.
-  TfrMedication* other = list->AddMedication()->Frame();
+  TfrMedication* other = Added();
   Ref<IQvMedications> third;
   EXPECT_NE(Saved(other, third)->GetRXO_ORC()->GetPlacer_Order_Number()->GetEntityIdentifier(), placer);
 }
 
 TEST_F(MedicationFrames, EmptyEntriesGoBeforeSavingAndOneDrugHasNoInteractions) {
   Typed("Panadol");
-  TfrMedication* typedOnly = list->AddMedication()->Frame();
-  typedOnly->edMedication->setText("something unknown");
-  list->AddMedication();
+  TfrMedication* typedOnly = Added();
+  ASSERT_TRUE(test::Click(typedOnly->edMedication));
+  ASSERT_TRUE(test::TypeText("something unknown"));
+  Added();
   ASSERT_EQ(list->GetCount(), 3);
   EXPECT_TRUE(list->actInteractions->isEnabled());
   Ref<IQvMedications> orders = MakeRef<TebMedications>();
@@ -245,7 +256,7 @@ TEST_F(MedicationFrames, EmptyEntriesGoBeforeSavingAndOneDrugHasNoInteractions) 
   EXPECT_EQ(list->GetCount(), 1);
   EXPECT_EQ(orders->Count(), 1);
   const int sends = peer.Sends();
-  list->actInteractions->trigger();
+  ASSERT_TRUE(test::Click(list->RzToolButton3));
   EXPECT_EQ(peer.Sends(), sends) << "one drug was sent for a check";
   EXPECT_EQ(messages, (std::vector<std::string>{"No Drug Interactions reported from MIMS"}));
   EXPECT_EQ(list->memInteractions->toPlainText(), "No Drug Interactions reported from MIMS");
@@ -257,6 +268,8 @@ TEST_F(MedicationFrames, EmptyEntriesGoBeforeSavingAndOneDrugHasNoInteractions) 
 TEST_F(MedicationFrames, ARefusedInteractionCheckGoesToTheErrorBox) {
   Typed("Panadol");
   Typed("Amoxil");
+  // Amoxil's two forms dropped down; Esc closes them.
+  ASSERT_TRUE(test::CloseWithEsc(list));
   peer.SetRules({{"MIMS_Interactions",
                   "MSH|^~\\&|MIMS|SRV|||20261228||VQR^Q01|R2|P|2.3.1\rMSA|AE|1\rERR|^^^207&Interactions closed"}});
   std::vector<std::string> errors;
@@ -264,7 +277,7 @@ TEST_F(MedicationFrames, ARefusedInteractionCheckGoesToTheErrorBox) {
   TUserDialogs dialogs = saved;
   dialogs.showError = [&](const std::string& text) { errors.push_back(text); };
   SetUserDialogs(dialogs);
-  EXPECT_NO_THROW(list->actInteractions->trigger());
+  EXPECT_TRUE(test::Click(list->RzToolButton3));
   SetUserDialogs(saved);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("Interactions closed"), std::string::npos) << errors[0];
@@ -276,30 +289,30 @@ TEST_F(MedicationFrames, ARefusedInteractionCheckGoesToTheErrorBox) {
 TEST_F(MedicationFrames, AddDeleteAndCollapseAll) {
   EXPECT_FALSE(list->actDelete->isEnabled()) << "no entry to delete";
   EXPECT_FALSE(list->actInteractions->isEnabled()) << "no entry to check";
-  TebMedicationPanel* first = list->AddMedication();
-  list->AddMedication();
-  first->Frame()->edDose->setFocus();
-  QApplication::processEvents();
+  TfrMedication* first = Added();
+  Added();
+  ASSERT_TRUE(test::Click(first->edDose));
   EXPECT_EQ(list->ebControlGrid1->GetSelectedIndex(), 0);
   EXPECT_TRUE(list->actDelete->isEnabled());
-  list->actDelete->trigger();
+  ASSERT_TRUE(test::Click(list->RzToolButton2));
   EXPECT_EQ(list->GetCount(), 1);
-  list->SetAllExpanded(true);
+  ASSERT_TRUE(test::Click(list->imgExpandAll));
   EXPECT_TRUE(list->Panel(0)->Frame()->Expanded());
-  list->SetAllExpanded(false);
+  ASSERT_TRUE(test::Click(list->imgCollapseAll));
   EXPECT_FALSE(list->Panel(0)->Frame()->Expanded());
-  list->RzToolButton1->click();
+  ASSERT_TRUE(test::Click(list->RzToolButton1));
   EXPECT_EQ(list->GetCount(), 2);
 }
 
 TEST_F(MedicationFrames, ASavedEntryReadsBackAsItWasAndSavesTheSame) {
   TfrMedication* frame = Typed("Panadol");
-  frame->edDose->setText("2.5 ml");
-  frame->edpacksize->setCurrentText("40");
-  frame->cbReg24->setChecked(true);
-  frame->cbAllowSubs->setChecked(true);
+  ASSERT_TRUE(Retype(frame->edDose, "2.5 ml"));
+  ASSERT_TRUE(Retype(frame->edpacksize->lineEdit(), "40"));
+  ASSERT_TRUE(ClickBox(frame->cbReg24));
+  ASSERT_TRUE(ClickBox(frame->cbAllowSubs));
   frame->edAuthCode->Select(0);
-  frame->edNotes->setPlainText("Take with food");
+  ASSERT_TRUE(test::Click(frame->edNotes->viewport()));
+  ASSERT_TRUE(test::TypeText("Take with food"));
   frame->edEnddate->SetHL7Value("20271231");
   THL7EditingModel model;
   model.SetPIDText("PID|1||123||SMITH^JOHN");

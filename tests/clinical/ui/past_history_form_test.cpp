@@ -12,6 +12,7 @@
 #include "forms/ui/qv_archetype_editor_box.h"
 #include "forms/ui/container_panels.h"
 #include "qt_test_application.h"
+#include "user_actions.h"
 
 namespace qv {
 namespace {
@@ -20,8 +21,8 @@ TEST(PastHistoryForm, ANewHistoryOpensTheDataEntryFormAndACancelEditsNothing) {
   Ref<TEHRData> record =
       TEHRData::CreateFromMessage("MSH|^~\\&|LAB||QV||20270101||ORU^R01|1|P|2.3.1\rPID|1||123||JONES^AMY||19700203\r", "");
   bool seen = false;
-  QTimer::singleShot(0, [&] {
-    auto* form = dynamic_cast<TfrmArchetypedEditor*>(QApplication::activeModalWidget());
+  test::RunWhenModal([&](QWidget* shown) {
+    auto* form = dynamic_cast<TfrmArchetypedEditor*>(shown);
     if (!form) {
       ADD_FAILURE() << "no data-entry form";
       return;
@@ -31,7 +32,9 @@ TEST(PastHistoryForm, ANewHistoryOpensTheDataEntryFormAndACancelEditsNothing) {
     TArchetypeContainerPanel* container = form->QvArchetypeEditorBox()->ContainerPanel();
     ASSERT_TRUE(container);
     EXPECT_TRUE(container->FindRootGroupFor("CEN-PatientHistory.v1"));
-    form->actCancel()->trigger();
+    auto* cancel = test::FindByText<QAbstractButton>(form, "Cancel");
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_TRUE(test::Click(cancel));
   });
   std::string text = "unchanged";
   EXPECT_FALSE(record->EditPastHistory(text));

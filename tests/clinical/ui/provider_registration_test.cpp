@@ -12,6 +12,7 @@
 
 #include "hl7/hl7_values.h"
 #include "pki/ldap_directory.h"
+#include "clinical/ui/form_actions_test_support.h"
 #include "qt_test_application.h"
 
 namespace qv {
@@ -19,7 +20,8 @@ namespace {
 
 TEST(ProviderRegistration, SpecialtiesLoadAndAreGiven) {
   TfrRegisterProviderList list;
-  list.show();
+  list.resize(700, 500);
+  ASSERT_TRUE(test::ShowWindow(&list));
   list.AddRegisteredProvider(MakeRef<TDefaultXCN>(), "tok1", MakeRef<TDefaultCE>("62247001", "x", "SNOMED-CT"));
   list.AddRegisteredProvider(MakeRef<TDefaultXCN>(), "", MakeRef<TDefaultCE>("394582007", "Dermatology", "SNOMED-CT"));
   ASSERT_EQ(list.GetProviderCount(), 2);
@@ -43,7 +45,7 @@ TEST(ProviderRegistration, SpecialtiesLoadAndAreGiven) {
   EXPECT_NE(ce.get(), derm->Specialty().get());  // a copy
 
   // Ticking hides the specialty again and gives general practice.
-  QTest::mouseClick(derm->cbGP, Qt::LeftButton);
+  ASSERT_TRUE(test::ClickBox(derm->cbGP));
   EXPECT_TRUE(derm->cbGP->isChecked());
   EXPECT_FALSE(derm->edSpecialty->isVisible());
   derm->GetSpecialty(ce);
@@ -59,12 +61,13 @@ TEST(ProviderRegistration, TheTokenButtonTakesTheEntrysCommonName) {
     return choose;
   };
   TfrProviderRegistration frame;
-  frame.show();
-  QTest::mouseClick(frame.btnPKIToken, Qt::LeftButton);
+  ASSERT_TRUE(test::ShowWindow(&frame));
+  ASSERT_TRUE(test::Click(frame.btnPKIToken));
   EXPECT_EQ(frame.edPKIToken->text(), "Dr A Token");
+  // The field is read-only: only the button fills it.
   frame.edPKIToken->clear();
   choose = false;
-  QTest::mouseClick(frame.btnPKIToken, Qt::LeftButton);
+  ASSERT_TRUE(test::Click(frame.btnPKIToken));
   EXPECT_EQ(frame.edPKIToken->text(), "");
   TfrProviderRegistration::LookupEntry = previous;
 }

@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeView>
 #include <filesystem>
 #include <fstream>
@@ -33,6 +34,7 @@
 #include "pki/ldap_peer.h"
 #include "pki/ui/ldap_lookup.h"
 #include "platform/sys_exceptions.h"
+#include "clinical/ui/form_actions_test_support.h"
 #include "qt_test_application.h"
 #include "terminology/ui/ce_fragment.h"
 #include "user_actions.h"
@@ -137,6 +139,8 @@ class RegisterPractice : public ::testing::Test {
   TfrProviderRegistration::TLookupEntry lookup_ = TfrProviderRegistration::LookupEntry;
 };
 
+using test::ButtonOf;
+
 TEST_F(RegisterPractice, TheFormOpensOnInstallDetailsWithItsLists) {
   TFRegisterPractice form;
   EXPECT_EQ(form.windowTitle(), "Register Practice");
@@ -164,8 +168,8 @@ TEST_F(RegisterPractice, TheFormOpensOnInstallDetailsWithItsLists) {
 
 TEST_F(RegisterPractice, OKListsEachMissingPartWithItsKind) {
   TFRegisterPractice form;
-  form.show();
-  form.btnOK->click();
+  ASSERT_TRUE(test::ShowWindow(&form));
+  ASSERT_TRUE(test::Click(form.btnOK));
   const std::vector<std::pair<std::string, int>> all = {{"No Division specified", 1},
                                                         {"At least one provider must be specified", 2},
                                                         {"No Practice Name", 3},
@@ -177,9 +181,9 @@ TEST_F(RegisterPractice, OKListsEachMissingPartWithItsKind) {
 
   // A missing division alone is a warning the user may go past.
   Fill(form);
-  form.edDivision->setCurrentIndex(-1);
+  form.edDivision->setCurrentIndex(-1);  // the fixture without its division
   answer_ = mrProceed;
-  form.btnOK->click();
+  ASSERT_TRUE(test::Click(form.btnOK));
   EXPECT_EQ(shown_, (std::vector<std::pair<std::string, int>>{{"No Division specified", 1}}));
   EXPECT_EQ(form.result(), QDialog::Accepted);
   EXPECT_FALSE(form.BuiltText().empty());
@@ -193,8 +197,9 @@ TEST_F(RegisterPractice, TheRequestCarriesThePracticeInItsObservations) {
   form.edProviders->GetProviderFrame(0)->edXCN->SetXCN(Provider("", "NOBODY", ""));
   form.edProviders->AddRegisteredProvider(Provider("0455556K", "JONES", "BOB"), "",
                                           MakeRef<TDefaultCE>("394582007", "Dermatology", "SNOMED-CT"));
-  form.edContactname->setText("Jan Division");
-  form.edPracticeManager->setText("Pat Manager");
+  ASSERT_TRUE(test::ShowWindow(&form));
+  ASSERT_TRUE(test::RetypeOnPage(form.pcPages, form.edContactname, "Jan Division"));
+  ASSERT_TRUE(test::RetypeOnPage(form.pcPages, form.edPracticeManager, "Pat Manager"));
   form.edInstalldate->SetHL7Value("20270301");
   form.edOS->SetCE(MakeRef<TDefaultCE>("at0107", "Linux", "CEN-GPQ-GPPracticeRegistration"));
   form.edNotes->SetHL7Text("Open late\r\nsecond line");
@@ -255,11 +260,12 @@ TEST_F(RegisterPractice, ARequestLoadsBackAndIsRebuiltAsACorrection) {
     Fill(form);
     form.edProviders->AddRegisteredProvider(Provider("0455556K", "JONES", "BOB"), "",
                                             MakeRef<TDefaultCE>("394582007", "Dermatology", "SNOMED-CT"));
-    form.edContactname->setText("Jan Division");
-    form.edITSupport->setText("Geeks 5555 0000");
-    form.edLocationCertificate->setText("Surfside Site");
+    ASSERT_TRUE(test::ShowWindow(&form));
+    ASSERT_TRUE(test::RetypeOnPage(form.pcPages, form.edContactname, "Jan Division"));
+    ASSERT_TRUE(test::RetypeOnPage(form.pcPages, form.edITSupport, "Geeks 5555 0000"));
+    ASSERT_TRUE(test::RetypeOnPage(form.pcPages, form.edLocationCertificate, "Surfside Site"));
     form.edInstalldate->SetHL7Value("20270301");
-    form.edClinicalSoftware->setCurrentText("Best Practice");
+    ASSERT_TRUE(test::RetypeOnPage(form.pcPages, form.edClinicalSoftware->lineEdit(), "Best Practice"));
     form.edInternetConnection->SetCE(MakeRef<TDefaultCE>("at0110", "Satellite", "CEN-GPQ-GPPracticeRegistration"));
     form.edDownloadFormat->SetCE(MakeRef<TDefaultCE>("at0080", "PIT", "CEN-GPQ-GPPracticeRegistration"));
     form.edNotes->SetHL7Text("Open late");
@@ -341,11 +347,11 @@ TEST_F(RegisterPractice, RequestsNotLaidOutAsWrittenLoadWhatTheyCan) {
 }
 
 TEST_F(RegisterPractice, TheEntryPointsAnswerTheTextOnOKOnly) {
-  QTimer::singleShot(0, [this] {
-    auto* form = dynamic_cast<TFRegisterPractice*>(QApplication::activeModalWidget());
+  test::RunWhenModal([this](QWidget* shown) {
+    auto* form = dynamic_cast<TFRegisterPractice*>(shown);
     ASSERT_NE(form, nullptr);
     Fill(*form);
-    form->btnOK->click();
+    EXPECT_TRUE(test::Click(form->btnOK));
   });
   std::string text;
   ASSERT_TRUE(TFRegisterPractice::RegisterPractice(text));
@@ -353,11 +359,11 @@ TEST_F(RegisterPractice, TheEntryPointsAnswerTheTextOnOKOnly) {
 
   THL7ComboBase combo;
   combo.SetMessageText(text);
-  QTimer::singleShot(0, [] {
-    auto* form = dynamic_cast<TFRegisterPractice*>(QApplication::activeModalWidget());
+  test::RunWhenModal([](QWidget* shown) {
+    auto* form = dynamic_cast<TFRegisterPractice*>(shown);
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->edPracticeName->text(), "Surfside Clinic") << "loaded before it shows";
-    form->btnCancel->click();
+    EXPECT_TRUE(test::Click(form->btnCancel));
   });
   std::string changed = "unchanged";
   EXPECT_FALSE(TFRegisterPractice::RegisterPracticeFromTranslator(combo.GetHL7Decoder(), changed));
@@ -411,29 +417,32 @@ TEST_F(RegisterPractice, TheTokenAndCertificateButtonsTakeTheChosenEntrysCommonN
   test::TLdapPeer peer;
   SetLdapSettings(peer.Settings());
   auto chooseJohn = [] {
-    QTimer::singleShot(0, [] {
-      auto* lookup = dynamic_cast<TfrmLdapLookup*>(QApplication::activeModalWidget());
+    test::RunWhenModal([](QWidget* shown) {
+      auto* lookup = dynamic_cast<TfrmLdapLookup*>(shown);
       ASSERT_NE(lookup, nullptr);
-      lookup->SearchBox()->setText("John");
-      lookup->SearchButton()->click();
-      if (lookup->OKButton()->isEnabled()) lookup->OKButton()->click();
-      if (lookup->isVisible()) lookup->reject();
+      ASSERT_TRUE(test::Click(lookup->SearchBox()));
+      ASSERT_TRUE(test::TypeText("John"));
+      ASSERT_TRUE(test::Click(lookup->SearchButton()));
+      ASSERT_TRUE(lookup->OKButton()->isEnabled());
+      EXPECT_TRUE(test::Click(lookup->OKButton()));
     });
   };
   TFRegisterPractice form;
+  ASSERT_TRUE(test::ShowWindow(&form));
+  ASSERT_TRUE(test::ClickTabOf(form.pcPages, form.edProviders));
   form.edProviders->AddProvider();
   TfrProviderRegistration* frame = form.edProviders->GetProviderFrame(0);
   chooseJohn();
-  frame->btnPKIToken->click();
+  ASSERT_TRUE(test::Click(frame->btnPKIToken));
   EXPECT_EQ(frame->edPKIToken->text(), "John Smith");
   chooseJohn();
-  form.edLocationCertificate->Button()->trigger();
+  ASSERT_TRUE(test::ClickTabOf(form.pcPages, form.edLocationCertificate));
+  ASSERT_TRUE(test::Click(ButtonOf(form.edLocationCertificate->Button())));
   EXPECT_EQ(form.edLocationCertificate->text(), "John Smith");
   // Cancelled: the edit keeps what it shows.
-  QTimer::singleShot(0, [] {
-    if (QWidget* lookup = QApplication::activeModalWidget()) static_cast<QDialog*>(lookup)->reject();
-  });
-  frame->btnPKIToken->click();
+  test::RunWhenModal([](QWidget*) { EXPECT_TRUE(test::PressKey(Qt::Key_Escape)); });
+  ASSERT_TRUE(test::ClickTabOf(form.pcPages, form.edProviders));
+  ASSERT_TRUE(test::Click(frame->btnPKIToken));
   EXPECT_EQ(frame->edPKIToken->text(), "John Smith");
   SetLdapSettings({});
 }
@@ -462,38 +471,37 @@ class SpecialtyPicking : public ::testing::Test {
 };
 
 void WhenThePickerShows(std::function<void(TfrmCEFragment&)> act) {
-  QTimer::singleShot(0, [act] {
-    auto* form = qobject_cast<TfrmCEFragment*>(QApplication::activeModalWidget());
+  test::RunWhenModal([act](QWidget* shown) {
+    auto* form = qobject_cast<TfrmCEFragment*>(shown);
     ASSERT_NE(form, nullptr);
     act(*form);
-    if (form->isVisible()) form->reject();  // a failed step leaves nothing open
   });
 }
 
 TEST_F(SpecialtyPicking, OKKeepsTheChosenSpecialtyAndCancelEmptiesIt) {
   TfrProviderRegistration frame;
-  frame.show();
+  ASSERT_TRUE(test::ShowWindow(&frame));
   // On the box itself: the row is wider than what takes a click.
-  QTest::mouseClick(frame.cbGP, Qt::LeftButton, {}, QPoint(6, frame.cbGP->height() / 2));
+  ASSERT_TRUE(test::ClickBox(frame.cbGP));
   ASSERT_FALSE(frame.cbGP->isChecked());
   ASSERT_TRUE(frame.btnSpecialty->isVisible());
   WhenThePickerShows([](TfrmCEFragment& form) {
     EXPECT_EQ(form.windowTitle(), "Choose specialty");
     QAbstractItemModel* m = form.VST()->model();
     ASSERT_EQ(m->rowCount(), 2) << "the set's concepts below its root";
-    form.VST()->setCurrentIndex(m->index(0, 0));
-    if (!form.OKButton()->isEnabled()) form.reject();
-    form.OKButton()->click();
+    ASSERT_TRUE(test::Click(form.VST()->viewport(), form.VST()->visualRect(m->index(0, 0)).center()));
+    ASSERT_TRUE(form.OKButton()->isEnabled());
+    EXPECT_TRUE(test::Click(form.OKButton()));
   });
-  QTest::mouseClick(frame.btnSpecialty, Qt::LeftButton);
+  ASSERT_TRUE(test::Click(frame.btnSpecialty));
   EXPECT_EQ(frame.edSpecialty->text(), "Dermatology");
   Ref<IHL7CE> ce;
   frame.GetSpecialty(ce);
   EXPECT_EQ(ce->GetIdentifier(), "394582007");
   EXPECT_EQ(ce->GetNameOfCodingSystem(), "SNOMED-CT");
 
-  WhenThePickerShows([](TfrmCEFragment& form) { form.reject(); });
-  QTest::mouseClick(frame.btnSpecialty, Qt::LeftButton);
+  WhenThePickerShows([](TfrmCEFragment&) { EXPECT_TRUE(test::PressKey(Qt::Key_Escape)); });
+  ASSERT_TRUE(test::Click(frame.btnSpecialty));
   EXPECT_EQ(frame.edSpecialty->text(), "");
   frame.GetSpecialty(ce);
   EXPECT_EQ(ce->GetIdentifier(), "");
@@ -501,7 +509,7 @@ TEST_F(SpecialtyPicking, OKKeepsTheChosenSpecialtyAndCancelEmptiesIt) {
   // Without the code set nothing opens and the specialty stays.
   frame.SetSpecialty(MakeRef<TDefaultCE>("394579002", "Cardiology", "SNOMED-CT"));
   std::filesystem::remove(folder_ / "Occupation.hl7");
-  QTest::mouseClick(frame.btnSpecialty, Qt::LeftButton);
+  ASSERT_TRUE(test::Click(frame.btnSpecialty));
   EXPECT_EQ(frame.edSpecialty->text(), "Cardiology");
 }
 

@@ -9,14 +9,20 @@
 #include <QTimer>
 #include <QtTest/QTest>
 
+#include <filesystem>
+
+#include "adl/openehr_converter.h"
 #include "archetype/archetype.h"
+#include "archetype/archetype_collection.h"
 #include "archetype/archetype_fixture.h"
+#include "archetype/embedded_archetypes.h"
 #include "archetype/ontology.h"
 #include "forms/ui/archetyped_html_form.h"
 #include "forms/ui/html_panels.h"
 #include "platform/ui/qt_text.h"
 #include "qt_test_application.h"
 #include "report/ui/html_view.h"
+#include "xml/xml_doc.h"
 
 namespace qv {
 namespace {
@@ -72,8 +78,8 @@ TEST_F(ArchetypedHTMLTest, EachAddEventClickAddsOneInstance) {
   EXPECT_EQ(ChildCount(form, "subid-1-3"), before + 1);
   form.HTMLViewer()->Activate(ToQString(kAddEvent));
   EXPECT_EQ(ChildCount(form, "subid-1-3"), before + 2);
-  // Each instance has its own id and its own control.
-  const std::string shown = FromQString(form.HTMLViewer()->toHtml());
+  // Each instance has its own id in the page and its own control.
+  const std::string shown = form.Page().Document().GetXML();
   EXPECT_THAT(shown, ::testing::HasSubstr("subid-1-3-1-1"));
   EXPECT_THAT(shown, ::testing::HasSubstr("subid-1-3-1-2"));
   EXPECT_NE(form.Page().Controls().Find("archetype://" + kID + "/subid-1-3-1-2-1"), nullptr);
@@ -127,6 +133,59 @@ TEST_F(ArchetypedHTMLTest, OKAnswersTrueCancelAndExitFalse) {
   EXPECT_FALSE(ShowArchetypedHTML(collection, 0, nullptr));
   PressLater("", true);
   EXPECT_FALSE(ShowArchetypedHTML(collection, 0, nullptr));
+}
+
+// The archetypes the program carries and the archetype files of the tests
+// that open (collections, and ADL that converts), coded-text choice lists
+// among them (CEN-CDAI's), all preview.
+TEST(ArchetypedHTMLFiles, EveryRealArchetypePreviews) {
+  namespace fs = std::filesystem;
+  std::vector<std::pair<std::string, Ref<IArchetypeCollection>>> files;
+  std::vector<std::string> names;
+  CreateArchetypeFinder()->ListNames(names);
+  for (const std::string& name : names) {
+    std::string text;
+    ASSERT_TRUE(CreateArchetypeFinder()->FindArchetype(name, text));
+    Ref<IArchetypeCollection> c(new TArchetypeCollection);
+    c->LoadFromString(text, name);
+    files.emplace_back(name, c);
+  }
+  for (const auto& e : fs::recursive_directory_iterator(fs::path(QV_SOURCE_DIR) / "tests")) {
+    const std::string path = e.path().string();
+    // The grammar's every production holds paths that resolve nowhere, which
+    // the form reports in a message box of its own.
+    if (!e.is_regular_file() || path.find("/fuzz/") != std::string::npos ||
+        e.path().filename() == "every_production.adl")
+      continue;
+    Ref<IArchetypeCollection> c = MakeRef<TArchetypeCollection>();
+    try {
+      if (e.path().extension() == ".adl") {
+        // As the editor opens an ADL file.
+        TXMLDoc document;
+        CreateOpenEHRtoXMLNative()->ConvertFile(path, &document);
+        c->LoadFromDoc(document, {});
+      } else if (e.path().extension() == ".xml") {
+        TXMLDoc document;
+        document.LoadFromFile(path);
+        if (!document.GetRoot() || document.GetRoot()->Name() != "qva:qvArchetypes") continue;
+        c->LoadFromDoc(document, {});
+      } else {
+        continue;
+      }
+    } catch (const std::exception&) {
+      continue;  // ADL 1.4, which the readers refuse
+    }
+    files.emplace_back(e.path().filename().string(), c);
+  }
+  int shown = 0;
+  for (const auto& [name, collection] : files) {
+    for (int32_t i = 0; i < collection->GetCount(); ++i) {
+      TfrmArchetypedHTML form;
+      EXPECT_NO_THROW(form.ShowArchetype(collection, i)) << name << " " << i;
+      ++shown;
+    }
+  }
+  EXPECT_GE(shown, 8);
 }
 
 }  // namespace

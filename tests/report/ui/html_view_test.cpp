@@ -169,6 +169,29 @@ class HtmlViewTest : public ::testing::Test {
   THtmlView view_;
 };
 
+// An archetype's form gives every element an id; Qt's rich text made each an
+// anchor name of its own and looked each up among all the others. The ids
+// stay in the page's document; the viewer's text has none, and a control's
+// placeholder is one shared pixel, sized by its width and height.
+TEST_F(HtmlViewTest, ElementIdsAndControlPlaceholdersCostNothingPerElement) {
+  EXPECT_EQ(ReadPageMarkup("<div id=\"subid-1\" class=a><p ID='x'>t</p></div><a href=\"#x\" id=y>l</a>").Html,
+            "<div  class=a><p >t</p></div><a href=\"#x\" >l</a>");
+  std::string page;
+  for (int i = 0; i < 50; ++i)
+    page += "<div id=\"subid-1-" + std::to_string(i) + "\"><table class=\"table-string\"><tr><th><label for=\"subid-1-" +
+            std::to_string(i) + "\">Name</label></th><td><panel type=\"input-string\" src=\"s" + std::to_string(i) +
+            "\"></panel></td></tr></table></div>";
+  view_.SetPage(MakeRef<TFixedPage>(page));
+  EXPECT_EQ(view_.Controls().size(), 50);
+  for (const QTextFormat& f : view_.document()->allFormats())
+    EXPECT_FALSE(f.hasProperty(QTextFormat::AnchorName)) << FromQString(f.stringProperty(QTextFormat::AnchorName));
+  const QImage placeholder = view_.document()->resource(QTextDocument::ImageResource, QUrl("qvctl:7")).value<QImage>();
+  EXPECT_EQ(placeholder.size(), QSize(1, 1));
+  EXPECT_EQ(view_.Controls()[7]->size(), QSize(200, 100));
+  // Placed where its placeholder is, below the one before it.
+  EXPECT_GT(view_.Controls()[8]->y(), view_.Controls()[7]->y());
+}
+
 TEST_F(HtmlViewTest, ABasePageShowsNoContent) {
   view_.SetPage(MakeRef<THTMLPage>());
   EXPECT_EQ(view_.toPlainText(), "No content defined");

@@ -61,6 +61,16 @@ TEST_F(MetafileDrawer, BadMetafilesAreRefused) {
   EXPECT_FALSE(DrawMetafile(good, 0, 300, bmp));
 }
 
+// A metafile of 25,000 rectangles (the converter's SVG of them took Qt
+// seconds to draw on the page's thread) is left out; 2,000 draw.
+TEST_F(MetafileDrawer, ADrawingOfTooManyShapesIsLeftOut) {
+  std::string bmp = "kept";
+  EXPECT_FALSE(DrawMetafile(RedRectangleMetafile(200, 25000), 600, 300, bmp));
+  EXPECT_EQ(bmp, "kept");
+  ASSERT_TRUE(DrawMetafile(RedRectangleMetafile(200, 2000), 600, 300, bmp));
+  EXPECT_EQ(QColor(Bitmap(bmp).pixel(300, 150)), QColor(Qt::red));
+}
+
 // Each distinct picture runs the converter once, however often and at
 // whatever size it is drawn; one the converter refused is not tried again.
 // The converter is reached through a script that counts its runs.

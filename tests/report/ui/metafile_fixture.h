@@ -27,10 +27,11 @@ inline std::string MetafileRecord(int32_t type, const std::vector<int32_t>& word
 }
 
 // 300 by 150 device units; a solid red brush, a rectangle from (100,50) to
-// (right,100), end of file.
-inline std::string RedRectangleMetafile(int32_t right = 200) {
-  const std::string body = MetafileRecord(39, {1, 0, 0x000000FF, 0}) + MetafileRecord(37, {1}) +
-                           MetafileRecord(43, {100, 50, right, 100}) + MetafileRecord(14, {0, 16, 20});
+// (right,100) drawn `copies` times, end of file.
+inline std::string RedRectangleMetafile(int32_t right = 200, int copies = 1) {
+  std::string body = MetafileRecord(39, {1, 0, 0x000000FF, 0}) + MetafileRecord(37, {1});
+  for (int i = 0; i < copies; ++i) body += MetafileRecord(43, {100, 50, right, 100});
+  body += MetafileRecord(14, {0, 16, 20});
   std::string header;
   for (int32_t v : {0, 0, 299, 149, 0, 0, 7900, 3950}) PutMetafile32(header, v);
   header += " EMF";

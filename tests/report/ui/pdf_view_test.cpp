@@ -172,6 +172,62 @@ TEST(PdfView, PagesRenderWithinABoundOfPixelsAndAPageTooLargeShowsWhy) {
               view->viewport()->width() - view->documentMargins().left() - view->documentMargins().right(), 1.0);
 }
 
+// A page tree whose Kids lead back to a node above, or nest a thousand
+// levels deep: QtPdf never came back from either (the loop is 224 bytes).
+// Refused, saying why, before QtPdf sees the file; a tree of a few levels
+// (QPdfWriter's, and one of three) shows.
+std::string TreePdf(const QString& path, const std::vector<std::string>& objects) {
+  std::string pdf = "%PDF-1.4\n";
+  for (size_t i = 0; i < objects.size(); ++i)
+    pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+  pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\n%%EOF\n";
+  std::ofstream(FromQString(path), std::ios::binary) << pdf;
+  return FromQString(path);
+}
+
+TEST(PdfView, APageTreeThatLoopsOrNestsTooDeepIsRefused) {
+  std::vector<std::string> deep = {"<< /Type /Catalog /Pages 2 0 R >>"};
+  for (int level = 2; level <= 1100; ++level)
+    deep.push_back("<< /Type /Pages /Kids [" + std::to_string(level + 1) + " 0 R] /Count 1 >>");
+  deep.push_back("<< /Type /Page /MediaBox [0 0 612 792] >>");
+  std::vector<std::string> three = {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                    "<< /Type /Pages /Kids [4 0 R] /Count 1 >>",
+                                    "<< /Type /Page /Parent 3 0 R /MediaBox [0 0 612 792] >>"};
+  struct TCase {
+    const char* what;
+    std::vector<std::string> objects;
+    const char* refused;
+  } cases[] = {
+      {"kids that lead back",
+       {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Pages /Kids [2 0 R] /Count 1 >>"},
+       "Cannot show the PDF document: its page tree loops at object 2"},
+      {"a node its own kid", {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [2 0 R] /Count 1 >>"},
+       "Cannot show the PDF document: its page tree loops at object 2"},
+      {"1,100 levels", deep, "Cannot show the PDF document: its page tree is deeper than 64 levels"},
+      {"three levels", three, nullptr},
+  };
+  QTemporaryDir dir;
+  auto viewer = MakeRef<TQtPdfViewer>();
+  int n = 0;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    QWidget panel;
+    panel.resize(600, 400);
+    viewer->ShowFile(&panel, TreePdf(dir.filePath(QString("t%1.pdf").arg(++n)), c.objects));
+    if (c.refused) {
+      auto* label = qobject_cast<QLabel*>(Shown(panel));
+      ASSERT_TRUE(label);
+      EXPECT_EQ(FromQString(label->text()), c.refused);
+    } else {
+      EXPECT_TRUE(qobject_cast<QPdfView*>(Shown(panel)));
+    }
+  }
+  QWidget panel;
+  viewer->ShowFile(&panel, MakePdf(dir.filePath("written.pdf"), 3));
+  EXPECT_TRUE(qobject_cast<QPdfView*>(Shown(panel)));
+}
+
 TEST(PdfView, TheProcessManagerShowsWithTheRegisteredViewer) {
   QTemporaryDir dir;
   const std::string good = MakePdf(dir.filePath("one.pdf"), 1);

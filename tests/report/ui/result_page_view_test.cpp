@@ -3,6 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractTextDocumentLayout>
+#include <QFile>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPdfView>
+#include <QPdfWriter>
+#include <QTemporaryDir>
 #include <chrono>
 
 #include "report/html_page.h"
@@ -84,6 +90,34 @@ TEST_F(ResultPageViewTest, HostileHTMLObservationsLayOutPromptlyAndHideNothingOf
       EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << c.what << ": " << shown;
     EXPECT_TRUE(view_.Windows().isEmpty()) << c.what;
   }
+}
+
+// A result's PDF observation shows the document in its panel on the page.
+TEST_F(ResultPageViewTest, APdfObservationShowsInItsPanel) {
+  QTemporaryDir dir;
+  {
+    QPdfWriter writer(dir.filePath("report.pdf"));
+    QPainter p(&writer);
+    p.drawText(100, 100, "Discharge summary");
+  }
+  QFile file(dir.filePath("report.pdf"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const std::string base64 = file.readAll().toBase64().toStdString();
+  Ref<IORXHandler> handler;
+  Ref<IMESSAGE_ORX> orx = test::Result(handler, "PID|1||123||Citizen^Jane||19800101|F",
+                                       "OBR|1||LAB1^FAC|DS^Discharge summary^L|||20240101",
+                                       "OBX|1|ED|PDF^Summary^L||^AP^PDF^Base64^" + base64 + "||||||F");
+  TdmHTMLORXReport& report = AcquireHTMLORXReport(orx);
+  std::string page;
+  report.RenderHTML(nullptr, 0, page, false, 1);
+  ReleaseHTMLORXReport(report);
+  ASSERT_NE(page.find("<panel name=\"pdfview\""), std::string::npos) << page;
+  view_.SetPage(MakeRef<TFixedHTMLPage>(page));
+  QWidget* panel = view_.Control("pdfview");
+  ASSERT_TRUE(panel);
+  auto* shown = qobject_cast<QPdfView*>(panel->findChild<QWidget*>("qvPdfShown", Qt::FindDirectChildrenOnly));
+  ASSERT_TRUE(shown) << "the panel shows the document";
+  EXPECT_EQ(shown->document()->pageCount(), 1);
 }
 
 }  // namespace
