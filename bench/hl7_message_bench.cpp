@@ -17,8 +17,7 @@
 #include <unistd.h>
 
 #include "hl7/hl7_message.h"
-// The walk over every value, shared with the tests.
-#include "../tests/hl7/fuzz/message_roundtrip.h"
+#include "hl7_walk.h"
 
 namespace {
 
@@ -85,18 +84,7 @@ size_t TotalSize(const std::vector<std::string>& v) {
   return n;
 }
 
-// Reads every value of every field, repetition, component and subcomponent.
-size_t WalkEveryField(THL7_Message& m) {
-  size_t bytes = 0;
-  qv::fuzz::ForEachValue(m, [&](int32_t s, int32_t f, int32_t, int32_t, int32_t) {
-    if (f == 1) {
-      const std::string name = m.GetSegmentName(s);
-      if (name == "MSH" || name == "FHS" || name == "BHS") return;  // the encoding characters
-    }
-    bytes += m.GetText().size();
-  });
-  return bytes;
-}
+size_t WalkEveryField(THL7_Message& m) { return qv::bench::WalkEveryValue(m); }
 
 std::vector<Ref<THL7_Message>> ParsedTestMessages() {
   std::vector<Ref<THL7_Message>> parsed;

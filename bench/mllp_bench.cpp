@@ -1,12 +1,15 @@
 // deps: qv_messaging
-// MLLP round trips of an ORU^R01 of about 2 KB, every client against one
-// loopback listener written here that answers each frame with a fixed
-// acknowledgement: our bare client and the MLLP server kind's send over one
-// kept connection, our client reconnecting per message; beside them, in the
-// same run, npm simple-hl7's client (bench/peers/simple_hl7_roundtrips.js;
-// the package installed into $QV_PEERS_DIR, default /tmp/qv-peers, as
+// MLLP round trips of an ORU^R01, every client against one loopback
+// listener written here that answers each frame with a fixed
+// acknowledgement (a thread per connection): the bare client (one blocking
+// socket, the frame built once, a poll for the reply) beside the MLLP server
+// kind's send as the program makes it, at 2, 20 and 200 KB, from one and ten
+// threads; our client kept and reconnecting per message; and in the same
+// run npm simple-hl7's client (bench/peers/simple_hl7_roundtrips.js; the
+// package installed into $QV_PEERS_DIR, default /tmp/qv-peers, as
 // bench/peers/run_peers.sh does) and Debian's python3-hl7 client, kept and
-// reconnecting (bench/peers/python_hl7_roundtrips.py).
+// reconnecting (bench/peers/python_hl7_roundtrips.py). The whole-process
+// pair of the same is bench/peers/mllp_bare.c against qv_mllp_cli.
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -35,12 +38,12 @@ namespace {
 
 constexpr int kRoundTrips = 1000;
 
-std::string Oru() {
+std::string Oru(size_t bytes = 2000) {
   std::string t =
       "MSH|^~\\&|QV|LAB|HUB|HOSP|20261227120000||ORU^R01|MSG0001|P|2.3.1\r"
       "PID|1||12345^^^HOSP^MR||Citizen^Jane^Q||19700101|F|||1 Main St^^Town^ST^12345\r"
       "OBR|1|ORD1|FIL1|24331-1^Lipid panel^LN|||20261227110000\r";
-  for (int i = 1; t.size() < 2000; ++i)
+  for (int i = 1; t.size() < bytes; ++i)
     t += "OBX|" + std::to_string(i) + "|NM|" + std::to_string(10000 + i) + "-1^Observation " + std::to_string(i) +
          "^LN||" + std::to_string(i * 1.5) + "|mmol/L|3.5-5.5|N|||F\r";
   return t;
@@ -49,9 +52,10 @@ std::string Oru() {
 const std::string kAck =
     "\x0bMSH|^~\\&|HUB|HOSP|QV|LAB|20261227120001||ACK^R01|ACK0001|P|2.3.1\rMSA|AA|MSG0001\r\x1c\r";
 
-// One listener for every client of the run, on one thread: it answers each
-// frame on any of its connections with the same fixed acknowledgement, so
-// that every client, ours or a peer's, meets the same server cost.
+// One listener for every client of the run: it answers each frame on any of
+// its connections with the same fixed acknowledgement, so that every client,
+// ours or a peer's, meets the same server cost; a thread per connection, so
+// that ten clients are not queued behind one another here.
 class TListener {
  public:
   TListener() {
@@ -70,52 +74,42 @@ class TListener {
     stop_ = true;
     thread_.join();
     ::close(fd_);
+    for (std::thread& t : connections_) t.join();
   }
   int Port() const { return port_; }
 
  private:
-  struct TConnection {
-    int fd;
-    std::string pending;
-  };
   void Run() {
-    std::vector<TConnection> connections;
-    std::vector<pollfd> polled;
-    char buffer[65536];
     while (!stop_) {
-      polled.assign(1, pollfd{fd_, POLLIN, 0});
-      for (const TConnection& c : connections) polled.push_back(pollfd{c.fd, POLLIN, 0});
-      if (::poll(polled.data(), polled.size(), 50) <= 0) continue;
-      for (size_t i = connections.size(); i-- > 0;) {
-        if (!polled[i + 1].revents) continue;
-        TConnection& c = connections[i];
-        const ssize_t n = ::recv(c.fd, buffer, sizeof buffer, 0);
-        if (n <= 0) {
-          ::close(c.fd);
-          connections.erase(connections.begin() + static_cast<std::ptrdiff_t>(i));
-          continue;
-        }
-        c.pending.append(buffer, static_cast<size_t>(n));
-        size_t end;
-        while ((end = c.pending.find("\x1c\r")) != std::string::npos) {
-          c.pending.erase(0, end + 2);
-          ::send(c.fd, kAck.data(), kAck.size(), MSG_NOSIGNAL);
-        }
-      }
-      if (polled[0].revents) {
-        const int c = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (c >= 0) {
-          const int one = 1;
-          ::setsockopt(c, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-          connections.push_back(TConnection{c, {}});
-        }
+      pollfd p{fd_, POLLIN, 0};
+      if (::poll(&p, 1, 50) <= 0) continue;
+      const int c = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+      if (c < 0) continue;
+      const int one = 1;
+      ::setsockopt(c, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+      connections_.emplace_back([this, c] { Serve(c); });
+    }
+  }
+  void Serve(int c) {
+    std::vector<char> buffer(1 << 18);
+    // How far into a possible end (0x1C 0x0D) the bytes so far are.
+    bool afterEnd = false;
+    while (!stop_) {
+      pollfd p{c, POLLIN, 0};
+      if (::poll(&p, 1, 50) <= 0) continue;
+      const ssize_t n = ::recv(c, buffer.data(), buffer.size(), 0);
+      if (n <= 0) break;
+      for (ssize_t i = 0; i < n; ++i) {
+        if (afterEnd && buffer[i] == '\r') ::send(c, kAck.data(), kAck.size(), MSG_NOSIGNAL);
+        afterEnd = buffer[i] == '\x1c';
       }
     }
-    for (const TConnection& c : connections) ::close(c.fd);
+    ::close(c);
   }
   int fd_ = -1;
   int port_ = 0;
   std::thread thread_;
+  std::vector<std::thread> connections_;
   std::atomic<bool> stop_{false};
 };
 
@@ -161,6 +155,98 @@ void BM_MllpServerKindSend(benchmark::State& state) {
   SetRoundTrips(state);
 }
 BENCHMARK(BM_MllpServerKindSend)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The bare client: what a C program that only sends would do with the same
+// socket options, the frame built once outside the loop.
+class TBareClient {
+ public:
+  explicit TBareClient(int port) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    ::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    const int one = 1;
+    ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+  }
+  ~TBareClient() { ::close(fd_); }
+  // False when the frame did not go or no whole reply came.
+  bool RoundTrip(const std::string& frame) {
+    for (size_t sent = 0; sent < frame.size();) {
+      const ssize_t n = ::send(fd_, frame.data() + sent, frame.size() - sent, MSG_NOSIGNAL);
+      if (n <= 0) return false;
+      sent += static_cast<size_t>(n);
+    }
+    char buffer[4096];
+    for (bool afterEnd = false;;) {
+      pollfd p{fd_, POLLIN, 0};
+      if (::poll(&p, 1, 30000) != 1) return false;
+      const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+      if (n <= 0) return false;
+      for (ssize_t i = 0; i < n; ++i) {
+        if (afterEnd && buffer[i] == '\r') return true;
+        afterEnd = buffer[i] == '\x1c';
+      }
+    }
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+// Message bytes as the first argument; each thread of the run is a client.
+void BM_MllpBareClient(benchmark::State& state) {
+  const std::string frame = qv::TMllpClient::Frame(Oru(static_cast<size_t>(state.range(0))));
+  TBareClient client(Listener().Port());
+  for (auto _ : state)
+    if (!client.RoundTrip(frame)) state.SkipWithError("the bare client's round trip failed");
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * frame.size()));
+}
+
+// The MLLP entry all threads send through, as the program's senders share one.
+qv::TIdHL7Server& SharedEntry() {
+  static qv::TIdHL7Server* server = [] {
+    auto* kept = new qv::Ref<qv::TIdHL7Server>(qv::MakeRef<qv::TIdHL7Server>("BENCHSIZED", nullptr));
+    qv::TIdHL7Server* s = kept->get();
+    s->SetHostName("127.0.0.1");
+    s->SetPort(Listener().Port());
+    s->SetEncryptionType(qv::etNone);
+    s->SetKey("bench key");
+    return s;
+  }();
+  return *server;
+}
+
+void BM_MllpServerKindSendSized(benchmark::State& state) {
+  const std::string oru = Oru(static_cast<size_t>(state.range(0)));
+  qv::TIdHL7Server& server = SharedEntry();
+  std::string reply;
+  server.SendHL7(oru, qv::daDOZ_A, reply);
+  for (auto _ : state) {
+    server.SendHL7(oru, qv::daDOZ_A, reply);
+    benchmark::DoNotOptimize(reply.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * (oru.size() + 3)));
+}
+
+// Our client alone over a kept connection: the floor of the server kind's send.
+void BM_MllpClientSized(benchmark::State& state) {
+  const std::string oru = Oru(static_cast<size_t>(state.range(0)));
+  qv::TMllpClient client;
+  client.Start("127.0.0.1", Listener().Port(), 6000);
+  for (auto _ : state) benchmark::DoNotOptimize(client.SendSync(oru, 30000));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * (oru.size() + 3)));
+}
+
+void SizesAndClients(benchmark::internal::Benchmark* b) {
+  for (int threads : {1, 10})
+    for (int64_t bytes : {2000, 20000, 200000}) b->Arg(bytes)->Threads(threads);
+  b->UseRealTime()->Unit(benchmark::kMicrosecond);
+}
+BENCHMARK(BM_MllpBareClient)->Apply(SizesAndClients);
+BENCHMARK(BM_MllpClientSized)->Apply(SizesAndClients);
+BENCHMARK(BM_MllpServerKindSendSized)->Apply(SizesAndClients);
 
 void BM_MllpReconnectEach(benchmark::State& state) {
   const std::string oru = Oru();

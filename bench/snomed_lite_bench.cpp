@@ -1,5 +1,6 @@
 // deps: qv_terminology
-// 1,000 type-ahead filters (prefixes of 2 to 6 letters and two-word phrases)
+// 1,000 type-ahead filters that find rows (prefixes of 2 to 6 letters of
+// words of the data and two-word phrases that stand in it)
 // over a local terminology database of 10,000, 100,000 and 300,000
 // generated concepts: SimpleSearch (FTS5, XML answer, the filters as the
 // result sets send them) beside two peers over the same texts in a database
@@ -93,18 +94,22 @@ struct TDatabase {
   }
 };
 
-// The texts a user types, as the local result sets send them: "*" added
-// when the filter holds a blank or is longer than five characters.
+// Type-ahead texts that find rows, as a user types them into a real
+// database: a prefix of 2 to 6 letters of a word of the data, or a phrase of
+// two words that stand together in a description, the second a prefix of 2
+// letters on; each asked as a prefix ("*" at its end).
 std::vector<std::string> Filters() {
-  std::mt19937 rng(7);
-  std::uniform_int_distribution<size_t> pick(0, std::size(kWords) - 1);
+  std::mt19937 rng(7), data(82);
   std::vector<std::string> filters;
   while (filters.size() < 1000) {
-    std::string w = kWords[pick(rng)];
-    std::string f = rng() % 3 == 0 ? w + " " + std::string(kWords[pick(rng)]).substr(0, 3)
-                                   : w.substr(0, 2 + rng() % 5);
-    if (f.find(' ') != std::string::npos || f.size() > 5) f += "*";
-    filters.push_back(f);
+    // A description as the database's were made (the same generator).
+    const std::string d = Description(data);
+    const size_t first = d.find(' '), second = d.find(' ', first + 1);
+    std::string w1 = d.substr(0, first), w2 = d.substr(first + 1, second - first - 1);
+    w1[0] = static_cast<char>(w1[0] - 'A' + 'a');
+    const std::string& w = rng() % 2 ? w1 : w2;
+    filters.push_back(rng() % 3 == 0 ? w1 + " " + w2.substr(0, 2 + rng() % (w2.size() - 1)) + "*"
+                                     : w.substr(0, std::min(w.size(), size_t{2} + rng() % 5)) + "*");
   }
   return filters;
 }
@@ -143,9 +148,12 @@ void BM_SnomedFilters(benchmark::State& state) {
   }
   auto run = [](sqlite3_stmt* s, const std::string& value) {
     sqlite3_bind_text(s, 1, value.c_str(), -1, SQLITE_TRANSIENT);
-    while (sqlite3_step(s) == SQLITE_ROW) benchmark::DoNotOptimize(sqlite3_column_text(s, 0));
+    int rows = 0;
+    for (; sqlite3_step(s) == SQLITE_ROW; ++rows) benchmark::DoNotOptimize(sqlite3_column_text(s, 0));
     sqlite3_reset(s);
+    return rows;
   };
+  int empty = 0;
   std::vector<double> ours, table, plain;
   using clock = std::chrono::steady_clock;
   auto ms = [](clock::time_point a, clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
@@ -158,11 +166,13 @@ void BM_SnomedFilters(benchmark::State& state) {
   };
   auto match = [&](const std::string& f) {
     auto t0 = clock::now();
-    run(fts, SnomedMatchExpression(f));
+    const int rows = run(fts, SnomedMatchExpression(f));
     table.push_back(ms(t0, clock::now()));
+    empty += rows == 0;
   };
   for (auto _ : state) {
     ours.clear(), table.clear(), plain.clear();
+    empty = 0;
     // Ours and the FTS5 table take turns going first (A B, B A), so that
     // neither always meets caches the other warmed. The LIKE scans every
     // row and would chill the caches of whichever search came next: it
@@ -193,10 +203,91 @@ void BM_SnomedFilters(benchmark::State& state) {
   state.counters["fts5_p99_ms"] = Percentile(table, 0.99);
   state.counters["like_p50_ms"] = Percentile(plain, 0.50);
   state.counters["like_p99_ms"] = Percentile(plain, 0.99);
+  state.counters["filters_without_rows"] = empty;
   state.counters["p50_ratio"] = Percentile(ours, 0.50) / Percentile(table, 0.50);
   state.counters["p99_ratio"] = Percentile(ours, 0.99) / Percentile(table, 0.99);
 }
 BENCHMARK(BM_SnomedFilters)->Arg(10000)->Arg(100000)->Arg(300000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Building the local database from the ZSN files, beside the same texts
+// put into a plain FTS5 table from the same files (read line by line, one
+// transaction, one prepared statement): the time and the file of each.
+void BM_SnomedBuild(benchmark::State& state) {
+  TDatabase& db = Database(static_cast<int>(state.range(0)));
+  using clock = std::chrono::steady_clock;
+  double ours = 0, plain = 0, oursBytes = 0, plainBytes = 0;
+  for (auto _ : state) {
+    const fs::path sm = db.dir / "build_sm", file = db.dir / "plain.db";
+    fs::remove_all(sm);
+    fs::create_directories(sm);
+    fs::remove(file);
+    Ref<ISnomedConfig> c = GetFrameworkConfig()->GetSnomedConfig();
+    const std::string kept = c->GetTablePath();
+    c->SetTablePath(sm.string());
+    auto t0 = clock::now();
+    {
+      auto manager = MakeRef<TSnomedLiteManager>();
+      manager->BuildFromFolder((db.dir / "in").string());
+      manager->Close();
+    }
+    ours = std::chrono::duration<double>(clock::now() - t0).count();
+    c->SetTablePath(kept);
+    oursBytes = static_cast<double>(fs::file_size(sm / kSnomedDatabaseFile));
+    // What the file holds beside the text index, where SQLite can tell (dbstat).
+    {
+      sqlite3* built = nullptr;
+      sqlite3_open_v2((sm / kSnomedDatabaseFile).c_str(), &built, SQLITE_OPEN_READONLY, nullptr);
+      sqlite3_stmt* parts = nullptr;
+      if (sqlite3_prepare_v2(built,
+                             "SELECT CASE WHEN name LIKE 'CONCEPT_TEXT%' THEN 'text_index' WHEN name = 'CONCEPTS' THEN "
+                             "'concepts' WHEN name = 'SM_ANCESTORS' THEN 'ancestors' WHEN name LIKE '%IDX' THEN "
+                             "'id_indexes' ELSE 'other' END, sum(pgsize) FROM dbstat GROUP BY 1",
+                             -1, &parts, nullptr) == SQLITE_OK)
+        while (sqlite3_step(parts) == SQLITE_ROW)
+          state.counters[std::string(reinterpret_cast<const char*>(sqlite3_column_text(parts, 0))) + "_mb"] =
+              static_cast<double>(sqlite3_column_int64(parts, 1)) / 1e6;
+      sqlite3_finalize(parts);
+      sqlite3_close(built);
+    }
+
+    t0 = clock::now();
+    sqlite3* raw = nullptr;
+    sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    sqlite3_exec(raw, "CREATE VIRTUAL TABLE FTS USING FTS5(Content, tokenize = 'ascii'); BEGIN", nullptr, nullptr,
+                 nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(raw, "INSERT INTO FTS (Content) VALUES (?)", -1, &insert, nullptr);
+    for (const auto& e : fs::directory_iterator(db.dir / "in")) {
+      std::ifstream in(e.path(), std::ios::binary);
+      std::string line;
+      while (std::getline(in, line, '\r')) {
+        if (line.rfind("ZSN|", 0) != 0) continue;
+        // The descriptions are the fifth field, repeated with "~".
+        size_t b = 0;
+        for (int f = 0; f < 5 && b != std::string::npos; ++f) b = line.find('|', b + 1);
+        if (b == std::string::npos) continue;
+        std::string content = line.substr(b + 1, line.find('|', b + 1) - b - 1);
+        for (size_t t; (t = content.find('~')) != std::string::npos;) content.replace(t, 1, ", ");
+        sqlite3_bind_text(insert, 1, content.data(), static_cast<int>(content.size()), SQLITE_TRANSIENT);
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+      }
+    }
+    sqlite3_finalize(insert);
+    sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(raw);
+    plain = std::chrono::duration<double>(clock::now() - t0).count();
+    plainBytes = static_cast<double>(fs::file_size(file));
+    fs::remove_all(sm);
+    fs::remove(file);
+  }
+  state.counters["ours_s"] = ours;
+  state.counters["fts5_s"] = plain;
+  state.counters["build_ratio"] = ours / plain;
+  state.counters["ours_mb"] = oursBytes / 1e6;
+  state.counters["fts5_mb"] = plainBytes / 1e6;
+}
+BENCHMARK(BM_SnomedBuild)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A parent with 20,000 descendants, none filtered out: the search grows
 // with its hits.

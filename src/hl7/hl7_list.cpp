@@ -1,7 +1,10 @@
 #include "hl7/hl7_list.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <mutex>
+#include <set>
 #include <stdexcept>
 
 #if defined(__SSE2__)
@@ -266,7 +269,23 @@ bool WriteSplit(std::string_view text, std::string_view delimiter, const THL7Sep
 }  // namespace
 
 THL7List::THL7List(THL7_Message* owner, std::string delimiter)
-    : owner_(owner), delimiter_(std::move(delimiter)) {}
+    : owner_(owner), delimiter_(KeptDelimiter(delimiter)) {}
+
+const std::string* THL7List::KeptDelimiter(std::string_view d) {
+  static const std::array<std::string, 256>* const singles = [] {
+    auto* a = new std::array<std::string, 256>;
+    for (int c = 0; c < 256; ++c) (*a)[static_cast<size_t>(c)] = std::string(1, static_cast<char>(c));
+    return a;
+  }();
+  static const std::string* const none = new std::string;
+  if (d.empty()) return none;
+  if (d.size() == 1) return &(*singles)[static_cast<unsigned char>(d[0])];
+  static std::mutex lock;
+  static auto* const kept = new std::set<std::string, std::less<>>;
+  std::lock_guard<std::mutex> g(lock);
+  auto found = kept->find(d);
+  return &*(found != kept->end() ? found : kept->emplace(d).first);
+}
 
 THL7List::~THL7List() = default;
 
@@ -277,7 +296,7 @@ void THL7List::SplitLater(std::shared_ptr<const THL7SplitSource> source, std::st
     return;
   }
   auto p = std::make_unique<TPending>();
-  p->plain = source->distinctSingles && delimiter_.size() == 1 && delimiter_[0] == source->seps.field[0];
+  p->plain = source->distinctSingles && delimiter_->size() == 1 && (*delimiter_)[0] == source->seps.field[0];
   p->source = std::move(source);
   p->text = text;
   p->header = header;
@@ -352,12 +371,12 @@ void THL7List::WriteTo(std::string& out) {
   if (pending_) {
     // Split as the built list would be, with the separators it was read under.
     const THL7Separators& seps = pending_->Separators();
-    const bool keepWhole = pending_->header && delimiter_ == seps.field;
-    if (pending_->source->distinctSingles && delimiter_.size() == 1 && delimiter_[0] == seps.field[0] &&
+    const bool keepWhole = pending_->header && (*delimiter_) == seps.field;
+    if (pending_->source->distinctSingles && delimiter_->size() == 1 && (*delimiter_)[0] == seps.field[0] &&
         NothingToPrune(pending_->text, seps))
       out += pending_->text;
     else
-      WriteSplit(pending_->text, delimiter_, seps, keepWhole, 0, out);
+      WriteSplit(pending_->text, (*delimiter_), seps, keepWhole, 0, out);
     pending_->written = true;
     // Read from the built list from now on.
     if (pending_->reader) pending_->reader->Leave();
@@ -370,10 +389,10 @@ void THL7List::WriteTo(std::string& out) {
     items_.pop_back();
   }
   if (itemIndex_ >= Count()) itemIndex_ = Count() - 1;
-  if (items_.size() > 1 && delimiter_.empty()) Assert(false, "No Delimiter:" + Lines());
+  if (items_.size() > 1 && delimiter_->empty()) Assert(false, "No Delimiter:" + Lines());
   bool first = true;
   for (auto& it : items_) {
-    if (!first) out += delimiter_[0];
+    if (!first) out += (*delimiter_)[0];
     first = false;
     if (it.child && it.child->HasContent()) it.child->WriteTo(out);
     else out += it.text;
@@ -383,8 +402,8 @@ void THL7List::WriteTo(std::string& out) {
 void THL7List::Split(std::string_view text, const THL7Separators& seps, bool header, int depth) {
   Realize();
   // The encoding characters of a header stay one whole first field.
-  bool keepWhole = header && depth == 0 && itemIndex_ == -1 && delimiter_ == seps.field;
-  const std::string delimiter = delimiter_;  // children may be split with another
+  bool keepWhole = header && depth == 0 && itemIndex_ == -1 && (*delimiter_) == seps.field;
+  const std::string delimiter = (*delimiter_);  // children may be split with another
   if (delimiter.size() == 1)
     items_.reserve(items_.size() + 1 + static_cast<size_t>(std::count(text.begin(), text.end(), delimiter[0])));
   for (;;) {

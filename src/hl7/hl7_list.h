@@ -79,10 +79,10 @@ class THL7List : public TObject, public IPublished {
   THL7List(THL7_Message* owner, std::string delimiter);
   ~THL7List() override;
 
-  const std::string& GetDelimiter() const { return delimiter_; }
+  const std::string& GetDelimiter() const { return *delimiter_; }
   void SetDelimiter(std::string d) {
     Realize();
-    delimiter_ = std::move(d);
+    delimiter_ = KeptDelimiter(d);
   }
   // The current item (-1 = none). Setting n appends empty items until the
   // list has at least n + 1.
@@ -158,7 +158,11 @@ class THL7List : public TObject, public IPublished {
 
   std::unique_ptr<TPending> pending_;
   THL7_Message* owner_;
-  std::string delimiter_;
+  // One pointer a list (a list is made for every segment): a single
+  // character, as every HL7 separator is, from a table; any other text is
+  // kept once for the process.
+  static const std::string* KeptDelimiter(std::string_view d);
+  const std::string* delimiter_;
   int32_t itemIndex_ = -1;
   std::vector<THL7ListItem> items_;
 };

@@ -129,8 +129,35 @@ const char* NextNonBlankLine(TLineReader reader) {
   return nullptr;
 }
 
+// The lines of text as the segments are ended: by CR, or by LF where no CR
+// is (a CR LF pair counts once).
+size_t LineCount(std::string_view text) {
+  if (text.empty()) return 1;
+  const auto count = [text](char c) {
+    size_t n = 0;
+    for (const char *p = text.data(), *end = p + text.size();
+         (p = static_cast<const char*>(std::memchr(p, c, static_cast<size_t>(end - p)))); ++p)
+      ++n;
+    return n;
+  };
+  const size_t cr = count('\r');
+  return (cr ? cr : count('\n')) + 1;
+}
+
+// The rest of the stream, in one buffer of its size where the stream can
+// tell it.
 std::string ReadAll(std::istream& in) {
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::string text;
+  const std::streampos at = in.tellg();
+  if (at != std::streampos(-1) && in.seekg(0, std::ios::end)) {
+    const std::streampos end = in.tellg();
+    if (end != std::streampos(-1) && end > at) text.reserve(static_cast<size_t>(end - at));
+    in.seekg(at);
+  }
+  in.clear(in.rdstate() & ~std::ios::failbit);
+  char buffer[65536];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) text.append(buffer, static_cast<size_t>(in.gcount()));
+  return text;
 }
 
 // Where in a file's text byte at lies, as the user finds it in an editor;
@@ -316,6 +343,9 @@ void THL7_Message::ParseSource(std::shared_ptr<const void> source, std::string_v
 
   segments_.clear();
   readySegment_ = kNoSegment;
+  // Room for one segment a line, so that the list holds no spare slots; a
+  // text of many blank or tiny lines gets no more than one slot in 32 bytes.
+  segments_.reserve(std::min(LineCount(text), text.size() / 32 + 1));
   if (!more) ExceptionFactory().RaiseError<EHL7ParserTooFewSegmentsException>(this, "Invalid Message, too few segments");
   const std::string_view start = line.substr(0, 3);
   if (!SameText(start, "FHS") && !SameText(start, "MSH"))

@@ -6,8 +6,10 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -110,9 +112,12 @@ TMllpStatus TMllpClient::Status() {
   std::lock_guard<std::mutex> g(lock_);
   if (status_ == TMllpStatus::Connected) {
     // An idle connection has nothing to read: the peer closed it, or sent
-    // what no request asked for, which would pass for the next reply.
-    pollfd p{socket_, POLLIN, 0};
-    if (::poll(&p, 1, 0) != 0) {
+    // what no request asked for, which would pass for the next reply. A peek
+    // that does not wait tells, in the one call a send adds to the bare
+    // exchange.
+    char next;
+    const ssize_t n = ::recv(socket_, &next, 1, MSG_PEEK | MSG_DONTWAIT);
+    if (n >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
       CloseLocked();
       status_ = TMllpStatus::NotConnected;
     }
@@ -131,7 +136,7 @@ void TMllpClient::Cut() {
   if (socket_ >= 0) ::shutdown(socket_, SHUT_RDWR);
 }
 
-std::string TMllpClient::SendSync(const std::string& message, int32_t timeoutMs) {
+std::string TMllpClient::SendSync(std::string_view message, int32_t timeoutMs) {
   int s;
   {
     std::lock_guard<std::mutex> g(lock_);
@@ -140,15 +145,36 @@ std::string TMllpClient::SendSync(const std::string& message, int32_t timeoutMs)
   }
   cut_ = false;
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  const std::string frame = Frame(message);
-  for (size_t sent = 0; sent < frame.size();) {
-    const ssize_t n = ::send(s, frame.data() + sent, frame.size() - sent, MSG_NOSIGNAL);
+  // The frame goes out as its three parts in one call: the message is not
+  // copied into a frame of its own.
+  static constexpr char kHead[1] = {kStart};
+  static constexpr char kTail[2] = {kEnd, kTrailer};
+  iovec parts[3] = {{const_cast<char*>(kHead), 1},
+                    {const_cast<char*>(message.data()), message.size()},
+                    {const_cast<char*>(kTail), 2}};
+  msghdr out{};
+  out.msg_iov = parts;
+  out.msg_iovlen = 3;
+  for (size_t left = message.size() + 3; left > 0;) {
+    const ssize_t n = ::sendmsg(s, &out, MSG_NOSIGNAL);
     if (n > 0) {
-      sent += static_cast<size_t>(n);
+      left -= static_cast<size_t>(n);
+      // Past what went: the parts sent are dropped, the one cut shortened.
+      for (size_t done = static_cast<size_t>(n); done > 0 && out.msg_iovlen > 0;) {
+        const size_t take = std::min(done, out.msg_iov->iov_len);
+        out.msg_iov->iov_base = static_cast<char*>(out.msg_iov->iov_base) + take;
+        out.msg_iov->iov_len -= take;
+        done -= take;
+        if (out.msg_iov->iov_len == 0) {
+          ++out.msg_iov;
+          --out.msg_iovlen;
+        }
+      }
       continue;
     }
     pollfd p{s, POLLOUT, 0};
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && ::poll(&p, 1, RemainingMs(deadline)) == 1) continue;
+    if (n < 0 && errno == EINTR) continue;
     MarkUnusable();
     return {};
   }

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 #include "util/exceptions.h"
 
@@ -54,7 +55,7 @@ class TMllpClient {
   // the peer closed the connection first (the connection is then unusable).
   // Raises EHL7CommunicationError for an oversized or broken reply frame,
   // and for a send on a client that is not connected.
-  std::string SendSync(const std::string& message, int32_t timeoutMs);
+  std::string SendSync(std::string_view message, int32_t timeoutMs);
 
   // Ends the exchange under way from any thread.
   void Cut();

@@ -80,8 +80,11 @@ void TIdHL7Server::SendHL7(const std::string& message, THL7MessageType, std::str
     Assert(!key_.empty(), "No Server Key");
     Ref<IEncryptionEngine> engine = Engine();
     client = pool->TakeLLP(name_);
-    if (!client->Connected()) client->Start(Host(), port_, kConnectMs);
-    if (!client->Connected()) ExceptionFactory().RaiseError<EHL7CommunicationError>(this, "LLP not connected");
+    // The kept connection is probed once; a new one is as Start left it.
+    if (!client->Connected()) {
+      client->Start(Host(), port_, kConnectMs);
+      if (!client->LeftConnected()) ExceptionFactory().RaiseError<EHL7CommunicationError>(this, "LLP not connected");
+    }
     try {
       // One text whatever the engine: the LLP route has always shown it.
       framework_->GetStatusManager()->ShowText("PGP Encrypted", 3);
@@ -92,8 +95,8 @@ void TIdHL7Server::SendHL7(const std::string& message, THL7MessageType, std::str
     } catch (...) {
     }
     std::string cipher;
-    engine->EncryptAndSign(message, key_, signingKey_, cipher);
-    const std::string answer = client->SendSync(cipher, replyTimeoutMs_);
+    const std::string answer =
+        client->SendSync(engine->EncryptedAndSigned(message, key_, signingKey_, cipher), replyTimeoutMs_);
     if (answer.empty()) ExceptionFactory().RaiseError<EHL7CommunicationError>(this, "Connection Refused from Server");
     ReadReply(answer, reply);
     MarkOnline();

@@ -43,6 +43,10 @@ std::shared_ptr<T> PopIdle(std::map<std::string, std::vector<std::shared_ptr<T>>
 
 // Idle connections a server name keeps.
 constexpr size_t kIdlePerKey = 4;
+// MLLP connections are cheap to keep and each sender holds one for its whole
+// exchange: ten senders to one server keep their ten connections rather than
+// six of them connecting anew for every message.
+constexpr size_t kIdleLLPPerKey = 16;
 
 class TSocketPool : public TebInterfacedObject, public ISocketPool {
  public:
@@ -147,13 +151,14 @@ class TSocketPool : public TebInterfacedObject, public ISocketPool {
     if (!client) return;
     const bool keep = !key.empty() && !client->WasCut() && client->LeftConnected();
     std::lock_guard<std::mutex> g(lock_);
+    // Found by owner, without locking every other sender's client.
     for (auto it = activeLLP_.begin(); it != activeLLP_.end();) {
-      auto c = it->lock();
-      it = (!c || c == client) ? activeLLP_.erase(it) : it + 1;
+      const bool same = !it->owner_before(client) && !client.owner_before(*it);
+      it = (same || it->expired()) ? activeLLP_.erase(it) : it + 1;
     }
     if (!keep) return;
     auto& list = idleLLP_[key];
-    if (list.size() < kIdlePerKey) list.push_back(std::move(client));
+    if (list.size() < kIdleLLPPerKey) list.push_back(std::move(client));
   }
 
  private:

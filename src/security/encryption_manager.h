@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/framework.h"
@@ -59,6 +60,14 @@ class IEncryptionEngine : public virtual IInterface {
   // is sent.
   virtual void EncryptAndSign(const std::string& text, const std::string& keyName, const std::string& signerName,
                               std::string& cipher) = 0;
+  // The same as it goes out: a view of cipher, or of the text itself where
+  // the engine sends it unchanged, so that nothing is copied per send. The
+  // view lives as long as both strings.
+  virtual std::string_view EncryptedAndSigned(const std::string& text, const std::string& keyName,
+                                              const std::string& signerName, std::string& cipher) {
+    EncryptAndSign(text, keyName, signerName, cipher);
+    return cipher;
+  }
   // A server's reply: the plain text, the signer's name and the engine's
   // detail; with verify the signature is checked.
   virtual void DecryptAndVerify(const std::string& text, std::string& signer, std::string& detail, bool verify,
@@ -142,6 +151,10 @@ class TNullEncryptionEngine : public TebInterfacedObject, public IEncryptionEngi
   bool SelectKey(const std::string&) override { return true; }
   void EncryptAndSign(const std::string& text, const std::string&, const std::string&, std::string& cipher) override {
     cipher = text;
+  }
+  std::string_view EncryptedAndSigned(const std::string& text, const std::string&, const std::string&,
+                                      std::string&) override {
+    return text;
   }
   // Nobody signed: the signer is empty.
   void DecryptAndVerify(const std::string& text, std::string& signer, std::string& detail, bool,

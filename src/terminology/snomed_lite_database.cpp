@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <exception>
 #include <fstream>
 #include <optional>
 #include <set>
@@ -231,7 +232,24 @@ Ref<ISnomedLiteProcessor> TSnomedLiteManager::CreateProcessor() {
 void TSnomedLiteManager::ImportMessage(THL7MsgTranslator& translator) {
   std::lock_guard<std::recursive_mutex> g(lock_);
   EnsureOpen();
-  TStatement text(db_, "INSERT INTO \"CONCEPT_TEXT\" (\"Content\") VALUES (?);");
+  Exec(db_, "BEGIN DEFERRED TRANSACTION");
+  try {
+    // New keys no longer follow Content: searches sort again.
+    Exec(db_, "PRAGMA user_version = 0");
+    ImportRows(translator, false);
+    Exec(db_, "COMMIT");
+  } catch (...) {
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+}
+
+void TSnomedLiteManager::ImportRows(THL7MsgTranslator& translator, bool staged) {
+  // A build gathers the concepts apart and puts them into their tables
+  // once, in Content order (OrderKeys); an import adds them at once.
+  TStatement text(db_, staged ? "INSERT INTO temp.BUILD (KEY, CONCEPTID, TOP_LEVEL_CONCEPT, CTV3, SNOMEDID, "
+                                "SEGMENT_STRING, Content) VALUES (?,?,?,?,?,?,?);"
+                              : "INSERT INTO \"CONCEPT_TEXT\" (\"Content\") VALUES (?);");
   TStatement conceptRow(db_,
                      "INSERT INTO \"CONCEPTS\" (\"CONCEPT_KEY\", \"CONCEPTID\", \"TOP_LEVEL_CONCEPT\", \"CTV3\", "
                      "\"SNOMEDID\", \"SEGMENT_STRING\") VALUES (?,?,?,?,?,?);");
@@ -240,50 +258,61 @@ void TSnomedLiteManager::ImportMessage(THL7MsgTranslator& translator) {
   TStatement dropText(db_, "DELETE FROM \"CONCEPT_TEXT\" WHERE rowid=?");
   TStatement dropConcept(db_, "DELETE FROM CONCEPTS WHERE CONCEPT_KEY=?");
   TStatement dropAncestors(db_, "DELETE FROM SM_ANCESTORS WHERE LEAF_CONCEPT=?");
-  Exec(db_, "BEGIN DEFERRED TRANSACTION");
-  try {
-    // New keys no longer follow Content: searches sort again.
-    Exec(db_, "PRAGMA user_version = 0");
-    Ref<IHL7Message> message = translator.GetHL7Message();
-    for (int i = 0, n = translator.GetSegmentCount(); i < n; ++i) {
-      if (translator.GetSegmentName(i) != "ZSN") continue;
-      Ref<IZSN> zsn = Supports<IZSN>(translator.GetSegment(i));
-      if (!zsn) continue;
-      std::string id = zsn->GetConceptID();
-      int64_t conceptId = 0, topLevel = 0;
-      if (!ParseInt64(id, conceptId))
-        ExceptionFactory().RaiseError<EHL7ParameterError>(this, "Concept ID '" + id + "' is not an integer");
-      if (!ParseInt64(zsn->GetTop_Level_ID(), topLevel)) topLevel = 0;
-      // One row per concept: a repeated one replaces the one before, so
-      // that a search costs what the distinct concepts cost.
-      if (const std::optional<int64_t> earlier = known.Int(1, conceptId).Integer()) {
-        GetFramework()->GetLog()->LogMessage(2, "Snomed concept repeated, the later line kept", id);
-        dropText.Int(1, *earlier).Run();
-        dropConcept.Int(1, *earlier).Run();
-        dropAncestors.Int(1, conceptId).Run();
-      }
-      std::string content;
-      for (int d = 0, dn = zsn->GetDescriptionsCount(); d < dn; ++d) {
-        if (d) content += ", ";
-        content += zsn->GetDescriptions(d);
-      }
-      text.Text(1, content).Run();
-      int64_t key = sqlite3_last_insert_rowid(db_);
-      conceptRow.Int(1, key)
-          .Int(2, conceptId)
-          .Int(3, topLevel)
-          .Text(4, AlternateCode(zsn, 0, "CTV3"))
-          .Text(5, AlternateCode(zsn, 1, "SNOMED"))
-          .Text(6, message->GetSegmentString(i))
-          .Run();
-      std::set<std::string> parents;
-      for (int a = 0, an = zsn->GetAncestorsCount(); a < an; ++a)
-        if (parents.insert(zsn->GetAncestors(a)).second) ancestor.Text(1, id).Text(2, zsn->GetAncestors(a)).Run();
+  // A build's concepts gathered so far are looked up as those stored.
+  std::optional<TStatement> gathered, dropGathered;
+  if (staged) {
+    gathered.emplace(db_, "SELECT KEY FROM temp.BUILD WHERE CONCEPTID=?");
+    dropGathered.emplace(db_, "DELETE FROM temp.BUILD WHERE KEY=?");
+  }
+  Ref<IHL7Message> message = translator.GetHL7Message();
+  for (int i = 0, n = translator.GetSegmentCount(); i < n; ++i) {
+    if (translator.GetSegmentName(i) != "ZSN") continue;
+    Ref<IZSN> zsn = Supports<IZSN>(translator.GetSegment(i));
+    if (!zsn) continue;
+    std::string id = zsn->GetConceptID();
+    int64_t conceptId = 0, topLevel = 0;
+    if (!ParseInt64(id, conceptId))
+      ExceptionFactory().RaiseError<EHL7ParameterError>(this, "Concept ID '" + id + "' is not an integer");
+    if (!ParseInt64(zsn->GetTop_Level_ID(), topLevel)) topLevel = 0;
+    // One row per concept: a repeated one replaces the one before, so
+    // that a search costs what the distinct concepts cost.
+    bool repeated = false;
+    if (const std::optional<int64_t> earlier = known.Int(1, conceptId).Integer()) {
+      dropText.Int(1, *earlier).Run();
+      dropConcept.Int(1, *earlier).Run();
+      repeated = true;
     }
-    Exec(db_, "COMMIT");
-  } catch (...) {
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    throw;
+    if (staged)
+      if (const std::optional<int64_t> earlier = gathered->Int(1, conceptId).Integer()) {
+        dropGathered->Int(1, *earlier).Run();
+        repeated = true;
+      }
+    if (repeated) {
+      GetFramework()->GetLog()->LogMessage(2, "Snomed concept repeated, the later line kept", id);
+      dropAncestors.Int(1, conceptId).Run();
+    }
+    std::string content;
+    for (int d = 0, dn = zsn->GetDescriptionsCount(); d < dn; ++d) {
+      if (d) content += ", ";
+      content += zsn->GetDescriptions(d);
+    }
+    TStatement& row = staged ? text : conceptRow;
+    if (staged) {
+      text.Text(7, content);
+      row.Int(1, nextKey_++);
+    } else {
+      text.Text(1, content).Run();
+      row.Int(1, sqlite3_last_insert_rowid(db_));
+    }
+    row.Int(2, conceptId)
+        .Int(3, topLevel)
+        .Text(4, AlternateCode(zsn, 0, "CTV3"))
+        .Text(5, AlternateCode(zsn, 1, "SNOMED"))
+        .Text(6, message->GetSegmentString(i))
+        .Run();
+    std::set<std::string> parents;
+    for (int a = 0, an = zsn->GetAncestorsCount(); a < an; ++a)
+      if (parents.insert(zsn->GetAncestors(a)).second) ancestor.Text(1, id).Text(2, zsn->GetAncestors(a)).Run();
   }
 }
 
@@ -319,48 +348,95 @@ void TSnomedLiteManager::DoBuild(const std::string& folder) {
   Ref<IStatusManager> status = GetFramework()->GetStatusManager();
   const auto& names = files.Strings();
   THL7ComboBase combo;
-  for (size_t i = 0; i < names.size(); ++i) {
-    status->SetText("Snomed File " + names[i] + " - " + std::to_string(i + 1) + " of " + std::to_string(names.size()));
-    fs::path path = fs::path(folder) / names[i];
-    combo.Clear();
-    RefuseCutFile(path);
-    combo.LoadFromFile(path);
-    ImportMessage(combo.GetHL7Decoder());
-    GetFramework()->GetLog()->LogMessage(4, "File processed", path.string());
-  }
-  if (!names.empty()) OrderKeys();
-  status->SetText("Finished building Snomed database");
   std::lock_guard<std::recursive_mutex> g(lock_);
+  EnsureOpen();
+  if (!names.empty()) {
+    // One transaction for the whole build, the concepts and the parents'
+    // index made after the rows (the indexes a repeated concept is found by
+    // stay), and a page cache that holds the indexes being made.
+    Exec(db_, "PRAGMA cache_size = -65536; PRAGMA temp.cache_size = -65536");
+    Exec(db_, "BEGIN IMMEDIATE TRANSACTION");
+    try {
+      Exec(db_,
+           "DROP INDEX IF EXISTS PARENT_IDX;\r\n"
+           "CREATE TEMP TABLE BUILD (KEY INTEGER PRIMARY KEY, CONCEPTID BIGINT, TOP_LEVEL_CONCEPT BIGINT, CTV3 TEXT, "
+           "SNOMEDID TEXT, SEGMENT_STRING TEXT, Content TEXT);\r\n"
+           "CREATE INDEX temp.BUILD_ID ON BUILD (CONCEPTID);");
+      {
+        TStatement last(db_, "SELECT coalesce(max(rowid), 0) FROM CONCEPT_TEXT");
+        nextKey_ = last.Integer().value_or(0) + 1;
+      }
+      // The files read before one that fails stay built; that file is taken
+      // back and the files after it are not read.
+      std::exception_ptr failed;
+      for (size_t i = 0; i < names.size() && !failed; ++i) {
+        status->SetText("Snomed File " + names[i] + " - " + std::to_string(i + 1) + " of " +
+                        std::to_string(names.size()));
+        fs::path path = fs::path(folder) / names[i];
+        Exec(db_, "SAVEPOINT BUILD_FILE");
+        try {
+          combo.Clear();
+          RefuseCutFile(path);
+          combo.LoadFromFile(path);
+          ImportRows(combo.GetHL7Decoder(), true);
+          Exec(db_, "RELEASE BUILD_FILE");
+          GetFramework()->GetLog()->LogMessage(4, "File processed", path.string());
+        } catch (...) {
+          failed = std::current_exception();
+          Exec(db_, "ROLLBACK TO BUILD_FILE; RELEASE BUILD_FILE");
+        }
+      }
+      OrderKeys();
+      Exec(db_,
+           "CREATE INDEX CONCEPTS_IDX ON CONCEPTS (CONCEPTID);\r\n"
+           "CREATE INDEX IF NOT EXISTS CHILDREN_IDX ON SM_ANCESTORS(LEAF_CONCEPT);\r\n"
+           "CREATE INDEX PARENT_IDX ON SM_ANCESTORS(PARENT_CONCEPT);");
+      Exec(db_, "COMMIT");
+      if (failed) {
+        Exec(db_, "PRAGMA cache_size = -2000");
+        readinessKnown_ = false;
+        std::rethrow_exception(failed);
+      }
+    } catch (...) {
+      if (sqlite3_get_autocommit(db_)) throw;  // committed: a file's own error
+      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      sqlite3_exec(db_, "DROP TABLE IF EXISTS temp.BUILD; DROP TABLE IF EXISTS temp.ORDERED_KEYS", nullptr,
+                   nullptr, nullptr);
+      sqlite3_exec(db_, "PRAGMA cache_size = -2000", nullptr, nullptr, nullptr);
+      readinessKnown_ = false;
+      throw;
+    }
+    Exec(db_, "PRAGMA cache_size = -2000");
+  }
+  status->SetText("Finished building Snomed database");
   readinessKnown_ = false;
 }
 
 // Numbers the concepts in Content order, so that a search reads its first
-// 150 rows in key order instead of sorting every match.
+// 150 rows in key order instead of sorting every match: the concepts there
+// already are numbered anew, and the build's gathered ones go into their
+// tables in that order. Inside the build's transaction.
 void TSnomedLiteManager::OrderKeys() {
-  std::lock_guard<std::recursive_mutex> g(lock_);
-  EnsureOpen();
-  Exec(db_, "BEGIN DEFERRED TRANSACTION");
-  try {
-    Exec(db_,
-         "CREATE TEMP TABLE ORDERED_KEYS (NEW_KEY INTEGER PRIMARY KEY, OLD_KEY INTEGER, Content TEXT);\r\n"
-         "INSERT INTO ORDERED_KEYS (OLD_KEY, Content) SELECT rowid, Content FROM CONCEPT_TEXT ORDER BY Content, rowid;\r\n"
-         "CREATE INDEX temp.ORDERED_OLD ON ORDERED_KEYS (OLD_KEY);\r\n"
-         "UPDATE CONCEPTS SET CONCEPT_KEY = -(SELECT NEW_KEY FROM ORDERED_KEYS WHERE OLD_KEY = CONCEPTS.CONCEPT_KEY);\r\n"
-         "UPDATE CONCEPTS SET CONCEPT_KEY = -CONCEPT_KEY;\r\n"
-         "DELETE FROM CONCEPT_TEXT;\r\n"
-         "INSERT INTO CONCEPT_TEXT (rowid, Content) SELECT NEW_KEY, Content FROM ORDERED_KEYS ORDER BY NEW_KEY;\r\n"
-         "DROP TABLE temp.ORDERED_KEYS;\r\n"
-         // The delete above leaves every old entry in the index beside its
-         // tombstone; one merged segment makes prefix searches several
-         // times faster.
-         "INSERT INTO CONCEPT_TEXT (CONCEPT_TEXT) VALUES ('optimize');\r\n"
-         "PRAGMA user_version = 1;");
-    Exec(db_, "COMMIT");
-  } catch (...) {
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_exec(db_, "DROP TABLE IF EXISTS temp.ORDERED_KEYS", nullptr, nullptr, nullptr);
-    throw;
-  }
+  Exec(db_,
+       "CREATE TEMP TABLE ORDERED_KEYS (NEW_KEY INTEGER PRIMARY KEY, OLD_KEY INTEGER, Content TEXT);\r\n"
+       "INSERT INTO ORDERED_KEYS (OLD_KEY, Content) SELECT Key, Content FROM (SELECT rowid AS Key, Content FROM "
+       "CONCEPT_TEXT UNION ALL SELECT KEY, Content FROM temp.BUILD) ORDER BY Content, Key;\r\n"
+       "CREATE INDEX temp.ORDERED_OLD ON ORDERED_KEYS (OLD_KEY);\r\n"
+       "UPDATE CONCEPTS SET CONCEPT_KEY = -(SELECT NEW_KEY FROM ORDERED_KEYS WHERE OLD_KEY = CONCEPTS.CONCEPT_KEY);\r\n"
+       "UPDATE CONCEPTS SET CONCEPT_KEY = -CONCEPT_KEY;\r\n"
+       "DROP INDEX IF EXISTS CONCEPTS_IDX;\r\n"
+       "INSERT INTO CONCEPTS (CONCEPT_KEY, CONCEPTID, TOP_LEVEL_CONCEPT, CTV3, SNOMEDID, SEGMENT_STRING) "
+       "SELECT o.NEW_KEY, b.CONCEPTID, b.TOP_LEVEL_CONCEPT, b.CTV3, b.SNOMEDID, b.SEGMENT_STRING "
+       "FROM temp.BUILD b JOIN ORDERED_KEYS o ON o.OLD_KEY = b.KEY ORDER BY o.NEW_KEY;\r\n"
+       "DROP TABLE temp.BUILD;\r\n"
+       "DELETE FROM CONCEPT_TEXT;\r\n"
+       "INSERT INTO CONCEPT_TEXT (rowid, Content) SELECT NEW_KEY, Content FROM ORDERED_KEYS ORDER BY NEW_KEY;\r\n"
+       "DROP TABLE temp.ORDERED_KEYS;\r\n"
+       // A delete of texts already there leaves every old entry in the index
+       // beside its tombstone; one merged segment makes prefix searches
+       // several times faster.
+       "INSERT INTO CONCEPT_TEXT (CONCEPT_TEXT) VALUES ('optimize');\r\n"
+       "PRAGMA user_version = 1;");
 }
 
 bool TSnomedLiteManager::IsReady(bool amt) {

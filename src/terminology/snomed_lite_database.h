@@ -82,6 +82,9 @@ class TSnomedLiteManager : public TSnomedLiteManagerBase {
   Ref<IFrameworkConfig> Config();
   void Create(const std::filesystem::path& file);
   void OrderKeys();
+  // The ZSN segments' rows; staged: the concepts into the build's own table
+  // (keys from nextKey_ on) instead of their tables.
+  void ImportRows(THL7MsgTranslator& translator, bool staged);
 
   Ref<IFrameworkConfig> config_;
   std::recursive_mutex lock_;
@@ -93,6 +96,7 @@ class TSnomedLiteManager : public TSnomedLiteManagerBase {
   bool lastReady_ = false;
   std::chrono::steady_clock::time_point lastCheck_;
   std::atomic<int32_t> readinessSearches_{0};
+  int64_t nextKey_ = 1;
 };
 
 }  // namespace qv

@@ -705,6 +705,27 @@ TEST_F(HL7MessageFiles, LoadFromFileReadsAsTheTextDoes) {
 // A file that cannot be opened is refused by name, and the message loaded
 // before stays as it was; a pipe (no size known up front) and files that
 // span huge-page bounds read and write as their texts do.
+// A stream is read from where it stands to its end, whether it can tell its
+// length (a string stream read partly) or not (a pipe's buffer).
+TEST_F(HL7MessageFiles, LoadFromStreamReadsTheRestOfAnyStream) {
+  const std::string body = std::string(kHeader) + "PID|1\r" + std::string(100000, 'x') + "\rOBX|1|ST|A||" +
+                           std::string(70000, 'v') + "\r";
+  std::istringstream seekable("skipped" + body);
+  char skipped[7];
+  seekable.read(skipped, 7);
+  struct TNoSeek : std::stringbuf {
+    using std::stringbuf::stringbuf;
+    pos_type seekoff(off_type, std::ios_base::seekdir, std::ios_base::openmode) override { return pos_type(-1); }
+  } pipe(body);
+  std::istream unseekable(&pipe);
+  for (std::istream* in : {static_cast<std::istream*>(&seekable), &unseekable}) {
+    auto m = MakeRef<THL7_Message>();
+    m->LoadFromStream(*in);
+    EXPECT_EQ(m->GetMessageString(), Parse(body)->GetMessageString());
+    EXPECT_EQ(m->GetSegmentCount(), 3);  // the line of x continues PID
+  }
+}
+
 TEST_F(HL7MessageFiles, LoadFromFileOpensOnceAndKeepsTheMessageOnRefusal) {
   auto m = Parse(std::string(kHeader) + "PID|1");
   const std::string before = m->GetMessageString();

@@ -6,6 +6,7 @@
 #include "messaging/http_server.h"
 #include "messaging/mllp_server.h"
 #include "messaging/mllp_test_support.h"
+#include "messaging/socket_pool.h"
 #include "util/exceptions.h"
 
 namespace qv::test {
@@ -130,6 +131,44 @@ TEST_F(MllpTest, ThreeSendsTravelFramedOverOneConnectionUntilThePoolIsReset) {
   ResetConnectionManager(true);
   CreateServerByName("LAB")->SendHL7(kOru, daDOZ_A, reply);
   EXPECT_EQ(listener.Connections(), 2);
+}
+
+// A message far larger than one write takes (the frame's parts go out
+// piecewise) arrives whole and framed, and its reply is read.
+TEST_F(MllpTest, AMessageOfSeveralMegabytesTravelsWholeInOneFrame) {
+  TRawListener listener([](const std::string&) { return FramedAck(); });
+  Ref<IHL7Connect> server = LlpServer("LAB", listener.Port());
+  std::string big = kOru;
+  for (int i = 0; big.size() < (6u << 20); ++i) big += "OBX|" + std::to_string(i) + "|ST|X^Y||" + std::string(200, 'v') + "\r";
+  std::string reply;
+  server->SendHL7(big, daDOZ_A, reply);
+  EXPECT_NE(reply.find("MSA|AA|MSG0001"), std::string::npos) << reply;
+  const std::string received = listener.Received();
+  ASSERT_EQ(received.size(), big.size() + 3);
+  EXPECT_TRUE(received == TMllpClient::Frame(big));
+}
+
+// Ten senders to one server keep their ten connections between sends: the
+// pool gives each back its own rather than closing all but a few.
+TEST_F(MllpTest, TenSendersToOneServerKeepTheirConnections) {
+  TRawListener listener([](const std::string&) { return FramedAck(); });
+  Ref<ISocketPool> pool = GetSocketPool();
+  pool->DisconnectAll();
+  for (int round = 0; round < 2; ++round) {
+    std::vector<std::shared_ptr<TMllpClient>> taken;
+    for (int i = 0; i < 10; ++i) {
+      taken.push_back(pool->TakeLLP("LAB"));
+      if (!taken.back()->Connected()) taken.back()->Start("127.0.0.1", listener.Port(), 6000);
+      ASSERT_TRUE(taken.back()->LeftConnected());
+    }
+    for (auto& c : taken) pool->GiveBackLLP("LAB", std::move(c));
+    EXPECT_EQ(pool->GetIdleCount(), 10);
+  }
+  // The listener counts a connection when it accepts it, a moment later.
+  for (int i = 0; i < 200 && listener.Connections() < 10; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(listener.Connections(), 10);
+  pool->DisconnectAll();
 }
 
 // A kept connection that the peer closed, or sent a frame on that nothing

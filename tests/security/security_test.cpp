@@ -221,6 +221,14 @@ TEST(EncryptionManager, NullEnginePassesTextsThrough) {
   EXPECT_EQ(e->GetEncryptionType(), etNone);
   EXPECT_TRUE(e->GetFramework());
   EXPECT_THROW(e->LoadPublicKey("key"), EHL7EncryptionError);
+
+  // What goes to a server is the text itself, not a copy of it.
+  const std::string message = "MSH|^~\\&|QV|LAB";
+  std::string cipher;
+  const std::string_view sent = e->EncryptedAndSigned(message, "server key", "Default", cipher);
+  EXPECT_EQ(sent.data(), message.data());
+  EXPECT_EQ(sent, message);
+  EXPECT_TRUE(cipher.empty());
 }
 
 // The server login.

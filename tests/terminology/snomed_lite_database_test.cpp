@@ -106,6 +106,14 @@ TEST_F(SnomedLite, BuildsFromTheFoldersFilesInNameOrder) {
   EXPECT_EQ(manager_->FileName(), table_ / "QVSNOMED.db3");
   EXPECT_EQ(Rows("CONCEPTS"), 29) << "the NTE segment is skipped";
   EXPECT_EQ(Rows("CONCEPT_TEXT"), 29);
+  // The build makes its indexes after the rows: they are there afterwards,
+  // and no table of its own is left.
+  EXPECT_EQ(Rows("sqlite_master WHERE type = 'index' AND name IN ('CONCEPTS_IDX', 'CHILDREN_IDX', 'PARENT_IDX')"), 3);
+  EXPECT_EQ(Column("SELECT group_concat(CONCEPTID) FROM (SELECT CONCEPTID FROM CONCEPTS, CONCEPT_TEXT WHERE "
+                   "CONCEPT_TEXT.rowid = CONCEPT_KEY ORDER BY CONCEPT_KEY LIMIT 1)"),
+            Column("SELECT group_concat(CONCEPTID) FROM (SELECT CONCEPTID FROM CONCEPTS, CONCEPT_TEXT WHERE "
+                   "CONCEPT_TEXT.rowid = CONCEPT_KEY ORDER BY Content, CONCEPT_KEY LIMIT 1)"))
+      << "keys follow Content";
   EXPECT_EQ(Column("SELECT Content FROM CONCEPT_TEXT, CONCEPTS WHERE CONCEPT_TEXT.rowid = CONCEPT_KEY AND "
                    "CONCEPTID = 2000001"),
             "Ischaemic heart disease, IHD, Ischemic heart disease");
