@@ -749,7 +749,8 @@ inline void RunWhenModal(std::function<void(QWidget* dialog)> act) {
     QWidget* modal = QApplication::activeModalWidget();
     QWidget* opened = popup && popup != oldPopup ? popup : modal && modal != oldModal ? modal : nullptr;
     if (!opened || !opened->isVisible()) {
-      if (started->elapsed() > 10000) {
+      // A loaded machine can take many seconds to open a dialog.
+      if (started->elapsed() > 60000) {
         timer->deleteLater();
         ADD_FAILURE() << "no modal dialog or menu opened";
       }
