@@ -10,6 +10,7 @@
 #include <thread>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +24,7 @@
 #include "messaging/messaging_test_support.h"
 #include "qt_test_application.h"
 #include "util/python_peer.h"
+#include "type_over.h"
 #include "user_actions.h"
 #include "util/string_utils.h"
 
@@ -59,7 +61,24 @@ class ServerSetupPage : public test::MessagingTest {
     page_.reset();
     MessagingTest::TearDown();
   }
-  void Load() { page_->SetData(nullptr); }
+  void Load() {
+    page_->SetData(nullptr);
+    ASSERT_TRUE(test::ShowWindow(page_.get()));
+  }
+  // An entry of the Add button's menu, opened by its arrow.
+  void ChooseAdd(const QString& entry) {
+    test::ChooseInMenu(entry);
+    QToolButton* add = page_->AddButton();
+    ASSERT_TRUE(test::Click(add, QPoint(add->width() - 5, add->height() / 2)));
+    BackToPage();
+  }
+  // The page's window is the active one again once a dialog closed, as a
+  // window manager makes it.
+  void BackToPage() {
+    page_->activateWindow();
+    QApplication::setActiveWindow(page_.get());
+    test::Settle();
+  }
   std::vector<std::string> Listed() const {
     std::vector<std::string> names;
     for (int i = 0; i < page_->Servers()->count(); ++i) names.push_back(page_->Servers()->item(i)->text().toStdString());
@@ -72,7 +91,10 @@ class ServerSetupPage : public test::MessagingTest {
   void OnWizard(std::function<int(TfrmWizardContainer&)> drive) {
     TWizardItemList::ExecHook() = [this, drive](TfrmWizardContainer& d) {
       captions_.push_back(d.windowTitle().toStdString());
-      return drive(d);
+      EXPECT_TRUE(test::ShowWindow(&d));
+      const int result = drive(d);
+      BackToPage();
+      return result;
     };
   }
   // Every file of the shared store's folder, name and content.
@@ -99,7 +121,7 @@ TEST_F(ServerSetupPage, AnEmptyListOffersOnlyAddingAndShowsNoInfo) {
   EXPECT_EQ(page_->NoInfo()->text(), "No Info Available");
   EXPECT_TRUE(page_->NoInfo()->isVisibleTo(page_.get()));
   EXPECT_EQ(page_->Summary(), nullptr);
-  page_->ShowHelp();
+  page_->ShowHelp();  // the editor's Help
   EXPECT_EQ(messages_, std::vector<std::string>{"No help currenly available!"});
 }
 
@@ -110,11 +132,11 @@ TEST_F(ServerSetupPage, AFinishedAddWizardWritesTheEntryAndSelectsIt) {
     auto* name = Find<TFWizardServerName>(d);
     EXPECT_NE(name, nullptr);
     if (!name) return int(QDialog::Rejected);
-    emit name->NameEdit()->textEdited("newlab");
-    d.NextButton()->click();
+    EXPECT_TRUE(test::TypeOver(name->NameEdit(), "newlab"));
+    EXPECT_TRUE(test::Click(d.NextButton()));
     return int(QDialog::Accepted);
   });
-  page_->AddButton()->click();  // the button itself: the HTTP wizard
+  ASSERT_TRUE(test::Click(page_->AddButton()));  // the button itself: the HTTP wizard
   EXPECT_EQ(captions_, std::vector<std::string>{"Add HTTP Server"});
   ASSERT_TRUE(Sections("NEWLAB"));
   EXPECT_EQ(shared_->GetSharedStorage()->ReadString("SERVERS\\NEWLAB", "CLASSNAME", ""), "THTTPServer");
@@ -124,11 +146,11 @@ TEST_F(ServerSetupPage, AFinishedAddWizardWritesTheEntryAndSelectsIt) {
 
   // An AS2 server is made with the PKI engine.
   OnWizard([](TfrmWizardContainer& d) {
-    emit Find<TFWizardServerName>(d)->NameEdit()->textEdited("hub");
-    d.NextButton()->click();
+    EXPECT_TRUE(test::TypeOver(Find<TFWizardServerName>(d)->NameEdit(), "hub"));
+    EXPECT_TRUE(test::Click(d.NextButton()));
     return int(QDialog::Accepted);
   });
-  page_->Action("AS2Server")->trigger();
+  ChooseAdd("AS2 Server");
   EXPECT_EQ(shared_->GetSharedStorage()->ReadString("SERVERS\\HUB", "ENCRYPTION", ""), "etPKI");
   EXPECT_EQ(shared_->GetSharedStorage()->ReadString("SERVERS\\HUB", "CLASSNAME", ""), "TAS2HTTPServer");
 }
@@ -181,14 +203,18 @@ TEST_F(ServerSetupPage, ACancelledWizardChangesNothing) {
   const std::string before = StoreFiles();
   OnWizard([](TfrmWizardContainer& d) {
     if (auto* name = Find<TFWizardServerName>(d)) {
-      emit name->NameEdit()->textEdited("GHOST");
-      d.NextButton()->click();
+      EXPECT_TRUE(test::TypeOver(name->NameEdit(), "GHOST"));
+      EXPECT_TRUE(test::Click(d.NextButton()));
     }
-    if (auto* address = Find<TFWizardServerAddress>(d)) address->AddressEdit()->setText("10.9.9.9");
-    return int(QDialog::Rejected);
+    if (auto* address = Find<TFWizardServerAddress>(d)) {
+      EXPECT_TRUE(test::TypeOver(address->AddressEdit(), "10.9.9.9"));
+    }
+    EXPECT_TRUE(test::PressKey(Qt::Key_Escape));
+    return d.result();
   });
-  for (const char* action : {"actAddHTTP", "actAddIdHL7", "actAddSOAP", "actAddNexus", "AS2Server", "actEdit"})
-    page_->Action(action)->trigger();
+  for (const char* entry : {"Add HTTP Server", "Add LLP Server", "SOAP Server", "Nexus Server", "AS2 Server"})
+    ChooseAdd(entry);
+  ASSERT_TRUE(test::Click(page_->EditButton()));
   EXPECT_EQ(captions_, (std::vector<std::string>{"Add HTTP Server", "Add LLP Server", "Add SOAP Server",
                                                  "Add Nexus Server", "Add AS2 Server", "Edit Server"}));
   EXPECT_FALSE(Sections("GHOST"));
@@ -205,13 +231,13 @@ TEST_F(ServerSetupPage, TheEditorsCancelTakesBackTheServersAdded) {
   Load();
   auto add = [this](const char* name) {
     OnWizard([name](TfrmWizardContainer& d) {
-      emit Find<TFWizardServerName>(d)->NameEdit()->textEdited(name);
-      d.NextButton()->click();
+      EXPECT_TRUE(test::TypeOver(Find<TFWizardServerName>(d)->NameEdit(), name));
+      EXPECT_TRUE(test::Click(d.NextButton()));
       return int(QDialog::Accepted);
     });
-    page_->AddButton()->click();
+    ASSERT_TRUE(test::Click(page_->AddButton()));
   };
-  IConfigEditor& editor = *page_;
+  IConfigEditor& editor = *page_;  // the configuration editor's OK and Cancel
   add("first");
   add("second");
   ASSERT_TRUE(Sections("FIRST"));
@@ -232,12 +258,12 @@ TEST_F(ServerSetupPage, TheEditorsCancelTakesBackTheServersAdded) {
   shared_->GetSharedStorage()->ReadSectionValues("SERVERS\\ALPHA", before);
   for (const char* address : {"10.0.0.33", "10.0.0.44"}) {
     OnWizard([address](TfrmWizardContainer& d) {
-      Find<TFWizardServerAddress>(d)->AddressEdit()->setText(address);
-      d.NextButton()->click();
+      EXPECT_TRUE(test::TypeOver(Find<TFWizardServerAddress>(d)->AddressEdit(), address));
+      EXPECT_TRUE(test::Click(d.NextButton()));
       return int(QDialog::Accepted);
     });
-    page_->Servers()->setCurrentRow(0);
-    page_->EditButton()->click();
+    ASSERT_TRUE(test::ChooseInList(page_->Servers(), "ALPHA"));
+    ASSERT_TRUE(test::Click(page_->EditButton()));
   }
   ASSERT_EQ(shared_->GetSharedStorage()->ReadString("SERVERS\\ALPHA", "HOSTNAME", ""), "10.0.0.44");
   editor.Cancel();
@@ -250,7 +276,6 @@ TEST_F(ServerSetupPage, EditingShowsThePagesOfTheEntrysKind) {
   AddServer("HUB", "10.0.0.2", 80, "etPKI", "", "TAS2HTTPServer");
   AddServer("LLP", "10.0.0.3", 2575, "etPGP", "", "TIdHL7Server");
   Load();
-  ASSERT_TRUE(test::ShowWindow(page_.get()));
   auto keys = [this] {
     std::vector<std::string> k;
     for (const auto& p : page_->LastWizardPages()) k.push_back(p.second);
@@ -273,12 +298,11 @@ TEST_F(ServerSetupPage, EditingShowsThePagesOfTheEntrysKind) {
 
   // A finished edit writes the entry under its own name.
   OnWizard([](TfrmWizardContainer& d) {
-    auto* address = Find<TFWizardServerAddress>(d);
-    address->AddressEdit()->setText("10.0.0.33");
-    d.NextButton()->click();
+    EXPECT_TRUE(test::TypeOver(Find<TFWizardServerAddress>(d)->AddressEdit(), "10.0.0.33"));
+    EXPECT_TRUE(test::Click(d.NextButton()));
     return int(QDialog::Accepted);
   });
-  page_->EditButton()->click();
+  ASSERT_TRUE(test::Click(page_->EditButton()));
   EXPECT_EQ(shared_->GetSharedStorage()->ReadString("SERVERS\\LLP", "HOSTNAME", ""), "10.0.0.33");
   EXPECT_EQ(page_->Servers()->currentItem()->text(), "LLP");
   EXPECT_TRUE(messages_.empty()) << messages_.front();
@@ -288,7 +312,6 @@ TEST_F(ServerSetupPage, DeleteErasesTheEntryAndSelectsTheFirst) {
   AddServer("ALPHA", "10.0.0.1", 80);
   AddServer("BETA", "10.0.0.2", 80);
   Load();
-  ASSERT_TRUE(test::ShowWindow(page_.get()));
   ASSERT_TRUE(test::ChooseInList(page_->Servers(), "BETA"));
   ASSERT_TRUE(test::Click(page_->DeleteButton()));
   EXPECT_FALSE(Sections("BETA"));
@@ -317,12 +340,13 @@ TEST_F(ServerSetupPage, TheSummaryFollowsTheSelectedEntrysKind) {
   EXPECT_EQ(soap->Field("Server Type")->text(), "SOAP Server");
   EXPECT_TRUE(soap->ActiveBox()->isChecked());
   EXPECT_FALSE(page_->NoInfo()->isVisibleTo(page_.get()));
-  page_->Servers()->setCurrentRow(1);
+  EXPECT_TRUE(test::CheckWindow(page_.get()));
+  ASSERT_TRUE(test::ChooseInList(page_->Servers(), "B_SOAP"));
   EXPECT_EQ(page_->Summary(), soap) << "two SOAP entries share one summary";
   EXPECT_EQ(soap->Field("Encryption Type")->text(), "Plain Text");
-  page_->Servers()->setCurrentRow(2);
+  ASSERT_TRUE(test::ChooseInList(page_->Servers(), "C_HTTP"));
   EXPECT_NE(dynamic_cast<TServerSummaryFrame*>(page_->Summary()), nullptr);
-  page_->Servers()->setCurrentRow(3);
+  ASSERT_TRUE(test::ChooseInList(page_->Servers(), "D_NEXUS"));
   EXPECT_EQ(page_->Summary(), nullptr);
   EXPECT_TRUE(page_->NoInfo()->isVisibleTo(page_.get()));
   EXPECT_TRUE(messages_.empty());
@@ -340,7 +364,7 @@ TEST_F(ServerSetupPage, AScanNobodyAnswersReportsTheClearedListOnce) {
   Ref<TStatusRecorder> status = MakeRef<TStatusRecorder>();
   shared_->GetStatusManager()->AddListener(status.get());
   const std::string before = StoreFiles();
-  page_->Action("actScanForServers")->trigger();
+  ChooseAdd("Scan for Servers");
   shared_->GetStatusManager()->RemoveListener(status.get());
   EXPECT_EQ(status->texts, std::vector<std::string>{"Discovery service found new server: TDiscoveryClient"});
   EXPECT_EQ(StoreFiles(), before);
@@ -360,7 +384,7 @@ TEST_F(ServerSetupPage, AServerThatAnswersTheScanIsReportedAndNotAdded) {
   Load();
   Ref<TStatusRecorder> status = MakeRef<TStatusRecorder>();
   shared_->GetStatusManager()->AddListener(status.get());
-  page_->Action("actScanForServers")->trigger();
+  ChooseAdd("Scan for Servers");
   shared_->GetStatusManager()->RemoveListener(status.get());
   const std::string service = "Discovery service found new service: (Application: QvHub, Facility: LAB, URL: http://127.0.0.1/)";
   const std::string server = "Discovery service found new server: TDiscoveryClient";
