@@ -325,3 +325,35 @@ TEST_F(ConfigEditor, EscAndTheCloseBoxAskBeforeTypedSettingsAreDropped) {
 
 }  // namespace
 }  // namespace qv
+
+namespace qv {
+namespace {
+
+// The list editor over the configuration pages of this library, as the
+// program registers them: the user chooses each page from the list, and
+// each passes the window check.
+TEST_F(ConfigEditor, EveryPageShownInTheListEditorPassesTheWindowCheck) {
+  const std::pair<const char*, const char*> pages[] = {
+      {"TfArchetypeFormat", "Archetype Format"},     {"TfraVirtualFileManager", "Utility Files"},
+      {"TCOMSrv_Config", "Report Defaults"},         {"TFrareportCode", "Reports of Interest"},
+      {"TfraAllServerGroups", "Server Group Manager"}, {"TMainHDSetup", "Practice Identifiers"},
+      {"TFSnomedLite", "Snomed Lookup"},
+  };
+  for (const auto& [cls, caption] : pages) registry_->RegisterPage(cls, caption, 0, nullptr);
+  TVarnConfigEditForm form(*registry_);
+  form.message = Recorder();
+  form.Populate();
+  ASSERT_TRUE(test::ShowWindow(&form));
+  for (const auto& [cls, caption] : pages) {
+    SCOPED_TRACE(caption);
+    ASSERT_TRUE(test::ChooseInList(form.List(), caption));
+    test::Settle();
+    EXPECT_EQ(form.Current()->Caption, caption);
+    EXPECT_TRUE(test::CheckWindow(&form));
+  }
+  EXPECT_TRUE(messages_.empty()) << messages_.front();
+  ASSERT_TRUE(test::Click(form.Controller().CancelButton));
+}
+
+}  // namespace
+}  // namespace qv

@@ -15,6 +15,7 @@
 #include "framework/ui/ui_services.h"
 #include "qt_test_application.h"
 #include "security/login.h"
+#include "type_over.h"
 #include "user_actions.h"
 
 namespace qv {
@@ -439,5 +440,42 @@ TEST_F(ServerGroupPages, ARaisingHandlerOfTheGroupEditorShowsItsMessageAndItStay
   EXPECT_EQ(shown, std::vector<std::string>{"the chooser failed"});
   EXPECT_TRUE(stayed);
 }
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+// "Edit Server Group" as the user uses it: a server moved down, one removed,
+// the role servers typed into their boxes, then OK.
+TEST_F(ServerGroupPages, TheGroupEditorRemovesMovesDownAndTakesTypedRoleServers) {
+  for (const char* s : {"LAB", "PATH", "XRAY"}) Server(s);
+  Group("NORTH", "LAB,PATH,XRAY");
+  TfraAllServerGroups* page = OpenManager();
+  ASSERT_TRUE(page);
+  TConfigItemList::ExecHook() = [&](QDialog& d) {
+    auto* editor = GroupEditor(d);
+    auto* dialog = dynamic_cast<TConfigDialogBase*>(&d);
+    if (!editor || !dialog) return int(QDialog::Rejected);
+    EXPECT_TRUE(test::ShowWindow(&d));
+    EXPECT_TRUE(test::ChooseInList(editor->PracticeServers(), "LAB"));
+    EXPECT_TRUE(test::Click(editor->DownButton()));
+    EXPECT_EQ(Texts(editor->PracticeServers()), (std::vector<std::string>{"PATH", "LAB", "XRAY"}));
+    EXPECT_TRUE(test::ChooseInList(editor->PracticeServers(), "XRAY"));
+    EXPECT_FALSE(editor->DownButton()->isEnabled()) << "the last moves no further down";
+    EXPECT_TRUE(test::Click(editor->RemoveButton()));
+    EXPECT_EQ(Texts(editor->PracticeServers()), (std::vector<std::string>{"PATH", "LAB"}));
+    EXPECT_TRUE(test::TypeOver(editor->Backup(), "XRAY"));
+    EXPECT_TRUE(test::TypeOver(editor->Staff(), "STAFFSRV"));
+    EXPECT_TRUE(test::Click(dialog->Controller().OKButton));
+    return d.result();
+  };
+  ASSERT_TRUE(test::ChooseInList(page->Groups(), "NORTH"));
+  ASSERT_TRUE(Press(page->EditButton()));
+  EXPECT_EQ(Shared("SERVER_GROUPS\\NORTH", "ORU"), "PATH,LAB");
+  EXPECT_EQ(Shared("SERVER_GROUPS\\NORTH", "ORUBACKUP"), "XRAY");
+  EXPECT_EQ(Shared("SERVER_GROUPS\\NORTH", "STF"), "STAFFSRV");
+}
+
 }  // namespace
 }  // namespace qv

@@ -12,6 +12,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -478,6 +480,67 @@ TEST_F(ServerSetupPage, ThePageIsMadeByNameAndHoldsNoPendingChanges) {
   TfraSharedServers::RegisterServerSetupPage(fw);
   EXPECT_EQ(registry->GetFrames(), std::vector<std::string>{"TfraSharedServers"});
   EXPECT_EQ(registry->Items().front()->Caption, "Server Setup");
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+// "Add HTTP Server" walked page by page as the user does: the name, the
+// address, the port typed, no encryption (which skips the key pages), the
+// server left active, and OK on the final page. Each page passes the
+// window check, and what was typed is what the entry holds.
+TEST_F(ServerSetupPage, TheAddWizardWalkedToItsEndWritesWhatWasTyped) {
+  Load();
+  std::vector<std::string> faults;
+  test::RunWhenModal([&](QWidget* dialog) {
+    auto* wizard = dynamic_cast<TfrmWizardContainer*>(dialog);
+    ASSERT_NE(wizard, nullptr);
+    auto check = [&](const char* page) {
+      if (auto r = test::CheckWindow(wizard); !r) faults.push_back(std::string(page) + ": " + r.message());
+    };
+    check("name");
+    EXPECT_TRUE(test::HasFocus(Find<TFWizardServerName>(*wizard)->NameEdit())) << "the name is typed at once";
+    EXPECT_TRUE(test::TypeText("lab"));
+    EXPECT_TRUE(test::Click(wizard->NextButton()));
+    check("address");
+    auto* address = Find<TFWizardServerAddress>(*wizard);
+    ASSERT_NE(address, nullptr);
+    EXPECT_TRUE(test::HasFocus(address->AddressEdit()));
+    EXPECT_TRUE(test::TypeText("127.0.0.1"));
+    EXPECT_TRUE(test::TypeOver(address->PathEdit(), "/hl7"));
+    EXPECT_TRUE(test::Click(wizard->NextButton()));
+    check("port");
+    auto* port = Find<TfraWizardPort>(*wizard);
+    ASSERT_NE(port, nullptr);
+    EXPECT_TRUE(test::TypeOver(port->PortEdit(), "8088"));
+    EXPECT_TRUE(test::Click(wizard->NextButton()));
+    check("encryption");
+    auto* encryption = Find<TfraWizardEncryption>(*wizard);
+    ASSERT_NE(encryption, nullptr);
+    QComboBox* kinds = encryption->List();
+    EXPECT_TRUE(test::ChooseInCombo(kinds, kinds->itemText(kinds->findData(int(etNone)))));
+    EXPECT_TRUE(test::Click(wizard->NextButton()));
+    check("activation");
+    auto* active = Find<TfraWizardServerActive>(*wizard);
+    ASSERT_NE(active, nullptr) << "no encryption goes straight to the activation page";
+    EXPECT_TRUE(test::Click(wizard->NextButton()));
+    check("final");
+    EXPECT_FALSE(wizard->NextButton()->isEnabled());
+    EXPECT_TRUE(test::Click(test::FindByText<QPushButton>(wizard, "OK")));
+  });
+  ASSERT_TRUE(test::Click(page_->AddButton()));
+  EXPECT_TRUE(faults.empty()) << faults.front();
+  ASSERT_TRUE(Sections("LAB"));
+  Ref<IebSharedStorage> s = shared_->GetSharedStorage();
+  EXPECT_EQ(s->ReadString("SERVERS\\LAB", "HOSTNAME", ""), "127.0.0.1");
+  EXPECT_EQ(s->ReadString("SERVERS\\LAB", "PATH", ""), "/hl7");
+  EXPECT_EQ(s->ReadString("SERVERS\\LAB", "PORT", ""), "8088");
+  EXPECT_EQ(s->ReadString("SERVERS\\LAB", "ENCRYPTION", ""), "etNone");
+  EXPECT_EQ(Listed(), std::vector<std::string>{"LAB"});
+  EXPECT_EQ(page_->Servers()->currentItem()->text(), "LAB");
 }
 
 }  // namespace
