@@ -11,6 +11,7 @@
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -545,11 +546,15 @@ inline std::pair<QRect, QRect> ReadingRects(const QWidget* a, const QWidget* b) 
   return {UnscrolledRect(ra), UnscrolledRect(rb)};
 }
 
-// One button of a group of radio buttons stands for the group: Tab reaches
-// one, the arrow keys the others.
-inline const QWidget* GroupOf(const QWidget* w) {
+// One button of a group of radio buttons, or of exclusive tool or push
+// buttons, stands for the group: Tab reaches one, the arrow keys the others.
+inline const QObject* GroupOf(const QWidget* w) {
   if (auto* radio = qobject_cast<const QRadioButton*>(w); radio && (radio->autoExclusive() || radio->group()))
     return radio->parentWidget();
+  if (auto* b = qobject_cast<const QAbstractButton*>(w); b && b->isCheckable()) {
+    if (b->group() && b->group()->exclusive()) return b->group();
+    if (b->autoExclusive()) return b->parentWidget();
+  }
   return nullptr;
 }
 
@@ -697,7 +702,7 @@ inline ::testing::AssertionResult CheckWindow(QWidget* window) {
       // Gone during the walk: tools that show only while the user is in
       // their row (Shift+Tab reaches them from there).
       if (!w->isVisible() || vanished.count(w)) continue;
-      const QWidget* group = detail::GroupOf(w);
+      const QObject* group = detail::GroupOf(w);
       const bool got = std::any_of(reached.begin(), reached.end(), [&](QWidget* f) {
         return f == w || w->isAncestorOf(f) || (group && detail::GroupOf(f) == group);
       });

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -259,11 +261,17 @@ TEST_F(ConfigEditor, ArchetypeFormatPageSavesItsSettings) {
   auto* snomed = page->findChild<QCheckBox*>("cbxSnomedLoinc");
   EXPECT_TRUE(snomed->isChecked());
   ASSERT_TRUE(test::Click(snomed));
+  ASSERT_TRUE(test::ChooseInCombo(page->findChild<QComboBox*>("edStyle"), "OpenEHR"));
+  ASSERT_TRUE(test::FocusByTab(page->findChild<QSpinBox*>("edLevelOfDetail")));
+  ASSERT_TRUE(test::PressKey(Qt::Key_A, Qt::ControlModifier));
+  ASSERT_TRUE(test::TypeText("2"));
   EXPECT_TRUE(form.Controller().ApplyButton->isEnabled());
   ASSERT_TRUE(test::Click(form.Controller().OKButton));
   Ref<IArchetypeConfig> c = CreateFrameworkConfig(rights_)->GetArchetypeConfig();
   EXPECT_EQ(c->GetDefaultLanguage(), "en") << "a language is two letters";
   EXPECT_TRUE(c->GetUseATCodes());
+  EXPECT_EQ(c->GetHL7Style(), hsOpenEHR);
+  EXPECT_EQ(c->GetLevelOfDetail(), 2);
   // The store writes Booleans as "1" and "0".
   EXPECT_EQ(rights_->GetGlobalStorage()->ReadString("ARCHETYPE_SETUP", "USE_AT_CODES", "?"), "1");
 }

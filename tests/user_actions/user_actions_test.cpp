@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QBoxLayout>
+#include <QButtonGroup>
+#include <QToolButton>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QListWidget>
@@ -354,6 +356,41 @@ TEST(UserActionsCheckWindow, NamesEveryOffender) {
     EXPECT_FALSE(r);
     for (const char* s : c.says) EXPECT_NE(std::string(r.message()).find(s), std::string::npos) << r.message();
   });
+}
+
+}  // namespace
+}  // namespace qv::test
+
+namespace qv::test {
+namespace {
+
+// Two exclusive pairs of tool buttons on one bar: Tab stops at one button
+// of each pair, the arrow keys reach the other, so the check passes.
+TEST(UserActionsCheckWindow, AnExclusiveGroupOfToolButtonsIsReachedByItsArrows) {
+  QWidget window;
+  auto* row = new QHBoxLayout(&window);
+  std::vector<QToolButton*> pair;
+  for (const char* text : {"One", "Two", "Zoom", "Hand"}) {
+    auto* b = new QToolButton(&window);
+    b->setText(text);
+    b->setCheckable(true);
+    row->addWidget(b);
+    pair.push_back(b);
+  }
+  for (int i : {0, 2}) {
+    auto* group = new QButtonGroup(&window);
+    group->addButton(pair[i]);
+    group->addButton(pair[i + 1]);
+    pair[i]->setChecked(true);
+  }
+  window.resize(300, 60);
+  ASSERT_TRUE(ShowWindow(&window));
+  EXPECT_TRUE(CheckWindow(&window));
+  ASSERT_TRUE(FocusByTab(pair[0]));
+  ASSERT_TRUE(PressKey(Qt::Key_Right));
+  EXPECT_TRUE(HasFocus(pair[1]));
+  EXPECT_TRUE(pair[1]->isChecked());
+  EXPECT_TRUE(pair[2]->isChecked()) << "the other pair keeps its choice";
 }
 
 }  // namespace

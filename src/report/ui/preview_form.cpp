@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -215,12 +216,14 @@ void TPreviewForm::BuildControls() {
     bar->addWidget(w);
   bar->addAction(actSmaller_);
   bar->addAction(actBigger_);
-  onePageBut_->setAutoExclusive(true);
-  twoPageBut_->setAutoExclusive(true);
-  onePageBut_->setChecked(true);
-  zoomCursorBut_->setAutoExclusive(true);
-  handCursorBut_->setAutoExclusive(true);
-  zoomCursorBut_->setChecked(true);
+  // Two groups on one bar: buttons exclusive by their parent alone would
+  // make the page mode and the tool one group of four.
+  for (auto [first, second] : {std::pair{onePageBut_, twoPageBut_}, std::pair{zoomCursorBut_, handCursorBut_}}) {
+    auto* group = new QButtonGroup(bar);
+    group->addButton(first);
+    group->addButton(second);
+    first->setChecked(true);
+  }
 
   scrollBox_ = new QScrollArea(this);
   scrollBox_->setObjectName("ScrollBox1");
