@@ -150,9 +150,14 @@ TebSpellDialog::TebSpellDialog(TSpellChecker& checker, QWidget* owner)
   connect(CancelButton, &QPushButton::clicked, this, [this] { reject(); });
   connect(OptionsButton, &QPushButton::clicked, this, [this] { ShowOptions(); });
   connect(ReplaceWithEdit, &QLineEdit::textEdited, this, [this] { ReplacementEdited(); });
-  connect(SuggestionsListbox, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+  auto take = [this](QListWidgetItem* item) {
     if (HasSuggestions) ReplaceWithEdit->setText(item->text());
     ReplacementEdited();
+  };
+  connect(SuggestionsListbox, &QListWidget::itemClicked, this, take);
+  // A suggestion chosen with the arrow keys is taken as a click takes it.
+  connect(SuggestionsListbox, &QListWidget::currentItemChanged, this, [this, take](QListWidgetItem* item) {
+    if (item && SuggestionsListbox->hasFocus()) take(item);
   });
   connect(SuggestionsListbox, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
     if (!HasSuggestions) return;

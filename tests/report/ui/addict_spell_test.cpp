@@ -203,3 +203,39 @@ TEST_F(Spelling, ACheckChangesARepetitionAndAMisspeltWord) {
 
 }  // namespace
 }  // namespace qv
+
+namespace qv {
+namespace {
+
+// The spelling dialog's list and word as a user uses them: a suggestion
+// chosen with the arrow keys or the mouse becomes the replacement, a
+// double click on one changes the word to it at once, and a double click
+// on the word itself takes it as the replacement.
+TEST_F(Spelling, ASuggestionChosenByKeyOrMouseIsTheReplacement) {
+  TSpellChecker checker(Settings());
+  TebSpellDialog dialog(checker, nullptr);
+  auto* replace = dialog.findChild<QLineEdit*>("ReplaceWithEdit");
+  auto* list = dialog.findChild<QListWidget*>("SuggestionsListbox");
+  std::vector<std::pair<TebSpellDialog::TCommand, std::string>> fired;
+  dialog.OnCommand = [&](TebSpellDialog::TCommand c, const std::string& r) { fired.emplace_back(c, r); };
+  dialog.PromptWord("ras", false);
+  ASSERT_TRUE(test::ShowWindow(&dialog));
+  ASSERT_GE(list->count(), 2) << "the dictionary offers more than one word";
+  const QString second = list->item(1)->text();
+  ASSERT_TRUE(test::ChooseInList(list, second));
+  EXPECT_EQ(replace->text(), second) << "chosen with the arrow keys";
+  ASSERT_TRUE(test::Click(dialog.findChild<QLineEdit*>("NotFoundEdit")));
+  ASSERT_TRUE(test::DoubleClick(dialog.findChild<QLineEdit*>("NotFoundEdit")));
+  EXPECT_EQ(replace->text(), "ras");
+  const QString first = list->item(0)->text();
+  ASSERT_TRUE(test::Click(list->viewport(), list->visualItemRect(list->item(0)).center()));
+  EXPECT_EQ(replace->text(), first);
+  EXPECT_TRUE(fired.empty());
+  ASSERT_TRUE(test::DoubleClick(list->viewport(), list->visualItemRect(list->item(1)).center()));
+  ASSERT_EQ(fired.size(), 1u);
+  EXPECT_EQ(fired[0].first, TebSpellDialog::cmdChange);
+  EXPECT_EQ(fired[0].second, second.toStdString());
+}
+
+}  // namespace
+}  // namespace qv
