@@ -211,7 +211,10 @@ TEST_F(ServerSetupPage, ACancelledWizardChangesNothing) {
     if (auto* address = Find<TFWizardServerAddress>(d)) {
       EXPECT_TRUE(test::TypeOver(address->AddressEdit(), "10.9.9.9"));
     }
+    // Esc after typing asks; No lets the typed work go.
+    test::RunWhenModal([](QWidget* box) { EXPECT_TRUE(test::Click(test::FindByText<QPushButton>(box, "No"))); });
     EXPECT_TRUE(test::PressKey(Qt::Key_Escape));
+    EXPECT_FALSE(d.isVisible());
     return d.result();
   });
   for (const char* entry : {"Add HTTP Server", "Add LLP Server", "SOAP Server", "Nexus Server", "AS2 Server"})
@@ -541,6 +544,69 @@ TEST_F(ServerSetupPage, TheAddWizardWalkedToItsEndWritesWhatWasTyped) {
   EXPECT_EQ(s->ReadString("SERVERS\\LAB", "ENCRYPTION", ""), "etNone");
   EXPECT_EQ(Listed(), std::vector<std::string>{"LAB"});
   EXPECT_EQ(page_->Servers()->currentItem()->text(), "LAB");
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+// Work typed into the wizard is not dropped by Esc or the close box without
+// a word: Cancel and Yes stay in the wizard (nothing is stored before its
+// final page), No closes it and nothing is written. Esc with nothing typed
+// closes at once, and the wizard's own Cancel button is the user's choice.
+TEST_F(ServerSetupPage, EscAfterTypingInTheWizardAsksFirst) {
+  Load();
+  QStringList asked;
+  std::vector<bool> open;
+  test::RunWhenModal([&](QWidget* dialog) {
+    auto* wizard = dynamic_cast<TfrmWizardContainer*>(dialog);
+    ASSERT_NE(wizard, nullptr);
+    EXPECT_TRUE(test::TypeText("lab"));
+    EXPECT_TRUE(test::Click(wizard->NextButton()));
+    EXPECT_TRUE(test::TypeText("10.0.0.9"));
+    for (const char* answer : {"Cancel", "Yes", "No"}) {
+      test::RunWhenModal([&, answer](QWidget* box) {
+        if (auto* m = qobject_cast<QMessageBox*>(box)) asked << m->text();
+        EXPECT_TRUE(test::Click(test::FindByText<QPushButton>(box, answer)));
+      });
+      if (std::string(answer) == "Yes")
+        wizard->close();  // the close box
+      else
+        EXPECT_TRUE(test::PressKey(Qt::Key_Escape));
+      test::Settle();
+      open.push_back(wizard->isVisible());
+      if (wizard->isVisible()) {
+        wizard->activateWindow();
+        QApplication::setActiveWindow(wizard);
+      }
+    }
+  });
+  ASSERT_TRUE(test::Click(page_->AddButton()));
+  EXPECT_EQ(asked, QStringList(3, "Keep the changes you made?"));
+  EXPECT_EQ(open, (std::vector<bool>{true, true, false}));
+  EXPECT_FALSE(Sections("LAB"));
+  EXPECT_TRUE(Listed().empty());
+
+  // Nothing typed: Esc closes at once; typed, the Cancel button closes too.
+  for (bool type : {false, true}) {
+    bool closed = false;
+    test::RunWhenModal([&](QWidget* dialog) {
+      auto* wizard = dynamic_cast<TfrmWizardContainer*>(dialog);
+      ASSERT_NE(wizard, nullptr);
+      if (type) {
+        EXPECT_TRUE(test::TypeText("lab"));
+        EXPECT_TRUE(test::Click(test::FindByText<QPushButton>(wizard, "Cancel")));
+      } else {
+        EXPECT_TRUE(test::PressKey(Qt::Key_Escape));
+      }
+      closed = !wizard->isVisible();
+    });
+    ASSERT_TRUE(test::Click(page_->AddButton()));
+    EXPECT_TRUE(closed) << type;
+  }
+  EXPECT_TRUE(Listed().empty());
 }
 
 }  // namespace
