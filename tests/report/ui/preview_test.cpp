@@ -339,3 +339,33 @@ TEST_F(PreviewTest, ThePageModeAndTheToolAreTwoGroups) {
 
 }  // namespace
 }  // namespace qv
+
+namespace qv {
+namespace {
+
+// On a narrow screen (1366 pixels at scale two) every tool of the bar
+// still shows, Smaller and Bigger among them, and Tab reaches them.
+TEST_F(PreviewTest, ANarrowPreviewShowsAndTabsToEveryTool) {
+  auto form = Preview(2);
+  form->resize(683, 384);
+  test::Settle();
+  ASSERT_LE(form->width(), 683);
+  EXPECT_TRUE(test::CheckWindow(form.get()));
+  for (const char* name : {"actSmaller", "actBigger"}) {
+    SCOPED_TRACE(name);
+    auto* action = form->findChild<QAction*>(name);
+    ASSERT_NE(action, nullptr);
+    QToolButton* button = nullptr;
+    for (QObject* o : action->associatedObjects())
+      if (auto* b = qobject_cast<QToolButton*>(o)) button = b;
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isVisible()) << "not behind the bar's extension";
+    EXPECT_TRUE(test::FocusByTab(button));
+  }
+  const int before = form->PrintSize();
+  ASSERT_TRUE(test::PressKey(Qt::Key_Space));  // Bigger, which has the focus
+  EXPECT_EQ(form->PrintSize(), before + 5);
+}
+
+}  // namespace
+}  // namespace qv
