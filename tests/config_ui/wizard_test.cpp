@@ -159,3 +159,23 @@ TEST(WizardService, TheRegistrarMakesAWizard) {
 
 }  // namespace
 }  // namespace qv
+
+namespace qv {
+namespace {
+
+// Help asks the page that shows; Cancel ends the wizard with no page told.
+TEST_F(Wizard, HelpAsksTheShownPageAndCancelTellsNoPage) {
+  const bool finished = Run([&](TfrmWizardContainer& d) {
+    EXPECT_TRUE(test::Click(test::FindByText<QPushButton>(&d, "Help")));
+    EXPECT_TRUE(test::Click(d.NextButton()));
+    EXPECT_TRUE(test::Click(test::FindByText<QPushButton>(&d, "Help")));
+    EXPECT_TRUE(test::Click(test::FindByText<QPushButton>(&d, "Cancel")));
+    EXPECT_FALSE(d.isVisible());
+    return d.result();
+  });
+  EXPECT_FALSE(finished);
+  EXPECT_EQ(WLog().calls, (std::vector<std::string>{"A.Enter", "A.Help", "A.Leave", "B.Enter", "B.Help"}));
+}
+
+}  // namespace
+}  // namespace qv
