@@ -106,6 +106,7 @@ TFrmSTFEdit::TFrmSTFEdit(QWidget* parent) : QDialog(parent) {
   auto* identifiers = new QWidget;
   auto* output = new QWidget;
 
+  // Made in reading order, which Tab follows.
   edTitle = Bind(new THL7STComboBox(summary), "Staff_Name.Prefix");
   edTitle->addItems({"", "Dr.", "Mr.", "Mrs.", "Ms.", "Prof.", "Assoc Prof."});
   edTitle->model()->sort(0);
@@ -117,13 +118,9 @@ TFrmSTFEdit::TFrmSTFEdit(QWidget* parent) : QDialog(parent) {
   HL7DateEdit1->HL7MinimumMask = "YYYYMMDD";
   edSex = Bind(new THL7LookupComboBox(summary), "Sex");
   edSex->SetHL7Table(1);
-  edAreaCode = Bind(new THL7Edit(summary), "Phone_Work_Area_Code");
-  edWorkPhone = Bind(new THL7Edit(summary), "Phone_Work");
-  edFaxAreaCode = Bind(new THL7Edit(summary), "Fax_Number_Area_Code");
-  edFax = Bind(new THL7Edit(summary), "Fax_Number");
-  edEMail = Bind(new THL7Edit(summary), "Email_Address");
-  edMobile = Bind(new THL7Edit(summary), "Phone_Mobile");
-  edBeeper = Bind(new THL7Edit(summary), "Beeper");
+  edProviderNumber = Bind(new THL7Edit(summary), "Australian_Provider_No");
+  edQvNumber = Bind(new THL7Edit(summary), "Quorvane_ID");
+  edPrimaryKey = Bind(new THL7Edit(summary), "Primary_Key_Value_STF.Identifier");
   edPracticename = Bind(new THL7Edit(summary), "Practice_Address.OtherDesignation");
   edStreet = Bind(new THL7Edit(summary), "Practice_Address.StreetAddress");
   edCity = Bind(new THL7Edit(summary), "Practice_Address.City");
@@ -131,13 +128,17 @@ TFrmSTFEdit::TFrmSTFEdit(QWidget* parent) : QDialog(parent) {
   edState->addItems({"", "ACT", "VIC", "NSW", "QLD", "TAS", "NT", "WA", "SA"});
   edState->model()->sort(0);
   edPostCode = Bind(new THL7Edit(summary), "Practice_Address.PostCode");
+  edAreaCode = Bind(new THL7Edit(summary), "Phone_Work_Area_Code");
+  edWorkPhone = Bind(new THL7Edit(summary), "Phone_Work");
+  edFaxAreaCode = Bind(new THL7Edit(summary), "Fax_Number_Area_Code");
+  edFax = Bind(new THL7Edit(summary), "Fax_Number");
+  edEMail = Bind(new THL7Edit(summary), "Email_Address");
+  edMobile = Bind(new THL7Edit(summary), "Phone_Mobile");
+  edBeeper = Bind(new THL7Edit(summary), "Beeper");
   cbActive = Bind(new THL7CheckBox(summary), "Active_Inactive_Flag");
   cbActive->setText("&Active");
   cbActive->HL7CheckedValue = "A";
   cbActive->HL7UncheckedValue = "I";
-  edProviderNumber = Bind(new THL7Edit(summary), "Australian_Provider_No");
-  edQvNumber = Bind(new THL7Edit(summary), "Quorvane_ID");
-  edPrimaryKey = Bind(new THL7Edit(summary), "Primary_Key_Value_STF.Identifier");
   for (THL7Edit* e : {edQvNumber, edPrimaryKey}) {
     e->setReadOnly(true);
     e->setFocusPolicy(Qt::NoFocus);
@@ -261,11 +262,11 @@ TFrmSTFEdit::TFrmSTFEdit(QWidget* parent) : QDialog(parent) {
   PageControl->addTab(other, "Other");
   PageControl->addTab(output, "Output");
 
+  btnLoadDemographics = new QPushButton("Load Demographics", this);
+  btnLoadDemographics->setToolTip("Load demographics from existing user");
   btnOK = new QPushButton("&OK", this);
   btnOK->setDefault(true);
   btnCancel = new QPushButton("Cancel", this);
-  btnLoadDemographics = new QPushButton("Load Demographics", this);
-  btnLoadDemographics->setToolTip("Load demographics from existing user");
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(btnLoadDemographics);
   buttons->addStretch();
