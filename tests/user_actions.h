@@ -777,10 +777,20 @@ inline void RunWhenModal(std::function<void(QWidget* dialog)> act) {
     }
     if (!popup)
       QTimer::singleShot(0, qApp, [returnTo] {
-        if (returnTo && returnTo->isVisible() && !QApplication::activeModalWidget() &&
-            QApplication::activeWindow() != returnTo) {
-          returnTo->activateWindow();
-          QApplication::setActiveWindow(returnTo);
+        // A modal dialog the closed one came from takes the focus back too;
+        // when that one has closed meanwhile, the only window still shown.
+        QWidget* modal = QApplication::activeModalWidget();
+        QWidget* back = returnTo && returnTo->isVisible() ? returnTo.data() : nullptr;
+        if (!back && !modal) {
+          std::vector<QWidget*> shown;
+          for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && !w->isHidden() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip)
+              shown.push_back(w);
+          if (shown.size() == 1) back = shown.front();
+        }
+        if (back && (!modal || modal == back) && QApplication::activeWindow() != back) {
+          back->activateWindow();
+          QApplication::setActiveWindow(back);
         }
       });
   });

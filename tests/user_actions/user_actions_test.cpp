@@ -257,6 +257,62 @@ TEST(UserActionsMenus, RunsADialogOpenedWithExec) {
   EXPECT_EQ(typed, "typed");
 }
 
+// After dialogs answered one inside another, or one after another, the
+// window they came from takes the keys again, as a window manager gives it
+// the focus back.
+TEST(UserActionsMenus, GivesTheFocusBackAfterDialogsInTurn) {
+  for (const bool nested : {true, false}) {
+    SCOPED_TRACE(nested ? "a dialog opened by a modal one" : "a second dialog after the first");
+    TForm f;
+    auto ask = [&f] {
+      QDialog d(&f.window);
+      auto* ok = new QPushButton("OK", &d);
+      (new QVBoxLayout(&d))->addWidget(ok);
+      QObject::connect(ok, &QPushButton::clicked, &d, &QDialog::accept);
+      return d.exec();
+    };
+    QDialog outer(&f.window);
+    auto* field = new QLineEdit(&outer);
+    auto* more = new QPushButton("More", &outer);
+    auto* layout = new QVBoxLayout(&outer);
+    layout->addWidget(field);
+    layout->addWidget(more);
+    QObject::connect(more, &QPushButton::clicked, [&] { ask(); });
+    auto answer = [] {
+      RunWhenModal([](QWidget* d) { EXPECT_TRUE(Click(FindByText<QPushButton>(d, "OK"))); });
+    };
+    if (nested) {
+      RunWhenModal([&](QWidget* d) {
+        EXPECT_TRUE(Click(field));
+        answer();
+        EXPECT_TRUE(Click(more));
+        EXPECT_EQ(QApplication::activeWindow(), d);
+        EXPECT_TRUE(Tab());
+        EXPECT_TRUE(TypeText("x"));
+        EXPECT_EQ(field->text(), "x");
+        d->close();
+      });
+      QObject::connect(f.add, &QPushButton::clicked, [&] { outer.exec(); });
+    } else {
+      // The second dialog's answer is readied while the first is open.
+      RunWhenModal([&](QWidget* d) {
+        answer();
+        EXPECT_TRUE(Click(FindByText<QPushButton>(d, "OK")));
+      });
+      QObject::connect(f.add, &QPushButton::clicked, [&] {
+        ask();
+        ask();
+      });
+    }
+    ASSERT_TRUE(ShowWindow(&f.window));
+    ASSERT_TRUE(Click(f.add));
+    Settle();
+    ASSERT_TRUE(Click(f.name));
+    EXPECT_TRUE(TypeText("typed"));
+    EXPECT_EQ(f.name->text(), "typed");
+  }
+}
+
 TEST(UserActionsLinks, ClicksALinkWhereItIsDrawn) {
   QTextBrowser view;
   view.setOpenLinks(false);

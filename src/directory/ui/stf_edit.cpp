@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <charconv>
 #include <optional>
+#include <utility>
 
 #include "config/framework_config.h"
 #include "directory/mfn_create.h"
@@ -418,17 +419,32 @@ bool TFrmSTFEdit::eventFilter(QObject* watched, QEvent* event) {
     RunGuarded([this] { CitySearch(); });
     return true;
   }
+  if (event->type() == QEvent::FocusIn && watched == edState) stateEntered_ = true;
   if (!ViewOnly && event->type() == QEvent::FocusOut) {
     if (watched == edCity) RunGuarded([this] { CityExit(); });
-    if (watched == edState) RunGuarded([this] { StateExit(); });
+    // The city's exit may move the focus on past the state while Tab
+    // brings it there: a state the focus never reached was not left.
+    if (watched == edState && std::exchange(stateEntered_, false)) RunGuarded([this] { StateExit(); });
     if (watched == edStreet) StreetExit();
   }
-  if (watched == edProviderNumber && event->type() == QEvent::FocusOut && !ViewOnly) {
-    if (QApplication::focusWidget() != btnCancel && !providerChecked_) {
-      bool ok = true;
-      RunGuarded([this, &ok] { ok = CheckProviderNumber(); });
-      if (!ok) QTimer::singleShot(0, edProviderNumber, [this] { edProviderNumber->setFocus(); });
-    }
+  // Leaving the number for another control of the form checks it. A
+  // message opened while the focus moves would itself take the focus from
+  // the field and check it again: the check runs once the move is over.
+  const auto reason = event->type() == QEvent::FocusOut ? static_cast<QFocusEvent*>(event)->reason() : Qt::OtherFocusReason;
+  if (watched == edProviderNumber && event->type() == QEvent::FocusOut && !ViewOnly &&
+      reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !checkingProvider_) {
+    if (QApplication::focusWidget() != btnCancel && !providerChecked_)
+      QTimer::singleShot(0, this, [this, checks = providerChecks_] {
+        // A change of tab or OK may have checked it meanwhile.
+        if (checks != providerChecks_ || checkingProvider_ || providerChecked_ || !isVisible() ||
+            QApplication::focusWidget() == btnCancel)
+          return;
+        checkingProvider_ = true;
+        bool ok = true;
+        RunGuarded([this, &ok] { ok = CheckProviderNumber(); });
+        checkingProvider_ = false;
+        if (!ok) edProviderNumber->setFocus();
+      });
   }
   return QDialog::eventFilter(watched, event);
 }
@@ -441,6 +457,7 @@ bool TFrmSTFEdit::TabChanging() {
 }
 
 bool TFrmSTFEdit::CheckProviderNumber() {
+  ++providerChecks_;
   const std::string text = Trim(FromQString(edProviderNumber->text()));
   if (text.empty()) return true;
   if (!IsValidProviderNumber(text)) {
@@ -522,6 +539,7 @@ void TFrmSTFEdit::actOK() {
     accept();
     return;
   }
+  ++providerChecks_;
   HL7EditingModel1.Validate(true);
   if (!providerChecked_ && !CheckProviderNumber()) throw EAbort();
   NameDuplicateCheck();
