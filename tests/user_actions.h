@@ -28,6 +28,8 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -275,6 +277,24 @@ inline ::testing::AssertionResult RightClick(QWidget* w, QPoint at = {-1, -1}) {
     }
     if (alive) QTest::mouseRelease(top, Qt::RightButton, {}, p);
   });
+}
+
+// Clicks the tab of that caption ("&" marks aside) where the tab bar draws it.
+inline ::testing::AssertionResult ClickTab(QTabWidget* tabs, const QString& caption) {
+  if (!tabs) return ::testing::AssertionFailure() << "no tabs";
+  QTabBar* bar = tabs->tabBar();
+  QStringList shown;
+  for (int i = 0; i < bar->count(); ++i) {
+    if (QString(bar->tabText(i)).remove('&') == QString(caption).remove('&')) {
+      if (!bar->isTabVisible(i) || !bar->isTabEnabled(i))
+        return ::testing::AssertionFailure() << "the tab '" << Utf8(caption) << "' of " << Describe(tabs)
+                                             << (bar->isTabVisible(i) ? " is disabled" : " does not show");
+      return Click(bar, bar->tabRect(i).center());
+    }
+    shown << bar->tabText(i);
+  }
+  return ::testing::AssertionFailure() << Describe(tabs) << " has no tab '" << Utf8(caption) << "'; it has '"
+                                       << Utf8(shown.join("', '")) << "'";
 }
 
 // ---------------------------------------------------------------- the keyboard

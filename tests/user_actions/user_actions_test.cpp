@@ -8,6 +8,7 @@
 #include <QFormLayout>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTextEdit>
 
 #include "qt_test_application.h"
@@ -149,6 +150,24 @@ TEST(UserActionsClick, RefusesAWindowBehindAModalDialog) {
   EXPECT_FALSE(r);
   EXPECT_NE(std::string(r.message()).find("modal dialog"), std::string::npos) << r.message();
   EXPECT_EQ(f.clicks, 0);
+}
+
+TEST(UserActionsClick, ChoosesATabWhereItIsDrawn) {
+  QTabWidget tabs;
+  tabs.addTab(new QWidget, "&Summary");
+  tabs.addTab(new QWidget, "Other");
+  tabs.resize(300, 200);
+  ASSERT_TRUE(ShowWindow(&tabs));
+  ASSERT_TRUE(ClickTab(&tabs, "Other"));
+  EXPECT_EQ(tabs.currentIndex(), 1);
+  ASSERT_TRUE(ClickTab(&tabs, "Summary"));
+  EXPECT_EQ(tabs.currentIndex(), 0);
+  const auto missing = ClickTab(&tabs, "Output");
+  EXPECT_FALSE(missing);
+  EXPECT_NE(std::string(missing.message()).find("'&Summary', 'Other'"), std::string::npos) << missing.message();
+  // A tab that the bar does not show cannot be clicked.
+  tabs.setTabVisible(1, false);
+  EXPECT_FALSE(ClickTab(&tabs, "Other"));
 }
 
 TEST(UserActionsKeyboard, TypesIntoTheFocusAndWalksWithTab) {

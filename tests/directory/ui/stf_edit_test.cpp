@@ -149,15 +149,7 @@ class STFEdit : public ::testing::Test {
   static bool OKEnabled(TFrmSTFEdit& form) {
     return QTest::qWaitFor([&form] { return form.btnOK->isEnabled(); }, 2000);
   }
-  static void ClickTab(QTabWidget* tabs, const QString& name) {
-    QTabBar* bar = tabs->tabBar();
-    for (int i = 0; i < bar->count(); ++i)
-      if (bar->tabText(i) == name) {
-        EXPECT_TRUE(test::Click(bar, bar->tabRect(i).center()));
-        return;
-      }
-    ADD_FAILURE() << "no tab " << FromQString(name);
-  }
+  static void ClickTab(QTabWidget* tabs, const QString& name) { EXPECT_TRUE(test::ClickTab(tabs, name)); }
   // The record of a message, loaded into a shown editor.
   static void Open(TFrmSTFEdit& form, const std::string& stf, THL7ComboBase& holder) {
     holder.SetMessageText("MSH|^~\\&|A|B|||20261228||MFN^M02|1|P|2.3.1\r" + stf + "\r");
