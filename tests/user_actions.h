@@ -29,6 +29,8 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -276,6 +278,24 @@ inline ::testing::AssertionResult RightClick(QWidget* w, QPoint at = {-1, -1}) {
     }
     if (alive) QTest::mouseRelease(top, Qt::RightButton, {}, p);
   });
+}
+
+// Clicks the tab of that caption ("&" marks aside) where the tab bar draws it.
+inline ::testing::AssertionResult ClickTab(QTabWidget* tabs, const QString& caption) {
+  if (!tabs) return ::testing::AssertionFailure() << "no tabs";
+  QTabBar* bar = tabs->tabBar();
+  QStringList shown;
+  for (int i = 0; i < bar->count(); ++i) {
+    if (QString(bar->tabText(i)).remove('&') == QString(caption).remove('&')) {
+      if (!bar->isTabVisible(i) || !bar->isTabEnabled(i))
+        return ::testing::AssertionFailure() << "the tab '" << Utf8(caption) << "' of " << Describe(tabs)
+                                             << (bar->isTabVisible(i) ? " is disabled" : " does not show");
+      return Click(bar, bar->tabRect(i).center());
+    }
+    shown << bar->tabText(i);
+  }
+  return ::testing::AssertionFailure() << Describe(tabs) << " has no tab '" << Utf8(caption) << "'; it has '"
+                                       << Utf8(shown.join("', '")) << "'";
 }
 
 // ---------------------------------------------------------------- the keyboard
@@ -782,10 +802,20 @@ inline void RunWhenModal(std::function<void(QWidget* dialog)> act) {
     }
     if (!popup)
       QTimer::singleShot(0, qApp, [returnTo] {
-        if (returnTo && returnTo->isVisible() && !QApplication::activeModalWidget() &&
-            QApplication::activeWindow() != returnTo) {
-          returnTo->activateWindow();
-          QApplication::setActiveWindow(returnTo);
+        // A modal dialog the closed one came from takes the focus back too;
+        // when that one has closed meanwhile, the only window still shown.
+        QWidget* modal = QApplication::activeModalWidget();
+        QWidget* back = returnTo && returnTo->isVisible() ? returnTo.data() : nullptr;
+        if (!back && !modal) {
+          std::vector<QWidget*> shown;
+          for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && !w->isHidden() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip)
+              shown.push_back(w);
+          if (shown.size() == 1) back = shown.front();
+        }
+        if (back && (!modal || modal == back) && QApplication::activeWindow() != back) {
+          back->activateWindow();
+          QApplication::setActiveWindow(back);
         }
       });
   });
