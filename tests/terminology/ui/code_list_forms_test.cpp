@@ -75,12 +75,16 @@ class CodeListForms : public test::TerminologyForms {
     TerminologyQuestionHook() = nullptr;
     TerminologyForms::TearDown();
   }
-  // The pick list answers the row whose text starts with Text, or Cancel.
+  // The pick list answers the row whose text starts with Text (typed, then
+  // Enter for the default OK), or Esc.
   static void PickRow(const std::string& Text) {
     TfrmCESelect::ExecHook() = Driving<TfrmCESelect>([Text](TfrmCESelect& f) {
-      if (Text.empty()) return int(QDialog::Rejected);
-      EXPECT_TRUE(test::TypeText(ToQString(Text)));
-      return int(QDialog::Accepted);
+      if (!Text.empty()) {
+        EXPECT_TRUE(test::TypeText(ToQString(Text)));
+      }
+      EXPECT_TRUE(test::PressKey(Text.empty() ? Qt::Key_Escape : Qt::Key_Return));
+      EXPECT_FALSE(f.isVisible());
+      return f.result();
     });
   }
   // Presses the tool button of the action's caption beside the list.
@@ -145,6 +149,13 @@ TEST_F(CodeListForms, ThePickListSortsSelectsWhileTypingAndCopiesTheChoice) {
   });
   SelectCodedValue(Codes<TPlainCEList>({TCode{"b", "B", ""}, TCode{"a", "A", ""}}), chosen);
   EXPECT_EQ(rows, (std::vector<std::string>{"B (b)", "A (a)"}));
+  // A double click on a row confirms it.
+  TfrmCESelect::ExecHook() = Driving<TfrmCESelect>([&](TfrmCESelect& f) {
+    EXPECT_TRUE(test::DoubleClick(f.lbCE()->viewport(), f.lbCE()->visualItemRect(f.lbCE()->item(1)).center()));
+    return f.result();
+  });
+  ASSERT_TRUE(SelectCodedValue(Codes<TPlainCEList>({TCode{"b", "B", ""}, TCode{"a", "A", ""}}), chosen));
+  EXPECT_EQ(chosen->GetIdentifier(), "a");
   // An empty list selects nothing and cannot be confirmed.
   TfrmCESelect::ExecHook() = Driving<TfrmCESelect>([&](TfrmCESelect& f) {
     EXPECT_TRUE(test::TypeText("a"));
