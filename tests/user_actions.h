@@ -216,7 +216,10 @@ inline void ScrollTo(QWidget* w) {
     auto* area = viewport ? qobject_cast<QScrollArea*>(viewport->parentWidget()) : nullptr;
     if (!area || area->widget() != c || area->viewport() != viewport) continue;
     const QPoint before(area->horizontalScrollBar()->value(), area->verticalScrollBar()->value());
-    area->ensureWidgetVisible(w, 0, 0);
+    // The whole of w: a text box's own idea of what must show is only its
+    // cursor, which would leave the rest of the box cut at the edge.
+    const QRect r(w->mapTo(c, QPoint(0, 0)), w->size());
+    area->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + 1, r.height() / 2 + 1);
     moved = moved || before != QPoint(area->horizontalScrollBar()->value(), area->verticalScrollBar()->value());
   }
   // Only a scroll lets the event loop run: nothing else may happen first.

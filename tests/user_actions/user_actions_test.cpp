@@ -142,6 +142,29 @@ TEST(UserActionsClick, ScrollsToAFieldAndClicksIntoATextEdit) {
   EXPECT_EQ(notes->toPlainText(), "a note");
 }
 
+// A box past the right or the bottom edge is scrolled into view whole, not
+// only as far as its cursor.
+TEST(UserActionsScroll, BringsAWholeBoxIntoView) {
+  const struct {
+    const char* what;
+    QPoint at;
+  } cases[] = {{"past the right edge", {500, 10}}, {"past the bottom edge", {10, 500}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QScrollArea area;
+    auto* content = new QWidget;
+    content->resize(800, 800);
+    auto* box = new QLineEdit(content);
+    box->setGeometry(c.at.x(), c.at.y(), 200, 24);
+    area.setWidget(content);
+    area.resize(300, 200);
+    ASSERT_TRUE(ShowWindow(&area));
+    ScrollTo(box);
+    const QRect shown(box->mapTo(area.viewport(), QPoint(0, 0)), box->size());
+    EXPECT_TRUE(area.viewport()->rect().contains(shown)) << RectText(shown) << " in " << RectText(area.viewport()->rect());
+  }
+}
+
 TEST(UserActionsClick, RefusesAWindowBehindAModalDialog) {
   TForm f;
   ASSERT_TRUE(ShowWindow(&f.window));
