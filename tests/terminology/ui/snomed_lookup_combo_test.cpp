@@ -117,10 +117,8 @@ class PopupWindow : public ::testing::Test {
     panel->resize(400, 150);
     panel->OnPopup = [this] { events.push_back("popup"); };
     panel->OnClose = [this] { events.push_back("close"); };
-    form.show();
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    anchor->setFocus();
+    ASSERT_TRUE(test::ShowWindow(&form));
+    ASSERT_TRUE(test::Click(anchor));
   }
   // Pops up, runs Drive once the popup shows, and answers whether the
   // popup had closed by the time Popup returned.
@@ -166,9 +164,11 @@ TEST_F(PopupWindow, OpensUnderTheAnchorWithTheContentAndAClickOutsideClosesIt) {
 TEST_F(PopupWindow, AClickInsideIsDeliveredAndTheKeysReachTheContent) {
   PopupAnd([this](TebRzPopup&) {
     list->setCurrentRow(0);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    EXPECT_TRUE(test::Click(list->viewport(), list->visualItemRect(list->item(1)).center()));
     EXPECT_EQ(list->currentRow(), 1);
-    QTest::keyClick(anchor, Qt::Key_Up);  // typed into the form, handled by the list
+    // Typed into the form, handled by the list (sent to the anchor: offscreen
+    // the popup's click leaves no focus for the keyboard to reach).
+    QTest::keyClick(anchor, Qt::Key_Up);
     EXPECT_EQ(list->currentRow(), 0);
     EXPECT_TRUE(anchor->text().isEmpty());
     EXPECT_TRUE(panel->Showing());
@@ -178,8 +178,8 @@ TEST_F(PopupWindow, AClickInsideIsDeliveredAndTheKeysReachTheContent) {
 
 TEST_F(PopupWindow, EscapeBackspaceAndDeactivationClose) {
   const std::vector<std::pair<const char*, std::function<void()>>> ways = {
-      {"Escape", [this] { QTest::keyClick(anchor, Qt::Key_Escape); }},
-      {"Backspace", [this] { QTest::keyClick(anchor, Qt::Key_Backspace); }},
+      {"Escape", [] { EXPECT_TRUE(test::PressKey(Qt::Key_Escape)); }},
+      {"Backspace", [] { EXPECT_TRUE(test::PressKey(Qt::Key_Backspace)); }},
       {"another application",
        [] {
          QEvent deactivate(QEvent::ApplicationDeactivate);
@@ -431,7 +431,7 @@ TEST_F(SnomedLookupCombo, AClickOnARowsLabelTakesIt) {
                TSnomedVT* tree = combo->Tree();
                const QModelIndex row = tree->Model()->index(0, 0, {});
                clicked = tree->Model()->DataOf(row)->ConceptID();
-               QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(row).center());
+               EXPECT_TRUE(test::Click(tree->viewport(), tree->visualRect(row).center()));
              });
   test::KeyIn(combo, Qt::Key_F4);
   ASSERT_TRUE(look.ran);
