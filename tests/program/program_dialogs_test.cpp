@@ -90,8 +90,6 @@ TEST(ProgramWindows, EachFitsASmallScreenAtScaleTwo) {
 // their library mends them and takes them off this list; the check's
 // findings are printed meanwhile.
 const std::map<std::string, std::string> kOpenWindowFaults = {
-    {"Provider", "editing/ui (Tab onto the coding scheme opens the advanced dialog)"},
-    {"Identifier", "editing/ui (Details after Cancel)"},
     {"Search for a ICD 10 Code", "terminology/ui (the level buttons before the search line)"},
     {"SNOMED search", "terminology/ui (the level buttons before the search line)"},
     {"SNOMED list", "terminology/ui (Add after the list)"},

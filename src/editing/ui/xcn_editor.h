@@ -69,9 +69,10 @@ class TFrXCNEdit : public TFrPersonName, public IHL7XCN {
   void ApplyCodingScheme();
   // The coding by hand, after the scheme shown is applied.
   void Advanced();
-  // What leaving the provider number and the scheme box does.
+  // What leaving the provider number does.
   void ProviderNumberExit();
-  void CodingExit();
+  // A scheme chosen in the box: applied; "Local" opens the coding by hand.
+  void CodingChosen();
 
   TXCNCodingScheme Scheme() const;
   void SetScheme(TXCNCodingScheme scheme);
