@@ -56,7 +56,10 @@ TEST(HL7Edits, AnEditWritesAtEachKeystrokeAndNotAgainAtSave) {
   EXPECT_EQ(edit.text().toStdString(), "Ann");
   EXPECT_EQ(model.writes, 0) << "a load writes nothing back";
   EXPECT_FALSE(edit.ChangedSinceLoad());
-  QTest::keyClicks(&edit, "ie");
+  ASSERT_TRUE(test::ShowWindow(&edit));
+  ASSERT_TRUE(test::Click(&edit));
+  ASSERT_TRUE(test::PressKey(Qt::Key_End));
+  ASSERT_TRUE(test::TypeText("ie"));
   EXPECT_EQ(model.writes, 2);
   EXPECT_EQ(model.Text("Name"), "Annie");
   EXPECT_TRUE(edit.ChangedSinceLoad());
@@ -67,7 +70,9 @@ TEST(HL7Edits, AnEditWritesAtEachKeystrokeAndNotAgainAtSave) {
   THL7Edit loose;
   loose.SetHL7Model(&model);
   loose.HL7Save = [&](QObject*, THL7EditingModelBase*, std::string& text) { refused = text; };
-  QTest::keyClicks(&loose, "x");
+  ASSERT_TRUE(test::ShowWindow(&loose));
+  ASSERT_TRUE(test::Click(&loose));
+  ASSERT_TRUE(test::TypeText("x"));
   EXPECT_EQ(refused, "x");
 }
 
@@ -179,10 +184,10 @@ TEST(HL7RichEdit, BoldRunsAreTheFormattedTextsHighlight) {
   EXPECT_EQ(at.charFormat().fontWeight(), QFont::Bold);
   EXPECT_EQ(model.writes, 0);
   // Typing writes the whole text back, highlight and escapes included.
-  QTextCursor end = rich.textCursor();
-  end.movePosition(QTextCursor::End);
-  rich.setTextCursor(end);
-  QTest::keyClicks(&rich, "!");
+  ASSERT_TRUE(test::ShowWindow(&rich));
+  ASSERT_TRUE(test::Click(&rich));
+  ASSERT_TRUE(test::PressKey(Qt::Key_End, Qt::ControlModifier));
+  ASSERT_TRUE(test::TypeText("!"));
   EXPECT_EQ(model.Text("Report"), stored + "!");
 }
 
