@@ -190,8 +190,10 @@ TEST(ProgramWindows, EachOpensLoadsAndCloses) {
       EXPECT_LE(least.width(), area.width()) << "needs " << least.width() << " wide";
       EXPECT_LE(least.height(), area.height()) << "needs " << least.height() << " high";
     }
+    // Closed as Cancel closes it: Esc would ask about what the walk's
+    // tidying changed.
     if (auto* d = qobject_cast<QDialog*>(w.data()))
-      d->reject();
+      d->done(QDialog::Rejected);
     else
       w->close();
     QApplication::processEvents();

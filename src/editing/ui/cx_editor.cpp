@@ -95,7 +95,7 @@ void SetKeyNameLookup(TKeyNameLookup lookup) { KeyNameLookup() = std::move(looku
 
 // "Identifier".
 
-TfrmAddCX::TfrmAddCX(QWidget* parent) : QDialog(parent) {
+TfrmAddCX::TfrmAddCX(QWidget* parent) : TDataTypeDialog(parent) {
   setObjectName("frmAddCX");
   setWindowTitle("Identifier");
   auto* layout = new QVBoxLayout(this);

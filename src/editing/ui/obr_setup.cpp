@@ -512,6 +512,8 @@ void TfrmOBRSetup::UpdateOrderNumberButton() {
 void TfrmOBRSetup::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   UpdateOKCaption();
+  // Loaded and prepared: what it holds now is nothing typed.
+  if (!event->spontaneous()) work_.Mark(*this);
 }
 
 void TfrmOBRSetup::changeEvent(QEvent* event) {
@@ -529,7 +531,13 @@ void TfrmOBRSetup::AcceptAction() {
   accept();
 }
 
-void TfrmOBRSetup::CancelAction() { reject(); }
+// Cancel is the user's own choice to drop the report's changes.
+void TfrmOBRSetup::CancelAction() { QDialog::reject(); }
+
+void TfrmOBRSetup::reject() {
+  if (AskBeforeDiscarding(*this, work_.Changed(*this), Guarded(this, [this] { AcceptAction(); })))
+    QDialog::reject();
+}
 
 void TfrmOBRSetup::CloseRequested() {
   if (FrmClient1.OnBringToFront) FrmClient1.OnBringToFront();

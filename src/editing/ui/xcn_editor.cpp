@@ -259,7 +259,7 @@ void TFrXCNEdit::Advanced() {
 
 // "Edit Coding Scheme Manually".
 
-TfrmXCNAdvanced::TfrmXCNAdvanced(QWidget* parent) : QDialog(parent) {
+TfrmXCNAdvanced::TfrmXCNAdvanced(QWidget* parent) : TDataTypeDialog(parent) {
   setObjectName("frmXCNAdvanced");
   setWindowTitle("Edit Coding Scheme Manually");
   auto* layout = new QVBoxLayout(this);
@@ -297,7 +297,7 @@ void TfrmXCNAdvanced::ClickOK() {
 
 // "New Doctor".
 
-TfrmXCN::TfrmXCN(QWidget* parent) : QDialog(parent) {
+TfrmXCN::TfrmXCN(QWidget* parent) : TDataTypeDialog(parent) {
   setObjectName("frmXCN");
   setWindowTitle("New Doctor");
   auto* layout = new QVBoxLayout(this);

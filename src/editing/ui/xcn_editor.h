@@ -97,7 +97,7 @@ class TFrXCNEdit : public TFrPersonName, public IHL7XCN {
 };
 
 // "Edit Coding Scheme Manually".
-class TfrmXCNAdvanced : public QDialog {
+class TfrmXCNAdvanced : public TDataTypeDialog {
  public:
   explicit TfrmXCNAdvanced(QWidget* parent = nullptr);
   // Both HDs checked into the dialog's handler; a failed check keeps the
@@ -119,7 +119,7 @@ class TfrmXCNAdvanced : public QDialog {
 };
 
 // "New Doctor": the frame and OK/Cancel.
-class TfrmXCN : public QDialog {
+class TfrmXCN : public TDataTypeDialog {
  public:
   explicit TfrmXCN(QWidget* parent = nullptr);
   TFrXCNEdit* Frame() const { return frame_; }

@@ -109,7 +109,7 @@ void TFrXPNEdit::SetShowNameType(bool show) {
 
 // "Edit Name".
 
-TFrmXPNEdit::TFrmXPNEdit(QWidget* parent) : QDialog(parent) {
+TFrmXPNEdit::TFrmXPNEdit(QWidget* parent) : TDataTypeDialog(parent) {
   setObjectName("FrmXPNEdit");
   setWindowTitle("Edit Name");
   auto* layout = new QVBoxLayout(this);

@@ -15,6 +15,7 @@
 #include "../../qt_test_application.h"
 #include "bound_model.h"
 #include "util/exceptions.h"
+#include "type_over.h"
 #include "user_actions.h"
 
 namespace qv {
@@ -85,7 +86,7 @@ TEST(HL7Edits, ASpinEditShowsTheFieldAsAnInteger) {
     model.Load();
     EXPECT_EQ(spin.value(), shown) << text;
   }
-  spin.setValue(7);
+  ASSERT_TRUE(test::TypeOver(&spin, "7"));
   EXPECT_EQ(model.Text("Count"), "7");
 }
 
@@ -153,13 +154,15 @@ TEST(HL7CheckBox, LoadsSavesAndRefusesAClickWithoutAField) {
     model.Load();
     EXPECT_EQ(box.isChecked(), checked) << text;
   }
-  box.Click();
+  ASSERT_TRUE(test::ShowWindow(&box));
+  ASSERT_TRUE(test::Click(&box));
   EXPECT_EQ(model.Text("VIP"), "Y");
   box.HL7CheckedValue = "V1";
-  box.Click();
-  box.Click();
+  ASSERT_TRUE(test::Click(&box));
+  ASSERT_TRUE(test::PressKey(Qt::Key_Space));
   EXPECT_EQ(model.Text("VIP"), "V1");
 
+  // Called from code (a user's click reports it instead), the refusal raises.
   THL7CheckBox loose;
   loose.SetHL7Model(&model);
   try {
