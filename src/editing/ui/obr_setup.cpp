@@ -287,14 +287,15 @@ TfrmOBRSetup::TfrmOBRSetup(QWidget* parent) : QDialog(parent), Config(GetEditing
   btnEHR = new QPushButton("&EHR", this);
   btnEHR->setObjectName("btnEHR");
   btnEHR->setVisible(Config && Config->GetAllowEHREdit());
+  // Made in the order they read, left to right: Tab meets them so.
+  btnAddImages = new QPushButton("Add &Images", this);
+  btnAddImages->setObjectName("btnAddImages");
+  btnAddImages->setVisible(static_cast<bool>(AddImagesAction()));
   btnOK = new QPushButton("&OK", this);
   btnOK->setObjectName("btnOK");
   btnOK->setDefault(true);
   btnCancel = new QPushButton("&Cancel", this);
   btnCancel->setObjectName("btnCancel");
-  btnAddImages = new QPushButton("Add &Images", this);
-  btnAddImages->setObjectName("btnAddImages");
-  btnAddImages->setVisible(static_cast<bool>(AddImagesAction()));
   buttons->addWidget(btnEHR);
   buttons->addWidget(btnAddImages);
   buttons->addStretch(1);

@@ -206,6 +206,7 @@ TEST_F(OBRSetup, AddImagesGathersImagesThatReturnWithTheReport) {
   const int before = model_.GetImages()->Count();
   EXPECT_TRUE(Run([](TfrmOBRSetup& form) {
     EXPECT_FALSE(form.btnAddImages->isHidden());
+    EXPECT_TRUE(test::CheckWindow(&form)) << "Add Images, left of OK, comes before it to Tab";
     EXPECT_TRUE(test::Click(form.btnAddImages));
     return PressOK(form);
   }));
