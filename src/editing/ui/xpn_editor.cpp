@@ -119,7 +119,7 @@ TFrmXPNEdit::TFrmXPNEdit(QWidget* parent) : TDataTypeDialog(parent) {
 }
 
 void TFrmXPNEdit::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
+  TDataTypeDialog::showEvent(event);
   frame_->FirstnameEdit()->setFocus();
 }
 

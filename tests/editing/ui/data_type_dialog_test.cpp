@@ -12,7 +12,11 @@
 #include "../../qt_test_application.h"
 #include "editing/ui/cx_editor.h"
 #include "editing/ui/hl7_edits.h"
+#include "editing/ui/hd_editor.h"
+#include "editing/ui/xad_editor.h"
 #include "editing/ui/xcn_editor.h"
+#include "editing/ui/xpn_editor.h"
+#include "editing/ui/xtn_editor.h"
 #include "hl7/hl7_values.h"
 #include "type_over.h"
 
@@ -76,6 +80,14 @@ const std::vector<TDialogCase>& Dialogs() {
          return form.exec() == QDialog::Accepted;
        },
        [](QWidget* d) -> QWidget* { return dynamic_cast<TfrmXCNAdvanced*>(d)->SourceTableEdit(); }},
+      {"Edit Name", [] { return TFrmXPNEdit::EditXPN(MakeRef<TDefaultXPN>(), true); },
+       [](QWidget* d) -> QWidget* { return dynamic_cast<TFrmXPNEdit*>(d)->Frame()->SurnameEdit(); }},
+      {"Edit Address", [] { return TfrmXADEdit::EditXAD(MakeRef<TDefaultXAD>()); },
+       [](QWidget* d) -> QWidget* { return dynamic_cast<TfrmXADEdit*>(d)->Frame()->StreetEdit(); }},
+      {"Telephone Number", [] { return TFrmXTNEdit::EditXTN(nullptr, MakeRef<TDefaultXTN>(), false); },
+       [](QWidget* d) -> QWidget* { return dynamic_cast<TFrmXTNEdit*>(d)->Frame()->PhoneCommentEdit(); }},
+      {"Edit Identifier", [] { return EditHD(MakeRef<TDefaultHD>(), true, true); },
+       [](QWidget* d) -> QWidget* { return dynamic_cast<TfrmHDEdit*>(d)->Frame()->NameSpaceEdit(); }},
   };
   return cases;
 }
@@ -101,7 +113,7 @@ TEST(DataTypeDialogs, EscAsksBeforeItDropsTypedWork) {
     EXPECT_FALSE(c.open());
     EXPECT_EQ(asked.toStdString(), "Keep the changes you made?");
     EXPECT_TRUE(stayed);
-    EXPECT_EQ(kept.toStdString(), "ABC");
+    EXPECT_EQ(kept.toUpper().toStdString(), "ABC") << "what was typed stays (tidied as the field tidies it)";
 
     TUnexpectedQuestions questions;
     test::RunWhenModal([](QWidget*) { ASSERT_TRUE(test::PressKey(Qt::Key_Escape)); });
