@@ -96,7 +96,6 @@ const std::map<std::string, std::string> kOpenWindowFaults = {
     {"SNOMED search", "terminology/ui (the level buttons before the search line)"},
     {"SNOMED list", "terminology/ui (Add after the list)"},
     {"Reference list", "terminology/ui (Add after the list)"},
-    {"Enter Order", "clinical/ui (the clinical-details check boxes)"},
     {"Help", "framework/ui (Tab caught in the help text)"},
     {"Search", "framework/ui (Tab caught in the search box)"},
     {"Staff look-up", "directory/ui (the match count before the search kind)"},
