@@ -218,6 +218,31 @@ TEST_F(RegisterPractice, InstallDetailsChosenAndTypedReachTheRequest) {
   EXPECT_EQ(obx["1.1.3.4"], "CE|at0031^Download Type^" + R + "|at0111^PDF^" + R + "|F");
 }
 
+// The providers' page as a user meets it: "Add" gives an empty provider,
+// a general practitioner at first; unticking "General Practitioner" shows
+// "Specialty", ticking it hides it again; the page passes the window check;
+// "Delete" takes the provider the user is in.
+TEST_F(RegisterPractice, ProvidersAreAddedAndDeletedOnTheirPage) {
+  TFRegisterPractice form;
+  ASSERT_TRUE(test::ShowWindow(&form));
+  ASSERT_TRUE(test::ClickTab(form.pcPages, "Providers"));
+  EXPECT_TRUE(test::CheckWindow(&form));
+  ASSERT_TRUE(test::Click(form.edProviders->RzToolButton1));
+  ASSERT_EQ(form.edProviders->GetProviderCount(), 1);
+  TfrProviderRegistration* frame = form.edProviders->GetProviderFrame(0);
+  EXPECT_TRUE(frame->cbGP->isChecked());
+  EXPECT_FALSE(frame->edSpecialty->isVisible());
+  ASSERT_TRUE(test::ClickBox(frame->cbGP));
+  EXPECT_TRUE(frame->edSpecialty->isVisible());
+  // Delete serves the row the user is in; from the page's tab there is none.
+  ASSERT_TRUE(test::ClickTab(form.pcPages, "Providers"));
+  EXPECT_TRUE(test::CheckWindow(&form));
+  ASSERT_TRUE(test::ClickBox(frame->cbGP));
+  EXPECT_FALSE(frame->edSpecialty->isVisible());
+  ASSERT_TRUE(test::Click(form.edProviders->RzToolButton2));
+  EXPECT_EQ(form.edProviders->GetProviderCount(), 0);
+}
+
 TEST_F(RegisterPractice, TheRequestCarriesThePracticeInItsObservations) {
   TFRegisterPractice form;
   Fill(form);
