@@ -154,6 +154,8 @@ class TArchetypePanel : public QFrame, public TObject {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  // The folded bar opens on a click, Space or Enter; the glyph folds.
+  bool eventFilter(QObject* watched, QEvent* event) override;
   // Runs a rule; exceptions are logged and swallowed, leaving the panel as
   // it was.
   Ref<IOCLAny> RunRule(TConstraint* rule, const Ref<IOCLObservation>& first, const Ref<IOCLObservation>& second);
@@ -183,6 +185,10 @@ class TArchetypePanel : public QFrame, public TObject {
   void SyncVisibility();
   // The controls of the subtree in the order Tab should take them.
   void CollectTabOrder(std::vector<QWidget*>& order);
+  // A folded panel shows its bar and hides what it holds, so that Tab
+  // reaches the bar and nothing that cannot be seen.
+  void ShowFold();
+  bool folded_ = false;
   bool syncPending_ = false;
   bool bubbleUp_ = false;
   TArchetypePanel* currentChild_ = nullptr;

@@ -18,6 +18,7 @@
 #include "archetype/terminology_link.h"
 #include "config/framework_config.h"
 #include "forms/ui/archetype_panel.h"
+#include "framework/ui/collapsed_panel.h"
 #include "forms/ui/container_panels.h"
 #include "forms/ui/data_element_panel.h"
 #include "forms/ui/group_panels.h"
@@ -453,6 +454,38 @@ TEST_F(PanelTest, FocusEnteringAPanelMakesItTheCurrentRowUpTheTree) {
   EXPECT_EQ(root->GetCurrentChild(), root->Children().Items(1));
 }
 
+// A folded panel shows its bar and hides what it holds: Tab reaches the bar
+// and no hidden control; Space on the bar opens it and the user goes on in
+// its first control; the glyph folds it again and a click on the bar opens it.
+TEST_F(PanelTest, AFoldedPanelOpensByItsBar) {
+  Build();
+  TArchetypePanel* cluster = Cluster1();
+  cluster->TopRow()->resize(cluster->TopRow()->width(), 20);  // room for the glyph
+  cluster->SetCollapsedMessage("Cluster");
+  cluster->SetCollapsed(true);  // as a section without a term is bound
+  ASSERT_TRUE(test::ShowWindow(&box));
+  TCollapsedPanel* bar = cluster->Header();
+  ASSERT_TRUE(bar->isVisible()) << "the folded bar shows";
+  EXPECT_FALSE(ElementPanel(0, 0)->edit->isVisible()) << "what a folded panel holds is hidden";
+  EXPECT_TRUE(test::CheckWindow(&box));
+  ASSERT_TRUE(test::FocusByTab(bar));
+  EXPECT_TRUE(bar->isVisible()) << "the focus alone does not open it";
+  ASSERT_TRUE(test::PressKey(Qt::Key_Space));
+  EXPECT_FALSE(bar->isVisible());
+  EXPECT_TRUE(ElementPanel(0, 0)->edit->isVisible());
+  EXPECT_TRUE(test::HasFocus(ElementPanel(0, 0)->edit));
+  EXPECT_TRUE(test::CheckWindow(&box));
+  QWidget* glyph = nullptr;
+  for (QWidget* w : cluster->findChildren<QWidget*>())
+    if (dynamic_cast<TOpenedImage*>(w)) glyph = w;
+  ASSERT_TRUE(test::Click(glyph));
+  ASSERT_TRUE(bar->isVisible()) << "the glyph folds";
+  ASSERT_TRUE(test::Click(bar));
+  EXPECT_FALSE(bar->isVisible());
+  EXPECT_TRUE(ElementPanel(0, 0)->edit->isVisible());
+  EXPECT_TRUE(test::CheckWindow(&box));
+}
+
 TEST_F(PanelTest, PanelsAsObservations) {
   Build();
   Ref<IOCLObservation> o = root->CreateObservation();
@@ -663,6 +696,14 @@ TEST_F(PanelFactoryTest, GroupClassesByNameAndCode) {
     other->SetCardinalityHigh(c.cardinalityHigh);
     EXPECT_EQ(ChooseGroupPanelClass(*other, false), c.panel) << c.name;
   }
+  // A list whose one element repeats by itself is not repeated again: the
+  // element's rows are the ones the user adds to.
+  other->SetOpenEHRName("items");
+  other->SetCardinalityHigh(2);
+  auto* only = dynamic_cast<TDataElement*>(other->GetItem(0));
+  ASSERT_NE(only, nullptr);
+  only->SetOccurrencesHigh(5);
+  EXPECT_EQ(ChooseGroupPanelClass(*other, false), "TRedundantPanel");
   EXPECT_EQ(ChooseGroupPanelClass(*Observation(), false), "TSectionHeaderArchetypePanel");
 }
 
