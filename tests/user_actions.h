@@ -29,6 +29,8 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -214,7 +216,10 @@ inline void ScrollTo(QWidget* w) {
     auto* area = viewport ? qobject_cast<QScrollArea*>(viewport->parentWidget()) : nullptr;
     if (!area || area->widget() != c || area->viewport() != viewport) continue;
     const QPoint before(area->horizontalScrollBar()->value(), area->verticalScrollBar()->value());
-    area->ensureWidgetVisible(w, 0, 0);
+    // The whole of w: a text box's own idea of what must show is only its
+    // cursor, which would leave the rest of the box cut at the edge.
+    const QRect r(w->mapTo(c, QPoint(0, 0)), w->size());
+    area->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + 1, r.height() / 2 + 1);
     moved = moved || before != QPoint(area->horizontalScrollBar()->value(), area->verticalScrollBar()->value());
   }
   // Only a scroll lets the event loop run: nothing else may happen first.
@@ -276,6 +281,24 @@ inline ::testing::AssertionResult RightClick(QWidget* w, QPoint at = {-1, -1}) {
     }
     if (alive) QTest::mouseRelease(top, Qt::RightButton, {}, p);
   });
+}
+
+// Clicks the tab of that caption ("&" marks aside) where the tab bar draws it.
+inline ::testing::AssertionResult ClickTab(QTabWidget* tabs, const QString& caption) {
+  if (!tabs) return ::testing::AssertionFailure() << "no tabs";
+  QTabBar* bar = tabs->tabBar();
+  QStringList shown;
+  for (int i = 0; i < bar->count(); ++i) {
+    if (QString(bar->tabText(i)).remove('&') == QString(caption).remove('&')) {
+      if (!bar->isTabVisible(i) || !bar->isTabEnabled(i))
+        return ::testing::AssertionFailure() << "the tab '" << Utf8(caption) << "' of " << Describe(tabs)
+                                             << (bar->isTabVisible(i) ? " is disabled" : " does not show");
+      return Click(bar, bar->tabRect(i).center());
+    }
+    shown << bar->tabText(i);
+  }
+  return ::testing::AssertionFailure() << Describe(tabs) << " has no tab '" << Utf8(caption) << "'; it has '"
+                                       << Utf8(shown.join("', '")) << "'";
 }
 
 // ---------------------------------------------------------------- the keyboard
@@ -782,10 +805,20 @@ inline void RunWhenModal(std::function<void(QWidget* dialog)> act) {
     }
     if (!popup)
       QTimer::singleShot(0, qApp, [returnTo] {
-        if (returnTo && returnTo->isVisible() && !QApplication::activeModalWidget() &&
-            QApplication::activeWindow() != returnTo) {
-          returnTo->activateWindow();
-          QApplication::setActiveWindow(returnTo);
+        // A modal dialog the closed one came from takes the focus back too;
+        // when that one has closed meanwhile, the only window still shown.
+        QWidget* modal = QApplication::activeModalWidget();
+        QWidget* back = returnTo && returnTo->isVisible() ? returnTo.data() : nullptr;
+        if (!back && !modal) {
+          std::vector<QWidget*> shown;
+          for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && !w->isHidden() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip)
+              shown.push_back(w);
+          if (shown.size() == 1) back = shown.front();
+        }
+        if (back && (!modal || modal == back) && QApplication::activeWindow() != back) {
+          back->activateWindow();
+          QApplication::setActiveWindow(back);
         }
       });
   });

@@ -9,7 +9,9 @@ standard output and ends when its standard input closes. Each line of the
 table is a rule: a text the request must contain, a tab, and the reply, whose
 segments are separated by the two characters backslash and r. "{ID}" in a
 reply stands for the request's MSH-10. The first rule that matches answers;
-a request that no rule matches gets an MSA AE. The table is read again for
+a request that no rule matches gets an MSA AE. A reply that begins with the
+segment "WAIT seconds" is sent that long after the request (a search still
+running when the user acts). The table is read again for
 each request, so a test may change it between requests. Every request is
 also appended to TABLE_FILE.log, one a line with its segments separated by
 backslash and r, for clients that do not go through the tests' transport.
@@ -18,6 +20,7 @@ backslash and r, for clients that do not go through the tests' transport.
 import socket
 import sys
 import threading
+import time
 
 LOG_LOCK = threading.Lock()
 
@@ -55,6 +58,9 @@ def serve(connection, table_file):
             with LOG_LOCK, open(table_file + ".log", "a", encoding="utf-8") as log:
                 log.write(request.replace("\r", "\\r").replace("\n", " ") + "\n")
             reply = answer(table_file, request)
+            if reply.startswith("WAIT "):
+                wait, _, reply = reply.partition("\r")
+                time.sleep(min(float(wait.split()[1]), 10.0))
             if not reply.endswith("\r"):
                 reply += "\r"
             connection.sendall(b"\x0b" + reply.encode("utf-8") + b"\x1c\r")

@@ -92,17 +92,9 @@ TEST(ProgramWindows, EachFitsASmallScreenAtScaleTwo) {
 const std::map<std::string, std::string> kOpenWindowFaults = {
     {"Provider", "editing/ui (Tab onto the coding scheme opens the advanced dialog)"},
     {"Identifier", "editing/ui (Details after Cancel)"},
-    {"Search for a ICD 10 Code", "terminology/ui (the level buttons before the search line)"},
-    {"SNOMED search", "terminology/ui (the level buttons before the search line)"},
-    {"SNOMED list", "terminology/ui (Add after the list)"},
-    {"Reference list", "terminology/ui (Add after the list)"},
     {"Enter Order", "clinical/ui (the clinical-details check boxes)"},
     {"Help", "framework/ui (Tab caught in the help text)"},
     {"Search", "framework/ui (Tab caught in the search box)"},
-    {"Staff look-up", "directory/ui (the match count before the search kind)"},
-    {"Patient look-up", "directory/ui (the match count before the search kind)"},
-    {"Staff record", "directory/ui (fields and buttons out of order)"},
-    {"Patient record", "directory/ui (buttons right to left)"},
 };
 
 TEST(ProgramWindows, EachOpensLoadsAndCloses) {

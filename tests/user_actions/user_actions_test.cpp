@@ -10,6 +10,7 @@
 #include <QFormLayout>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTextEdit>
 
 #include "qt_test_application.h"
@@ -141,6 +142,29 @@ TEST(UserActionsClick, ScrollsToAFieldAndClicksIntoATextEdit) {
   EXPECT_EQ(notes->toPlainText(), "a note");
 }
 
+// A box past the right or the bottom edge is scrolled into view whole, not
+// only as far as its cursor.
+TEST(UserActionsScroll, BringsAWholeBoxIntoView) {
+  const struct {
+    const char* what;
+    QPoint at;
+  } cases[] = {{"past the right edge", {500, 10}}, {"past the bottom edge", {10, 500}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QScrollArea area;
+    auto* content = new QWidget;
+    content->resize(800, 800);
+    auto* box = new QLineEdit(content);
+    box->setGeometry(c.at.x(), c.at.y(), 200, 24);
+    area.setWidget(content);
+    area.resize(300, 200);
+    ASSERT_TRUE(ShowWindow(&area));
+    ScrollTo(box);
+    const QRect shown(box->mapTo(area.viewport(), QPoint(0, 0)), box->size());
+    EXPECT_TRUE(area.viewport()->rect().contains(shown)) << RectText(shown) << " in " << RectText(area.viewport()->rect());
+  }
+}
+
 TEST(UserActionsClick, RefusesAWindowBehindAModalDialog) {
   TForm f;
   ASSERT_TRUE(ShowWindow(&f.window));
@@ -151,6 +175,24 @@ TEST(UserActionsClick, RefusesAWindowBehindAModalDialog) {
   EXPECT_FALSE(r);
   EXPECT_NE(std::string(r.message()).find("modal dialog"), std::string::npos) << r.message();
   EXPECT_EQ(f.clicks, 0);
+}
+
+TEST(UserActionsClick, ChoosesATabWhereItIsDrawn) {
+  QTabWidget tabs;
+  tabs.addTab(new QWidget, "&Summary");
+  tabs.addTab(new QWidget, "Other");
+  tabs.resize(300, 200);
+  ASSERT_TRUE(ShowWindow(&tabs));
+  ASSERT_TRUE(ClickTab(&tabs, "Other"));
+  EXPECT_EQ(tabs.currentIndex(), 1);
+  ASSERT_TRUE(ClickTab(&tabs, "Summary"));
+  EXPECT_EQ(tabs.currentIndex(), 0);
+  const auto missing = ClickTab(&tabs, "Output");
+  EXPECT_FALSE(missing);
+  EXPECT_NE(std::string(missing.message()).find("'&Summary', 'Other'"), std::string::npos) << missing.message();
+  // A tab that the bar does not show cannot be clicked.
+  tabs.setTabVisible(1, false);
+  EXPECT_FALSE(ClickTab(&tabs, "Other"));
 }
 
 TEST(UserActionsKeyboard, TypesIntoTheFocusAndWalksWithTab) {
@@ -257,6 +299,62 @@ TEST(UserActionsMenus, RunsADialogOpenedWithExec) {
   ASSERT_TRUE(Click(f.add));
   EXPECT_EQ(result, QDialog::Accepted);
   EXPECT_EQ(typed, "typed");
+}
+
+// After dialogs answered one inside another, or one after another, the
+// window they came from takes the keys again, as a window manager gives it
+// the focus back.
+TEST(UserActionsMenus, GivesTheFocusBackAfterDialogsInTurn) {
+  for (const bool nested : {true, false}) {
+    SCOPED_TRACE(nested ? "a dialog opened by a modal one" : "a second dialog after the first");
+    TForm f;
+    auto ask = [&f] {
+      QDialog d(&f.window);
+      auto* ok = new QPushButton("OK", &d);
+      (new QVBoxLayout(&d))->addWidget(ok);
+      QObject::connect(ok, &QPushButton::clicked, &d, &QDialog::accept);
+      return d.exec();
+    };
+    QDialog outer(&f.window);
+    auto* field = new QLineEdit(&outer);
+    auto* more = new QPushButton("More", &outer);
+    auto* layout = new QVBoxLayout(&outer);
+    layout->addWidget(field);
+    layout->addWidget(more);
+    QObject::connect(more, &QPushButton::clicked, [&] { ask(); });
+    auto answer = [] {
+      RunWhenModal([](QWidget* d) { EXPECT_TRUE(Click(FindByText<QPushButton>(d, "OK"))); });
+    };
+    if (nested) {
+      RunWhenModal([&](QWidget* d) {
+        EXPECT_TRUE(Click(field));
+        answer();
+        EXPECT_TRUE(Click(more));
+        EXPECT_EQ(QApplication::activeWindow(), d);
+        EXPECT_TRUE(Tab());
+        EXPECT_TRUE(TypeText("x"));
+        EXPECT_EQ(field->text(), "x");
+        d->close();
+      });
+      QObject::connect(f.add, &QPushButton::clicked, [&] { outer.exec(); });
+    } else {
+      // The second dialog's answer is readied while the first is open.
+      RunWhenModal([&](QWidget* d) {
+        answer();
+        EXPECT_TRUE(Click(FindByText<QPushButton>(d, "OK")));
+      });
+      QObject::connect(f.add, &QPushButton::clicked, [&] {
+        ask();
+        ask();
+      });
+    }
+    ASSERT_TRUE(ShowWindow(&f.window));
+    ASSERT_TRUE(Click(f.add));
+    Settle();
+    ASSERT_TRUE(Click(f.name));
+    EXPECT_TRUE(TypeText("typed"));
+    EXPECT_EQ(f.name->text(), "typed");
+  }
 }
 
 TEST(UserActionsLinks, ClicksALinkWhereItIsDrawn) {

@@ -142,10 +142,11 @@ TFrmPIDEdit::TFrmPIDEdit(QWidget* parent) : QDialog(parent) {
     e->setReadOnly(true);
     e->installEventFilter(this);
   }
-  HomePhoneDBEdit = Bind(new THL7Edit(summary), "Phone_Home");
+  // Made in reading order, which Tab follows: the area code before its number.
   HomePhoneAreaCodeDBEdit = Bind(new THL7Edit(summary), "Phone_Home_AreaCode");
-  WorkPhoneDBEdit = Bind(new THL7Edit(summary), "Phone_Work");
+  HomePhoneDBEdit = Bind(new THL7Edit(summary), "Phone_Home");
   WorkPhoneAreaCodeDBEdit = Bind(new THL7Edit(summary), "Phone_Work_AreaCode");
+  WorkPhoneDBEdit = Bind(new THL7Edit(summary), "Phone_Work");
   HomePhoneDBEdit->setMaxLength(9);
   WorkPhoneDBEdit->setMaxLength(9);
   MobileDBEdit = Bind(new THL7Edit(summary), "Phone_Mobile");
@@ -283,10 +284,11 @@ TFrmPIDEdit::TFrmPIDEdit(QWidget* parent) : QDialog(parent) {
   PageControl->addTab(contact, "Contact");
   PageControl->addTab(demographics, "Demographics");
 
-  btnCancel = new QPushButton("&Cancel", this);
-  btnOK = new QPushButton("&OK", this);
-  btnApply = new QPushButton("&Apply", this);
+  // Left to right as they stand, so that Tab meets them in that order.
   btnClean = new QPushButton("Auto Fix", this);
+  btnApply = new QPushButton("&Apply", this);
+  btnOK = new QPushButton("&OK", this);
+  btnCancel = new QPushButton("&Cancel", this);
   btnOK->setDefault(true);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(btnClean);

@@ -96,33 +96,28 @@ std::string ProviderIDOf(const Ref<ISTF>& stf) {
 TFrmStaffLookup::TFrmStaffLookup(QWidget* parent) : QDialog(parent) {
   setObjectName(kFormName);
   setWindowTitle("Lookup Provider");
+  // Made in reading order, which Tab follows.
+  lbSearchType = new QLabel(this);
   Edit1 = new QLineEdit(this);
   Edit1->setObjectName("Edit1");
   Edit1->setToolTip("Type in 'Surname' , a space and 'Firstname' then press Enter to lookup patient");
+  sbELookup = new QPushButton("Execute", this);
+  cbxIdentifier = new QComboBox(this);
+  cbxIdentifier->addItems(
+      {"Name", "Provider Number", "Post code", "PKI Key Name", "Organisation Name", "Specialist"});
   edMatches = new QLineEdit("50", this);
   edMatches->setObjectName("edMatches");
   edMatches->setToolTip(
       "Maximum values to return, set this low if working via a modem connection or want fast lookups");
-  cbxIdentifier = new QComboBox(this);
-  cbxIdentifier->addItems(
-      {"Name", "Provider Number", "Post code", "PKI Key Name", "Organisation Name", "Specialist"});
-  lbSearchType = new QLabel(this);
   UseLocalRadio = new QRadioButton("Local Providers", this);
   UseCentralRadio = new QRadioButton("Australian Directory", this);
   UseLocalRadio->setChecked(true);
   cbxInactive = new QCheckBox("Show Inactive Providers", this);
   cbOnlineOnly = new QCheckBox("Online Providers Only", this);
-  AddButton = new QPushButton("&Add...", this);
-  sbELookup = new QPushButton("Execute", this);
   StaffListView = new QTreeWidget(this);
   StaffListView->setHeaderLabels({"Name", "Practice Name", "Phone", "Address", "Provider ID"});
   StaffListView->setRootIsDecorated(false);
   StaffListView->header()->setStretchLastSection(true);
-  MoreDetailButton = new QPushButton("&More Detail", this);
-  MoreDetailButton->setCheckable(true);
-  btnOK = new QPushButton("OK", this);
-  btnCancel = new QPushButton("Cancel", this);
-  for (QPushButton* b : {AddButton, sbELookup, MoreDetailButton, btnOK, btnCancel}) b->setAutoDefault(false);
   P1 = new QWidget(this);
   Viewer = new THtmlView(P1);
   Viewer->setMinimumHeight(200);
@@ -130,6 +125,12 @@ TFrmStaffLookup::TFrmStaffLookup(QWidget* parent) : QDialog(parent) {
   detail->setContentsMargins(0, 0, 0, 0);
   detail->addWidget(Viewer);
   P1->setVisible(false);
+  AddButton = new QPushButton("&Add...", this);
+  MoreDetailButton = new QPushButton("&More Detail", this);
+  MoreDetailButton->setCheckable(true);
+  btnOK = new QPushButton("OK", this);
+  btnCancel = new QPushButton("Cancel", this);
+  for (QPushButton* b : {AddButton, sbELookup, MoreDetailButton, btnOK, btnCancel}) b->setAutoDefault(false);
   auto* legend = new QLabel("Provider is online", this);
 
   auto* grid = new QGridLayout;

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <charconv>
 #include <optional>
+#include <utility>
 
 #include "config/framework_config.h"
 #include "directory/mfn_create.h"
@@ -106,6 +107,7 @@ TFrmSTFEdit::TFrmSTFEdit(QWidget* parent) : QDialog(parent) {
   auto* identifiers = new QWidget;
   auto* output = new QWidget;
 
+  // Made in reading order, which Tab follows.
   edTitle = Bind(new THL7STComboBox(summary), "Staff_Name.Prefix");
   edTitle->addItems({"", "Dr.", "Mr.", "Mrs.", "Ms.", "Prof.", "Assoc Prof."});
   edTitle->model()->sort(0);
@@ -117,13 +119,9 @@ TFrmSTFEdit::TFrmSTFEdit(QWidget* parent) : QDialog(parent) {
   HL7DateEdit1->HL7MinimumMask = "YYYYMMDD";
   edSex = Bind(new THL7LookupComboBox(summary), "Sex");
   edSex->SetHL7Table(1);
-  edAreaCode = Bind(new THL7Edit(summary), "Phone_Work_Area_Code");
-  edWorkPhone = Bind(new THL7Edit(summary), "Phone_Work");
-  edFaxAreaCode = Bind(new THL7Edit(summary), "Fax_Number_Area_Code");
-  edFax = Bind(new THL7Edit(summary), "Fax_Number");
-  edEMail = Bind(new THL7Edit(summary), "Email_Address");
-  edMobile = Bind(new THL7Edit(summary), "Phone_Mobile");
-  edBeeper = Bind(new THL7Edit(summary), "Beeper");
+  edProviderNumber = Bind(new THL7Edit(summary), "Australian_Provider_No");
+  edQvNumber = Bind(new THL7Edit(summary), "Quorvane_ID");
+  edPrimaryKey = Bind(new THL7Edit(summary), "Primary_Key_Value_STF.Identifier");
   edPracticename = Bind(new THL7Edit(summary), "Practice_Address.OtherDesignation");
   edStreet = Bind(new THL7Edit(summary), "Practice_Address.StreetAddress");
   edCity = Bind(new THL7Edit(summary), "Practice_Address.City");
@@ -131,13 +129,17 @@ TFrmSTFEdit::TFrmSTFEdit(QWidget* parent) : QDialog(parent) {
   edState->addItems({"", "ACT", "VIC", "NSW", "QLD", "TAS", "NT", "WA", "SA"});
   edState->model()->sort(0);
   edPostCode = Bind(new THL7Edit(summary), "Practice_Address.PostCode");
+  edAreaCode = Bind(new THL7Edit(summary), "Phone_Work_Area_Code");
+  edWorkPhone = Bind(new THL7Edit(summary), "Phone_Work");
+  edFaxAreaCode = Bind(new THL7Edit(summary), "Fax_Number_Area_Code");
+  edFax = Bind(new THL7Edit(summary), "Fax_Number");
+  edEMail = Bind(new THL7Edit(summary), "Email_Address");
+  edMobile = Bind(new THL7Edit(summary), "Phone_Mobile");
+  edBeeper = Bind(new THL7Edit(summary), "Beeper");
   cbActive = Bind(new THL7CheckBox(summary), "Active_Inactive_Flag");
   cbActive->setText("&Active");
   cbActive->HL7CheckedValue = "A";
   cbActive->HL7UncheckedValue = "I";
-  edProviderNumber = Bind(new THL7Edit(summary), "Australian_Provider_No");
-  edQvNumber = Bind(new THL7Edit(summary), "Quorvane_ID");
-  edPrimaryKey = Bind(new THL7Edit(summary), "Primary_Key_Value_STF.Identifier");
   for (THL7Edit* e : {edQvNumber, edPrimaryKey}) {
     e->setReadOnly(true);
     e->setFocusPolicy(Qt::NoFocus);
@@ -261,11 +263,11 @@ TFrmSTFEdit::TFrmSTFEdit(QWidget* parent) : QDialog(parent) {
   PageControl->addTab(other, "Other");
   PageControl->addTab(output, "Output");
 
+  btnLoadDemographics = new QPushButton("Load Demographics", this);
+  btnLoadDemographics->setToolTip("Load demographics from existing user");
   btnOK = new QPushButton("&OK", this);
   btnOK->setDefault(true);
   btnCancel = new QPushButton("Cancel", this);
-  btnLoadDemographics = new QPushButton("Load Demographics", this);
-  btnLoadDemographics->setToolTip("Load demographics from existing user");
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(btnLoadDemographics);
   buttons->addStretch();
@@ -417,17 +419,32 @@ bool TFrmSTFEdit::eventFilter(QObject* watched, QEvent* event) {
     RunGuarded([this] { CitySearch(); });
     return true;
   }
+  if (event->type() == QEvent::FocusIn && watched == edState) stateEntered_ = true;
   if (!ViewOnly && event->type() == QEvent::FocusOut) {
     if (watched == edCity) RunGuarded([this] { CityExit(); });
-    if (watched == edState) RunGuarded([this] { StateExit(); });
+    // The city's exit may move the focus on past the state while Tab
+    // brings it there: a state the focus never reached was not left.
+    if (watched == edState && std::exchange(stateEntered_, false)) RunGuarded([this] { StateExit(); });
     if (watched == edStreet) StreetExit();
   }
-  if (watched == edProviderNumber && event->type() == QEvent::FocusOut && !ViewOnly) {
-    if (QApplication::focusWidget() != btnCancel && !providerChecked_) {
-      bool ok = true;
-      RunGuarded([this, &ok] { ok = CheckProviderNumber(); });
-      if (!ok) QTimer::singleShot(0, edProviderNumber, [this] { edProviderNumber->setFocus(); });
-    }
+  // Leaving the number for another control of the form checks it. A
+  // message opened while the focus moves would itself take the focus from
+  // the field and check it again: the check runs once the move is over.
+  const auto reason = event->type() == QEvent::FocusOut ? static_cast<QFocusEvent*>(event)->reason() : Qt::OtherFocusReason;
+  if (watched == edProviderNumber && event->type() == QEvent::FocusOut && !ViewOnly &&
+      reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !checkingProvider_) {
+    if (QApplication::focusWidget() != btnCancel && !providerChecked_)
+      QTimer::singleShot(0, this, [this, checks = providerChecks_] {
+        // A change of tab or OK may have checked it meanwhile.
+        if (checks != providerChecks_ || checkingProvider_ || providerChecked_ || !isVisible() ||
+            QApplication::focusWidget() == btnCancel)
+          return;
+        checkingProvider_ = true;
+        bool ok = true;
+        RunGuarded([this, &ok] { ok = CheckProviderNumber(); });
+        checkingProvider_ = false;
+        if (!ok) edProviderNumber->setFocus();
+      });
   }
   return QDialog::eventFilter(watched, event);
 }
@@ -440,6 +457,7 @@ bool TFrmSTFEdit::TabChanging() {
 }
 
 bool TFrmSTFEdit::CheckProviderNumber() {
+  ++providerChecks_;
   const std::string text = Trim(FromQString(edProviderNumber->text()));
   if (text.empty()) return true;
   if (!IsValidProviderNumber(text)) {
@@ -521,6 +539,7 @@ void TFrmSTFEdit::actOK() {
     accept();
     return;
   }
+  ++providerChecks_;
   HL7EditingModel1.Validate(true);
   if (!providerChecked_ && !CheckProviderNumber()) throw EAbort();
   NameDuplicateCheck();

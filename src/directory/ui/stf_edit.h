@@ -165,6 +165,9 @@ class TFrmSTFEdit : public QDialog {
   bool jobTitleChanged_ = false;
   std::string loadedProviderNumber_;
   bool providerChecked_ = true;
+  bool checkingProvider_ = false;  // its messages are open
+  bool stateEntered_ = false;      // the state list has had the focus since it last lost it
+  int providerChecks_ = 0;         // checks and saves begun, to skip a check a later one made
   bool nameChecked_ = false;
   bool wasActive_ = false;
   bool outputChanged_ = false;

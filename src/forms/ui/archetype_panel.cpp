@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QEvent>
 #include <QResizeEvent>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 #include <algorithm>
 #include <exception>
@@ -788,6 +790,17 @@ Ref<IOBX> TPanelObservation::GetOBX() {
   panel_->WriteOwnValue(*builder_, {});
   obx_ = builder_->GetModel().GetOBXItem(0);
   return obx_;
+}
+
+int ComboWidthForItems(const QComboBox* box, int least) {
+  const QFontMetrics metrics = box->fontMetrics();
+  int widest = metrics.horizontalAdvance(box->currentText());
+  for (int i = 0; i < box->count(); ++i) widest = std::max(widest, metrics.horizontalAdvance(box->itemText(i)));
+  QStyleOptionComboBox option;
+  option.initFrom(box);
+  option.editable = box->isEditable();
+  const QSize size = box->style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(widest, metrics.height()), box);
+  return std::max(least, size.width());
 }
 
 }  // namespace qv

@@ -8,6 +8,7 @@
 // TPanelObservation is a panel as the rules see it.
 #pragma once
 
+#include <QComboBox>
 #include <QFrame>
 #include <functional>
 #include <string>
@@ -250,5 +251,9 @@ class TPanelObservation : public THL7RIM, public virtual IOCLObservation {
   Ref<THL7ResultBuilder> builder_;
   Ref<IOBX> obx_;
 };
+
+// The width at which a combo box shows its longest entry whole, with its
+// frame and drop-down arrow; never less than `least`.
+int ComboWidthForItems(const QComboBox* box, int least);
 
 }  // namespace qv

@@ -175,6 +175,7 @@ TPreviewForm::TPreviewForm(QWidget* owner, THtmlView* viewer) : QDialog(owner), 
   BuildControls();
   printSize_ = static_cast<int>(std::lround(200 - 100 * viewer_->PrintScale()));
   if (viewer_->Page()) ApplyPrintMargins(meta_.Printer, *viewer_->Page()->GetPrintMarginSettings());
+  viewer_->FinishLayout();  // every row of a long page is printed
   pager_ = std::make_unique<THtmlPager>(*viewer_->document());
   pager_->SetPrintScale(viewer_->PrintScale());
   pager_->SetHeaderPainter(viewer_->PrintHeader());

@@ -15,6 +15,7 @@
 #include "framework/user_dialogs.h"
 #include "platform/ui/qt_text.h"
 #include "qt_test_application.h"
+#include "type_over.h"
 #include "user_actions.h"
 
 namespace qv {
@@ -80,12 +81,10 @@ TEST(DoctorLookup, RowsAreNamesAndProviderNumbersAndTheAcceptedOneIsTheDoctor) {
   EXPECT_FALSE(form.IsBusy());
 
   peer.SetRules({{"PROVIDERS", kHead + "\rQAK|Q|OK\rRDT|0423451X|SMITH|JOHN\rERR|^^^207&Provider table closed"}});
-  try {
-    form.LookupAction();
-    ADD_FAILURE() << "no error";
-  } catch (const std::exception& e) {
-    EXPECT_STREQ(e.what(), "Provider table closed");
-  }
+  QString error;
+  test::AnswerMessage(&error);
+  ASSERT_TRUE(test::Click(form.btnLookup));
+  EXPECT_EQ(error, "Provider table closed");
   EXPECT_FALSE(form.IsBusy());
   EXPECT_TRUE(form.btnLookup->isEnabled());
 }

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <chrono>
 #include <thread>
@@ -26,6 +27,7 @@
 #include "messaging/messaging_test_support.h"
 #include "platform/ui/qt_text.h"
 #include "qt_test_application.h"
+#include "type_over.h"
 #include "user_actions.h"
 #include "util/exceptions.h"
 
@@ -181,7 +183,7 @@ TEST_F(PatientLookup, RowsShowTheReplyAndAnErrStopsTheWalk) {
 
   // No PID: the single row "No matches", OK not default.
   peer_->SetRules({{"QRY^A19", kHead}});
-  form.LookupAction();
+  ASSERT_TRUE(test::Click(form.btnLookup));
   ASSERT_EQ(form.lvPatients->topLevelItemCount(), 1);
   EXPECT_EQ(Cell(form, 0, 0), "No matches");
   EXPECT_FALSE(form.HasResults());
@@ -190,7 +192,7 @@ TEST_F(PatientLookup, RowsShowTheReplyAndAnErrStopsTheWalk) {
 
   // A reply that is no message raises; the rows and the reply behind them stay.
   peer_->SetRules({{"QRY^A19", kHead + "\r" + kSmith + "\r" + kJones}});
-  form.LookupAction();
+  ASSERT_TRUE(test::Click(form.btnLookup));
   ASSERT_EQ(form.lvPatients->topLevelItemCount(), 2);
   for (const char* junk : {"", "\x0bnot a message\x1c"}) {
     EXPECT_ANY_THROW(form.ShowReply(junk)) << junk;
@@ -203,20 +205,25 @@ TEST_F(PatientLookup, RowsShowTheReplyAndAnErrStopsTheWalk) {
 }
 
 TEST_F(PatientLookup, TheAdvancedSearchRunsInTheBackground) {
-  peer_->SetRules({{"QRY^A19", kHead + "\r" + kJones}});
+  // The reply comes a moment later: the search is still running meanwhile.
+  peer_->SetRules({{"QRY^A19", "WAIT 0.5\r" + kHead + "\r" + kJones}});
   TfrmPatLKU form;
-  form.cbxMatch->setCurrentText("Partial");
-  form.RunAdvancedDialog = [](TfrmAdvancedPatientSearch& d) {
-    EXPECT_EQ(d.windowTitle(), "Advanced Search");
-    EXPECT_EQ(FromQString(d.cbxMatch->currentText()), "Partial") << "the simple form's match";
-    d.cbxMatch->setCurrentText("Sounds Like");
-    d.edSurname->setText("jones");
-    d.edMiddlename->setText("k");
-    d.rgSex->button(2)->setChecked(true);
-    d.HL7Date->edYear->setText("1985");
-    return int(QDialog::Accepted);
-  };
-  form.AdvancedAction();
+  ASSERT_TRUE(test::ShowWindow(&form));
+  ASSERT_TRUE(test::ChooseInCombo(form.cbxMatch, "Partial"));
+  test::RunWhenModal([](QWidget* w) {
+    auto* d = dynamic_cast<TfrmAdvancedPatientSearch*>(w);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->windowTitle(), "Advanced Search");
+    EXPECT_EQ(FromQString(d->cbxMatch->currentText()), "Partial") << "the simple form's match";
+    EXPECT_TRUE(test::CheckWindow(d));
+    EXPECT_TRUE(test::ChooseInCombo(d->cbxMatch, "Sounds Like"));
+    EXPECT_TRUE(test::TypeOver(d->edSurname, "jones"));
+    EXPECT_TRUE(test::TypeOver(d->edMiddlename, "k"));
+    EXPECT_TRUE(test::Click(d->rgSex->button(2)));
+    EXPECT_TRUE(test::TypeOver(d->HL7Date->edYear, "1985"));
+    EXPECT_TRUE(test::Click(d->btnOK));
+  });
+  ASSERT_TRUE(test::Click(form.btnAdvanced));
   EXPECT_TRUE(form.IsBusy());
   EXPECT_FALSE(form.btnAdvanced->isEnabled());
   EXPECT_TRUE(form.btnStop->isEnabled());
@@ -234,13 +241,16 @@ TEST_F(PatientLookup, TheAdvancedSearchRunsInTheBackground) {
   EXPECT_EQ(Field(requests[0], "QRF", 4), "SOUNDEX~1985~F");
 
   // Stop: the job is let go and its reply shows nothing.
-  form.RunAdvancedDialog = [](TfrmAdvancedPatientSearch& d) {
-    d.edSurname->setText("jones");
-    return int(QDialog::Accepted);
-  };
-  form.AdvancedAction();
+  peer_->SetRules({{"QRY^A19", "WAIT 1\r" + kHead + "\r" + kJones}});
+  test::RunWhenModal([](QWidget* w) {
+    auto* d = dynamic_cast<TfrmAdvancedPatientSearch*>(w);
+    ASSERT_TRUE(d);
+    EXPECT_TRUE(test::TypeOver(d->edSurname, "jones"));
+    EXPECT_TRUE(test::Click(d->btnOK));
+  });
+  ASSERT_TRUE(test::Click(form.btnAdvanced));
   ASSERT_TRUE(form.IsBusy());
-  form.btnStop->click();
+  ASSERT_TRUE(test::Click(form.btnStop));
   EXPECT_FALSE(form.IsBusy());
   EXPECT_FALSE(form.btnStop->isEnabled());
   for (int i = 0; i < 30; ++i) {
@@ -251,8 +261,8 @@ TEST_F(PatientLookup, TheAdvancedSearchRunsInTheBackground) {
   const size_t sent = Queries().size();
 
   // A cancelled dialog sends nothing.
-  form.RunAdvancedDialog = [](TfrmAdvancedPatientSearch&) { return int(QDialog::Rejected); };
-  form.AdvancedAction();
+  test::RunWhenModal([](QWidget* d) { EXPECT_TRUE(test::PressKey(Qt::Key_Escape)); });
+  ASSERT_TRUE(test::Click(form.btnAdvanced));
   EXPECT_FALSE(form.IsBusy());
   EXPECT_EQ(Queries().size(), sent);
 }
@@ -304,20 +314,31 @@ TEST_F(PatientLookup, ExecuteHandsBackTheChosenPatient) {
   EXPECT_EQ(chosen->GetPatient_Name(0)->GetGivenName(), "JOHN");
 }
 
+// A click on the search button at the end of the frame's surname.
+::testing::AssertionResult ClickSearch(TfraSmallPIDEditor& frame) {
+  for (QToolButton* b : frame.edSurname->findChildren<QToolButton*>())
+    if (b->defaultAction() == frame.edSurname->Button()) return test::Click(b);
+  return ::testing::AssertionFailure() << "the surname has no search button";
+}
+
 TEST_F(PatientLookup, TheCompactFrameFillsItselfFromTheLookup) {
   peer_->SetRules({{"QRY^A19", kHead + "\r" + kSmith}});
   THL7EditingModel model;
+  // A loaded surname locks the frame and shows its search button.
+  model.GetPID()->GetPatient_Name(0)->SetFamilyName("smith");
   TfraSmallPIDEditor frame;
   frame.SetHL7Model(&model);
-  frame.edSurname->setText("smith");
-  QTimer::singleShot(0, [] {
-    auto* form = dynamic_cast<TfrmPatLKU*>(QApplication::activeModalWidget());
+  ASSERT_TRUE(test::ShowWindow(&frame));
+  test::RunWhenModal([](QWidget* d) {
+    auto* form = dynamic_cast<TfrmPatLKU*>(d);
     ASSERT_TRUE(form);
     EXPECT_EQ(FromQString(form->cbxMatch->currentText()), "Partial");
-    form->LookupAction();
-    form->AcceptFormAction();
+    // The surname given runs at once; Enter takes the row found.
+    ASSERT_TRUE(QTest::qWaitFor([form] { return form->lvPatients->topLevelItemCount() > 0; }, 5000));
+    ASSERT_TRUE(test::DoubleClick(form->lvPatients->viewport(),
+                                  form->lvPatients->visualItemRect(form->lvPatients->topLevelItem(0)).center()));
   });
-  frame.SearchAction();
+  ASSERT_TRUE(ClickSearch(frame));
   EXPECT_TRUE(frame.IsLocked());
   EXPECT_EQ(model.GetPID()->GetPatient_Name(0)->GetFamilyName(), "SMITH");
   EXPECT_EQ(FromQString(frame.edFirstname->text()), "JOHN");
@@ -326,8 +347,8 @@ TEST_F(PatientLookup, TheCompactFrameFillsItselfFromTheLookup) {
   EXPECT_EQ(Field(Queries()[0], "QRD", 8), "^smith");
 
   // Cancelled: the frame unlocks and keeps the patient.
-  QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
-  frame.SearchAction();
+  test::RunWhenModal([](QWidget*) { EXPECT_TRUE(test::PressKey(Qt::Key_Escape)); });
+  ASSERT_TRUE(ClickSearch(frame));
   EXPECT_FALSE(frame.IsLocked());
   EXPECT_EQ(model.GetPID()->GetPatient_Name(0)->GetFamilyName(), "SMITH");
 }

@@ -25,6 +25,7 @@
 #include "editing/ui/hl7_date_edit.h"
 #include "editing/ui/hl7_edits.h"
 #include "framework/user_dialogs.h"
+#include "type_over.h"
 #include "user_actions.h"
 #include "hl7/hl7_datetime.h"
 #include "hl7/hl7_lookup_tables.h"
@@ -33,6 +34,7 @@
 #include "hl7/hl7_combo_base.h"
 #include "hl7/hl7_routines.h"
 #include "qt_test_application.h"
+#include "type_over.h"
 #include "user_actions.h"
 
 namespace qv {
@@ -78,9 +80,20 @@ class PIDEdit : public ::testing::Test {
     }
     if (auto* bound = dynamic_cast<THL7BoundControl*>(edit)) bound->Save();
   }
+  // Tab out of the field, which the user is in (or clicks into first).
   static void Leave(QWidget* w) {
-    QFocusEvent out(QEvent::FocusOut);
-    QApplication::sendEvent(w, &out);
+    if (!w->window()->isVisible()) {
+      ASSERT_TRUE(test::ShowWindow(w->window()));
+    }
+    if (!test::HasFocus(w)) {
+      ASSERT_TRUE(test::Click(w));
+    }
+    ASSERT_TRUE(test::Tab());
+  }
+  // Apply, once the editor has seen the change.
+  static void Apply(TFrmPIDEdit& form) {
+    ASSERT_TRUE(QTest::qWaitFor([&form] { return form.btnApply->isEnabled(); }, 2000)) << "Apply stays disabled";
+    ASSERT_TRUE(test::Click(form.btnApply));
   }
 
   TDirectoryPeer peer_;
@@ -160,7 +173,7 @@ TEST_F(PIDEdit, KnownAsTakesTheLegalFamilyNameAndValidationNamesTheGaps) {
   form.HL7EditingModel1.GetPID()->GetPatient_Name(0)->SetNameTypeCode("L");
   form.LoadModel();
   Type(form.HL7Edit1, "Johnny");
-  form.ApplyAction();
+  Apply(form);
 
   Ref<IPID> pid = form.HL7EditingModel1.GetPID();
   ASSERT_GE(pid->GetPatient_AliasCount(), 1);
@@ -168,7 +181,7 @@ TEST_F(PIDEdit, KnownAsTakesTheLegalFamilyNameAndValidationNamesTheGaps) {
   EXPECT_EQ(pid->GetPatient_Alias(0)->GetFamilyName(), "SMITH");
   EXPECT_EQ(pid->GetPatient_Alias(0)->GetNameTypeCode(), "A");
   Type(form.HL7Edit1, "");
-  form.ApplyAction();
+  Apply(form);
   EXPECT_EQ(pid->GetPatient_Alias(0)->GetFamilyName(), "") << "emptied with the given name";
 
   Type(form.SurnameEdit, " ");
@@ -185,11 +198,12 @@ TEST_F(PIDEdit, ApplyFollowsEditsButtonEditsRunOnCtrlEnterAliasesSortAndListTitl
   TFrmPIDEdit form;
   Ref<IPID> pid = form.HL7EditingModel1.GetPID();
   pid->GetPatient_Name(0)->SetFamilyName("SMITH");
+  pid->GetPatient_Name(0)->SetGivenName("JOHN");  // a change of tab checks the record
   pid->GetPatient_Name(0)->SetNameTypeCode("L");
   pid->GetPatient_Alias(0)->SetFamilyName("ZED");
   pid->GetPatient_Alias(1)->SetFamilyName("ADAMS");
   form.LoadModel();
-  form.show();
+  ASSERT_TRUE(test::ShowWindow(&form));
   EXPECT_FALSE(form.btnApply->isEnabled()) << "nothing changed yet";
   Type(form.MiddleNameEdit, "Paul");
   for (int i = 0; i < 100 && !form.btnApply->isEnabled(); ++i) {
@@ -204,16 +218,16 @@ TEST_F(PIDEdit, ApplyFollowsEditsButtonEditsRunOnCtrlEnterAliasesSortAndListTitl
 
   // Ctrl+Enter on a button edit runs its button.
   std::vector<std::string> opened;
-  DataTypeDialogExecHook() = [&opened](QDialog& d) {
-    opened.push_back(d.objectName().toStdString());
-    return int(QDialog::Rejected);
-  };
   for (QLineEdit* edit : {static_cast<QLineEdit*>(form.LegalNameRzButtonEdit),
                           static_cast<QLineEdit*>(form.DriversLicenseButtonEdit)}) {
-    QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::ControlModifier);
-    QApplication::sendEvent(edit, &key);
+    test::RunWhenModal([&opened](QWidget* d) {
+      opened.push_back(d->objectName().toStdString());
+      EXPECT_TRUE(test::PressKey(Qt::Key_Escape));
+    });
+    ASSERT_TRUE(test::ClickTab(form.PageControl, edit == form.LegalNameRzButtonEdit ? "Names" : "Demographics"));
+    ASSERT_TRUE(test::Click(edit));
+    ASSERT_TRUE(test::PressKey(Qt::Key_Return, Qt::ControlModifier));
   }
-  DataTypeDialogExecHook() = nullptr;
   EXPECT_EQ(opened, (std::vector<std::string>{"FrmXPNEdit", "FrmDLNEdit"}));
 
   // A title chosen from the editor's own list is kept as chosen; one that
@@ -221,17 +235,17 @@ TEST_F(PIDEdit, ApplyFollowsEditsButtonEditsRunOnCtrlEnterAliasesSortAndListTitl
   // the name fixer.
   for (const char* chosen : {"Assoc Prof.", "Dr."}) {
     SCOPED_TRACE(chosen);
-    form.edTitle->setCurrentText(chosen);
-    form.edTitle->Changed = true;
-    form.edTitle->Save();
-    form.ApplyAction();
+    ASSERT_TRUE(test::ClickTab(form.PageControl, "Summary"));
+    ASSERT_TRUE(test::ChooseInCombo(form.edTitle, chosen));
+    Apply(form);
     EXPECT_EQ(pid->GetPatient_Name(0)->GetPrefix(), chosen);
     EXPECT_EQ(form.edTitle->currentText().toStdString(), chosen);
   }
   for (const auto& [other, fixed] : {std::pair<const char*, const char*>{"professor", "Prof"}, {"Sir", ""}}) {
     SCOPED_TRACE(other);
     pid->GetPatient_Name(0)->SetPrefix(other);
-    form.ApplyAction();
+    Type(form.MiddleNameEdit, other);  // a change for Apply to save
+    Apply(form);
     EXPECT_EQ(pid->GetPatient_Name(0)->GetPrefix(), fixed);
   }
 }
@@ -404,28 +418,27 @@ TEST_F(PIDEdit, TheCompactFrameCompletesCityStateAndPostcode) {
   TfraSmallPIDEditor frame;
   frame.SetHL7Model(&model);
   frame.SetPostCodes(MakeRef<TCityPostCodes>());
+  ASSERT_TRUE(test::ShowWindow(&frame));
   const auto typeCity = [&](const char* city) {
-    QFocusEvent in(QEvent::FocusIn);
-    QApplication::sendEvent(frame.edCity, &in);
-    frame.edCity->setText(city);
-    emit frame.edCity->textEdited(frame.edCity->text());  // as typed
-    Leave(frame.edCity);
+    ASSERT_TRUE(test::TypeOver(frame.edCity, city));
+    ASSERT_TRUE(test::Tab());
   };
   typeCity("ballarat");
   EXPECT_EQ(FromQString(frame.edState->currentText()) + " " + FromQString(frame.edPostcode->text()), "VIC 3350");
   EXPECT_EQ(model.GetPID()->GetPatient_Address(0)->GetPostCode(), "3350");
+  EXPECT_TRUE(test::HasFocus(frame.edPostcode));
   // Two states: both fields empty until the state is chosen.
   typeCity("richmond");
   EXPECT_EQ(FromQString(frame.edState->currentText()) + "|" + FromQString(frame.edPostcode->text()), "|");
-  frame.edState->setCurrentIndex(frame.edState->findText("VIC"));
-  frame.edState->Save();
-  frame.StateExit();
+  EXPECT_TRUE(test::HasFocus(frame.edState));
+  ASSERT_TRUE(test::ChooseInCombo(frame.edState, "VIC"));
+  ASSERT_TRUE(test::Tab());
   EXPECT_EQ(FromQString(frame.edPostcode->text()), "3121");
+  EXPECT_EQ(model.GetPID()->GetPatient_Address(0)->GetState(), "VIC");
   // Untouched city: leaving it asks nothing.
-  QFocusEvent in(QEvent::FocusIn);
-  QApplication::sendEvent(frame.edCity, &in);
-  frame.edPostcode->clear();
-  Leave(frame.edCity);
+  ASSERT_TRUE(test::TypeOver(frame.edPostcode, ""));
+  ASSERT_TRUE(test::Click(frame.edCity));
+  ASSERT_TRUE(test::Tab());
   EXPECT_EQ(FromQString(frame.edPostcode->text()), "");
 }
 
@@ -496,9 +509,9 @@ TEST_F(PIDEdit, TheCompactFrameChecksLocksAndMendsItsFields) {
   EXPECT_FALSE(frame.AltButton->isVisible());
   EXPECT_GE(locked, 1);
   const int unlockedBefore = unlocked;
-  frame.edSurname->setFocus();
-  QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "X");
-  QApplication::sendEvent(frame.edSurname, &key);
+  ASSERT_TRUE(test::Click(frame.edSurname));
+  ASSERT_TRUE(test::PressKey(Qt::Key_End));
+  ASSERT_TRUE(test::TypeText("X"));
   EXPECT_FALSE(frame.IsLocked());
   EXPECT_EQ(unlocked, unlockedBefore + 1);
   EXPECT_EQ(cleared, 1);

@@ -22,9 +22,11 @@
 #include "editing/ui/hl7_edits.h"
 #include "editing/ui/person_lookup_hooks.h"
 #include "framework/error_handler.h"
+#include "framework/ui/error_dlg.h"
 #include "hl7/hl7_datetime.h"
 #include "platform/ui/qt_text.h"
 #include "qt_test_application.h"
+#include "type_over.h"
 #include "user_actions.h"
 #include "report/ui/html_view.h"
 #include "util/exceptions.h"
@@ -127,7 +129,7 @@ TEST_F(StaffLookup, ANameSearchSendsTheNamesAsTypedAndShowsOneRowPerRecord) {
   EXPECT_EQ(form.windowTitle(), "Lookup Provider");
   ASSERT_TRUE(test::ShowWindow(&form));
   ASSERT_TRUE(TypeInto(form.edMatches, "abc"));
-  form.SetSearchType(stProviderNumber);
+  ASSERT_TRUE(test::ChooseInCombo(form.cbxIdentifier, "Provider Number"));
   ASSERT_TRUE(TypeInto(form.Edit1, "smith john"));
   ASSERT_TRUE(test::Click(form.sbELookup));
   EXPECT_EQ(form.SearchType(), stName) << "a blank makes a name search";
@@ -195,7 +197,7 @@ TEST_F(StaffLookup, OfflineRowsAreLeftOutAndALocalMissIsAskedOfTheMaster) {
   const size_t before = peer.Requests().size();
   ASSERT_TRUE(test::Click(form.UseCentralRadio));
   ASSERT_TRUE(TypeInto(form.Edit1, "SMITH"));
-  form.SetSearchType(stName);
+  ASSERT_TRUE(test::ChooseInCombo(form.cbxIdentifier, "Name"));
   ASSERT_TRUE(test::Click(form.sbELookup));
   requests = peer.Requests();
   ASSERT_EQ(requests.size(), before + 1);
@@ -207,14 +209,13 @@ TEST_F(StaffLookup, OfflineRowsAreLeftOutAndALocalMissIsAskedOfTheMaster) {
 TEST_F(StaffLookup, SpecialistsAndErrors) {
   TDirectoryPeer peer({{"QRD", kHead + "\r" + kSmith + "\rERR|^^^207&Directory closed"}});
   TFrmStaffLookup form;
-  form.Edit1->setText("4000");
-  form.SetSearchType(stSpecialist);
-  try {
-    form.LookupAction();
-    ADD_FAILURE() << "no error";
-  } catch (const std::exception& e) {
-    EXPECT_STREQ(e.what(), "Directory closed");
-  }
+  ASSERT_TRUE(test::ShowWindow(&form));
+  ASSERT_TRUE(TypeInto(form.Edit1, "4000"));
+  ASSERT_TRUE(test::ChooseInCombo(form.cbxIdentifier, "Specialist"));
+  QString error;
+  test::AnswerMessage(&error);
+  ASSERT_TRUE(test::Click(form.sbELookup));
+  EXPECT_EQ(error, "Directory closed");
   EXPECT_FALSE(form.IsBusy());
   EXPECT_TRUE(form.sbELookup->isEnabled());
   const auto requests = peer.Requests();
@@ -289,9 +290,10 @@ TEST_F(StaffLookup, TheReferralMessengerSearchesOnlineProvidersOfTheMaster) {
     EXPECT_FALSE(form->UseLocalRadio->isVisible());
     EXPECT_FALSE(form->cbxInactive->isVisible()) << "nobody logged in may edit staff";
     EXPECT_EQ(form->DirectoryChoice(), mtSTF);
-    form->LookupAction();
+    // The search text given runs at once.
+    ASSERT_TRUE(QTest::qWaitFor([form] { return form->State() == TFrmStaffLookup::ssResults; }, 5000));
     ASSERT_EQ(form->StaffListView->topLevelItemCount(), 1) << "only the online provider";
-    form->AcceptFormAction();
+    ASSERT_TRUE(test::Click(form->btnOK));
   });
   ASSERT_TRUE(lookup.Execute("jones", stName));
   EXPECT_EQ(lookup.GetSTF()->GetStaff_Name()->GetFamilyName(), "JONES");
@@ -317,7 +319,7 @@ TEST_F(StaffLookup, UnderTheRealTimeMessengerThePluginSearchesOnlineProvidersLoc
     EXPECT_FALSE(form->AddButton->isVisible());
     EXPECT_TRUE(form->UseLocalRadio->isVisible());
     EXPECT_EQ(form->DirectoryChoice(), daDOZ_A);
-    form->CancelAction();
+    EXPECT_TRUE(test::Click(form->btnCancel));
   });
   EXPECT_FALSE(lookup.Execute("", stName));
   EXPECT_FALSE(lookup.UseCentralStaffServer);
@@ -330,51 +332,63 @@ TEST_F(StaffLookup, KeysTheDetailPanelAndAddingAProvider) {
                        {"3000", kHead},
                        {"QRD", kTwo}});
   TFrmStaffLookup form;
-  form.Edit1->setText("smith");
-  form.LookupAction();
-  auto press = [](QWidget* target, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    QKeyEvent event(QEvent::KeyPress, key, mods, key >= Qt::Key_A && key <= Qt::Key_Z ? QString(QChar(key)) : QString());
-    QCoreApplication::sendEvent(target, &event);
-  };
+  ASSERT_TRUE(test::ShowWindow(&form));
+  ASSERT_TRUE(TypeInto(form.Edit1, "smith"));
+  ASSERT_TRUE(test::PressKey(Qt::Key_Return));
+  ASSERT_TRUE(test::HasFocus(form.StaffListView)) << "the rows found take the focus";
   // A letter in the list goes to the search text, which empties the list.
-  press(form.StaffListView, Qt::Key_J);
+  ASSERT_TRUE(test::PressKey(Qt::Key_J));
   EXPECT_EQ(FromQString(form.Edit1->text()), "smithj");
+  EXPECT_TRUE(test::HasFocus(form.Edit1));
   EXPECT_EQ(form.StaffListView->topLevelItemCount(), 0);
-  press(form.StaffListView, Qt::Key_Backspace);
+  ASSERT_TRUE(test::PressKey(Qt::Key_Return));
+  ASSERT_TRUE(test::PressKey(Qt::Key_Backspace));
   EXPECT_EQ(FromQString(form.Edit1->text()), "");
+  EXPECT_TRUE(test::HasFocus(form.Edit1));
   // Ctrl+Enter searches by provider number.
-  form.Edit1->setText("smith");
-  press(form.Edit1, Qt::Key_Return, Qt::ControlModifier);
+  ASSERT_TRUE(test::TypeText("smith"));
+  ASSERT_TRUE(test::PressKey(Qt::Key_Return, Qt::ControlModifier));
   EXPECT_EQ(form.SearchType(), stProviderNumber);
   EXPECT_EQ(QRD(peer.Requests().back(), 8), "SMITH") << "upper-cased for a provider number";
 
-  // More Detail shows the selected record and hides again.
-  form.MoreDetailAction();
-  EXPECT_TRUE(form.P1->isVisibleTo(&form));
+  // More Detail shows the selected record; F5 in the list hides it again.
+  ASSERT_TRUE(test::Click(form.MoreDetailButton));
+  EXPECT_TRUE(form.P1->isVisible());
+  EXPECT_TRUE(form.MoreDetailButton->isChecked());
   EXPECT_NE(form.Viewer->toPlainText().indexOf("Eastside Clinic"), -1);
-  form.MoreDetailAction();
-  EXPECT_FALSE(form.P1->isVisibleTo(&form));
+  EXPECT_TRUE(test::CheckWindow(&form));
+  ASSERT_TRUE(test::HasFocus(form.StaffListView));
+  ASSERT_TRUE(test::PressKey(Qt::Key_F5));
+  EXPECT_FALSE(form.P1->isVisible());
+  EXPECT_FALSE(form.MoreDetailButton->isChecked());
 
   // Add: a cancelled editor leaves the search; a saved one is the result.
-  QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
-  form.AddStaffAction();
+  test::RunWhenModal([](QWidget* d) {
+    ASSERT_TRUE(dynamic_cast<TFrmSTFEdit*>(d));
+    EXPECT_TRUE(test::Click(dynamic_cast<TFrmSTFEdit*>(d)->btnCancel));
+  });
+  ASSERT_TRUE(test::Click(form.AddButton));
   EXPECT_EQ(form.State(), TFrmStaffLookup::ssResults);
   EXPECT_NE(form.result(), QDialog::Accepted);
-  SetErrorDialogs({[](const TRzErrorHandler&) { return int32_t(mrProceed); }, nullptr});
-  QTimer::singleShot(0, [] {
-    auto* editor = dynamic_cast<TFrmSTFEdit*>(QApplication::activeModalWidget());
+  EXPECT_TRUE(form.isVisible());
+  // The error list the program shows.
+  SetErrorDialogs({[](const TRzErrorHandler& h) { return ShowErrorDialog(h); }, nullptr});
+  test::RunWhenModal([](QWidget* d) {
+    auto* editor = dynamic_cast<TFrmSTFEdit*>(d);
     ASSERT_TRUE(editor);
     EXPECT_TRUE(editor->NewEntry);
     for (auto [edit, text] : {std::pair{editor->edFamilyName, "SMITH"}, {editor->edFirstName, "JOHN"},
-                              {editor->edPostCode, "3000"}}) {
-      edit->setText(text);
-      edit->Save();
-    }
-    editor->UpdateActions();
-    editor->btnOK->click();
+                              {editor->edPostCode, "3000"}})
+      EXPECT_TRUE(test::TypeOver(edit, text));
+    ASSERT_TRUE(QTest::qWaitFor([editor] { return editor->btnOK->isEnabled(); }, 2000));
+    // No provider number: a warning the user passes.
+    test::RunWhenModal([](QWidget* errors) {
+      EXPECT_TRUE(test::Click(test::FindByText<QPushButton>(errors, "Proceed")));
+    });
+    EXPECT_TRUE(test::Click(editor->btnOK));
     if (editor->isVisible()) editor->reject();  // the save failed: the test reports it below
   });
-  form.AddStaffAction();
+  ASSERT_TRUE(test::Click(form.AddButton));
   SetErrorDialogs({[](const TRzErrorHandler&) { return int32_t(mrCancel); }, nullptr});
   EXPECT_EQ(form.State(), TFrmStaffLookup::ssAdded);
   EXPECT_EQ(form.result(), QDialog::Accepted);
@@ -384,15 +398,16 @@ TEST_F(StaffLookup, KeysTheDetailPanelAndAddingAProvider) {
 
 TEST_F(StaffLookup, TheEditorsStaffHooksOpenTheLookupAndTheEditor) {
   TDirectoryPeer peer({{"QRD", kTwo}});
-  QTimer::singleShot(0, [] {
-    auto* form = dynamic_cast<TFrmStaffLookup*>(QApplication::activeModalWidget());
+  test::RunWhenModal([](QWidget* d) {
+    auto* form = dynamic_cast<TFrmStaffLookup*>(d);
     ASSERT_TRUE(form);
     EXPECT_EQ(FromQString(form->Edit1->text()), "smith");
     EXPECT_EQ(form->StaffListView->selectionMode(), QAbstractItemView::ExtendedSelection);
-    form->LookupAction();
-    for (int i = 0; i < form->StaffListView->topLevelItemCount(); ++i)
-      form->StaffListView->topLevelItem(i)->setSelected(true);
-    form->AcceptFormAction();
+    // The search text given runs at once; Ctrl+A in the list chooses every row.
+    ASSERT_TRUE(QTest::qWaitFor([form] { return form->State() == TFrmStaffLookup::ssResults; }, 5000));
+    ASSERT_TRUE(test::HasFocus(form->StaffListView));
+    ASSERT_TRUE(test::PressKey(Qt::Key_A, Qt::ControlModifier));
+    ASSERT_TRUE(test::Click(form->btnOK));
   });
   TStaffLookupRequest request;
   request.SearchText = "smith";
@@ -403,14 +418,14 @@ TEST_F(StaffLookup, TheEditorsStaffHooksOpenTheLookupAndTheEditor) {
   EXPECT_EQ(chosen[0]->GetStaff_Name()->GetFamilyName(), "SMITH");
   EXPECT_EQ(chosen[1]->GetStaff_Name()->GetFamilyName(), "JONES");
 
-  QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+  test::RunWhenModal([](QWidget*) { EXPECT_TRUE(test::PressKey(Qt::Key_Escape)); });
   Ref<ISTF> created;
   EXPECT_FALSE(GetStaffAddHook()(created)) << "the editor was cancelled";
 }
 
 TEST_F(StaffLookup, AddNewGivesNothingWhenTheEditorIsCancelled) {
   THL7StaffLookup lookup;
-  QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+  test::RunWhenModal([](QWidget*) { EXPECT_TRUE(test::PressKey(Qt::Key_Escape)); });
   EXPECT_FALSE(lookup.AddNew());
   EXPECT_THROW(lookup.GetSTF(), std::runtime_error);
 }

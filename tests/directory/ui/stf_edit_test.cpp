@@ -8,13 +8,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFocusEvent>
-#include <QKeyEvent>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTabBar>
-#include <QTimer>
+#include <QToolButton>
 #include <filesystem>
 #include <algorithm>
 #include <map>
@@ -26,6 +25,7 @@
 #include "editing/ui/hl7_combos.h"
 #include "editing/ui/hl7_edits.h"
 #include "editing/ui/xtn_editor.h"
+#include "framework/ui/error_dlg.h"
 #include "framework/ui/ui_services.h"
 #include "hl7/hl7_datetime.h"
 #include "platform/ui/qt_text.h"
@@ -107,28 +107,23 @@ class STFEdit : public ::testing::Test {
     cache_->SetLastRefresh(Now());
     saved_ = GetSTFCache();
     SetSTFCache(cache_);
-    SetErrorDialogs({[this](const TRzErrorHandler& h) {
-                       shown.clear();
-                       for (const TRzError& e : h.Items()) shown.push_back(e.Message);
-                       return ButtonModeOf(h.Items()) == TRzButtonMode::Proceed ? int32_t(mrProceed) : int32_t(mrOk);
-                     },
-                     nullptr});
-    savedQuestion_ = TFrmSTFEdit::DifferentIdentifierQuestion();
+    // The error list the program shows.
+    SetErrorDialogs({[](const TRzErrorHandler& h) { return ShowErrorDialog(h); }, nullptr});
   }
   void TearDown() override {
-    TFrmSTFEdit::DifferentIdentifierQuestion() = savedQuestion_;
     SetErrorDialogs({[](const TRzErrorHandler&) { return int32_t(mrCancel); }, nullptr});
     SetSTFCache(saved_);
     cache_ = nullptr;
     fs::remove_all(dir_);
   }
   // Answers the next modal dialog (the staff preview) with the button of
-  // that caption.
-  static void AnswerPreview(const QString& caption) {
-    test::RunWhenModal([caption](QWidget* d) {
+  // that caption; `then` readies the answer of the dialog that follows.
+  static void AnswerPreview(const QString& caption, std::function<void()> then = nullptr) {
+    test::RunWhenModal([caption, then](QWidget* d) {
       auto* preview = dynamic_cast<TFrmStaffPreview*>(d);
       ASSERT_TRUE(preview) << "no preview shown";
       EXPECT_EQ(preview->windowTitle(), "Staff Identifier Conflict");
+      if (then) then();
       for (int i = 0; i < TFraDynamicButtons::kButtons; ++i)
         if (preview->FraDynamicButtons->Button(i)->text() == caption) {
           EXPECT_TRUE(test::Click(preview->FraDynamicButtons->Button(i)));
@@ -136,11 +131,31 @@ class STFEdit : public ::testing::Test {
         }
     });
   }
-  // Types over the edit of the shown editor; the value is stored as on
-  // leaving the field.
-  static void Type(THL7Edit* edit, const std::string& text) {
-    ASSERT_TRUE(test::TypeOver(edit, ToQString(text)));
-    edit->Save();
+  // Reads the next error list into `shown` and answers it with the button
+  // of that caption ("OK" or "Proceed").
+  void AnswerErrors(const QString& button, std::function<void()> then = nullptr) {
+    test::RunWhenModal([this, button, then](QWidget* d) {
+      auto* dialog = dynamic_cast<TFrmErrorDlg*>(d);
+      ASSERT_TRUE(dialog) << test::Describe(d) << " is no error list";
+      shown.clear();
+      for (int i = 0; i < dialog->List()->count(); ++i) shown.push_back(FromQString(dialog->List()->item(i)->text()));
+      if (then) then();
+      EXPECT_TRUE(test::Click(test::FindByText<QPushButton>(dialog, button)));
+    });
+  }
+  // Types over the field of the shown editor.
+  static void Type(QWidget* edit, const std::string& text) { ASSERT_TRUE(test::TypeOver(edit, ToQString(text))); }
+  // OK follows the changes a moment later.
+  static bool OKEnabled(TFrmSTFEdit& form) {
+    return QTest::qWaitFor([&form] { return form.btnOK->isEnabled(); }, 2000);
+  }
+  static void ClickTab(QTabWidget* tabs, const QString& name) { EXPECT_TRUE(test::ClickTab(tabs, name)); }
+  // The record of a message, loaded into a shown editor.
+  static void Open(TFrmSTFEdit& form, const std::string& stf, THL7ComboBase& holder) {
+    holder.SetMessageText("MSH|^~\\&|A|B|||20261228||MFN^M02|1|P|2.3.1\r" + stf + "\r");
+    form.HL7EditingModel1.SetSTF(As<ISTF>(holder.GetHL7Decoder().GetSegment(1)));
+    form.LoadModel();
+    ASSERT_TRUE(test::ShowWindow(&form));
   }
   // The requests to the directory (the sex list asks for its table too).
   static std::vector<std::string> Requests(TDirectoryPeer& peer) {
@@ -160,7 +175,6 @@ class STFEdit : public ::testing::Test {
   fs::path dir_;
   Ref<TSTFCache> cache_;
   Ref<ISTFCache> saved_;
-  std::function<int32_t(const std::string&)> savedQuestion_;
 };
 
 TEST_F(STFEdit, ANewEntryIsAddedAndReadBackByTheKeyTheServerGives) {
@@ -176,21 +190,26 @@ TEST_F(STFEdit, ANewEntryIsAddedAndReadBackByTheKeyTheServerGives) {
     EXPECT_FALSE(form->edPrimaryKey->isVisible());
     EXPECT_FALSE(form->btnOK->isEnabled()) << "nothing changed yet";
 
-    // Every validation text; the errors refuse the save.
-    EXPECT_TRUE(test::Click(form->cbActive, QPoint(8, form->cbActive->height() / 2)));
-    EXPECT_THROW(form->actOK(), EAbort);
+    // Without a surname OK cannot be pressed.
+    EXPECT_TRUE(test::Click(form->cbActive));
+    Type(form->edFamilyName, " ");
+    QTest::qWait(300);
+    EXPECT_FALSE(form->btnOK->isEnabled()) << "no surname";
+    // Every other validation text; the errors refuse the save.
+    Type(form->edFamilyName, "SMITH");
+    ASSERT_TRUE(OKEnabled(*form));
+    AnswerErrors("OK");
+    EXPECT_TRUE(test::Click(form->btnOK));
     std::vector<std::string> texts = shown;
     std::sort(texts.begin(), texts.end());
     EXPECT_EQ(texts, (std::vector<std::string>{"Entry is marked as inactive", "First name is blank",
-                                               "No Provider number specified", "You must enter a Surname",
-                                               "You must enter a postcode"}));
+                                               "No Provider number specified", "You must enter a postcode"}));
     EXPECT_TRUE(Requests(peer).empty());
-    EXPECT_TRUE(test::Click(form->cbActive, QPoint(8, form->cbActive->height() / 2)));
-    Type(form->edFamilyName, "SMITH");
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(test::Click(form->cbActive));
     Type(form->edFirstName, "JOHN");
     Type(form->edPostCode, "3000");
-    form->UpdateActions();
-    EXPECT_TRUE(form->btnOK->isEnabled());
+    AnswerErrors("Proceed");
     EXPECT_TRUE(test::Click(form->btnOK));
   });
   ASSERT_TRUE(ShowSTFEditor(nullptr, model, mtORU_W, true));
@@ -214,44 +233,41 @@ TEST_F(STFEdit, ActiveChangesSendDeactivateAndReactivateAndAMissingKeyFails) {
   TDirectoryPeer peer({{"MFN^M02", kMFK + "\rMFI|123\rMFA|MUP|1||S"}, {"PRIMARY_KEY", kMFR + "\r" + kStored}});
   struct {
     std::string flag;
-    bool uncheck;
-    int event;
+    bool click;  // on Active; else the degree is typed
     std::string sent;
-  } cases[] = {{"A", true, 4, "MDC"}, {"I", true, 3, "MAC"}, {"A", false, 0, "MUP"}};
+  } cases[] = {{"A", true, "MDC"}, {"I", true, "MAC"}, {"A", false, "MUP"}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.sent);
     TFrmSTFEdit form;
     THL7ComboBase holder;
-    holder.SetMessageText("MSH|^~\\&|A|B|||20261228||MFN^M02|1|P|2.3.1\rSTF|123|0423451X^^^AUSHICPR^UPIN|SMITH^JOHN||||" +
-                          c.flag + "\r");
-    Ref<ISTF> stf = As<ISTF>(holder.GetHL7Decoder().GetSegment(1));
-    stf->GetOffice_Home_Address(0)->SetPostCode("3000");
-    form.HL7EditingModel1.SetSTF(stf);
-    form.LoadModel();
-    if (c.uncheck) form.cbActive->Click();  // unchecks "A", checks "I"
-    EXPECT_EQ(form.EventCode(), c.event) << c.sent;
-    form.actOK();
-    EXPECT_EQ(form.result(), QDialog::Accepted) << c.sent;
+    Open(form, "STF|123|0423451X^^^AUSHICPR^UPIN|SMITH^JOHN||||" + c.flag + "||||^^^^3000", holder);
+    if (c.click)
+      EXPECT_TRUE(test::Click(form.cbActive));
+    else
+      Type(form.edDegree, "FRACP");
+    ASSERT_TRUE(OKEnabled(form));
+    // Unticking Active is a warning the user passes.
+    if (c.sent == "MDC") AnswerErrors("Proceed");
+    EXPECT_TRUE(test::Click(form.btnOK));
+    EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_EQ(Events(peer).back(), c.sent);
   }
   EXPECT_EQ(SegmentFields(Requests(peer).back(), "QRD")[9], "123") << "MAC and MDC keep the record's key";
 
-  // MUP without an MFI in the reply: no key.
+  // MUP without an MFI in the reply: no key, and the editor stays open.
   peer.SetRules({{"MFN^M02", kMFK + "\rMFA|MUP|1||S"}, {"PRIMARY_KEY", kMFR + "\r" + kStored}});
   TFrmSTFEdit form;
-  form.HL7EditingModel1.SetSTF(As<ISTF>(THL7ComboBase::NewSegment("STF", nullptr)));
-  Ref<ISTF> stf = form.HL7EditingModel1.GetSTF();
-  stf->GetStaff_Name()->SetFamilyName("SMITH");
-  stf->SetActive_Inactive_Flag("A");
-  stf->GetOffice_Home_Address(0)->SetPostCode("3000");
-  stf->GetPrimary_Key_Value_STF()->SetIdentifier("123");
-  form.LoadModel();
-  try {
-    form.actOK();
-    ADD_FAILURE() << "no error";
-  } catch (const EHL7FailedMethod& e) {
-    EXPECT_STREQ(e.what(), "Failed to retrieve updated STF record - no key returned");
-  }
+  THL7ComboBase holder;
+  Open(form, "STF|123||SMITH^JOHN||||A||||^^^^3000", holder);
+  Type(form.edDegree, "FRACP");
+  ASSERT_TRUE(OKEnabled(form));
+  QString message;
+  AnswerErrors("Proceed", [&message] { test::AnswerMessage(&message); });
+  EXPECT_TRUE(test::Click(form.btnOK));
+  EXPECT_EQ(shown, (std::vector<std::string>{"No Provider number specified"}));
+  EXPECT_EQ(message, "Failed to retrieve updated STF record - no key returned");
   EXPECT_NE(form.result(), QDialog::Accepted);
+  EXPECT_TRUE(form.isVisible());
 }
 
 // A title or state the fixed lists lack ("DR", "Vic" from another system)
@@ -266,14 +282,11 @@ TEST_F(STFEdit, ATitleOrStateOutsideTheListsSurvivesTheSave) {
   for (const auto& c : cases) {
     TFrmSTFEdit form;
     THL7ComboBase holder;
-    holder.SetMessageText("MSH|^~\\&|A|B|||20261228||MFN^M02|1|P|2.3.1\rSTF|123|0423451X^^^AUSHICPR^UPIN|SMITH^JOHN^^^" +
-                          c.prefix + "||||A||||^^^" + c.state + "^3000\r");
-    form.HL7EditingModel1.SetSTF(As<ISTF>(holder.GetHL7Decoder().GetSegment(1)));
-    form.LoadModel();
+    Open(form, "STF|123|0423451X^^^AUSHICPR^UPIN|SMITH^JOHN^^^" + c.prefix + "||||A||||^^^" + c.state + "^3000",
+         holder);
     EXPECT_EQ(FromQString(form.edTitle->currentText()), c.prefix);
     EXPECT_EQ(FromQString(form.edState->currentText()), c.state);
     if (!c.pickTitle.empty()) {
-      ASSERT_TRUE(test::ShowWindow(&form));
       ASSERT_TRUE(test::Click(form.edTitle->lineEdit() ? static_cast<QWidget*>(form.edTitle->lineEdit()) : form.edTitle));
       if (QApplication::activePopupWidget()) {
         ASSERT_TRUE(test::PressKey(Qt::Key_Escape));
@@ -281,7 +294,8 @@ TEST_F(STFEdit, ATitleOrStateOutsideTheListsSurvivesTheSave) {
       ASSERT_TRUE(test::ChooseInCombo(form.edTitle, ToQString(c.pickTitle)));
     }
     Type(form.edDegree, "FRACP");
-    form.actOK();
+    ASSERT_TRUE(OKEnabled(form));
+    EXPECT_TRUE(test::Click(form.btnOK));
     ASSERT_EQ(form.result(), QDialog::Accepted) << c.prefix;
     const auto stf = SegmentFields(Requests(peer).end()[-2], "STF");
     EXPECT_EQ(stf[3], c.sentName) << c.prefix;
@@ -296,44 +310,50 @@ TEST_F(STFEdit, ProviderNumbersAreCheckedAgainstTheDirectory) {
   TFrmSTFEdit form;
   form.NewEntry = true;
   form.LoadModel();
+  ASSERT_TRUE(test::ShowWindow(&form));
 
-  // An invalid number: leaving the field and changing tabs are refused.
+  // An invalid number: Tab out of the field and a change of tab are refused
+  // with the error, and the number keeps the focus.
   Type(form.edProviderNumber, "0423451Y");
-  emit form.edProviderNumber->textEdited("0423451Y");
-  QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-  QCoreApplication::sendEvent(form.edProviderNumber, &out);
+  AnswerErrors("OK");
+  ASSERT_TRUE(test::Tab());
   EXPECT_EQ(shown, (std::vector<std::string>{"Provider number is invalid"}));
+  QTest::qWait(20);
+  EXPECT_TRUE(test::HasFocus(form.edProviderNumber));
+  EXPECT_EQ(form.edProviderNumber->selectedText(), "0423451Y");
   shown.clear();
-  form.PageControl->setCurrentIndex(2);
+  AnswerErrors("OK");
+  ClickTab(form.PageControl, "Identifiers");
   EXPECT_EQ(form.PageControl->currentIndex(), 0);
   EXPECT_EQ(shown, (std::vector<std::string>{"Provider number is invalid"}));
   EXPECT_TRUE(Requests(peer).empty());
 
   // A number nobody has: no question.
   Type(form.edProviderNumber, "0423451X");
-  emit form.edProviderNumber->textEdited("0423451X");
-  EXPECT_TRUE(form.CheckProviderNumber());
+  ASSERT_TRUE(test::Tab());
   EXPECT_EQ(Requests(peer).size(), 1u);
+  EXPECT_FALSE(test::HasFocus(form.edProviderNumber));
 
   // A known number, No, then OK: the number is emptied.
-  std::string asked;
-  TFrmSTFEdit::DifferentIdentifierQuestion() = [&asked](const std::string& text) {
-    asked = text;
-    return int32_t(mrOk);
-  };
+  QString asked;
+  AnswerPreview("&No", [&asked] {
+    test::RunWhenModal([&asked](QWidget* d) {
+      auto* box = qobject_cast<QMessageBox*>(d);
+      ASSERT_TRUE(box) << test::Describe(d);
+      asked = box->text();
+      EXPECT_TRUE(test::Click(box->button(QMessageBox::Ok)));
+    });
+  });
   Type(form.edProviderNumber, "0555551H");
-  emit form.edProviderNumber->textEdited("0555551H");
-  AnswerPreview("&No");
-  EXPECT_FALSE(form.TabChanging());
+  ASSERT_TRUE(test::Tab());
   EXPECT_EQ(asked, "Please enter a different Staff Identifier.");
   EXPECT_EQ(FromQString(form.edProviderNumber->text()), "");
   EXPECT_FALSE(form.NewEntry);
 
   // Yes loads the known record.
-  Type(form.edProviderNumber, "0555551H");
-  emit form.edProviderNumber->textEdited("0555551H");
   AnswerPreview("&Yes");
-  EXPECT_TRUE(form.CheckProviderNumber());
+  Type(form.edProviderNumber, "0555551H");
+  ASSERT_TRUE(test::Tab());
   EXPECT_EQ(FromQString(form.edFamilyName->text()), "JONES");
   EXPECT_EQ(form.HL7EditingModel1.ChangeCount, 1);
   EXPECT_TRUE(form.NewEntry);
@@ -346,18 +366,21 @@ TEST_F(STFEdit, ANewRecordWithoutProviderNumberIsMatchedByNameAndPostcode) {
   TFrmSTFEdit form;
   form.NewEntry = true;
   form.LoadModel();
+  ASSERT_TRUE(test::ShowWindow(&form));
   Type(form.edFamilyName, "JONES");
   Type(form.edFirstName, "AMY");
   Type(form.edPostCode, "3000");
-  AnswerPreview("&Yes");
-  EXPECT_THROW(form.actOK(), EAbort) << "the user sees the record found first";
+  ASSERT_TRUE(OKEnabled(form));
+  AnswerErrors("Proceed", [] { AnswerPreview("&Yes"); });
+  EXPECT_TRUE(test::Click(form.btnOK));
+  EXPECT_TRUE(form.isVisible()) << "the user sees the record found first";
   EXPECT_EQ(Events(peer).size(), 0u);
   EXPECT_EQ(SegmentFields(Requests(peer).front(), "QRF")[1], "3000");
   EXPECT_EQ(FromQString(form.edPrimaryKey->text()), "88");
-  EXPECT_TRUE(form.edPrimaryKey->isVisibleTo(&form));
+  EXPECT_TRUE(form.edPrimaryKey->isVisible());
   EXPECT_FALSE(form.NewEntry);
   Type(form.edPostCode, "3000");  // the directory's record has none
-  form.actOK();                   // asked once only
+  EXPECT_TRUE(test::Click(form.btnOK));  // asked once only
   EXPECT_EQ(form.result(), QDialog::Accepted);
   EXPECT_EQ(Events(peer), (std::vector<std::string>{"MUP"}));
 }
@@ -367,52 +390,50 @@ TEST_F(STFEdit, TheCityFillsStateAndPostcodeAndTheStreetIsCapitalised) {
   TFrmSTFEdit form;
   form.SetPostCodes(postCodes);
   form.LoadModel();
-  auto leave = [](QWidget* w) {
-    QFocusEvent in(QEvent::FocusIn), out(QEvent::FocusOut);
-    QCoreApplication::sendEvent(w, &in);
-    QCoreApplication::sendEvent(w, &out);
-  };
+  ASSERT_TRUE(test::ShowWindow(&form));
   // F2 in the city: the matching cities, sorted, to choose from.
-  form.edCity->setText("BALL");
+  Type(form.edCity, "BALL");
   std::vector<QString> offered;
-  TebPopup2::ExecHook() = [&offered](QDialog& dialog) {
-    EXPECT_EQ(dialog.windowTitle(), "Choose city");
-    auto* list = dialog.findChild<QListWidget*>("ListBox1");
+  test::RunWhenModal([&offered](QWidget* dialog) {
+    EXPECT_EQ(dialog->windowTitle(), "Choose city");
+    auto* list = dialog->findChild<QListWidget*>("ListBox1");
+    ASSERT_TRUE(list);
     for (int i = 0; i < list->count(); ++i) offered.push_back(list->item(i)->text());
-    list->setCurrentRow(0);
-    return int(QDialog::Accepted);
-  };
-  QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
-  QCoreApplication::sendEvent(form.edCity, &f2);
-  TebPopup2::ExecHook() = nullptr;
+    EXPECT_TRUE(test::Click(list->viewport(), list->visualItemRect(list->findItems("BALLARAT", Qt::MatchExactly)[0]).center()));
+    EXPECT_TRUE(test::Click(test::FindByText<QPushButton>(dialog, "OK")));
+  });
+  ASSERT_TRUE(test::PressKey(Qt::Key_F2));
   EXPECT_EQ(postCodes->lastFilter, "BALL");
   EXPECT_EQ(offered, (std::vector<QString>{"BALLARAT", "BALLARAT NORTH"}));
   EXPECT_EQ(FromQString(form.edCity->text()), "BALLARAT");
   EXPECT_EQ(FromQString(form.edPostCode->text()), "3350");
+  // A city typed and left.
   auto typeCity = [&](const char* city) {
-    QFocusEvent in(QEvent::FocusIn);
-    QCoreApplication::sendEvent(form.edCity, &in);
-    form.edCity->setText(city);
-    emit form.edCity->textEdited(city);
-    QFocusEvent out(QEvent::FocusOut);
-    QCoreApplication::sendEvent(form.edCity, &out);
+    Type(form.edCity, city);
+    ASSERT_TRUE(test::Tab());
   };
   typeCity("BALLARAT");
   EXPECT_EQ(FromQString(form.edState->currentText()), "VIC");
   EXPECT_EQ(FromQString(form.edPostCode->text()), "3350");
   EXPECT_EQ(form.HL7EditingModel1.GetSTF()->GetOffice_Home_Address(0)->GetPostCode(), "3350");
+  EXPECT_TRUE(test::HasFocus(form.edAreaCode)) << "both found: on to the phone";
   typeCity("MELBOURNE");
   EXPECT_EQ(FromQString(form.edPostCode->text()), "") << "two postcodes: the user chooses";
-  leave(form.edState);
+  EXPECT_TRUE(test::HasFocus(form.edPostCode));
+  // Back to the state and on: the city in its state.
+  ASSERT_TRUE(test::BackTab());
+  EXPECT_TRUE(test::HasFocus(form.edState));
+  ASSERT_TRUE(test::Tab());
   EXPECT_EQ(FromQString(form.edPostCode->text()), "3000") << "the city in its state";
   EXPECT_EQ(postCodes->locks, 0);
   // An unchanged city asks nothing.
-  form.edPostCode->setText("9999");
-  leave(form.edCity);
+  Type(form.edPostCode, "9999");
+  ASSERT_TRUE(test::Click(form.edCity));
+  ASSERT_TRUE(test::Tab());
   EXPECT_EQ(FromQString(form.edPostCode->text()), "9999");
 
   Type(form.edStreet, "12 high street");
-  leave(form.edStreet);
+  ASSERT_TRUE(test::Tab());
   EXPECT_EQ(form.HL7EditingModel1.GetSTF()->GetOffice_Home_Address(0)->GetStreetAddress(), "12 High Street");
 }
 
@@ -420,23 +441,35 @@ TEST_F(STFEdit, TheBackupPersonIsChosenWithTheStaffLookup) {
   TDirectoryPeer peer({{"QRD", kMFR + "\r" + kKnown}});
   TFrmSTFEdit form;
   form.LoadModel();
-  QTimer::singleShot(0, [&form] {
-    TFrmStaffLookup* lookup = form.StaffLookup.Form();
+  ASSERT_TRUE(test::ShowWindow(&form));
+  ClickTab(form.PageControl, "Other");
+  // The search button at the field's end.
+  QToolButton* search = nullptr;
+  for (QToolButton* b : form.edBackupPerson->findChildren<QToolButton*>())
+    if (b->isVisible()) search = b;
+  ASSERT_TRUE(search);
+  test::RunWhenModal([](QWidget* d) {
+    auto* lookup = dynamic_cast<TFrmStaffLookup*>(d);
     ASSERT_TRUE(lookup);
     EXPECT_FALSE(lookup->AddButton->isVisible());
-    lookup->Edit1->setText("jones");
-    lookup->LookupAction();
-    lookup->AcceptFormAction();
+    EXPECT_TRUE(test::Click(lookup->Edit1));
+    EXPECT_TRUE(test::TypeText("jones"));
+    EXPECT_TRUE(test::PressKey(Qt::Key_Return));  // searches
+    EXPECT_TRUE(test::PressKey(Qt::Key_Return));  // takes the first row
   });
-  form.ChooseBackupPerson();
+  EXPECT_TRUE(test::Click(search));
   Ref<IHL7CE> backup = form.HL7EditingModel1.GetSTF()->GetBackup_Person_ID(0);
   EXPECT_EQ(backup->GetIdentifier(), "0555551H");
   EXPECT_NE(backup->GetText().find("JONES"), std::string::npos) << backup->GetText();
   EXPECT_EQ(FromQString(form.edBackupPerson->text()), backup->GetText());
   EXPECT_EQ(form.HL7EditingModel1.ChangeCount, 2);
   // Nothing chosen empties it.
-  QTimer::singleShot(0, [&form] { form.StaffLookup.Form()->CancelAction(); });
-  form.ChooseBackupPerson();
+  test::RunWhenModal([](QWidget* d) {
+    auto* lookup = dynamic_cast<TFrmStaffLookup*>(d);
+    ASSERT_TRUE(lookup);
+    EXPECT_TRUE(test::Click(lookup->btnCancel));
+  });
+  EXPECT_TRUE(test::Click(search));
   EXPECT_EQ(backup->GetIdentifier(), "");
   EXPECT_EQ(FromQString(form.edBackupPerson->text()), "");
 }
@@ -457,19 +490,19 @@ TEST_F(STFEdit, TheOutputTabListsThePrinterManagersSetupsAndTheLabelLayouts) {
   form.SetProviderPrint(print);
   form.SetPrinterManager(manager);
   THL7ComboBase holder;
-  holder.SetMessageText("MSH|^~\\&|A|B|||20261228||MFN^M02|1|P|2.3.1\rSTF|123|0423451X^^^AUSHICPR^UPIN|SMITH^JOHN||||A||||^^^^3000\r");
-  form.HL7EditingModel1.SetSTF(As<ISTF>(holder.GetHL7Decoder().GetSegment(1)));
-  form.HL7EditingModel1.GetSTF()->SetJob_Title("Ship's surgeon");
-  form.LoadModel();
+  Open(form, "STF|123|0423451X^^^AUSHICPR^UPIN|SMITH^JOHN||||A||||^^^^3000", holder);
   std::vector<std::string> setups, layouts;
   for (int i = 0; i < form.cbxPrinter->count(); ++i) setups.push_back(FromQString(form.cbxPrinter->itemText(i)));
   for (int i = 0; i < form.cbxLabelPrinter->count(); ++i) layouts.push_back(FromQString(form.cbxLabelPrinter->itemText(i)));
   EXPECT_EQ(setups, (std::vector<std::string>{"Letterhead", "Plain"}));
   EXPECT_EQ(layouts, (std::vector<std::string>{"Specimens", "Addresses"}));
   // The preference names the setup by its three values.
-  form.cbxPrinter->setCurrentIndex(1);
-  form.cbPrint->click();
-  form.actOK();
+  ClickTab(form.PageControl, "Output");
+  EXPECT_TRUE(form.cbPrint->isChecked()) << "read under the key";
+  EXPECT_TRUE(test::ChooseInCombo(form.cbxPrinter, "Plain"));
+  ASSERT_TRUE(OKEnabled(form));
+  EXPECT_TRUE(test::Click(form.btnOK));
+  EXPECT_EQ(form.result(), QDialog::Accepted);
   for (const char* s : {"PRINTER_SETTINGS/Letterhead", "PRINTER_SETTINGS/Plain", "PRINTER_SETUPS", "LABELS0", "LABELS1"})
     g->EraseSection(s);
   EXPECT_EQ(print->written["PROVIDER123/PRINTERSETUP"], "Plain,LaserB,lp1");
@@ -481,17 +514,15 @@ TEST_F(STFEdit, OutputOptionsAloneEnableOKAndAreStoredUnderTheKey) {
   TFrmSTFEdit form;
   form.SetProviderPrint(print);
   THL7ComboBase holder;
-  holder.SetMessageText("MSH|^~\\&|A|B|||20261228||MFN^M02|1|P|2.3.1\rSTF|123|0423451X^^^AUSHICPR^UPIN|SMITH^JOHN||||A||||^^^^3000\r");
-  form.HL7EditingModel1.SetSTF(As<ISTF>(holder.GetHL7Decoder().GetSegment(1)));
-  form.HL7EditingModel1.GetSTF()->SetJob_Title("Ship's surgeon");
-  form.LoadModel();
+  Open(form, "STF|123|0423451X^^^AUSHICPR^UPIN|SMITH^JOHN||||A||||^^^^3000|||||||Ship's surgeon", holder);
   EXPECT_TRUE(form.cbPrint->isChecked()) << "read under the key";
-  form.UpdateActions();
+  QTest::qWait(300);
   EXPECT_FALSE(form.btnOK->isEnabled());
-  form.cbFax->click();
+  ClickTab(form.PageControl, "Output");
+  EXPECT_TRUE(test::Click(form.cbFax));
   EXPECT_TRUE(form.OutputOptionsChanged());
   EXPECT_TRUE(form.btnOK->isEnabled());
-  form.actOK();
+  EXPECT_TRUE(test::Click(form.btnOK));
   EXPECT_EQ(form.result(), QDialog::Accepted);
   EXPECT_EQ(SegmentFields(Requests(peer).front(), "STF")[18], "Ship's surgeon") << "a title the code set lacks stays";
   EXPECT_EQ(print->written["PROVIDER123/FAX"], "1");
@@ -538,19 +569,10 @@ TEST_F(STFEdit, TheModelsDialogsOpenTheEditorAndTheViewer) {
   test::RunWhenModal([](QWidget* d) {
     auto* form = dynamic_cast<TFrmSTFEdit*>(d);
     ASSERT_TRUE(form);
-    // The keys a user presses: End picks a list's last entry, Space flips a box.
-    const auto press = [](QWidget* w, Qt::Key key) {
-      for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
-        QKeyEvent event(type, key, Qt::NoModifier, key == Qt::Key_Space ? " " : "");
-        QCoreApplication::sendEvent(w, &event);
-      }
-    };
-    for (QComboBox* combo : {static_cast<QComboBox*>(form->edTitle), static_cast<QComboBox*>(form->edState)}) {
-      EXPECT_FALSE(combo->isEnabled());
-      press(combo, Qt::Key_End);
-    }
-    EXPECT_FALSE(form->cbActive->isEnabled());
-    press(form->cbActive, Qt::Key_Space);
+    // A click on a list or a box does nothing: they are disabled.
+    for (QComboBox* combo : {static_cast<QComboBox*>(form->edTitle), static_cast<QComboBox*>(form->edState)})
+      EXPECT_FALSE(test::Click(combo));
+    EXPECT_FALSE(test::Click(form->cbActive));
     EXPECT_FALSE(form->FraXTNList1->isEnabled());
     EXPECT_FALSE(form->FraCXList1->isEnabled());
     EXPECT_TRUE(test::Click(form->btnOK));

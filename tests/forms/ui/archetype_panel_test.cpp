@@ -700,6 +700,18 @@ class PQPanelTest : public PanelTest {
     Ref<IOCLPhysicalQuantity> q = Supports<IOCLPhysicalQuantity>(v);
     return q ? q->GetQuantityValue()->GetValue() : -999;
   }
+  // An NM observation as a laboratory sends it.
+  static Ref<IOBX> NumericOBX(THL7ResultBuilder& source, const std::string& value, const std::string& units,
+                              const std::string& range) {
+    Ref<IOBX> obx = source.GetModel().AddOBX();
+    obx->SetValue_Type("NM");
+    obx->SetObservation_Value(0, value);
+    Ref<IHL7CE> unit = MakeRef<TDefaultCE>();
+    unit->SetIdentifier(units);
+    obx->SetUnits(unit);
+    obx->SetReferences_Range(range);
+    return obx;
+  }
   static std::string Flag(TPQArchetypePanel* pq, const std::string& text) {
     pq->ValueEdit()->setText(QString::fromStdString(text));
     THL7ResultBuilder b(nullptr, 0, 4);
@@ -798,13 +810,7 @@ TEST_F(PQPanelTest, NumbersUseAPointWhateverTheLocale) {
 TEST_F(PQPanelTest, LoadingKeepsTheOriginalValueAndTextThatIsNoNumber) {
   TPQArchetypePanel* pq = MakePQ(1);
   THL7ResultBuilder source(nullptr, 0, 4);
-  Ref<IOBX> obx = source.GetModel().AddOBX();
-  obx->SetValue_Type("NM");
-  obx->SetObservation_Value(0, "4.26");
-  Ref<IHL7CE> unit = MakeRef<TDefaultCE>();
-  unit->SetIdentifier("MMOL/L");
-  obx->SetUnits(unit);
-  obx->SetReferences_Range("3-6");
+  Ref<IOBX> obx = NumericOBX(source, "4.26", "MMOL/L", "3-6");
   TArchetypeNode node(obx, "OBX", "1");
   pq->LoadSubtree(&node);
   EXPECT_EQ(pq->ValueEdit()->text(), "4.3");
@@ -835,6 +841,39 @@ TEST_F(PQPanelTest, EditsReportAtOnceAndTheNewValueCounts) {
   ASSERT_TRUE(test::TypeText("7"));
   EXPECT_TRUE(pq->IsModified());
   EXPECT_DOUBLE_EQ(pq->GetOriginalValue(), 7);
+}
+
+// The abnormal flag shows beside the range as the laboratory sent it; a value
+// the user types is flagged as it will be written. A unit longer than the
+// design's box widens it, and the range and flag move along.
+TEST_F(PQPanelTest, TheFlagShowsAsReceivedThenAsTheRangeGivesATypedValue) {
+  TPQArchetypePanel* pq = MakePQ(0);
+  THL7ResultBuilder source(nullptr, 0, 4);
+  Ref<IOBX> obx = NumericOBX(source, "41", "10*9/L per hour", "5-40");
+  obx->SetAbnormal_Flags(0, "H");
+  TArchetypeNode node(obx, "OBX", "1");
+  pq->LoadSubtree(&node);
+  root->resize(std::max(box.width(), pq->ContentWidth()), root->height());
+  box.resize(root->width(), box.height());
+  ASSERT_TRUE(test::ShowWindow(&box));
+  QLabel* flag = pq->AbnormalFlagLabel();
+  EXPECT_EQ(flag->text(), "H");
+  EXPECT_TRUE(flag->isVisible());
+  const QComboBox* units = pq->UnitsBox();
+  EXPECT_EQ(units->currentText(), "10*9/L per hour");
+  EXPECT_GE(units->width(), units->fontMetrics().horizontalAdvance(units->currentText()) + 20) << "the unit shows whole";
+  EXPECT_GT(pq->ReferenceRangeEdit()->x(), units->x() + units->width());
+  EXPECT_GT(flag->x(), pq->ReferenceRangeEdit()->x() + pq->ReferenceRangeEdit()->width());
+  const struct {
+    const char* typed;
+    const char* flag;
+  } cases[] = {{"45", "+"}, {"20", ""}, {"4", "-"}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(test::Click(pq->ValueEdit()));
+    ASSERT_TRUE(test::PressKey(Qt::Key_A, Qt::ControlModifier));
+    ASSERT_TRUE(test::TypeText(c.typed));
+    EXPECT_EQ(flag->text(), c.flag) << c.typed;
+  }
 }
 
 TEST_F(PQPanelTest, TextThatIsNoNumberIsWarnedAbout) {
