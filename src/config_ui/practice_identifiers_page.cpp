@@ -95,7 +95,9 @@ Ref<IHL7Registrar> TMainHDSetup::Registrar() {
 }
 
 bool TMainHDSetup::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseButtonPress)
+  // The menu opened by the Menu key serves the edit it opens on, as one
+  // opened by the mouse does.
+  if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::ContextMenu)
     if (auto* edit = qobject_cast<QLineEdit*>(watched)) guidTarget_ = edit;
   return TConfigPage::eventFilter(watched, event);
 }

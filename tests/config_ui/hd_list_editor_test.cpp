@@ -323,3 +323,25 @@ TEST_F(HDEditors, ARaisingHandlerShowsItsMessageAndTheListStays) {
 }
 }  // namespace
 }  // namespace qv
+
+namespace qv {
+namespace {
+
+// The list's own menu, opened with the Menu key, moves the chosen row.
+TEST_F(HDEditors, TheListsMenuMovesTheChosenRow) {
+  TFraHDList frame;
+  frame.SetSorted(false);
+  frame.LoadFromText("C~A~B");
+  ShowFrame(frame);
+  ASSERT_TRUE(test::ChooseInList(frame.Rows(), "A"));
+  test::ChooseInMenu("Move Down");
+  ASSERT_TRUE(test::OpenContextMenu(frame.Rows()));
+  EXPECT_EQ(Rows(frame), (std::vector<std::string>{"C", "B", "A"}));
+  EXPECT_EQ(frame.GetText(), "C~B~A");
+  test::ChooseInMenu("Move Up");
+  ASSERT_TRUE(test::OpenContextMenu(frame.Rows()));
+  EXPECT_EQ(Rows(frame), (std::vector<std::string>{"C", "A", "B"}));
+}
+
+}  // namespace
+}  // namespace qv

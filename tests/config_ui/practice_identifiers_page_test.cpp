@@ -198,6 +198,23 @@ TEST_F(PracticeIdentifiers, CreateNewGUIDFillsTheUniversalIDLastPressed) {
   EXPECT_TRUE(page->Modified());
 }
 
+// A keyboard user opens the menu with the Menu key in the facility's
+// universal ID: the new GUID goes there, not to the edit last clicked.
+TEST_F(PracticeIdentifiers, CreateNewGUIDByKeyFillsTheFocusedUniversalID) {
+  TMainHDSetup* page = Open(framework_);
+  ASSERT_TRUE(page);
+  EXPECT_TRUE(test::CheckWindow(form_.get()));
+  ASSERT_TRUE(test::Click(Edit(page, "edAA_UniversalID")));
+  const QString authority = Edit(page, "edAA_UniversalID")->text();
+  ASSERT_TRUE(test::FocusByTab(Edit(page, "edUniversalID")));
+  test::ChooseInMenu("Create New GUID");
+  ASSERT_TRUE(test::OpenContextMenu(Edit(page, "edUniversalID")));
+  const std::string guid = Edit(page, "edUniversalID")->text().toStdString();
+  EXPECT_EQ(guid.size(), 36u) << guid;
+  EXPECT_NE(guid, "8D9FE669-4710-455D-8B97-811508B616E7");
+  EXPECT_EQ(Edit(page, "edAA_UniversalID")->text(), authority);
+}
+
 TEST_F(PracticeIdentifiers, AnotherFrameworksIdentityNeverReachesTheProcessRegistrar) {
   Ref<IHL7Registrar> process = GetHL7Registrar();
   std::string before;

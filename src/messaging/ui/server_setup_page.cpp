@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +29,22 @@
 
 namespace qv {
 namespace {
+
+// Opens a drop-down button's menu from the keyboard, with Alt+Down or F4
+// as a combo box opens its list: the mouse alone reaches the arrow.
+class TMenuKeys : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool open = key->key() == Qt::Key_F4 || (key->key() == Qt::Key_Down && key->modifiers() & Qt::AltModifier);
+    auto* button = qobject_cast<QToolButton*>(watched);
+    if (!open || !button || !button->menu()) return false;
+    button->showMenu();
+    return true;
+  }
+};
 
 const bool kClasses = [] {
   RegisterConfigFrameClass("TfraSharedServers", [] { return new TfraSharedServers; });
@@ -191,6 +208,7 @@ TfraSharedServers::TfraSharedServers(QWidget* parent) : TConfigPage(parent) {
   menu->addSeparator();
   for (QAction* a : {http, llp, soap, nexus, as2}) menu->addAction(a);
   add_->setMenu(menu);
+  add_->installEventFilter(new TMenuKeys(add_));
   // The button itself adds an HTTP server.
   QObject::connect(add_, &QToolButton::clicked, http, &QAction::trigger);
   // Made in the order they stand, so that Tab follows them.

@@ -611,3 +611,26 @@ TEST_F(ServerSetupPage, EscAfterTypingInTheWizardAsksFirst) {
 
 }  // namespace
 }  // namespace qv
+
+namespace qv {
+namespace {
+
+// A keyboard user reaches the Add button's menu: Tab to the button, Alt+Down
+// or F4 opens its menu, the arrows and Enter choose the kind.
+TEST_F(ServerSetupPage, TheAddMenuOpensFromTheKeyboard) {
+  Load();
+  OnWizard([](TfrmWizardContainer& d) {
+    EXPECT_TRUE(test::PressKey(Qt::Key_Escape));
+    return d.result();
+  });
+  for (auto [key, entry] : {std::pair{Qt::Key_Down, "Add LLP Server"}, std::pair{Qt::Key_F4, "Nexus Server"}}) {
+    ASSERT_TRUE(test::FocusByTab(page_->AddButton()));
+    test::ChooseInMenu(entry);
+    ASSERT_TRUE(test::PressKey(key, key == Qt::Key_Down ? Qt::AltModifier : Qt::NoModifier));
+    BackToPage();
+  }
+  EXPECT_EQ(captions_, (std::vector<std::string>{"Add LLP Server", "Add Nexus Server"}));
+}
+
+}  // namespace
+}  // namespace qv
