@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "hl7/fuzz/message_roundtrip.h"
+#include "hl7_test_files.h"
 #include "platform/sys_exceptions.h"
 #include "util/string_utils.h"
 
@@ -1055,6 +1056,20 @@ std::string Pruned(std::string_view text) {
       out += std::string(l.substr(0, 4)) + body + "\r";
   }
   return out;
+}
+
+// The checks of trailers and cut texts refuse no real message the
+// repository holds, by any reader.
+TEST(HL7Message, RealMessagesPassTheTrailerAndCutChecks) {
+  const std::vector<fs::path> files = test::HL7TestFiles();
+  EXPECT_GE(files.size(), 15u);
+  for (const fs::path& file : files) {
+    const std::string text = test::ReadBytes(file);
+    auto m = MakeRef<THL7_Message>();
+    EXPECT_NO_THROW(m->LoadFromFile(file)) << file;
+    EXPECT_NO_THROW(m->SetMessageString(text)) << file;
+    EXPECT_NO_THROW(RefuseCutText(text, m.get(), "the result")) << file;
+  }
 }
 
 TEST(HL7Message, RealMessagesParseAndWriteBack) {
