@@ -2,12 +2,17 @@
 // The result viewer over hostile HTML observations (numbers Qt's table
 // layout loops on, deep tables, hidden and floating elements, dropped
 // scripts): the observation cleaned as the result page cleans it, in the
-// page's own table, laid out by the viewer; and rich text with a format
-// change every few characters measured as the result page measures it.
+// page's own table, laid out by the viewer; rich text with a format change
+// every few characters measured as the result page measures it; and an RTF
+// observation or template imported into a rich-text editor on the screen.
 #include <benchmark/benchmark.h>
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextLayout>
 #include <string>
 
 #include "../tests/report/html_test_pages.h"
@@ -65,6 +70,40 @@ void BM_RichTextHeightWithManyFormatChanges(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(rtf.size()));
 }
 BENCHMARK(BM_RichTextHeightWithManyFormatChanges)->Arg(2500)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// One paragraph of plain, bold, italic and bold italic in turn, of about
+// the size asked: with blanks between the words, or none (one "word" Qt can
+// break only where it wraps anywhere).
+std::string OneParagraph(size_t bytes, bool blanks) {
+  static const char* const words[] = {"plain words here ", "\\b bold words\\b0  ", "\\i italic words\\i0  ",
+                                      "\\b\\i both at once\\b0\\i0  "};
+  static const char* const joined[] = {"plain", "\\b bold\\b0 ", "\\i italic\\i0 ", "\\b\\i both\\b0\\i0 "};
+  std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 ";
+  for (size_t i = 0; rtf.size() < bytes; ++i) rtf += (blanks ? words : joined)[i % 4];
+  rtf += "\\par}";
+  return rtf;
+}
+
+// Imported into an editor on the screen and laid out until it painted.
+void BM_RTFImportIntoTheShownEditor(benchmark::State& state) {
+  App();
+  const std::string rtf = OneParagraph(static_cast<size_t>(state.range(0)) * 1024, state.range(1) != 0);
+  QTextEdit edit;
+  edit.resize(700, 500);
+  edit.show();
+  QApplication::processEvents();
+  for (auto _ : state) {
+    TRTFDocumentImporter().Import(rtf, *edit.document());
+    edit.repaint();
+    QApplication::processEvents();
+    QTextDocument& doc = *edit.document();
+    benchmark::DoNotOptimize(doc.documentLayout()->blockBoundingRect(doc.lastBlock()).bottom());
+  }
+  state.counters["lines"] = edit.document()->firstBlock().layout()->lineCount();
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(rtf.size()));
+}
+// Sizes in KB; 1: blanks between the words, 0: none.
+BENCHMARK(BM_RTFImportIntoTheShownEditor)->ArgsProduct({{22, 90, 360}, {1, 0}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qv

@@ -9,6 +9,9 @@
 #include <filesystem>
 #include <regex>
 #include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "archetype/adl_xml.h"
 #include "archetype/archetype.h"
@@ -26,6 +29,52 @@ namespace fs = std::filesystem;
 
 namespace qv {
 namespace {
+
+// The program writes an archetype's segments in one order: its header, its
+// definition (ZDG, ZDE), its terms (ZTD) by code, then term bindings and
+// constraints. Every node of a definition has its term, so a file cut
+// between two segments of its last archetype, in the definition or in the
+// terms, leaves a node whose term never comes: one whose code sorts after
+// the last term read. The code of the first such node, or none; a file that
+// ends in the later sections, or between archetypes, cannot tell.
+std::string NodeWithoutItsTerm(std::string_view text, size_t& lines) {
+  std::vector<std::string_view> segments;
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = std::min(text.find_first_of("\r\n", at), text.size());
+    if (end > at) segments.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  lines = segments.size();
+  size_t first = segments.size();
+  while (first > 0 && segments[first - 1].substr(0, 3) != "MSH") --first;
+  if (first == 0 || segments.size() <= first) return {};
+  const std::string_view last = segments.back().substr(0, 3);
+  if (last != "ZDG" && last != "ZDE" && last != "ZTD") return {};
+  // A field of a Z segment by its number, as the segment's text holds it.
+  const auto field = [](std::string_view segment, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+      const size_t bar = segment.find('|');
+      if (bar == std::string_view::npos) return std::string_view();
+      segment.remove_prefix(bar + 1);
+    }
+    return segment.substr(0, segment.find('|'));
+  };
+  std::vector<std::string> nodes, terms;
+  for (size_t i = first; i < segments.size(); ++i) {
+    const std::string_view name = segments[i].substr(0, 3);
+    if (name == "ZDG" || name == "ZDE") {
+      const std::string code = AsciiLower(field(segments[i], name == "ZDG" ? 6 : 3));
+      if (!code.empty()) nodes.push_back(code);
+    } else if (name == "ZTD") {
+      terms.push_back(AsciiLower(field(segments[i], 1)));
+    }
+  }
+  const std::string lastTerm = terms.empty() ? std::string() : terms.back();
+  std::sort(terms.begin(), terms.end());
+  for (const std::string& code : nodes)
+    if (code > lastTerm && !std::binary_search(terms.begin(), terms.end(), code)) return code;
+  return {};
+}
 
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 
@@ -146,6 +195,10 @@ Ref<IArchetypeCollection> TArchetypeXmlFiles::LoadHL7(const std::string& fileNam
   // Every segment the program writes ends with its terminator: a file whose
   // last one does not was cut, and would open as a smaller archetype.
   if (EndsInsideLastSegment(text)) throw std::runtime_error(CutFileMessage(fileName, text));
+  size_t lines = 0;
+  if (const std::string node = NodeWithoutItsTerm(text, lines); !node.empty())
+    throw std::runtime_error("\"" + fileName + "\" is cut: its last archetype ends at line " + std::to_string(lines) +
+                             " without the term of its node " + node);
   THL7ComboBase combo;
   combo.SetMessageText(text);
   THL7MsgTranslator& translator = combo.GetHL7Decoder();

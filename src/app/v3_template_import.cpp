@@ -182,7 +182,9 @@ void TebV3TemplateImporter::ImportAttributeFeature(TDataItem* Item, TXMLNode& Fe
     Terms->AddTermDefinition(Code, "en", TermText, TermText, "", "");
     const TXMLNode* Vocabulary = FirstChildElement(Feature, "vocabulary");
     const std::string CodeValue = Vocabulary ? Attr(*Vocabulary, "code") : std::string();
-    Terms->AddTermBinding(Code, Archetype->GetArchetypeID(), CodeValue, TermText);
+    // A binding needs a code to bind to: one without would be written and
+    // dropped again when the file is read.
+    if (!CodeValue.empty()) Terms->AddTermBinding(Code, Archetype->GetArchetypeID(), CodeValue, TermText);
     Item->SetLocalCode(Code);
   } else if (Name == "value") {
     if (auto* Element = dynamic_cast<TDataElement*>(Item)) {

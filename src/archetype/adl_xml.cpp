@@ -144,5 +144,10 @@ std::string ChildText(const TArchetypeXMLIn& parent, std::string_view name) {
   return TADLBase::NodeText(parent.FindChild(name));
 }
 
+std::string ChildUserText(const TArchetypeXMLIn& parent, std::string_view name) {
+  const TArchetypeXMLIn* child = parent.FindChild(name);
+  return child ? std::string(child->Text()) : std::string();
+}
+
 }  // namespace adlxml
 }  // namespace qv

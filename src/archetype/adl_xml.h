@@ -60,6 +60,9 @@ TXMLNode* AddTextChild(TXMLNode& parent, std::string_view name, std::string_view
 // The trimmed text of the named child, empty when there is none.
 std::string ChildText(TXMLNode& parent, std::string_view name);
 std::string ChildText(const TArchetypeXMLIn& parent, std::string_view name);
+// The text of the named child as it stands, blanks at its ends kept: a
+// user's text (a description, a term) is written back as it was read.
+std::string ChildUserText(const TArchetypeXMLIn& parent, std::string_view name);
 
 }  // namespace adlxml
 }  // namespace qv

@@ -24,7 +24,7 @@ void TArchetype::LoadXML(const TArchetypeXMLIn& element) {
   SetPublished(AttrBool(element, "published", false));
   if (const TArchetypeXMLIn* conceptNode = element.FindChild("concept")) {
     SetArchetypeID(ChildText(*conceptNode, "identifier"));
-    SetText(ChildText(*conceptNode, "text"));
+    SetText(ChildUserText(*conceptNode, "text"));
     SetNameOfCodingSystem(ChildText(*conceptNode, "nameOfCodingSystem"));
   }
   if (const TArchetypeXMLIn* node = element.FindChild("description")) description_->LoadXML(*node);
@@ -40,7 +40,7 @@ void TArchetype::SaveXML(TArchetypeXMLOut& out) {
   out.Attribute("published", BoolText(GetPublished()));
   out.Open("concept");
   out.TextElement("identifier", Trim(GetArchetypeID()));
-  out.TextElement("text", Trim(GetText()));
+  out.TextElement("text", GetText());
   out.TextElement("nameOfCodingSystem", Trim(GetNameOfCodingSystem()));
   out.Close();
   RebuildUses();
@@ -142,11 +142,11 @@ void TDescription::LoadXML(const TArchetypeXMLIn& element) {
     if (node.Name() != "description") continue;
     const std::string lang = node.HasAttribute("lang") ? node.GetAttribute("lang") : "EN";
     TArchetypeDescription* entry = AddLanguage(lang);
-    entry->SetPurpose(ChildText(node, "purpose"));
-    entry->SetUse(ChildText(node, "use"));
-    entry->SetMisuse(ChildText(node, "misuse"));
+    entry->SetPurpose(ChildUserText(node, "purpose"));
+    entry->SetUse(ChildUserText(node, "use"));
+    entry->SetMisuse(ChildUserText(node, "misuse"));
   }
-  SetRights(ChildText(element, "rights"));
+  SetRights(ChildUserText(element, "rights"));
   SetxslVersion(ChildText(element, "xslVersion"));
   keywords_.SetCommaText(ChildText(element, "keyWords"));
   if (const TArchetypeXMLIn* node = element.FindChild("universalServiceID")) universalServiceID_->LoadXML(*node);

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <stdexcept>
+#include <string>
 
 #include "util/utf8_text.h"
 #include "xml/xml_codecs.h"
@@ -22,6 +23,21 @@ constexpr std::array<bool, 128> kPlainBytes = [] {
   for (int c : {9, 10, 12, 13}) plain[static_cast<size_t>(c)] = true;
   return plain;
 }();
+
+// The blanks a text starts with. The readers take blanks before a text for
+// the layout and drop them, so they are written as character references,
+// which they keep.
+size_t LeadingBlanks(std::string_view text) {
+  size_t n = 0;
+  while (n < text.size() && (text[n] == ' ' || text[n] == '\t' || text[n] == '\n' || text[n] == '\r')) ++n;
+  return n;
+}
+
+std::string BlankReferences(std::string_view blanks) {
+  std::string refs;
+  for (char c : blanks) refs += "&#" + std::to_string(static_cast<int>(c)) + ";";
+  return refs;
+}
 
 }  // namespace
 
@@ -43,7 +59,12 @@ void TArchetypeXMLTree::IntegerAttribute(std::string_view name, int32_t value) {
   open_.back()->AddIntegerAttribute(name, value);
 }
 
-void TArchetypeXMLTree::Text(std::string_view text) { open_.back()->SetString(text); }
+void TArchetypeXMLTree::Text(std::string_view text) {
+  const size_t blanks = LeadingBlanks(text);
+  TXMLNode& node = *open_.back();
+  node.SetString(text.substr(blanks));
+  if (blanks > 0) node.SetText(BlankReferences(text.substr(0, blanks)) + node.GetText());
+}
 
 // --- into a text
 
@@ -104,7 +125,9 @@ void TArchetypeXMLText::Text(std::string_view text) {
   // empty (escaping stops at a NUL byte).
   if (text.front() == '\0') return;
   EndStartTag();
-  AppendEscaped(text);
+  const size_t blanks = LeadingBlanks(text);
+  if (blanks > 0) Put(BlankReferences(text.substr(0, blanks)));
+  AppendEscaped(text.substr(blanks));
 }
 
 void TArchetypeXMLText::Close() {

@@ -71,11 +71,12 @@ void TTermDefinitionManager::SaveXML(TArchetypeXMLOut& out) {
                [&](TRows& rows, int row, TArchetypeXMLOut& out) {
                  out.Open("item");
                  out.Attribute("localCode", FirstLineTrimmedView(rows.Text(row, atCode)));
-                 // Whole texts: a description of several lines keeps them all.
-                 out.TextElement("text", TrimmedView(rows.Text(row, text)));
-                 out.TextElement("description", TrimmedView(rows.Text(row, description)));
-                 out.TextElement("provenance", TrimmedView(rows.Text(row, provenance)));
-                 out.TextElement("qualityControl", TrimmedView(rows.Text(row, quality)));
+                 // Whole texts as they stand: a description of several lines
+                 // keeps them all, one ending in a blank keeps the blank.
+                 out.TextElement("text", rows.Text(row, text));
+                 out.TextElement("description", rows.Text(row, description));
+                 out.TextElement("provenance", rows.Text(row, provenance));
+                 out.TextElement("qualityControl", rows.Text(row, quality));
                  out.Close();
                });
   out.Close();
@@ -104,9 +105,9 @@ void TTermDefinitionManager::LoadXML(const TArchetypeXMLIn& ontology) {
       if (group.Name() != "termDefinition") continue;
       const std::string language = group.GetAttribute("language");
       for (const TArchetypeXMLIn& item : group.Children())
-        AddTermDefinition(item.GetAttribute("localCode"), language, ChildText(item, "text"),
-                          ChildText(item, "description"), ChildText(item, "qualityControl"),
-                          ChildText(item, "provenance"));
+        AddTermDefinition(item.GetAttribute("localCode"), language, ChildUserText(item, "text"),
+                          ChildUserText(item, "description"), ChildUserText(item, "qualityControl"),
+                          ChildUserText(item, "provenance"));
     }
   }
   if (const TArchetypeXMLIn* bindings = ontology.FindChild("termBindings")) {
@@ -159,7 +160,7 @@ void TConstraintDefinitionManager::LoadXML(const TArchetypeXMLIn& ontology) {
       for (const TArchetypeXMLIn& item : group.Children()) {
         const std::string code = item.GetAttribute("localCode");
         if (!code.empty())
-          AddConstraintDefinition(code, language, ChildText(item, "text"), ChildText(item, "description"));
+          AddConstraintDefinition(code, language, ChildUserText(item, "text"), ChildUserText(item, "description"));
       }
     }
   }
@@ -170,7 +171,7 @@ void TConstraintDefinitionManager::LoadXML(const TArchetypeXMLIn& ontology) {
       for (const TArchetypeXMLIn& binding : group.Children()) {
         const std::string code = binding.GetAttribute("localCode");
         if (binding.Name() == "binding" && !code.empty())
-          AddConstraintBinding(code, terminology, ChildText(binding, "constraint"));
+          AddConstraintBinding(code, terminology, ChildUserText(binding, "constraint"));
       }
     }
   }

@@ -1,6 +1,7 @@
 #include "hl7/hl7_message.h"
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
 #include <cstdio>
 #include <cstring>
@@ -175,15 +176,22 @@ std::string FilePosition(const std::string& source, std::string_view text, size_
 
 }  // namespace
 
-bool EndsInsideLastSegment(std::string_view text) {
+namespace {
+// Where the text ends, blanks after it counting for nothing.
+size_t TextEnd(std::string_view text) {
   size_t end = text.size();
   while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
+  return end;
+}
+}  // namespace
+
+bool EndsInsideLastSegment(std::string_view text) {
+  const size_t end = TextEnd(text);
   return end > 0 && text[end - 1] != '\r' && text[end - 1] != '\n';
 }
 
 std::string CutFileMessage(const std::string& name, std::string_view text) {
-  size_t end = text.size();
-  while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
+  const size_t end = TextEnd(text);
   return "\"" + name + "\" is cut: it ends inside its last segment, at " + FilePosition({}, text, end).substr(2);
 }
 
@@ -215,10 +223,11 @@ std::optional<int64_t> TrailerCount(std::string_view line, char sep) {
 // and batches before them: a count that differs means messages were lost
 // (a file cut between two) or added. A trailer without a count is left be;
 // BTS-1 may also count every message before it, as the translator writes it
-// in a text of several batches. A batch or file header whose trailer never
-// comes, in a file cut inside its last segment, is refused at its end.
+// in a text of several batches. Where cut is asked for, a batch or file
+// header whose trailer never comes, in a text cut inside its last segment or
+// from a sender that writes trailers, is refused at its end.
 template <class TPosition>
-void CheckTrailers(std::string_view text, const TObject* sender, const TPosition& position) {
+void CheckTrailers(std::string_view text, const TObject* sender, const TPosition& position, bool cut) {
   if (text.find("BHS") == std::string_view::npos && text.find("FHS") == std::string_view::npos &&
       text.find("BTS") == std::string_view::npos && text.find("FTS") == std::string_view::npos)
     return;
@@ -226,7 +235,7 @@ void CheckTrailers(std::string_view text, const TObject* sender, const TPosition
   std::string_view line, last;
   char sep = '|';
   int64_t messages = 0, batches = 0, total = 0;
-  bool inBatch = false, inFile = false;
+  bool inBatch = false, inFile = false, trailers = false;
   while (reader.Next(line)) {
     if (!IsBlankLine(line)) last = line;
     const std::string_view name = line.substr(0, 3);
@@ -245,6 +254,7 @@ void CheckTrailers(std::string_view text, const TObject* sender, const TPosition
     } else if (name == "BTS" || name == "FTS") {
       const bool batch = name == "BTS";
       (batch ? inBatch : inFile) = false;
+      trailers = true;
       const std::optional<int64_t> count = TrailerCount(line, sep);
       const int64_t held = batch ? messages : batches;
       if (count && *count != held && !(batch && *count == total))
@@ -255,12 +265,43 @@ void CheckTrailers(std::string_view text, const TObject* sender, const TPosition
     }
   }
   // Many senders leave the trailers out; one whose last segment lacks its
-  // terminator as well was cut inside it.
-  if ((inBatch || inFile) && EndsInsideLastSegment(text))
+  // terminator as well was cut inside it, and one that closed a batch with
+  // its trailer before would have closed this one too: cut between segments.
+  if (cut && (inBatch || inFile) && (trailers || EndsInsideLastSegment(text)))
     ExceptionFactory().RaiseError<EHL7ParserException>(
         sender, std::string(inBatch ? "The batch has no trailer BTS" : "The file has no trailer FTS") +
                     ": the text is cut, it ends in " + position(last.data() + last.size()));
 }
+
+// A result whose last segment lacks its terminator may have been cut inside
+// it; many senders leave that terminator out, so only where the segment
+// shows it too is the text refused: an OBX that stops before its result
+// status (OBX-11, which every result carries) lost its value's end as well
+// ("NA^Sodium^L||14" of "140").
+template <class TPosition>
+void CheckLastSegment(std::string_view text, const TObject* sender, const TPosition& position) {
+  if (!EndsInsideLastSegment(text)) return;
+  const size_t end = TextEnd(text);
+  const size_t start = text.find_last_of("\r\n", end - 1) + 1;  // npos + 1 is 0
+  const std::string_view line = text.substr(start, end - start);
+  if (line.size() < 4 || line.substr(0, 3) != "OBX" || std::isalnum(static_cast<unsigned char>(line[3]))) return;
+  constexpr int kResultStatus = 11;
+  const auto fields = std::count(line.begin(), line.end(), line[3]);
+  if (fields >= kResultStatus) return;
+  ExceptionFactory().RaiseError<EHL7ParserException>(
+      sender, "The text is cut: its last segment OBX ends in field OBX-" + std::to_string(fields) +
+                  ", before the result status OBX-11, in " + position(line.data() + line.size()));
+}
+
+}  // namespace
+
+void RefuseCutText(std::string_view text, const TObject* sender, const std::string& source) {
+  const auto position = [&](const char* p) { return FilePosition(source, text, static_cast<size_t>(p - text.data())); };
+  CheckTrailers(text, sender, position, true);
+  CheckLastSegment(text, sender, position);
+}
+
+namespace {
 
 // A file's text as the parser takes it: a UTF-8 byte-order mark is passed
 // over; a NUL, or a first line that is no header, refuses the file before
@@ -280,7 +321,8 @@ std::string_view CheckedFileText(std::string_view text, const std::string& sourc
   if (!IsBlankLine(line) && !SameText(line.substr(0, 3), "MSH") && !SameText(line.substr(0, 3), "FHS"))
     ExceptionFactory().RaiseError<EHL7ParserNoMSHFHSException>(
         sender, "No MSH/FHS at start of message in " + position(line.data()));
-  CheckTrailers(text, sender, position);
+  CheckTrailers(text, sender, position, true);
+  CheckLastSegment(text, sender, position);
   return text;
 }
 
@@ -328,6 +370,12 @@ void THL7_Message::SetMessageString(std::string_view text) {
     ExceptionFactory().RaiseError<EHL7ParserException>(
         this, "NUL character in " + FilePosition("the message text", text,
                                                  static_cast<size_t>(static_cast<const char*>(nul) - text.data())));
+  // A batch's counts are checked as in a file, whichever way its text came;
+  // whether a text is cut is the caller's to ask (RefuseCutText): texts the
+  // program composes and parts of messages end where they like.
+  CheckTrailers(text, this, [&](const char* p) {
+    return FilePosition("the message text", text, static_cast<size_t>(p - text.data()));
+  }, false);
   auto copy = std::make_shared<const std::string>(text);
   ParseSource(copy, *copy);
 }

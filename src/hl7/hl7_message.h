@@ -39,6 +39,13 @@ bool EndsInsideLastSegment(std::string_view text);
 // The refusal of such a file: "\"name\" is cut: it ends inside its last
 // segment, at line N, column M".
 std::string CutFileMessage(const std::string& name, std::string_view text);
+// Refuses (EHL7ParserException, naming where the text ends in source) a text
+// cut where the format shows it: a batch or file whose trailer never comes,
+// in a text whose last segment lacks its terminator or whose sender closed
+// an earlier batch with one; a last OBX without its terminator that stops
+// before its result status. The file readers ask it of every file; readers
+// of results ask it of their texts.
+void RefuseCutText(std::string_view text, const TObject* sender, const std::string& source);
 
 // The parser's errors (EHL7ParserException and its kin) are declared with
 // the exception family and raised through the exception factory.

@@ -1,5 +1,6 @@
 #include "hl7/hl7_msg_translator.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "hl7/hl7_copy.h"
@@ -264,13 +265,25 @@ void THL7MsgTranslator::InitHeaderSegment(const std::string& Name, const Ref<IIn
     if (name == "FHS") fill(Supports<IFHS>(Segment));
     else fill(Supports<IBHS>(Segment));
   } else if (name == "BTS") {
-    if (Ref<IBTS> bts = Supports<IBTS>(Segment)) bts->SetBatch_Message_Count(std::to_string(GetMessageCount()));
+    if (Ref<IBTS> bts = Supports<IBTS>(Segment)) bts->SetBatch_Message_Count(std::to_string(CountSinceLast("MSH", {"BHS", "FHS"})));
   } else if (name == "FTS") {
     if (Ref<IFTS> fts = Supports<IFTS>(Segment)) {
-      fts->SetFile_Batch_Count("1");
+      fts->SetFile_Batch_Count(std::to_string(CountSinceLast("BHS", {"FHS"})));
       fts->SetFile_Trailer_Comment(kFileTrailerComment);
     }
   }
+}
+
+// The trailers count what their own batch or file holds, as a reader checks
+// them: the messages since the last batch or file header, the batches since
+// the last file header.
+int64_t THL7MsgTranslator::CountSinceLast(std::string_view Counted, std::initializer_list<std::string_view> Headers) const {
+  int64_t n = 0;
+  for (auto it = segmentNames_.rbegin(); it != segmentNames_.rend(); ++it) {
+    if (std::find(Headers.begin(), Headers.end(), *it) != Headers.end()) break;
+    if (*it == Counted) ++n;
+  }
+  return n;
 }
 
 std::string THL7MsgTranslator::GetMessageString() {

@@ -16,9 +16,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "hl7/hl7_message.h"
@@ -145,6 +147,7 @@ class THL7MsgTranslator : public THL7Translator {
   int32_t WholeIndex(int32_t Index);
   Ref<IHL7PooledSegment> GetSegmentObjectAt(int32_t WholeIndex);
   void InitHeaderSegment(const std::string& Name, const Ref<IInterface>& Segment);
+  int64_t CountSinceLast(std::string_view Counted, std::initializer_list<std::string_view> Headers) const;
   template <class I>
   Ref<I> TypedSegmentAt(int32_t WholeIndex, const char* Name);
 

@@ -1,6 +1,7 @@
 #include "processing/oru_process.h"
 
 #include "hl7/hl7_map_templates.h"
+#include "hl7/hl7_message.h"
 #include "processing/message_reading.h"
 
 namespace qv {
@@ -42,6 +43,8 @@ void TdmORUProcess::LoadMessage(const std::string& Text) {
   HL7Combo.Clear();
   THL7Message& m = HL7Combo.GetHL7Message();
   m.SetRewritable(false);
+  // A result cut short would be listed with a shortened value as whole.
+  RefuseCutText(Text, this, "the result");
   HL7Combo.SetMessageText(Text);
   HL7Combo.GetHL7Decoder().SetIndividualMessages(true);
   m.SetRewritable(true);

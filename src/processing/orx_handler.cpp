@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "hl7/hl7_map_templates.h"
+#include "hl7/hl7_message.h"
 #include "processing/message_reading.h"
 #include "util/exception_factory.h"
 #include "util/exceptions.h"
@@ -44,10 +45,13 @@ Ref<IORXHandler> CreateORXHandler(const std::string& Text) {
 
 void LoadMessageText(THL7ComboBase& Combo, const std::string& Text) {
   // The parser refuses an empty text; for a result it is one without results.
-  if (Text.find_first_not_of(" \t\r\n") == std::string::npos)
+  if (Text.find_first_not_of(" \t\r\n") == std::string::npos) {
     Combo.Clear();
-  else
+  } else {
+    // A result cut short would show a shortened value as whole.
+    RefuseCutText(Text, &Combo, "the result");
     Combo.SetMessageText(Text);
+  }
   THL7MsgTranslator& t = Combo.GetHL7Decoder();
   t.SetIndividualMessages(true);
   if (t.GetMessageCount() > 0) t.SetMessageIndex(0);

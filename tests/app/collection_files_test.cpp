@@ -96,6 +96,53 @@ TEST(CollectionFilesHL7, AFileCutInsideASegmentIsRefused) {
   EXPECT_EQ(refused, 9);
 }
 
+// Cut between two segments of its last archetype, in its definition or its
+// terms, the file lacks the term of a node whose code comes after the last
+// term read: refused, naming where it ends and the node. Whole, or cut
+// before an archetype's header, it opens.
+TEST(CollectionFilesHL7, AFileCutBetweenSegmentsOfItsDefinitionOrTermsIsRefused) {
+  auto files = CreateCollectionFiles();
+  const std::string text = files->SaveToTextFor(*files->LoadXml(kFixture.string()), "x.hl7");
+  std::vector<size_t> ends;  // after each segment's terminator
+  for (size_t at = text.find('\r'); at != std::string::npos; at = text.find('\r', at + 1)) ends.push_back(at + 1);
+  const auto before = [&](const std::string& segment, bool lastOne) {
+    const size_t at = lastOne ? text.rfind("\r" + segment + "|") : text.find("\r" + segment + "|");
+    EXPECT_NE(at, std::string::npos) << segment;
+    return at + 1;
+  };
+  const size_t lastMSH = before("MSH", true);
+  const struct {
+    const char* what;
+    size_t end;
+    const char* node;  // empty: opens
+  } cases[] = {
+      {"whole", text.size(), ""},
+      {"before the last archetype", lastMSH, ""},
+      {"after the last archetype's first node", text.find('\r', text.find("\rZD", lastMSH) + 1) + 1, "at000"},
+      {"before the last archetype's terms", text.find("\rZTD|", lastMSH) + 1, "at000"},
+      {"before its last term", before("ZTD", true), "at"},
+  };
+  const fs::path target = fs::temp_directory_path() / ("qv_cut_between_" + std::to_string(::getpid()) + ".hl7");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string cut = text.substr(0, c.end);
+    StringToFile(target.string(), cut);
+    try {
+      Ref<IArchetypeCollection> opened = files->LoadHL7(target.string());
+      EXPECT_STREQ(c.node, "");
+      EXPECT_GE(opened->GetCount(), 1);
+    } catch (const std::exception& e) {
+      const std::string lines = std::to_string(std::count(cut.begin(), cut.end(), '\r'));
+      EXPECT_EQ(std::string(e.what()).rfind("\"" + target.string() + "\" is cut: its last archetype ends at line " +
+                                                 lines + " without the term of its node " + c.node, 0),
+                0u)
+          << e.what();
+      EXPECT_STRNE(c.node, "") << e.what();
+    }
+  }
+  fs::remove(target);
+}
+
 // What a ".hl7" file holds but its MSH segments (each has a time and control
 // number of its own at each save).
 std::string FromZAD(const std::string& text) {

@@ -302,6 +302,26 @@ TEST(V3TemplateImport, FeaturesBuildTheTreeCodesAndKinds) {
   EXPECT_EQ(Measure->GetOccurrencesHigh(), 5);
 }
 
+// A code feature gives a term binding only where its vocabulary names a code:
+// one without would be written to the file and dropped when it is read, so
+// that the second save would differ from the first.
+TEST(V3TemplateImport, ACodeFeatureWithoutAVocabularyCodeIsNoBinding) {
+  for (const char* Feature : {"<feature name=\"code\"/>", "<feature name=\"code\"><vocabulary/></feature>",
+                              "<feature name=\"code\"><vocabulary code=\"\"/></feature>"}) {
+    SCOPED_TRACE(Feature);
+    Ref<IArchetypeCollection> Collection;
+    TArchetype* A = ImportOne(std::string("<Template><id root=\"T\" extension=\"1\"/><model name=\"Model\">") +
+                                  Feature + "</model></Template>",
+                              Collection);
+    EXPECT_EQ(A->GetOntology()->GetTerminologyDefinition()->GetTermText("at0000", "en"), "Model");
+    const std::string First = Collection->GetXML();
+    EXPECT_EQ(First.find("<binding"), std::string::npos) << First;
+    Ref<IArchetypeCollection> Back = NewCollection();
+    Back->LoadFromString(First, "template.xml");
+    EXPECT_EQ(Back->GetXML(), First);
+  }
+}
+
 TEST(V3TemplateImport, AFailedImportLeavesTheCollectionAsItWas) {
   auto Collection = NewCollection();
   Importer("<Template><id root=\"A\"/></Template>")->ImportTemplate(Collection);

@@ -213,6 +213,38 @@ TEST(ArchetypeXmlBytes, EscapedTextsAndAttributesMatchTheTree) {
   }
 }
 
+// A user's texts keep the blanks at their ends through a save and a read:
+// the text read is the text set, and a second save writes the bytes of the
+// first.
+TEST(ArchetypeXmlBytes, TextsKeepTheirBlanksFromSaveToSave) {
+  for (const std::string value : {"trailing ", " leading", "  both  ", "\ttabbed\t", "line\n", " "}) {
+    SCOPED_TRACE(testing::PrintToString(value));
+    Ref<IArchetypeCollection> c = GeneratedCollection(1, 12);
+    TArchetype& a = *c->GetArchetype(0);
+    a.SetText("concept" + value);
+    TArchetypeDescription& english = *a.GetDescription()->GetEnglishDescription();
+    english.SetPurpose("purpose" + value);
+    english.SetUse(value + "use");
+    english.SetMisuse(value);
+    a.GetDescription()->SetRights("rights" + value);
+    a.GetOntology()->GetTerminologyDefinition()->AddTermDefinition("at0100", "en", "term" + value,
+                                                                   "description" + value, value, value);
+    a.GetOntology()->GetConstraintDefinition()->AddConstraintDefinition("ac0002", "en", "text" + value, value);
+    a.GetOntology()->GetConstraintDefinition()->AddConstraintBinding("ac0002", "SNOMED-CT", "query" + value);
+    const std::string first = c->GetXML();
+    Ref<IArchetypeCollection> back = LoadText(first);
+    TArchetype& b = *back->GetArchetype(0);
+    EXPECT_EQ(b.GetText(), "concept" + value);
+    EXPECT_EQ(b.GetDescription()->GetEnglishDescription()->GetPurpose(), "purpose" + value);
+    EXPECT_EQ(b.GetDescription()->GetEnglishDescription()->GetUse(), value + "use");
+    EXPECT_EQ(b.GetDescription()->GetEnglishDescription()->GetMisuse(), value);
+    EXPECT_EQ(b.GetDescription()->GetRights(), "rights" + value);
+    EXPECT_EQ(b.GetOntology()->GetTerminologyDefinition()->GetTermText("at0100", "en"), "term" + value);
+    EXPECT_EQ(b.GetOntology()->GetTerminologyDefinition()->GetTermDescription("at0100", "en"), "description" + value);
+    EXPECT_EQ(back->GetXML(), first);
+  }
+}
+
 // The writer refuses an attribute after an element's content: the text
 // could not hold it where the tree would.
 TEST(ArchetypeXmlBytes, AttributeAfterContentIsRefused) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "hl7/fuzz/message_roundtrip.h"
+#include "hl7_test_files.h"
 #include "platform/sys_exceptions.h"
 #include "util/string_utils.h"
 
@@ -812,9 +813,10 @@ TEST_F(HL7MessageFiles, FileReadersRefuseWhatTheyWouldCutAndSkipAByteOrderMark) 
 }
 
 // A batch file whose trailer counts other messages (BTS-1) or batches
-// (FTS-1) than it holds lost some, or gained some: refused by position. A
-// trailer without a count, and the counts the translator writes for texts
-// of several batches (every message so far), read.
+// (FTS-1) than it holds lost some, or gained some: refused by position, by
+// the file and the text readers alike. A trailer without a count, and the
+// counts the translator wrote for texts of several batches (every message so
+// far), read; so does a batch whose sender leaves every trailer out.
 TEST_F(HL7MessageFiles, BatchTrailersMustCountWhatTheirBatchHolds) {
   const std::string fhs = "FHS|^~\\&|A\r", bhs = "BHS|^~\\&|A\r", msh = "MSH|^~\\&|A\rPID|1\r";
   struct Case {
@@ -842,6 +844,13 @@ TEST_F(HL7MessageFiles, BatchTrailersMustCountWhatTheirBatchHolds) {
       {"cut before the file trailer", fhs + bhs + msh + "BTS|1",
        "The file has no trailer FTS: the text is cut, it ends in file \"@\", line 5, column 6"},
       {"trailers left out", fhs + bhs + msh, ""},
+      {"cut after the batch trailer", fhs + bhs + msh + "BTS|1\r",
+       "The file has no trailer FTS: the text is cut, it ends in file \"@\", line 5, column 6"},
+      {"second batch cut after a segment", fhs + bhs + msh + "BTS|1\r" + bhs + msh,
+       "The batch has no trailer BTS: the text is cut, it ends in file \"@\", line 8, column 6"},
+      {"a file of messages, no batch", fhs + msh + "FTS|0\r", ""},
+      {"a file trailer counting a batch it lacks", fhs + msh + "FTS|1\r",
+       "File trailer FTS counts 1 batches, but the file holds 0, in file \"@\", line 4"},
   };
   const fs::path file = dir_ / "batch.hl7";
   for (const Case& c : cases) {
@@ -857,6 +866,77 @@ TEST_F(HL7MessageFiles, BatchTrailersMustCountWhatTheirBatchHolds) {
       expected.replace(expected.find('@'), 1, file.string());
       EXPECT_EQ(std::string(e.what()).find(expected), 0u) << c.what << ": " << e.what();
       EXPECT_EQ(m->GetSegmentString(1), "NTE|before") << c.what;
+    }
+    // A text is judged by its counts; whether it is cut, where its reader
+    // asks, as a file is.
+    const bool cut = std::string(c.error).find("no trailer") != std::string::npos;
+    for (const bool asked : {false, true}) {
+      const std::string source = asked ? "the result" : "the message text";
+      m = Parse(std::string(kHeader) + "NTE|before");
+      try {
+        if (asked) RefuseCutText(c.text, m.get(), source);
+        else m->SetMessageString(c.text);
+        EXPECT_TRUE(std::string(c.error).empty() || (cut && !asked)) << c.what << ", " << source;
+      } catch (const EHL7ParserException& e) {
+        std::string expected = c.error;
+        ASSERT_NE(expected, "") << c.what << ", " << source << ": " << e.what();
+        expected.replace(expected.find("file \"@\""), 8, source);
+        EXPECT_EQ(std::string(e.what()).find(expected), 0u) << c.what << ", " << source << ": " << e.what();
+        EXPECT_EQ(m->GetSegmentString(1), "NTE|before") << c.what;
+      }
+    }
+  }
+}
+
+// A result cut inside its last OBX, before the result status every result
+// carries, lost the end of its value ("14" of "140"): refused where it ends,
+// by the file readers and where a result is read from a text. A last segment
+// without its terminator, which many senders leave out, reads where the
+// segment itself shows nothing missing.
+TEST_F(HL7MessageFiles, AResultCutInsideItsLastObservationIsRefused) {
+  const std::string head = std::string(kHeader) + "OBR|1\r";
+  const std::string whole = head + "OBX|1|NM|NA^Sodium^L||140|mmol/L|135-145|N|||F";
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* error;  // empty: loads
+  } cases[] = {
+      {"cut inside the value", head + "OBX|1|NM|NA^Sodium^L||14",
+       "The text is cut: its last segment OBX ends in field OBX-5, before the result status OBX-11, in @, line 3, column 25"},
+      {"cut, blanks after", head + "OBX|1|NM|NA^Sodium^L||14 \t",
+       "The text is cut: its last segment OBX ends in field OBX-5, before the result status OBX-11, in @, line 3, column 25"},
+      {"cut before the status", head + "OBX|1|NM|NA^Sodium^L||140|mmol/L|135-145|N||",
+       "The text is cut: its last segment OBX ends in field OBX-10, before the result status"},
+      {"whole, no final terminator", whole, ""},
+      {"short, but terminated", head + "OBX|1|NM|NA^Sodium^L||14\r", ""},
+      {"short, terminated by LF", head + "OBX|1|NM|NA^Sodium^L||14\n", ""},
+      {"another segment last", whole + "\rNTE|1||see", ""},
+      {"a short OBX before the last", head + "OBX|1|NM|NA^Sodium^L||140\rNTE|1||see", ""},
+  };
+  const fs::path file = dir_ / "result.hl7";
+  for (const Case& c : cases) {
+    StringToFile(file.string(), c.text);
+    for (const std::string& source : {"file \"" + file.string() + "\"", std::string("the stream"), std::string("the result")}) {
+      auto m = Parse(std::string(kHeader) + "NTE|before");
+      try {
+        if (source == "the stream") {
+          std::istringstream in(c.text);
+          m->LoadFromStream(in);
+        } else if (source == "the result") {
+          RefuseCutText(c.text, m.get(), source);
+          m->SetMessageString(c.text);
+        } else {
+          m->LoadFromFile(file);
+        }
+        EXPECT_STREQ(c.error, "") << c.what << ", " << source;
+        EXPECT_EQ(m->GetMessageString(), Parse(c.text)->GetMessageString()) << c.what;
+      } catch (const EHL7ParserException& e) {
+        std::string expected = c.error;
+        ASSERT_NE(expected, "") << c.what << ", " << source << ": " << e.what();
+        if (const size_t at = expected.find('@'); at != std::string::npos) expected.replace(at, 1, source);
+        EXPECT_EQ(std::string(e.what()).find(expected), 0u) << c.what << ": " << e.what();
+        EXPECT_EQ(m->GetSegmentString(1), "NTE|before") << c.what;
+      }
     }
   }
 }
@@ -976,6 +1056,20 @@ std::string Pruned(std::string_view text) {
       out += std::string(l.substr(0, 4)) + body + "\r";
   }
   return out;
+}
+
+// The checks of trailers and cut texts refuse no real message the
+// repository holds, by any reader.
+TEST(HL7Message, RealMessagesPassTheTrailerAndCutChecks) {
+  const std::vector<fs::path> files = test::HL7TestFiles();
+  EXPECT_GE(files.size(), 15u);
+  for (const fs::path& file : files) {
+    const std::string text = test::ReadBytes(file);
+    auto m = MakeRef<THL7_Message>();
+    EXPECT_NO_THROW(m->LoadFromFile(file)) << file;
+    EXPECT_NO_THROW(m->SetMessageString(text)) << file;
+    EXPECT_NO_THROW(RefuseCutText(text, m.get(), "the result")) << file;
+  }
 }
 
 TEST(HL7Message, RealMessagesParseAndWriteBack) {

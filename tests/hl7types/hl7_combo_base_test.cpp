@@ -80,7 +80,8 @@ TEST(HL7ComboBase, ErrEntriesReachTheException) {
 // Every message of a batch reply is checked, the second as the first.
 TEST(HL7ComboBase, CheckReplyWalksEveryMessageOfABatch) {
   THL7ComboBase combo;
-  combo.SetMessageText("FHS|^~\\&|\r" + kHeader + "MSA|AA|C1\r" + kHeader + "MSA|AE|C2||||1^second failed\rFTS|1\r");
+  combo.SetMessageText("FHS|^~\\&|\rBHS|^~\\&|\r" + kHeader + "MSA|AA|C1\r" + kHeader +
+                       "MSA|AE|C2||||1^second failed\rBTS|2\rFTS|1\r");
   try {
     combo.CheckReply();
     FAIL();

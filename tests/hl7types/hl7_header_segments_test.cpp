@@ -85,13 +85,13 @@ TEST(HL7HeaderSegments, BatchAndFileHeadersUsePlainTextsAtTheirFields) {
 }
 
 TEST(HL7HeaderSegments, RepeatingTrailerTotals) {
-  auto m = test::Parse("MSH|^~\\&|\rBTS|2|comment|10~20\rFTS|1|end\r");
-  auto bts = SegmentOf<THL7BTS>(m, 1);
+  auto m = test::Parse("FHS|^~\\&|\rBHS|^~\\&|\rMSH|^~\\&|\rMSH|^~\\&|\rBTS|2|comment|10~20\rFTS|1|end\r");
+  auto bts = SegmentOf<THL7BTS>(m, 4);
   EXPECT_EQ(bts->GetBatch_TotalsCount(), 2);
   EXPECT_EQ(bts->GetBatch_Totals(1), "20");
   bts->AddBatch_Totals("30");
-  EXPECT_EQ(m->GetSegmentString(1), "BTS|2|comment|10~20~30");
-  auto fts = SegmentOf<THL7FTS>(m, 2);
+  EXPECT_EQ(m->GetSegmentString(4), "BTS|2|comment|10~20~30");
+  auto fts = SegmentOf<THL7FTS>(m, 5);
   EXPECT_EQ(fts->GetFile_Batch_Count(), "1");
   EXPECT_EQ(fts->GetFile_Trailer_Comment(), "end");
 }
@@ -171,7 +171,7 @@ TEST(HL7AckSegments, AssignIntoAFreshSegmentWritesTheSameText) {
       "2.3.1^AUS&&ISO^AS4700.2&&L|7|CP|AL|NE|AUS|ASCII~8859/1|en^English^ISO639",
       "FHS|^~\\&|SA|SF|RA|RF|20240101|SEC|NAME|COMMENT|CTRL|REF",
       "BHS|^~\\&|SA|SF|RA|RF|20240101|SEC|NAME|COMMENT|CTRL|REF",
-      "BTS|3|batch comment|10~20",
+      "BTS|1|batch comment|10~20",
       "FTS|1|file comment",
       "MSA|AE|CTRL1|Rejected|4|D|207^Application internal error^HL70357",
       "ERR|PID^1^3^101&Required field missing&HL70357~OBR^2^4^102&Data type error",
@@ -185,7 +185,11 @@ TEST(HL7AckSegments, AssignIntoAFreshSegmentWritesTheSameText) {
     SCOPED_TRACE(text);
     THL7ComboBase source;
     const std::string name = std::string(text).substr(0, 3);
-    source.SetMessageText(std::string(name == "MSH" || name == "FHS" ? "" : "MSH|^~\\&|\r") + text + "\r");
+    // Each after what it needs, a trailer after what it counts.
+    const std::string before = name == "MSH" || name == "FHS" ? ""
+                               : name == "FTS"                ? "FHS|^~\\&|\rBHS|^~\\&|\rMSH|^~\\&|\rBTS|1\r"
+                                                              : "MSH|^~\\&|\r";
+    source.SetMessageText(before + text + "\r");
     THL7MsgTranslator& t = source.GetHL7Decoder();
     const int at = t.GetSegmentCount() - 1;
     EXPECT_EQ(THL7ComboBase::SegmentToText(name, t.GetSegment(at)), text);

@@ -78,7 +78,7 @@ TEST(HL7MsgTranslator, TrailerClosesAMessageForGood) {
   f.t.SetMessageIndex(1);
   EXPECT_EQ(f.t.GetSegmentCount(), 1);
   // A message right at the start that a trailer ends at once.
-  Fixture g("MSH|^~\\&|A|B\rBTS|1\rFTS|1\r");
+  Fixture g("MSH|^~\\&|A|B\rBTS|1\rFTS|0\r");
   g.t.SetIndividualMessages(true);
   EXPECT_EQ(g.t.GetSegmentCount(), 1);
 }
@@ -176,6 +176,36 @@ TEST(HL7MsgTranslator, NewTrailersCountTheMessages) {
   EXPECT_EQ(fhs->GetEncoding_Char(), "^~\\&");
   EXPECT_FALSE(fhs->GetCreation_Date().empty());
   EXPECT_EQ(f.t.GetMessageCount(), 2);
+}
+
+// Each trailer counts what its own batch or file holds, so the text written
+// reads back through the readers, which check those counts.
+TEST(HL7MsgTranslator, NewTrailersAgreeWithWhatTheyClose) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> segments;
+    std::string counts;  // the trailers' counts as written, in order
+  } cases[] = {
+      {"a file of messages, no batch", {"FHS", "MSH", "MSH", "FTS"}, "FTS 0"},
+      {"two batches", {"FHS", "BHS", "MSH", "BTS", "BHS", "MSH", "MSH", "BTS", "FTS"}, "BTS 1 BTS 2 FTS 2"},
+      {"two files", {"FHS", "BHS", "MSH", "BTS", "FTS", "FHS", "BHS", "MSH", "MSH", "BTS", "FTS"},
+       "BTS 1 FTS 1 BTS 2 FTS 1"},
+      {"messages closed by a batch trailer alone", {"MSH", "MSH", "MSH", "BTS"}, "BTS 3"},
+  };
+  for (const Case& c : cases) {
+    Fixture f("");
+    std::string counts;
+    for (const std::string& name : c.segments) {
+      const int at = f.t.AddSegment(name);
+      if (name == "BTS") counts += " BTS " + As<IBTS>(f.t.GetSegment(at))->GetBatch_Message_Count();
+      if (name == "FTS") counts += " FTS " + As<IFTS>(f.t.GetSegment(at))->GetFile_Batch_Count();
+    }
+    EXPECT_EQ(counts.substr(1), c.counts) << c.what;
+    const std::string text = f.combo.GetMessageText();
+    THL7ComboBase reread;
+    EXPECT_NO_THROW(reread.SetMessageText(text)) << c.what << ": " << text;
+    EXPECT_EQ(reread.GetMessageText(), text) << c.what;
+  }
 }
 
 TEST(HL7MsgTranslator, CopyToCopiesEverySegment) {

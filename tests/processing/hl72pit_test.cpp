@@ -208,6 +208,17 @@ TEST(PITListing, MessageThatStopsShortFailsTheConversion) {
   EXPECT_THAT(ErrorOf(Segments({kMSH, kPID, kPV1, "PRT|1", kOBR})), HasSubstr("Invalid Segment: PRT at index 3"));
 }
 
+// A result cut inside its last observation is refused rather than listed
+// with the shortened value ("Sodium 14" of "140"); one that lacks only its
+// last terminator is listed.
+TEST(PITListing, AResultCutInsideItsLastValueFailsTheConversion) {
+  const std::string text = Report({"OBX|1|NM|NA^Sodium^L||140|mmol/L|135-145||||F"});
+  const std::string whole = text.substr(0, text.size() - 1);
+  EXPECT_THAT(ErrorOf(whole.substr(0, whole.find("||140|") + 4)),
+              HasSubstr("The text is cut: its last segment OBX ends in field OBX-5, before the result status OBX-11"));
+  EXPECT_THAT(Convert(whole), HasSubstr("140"));
+}
+
 // PV1 is optional in a result, so the refusal says what the listing needs it
 // for.
 TEST(PITListing, MessageWithoutVisitCannotBeAddressed) {

@@ -141,6 +141,40 @@ TEST(ORXHandler, EmptyTextsAndErrorReplies) {
   }
 }
 
+// A result cut inside its last observation, before the status every result
+// carries, would show a shortened value as whole ("Ferritin 8" of "80"):
+// refused, naming where it ends. Without only its last terminator, which
+// many senders leave out, it reads.
+TEST(ORXHandler, AResultCutShortIsRefusedWhereItEnds) {
+  std::string whole = Fixture("two_results.oru");
+  while (!whole.empty() && (whole.back() == '\r' || whole.back() == '\n')) whole.pop_back();
+  const size_t value = whole.rfind("||Within range.");
+  ASSERT_NE(value, std::string::npos);
+  const struct {
+    const char* what;
+    std::string text;
+    const char* error;  // empty: reads
+  } cases[] = {
+      {"whole, no final terminator", whole, ""},
+      {"cut inside the last value", whole.substr(0, value + 8),
+       "The text is cut: its last segment OBX ends in field OBX-5, before the result status OBX-11, in the result, line "},
+      {"a batch cut after its trailer", Segments({"FHS|^~\\&|LAB", "BHS|^~\\&|LAB"}) + whole + "\rBTS|2\r",
+       "The file has no trailer FTS: the text is cut, it ends in the result, line "},
+  };
+  for (const auto& c : cases) {
+    try {
+      Ref<IORXHandler> h = CreateORXHandler(c.text);
+      EXPECT_STREQ(c.error, "") << c.what;
+      Ref<IMESSAGE_ORX> orx = h->SelectResult(1, 0, 1);
+      orx->SetOBXIndex(1);
+      EXPECT_EQ(orx->GetOBX()->GetObservation_Value(0), "Within range.") << c.what;
+    } catch (const std::exception& e) {
+      EXPECT_THAT(e.what(), StartsWith(c.error)) << c.what;
+      EXPECT_STRNE(c.error, "") << c.what << ": " << e.what();
+    }
+  }
+}
+
 TEST(ORXHandler, LoadingNewTextForgetsTheSelection) {
   Ref<IORXHandler> h = CreateORXHandler(Fixture("two_results.oru"));
   EXPECT_EQ(h->SelectResult(0, 0, 0)->GetOBXCount(), 2);

@@ -47,6 +47,25 @@
 namespace qv {
 namespace {
 
+// The editor's text of a file's text: each line end, CR LF, LF or a lone
+// CR, one line break. Taken one at a time, a lone CR before a CR LF stays
+// a line of its own (replacing CR LF first would join the two), so that
+// the text saved is the text read.
+QString EditorLines(std::string_view text) {
+  std::string lines;
+  lines.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r') {
+      lines += text[i];
+      continue;
+    }
+    lines += '\n';
+    if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+  }
+  return ToQString(lines);
+}
+
+
 // Numbers new tabs across every IDE window of the process.
 int g_tabCounter = 0;
 
@@ -602,8 +621,7 @@ void TfrmGelloIDE::LoadFile(const std::string& fileName) {
   } else {
     // Files of older tools may be Windows-1252; read as such they save back
     // unchanged instead of as replacement marks.
-    QString text = ToQString(EnsureUtf8(FileToString(fileName)));
-    text.replace("\r\n", "\n");
+    QString text = EditorLines(EnsureUtf8(FileToString(fileName)));
     // The last line's break ends that line; it starts no empty one.
     if (text.endsWith('\n')) text.chop(1);
     info->FMemo->setPlainText(text);
@@ -644,8 +662,7 @@ bool TfrmGelloIDE::LoadMLM() {
     info->FMemo->setPlainText("/* no MLM found */");
     return false;
   }
-  QString text = ToQString(Module()->GetGelloText());
-  text.replace("\r\n", "\n");
+  QString text = EditorLines(Module()->GetGelloText());
   info->FMemo->setPlainText(text);
   return true;
 }

@@ -1,9 +1,12 @@
 #include "report/ui/rtf_document_importer.h"
 
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextCharFormat>
 #include <QTextDocument>
+#include <QTextOption>
 #include <QTextTableFormat>
+#include <QVariant>
 #include <algorithm>
 #include <charconv>
 
@@ -24,6 +27,48 @@ int64_t TwipsOf(const std::string& parameter) {
   if (ptr == parameter.data()) return 0;
   if (ec == std::errc::result_out_of_range) value = parameter[0] == '-' ? -kMaxTwips : kMaxTwips;
   return std::clamp<int64_t>(value, -kMaxTwips, kMaxTwips);
+}
+
+// Qt lays out a line of a "word" without any break opportunity by reading
+// on to the word's end: a paragraph that is one such word laid out at a
+// width costs the square of its length (360 KB: some twenty seconds). No
+// word of a real text comes near this length.
+constexpr qsizetype kMaxUnbrokenRun = 4096;
+
+bool HoldsAnUnbrokenRun(const QTextDocument& document) {
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    const QString text = block.text();
+    if (text.size() <= kMaxUnbrokenRun) continue;
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    qsizetype last = 0;
+    for (qsizetype at = breaks.toNextBoundary(); at >= 0; at = breaks.toNextBoundary()) {
+      if (at - last > kMaxUnbrokenRun) return true;
+      last = at;
+    }
+  }
+  return false;
+}
+
+// The document's word wrap, as it was before a text with such a run made
+// it wrap anywhere.
+constexpr const char* kWordWrapProperty = "qvWordWrap";
+
+// Such a text wraps anywhere, as Qt lays it out in linear time; the next
+// text without one wraps as the document did before.
+void ChooseWrap(QTextDocument& document) {
+  QTextOption option = document.defaultTextOption();
+  const QVariant kept = document.property(kWordWrapProperty);
+  const bool unbroken = HoldsAnUnbrokenRun(document);
+  if (unbroken && !kept.isValid() && option.wrapMode() != QTextOption::NoWrap &&
+      option.wrapMode() != QTextOption::ManualWrap && option.wrapMode() != QTextOption::WrapAnywhere) {
+    document.setProperty(kWordWrapProperty, static_cast<int>(option.wrapMode()));
+    option.setWrapMode(QTextOption::WrapAnywhere);
+    document.setDefaultTextOption(option);
+  } else if (!unbroken && kept.isValid()) {
+    option.setWrapMode(static_cast<QTextOption::WrapMode>(kept.toInt()));
+    document.setProperty(kWordWrapProperty, QVariant());
+    document.setDefaultTextOption(option);
+  }
 }
 
 }  // namespace
@@ -61,6 +106,8 @@ void TRTFDocumentImporter::Import(const std::string& rtf, QTextDocument& documen
       if (end.block().length() > 1) end.insertBlock(QTextBlockFormat(), QTextCharFormat());
       end.insertText(ToQString(RTFCutShortNote(GetDepth())), QTextCharFormat());
     }
+    // Chosen before the edit ends, when the text is laid out.
+    ChooseWrap(document);
   } catch (...) {
     finish();
     throw;

@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QToolBar>
 #include <sys/stat.h>
 
 #include "gello/bindings/ocl_model.h"
@@ -10,6 +11,7 @@
 #include "gello/values/gello_registry.h"
 #include "gello/ide/ide_test_support.h"
 #include "gello/lang/arden_wrapper_parser.h"
+#include "user_actions.h"
 
 namespace qv::test {
 namespace {
@@ -183,6 +185,37 @@ TEST_F(IDETest, SaveAsMLMShowsTheDetailsAndWritesTheModuleLayout) {
   ASSERT_TRUE(Ide().ActiveInfo()->FMLMList);
   EXPECT_NE(Memo().toPlainText().indexOf("let a = 1\na + 1"), -1) << FromQString(Memo().toPlainText());
   EXPECT_EQ(Ide().ActiveInfo()->FMLMList->GetMLM(0)->GetSlot("MAINTENANCE:TITLE"), "...");
+}
+
+// An MLM opened and saved with the toolbar's buttons, twice: the second
+// save writes the file of the first, and the first keeps the module's lines
+// (a lone CR before a line end stays a line of its own, and a comment that
+// ends there does not run into the slot's end).
+TEST_F(IDETest, AnMLMOpenedAndSavedTwiceWritesTheSameFile) {
+  const fs::path file = dir_ / "k.mlm";
+  WriteFile(file, "maintenance:\n  title: Potassium;;\nknowledge:\n  data: let k = 4.2 // mmol/L\r\r\n;;\n"
+                  "  logic:\n    k < 3.5\n;;\n  action: write k;;\nend:\n");
+  ASSERT_TRUE(ShowWindow(&Ide()));
+  auto* files = Ide().findChild<QToolBar*>("tbFiles");
+  ASSERT_NE(files, nullptr);
+  QWidget* open = files->widgetForAction(Ide().Action("actLoad"));
+  QWidget* save = files->widgetForAction(Ide().Action("actSave"));
+  std::string saved[2];
+  for (std::string& text : saved) {
+    Prompt().files.push_back(file.string());
+    ASSERT_TRUE(Click(open));
+    ASSERT_TRUE(Ide().ActiveInfo()->FMLMList);
+    ASSERT_TRUE(Click(save));
+    text = ReadFile(file);
+  }
+  EXPECT_TRUE(Prompt().asked.empty());
+  EXPECT_EQ(saved[1], saved[0]);
+  Ref<IArdenWrapperParser> parser = NewArdenWrapperParser();
+  parser->Parse(saved[0]);
+  TMLM& m = *parser->GetArdenYacc()->GetModules()->GetFirstAdded();
+  EXPECT_EQ(m.GetSlot(kMLMDataKey), " let k = 4.2 // mmol/L\r\n\r\n");
+  EXPECT_EQ(m.GetSlot(kMLMLogicKey), "\r\n    k < 3.5\r\n");
+  EXPECT_EQ(m.GetSlot(kMLMActionKey), " write k");
 }
 
 TEST_F(IDETest, AnMLMTheWrapperRefusesKeepsTheTabsText) {

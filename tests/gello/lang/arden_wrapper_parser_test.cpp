@@ -2,6 +2,7 @@
 // text of a module's data, logic and action slots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -201,6 +202,62 @@ TEST(MLMGelloText, ARoundTripKeepsSlotsWithWindowsLineBreaks) {
   back.SetGelloText(m.GetGelloText());
   EXPECT_EQ(back.GetText(), m.GetText());
   EXPECT_EQ(back.GetSlot(kMLMDataKey), "let a = 1\r\nlet b = 2");
+}
+
+// Open and save as the editor does: the module's GELLO text is edited in
+// lines (a CR LF, LF or lone CR ends one) and taken back at the save with CR
+// LF between them. The second save writes the bytes of the first, and the
+// first the slots as they were read.
+TEST(MLMGelloText, OpenSaveOpenSaveWritesTheFirstSaveAgain) {
+  const auto save = [](const std::string& file) {
+    Ref<IMLMList> list = ReadMLMText(file);
+    EXPECT_EQ(list->Count(), 1);
+    if (list->Count() != 1) return std::string();
+    TMLM& m = *list->GetFirstAdded();
+    const std::string edited = m.GetGelloText();
+    std::string lines;
+    for (size_t i = 0; i < edited.size(); ++i) {
+      if (edited[i] != '\r' && edited[i] != '\n') {
+        lines += edited[i];
+        continue;
+      }
+      lines += "\r\n";
+      if (edited[i] == '\r' && i + 1 < edited.size() && edited[i + 1] == '\n') ++i;
+    }
+    m.SetGelloText(lines);
+    return list->GetText();
+  };
+  const struct {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"data and logic", kCheck},
+      {"every part", "maintenance:\r\n  title: t;;\r\nknowledge:\r\n  data: let a = 1;;\r\n  logic: a > 0;;\r\n"
+                     "  action: write \"x\";;\r\nend:\r\n"},
+      {"slots ending in line breaks", "maintenance:\n  title: t;;\nknowledge:\n  data:\n  let a = 1\n;;\n"
+                                      "  logic:\n    a > 0\n\n;;\n  action:\n;;\nend:\n"},
+      {"logic only", "knowledge:\n  logic: true;;\nend:\n"},
+      {"blanks around the texts", "knowledge:\n  data:   let a = 1   ;;\n  logic:\t a > 0 \t;;\nend:\n"},
+      // The editor breaks the line at a lone CR: a comment ends there too.
+      {"a comment ending at a lone CR", "knowledge:\n  data: let a = 1 // one\r;;\n  logic: a > 0 // two\r;;\n"
+                                        "  action: write a;;\nend:\n"},
+      {"a string beside a lone CR", "knowledge:\n  data: let s = 'a'\r// x\rlet t = \"b\";;\n  logic: s;;\nend:\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string first = save(c.text);
+    EXPECT_EQ(save(first), first);
+    Ref<IMLMList> read = ReadMLMText(c.text), saved = ReadMLMText(first);
+    for (const char* key : {kMLMDataKey, kMLMLogicKey, kMLMActionKey}) {
+      std::string was = read->GetFirstAdded()->GetSlot(key), now = saved->GetFirstAdded()->GetSlot(key);
+      // The editor's line ends, any of CR LF, LF or CR, are the file's CR LF.
+      for (std::string* t : {&was, &now}) {
+        for (size_t at = 0; (at = t->find("\r\n", at)) != std::string::npos;) t->erase(at, 1);
+        std::replace(t->begin(), t->end(), '\r', '\n');
+      }
+      EXPECT_EQ(now, was) << key;
+    }
+  }
 }
 
 }  // namespace

@@ -3,9 +3,12 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QTextLayout>
 #include <QTextTable>
 #include <chrono>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "qt_test_application.h"
 #include "report/ui/rtf_document_importer.h"
@@ -174,6 +177,54 @@ TEST_F(RTFDocumentImporterTest, ATextCutInsideOpenGroupsEndsWithANote) {
     for (auto it = last.begin(); !it.atEnd(); ++it) EXPECT_FALSE(it.fragment().charFormat().font().bold());
   }
   EXPECT_GT(RTFDocumentHeight("{\\rtf1 Sodium 14", 400), RTFDocumentHeight("{\\rtf1 Sodium 14}", 400));
+}
+
+// Where each line of the first paragraph laid out at a width starts.
+std::vector<int> LineStarts(QTextDocument& doc, double width) {
+  doc.setTextWidth(width);
+  doc.size();  // laid out
+  std::vector<int> starts;
+  QTextLayout* layout = doc.firstBlock().layout();
+  for (int i = 0; i < layout->lineCount(); ++i) starts.push_back(layout->lineAt(i).textStart());
+  return starts;
+}
+
+// A paragraph that is one "word" longer than any real one, with a format
+// change every character, keeps its text and formats and is wrapped to the
+// width anywhere (Qt lays it out so in linear time); a text read after it
+// into the same document wraps between its words again.
+TEST_F(RTFDocumentImporterTest, AnUnbrokenRunKeepsItsTextAndFormatsAndWrapsAnywhere) {
+  std::string rtf = "{\\rtf1 ";
+  for (int i = 0; i < 5000; ++i) rtf += "a\\b b\\b0 ";
+  QTextDocument& doc = Import(rtf + "}");
+  const QString text = doc.firstBlock().text();
+  ASSERT_EQ(text.size(), 10000);
+  EXPECT_EQ(doc.blockCount(), 1);
+  int at = 0;
+  for (auto it = doc.firstBlock().begin(); !it.atEnd(); ++it) {
+    const QTextFragment f = it.fragment();
+    ASSERT_EQ(f.position(), at);
+    ASSERT_EQ(f.length(), 1) << at;
+    EXPECT_EQ(f.text(), at % 2 ? "b" : "a");
+    EXPECT_EQ(f.charFormat().fontWeight(), at % 2 ? QFont::Bold : QFont::Normal) << at;
+    ++at;
+  }
+  EXPECT_EQ(at, 10000);
+  const std::vector<int> unbroken = LineStarts(doc, 300);
+  EXPECT_GT(unbroken.size(), 20u);
+  for (size_t i = 0; i < unbroken.size(); ++i) {
+    const QTextLine line = doc.firstBlock().layout()->lineAt(static_cast<int>(i));
+    EXPECT_LE(line.naturalTextWidth(), 300.5) << i;
+  }
+  for (const char* ordinary : {"{\\rtf1 ", "{\\rtf1 \\b "}) {
+    std::string words = ordinary;
+    for (int i = 0; i < 400; ++i) words += "word" + std::to_string(i) + " ";
+    Import(words + "}");
+    const QString plain = doc.firstBlock().text();
+    const std::vector<int> starts = LineStarts(doc, 300);
+    EXPECT_GT(starts.size(), 5u) << ordinary;
+    for (int start : starts) EXPECT_TRUE(start == 0 || plain[start - 1] == ' ') << ordinary << " at " << start;
+  }
 }
 
 TEST_F(RTFDocumentImporterTest, TheHeightGrowsWithTheText) {
