@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRadioButton>
@@ -417,6 +418,45 @@ inline ::testing::AssertionResult ChooseInList(QAbstractItemView* view, const QS
   return ::testing::AssertionSuccess();
 }
 
+// Picks the entry from the window's menu bar as a user does: a click on the
+// menu's title, then on each entry down to it (a submenu opens on the way).
+// An entry that is hidden, disabled or in no menu cannot be picked.
+inline ::testing::AssertionResult ChooseFromMenuBar(QMenuBar* bar, const QAction* wanted) {
+  if (!bar || !wanted) return ::testing::AssertionFailure() << "no menu bar or no entry to choose";
+  const QString name = QString(wanted->text()).remove('&');
+  std::vector<QAction*> path;
+  std::function<bool(QMenu*)> find = [&](QMenu* menu) {
+    for (QAction* a : menu->actions()) {
+      path.push_back(a);
+      if (a == wanted || (a->menu() && find(a->menu()))) return true;
+      path.pop_back();
+    }
+    return false;
+  };
+  for (QAction* top : bar->actions()) {
+    path = {top};
+    if (top == wanted || (top->menu() && find(top->menu()))) break;
+    path.clear();
+  }
+  if (path.empty()) return ::testing::AssertionFailure() << "'" << Utf8(name) << "' is in no menu of the menu bar";
+  for (QAction* a : path) {
+    const QString step = QString(a->text()).remove('&');
+    if (!a->isVisible()) return ::testing::AssertionFailure() << "the menus do not show '" << Utf8(step) << "'";
+    if (!a->isEnabled()) return ::testing::AssertionFailure() << "'" << Utf8(step) << "' is disabled";
+  }
+  const QRect title = bar->actionGeometry(path.front());
+  if (title.isEmpty()) return ::testing::AssertionFailure() << "the menu bar does not show '" << Utf8(name) << "'";
+  if (auto r = Click(bar, title.center()); !r) return r;
+  for (size_t i = 1; i < path.size(); ++i) {
+    QMenu* menu = path[i - 1]->menu();
+    if (!menu || !QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000))
+      return ::testing::AssertionFailure() << "the menu '" << Utf8(QString(path[i - 1]->text()).remove('&'))
+                                           << "' does not open";
+    if (auto r = Click(menu, menu->actionGeometry(path[i]).center()); !r) return r;
+  }
+  return ::testing::AssertionSuccess();
+}
+
 // The Menu key on the widget (Tab brings the focus there first). The window
 // system turns the key into a context-menu request at the text cursor; the
 // offscreen one does not, so this does it as xcb does.
@@ -675,6 +715,9 @@ inline ::testing::AssertionResult CheckWindow(QWidget* window) {
         break;
       }
       if (f == last) {
+        // The window's one control keeps the focus: there is nowhere else
+        // for Tab to go.
+        if (f == start && controls.size() == 1) break;
         faults.push_back("Tab does not move on from " + Describe(f));
         break;
       }

@@ -97,8 +97,6 @@ const std::map<std::string, std::string> kOpenWindowFaults = {
     {"SNOMED list", "terminology/ui (Add after the list)"},
     {"Reference list", "terminology/ui (Add after the list)"},
     {"Enter Order", "clinical/ui (the clinical-details check boxes)"},
-    {"Help", "framework/ui (Tab caught in the help text)"},
-    {"Search", "framework/ui (Tab caught in the search box)"},
     {"Staff look-up", "directory/ui (the match count before the search kind)"},
     {"Patient look-up", "directory/ui (the match count before the search kind)"},
     {"Staff record", "directory/ui (fields and buttons out of order)"},
