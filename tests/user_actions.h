@@ -774,9 +774,29 @@ inline ::testing::AssertionResult CheckOnScreen(QWidget* window) {
 
 // ---------------------------------------------------------------- modal windows
 
+namespace detail {
+
+// A menu of a menu bar, or a submenu of one: the way to a dialog, not the
+// dialog itself.
+inline bool OfMenuBar(const QWidget* popup) {
+  const auto* menu = qobject_cast<const QMenu*>(popup);
+  for (int depth = 0; menu && depth < 8; ++depth) {
+    const QMenu* parent = nullptr;
+    for (QObject* o : menu->menuAction()->associatedObjects()) {
+      if (qobject_cast<QMenuBar*>(o)) return true;
+      if (auto* m = qobject_cast<QMenu*>(o)) parent = m;
+    }
+    menu = parent;
+  }
+  return false;
+}
+
+}  // namespace detail
+
 // Runs `act` on the next modal dialog or popup menu that opens (one opened by
-// exec() blocks the test until it closes). One left open after `act` is
-// closed, and the test fails.
+// exec() blocks the test until it closes); the menus of a menu bar, opened
+// on the way to it, are passed by. One left open after `act` is closed, and
+// the test fails.
 inline void RunWhenModal(std::function<void(QWidget* dialog)> act) {
   QPointer<QWidget> oldModal = QApplication::activeModalWidget();
   QPointer<QWidget> oldPopup = QApplication::activePopupWidget();
@@ -790,6 +810,7 @@ inline void RunWhenModal(std::function<void(QWidget* dialog)> act) {
   QObject::connect(timer, &QTimer::timeout, timer, [=] {
     QWidget* popup = QApplication::activePopupWidget();
     QWidget* modal = QApplication::activeModalWidget();
+    if (popup && detail::OfMenuBar(popup)) popup = nullptr;
     QWidget* opened = popup && popup != oldPopup ? popup : modal && modal != oldModal ? modal : nullptr;
     if (!opened || !opened->isVisible()) {
       // A loaded machine can take many seconds to open a dialog.

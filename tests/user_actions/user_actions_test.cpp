@@ -295,6 +295,20 @@ TEST(UserActionsMenus, ChoosesFromTheMenuBarWhatTheMenusShow) {
       {disabled, "'Disabled' is disabled"},
       {nowhere, "'Nowhere' is in no menu of the menu bar"},
   };
+  // A dialog the entry opens is the one waited for, not the menu on the way.
+  const auto opens = QObject::connect(open, &QAction::triggered, &window, [&window] {
+    QDialog dialog(&window);
+    dialog.setWindowTitle("Opened");
+    dialog.exec();
+  });
+  QString seen;
+  RunWhenModal([&seen](QWidget* d) {
+    seen = d->windowTitle();
+    EXPECT_TRUE(PressKey(Qt::Key_Escape));
+  });
+  EXPECT_TRUE(ChooseFromMenuBar(window.menuBar(), open));
+  EXPECT_EQ(seen, "Opened");
+  QObject::disconnect(opens);
   for (const TCase& c : cases) {
     SCOPED_TRACE(Utf8(c.action->text()));
     picked.clear();

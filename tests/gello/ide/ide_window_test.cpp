@@ -55,6 +55,23 @@ TEST_F(IDETest, TheWindowsPlacementIsKeptInTheSettings) {
   EXPECT_EQ(again.pos(), QPoint(40, 30));
 }
 
+// The window as a keyboard user meets it: every control in reach of Tab,
+// F5 marks the cursor's line, F9 runs.
+TEST_F(IDETest, TheWindowPassesTheCheckAndItsKeysMarkAndRun) {
+  SetText("let a = 2\na * 3");
+  ASSERT_TRUE(ShowWindow(&Ide()));
+  EXPECT_TRUE(CheckWindow(&Ide()));
+  ASSERT_TRUE(Click(Memo().viewport(), QPoint(40, 5)));
+  ASSERT_TRUE(PressKey(Qt::Key_Home, Qt::ControlModifier));
+  ASSERT_TRUE(PressKey(Qt::Key_F5));
+  EXPECT_TRUE(Memo().IsBreakpoint(0));
+  ASSERT_TRUE(PressKey(Qt::Key_F5));
+  EXPECT_FALSE(Memo().IsBreakpoint(0));
+  ASSERT_TRUE(PressKey(Qt::Key_F9));
+  EXPECT_EQ(Status(), "Success.");
+  EXPECT_EQ(LastResult(), "Result is 6");
+}
+
 TEST_F(IDETest, GutterClicksToggleBreakpointsAndFolds) {
   SetText("let a = if true then\n  1\nelse\n  2\nendif\nlet b = 2");
   ASSERT_TRUE(ShowWindow(&Ide()));
