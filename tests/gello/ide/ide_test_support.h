@@ -150,6 +150,8 @@ class IDETest : public ::testing::Test {
     if (a->associatedObjects().contains(Ide().findChild<QMenu*>("pmResults"))) {
       QTabWidget* pages = Ide().DisplayPages();
       if (pages->currentWidget() != Ide().Results()) ClickTab(pages, pages->indexOf(Ide().Results()));
+      // Into the list first: Tab in the editor is typed, not a move.
+      ASSERT_TRUE(Click(Ide().Results()->viewport(), QPoint(5, 5)));
       ChooseInMenu(a->text());
       ASSERT_TRUE(OpenContextMenu(Ide().Results()));
       // The menu is chosen in once it shows.

@@ -55,12 +55,16 @@ TEST_F(IDETest, TheWindowsPlacementIsKeptInTheSettings) {
   EXPECT_EQ(again.pos(), QPoint(40, 30));
 }
 
-// The window as a keyboard user meets it: every control in reach of Tab,
+// The window as a keyboard user meets it: Tab goes from the editor's tabs
+// into the editor, then to the pages below, also in a tab opened later;
 // F5 marks the cursor's line, F9 runs.
 TEST_F(IDETest, TheWindowPassesTheCheckAndItsKeysMarkAndRun) {
   SetText("let a = 2\na * 3");
   ASSERT_TRUE(ShowWindow(&Ide()));
   EXPECT_TRUE(CheckWindow(&Ide()));
+  Trigger("actNew");
+  EXPECT_TRUE(CheckWindow(&Ide()));
+  ClickTab(Ide().EditorTabs(), 0);
   ASSERT_TRUE(Click(Memo().viewport(), QPoint(40, 5)));
   ASSERT_TRUE(PressKey(Qt::Key_Home, Qt::ControlModifier));
   ASSERT_TRUE(PressKey(Qt::Key_F5));
