@@ -418,11 +418,26 @@ inline ::testing::AssertionResult ChooseInList(QAbstractItemView* view, const QS
   return ::testing::AssertionSuccess();
 }
 
+namespace detail {
+
+// While an entry is chosen from a menu bar, its menus are the way to a
+// dialog, not the dialog RunWhenModal waits for.
+inline int& ChoosingFromMenuBar() {
+  static int choosing = 0;
+  return choosing;
+}
+
+}  // namespace detail
+
 // Picks the entry from the window's menu bar as a user does: a click on the
 // menu's title, then on each entry down to it (a submenu opens on the way).
 // An entry that is hidden, disabled or in no menu cannot be picked.
 inline ::testing::AssertionResult ChooseFromMenuBar(QMenuBar* bar, const QAction* wanted) {
   if (!bar || !wanted) return ::testing::AssertionFailure() << "no menu bar or no entry to choose";
+  struct TChoosing {
+    TChoosing() { ++detail::ChoosingFromMenuBar(); }
+    ~TChoosing() { --detail::ChoosingFromMenuBar(); }
+  } choosing;
   const QString name = QString(wanted->text()).remove('&');
   std::vector<QAction*> path;
   std::function<bool(QMenu*)> find = [&](QMenu* menu) {
@@ -685,6 +700,15 @@ inline ::testing::AssertionResult CheckWindow(QWidget* window) {
       else opened->close();
     });
     guard.start(20);
+    // A control the walk deletes (an editor that lives while it has the
+    // focus) is not looked at again.
+    std::set<const QObject*> gone;
+    QObject watcher;
+    auto watch = [&](QWidget* w) {
+      if (w) QObject::connect(w, &QObject::destroyed, &watcher, [&gone](QObject* o) { gone.insert(o); });
+    };
+    auto name = [&](QWidget* w) { return gone.count(w) ? std::string("a control since removed") : Describe(w); };
+    for (QWidget* w : controls) watch(w);
     QWidget* first = *std::min_element(controls.begin(), controls.end(), [](QWidget* a, QWidget* b) {
       const auto [ra, rb] = detail::ReadingRects(a, b);
       return std::make_pair(ra.top() / 8, ra.left()) < std::make_pair(rb.top() / 8, rb.left());
@@ -693,6 +717,7 @@ inline ::testing::AssertionResult CheckWindow(QWidget* window) {
     first->setFocus(Qt::TabFocusReason);
     Settle();
     QWidget* start = QApplication::focusWidget();
+    watch(start);
     QWidget* last = start;
     if (start) reached.push_back(start);
     const size_t limit = controls.size() * 2 + 10;
@@ -702,7 +727,7 @@ inline ::testing::AssertionResult CheckWindow(QWidget* window) {
         break;
       }
       for (QWidget* w : controls)
-        if (!w->isVisible()) vanished.insert(w);
+        if (!gone.count(w) && !w->isVisible()) vanished.insert(w);
       QWidget* f = QApplication::focusWidget();
       // Tab walks the links of an HTML view, the sections of a date, before
       // it leaves them.
@@ -710,8 +735,9 @@ inline ::testing::AssertionResult CheckWindow(QWidget* window) {
         if (!Tab()) break;
         f = QApplication::focusWidget();
       }
+      watch(f);
       if (!f || !detail::Belongs(f, window)) {
-        faults.push_back("Tab after " + Describe(last) + " leaves the window for " + Describe(f));
+        faults.push_back("Tab after " + name(last) + " leaves the window for " + Describe(f));
         break;
       }
       if (f == last) {
@@ -724,13 +750,15 @@ inline ::testing::AssertionResult CheckWindow(QWidget* window) {
       if (f == start) break;
       const QRect reach = detail::ReachableRect(f);
       if (!f->isVisible() || reach.isEmpty()) {
-        faults.push_back("Tab after " + Describe(last) + " lands on a control that does not show: " + DescribeFully(f));
+        faults.push_back("Tab after " + name(last) + " lands on a control that does not show: " + DescribeFully(f));
+      } else if (gone.count(last)) {
+        // Nothing to compare the place with.
       } else if (const auto [ra, rb] = detail::ReadingRects(last, f); !detail::ReadsAfter(ra, rb, 4)) {
         faults.push_back("Tab goes back against reading order from " + Describe(last) + " at " + RectText(ra) +
                          " to " + Describe(f) + " at " + RectText(rb));
       }
       if (std::find(reached.begin(), reached.end(), f) != reached.end()) {
-        faults.push_back("Tab goes round without coming back to " + Describe(start) + " (at " + Describe(f) + ")");
+        faults.push_back("Tab goes round without coming back to " + name(start) + " (at " + Describe(f) + ")");
         break;
       }
       reached.push_back(f);
@@ -739,10 +767,10 @@ inline ::testing::AssertionResult CheckWindow(QWidget* window) {
     for (QWidget* w : controls) {
       // Gone during the walk: tools that show only while the user is in
       // their row (Shift+Tab reaches them from there).
-      if (!w->isVisible() || vanished.count(w)) continue;
+      if (gone.count(w) || !w->isVisible() || vanished.count(w)) continue;
       const QWidget* group = detail::GroupOf(w);
       const bool got = std::any_of(reached.begin(), reached.end(), [&](QWidget* f) {
-        return f == w || w->isAncestorOf(f) || (group && detail::GroupOf(f) == group);
+        return f == w || (!gone.count(f) && (w->isAncestorOf(f) || (group && detail::GroupOf(f) == group)));
       });
       if (got) continue;
       faults.push_back("never reached by Tab: " + DescribeFully(w));
@@ -794,8 +822,8 @@ inline bool OfMenuBar(const QWidget* popup) {
 }  // namespace detail
 
 // Runs `act` on the next modal dialog or popup menu that opens (one opened by
-// exec() blocks the test until it closes); the menus of a menu bar, opened
-// on the way to it, are passed by. One left open after `act` is closed, and
+// exec() blocks the test until it closes); the menus ChooseFromMenuBar opens
+// on the way to it are passed by. One left open after `act` is closed, and
 // the test fails.
 inline void RunWhenModal(std::function<void(QWidget* dialog)> act) {
   QPointer<QWidget> oldModal = QApplication::activeModalWidget();
@@ -810,7 +838,7 @@ inline void RunWhenModal(std::function<void(QWidget* dialog)> act) {
   QObject::connect(timer, &QTimer::timeout, timer, [=] {
     QWidget* popup = QApplication::activePopupWidget();
     QWidget* modal = QApplication::activeModalWidget();
-    if (popup && detail::OfMenuBar(popup)) popup = nullptr;
+    if (popup && detail::ChoosingFromMenuBar() > 0 && detail::OfMenuBar(popup)) popup = nullptr;
     QWidget* opened = popup && popup != oldPopup ? popup : modal && modal != oldModal ? modal : nullptr;
     if (!opened || !opened->isVisible()) {
       // A loaded machine can take many seconds to open a dialog.

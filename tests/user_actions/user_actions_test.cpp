@@ -398,6 +398,31 @@ TEST(UserActionsCheckWindow, PassesOnAWindowOfOneControl) {
   EXPECT_NE(std::string(r.message()).find("Tab does not move on from QLineEdit"), std::string::npos) << r.message();
 }
 
+// Goes when it loses the focus, as a grid's cell editor does.
+class TGoesOnFocusOut : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::FocusOut) o->deleteLater();
+    return false;
+  }
+};
+
+// A control the Tab walk deletes is not looked at again.
+TEST(UserActionsCheckWindow, SurvivesAControlTheWalkDeletes) {
+  TForm f;
+  auto* editor = new QLineEdit;
+  editor->setObjectName("editor");
+  editor->installEventFilter(new TGoesOnFocusOut(editor));
+  static_cast<QFormLayout*>(f.window.layout())->insertRow(1, "Cell", editor);
+  QWidget::setTabOrder(f.name, editor);
+  QWidget::setTabOrder(editor, f.age);
+  ASSERT_TRUE(ShowWindow(&f.window));
+  QPointer<QLineEdit> alive(editor);
+  EXPECT_TRUE(CheckWindow(&f.window));
+  EXPECT_FALSE(alive) << "the walk took the focus from it";
+}
+
 // Each case spoils the form a way the data-entry forms were spoilt; the one
 // message names every offender.
 TEST(UserActionsCheckWindow, NamesEveryOffender) {
