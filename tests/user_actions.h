@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRadioButton>
@@ -441,6 +442,60 @@ inline ::testing::AssertionResult ChooseInList(QAbstractItemView* view, const QS
   return ::testing::AssertionSuccess();
 }
 
+namespace detail {
+
+// While an entry is chosen from a menu bar, its menus are the way to a
+// dialog, not the dialog RunWhenModal waits for.
+inline int& ChoosingFromMenuBar() {
+  static int choosing = 0;
+  return choosing;
+}
+
+}  // namespace detail
+
+// Picks the entry from the window's menu bar as a user does: a click on the
+// menu's title, then on each entry down to it (a submenu opens on the way).
+// An entry that is hidden, disabled or in no menu cannot be picked.
+inline ::testing::AssertionResult ChooseFromMenuBar(QMenuBar* bar, const QAction* wanted) {
+  if (!bar || !wanted) return ::testing::AssertionFailure() << "no menu bar or no entry to choose";
+  struct TChoosing {
+    TChoosing() { ++detail::ChoosingFromMenuBar(); }
+    ~TChoosing() { --detail::ChoosingFromMenuBar(); }
+  } choosing;
+  const QString name = QString(wanted->text()).remove('&');
+  std::vector<QAction*> path;
+  std::function<bool(QMenu*)> find = [&](QMenu* menu) {
+    for (QAction* a : menu->actions()) {
+      path.push_back(a);
+      if (a == wanted || (a->menu() && find(a->menu()))) return true;
+      path.pop_back();
+    }
+    return false;
+  };
+  for (QAction* top : bar->actions()) {
+    path = {top};
+    if (top == wanted || (top->menu() && find(top->menu()))) break;
+    path.clear();
+  }
+  if (path.empty()) return ::testing::AssertionFailure() << "'" << Utf8(name) << "' is in no menu of the menu bar";
+  for (QAction* a : path) {
+    const QString step = QString(a->text()).remove('&');
+    if (!a->isVisible()) return ::testing::AssertionFailure() << "the menus do not show '" << Utf8(step) << "'";
+    if (!a->isEnabled()) return ::testing::AssertionFailure() << "'" << Utf8(step) << "' is disabled";
+  }
+  const QRect title = bar->actionGeometry(path.front());
+  if (title.isEmpty()) return ::testing::AssertionFailure() << "the menu bar does not show '" << Utf8(name) << "'";
+  if (auto r = Click(bar, title.center()); !r) return r;
+  for (size_t i = 1; i < path.size(); ++i) {
+    QMenu* menu = path[i - 1]->menu();
+    if (!menu || !QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000))
+      return ::testing::AssertionFailure() << "the menu '" << Utf8(QString(path[i - 1]->text()).remove('&'))
+                                           << "' does not open";
+    if (auto r = Click(menu, menu->actionGeometry(path[i]).center()); !r) return r;
+  }
+  return ::testing::AssertionSuccess();
+}
+
 // The Menu key on the widget (Tab brings the focus there first). The window
 // system turns the key into a context-menu request at the text cursor; the
 // offscreen one does not, so this does it as xcb does.
@@ -673,6 +728,15 @@ inline ::testing::AssertionResult CheckWindow(QWidget* window) {
       else opened->close();
     });
     guard.start(20);
+    // A control the walk deletes (an editor that lives while it has the
+    // focus) is not looked at again.
+    std::set<const QObject*> gone;
+    QObject watcher;
+    auto watch = [&](QWidget* w) {
+      if (w) QObject::connect(w, &QObject::destroyed, &watcher, [&gone](QObject* o) { gone.insert(o); });
+    };
+    auto name = [&](QWidget* w) { return gone.count(w) ? std::string("a control since removed") : Describe(w); };
+    for (QWidget* w : controls) watch(w);
     QWidget* first = *std::min_element(controls.begin(), controls.end(), [](QWidget* a, QWidget* b) {
       const auto [ra, rb] = detail::ReadingRects(a, b);
       return std::make_pair(ra.top() / 8, ra.left()) < std::make_pair(rb.top() / 8, rb.left());
@@ -681,6 +745,7 @@ inline ::testing::AssertionResult CheckWindow(QWidget* window) {
     first->setFocus(Qt::TabFocusReason);
     Settle();
     QWidget* start = QApplication::focusWidget();
+    watch(start);
     QWidget* last = start;
     if (start) reached.push_back(start);
     const size_t limit = controls.size() * 2 + 10;
@@ -690,7 +755,7 @@ inline ::testing::AssertionResult CheckWindow(QWidget* window) {
         break;
       }
       for (QWidget* w : controls)
-        if (!w->isVisible()) vanished.insert(w);
+        if (!gone.count(w) && !w->isVisible()) vanished.insert(w);
       QWidget* f = QApplication::focusWidget();
       // Tab walks the links of an HTML view, the sections of a date, before
       // it leaves them.
@@ -698,24 +763,30 @@ inline ::testing::AssertionResult CheckWindow(QWidget* window) {
         if (!Tab()) break;
         f = QApplication::focusWidget();
       }
+      watch(f);
       if (!f || !detail::Belongs(f, window)) {
-        faults.push_back("Tab after " + Describe(last) + " leaves the window for " + Describe(f));
+        faults.push_back("Tab after " + name(last) + " leaves the window for " + Describe(f));
         break;
       }
       if (f == last) {
+        // The window's one control keeps the focus: there is nowhere else
+        // for Tab to go.
+        if (f == start && controls.size() == 1) break;
         faults.push_back("Tab does not move on from " + Describe(f));
         break;
       }
       if (f == start) break;
       const QRect reach = detail::ReachableRect(f);
       if (!f->isVisible() || reach.isEmpty()) {
-        faults.push_back("Tab after " + Describe(last) + " lands on a control that does not show: " + DescribeFully(f));
+        faults.push_back("Tab after " + name(last) + " lands on a control that does not show: " + DescribeFully(f));
+      } else if (gone.count(last)) {
+        // Nothing to compare the place with.
       } else if (const auto [ra, rb] = detail::ReadingRects(last, f); !detail::ReadsAfter(ra, rb, 4)) {
         faults.push_back("Tab goes back against reading order from " + Describe(last) + " at " + RectText(ra) +
                          " to " + Describe(f) + " at " + RectText(rb));
       }
       if (std::find(reached.begin(), reached.end(), f) != reached.end()) {
-        faults.push_back("Tab goes round without coming back to " + Describe(start) + " (at " + Describe(f) + ")");
+        faults.push_back("Tab goes round without coming back to " + name(start) + " (at " + Describe(f) + ")");
         break;
       }
       reached.push_back(f);
@@ -724,10 +795,10 @@ inline ::testing::AssertionResult CheckWindow(QWidget* window) {
     for (QWidget* w : controls) {
       // Gone during the walk: tools that show only while the user is in
       // their row (Shift+Tab reaches them from there).
-      if (!w->isVisible() || vanished.count(w)) continue;
+      if (gone.count(w) || !w->isVisible() || vanished.count(w)) continue;
       const QObject* group = detail::GroupOf(w);
       const bool got = std::any_of(reached.begin(), reached.end(), [&](QWidget* f) {
-        return f == w || w->isAncestorOf(f) || (group && detail::GroupOf(f) == group);
+        return f == w || (!gone.count(f) && (w->isAncestorOf(f) || (group && detail::GroupOf(f) == group)));
       });
       if (got) continue;
       faults.push_back("never reached by Tab: " + DescribeFully(w));
@@ -759,9 +830,29 @@ inline ::testing::AssertionResult CheckOnScreen(QWidget* window) {
 
 // ---------------------------------------------------------------- modal windows
 
+namespace detail {
+
+// A menu of a menu bar, or a submenu of one: the way to a dialog, not the
+// dialog itself.
+inline bool OfMenuBar(const QWidget* popup) {
+  const auto* menu = qobject_cast<const QMenu*>(popup);
+  for (int depth = 0; menu && depth < 8; ++depth) {
+    const QMenu* parent = nullptr;
+    for (QObject* o : menu->menuAction()->associatedObjects()) {
+      if (qobject_cast<QMenuBar*>(o)) return true;
+      if (auto* m = qobject_cast<QMenu*>(o)) parent = m;
+    }
+    menu = parent;
+  }
+  return false;
+}
+
+}  // namespace detail
+
 // Runs `act` on the next modal dialog or popup menu that opens (one opened by
-// exec() blocks the test until it closes). One left open after `act` is
-// closed, and the test fails.
+// exec() blocks the test until it closes); the menus ChooseFromMenuBar opens
+// on the way to it are passed by. One left open after `act` is closed, and
+// the test fails.
 inline void RunWhenModal(std::function<void(QWidget* dialog)> act) {
   QPointer<QWidget> oldModal = QApplication::activeModalWidget();
   QPointer<QWidget> oldPopup = QApplication::activePopupWidget();
@@ -775,6 +866,7 @@ inline void RunWhenModal(std::function<void(QWidget* dialog)> act) {
   QObject::connect(timer, &QTimer::timeout, timer, [=] {
     QWidget* popup = QApplication::activePopupWidget();
     QWidget* modal = QApplication::activeModalWidget();
+    if (popup && detail::ChoosingFromMenuBar() > 0 && detail::OfMenuBar(popup)) popup = nullptr;
     QWidget* opened = popup && popup != oldPopup ? popup : modal && modal != oldModal ? modal : nullptr;
     if (!opened || !opened->isVisible()) {
       // A loaded machine can take many seconds to open a dialog.

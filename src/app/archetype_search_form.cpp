@@ -68,8 +68,12 @@ TfrmArchetypeSearch::TfrmArchetypeSearch(Ref<IQvIndexList> index, QWidget* paren
 
   auto* grid = new QGridLayout(this);
   auto* left = new QVBoxLayout;
-  left->addWidget(Caption("&Keyword:", edSearch_, this));
-  left->addWidget(edSearch_);
+  // The keyword beside its caption: the search line is the first row of
+  // the window, level with the details opposite.
+  auto* keyword = new QHBoxLayout;
+  keyword->addWidget(Caption("&Keyword:", edSearch_, this));
+  keyword->addWidget(edSearch_, 1);
+  left->addLayout(keyword);
   left->addWidget(Caption("Matching Archetypes", lbMatches_, this));
   left->addWidget(lbMatches_, 2);
   left->addWidget(Caption("Matching Terms", edTerms_, this));

@@ -51,7 +51,7 @@ class ADLOpenTest : public AppTempFolderTest {
   }
   void Open(const fs::path& file) {
     prompt->files.push_back(file.string());
-    form->Action("actOpen")->trigger();
+    EXPECT_TRUE(test::PickFromMenu(*form, form->Action("actOpen")));
     QApplication::processEvents();
   }
 
@@ -229,11 +229,12 @@ TEST_F(ADLOpenTest, AnArchetypeExportedAsADLOpensAgain) {
     Open(fs::path(QV_SOURCE_DIR) / "resources" / "archetypes" / name);
     ASSERT_NE(form->Collection(), nullptr);
     const std::string id = form->Collection()->GetArchetype(0)->GetArchetypeID();
-    form->Tree()->setCurrentIndex(form->TreeModel()->index(0, 0));
+    ASSERT_TRUE(test::ShowWindow(form.get()));
+    ASSERT_TRUE(test::Click(form->Tree()->viewport(), form->Tree()->visualRect(form->TreeModel()->index(0, 0)).center()));
     prompt->files.push_back(Path("exported.adl").string());
     if (fs::exists(Path("exported.adl"))) prompt->answers.push_back(true);  // the one before is replaced
     prompt->answers.push_back(true);  // what CEN ADL cannot hold: save all the same
-    form->Action("actADLExport")->trigger();
+    EXPECT_TRUE(test::PickFromMenu(*form, form->Action("actADLExport")));
     const std::string exported = CreateCENADLWriter()->WriteToString(form->Collection()->GetArchetype(0));
     Open(Path("exported.adl"));
     EXPECT_TRUE(prompt->messages.empty()) << (prompt->messages.empty() ? "" : prompt->messages[0]);

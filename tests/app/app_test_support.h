@@ -13,11 +13,38 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
+
 #include "app/editor_prompt.h"
+#include "user_actions.h"
 #include "platform/ui/qt_process_launcher.h"
 #include "framework/settings_test_support.h"
 
 namespace qv::test {
+
+// Picks the action from the form's menu bar as a user does, showing the
+// form first.
+inline ::testing::AssertionResult PickFromMenu(QMainWindow& form, const QAction* action) {
+  if (!action) return ::testing::AssertionFailure() << "no such action";
+  if (!form.isVisible())
+    if (auto r = ShowWindow(&form); !r) return r;
+  QApplication::setActiveWindow(&form);
+  return ChooseFromMenuBar(form.menuBar(), action);
+}
+
+// The tool button that offers the action in the window (on a tool bar or
+// on its own), or null.
+inline QAbstractButton* ButtonFor(QWidget* window, const QAction* action) {
+  for (QToolBar* bar : window->findChildren<QToolBar*>())
+    if (auto* b = qobject_cast<QAbstractButton*>(bar->widgetForAction(const_cast<QAction*>(action)))) return b;
+  for (QToolButton* b : window->findChildren<QToolButton*>())
+    if (b->defaultAction() == action) return b;
+  return nullptr;
+}
 
 // The settings tests' fresh folder per test, and the names in a folder.
 class AppTempFolderTest : public TempFolderTest {

@@ -63,7 +63,7 @@ TEST_F(EditorFormTest, StartsEmptyWithTheFileActionsAndNoNodeActions) {
 
 TEST_F(EditorFormTest, NewArchetypeStartsACollectionWithItsNode) {
   prompt->inputs.push_back("openEHR-EHR-OBSERVATION.bp.v1");
-  form->Action("actNewArchetype")->trigger();
+  PickAction(*form, form->Action("actNewArchetype"));
   EXPECT_EQ(prompt->questions, std::vector<std::string>{"Specify Archetype ID|ArchetypeID"});
   ASSERT_NE(form->Collection(), nullptr);
   ASSERT_EQ(form->TreeModel()->rowCount(), 1);
@@ -142,14 +142,14 @@ TEST_F(EditorFormTest, MoveDownExchangesTheNodesAndKeepsTheMovedOneCurrent) {
   OpenFile("sample.xml");
   Select(Node({0, 2, 0, 0}));
   EXPECT_EQ(Text(form->Tree()->currentIndex()), "ELEMENT -- Systolic");
-  form->Action("actMoveDown")->trigger();
+  PickAction(*form, form->Action("actMoveDown"));
   EXPECT_EQ(Text(Node({0, 2, 0, 0})), "ELEMENT -- Diastolic");
   EXPECT_EQ(Text(Node({0, 2, 0, 1})), "ELEMENT -- Systolic");
   EXPECT_EQ(form->Tree()->currentIndex(), Node({0, 2, 0, 1}));
   EXPECT_TRUE(form->Action("actMoveUP")->isEnabled());
   EXPECT_FALSE(form->Action("actMoveDown")->isEnabled());
   EXPECT_TRUE(form->IsModified());
-  form->Action("actMoveUP")->trigger();
+  PickAction(*form, form->Action("actMoveUP"));
   EXPECT_EQ(Text(Node({0, 2, 0, 0})), "ELEMENT -- Systolic");
   EXPECT_FALSE(form->IsModified());
 }
@@ -178,9 +178,11 @@ TEST_F(EditorFormTest, OntologyGridShowsTheCurrentArchetypesTables) {
   TTermDefinitionManager* terms = form->CurrentArchetype()->GetOntology()->GetTerminologyDefinition();
   EXPECT_EQ(table, &terms->GetTermDefinitions());
   EXPECT_EQ(form->OntologyModel()->rowCount(), 2);
-  form->OntologyTabs()->setCurrentIndex(1);
+  ASSERT_TRUE(ShowWindow(form.get()));
+  QTabBar* tabs = form->OntologyTabs();
+  ASSERT_TRUE(Click(tabs, tabs->tabRect(1).center()));
   EXPECT_EQ(form->OntologyModel()->Table(), &terms->GetTermBindings());
-  form->OntologyTabs()->setCurrentIndex(0);
+  ASSERT_TRUE(Click(tabs, tabs->tabRect(0).center()));
 
   // An edit in the grid reaches the table and the node's text.
   const int textColumn = table->FindField("Text");
@@ -194,7 +196,7 @@ TEST_F(EditorFormTest, OntologyGridShowsTheCurrentArchetypesTables) {
   EXPECT_TRUE(form->IsModified());
 
   prompt->answers.push_back(false);  // "File has changed - Save file?"
-  form->Action("actClear")->trigger();
+  PickAction(*form, form->Action("actClear"));
   EXPECT_EQ(form->OntologyModel()->Table(), nullptr);
 }
 
@@ -207,7 +209,7 @@ TEST_F(EditorFormTest, SaveWritesTheTemporaryFileThenReplacesTheXml) {
   ASSERT_TRUE(form->IsModified());
   // The collection's own file: no dialog and no overwrite question.
   const size_t dialogs = prompt->dialogs.size();
-  form->Action("actSaveToFile")->trigger();
+  PickAction(*form, form->Action("actSaveToFile"));
   EXPECT_TRUE(prompt->questions.empty());
   EXPECT_TRUE(prompt->messages.empty());
   EXPECT_EQ(prompt->dialogs.size(), dialogs);
@@ -280,7 +282,7 @@ TEST_F(EditorFormTest, SaveAsAsksBeforeReplacingAndTheFormThenEditsTheNewFile) {
   prompt->questions.clear();
   prompt->answers.push_back(true);
   prompt->files.push_back(copy.string());
-  form->Action("actSaveAs")->trigger();
+  PickAction(*form, form->Action("actSaveAs"));
   EXPECT_EQ(prompt->questions, std::vector<std::string>{"File exists - overwrite?"});
   EXPECT_NE(ReadFile(copy).find("openEHR=\"READINGS\""), std::string::npos);
   EXPECT_EQ(form->CurrentFileName(), copy.string());
@@ -293,7 +295,7 @@ TEST_F(EditorFormTest, SaveAsAsksBeforeReplacingAndTheFormThenEditsTheNewFile) {
   EXPECT_TRUE(form->isWindowModified());
   prompt->questions.clear();
   const size_t dialogs = prompt->dialogs.size();
-  form->Action("actSaveToFile")->trigger();
+  PickAction(*form, form->Action("actSaveToFile"));
   EXPECT_TRUE(prompt->questions.empty());
   EXPECT_EQ(prompt->dialogs.size(), dialogs);
   EXPECT_NE(ReadFile(copy).find("openEHR=\"LATER\""), std::string::npos);
@@ -358,7 +360,7 @@ TEST_F(EditorFormTest, ChangedCollectionAsksBeforeItIsDropped) {
         EXPECT_EQ(form->close(), c.closes) << c.what;
         EXPECT_EQ(form->isVisible(), !c.closes) << c.what;
       } else {
-        form->Action("actClear")->trigger();
+        PickAction(*form, form->Action("actClear"));
         EXPECT_EQ(form->Collection() == nullptr, c.closes) << c.what;
       }
       EXPECT_EQ(prompt->questions, std::vector<std::string>{"File has changed - Save file?"}) << c.what;

@@ -23,15 +23,15 @@ namespace {
 
 // Runs the check on the preview once it shows, then closes it with OK.
 void WhenPreviewShown(std::function<void(TfrmArchetypePreview&)> check, bool& seen) {
-  QTimer::singleShot(0, [check, &seen] {
-    auto* form = dynamic_cast<TfrmArchetypePreview*>(QApplication::activeModalWidget());
+  RunWhenModal([check, &seen](QWidget* w) {
+    auto* form = dynamic_cast<TfrmArchetypePreview*>(w);
     if (!form) {
       ADD_FAILURE() << "no preview";
       return;
     }
     seen = true;
     check(*form);
-    form->Buttons()->btnOKButton()->click();
+    EXPECT_TRUE(Click(form->Buttons()->btnOKButton()));
   });
 }
 
@@ -84,7 +84,7 @@ TEST_F(EditorFormTest, PreviewOpensTheCurrentArchetypeWithTheFormsModel) {
         EXPECT_FALSE(preview.cbUseFullPath()->isVisible());
       },
       seen);
-  form->Action("actPreview")->trigger();
+  PickAction(*form, form->Action("actPreview"));
   EXPECT_TRUE(seen);
 }
 

@@ -1,5 +1,5 @@
-// "Find Archetypes" over the index of a library of the test's own, driven
-// through its widgets offscreen.
+// "Find Archetypes" over the index of a library of the test's own, used on
+// the shown dialog as a user does.
 #include "app/archetype_search_form.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +9,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
 
@@ -50,17 +49,25 @@ class ArchetypeSearch : public test::AppTempFolderTest {
   }
   // Runs the action on the next modal search dialog.
   static void Answer(std::function<void(TfrmArchetypeSearch&)> action) {
-    QTimer::singleShot(0, [action] {
-      auto* form = qobject_cast<TfrmArchetypeSearch*>(QApplication::activeModalWidget());
+    test::RunWhenModal([action](QWidget* w) {
+      auto* form = qobject_cast<TfrmArchetypeSearch*>(w);
       ASSERT_NE(form, nullptr);
       action(*form);
     });
   }
+  // The match chosen with the keys, then Add.
   static void Pick(TfrmArchetypeSearch& form, const QString& id) {
-    const QList<QListWidgetItem*> found = form.Matches()->findItems(id, Qt::MatchExactly);
-    ASSERT_EQ(found.size(), 1) << id.toStdString();
-    form.Matches()->setCurrentItem(found[0]);
-    QTest::mouseClick(form.AddButton(), Qt::LeftButton);
+    ASSERT_TRUE(test::ChooseInList(form.Matches(), id));
+    ASSERT_TRUE(test::Click(form.AddButton()));
+  }
+  static void ClickItem(QListWidget* list, int row, bool twice = false) {
+    const QPoint at = list->visualItemRect(list->item(row)).center();
+    ASSERT_TRUE(twice ? test::DoubleClick(list->viewport(), at) : test::Click(list->viewport(), at));
+  }
+  static void TypeSearch(TfrmArchetypeSearch& form, const QString& text) {
+    ASSERT_TRUE(test::Click(form.SearchEdit()));
+    ASSERT_TRUE(test::PressKey(Qt::Key_End));
+    ASSERT_TRUE(test::TypeText(text));
   }
 
   Ref<TQvADLManager> library_;
@@ -70,7 +77,8 @@ class ArchetypeSearch : public test::AppTempFolderTest {
 TEST_F(ArchetypeSearch, ListsEveryArchetypeThenWhatTheKeywordFinds) {
   TfrmArchetypeSearch form(index_);
   EXPECT_EQ(form.windowTitle(), "Find Archetypes");
-  form.show();
+  ASSERT_TRUE(test::ShowWindow(&form));
+  EXPECT_TRUE(test::CheckWindow(&form));
   EXPECT_EQ(form.Matches()->count(), 3) << "an empty text lists every archetype";
   ASSERT_EQ(form.Matches()->currentRow(), 0);
   const Ref<IQvArchetypeInfo> first = index_->GetInfoAt(0);
@@ -81,18 +89,18 @@ TEST_F(ArchetypeSearch, ListsEveryArchetypeThenWhatTheKeywordFinds) {
   EXPECT_TRUE(form.PurposeEdit()->isReadOnly());
 
   // A keyword prefix, then identifiers that hold the text.
-  QTest::keyClicks(form.SearchEdit(), "hea");
+  TypeSearch(form, "hea");
   EXPECT_EQ(Texts(form.Terms()), QStringList{"HEART"});
   EXPECT_EQ(Texts(form.Matches()),
             (QStringList{"openEHR-EHR-OBSERVATION.pulse.v1", "openEHR-EHR-OBSERVATION.heart_rate.v1"}));
   EXPECT_EQ(form.VersionEdit()->text(), "1");
   EXPECT_EQ(form.RevisionEdit()->text(), "0");
   EXPECT_EQ(form.PurposeEdit()->text(), "To record the pulse");
-  form.Matches()->setCurrentRow(1);
+  ClickItem(form.Matches(), 1);
   EXPECT_EQ(form.VersionEdit()->text(), "2");
   EXPECT_EQ(form.RevisionEdit()->text(), "5");
 
-  QTest::keyClicks(form.SearchEdit(), "zzz");
+  TypeSearch(form, "zzz");
   EXPECT_EQ(form.Matches()->count(), 0) << "nothing matches";
   EXPECT_EQ(form.Terms()->count(), 0);
   EXPECT_TRUE(form.VersionEdit()->text().isEmpty());
@@ -103,31 +111,30 @@ TEST_F(ArchetypeSearch, ListsEveryArchetypeThenWhatTheKeywordFinds) {
 
 TEST_F(ArchetypeSearch, AnArchetypeIsPickedOnceAndOKWaitsForAPick) {
   TfrmArchetypeSearch form(index_);
-  form.show();
+  ASSERT_TRUE(test::ShowWindow(&form));
   EXPECT_FALSE(form.OKButton()->isEnabled()) << "nothing picked yet";
   EXPECT_FALSE(form.RemoveButton()->isEnabled());
   ASSERT_TRUE(form.AddButton()->isEnabled());
   const QString id = form.Matches()->item(0)->text();
-  QTest::mouseClick(form.AddButton(), Qt::LeftButton);
+  ASSERT_TRUE(test::Click(form.AddButton()));
   EXPECT_EQ(Texts(form.Selected()), QStringList{id});
   EXPECT_TRUE(form.OKButton()->isEnabled());
   EXPECT_FALSE(form.AddButton()->isEnabled()) << "picked already";
-  // Pressed again, and a double click on the same match.
-  QTest::mouseClick(form.AddButton(), Qt::LeftButton);
+  // Added again, and a double click on the same match.
   form.AddSelected();
-  emit form.Matches()->itemDoubleClicked(form.Matches()->item(0));
+  ClickItem(form.Matches(), 0, true);
   EXPECT_EQ(Texts(form.Selected()), QStringList{id}) << "one entry";
 
-  form.Matches()->setCurrentRow(1);
+  ClickItem(form.Matches(), 1);
   EXPECT_TRUE(form.AddButton()->isEnabled());
-  emit form.Matches()->itemDoubleClicked(form.Matches()->item(1));
+  ClickItem(form.Matches(), 1, true);
   EXPECT_EQ(form.Selected()->count(), 2);
 
-  form.Selected()->setCurrentRow(0);
+  ClickItem(form.Selected(), 0);
   ASSERT_TRUE(form.RemoveButton()->isEnabled());
-  QTest::mouseClick(form.RemoveButton(), Qt::LeftButton);
-  form.Selected()->setCurrentRow(0);
-  QTest::mouseClick(form.RemoveButton(), Qt::LeftButton);
+  ASSERT_TRUE(test::Click(form.RemoveButton()));
+  ClickItem(form.Selected(), 0);
+  ASSERT_TRUE(test::Click(form.RemoveButton()));
   EXPECT_EQ(form.Selected()->count(), 0);
   EXPECT_FALSE(form.OKButton()->isEnabled()) << "off again with nothing picked";
 }
@@ -139,7 +146,7 @@ TEST_F(ArchetypeSearch, FindArchetypesAnswersThePickedIdentifiersAndTheirFiles) 
   Answer([&](TfrmArchetypeSearch& form) {
     Pick(form, rate);
     Pick(form, bp);
-    QTest::mouseClick(form.OKButton(), Qt::LeftButton);
+    EXPECT_TRUE(test::Click(form.OKButton()));
   });
   EXPECT_TRUE(FindArchetypes(index_, &files, &ids));
   EXPECT_EQ(ids, (std::vector<std::string>{rate.toStdString(), bp.toStdString()})) << "in the order picked";
@@ -150,7 +157,7 @@ TEST_F(ArchetypeSearch, FindArchetypesAnswersThePickedIdentifiersAndTheirFiles) 
   files.clear();
   Answer([&](TfrmArchetypeSearch& form) {
     Pick(form, bp);
-    QTest::mouseClick(form.OKButton(), Qt::LeftButton);
+    EXPECT_TRUE(test::Click(form.OKButton()));
   });
   EXPECT_FALSE(FindArchetypes(index_, &files, nullptr));
   EXPECT_TRUE(files.empty());
@@ -159,7 +166,7 @@ TEST_F(ArchetypeSearch, FindArchetypesAnswersThePickedIdentifiersAndTheirFiles) 
   ids = {"kept"};
   Answer([&](TfrmArchetypeSearch& form) {
     Pick(form, bp);
-    form.reject();
+    EXPECT_TRUE(test::PressKey(Qt::Key_Escape));
   });
   EXPECT_FALSE(FindArchetypes(index_, &files, &ids));
   EXPECT_EQ(ids, std::vector<std::string>{"kept"});

@@ -14,6 +14,7 @@
 #include "archetype/archetype_collection.h"
 #include "forms/ui/select_archetype_path_form.h"
 #include "forms/ui/visualize_archetype_hl7_form.h"
+#include "user_actions.h"
 
 namespace qv {
 namespace {
@@ -29,12 +30,12 @@ Ref<IArchetypeCollection> OneArchetype() {
 
 // Picks the item (none: nothing) in the next modal picker and presses the button.
 void AnswerThePicker(int Child, bool OK) {
-  QTimer::singleShot(0, [Child, OK] {
-    auto* form = qobject_cast<TfrmSelectArchetypePath*>(QApplication::activeModalWidget());
+  test::RunWhenModal([Child, OK](QWidget* w) {
+    auto* form = qobject_cast<TfrmSelectArchetypePath*>(w);
     ASSERT_NE(form, nullptr);
     QTreeWidgetItem* item = form->tvADL->topLevelItem(0)->child(Child);
-    QTest::mouseClick(form->tvADL->viewport(), Qt::LeftButton, {}, form->tvADL->visualItemRect(item).center());
-    QTest::mouseClick(OK ? form->btnOK : form->btnCancel, Qt::LeftButton);
+    ASSERT_TRUE(test::Click(form->tvADL->viewport(), form->tvADL->visualItemRect(item).center()));
+    ASSERT_TRUE(test::Click(OK ? form->btnOK : form->btnCancel));
   });
 }
 

@@ -25,6 +25,7 @@
 #include "gello/bindings/ocl_model.h"
 #include "gello/values/ocl_number.h"
 #include "platform/ui/qt_text.h"
+#include "type_over.h"
 
 namespace qv {
 namespace {
@@ -43,8 +44,7 @@ class CarriedArchetypeForm : public ::testing::Test {
     box->AddArchetype(collection, 0);
     box->GetRootPanel()->Command(pcFrameController, "", 0, "");
     box->GetRootPanel()->Command(pcHostCommand, "GLIF", 0, "");
-    form->show();
-    QApplication::processEvents();
+    ASSERT_TRUE(test::ShowWindow(form.get()));
   }
 
   TArchetypePanel* Panel(const std::string& code) {
@@ -63,12 +63,12 @@ class CarriedArchetypeForm : public ::testing::Test {
     TArchetypePanel* p = Panel(code);
     ASSERT_TRUE(p) << code;
     if (auto* pq = dynamic_cast<TPQArchetypePanel*>(p)) {
-      pq->ValueEdit()->setText(number);
+      ASSERT_TRUE(test::TypeOver(pq->ValueEdit(), number));
       return;
     }
     for (QLineEdit* edit : p->findChildren<QLineEdit*>())
       if (edit->isVisible() && !edit->isReadOnly()) {
-        edit->setText(number);
+        ASSERT_TRUE(test::TypeOver(edit, number));
         return;
       }
     ADD_FAILURE() << code << " has no edit";
@@ -79,7 +79,7 @@ class CarriedArchetypeForm : public ::testing::Test {
     ASSERT_TRUE(p) << code;
     for (QAbstractButton* b : p->findChildren<QAbstractButton*>())
       if (b->text() == caption) {
-        b->click();
+        ASSERT_TRUE(test::Click(b));
         return;
       }
     ADD_FAILURE() << code << " offers no " << caption;

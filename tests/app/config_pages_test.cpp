@@ -161,7 +161,9 @@ TEST_F(ArchetypesInstalled, RefreshRunsInTheBackgroundAndCanBeCancelled) {
   QTimer::singleShot(300, [&] {
     auto* window = page_->findChild<QDialog*>(kBackgroundJobWindow);
     windowShown = window && window->isVisible();
-    if (window) window->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+    if (window) {
+      EXPECT_TRUE(test::Click(window->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)));
+    }
   });
   const auto start = std::chrono::steady_clock::now();
   page_->Refresh();
@@ -216,17 +218,18 @@ TEST_F(ArchetypesInstalled, FindFetchesThePickedArchetypesFromTheRepository) {
     poll.stop();
     answered = true;
     for (const char* id : {"Gone.v1", "B.v1", "A.v1"}) {
-      form->Matches()->setCurrentItem(form->Matches()->findItems(id, Qt::MatchExactly).value(0));
-      QTest::mouseClick(form->AddButton(), Qt::LeftButton);
+      EXPECT_TRUE(test::ChooseInList(form->Matches(), id));
+      EXPECT_TRUE(test::Click(form->AddButton()));
     }
-    QTest::mouseClick(form->OKButton(), Qt::LeftButton);
+    EXPECT_TRUE(test::Click(form->OKButton()));
   });
   poll.start(25);
   QPushButton* find = nullptr;
   for (QPushButton* b : page_->findChildren<QPushButton*>())
     if (b->text() == "Find") find = b;
   ASSERT_TRUE(find && find->isEnabled());
-  find->click();
+  ASSERT_TRUE(test::ShowWindow(page_.get()));
+  ASSERT_TRUE(test::Click(find));
   ASSERT_TRUE(answered);
   ASSERT_EQ(shown.size(), 1u) << (shown.empty() ? "" : shown[0]);
   EXPECT_EQ(shown[0],
@@ -242,7 +245,7 @@ TEST_F(ArchetypesInstalled, FindFetchesThePickedArchetypesFromTheRepository) {
   shown.clear();
   server.SetRoutes({});
   EXPECT_THROW(page_->Find(), std::exception);
-  find->click();
+  ASSERT_TRUE(test::Click(find));
   EXPECT_EQ(shown.size(), 1u) << "the button shows the error";
   EXPECT_EQ(library_->GetCollectionCount(), 2);
 }
@@ -275,8 +278,8 @@ TEST_F(ArchetypesInstalled, ARaisingHandlerShowsItsMessageAndTheEditorStays) {
     for (QPushButton* b : page->findChildren<QPushButton*>())
       if (b->text() == "Add") add = b;
     ASSERT_NE(add, nullptr);
-    editor.show();
-    add->click();
+    ASSERT_TRUE(test::ShowWindow(&editor));
+    ASSERT_TRUE(test::Click(add));
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_FALSE(shown[0].empty());
     EXPECT_TRUE(editor.isVisible());

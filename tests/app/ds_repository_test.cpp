@@ -245,7 +245,7 @@ TEST_F(EditorRepositoryTest, SavingToTheOnlineRepositoryReachesTheServerAndARefu
   c->GetArchetype(0)->SetPublished(true);
   form_->SetCollection(c);
   peer_->SetRules({std::string("/hl7/|200|application/hl7|0|") + kAck});
-  form_->Action("actOnlineRepository")->trigger();
+  test::PickAction(*form_, form_->Action("actOnlineRepository"));
   EXPECT_TRUE(prompt_->messages.empty()) << prompt_->messages.front();
   ASSERT_EQ(Sent().size(), 1u);
   TParsed sent(Sent()[0]);
@@ -256,7 +256,7 @@ TEST_F(EditorRepositoryTest, SavingToTheOnlineRepositoryReachesTheServerAndARefu
   EXPECT_EQ(sent.At<IZDS>(3)->GetCONTENT()->GetDecodedData(), c->GetXML());
 
   peer_->SetRules({std::string("/hl7/|200|application/hl7|0|") + kRejected});
-  form_->Action("actOnlineRepository")->trigger();
+  test::PickAction(*form_, form_->Action("actOnlineRepository"));
   EXPECT_EQ(prompt_->messages, (std::vector<std::string>{"Template is locked"}));
   EXPECT_EQ(Sent().size(), 2u);
 }
@@ -269,7 +269,7 @@ TEST_F(EditorRepositoryTest, DeletingATemplateListsTheServersIndexAndSendsTheDel
                    std::string("/hl7/|200|application/hl7|0|") + kAck});
   prompt_->picks.push_back(0);
   prompt_->answers.push_back(true);
-  form_->Action("actDeleteTemplate")->trigger();
+  test::PickAction(*form_, form_->Action("actDeleteTemplate"));
   EXPECT_TRUE(prompt_->messages.empty()) << prompt_->messages.front();
   ASSERT_EQ(prompt_->offered.size(), 1u);
   EXPECT_EQ(prompt_->offered[0], (std::vector<std::string>{"a.v1", "b.v1"}));

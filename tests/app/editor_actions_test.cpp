@@ -18,6 +18,7 @@
 #include "archetype/gello_link.h"
 #include "archetype/adl_strings.h"
 #include "archetype/domain_data_type.h"
+#include "type_over.h"
 #include "xmllint_check.h"
 
 namespace qv {
@@ -136,8 +137,7 @@ class WithServices : public Base {
   void Trigger(const char* action) {
     QAction* a = this->form->Action(action);
     ASSERT_NE(a, nullptr) << action;
-    ASSERT_TRUE(a->isEnabled()) << action;
-    a->trigger();
+    PickAction(*this->form, a);
   }
   std::vector<std::string> ChildTexts(const QModelIndex& i) const {
     std::vector<std::string> texts;
@@ -312,8 +312,8 @@ TEST_F(EditorActionsTest, TheProgramsSearchFormAddsTheTermAndItsBinding) {
   bool scopeList = false;
   terminology.Search([&](TfrmSnomedSearch& f) {
     scopeList = f.ScopeCombo() != nullptr;
-    f.edSearch()->setText("heart");
-    f.actSearch()->trigger();
+    EXPECT_TRUE(TypeOver(f.edSearch(), "heart"));
+    EXPECT_TRUE(Click(ButtonFor(&f, f.actSearch())));
     for (int i = 0; i < f.VST()->model()->rowCount(); ++i)
       rows.push_back(FromQString(f.VST()->model()->index(i, 0).data().toString()));
     return int(QDialog::Accepted);
@@ -335,8 +335,8 @@ TEST_F(EditorActionsTest, TheProgramsSearchFormAddsTheTermAndItsBinding) {
   // A region: the search in mode 2, below clinical finding; Cancel adds nothing.
   terminology.Search([&](TfrmSnomedSearch& f) {
     EXPECT_EQ(f.windowTitle(), "Search for: Clinical Finding");
-    f.edSearch()->setText("22298006");
-    f.actSearch()->trigger();
+    EXPECT_TRUE(TypeOver(f.edSearch(), "22298006"));
+    EXPECT_TRUE(Click(ButtonFor(&f, f.actSearch())));
     return int(QDialog::Accepted);
   });
   Select(Node({0, 2, 0}));
@@ -620,8 +620,8 @@ TEST_F(EditorActionsTest, EnterOrderIsHiddenReachedByCtrlOAndChecksTheReply) {
     services->asked.clear();
     services->order = c.order;
     services->reply = c.reply;
-    QTest::keyClick(form.get(), Qt::Key_O, Qt::ControlModifier);
-    QApplication::processEvents();
+    ASSERT_TRUE(ShowWindow(form.get()));
+    ASSERT_TRUE(PressKey(Qt::Key_O, Qt::ControlModifier));
     EXPECT_EQ(prompt->messages, c.messages);
     EXPECT_EQ(services->asked, c.asked);
   }
@@ -634,7 +634,7 @@ TEST_F(EditorActionsTest, EnterOrderIsHiddenReachedByCtrlOAndChecksTheReply) {
     opened.push_back(d.windowTitle().toStdString());
     return int(QDialog::Rejected);
   };
-  QTest::keyClick(form.get(), Qt::Key_O, Qt::ControlModifier);
+  ASSERT_TRUE(PressKey(Qt::Key_O, Qt::ControlModifier));
   DataTypeDialogExecHook() = nullptr;
   EXPECT_EQ(opened, std::vector<std::string>{"Select Items to Order"});
   EXPECT_TRUE(prompt->messages.empty());
@@ -658,6 +658,7 @@ TEST_F(EditorActionsTest, PracticeRegistrationPutsTheRequestOnTheClipboard) {
   TRegistrationServices* registration = owned.get();
   form->SetServices(std::move(owned));
   QGuiApplication::clipboard()->setText("before");
+  // Hidden: only the program reaches it.
   action->trigger();
   EXPECT_EQ(registration->asked, std::vector<std::string>{"register"});
   EXPECT_EQ(QGuiApplication::clipboard()->text(), "before") << "cancelled: the clipboard stays";
@@ -670,11 +671,9 @@ TEST_F(EditorActionsTest, PracticeRegistrationPutsTheRequestOnTheClipboard) {
   form->SetServices(nullptr);
   QGuiApplication::clipboard()->setText("before");
   QString title;
-  QTimer::singleShot(0, [&title] {
-    if (QWidget* dialog = QApplication::activeModalWidget()) {
-      title = dialog->windowTitle();
-      static_cast<QDialog*>(dialog)->reject();
-    }
+  RunWhenModal([&title](QWidget* dialog) {
+    title = dialog->windowTitle();
+    EXPECT_TRUE(PressKey(Qt::Key_Escape));
   });
   action->trigger();
   EXPECT_EQ(title, "Register Practice");
@@ -754,6 +753,7 @@ TEST_F(EditorActionsTest, ThePatientHistoryActionsAreHiddenAndEditThroughTheServ
   QApplication::processEvents();
   for (const char* name : {"actEHREdit", "actTestLoadEHR", "actReloadORU"})
     EXPECT_FALSE(form->Action(name)->isVisible()) << name;
+  // Hidden, so only the program reaches them.
   auto Trigger = [this](const char* name) { form->Action(name)->trigger(); };
   // Cancelled: nothing shown.
   Trigger("actEHREdit");
@@ -817,7 +817,7 @@ TEST_F(EditorActionsTest, ImportV3TemplateAddsAnArchetypeToTheOpenCollection) {
   OpenFile("sample.xml");
   WriteFile(Path("t.xml"), "<?xml version=\"1.0\"?>\n<Template name=\"Vital signs\" id=\"2.16.1\"/>");
   prompt->files.push_back(Path("t.xml").string());
-  form->Action("actV3TemplateImport")->trigger();
+  PickAction(*form, form->Action("actV3TemplateImport"));
   if (prompt->messages.empty()) {
     EXPECT_EQ(form->Collection()->GetCount(), 2);
     EXPECT_EQ(form->TreeModel()->rowCount(), 2);
@@ -831,7 +831,7 @@ TEST_F(EditorActionsTest, ImportV3TemplateAddsAnArchetypeToTheOpenCollection) {
   WriteFile(Path("n.xml"), "<?xml version=\"1.0\"?>\n<other/>");
   const int before = form->Collection()->GetCount();
   prompt->files.push_back(Path("n.xml").string());
-  form->Action("actV3TemplateImport")->trigger();
+  PickAction(*form, form->Action("actV3TemplateImport"));
   EXPECT_EQ(prompt->messages.size(), 1u);
   EXPECT_EQ(form->Collection()->GetCount(), before);
 }
@@ -881,13 +881,11 @@ TEST_F(EditorActionsTest, TheActionsCarryTheirCaptionsHintsAndPlaces) {
 
 // Answers the orderable-item dialog once it is shown: a live date, OK.
 void AnswerOMXDialog(const char* liveDate) {
-  QTimer::singleShot(0, [liveDate] {
-    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    ASSERT_NE(dialog, nullptr);
+  RunWhenModal([liveDate](QWidget* dialog) {
     auto* date = dialog->findChild<QLineEdit*>("edLiveDate");
     ASSERT_NE(date, nullptr);
-    date->setText(liveDate);
-    dialog->findChild<QAction*>("actOK")->trigger();
+    ASSERT_TRUE(TypeOver(date, liveDate));
+    ASSERT_TRUE(Click(FindByText<QAbstractButton>(dialog, "OK")));
   });
 }
 
@@ -928,9 +926,10 @@ TEST_F(EditorActionsTest, SaveAsOrderableItemWritesTheMasterFileWhereTheUserChoo
 TEST_F(EditorActionsTest, TheBuiltInServicesOpenThePatientHistoryEditor) {
   std::unique_ptr<IEditorServices> services = CreateEditorServices();
   auto press = [](bool ok) {
-    QTimer::singleShot(0, [ok] {
-      if (auto* editor = qobject_cast<TfrmEHREdit*>(QApplication::activeModalWidget()))
-        (ok ? editor->actOK : editor->actCancel)->trigger();
+    RunWhenModal([ok](QWidget* w) {
+      auto* editor = qobject_cast<TfrmEHREdit*>(w);
+      ASSERT_NE(editor, nullptr);
+      ASSERT_TRUE(Click(ok ? editor->btnOK : editor->btnCancel));
     });
   };
   press(false);
@@ -956,7 +955,7 @@ TEST_F(EditorActionsTest, TheBuiltInServicesMakeTheGelloModelOfAMessage) {
   WriteFile(Path("r.oru"), "MSH|^~\\&|LAB||QV||20240101||ORU^R01|1|P|2.3.1\rPID|1||123||Doe^Jane\r"
                            "OBR|1|||24331-1^Lipid panel^LN|||20240101\rOBX|1|NM|2093-3^Cholesterol^LN||5.2|mmol/L\r");
   prompt->files.push_back(Path("r.oru").string());
-  form->Action("actModelData")->trigger();
+  PickAction(*form, form->Action("actModelData"));
   EXPECT_TRUE(prompt->messages.empty()) << prompt->messages[0];
   EXPECT_TRUE(Supports<IOCLModel>(form->GetModel())) << "a message's model, for the rules to run on";
 }
@@ -967,7 +966,7 @@ TEST_F(EditorActionsTest, TheBuiltInServicesMakeTheGelloModelOfAMessage) {
 TEST_F(EditorActionsTest, TheValueSetActionGoesToTheSitesValueSets) {
   form->SetServices(nullptr);
   EXPECT_FALSE(form->Action("actvalueset")->isVisible());
-  form->Action("actvalueset")->trigger();
+  form->Action("actvalueset")->trigger();  // hidden: only the program reaches it
   EXPECT_EQ(prompt->messages, std::vector<std::string>{"No default server defined!"});
 }
 

@@ -35,10 +35,44 @@
 #include "platform/ui/qt_text.h"
 #include "util/encoders.h"
 #include "util/mem_table.h"
+#include "type_over.h"
 
 namespace fs = std::filesystem;
 
 namespace qv::test {
+
+// Picks the action as a user does on the shown form: from the menu bar, its
+// tool bar button, or, for a node action, from the tree's context menu
+// opened by a right click on the current node. A dialog the action opens is
+// answered by `dialog`.
+inline void PickAction(TfrmArchetypeEdit& form, QAction* action, std::function<void(QWidget*)> dialog = nullptr) {
+  ASSERT_NE(action, nullptr);
+  bool inMenuBar = false;
+  for (QObject* o : action->associatedObjects())
+    if (auto* m = qobject_cast<QMenu*>(o); m && detail::OfMenuBar(m)) inMenuBar = true;
+  if (!form.isVisible()) {
+    ASSERT_TRUE(ShowWindow(&form));
+  }
+  // Offered on a tool bar only (or under another caption in the menu).
+  QAbstractButton* button = inMenuBar ? nullptr : ButtonFor(&form, action);
+  if (button && button->isVisible()) {
+    if (dialog) RunWhenModal(dialog);
+    ASSERT_TRUE(Click(button)) << FromQString(action->objectName());
+    return;
+  }
+  if (inMenuBar || !action->associatedObjects().contains(form.TreePopup())) {
+    if (dialog) RunWhenModal(dialog);
+    ASSERT_TRUE(PickFromMenu(form, action)) << FromQString(action->objectName());
+    return;
+  }
+  QTreeView* tree = form.Tree();
+  const QModelIndex at = tree->currentIndex();
+  ASSERT_TRUE(at.isValid()) << "no current node for " << FromQString(action->objectName());
+  tree->scrollTo(at);
+  ChooseInMenu(action->text(), dialog);
+  ASSERT_TRUE(RightClick(tree->viewport(), tree->visualRect(at).center()));
+  EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }, 5000));
+}
 
 // Settings held in memory.
 class TMemoryStore : public TebStorageBase {
@@ -106,7 +140,7 @@ class EditorFormTest : public AppTempFolderTest {
   // Opens a collection through the Open action, as if from that file.
   void OpenFile(const std::string& name) {
     prompt->files.push_back(Path(name).string());
-    form->Action("actOpen")->trigger();
+    PickAction(*form, form->Action("actOpen"));
   }
   QModelIndex Node(std::initializer_list<int> rows) const {
     QModelIndex i;
@@ -171,11 +205,11 @@ class EditorFormFileTest : public EditorFormTest {
   // Save on the collection's own file; Save As under any other name.
   void SaveTo(const std::string& name) {
     if (Path(name).string() == form->CurrentFileName()) {
-      form->Action("actSaveToFile")->trigger();
+      PickAction(*form, form->Action("actSaveToFile"));
       return;
     }
     prompt->files.push_back(Path(name).string());
-    form->Action("actSaveAs")->trigger();
+    PickAction(*form, form->Action("actSaveAs"));
   }
 };
 

@@ -8,7 +8,10 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <QPushButton>
+
 #include "app/editor_form_fixture.h"
+#include "type_over.h"
 #include "util/full_disk_support.h"
 
 namespace qv {
@@ -47,6 +50,21 @@ class EditorKeepsWorkTest : public EditorFormFileTest {
   }
 };
 
+// Looking is no change: the inspector reads an archetype's English
+// description, which adds an empty one where there was none; the collection
+// still counts as unchanged, and Exit closes without asking.
+TEST_F(EditorFormTest, LookingAtAnArchetypeInTheInspectorIsNoChange) {
+  OpenFile("sample.xml");  // its archetype has no English description
+  ASSERT_FALSE(form->IsModified());
+  QTreeView* tree = form->Tree();
+  ASSERT_TRUE(Click(tree->viewport(), tree->visualRect(Node({0})).center()));
+  ASSERT_TRUE(form->Inspector()->Model()->rowCount() > 0) << "the archetype shows";
+  EXPECT_FALSE(form->IsModified());
+  EXPECT_FALSE(form->isWindowModified());
+  PickAction(*form, form->Action("actExit"));  // a question here fails the test
+  EXPECT_FALSE(form->isVisible());
+}
+
 TEST_F(EditorKeepsWorkTest, ExitAfterEditingAnExpandedTreeAsksAndYesSaves) {
   form->show();
   OpenFile("every_kind.xml");
@@ -55,7 +73,7 @@ TEST_F(EditorKeepsWorkTest, ExitAfterEditingAnExpandedTreeAsksAndYesSaves) {
   Edit();
   prompt->answers.push_back(true);  // "File has changed - Save file?"
   prompt->files.push_back(Path("every_kind.xml").string());
-  form->Action("actExit")->trigger();
+  PickAction(*form, form->Action("actExit"));
   EXPECT_EQ(prompt->questions, std::vector<std::string>{"File has changed - Save file?"});
   EXPECT_FALSE(form->isVisible());
   EXPECT_NE(ReadFile(Path("every_kind.xml")).find("openEHR=\"READINGS\""), std::string::npos);
@@ -108,7 +126,7 @@ TEST_F(EditorKeepsWorkTest, TheTreeStaysValidAcrossSavesAndDigests) {
   EXPECT_FALSE(form->IsModified());
   Edit("AGAIN");
   prompt->answers.push_back(false);  // "File has changed - Save file?"
-  form->Action("actClear")->trigger();
+  PickAction(*form, form->Action("actClear"));
   EXPECT_EQ(form->TreeModel()->rowCount(), 0);
 }
 
@@ -165,7 +183,7 @@ TEST_F(EditorKeepsWorkTest, AReadOnlyFileIsRefusedWithAMessage) {
     prompt->messages.clear();
     // Save writes the file opened; Save As is given its name again.
     if (std::string(action) == "actSaveAs") prompt->files.push_back(file.string());
-    form->Action(action)->trigger();
+    PickAction(*form, form->Action(action));
     EXPECT_EQ(Only(), "File save failed: \"" + file.string() + "\" is read-only.") << action;
     EXPECT_EQ(ReadFile(file), before) << action;
     EXPECT_EQ(ModeOf(file), 0444u) << action;
@@ -180,11 +198,11 @@ TEST_F(EditorKeepsWorkTest, AFullFileSystemLeavesTheOldFileAndNoTemporary) {
   fs::copy_file(Path("every_kind.xml"), file);
   const std::string before = ReadFile(file);
   prompt->files.push_back(file.string());
-  form->Action("actOpen")->trigger();
+  PickAction(*form, form->Action("actOpen"));
   ASSERT_NE(form->Collection(), nullptr);
   Edit();
   disk.Fill();
-  form->Action("actSaveToFile")->trigger();
+  PickAction(*form, form->Action("actSaveToFile"));
   disk.Release();
   ASSERT_EQ(prompt->messages.size(), 1u);
   EXPECT_NE(prompt->messages[0].find("\"" + file.string() + "\""), std::string::npos) << prompt->messages[0];
@@ -260,7 +278,7 @@ TEST_F(EditorKeepsWorkTest, TheTitleNamesTheFileAndMarksChanges) {
   EXPECT_TRUE(form->isWindowModified());
   SaveTo("every_kind.xml");
   EXPECT_FALSE(form->isWindowModified());
-  form->Action("actClear")->trigger();
+  PickAction(*form, form->Action("actClear"));
   EXPECT_EQ(form->windowTitle(), "Quorvane Template Editor");
 }
 
@@ -317,8 +335,10 @@ TEST_F(EditorKeepsWorkTest, TheInspectorCanBeReadAndItsListsEdited) {
   EXPECT_FALSE(m->setData(cell, "at0009"));
   EXPECT_EQ(prompt->messages, std::vector<std::string>{"SubscribeTo is edited with its \u2026 button"});
   QTreeView* view = form->Inspector()->View();
-  view->setCurrentIndex(cell);
-  if (!view->indexWidget(cell)) view->edit(cell);
+  ASSERT_TRUE(Click(view->viewport(), view->visualRect(cell).center()));
+  if (!view->indexWidget(cell)) {
+    ASSERT_TRUE(DoubleClick(view->viewport(), view->visualRect(cell).center()));
+  }
   QWidget* editor = view->indexWidget(cell);
   ASSERT_NE(editor, nullptr);
   auto* button = editor->findChild<QToolButton*>();
@@ -327,10 +347,10 @@ TEST_F(EditorKeepsWorkTest, TheInspectorCanBeReadAndItsListsEdited) {
   WhenModal([&](QWidget* dialog) {
     auto* lines = dialog->findChild<QPlainTextEdit*>("Lines");
     shown = lines->toPlainText();
-    lines->setPlainText("at0002\nat0004\nat0005");
-    QMetaObject::invokeMethod(dialog, "accept");
+    ASSERT_TRUE(TypeOver(lines, "at0002\nat0004\nat0005"));
+    ASSERT_TRUE(Click(FindByText<QPushButton>(dialog, "OK")));
   });
-  QTest::mouseClick(button, Qt::LeftButton);
+  ASSERT_TRUE(Click(button));
   EXPECT_EQ(shown, "at0002\nat0003");
   EXPECT_EQ(InspectorValue("SubscribeTo"), "at0002\r\nat0004\r\nat0005");
   EXPECT_TRUE(form->IsModified());

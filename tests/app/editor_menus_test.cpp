@@ -87,21 +87,19 @@ TEST_F(EditorFormTest, EveryToolbarActionIsInAMenuWithAMnemonic) {
 
 // Alt and a menu's letter open it; its item's letter runs the item.
 TEST_F(EditorFormTest, TheKeyboardOpensAMenuAndRunsItsItem) {
-  form->show();
-  form->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-  QTest::keyClick(form.get(), Qt::Key_E, Qt::AltModifier);
+  ASSERT_TRUE(ShowWindow(form.get()));
+  ASSERT_TRUE(PressKey(Qt::Key_E, Qt::AltModifier));
   auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
   ASSERT_NE(open, nullptr);
   EXPECT_EQ(open->title(), "&Edit");
-  open->close();
+  ASSERT_TRUE(PressKey(Qt::Key_Escape));
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "Esc closes the menu";
   // File > New Archetype by letters alone.
   prompt->inputs.push_back("openEHR-EHR-OBSERVATION.keys.v1");
-  QTest::keyClick(form.get(), Qt::Key_F, Qt::AltModifier);
+  ASSERT_TRUE(PressKey(Qt::Key_F, Qt::AltModifier));
   QMenu* file = qobject_cast<QMenu*>(QApplication::activePopupWidget());
   ASSERT_NE(file, nullptr);
-  QTest::keyClick(file, Qt::Key_N);
-  QApplication::processEvents();
+  ASSERT_TRUE(PressKey(Qt::Key_N));
   ASSERT_NE(form->Collection(), nullptr);
   EXPECT_EQ(form->Collection()->GetArchetype(0)->GetArchetypeID(), "openEHR-EHR-OBSERVATION.keys.v1");
 }

@@ -25,7 +25,7 @@ class EditorSavesTest : public EditorFormFileTest {
   }
   void SaveAsTo(const std::string& name) {
     prompt->files.push_back(Path(name).string());
-    form->Action("actSaveAs")->trigger();
+    PickAction(*form, form->Action("actSaveAs"));
   }
 };
 
@@ -53,7 +53,7 @@ TEST_F(EditorSavesTest, AnHl7NameGetsHl7UnderThatNameOnSaveAsAndOnSave) {
   Edit();
   prompt->answers.push_back(true);
   const size_t dialogs = prompt->dialogs.size();
-  form->Action("actSaveToFile")->trigger();
+  PickAction(*form, form->Action("actSaveToFile"));
   EXPECT_EQ(prompt->dialogs.size(), dialogs);
   EXPECT_TRUE(AsksAboutHL7Losses(*prompt, 1));
   EXPECT_TRUE(prompt->messages.empty());
@@ -80,7 +80,7 @@ TEST_F(EditorSavesTest, ACollectionReadFromAnotherFormatHasNoFileUntilItIsSaved)
   EXPECT_EQ(form->windowTitle(), "Untitled (from b.adl)[*] - Quorvane Template Editor");
   // Save asks for a name, offering none; Cancel writes nothing.
   prompt->files.push_back(std::nullopt);
-  form->Action("actSaveToFile")->trigger();
+  PickAction(*form, form->Action("actSaveToFile"));
   ASSERT_EQ(prompt->dialogs.size(), 3u);
   EXPECT_EQ(prompt->dialogs.back().initialName, "");
   EXPECT_EQ(ReadFile(Path("a.xml")), before);
@@ -126,7 +126,7 @@ TEST_F(EditorSavesTest, CancelKeepsTheWorkOnExitOpenAndClear) {
     prompt->questions.clear();
     prompt->cancels.push_back(true);
     if (std::string(c.action) == "actOpen") prompt->files.push_back(Path("every_kind.xml").string());
-    form->Action(c.action)->trigger();
+    PickAction(*form, form->Action(c.action));
     EXPECT_EQ(prompt->questions, std::vector<std::string>{"File has changed - Save file?"}) << c.action;
     EXPECT_TRUE(form->isVisible()) << c.action;
     EXPECT_TRUE(form->IsModified()) << c.action;
@@ -135,7 +135,7 @@ TEST_F(EditorSavesTest, CancelKeepsTheWorkOnExitOpenAndClear) {
   EXPECT_EQ(ReadFile(Path("every_kind.xml")), before);
   // No discards the work.
   prompt->answers.push_back(false);
-  form->Action("actExit")->trigger();
+  PickAction(*form, form->Action("actExit"));
   EXPECT_FALSE(form->isVisible());
   EXPECT_EQ(ReadFile(Path("every_kind.xml")), before);
 }
@@ -155,20 +155,18 @@ class EditorAsksTest : public EditorSavesTest {
   void WithBox(const char* action, std::function<void(QMessageBox&)> answer) {
     buttons.clear();
     text.clear();
-    QTimer::singleShot(0, [&, answer] { Answer(answer, 0); });
-    form->Action(action)->trigger();
-    QApplication::processEvents();
+    PickAction(*form, form->Action(action), Reader(answer));
   }
-  void Answer(std::function<void(QMessageBox&)> answer, int tries) {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box) {
-      if (tries < 200) QTimer::singleShot(5, [this, answer, tries] { Answer(answer, tries + 1); });
-      return;
-    }
-    text = FromQString(box->text());
-    for (QAbstractButton* b : box->buttons()) buttons.push_back(FromQString(b->text().remove('&')));
-    defaultButton = box->defaultButton() ? FromQString(box->defaultButton()->text().remove('&')) : "";
-    answer(*box);
+  // Reads the message box, then answers it by `answer`.
+  std::function<void(QWidget*)> Reader(std::function<void(QMessageBox&)> answer) {
+    return [this, answer](QWidget* w) {
+      auto* box = qobject_cast<QMessageBox*>(w);
+      ASSERT_NE(box, nullptr) << Describe(w);
+      text = FromQString(box->text());
+      for (QAbstractButton* b : box->buttons()) buttons.push_back(FromQString(b->text().remove('&')));
+      defaultButton = box->defaultButton() ? FromQString(box->defaultButton()->text().remove('&')) : "";
+      answer(*box);
+    };
   }
   std::vector<std::string> buttons;
   std::string text, defaultButton;
@@ -186,23 +184,21 @@ TEST_F(EditorAsksTest, EscAndTheCloseBoxAnswerCancelAndTheWindowStays) {
   }
   ASSERT_TRUE(form->IsModified());
   const std::string before = ReadFile(Path("every_kind.xml"));
-  WithBox("actExit", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); });
+  WithBox("actExit", [](QMessageBox&) { EXPECT_TRUE(PressKey(Qt::Key_Escape)); });
   EXPECT_EQ(text, "File has changed - Save file?");
   EXPECT_EQ(buttons.size(), 3u);
   for (const char* b : {"Yes", "No", "Cancel"})
     EXPECT_NE(std::find(buttons.begin(), buttons.end(), b), buttons.end()) << b;
   EXPECT_TRUE(form->isVisible());
   EXPECT_TRUE(form->IsModified());
-  WithBox("actExit", [](QMessageBox& box) { box.close(); });
+  WithBox("actExit", [](QMessageBox& box) { box.close(); });  // its close box
   EXPECT_EQ(text, "File has changed - Save file?");
   EXPECT_TRUE(form->isVisible());
   EXPECT_TRUE(form->IsModified());
   // The window's own close box asks the same.
   buttons.clear();
-  QTimer::singleShot(0, [&] {
-    Answer([](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }, 0);
-  });
-  form->close();
+  RunWhenModal(Reader([](QMessageBox&) { EXPECT_TRUE(PressKey(Qt::Key_Escape)); }));
+  form->close();  // the close box
   EXPECT_EQ(buttons.size(), 3u);
   EXPECT_TRUE(form->isVisible());
   EXPECT_EQ(ReadFile(Path("every_kind.xml")), before);
@@ -213,14 +209,14 @@ TEST_F(EditorAsksTest, DeletingAsksFirstWithNoAsTheDefault) {
   ASSERT_TRUE(form->OpenPath(Path("every_kind.xml").string()));
   Select(Node({0, 2, 0}));
   const int groups = form->TreeModel()->rowCount(Node({0, 2}));
-  WithBox("actDelete", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); });
+  WithBox("actDelete", [](QMessageBox&) { EXPECT_TRUE(PressKey(Qt::Key_Return)); });
   EXPECT_EQ(defaultButton, "No");
   EXPECT_EQ(text.rfind("Delete \"", 0), 0u) << text;
   EXPECT_NE(text.find(" nodes below it?"), std::string::npos) << text;
   EXPECT_EQ(form->TreeModel()->rowCount(Node({0, 2})), groups);
   EXPECT_FALSE(form->IsModified());
   Select(Node({0}));
-  WithBox("actDeleteArchetype", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); });
+  WithBox("actDeleteArchetype", [](QMessageBox&) { EXPECT_TRUE(PressKey(Qt::Key_Escape)); });
   EXPECT_EQ(defaultButton, "No");
   EXPECT_EQ(form->Collection()->GetCount(), 2);
 }
@@ -241,21 +237,21 @@ TEST_F(EditorSavesTest, DeleteNamesTheNodeAndWhatIsBelowIt) {
   Select(group);
   const int rows = form->TreeModel()->rowCount(Node({0, 2}));
   prompt->answers.push_back(false);
-  form->Action("actDelete")->trigger();
+  PickAction(*form, form->Action("actDelete"));
   EXPECT_EQ(prompt->noByDefault,
             std::vector<std::string>{"Delete \"" + name + "\" and the " + std::to_string(below) + " nodes below it?"});
   EXPECT_EQ(form->TreeModel()->rowCount(Node({0, 2})), rows);
   prompt->answers.push_back(true);
-  form->Action("actDelete")->trigger();
+  PickAction(*form, form->Action("actDelete"));
   EXPECT_EQ(form->TreeModel()->rowCount(Node({0, 2})), rows - 1);
   EXPECT_TRUE(form->IsModified());
   // An archetype likewise.
   Select(Node({1}));
   prompt->answers.push_back(false);
-  form->Action("actDeleteArchetype")->trigger();
+  PickAction(*form, form->Action("actDeleteArchetype"));
   EXPECT_EQ(form->Collection()->GetCount(), 2);
   prompt->answers.push_back(true);
-  form->Action("actDeleteArchetype")->trigger();
+  PickAction(*form, form->Action("actDeleteArchetype"));
   EXPECT_EQ(form->Collection()->GetCount(), 1);
   EXPECT_EQ(prompt->noByDefault.size(), 4u);
 }
@@ -285,24 +281,21 @@ TEST_F(EditorSavesTest, TheDesktopKeysReachTheActions) {
   EXPECT_EQ(menus, (std::vector<std::string>{"&File", "&Archetypes", "&Edit", "&View", "&Tools"}));
 
   // Ctrl+S saves.
-  form->show();
-  form->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  ASSERT_TRUE(ShowWindow(form.get()));
   OpenFile("every_kind.xml");
   Edit();
-  form->Tree()->setFocus();
+  ASSERT_TRUE(Click(form->Tree()->viewport(), form->Tree()->visualRect(Node({0})).center()));
   prompt->files.push_back(Path("every_kind.xml").string());
-  QTest::keyClick(form->Tree(), Qt::Key_S, Qt::ControlModifier);
-  QApplication::processEvents();
+  ASSERT_TRUE(PressKey(Qt::Key_S, Qt::ControlModifier));
   EXPECT_TRUE(prompt->messages.empty());
   EXPECT_FALSE(form->IsModified());
   EXPECT_NE(ReadFile(Path("every_kind.xml")).find("openEHR=\"READINGS\""), std::string::npos);
   // Del on the tree asks before deleting the node; in the inspector it is
   // the editor's.
   Select(Node({0, 2, 0}));
-  form->Tree()->setFocus();
+  ASSERT_TRUE(Click(form->Tree()->viewport(), form->Tree()->visualRect(Node({0, 2, 0})).center()));
   prompt->answers.push_back(false);
-  QTest::keyClick(form->Tree(), Qt::Key_Delete);
+  ASSERT_TRUE(PressKey(Qt::Key_Delete));
   EXPECT_EQ(prompt->noByDefault.size(), 1u);
 }
 
@@ -366,7 +359,7 @@ TEST_F(EditorSavesTest, AnEmptyInspectorLeavesTheNextStartFittingTheNames) {
   QApplication::processEvents();
   restart();
   namesFit("after a start that opened nothing");
-  form->Action("actClear")->trigger();
+  PickAction(*form, form->Action("actClear"));
   QApplication::processEvents();
   restart();
   namesFit("after Clear");

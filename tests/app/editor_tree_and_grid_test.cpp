@@ -67,7 +67,7 @@ TEST_F(EditorTreeTest, EveryActionKeepsTheExpandedNodes) {
   EXPECT_EQ(now.size(), all.size());
   Select(Node({0, 2, 0, 0}));
   if (form->Action("actMoveDown")->isEnabled()) {
-    form->Action("actMoveDown")->trigger();
+    PickAction(*form, form->Action("actMoveDown"));
     EXPECT_EQ(Expanded().size(), all.size());
   }
   SaveTo("every_kind.xml");
@@ -76,7 +76,7 @@ TEST_F(EditorTreeTest, EveryActionKeepsTheExpandedNodes) {
   const size_t second = Expanded(Node({1})).size() + 1;
   Select(Node({0}));
   prompt->answers.push_back(true);
-  form->Action("actDeleteArchetype")->trigger();
+  PickAction(*form, form->Action("actDeleteArchetype"));
   EXPECT_EQ(Expanded().size(), second);
   EXPECT_TRUE(prompt->messages.empty());
 }
@@ -91,7 +91,7 @@ TEST_F(EditorTreeTest, ANewNodeIsExpandedToSelectedAndShown) {
   ASSERT_FALSE(form->Tree()->isExpanded(group));
   const int rows = form->TreeModel()->rowCount(group);
   Select(group);
-  form->Action("actAddElement")->trigger();
+  PickAction(*form, form->Action("actAddElement"));
   const QModelIndex added = form->Tree()->currentIndex();
   ASSERT_TRUE(added.isValid());
   EXPECT_EQ(added.parent(), Node({0, 2, 0}));
@@ -103,7 +103,7 @@ TEST_F(EditorTreeTest, ANewNodeIsExpandedToSelectedAndShown) {
   EXPECT_EQ(form->Inspector()->Object(), form->CurrentObject());
   // A group likewise, and the tree keeps the group it went into open.
   Select(Node({0, 2, 0}));
-  form->Action("actAddGroup")->trigger();
+  PickAction(*form, form->Action("actAddGroup"));
   EXPECT_EQ(form->Tree()->currentIndex().data(Qt::ToolTipRole).toString(), "TDataGroup");
   EXPECT_EQ(form->Tree()->currentIndex().row(), rows + 1);
   EXPECT_TRUE(form->Tree()->isExpanded(Node({0, 2, 0})));
@@ -114,7 +114,7 @@ class OntologyGridTest : public EditorFormTest {
   void SetUp() override {
     EditorFormTest::SetUp();
     form->resize(1000, 600);
-    form->show();
+    ASSERT_TRUE(ShowWindow(form.get()));
     OpenFile("sample.xml");
     // 100 terms in all.
     TTermDefinitionManager* terms = form->Collection()->GetArchetype(0)->GetOntology()->GetTerminologyDefinition();
@@ -128,7 +128,12 @@ class OntologyGridTest : public EditorFormTest {
     grid = form->OntologyGrid();
     rows = form->OntologyModel()->rowCount();
     ASSERT_GE(rows, 100);
-    grid->setFocus();
+  }
+  // A click on the cell, scrolled to first as the user does.
+  void ClickCell(const QModelIndex& cell) {
+    grid->scrollTo(cell);
+    ASSERT_TRUE(Click(grid->viewport(), grid->visualRect(cell).center()));
+    ASSERT_EQ(grid->currentIndex(), cell);
   }
   int Column(const char* field) const { return form->OntologyModel()->Table()->FindField(field); }
   // The open editor (a closed one is hidden until it is deleted).
@@ -139,13 +144,13 @@ class OntologyGridTest : public EditorFormTest {
   }
   // Types into the current cell as the user does: F2, the text, Return.
   void Type(const QString& text) {
-    QTest::keyClick(grid, Qt::Key_F2);
+    ASSERT_TRUE(PressKey(Qt::Key_F2));
     QLineEdit* edit = Editor();
     ASSERT_NE(edit, nullptr);
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Return);
-    QApplication::processEvents();
+    ASSERT_TRUE(HasFocus(edit));
+    ASSERT_TRUE(PressKey(Qt::Key_A, Qt::ControlModifier));
+    ASSERT_TRUE(TypeText(text));
+    ASSERT_TRUE(PressKey(Qt::Key_Return));
   }
   // The row showing the code.
   int RowOf(const char* code) const {
@@ -162,7 +167,7 @@ TEST_F(OntologyGridTest, AnEditChangesItsCellOnlyAndTheViewStaysThere) {
   TQtWarnings::Seen().clear();
   const int end = rows - 1;
   const QModelIndex last = form->OntologyModel()->index(end, Column("Text"));
-  grid->setCurrentIndex(last);
+  ClickCell(last);
   grid->scrollToBottom();
   QApplication::processEvents();
   const int scrolled = grid->verticalScrollBar()->value();
@@ -188,15 +193,14 @@ TEST_F(OntologyGridTest, AnEditChangesItsCellOnlyAndTheViewStaysThere) {
 
 TEST_F(OntologyGridTest, EditingStartsOnF2EnterOrADoubleClickOnly) {
   const QModelIndex cell = form->OntologyModel()->index(0, Column("Text"));
-  grid->setCurrentIndex(cell);
+  ClickCell(cell);
   const QString text = cell.data().toString();
-  QTest::keyClicks(grid, "xyz");
+  ASSERT_TRUE(TypeText("xyz"));
   EXPECT_EQ(Editor(), nullptr);
   EXPECT_EQ(cell.data().toString(), text);
-  QTest::keyClick(grid, Qt::Key_Return);
+  ASSERT_TRUE(PressKey(Qt::Key_Return));
   ASSERT_NE(Editor(), nullptr);
-  QTest::keyClick(Editor(), Qt::Key_Escape);
-  QApplication::processEvents();
+  ASSERT_TRUE(PressKey(Qt::Key_Escape));
   EXPECT_EQ(Editor(), nullptr);
   EXPECT_EQ(cell.data().toString(), text);
   EXPECT_EQ(grid->editTriggers(), QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
@@ -205,7 +209,7 @@ TEST_F(OntologyGridTest, EditingStartsOnF2EnterOrADoubleClickOnly) {
 TEST_F(OntologyGridTest, ALocalCodeIsCheckedWhereItIsTyped) {
   const QModelIndex code = form->OntologyModel()->index(RowOf("at0001"), Column("atCode"));
   ASSERT_EQ(code.data().toString(), "at0001");
-  grid->setCurrentIndex(code);
+  ClickCell(code);
   struct Case {
     const char* typed;
     const char* shown;    // afterwards

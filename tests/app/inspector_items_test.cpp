@@ -11,11 +11,18 @@
 #include "app/ordinal_list_dialog.h"
 #include "archetype/constraint.h"
 #include "archetype/domain_data_type.h"
+#include "type_over.h"
 
 namespace qv {
 namespace {
 
 using namespace test;
+
+// A click on the row of the ordinal list, with the modifiers held.
+void ClickRow(TfrmOrdinalListEdit& d, int row, Qt::KeyboardModifiers m = {}) {
+  QListWidget* items = d.Items();
+  ASSERT_TRUE(Click(items->viewport(), items->visualItemRect(items->item(row)).center(), Qt::LeftButton, m));
+}
 
 TEST(InspectorItems, RulesKeepTheirTextTrimmedOrNothing) {
   TConstraint rule(nullptr, nullptr);
@@ -99,14 +106,19 @@ class InspectorItemsTest : public EditorFormFileTest {
       if (m->index(r, 0).data().toString() == name) cell = m->index(r, 1);
     ASSERT_TRUE(cell.isValid()) << FromQString(name);
     QTreeView* view = form->Inspector()->View();
-    view->setCurrentIndex(cell);
-    if (!view->indexWidget(cell)) view->edit(cell);
+    if (!form->isVisible()) {
+      ASSERT_TRUE(ShowWindow(form.get()));
+    }
+    view->scrollTo(cell);
+    ASSERT_TRUE(Click(view->viewport(), view->visualRect(cell).center()));
+    if (!view->indexWidget(cell)) {
+      ASSERT_TRUE(DoubleClick(view->viewport(), view->visualRect(cell).center()));
+    }
     QWidget* editor = view->indexWidget(cell);
     ASSERT_NE(editor, nullptr) << FromQString(name);
     auto* button = editor->findChild<QToolButton*>();
     ASSERT_NE(button, nullptr) << FromQString(name);
-    QTest::mouseClick(button, Qt::LeftButton);
-    QApplication::processEvents();
+    ASSERT_TRUE(Click(button));
   }
   TScriptedServices* services = nullptr;
 };
@@ -170,8 +182,8 @@ TEST_F(InspectorItemsTest, TheProgramsCodeListEditorEditsTheRegions) {
   TLiveTerminology terminology;
   std::vector<std::string> found;
   terminology.Search([&](TfrmSnomedSearch& f) {
-    f.edSearch()->setText("heart");
-    f.actSearch()->trigger();
+    EXPECT_TRUE(TypeOver(f.edSearch(), "heart"));
+    EXPECT_TRUE(Click(ButtonFor(&f, f.actSearch())));
     for (int i = 0; i < f.VST()->model()->rowCount(); ++i)
       found.push_back(FromQString(f.VST()->model()->index(i, 0).data().toString()));
     return int(QDialog::Accepted);
@@ -179,7 +191,7 @@ TEST_F(InspectorItemsTest, TheProgramsCodeListEditorEditsTheRegions) {
   std::string caption;
   terminology.CodeList([&](TfrmSnomedList& f) {
     caption = FromQString(f.windowTitle());
-    f.Action("actAdd")->trigger();
+    EXPECT_TRUE(Click(ButtonFor(&f, f.Action("actAdd"))));
     return int(QDialog::Accepted);
   });
   Select(Node({0, 2, 0}));
@@ -205,6 +217,7 @@ class OrdinalDialogTest : public InspectorItemsTest {
     data = dynamic_cast<TOrdinalData*>(form->CurrentObject());
     ASSERT_NE(data, nullptr);
     dialog = std::make_unique<TfrmOrdinalListEdit>(form->CurrentArchetype(), *data->GetOrdinalList(), *prompt);
+    ASSERT_TRUE(ShowWindow(dialog.get()));
   }
   QToolButton* Button(const char* name) const { return dialog->findChild<QToolButton*>(name); }
   std::vector<bool> States() const {
@@ -229,11 +242,11 @@ TEST_F(OrdinalDialogTest, RowsNameCodeValueAndDescription) {
 
 TEST_F(OrdinalDialogTest, ButtonsFollowTheSelection) {
   EXPECT_EQ(States(), (std::vector<bool>{false, false, false, false}));
-  dialog->Items()->setCurrentRow(0);
+  ClickRow(*dialog, 0);
   EXPECT_EQ(States(), (std::vector<bool>{true, false, true, true}));
-  dialog->Items()->setCurrentRow(1);
+  ClickRow(*dialog, 1);
   EXPECT_EQ(States(), (std::vector<bool>{true, true, false, true}));
-  dialog->Items()->clearSelection();
+  ClickRow(*dialog, 1, Qt::ControlModifier);
   EXPECT_EQ(States(), (std::vector<bool>{false, false, false, false}));
 }
 
@@ -242,7 +255,7 @@ TEST_F(OrdinalDialogTest, AddMoveChangeAndDeleteEditTheListInPlace) {
   TCodePicks picks;
   picks.picks = {2, 0, -1};
   prompt->inputs.push_back("7");
-  QTest::mouseClick(Button("btnAdd"), Qt::LeftButton);
+  ASSERT_TRUE(Click(Button("btnAdd")));
   EXPECT_EQ(prompt->questions, std::vector<std::string>{"Ordinal value|Integer value:"});
   ASSERT_EQ(Items().size(), 3u);
   const std::string added = Items()[2].first;
@@ -253,25 +266,24 @@ TEST_F(OrdinalDialogTest, AddMoveChangeAndDeleteEditTheListInPlace) {
   // "x" is no integer: the conversion error, nothing added.
   prompt->messages.clear();
   prompt->inputs.push_back("x");
-  QTest::mouseClick(Button("btnAdd"), Qt::LeftButton);
+  ASSERT_TRUE(Click(Button("btnAdd")));
   EXPECT_EQ(prompt->messages, std::vector<std::string>{"'x' is not a valid integer value"});
   EXPECT_EQ(Items().size(), 3u);
   // Move the new one up, change its value, delete the first.
-  dialog->Items()->setCurrentRow(2);
-  QTest::mouseClick(Button("btnMoveUp"), Qt::LeftButton);
+  ClickRow(*dialog, 2);
+  ASSERT_TRUE(Click(Button("btnMoveUp")));
   EXPECT_EQ(Items()[1].first, added);
   EXPECT_EQ(dialog->Items()->currentRow(), 1);
   prompt->inputs.push_back("9");
-  QTest::mouseClick(Button("btnChangeValue"), Qt::LeftButton);
+  ASSERT_TRUE(Click(Button("btnChangeValue")));
   EXPECT_EQ(Items()[1].second, 9);
   prompt->inputs.push_back("y");
-  QTest::mouseClick(Button("btnChangeValue"), Qt::LeftButton);
+  ASSERT_TRUE(Click(Button("btnChangeValue")));
   EXPECT_EQ(Items()[1].second, 9);
-  dialog->Items()->setCurrentRow(0);
-  QTest::mouseClick(Button("btnDelete"), Qt::LeftButton);
+  ClickRow(*dialog, 0);
+  ASSERT_TRUE(Click(Button("btnDelete")));
   EXPECT_EQ(Items(), (std::vector<std::pair<std::string, int>>{{added, 9}, {"at0031", 2}}));
   // Closed with the window's close button: the edits stay.
-  dialog->show();
   dialog->close();
   EXPECT_EQ(Items().size(), 2u);
 }
@@ -280,13 +292,13 @@ TEST_F(InspectorItemsTest, TheOrdinalItemOpensTheDialogOverTheList) {
   const QModelIndex ordinal = Find("TOrdinalData");
   Select(ordinal);
   QStringList rows;
-  QTimer::singleShot(0, [&] {
-    auto* d = qobject_cast<TfrmOrdinalListEdit*>(QApplication::activeModalWidget());
+  RunWhenModal([&](QWidget* w) {
+    auto* d = qobject_cast<TfrmOrdinalListEdit*>(w);
     ASSERT_NE(d, nullptr);
     rows = d->RowTexts();
-    d->Items()->setCurrentRow(1);
-    QTest::mouseClick(d->findChild<QToolButton*>("btnMoveUp"), Qt::LeftButton);
-    d->close();
+    ClickRow(*d, 1);
+    ASSERT_TRUE(Click(d->findChild<QToolButton*>("btnMoveUp")));
+    d->close();  // its close box
   });
   PressButton("OrdinalList");
   EXPECT_EQ(rows.size(), 2);

@@ -76,7 +76,7 @@ TEST_F(LibraryActionsTest, OpenFromCacheOpensACopyAndKeepsTheFileName) {
   OpenFile("sample.xml");
   ASSERT_TRUE(form->Collection());
   prompt->picks.push_back(at);
-  form->Action("actLoadFromcache")->trigger();
+  test::PickAction(*form, form->Action("actLoadFromcache"));
   EXPECT_EQ(prompt->questions.back(), "Select Archetype");
   EXPECT_EQ(prompt->offered.back(), ids);
   ASSERT_NE(std::find(OpenIDs().begin(), OpenIDs().end(), kCDAI), OpenIDs().end());
@@ -88,7 +88,7 @@ TEST_F(LibraryActionsTest, OpenFromCacheOpensACopyAndKeepsTheFileName) {
   EXPECT_NE(again->GetArchetype(0)->GetDefinition()->GetRootGroup()->GetOpenEHRName(), "CHANGED");
   // Cancelled: nothing changes.
   Ref<IArchetypeCollection> before(form->Collection());
-  form->Action("actLoadFromcache")->trigger();
+  test::PickAction(*form, form->Action("actLoadFromcache"));
   EXPECT_EQ(form->Collection(), before.get());
 }
 
@@ -97,7 +97,7 @@ TEST_F(LibraryActionsTest, AddExistingCopiesTheArchetypeAndTheAdditionAloneIsNoC
   ASSERT_GE(at, 0);
   // Without an open collection: a new one with the archetype alone.
   prompt->picks.push_back(at);
-  form->Action("actAddExisting")->trigger();
+  test::PickAction(*form, form->Action("actAddExisting"));
   EXPECT_EQ(prompt->questions.back(), "Select Archetype to add");
   EXPECT_EQ(OpenIDs(), std::vector<std::string>{kCDAI});
   EXPECT_FALSE(form->IsModified());
@@ -106,17 +106,17 @@ TEST_F(LibraryActionsTest, AddExistingCopiesTheArchetypeAndTheAdditionAloneIsNoC
   OpenFile("sample.xml");
   const std::vector<std::string> opened = OpenIDs();
   prompt->picks.push_back(at);
-  form->Action("actAddExisting")->trigger();
+  test::PickAction(*form, form->Action("actAddExisting"));
   std::vector<std::string> expected = opened;
   expected.push_back(kCDAI);
   EXPECT_EQ(OpenIDs(), expected);
   EXPECT_FALSE(form->IsModified());
   // An edit made before the addition still counts.
   prompt->inputs.push_back("openEHR-EHR-CLUSTER.extra.v1");
-  form->Action("actNewArchetype")->trigger();
+  test::PickAction(*form, form->Action("actNewArchetype"));
   ASSERT_TRUE(form->IsModified());
   prompt->picks.push_back(at);
-  form->Action("actAddExisting")->trigger();
+  test::PickAction(*form, form->Action("actAddExisting"));
   EXPECT_TRUE(form->IsModified());
   EXPECT_TRUE(form->isWindowModified());
 }
@@ -129,14 +129,14 @@ TEST_F(LibraryActionsTest, ImportPutsAFoldersADLIntoTheLibraryOnly) {
   const std::vector<std::string> opened = OpenIDs();
   const int collections = library->GetCollectionCount();
   prompt->folders.push_back(folder.string());
-  form->Action("actimportOpenEHR")->trigger();
+  test::PickAction(*form, form->Action("actimportOpenEHR"));
   EXPECT_TRUE(library->IsKnown("openEHR-EHR-OBSERVATION.sample_weight.v1"));
   EXPECT_EQ(OpenIDs(), opened) << "the open collection is not touched";
   ASSERT_FALSE(prompt->messages.empty());
   EXPECT_EQ(prompt->messages.back(), "1 archetype imported from " + folder.string());
   while (library->GetCollectionCount() > collections) library->DeleteCollection(library->GetCollectionCount() - 1);
   // Cancelled: nothing asked of the library.
-  form->Action("actimportOpenEHR")->trigger();
+  test::PickAction(*form, form->Action("actimportOpenEHR"));
   EXPECT_EQ(library->GetCollectionCount(), collections);
 }
 
@@ -209,7 +209,7 @@ TEST_F(LibraryActionsTest, ImportTellsHowManyWereImportedAndRefusedNamingTheFirs
 TEST_F(LibraryActionsTest, TheIndexIsWrittenToTheChosenFile) {
   WriteFile(Path("index.xml"), "old");
   prompt->files.push_back(Path("index.xml").string());
-  form->Action("actIndex")->trigger();
+  test::PickAction(*form, form->Action("actIndex"));
   const std::string index = library->GetIndexXML();
   EXPECT_NE(index.find("<"), std::string::npos) << index;
   EXPECT_EQ(ReadFile(Path("index.xml")), index);

@@ -82,8 +82,7 @@ class SaveLossesTest : public AppTempFolderTest {
   void GiveFileName(const std::string& fileName) {
     ASSERT_TRUE(TypeText(QString::fromStdString(Path(fileName).string())));
     for (int i = 0; i < 3 && QApplication::activePopupWidget(); ++i) {
-      QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
-      Settle();
+      ASSERT_TRUE(PressKey(Qt::Key_Escape));
     }
   }
 

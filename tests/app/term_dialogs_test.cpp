@@ -38,11 +38,17 @@ class TermDialogsTest : public ::testing::Test {
     for (int r = 0; r < bindings().RecordCount(); ++r) codes.push_back(TMemTable::ValueToText(bindings().RowValue(r, 2)));
     return codes;
   }
-  // Makes the definition with the code current in the dialog's grid.
+  // Clicks the definition with the code in the dialog's grid.
   static void SelectCode(TfrmTermDefinitions& d, const std::string& code) {
-    QAbstractItemModel* m = d.Definitions()->model();
+    QTableView* grid = d.Definitions();
+    QAbstractItemModel* m = grid->model();
     for (int r = 0; r < m->rowCount(); ++r)
-      if (m->index(r, 0).data().toString().toStdString() == code) d.Definitions()->setCurrentIndex(m->index(r, 0));
+      if (m->index(r, 0).data().toString().toStdString() == code) {
+        grid->scrollTo(m->index(r, 0));
+        ASSERT_TRUE(Click(grid->viewport(), grid->visualRect(m->index(r, 0)).center()));
+        return;
+      }
+    ADD_FAILURE() << "no definition " << code;
   }
   Ref<IArchetypeCollection> collection = MakeRef<TArchetypeCollection>();
   TArchetype* a = nullptr;
@@ -60,11 +66,12 @@ TEST_F(TermDialogsTest, TheFilterFollowsTheDefinitionAndDoesNotOutliveTheDialog)
     EXPECT_EQ(dialog.TopLevelConcepts()->count(), 2);
     EXPECT_EQ(dialog.TopLevelConcepts()->itemText(0), "Body structure");
     dialog.SetArchetype(a);
+    ASSERT_TRUE(ShowWindow(&dialog));
     EXPECT_FALSE(dialog.FilterBox()->isChecked());
     EXPECT_EQ(Shown().size(), 3u);  // not filtered while the box is off
     SelectCode(dialog, "at0001");
     EXPECT_EQ(dialog.CurrentCode(), "at0001");
-    dialog.FilterBox()->setChecked(true);
+    ASSERT_TRUE(Click(dialog.FilterBox()));
     EXPECT_EQ(Shown(), (std::vector<std::string>{"111", "1-1"}));
     // Pick lists: every terminology; the current definition's codes and texts.
     EXPECT_EQ(dialog.PickList(1), (QStringList{"SNOMED-CT", "LOINC"}));
@@ -89,7 +96,7 @@ TEST_F(TermDialogsTest, TheFilterFollowsTheDefinitionAndDoesNotOutliveTheDialog)
     // The six binding actions are shown and never enabled.
     int disabled = 0;
     for (QAction* act : dialog.findChildren<QAction*>())
-      if (!act->isEnabled()) ++disabled;
+      if (!act->isEnabled() && qobject_cast<QToolBar*>(act->parent())) ++disabled;
     EXPECT_EQ(disabled, 6);
   }
   // Closed: the former filter and new-row default are back.
@@ -123,17 +130,17 @@ TEST_F(EditorFormTest, EditTermsOpensTheDialogOverTheCurrentArchetype) {
   std::string shownCode;
   int rows = -1;
   QStringList hierarchies;
-  QTimer::singleShot(0, [&] {
-    auto* d = qobject_cast<TfrmTermDefinitions*>(QApplication::activeModalWidget());
+  RunWhenModal([&](QWidget* w) {
+    auto* d = qobject_cast<TfrmTermDefinitions*>(w);
     ASSERT_NE(d, nullptr);
     shownCode = d->CurrentCode();
     rows = d->Definitions()->model()->rowCount();
     for (int i = 0; i < d->TopLevelConcepts()->count(); ++i) hierarchies << d->TopLevelConcepts()->itemText(i);
-    d->FilterBox()->setChecked(true);
-    d->AddBinding();
-    d->close();
+    ASSERT_TRUE(Click(d->FilterBox()));
+    ASSERT_TRUE(Click(ButtonFor(d, d->findChild<QAction*>("navTermBindingsAdd"))));
+    d->close();  // its close box
   });
-  form->Action("actTermEdit")->trigger();
+  PickAction(*form, form->Action("actTermEdit"));
   EXPECT_EQ(shownCode, "at0001");
   EXPECT_EQ(rows, 2);
   // The program's own services offer the SNOMED CT hierarchies.
@@ -145,13 +152,11 @@ TEST_F(EditorFormTest, EditTermsOpensTheDialogOverTheCurrentArchetype) {
   EXPECT_EQ(b.RecordCount(), 1);
   EXPECT_TRUE(form->IsModified());
   // The constraints dialog too, closed with Exit.
-  QTimer::singleShot(0, [&] {
-    QWidget* d = QApplication::activeModalWidget();
-    ASSERT_NE(d, nullptr);
+  RunWhenModal([&](QWidget* d) {
     EXPECT_EQ(d->windowTitle(), "Edit Constraints");
-    d->findChild<QAction*>("actExit")->trigger();
+    ASSERT_TRUE(Click(ButtonFor(d, d->findChild<QAction*>("actExit"))));
   });
-  form->Action("actConstraintsEdit")->trigger();
+  PickAction(*form, form->Action("actConstraintsEdit"));
   // Both dialogs keep their placement in the user's settings.
   std::vector<std::string> sections;
   store->GetUserStorage()->ReadSections(sections);
@@ -160,7 +165,7 @@ TEST_F(EditorFormTest, EditTermsOpensTheDialogOverTheCurrentArchetype) {
         << name;
   // Without a current archetype Edit Terms does nothing.
   Select(QModelIndex());
-  form->Action("actTermEdit")->trigger();
+  PickAction(*form, form->Action("actTermEdit"));
 }
 
 
@@ -207,22 +212,30 @@ TEST_F(TermDialogsTest, TheConstraintGridsAddAndDeleteRowsAndShowTheirState) {
 TEST_F(TermDialogsTest, ATypedCodeIsCheckedAndEditingStartsOnRequestOnly) {
   TfrmTermDefinitions dialog({});
   dialog.SetArchetype(a);
+  ASSERT_TRUE(ShowWindow(&dialog));
   QTableView* grid = dialog.Definitions();
   EXPECT_EQ(grid->editTriggers(), QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
   SelectCode(dialog, "at0001");
   const QModelIndex code = grid->currentIndex();
   ASSERT_EQ(code.data().toString(), "at0001");
+  auto type = [](const QString& text) {
+    ASSERT_TRUE(PressKey(Qt::Key_F2));
+    ASSERT_TRUE(PressKey(Qt::Key_A, Qt::ControlModifier));
+    ASSERT_TRUE(TypeText(text));
+    ASSERT_TRUE(PressKey(Qt::Key_Return));
+  };
   QString shown;
-  QTimer::singleShot(0, [&] {
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-      shown = box->text();
-      box->accept();
-    }
+  RunWhenModal([&](QWidget* w) {
+    if (auto* box = qobject_cast<QMessageBox*>(w)) shown = box->text();
+    EXPECT_TRUE(PressKey(Qt::Key_Return));
   });
-  EXPECT_FALSE(grid->model()->setData(code, "abc"));
+  type("abc");
   EXPECT_EQ(code.data().toString(), "at0001");
   EXPECT_TRUE(shown.startsWith("\"abc\" is not a local code")) << FromQString(shown);
-  EXPECT_TRUE(grid->model()->setData(code, "at0005"));
+  // Back into the grid, as the user clicks after the message.
+  SelectCode(dialog, "at0001");
+  type("at0005");
+  EXPECT_FALSE(grid->model()->match(grid->model()->index(0, 0), Qt::DisplayRole, "at0005").isEmpty());
   EXPECT_EQ(terms()->GetTermDefinitions().RecordCount(), 2);
 }
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTimer>
 
 #include "app/app_test_support.h"
@@ -320,7 +321,9 @@ TEST_F(UpgradeTest, DialogRetriesOnTheEleventhTickAndMailsTheSuccess) {
   EXPECT_NE(dialog.ProblemsBox()->toPlainText().indexOf("Unable to execute file"), -1);
   EXPECT_TRUE(mails->Mails().empty());
 
-  dialog.TryAgainAction()->trigger();  // the user's retry succeeds
+  // The user's retry succeeds.
+  ASSERT_TRUE(test::ShowWindow(&dialog));
+  ASSERT_TRUE(test::Click(test::FindByText<QPushButton>(&dialog, "Try again...")));
   EXPECT_EQ(u.State(), usSucceeded);
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   const auto sent = mails->Mails();

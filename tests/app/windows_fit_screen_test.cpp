@@ -60,6 +60,18 @@ TEST(WindowsFitTheScreen, NoConfigurationPageScrollsSideways) {
       << "a page scrolls sideways (see the run's output above)";
 }
 
+// The editor's own windows, each with something in it, pass the window
+// check (every control shows and is reached by Tab in reading order).
+TEST(EditorWindowsOnScreens, PassTheWindowCheckOnA1600By1000Screen) {
+  if (qEnvironmentVariableIsSet(kInner)) GTEST_SKIP() << "the run on the screen";
+  EXPECT_EQ(RunOnScreen("EditorWindowsChecked.*", 1600, 1000, 1), 0) << "see the run's output above";
+}
+
+TEST(EditorWindowsOnScreens, PassTheWindowCheckOnA1366By768ScreenAtScaleTwo) {
+  if (qEnvironmentVariableIsSet(kInner)) GTEST_SKIP() << "the run on the screen";
+  EXPECT_EQ(RunOnScreen("EditorWindowsChecked.*", 1366, 768, 2), 0) << "see the run's output above";
+}
+
 Ref<IArchetypeCollection> CDAI() {
   std::string text;
   CreateArchetypeFinder()->FindArchetype("CEN-CDAI.v1", text);
@@ -131,6 +143,46 @@ TEST(WindowsOnTheSmallScreen, EveryWindowFitsAndShrinksToIt) {
     const QSize least = window->minimumSize().expandedTo(window->minimumSizeHint());
     EXPECT_LE(least.width(), area.width()) << w.name << " needs " << least.width() << " wide";
     EXPECT_LE(least.height(), area.height()) << w.name << " needs " << least.height() << " high";
+    window->close();
+  }
+}
+
+TEST(EditorWindowsChecked, EachPassesTheWindowCheck) {
+  if (!qEnvironmentVariableIsSet(kInner)) GTEST_SKIP() << "runs on a screen of its own";
+  KeepWindowsOnScreen(*qApp);
+  Ref<IArchetypeCollection> cdai = CDAI();
+  TArchetype* archetype = cdai->GetArchetype(0);
+  struct TWindow {
+    const char* name;
+    std::function<std::unique_ptr<QWidget>()> make;
+  };
+  const TWindow windows[] = {
+      {"main form", [&] {
+         auto form = std::make_unique<TfrmArchetypeEdit>(std::make_unique<test::TScriptedPrompt>(),
+                                                         CreateCollectionFiles(), Ref<IebStore>());
+         form->SetCollection(cdai);
+         return form;
+       }},
+      {"GELLO", [] { return std::make_unique<TfrmGelloIDE>(); }},
+      {"Find Archetypes", [] { return std::make_unique<TfrmArchetypeSearch>(nullptr); }},
+      {"Term Definitions", [&] {
+         auto d = std::make_unique<TfrmTermDefinitions>(std::vector<std::string>{"Body structure=123037004"});
+         d->SetArchetype(archetype);
+         return d;
+       }},
+      {"Term Constraints", [&] {
+         auto d = std::make_unique<TfrmTermConstraints>();
+         d->SetArchetype(archetype);
+         return d;
+       }},
+  };
+  for (const TWindow& w : windows) {
+    SCOPED_TRACE(w.name);
+    std::unique_ptr<QWidget> window = w.make();
+    ASSERT_TRUE(test::ShowWindow(window.get()));
+    EXPECT_TRUE(test::CheckWindow(window.get()));
+    if (auto* d = dynamic_cast<TfrmTermDefinitions*>(window.get())) d->SetArchetype(nullptr);
+    if (auto* d = dynamic_cast<TfrmTermConstraints*>(window.get())) d->SetArchetype(nullptr);
     window->close();
   }
 }

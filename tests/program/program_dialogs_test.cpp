@@ -90,8 +90,6 @@ TEST(ProgramWindows, EachFitsASmallScreenAtScaleTwo) {
 // their library mends them and takes them off this list; the check's
 // findings are printed meanwhile.
 const std::map<std::string, std::string> kOpenWindowFaults = {
-    {"Help", "framework/ui (Tab caught in the help text)"},
-    {"Search", "framework/ui (Tab caught in the search box)"},
 };
 
 TEST(ProgramWindows, EachOpensLoadsAndCloses) {

@@ -8,7 +8,10 @@
 #include <QToolButton>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QListWidget>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -43,6 +46,15 @@ struct TForm {
     add->setObjectName("add");
     QObject::connect(add, &QPushButton::clicked, [this] { ++clicks; });
     window.resize(400, 320);
+  }
+};
+
+// Eats every Tab the control gets, as an edit that takes Tab as input does.
+class TKeepsTab : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject*, QEvent* e) override {
+    return e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Tab;
   }
 };
 
@@ -357,6 +369,62 @@ TEST(UserActionsMenus, GivesTheFocusBackAfterDialogsInTurn) {
   }
 }
 
+TEST(UserActionsMenus, ChoosesFromTheMenuBarWhatTheMenusShow) {
+  QMainWindow window;
+  QMenu* file = window.menuBar()->addMenu("&File");
+  QAction* open = file->addAction("&Open");
+  QAction* one = file->addMenu("&Recent")->addAction("One");
+  QAction* hidden = file->addAction("Hidden");
+  hidden->setVisible(false);
+  QAction* disabled = file->addAction("Disabled");
+  disabled->setEnabled(false);
+  QAction* nowhere = window.addAction("Nowhere");
+  std::vector<const QAction*> picked;
+  for (QAction* a : {open, one, hidden, disabled, nowhere})
+    QObject::connect(a, &QAction::triggered, [&picked, a] { picked.push_back(a); });
+  window.setCentralWidget(new QLineEdit);
+  window.resize(400, 300);
+  ASSERT_TRUE(ShowWindow(&window));
+  struct TCase {
+    const QAction* action;
+    const char* refusal;  // empty where the entry is picked
+  } cases[] = {
+      {open, ""},
+      {one, ""},
+      {hidden, "the menus do not show 'Hidden'"},
+      {disabled, "'Disabled' is disabled"},
+      {nowhere, "'Nowhere' is in no menu of the menu bar"},
+  };
+  // A dialog the entry opens is the one waited for, not the menu on the way.
+  const auto opens = QObject::connect(open, &QAction::triggered, &window, [&window] {
+    QDialog dialog(&window);
+    dialog.setWindowTitle("Opened");
+    dialog.exec();
+  });
+  QString seen;
+  RunWhenModal([&seen](QWidget* d) {
+    seen = d->windowTitle();
+    EXPECT_TRUE(PressKey(Qt::Key_Escape));
+  });
+  EXPECT_TRUE(ChooseFromMenuBar(window.menuBar(), open));
+  EXPECT_EQ(seen, "Opened");
+  QObject::disconnect(opens);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(Utf8(c.action->text()));
+    picked.clear();
+    const ::testing::AssertionResult r = ChooseFromMenuBar(window.menuBar(), c.action);
+    if (!*c.refusal) {
+      EXPECT_TRUE(r);
+      EXPECT_EQ(picked, std::vector<const QAction*>{c.action});
+      EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the menu closes";
+    } else {
+      EXPECT_FALSE(r);
+      EXPECT_EQ(r.message(), std::string(c.refusal));
+      EXPECT_TRUE(picked.empty());
+    }
+  }
+}
+
 TEST(UserActionsLinks, ClicksALinkWhereItIsDrawn) {
   QTextBrowser view;
   view.setOpenLinks(false);
@@ -394,6 +462,65 @@ TEST(UserActionsCheckWindow, PassesOnAShownForm) {
   ASSERT_TRUE(ShowWindow(&f.window));
   EXPECT_TRUE(CheckWindow(&f.window));
   EXPECT_FALSE(notes->tabChangesFocus());
+}
+
+// A window of one control (a help text, a progress window's combo box):
+// Tab keeps the focus there, and nothing is out of reach.
+TEST(UserActionsCheckWindow, PassesOnAWindowOfOneControl) {
+  struct TCase {
+    const char* what;
+    std::function<QWidget*()> make;
+  } cases[] = {
+      {"a help text with links",
+       [] {
+         auto* text = new QTextBrowser;
+         text->setHtml("<p><a href='a'>one</a> and <a href='b'>two</a></p>");
+         return text;
+       }},
+      {"a combo box", [] { return new QComboBox; }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    column->addWidget(c.make());
+    column->addWidget(new QLabel("nothing to reach here"));
+    window.resize(300, 200);
+    ASSERT_TRUE(ShowWindow(&window));
+    EXPECT_TRUE(CheckWindow(&window));
+  }
+  // Two controls where Tab stays on the first is still a fault.
+  TForm f;
+  f.name->installEventFilter(new TKeepsTab(f.name));
+  ASSERT_TRUE(ShowWindow(&f.window));
+  const ::testing::AssertionResult r = CheckWindow(&f.window);
+  EXPECT_FALSE(r);
+  EXPECT_NE(std::string(r.message()).find("Tab does not move on from QLineEdit"), std::string::npos) << r.message();
+}
+
+// Goes when it loses the focus, as a grid's cell editor does.
+class TGoesOnFocusOut : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::FocusOut) o->deleteLater();
+    return false;
+  }
+};
+
+// A control the Tab walk deletes is not looked at again.
+TEST(UserActionsCheckWindow, SurvivesAControlTheWalkDeletes) {
+  TForm f;
+  auto* editor = new QLineEdit;
+  editor->setObjectName("editor");
+  editor->installEventFilter(new TGoesOnFocusOut(editor));
+  static_cast<QFormLayout*>(f.window.layout())->insertRow(1, "Cell", editor);
+  QWidget::setTabOrder(f.name, editor);
+  QWidget::setTabOrder(editor, f.age);
+  ASSERT_TRUE(ShowWindow(&f.window));
+  QPointer<QLineEdit> alive(editor);
+  EXPECT_TRUE(CheckWindow(&f.window));
+  EXPECT_FALSE(alive) << "the walk took the focus from it";
 }
 
 // Each case spoils the form a way the data-entry forms were spoilt; the one

@@ -147,6 +147,8 @@ TfrmGelloIDE::TfrmGelloIDE(std::unique_ptr<IGelloIDEPrompt> prompt, Ref<IebStore
   info->FMemo = memo;
   infos_[memo] = std::move(info);
   editorTabs_->addTab(memo, "New file " + QString::number(++g_tabCounter));
+  // Tab goes from the editor's tabs into the editor, then to the pages below.
+  QWidget::setTabOrder(editorTabs_->tabBar(), memo);
   connect(editorTabs_, &QTabWidget::currentChanged, this, [this](int index) { ActiveTabChanged(index); });
   try {
     upgradeLauncher_ = std::make_unique<TQtProcessLauncher>();
@@ -506,6 +508,7 @@ void TfrmGelloIDE::NewTab() {
   info->FMemo = memo;
   infos_[memo] = std::move(info);
   editorTabs_->setCurrentIndex(editorTabs_->addTab(memo, QString()));
+  QWidget::setTabOrder(editorTabs_->tabBar(), memo);
 }
 
 void TfrmGelloIDE::NewFile() {

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "qt_test_application.h"
+#include "user_actions.h"
 
 namespace qv {
 namespace {
@@ -48,6 +49,48 @@ TEST_F(HelpService, FailuresAreShownWithTheErrorsClass) {
   std::string data = "old";
   help.LoadImage("x.png", data);
   EXPECT_EQ(told.rfind("Unable to Load Image - Application Error:\n", 0), 0u) << told;
+}
+
+// The help window as a user reads it: the check passes (the text is its one
+// control), a click on a link opens that page in another window, Esc closes.
+TEST_F(HelpService, ALinkOpensItsPageAndEscapeCloses) {
+  std::vector<std::string> fetched;
+  SetHelpDocumentFetcher([&](const std::string& address) {
+    fetched.push_back(address);
+    return std::string("<caption>") + address + "</caption>\r\n<p>See <a href='help/next.html'>next</a>.</p>";
+  });
+  std::vector<QString> shown;
+  bool closedByEscape = false;
+  TebHTMLHelp::ShowHook() = [&](QDialog& d) {
+    shown.push_back(d.windowTitle());
+    if (shown.size() > 1) return;  // the linked page, on top
+    d.resize(500, 300);
+    ASSERT_TRUE(test::ShowWindow(&d));
+    EXPECT_TRUE(test::CheckWindow(&d));
+    ASSERT_TRUE(test::ClickLink(static_cast<THelpForm&>(d).Viewer(), "help/next.html"));
+    ASSERT_TRUE(test::PressKey(Qt::Key_Escape));
+    closedByEscape = !d.isVisible() && d.result() == QDialog::Rejected;
+  };
+  TebHTMLHelp help;
+  help.ShowHelp("help/index.html");
+  EXPECT_EQ(fetched, (std::vector<std::string>{"help/index.html", "help/next.html"}));
+  EXPECT_EQ(shown, (std::vector<QString>{"help/index.html", "help/next.html"}));
+  EXPECT_TRUE(closedByEscape);
+}
+
+// The search window shows the drive being searched; the user has only to
+// watch it, and nothing in it is out of reach.
+TEST(FileFinder, TheSearchWindowPassesTheWindowCheck) {
+  auto saved = TfrmSearch::Drives();
+  TfrmSearch::Drives() = [] { return std::vector<std::string>{"/nonexistent-drive-a", "/nonexistent-drive-b"}; };
+  TfrmSearch search;
+  search.Filename = "x.txt";
+  ASSERT_TRUE(test::ShowWindow(&search));
+  search.Search();
+  EXPECT_EQ(search.windowTitle(), "Searching for: x.txt");
+  ASSERT_TRUE(test::ShowWindow(&search));
+  EXPECT_TRUE(test::CheckWindow(&search));
+  TfrmSearch::Drives() = saved;
 }
 
 TEST(HelpWindowSettings, TakesTheTextBetweenTheTags) {

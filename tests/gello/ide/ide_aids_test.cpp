@@ -78,12 +78,20 @@ TEST_F(IDETest, IfModuleAndClassBlocksFold) {
   EXPECT_FALSE(Ide().ActiveInfo()->IsModified());
 }
 
+// Ctrl+Space at the end of the text asks for completion; an entry is chosen
+// in its list with the arrow keys and Return.
 TEST_F(IDETest, CompletionOffersTheTokensThatMayFollow) {
-  Ide().show();  // the status client listens once the window is shown
-  QApplication::processEvents();
-  SetText("let x\n =");
-  Memo().SetCursor(1, 2);
-  const QStringList offered = Memo().RequestCompletion();
+  ASSERT_TRUE(ShowWindow(&Ide()));  // the status client listens once the window is shown
+  auto requestAtEnd = [&](const std::string& text) {
+    SetText(text);
+    ASSERT_TRUE(Click(Memo().viewport(), QPoint(40, 5)));
+    ASSERT_TRUE(PressKey(Qt::Key_End, Qt::ControlModifier));
+    ASSERT_TRUE(PressKey(Qt::Key_Space, Qt::ControlModifier));
+  };
+  QAbstractItemView* popup = Memo().Completer()->popup();
+  requestAtEnd("let x\n =");
+  QStringList offered;
+  for (int r = 0; r < popup->model()->rowCount(); ++r) offered << popup->model()->index(r, 0).data().toString();
   EXPECT_GT(offered.size(), 1);
   EXPECT_TRUE(offered.contains("ID")) << FromQString(offered.join(" "));
   EXPECT_TRUE(offered.contains("INTCONSTANT") || offered.contains("IntConstant") || offered.size() > 5);
@@ -91,31 +99,37 @@ TEST_F(IDETest, CompletionOffersTheTokensThatMayFollow) {
   const auto messages = Lines(Ide().Messages());
   ASSERT_GE(messages.size(), 3u);
   EXPECT_NE(std::find(messages.begin(), messages.end(), "Valid tokens are:"), messages.end());
-  EXPECT_TRUE(Memo().Completer()->popup()->isVisible());
-  Memo().Completer()->popup()->hide();
+  EXPECT_TRUE(popup->isVisible());
+  ASSERT_TRUE(PressKey(Qt::Key_Escape));
+  EXPECT_FALSE(popup->isVisible());
 
-  // An entry that does not begin with the typed word gets the word before it.
+  // An entry that does not begin with the typed word gets the word before
+  // it: after "let pa" the grammar offers what may follow a name.
   struct TCase {
     const char* typed;
     const char* entry;
     const char* line;
   };
-  for (TCase t : {TCase{"pa", "ID", "let PAID"}, TCase{"pa", "PATIENT", "let PATIENT"}}) {
-    SetText(std::string("let ") + t.typed);
-    Memo().SetCursor(0, 6);
-    Memo().RequestCompletion();
-    Memo().Completer()->popup()->hide();
-    Memo().PickCompletion(t.entry);
+  for (TCase t : {TCase{"pa", "=", "let PA="}, TCase{"pa", ":", "let PA:"}}) {
+    SCOPED_TRACE(t.entry);
+    requestAtEnd(std::string("let ") + t.typed);
+    ASSERT_TRUE(popup->isVisible());
+    const QModelIndexList at = popup->model()->match(popup->model()->index(0, 0), Qt::DisplayRole, t.entry, 1,
+                                                     Qt::MatchExactly);
+    ASSERT_EQ(at.size(), 1);
+    for (int i = 0; i <= popup->model()->rowCount() && popup->currentIndex().row() != at[0].row(); ++i)
+      ASSERT_TRUE(PressKey(Qt::Key_Down));
+    ASSERT_EQ(popup->currentIndex().row(), at[0].row());
+    ASSERT_TRUE(PressKey(Qt::Key_Return));
     EXPECT_EQ(FromQString(Memo().LineText(0)), t.line);
   }
   // A syntax error above the cursor leaves the word being completed where it is.
-  SetText("let a = )\nlet pa");
-  Memo().SetCursor(1, 6);
-  Memo().RequestCompletion();
-  Memo().Completer()->popup()->hide();
+  requestAtEnd("let a = )\nlet pa");
+  if (popup->isVisible()) {
+    ASSERT_TRUE(PressKey(Qt::Key_Escape));
+  }
   EXPECT_EQ(Memo().CursorLine(), 1);
   EXPECT_EQ(Memo().CursorColumn(), 6);
-  Ide().hide();
 }
 
 TEST_F(IDETest, StatusTextsArriveQueuedAndOnlyChannel25Counts) {

@@ -52,7 +52,8 @@ TEST_F(IDETest, EmbeddedGelloRunsAtOnceAndAnswersWhetherItWasEdited) {
        true, "1 + 2\r\n+ 4", {TIDEAnswer::Cancel, TIDEAnswer::Yes}},
       {"edited, another tab active", [&](TfrmGelloIDE& w) {
          edit(w);
-         w.Action("actNew")->trigger();
+         ASSERT_TRUE(ShowWindow(&w));
+         ASSERT_TRUE(ChooseFromMenuBar(w.menuBar(), w.Action("actNew")));
          w.ActiveMemo()->setPlainText("unsaved, not asked about");
          w.ActiveInfo()->SetModified(false);
        },
@@ -412,7 +413,8 @@ TEST_F(IDETest, MLMDetailsTrimsShownSlotsAndCancelKeepsThem) {
       auto& dlg = static_cast<TdlgMLMDetails&>(d);
       shownTitle = FromQString(static_cast<QLineEdit*>(dlg.Field("editTitle"))->text());
       shownPurpose = FromQString(static_cast<QPlainTextEdit*>(dlg.Field("memoPurpose"))->toPlainText());
-      static_cast<QLineEdit*>(dlg.Field("editAuthor"))->setText("typed");
+      EXPECT_TRUE(ShowWindow(&dlg));
+      EXPECT_TRUE(TypeOver(dlg.Field("editAuthor"), "typed"));
       return t.result;
     });
     EXPECT_EQ(ShowMLMDetails(m, p, nullptr), t.answer);

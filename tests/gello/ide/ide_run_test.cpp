@@ -102,7 +102,7 @@ TEST_F(IDETest, ASuspendedTabRecompiledAfterATabChangeRunsItsFirstInstructionDes
   Trigger("actStep");  // suspended before the second statement
   ASSERT_TRUE(Ide().ActiveInfo()->FDebugging);
   Trigger("actNew");
-  Ide().EditorTabs()->setCurrentIndex(0);
+  ClickTab(Ide().EditorTabs(), 0);
   EXPECT_TRUE(Ide().ActiveInfo()->FDebugging);
   EXPECT_FALSE(Ide().ActiveInfo()->FCompiled);
   Ide().ToggleBreakpoint(0);
@@ -166,7 +166,13 @@ TEST_F(IDETest, ASyntaxErrorIsMarkedAndReportedAndNothingRuns) {
   EXPECT_EQ(Ide().DisplayPages()->currentWidget(), Ide().Messages());
   auto messages = Lines(Ide().Messages());
   ASSERT_FALSE(messages.empty());
-  EXPECT_EQ(Ide().Messages()->currentRow(), Ide().Messages()->count() - 1);
+  // The error's message is selected; the parser's status texts, handled
+  // once the window processes its messages again, follow it.
+  const int selected = Ide().Messages()->currentRow();
+  ASSERT_GE(selected, 0);
+  EXPECT_EQ(messages[selected], "SSYacc0105e: SyncErr failed, no valid token");
+  ASSERT_GT(messages.size(), size_t(selected) + 1);
+  EXPECT_EQ(messages[selected + 1], "Valid tokens are:");
 }
 
 // Message data that does not parse fails the run as data, not as GELLO
@@ -297,7 +303,10 @@ TEST_F(IDETest, ATextDeclaringAClassAddsATabWithTheDeclarations) {
 
 TEST_F(IDETest, RunIsEnabledOnlyWhileGelloIsChosen) {
   for (auto [choose, enabled] : {std::pair{"actOCL", false}, {"actSnomedCT", false}, {"actGello", true}}) {
-    Trigger(choose);
+    // Only "Gello" is in a menu: the other two languages are chosen by
+    // the program alone.
+    if (choose == std::string("actGello")) Trigger(choose);
+    else Ide().Action(choose)->trigger();
     EXPECT_TRUE(Ide().Action(choose)->isChecked());
     EXPECT_EQ(Ide().Action("actRun")->isEnabled(), enabled) << choose;
   }
@@ -309,7 +318,7 @@ TEST_F(IDETest, ChangingTheActiveTabClearsItsCompiledState) {
   ASSERT_TRUE(Ide().ActiveInfo()->FCompiled);
   TModuleInfo* first = Ide().ActiveInfo();
   Trigger("actNew");
-  Ide().EditorTabs()->setCurrentIndex(0);
+  ClickTab(Ide().EditorTabs(), 0);
   EXPECT_FALSE(first->FCompiled);
 }
 

@@ -9,6 +9,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <deque>
 #include <filesystem>
@@ -26,6 +29,8 @@
 #include "gello/ide/gello_memo.h"
 #include "platform/ui/qt_text.h"
 #include "qt_test_application.h"
+#include "type_over.h"
+#include "user_actions.h"
 
 namespace qv::test {
 
@@ -133,7 +138,33 @@ class IDETest : public ::testing::Test {
     Memo().setTextCursor(c);
     Memo().insertPlainText(ToQString(text));
   }
-  void Trigger(const char* action) { Ide().Action(action)->trigger(); }
+  // Picks the action as a user does, on the shown window: from the menu
+  // bar, or from the results list's context menu (opened with the Menu key).
+  void Trigger(const char* action) {
+    QAction* a = Ide().Action(action);
+    ASSERT_TRUE(a) << action;
+    if (!Ide().isVisible()) {
+      ASSERT_TRUE(ShowWindow(&Ide()));
+    }
+    QApplication::setActiveWindow(&Ide());
+    if (a->associatedObjects().contains(Ide().findChild<QMenu*>("pmResults"))) {
+      QTabWidget* pages = Ide().DisplayPages();
+      if (pages->currentWidget() != Ide().Results()) ClickTab(pages, pages->indexOf(Ide().Results()));
+      // Into the list first: Tab in the editor is typed, not a move.
+      ASSERT_TRUE(Click(Ide().Results()->viewport(), QPoint(5, 5)));
+      ChooseInMenu(a->text());
+      ASSERT_TRUE(OpenContextMenu(Ide().Results()));
+      // The menu is chosen in once it shows.
+      EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }, 5000)) << action;
+      return;
+    }
+    ASSERT_TRUE(ChooseFromMenuBar(Ide().menuBar(), a)) << action;
+  }
+  // A click on a tab of a shown tab widget.
+  static void ClickTab(QTabWidget* tabs, int index) {
+    ASSERT_TRUE(Click(tabs->tabBar(), tabs->tabBar()->tabRect(index).center()));
+    ASSERT_EQ(tabs->currentIndex(), index);
+  }
   std::string Caption() { return FromQString(Ide().EditorTabs()->tabText(Ide().EditorTabs()->currentIndex())); }
   std::string Status() { return FromQString(Ide().StatusText()); }
   std::vector<std::string> Lines(QListWidget* list) {

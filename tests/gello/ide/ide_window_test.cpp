@@ -55,19 +55,39 @@ TEST_F(IDETest, TheWindowsPlacementIsKeptInTheSettings) {
   EXPECT_EQ(again.pos(), QPoint(40, 30));
 }
 
+// The window as a keyboard user meets it: Tab goes from the editor's tabs
+// into the editor, then to the pages below, also in a tab opened later;
+// F5 marks the cursor's line, F9 runs.
+TEST_F(IDETest, TheWindowPassesTheCheckAndItsKeysMarkAndRun) {
+  SetText("let a = 2\na * 3");
+  ASSERT_TRUE(ShowWindow(&Ide()));
+  EXPECT_TRUE(CheckWindow(&Ide()));
+  Trigger("actNew");
+  EXPECT_TRUE(CheckWindow(&Ide()));
+  ClickTab(Ide().EditorTabs(), 0);
+  ASSERT_TRUE(Click(Memo().viewport(), QPoint(40, 5)));
+  ASSERT_TRUE(PressKey(Qt::Key_Home, Qt::ControlModifier));
+  ASSERT_TRUE(PressKey(Qt::Key_F5));
+  EXPECT_TRUE(Memo().IsBreakpoint(0));
+  ASSERT_TRUE(PressKey(Qt::Key_F5));
+  EXPECT_FALSE(Memo().IsBreakpoint(0));
+  ASSERT_TRUE(PressKey(Qt::Key_F9));
+  EXPECT_EQ(Status(), "Success.");
+  EXPECT_EQ(LastResult(), "Result is 6");
+}
+
 TEST_F(IDETest, GutterClicksToggleBreakpointsAndFolds) {
   SetText("let a = if true then\n  1\nelse\n  2\nendif\nlet b = 2");
-  Ide().show();
-  QApplication::processEvents();
+  ASSERT_TRUE(ShowWindow(&Ide()));
   auto* gutter = Memo().findChild<TGelloGutter*>();
   ASSERT_TRUE(gutter);
   auto yOf = [&](int line) { return Memo().cursorRect(QTextCursor(Memo().document()->findBlockByNumber(line))).center().y(); };
-  QTest::mouseClick(gutter, Qt::LeftButton, {}, QPoint(5, yOf(5)));
+  ASSERT_TRUE(Click(gutter, QPoint(5, yOf(5))));
   EXPECT_TRUE(Memo().IsBreakpoint(5));
-  QTest::mouseClick(gutter, Qt::LeftButton, {}, QPoint(5, yOf(5)));
+  ASSERT_TRUE(Click(gutter, QPoint(5, yOf(5))));
   EXPECT_FALSE(Memo().IsBreakpoint(5));
   // The fold marker sits at the gutter's right edge.
-  QTest::mouseClick(gutter, Qt::LeftButton, {}, QPoint(gutter->width() - 6, yOf(0)));
+  ASSERT_TRUE(Click(gutter, QPoint(gutter->width() - 6, yOf(0))));
   EXPECT_TRUE(Memo().IsFolded(0));
   EXPECT_FALSE(Memo().IsBreakpoint(0));
   Ide().hide();
@@ -94,10 +114,12 @@ TEST_F(IDETest, AboutShowsANewSplashEachTimeThatClosesItself) {
   ASSERT_TRUE(first);
   EXPECT_EQ(FromQString(first->windowTitle()), "Quorvane Gello IDE");
   EXPECT_EQ(first->Timer()->interval(), 5000);
-  first->findChild<QPushButton*>("btnClose")->click();
+  ASSERT_TRUE(Click(first->findChild<QPushButton*>("btnClose")));
   EXPECT_EQ(splashes(), 1);
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* s = qobject_cast<TfrmGelloSplash*>(w); s && s->isVisible()) QTest::mouseClick(s, Qt::LeftButton);
+    if (auto* s = qobject_cast<TfrmGelloSplash*>(w); s && s->isVisible()) {
+      EXPECT_TRUE(Click(s));
+    }
   EXPECT_EQ(splashes(), 0);
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
