@@ -75,13 +75,6 @@ inline QToolButton* ButtonOf(QAction* action) {
   return nullptr;
 }
 
-// The page of the tab named, by a click on its tab.
-inline ::testing::AssertionResult ClickTab(QTabWidget* tabs, const QString& name) {
-  for (int i = 0; i < tabs->count(); ++i)
-    if (tabs->tabText(i) == name) return Click(tabs->tabBar(), tabs->tabBar()->tabRect(i).center());
-  return ::testing::AssertionFailure() << "no tab " << name.toStdString();
-}
-
 // The page of a tab widget that holds the widget, by a click on its tab.
 inline ::testing::AssertionResult ClickTabOf(QTabWidget* tabs, QWidget* inside) {
   for (int i = 0; i < tabs->count(); ++i)
