@@ -11,6 +11,7 @@
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -215,7 +216,10 @@ inline void ScrollTo(QWidget* w) {
     auto* area = viewport ? qobject_cast<QScrollArea*>(viewport->parentWidget()) : nullptr;
     if (!area || area->widget() != c || area->viewport() != viewport) continue;
     const QPoint before(area->horizontalScrollBar()->value(), area->verticalScrollBar()->value());
-    area->ensureWidgetVisible(w, 0, 0);
+    // The whole of w: a text box's own idea of what must show is only its
+    // cursor, which would leave the rest of the box cut at the edge.
+    const QRect r(w->mapTo(c, QPoint(0, 0)), w->size());
+    area->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + 1, r.height() / 2 + 1);
     moved = moved || before != QPoint(area->horizontalScrollBar()->value(), area->verticalScrollBar()->value());
   }
   // Only a scroll lets the event loop run: nothing else may happen first.
@@ -565,11 +569,15 @@ inline std::pair<QRect, QRect> ReadingRects(const QWidget* a, const QWidget* b) 
   return {UnscrolledRect(ra), UnscrolledRect(rb)};
 }
 
-// One button of a group of radio buttons stands for the group: Tab reaches
-// one, the arrow keys the others.
-inline const QWidget* GroupOf(const QWidget* w) {
+// One button of a group of radio buttons, or of exclusive tool or push
+// buttons, stands for the group: Tab reaches one, the arrow keys the others.
+inline const QObject* GroupOf(const QWidget* w) {
   if (auto* radio = qobject_cast<const QRadioButton*>(w); radio && (radio->autoExclusive() || radio->group()))
     return radio->parentWidget();
+  if (auto* b = qobject_cast<const QAbstractButton*>(w); b && b->isCheckable()) {
+    if (b->group() && b->group()->exclusive()) return b->group();
+    if (b->autoExclusive()) return b->parentWidget();
+  }
   return nullptr;
 }
 
@@ -717,7 +725,7 @@ inline ::testing::AssertionResult CheckWindow(QWidget* window) {
       // Gone during the walk: tools that show only while the user is in
       // their row (Shift+Tab reaches them from there).
       if (!w->isVisible() || vanished.count(w)) continue;
-      const QWidget* group = detail::GroupOf(w);
+      const QObject* group = detail::GroupOf(w);
       const bool got = std::any_of(reached.begin(), reached.end(), [&](QWidget* f) {
         return f == w || w->isAncestorOf(f) || (group && detail::GroupOf(f) == group);
       });

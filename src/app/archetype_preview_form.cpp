@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QScreen>
+#include <QScrollBar>
+#include <algorithm>
 #include <QVBoxLayout>
 
 #include "forms/archetype_hl7_reader.h"
@@ -72,6 +75,22 @@ void TfrmArchetypePreview::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
 }
 
+namespace {
+
+// As wide as the form's rows need (a long unit, range or order name), as far
+// as the screen allows; past that the form scrolls sideways.
+void FitToRows(TfrmArchetypePreview& form) {
+  TQvArchetypeEditorBox* box = form.QvArchetypeEditorBox1();
+  TRootArchetypePanel* root = box->GetRootPanel();
+  root->SyncControls();
+  const int wanted = root->minimumWidth() + box->verticalScrollBar()->sizeHint().width() + 2 * box->frameWidth();
+  int most = wanted;
+  if (QScreen* screen = form.screen()) most = screen->availableGeometry().width() - 40;
+  if (wanted > form.width()) form.resize(std::min(wanted, std::max(most, form.width())), form.height());
+}
+
+}  // namespace
+
 void PreviewArchetype(const Ref<IArchetypeCollection>& collection, int index, const Ref<IOCLModel>& model) {
   TfrmArchetypePreview form(QApplication::activeWindow());
   TQvArchetypeEditorBox* box = form.QvArchetypeEditorBox1();
@@ -79,6 +98,7 @@ void PreviewArchetype(const Ref<IArchetypeCollection>& collection, int index, co
   box->AddArchetype(collection, index);
   box->GetRootPanel()->Command(pcFrameController, "", 0, "");
   box->GetRootPanel()->Command(pcHostCommand, "GLIF", 0, "");
+  FitToRows(form);
   form.exec();
 }
 
@@ -96,6 +116,7 @@ void PreviewMessage(const std::string& messageText) {
   }
   box->LoadFromReader(reader);
   box->GetRootPanel()->Command(pcFrameController, "", 0, "");
+  FitToRows(form);
   form.exec();
 }
 

@@ -119,23 +119,51 @@ bool TArchetype::IsNewerThan(const TArchetype& other) const {
   return IsNewerThanVersion(v, r);
 }
 
-TDataGroup* TArchetype::FindGroupByPath(const std::string& path) const {
-  TDataGroup* current = definition_->GetRootGroup();
-  for (const TPathStep& step : PathSteps(path)) {
+namespace {
+
+// The walk of a path from the root group. Read as a reference to a node,
+// a code that no child carries may qualify the node a name step just
+// reached, and the last step may reach an element.
+TDataItem* WalkPath(const TArchetype& archetype, TDataGroup* root, const std::string& path, bool asReference) {
+  TDataGroup* current = root;
+  const std::vector<TPathStep> steps = PathSteps(path);
+  for (size_t s = 0; s < steps.size(); ++s) {
+    const TPathStep& step = steps[s];
     TDataGroup* container = current;
     if (current->GetOpenEHRName() == "REPEAT")
       container = current->ItemCount() > 0 ? dynamic_cast<TDataGroup*>(current->GetItem(0)) : nullptr;
     TDataGroup* found = nullptr;
+    TDataElement* element = nullptr;
     for (int i = 0; container && !found && i < container->ItemCount(); ++i) {
-      auto* group = dynamic_cast<TDataGroup*>(container->GetItem(i));
-      if (!group) continue;
+      TDataItem* item = container->GetItem(i);
+      auto* group = dynamic_cast<TDataGroup*>(item);
+      if (!group) {
+        if (auto* e = dynamic_cast<TDataElement*>(item); e && !element && step.code && e->GetLocalCode() == step.piece)
+          element = e;
+        continue;
+      }
       if (step.code ? group->GetLocalCode() == step.piece : SameText(group->GetOpenEHRName(), step.piece))
         found = group;
     }
-    if (!found) ExceptionFactory().RaiseError<EHL7FailedMethod>(this, "\"" + step.Text() + "\" could not be found");
+    if (!found && asReference && step.code && s > 0 && !steps[s - 1].code && current != root &&
+        current->GetLocalCode() == step.piece)
+      found = current;
+    if (!found && asReference && element && s + 1 == steps.size()) return element;
+    if (!found)
+      ExceptionFactory().RaiseError<EHL7FailedMethod>(&archetype, "\"" + step.Text() + "\" could not be found");
     current = found;
   }
   return current;
+}
+
+}  // namespace
+
+TDataGroup* TArchetype::FindGroupByPath(const std::string& path) const {
+  return static_cast<TDataGroup*>(WalkPath(*this, definition_->GetRootGroup(), path, false));
+}
+
+TDataItem* TArchetype::FindNodeByPath(const std::string& path) const {
+  return WalkPath(*this, definition_->GetRootGroup(), path, true);
 }
 
 TDataItem* TArchetype::FindItemBySubID(const std::string& subID) const {

@@ -54,6 +54,10 @@ class TArchetype : public TADLBase {
 
   // The group a use-node path names, from the root group down.
   TDataGroup* FindGroupByPath(const std::string& path) const;
+  // The node a use-node reference names: as FindGroupByPath, where a code
+  // after a type name may qualify that node itself ("OBSERVATION[at0000]")
+  // and the last code may name an element.
+  TDataItem* FindNodeByPath(const std::string& path) const;
   // The item an HL7 OBX sub-identifier ("1.2.3") names; null for an empty one.
   TDataItem* FindItemBySubID(const std::string& subID) const;
   // Fills the uses list with the archetypes the definition refers to.

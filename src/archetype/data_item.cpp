@@ -256,7 +256,7 @@ TDataItem* TDataElement::Resolve() {
   TDataItem* result = nullptr;
   if (auto* useNode = dynamic_cast<TUseNodeData*>(remote)) {
     try {
-      result = OwningArchetype().FindGroupByPath(useNode->GetNodePath());
+      result = OwningArchetype().FindNodeByPath(useNode->GetNodePath());
     } catch (const EHL7FailedMethod&) {
       // The tree or form being drawn says which reference is broken, then
       // the caller meets the failure as before.

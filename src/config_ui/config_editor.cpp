@@ -376,6 +376,28 @@ void TConfigDialogBase::ClickCancel() {
   cancelling_ = false;
 }
 
+// A page wider than the room the editor gives it widens the editor, as far
+// as the screen allows, rather than cutting its controls or scrolling
+// sideways. The room is known once the editor is shown.
+void TConfigDialogBase::FitCurrentPage() {
+  QWidget* frame = current_ ? current_->Frame() : nullptr;
+  if (!isVisible() || !frame || !frame->parentWidget()) return;
+  auto* area = qobject_cast<QScrollArea*>(frame->parentWidget()->parentWidget());
+  if (!area) return;
+  const bool tall = frame->minimumHeight() > area->height();
+  const int bar = tall ? style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+  const int need = frame->minimumWidth() + bar - area->width();
+  if (need > 0) {
+    resize(width() + need, height());
+    KeepOnScreen(*this);
+  }
+}
+
+void TConfigDialogBase::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  FitCurrentPage();
+}
+
 void TConfigDialogBase::ClickHelp() {
   if (!current_) return;
   try {
@@ -462,17 +484,7 @@ void TVarnConfigEditForm::Selected(int row) {
   } catch (const std::exception& e) {
     message(this, TMessageKind::Error, e.what());
   }
-  // A page wider than the room the editor gives it widens the editor, as
-  // far as the screen allows, rather than scrolling sideways.
-  if (QWidget* frame = current_->Frame()) {
-    const bool tall = frame->minimumHeight() > panel_->height();
-    const int bar = tall ? style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
-    const int need = frame->minimumWidth() + bar - panel_->width();
-    if (need > 0) {
-      resize(width() + need, height());
-      KeepOnScreen(*this);
-    }
-  }
+  FitCurrentPage();
   controller_.OKButton->setEnabled(true);
   controller_.CancelButton->setEnabled(true);
 }
@@ -523,6 +535,7 @@ void TConfigEditForm::Populate() {
     } catch (const std::exception& e) {
       message(this, TMessageKind::Error, e.what());
     }
+    FitCurrentPage();
     controller_.OKButton->setEnabled(true);
     controller_.CancelButton->setEnabled(true);
   }));

@@ -175,6 +175,9 @@ class TConfigDialogBase : public QDialog {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  // Widens the editor to the current page's least width.
+  void FitCurrentPage();
   bool Changed() const;
   // False when the page refused; errors are shown.
   bool DeactivateCurrent();

@@ -215,10 +215,22 @@ TfrmWizardContainer::TfrmWizardContainer(TWizardItemList& wizard, const std::str
   controller_.HelpButton = help;
   controller_.PreviousButton = previous;
   controller_.NextButton = next;
-  QObject::connect(next, &QPushButton::clicked, this, [this] { Guarded([this] { wizard_.GoNext(); }); });
-  QObject::connect(previous, &QPushButton::clicked, this, [this] { Guarded([this] { wizard_.GoBack(); }); });
+  QObject::connect(next, &QPushButton::clicked, this, [this] { Move(true); });
+  QObject::connect(previous, &QPushButton::clicked, this, [this] { Move(false); });
   QObject::connect(help, &QPushButton::clicked, this, [this] { Guarded([this] { wizard_.Help(); }); });
-  QObject::connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  // Cancel is the user's own choice to drop what the pages hold.
+  QObject::connect(cancel, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+}
+
+void TfrmWizardContainer::Move(bool forward) {
+  NoteTyped();
+  Guarded([this, forward] { forward ? wizard_.GoNext() : wizard_.GoBack(); });
+  work_.Mark(*panel_);
+}
+
+void TfrmWizardContainer::reject() {
+  // Nothing is stored before the final page: Yes keeps the wizard open.
+  if (AskBeforeDiscarding(*this, typed_ || work_.Changed(*panel_), nullptr)) QDialog::reject();
 }
 
 void TfrmWizardContainer::Guarded(const std::function<void()>& action) {
@@ -234,6 +246,8 @@ void TfrmWizardContainer::Guarded(const std::function<void()>& action) {
 void TfrmWizardContainer::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   Guarded([this] { wizard_.CurrentEditor()->FocusFirstControl(); });
+  NoteTyped();
+  work_.Mark(*panel_);
 }
 
 // The null page.
@@ -250,7 +264,7 @@ TfraNullWizard::TfraNullWizard(QWidget* parent) : QWidget(parent) {
   QObject::connect(exit_, &QPushButton::clicked, this, GuardedSlot(this, [this] {
     for (QWidget* w = parentWidget(); w; w = w->parentWidget())
       if (auto* d = qobject_cast<QDialog*>(w)) {
-        d->reject();
+        d->done(QDialog::Rejected);
         return;
       }
   }));

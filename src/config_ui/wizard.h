@@ -13,6 +13,7 @@
 
 #include "framework/framework.h"
 #include "framework/ui/login_forms.h"
+#include "framework/ui/typed_work.h"
 
 class QPushButton;
 
@@ -128,12 +129,20 @@ class TfrmWizardContainer : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // Esc and the close box: asks first when something was typed on a page.
+  void reject() override;
 
  private:
   void Guarded(const std::function<void()>& action);
+  // Next or Previous, with what was typed on the page left noted.
+  void Move(bool forward);
+  // Notes work typed on the page shown before the next one is marked.
+  void NoteTyped() { typed_ = typed_ || work_.Changed(*panel_); }
   TWizardItemList& wizard_;
   TWizardController controller_;
   QWidget* panel_;
+  TTypedWork work_;
+  bool typed_ = false;
 };
 
 // The page shown when there is none: "No Wizard Available!" and "E&xit".

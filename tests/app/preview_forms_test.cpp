@@ -1,6 +1,7 @@
 // The editor's Preview of every archetype it can open, as a user uses it:
-// the program's three archetypes and every openEHR archetype in tests/data,
-// on a 1600 by 1000 screen and on a 1366 by 768 screen at scale 2. Each form
+// the program's three archetypes, every openEHR archetype in tests/data and
+// the ADL samples of the readers' tests, on a 1600 by 1000 screen and on a
+// 1366 by 768 screen at scale 2. Each form
 // is checked when it shows and after a row is added and deleted in each of
 // its repeating panels, then closed with OK.
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include "forms/ui/container_panels.h"
 #include "forms/ui/form_user_actions.h"
 #include "forms/ui/qv_archetype_editor_box.h"
+#include "framework/ui/collapsed_panel.h"
 #include "framework/ui/eb_buttons.h"
 #include "framework/ui/screen_fit.h"
 #include "gello/bindings/ocl_model.h"
@@ -47,6 +49,16 @@ void UseThePreview(const std::string& what) {
     ASSERT_NE(preview, nullptr) << test::Describe(dialog);
     EXPECT_TRUE(test::CheckOnScreen(preview));
     EXPECT_TRUE(test::CheckWindow(preview));
+    // Folded sections opened as the user opens them, by a click on the bar.
+    for (int opened = 0; opened < 50; ++opened) {
+      const QList<QWidget*> widgets = preview->findChildren<QWidget*>();
+      auto bar = std::find_if(widgets.begin(), widgets.end(),
+                              [](QWidget* w) { return dynamic_cast<TCollapsedPanel*>(w) && w->isVisible(); });
+      if (bar == widgets.end()) break;
+      ASSERT_TRUE(test::Click(*bar));
+      ASSERT_FALSE((*bar)->isVisible()) << "a click on the bar opens its section";
+      EXPECT_TRUE(test::CheckWindow(preview));
+    }
     EXPECT_TRUE(test::AddAndDeleteEveryRow(preview, preview->QvArchetypeEditorBox1()->GetRootPanel()));
     EXPECT_TRUE(test::Click(preview->Buttons()->btnOKButton()));
   });
@@ -80,6 +92,18 @@ TEST(PreviewForms, EveryArchetypeAsTheUserMeetsIt) {
       continue;
     }
     UseThePreview(e.path().filename().string());
+    PreviewArchetype(Ref<IArchetypeCollection>(open), 0, MakeRef<TOCLModel>());
+  }
+  // The ADL samples of the readers' own tests open and preview.
+  for (const char* name : {"converter_sample.adl", "converter_slot.adl", "every_production.adl"}) {
+    answers->files.push_back((fs::path(QV_TESTDATA_DIR) / ".." / "adl" / "data" / name).string());
+    answers->messages.clear();
+    editor.Action("actOpen")->trigger();
+    QApplication::processEvents();
+    IArchetypeCollection* open = editor.Collection();
+    ASSERT_TRUE(open && open->GetCount() > 0) << name << ": " << ::testing::PrintToString(answers->messages);
+    EXPECT_TRUE(answers->messages.empty()) << name << ": " << ::testing::PrintToString(answers->messages);
+    UseThePreview(name);
     PreviewArchetype(Ref<IArchetypeCollection>(open), 0, MakeRef<TOCLModel>());
   }
 }

@@ -221,6 +221,32 @@ TEST_F(ArchetypeFixture, GroupByPath) {
       << "elements are skipped";
 }
 
+// A use-node reference names a node as ADL writes it: a code after a type
+// name may qualify that node itself, and the last code may name an element.
+// Each piece that names a child still goes one step down.
+TEST_F(ArchetypeFixture, NodeByReferencePath) {
+  TDataGroup* top = AddGroup(Root(), "OBSERVATION", "at0000");
+  TDataGroup* data = AddGroup(top, "data");
+  TDataElement* weight = AddElement(data, "at0001");
+  TDataGroup* inner = AddGroup(top, "Inner", "at0002");
+  struct Case {
+    std::string path;
+    TDataItem* want;
+  };
+  for (const Case& c : std::vector<Case>{{"OBSERVATION[at0000]/data[at0001]/", weight},
+                                         {"/OBSERVATION/data[at0001]", weight},
+                                         {"/OBSERVATION[at0000]/data", data},
+                                         {"/OBSERVATION[at0000]", top},
+                                         {"/OBSERVATION[at0002]", inner}})
+    EXPECT_EQ(archetype->FindNodeByPath(c.path), c.want) << c.path;
+  for (const char* bad : {"/OBSERVATION/data[at0001]/more", "[at0001]", "/OBSERVATION/data[at0009]", "/data[at0000]"})
+    EXPECT_THAT(ErrorOf<EHL7FailedMethod>([&] { archetype->FindNodeByPath(bad); }), HasSubstr("could not be found"))
+        << bad;
+  // The group search stays as it was.
+  EXPECT_EQ(ErrorOf<EHL7FailedMethod>([&] { archetype->FindGroupByPath("OBSERVATION[at0000]/data[at0001]/"); }),
+            "\"Qualifier:at0000\" could not be found");
+}
+
 TEST_F(ArchetypeFixture, ItemBySubID) {
   TDataGroup* top = AddGroup(Root(), "SECTION");
   TDataGroup* repeating = AddGroup(top, "CLUSTER");

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -139,14 +141,15 @@ TEST_F(ConfigEditor, APageThatRefusesToLeaveStaysSelected) {
   TVarnConfigEditForm form(*registry_);
   form.message = Recorder();
   form.Populate();
+  ASSERT_TRUE(test::ShowWindow(&form));
   Log().refuseLeave = true;
-  form.List()->setCurrentRow(1);
+  (void)test::ChooseInList(form.List(), "B");
   EXPECT_EQ(messages_, std::vector<std::string>{"TfraA is not valid"});
   EXPECT_EQ(form.List()->currentRow(), 0);
   EXPECT_EQ(form.Current()->FrameClassName, "TfraA");
   EXPECT_FALSE(registry_->Items()[1]->Created()) << "B is not created";
   Log().refuseLeave = false;
-  form.List()->setCurrentRow(1);
+  ASSERT_TRUE(test::ChooseInList(form.List(), "B"));
   EXPECT_EQ(form.Current()->FrameClassName, "TfraB");
   EXPECT_TRUE(form.Current()->Frame()->isVisibleTo(&form));
 }
@@ -156,15 +159,16 @@ TEST_F(ConfigEditor, OnlyModifiedPagesEnableApplyAndOnlyOpenedPagesSave) {
   registry_->RegisterPage("TfraB", "B", 0, nullptr);
   TVarnConfigEditForm form(*registry_);
   form.Populate();
+  ASSERT_TRUE(test::ShowWindow(&form));
   QPushButton* apply = form.Controller().ApplyButton;
   auto* page = dynamic_cast<TFakePage*>(form.Current()->Frame());
   ASSERT_TRUE(page && page->controller);
   page->controller->AddModifiedFrame(page);
   EXPECT_TRUE(apply->isEnabled());
-  form.ClickApply();
+  ASSERT_TRUE(test::Click(apply));
   EXPECT_FALSE(apply->isEnabled()) << "Apply clears the list even if the page did not";
   Log().calls.clear();
-  form.ClickCancel();
+  ASSERT_TRUE(test::Click(form.Controller().CancelButton));
   EXPECT_EQ(Log().calls, std::vector<std::string>{"TfraA.Cancel"}) << "B was never opened";
   EXPECT_EQ(form.result(), QDialog::Rejected);
 }
@@ -174,13 +178,13 @@ TEST_F(ConfigEditor, AFailingSaveKeepsTheDialogOpen) {
   TVarnConfigEditForm form(*registry_);
   form.message = Recorder();
   form.Populate();
-  form.open();
+  ASSERT_TRUE(test::ShowWindow(&form));
   Log().failSave = true;
-  form.ClickOK();
+  ASSERT_TRUE(test::Click(form.Controller().OKButton));
   EXPECT_EQ(messages_, std::vector<std::string>{"Disk full"});
   EXPECT_TRUE(form.isVisible());
   Log().failSave = false;
-  form.ClickOK();
+  ASSERT_TRUE(test::Click(form.Controller().OKButton));
   EXPECT_EQ(form.result(), QDialog::Accepted);
 }
 
@@ -191,7 +195,8 @@ TEST_F(ConfigEditor, PageCreationOrderAndContract) {
   form.message = Recorder();
   form.Populate();
   EXPECT_EQ(Log().calls, (std::vector<std::string>{"TfraA.Framework", "TfraA.SetData", "TfraA.Activate"}));
-  form.List()->setCurrentRow(1);
+  ASSERT_TRUE(test::ShowWindow(&form));
+  (void)test::ChooseInList(form.List(), "N");
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(messages_[0], "IConfigEditor interface not supported by TfraNotAPage");
 }
@@ -243,21 +248,32 @@ TEST_F(ConfigEditor, ArchetypeFormatPageSavesItsSettings) {
   ASSERT_TRUE(page);
   std::vector<std::string> help;
   page->message = [&](QWidget*, TMessageKind, const std::string& t) { help.push_back(t); };
-  form.ClickHelp();
+  ASSERT_TRUE(test::ShowWindow(&form));
+  EXPECT_TRUE(test::CheckWindow(&form));
+  ASSERT_TRUE(test::PressKey(Qt::Key_F1));
   EXPECT_EQ(help, std::vector<std::string>{"No help currenly available!"});
   EXPECT_FALSE(form.Controller().HelpButton->isEnabled());
   EXPECT_FALSE(page->Modified());
-  auto* language = page->findChild<QLineEdit*>("edLanguage");
-  language->setText("eng");
-  emit language->textEdited("eng");
-  page->findChild<QCheckBox*>("cbxSnomedLoinc")->setChecked(true);
+  ASSERT_TRUE(test::Click(page->findChild<QLineEdit*>("edLanguage")));
+  ASSERT_TRUE(test::PressKey(Qt::Key_A, Qt::ControlModifier));
+  ASSERT_TRUE(test::TypeText("eng"));
+  // SNOMED and LOINC are used by default: the click turns them off.
+  auto* snomed = page->findChild<QCheckBox*>("cbxSnomedLoinc");
+  EXPECT_TRUE(snomed->isChecked());
+  ASSERT_TRUE(test::Click(snomed));
+  ASSERT_TRUE(test::ChooseInCombo(page->findChild<QComboBox*>("edStyle"), "OpenEHR"));
+  ASSERT_TRUE(test::FocusByTab(page->findChild<QSpinBox*>("edLevelOfDetail")));
+  ASSERT_TRUE(test::PressKey(Qt::Key_A, Qt::ControlModifier));
+  ASSERT_TRUE(test::TypeText("2"));
   EXPECT_TRUE(form.Controller().ApplyButton->isEnabled());
-  form.ClickOK();
+  ASSERT_TRUE(test::Click(form.Controller().OKButton));
   Ref<IArchetypeConfig> c = CreateFrameworkConfig(rights_)->GetArchetypeConfig();
-  EXPECT_EQ(c->GetDefaultLanguage(), "en");
-  EXPECT_FALSE(c->GetUseATCodes());
+  EXPECT_EQ(c->GetDefaultLanguage(), "en") << "a language is two letters";
+  EXPECT_TRUE(c->GetUseATCodes());
+  EXPECT_EQ(c->GetHL7Style(), hsOpenEHR);
+  EXPECT_EQ(c->GetLevelOfDetail(), 2);
   // The store writes Booleans as "1" and "0".
-  EXPECT_EQ(rights_->GetGlobalStorage()->ReadString("ARCHETYPE_SETUP", "USE_AT_CODES", "?"), "0");
+  EXPECT_EQ(rights_->GetGlobalStorage()->ReadString("ARCHETYPE_SETUP", "USE_AT_CODES", "?"), "1");
 }
 
 
@@ -302,7 +318,9 @@ TEST_F(ConfigEditor, EscAndTheCloseBoxAskBeforeTypedSettingsAreDropped) {
     EXPECT_EQ(asked.toStdString(), "Keep the changes you made?");
     EXPECT_EQ(form.isVisible(), c.open);
     EXPECT_EQ(language(), c.saved ? std::string(c.typed) : before);
-    if (form.isVisible()) form.ClickCancel();
+    if (form.isVisible()) {
+      ASSERT_TRUE(test::Click(form.Controller().CancelButton));
+    }
   }
   // Nothing typed: Esc closes at once.
   TConfigEditForm form(*registry_);
@@ -311,6 +329,38 @@ TEST_F(ConfigEditor, EscAndTheCloseBoxAskBeforeTypedSettingsAreDropped) {
   ASSERT_TRUE(test::Click(form.findChild<QLineEdit*>("edLanguage")));
   ASSERT_TRUE(test::PressKey(Qt::Key_Escape));
   EXPECT_FALSE(form.isVisible());
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+// The list editor over the configuration pages of this library, as the
+// program registers them: the user chooses each page from the list, and
+// each passes the window check.
+TEST_F(ConfigEditor, EveryPageShownInTheListEditorPassesTheWindowCheck) {
+  const std::pair<const char*, const char*> pages[] = {
+      {"TfArchetypeFormat", "Archetype Format"},     {"TfraVirtualFileManager", "Utility Files"},
+      {"TCOMSrv_Config", "Report Defaults"},         {"TFrareportCode", "Reports of Interest"},
+      {"TfraAllServerGroups", "Server Group Manager"}, {"TMainHDSetup", "Practice Identifiers"},
+      {"TFSnomedLite", "Snomed Lookup"},
+  };
+  for (const auto& [cls, caption] : pages) registry_->RegisterPage(cls, caption, 0, nullptr);
+  TVarnConfigEditForm form(*registry_);
+  form.message = Recorder();
+  form.Populate();
+  ASSERT_TRUE(test::ShowWindow(&form));
+  for (const auto& [cls, caption] : pages) {
+    SCOPED_TRACE(caption);
+    ASSERT_TRUE(test::ChooseInList(form.List(), caption));
+    test::Settle();
+    EXPECT_EQ(form.Current()->Caption, caption);
+    EXPECT_TRUE(test::CheckWindow(&form));
+  }
+  EXPECT_TRUE(messages_.empty()) << messages_.front();
+  ASSERT_TRUE(test::Click(form.Controller().CancelButton));
 }
 
 }  // namespace

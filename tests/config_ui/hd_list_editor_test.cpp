@@ -14,6 +14,7 @@
 #include "hl7/hl7_lookup_tables.h"
 #include "hl7/hl7_values.h"
 #include "qt_test_application.h"
+#include "type_over.h"
 
 namespace qv {
 namespace {
@@ -24,6 +25,30 @@ Ref<IHL7HD> HD(const std::string& n, const std::string& u, const std::string& t)
   hd->SetUniversalID(u);
   hd->SetUniversalIDType(t);
   return hd;
+}
+
+// Chooses the type whose shown text begins with the code, by keyboard.
+::testing::AssertionResult ChooseType(QComboBox* types, const std::string& code) {
+  for (int i = 0; i < types->count(); ++i)
+    if (!code.empty() && types->itemText(i).startsWith(QString::fromStdString(code)))
+      return test::ChooseInCombo(types, types->itemText(i));
+  return ::testing::AssertionFailure() << "no type " << code;
+}
+
+// The frame shown as its own window, as the user finds it in a page.
+void ShowFrame(TFraHDList& frame) {
+  frame.resize(320, 240);
+  ASSERT_TRUE(test::ShowWindow(&frame));
+}
+
+// A click on one of the frame's buttons; the window it opened gives the
+// frame the focus back, as a window manager does.
+::testing::AssertionResult Press(TFraHDList& frame, const char* button) {
+  auto r = test::Click(frame.Button(button));
+  frame.activateWindow();
+  QApplication::setActiveWindow(&frame);
+  test::Settle();
+  return r;
 }
 
 std::vector<std::string> Rows(const TFraHDList& frame) {
@@ -62,10 +87,13 @@ class HDEditors : public ::testing::Test {
   static int AnswerHD(QDialog& d, const char* n, const char* u, const char* t) {
     auto* form = dynamic_cast<TfrmHDEdit*>(&d);
     if (!form) return int(QDialog::Rejected);
-    form->Frame()->NameSpaceEdit()->setText(n);
-    form->Frame()->UniversalEdit()->setText(u);
-    form->Frame()->TypeCombo()->SetHL7Code(t);
-    form->ClickOK();
+    EXPECT_TRUE(test::ShowWindow(form));
+    EXPECT_TRUE(test::TypeOver(form->Frame()->NameSpaceEdit(), n));
+    EXPECT_TRUE(test::TypeOver(form->Frame()->UniversalEdit(), u));
+    if (*t) {
+      EXPECT_TRUE(ChooseType(form->Frame()->TypeCombo(), t));
+    }
+    EXPECT_TRUE(test::Click(test::FindByText<QPushButton>(form, "OK")));
     return d.result();
   }
   std::vector<std::string> shownErrors_;
@@ -81,8 +109,9 @@ TEST_F(HDEditors, EditIdentifierKeepsAnInvalidHDOpenAndCancelChangesNothing) {
     EXPECT_EQ(d.windowTitle().toStdString(), "Edit Identifier");
     EXPECT_EQ(form->Frame()->NameSpaceEdit()->text().toStdString(), "OLD");
     // A universal ID without its type is refused and the dialog stays.
-    form->Frame()->UniversalEdit()->setText("1.2.36");
-    form->ClickOK();
+    EXPECT_TRUE(test::TypeOver(form->Frame()->UniversalEdit(), "1.2.36"));
+    EXPECT_TRUE(test::Click(test::FindByText<QPushButton>(form, "OK")));
+    EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(d.result(), int(QDialog::Rejected));
     EXPECT_FALSE(shownErrors_.empty());
     return AnswerHD(d, "NEW", "1.2.36", "ISO");
@@ -92,8 +121,9 @@ TEST_F(HDEditors, EditIdentifierKeepsAnInvalidHDOpenAndCancelChangesNothing) {
   EXPECT_EQ(hd->GetNameSpaceID() + "|" + hd->GetUniversalID() + "|" + hd->GetUniversalIDType(), "NEW|1.2.36|ISO");
 
   DataTypeDialogExecHook() = [](QDialog& d) {
-    dynamic_cast<TfrmHDEdit*>(&d)->Frame()->NameSpaceEdit()->setText("LOST");
-    return int(QDialog::Rejected);
+    EXPECT_TRUE(test::TypeOver(dynamic_cast<TfrmHDEdit*>(&d)->Frame()->NameSpaceEdit(), "LOST"));
+    EXPECT_TRUE(test::Click(test::FindByText<QPushButton>(&d, "Cancel")));
+    return d.result();
   };
   EXPECT_FALSE(EditHD(hd, false, false));
   EXPECT_EQ(hd->GetNameSpaceID(), "NEW");
@@ -104,19 +134,25 @@ TEST_F(HDEditors, ASortedListInsertsInPlaceAndOffersNoMoves) {
   int changes = 0;
   frame.OnChange = [&] { ++changes; };
   frame.LoadFromText("ZED~ALPHA");
+  ShowFrame(frame);
+  EXPECT_TRUE(test::CheckWindow(&frame));
   EXPECT_EQ(Rows(frame), (std::vector<std::string>{"ALPHA", "ZED"}));
   EXPECT_TRUE(frame.Button("btnMoveUp")->isHidden());
   EXPECT_TRUE(frame.Button("btnMoveDown")->isHidden());
   EXPECT_TRUE(frame.Button("btnLookup")->isHidden());
   changes = 0;
   DataTypeDialogExecHook() = [](QDialog& d) { return AnswerHD(d, "MIDDLE", "", ""); };
-  frame.Insert();
+  ASSERT_TRUE(Press(frame, "btnInsert"));
   EXPECT_EQ(Rows(frame), (std::vector<std::string>{"ALPHA", "MIDDLE", "ZED"}));
   EXPECT_EQ(frame.GetText(), "ALPHA~MIDDLE~ZED");
   EXPECT_EQ(changes, 1);
   // A cancelled insert adds nothing.
-  DataTypeDialogExecHook() = [](QDialog&) { return int(QDialog::Rejected); };
-  frame.Insert();
+  DataTypeDialogExecHook() = [](QDialog& d) {
+    EXPECT_TRUE(test::ShowWindow(&d));
+    EXPECT_TRUE(test::PressKey(Qt::Key_Escape));
+    return d.result();
+  };
+  ASSERT_TRUE(Press(frame, "btnInsert"));
   EXPECT_EQ(changes, 1);
   EXPECT_EQ(frame.List()->Count(), 3);
 }
@@ -125,32 +161,33 @@ TEST_F(HDEditors, AnUnsortedListMovesEditsAndDeletes) {
   TFraHDList frame;
   frame.SetSorted(false);
   frame.LoadFromText("C~A~B");
+  EXPECT_FALSE(frame.Button("btnEdit")->isEnabled()) << "nothing selected";
+  ShowFrame(frame);
   EXPECT_EQ(Rows(frame), (std::vector<std::string>{"C", "A", "B"}));
   EXPECT_FALSE(frame.Button("btnMoveUp")->isHidden());
-  EXPECT_FALSE(frame.Button("btnEdit")->isEnabled());
-  frame.Rows()->setCurrentRow(0);
+  ASSERT_TRUE(test::ChooseInList(frame.Rows(), "C"));
+  EXPECT_TRUE(test::CheckWindow(&frame));
   EXPECT_FALSE(frame.Button("btnMoveUp")->isEnabled());
   EXPECT_TRUE(frame.Button("btnMoveDown")->isEnabled());
-  frame.MoveDown();
+  ASSERT_TRUE(Press(frame, "btnMoveDown"));
   EXPECT_EQ(Rows(frame), (std::vector<std::string>{"A", "C", "B"}));
   EXPECT_EQ(frame.Rows()->currentRow(), 1);
-  frame.Rows()->setCurrentRow(2);
+  ASSERT_TRUE(test::ChooseInList(frame.Rows(), "B"));
   EXPECT_FALSE(frame.Button("btnMoveDown")->isEnabled());
-  frame.MoveUp();
+  ASSERT_TRUE(Press(frame, "btnMoveUp"));
   EXPECT_EQ(Rows(frame), (std::vector<std::string>{"A", "B", "C"}));
   DataTypeDialogExecHook() = [](QDialog& d) {
     EXPECT_EQ(dynamic_cast<TfrmHDEdit*>(&d)->Frame()->NameSpaceEdit()->text().toStdString(), "B");
     return AnswerHD(d, "B", "1.2", "ISO");
   };
-  frame.Rows()->setCurrentRow(1);
-  frame.Edit();
+  ASSERT_TRUE(test::ChooseInList(frame.Rows(), "B"));
+  ASSERT_TRUE(Press(frame, "btnEdit"));
   EXPECT_EQ(frame.GetText(), "A~B^1.2^ISO~C");
-  frame.Delete();
+  ASSERT_TRUE(Press(frame, "btnDelete"));
   EXPECT_EQ(frame.GetText(), "A~C");
   frame.setEnabled(false);
   EXPECT_FALSE(frame.Button("btnInsert")->isEnabled());
-  frame.Rows()->setCurrentRow(0);
-  frame.Delete();  // a disabled frame does nothing
+  EXPECT_FALSE(test::Click(frame.Button("btnDelete"))) << "a disabled frame takes no click";
   EXPECT_EQ(frame.GetText(), "A~C");
 }
 
@@ -181,8 +218,9 @@ TEST_F(HDEditors, AListBoundToAModelFieldLoadsSavesAndValidatesWithIt) {
   EXPECT_EQ(loads, 1);
   EXPECT_EQ(frame.GetText(), "B~A") << "loaded as the field holds it";
   frame.SetSorted(false);
-  frame.Rows()->setCurrentRow(1);
-  frame.Delete();
+  ShowFrame(frame);
+  ASSERT_TRUE(test::ChooseInList(frame.Rows(), "A"));
+  ASSERT_TRUE(Press(frame, "btnDelete"));
   EXPECT_EQ(model.GetZPP()->GetDefault_Clinical_Provider_List()->Count(), 2) << "written on save only";
   model.Save();
   Ref<IHL7HDList> saved = model.GetZPP()->GetDefault_Clinical_Provider_List();
@@ -204,19 +242,20 @@ TEST_F(HDEditors, LookupsAddOnlyWhatIsNotListed) {
   Ref<IHL7HD> answer = HD("NTH", "1.2", "ISO");
   TFraHDList::ServerLookup() = [&] { return answer; };
   frame.SetLookupType(hdServer);
+  ShowFrame(frame);
   EXPECT_FALSE(frame.Button("btnLookup")->isHidden());
-  frame.Lookup();
+  ASSERT_TRUE(Press(frame, "btnLookup"));
   EXPECT_EQ(frame.GetText(), "NTH^1.2^ISO");
   EXPECT_EQ(changes, 0);
   answer = HD("STH", "", "");
-  frame.Lookup();
+  ASSERT_TRUE(Press(frame, "btnLookup"));
   EXPECT_EQ(frame.GetText(), "NTH^1.2^ISO~STH");
   EXPECT_EQ(changes, 1);
 
   std::vector<std::string> messages;
   frame.message = [&](QWidget*, TMessageKind, const std::string& t) { messages.push_back(t); };
   frame.SetLookupType(hdPractice);
-  frame.Lookup();
+  ASSERT_TRUE(Press(frame, "btnLookup"));
   EXPECT_EQ(messages, std::vector<std::string>{"Practice Lookup"});
 
   frame.SetLookupType(hdSpecifiedList);
@@ -228,7 +267,7 @@ TEST_F(HDEditors, LookupsAddOnlyWhatIsNotListed) {
     offered = texts;
     return 0;
   };
-  frame.Lookup();
+  ASSERT_TRUE(Press(frame, "btnLookup"));
   EXPECT_EQ(offered, (std::vector<std::string>{"EAST", "STH"}));
   EXPECT_EQ(frame.GetText(), "EAST~NTH^1.2^ISO~STH");
 
@@ -249,17 +288,22 @@ TEST_F(HDEditors, EditIdentifiersGivesTheListTextOnlyOnOK) {
     EXPECT_EQ(d.windowTitle().toStdString(), "Edit identifiers");
     EXPECT_TRUE(form->Frame()->Sorted());
     EXPECT_EQ(form->Frame()->LookupType(), hdServer);
-    form->Frame()->Rows()->setCurrentRow(0);
-    form->Frame()->Delete();
-    return int(QDialog::Rejected);
+    EXPECT_TRUE(test::ShowWindow(form));
+    EXPECT_TRUE(test::CheckWindow(form));
+    EXPECT_TRUE(test::ChooseInList(form->Frame()->Rows(), "A"));
+    EXPECT_TRUE(test::Click(form->Frame()->Button("btnDelete")));
+    EXPECT_TRUE(test::Click(test::FindByText<QPushButton>(form, "Cancel")));
+    return d.result();
   };
   EXPECT_FALSE(EditHDList(text));
   EXPECT_EQ(text, "B~A");
   DataTypeDialogExecHook() = [](QDialog& d) {
     auto* form = dynamic_cast<TfrmHDListEdit*>(&d);
-    form->Frame()->Rows()->setCurrentRow(0);
-    form->Frame()->Delete();
-    return int(QDialog::Accepted);
+    EXPECT_TRUE(test::ShowWindow(form));
+    EXPECT_TRUE(test::ChooseInList(form->Frame()->Rows(), "A"));
+    EXPECT_TRUE(test::Click(form->Frame()->Button("btnDelete")));
+    EXPECT_TRUE(test::Click(test::FindByText<QPushButton>(form, "OK")));
+    return d.result();
   };
   EXPECT_TRUE(EditHDList(text));
   EXPECT_EQ(text, "B");
@@ -271,10 +315,8 @@ TEST_F(HDEditors, ARaisingHandlerShowsItsMessageAndTheListStays) {
   std::vector<std::string> messages;
   frame.message = [&](QWidget*, TMessageKind, const std::string& t) { messages.push_back(t); };
   DataTypeDialogExecHook() = [](QDialog&) -> int { throw std::runtime_error("the identifier editor failed"); };
-  frame.show();
-  auto* insert = frame.findChild<QPushButton*>("btnInsert");
-  ASSERT_NE(insert, nullptr);
-  insert->click();
+  ShowFrame(frame);
+  ASSERT_TRUE(Press(frame, "btnInsert"));
   EXPECT_EQ(messages, std::vector<std::string>{"the identifier editor failed"});
   EXPECT_TRUE(frame.isVisible());
   EXPECT_EQ(frame.GetText(), "");

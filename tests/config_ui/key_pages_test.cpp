@@ -151,7 +151,12 @@ TEST_F(KeyPages, SigningNeedsTheKeyOnTheRingAndAYes) {
   TfraWizardSignServerKey page;
   Attach(page, server);
   page.Enter();
-  EXPECT_THROW(page.SignKey(), EHL7EncryptionError);
+  ASSERT_TRUE(test::ShowWindow(&page));
+  EXPECT_TRUE(test::CheckWindow(&page));
+  QPushButton* sign = test::FindByText<QPushButton>(&page, "Sign Key");
+  ASSERT_TRUE(test::Click(sign));
+  EXPECT_EQ(messages_, std::vector<std::string>{"Key is not on Keyring"});
+  messages_.clear();
   server.SetKey("server@lab");
   page.Enter();
   EXPECT_EQ(page.Fingerprint()->text(), "AB CD");
@@ -161,13 +166,13 @@ TEST_F(KeyPages, SigningNeedsTheKeyOnTheRingAndAYes) {
     asked = t;
     return false;
   };
-  page.SignKey();
+  ASSERT_TRUE(test::Click(sign));
   EXPECT_EQ(asked, "Is this the Key FingerPrint from the Server Practice\r\n\"AB CD\"");
   EXPECT_TRUE(signed_.empty()) << "No leaves the key unsigned";
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(messages_[0].rfind("This key is not the one from the practice", 0), 0u);
   WizardKeyServices().askYesNo = [](const std::string&) { return true; };
-  page.SignKey();
+  ASSERT_TRUE(test::Click(sign));
   EXPECT_EQ(signed_, std::vector<std::string>{"server@lab"});
 }
 
@@ -184,8 +189,8 @@ TEST_F(KeyPages, UploadByEncryptionType) {
   };
   TfraWizardKeyUpload page;
   Attach(page, none);
-  EXPECT_TRUE(page.UploadButton()->isEnabled());
-  page.Upload();
+  ASSERT_TRUE(test::ShowWindow(&page));
+  ASSERT_TRUE(test::Click(page.UploadButton()));
   EXPECT_EQ(sent, 0);
   EXPECT_EQ(replies_, std::vector<std::string>{"Not required/implemented"});
 
@@ -194,7 +199,8 @@ TEST_F(KeyPages, UploadByEncryptionType) {
   pgp.SetSigningKey("me@practice");
   TfraWizardKeyUpload other;
   Attach(other, pgp);
-  other.Upload();
+  ASSERT_TRUE(test::ShowWindow(&other));
+  ASSERT_TRUE(test::Click(other.UploadButton()));
   EXPECT_EQ(sent, 1);
   EXPECT_EQ(messages_, std::vector<std::string>{
                            "Key upload has failed, please contact the server administrator\r\nServer Message: Key refused"});

@@ -21,6 +21,7 @@
 #include "hl7/hl7_values.h"
 #include "platform/sys_exceptions.h"
 #include "qt_test_application.h"
+#include "type_over.h"
 
 namespace qv {
 namespace {
@@ -57,6 +58,7 @@ class PracticeIdentifiers : public test::ConfigTest {
     form_->Populate();
     auto* page = dynamic_cast<TMainHDSetup*>(form_->Current()->Frame());
     if (page) page->message = [this](QWidget*, TMessageKind, const std::string& t) { messages_.push_back(t); };
+    EXPECT_TRUE(test::ShowWindow(form_.get()));
     return page;
   }
   static QLineEdit* Edit(TMainHDSetup* page, const char* name) { return page->findChild<QLineEdit*>(name); }
@@ -66,8 +68,19 @@ class PracticeIdentifiers : public test::ConfigTest {
     return v;
   }
   static void Enter(TMainHDSetup* page, const std::vector<std::string>& values) {
-    for (size_t i = 0; i < values.size(); ++i) Edit(page, kEdits[i])->setText(QString::fromStdString(values[i]));
+    for (size_t i = 0; i < values.size(); ++i)
+      EXPECT_TRUE(test::TypeOver(Edit(page, kEdits[i]), QString::fromStdString(values[i])));
   }
+  // A click on the page's button; the dialog it opened gives the editor
+  // the focus back, as a window manager does.
+  ::testing::AssertionResult Press(TMainHDSetup* page, const char* button) {
+    auto r = test::Click(page->findChild<QPushButton*>(button));
+    form_->activateWindow();
+    QApplication::setActiveWindow(form_.get());
+    test::Settle();
+    return r;
+  }
+  ::testing::AssertionResult ClickOK() { return test::Click(form_->Controller().OKButton); }
 
   Ref<TConfigItemList> registry_;
   std::unique_ptr<TSingleConfigEditForm> form_;
@@ -112,13 +125,14 @@ TEST_F(PracticeIdentifiers, SaveRefusesIdentitiesThatCannotBeToldApart) {
     Enter(page, c.values);
     ASSERT_TRUE(page->Modified());
     shown_.clear();
+    ASSERT_TRUE(ClickOK());
     if (c.errors.empty()) {
-      page->Save();
+      EXPECT_FALSE(form_->isVisible());
       EXPECT_TRUE(shown_.empty());
       EXPECT_EQ(Global("MASTER IDENTIFIERS", "AF_NAMESPACEID"), "CLINIC");
       EXPECT_EQ(Global("MASTER IDENTIFIERS", "AA_NAMESPACEID"), "AUTH");
     } else {
-      EXPECT_THROW(page->Save(), EAbort);
+      EXPECT_TRUE(form_->isVisible()) << "the editor stays open";
       EXPECT_EQ(shown_, c.errors);
       EXPECT_EQ(Global("MASTER IDENTIFIERS", "AF_NAMESPACEID"), "<none>");
       EXPECT_TRUE(page->Modified());
@@ -129,14 +143,14 @@ TEST_F(PracticeIdentifiers, SaveRefusesIdentitiesThatCannotBeToldApart) {
 TEST_F(PracticeIdentifiers, TheStoredFacilityJoinsTheOldIDsOnce) {
   TMainHDSetup* page = Open(framework_);
   ASSERT_TRUE(page);
-  Edit(page, "edNamespaceID")->setText("EDITED");  // unsaved: not what is added
-  page->findChild<QPushButton*>("btnAddFacilityToOldIDs")->click();
-  page->findChild<QPushButton*>("btnAddFacilityToOldIDs")->click();
+  ASSERT_TRUE(test::TypeOver(Edit(page, "edNamespaceID"), "EDITED"));  // unsaved: not what is added
+  ASSERT_TRUE(Press(page, "btnAddFacilityToOldIDs"));
+  ASSERT_TRUE(Press(page, "btnAddFacilityToOldIDs"));
   EXPECT_EQ(messages_, std::vector<std::string>{"Already exists in old HDs"});
   ASSERT_EQ(page->OldIDs()->Count(), 1);
   EXPECT_EQ(Text(page->OldIDs()->Item(0)), "Unassigned|8D9FE669-4710-455D-8B97-811508B616E7|GUID");
-  Edit(page, "edNamespaceID")->setText("CLINIC");
-  form_->ClickOK();
+  ASSERT_TRUE(test::TypeOver(Edit(page, "edNamespaceID"), "CLINIC"));
+  ASSERT_TRUE(ClickOK());
   EXPECT_EQ(Global("MASTER IDENTIFIERS", "OTHER ASSIGNING FACILITIES"),
             "Unassigned^8D9FE669-4710-455D-8B97-811508B616E7^GUID");
   EXPECT_EQ(Global("MASTER IDENTIFIERS", "AF_NAMESPACEID"), "CLINIC");
@@ -152,16 +166,18 @@ TEST_F(PracticeIdentifiers, OldServerIDsAreEditedAsAList) {
     auto* form = dynamic_cast<TfrmHDListEdit*>(&d);
     if (!form) return int(QDialog::Rejected);
     seen = form->Frame()->GetText();
-    form->Frame()->Rows()->setCurrentRow(0);
-    form->Frame()->Delete();
-    return int(accept ? QDialog::Accepted : QDialog::Rejected);
+    EXPECT_TRUE(test::ShowWindow(form));
+    EXPECT_TRUE(test::ChooseInList(form->Frame()->Rows(), "OLDA"));
+    EXPECT_TRUE(test::Click(form->Frame()->Button("btnDelete")));
+    EXPECT_TRUE(test::Click(test::FindByText<QPushButton>(form, accept ? "OK" : "Cancel")));
+    return d.result();
   };
-  page->findChild<QPushButton*>("btnOldServerIDs")->click();
+  ASSERT_TRUE(Press(page, "btnOldServerIDs"));
   EXPECT_EQ(seen, "OLDA~OLDB");
   EXPECT_EQ(page->OldIDs()->Count(), 2);
   EXPECT_FALSE(page->Modified());
   accept = true;
-  page->findChild<QPushButton*>("btnOldServerIDs")->click();
+  ASSERT_TRUE(Press(page, "btnOldServerIDs"));
   EXPECT_TRUE(page->Modified());
   ASSERT_EQ(page->OldIDs()->Count(), 1);
   EXPECT_EQ(page->OldIDs()->Item(0)->GetNameSpaceID(), "OLDB");
@@ -172,10 +188,8 @@ TEST_F(PracticeIdentifiers, CreateNewGUIDFillsTheUniversalIDLastPressed) {
   ASSERT_TRUE(page);
   QLineEdit* authority = Edit(page, "edAA_UniversalID");
   EXPECT_TRUE(authority->actions().contains(page->NewGUIDAction()));
-  QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), authority->mapToGlobal(QPointF(2, 2)), Qt::RightButton,
-                    Qt::RightButton, Qt::NoModifier);
-  QApplication::sendEvent(authority, &press);
-  page->NewGUIDAction()->trigger();
+  test::ChooseInMenu("Create New GUID");
+  ASSERT_TRUE(test::RightClick(authority));
   const std::string guid = authority->text().toStdString();
   EXPECT_EQ(guid.size(), 36u) << guid;
   EXPECT_EQ(guid.find_first_of("{}"), std::string::npos);
@@ -194,7 +208,7 @@ TEST_F(PracticeIdentifiers, AnotherFrameworksIdentityNeverReachesTheProcessRegis
   TMainHDSetup* page = Open(framework_);
   ASSERT_TRUE(page);
   Enter(page, {"REMOTECLINIC", "", "", "REMOTEAUTH", "", ""});
-  form_->ClickOK();
+  ASSERT_TRUE(ClickOK());
   EXPECT_EQ(Global("MASTER IDENTIFIERS", "AF_NAMESPACEID"), "REMOTECLINIC");
   THL7RegistrarLock lock(process);
   EXPECT_EQ(Text(process->AssigningFacility()) + "/" + Text(process->AssigningAuthority()), before);
@@ -214,7 +228,7 @@ TEST_F(PracticeIdentifiers, TheProcessFrameworkIsEditedThroughTheProcessRegistra
   EXPECT_EQ(page->Registrar().get(), process.get());
   EXPECT_EQ(Values(page)[0], facility->GetNameSpaceID());
   Enter(page, {"LIVECLINIC", "", "", "LIVEAUTH", "", ""});
-  form_->ClickOK();
+  ASSERT_TRUE(ClickOK());
   EXPECT_EQ(process->AssigningFacility()->GetNameSpaceID(), "LIVECLINIC");
   EXPECT_EQ(identity->GetAssigningAuthority()->GetNameSpaceID(), "LIVEAUTH");
   // Put the process's identity back for the other tests.
@@ -232,8 +246,7 @@ TEST_F(PracticeIdentifiers, ARaisingHandlerShowsItsMessageAndTheDialogStays) {
   TMainHDSetup* page = Open(framework_);
   ASSERT_TRUE(page);
   DataTypeDialogExecHook() = [](QDialog&) -> int { throw std::runtime_error("the list editor failed"); };
-  form_->show();
-  page->findChild<QPushButton*>("btnOldServerIDs")->click();
+  ASSERT_TRUE(Press(page, "btnOldServerIDs"));
   EXPECT_EQ(messages_, std::vector<std::string>{"the list editor failed"});
   EXPECT_TRUE(form_->isVisible());
   EXPECT_FALSE(page->Modified());

@@ -24,6 +24,7 @@
 #include "hl7/staff_cache.h"
 #include "platform/sys_exceptions.h"
 #include "qt_test_application.h"
+#include "type_over.h"
 
 namespace qv {
 namespace {
@@ -100,6 +101,7 @@ class ReportDefaults : public test::ConfigTest {
     page_->SetController(&controller_);
     page_->SetEditedFramework(edited_);
     page_->SetData(nullptr);
+    EXPECT_TRUE(test::ShowWindow(page_.get()));
     return *page_;
   }
   // "SECTION|KEY" of the edited framework's global settings in the order
@@ -200,7 +202,8 @@ TEST_F(ReportDefaults, LoadsEverySettingAndSavesThemBack) {
   EXPECT_EQ(page.Medication()->text(), "Meds");
   EXPECT_FALSE(page.Modified());
 
-  page.Box("cbxPreview")->setChecked(true);
+  EXPECT_TRUE(test::CheckWindow(&page));
+  ASSERT_TRUE(test::Click(page.Box("cbxPreview")));
   EXPECT_TRUE(page.Modified());
   page.Save();
   EXPECT_FALSE(page.Modified());
@@ -213,9 +216,11 @@ TEST_F(ReportDefaults, LoadsEverySettingAndSavesThemBack) {
   EXPECT_EQ(c_->GetPastHistoryHeader(), "PHx");
 
   // No doctor and no code selected save empty values.
-  page.DefaultSendingXCN()->setCurrentIndex(-1);
-  page.ClinicalArea()->setCurrentIndex(0);
-  page.Save();
+  c_->SetDefaultSendingXCN("");
+  TCOMSrv_Config& blank = Open();
+  EXPECT_EQ(blank.DefaultSendingXCN()->currentIndex(), -1);
+  ASSERT_TRUE(test::ChooseInCombo(blank.ClinicalArea(), ""));
+  blank.Save();
   EXPECT_EQ(Stored("COMSERVER", "DEFAULT_SENDING_XCN"), "");
   EXPECT_EQ(Stored("COMSERVER", "CLINICAL AREA"), "");
 }
@@ -228,7 +233,7 @@ TEST_F(ReportDefaults, StoredValuesMissingFromTheListsAreKeptButAnUnknownTitleIs
   EXPECT_EQ(page.ClinicalArea()->currentText(), "ZZ");
   EXPECT_EQ(page.DefaultSendingXCN()->currentText(), "Mary Jones (0600000C)");
   EXPECT_EQ(page.ReportName()->currentIndex(), -1);
-  page.Box("cbxPreview")->toggle();
+  ASSERT_TRUE(test::Click(page.Box("cbxPreview")));
   page.Save();
   EXPECT_EQ(c_->GetClinicalArea(), "ZZ");
   EXPECT_EQ(c_->GetDefaultSendingXCN(), "0600000C^Jones^Mary");
@@ -246,8 +251,8 @@ TEST_F(ReportDefaults, BlankSectionTitlesSaveTheirDefaults) {
                                          {"", " \t ", "Current Medications", "Past History"},
                                          {" Drugs ", "History", " Drugs ", "History"}}) {
     TCOMSrv_Config& page = Open();
-    page.Medication()->setText(t.medication);
-    page.PastHistory()->setText(t.pastHistory);
+    ASSERT_TRUE(test::TypeOver(page.Medication(), t.medication));
+    ASSERT_TRUE(test::TypeOver(page.PastHistory(), t.pastHistory));
     page.Save();
     EXPECT_EQ(c_->GetMedicationHeader(), t.savedMedication) << "'" << t.medication << "'";
     EXPECT_EQ(c_->GetPastHistoryHeader(), t.savedPastHistory) << "'" << t.pastHistory << "'";
@@ -256,7 +261,7 @@ TEST_F(ReportDefaults, BlankSectionTitlesSaveTheirDefaults) {
 
 TEST_F(ReportDefaults, SavesInItsOrder) {
   TCOMSrv_Config& page = Open();
-  page.Box("cbNotForRelease")->setChecked(true);
+  ASSERT_TRUE(test::Click(page.Box("cbNotForRelease")));
   page.Save();
   EXPECT_EQ(KeysInWriteOrder(), (std::vector<std::string>{
                                     "COMSERVER|SentMessageDir",
@@ -295,11 +300,11 @@ TEST_F(ReportDefaults, TheFolderLabelFollowsTheTypedFolder) {
                                          {missing, true},
                                          {"", true},
                                          {dir_.string() + "/", false}}) {
-    page.SentMessageFolder()->setText(QString::fromStdString(s.text));
+    ASSERT_TRUE(test::TypeOver(page.SentMessageFolder(), QString::fromStdString(s.text)));
     EXPECT_EQ(!page.NotFoundLabel()->isHidden(), s.labelShown) << "'" << s.text << "'";
   }
   // A missing folder is saved all the same.
-  page.SentMessageFolder()->setText(QString::fromStdString(missing));
+  ASSERT_TRUE(test::TypeOver(page.SentMessageFolder(), QString::fromStdString(missing)));
   page.Save();
   EXPECT_EQ(c_->GetSentMessageDir(), missing);
 
@@ -308,11 +313,12 @@ TEST_F(ReportDefaults, TheFolderLabelFollowsTheTypedFolder) {
     asked = start;
     return dir_.string();
   };
-  page.BrowseFolder();
+  auto* browse = page.findChild<QToolButton*>("SentMessageFolderButton");
+  ASSERT_TRUE(test::Click(browse));
   EXPECT_EQ(asked, missing);
   EXPECT_EQ(page.SentMessageFolder()->text().toStdString(), dir_.string() + "/");
   page.chooseFolder = [](const std::string&) { return std::string(); };
-  page.BrowseFolder();
+  ASSERT_TRUE(test::Click(browse));
   EXPECT_EQ(page.SentMessageFolder()->text().toStdString(), dir_.string() + "/") << "Cancel changes nothing";
 }
 
@@ -326,13 +332,14 @@ TEST_F(ReportDefaults, HelpIsOnAndABackgroundClickIsAnEdit) {
   std::vector<std::string> shown;
   page->message = [&](QWidget*, TMessageKind, const std::string& t) { shown.push_back(t); };
   form.message = page->message;
+  ASSERT_TRUE(test::ShowWindow(&form));
+  EXPECT_TRUE(test::CheckWindow(&form));
   EXPECT_TRUE(form.Controller().HelpButton->isEnabled());
-  form.ClickHelp();
+  ASSERT_TRUE(test::Click(form.Controller().HelpButton));
   EXPECT_TRUE(shown.empty());
   EXPECT_FALSE(page->Modified());
-  QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
-                    Qt::NoModifier);
-  QApplication::sendEvent(page, &press);
+  // The page's margin, beside its controls.
+  ASSERT_TRUE(test::Click(page, QPoint(page->width() - 3, test::ShownRegion(page).boundingRect().center().y())));
   EXPECT_TRUE(page->Modified());
   EXPECT_TRUE(form.Controller().ApplyButton->isEnabled());
 }
@@ -344,8 +351,7 @@ TEST_F(ReportDefaults, ARaisingHandlerShowsItsMessageAndThePageStays) {
   page.message = [&](QWidget*, TMessageKind, const std::string& t) { shown.push_back(t); };
   page.chooseFolder = [](const std::string&) -> std::string { throw std::runtime_error("no folder dialog here"); };
   auto* browse = page.findChild<QToolButton*>("SentMessageFolderButton");
-  ASSERT_NE(browse, nullptr);
-  browse->click();
+  ASSERT_TRUE(test::Click(browse));
   EXPECT_EQ(shown, std::vector<std::string>{"no folder dialog here"});
 }
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
@@ -14,6 +15,7 @@
 #include "framework/ui/ui_services.h"
 #include "qt_test_application.h"
 #include "security/login.h"
+#include "type_over.h"
 #include "user_actions.h"
 
 namespace qv {
@@ -81,7 +83,19 @@ class ServerGroupPages : public test::ConfigTest {
     form_->Populate();
     auto* page = dynamic_cast<TfraAllServerGroups*>(form_->Current()->Frame());
     if (page) page->message = [this](QWidget*, TMessageKind, const std::string& t) { messages_.push_back(t); };
+    EXPECT_TRUE(test::ShowWindow(form_.get()));
     return page;
+  }
+  // A click in the manager; a dialog the click opened gives the manager the
+  // focus back once it closes, as a window manager does.
+  ::testing::AssertionResult Press(QWidget* button) {
+    auto r = test::Click(button);
+    if (form_ && form_->isVisible()) {
+      form_->activateWindow();
+      QApplication::setActiveWindow(form_.get());
+      test::Settle();
+    }
+    return r;
   }
 
   Ref<TGroupFramework> fw_;
@@ -140,13 +154,13 @@ TEST_F(ServerGroupPages, OKWritesTheChoiceWhereTheCheckBoxSays) {
     ASSERT_TRUE(page);
     EXPECT_EQ(page->Specific()->isChecked(), c.specific);
     const int before = fw_->login->logouts;
-    page->Current()->setCurrentText("B");
+    ASSERT_TRUE(test::ChooseInCombo(page->Current(), "B"));
     // Choosing another group logs off and resets the connections at once.
     EXPECT_EQ(fw_->login->logouts, before + 1);
     EXPECT_EQ(resets_, (std::vector<std::string>{"pool", "pool", "servers"}));
     EXPECT_EQ(page->Groups()->currentItem()->text().toStdString(), "B");
     EXPECT_TRUE(form_->Controller().ApplyButton->isEnabled());
-    form_->ClickOK();
+    ASSERT_TRUE(test::Click(form_->Controller().OKButton));
     EXPECT_EQ(Own("GENERAL", "SERVER"), c.server);
     EXPECT_EQ(Shared("DEFAULTS", "DEFAULT_GROUP"), c.defaultGroup);
     EXPECT_EQ(Own("GENERAL", "SELECT_SERVER_AT_LOGON"), "0");
@@ -162,16 +176,16 @@ TEST_F(ServerGroupPages, ClearingSpecificDropsTheApplicationChoiceAtOnce) {
   ASSERT_TRUE(page);
   ASSERT_TRUE(page->Specific()->isChecked());
   EXPECT_EQ(page->Current()->currentText().toStdString(), "B");
-  page->Specific()->click();
+  ASSERT_TRUE(test::Click(page->Specific()));
   EXPECT_EQ(Own("GENERAL", "SERVER"), "");
   EXPECT_EQ(page->Current()->currentText().toStdString(), "A");
   EXPECT_EQ(fw_->login->logouts, 1);
   EXPECT_EQ(resets_, (std::vector<std::string>{"pool", "online"}));
   EXPECT_TRUE(page->Modified());
   // Ticking takes effect only at OK.
-  page->Specific()->click();
+  ASSERT_TRUE(test::Click(page->Specific()));
   EXPECT_EQ(Own("GENERAL", "SERVER"), "");
-  form_->ClickOK();
+  ASSERT_TRUE(test::Click(form_->Controller().OKButton));
   EXPECT_EQ(Own("GENERAL", "SERVER"), "A");
 }
 
@@ -195,25 +209,30 @@ TEST_F(ServerGroupPages, NewGroupsAreUniqueUpperCaseAndGoWhenTheirEditorIsCancel
     if (editor) {
       EXPECT_EQ(dynamic_cast<THL7GroupSettings*>(editor->GetData())->GroupName(), "EAST");
     }
-    return int(QDialog::Rejected);
+    EXPECT_TRUE(test::ShowWindow(&d));
+    EXPECT_TRUE(test::Click(test::FindByText<QPushButton>(&d, "Cancel")));
+    return d.result();
   };
-  page->New();
+  QPushButton* add = test::FindByText<QPushButton>(page, "New...");
+  ASSERT_TRUE(Press(add));
   EXPECT_EQ(messages_, std::vector<std::string>{"Group names must be unique!"});
   EXPECT_EQ(editors, 0);
   EXPECT_EQ(asked, std::vector<std::string>{"Choose a new Group name/Group Name:"});
 
   answer = "east";
-  page->New();
+  ASSERT_TRUE(Press(add));
   EXPECT_EQ(editors, 1);
   // Cancel in the group's editor leaves the stored groups as they were.
   EXPECT_EQ(Texts(page->Groups()), (std::vector<std::string>{"NORTH"}));
   EXPECT_EQ(Shared("SERVER_GROUPS\\EAST", "ACTIVE"), "<none>");
   // With OK the group stays.
-  TConfigItemList::ExecHook() = [&](QDialog&) {
+  TConfigItemList::ExecHook() = [&](QDialog& d) {
     ++editors;
-    return int(QDialog::Accepted);
+    EXPECT_TRUE(test::ShowWindow(&d));
+    EXPECT_TRUE(test::Click(test::FindByText<QPushButton>(&d, "OK")));
+    return d.result();
   };
-  page->New();
+  ASSERT_TRUE(Press(add));
   EXPECT_EQ(editors, 2);
   EXPECT_EQ(Texts(page->Groups()), (std::vector<std::string>{"NORTH", "EAST"}));
   EXPECT_EQ(page->Groups()->currentItem()->text().toStdString(), "EAST");
@@ -222,7 +241,7 @@ TEST_F(ServerGroupPages, NewGroupsAreUniqueUpperCaseAndGoWhenTheirEditorIsCancel
   EXPECT_TRUE(page->Specific()->isChecked());
   EXPECT_EQ(page->Current()->currentText().toStdString(), "NORTH");
   // Cancel of the manager's own dialog takes back the groups made in it.
-  form_->ClickCancel();
+  ASSERT_TRUE(test::Click(form_->Controller().CancelButton));
   EXPECT_EQ(Shared("SERVER_GROUPS\\EAST", "ACTIVE"), "<none>");
   EXPECT_EQ(Shared("SERVER_GROUPS\\NORTH", "ACTIVE"), "1");
 }
@@ -273,10 +292,7 @@ TEST_F(ServerGroupPages, ARaisingHandlerShowsItsMessageAndTheDialogStays) {
   page->inputBox = [](const std::string&, const std::string&, std::string&) -> bool {
     throw std::runtime_error("the input box failed");
   };
-  auto* button = page->findChild<QPushButton*>("btnNew");
-  ASSERT_NE(button, nullptr);
-  form_->show();
-  button->click();
+  ASSERT_TRUE(Press(page->findChild<QPushButton*>("btnNew")));
   EXPECT_EQ(messages_, std::vector<std::string>{"the input box failed"});
   EXPECT_TRUE(form_->isVisible());
   EXPECT_EQ(Texts(page->Groups()), (std::vector<std::string>{"NORTH"}));
@@ -288,13 +304,13 @@ TEST_F(ServerGroupPages, DeleteSelectsTheEntryAboveAndLeavesTheCurrentKeys) {
   TfraAllServerGroups* page = OpenManager();
   ASSERT_TRUE(page);
   ASSERT_EQ(page->Groups()->currentRow(), 1);
-  page->Delete();
+  ASSERT_TRUE(Press(page->DeleteButton()));
   EXPECT_EQ(Texts(page->Groups()), (std::vector<std::string>{"A", "C"}));
   EXPECT_EQ(page->Groups()->currentRow(), 0);
   EXPECT_EQ(Shared("SERVER_GROUPS\\B", "ACTIVE"), "<none>");
   EXPECT_EQ(Shared("DEFAULTS", "DEFAULT_GROUP"), "B");
   EXPECT_EQ(page->Current()->currentText().toStdString(), "");
-  page->Delete();
+  ASSERT_TRUE(Press(page->DeleteButton()));
   EXPECT_EQ(Texts(page->Groups()), std::vector<std::string>{"C"});
   EXPECT_EQ(page->Groups()->currentRow(), -1);
   EXPECT_FALSE(page->EditButton()->isEnabled());
@@ -320,17 +336,19 @@ TEST_F(ServerGroupPages, EditingTheCurrentGroupMovesAServerAndSavesTheOrder) {
     EXPECT_EQ(editor->Backup()->count(), 4);
     EXPECT_EQ(editor->Backup()->itemText(0).toStdString(), "ARCHIVE");
     EXPECT_FALSE(editor->Modified());
-    editor->PracticeServers()->setCurrentRow(0);
+    EXPECT_TRUE(test::ShowWindow(&d));
+    EXPECT_TRUE(test::CheckWindow(&d));
+    EXPECT_TRUE(test::ChooseInList(editor->PracticeServers(), "LAB"));
     EXPECT_FALSE(editor->UpButton()->isEnabled());
-    editor->PracticeServers()->setCurrentRow(1);
-    editor->UpButton()->click();
+    EXPECT_TRUE(test::ChooseInList(editor->PracticeServers(), "PATH"));
+    EXPECT_TRUE(test::Click(editor->UpButton()));
     EXPECT_EQ(Texts(editor->PracticeServers()), (std::vector<std::string>{"PATH", "LAB", "XRAY"}));
     EXPECT_EQ(editor->PracticeServers()->currentRow(), 0);
-    dialog->ClickOK();
+    EXPECT_TRUE(test::Click(dialog->Controller().OKButton));
     return d.result();
   };
-  page->Groups()->setCurrentRow(0);
-  page->Edit();
+  ASSERT_TRUE(test::ChooseInList(page->Groups(), "NORTH"));
+  ASSERT_TRUE(Press(page->EditButton()));
   EXPECT_EQ(Shared("SERVER_GROUPS\\NORTH", "ORU"), "PATH,LAB,XRAY");
   EXPECT_EQ(Shared("SERVER_GROUPS\\NORTH", "STF"), "STAFFSRV");
   // The edited group is the current one: logged off and reset first.
@@ -343,10 +361,10 @@ TEST_F(ServerGroupPages, AGroupGoneSinceTheListWasReadIsReportedAtTheClick) {
   TfraAllServerGroups* page = OpenManager();
   ASSERT_TRUE(page);
   fw_->GetSharedStorage()->EraseSection("SERVER_GROUPS\\NORTH");  // another program deleted it
-  page->Groups()->setCurrentRow(0);
+  ASSERT_TRUE(test::ChooseInList(page->Groups(), "NORTH"));
   int editors = 0;
   TConfigItemList::ExecHook() = [&](QDialog&) { return ++editors, int(QDialog::Rejected); };
-  page->EditButton()->click();
+  ASSERT_TRUE(Press(page->EditButton()));
   EXPECT_EQ(messages_, std::vector<std::string>{"Server group NORTH does not exist"});
   EXPECT_EQ(editors, 0);
 }
@@ -360,13 +378,14 @@ TEST_F(ServerGroupPages, AddOffersOnlyServersNotYetListed) {
   page.SetEditedFramework(fw_);
   THL7GroupSettings group("NORTH", fw_, false);
   page.SetData(&group);
+  ASSERT_TRUE(test::ShowWindow(&page));
   // By default the framework's own popup asks.
   QString caption;
   TebPopup2::ExecHook() = [&](QDialog& d) {
     caption = d.windowTitle();
     return int(QDialog::Rejected);
   };
-  page.Add();
+  ASSERT_TRUE(test::Click(page.AddButton()));
   TebPopup2::ExecHook() = nullptr;
   EXPECT_EQ(caption, "Select Server");
   std::vector<std::vector<std::string>> offered;
@@ -376,16 +395,15 @@ TEST_F(ServerGroupPages, AddOffersOnlyServersNotYetListed) {
     offered.push_back(names);
     return answer;
   };
-  ASSERT_TRUE(page.AddButton()->isEnabled());
-  page.Add();
+  ASSERT_TRUE(test::Click(page.AddButton()));
   // Cancelled: nothing added, yet the page counts as changed.
   EXPECT_EQ(Texts(page.PracticeServers()), std::vector<std::string>{"lab"});
   EXPECT_TRUE(page.Modified());
   answer = 1;
-  page.Add();
+  ASSERT_TRUE(test::Click(page.AddButton()));
   EXPECT_EQ(Texts(page.PracticeServers()), (std::vector<std::string>{"lab", "PATH"}));
   answer = 0;
-  page.Add();
+  ASSERT_TRUE(test::Click(page.AddButton()));
   EXPECT_EQ(offered, (std::vector<std::vector<std::string>>{{"archive", "PATH"}, {"archive", "PATH"}, {"archive"}}));
   EXPECT_FALSE(page.AddButton()->isEnabled());
   page.Save();
@@ -401,7 +419,7 @@ TEST_F(ServerGroupPages, ARaisingHandlerOfTheGroupEditorShowsItsMessageAndItStay
   Server("LAB");
   TfraAllServerGroups* page = OpenManager();
   ASSERT_TRUE(page);
-  page->Groups()->setCurrentRow(0);
+  ASSERT_TRUE(test::ChooseInList(page->Groups(), "NORTH"));
   std::vector<std::string> shown;
   bool stayed = false;
   TConfigItemList::ExecHook() = [&](QDialog& d) {
@@ -412,15 +430,52 @@ TEST_F(ServerGroupPages, ARaisingHandlerOfTheGroupEditorShowsItsMessageAndItStay
     editor->selectFrom = [](const std::vector<std::string>&, const std::string&) -> int {
       throw std::runtime_error("the chooser failed");
     };
-    d.show();
-    EXPECT_TRUE(editor->AddButton()->isEnabled());
-    editor->AddButton()->click();
+    EXPECT_TRUE(test::ShowWindow(&d));
+    EXPECT_TRUE(test::Click(editor->AddButton()));
     stayed = d.isVisible();
-    return int(QDialog::Rejected);
+    EXPECT_TRUE(test::Click(dynamic_cast<TConfigDialogBase*>(&d)->Controller().CancelButton));
+    return d.result();
   };
-  page->Edit();
+  ASSERT_TRUE(Press(page->EditButton()));
   EXPECT_EQ(shown, std::vector<std::string>{"the chooser failed"});
   EXPECT_TRUE(stayed);
 }
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+// "Edit Server Group" as the user uses it: a server moved down, one removed,
+// the role servers typed into their boxes, then OK.
+TEST_F(ServerGroupPages, TheGroupEditorRemovesMovesDownAndTakesTypedRoleServers) {
+  for (const char* s : {"LAB", "PATH", "XRAY"}) Server(s);
+  Group("NORTH", "LAB,PATH,XRAY");
+  TfraAllServerGroups* page = OpenManager();
+  ASSERT_TRUE(page);
+  TConfigItemList::ExecHook() = [&](QDialog& d) {
+    auto* editor = GroupEditor(d);
+    auto* dialog = dynamic_cast<TConfigDialogBase*>(&d);
+    if (!editor || !dialog) return int(QDialog::Rejected);
+    EXPECT_TRUE(test::ShowWindow(&d));
+    EXPECT_TRUE(test::ChooseInList(editor->PracticeServers(), "LAB"));
+    EXPECT_TRUE(test::Click(editor->DownButton()));
+    EXPECT_EQ(Texts(editor->PracticeServers()), (std::vector<std::string>{"PATH", "LAB", "XRAY"}));
+    EXPECT_TRUE(test::ChooseInList(editor->PracticeServers(), "XRAY"));
+    EXPECT_FALSE(editor->DownButton()->isEnabled()) << "the last moves no further down";
+    EXPECT_TRUE(test::Click(editor->RemoveButton()));
+    EXPECT_EQ(Texts(editor->PracticeServers()), (std::vector<std::string>{"PATH", "LAB"}));
+    EXPECT_TRUE(test::TypeOver(editor->Backup(), "XRAY"));
+    EXPECT_TRUE(test::TypeOver(editor->Staff(), "STAFFSRV"));
+    EXPECT_TRUE(test::Click(dialog->Controller().OKButton));
+    return d.result();
+  };
+  ASSERT_TRUE(test::ChooseInList(page->Groups(), "NORTH"));
+  ASSERT_TRUE(Press(page->EditButton()));
+  EXPECT_EQ(Shared("SERVER_GROUPS\\NORTH", "ORU"), "PATH,LAB");
+  EXPECT_EQ(Shared("SERVER_GROUPS\\NORTH", "ORUBACKUP"), "XRAY");
+  EXPECT_EQ(Shared("SERVER_GROUPS\\NORTH", "STF"), "STAFFSRV");
+}
+
 }  // namespace
 }  // namespace qv

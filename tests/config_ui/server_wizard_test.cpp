@@ -10,12 +10,15 @@
 
 #include "platform/sys_exceptions.h"
 #include "qt_test_application.h"
+#include "type_over.h"
 #include "security/encryption_manager.h"
 
 namespace qv {
 namespace {
 
-// Pages are driven alone: a controller with buttons, and recorded messages.
+// Pages are shown alone, with a controller with buttons and recorded
+// messages; Leave() is the wizard's Next (the whole wizard is driven by
+// the server set-up page's tests).
 class ServerPages : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -29,6 +32,8 @@ class ServerPages : public ::testing::Test {
     page.message = [this](QWidget*, TMessageKind, const std::string& t) { messages_.push_back(t); };
     page.SetController(&controller_);
     page.SetServer(&server);
+    page.Enter();
+    EXPECT_TRUE(test::ShowWindow(&page));
   }
   QPushButton next_, previous_;
   TWizardController controller_;
@@ -41,19 +46,19 @@ TEST_F(ServerPages, NameIsUpperCasedAndMustBeNew) {
   TWizardServer server(TWizardServerKind::HTTP);
   TFWizardServerName page;
   Attach(page, server);
-  page.Enter();
   EXPECT_FALSE(next_.isEnabled());
   EXPECT_FALSE(previous_.isEnabled());
-  emit page.NameEdit()->textEdited("lab1");
+  ASSERT_TRUE(test::TypeOver(page.NameEdit(), "lab1"));
   EXPECT_EQ(page.NameEdit()->text(), "LAB1");
   EXPECT_TRUE(next_.isEnabled());
   EXPECT_THROW(page.Leave(), EAbort);
   EXPECT_EQ(messages_, std::vector<std::string>{"Server already exists - choose another name"});
   EXPECT_EQ(server.GetServerName(), "");
-  emit page.NameEdit()->textEdited("lab2");
+  ASSERT_TRUE(test::PressKey(Qt::Key_Backspace));
+  ASSERT_TRUE(test::TypeText("2"));
   page.Leave();
   EXPECT_EQ(server.GetServerName(), "LAB2");
-  emit page.NameEdit()->textEdited("");
+  ASSERT_TRUE(test::TypeOver(page.NameEdit(), ""));
   EXPECT_FALSE(next_.isEnabled());
 }
 
@@ -61,19 +66,19 @@ TEST_F(ServerPages, PathIsEmptyOrStartsButDoesNotEndWithASlash) {
   TWizardServer server(TWizardServerKind::HTTP);
   TFWizardServerAddress page;
   Attach(page, server);
-  page.Enter();
-  page.AddressEdit()->setText("10.0.0.1");
+  EXPECT_TRUE(test::CheckWindow(&page));
+  ASSERT_TRUE(test::TypeOver(page.AddressEdit(), "10.0.0.1"));
   for (const char* good : {"", "/hl7"}) {
-    page.PathEdit()->setText(good);
+    ASSERT_TRUE(test::TypeOver(page.PathEdit(), good));
     EXPECT_NO_THROW(page.Leave()) << good;
     EXPECT_EQ(server.GetPath(), good);
   }
   for (const char* bad : {"hl7", "/hl7/", "/"}) {
-    page.PathEdit()->setText(bad);
+    ASSERT_TRUE(test::TypeOver(page.PathEdit(), bad));
     EXPECT_THROW(page.Leave(), EAbort) << bad;
   }
   EXPECT_EQ(messages_, std::vector<std::string>(3, "Path must be blank or start with \"/\" and not end with \"/\""));
-  page.AddressEdit()->clear();
+  ASSERT_TRUE(test::TypeOver(page.AddressEdit(), ""));
   EXPECT_THROW(page.Leave(), EAbort);
   EXPECT_EQ(messages_.back(), "You must supply a server address");
 }
@@ -88,7 +93,6 @@ TEST_F(ServerPages, PortDefaultsTo80ForAPathOutsideNexus) {
     server.SetPath(c.path);
     TfraWizardPort page;
     Attach(page, server);
-    page.Enter();
     // A new server without a port starts at the designed one, and the box
     // shows what the server holds.
     EXPECT_EQ(server.GetPort(), c.port) << c.path;
@@ -97,14 +101,14 @@ TEST_F(ServerPages, PortDefaultsTo80ForAPathOutsideNexus) {
   TWizardServer server(TWizardServerKind::LLP);
   TfraWizardPort page;
   Attach(page, server);
-  page.Enter();
-  page.PortEdit()->setValue(2575);
+  ASSERT_TRUE(test::TypeOver(page.PortEdit(), "2575"));
   EXPECT_EQ(server.GetPort(), 2575) << "each change is stored at once";
   ServerWizardServices().serverAlive = [](const TWizardServer& s) { return s.GetPort() == 2575; };
-  page.TestConnection();
+  QPushButton* probe = test::FindByText<QPushButton>(&page, "Test connection");
+  ASSERT_TRUE(test::Click(probe));
   EXPECT_EQ(messages_.back(), "Server Responded");
   ServerWizardServices().serverAlive = nullptr;
-  page.TestConnection();
+  ASSERT_TRUE(test::Click(probe));
   EXPECT_EQ(messages_.back(), "Server did not respond - do you have an Internet Connection available?");
 }
 
@@ -126,18 +130,22 @@ TEST_F(ServerPages, EncryptionChoosesTheNextPage) {
   server.SetSigningKey("Y");
   TfraWizardEncryption page;
   Attach(page, server);
-  page.Enter();
   EXPECT_EQ(page.SelectedType(), etPGP);
   page.Leave();
   EXPECT_EQ(controller_.NextPageKey, "PGP_SETUP");
-  page.List()->setCurrentIndex(page.List()->findData(int(etNone)));
+  ASSERT_TRUE(test::ChooseInCombo(page.List(), page.List()->itemText(page.List()->findData(int(etNone)))));
   page.Leave();
   EXPECT_EQ(controller_.NextPageKey, "ACTIVATE SERVER");
   EXPECT_EQ(server.GetKey(), "");
   EXPECT_EQ(server.GetSigningKey(), "");
   EXPECT_EQ(server.GetEncryptionType(), etNone);
-  page.List()->setCurrentIndex(-1);
-  EXPECT_EQ(page.SelectedType(), etNone);
+  // A kind no engine of this program offers chooses nothing: none.
+  TWizardServer pki(TWizardServerKind::HTTP);
+  pki.SetEncryptionType(etPKI);
+  TfraWizardEncryption unknown;
+  Attach(unknown, pki);
+  EXPECT_EQ(unknown.List()->currentIndex(), -1);
+  EXPECT_EQ(unknown.SelectedType(), etNone);
 }
 
 TEST_F(ServerPages, AS2NamesDefaultToTheKeys) {
@@ -146,11 +154,10 @@ TEST_F(ServerPages, AS2NamesDefaultToTheKeys) {
   server.SetSigningKey("Y");
   TFWizardAS2Config page;
   Attach(page, server);
-  page.Enter();
   EXPECT_EQ(page.FromEdit()->text(), "Y");
   EXPECT_EQ(page.ToEdit()->text(), "X");
   EXPECT_TRUE(next_.isEnabled());
-  page.ToEdit()->clear();
+  ASSERT_TRUE(test::TypeOver(page.ToEdit(), ""));
   EXPECT_FALSE(next_.isEnabled());
   TWizardServer http(TWizardServerKind::HTTP);
   TFWizardAS2Config other;
@@ -185,16 +192,10 @@ TEST_F(ServerPages, ARaisingHandlerShowsItsMessageAndThePageStays) {
   TWizardServer server(TWizardServerKind::HTTP);
   TFWizardServerAddress page;
   Attach(page, server);
-  page.Enter();
   ServerWizardServices().inputBox = [](const std::string&, const std::string&, std::string&) -> bool {
     throw std::runtime_error("the input box failed");
   };
-  QPushButton* lookup = nullptr;
-  for (QPushButton* b : page.findChildren<QPushButton*>())
-    if (b->text() == "Lookup") lookup = b;
-  ASSERT_NE(lookup, nullptr);
-  page.show();
-  lookup->click();
+  ASSERT_TRUE(test::Click(test::FindByText<QPushButton>(&page, "Lookup")));
   EXPECT_EQ(messages_, std::vector<std::string>{"the input box failed"});
   EXPECT_TRUE(page.isVisible());
 }

@@ -18,6 +18,7 @@
 #include "config/config_test_support.h"
 #include "framework/thread_test_support.h"
 #include "qt_test_application.h"
+#include "type_over.h"
 #include "terminology/snomed_lite_database.h"
 #include "terminology/snomed_lite_manager.h"
 #include "terminology/ui/snomed_lite_combo.h"
@@ -110,6 +111,12 @@ class SnomedLookup : public test::ConfigTest {
     old_ = SetSnomedLiteManager(fake_);
   }
   QPushButton* Button(const char* name) { return page_.findChild<QPushButton*>(name); }
+  // The page loaded and shown, as the editor opens it.
+  void Load() {
+    page_.SetData(nullptr);
+    ASSERT_TRUE(test::ShowWindow(&page_));
+  }
+  ::testing::AssertionResult Press(const char* name) { return test::Click(Button(name)); }
 
   TConfigController controller_;
   TFSnomedLite page_;
@@ -137,8 +144,8 @@ TEST_F(SnomedLookup, LoadsTheSettingsAndPlacesTheSelectionCombo) {
 }
 
 TEST_F(SnomedLookup, ADatabaseWithoutDataSaysFalse) {
-  page_.SetData(nullptr);
-  Button("btnTest")->click();
+  Load();
+  ASSERT_TRUE(Press("btnTest"));
   EXPECT_EQ(shown_, std::vector<std::string>{
                         "False: the local SNOMED CT database does not answer; add its data files first."});
 }
@@ -151,8 +158,8 @@ TEST_F(SnomedLookup, TheFixturesBuiltThroughThePageMakeTestLookupTrue) {
   config_->GetSnomedConfig()->SetTablePath((dir_ / "sm").string());
   std::filesystem::create_directories(dir_ / "sm");
   folder_ = std::string(QV_TESTDATA_DIR) + "/snomed";
-  page_.SetData(nullptr);
-  Button("btnAddDataFiles")->click();
+  Load();
+  ASSERT_TRUE(Press("btnAddDataFiles"));
   EXPECT_EQ(asked_, 1);
   bool ready = false;
   for (int i = 0; i < 400 && !ready; ++i) {
@@ -168,34 +175,34 @@ TEST_F(SnomedLookup, TheFixturesBuiltThroughThePageMakeTestLookupTrue) {
   ASSERT_EQ(shown_.size(), 1u);
   EXPECT_EQ(shown_[0], "The local SNOMED CT database has been built from \"" + folder_ + "\".");
   shown_.clear();
-  Button("btnTest")->click();
+  ASSERT_TRUE(Press("btnTest"));
   EXPECT_EQ(shown_, std::vector<std::string>{kAnswers});
   EXPECT_TRUE(std::filesystem::exists(dir_ / "sm" / "QVSNOMED.db3"));
   // The page's combo searches the database built (its pause cut short).
   TebSnomedLiteSelectionCombo* combo = page_.SelectionCombo();
-  combo->setText("asthma");
-  combo->Search();
+  ASSERT_TRUE(test::TypeOver(combo, "asthma"));
+  for (int i = 0; i < 300 && combo->ItemCount() == 0; ++i) QTest::qWait(10);
   ASSERT_EQ(combo->ItemCount(), 1);
   std::string title;
   combo->Results()->GetTitle(0, title);
   EXPECT_EQ(title, "Asthma");
   // Loaded data refuses a second import.
-  Button("btnAddDataFiles")->click();
+  ASSERT_TRUE(Press("btnAddDataFiles"));
   EXPECT_EQ(shown_, (std::vector<std::string>{kAnswers, "error: Data has already been loaded"}));
 }
 
 TEST_F(SnomedLookup, ASavedFolderIsTheOneTheNextTestOpens) {
   UseFake();
   config_->GetSnomedConfig()->SetTablePath("/db/old/");
-  page_.SetData(nullptr);
+  Load();
   fake_->snomedReady = true;
-  page_.TestLookup();
-  page_.DataPath()->setText("/db/new/");
-  page_.UseEmbedded()->click();
+  ASSERT_TRUE(Press("btnTest"));
+  ASSERT_TRUE(test::TypeOver(page_.DataPath(), "/db/new/"));
+  ASSERT_TRUE(test::Click(page_.UseEmbedded()));
   EXPECT_TRUE(page_.Modified());
   page_.Save();
   EXPECT_FALSE(page_.Modified());
-  page_.TestLookup();
+  ASSERT_TRUE(Press("btnTest"));
   EXPECT_EQ(fake_->opened, (std::vector<std::string>{"/db/old/", "/db/new/"}));
   EXPECT_EQ(shown_, (std::vector<std::string>{kAnswers, kAnswers}));
   EXPECT_EQ(config_->GetSnomedConfig()->GetTablePath(), "/db/new/");
@@ -205,20 +212,20 @@ TEST_F(SnomedLookup, ASavedFolderIsTheOneTheNextTestOpens) {
 TEST_F(SnomedLookup, LoadedDataQueuesNothingAndEachKindTestsItsOwnData) {
   UseFake();
   fake_->snomedReady = true;
-  page_.SetData(nullptr);
-  Button("btnAddDataFiles")->click();
+  Load();
+  ASSERT_TRUE(Press("btnAddDataFiles"));
   EXPECT_EQ(shown_, std::vector<std::string>{"error: Data has already been loaded"});
   EXPECT_EQ(asked_, 0) << "no folder is asked for";
   // The AMT data is not there: its import runs.
   folder_ = "/data/amt";
   fake_->Open();
-  Button("btnAddAMTDataFiles")->click();
+  ASSERT_TRUE(Press("btnAddAMTDataFiles"));
   EXPECT_EQ(asked_, 1);
   EXPECT_EQ(fake_->WaitFor(2), (std::vector<std::string>{"building /data/amt", "built /data/amt"}));
   // Cancelling the folder dialog queues nothing.
   fake_->amtReady = false;
   folder_.clear();
-  Button("btnAddAMTDataFiles")->click();
+  ASSERT_TRUE(Press("btnAddAMTDataFiles"));
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(fake_->WaitFor(2).size(), 2u);
 }
@@ -227,10 +234,10 @@ TEST_F(SnomedLookup, TwoQuickBuildsQueueTwoJobsAndTheManagerRefusesTheSecond) {
   auto report = std::make_shared<test::TRecordingReport>();
   std::shared_ptr<IThreadReport> previous = SetThreadReport(report);
   UseFake();
-  page_.SetData(nullptr);
-  Button("btnAddDataFiles")->click();
+  Load();
+  ASSERT_TRUE(Press("btnAddDataFiles"));
   EXPECT_EQ(fake_->WaitFor(1), std::vector<std::string>{"building /data/snomed"});
-  Button("btnAddDataFiles")->click();
+  ASSERT_TRUE(Press("btnAddDataFiles"));
   EXPECT_EQ(asked_, 2);
   // The refusal goes to the pool's job handling, which ends that worker.
   auto refused = [&] {
@@ -251,11 +258,10 @@ TEST_F(SnomedLookup, TwoQuickBuildsQueueTwoJobsAndTheManagerRefusesTheSecond) {
 
 
 TEST_F(SnomedLookup, ARaisingHandlerShowsItsMessageAndThePageStays) {
-  page_.SetData(nullptr);
+  Load();
   page_.chooseFolder = []() -> std::string { throw std::runtime_error("no folder dialog here"); };
   auto* browse = page_.findChild<QToolButton*>("edDataPathButton");
-  ASSERT_NE(browse, nullptr);
-  browse->click();
+  ASSERT_TRUE(test::Click(browse));
   EXPECT_EQ(shown_, std::vector<std::string>{"error: no folder dialog here"});
 }
 }  // namespace

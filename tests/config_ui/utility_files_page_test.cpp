@@ -15,6 +15,7 @@
 #include "config/editing_config.h"
 #include "config_ui/report_codes_page.h"
 #include "qt_test_application.h"
+#include "user_actions.h"
 #include "util/string_utils.h"
 
 namespace qv {
@@ -51,10 +52,16 @@ class ProcessSettingsTest : public test::ConfigTest {
     return path;
   }
   template <class Page>
-  void Open(Page& page) {
+  void Open(Page& page, bool show = true) {
     page.SetController(&controller_);
     page.SetEditedFramework(framework_);
     page.SetData(nullptr);
+    if (show) {
+      ASSERT_TRUE(test::ShowWindow(&page));
+    }
+  }
+  static ::testing::AssertionResult Press(QWidget* page, const char* caption) {
+    return test::Click(test::FindByText<QPushButton>(page, caption));
   }
   std::vector<std::string> Rows(QListWidget* list) {
     std::vector<std::string> rows;
@@ -127,7 +134,7 @@ TEST_F(UtilityFiles, AddedFileSavesWithItsDigestAndADuplicateNameChangesNothing)
     if (!answer.empty()) name = answer;
     return true;
   };
-  page.Add();
+  ASSERT_TRUE(Press(&page, "Add"));
   EXPECT_EQ(proposed, std::vector<std::string>{"words.dic"}) << "the file's name without its folder";
   EXPECT_TRUE(page.Modified());
   page.Save();
@@ -151,7 +158,7 @@ TEST_F(UtilityFiles, AddedFileSavesWithItsDigestAndADuplicateNameChangesNothing)
       n = name;
       return true;
     };
-    again.Add();
+    ASSERT_TRUE(Press(&again, "Add"));
     EXPECT_EQ(Rows(again.List()), std::vector<std::string>{"words.dic (" + path + ")"}) << name;
     EXPECT_FALSE(again.Modified()) << name;
   }
@@ -165,39 +172,41 @@ TEST_F(UtilityFiles, EditDeleteRefreshAndAnUnreadableFile) {
   ProcessStorage()->WriteString("VIRTUAL_FILES", "AUSPATH", "/nowhere/aus|");
   ProcessStorage()->WriteString("VIRTUAL_FILES", "RADIOLOGY", "/nowhere/rad|");
   TfraVirtualFileManager page;
-  Open(page);
+  Open(page, false);
   std::vector<std::string> messages;
   page.message = [&](QWidget*, TMessageKind, const std::string& t) { messages.push_back(t); };
   QList<QPushButton*> buttons = page.findChildren<QPushButton*>();
   ASSERT_EQ(buttons.size(), 4);
   EXPECT_FALSE(buttons[1]->isEnabled()) << "Edit needs a row";
   EXPECT_FALSE(buttons[2]->isEnabled()) << "Delete needs a row";
+  ASSERT_TRUE(test::ShowWindow(&page));
 
-  page.List()->setCurrentRow(1);
+  ASSERT_TRUE(test::ChooseInList(page.List(), "Missing! - RADIOLOGY (/nowhere/rad)"));
+  EXPECT_TRUE(test::CheckWindow(&page));
   EXPECT_TRUE(buttons[1]->isEnabled());
   const std::string path = MakeFile("rad.txt", "abc");
   page.chooseFile = [&] { return path; };
-  page.Edit();
+  ASSERT_TRUE(Press(&page, "Edit"));
   EXPECT_EQ(page.Files().Item(1).LocalPath, path);
   EXPECT_EQ(page.Files().Item(1).Digest, "900150983cd24fb0d6963f7d28e17f72");
   EXPECT_TRUE(page.Modified());
 
   // A file that cannot be read changes nothing; its button says why.
   page.chooseFile = [&] { return (dir_ / "gone.txt").string(); };
-  EXPECT_THROW(page.Edit(), std::runtime_error);
+  ASSERT_TRUE(Press(&page, "Edit"));
   EXPECT_EQ(page.Files().Item(1).LocalPath, path);
   page.askName = [](std::string&) { return true; };
-  buttons[0]->click();
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_NE(messages[0].find("gone.txt"), std::string::npos) << messages[0];
+  ASSERT_TRUE(Press(&page, "Add"));
+  ASSERT_EQ(messages.size(), 2u);
+  for (const std::string& m : messages) EXPECT_NE(m.find("gone.txt"), std::string::npos) << m;
   EXPECT_EQ(page.Files().Count(), 2);
 
-  page.List()->setCurrentRow(0);
-  buttons[2]->click();
+  ASSERT_TRUE(test::ChooseInList(page.List(), "Missing! - AUSPATH (/nowhere/aus)"));
+  ASSERT_TRUE(Press(&page, "Delete"));
   EXPECT_EQ(Rows(page.List()), std::vector<std::string>{"RADIOLOGY (" + path + ")"});
 
   // Refresh asks the server, reads the stored list again and drops the edits.
-  buttons[3]->click();
+  ASSERT_TRUE(Press(&page, "Refresh"));
   EXPECT_EQ(manager->calls, std::vector<std::string>{"update"});
   EXPECT_EQ(page.Files().Count(), 2);
   EXPECT_FALSE(page.Modified());
@@ -231,14 +240,22 @@ TEST_F(ReportsOfInterest, TheTwelveAreasReplaceTheItemsAndShowTheProcessSettings
 TEST_F(ReportsOfInterest, SavingStoresTheTickedAreasAndNoTickStoresNone) {
   TFraReportCode page;
   Open(page);
-  for (QCheckBox* box : page.Items()) box->setChecked(box->text() == "Oncology" || box->text() == "Physio");
+  EXPECT_TRUE(test::CheckWindow(&page));
+  for (QCheckBox* box : page.Items())
+    if (box->isChecked() != (box->text() == "Oncology" || box->text() == "Physio")) {
+      ASSERT_TRUE(test::Click(box));
+    }
   EXPECT_TRUE(page.Modified());
   page.Save();
   EXPECT_EQ(ProcessString("COMSERVER", "AREAS_OF_INTEREST"), "raOncology,raPhysio");
   EXPECT_EQ(Global("COMSERVER", "AREAS_OF_INTEREST"), "<none>");
 
   page.SetData(nullptr);
-  for (QCheckBox* box : page.Items()) box->setChecked(false);
+  test::Settle();  // the new boxes show
+  for (QCheckBox* box : page.Items())
+    if (box->isChecked()) {
+      ASSERT_TRUE(test::Click(box));
+    }
   page.Save();
   EXPECT_EQ(ProcessString("COMSERVER", "AREAS_OF_INTEREST"), "");
   EXPECT_TRUE(GetFrameworkConfig()->GetHL7EditingConfig()->GetAreasOfInterest().none());

@@ -9,6 +9,7 @@
 #include "framework/registrar.h"
 #include "platform/sys_exceptions.h"
 #include "qt_test_application.h"
+#include "user_actions.h"
 
 namespace qv {
 namespace {
@@ -68,6 +69,8 @@ class Wizard : public ::testing::Test {
   bool Run(const std::function<int(TfrmWizardContainer&)>& drive) {
     TWizardItemList::ExecHook() = [&](TfrmWizardContainer& d) {
       d.message = [this](QWidget*, TMessageKind, const std::string& t) { messages_.push_back(t); };
+      EXPECT_TRUE(test::ShowWindow(&d));
+      EXPECT_TRUE(test::CheckWindow(&d));
       return drive(d);
     };
     return wizard_->Execute("Server Setup", nullptr);
@@ -81,13 +84,13 @@ TEST_F(Wizard, NextFollowsTheKeyAndPreviousRetracesTheHistory) {
   WLog().jumpFromA = "third";
   Run([&](TfrmWizardContainer& d) {
     EXPECT_FALSE(d.PreviousButton()->isEnabled()) << "page 0 never offers Previous";
-    d.PreviousButton()->click();  // nothing, and no message
+    EXPECT_FALSE(test::Click(d.PreviousButton()));  // nothing, and no message
     EXPECT_EQ(wizard_->CurrentIndex(), 0);
-    d.NextButton()->click();
+    EXPECT_TRUE(test::Click(d.NextButton()));
     EXPECT_EQ(wizard_->CurrentIndex(), 2);
     EXPECT_TRUE(Visible(2));
     EXPECT_FALSE(Visible(0));
-    d.PreviousButton()->click();
+    EXPECT_TRUE(test::Click(d.PreviousButton()));
     EXPECT_EQ(wizard_->CurrentIndex(), 0);
     EXPECT_EQ(wizard_->History(), std::vector<int>{0});
     EXPECT_EQ(wizard_->Pages()[1]->Frame(), nullptr) << "B was never visited";
@@ -100,7 +103,7 @@ TEST_F(Wizard, NextFollowsTheKeyAndPreviousRetracesTheHistory) {
 TEST_F(Wizard, ASilentAbortInLeaveKeepsThePage) {
   Run([&](TfrmWizardContainer& d) {
     WLog().abortLeave = true;
-    d.NextButton()->click();
+    EXPECT_TRUE(test::Click(d.NextButton()));
     EXPECT_EQ(wizard_->CurrentIndex(), 0);
     EXPECT_TRUE(Visible(0));
     EXPECT_EQ(wizard_->History(), std::vector<int>{0});
@@ -112,7 +115,7 @@ TEST_F(Wizard, ASilentAbortInLeaveKeepsThePage) {
 TEST_F(Wizard, AMissingKeyIsReportedAndThePageShownAgain) {
   WLog().jumpFromA = "Nowhere";
   Run([&](TfrmWizardContainer& d) {
-    d.NextButton()->click();
+    EXPECT_TRUE(test::Click(d.NextButton()));
     EXPECT_EQ(wizard_->CurrentIndex(), 0);
     EXPECT_TRUE(Visible(0));
     return int(QDialog::Rejected);
@@ -122,7 +125,7 @@ TEST_F(Wizard, AMissingKeyIsReportedAndThePageShownAgain) {
 
 TEST_F(Wizard, PastTheLastPageAndAnEmptyWizardShowTheNullPage) {
   Run([&](TfrmWizardContainer& d) {
-    for (int i = 0; i < 4; ++i) d.NextButton()->click();
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(test::Click(d.NextButton()));
     EXPECT_EQ(wizard_->CurrentIndex(), -1);
     EXPECT_FALSE(d.NextButton()->isEnabled());
     return int(QDialog::Accepted);
@@ -130,13 +133,14 @@ TEST_F(Wizard, PastTheLastPageAndAnEmptyWizardShowTheNullPage) {
   Ref<TWizardItemList> empty = MakeRef<TWizardItemList>();
   bool shown = false;
   TWizardItemList::ExecHook() = [&](TfrmWizardContainer& d) {
+    EXPECT_TRUE(test::ShowWindow(&d));
     auto* label = d.findChild<QLabel*>("lblNoWizard");
     shown = label && label->text() == "No Wizard Available!";
     EXPECT_FALSE(d.NextButton()->isEnabled());
     EXPECT_FALSE(d.PreviousButton()->isEnabled());
     auto* page = dynamic_cast<TfraNullWizard*>(empty->NullPage().Frame());
     EXPECT_EQ(page->ExitButton()->text(), "E&xit");
-    page->ExitButton()->click();
+    EXPECT_TRUE(test::Click(page->ExitButton()));
     return d.result();
   };
   EXPECT_FALSE(empty->Execute("Nothing", nullptr));
@@ -151,6 +155,26 @@ TEST(WizardService, TheRegistrarMakesAWizard) {
   TWizardItemList::ExecHook() = [](TfrmWizardContainer&) { return int(QDialog::Rejected); };
   EXPECT_FALSE(w->Execute("Nothing", nullptr));
   TWizardItemList::ExecHook() = nullptr;
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+// Help asks the page that shows; Cancel ends the wizard with no page told.
+TEST_F(Wizard, HelpAsksTheShownPageAndCancelTellsNoPage) {
+  const bool finished = Run([&](TfrmWizardContainer& d) {
+    EXPECT_TRUE(test::Click(test::FindByText<QPushButton>(&d, "Help")));
+    EXPECT_TRUE(test::Click(d.NextButton()));
+    EXPECT_TRUE(test::Click(test::FindByText<QPushButton>(&d, "Help")));
+    EXPECT_TRUE(test::Click(test::FindByText<QPushButton>(&d, "Cancel")));
+    EXPECT_FALSE(d.isVisible());
+    return d.result();
+  });
+  EXPECT_FALSE(finished);
+  EXPECT_EQ(WLog().calls, (std::vector<std::string>{"A.Enter", "A.Help", "A.Leave", "B.Enter", "B.Help"}));
 }
 
 }  // namespace

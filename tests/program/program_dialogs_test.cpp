@@ -90,13 +90,6 @@ TEST(ProgramWindows, EachFitsASmallScreenAtScaleTwo) {
 // their library mends them and takes them off this list; the check's
 // findings are printed meanwhile.
 const std::map<std::string, std::string> kOpenWindowFaults = {
-    {"Provider", "editing/ui (Tab onto the coding scheme opens the advanced dialog)"},
-    {"Identifier", "editing/ui (Details after Cancel)"},
-    {"Search for a ICD 10 Code", "terminology/ui (the level buttons before the search line)"},
-    {"SNOMED search", "terminology/ui (the level buttons before the search line)"},
-    {"SNOMED list", "terminology/ui (Add after the list)"},
-    {"Reference list", "terminology/ui (Add after the list)"},
-    {"Enter Order", "clinical/ui (the clinical-details check boxes)"},
     {"Help", "framework/ui (Tab caught in the help text)"},
     {"Search", "framework/ui (Tab caught in the search box)"},
 };
@@ -188,8 +181,10 @@ TEST(ProgramWindows, EachOpensLoadsAndCloses) {
       EXPECT_LE(least.width(), area.width()) << "needs " << least.width() << " wide";
       EXPECT_LE(least.height(), area.height()) << "needs " << least.height() << " high";
     }
+    // Closed as Cancel closes it: Esc would ask about what the walk's
+    // tidying changed.
     if (auto* d = qobject_cast<QDialog*>(w.data()))
-      d->reject();
+      d->done(QDialog::Rejected);
     else
       w->close();
     QApplication::processEvents();

@@ -10,6 +10,7 @@
 #include "report/stf_html_report.h"
 #include "html_setting_guard.h"
 #include "report_test_segments.h"
+#include "rights_guard.h"
 #include "security/login.h"
 
 namespace qv {
@@ -40,25 +41,8 @@ class TDialGuard {
   bool before_;
 };
 
-// The user's rights for one test.
-class TRightsGuard {
- public:
-  explicit TRightsGuard(int32_t rights) {
-    login_ = dynamic_cast<TLoginBase*>(LoginService(GetFramework()).get());
-    if (!login_) return;
-    before_ = login_->Security().GetRights();
-    login_->Security().SetRights(rights);
-  }
-  ~TRightsGuard() {
-    if (login_) login_->Security().SetRights(before_);
-  }
-  bool Installed() const { return login_ != nullptr; }
-
- private:
-  TLoginBase* login_ = nullptr;
-  int32_t before_ = 0;
-};
-constexpr int32_t kEditSTFRight = 1 << 11;
+using test::TRightsGuard;
+using test::kEditSTFRight;
 
 // Segment fields by number: {{3, "Smith^John"}} gives "||Smith^John".
 std::string Fields(std::initializer_list<std::pair<int, const char*>> fields) {

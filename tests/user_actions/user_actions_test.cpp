@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QBoxLayout>
+#include <QButtonGroup>
+#include <QToolButton>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QListWidget>
@@ -138,6 +140,29 @@ TEST(UserActionsClick, ScrollsToAFieldAndClicksIntoATextEdit) {
   EXPECT_TRUE(notes->hasFocus());
   ASSERT_TRUE(TypeText("a note"));
   EXPECT_EQ(notes->toPlainText(), "a note");
+}
+
+// A box past the right or the bottom edge is scrolled into view whole, not
+// only as far as its cursor.
+TEST(UserActionsScroll, BringsAWholeBoxIntoView) {
+  const struct {
+    const char* what;
+    QPoint at;
+  } cases[] = {{"past the right edge", {500, 10}}, {"past the bottom edge", {10, 500}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QScrollArea area;
+    auto* content = new QWidget;
+    content->resize(800, 800);
+    auto* box = new QLineEdit(content);
+    box->setGeometry(c.at.x(), c.at.y(), 200, 24);
+    area.setWidget(content);
+    area.resize(300, 200);
+    ASSERT_TRUE(ShowWindow(&area));
+    ScrollTo(box);
+    const QRect shown(box->mapTo(area.viewport(), QPoint(0, 0)), box->size());
+    EXPECT_TRUE(area.viewport()->rect().contains(shown)) << RectText(shown) << " in " << RectText(area.viewport()->rect());
+  }
 }
 
 TEST(UserActionsClick, RefusesAWindowBehindAModalDialog) {
@@ -429,6 +454,41 @@ TEST(UserActionsCheckWindow, NamesEveryOffender) {
     EXPECT_FALSE(r);
     for (const char* s : c.says) EXPECT_NE(std::string(r.message()).find(s), std::string::npos) << r.message();
   });
+}
+
+}  // namespace
+}  // namespace qv::test
+
+namespace qv::test {
+namespace {
+
+// Two exclusive pairs of tool buttons on one bar: Tab stops at one button
+// of each pair, the arrow keys reach the other, so the check passes.
+TEST(UserActionsCheckWindow, AnExclusiveGroupOfToolButtonsIsReachedByItsArrows) {
+  QWidget window;
+  auto* row = new QHBoxLayout(&window);
+  std::vector<QToolButton*> pair;
+  for (const char* text : {"One", "Two", "Zoom", "Hand"}) {
+    auto* b = new QToolButton(&window);
+    b->setText(text);
+    b->setCheckable(true);
+    row->addWidget(b);
+    pair.push_back(b);
+  }
+  for (int i : {0, 2}) {
+    auto* group = new QButtonGroup(&window);
+    group->addButton(pair[i]);
+    group->addButton(pair[i + 1]);
+    pair[i]->setChecked(true);
+  }
+  window.resize(300, 60);
+  ASSERT_TRUE(ShowWindow(&window));
+  EXPECT_TRUE(CheckWindow(&window));
+  ASSERT_TRUE(FocusByTab(pair[0]));
+  ASSERT_TRUE(PressKey(Qt::Key_Right));
+  EXPECT_TRUE(HasFocus(pair[1]));
+  EXPECT_TRUE(pair[1]->isChecked());
+  EXPECT_TRUE(pair[2]->isChecked()) << "the other pair keeps its choice";
 }
 
 }  // namespace

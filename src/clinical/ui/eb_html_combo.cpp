@@ -4,6 +4,9 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QStyle>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include "platform/ui/qt_text.h"
 #include "report/ui/html_view.h"
@@ -31,7 +34,38 @@ void TebHTMLCombo::ClearItems() {
   Select(-1);
 }
 
-void TebHTMLCombo::ShowPage() { FViewer->setHtml(ToQString(FList.GetHTML())); }
+void TebHTMLCombo::ShowPage() {
+  FViewer->setHtml(ToQString(FList.GetHTML()));
+  // The viewer gives a class's colours to the first block of an entry only:
+  // the chosen entry showed as its header line alone, in black on navy.
+  // Each block takes the colours of the entry it belongs to (known by its
+  // link), the chosen one in white, as the page's style means them.
+  QTextDocument* page = FViewer->document();
+  int entry = -1;
+  for (QTextBlock block = page->begin(); block.isValid(); block = block.next()) {
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      bool number = false;
+      const int n = it.fragment().charFormat().anchorHref().toInt(&number);
+      if (it.fragment().charFormat().isAnchor() && number) {
+        entry = n;
+        break;
+      }
+    }
+    if (entry < 0) continue;
+    const bool selected = entry == FSelectedIndex;
+    QTextCursor cursor(block);
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    if (selected) {
+      QTextCharFormat text;
+      text.setForeground(QColor(Qt::white));
+      cursor.mergeCharFormat(text);
+    }
+    QTextBlockFormat colours;
+    const std::string& colour = selected ? FList.SelectedColour : entry % 2 ? FList.OddColour : FList.EvenColour;
+    colours.setBackground(QColor(ToQString(colour)));
+    cursor.mergeBlockFormat(colours);
+  }
+}
 
 void TebHTMLCombo::Select(int Index) {
   if (Index == FSelectedIndex) return;

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QTabBar>
 #include <QToolButton>
 #include <QTreeView>
@@ -94,6 +96,25 @@ bool EditSmear(TfrmEnterLabOrder& f) { return TfrmCervicalSmearDialog::Execute(&
 bool EditPregnancy(TfrmEnterLabOrder& f) { return TfrmPregnantDialog::Execute(&f, f.Pregnancy); }
 bool EditSpecimen(TfrmEnterLabOrder& f) { return TfrmSpecimenTakenDialog::Execute(&f, f.Specimen); }
 bool EditCaution(TfrmEnterLabOrder& f) { return TfrmCautionDialog::Execute(&f, f.Caution); }
+
+// The lists stay within what the form's scrolled part shows at once, so
+// that all of a list and its scroll bar can be seen on a small screen.
+class TFitToViewport : public QObject {
+ public:
+  TFitToViewport(QWidget* viewport, std::vector<QWidget*> views) : QObject(viewport), views_(std::move(views)) {
+    viewport->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Resize) {
+      const int room = static_cast<QResizeEvent*>(event)->size().height() - 8;
+      for (QWidget* view : views_) view->setMaximumHeight(std::max(view->minimumSizeHint().height(), room));
+    }
+    return false;
+  }
+
+ private:
+  std::vector<QWidget*> views_;
+};
 
 }  // namespace
 
@@ -222,10 +243,11 @@ TfrmEnterLabOrder::TfrmEnterLabOrder(QWidget* parent, Ref<IHL7Requestdata> data)
   cbSpecimenTaken = boundCheck("cbSpecimenTaken", "Specimen taken ...", sOBR, "Specimen_Action_Code", "O", "L");
   cbCervicalSmear = check("cbCervicalSmear", "Cervical smear ...");
   cbPregnant = check("cbPregnant", "Patient pregnant ...");
+  // Made in the order they are laid out, so that Tab reads them row by row.
+  cbCaution = check("cbCaution", "Caution ...");
   cbFasting = check("cbFasting", "Fasting");
   cbRadiotherapy = check("cbRadiotherapy", "Radiotherapy");
   cbHormoneTherapy = check("cbHormoneTherapy", "Hormone therapy");
-  cbCaution = check("cbCaution", "Caution ...");
   const QCheckBox* boxes[] = {cbUrgent, cbSpecimenTaken, cbCervicalSmear, cbPregnant,
                               cbCaution, cbFasting, cbRadiotherapy, cbHormoneTherapy};
   for (int i = 0; i < 8; ++i) detailGrid->addWidget(const_cast<QCheckBox*>(boxes[i]), 3 + i / 2, (i % 2) * 2, 1, 2);
@@ -311,7 +333,9 @@ TfrmEnterLabOrder::TfrmEnterLabOrder(QWidget* parent, Ref<IHL7Requestdata> data)
   buttons->addWidget(btnOK);
   buttons->addWidget(btnCancel);
   auto* form = new QVBoxLayout(this);
-  form->addWidget(InScrollArea(page, this), 1);
+  QScrollArea* scrolled = InScrollArea(page, this);
+  new TFitToViewport(scrolled->viewport(), {lbSelector, lbRequested});
+  form->addWidget(scrolled, 1);
   form->addLayout(buttons);
 
   // Events.

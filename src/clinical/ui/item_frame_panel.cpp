@@ -97,6 +97,10 @@ TebItemListFrame::TebItemListFrame(const std::string& panelClass, QWidget* paren
   QWidget* side = nullptr;
   auto makeSide = [&] {
     side = new QWidget(this);
+    // A click on a button of the column stops here, not at a scroll area
+    // around the list, which would take the focus and end the row's choice
+    // before Delete sees it.
+    side->setFocusPolicy(Qt::ClickFocus);
     side_ = new QVBoxLayout(side);
     side_->setContentsMargins(2, 2, 2, 2);
     RzToolButton1 = ListToolButton(side, actADD, "RzToolButton1");
@@ -121,7 +125,7 @@ TebItemListFrame::TebItemListFrame(const std::string& panelClass, QWidget* paren
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
     if (const int selected = ebControlGrid1->GetSelectedIndex(); selected >= 0)
       lastRow_ = selected;
-    else if (!now || now->parentWidget() != RzToolButton1->parentWidget())
+    else if (QWidget* column = RzToolButton1->parentWidget(); !now || (now != column && now->parentWidget() != column))
       lastRow_ = -1;
     UpdateActions();
   });

@@ -95,7 +95,7 @@ void SetKeyNameLookup(TKeyNameLookup lookup) { KeyNameLookup() = std::move(looku
 
 // "Identifier".
 
-TfrmAddCX::TfrmAddCX(QWidget* parent) : QDialog(parent) {
+TfrmAddCX::TfrmAddCX(QWidget* parent) : TDataTypeDialog(parent) {
   setObjectName("frmAddCX");
   setWindowTitle("Identifier");
   auto* layout = new QVBoxLayout(this);
@@ -143,6 +143,9 @@ TfrmAddCX::TfrmAddCX(QWidget* parent) : QDialog(parent) {
   detailsButton_ = new QPushButton("Details", bar);
   detailsButton_->setObjectName("btnDetails");
   detailsButton_->move(4, 4);
+  // Drawn left of OK and Cancel: Tab meets it first, as it reads.
+  QWidget::setTabOrder(detailsButton_, bar->btnOKButton());
+  QWidget::setTabOrder(bar->btnOKButton(), bar->btnCancel());
   connect(detailsButton_, &QPushButton::clicked, this, [this] { ToggleDetails(); });
   connect(lookup_, &QToolButton::clicked, this, [this] { LookupKeyName(); });
 }

@@ -4,6 +4,8 @@
 // allowed kind.
 #pragma once
 
+#include "editing/ui/data_type_dialog.h"
+
 #include <QDialog>
 #include <functional>
 #include <string>
@@ -33,7 +35,7 @@ class TebButtons;
 using TKeyNameLookup = std::function<bool(QWidget* parent, std::string& keyName)>;
 void SetKeyNameLookup(TKeyNameLookup lookup);
 
-class TfrmAddCX : public QDialog {
+class TfrmAddCX : public TDataTypeDialog {
  public:
   explicit TfrmAddCX(QWidget* parent = nullptr);
   ~TfrmAddCX() override;

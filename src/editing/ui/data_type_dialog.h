@@ -8,10 +8,12 @@
 #include <QDialog>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QShowEvent>
 #include <functional>
 
 #include "framework/ui/eb_buttons.h"
 #include "framework/ui/login_forms.h"
+#include "framework/ui/typed_work.h"
 #include "platform/sys_exceptions.h"
 
 namespace qv {
@@ -24,16 +26,40 @@ inline int RunDataTypeDialog(QDialog& dialog) {
   return hook ? hook(dialog) : dialog.exec();
 }
 
+// A dialog that edits one value: Esc and the close box ask before they
+// throw away what was typed; Cancel is the user's own choice to drop it.
+class TDataTypeDialog : public QDialog {
+ public:
+  using QDialog::QDialog;
+  void reject() override {
+    if (AskBeforeDiscarding(*this, work_.Changed(*this), ok_)) QDialog::reject();
+  }
+  // What the question's Yes does: OK.
+  void SetKeep(std::function<void()> ok) { ok_ = std::move(ok); }
+
+ protected:
+  // Filled in before it shows: what it holds then is nothing typed.
+  void showEvent(QShowEvent* event) override {
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) work_.Mark(*this);
+  }
+
+ private:
+  TTypedWork work_;
+  std::function<void()> ok_;
+};
+
 // The OK and Cancel bar at the foot of the layout: OK runs onOK (which
-// accepts the dialog or leaves it open), Cancel rejects.
+// accepts the dialog or leaves it open), Cancel rejects without asking.
 inline TebButtons* AddOKCancelBar(QDialog* dialog, QBoxLayout* layout, std::function<void()> onOK) {
   auto* bar = new TebButtons(dialog);
   bar->setObjectName("ebButtons1");
   bar->SetOKButton(true);
   bar->SetCancelButton(true);
   bar->SetDefaultButton(true);
+  if (auto* editor = dynamic_cast<TDataTypeDialog*>(dialog)) editor->SetKeep(onOK);
   bar->OnOKButtonClick = [onOK = std::move(onOK)](TebButtons*) { onOK(); };
-  bar->OnCancelButtonClick = [dialog](TebButtons*) { dialog->reject(); };
+  bar->OnCancelButtonClick = [dialog](TebButtons*) { dialog->QDialog::reject(); };
   layout->addWidget(bar);
   return bar;
 }

@@ -138,6 +138,9 @@ class TDataTypeListFrame : public QWidget {
     DoChange();
     Refresh();
     rows_->setCurrentRow(RowAfterDelete(row));
+    // The row may already be current after the refresh, which then sends
+    // no change: the buttons follow the row selected all the same.
+    UpdateActions();
   }
   // Swaps the selected entry with its neighbour (delta -1 up, +1 down) and
   // selects it at its new place; with Sorted the change may sort it back.

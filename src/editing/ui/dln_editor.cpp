@@ -70,7 +70,7 @@ void TFrDLNEdit::Validate(TRzErrorHandler* errors) {
   }
 }
 
-TFrmDLNEdit::TFrmDLNEdit(QWidget* owner) : QDialog(owner) {
+TFrmDLNEdit::TFrmDLNEdit(QWidget* owner) : TDataTypeDialog(owner) {
   setObjectName("FrmDLNEdit");
   setWindowTitle("Driver's License Editor");
   auto* layout = new QVBoxLayout(this);

@@ -3,6 +3,8 @@
 // "Driver's License Editor".
 #pragma once
 
+#include "editing/ui/data_type_dialog.h"
+
 #include <QDialog>
 #include <QWidget>
 #include <string>
@@ -47,7 +49,7 @@ class TFrDLNEdit : public QWidget, public IHL7DLN {
   THL7DateEdit* expiry_;
 };
 
-class TFrmDLNEdit : public QDialog, public IHL7DLN {
+class TFrmDLNEdit : public TDataTypeDialog, public IHL7DLN {
  public:
   explicit TFrmDLNEdit(QWidget* owner = nullptr);
   int32_t _AddRef() override { return -1; }

@@ -180,7 +180,7 @@ void TFrHDEdit::LookupHD() {
 
 // "Edit Identifier".
 
-TfrmHDEdit::TfrmHDEdit(QWidget* parent) : QDialog(parent) {
+TfrmHDEdit::TfrmHDEdit(QWidget* parent) : TDataTypeDialog(parent) {
   setObjectName("frmHDEdit");
   setWindowTitle("Edit Identifier");
   auto* layout = new QVBoxLayout(this);

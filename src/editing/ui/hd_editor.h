@@ -95,7 +95,7 @@ class TFrHDEdit : public QWidget {
   bool enableControls_ = true;
 };
 
-class TfrmHDEdit : public QDialog {
+class TfrmHDEdit : public TDataTypeDialog {
  public:
   explicit TfrmHDEdit(QWidget* parent = nullptr);
   TFrHDEdit* Frame() const { return frame_; }

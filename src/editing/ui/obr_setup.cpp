@@ -287,14 +287,15 @@ TfrmOBRSetup::TfrmOBRSetup(QWidget* parent) : QDialog(parent), Config(GetEditing
   btnEHR = new QPushButton("&EHR", this);
   btnEHR->setObjectName("btnEHR");
   btnEHR->setVisible(Config && Config->GetAllowEHREdit());
+  // Made in the order they read, left to right: Tab meets them so.
+  btnAddImages = new QPushButton("Add &Images", this);
+  btnAddImages->setObjectName("btnAddImages");
+  btnAddImages->setVisible(static_cast<bool>(AddImagesAction()));
   btnOK = new QPushButton("&OK", this);
   btnOK->setObjectName("btnOK");
   btnOK->setDefault(true);
   btnCancel = new QPushButton("&Cancel", this);
   btnCancel->setObjectName("btnCancel");
-  btnAddImages = new QPushButton("Add &Images", this);
-  btnAddImages->setObjectName("btnAddImages");
-  btnAddImages->setVisible(static_cast<bool>(AddImagesAction()));
   buttons->addWidget(btnEHR);
   buttons->addWidget(btnAddImages);
   buttons->addStretch(1);
@@ -512,6 +513,8 @@ void TfrmOBRSetup::UpdateOrderNumberButton() {
 void TfrmOBRSetup::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   UpdateOKCaption();
+  // Loaded and prepared: what it holds now is nothing typed.
+  if (!event->spontaneous()) work_.Mark(*this);
 }
 
 void TfrmOBRSetup::changeEvent(QEvent* event) {
@@ -529,7 +532,13 @@ void TfrmOBRSetup::AcceptAction() {
   accept();
 }
 
-void TfrmOBRSetup::CancelAction() { reject(); }
+// Cancel is the user's own choice to drop the report's changes.
+void TfrmOBRSetup::CancelAction() { QDialog::reject(); }
+
+void TfrmOBRSetup::reject() {
+  if (AskBeforeDiscarding(*this, work_.Changed(*this), Guarded(this, [this] { AcceptAction(); })))
+    QDialog::reject();
+}
 
 void TfrmOBRSetup::CloseRequested() {
   if (FrmClient1.OnBringToFront) FrmClient1.OnBringToFront();

@@ -115,6 +115,8 @@ class TfrmOBRSetup : public QDialog {
   void UpdateOrderNumberButton();
   // The framework asks the window to close.
   void CloseRequested();
+  // Esc and the close box: asked first when anything was changed.
+  void reject() override;
   // The held-for-approval rule of a new title or a click of the box.
   void EnforceApproval();
 
@@ -136,6 +138,7 @@ class TfrmOBRSetup : public QDialog {
   bool prepared_ = false;
   int onlineState_ = 0;
   QMainWindow* host_;
+  TTypedWork work_;
 };
 
 }  // namespace qv

@@ -195,7 +195,7 @@ void TfrXADEdit::Validate() {
 
 // "Edit Address".
 
-TfrmXADEdit::TfrmXADEdit(QWidget* owner) : QDialog(owner) {
+TfrmXADEdit::TfrmXADEdit(QWidget* owner) : TDataTypeDialog(owner) {
   setObjectName("frmXADEdit");
   setWindowTitle("Edit Address");
   auto* layout = new QVBoxLayout(this);

@@ -3,6 +3,8 @@
 // leaves a field, its "Edit Address" dialog, and the list frame.
 #pragma once
 
+#include "editing/ui/data_type_dialog.h"
+
 #include <QComboBox>
 #include <QDialog>
 #include <QWidget>
@@ -80,7 +82,7 @@ class TfrXADEdit : public QWidget {
   bool fixing_ = false;
 };
 
-class TfrmXADEdit : public QDialog {
+class TfrmXADEdit : public TDataTypeDialog {
  public:
   explicit TfrmXADEdit(QWidget* owner = nullptr);
   TfrXADEdit* Frame() const { return frame_; }

@@ -97,18 +97,18 @@ TFrXCNEdit::TFrXCNEdit(QWidget* parent)
 
   provNo_->installEventFilter(this);
   coding_->installEventFilter(this);
-  connect(coding_, &QComboBox::activated, this, Guarded(this, [this] { CodingExit(); }));
+  connect(coding_, &QComboBox::activated, this, Guarded(this, [this] { CodingChosen(); }));
   connect(advanced_, &QPushButton::clicked, this, Guarded(this, [this] { Advanced(); }));
 }
 
 bool TFrXCNEdit::eventFilter(QObject* watched, QEvent* event) {
-  // Opening the scheme list leaves no field: the coding dialog of "Local"
-  // would open before a new scheme can be chosen. Nor does another window
-  // taking the focus, the coding dialog itself among them: it would open
-  // again on top of the first.
+  // Opening the scheme list leaves no field, nor does another window taking
+  // the focus. Leaving the scheme box applies its scheme but opens no coding
+  // dialog: a keyboard user walking the form with Tab would have one thrown
+  // at them on every pass. Choosing "Local", or "Advanced", opens it.
   if (IsLeavingField(event) && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason) {
     if (watched == provNo_) Guarded(this, [this] { ProviderNumberExit(); })();
-    if (watched == coding_) Guarded(this, [this] { CodingExit(); })();
+    if (watched == coding_) Guarded(this, [this] { ApplyCodingScheme(); })();
   }
   return QWidget::eventFilter(watched, event);
 }
@@ -238,7 +238,7 @@ void TFrXCNEdit::ProviderNumberExit() {
   }
 }
 
-void TFrXCNEdit::CodingExit() {
+void TFrXCNEdit::CodingChosen() {
   ApplyCodingScheme();
   if (Scheme() == xcsLocal) Advanced();
 }
@@ -259,7 +259,7 @@ void TFrXCNEdit::Advanced() {
 
 // "Edit Coding Scheme Manually".
 
-TfrmXCNAdvanced::TfrmXCNAdvanced(QWidget* parent) : QDialog(parent) {
+TfrmXCNAdvanced::TfrmXCNAdvanced(QWidget* parent) : TDataTypeDialog(parent) {
   setObjectName("frmXCNAdvanced");
   setWindowTitle("Edit Coding Scheme Manually");
   auto* layout = new QVBoxLayout(this);
@@ -297,7 +297,7 @@ void TfrmXCNAdvanced::ClickOK() {
 
 // "New Doctor".
 
-TfrmXCN::TfrmXCN(QWidget* parent) : QDialog(parent) {
+TfrmXCN::TfrmXCN(QWidget* parent) : TDataTypeDialog(parent) {
   setObjectName("frmXCN");
   setWindowTitle("New Doctor");
   auto* layout = new QVBoxLayout(this);

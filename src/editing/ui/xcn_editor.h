@@ -69,9 +69,10 @@ class TFrXCNEdit : public TFrPersonName, public IHL7XCN {
   void ApplyCodingScheme();
   // The coding by hand, after the scheme shown is applied.
   void Advanced();
-  // What leaving the provider number and the scheme box does.
+  // What leaving the provider number does.
   void ProviderNumberExit();
-  void CodingExit();
+  // A scheme chosen in the box: applied; "Local" opens the coding by hand.
+  void CodingChosen();
 
   TXCNCodingScheme Scheme() const;
   void SetScheme(TXCNCodingScheme scheme);
@@ -96,7 +97,7 @@ class TFrXCNEdit : public TFrPersonName, public IHL7XCN {
 };
 
 // "Edit Coding Scheme Manually".
-class TfrmXCNAdvanced : public QDialog {
+class TfrmXCNAdvanced : public TDataTypeDialog {
  public:
   explicit TfrmXCNAdvanced(QWidget* parent = nullptr);
   // Both HDs checked into the dialog's handler; a failed check keeps the
@@ -118,7 +119,7 @@ class TfrmXCNAdvanced : public QDialog {
 };
 
 // "New Doctor": the frame and OK/Cancel.
-class TfrmXCN : public QDialog {
+class TfrmXCN : public TDataTypeDialog {
  public:
   explicit TfrmXCN(QWidget* parent = nullptr);
   TFrXCNEdit* Frame() const { return frame_; }

@@ -109,7 +109,7 @@ void TFrXPNEdit::SetShowNameType(bool show) {
 
 // "Edit Name".
 
-TFrmXPNEdit::TFrmXPNEdit(QWidget* parent) : QDialog(parent) {
+TFrmXPNEdit::TFrmXPNEdit(QWidget* parent) : TDataTypeDialog(parent) {
   setObjectName("FrmXPNEdit");
   setWindowTitle("Edit Name");
   auto* layout = new QVBoxLayout(this);
@@ -119,7 +119,7 @@ TFrmXPNEdit::TFrmXPNEdit(QWidget* parent) : QDialog(parent) {
 }
 
 void TFrmXPNEdit::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
+  TDataTypeDialog::showEvent(event);
   frame_->FirstnameEdit()->setFocus();
 }
 

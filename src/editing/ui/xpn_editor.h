@@ -59,7 +59,7 @@ class TFrXPNEdit : public TFrPersonName, public IHL7XPN {
 };
 
 // "Edit Name".
-class TFrmXPNEdit : public QDialog {
+class TFrmXPNEdit : public TDataTypeDialog {
  public:
   explicit TFrmXPNEdit(QWidget* parent = nullptr);
   TFrXPNEdit* Frame() const { return frame_; }

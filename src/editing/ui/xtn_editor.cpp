@@ -155,7 +155,7 @@ void TFrXTNEdit::UpdateLayout() {
 
 // "Telephone Number".
 
-TFrmXTNEdit::TFrmXTNEdit(QWidget* owner) : QDialog(owner) {
+TFrmXTNEdit::TFrmXTNEdit(QWidget* owner) : TDataTypeDialog(owner) {
   setObjectName("FrmXTNEdit");
   setWindowTitle("Telephone Number");
   auto* layout = new QVBoxLayout(this);

@@ -4,6 +4,8 @@
 // allowed kind.
 #pragma once
 
+#include "editing/ui/data_type_dialog.h"
+
 #include <QDialog>
 #include <QIcon>
 #include <QList>
@@ -83,7 +85,7 @@ class TFrXTNEdit : public QWidget, public IHL7XTN {
   bool showUseCode_ = false;
 };
 
-class TFrmXTNEdit : public QDialog {
+class TFrmXTNEdit : public TDataTypeDialog {
  public:
   explicit TFrmXTNEdit(QWidget* owner = nullptr);
   TFrXTNEdit* Frame() const { return frame_; }

@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QResizeEvent>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 #include <algorithm>
 #include <exception>
@@ -113,6 +116,8 @@ void TArchetypePanel::Create(TArchetypePanel* parentPanel, QWidget* parentContro
   header_ = new TCollapsedPanel(this);
   header_->setGeometry(0, 1, width(), 1);
   header_->hide();
+  header_->setFocusPolicy(Qt::StrongFocus);
+  header_->installEventFilter(this);
   clientArea_ = new QWidget(this);
   topRow_ = new QWidget(clientArea_);
   topRow_->setGeometry(0, 1, width(), 0);
@@ -180,6 +185,10 @@ int TArchetypePanel::ContentWidth() const {
 
 void TArchetypePanel::CollectTabOrder(std::vector<QWidget*>& order) {
   if (!clientArea_) return;
+  if (folded_) {
+    order.push_back(header_);
+    return;
+  }
   auto takesTab = [](QWidget* w) { return (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy(); };
   for (QWidget* area : {topRow_, clientArea_}) {
     std::vector<QWidget*> own;
@@ -202,7 +211,8 @@ void TArchetypePanel::SyncVisibility() {
   if (!clientArea_) return;
   // A hidden panel is a one-pixel line, and a top row of no height shows
   // nothing: what they hold is hidden too, so that Tab never lands there.
-  clientArea_->setVisible(shown_);
+  clientArea_->setVisible(shown_ && !folded_);
+  header_->setVisible(shown_ && folded_);
   topRow_->setVisible(topRow_->height() > 0);
   // A control made after its panel was shown stays hidden until told.
   for (QWidget* area : {topRow_, clientArea_})
@@ -217,7 +227,11 @@ void TArchetypePanel::FitWidths() {
   const int w = width();
   if (clientArea_) clientArea_->setGeometry(0, 0, w, height());
   if (topRow_) topRow_->resize(w, topRow_->height());
-  if (header_) header_->resize(w, header_->height());
+  // The folded bar is as wide as what it shows, so that all of it is in
+  // reach on a narrow screen.
+  if (header_)
+    header_->resize(folded_ ? std::min(w, header_->Caption()->x() + header_->Caption()->width() + 8) : w,
+                    header_->height());
   for (int32_t i = 0; i < children_.Count(); ++i) {
     TArchetypePanel* c = children_.Items(i);
     c->resize(w, c->height());
@@ -335,9 +349,50 @@ void TArchetypePanel::SetCollapsed(bool flag) {
     SetCollapsable(true);
     glyph_->SetFolded(true);
     resize(width(), std::max(15, glyph_->pixmap().height()));
+    folded_ = true;
+    ShowFold();
   } else if (glyph_) {
     glyph_->SetFolded(false);
+    if (folded_) {
+      folded_ = false;
+      ShowFold();
+    }
   }
+}
+
+void TArchetypePanel::ShowFold() {
+  if (folded_) {
+    header_->move(0, 0);
+    FitWidths();
+    header_->raise();
+  }
+  header_->setVisible(folded_ && shown_);
+  clientArea_->setVisible(shown_ && !folded_);
+  ScheduleSync();
+}
+
+bool TArchetypePanel::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == glyph_ && event->type() == QEvent::MouseButtonPress) {
+    SetCollapsed(true);
+    return true;
+  }
+  if (watched != header_ || !folded_) return QFrame::eventFilter(watched, event);
+  bool open = event->type() == QEvent::MouseButtonPress;
+  if (event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    open = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
+  }
+  if (!open) return QFrame::eventFilter(watched, event);
+  SetCollapsed(false);
+  // The user goes on in what was opened.
+  std::vector<QWidget*> order;
+  CollectTabOrder(order);
+  for (QWidget* w : order)
+    if (w->isVisibleTo(window()) && w->isEnabled()) {
+      w->setFocus(Qt::TabFocusReason);
+      break;
+    }
+  return true;
 }
 
 void TArchetypePanel::SetItem(TDataItem* item) {
@@ -408,6 +463,7 @@ void TArchetypePanel::SetCollapsable(bool flag) {
   collapsable_ = flag;
   if (flag && !glyph_) {
     glyph_ = new TOpenedImage(tools_);
+    glyph_->installEventFilter(this);
     glyph_->SetNetscape(true);
     glyph_->move(0, 1);
     glyph_->SetCollapsedPanel(header_);
@@ -477,7 +533,7 @@ void TArchetypePanel::CheckValidity(TRzErrorHandler* handler) {
     handler->AddError(reason, TRzErrorKind::Validation);
 }
 
-void TArchetypePanel::PanelEnter(QWidget*) {
+void TArchetypePanel::PanelEnter(QWidget* sender) {
   if (parentPanel_) parentPanel_->SetCurrentChild(this);
   for (TArchetypePanel* p = parentPanel_; p; p = p->parentPanel_)
     if (IsSectionHeader(p)) {
@@ -486,7 +542,9 @@ void TArchetypePanel::PanelEnter(QWidget*) {
       GetController()->EndUpdate();
       break;
     }
-  for (TArchetypePanel* p = this; p; p = p->parentPanel_) p->SetCollapsed(false);
+  // The focus on a folded bar leaves it folded until the user opens it.
+  for (TArchetypePanel* p = this; p; p = p->parentPanel_)
+    if (sender != p->header_) p->SetCollapsed(false);
   ShowStatus(item_ ? item_->GetTermDescription("en") : std::string());
 }
 
@@ -788,6 +846,17 @@ Ref<IOBX> TPanelObservation::GetOBX() {
   panel_->WriteOwnValue(*builder_, {});
   obx_ = builder_->GetModel().GetOBXItem(0);
   return obx_;
+}
+
+int ComboWidthForItems(const QComboBox* box, int least) {
+  const QFontMetrics metrics = box->fontMetrics();
+  int widest = metrics.horizontalAdvance(box->currentText());
+  for (int i = 0; i < box->count(); ++i) widest = std::max(widest, metrics.horizontalAdvance(box->itemText(i)));
+  QStyleOptionComboBox option;
+  option.initFrom(box);
+  option.editable = box->isEditable();
+  const QSize size = box->style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(widest, metrics.height()), box);
+  return std::max(least, size.width());
 }
 
 }  // namespace qv

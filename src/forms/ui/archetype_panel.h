@@ -8,6 +8,7 @@
 // TPanelObservation is a panel as the rules see it.
 #pragma once
 
+#include <QComboBox>
 #include <QFrame>
 #include <functional>
 #include <string>
@@ -153,6 +154,8 @@ class TArchetypePanel : public QFrame, public TObject {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  // The folded bar opens on a click, Space or Enter; the glyph folds.
+  bool eventFilter(QObject* watched, QEvent* event) override;
   // Runs a rule; exceptions are logged and swallowed, leaving the panel as
   // it was.
   Ref<IOCLAny> RunRule(TConstraint* rule, const Ref<IOCLObservation>& first, const Ref<IOCLObservation>& second);
@@ -182,6 +185,10 @@ class TArchetypePanel : public QFrame, public TObject {
   void SyncVisibility();
   // The controls of the subtree in the order Tab should take them.
   void CollectTabOrder(std::vector<QWidget*>& order);
+  // A folded panel shows its bar and hides what it holds, so that Tab
+  // reaches the bar and nothing that cannot be seen.
+  void ShowFold();
+  bool folded_ = false;
   bool syncPending_ = false;
   bool bubbleUp_ = false;
   TArchetypePanel* currentChild_ = nullptr;
@@ -250,5 +257,9 @@ class TPanelObservation : public THL7RIM, public virtual IOCLObservation {
   Ref<THL7ResultBuilder> builder_;
   Ref<IOBX> obx_;
 };
+
+// The width at which a combo box shows its longest entry whole, with its
+// frame and drop-down arrow; never less than `least`.
+int ComboWidthForItems(const QComboBox* box, int least);
 
 }  // namespace qv

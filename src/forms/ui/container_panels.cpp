@@ -136,6 +136,8 @@ void TArchetypeContainerPanel::LoadSegment(const std::string& segmentName, const
   else if (segmentName == "PID") model_->SetPID(As<IPID>(segment));
   else return;
   model_->Load();
+  // The order's name shows whole, however long the laboratory wrote it.
+  if (segmentName == "OBR") order_->resize(ComboWidthForItems(order_, 200), order_->height());
 }
 
 void TArchetypeContainerPanel::WriteOwnValue(IHL7ResultBuilder& builder, const std::string& path) {

@@ -144,7 +144,7 @@ void TGenericGroupArchetypePanel::BindGroup(TDataGroup* group) {
   GetCaption()->setText(Q(caption + ":"));
   GetCaption()->adjustSize();
   for (int i = 0; i < group->ItemCount(); ++i) {
-    TDataItem* item = group->GetItem(i)->Resolve();
+    TDataItem* item = ResolveForForm(group->GetItem(i));
     if (auto* element = dynamic_cast<TDataElement*>(item)) {
       AddChildPanel(ChooseElementPanelClass(*element, ClassName()))->BindElement(element);
     } else if (auto* child = dynamic_cast<TDataGroup*>(item)) {
@@ -188,9 +188,13 @@ void TSectionHeaderArchetypePanel::BindGroup(TDataGroup* group) {
     } else {
       const std::string caption = ProperCase(group->GetOpenEHRName());
       GetCaption()->setText(Q(caption));
-      SetCollapsedMessage(caption);
-      SetCollapsable(true);
-      SetCollapsed(true);
+      // The entry's own section has no row to show a caption or glyph in:
+      // folded, the whole form would be one bar.
+      if (!IsEntryRoot()) {
+        SetCollapsedMessage(caption);
+        SetCollapsable(true);
+        SetCollapsed(true);
+      }
     }
     GetCaption()->adjustSize();
   }

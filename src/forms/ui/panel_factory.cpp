@@ -11,6 +11,7 @@
 #include "forms/ui/repeating_panels.h"
 #include "forms/ui/segment_panels.h"
 #include "framework/framework.h"
+#include "util/exceptions.h"
 #include "platform/class_registry.h"
 
 namespace qv {
@@ -54,6 +55,17 @@ bool NameIn(const std::string& name, std::initializer_list<const char*> names) {
 
 std::string NextControlName(const std::string& prefix) { return prefix + "X_" + std::to_string(++controlCounter); }
 
+TDataItem* ResolveForForm(TDataItem* item) {
+  auto* element = dynamic_cast<TDataElement*>(item);
+  if (!element || !dynamic_cast<TUseArchetypeData*>(element->GetDomainDataType())) return item->Resolve();
+  try {
+    return item->Resolve();
+  } catch (const EHL7FailedMethod& e) {
+    GetFramework()->GetLog()->LogMessage(2, "Archetype not open", e.what());
+    return nullptr;
+  }
+}
+
 std::string ChooseElementPanelClass(TDataElement& element, const std::string& callerClassName) {
   if (element.GetOccurrencesHigh() < 2 || callerClassName == "TRepeatingElementPanel") {
     TDomainDataType* constraint = element.GetDomainDataType();
@@ -62,12 +74,24 @@ std::string ChooseElementPanelClass(TDataElement& element, const std::string& ca
   return "TRepeatingElementPanel";
 }
 
+namespace {
+// An element that may occur more than once has rows of its own: a list
+// around it that repeated it again would have rows no user could add to
+// (one add button beside a row serves the inner rows).
+bool RepeatsByItself(TDataItem* item) {
+  auto* element = dynamic_cast<TDataElement*>(item);
+  return element && element->GetOccurrencesHigh() > 1;
+}
+}  // namespace
+
 std::string ChooseGroupPanelClass(TDataGroup& group, bool single) {
   const std::string& name = group.GetOpenEHRName();
   const std::string& code = group.GetLocalCode();
   std::string result;
   if (NameIn(name, {"items", "data", "EVENT_SERIES", "ITEM_LIST", "name", "FRAGMENT"}))
-    result = group.GetCardinalityHigh() > 1 && group.ItemCount() == 1 ? "TGenericGroupRepeater" : "TRedundantPanel";
+    result = group.GetCardinalityHigh() > 1 && group.ItemCount() == 1 && !RepeatsByItself(group.GetItem(0))
+                 ? "TGenericGroupRepeater"
+                 : "TRedundantPanel";
   else if (name == "ITEM_TREE" && !code.empty() && group.GetEnglishTerm() != "@ internal @")
     result = "TRedundantPanel";
   else if (code == "at0000" || NameIn(name, {"ENTRY", "OBSERVATION", "EVALUATION", "state", "protocol", "CLUSTER"}))

@@ -17,6 +17,11 @@ std::string ChooseElementPanelClass(TDataElement& element, const std::string& ca
 // set when the group is to be shown once whatever its occurrences.
 std::string ChooseGroupPanelClass(TDataGroup& group, bool single);
 
+// The node an item of a group stands for (Resolve), or null for a used
+// archetype that is not open: the form is drawn without it (the log says
+// which), as there is nothing of it to fill in.
+TDataItem* ResolveForForm(TDataItem* item);
+
 // Prefix + "X_" + a process-wide counter from 1.
 std::string NextControlName(const std::string& prefix);
 

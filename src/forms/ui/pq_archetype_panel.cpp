@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QPalette>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <exception>
@@ -124,22 +125,38 @@ void TPQArchetypePanel::Create(TArchetypePanel* parentPanel, QWidget* parentCont
   edit_->setGeometry(300, 0, 125, 21);
   edit_->installEventFilter(this);
   connect(edit_, &QLineEdit::textChanged, this, [this] { MarkModified(edit_); });
-  const int unitsLeft = edit_->x() + edit_->width() + 70;
   unitsCaption_ = new QLabel("Units", TopRow());
-  unitsCaption_->move(edit_->x() + edit_->width() + 30, 5);
   SetColour(unitsCaption_, QColor(0, 0, 255));
   units_ = new THL7CEComboBox(TopRow());
   units_->Sorted = false;
   units_->setObjectName(Q(NextControlName("cbx")));
-  units_->setGeometry(unitsLeft, 0, 55, 21);
   units_->setFocusPolicy(Qt::ClickFocus);
   rangeCaption_ = new QLabel("Reference Range", TopRow());
-  rangeCaption_->move(unitsLeft + units_->width() + 30, 5);
   SetColour(rangeCaption_, QColor(0, 0, 255));
   range_ = new QLineEdit(TopRow());
   range_->setObjectName(Q(NextControlName("ed")));
-  range_->setGeometry(unitsLeft + units_->width() + 130, 0, 121, 21);
   range_->setFocusPolicy(Qt::ClickFocus);
+  flag_ = new QLabel(TopRow());
+  flag_->setObjectName(Q(NextControlName("lbFlag")));
+  PlaceControls();
+}
+
+void TPQArchetypePanel::PlaceControls() {
+  // Each box is as wide as its text ("mmol/L", "3.0-6.0"), never narrower
+  // than the form's design gives it; what follows moves along.
+  const int unitsLeft = edit_->x() + edit_->width() + 70;
+  unitsCaption_->move(edit_->x() + edit_->width() + 30, 5);
+  units_->setGeometry(unitsLeft, 0, ComboWidthForItems(units_, 55), 21);
+  const int rangeLeft = units_->x() + units_->width();
+  rangeCaption_->move(rangeLeft + 30, 5);
+  const int rangeText = range_->fontMetrics().horizontalAdvance(range_->text()) + 12;
+  range_->setGeometry(rangeLeft + 130, 0, std::max(121, rangeText), 21);
+  // "N" is the laboratory's word for normal: only a flag that marks the
+  // value out stands in red.
+  const QString flag = flag_->text().trimmed();
+  SetColour(flag_, flag.isEmpty() || flag == "N" ? palette().color(QPalette::WindowText) : QColor(255, 0, 0));
+  flag_->adjustSize();
+  flag_->move(range_->x() + range_->width() + 8, 5);
 }
 
 bool TPQArchetypePanel::eventFilter(QObject* watched, QEvent* event) {
@@ -205,6 +222,7 @@ void TPQArchetypePanel::BindElement(TDataElement* element) {
   } else if (!element->GetOnCalcReferenceRange() || !element->GetOnCalcReferenceRange()->HasExpression()) {
     range_->setText(Q(element->GetReferenceRange()));
   }
+  PlaceControls();
 }
 
 std::string TPQArchetypePanel::GetValueText() {
@@ -238,7 +256,12 @@ Ref<IOCLAny> TPQArchetypePanel::GetValue() {
 bool TPQArchetypePanel::HasValue() { return !Trim(S(edit_->text())).empty(); }
 
 void TPQArchetypePanel::MarkModified(QObject* sender) {
-  if (!IsBusy()) originalValue_ = NumberOr0(S(edit_->text()));
+  if (!IsBusy()) {
+    originalValue_ = NumberOr0(S(edit_->text()));
+    // A typed value is flagged as it will be written.
+    flag_->setText(Q(RangeFlag()));
+    PlaceControls();
+  }
   TDataElementPanel::MarkModified(sender);
 }
 
@@ -264,14 +287,17 @@ void TPQArchetypePanel::FillOBX(const Ref<IOBX>& obx) {
     const std::string valueText = GetValueText();
     if (!valueText.empty()) obx->SetObservation_Value(0, valueText);
   }
+  obx->SetAbnormal_Flags(0, RangeFlag());
+}
+
+std::string TPQArchetypePanel::RangeFlag() {
   double low = 0, high = 0;
   const int p = Decimals();
-  std::string flag;
-  if (ParseReferenceRange(rangeText, low, high, StepOfDecimals(p)) && std::fabs(high - low) > 1e-12) {
+  if (ParseReferenceRange(S(range_->text()), low, high, StepOfDecimals(p)) && std::fabs(high - low) > 1e-12) {
     if (Ref<IOCLPhysicalQuantity> q = Supports<IOCLPhysicalQuantity>(GetValue()))
-      flag = AbnormalFlagOf(q->GetQuantityValue()->GetValue(), low, high, p);
+      return AbnormalFlagOf(q->GetQuantityValue()->GetValue(), low, high, p);
   }
-  obx->SetAbnormal_Flags(0, flag);
+  return {};
 }
 
 void TPQArchetypePanel::SetOriginal(double value, const std::string& text) {
@@ -317,6 +343,11 @@ void TPQArchetypePanel::LoadFromOBX(const Ref<IOBX>& obx) {
   }
   const std::string rangeText = obx->GetReferences_Range();
   if (!rangeText.empty()) range_->setText(Q(rangeText));
+  std::string flags;
+  for (int32_t i = 0; i < obx->GetAbnormal_FlagsCount(); ++i)
+    if (const std::string f = Trim(obx->GetAbnormal_Flags(i)); !f.empty()) flags += (flags.empty() ? "" : " ") + f;
+  flag_->setText(Q(flags));
+  PlaceControls();
 }
 
 void TPQArchetypePanel::SetFromValue(const Ref<IOCLAny>& value) {
@@ -338,6 +369,7 @@ void TPQArchetypePanel::AfterRecalculate() {
     if (rule && rule->HasExpression()) try {
         if (Ref<IOCLString> s = Supports<IOCLString>(RunRule(rule, CreateObservation(), nullptr)))
           range_->setText(Q(s->GetValue()));
+        PlaceControls();
       } catch (const std::exception&) {
       }
   }

@@ -49,6 +49,9 @@ class TPQArchetypePanel : public TDataElementPanel {
   THL7Edit* ValueEdit() const { return edit_; }
   THL7CEComboBox* UnitsBox() const { return units_; }
   QLineEdit* ReferenceRangeEdit() const { return range_; }
+  // The abnormal flag: as the observation came, or as the range gives it
+  // once the value is typed.
+  QLabel* AbnormalFlagLabel() const { return flag_; }
   double GetOriginalValue() const { return originalValue_; }
   const std::string& GetOriginalValueText() const { return originalText_; }
   const std::string& GetDefaultUnit() const { return defaultUnit_; }
@@ -58,12 +61,17 @@ class TPQArchetypePanel : public TDataElementPanel {
 
  private:
   int Decimals() const;
+  // The boxes along the row, each wide enough for its text.
+  void PlaceControls();
   // False when the box holds no such unit.
   bool SelectUnit(const std::string& unit);
   // Whether the quantity constraint names its units (an archetype's
   // design, not a panel made from a message alone).
   bool UnitsDesigned() const;
   void SetOriginal(double value, const std::string& text);
+  // The flag the reference range gives the value ("" inside it, or without
+  // a range).
+  std::string RangeFlag();
 
   THL7Edit* edit_ = nullptr;
   QLabel* rangeCaption_ = nullptr;
@@ -72,6 +80,7 @@ class TPQArchetypePanel : public TDataElementPanel {
   std::string originalText_;
   double originalValue_ = 0;
   QLineEdit* range_ = nullptr;
+  QLabel* flag_ = nullptr;
   std::string defaultUnit_;
 };
 

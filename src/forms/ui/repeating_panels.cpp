@@ -291,15 +291,24 @@ void TEventsArchetypePanel::BindGroup(TDataGroup* group) {
 }
 
 TArchetypePanel* TEventsArchetypePanel::AddEvent(int32_t index) {
-  auto* group = dynamic_cast<TDataGroup*>(Choice(index));
-  Assert(group != nullptr, "Datagroup is undefined");
+  TDataItem* choice = Choice(index);
+  auto* group = dynamic_cast<TDataGroup*>(choice);
+  // An archetype may list a plain element among the events: it gets the
+  // element's own panel, as a repeat's element does.
+  auto* element = group ? nullptr : dynamic_cast<TDataElement*>(choice);
+  Assert(group != nullptr || element != nullptr, "Datagroup is undefined");
   TArchetypeUIController* controller = GetController();
   controller->BeginUpdate();
   TArchetypePanel* row = nullptr;
   try {
     const bool first = RowCount() == 0;
-    row = AddChildPanel(ChooseGroupPanelClass(*group, false));
-    row->BindGroup(group);
+    if (group) {
+      row = AddChildPanel(ChooseGroupPanelClass(*group, false));
+      row->BindGroup(group);
+    } else {
+      row = AddChildPanel(ChooseElementPanelClass(*element, ClassName()));
+      row->BindElement(element);
+    }
     SetCurrentChild(row);
     if (first) row->NotifyParent();
     else row->SetShown(true);

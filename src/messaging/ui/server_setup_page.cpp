@@ -193,10 +193,11 @@ TfraSharedServers::TfraSharedServers(QWidget* parent) : TConfigPage(parent) {
   add_->setMenu(menu);
   // The button itself adds an HTTP server.
   QObject::connect(add_, &QToolButton::clicked, http, &QAction::trigger);
-  edit_ = new QPushButton("&Edit", this);
-  edit_->setObjectName("btnEdit");
+  // Made in the order they stand, so that Tab follows them.
   delete_ = new QPushButton("&Delete", this);
   delete_->setObjectName("btnDelete");
+  edit_ = new QPushButton("&Edit", this);
+  edit_->setObjectName("btnEdit");
   QObject::connect(edit_, &QPushButton::clicked, editA, &QAction::trigger);
   QObject::connect(delete_, &QPushButton::clicked, deleteA, &QAction::trigger);
   buttons->addWidget(add_);

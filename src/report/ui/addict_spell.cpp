@@ -19,6 +19,7 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <vector>
 #include <mutex>
 
 #include "platform/ui/qt_text.h"
@@ -77,6 +78,20 @@ void TSpellHighlighter::highlightBlock(const QString& text) {
 
 // ---- The spelling dialog ----
 
+namespace {
+
+// Tab goes through the controls in the order given: the order they are
+// read in, not the order they were made in.
+void TabInOrder(const std::vector<QWidget*>& controls) {
+  QWidget* previous = nullptr;
+  for (QWidget* w : controls) {
+    if (previous) QWidget::setTabOrder(previous, w);
+    previous = w;
+  }
+}
+
+}  // namespace
+
 TebSpellDialog::TebSpellDialog(TSpellChecker& checker, QWidget* owner)
     : QDialog(owner ? owner->window() : nullptr, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowTitleHint |
                                                     Qt::WindowCloseButtonHint),
@@ -121,6 +136,8 @@ TebSpellDialog::TebSpellDialog(TSpellChecker& checker, QWidget* owner)
   for (QPushButton* b : {IgnoreButton, IgnoreAllButton, ChangeButton, ChangeAllButton, AddButton, AutoCorrectButton,
                          OptionsButton, UndoButton, HelpButton, CancelButton})
     grid->addWidget(b, row++, 1);
+  TabInOrder({NotFoundEdit, ReplaceWithEdit, SuggestionsListbox, IgnoreButton, IgnoreAllButton, ChangeButton,
+              ChangeAllButton, AddButton, AutoCorrectButton, OptionsButton, UndoButton, HelpButton, CancelButton});
 
   connect(IgnoreButton, &QPushButton::clicked, this, [this] { Fire(cmdIgnore); });
   connect(IgnoreAllButton, &QPushButton::clicked, this, [this] { Fire(cmdIgnoreAll); });
@@ -133,9 +150,14 @@ TebSpellDialog::TebSpellDialog(TSpellChecker& checker, QWidget* owner)
   connect(CancelButton, &QPushButton::clicked, this, [this] { reject(); });
   connect(OptionsButton, &QPushButton::clicked, this, [this] { ShowOptions(); });
   connect(ReplaceWithEdit, &QLineEdit::textEdited, this, [this] { ReplacementEdited(); });
-  connect(SuggestionsListbox, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+  auto take = [this](QListWidgetItem* item) {
     if (HasSuggestions) ReplaceWithEdit->setText(item->text());
     ReplacementEdited();
+  };
+  connect(SuggestionsListbox, &QListWidget::itemClicked, this, take);
+  // A suggestion chosen with the arrow keys is taken as a click takes it.
+  connect(SuggestionsListbox, &QListWidget::currentItemChanged, this, [this, take](QListWidgetItem* item) {
+    if (item && SuggestionsListbox->hasFocus()) take(item);
   });
   connect(SuggestionsListbox, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
     if (!HasSuggestions) return;
@@ -277,6 +299,9 @@ TebSpellCheckConfigDialog::TebSpellCheckConfigDialog(TSpellChecker& checker, QWi
   layout->addWidget(OptionsGroup);
   layout->addWidget(DictionariesGroup, 1);
   layout->addLayout(buttons);
+  std::vector<QWidget*> order(Boxes.begin(), Boxes.end());
+  order.insert(order.end(), {MainDictionaries, CustomCombo, DictionariesButton, ResetButton, HelpButton, OK});
+  TabInOrder(order);
 
   connect(OK, &QPushButton::clicked, this, &QDialog::accept);
   connect(ResetButton, &QPushButton::clicked, this, [this] {

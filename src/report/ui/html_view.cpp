@@ -11,7 +11,11 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QKeyEvent>
 #include <QTextBlock>
+#include <QTextCursor>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QTimer>
 
 #include "platform/text_case.h"
@@ -26,6 +30,9 @@ namespace {
 
 constexpr int kWindowWidth = 220;  // as the report style sheet sizes "div.window"
 constexpr int kWindowHeight = 100;
+// Rows of a long table taken in at a time: a few screens, laid out in well
+// under a tenth of a second.
+constexpr size_t kRowsPerPart = 100;
 
 // The index of a numbered placeholder name ("qvimg:3"), or -1.
 int PlaceholderIndex(const QString& name, const char* prefix, qsizetype count) {
@@ -70,6 +77,10 @@ THtmlView::THtmlView(QWidget* parent) : QTextBrowser(parent) {
   document()->setDefaultStyleSheet("td[width=\"1\"], th[width=\"1\"] { white-space: nowrap }");
   connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
           [this] { PlaceControls(); });
+  // Between two things the user does, the next part of a long table.
+  partTimer_ = new QTimer(this);
+  partTimer_->setInterval(0);
+  connect(partTimer_, &QTimer::timeout, this, [this] { TakeInPart(); });
 }
 
 THtmlView::~THtmlView() { ClearWidgets(); }
@@ -89,6 +100,98 @@ void THtmlView::Reload() {
   ShowMarkup(page_ ? page_->GetContent(w, h) : std::string());
 }
 
+void THtmlView::FinishLayout() {
+  while (TakeInPart()) {
+  }
+  (void)document()->documentLayout()->documentSize();
+}
+
+bool THtmlView::TakeInPart() {
+  if (nextPart_ >= parts_.size()) {
+    partTimer_->stop();
+    return false;
+  }
+  QTextCursor at(document());
+  at.movePosition(QTextCursor::End);
+  const int start = at.position();
+  TPageMarkup read = ReadPageMarkup(parts_[nextPart_], markup_.Images.size());
+  for (std::string& image : read.Images) markup_.Images.push_back(std::move(image));
+  const QString part = ToQString(read.Html);
+  at.insertHtml(part);
+  if (nextPart_ + 1 < parts_.size()) {
+    AlignColumns(start);
+  } else {
+    // The last part is what followed the table: its first paragraph went
+    // into the block after the table, which keeps its own format unless
+    // given the paragraph's (its margins).
+    QTextDocument tail;
+    tail.setDefaultStyleSheet(document()->defaultStyleSheet());
+    tail.setHtml(part);
+    QTextCursor first(document());
+    first.setPosition(start);
+    first.setBlockFormat(tail.begin().blockFormat());
+  }
+  if (++nextPart_ == parts_.size()) {
+    parts_.clear();
+    nextPart_ = 0;
+    partTimer_->stop();
+  }
+  return true;
+}
+
+void THtmlView::FillView() {
+  const auto wanted = [this] {
+    return verticalScrollBar()->value() + 2 * viewport()->height() >
+           document()->documentLayout()->documentSize().height();
+  };
+  while (PartsPending() > 0 && wanted() && TakeInPart()) {
+  }
+}
+
+void THtmlView::AlignColumns(int partStart) {
+  QTextDocument* doc = document();
+  QAbstractTextDocumentLayout* layout = doc->documentLayout();
+  QTextCursor c(doc);
+  // The new part's table: the first frame at or after its start.
+  QTextTable* table = nullptr;
+  for (int p = partStart; p <= std::min(partStart + 2, doc->characterCount() - 1) && !table; ++p) {
+    c.setPosition(p);
+    table = c.currentTable();
+  }
+  if (!table) return;
+  if (columnWidths_.empty()) {
+    // Measured once, on the first part's table: the last table before it,
+    // on its last row of single cells.
+    c.setPosition(std::max(0, partStart - 1));
+    QTextTable* first = c.currentTable();
+    if (!first) {
+      c.movePosition(QTextCursor::PreviousBlock);
+      first = c.currentTable();
+    }
+    if (!first || first->columns() != table->columns() || first->columns() < 2) return;
+    const double spacing = first->format().cellSpacing();
+    for (int r = first->rows() - 1; r >= 0 && columnWidths_.empty(); --r) {
+      bool single = true;
+      for (int k = 0; k < first->columns() && single; ++k)
+        single = first->cellAt(r, k).columnSpan() == 1 && first->cellAt(r, k).rowSpan() == 1;
+      if (!single) continue;
+      for (int k = 0; k + 1 < first->columns(); ++k) {
+        const double left = layout->blockBoundingRect(first->cellAt(r, k).firstCursorPosition().block()).x();
+        const double right = layout->blockBoundingRect(first->cellAt(r, k + 1).firstCursorPosition().block()).x();
+        columnWidths_.push_back(right - left - spacing);
+      }
+    }
+    if (columnWidths_.empty()) return;
+  }
+  if (static_cast<size_t>(table->columns()) != columnWidths_.size() + 1) return;
+  QTextTableFormat format = table->format();
+  QList<QTextLength> widths;
+  for (double w : columnWidths_) widths.append(QTextLength(QTextLength::FixedLength, w));
+  widths.append(QTextLength());
+  format.setColumnWidthConstraints(widths);
+  table->setFormat(format);
+}
+
 void THtmlView::ClearWidgets() {
   for (const QPointer<QWidget>& w : controls_) delete w.data();
   for (const QPointer<QTextBrowser>& w : windows_) delete w.data();
@@ -98,8 +201,21 @@ void THtmlView::ClearWidgets() {
 
 void THtmlView::ShowMarkup(const std::string& html) {
   ClearWidgets();
-  markup_ = ReadPageMarkup(html);
+  parts_.clear();
+  nextPart_ = 0;
+  partTimer_->stop();
+  columnWidths_.clear();
+  // A long table is given part by part: the first screen waits for its own
+  // rows only, each part read and laid out as it is taken in. A viewer
+  // hidden on purpose (one made to print) takes the page whole.
+  std::optional<TPageParts> parts;
+  if (!(isHidden() && testAttribute(Qt::WA_WState_ExplicitShowHide))) parts = SplitLongTable(html, kRowsPerPart);
+  markup_ = ReadPageMarkup(parts ? parts->First : html);
   setHtml(ToQString(markup_.Html));
+  if (parts) {
+    parts_ = std::move(parts->Rest);
+    partTimer_->start();
+  }
   for (const TPageControl& c : markup_.Controls) controls_.append(MakeControl(c));
   for (const TPageWindow& w : markup_.Windows) {
     auto inner = std::make_shared<TPageMarkup>(ReadPageMarkup(w.Html));
@@ -268,7 +384,21 @@ void THtmlView::resizeEvent(QResizeEvent* event) {
 
 void THtmlView::scrollContentsBy(int dx, int dy) {
   QTextBrowser::scrollContentsBy(dx, dy);
+  if (PartsPending() > 0) FillView();
   PlaceControls();
+}
+
+void THtmlView::keyPressEvent(QKeyEvent* event) {
+  if (PartsPending() > 0 &&
+      (event->matches(QKeySequence::SelectAll) || event->matches(QKeySequence::MoveToEndOfDocument) ||
+       event->matches(QKeySequence::SelectEndOfDocument) || (event->key() == Qt::Key_End && isReadOnly())))
+    FinishLayout();
+  QTextBrowser::keyPressEvent(event);
+}
+
+void THtmlView::contextMenuEvent(QContextMenuEvent* event) {
+  if (PartsPending() > 0) FinishLayout();
+  QTextBrowser::contextMenuEvent(event);
 }
 
 bool DrawPageImage(IHTMLPage& page, const std::string& name, QImage& image) {

@@ -18,6 +18,7 @@
 
 class QImage;
 class QLabel;
+class QTimer;
 
 namespace qv {
 
@@ -52,6 +53,13 @@ class THtmlView : public QTextBrowser {
 
   // Asks the page for its content at the client size and shows it.
   void Reload();
+  // A page with a long table shows its first rows at once and takes in the
+  // rest part by part, as the user scrolls and while the viewer is idle.
+  // FinishLayout takes in what is still to come now (before the document
+  // is printed, searched or copied whole); PartsPending tells how many
+  // parts are still to come.
+  void FinishLayout();
+  size_t PartsPending() const { return parts_.size() - nextPart_; }
   // What a hover or a click of the link does.
   QString HintFor(const QString& link);
   void Activate(const QString& link);
@@ -75,6 +83,10 @@ class THtmlView : public QTextBrowser {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
+  // The end of the page, selecting all and the context menu (its Select
+  // All) need the whole page.
+  void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
   // From a control placed on the page, Tab goes on along the window's
   // chain; from the text itself it walks the links first.
   bool focusNextPrevChild(bool next) override;
@@ -85,6 +97,13 @@ class THtmlView : public QTextBrowser {
   QWidget* MakeControl(const TPageControl& control);
   void PlaceControls();
   QVariant ResolveImage(const std::string& source);
+  // The next part of a long table; false when none is left.
+  bool TakeInPart();
+  // Parts taken in until the page reaches a screen below what shows.
+  void FillView();
+  // A new part's table gets the columns of the first part's table, so that
+  // the columns run on straight (a wider cell still widens its column).
+  void AlignColumns(int partStart);
 
   Ref<IHTMLPage> page_;
   THtmlPager::TBandPainter printHeader_, printFooter_;
@@ -95,6 +114,10 @@ class THtmlView : public QTextBrowser {
   QList<QPointer<QWidget>> controls_;
   QList<QPointer<QTextBrowser>> windows_;
   QString hoverLink_;
+  std::vector<std::string> parts_;
+  size_t nextPart_ = 0;
+  QTimer* partTimer_ = nullptr;
+  std::vector<double> columnWidths_;  // of the first part's table, but the last
   double printScale_ = 1.25;
 };
 

@@ -230,7 +230,7 @@ std::optional<std::filesystem::path> ConfinedLinkPath(const std::string& link, c
   return target;
 }
 
-TPageMarkup ReadPageMarkup(const std::string& html) {
+TPageMarkup ReadPageMarkup(const std::string& html, size_t firstImage) {
   TPageMarkup m;
   int windowLeft = 0, windowTop = 0;
   WindowPlace(html, windowLeft, windowTop);
@@ -265,7 +265,7 @@ TPageMarkup ReadPageMarkup(const std::string& html) {
       continue;
     }
     if (tag.Name == "img") {
-      m.Html += "<img src=\"qvimg:" + std::to_string(m.Images.size()) + "\"";
+      m.Html += "<img src=\"qvimg:" + std::to_string(firstImage + m.Images.size()) + "\"";
       m.Images.push_back(tag.Attribute("src"));
       for (const auto& [n, v] : tag.Attributes) {
         if (v.find('"') != std::string::npos) continue;
@@ -336,6 +336,84 @@ TPageMarkup ReadPageMarkup(const std::string& html) {
     at = tag.End;
   }
   return m;
+}
+
+namespace {
+
+// Whether the tag at `at` is <name or </name (closing) as a whole name.
+bool TagAt(const std::string& html, size_t at, std::string_view name, bool closing) {
+  size_t p = at + 1;
+  if (closing) {
+    if (p >= html.size() || html[p] != '/') return false;
+    ++p;
+  }
+  if (html.size() - p <= name.size() || !SameText(std::string_view(html).substr(p, name.size()), name)) return false;
+  const unsigned char next = static_cast<unsigned char>(html[p + name.size()]);
+  return next == '>' || next == '/' || std::isspace(next);
+}
+
+size_t TagEnd(const std::string& html, size_t at) {
+  const size_t end = html.find('>', at);
+  return end == std::string::npos ? html.size() : end + 1;
+}
+
+bool HoldsText(const std::string& html, size_t from, size_t to, std::string_view word) {
+  for (size_t p = from; p + word.size() <= to; ++p)
+    if (SameText(std::string_view(html).substr(p, word.size()), word)) return true;
+  return false;
+}
+
+// Whether the text from `from` on reads the same part by part as whole: no
+// control or window placed over the page, nothing left out with what it
+// holds (a script, a comment), which a cut could tear apart.
+bool ReadsAlone(const std::string& html, size_t from) {
+  static constexpr std::string_view kApart[] = {"panel", "input", "select", "textarea", "script", "style",
+                                                "iframe", "frame", "object", "embed", "applet"};
+  for (size_t at = html.find('<', from); at != std::string::npos; at = html.find('<', at + 1)) {
+    if (html.compare(at, 4, "<!--") == 0) return false;
+    for (std::string_view name : kApart)
+      if (TagAt(html, at, name, false)) return false;
+    if (TagAt(html, at, "div", false) && HoldsText(html, at, TagEnd(html, at), "window")) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<TPageParts> SplitLongTable(const std::string& html, size_t rowsPerPart) {
+  if (rowsPerPart == 0) return std::nullopt;
+  int depth = 0;
+  size_t open = 0;
+  std::vector<size_t> rows;
+  for (size_t at = html.find('<'); at != std::string::npos; at = html.find('<', at + 1)) {
+    if (TagAt(html, at, "table", false)) {
+      if (++depth == 1) open = at, rows.clear();
+    } else if (TagAt(html, at, "table", true) && depth > 0) {
+      if (--depth == 0 && rows.size() >= 2 * rowsPerPart && !HoldsText(html, open, at, "rowspan")) {
+        if (!ReadsAlone(html, rows[rowsPerPart])) return std::nullopt;
+        const size_t openEnd = TagEnd(html, open), closeEnd = TagEnd(html, at);
+        const std::string tableTag = html.substr(open, openEnd - open);
+        std::string style;
+        for (size_t s = html.find("<style"); s != std::string::npos && s < open; s = html.find("<style", s + 1)) {
+          const size_t e = html.find("</style>", s);
+          if (e == std::string::npos) break;
+          style += html.substr(s, e + 8 - s);
+        }
+        const std::string head = "<html><head>" + style + "</head><body>";
+        TPageParts parts;
+        parts.First = html.substr(0, rows[rowsPerPart]) + "</table></body></html>";
+        for (size_t r = rowsPerPart; r < rows.size(); r += rowsPerPart) {
+          const size_t end = r + rowsPerPart < rows.size() ? rows[r + rowsPerPart] : at;
+          parts.Rest.push_back(head + tableTag + html.substr(rows[r], end - rows[r]) + "</table></body></html>");
+        }
+        parts.Rest.push_back(head + html.substr(closeEnd));
+        return parts;
+      }
+    } else if (depth == 1 && TagAt(html, at, "tr", false)) {
+      rows.push_back(at);
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace qv

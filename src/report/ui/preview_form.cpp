@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -174,6 +175,7 @@ TPreviewForm::TPreviewForm(QWidget* owner, THtmlView* viewer) : QDialog(owner), 
   BuildControls();
   printSize_ = static_cast<int>(std::lround(200 - 100 * viewer_->PrintScale()));
   if (viewer_->Page()) ApplyPrintMargins(meta_.Printer, *viewer_->Page()->GetPrintMarginSettings());
+  viewer_->FinishLayout();  // every row of a long page is printed
   pager_ = std::make_unique<THtmlPager>(*viewer_->document());
   pager_->SetPrintScale(viewer_->PrintScale());
   pager_->SetHeaderPainter(viewer_->PrintHeader());
@@ -188,7 +190,11 @@ TPreviewForm::~TPreviewForm() = default;
 
 void TPreviewForm::BuildControls() {
   auto* layout = new QVBoxLayout(this);
+  // The tool bar in two rows, the page view's and the zoom's: one row
+  // pushes Hand, Smaller and Bigger behind its extension button on a
+  // screen under 900 pixels wide, where the keyboard cannot reach them.
   auto* bar = new QToolBar(this);
+  auto* zoomBar = new QToolBar(this);
   gridBut_ = Button(bar, "GridBut", "Show/Hide Grid", true);
   fitPageBut_ = Button(bar, "FitPageBut", "Fit to Page", true);
   fitWidthBut_ = Button(bar, "FitWidthBut", "Fit to Width", true);
@@ -196,31 +202,35 @@ void TPreviewForm::BuildControls() {
   twoPageBut_ = Button(bar, "TwoPageBut", "&2", true);
   printBut_ = Button(bar, "PrintBut", "&Print...", false);
   closeBut_ = Button(bar, "CloseBut", "Close", false);
-  zoomBox_ = new QComboBox(bar);
+  zoomBox_ = new QComboBox(zoomBar);
   zoomBox_->setObjectName("ZoomBox");
   zoomBox_->addItems({"Fit To Page", "Fit To Width", "Custom", "25%", "50%", "75%", "100%", "125%", "150%", "200%",
                       "300%", "400%"});
-  unitsBox_ = new QComboBox(bar);
+  unitsBox_ = new QComboBox(zoomBar);
   unitsBox_->setObjectName("UnitsBox");
   unitsBox_->addItems({"Inches", "Centimeters"});
-  zoomCursorBut_ = Button(bar, "ZoomCursorBut", "Zoom", true);
-  handCursorBut_ = Button(bar, "HandCursorBut", "Hand", true);
+  zoomCursorBut_ = Button(zoomBar, "ZoomCursorBut", "Zoom", true);
+  handCursorBut_ = Button(zoomBar, "HandCursorBut", "Hand", true);
   actSmaller_ = new QAction("Smaller", this);
   actSmaller_->setObjectName("actSmaller");
   actBigger_ = new QAction("Bigger", this);
   actBigger_->setObjectName("actBigger");
   for (QWidget* w : std::initializer_list<QWidget*>{gridBut_, fitPageBut_, fitWidthBut_, onePageBut_, twoPageBut_,
-                                                    printBut_, closeBut_, zoomBox_, unitsBox_, zoomCursorBut_,
-                                                    handCursorBut_})
+                                                    printBut_, closeBut_})
     bar->addWidget(w);
-  bar->addAction(actSmaller_);
-  bar->addAction(actBigger_);
-  onePageBut_->setAutoExclusive(true);
-  twoPageBut_->setAutoExclusive(true);
-  onePageBut_->setChecked(true);
-  zoomCursorBut_->setAutoExclusive(true);
-  handCursorBut_->setAutoExclusive(true);
-  zoomCursorBut_->setChecked(true);
+  for (QWidget* w : std::initializer_list<QWidget*>{zoomBox_, unitsBox_, zoomCursorBut_, handCursorBut_})
+    zoomBar->addWidget(w);
+  zoomBar->addAction(actSmaller_);
+  zoomBar->addAction(actBigger_);
+  // Tab reaches them as it reaches the bar's other buttons.
+  for (QAction* a : {actSmaller_, actBigger_}) zoomBar->widgetForAction(a)->setFocusPolicy(Qt::TabFocus);
+  // Each pair is a group of its own, whatever bar it stands on.
+  for (auto [first, second] : {std::pair{onePageBut_, twoPageBut_}, std::pair{zoomCursorBut_, handCursorBut_}}) {
+    auto* group = new QButtonGroup(this);
+    group->addButton(first);
+    group->addButton(second);
+    first->setChecked(true);
+  }
 
   scrollBox_ = new QScrollArea(this);
   scrollBox_->setObjectName("ScrollBox1");
@@ -260,6 +270,7 @@ void TPreviewForm::BuildControls() {
   status->addWidget(hintLabel_, 1);
 
   layout->addWidget(bar);
+  layout->addWidget(zoomBar);
   layout->addWidget(scrollBox_, 1);
   layout->addWidget(status);
 

@@ -70,10 +70,10 @@ TCodeListForm::TCodeListForm(const char* Name, const char* Caption, QWidget* par
   auto* middle = new QHBoxLayout;
   middle->addWidget(lbItems_, 1);
   middle->addWidget(tools);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addLayout(middle, 1);
-  layout->addWidget(buttons_);
+  layout_ = new QVBoxLayout(this);
+  layout_->setContentsMargins(0, 0, 0, 0);
+  layout_->addLayout(middle, 1);
+  layout_->addWidget(buttons_);
 
   AddAction("actAdd", "Add", [this] { Add(); });
   AddAction("actDelete", "Delete", [this] {
@@ -101,6 +101,8 @@ QAction* TCodeListForm::AddAction(const char* Name, const char* Caption, std::fu
   button->setToolButtonStyle(Qt::ToolButtonTextOnly);
   button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   tools_->insertWidget(tools_->count() - 1, button);
+  // Tab reaches the buttons beside the list before the OK/Cancel bar below.
+  TakeLastInTabChain(layout_, {buttons_});
   return a;
 }
 

@@ -47,6 +47,7 @@ class TCodeListForm : public QDialog {
 
  private:
   QListWidget* lbItems_;
+  QVBoxLayout* layout_;
   QVBoxLayout* tools_;
   TebButtons* buttons_;
 };

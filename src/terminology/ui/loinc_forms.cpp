@@ -200,6 +200,9 @@ TfrmLOINCID::TfrmLOINCID(QWidget* parent) : QDialog(parent) {
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+  // Whole rows are chosen: Tab leaves the grid for OK instead of walking
+  // its cells.
+  grid_->setTabKeyNavigation(false);
   grid_->verticalHeader()->hide();
   grid_->installEventFilter(this);
 

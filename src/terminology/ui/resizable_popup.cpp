@@ -139,29 +139,32 @@ void TebRzPopup::Popup(QWidget* Anchor, TPopupAlignment Alignment) {
       qApp, &QApplication::focusChanged, this, [this, focused, anchorWidget](QWidget* old, QWidget* now) {
         if (old && now && now != focused && now != anchorWidget && !Inside(now)) CloseLoop(false);
       });
-  struct TRestore {
-    TebRzPopup* self;
-    std::vector<std::pair<QWidget*, bool>>& lent;
-    QPointer<QWidget> form;
-    ~TRestore() {
-      qApp->removeEventFilter(self);
-      self->loop_ = nullptr;
-      self->open_ = false;
-      self->hide();
-      if (form && !form->isActiveWindow() && QGuiApplication::applicationState() == Qt::ApplicationActive)
-        form->activateWindow();
-      // Back from the popup's last to its first, so the panel keeps its
-      // order and the next popup chooses the same keyboard target.
-      for (auto it = lent.rbegin(); it != lent.rend(); ++it) {
-        if (!self->owner_) break;
-        it->first->setParent(self->owner_);
-        if (it->second) it->first->show();
+  {  // the content is back before the popup may go
+    struct TRestore {
+      TebRzPopup* self;
+      std::vector<std::pair<QWidget*, bool>>& lent;
+      QPointer<QWidget> form;
+      ~TRestore() {
+        qApp->removeEventFilter(self);
+        self->loop_ = nullptr;
+        self->open_ = false;
+        self->hide();
+        if (form && !form->isActiveWindow() && QGuiApplication::applicationState() == Qt::ApplicationActive)
+          form->activateWindow();
+        // Back from the popup's last to its first, so the panel keeps its
+        // order and the next popup chooses the same keyboard target.
+        for (auto it = lent.rbegin(); it != lent.rend(); ++it) {
+          if (!self->owner_) break;
+          it->first->setParent(self->owner_);
+          if (it->second) it->first->show();
+        }
+        self->target_ = nullptr;
       }
-      self->target_ = nullptr;
-    }
-  } restore{this, lent, Anchor->window()};
-  loop.exec();
-  disconnect(focusLost);
+    } restore{this, lent, Anchor->window()};
+    loop.exec();
+    disconnect(focusLost);
+  }
+  if (freeAfterLoop_) deleteLater();
 }
 
 void TebRzPopup::CloseLoop(bool PostClose) {
@@ -212,8 +215,13 @@ bool TebRzPopup::eventFilter(QObject* watched, QEvent* e) {
 
 bool TebRzPopup::event(QEvent* e) {
   if (e->type() == ClosePopupEventType()) {
+    // Freed while its loop runs, the popup would take the lent content
+    // with it and leave Popup nothing to restore.
+    if (loop_)
+      freeAfterLoop_ = true;
+    else
+      deleteLater();
     CloseLoop(false);
-    deleteLater();
     return true;
   }
   return QFrame::event(e);

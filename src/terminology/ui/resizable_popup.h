@@ -85,6 +85,9 @@ class TebRzPopup : public QFrame {
   TebSizeGrip* grip_;
   QEventLoop* loop_ = nullptr;
   bool open_ = false;
+  // A close asked for while the popup runs: freed once it has given its
+  // content back.
+  bool freeAfterLoop_ = false;
 };
 
 class TResizablePopupPanel : public QFrame {

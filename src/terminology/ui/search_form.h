@@ -27,6 +27,19 @@
 
 namespace qv {
 
+// The search line: as wide as designed where there is room, narrower on a
+// small screen rather than pushing the row past the window's edge.
+class TSearchLine : public QLineEdit {
+ public:
+  TSearchLine(int Width, QWidget* parent) : QLineEdit(parent), width_(Width) {
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  }
+  QSize sizeHint() const override { return {width_, QLineEdit::sizeHint().height()}; }
+
+ private:
+  int width_;
+};
+
 template <class TData>
 class TSearchForm : public QDialog {
  public:
@@ -57,10 +70,9 @@ class TSearchForm : public QDialog {
     panel_->setObjectName("RzPanel1");
     panel_->setFixedHeight(49);
     row_ = new QHBoxLayout(panel_);
-    edSearch_ = new QLineEdit(panel_);
+    edSearch_ = new TSearchLine(SearchWidth, panel_);
     edSearch_->setObjectName("edSearch");
     edSearch_->setToolTip("Type words to search for");
-    edSearch_->setFixedWidth(SearchWidth);
     edSearch_->installEventFilter(this);
     QObject::connect(edSearch_, &QLineEdit::textChanged, this, [this] { UpdateActions(); });
     row_->addWidget(edSearch_);
@@ -91,11 +103,11 @@ class TSearchForm : public QDialog {
     buttons_->OnOKButtonClick = [this](TebButtons*) { actOK_->trigger(); };
     buttons_->OnCancelButtonClick = [this](TebButtons*) { actCancel_->trigger(); };
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(panel_);
-    layout->addWidget(vst_, 1);
-    layout->addWidget(buttons_);
+    layout_ = new QVBoxLayout(this);
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->addWidget(panel_);
+    layout_->addWidget(vst_, 1);
+    layout_->addWidget(buttons_);
   }
 
   QLineEdit* edSearch() const { return edSearch_; }
@@ -161,13 +173,25 @@ class TSearchForm : public QDialog {
     button->setAutoRaise(true);
     button->setDefaultAction(Action);
     row_->addWidget(button);
+    KeepBelowRow();
     return button;
   }
   QCheckBox* AddCheckBox(const char* Name, const char* Caption) {
     auto* box = new QCheckBox(Caption, panel_);
     box->setObjectName(Name);
     row_->addWidget(box);
+    KeepBelowRow();
     return box;
+  }
+  // Tab reaches what the subclass put in the search row before the tree
+  // and the OK/Cancel bar below it; the window opens wide enough for the
+  // whole row.
+  void KeepBelowRow() {
+    TakeLastInTabChain(layout_, {vst_, buttons_});
+    if (const int wide = layout_->totalSizeHint().width(); width() < wide) {
+      resize(wide, height());
+      CentreOnScreen(*this);
+    }
   }
 
   void showEvent(QShowEvent* event) override {
@@ -203,6 +227,7 @@ class TSearchForm : public QDialog {
     return QDialog::eventFilter(watched, event);
   }
 
+  QVBoxLayout* layout_;
   QWidget* panel_;
   QHBoxLayout* row_;
   QLineEdit* edSearch_;

@@ -76,6 +76,7 @@ void TfrmSnomedSearch::SetScopeList(bool On) {
     scopeCombo_->setCurrentIndex(-1);
     row_->insertSpacing(row_->indexOf(nextButton_) + 1, 20);
     row_->insertWidget(row_->indexOf(nextButton_) + 2, scopeCombo_);
+    KeepBelowRow();
   } else {
     delete scopeCombo_;
     scopeCombo_ = nullptr;

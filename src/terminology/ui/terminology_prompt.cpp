@@ -1,5 +1,6 @@
 #include "terminology/ui/terminology_prompt.h"
 
+#include <QBoxLayout>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
@@ -57,6 +58,19 @@ void CentreOnScreen(QWidget& Window) {
   if (QScreen* s = QGuiApplication::primaryScreen()) {
     const QRect a = s->availableGeometry();
     Window.move(a.x() + (a.width() - Window.width()) / 2, a.y() + (a.height() - Window.height()) / 2);
+  }
+}
+
+void TakeLastInTabChain(QBoxLayout* Layout, std::initializer_list<QWidget*> Widgets) {
+  for (QWidget* w : Widgets) {
+    // Only a move to another window and back renews a widget's place in
+    // the chain; the move takes it out of its layout.
+    const int at = Layout->indexOf(w);
+    const int stretch = at >= 0 ? Layout->stretch(at) : 0;
+    QWidget* parent = w->parentWidget();
+    w->setParent(nullptr);
+    w->setParent(parent);
+    if (at >= 0) Layout->insertWidget(at, w, stretch);
   }
 }
 

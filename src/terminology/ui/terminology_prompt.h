@@ -9,9 +9,12 @@
 #include <QDialog>
 #include <exception>
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "platform/interfaced.h"
+
+class QBoxLayout;
 
 namespace qv {
 
@@ -35,6 +38,12 @@ std::function<bool(const std::string&)>& TerminologyQuestionHook();
 Ref<IebStore> TerminologyPlacementStore();
 // Moves the window to the middle of the primary screen.
 void CentreOnScreen(QWidget& Window);
+
+// Puts each widget last in its window's focus chain, in the order given,
+// keeping its place in the layout: a control made after the ones below it
+// (a subclass's buttons in its base's top row) is then reached by Tab in
+// reading order. Moving by tab order instead fails in a chain that wraps.
+void TakeLastInTabChain(QBoxLayout* Layout, std::initializer_list<QWidget*> Widgets);
 
 // An action of a form: Refresh sets the form's action states; a trigger
 // refreshes them, runs Run only while the action is enabled, shows its error

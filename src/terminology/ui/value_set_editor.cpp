@@ -292,6 +292,7 @@ TfrmValueSetEditor::TfrmValueSetEditor(TebValueSetModel& Model, QWidget* parent)
   tree_->setDefaultDropAction(Qt::CopyAction);
   tree_->setContextMenuPolicy(Qt::DefaultContextMenu);
   tree_->viewport()->installEventFilter(this);
+  tree_->installEventFilter(this);
   treeModel_ = new TValueSetTreeModel(this);
   tree_->setModel(treeModel_);
   // The editors follow the focused row, whether the mouse or the keyboard moved it.
@@ -546,6 +547,17 @@ void TfrmValueSetEditor::KeepSiblingsSelected() {
 }
 
 bool TfrmValueSetEditor::eventFilter(QObject* watched, QEvent* event) {
+  // The Menu key reaches the tree, not its viewport: the menu opens at the
+  // current row.
+  if (watched == tree_ && event->type() == QEvent::ContextMenu &&
+      static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
+    const QModelIndex current = tree_->currentIndex();
+    const QRect row = current.isValid() ? tree_->visualRect(current) : QRect();
+    const QPoint at = row.isValid() ? row.center() : QPoint(0, 0);
+    UpdateMenu();
+    menu_->popup(tree_->viewport()->mapToGlobal(at));
+    return true;
+  }
   if (watched == tree_->viewport() && event->type() == QEvent::ContextMenu) {
     auto* e = static_cast<QContextMenuEvent*>(event);
     const QModelIndex at = tree_->indexAt(e->pos());

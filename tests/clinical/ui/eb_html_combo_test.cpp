@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
@@ -84,6 +86,39 @@ TEST_F(HTMLCombo, TheButtonTogglesAndALinkChooses) {
   combo->LinkClicked("not a number");
   EXPECT_EQ(combo->SelectedIndex(), -1);
   EXPECT_EQ(combo->text(), "");
+}
+
+// An entry is chosen by a click on its header or its body; the chosen one
+// shows in the selected colour over both lines, in white.
+TEST_F(HTMLCombo, AClickAnywhereOnAnEntryChoosesIt) {
+  Fill(3);
+  // Header and body of entry n are the blocks 2n and 2n + 1; a point of
+  // one, in the middle of its text.
+  auto pointOf = [&](int block) {
+    QTextCursor c(combo->Viewer()->document()->findBlockByNumber(block));
+    c.movePosition(QTextCursor::EndOfBlock);
+    const int end = c.position();
+    c.setPosition(end - 2);
+    return combo->Viewer()->cursorRect(c).center();
+  };
+  const struct {
+    int block, chosen;
+  } cases[] = {{4, 2}, {3, 1}, {0, 0}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(test::Click(ButtonOf(combo->DropDownButton())));
+    ASSERT_TRUE(combo->DroppedDown());
+    ASSERT_TRUE(test::Click(combo->Viewer()->viewport(), pointOf(c.block))) << c.block;
+    EXPECT_EQ(combo->SelectedIndex(), c.chosen) << "block " << c.block;
+    EXPECT_FALSE(combo->DroppedDown());
+  }
+  const QColor chosen = combo->Viewer()->document()->findBlockByNumber(0).blockFormat().background().color();
+  EXPECT_EQ(chosen, QColor("navy"));
+  EXPECT_EQ(combo->Viewer()->document()->findBlockByNumber(1).blockFormat().background().color(), chosen)
+      << "the body shows the choice as the header does";
+  EXPECT_NE(combo->Viewer()->document()->findBlockByNumber(2).blockFormat().background().color(), chosen);
+  QTextCursor body(combo->Viewer()->document()->findBlockByNumber(1));
+  body.movePosition(QTextCursor::NextCharacter);
+  EXPECT_EQ(body.charFormat().foreground().color(), QColor(Qt::white));
 }
 
 TEST_F(HTMLCombo, LeavingCloses) {

@@ -267,6 +267,17 @@ TEST_F(EHREditor, NilKnownWritesOneAllergyAndReloadsChecked) {
   EXPECT_EQ(Field(written[0], 3), "7980^Penicillin^SNOMED-CT");
 }
 
+// A row the user is in goes with a click on the list's Delete.
+TEST_F(EHREditor, DeleteTakesTheAllergyTheUserIsIn) {
+  auto form = Shown("REF");
+  ASSERT_TRUE(ClickTab(form->pcEHR, "Medications"));
+  ASSERT_TRUE(test::Click(form->Allergies->RzToolButton1));
+  ASSERT_EQ(form->Allergies->GetItemCount(), 1);
+  ASSERT_TRUE(test::ChooseInCombo(form->Allergies->Item(0)->edAllergyType, "Drug allergy"));
+  ASSERT_TRUE(test::Click(form->Allergies->RzToolButton2));
+  EXPECT_EQ(form->Allergies->GetItemCount(), 0);
+}
+
 // A referral opened again keeps every allergy as it came, whatever its
 // type: loading a food allergy's type must not clear its substance as a
 // user's switch to "FA" does.

@@ -425,6 +425,41 @@ TEST_F(EnterLabOrderTest, TheDetailsDialogsWriteIntoEveryObr) {
   EXPECT_EQ(obr.Part(15, 1), "UR&Blood venous&HL70070");
 }
 
+// The shown form passes the window check, also made as low as a 1366 by
+// 768 screen at scale 2 leaves it (its lists then fit what shows of the
+// scrolled form), and Tab reads the order's details row by row as they
+// are laid out; a user who walks to "Caution ..." ticks it with Space and
+// its dialog opens.
+TEST_F(EnterLabOrderTest, TabReadsTheDetailsRowByRow) {
+  Open();
+  EXPECT_TRUE(test::CheckWindow(form.get()));
+  const QSize opened = form->size();
+  form->resize(opened.width(), 382);
+  EXPECT_TRUE(test::CheckWindow(form.get()));
+  form->resize(opened);
+  ASSERT_TRUE(test::FocusByTab(form->cbUrgent));
+  std::vector<std::string> walked;
+  for (int i = 0; i < 7; ++i) {
+    ASSERT_TRUE(test::Tab());
+    walked.push_back(QApplication::focusWidget()->objectName().toStdString());
+  }
+  EXPECT_EQ(walked, (std::vector<std::string>{"cbSpecimenTaken", "cbCervicalSmear", "cbPregnant", "cbCaution",
+                                              "cbFasting", "cbRadiotherapy", "cbHormoneTherapy"}));
+  Answer({{"frmCautionDialog", [](QDialog& d) {
+             EXPECT_TRUE(Shown(d));
+             d.hide();  // the user's Cancel
+             return int(QDialog::Rejected);
+           }}});
+  // Back from "Hormone therapy" (Tab from the notes below would type a tab).
+  ASSERT_TRUE(test::BackTab());
+  ASSERT_TRUE(test::BackTab());
+  ASSERT_TRUE(test::BackTab());
+  ASSERT_TRUE(test::HasFocus(form->cbCaution));
+  ASSERT_TRUE(test::PressKey(Qt::Key_Space));
+  EXPECT_EQ(asked, std::vector<std::string>{"frmCautionDialog"});
+  EXPECT_FALSE(form->cbCaution->isChecked()) << "Cancel unticks";
+}
+
 TEST_F(EnterLabOrderTest, CautionsAreWholeItemsAndATypedAgeOfZeroIsWritten) {
   const struct {
     bool hiv, hepatitisB, hepatitisC;
@@ -547,10 +582,17 @@ TEST_F(EnterLabOrderTest, DialogsRefuseWhatCannotBeMetAndCancelUnticks) {
   EXPECT_EQ(errors, std::vector<std::vector<std::string>>{{"2 You must specify what other concerns there are"}});
   EXPECT_FALSE(form->cbCaution->isChecked());
   // Unticking opens nothing.
+  Answer({{"frmPregnantDialog", [](QDialog& d) {
+             EXPECT_TRUE(Shown(d));
+             ClickOK(d);
+             return d.result();
+           }}});
+  ASSERT_TRUE(ClickBox(form->cbPregnant));
+  ASSERT_TRUE(form->cbPregnant->isChecked());
   asked.clear();
   ASSERT_TRUE(ClickBox(form->cbFasting));
-  form->cbPregnant->setChecked(true);  // ticked before, as a fixture
   ASSERT_TRUE(ClickBox(form->cbPregnant));
+  EXPECT_FALSE(form->cbPregnant->isChecked());
   EXPECT_TRUE(asked.empty());
 }
 

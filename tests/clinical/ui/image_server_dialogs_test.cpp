@@ -62,5 +62,24 @@ TEST(HostIP, OKOnlyWithAPort) {
   EXPECT_FALSE(dialog.btnOK->isEnabled());
 }
 
+// As the user meets it: the address field has the focus, Tab leads to the
+// port, Enter confirms; the search takes the address as typed.
+TEST(HostIP, TypedAddressTabPortAndEnter) {
+  TfrmHostIP dialog;
+  ASSERT_TRUE(test::ShowWindow(&dialog));
+  EXPECT_TRUE(test::CheckWindow(&dialog));
+  ASSERT_TRUE(test::HasFocus(dialog.edIP)) << "the dialog opens in the address";
+  ASSERT_TRUE(test::TypeText("10.1.22.3"));
+  ASSERT_TRUE(test::Tab());
+  ASSERT_TRUE(test::HasFocus(dialog.edPort));
+  ASSERT_TRUE(test::TypeText("8080"));
+  ASSERT_TRUE(test::PressKey(Qt::Key_Return));
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  std::string ip = dialog.IPText();
+  ip.erase(std::remove(ip.begin(), ip.end(), ' '), ip.end());
+  EXPECT_EQ(ip, "10.1.22.3");
+  EXPECT_EQ(dialog.PortText(), "8080");
+}
+
 }  // namespace
 }  // namespace qv

@@ -117,10 +117,12 @@ class RegisterPractice : public ::testing::Test {
     fw->GetGlobalStorage()->WriteString(kRegistrationSection, kRegistrationProviderIDKey, id);
   }
   // A form that passes every check: a division, a provider, a name, a
-  // phone and an address.
-  static void Fill(TFRegisterPractice& form) {
-    form.edDivision->SetCE(MakeRef<TDefaultCE>("at0045", "Gold Coast DGP", "CEN-GPQ-GPPracticeRegistration"));
-    form.edPracticeName->setText("Surfside Clinic");
+  // phone and an address (without the division and the name, the rest).
+  static void Fill(TFRegisterPractice& form, bool divisionAndName = true) {
+    if (divisionAndName) {
+      form.edDivision->SetCE(MakeRef<TDefaultCE>("at0045", "Gold Coast DGP", "CEN-GPQ-GPPracticeRegistration"));
+      form.edPracticeName->setText("Surfside Clinic");
+    }
     Ref<IHL7XTN> phone = MakeRef<TDefaultXTN>();
     phone->SetTelecommunicationUseCode("WPN");
     phone->SetTelecommunicationEquipmentType("PH");
@@ -180,13 +182,65 @@ TEST_F(RegisterPractice, OKListsEachMissingPartWithItsKind) {
   EXPECT_TRUE(form.BuiltText().empty());
 
   // A missing division alone is a warning the user may go past.
-  Fill(form);
-  form.edDivision->setCurrentIndex(-1);  // the fixture without its division
+  Fill(form, false);
+  ASSERT_TRUE(test::Retype(form.edPracticeName, "Surfside Clinic"));
   answer_ = mrProceed;
   ASSERT_TRUE(test::Click(form.btnOK));
   EXPECT_EQ(shown_, (std::vector<std::pair<std::string, int>>{{"No Division specified", 1}}));
   EXPECT_EQ(form.result(), QDialog::Accepted);
   EXPECT_FALSE(form.BuiltText().empty());
+}
+
+// The install details as a user enters them on the page the dialog opens
+// on: the lists chosen by keyboard, the texts typed, OK. The request
+// carries what was chosen and typed.
+TEST_F(RegisterPractice, InstallDetailsChosenAndTypedReachTheRequest) {
+  TFRegisterPractice form;
+  Fill(form, false);
+  ASSERT_TRUE(test::ShowWindow(&form));
+  ASSERT_TRUE(test::ChooseAfterClick(form.edDivision, "Gold Coast DGP"));
+  ASSERT_TRUE(test::Retype(form.edPracticeName, "Surfside Clinic"));
+  ASSERT_TRUE(test::Retype(form.edITSupport, "Sam 5555 0000"));
+  ASSERT_TRUE(test::ChooseAfterClick(form.edOS, "Linux"));
+  ASSERT_TRUE(test::ChooseAfterClick(form.edInternetConnection, "Satellite"));
+  ASSERT_TRUE(test::ChooseAfterClick(form.edDownloadFormat, "PDF"));
+  ASSERT_TRUE(test::Retype(form.edClinicalSoftware->lineEdit(), "Own system"));
+  ASSERT_TRUE(test::Click(form.btnOK));
+  ASSERT_EQ(form.result(), QDialog::Accepted) << ::testing::PrintToString(shown_);
+  std::map<std::string, std::string> obx = Observations(form.BuiltText());
+  const std::string R = "CEN-GPQ-GPPracticeRegistration";
+  EXPECT_EQ(obx["1.1.1.1"], "CE|at0004^Division name^" + R + "|at0045^Gold Coast DGP^" + R + "|F");
+  EXPECT_EQ(obx["1.1.2.1"], "ST|at0006^Practice Name^" + R + "|Surfside Clinic|F");
+  EXPECT_EQ(obx["1.1.2.5"], "FT|at0017^IT Support Contact^" + R + "|Sam 5555 0000|F");
+  EXPECT_EQ(obx["1.1.3.1"], "ST|at0029^Clinical System^" + R + "|Own system|F");
+  EXPECT_EQ(obx["1.1.3.2"], "CE|at0023^Operating system^" + R + "|at0107^Linux^" + R + "|F");
+  EXPECT_EQ(obx["1.1.3.3"], "CE|at0025^Internet connection^" + R + "|at0110^Satellite^" + R + "|F");
+  EXPECT_EQ(obx["1.1.3.4"], "CE|at0031^Download Type^" + R + "|at0111^PDF^" + R + "|F");
+}
+
+// The providers' page as a user meets it: "Add" gives an empty provider,
+// a general practitioner at first; unticking "General Practitioner" shows
+// "Specialty", ticking it hides it again; the page passes the window check;
+// "Delete" takes the provider the user is in.
+TEST_F(RegisterPractice, ProvidersAreAddedAndDeletedOnTheirPage) {
+  TFRegisterPractice form;
+  ASSERT_TRUE(test::ShowWindow(&form));
+  ASSERT_TRUE(test::ClickTab(form.pcPages, "Providers"));
+  EXPECT_TRUE(test::CheckWindow(&form));
+  ASSERT_TRUE(test::Click(form.edProviders->RzToolButton1));
+  ASSERT_EQ(form.edProviders->GetProviderCount(), 1);
+  TfrProviderRegistration* frame = form.edProviders->GetProviderFrame(0);
+  EXPECT_TRUE(frame->cbGP->isChecked());
+  EXPECT_FALSE(frame->edSpecialty->isVisible());
+  ASSERT_TRUE(test::ClickBox(frame->cbGP));
+  EXPECT_TRUE(frame->edSpecialty->isVisible());
+  // Delete serves the row the user is in; from the page's tab there is none.
+  ASSERT_TRUE(test::ClickTab(form.pcPages, "Providers"));
+  EXPECT_TRUE(test::CheckWindow(&form));
+  ASSERT_TRUE(test::ClickBox(frame->cbGP));
+  EXPECT_FALSE(frame->edSpecialty->isVisible());
+  ASSERT_TRUE(test::Click(form.edProviders->RzToolButton2));
+  EXPECT_EQ(form.edProviders->GetProviderCount(), 0);
 }
 
 TEST_F(RegisterPractice, TheRequestCarriesThePracticeInItsObservations) {

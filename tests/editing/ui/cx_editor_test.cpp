@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
 #include <QListWidget>
@@ -21,6 +22,7 @@
 #include "hl7/hl7_lookup_tables.h"
 #include "hl7/hl7_routines.h"
 #include "hl7/hl7_values.h"
+#include "type_over.h"
 #include "user_actions.h"
 
 namespace qv {
@@ -44,16 +46,24 @@ class CXEditors : public ::testing::Test {
     DataTypeDialogExecHook() = nullptr;
   }
   Ref<IHL7LookupFetcher> oldFetcher_;
-  // The dialog answered with the identifier typed and OK pressed.
-  void Answer(const char* id) {
-    DataTypeDialogExecHook() = [this, id](QDialog& d) {
-      auto* form = dynamic_cast<TfrmAddCX*>(&d);
-      form->message = [this](QWidget*, TMessageKind, const std::string& text) { shown.push_back(text); };
-      form->IdentifierEdit()->setText(id);
-      form->ClickOK();
-      return d.result();
-    };
+  // The dialog that opens next, answered as the user does: the identifier
+  // typed over and OK clicked. A refusal's message box is read into
+  // `shown`, and the dialog, left open by it, is cancelled.
+  void Answer(const char* id, bool refused = false) {
+    test::RunWhenModal([this, id, refused](QWidget* d) {
+      auto* form = dynamic_cast<TfrmAddCX*>(d);
+      ASSERT_TRUE(form);
+      ASSERT_TRUE(test::TypeOver(form->IdentifierEdit(), id));
+      QString text;
+      if (refused) test::AnswerMessage(&text);
+      ASSERT_TRUE(test::Click(Button(d, "OK")));
+      if (!refused) return;
+      shown.push_back(text.toStdString());
+      EXPECT_TRUE(d->isVisible()) << "a refusal keeps the dialog open";
+      ASSERT_TRUE(test::Click(Button(d, "Cancel")));
+    });
   }
+  static QPushButton* Button(QWidget* in, const char* text) { return test::FindByText<QPushButton>(in, text); }
   std::vector<std::string> shown;
 };
 
@@ -77,12 +87,12 @@ TEST_F(CXEditors, EachKindChecksItsFormat) {
   };
   for (const Case& c : cases) {
     shown.clear();
-    Answer(c.id);
+    Answer(c.id, !c.refusal.empty());
     Ref<IHL7CX> cx;
     EXPECT_EQ(TfrmAddCX::AddCX(c.kind, cx, false), c.refusal.empty()) << c.id;
     if (c.refusal.empty()) {
       EXPECT_TRUE(shown.empty()) << c.id;
-      EXPECT_EQ(cx->GetIDNumber(), std::string(c.id)) << "upper case as typed";
+      EXPECT_EQ(cx->GetIDNumber(), QString(c.id).toUpper().toStdString()) << "in upper case as typed";
     } else {
       EXPECT_EQ(shown, std::vector<std::string>{c.refusal}) << c.id;
     }
@@ -90,37 +100,57 @@ TEST_F(CXEditors, EachKindChecksItsFormat) {
 }
 
 TEST_F(CXEditors, HDOnlyAcceptsAnEmptyIdentifierAndKeepsTheDetails) {
-  DataTypeDialogExecHook() = [](QDialog& d) {
-    auto* form = dynamic_cast<TfrmAddCX*>(&d);
-    EXPECT_FALSE(form->DetailsPanel()->isHidden());
+  test::RunWhenModal([](QWidget* d) {
+    auto* form = dynamic_cast<TfrmAddCX*>(d);
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(form->DetailsPanel()->isVisible());
+    EXPECT_TRUE(form->DetailsButton()->isHidden()) << "the details cannot be hidden";
     form->ToggleDetails();
-    EXPECT_FALSE(form->DetailsPanel()->isHidden()) << "the details cannot be hidden";
-    EXPECT_TRUE(form->DetailsButton()->isHidden());
-    form->ClickOK();
-    return d.result();
-  };
+    EXPECT_TRUE(form->DetailsPanel()->isVisible());
+    EXPECT_TRUE(test::CheckWindow(d));
+    ASSERT_TRUE(test::Click(Button(d, "OK")));
+  });
   Ref<IHL7CX> cx;
   EXPECT_TRUE(TfrmAddCX::AddCX(cxMedicare, cx, true));
   EXPECT_EQ(cx->GetIDNumber(), "");
-  // Out of HD-only mode the details start hidden and toggle.
-  TfrmAddCX form;
-  form.PrepareNew(cxMedicare);
-  EXPECT_TRUE(form.DetailsPanel()->isHidden());
-  EXPECT_EQ(form.DetailsButton()->text().toStdString(), "Details");
-  form.ToggleDetails();
-  EXPECT_EQ(form.DetailsButton()->text().toStdString(), "Simple");
+}
+
+// Out of HD-only mode the details start hidden; "Details" shows them and
+// reads "Simple". Either way the dialog reads in order: "Details", drawn
+// left of OK and Cancel, comes before them to Tab.
+TEST_F(CXEditors, DetailsToggleAndComeBeforeOKAndCancel) {
+  test::RunWhenModal([](QWidget* d) {
+    auto* form = dynamic_cast<TfrmAddCX*>(d);
+    ASSERT_TRUE(form);
+    EXPECT_FALSE(form->DetailsPanel()->isVisible());
+    EXPECT_TRUE(test::CheckWindow(d)) << "without the details";
+    ASSERT_TRUE(test::Click(Button(d, "Details")));
+    EXPECT_TRUE(form->DetailsPanel()->isVisible());
+    EXPECT_EQ(form->DetailsButton()->text().toStdString(), "Simple");
+    EXPECT_TRUE(test::CheckWindow(d)) << "with the details";
+    ASSERT_TRUE(test::FocusByTab(form->DetailsButton()));
+    ASSERT_TRUE(test::Tab());
+    EXPECT_TRUE(test::HasFocus(Button(d, "OK"))) << test::Describe(QApplication::focusWidget());
+    ASSERT_TRUE(test::Tab());
+    EXPECT_TRUE(test::HasFocus(Button(d, "Cancel"))) << test::Describe(QApplication::focusWidget());
+    ASSERT_TRUE(test::Click(Button(d, "Simple")));
+    EXPECT_FALSE(form->DetailsPanel()->isVisible());
+    ASSERT_TRUE(test::Click(Button(d, "Cancel")));
+  });
+  Ref<IHL7CX> cx;
+  EXPECT_FALSE(TfrmAddCX::AddCX(cxMedicare, cx, false));
 }
 
 // The list filter's question, as this library installs it: a new external
 // identifier in the mode of the assigning authority and facility alone.
 TEST_F(CXEditors, TheListFilterAsksForAnExternalAuthorityOnly) {
   bool hdOnly = false;
-  DataTypeDialogExecHook() = [&](QDialog& d) {
-    auto* form = dynamic_cast<TfrmAddCX*>(&d);
-    hdOnly = form->DetailsButton()->isHidden() && !form->IdentifierEdit()->isVisibleTo(form);
-    form->ClickOK();
-    return d.result();
-  };
+  test::RunWhenModal([&](QWidget* d) {
+    auto* form = dynamic_cast<TfrmAddCX*>(d);
+    ASSERT_TRUE(form);
+    hdOnly = form->DetailsButton()->isHidden() && !form->IdentifierEdit()->isVisible();
+    ASSERT_TRUE(test::Click(Button(d, "OK")));
+  });
   std::string text = "sPID|dtHL7ListFilter|Internal_ID_List|dtHL7CX:[*]|UserDefinedID";
   EXPECT_TRUE(MakeRef<THL7ListFilter>()->PromptFilter(text));
   EXPECT_TRUE(hdOnly);
@@ -234,24 +264,41 @@ TEST_F(CXEditors, TheListKeepsTheModelUpToDate) {
   empty->SetText("~~");
   model.fields["Patient_Identifier_List"] = Ref<IHL7CXList>(empty);
   TFraCXList list;
+  TCXTypes kinds;
+  kinds.set(cxMedicare).set(cxUnitRecord);
+  list.SetAvailableCXTypes(kinds);
   test::Bind(list, model, "Patient_Identifier_List");
   model.Load();
   EXPECT_EQ(list.List()->Count(), 0) << "empty repetitions load as an empty list";
   EXPECT_EQ(list.Rows()->count(), 0);
   model.Save();
   EXPECT_EQ(As<IHL7CXList>(model.fields["Patient_Identifier_List"])->Count(), 0);
+  ASSERT_TRUE(test::ShowWindow(&list));
+  EXPECT_TRUE(test::CheckWindow(&list));
+  const auto add = [&](TCXType kind, std::function<void(QWidget*)> answer) {
+    test::ChooseInMenu(QString::fromStdString(CXTypeToText(kind)), std::move(answer));
+    EXPECT_TRUE(test::Click(list.Button("btnAdd")));
+  };
+  const auto select = [&](int row) {
+    EXPECT_TRUE(test::Click(list.Rows()->viewport(), list.Rows()->visualItemRect(list.Rows()->item(row)).center()));
+  };
 
   // A cancelled add changes neither list nor model.
   const int writes = model.writes;
-  DataTypeDialogExecHook() = [](QDialog&) { return int(QDialog::Rejected); };
-  list.AddCXOfType(cxMedicare);
+  add(cxMedicare, [](QWidget* d) { ASSERT_TRUE(test::Click(Button(d, "Cancel"))); });
   EXPECT_EQ(list.List()->Count(), 0);
   EXPECT_EQ(model.writes, writes);
 
-  Answer("2123456701");
-  list.AddCXOfType(cxMedicare);
-  Answer("UR77");
-  list.AddCXOfType(cxUnitRecord);
+  const auto typed = [](const char* id) {
+    return [id](QWidget* d) {
+      auto* form = dynamic_cast<TfrmAddCX*>(d);
+      ASSERT_TRUE(form);
+      ASSERT_TRUE(test::TypeOver(form->IdentifierEdit(), id));
+      ASSERT_TRUE(test::Click(Button(d, "OK")));
+    };
+  };
+  add(cxMedicare, typed("2123456701"));
+  add(cxUnitRecord, typed("UR77"));
   ASSERT_EQ(list.Rows()->count(), 2);
   Ref<IHL7CXList> stored = As<IHL7CXList>(model.fields["Patient_Identifier_List"]);
   ASSERT_EQ(stored->Count(), 2) << "written before the model's own save";
@@ -259,23 +306,22 @@ TEST_F(CXEditors, TheListKeepsTheModelUpToDate) {
   EXPECT_EQ(GetCXType(stored->Item(0)), cxMedicare);
 
   // An edit reaches the model only with the next save.
-  list.Rows()->setCurrentRow(1);
+  select(1);
   EXPECT_EQ(list.SelectedCXType(), cxUnitRecord);
   Answer("UR78");
-  list.Edit();
+  ASSERT_TRUE(test::Click(list.Button("btnEdit")));
   EXPECT_EQ(list.List()->Item(1)->GetIDNumber(), "UR78");
   EXPECT_EQ(As<IHL7CXList>(model.fields["Patient_Identifier_List"])->Item(1)->GetIDNumber(), "UR77");
 
-  list.Delete();
+  ASSERT_TRUE(test::Click(list.Button("btnDelete")));
   EXPECT_EQ(As<IHL7CXList>(model.fields["Patient_Identifier_List"])->Count(), 1);
   EXPECT_EQ(list.Rows()->currentRow(), 0);
-  list.Delete();
+  ASSERT_TRUE(test::Click(list.Button("btnDelete")));
   EXPECT_EQ(list.Rows()->count(), 0);
   EXPECT_EQ(list.Rows()->currentRow(), -1) << "nothing is left to select";
   EXPECT_FALSE(list.Button("btnDelete")->isEnabled());
   EXPECT_EQ(As<IHL7CXList>(model.fields["Patient_Identifier_List"])->Count(), 0);
 }
-
 
 // Without cached look-up tables and a server to ask, the type-code and
 // universal-ID-type boxes have no rows: OK keeps the kind's preset code and

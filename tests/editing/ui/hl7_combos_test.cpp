@@ -62,7 +62,8 @@ TEST(HL7CEComboBox, ShowsAlternateNamesSortedAndGivesTheChosenValue) {
   combo.SetItems(titles);
   EXPECT_EQ(Shown(combo), (std::vector<std::string>{"Alpha", "Consultation", "Discharge"}));
   EXPECT_FALSE(combo.GetSelectedItem());
-  combo.setCurrentIndex(2);
+  ASSERT_TRUE(test::ShowWindow(&combo));
+  ASSERT_TRUE(test::ChooseInCombo(&combo, "Discharge"));
   ASSERT_TRUE(combo.GetSelectedItem());
   EXPECT_EQ(combo.GetSelectedItem()->GetIdentifier(), "3");
   combo.ShowAlternate = false;

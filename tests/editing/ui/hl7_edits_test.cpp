@@ -15,6 +15,7 @@
 #include "../../qt_test_application.h"
 #include "bound_model.h"
 #include "util/exceptions.h"
+#include "type_over.h"
 #include "user_actions.h"
 
 namespace qv {
@@ -56,7 +57,10 @@ TEST(HL7Edits, AnEditWritesAtEachKeystrokeAndNotAgainAtSave) {
   EXPECT_EQ(edit.text().toStdString(), "Ann");
   EXPECT_EQ(model.writes, 0) << "a load writes nothing back";
   EXPECT_FALSE(edit.ChangedSinceLoad());
-  QTest::keyClicks(&edit, "ie");
+  ASSERT_TRUE(test::ShowWindow(&edit));
+  ASSERT_TRUE(test::Click(&edit));
+  ASSERT_TRUE(test::PressKey(Qt::Key_End));
+  ASSERT_TRUE(test::TypeText("ie"));
   EXPECT_EQ(model.writes, 2);
   EXPECT_EQ(model.Text("Name"), "Annie");
   EXPECT_TRUE(edit.ChangedSinceLoad());
@@ -67,7 +71,9 @@ TEST(HL7Edits, AnEditWritesAtEachKeystrokeAndNotAgainAtSave) {
   THL7Edit loose;
   loose.SetHL7Model(&model);
   loose.HL7Save = [&](QObject*, THL7EditingModelBase*, std::string& text) { refused = text; };
-  QTest::keyClicks(&loose, "x");
+  ASSERT_TRUE(test::ShowWindow(&loose));
+  ASSERT_TRUE(test::Click(&loose));
+  ASSERT_TRUE(test::TypeText("x"));
   EXPECT_EQ(refused, "x");
 }
 
@@ -80,7 +86,7 @@ TEST(HL7Edits, ASpinEditShowsTheFieldAsAnInteger) {
     model.Load();
     EXPECT_EQ(spin.value(), shown) << text;
   }
-  spin.setValue(7);
+  ASSERT_TRUE(test::TypeOver(&spin, "7"));
   EXPECT_EQ(model.Text("Count"), "7");
 }
 
@@ -148,13 +154,15 @@ TEST(HL7CheckBox, LoadsSavesAndRefusesAClickWithoutAField) {
     model.Load();
     EXPECT_EQ(box.isChecked(), checked) << text;
   }
-  box.Click();
+  ASSERT_TRUE(test::ShowWindow(&box));
+  ASSERT_TRUE(test::Click(&box));
   EXPECT_EQ(model.Text("VIP"), "Y");
   box.HL7CheckedValue = "V1";
-  box.Click();
-  box.Click();
+  ASSERT_TRUE(test::Click(&box));
+  ASSERT_TRUE(test::PressKey(Qt::Key_Space));
   EXPECT_EQ(model.Text("VIP"), "V1");
 
+  // Called from code (a user's click reports it instead), the refusal raises.
   THL7CheckBox loose;
   loose.SetHL7Model(&model);
   try {
@@ -179,10 +187,10 @@ TEST(HL7RichEdit, BoldRunsAreTheFormattedTextsHighlight) {
   EXPECT_EQ(at.charFormat().fontWeight(), QFont::Bold);
   EXPECT_EQ(model.writes, 0);
   // Typing writes the whole text back, highlight and escapes included.
-  QTextCursor end = rich.textCursor();
-  end.movePosition(QTextCursor::End);
-  rich.setTextCursor(end);
-  QTest::keyClicks(&rich, "!");
+  ASSERT_TRUE(test::ShowWindow(&rich));
+  ASSERT_TRUE(test::Click(&rich));
+  ASSERT_TRUE(test::PressKey(Qt::Key_End, Qt::ControlModifier));
+  ASSERT_TRUE(test::TypeText("!"));
   EXPECT_EQ(model.Text("Report"), stored + "!");
 }
 

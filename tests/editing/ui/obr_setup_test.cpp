@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolBar>
@@ -205,6 +206,7 @@ TEST_F(OBRSetup, AddImagesGathersImagesThatReturnWithTheReport) {
   const int before = model_.GetImages()->Count();
   EXPECT_TRUE(Run([](TfrmOBRSetup& form) {
     EXPECT_FALSE(form.btnAddImages->isHidden());
+    EXPECT_TRUE(test::CheckWindow(&form)) << "Add Images, left of OK, comes before it to Tab";
     EXPECT_TRUE(test::Click(form.btnAddImages));
     return PressOK(form);
   }));
@@ -402,6 +404,40 @@ TEST_F(OBRSetup, ACloseRequestAsksWhetherToSaveTheReport) {
     EXPECT_EQ(refused, c.refused);
     EXPECT_EQ(Status(), c.accepted ? "F" : "");
   }
+}
+
+// Esc after a change asks before the report's changes are dropped: No
+// drops them, Yes accepts the report. Esc on an untouched dialog closes it.
+TEST_F(OBRSetup, EscAsksBeforeItDropsAChangedReport) {
+  const std::string before = Segments(model_);
+  for (const char* answer : {"No", "Yes"}) {
+    SCOPED_TRACE(answer);
+    QString asked;
+    const bool accepted = Run([&](TfrmOBRSetup& form) {
+      EXPECT_TRUE(test::Click(form.cbConfidential, QPoint(8, form.cbConfidential->height() / 2)));
+      QPointer<QWidget> back = &form;
+      test::RunWhenModal([&asked, answer, back](QWidget* box) {
+        if (auto* m = qobject_cast<QMessageBox*>(box)) asked = m->text();
+        EXPECT_TRUE(test::Click(test::FindByText<QPushButton>(box, answer)));
+        if (back && back->isVisible()) {
+          back->activateWindow();
+          QApplication::setActiveWindow(back);
+        }
+      });
+      EXPECT_TRUE(test::PressKey(Qt::Key_Escape));
+      return form.result();
+    });
+    EXPECT_EQ(asked.toStdString(), "Keep the changes you made?");
+    EXPECT_EQ(accepted, std::string(answer) == "Yes");
+  }
+  EXPECT_EQ(model_.GetPV1()->GetVIP_Indicator(), "V1") << "Yes kept the change";
+  Fill(model_, kOBR);
+  EXPECT_FALSE(Run([](TfrmOBRSetup& form) {
+    EXPECT_TRUE(test::PressKey(Qt::Key_Escape));
+    EXPECT_FALSE(form.isVisible()) << "nothing changed, nothing asked";
+    return form.result();
+  }));
+  EXPECT_EQ(Segments(model_), before);
 }
 
 // A staff cache that knows one routable provider.

@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,12 +19,12 @@
 #include "hl7/hl7_routines.h"
 #include "hl7/hl7_values.h"
 #include "person_test_support.h"
+#include "type_over.h"
 #include "user_actions.h"
 
 namespace qv {
 namespace {
 
-using test::TMessages;
 const auto W = TRzErrorKind::Warning, E = TRzErrorKind::Validation;
 
 std::string Coding(const Ref<IHL7XCN>& x) {
@@ -35,53 +34,57 @@ std::string Coding(const Ref<IHL7XCN>& x) {
          f->GetNameSpaceID() + "^" + f->GetUniversalID() + "^" + f->GetUniversalIDType();
 }
 
-void Leave(QWidget* w) {
-  QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-  QApplication::sendEvent(w, &out);
-}
-
 class XCNEditor : public test::TShownErrorsTest {
  protected:
-  // A named doctor with degree and prefix, so only the number's checks speak.
+  void SetUp() override {
+    TShownErrorsTest::SetUp();
+    DataTypeDialogExecHook() = nullptr;
+  }
+  // A named doctor with degree and prefix, typed in, so only the number's
+  // checks speak.
   static void Name(TFrXCNEdit& f) {
-    f.FirstnameEdit()->setText("JOHN");
-    f.SurnameEdit()->setText("CITIZEN");
-    f.DegreeEdit()->setText("MBBS");
-    f.PrefixCombo()->setEditText("Dr");
+    EXPECT_TRUE(test::TypeOver(f.FirstnameEdit(), "John"));
+    EXPECT_TRUE(test::TypeOver(f.SurnameEdit(), "Citizen"));
+    EXPECT_TRUE(test::TypeOver(f.DegreeEdit(), "MBBS"));
+    EXPECT_TRUE(test::TypeOver(f.PrefixCombo(), "Dr"));
   }
-  static TMessages Check(TFrXCNEdit& f) {
-    TRzErrorHandler errors;
-    f.CheckValues(errors);
-    return test::MessagesOf(errors);
+  // The scheme chosen with the arrow keys, as a keyboard user does.
+  static ::testing::AssertionResult Choose(TFrXCNEdit& f, TXCNCodingScheme scheme) {
+    return test::ChooseInCombo(f.CodingCombo(), f.CodingCombo()->itemText(scheme));
   }
+  static QPushButton* Button(QWidget* in, const char* text) { return test::FindByText<QPushButton>(in, text); }
 };
 
 TEST_F(XCNEditor, LeavingTheNumberRecognisesTheShortAndTheLongNumber) {
-  TFrXCNEdit f;
+  TfrmXCN form;
+  TFrXCNEdit& f = *form.Frame();
+  ASSERT_TRUE(test::ShowWindow(&form));
   EXPECT_EQ(f.CodingCombo()->count(), 5);
   EXPECT_EQ(f.CodingCombo()->currentText().toStdString(), "Local");
-  f.ProvNoEdit()->setText("2426621B");
-  Leave(f.ProvNoEdit());
+  ASSERT_TRUE(test::TypeOver(f.ProvNoEdit(), "2426621B"));
+  ASSERT_TRUE(test::Tab());
   EXPECT_EQ(f.CodingCombo()->currentText().toStdString(), "Australian Provider number");
   EXPECT_EQ(f.GetSourceTable(), "AUSHICPR");
   EXPECT_EQ(f.GetIdentifierTypeCode(), "UPIN");
   EXPECT_EQ(f.GetAssigningAuthority()->GetNameSpaceID(), "AUSHICPR");
-  f.ProvNoEdit()->setText("AB1234ABCDJ");
-  Leave(f.ProvNoEdit());
+  ASSERT_TRUE(test::TypeOver(f.ProvNoEdit(), "ab1234abcdj"));
+  ASSERT_TRUE(test::Tab());
+  EXPECT_EQ(f.GetIDNumber(), "AB1234ABCDJ") << "typed in upper case";
   EXPECT_EQ(f.CodingCombo()->currentText().toStdString(), "Quorvane Provider number");
   EXPECT_EQ(f.GetSourceTable(), "QVPN");
   // Neither kind: the scheme stays.
-  f.ProvNoEdit()->setText("XYZ");
-  Leave(f.ProvNoEdit());
+  ASSERT_TRUE(test::TypeOver(f.ProvNoEdit(), "XYZ"));
+  ASSERT_TRUE(test::Tab());
   EXPECT_EQ(f.Scheme(), xcsQuorvane);
 }
 
+// Typed and chosen in the shown dialog, checked by its OK.
 TEST_F(XCNEditor, ChecksOfNumberAndSchemeAndName) {
   struct Case {
     const char* number;
     TXCNCodingScheme scheme;
     bool named;
-    TMessages messages;
+    test::TMessages messages;  // none: the dialog closes
   };
   const std::string blank = "A default Provider Number will be used";
   const std::string notShort = "The provider number is not valid, can't have Provider Number as type";
@@ -100,31 +103,54 @@ TEST_F(XCNEditor, ChecksOfNumberAndSchemeAndName) {
              {E, "You must specify the First Name"},
              {W, "Ideally include degree for letterheads"},
              {W, "Ideally Specify a Prefix"}}}}) {
-    TFrXCNEdit f;
-    f.ProvNoEdit()->setText(c.number);
-    f.SetScheme(c.scheme);
+    SCOPED_TRACE(std::string(c.number) + " scheme " + std::to_string(c.scheme));
+    shown_.clear();
+    TfrmXCN form;
+    TFrXCNEdit& f = *form.Frame();
+    ASSERT_TRUE(test::ShowWindow(&form));
+    ASSERT_TRUE(test::TypeOver(f.ProvNoEdit(), c.number));
+    if (c.scheme == xcsLocal) {
+      // Recognised on leaving the number; "Local" again by hand.
+      ASSERT_TRUE(test::Tab());
+      if (f.Scheme() != xcsLocal) {
+        test::RunWhenModal([](QWidget* d) { ASSERT_TRUE(test::Click(Button(d, "Cancel"))); });
+        ASSERT_TRUE(Choose(f, xcsLocal));
+      }
+    } else {
+      ASSERT_TRUE(Choose(f, c.scheme));
+    }
     if (c.named) Name(f);
-    EXPECT_EQ(Check(f), c.messages) << c.number << " scheme " << c.scheme;
+    ASSERT_TRUE(test::Click(Button(&form, "OK")));
+    if (c.messages.empty()) {
+      EXPECT_TRUE(shown_.empty());
+      EXPECT_EQ(form.result(), int(QDialog::Accepted));
+    } else {
+      ASSERT_EQ(shown_.size(), 1u);
+      EXPECT_EQ(shown_[0], c.messages);
+      EXPECT_TRUE(form.isVisible()) << "Cancel in the messages keeps the dialog";
+    }
   }
 }
 
 TEST_F(XCNEditor, ABlankNumberProceedsWithTheDefaultNumber) {
   Ref<IHL7XCN> xcn = MakeRef<TDefaultXCN>();
   xcn->SetNameTypeCode("B");
-  DataTypeDialogExecHook() = [&](QDialog& d) {
-    auto* form = dynamic_cast<TfrmXCN*>(&d);
-    EXPECT_EQ(d.windowTitle().toStdString(), "New Doctor");
+  bool kept = false;
+  test::RunWhenModal([&](QWidget* d) {
+    auto* form = dynamic_cast<TfrmXCN*>(d);
+    ASSERT_TRUE(form);
+    EXPECT_EQ(d->windowTitle().toStdString(), "New Doctor");
     Name(*form->Frame());
     answer_ = mrCancel;
-    form->ClickOK();
-    EXPECT_EQ(d.result(), int(QDialog::Rejected)) << "Cancel in the warnings keeps the dialog";
+    ASSERT_TRUE(test::Click(Button(d, "OK")));
+    kept = d->isVisible();
     answer_ = mrProceed;
-    form->ClickOK();
-    return d.result();
-  };
+    ASSERT_TRUE(test::Click(Button(d, "OK")));
+  });
   ASSERT_TRUE(TfrmXCN::EditXCN(xcn));
+  EXPECT_TRUE(kept) << "Cancel in the warnings keeps the dialog";
   ASSERT_EQ(shown_.size(), 2u);
-  EXPECT_EQ(shown_[1], (TMessages{{W, "A default Provider Number will be used"}}));
+  EXPECT_EQ(shown_[1], (test::TMessages{{W, "A default Provider Number will be used"}}));
   EXPECT_EQ(Coding(xcn), "0000000Y|AUSHICPR|UPIN|AUSHICPR^^|^^");
   EXPECT_EQ(xcn->GetFamilyName(), "CITIZEN");
   EXPECT_EQ(xcn->GetPrefix(), "Dr");
@@ -134,18 +160,22 @@ TEST_F(XCNEditor, ABlankNumberProceedsWithTheDefaultNumber) {
 TEST_F(XCNEditor, AnErrorBlocksOKAndCancelLeavesTheValue) {
   Ref<IHL7XCN> xcn = MakeRef<TDefaultXCN>();
   xcn->SetFamilyName("OLD");
-  DataTypeDialogExecHook() = [&](QDialog& d) {
-    auto* form = dynamic_cast<TfrmXCN*>(&d);
-    form->Frame()->SetScheme(xcsProviderNumber);
-    form->Frame()->SurnameEdit()->setText("NEW");
+  bool kept = false;
+  test::RunWhenModal([&](QWidget* d) {
+    auto* form = dynamic_cast<TfrmXCN*>(d);
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(Choose(*form->Frame(), xcsProviderNumber));
+    ASSERT_TRUE(test::TypeOver(form->Frame()->SurnameEdit(), "New"));
     answer_ = mrCancel;  // with an error the dialog offers no Proceed
-    form->ClickOK();
-    EXPECT_EQ(d.result(), int(QDialog::Rejected));
-    EXPECT_EQ(shown_.back().at(1), (std::pair{E, std::string("The provider number is not valid, can't have "
-                                                                "Provider Number as type")}));
-    return d.result();
-  };
+    ASSERT_TRUE(test::Click(Button(d, "OK")));
+    kept = d->isVisible();
+    ASSERT_TRUE(test::Click(Button(d, "Cancel")));
+  });
   EXPECT_FALSE(TfrmXCN::EditXCN(xcn));
+  EXPECT_TRUE(kept);
+  ASSERT_FALSE(shown_.empty());
+  EXPECT_EQ(shown_.back().at(1), (std::pair{E, std::string("The provider number is not valid, can't have "
+                                                              "Provider Number as type")}));
   EXPECT_EQ(xcn->GetFamilyName(), "OLD");
 }
 
@@ -157,11 +187,13 @@ TEST_F(XCNEditor, ReadingChoosesTheSchemeAndWritingAppliesIt) {
     CopyHD(r->AssigningFacility(), myFacility);
     CopyHD(r->AssigningAuthority(), myAuthority);
   }
-  TFrXCNEdit f;
+  TfrmXCN form;
+  TFrXCNEdit& f = *form.Frame();
+  ASSERT_TRUE(test::ShowWindow(&form));
   EXPECT_EQ(f.CodingCombo()->itemText(xcsFacility).toStdString(), myFacility->GetNameSpaceID());
   // Facility scheme: the authority emptied, my facility, LOCAL/LOCALPIN.
-  f.SetScheme(xcsFacility);
-  f.ProvNoEdit()->setText("L123");
+  ASSERT_TRUE(test::TypeOver(f.ProvNoEdit(), "L123"));
+  ASSERT_TRUE(Choose(f, xcsFacility));
   Name(f);
   Ref<IHL7XCN> xcn = MakeRef<TDefaultXCN>();
   f.WriteToXCN(xcn);
@@ -171,7 +203,8 @@ TEST_F(XCNEditor, ReadingChoosesTheSchemeAndWritingAppliesIt) {
   EXPECT_EQ(xcn->GetAssigningAuthority()->GetNameSpaceID(), "");
   // Read back it shows "Local" (its authority is not mine) and the next
   // write leaves its coding as it is.
-  TFrXCNEdit g;
+  TfrmXCN other;
+  TFrXCNEdit& g = *other.Frame();
   g.ReadFromXCN(xcn);
   EXPECT_EQ(g.Scheme(), myAuthority->GetNameSpaceID().empty() && myAuthority->GetUniversalID().empty() &&
                                 myAuthority->GetUniversalIDType().empty()
@@ -187,143 +220,119 @@ TEST_F(XCNEditor, ReadingChoosesTheSchemeAndWritingAppliesIt) {
   g.ReadFromXCN(pres);
   EXPECT_EQ(g.Scheme(), xcsProviderNumber);
   EXPECT_EQ(g.GetPrefix(), "Dr");
-  g.SetScheme(xcsPrescriberNumber);
+  ASSERT_TRUE(test::ShowWindow(&other));
+  ASSERT_TRUE(Choose(g, xcsPrescriberNumber));
   g.WriteToXCN(pres);
   EXPECT_EQ(Coding(pres), "2426621B|AUSHIC|PRES|AUSHIC^^|^^");
 }
 
-// With "Local" shown, opening the scheme list to choose another is no
-// leaving of the box: the coding dialog opens only when the box is left.
-TEST_F(XCNEditor, OpeningTheSchemeListOpensNoCodingDialog) {
-  int dialogs = 0;
-  DataTypeDialogExecHook() = [&](QDialog&) {
-    ++dialogs;
-    return int(QDialog::Rejected);
-  };
-  QWidget window;
-  auto* f = new TFrXCNEdit(&window);
-  window.show();
-  window.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-  f->CodingCombo()->setCurrentIndex(xcsLocal);
-  f->CodingCombo()->setFocus();
-  f->CodingCombo()->showPopup();
-  QFocusEvent toList(QEvent::FocusOut, Qt::PopupFocusReason);
-  QApplication::sendEvent(f->CodingCombo(), &toList);
-  f->CodingCombo()->hidePopup();
-  EXPECT_EQ(dialogs, 0);
-  Leave(f->CodingCombo());
-  EXPECT_EQ(dialogs, 1);
-}
+// A keyboard user walking the form with Tab passes the scheme box, on
+// "Local" too, without a dialog thrown at them; choosing "Local" in the box,
+// or "Advanced", opens the coding by hand.
+TEST_F(XCNEditor, TabPassesTheSchemeAndChoosingLocalOpensTheCoding) {
+  TfrmXCN form;
+  TFrXCNEdit& f = *form.Frame();
+  ASSERT_TRUE(test::ShowWindow(&form));
+  ASSERT_EQ(f.Scheme(), xcsLocal);
+  EXPECT_TRUE(test::CheckWindow(&form)) << "with \"Local\" shown";
+  ASSERT_TRUE(test::Click(f.ProvNoEdit()));
+  ASSERT_TRUE(test::Tab());
+  EXPECT_TRUE(test::HasFocus(f.CodingCombo()));
+  ASSERT_TRUE(test::Tab());
+  EXPECT_TRUE(test::HasFocus(Button(&form, "Advanced"))) << test::Describe(QApplication::focusWidget());
 
-// Choosing "Local" opens the coding dialog once: the dialog taking the
-// focus, or another window, leaves no field.
-TEST_F(XCNEditor, AWindowTakingTheFocusOpensNoSecondCodingDialog) {
-  QWidget window;
-  auto* f = new TFrXCNEdit(&window);
-  window.show();
-  window.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  // Chosen with the arrow keys, "Local" opens the coding dialog once: the
+  // dialog taking the focus and giving it back leaves no field.
+  // A dialog not expected is counted, not run, so the test cannot hang on it.
   int dialogs = 0;
+  bool expected = false;
   DataTypeDialogExecHook() = [&](QDialog& d) {
     ++dialogs;
-    if (dialogs == 1) {
-      // What the modal loop does first: the dialog becomes the active window.
-      d.show();
-      d.activateWindow();
-      EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
-      d.hide();
-    }
-    return int(QDialog::Rejected);
+    return expected ? d.exec() : int(QDialog::Rejected);
   };
-  f->CodingCombo()->setFocus();
-  f->CodingCombo()->setCurrentIndex(xcsLocal);
-  emit f->CodingCombo()->activated(xcsLocal);
-  EXPECT_EQ(dialogs, 1);
-
-  QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
-  QApplication::sendEvent(f->CodingCombo(), &away);
-  EXPECT_EQ(dialogs, 1) << "switching windows leaves no field";
-  Leave(f->CodingCombo());
+  ASSERT_TRUE(Choose(f, xcsQuorvane));
+  EXPECT_EQ(dialogs, 0);
+  QString title;
+  test::RunWhenModal([&](QWidget* d) {
+    title = d->windowTitle();
+    ASSERT_TRUE(test::Click(Button(d, "Cancel")));
+  });
+  expected = true;
+  ASSERT_TRUE(Choose(f, xcsLocal));
+  expected = false;
+  EXPECT_EQ(title.toStdString(), "Edit Coding Scheme Manually");
+  form.activateWindow();
+  QApplication::setActiveWindow(&form);
+  test::Settle();
+  EXPECT_TRUE(test::HasFocus(f.CodingCombo()));
+  ASSERT_TRUE(test::Tab());
+  EXPECT_EQ(dialogs, 1) << "leaving the box after the dialog opens no second one";
+  expected = true;
+  test::RunWhenModal([](QWidget* d) { ASSERT_TRUE(test::Click(Button(d, "Cancel"))); });
+  ASSERT_TRUE(test::Click(Button(&form, "Advanced")));
   EXPECT_EQ(dialogs, 2);
 }
 
 TEST_F(XCNEditor, TheCodingDialogEditsByHandAndShowsEachMessageOnce) {
-  TFrXCNEdit f;
+  TfrmXCN form;
+  TFrXCNEdit& f = *form.Frame();
   f.SetSourceTable("SRC");
-  int runs = 0;
-  DataTypeDialogExecHook() = [&](QDialog& d) {
-    ++runs;
-    auto* form = dynamic_cast<TfrmXCNAdvanced*>(&d);
-    EXPECT_EQ(d.windowTitle().toStdString(), "Edit Coding Scheme Manually");
-    EXPECT_EQ(form->SourceTableEdit()->text().toStdString(), "SRC");
-    form->TypeCodeEdit()->setText("MINE");
-    form->SourceTableEdit()->setText("TAB");
-    form->AuthorityFrame()->NameSpaceEdit()->setText("AUTH");
-    form->FacilityFrame()->NameSpaceEdit()->setText("FAC");
-    form->FacilityFrame()->UniversalEdit()->setText("1.2.36");  // without its type
-    form->ClickOK();
-    form->ClickOK();
-    EXPECT_EQ(d.result(), int(QDialog::Rejected));
-    form->FacilityFrame()->UniversalEdit()->clear();
-    form->ClickOK();
-    return d.result();
-  };
-  // Leaving the scheme box on "Local" opens the coding dialog.
-  Leave(f.CodingCombo());
-  EXPECT_EQ(runs, 1);
+  ASSERT_TRUE(test::ShowWindow(&form));
+  bool kept = false;
+  test::RunWhenModal([&](QWidget* d) {
+    auto* coding = dynamic_cast<TfrmXCNAdvanced*>(d);
+    ASSERT_TRUE(coding);
+    EXPECT_EQ(d->windowTitle().toStdString(), "Edit Coding Scheme Manually");
+    EXPECT_EQ(coding->SourceTableEdit()->text().toStdString(), "SRC");
+    EXPECT_TRUE(test::CheckWindow(d));
+    ASSERT_TRUE(test::TypeOver(coding->TypeCodeEdit(), "MINE"));
+    ASSERT_TRUE(test::TypeOver(coding->SourceTableEdit(), "TAB"));
+    ASSERT_TRUE(test::TypeOver(coding->AuthorityFrame()->NameSpaceEdit(), "AUTH"));
+    ASSERT_TRUE(test::TypeOver(coding->FacilityFrame()->NameSpaceEdit(), "FAC"));
+    ASSERT_TRUE(test::TypeOver(coding->FacilityFrame()->UniversalEdit(), "1.2.36"));  // without its type
+    ASSERT_TRUE(test::Click(Button(d, "OK")));
+    ASSERT_TRUE(test::Click(Button(d, "OK")));
+    kept = d->isVisible();
+    ASSERT_TRUE(test::TypeOver(coding->FacilityFrame()->UniversalEdit(), ""));
+    ASSERT_TRUE(test::Click(Button(d, "OK")));
+  });
+  ASSERT_TRUE(test::Click(Button(&form, "Advanced")));
+  EXPECT_TRUE(kept);
   ASSERT_EQ(shown_.size(), 2u);
-  EXPECT_EQ(shown_[0], (TMessages{{E, "Assigning Facility: Both Universal ID and ID Type must be defined or blank"}}));
+  EXPECT_EQ(shown_[0], (test::TMessages{{E, "Assigning Facility: Both Universal ID and ID Type must be defined or "
+                                            "blank"}}));
   EXPECT_EQ(shown_[1], shown_[0]);
   EXPECT_EQ(f.GetIdentifierTypeCode(), "MINE");
   EXPECT_EQ(f.GetSourceTable(), "TAB");
   EXPECT_EQ(f.GetAssigningAuthority()->GetNameSpaceID(), "AUTH");
   EXPECT_EQ(f.GetAssigningFacility()->GetNameSpaceID(), "FAC");
   // Cancel changes nothing; a national scheme is applied before the dialog.
-  DataTypeDialogExecHook() = [&](QDialog&) { return int(QDialog::Rejected); };
-  f.SetScheme(xcsPrescriberNumber);
-  f.Advanced();
+  ASSERT_TRUE(Choose(f, xcsPrescriberNumber));
+  test::RunWhenModal([](QWidget* d) { ASSERT_TRUE(test::Click(Button(d, "Cancel"))); });
+  ASSERT_TRUE(test::Click(Button(&form, "Advanced")));
   EXPECT_EQ(f.GetSourceTable(), "AUSHIC");
 }
-
 
 // "New Doctor" as a keyboard user meets it: the focus starts at the number
 // and Tab follows the rows as they are shown; Alt+I reaches the scheme
 // (Alt+C is Cancel).
 TEST_F(XCNEditor, TabFollowsTheRowsAndTheSchemeHasItsKey) {
-  DataTypeDialogExecHook() = nullptr;
   TfrmXCN form;
   TFrXCNEdit* f = form.Frame();
   ASSERT_TRUE(test::ShowWindow(&form));
   EXPECT_TRUE(test::HasFocus(f->ProvNoEdit())) << test::Describe(QApplication::focusWidget());
-  // The check walks the window with Tab: with a scheme other than "Local"
-  // leaving the box opens nothing.
-  f->SetScheme(xcsProviderNumber);
-  EXPECT_TRUE(test::CheckWindow(&form));
-  f->SetScheme(xcsLocal);
-  ASSERT_TRUE(test::Click(f->ProvNoEdit()));
-  // Leaving the scheme while it shows "Local" opens the coding dialog.
-  bool coding = false;
-  test::RunWhenModal([&](QWidget* d) {
-    coding = d->windowTitle() == "Edit Coding Scheme Manually";
-    ASSERT_TRUE(test::Click(test::FindByText<QPushButton>(d, "Cancel")));
-  });
-  ASSERT_TRUE(test::Tab());
-  EXPECT_TRUE(test::HasFocus(f->CodingCombo())) << test::Describe(QApplication::focusWidget());
-  ASSERT_TRUE(test::Tab());
-  EXPECT_TRUE(coding);
-  QWidget* rows[] = {f->findChild<QPushButton*>("btnAdvanced"), f->FirstnameEdit(), f->MiddleNameEdit(),
-                     f->SurnameEdit(), f->PrefixCombo(), f->SuffixEdit(), f->DegreeEdit()};
+  QWidget* rows[] = {f->CodingCombo(),  Button(f, "Advanced"), f->FirstnameEdit(), f->MiddleNameEdit(),
+                     f->SurnameEdit(),  f->PrefixCombo(),      f->SuffixEdit(),    f->DegreeEdit(),
+                     Button(&form, "OK"), Button(&form, "Cancel")};
   for (QWidget* w : rows) {
+    ASSERT_TRUE(test::Tab());
     EXPECT_TRUE(test::HasFocus(w)) << "expected " << test::Describe(w) << ", the focus is on "
                                    << test::Describe(QApplication::focusWidget());
-    ASSERT_TRUE(test::Tab());
   }
   auto* label = test::FindByText<QLabel>(&form, "Coding Scheme");
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->buddy(), f->CodingCombo()) << "the label shows its key, not an ampersand";
   ASSERT_TRUE(test::Click(f->SurnameEdit()));
-  test::RunWhenModal([](QWidget* d) { ASSERT_TRUE(test::Click(test::FindByText<QPushButton>(d, "Cancel"))); });
   ASSERT_TRUE(test::PressKey(Qt::Key_I, Qt::AltModifier));
   EXPECT_TRUE(test::HasFocus(f->CodingCombo()));
   ASSERT_TRUE(test::Click(f->SurnameEdit()));

@@ -24,6 +24,7 @@
 #include "hl7/staff_cache.h"
 #include "person_test_support.h"
 #include "framework/ui/error_dlg.h"
+#include "type_over.h"
 #include "user_actions.h"
 
 namespace qv {
@@ -114,9 +115,37 @@ class XCNList : public test::TShownErrorsTest {
     while (!list_.OnlineCache()->GetReady() && t.elapsed() < 10000) QCoreApplication::processEvents();
     ASSERT_TRUE(list_.OnlineCache()->GetReady());
   }
-  void Press(int key, Qt::KeyboardModifiers modifiers) {
-    QKeyEvent e(QEvent::KeyPress, key, modifiers);
-    QCoreApplication::sendEvent(list_.Rows(), &e);
+  // What the user does on the shown list: a key on its rows, a click on a
+  // row or a button, an entry of the rows' context menu.
+  void Show() {
+    if (!list_.isVisible() || QApplication::activeWindow() != &list_) {
+      ASSERT_TRUE(test::ShowWindow(&list_));
+    }
+  }
+  void Press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    Show();
+    ASSERT_TRUE(test::FocusByTab(list_.Rows()));
+    ASSERT_TRUE(test::PressKey(key, modifiers));
+  }
+  void Select(int row) {
+    Show();
+    ASSERT_TRUE(test::Click(list_.Rows()->viewport(), list_.Rows()->visualItemRect(list_.Rows()->item(row)).center()));
+  }
+  void ClickButton(const char* name) {
+    Show();
+    ASSERT_TRUE(test::Click(list_.findChild<QToolButton*>(name)));
+  }
+  // The bottom panel's "&Lookup" menu ("..." brings the bottom panel).
+  void FromLookupMenu(const char* entry) {
+    Show();
+    if (!list_.BottomPanel()->isVisible()) ClickButton("btnOtherOptions");
+    test::ChooseInMenu(entry);
+    ClickButton("btnLookup");
+  }
+  void FromContextMenu(const char* entry) {
+    Show();
+    test::ChooseInMenu(entry);
+    ASSERT_TRUE(test::OpenContextMenu(list_.Rows()));
   }
   test::TFieldStoreModel model_;
   TFraXCNList list_;
@@ -154,11 +183,11 @@ TEST_F(XCNList, AnEmptyListStartsNoCheckAndAsksTheStaffCacheDirectly) {
     chosen = test::Doctor("2426621B", "JONES", "AMY");
     return true;
   });
-  list_.Action("actLookupXCN")->trigger();
+  Press(Qt::Key_Insert, Qt::ShiftModifier);
   EXPECT_EQ(States(), (std::vector<int>{1}));
   EXPECT_EQ(Stored(), (std::vector<std::string>{"2426621B"}));
   // The same doctor again is refused.
-  list_.Action("actLookupXCN")->trigger();
+  Press(Qt::Key_Insert, Qt::ShiftModifier);
   EXPECT_EQ(IDs().size(), 1u);
   EXPECT_EQ(messages_, (std::vector<std::string>{"error: Provider is already in the list!"}));
 }
@@ -175,7 +204,7 @@ TEST_F(XCNList, TheStaffLookupAddsTheNewOneAndReportsTheListedOne) {
     chosen = {listed, fresh};
     return true;
   });
-  list_.Action("actLookupSTF")->trigger();
+  ClickButton("btnRightLookup");
   EXPECT_TRUE(multi);
   EXPECT_EQ(IDs().size(), 2u);
   ASSERT_EQ(messages_.size(), 1u);
@@ -196,13 +225,13 @@ TEST_F(XCNList, AllRoutingIDsAddsARoutedMemberTwice) {
     chosen = {member};
     return true;
   });
-  list_.Action("actLookupSTF")->trigger();
+  ClickButton("btnRightLookup");
   std::vector<std::string> ids = IDs();
   std::sort(ids.begin(), ids.end());
   EXPECT_EQ(ids, (std::vector<std::string>{"2426621B", "AB1234ABCDJ"}));
   EXPECT_TRUE(messages_.empty());
   // Chosen again: both refused, the long identifier silently.
-  list_.Action("actLookupSTF")->trigger();
+  ClickButton("btnRightLookup");
   EXPECT_EQ(IDs().size(), 2u);
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(std::count(messages_[0].begin(), messages_[0].end(), '\n'), 1);
@@ -213,21 +242,21 @@ TEST_F(XCNList, DeletingKeepsThePositionAndSortedHidesTheMoves) {
   Load({"C1", "A2", "B3"});
   WaitReady();
   EXPECT_TRUE(list_.Action("actMoveUp")->isVisible());
-  list_.Rows()->setCurrentRow(1);
+  Select(1);
   Press(Qt::Key_Delete, Qt::NoModifier);
   EXPECT_EQ(IDs(), (std::vector<std::string>{"C1", "B3"}));
   EXPECT_EQ(Stored(), IDs());
   EXPECT_EQ(list_.Rows()->currentRow(), 1) << "the row that took its place";
-  list_.Rows()->setCurrentRow(1);
-  list_.Action("actDelete")->trigger();
+  Select(1);
+  ClickButton("btnRightDelete");
   EXPECT_EQ(list_.Rows()->currentRow(), 0) << "the new last row";
   // Sorted hides the moves; turned off again the order stays.
   Load({"C1", "A2", "B3"});
-  list_.Action("actSorted")->trigger();
+  FromContextMenu("Sorted");
   EXPECT_TRUE(list_.Sorted);
   EXPECT_FALSE(list_.Action("actMoveUp")->isVisible());
   EXPECT_EQ(IDs(), (std::vector<std::string>{"A2", "B3", "C1"}));
-  list_.Action("actSorted")->trigger();
+  FromContextMenu("Sorted");
   EXPECT_EQ(IDs(), (std::vector<std::string>{"A2", "B3", "C1"}));
 }
 
@@ -250,7 +279,7 @@ TEST_F(XCNList, InsertKeysFollowTheOptionsAndAddSTFNeedsTheRight) {
   list_.Refresh();
   EXPECT_FALSE(list_.Action("actAddSTF")->isVisible());
   // The layouts of the buttons.
-  list_.SetEditorButtons(ebBottom);
+  ClickButton("btnOtherOptions");
   EXPECT_TRUE(list_.BottomPanel()->isVisibleTo(&list_));
   EXPECT_FALSE(list_.RightPanel()->isVisibleTo(&list_));
 }
@@ -258,21 +287,24 @@ TEST_F(XCNList, InsertKeysFollowTheOptionsAndAddSTFNeedsTheRight) {
 TEST_F(XCNList, LocalProvidersAndTheRoutingRecordAreAddedOnce) {
   Load({"X1"});
   WaitReady();
+  test::RunWhenModal([](QWidget* d) {
+    auto* form = dynamic_cast<TfrmXCN*>(d);
+    ASSERT_TRUE(form) << test::Describe(d);
+    ASSERT_TRUE(test::TypeOver(form->Frame()->ProvNoEdit(), "2426621B"));
+    ASSERT_TRUE(test::TypeOver(form->Frame()->SurnameEdit(), "Local"));
+    ASSERT_TRUE(test::TypeOver(form->Frame()->FirstnameEdit(), "Lee"));
+    ASSERT_TRUE(test::TypeOver(form->Frame()->DegreeEdit(), "MB"));
+    ASSERT_TRUE(test::TypeOver(form->Frame()->PrefixCombo(), "Dr"));
+    ASSERT_TRUE(test::Click(test::FindByText<QPushButton>(d, "OK")));
+  });
+  Press(Qt::Key_Insert, Qt::AltModifier);
+  // The designator look-up asks a directory server: answered here.
   DataTypeDialogExecHook() = [](QDialog& d) {
-    if (auto* form = dynamic_cast<TfrmXCN*>(&d)) {
-      form->Frame()->ProvNoEdit()->setText("2426621B");
-      form->Frame()->SurnameEdit()->setText("LOCAL");
-      form->Frame()->FirstnameEdit()->setText("LEE");
-      form->Frame()->DegreeEdit()->setText("MB");
-      form->Frame()->PrefixCombo()->setEditText("Dr");
-      form->ClickOK();
-      return d.result();
-    }
     auto* lookup = dynamic_cast<TfrmHDLookup*>(&d);
+    if (!lookup) return int(QDialog::Rejected);
     lookup->NameSpaceID = "LAB";
     return int(QDialog::Accepted);
   };
-  list_.Action("actInsertLocal")->trigger();
   // Sorted by name: DOCX1 before LOCAL.
   EXPECT_EQ(IDs(), (std::vector<std::string>{"X1", "2426621B"}));
   EXPECT_EQ(list_.Rows()->currentRow(), 1) << "the new provider is selected";
@@ -283,29 +315,33 @@ TEST_F(XCNList, LocalProvidersAndTheRoutingRecordAreAddedOnce) {
     asked = facility->GetNameSpaceID();
     return zdl;
   });
-  list_.Action("actRoutingRecord")->trigger();
+  FromLookupMenu("Add from Routing Record");
   EXPECT_EQ(asked, "LAB");
   EXPECT_EQ(IDs(), (std::vector<std::string>{"X1", "2426621B", "N2"}));
   EXPECT_EQ(Stored(), IDs());
   // No record: an error, nothing added.
   SetRoutingRecordHook([](const Ref<IHL7HD>&) { return Ref<IZDL>(); });
-  list_.Action("actRoutingRecord")->trigger();
+  FromLookupMenu("Add from Routing Record");
   EXPECT_EQ(IDs().size(), 3u);
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(messages_[0].substr(0, 7), "error: ");
   SetRoutingRecordHook(nullptr);
   // Edit keeps the row selected; the online display can be turned off.
-  list_.Rows()->setCurrentRow(2);
-  DataTypeDialogExecHook() = [](QDialog& d) {
-    auto* form = dynamic_cast<TfrmXCN*>(&d);
+  Select(2);
+  DataTypeDialogExecHook() = nullptr;
+  answer_ = mrProceed;  // past the warnings of a record without prefix
+  test::RunWhenModal([](QWidget* d) {
+    auto* form = dynamic_cast<TfrmXCN*>(d);
+    ASSERT_TRUE(form) << test::Describe(d);
     EXPECT_EQ(form->Frame()->ProvNoEdit()->text().toStdString(), "N2");
-    form->Frame()->DegreeEdit()->setText("PHD");
-    return int(QDialog::Accepted);
-  };
-  list_.Action("actEdit")->trigger();
+    ASSERT_TRUE(test::TypeOver(form->Frame()->FirstnameEdit(), "Tom"));
+    ASSERT_TRUE(test::TypeOver(form->Frame()->DegreeEdit(), "PHD"));
+    ASSERT_TRUE(test::Click(test::FindByText<QPushButton>(d, "OK")));
+  });
+  Press(Qt::Key_Insert, Qt::ControlModifier);
   EXPECT_EQ(list_.Rows()->currentRow(), 2);
   EXPECT_EQ(As<IHL7XCNList>(model_.fields["Result_Copies_To_List"])->Item(2)->GetDegree(), "PHD");
-  list_.Action("actShowOnline")->trigger();
+  FromContextMenu("Show Online Status");
   EXPECT_FALSE(list_.ShowOnlineStatus());
   EXPECT_FALSE(list_.Rows()->item(0)->data(kOnlineStateRole).isValid());
 }

@@ -18,6 +18,7 @@
 #include "archetype/terminology_link.h"
 #include "config/framework_config.h"
 #include "forms/ui/archetype_panel.h"
+#include "framework/ui/collapsed_panel.h"
 #include "forms/ui/container_panels.h"
 #include "forms/ui/data_element_panel.h"
 #include "forms/ui/group_panels.h"
@@ -453,6 +454,38 @@ TEST_F(PanelTest, FocusEnteringAPanelMakesItTheCurrentRowUpTheTree) {
   EXPECT_EQ(root->GetCurrentChild(), root->Children().Items(1));
 }
 
+// A folded panel shows its bar and hides what it holds: Tab reaches the bar
+// and no hidden control; Space on the bar opens it and the user goes on in
+// its first control; the glyph folds it again and a click on the bar opens it.
+TEST_F(PanelTest, AFoldedPanelOpensByItsBar) {
+  Build();
+  TArchetypePanel* cluster = Cluster1();
+  cluster->TopRow()->resize(cluster->TopRow()->width(), 20);  // room for the glyph
+  cluster->SetCollapsedMessage("Cluster");
+  cluster->SetCollapsed(true);  // as a section without a term is bound
+  ASSERT_TRUE(test::ShowWindow(&box));
+  TCollapsedPanel* bar = cluster->Header();
+  ASSERT_TRUE(bar->isVisible()) << "the folded bar shows";
+  EXPECT_FALSE(ElementPanel(0, 0)->edit->isVisible()) << "what a folded panel holds is hidden";
+  EXPECT_TRUE(test::CheckWindow(&box));
+  ASSERT_TRUE(test::FocusByTab(bar));
+  EXPECT_TRUE(bar->isVisible()) << "the focus alone does not open it";
+  ASSERT_TRUE(test::PressKey(Qt::Key_Space));
+  EXPECT_FALSE(bar->isVisible());
+  EXPECT_TRUE(ElementPanel(0, 0)->edit->isVisible());
+  EXPECT_TRUE(test::HasFocus(ElementPanel(0, 0)->edit));
+  EXPECT_TRUE(test::CheckWindow(&box));
+  QWidget* glyph = nullptr;
+  for (QWidget* w : cluster->findChildren<QWidget*>())
+    if (dynamic_cast<TOpenedImage*>(w)) glyph = w;
+  ASSERT_TRUE(test::Click(glyph));
+  ASSERT_TRUE(bar->isVisible()) << "the glyph folds";
+  ASSERT_TRUE(test::Click(bar));
+  EXPECT_FALSE(bar->isVisible());
+  EXPECT_TRUE(ElementPanel(0, 0)->edit->isVisible());
+  EXPECT_TRUE(test::CheckWindow(&box));
+}
+
 TEST_F(PanelTest, PanelsAsObservations) {
   Build();
   Ref<IOCLObservation> o = root->CreateObservation();
@@ -663,6 +696,14 @@ TEST_F(PanelFactoryTest, GroupClassesByNameAndCode) {
     other->SetCardinalityHigh(c.cardinalityHigh);
     EXPECT_EQ(ChooseGroupPanelClass(*other, false), c.panel) << c.name;
   }
+  // A list whose one element repeats by itself is not repeated again: the
+  // element's rows are the ones the user adds to.
+  other->SetOpenEHRName("items");
+  other->SetCardinalityHigh(2);
+  auto* only = dynamic_cast<TDataElement*>(other->GetItem(0));
+  ASSERT_NE(only, nullptr);
+  only->SetOccurrencesHigh(5);
+  EXPECT_EQ(ChooseGroupPanelClass(*other, false), "TRedundantPanel");
   EXPECT_EQ(ChooseGroupPanelClass(*Observation(), false), "TSectionHeaderArchetypePanel");
 }
 
@@ -699,6 +740,18 @@ class PQPanelTest : public PanelTest {
   static double Number(const Ref<IOCLAny>& v) {
     Ref<IOCLPhysicalQuantity> q = Supports<IOCLPhysicalQuantity>(v);
     return q ? q->GetQuantityValue()->GetValue() : -999;
+  }
+  // An NM observation as a laboratory sends it.
+  static Ref<IOBX> NumericOBX(THL7ResultBuilder& source, const std::string& value, const std::string& units,
+                              const std::string& range) {
+    Ref<IOBX> obx = source.GetModel().AddOBX();
+    obx->SetValue_Type("NM");
+    obx->SetObservation_Value(0, value);
+    Ref<IHL7CE> unit = MakeRef<TDefaultCE>();
+    unit->SetIdentifier(units);
+    obx->SetUnits(unit);
+    obx->SetReferences_Range(range);
+    return obx;
   }
   static std::string Flag(TPQArchetypePanel* pq, const std::string& text) {
     pq->ValueEdit()->setText(QString::fromStdString(text));
@@ -798,13 +851,7 @@ TEST_F(PQPanelTest, NumbersUseAPointWhateverTheLocale) {
 TEST_F(PQPanelTest, LoadingKeepsTheOriginalValueAndTextThatIsNoNumber) {
   TPQArchetypePanel* pq = MakePQ(1);
   THL7ResultBuilder source(nullptr, 0, 4);
-  Ref<IOBX> obx = source.GetModel().AddOBX();
-  obx->SetValue_Type("NM");
-  obx->SetObservation_Value(0, "4.26");
-  Ref<IHL7CE> unit = MakeRef<TDefaultCE>();
-  unit->SetIdentifier("MMOL/L");
-  obx->SetUnits(unit);
-  obx->SetReferences_Range("3-6");
+  Ref<IOBX> obx = NumericOBX(source, "4.26", "MMOL/L", "3-6");
   TArchetypeNode node(obx, "OBX", "1");
   pq->LoadSubtree(&node);
   EXPECT_EQ(pq->ValueEdit()->text(), "4.3");
@@ -835,6 +882,39 @@ TEST_F(PQPanelTest, EditsReportAtOnceAndTheNewValueCounts) {
   ASSERT_TRUE(test::TypeText("7"));
   EXPECT_TRUE(pq->IsModified());
   EXPECT_DOUBLE_EQ(pq->GetOriginalValue(), 7);
+}
+
+// The abnormal flag shows beside the range as the laboratory sent it; a value
+// the user types is flagged as it will be written. A unit longer than the
+// design's box widens it, and the range and flag move along.
+TEST_F(PQPanelTest, TheFlagShowsAsReceivedThenAsTheRangeGivesATypedValue) {
+  TPQArchetypePanel* pq = MakePQ(0);
+  THL7ResultBuilder source(nullptr, 0, 4);
+  Ref<IOBX> obx = NumericOBX(source, "41", "10*9/L per hour", "5-40");
+  obx->SetAbnormal_Flags(0, "H");
+  TArchetypeNode node(obx, "OBX", "1");
+  pq->LoadSubtree(&node);
+  root->resize(std::max(box.width(), pq->ContentWidth()), root->height());
+  box.resize(root->width(), box.height());
+  ASSERT_TRUE(test::ShowWindow(&box));
+  QLabel* flag = pq->AbnormalFlagLabel();
+  EXPECT_EQ(flag->text(), "H");
+  EXPECT_TRUE(flag->isVisible());
+  const QComboBox* units = pq->UnitsBox();
+  EXPECT_EQ(units->currentText(), "10*9/L per hour");
+  EXPECT_GE(units->width(), units->fontMetrics().horizontalAdvance(units->currentText()) + 20) << "the unit shows whole";
+  EXPECT_GT(pq->ReferenceRangeEdit()->x(), units->x() + units->width());
+  EXPECT_GT(flag->x(), pq->ReferenceRangeEdit()->x() + pq->ReferenceRangeEdit()->width());
+  const struct {
+    const char* typed;
+    const char* flag;
+  } cases[] = {{"45", "+"}, {"20", ""}, {"4", "-"}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(test::Click(pq->ValueEdit()));
+    ASSERT_TRUE(test::PressKey(Qt::Key_A, Qt::ControlModifier));
+    ASSERT_TRUE(test::TypeText(c.typed));
+    EXPECT_EQ(flag->text(), c.flag) << c.typed;
+  }
 }
 
 TEST_F(PQPanelTest, TextThatIsNoNumberIsWarnedAbout) {

@@ -12,6 +12,7 @@
 #include "hl7/hl7_combo.h"
 #include "messaging/mllp_test_support.h"
 #include "qt_test_application.h"
+#include "user_actions.h"
 
 namespace qv {
 namespace {
@@ -122,9 +123,10 @@ TEST_F(ServerPageServices, AGroupSavedByItsPageIsTheOneSendsUse) {
   page.selectFrom = [](const std::vector<std::string>& names, const std::string&) {
     return static_cast<int>(std::find(names.begin(), names.end(), "PATH") - names.begin());
   };
-  page.Add();
-  page.PracticeServers()->setCurrentRow(0);
-  page.Remove();
+  ASSERT_TRUE(test::ShowWindow(&page));
+  ASSERT_TRUE(test::Click(page.AddButton()));
+  ASSERT_TRUE(test::ChooseInList(page.PracticeServers(), "LAB"));
+  ASSERT_TRUE(test::Click(page.RemoveButton()));
   ASSERT_EQ(page.PracticeServers()->count(), 1);
   EXPECT_EQ(page.PracticeServers()->item(0)->text().toStdString(), "PATH");
   page.Save();

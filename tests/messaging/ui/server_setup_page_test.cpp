@@ -10,7 +10,10 @@
 #include <thread>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -23,6 +26,7 @@
 #include "messaging/messaging_test_support.h"
 #include "qt_test_application.h"
 #include "util/python_peer.h"
+#include "type_over.h"
 #include "user_actions.h"
 #include "util/string_utils.h"
 
@@ -59,7 +63,24 @@ class ServerSetupPage : public test::MessagingTest {
     page_.reset();
     MessagingTest::TearDown();
   }
-  void Load() { page_->SetData(nullptr); }
+  void Load() {
+    page_->SetData(nullptr);
+    ASSERT_TRUE(test::ShowWindow(page_.get()));
+  }
+  // An entry of the Add button's menu, opened by its arrow.
+  void ChooseAdd(const QString& entry) {
+    test::ChooseInMenu(entry);
+    QToolButton* add = page_->AddButton();
+    ASSERT_TRUE(test::Click(add, QPoint(add->width() - 5, add->height() / 2)));
+    BackToPage();
+  }
+  // The page's window is the active one again once a dialog closed, as a
+  // window manager makes it.
+  void BackToPage() {
+    page_->activateWindow();
+    QApplication::setActiveWindow(page_.get());
+    test::Settle();
+  }
   std::vector<std::string> Listed() const {
     std::vector<std::string> names;
     for (int i = 0; i < page_->Servers()->count(); ++i) names.push_back(page_->Servers()->item(i)->text().toStdString());
@@ -72,7 +93,10 @@ class ServerSetupPage : public test::MessagingTest {
   void OnWizard(std::function<int(TfrmWizardContainer&)> drive) {
     TWizardItemList::ExecHook() = [this, drive](TfrmWizardContainer& d) {
       captions_.push_back(d.windowTitle().toStdString());
-      return drive(d);
+      EXPECT_TRUE(test::ShowWindow(&d));
+      const int result = drive(d);
+      BackToPage();
+      return result;
     };
   }
   // Every file of the shared store's folder, name and content.
@@ -99,7 +123,7 @@ TEST_F(ServerSetupPage, AnEmptyListOffersOnlyAddingAndShowsNoInfo) {
   EXPECT_EQ(page_->NoInfo()->text(), "No Info Available");
   EXPECT_TRUE(page_->NoInfo()->isVisibleTo(page_.get()));
   EXPECT_EQ(page_->Summary(), nullptr);
-  page_->ShowHelp();
+  page_->ShowHelp();  // the editor's Help
   EXPECT_EQ(messages_, std::vector<std::string>{"No help currenly available!"});
 }
 
@@ -110,11 +134,11 @@ TEST_F(ServerSetupPage, AFinishedAddWizardWritesTheEntryAndSelectsIt) {
     auto* name = Find<TFWizardServerName>(d);
     EXPECT_NE(name, nullptr);
     if (!name) return int(QDialog::Rejected);
-    emit name->NameEdit()->textEdited("newlab");
-    d.NextButton()->click();
+    EXPECT_TRUE(test::TypeOver(name->NameEdit(), "newlab"));
+    EXPECT_TRUE(test::Click(d.NextButton()));
     return int(QDialog::Accepted);
   });
-  page_->AddButton()->click();  // the button itself: the HTTP wizard
+  ASSERT_TRUE(test::Click(page_->AddButton()));  // the button itself: the HTTP wizard
   EXPECT_EQ(captions_, std::vector<std::string>{"Add HTTP Server"});
   ASSERT_TRUE(Sections("NEWLAB"));
   EXPECT_EQ(shared_->GetSharedStorage()->ReadString("SERVERS\\NEWLAB", "CLASSNAME", ""), "THTTPServer");
@@ -124,11 +148,11 @@ TEST_F(ServerSetupPage, AFinishedAddWizardWritesTheEntryAndSelectsIt) {
 
   // An AS2 server is made with the PKI engine.
   OnWizard([](TfrmWizardContainer& d) {
-    emit Find<TFWizardServerName>(d)->NameEdit()->textEdited("hub");
-    d.NextButton()->click();
+    EXPECT_TRUE(test::TypeOver(Find<TFWizardServerName>(d)->NameEdit(), "hub"));
+    EXPECT_TRUE(test::Click(d.NextButton()));
     return int(QDialog::Accepted);
   });
-  page_->Action("AS2Server")->trigger();
+  ChooseAdd("AS2 Server");
   EXPECT_EQ(shared_->GetSharedStorage()->ReadString("SERVERS\\HUB", "ENCRYPTION", ""), "etPKI");
   EXPECT_EQ(shared_->GetSharedStorage()->ReadString("SERVERS\\HUB", "CLASSNAME", ""), "TAS2HTTPServer");
 }
@@ -181,14 +205,21 @@ TEST_F(ServerSetupPage, ACancelledWizardChangesNothing) {
   const std::string before = StoreFiles();
   OnWizard([](TfrmWizardContainer& d) {
     if (auto* name = Find<TFWizardServerName>(d)) {
-      emit name->NameEdit()->textEdited("GHOST");
-      d.NextButton()->click();
+      EXPECT_TRUE(test::TypeOver(name->NameEdit(), "GHOST"));
+      EXPECT_TRUE(test::Click(d.NextButton()));
     }
-    if (auto* address = Find<TFWizardServerAddress>(d)) address->AddressEdit()->setText("10.9.9.9");
-    return int(QDialog::Rejected);
+    if (auto* address = Find<TFWizardServerAddress>(d)) {
+      EXPECT_TRUE(test::TypeOver(address->AddressEdit(), "10.9.9.9"));
+    }
+    // Esc after typing asks; No lets the typed work go.
+    test::RunWhenModal([](QWidget* box) { EXPECT_TRUE(test::Click(test::FindByText<QPushButton>(box, "No"))); });
+    EXPECT_TRUE(test::PressKey(Qt::Key_Escape));
+    EXPECT_FALSE(d.isVisible());
+    return d.result();
   });
-  for (const char* action : {"actAddHTTP", "actAddIdHL7", "actAddSOAP", "actAddNexus", "AS2Server", "actEdit"})
-    page_->Action(action)->trigger();
+  for (const char* entry : {"Add HTTP Server", "Add LLP Server", "SOAP Server", "Nexus Server", "AS2 Server"})
+    ChooseAdd(entry);
+  ASSERT_TRUE(test::Click(page_->EditButton()));
   EXPECT_EQ(captions_, (std::vector<std::string>{"Add HTTP Server", "Add LLP Server", "Add SOAP Server",
                                                  "Add Nexus Server", "Add AS2 Server", "Edit Server"}));
   EXPECT_FALSE(Sections("GHOST"));
@@ -205,13 +236,13 @@ TEST_F(ServerSetupPage, TheEditorsCancelTakesBackTheServersAdded) {
   Load();
   auto add = [this](const char* name) {
     OnWizard([name](TfrmWizardContainer& d) {
-      emit Find<TFWizardServerName>(d)->NameEdit()->textEdited(name);
-      d.NextButton()->click();
+      EXPECT_TRUE(test::TypeOver(Find<TFWizardServerName>(d)->NameEdit(), name));
+      EXPECT_TRUE(test::Click(d.NextButton()));
       return int(QDialog::Accepted);
     });
-    page_->AddButton()->click();
+    ASSERT_TRUE(test::Click(page_->AddButton()));
   };
-  IConfigEditor& editor = *page_;
+  IConfigEditor& editor = *page_;  // the configuration editor's OK and Cancel
   add("first");
   add("second");
   ASSERT_TRUE(Sections("FIRST"));
@@ -232,12 +263,12 @@ TEST_F(ServerSetupPage, TheEditorsCancelTakesBackTheServersAdded) {
   shared_->GetSharedStorage()->ReadSectionValues("SERVERS\\ALPHA", before);
   for (const char* address : {"10.0.0.33", "10.0.0.44"}) {
     OnWizard([address](TfrmWizardContainer& d) {
-      Find<TFWizardServerAddress>(d)->AddressEdit()->setText(address);
-      d.NextButton()->click();
+      EXPECT_TRUE(test::TypeOver(Find<TFWizardServerAddress>(d)->AddressEdit(), address));
+      EXPECT_TRUE(test::Click(d.NextButton()));
       return int(QDialog::Accepted);
     });
-    page_->Servers()->setCurrentRow(0);
-    page_->EditButton()->click();
+    ASSERT_TRUE(test::ChooseInList(page_->Servers(), "ALPHA"));
+    ASSERT_TRUE(test::Click(page_->EditButton()));
   }
   ASSERT_EQ(shared_->GetSharedStorage()->ReadString("SERVERS\\ALPHA", "HOSTNAME", ""), "10.0.0.44");
   editor.Cancel();
@@ -250,7 +281,6 @@ TEST_F(ServerSetupPage, EditingShowsThePagesOfTheEntrysKind) {
   AddServer("HUB", "10.0.0.2", 80, "etPKI", "", "TAS2HTTPServer");
   AddServer("LLP", "10.0.0.3", 2575, "etPGP", "", "TIdHL7Server");
   Load();
-  ASSERT_TRUE(test::ShowWindow(page_.get()));
   auto keys = [this] {
     std::vector<std::string> k;
     for (const auto& p : page_->LastWizardPages()) k.push_back(p.second);
@@ -273,12 +303,11 @@ TEST_F(ServerSetupPage, EditingShowsThePagesOfTheEntrysKind) {
 
   // A finished edit writes the entry under its own name.
   OnWizard([](TfrmWizardContainer& d) {
-    auto* address = Find<TFWizardServerAddress>(d);
-    address->AddressEdit()->setText("10.0.0.33");
-    d.NextButton()->click();
+    EXPECT_TRUE(test::TypeOver(Find<TFWizardServerAddress>(d)->AddressEdit(), "10.0.0.33"));
+    EXPECT_TRUE(test::Click(d.NextButton()));
     return int(QDialog::Accepted);
   });
-  page_->EditButton()->click();
+  ASSERT_TRUE(test::Click(page_->EditButton()));
   EXPECT_EQ(shared_->GetSharedStorage()->ReadString("SERVERS\\LLP", "HOSTNAME", ""), "10.0.0.33");
   EXPECT_EQ(page_->Servers()->currentItem()->text(), "LLP");
   EXPECT_TRUE(messages_.empty()) << messages_.front();
@@ -288,7 +317,6 @@ TEST_F(ServerSetupPage, DeleteErasesTheEntryAndSelectsTheFirst) {
   AddServer("ALPHA", "10.0.0.1", 80);
   AddServer("BETA", "10.0.0.2", 80);
   Load();
-  ASSERT_TRUE(test::ShowWindow(page_.get()));
   ASSERT_TRUE(test::ChooseInList(page_->Servers(), "BETA"));
   ASSERT_TRUE(test::Click(page_->DeleteButton()));
   EXPECT_FALSE(Sections("BETA"));
@@ -317,12 +345,13 @@ TEST_F(ServerSetupPage, TheSummaryFollowsTheSelectedEntrysKind) {
   EXPECT_EQ(soap->Field("Server Type")->text(), "SOAP Server");
   EXPECT_TRUE(soap->ActiveBox()->isChecked());
   EXPECT_FALSE(page_->NoInfo()->isVisibleTo(page_.get()));
-  page_->Servers()->setCurrentRow(1);
+  EXPECT_TRUE(test::CheckWindow(page_.get()));
+  ASSERT_TRUE(test::ChooseInList(page_->Servers(), "B_SOAP"));
   EXPECT_EQ(page_->Summary(), soap) << "two SOAP entries share one summary";
   EXPECT_EQ(soap->Field("Encryption Type")->text(), "Plain Text");
-  page_->Servers()->setCurrentRow(2);
+  ASSERT_TRUE(test::ChooseInList(page_->Servers(), "C_HTTP"));
   EXPECT_NE(dynamic_cast<TServerSummaryFrame*>(page_->Summary()), nullptr);
-  page_->Servers()->setCurrentRow(3);
+  ASSERT_TRUE(test::ChooseInList(page_->Servers(), "D_NEXUS"));
   EXPECT_EQ(page_->Summary(), nullptr);
   EXPECT_TRUE(page_->NoInfo()->isVisibleTo(page_.get()));
   EXPECT_TRUE(messages_.empty());
@@ -340,7 +369,7 @@ TEST_F(ServerSetupPage, AScanNobodyAnswersReportsTheClearedListOnce) {
   Ref<TStatusRecorder> status = MakeRef<TStatusRecorder>();
   shared_->GetStatusManager()->AddListener(status.get());
   const std::string before = StoreFiles();
-  page_->Action("actScanForServers")->trigger();
+  ChooseAdd("Scan for Servers");
   shared_->GetStatusManager()->RemoveListener(status.get());
   EXPECT_EQ(status->texts, std::vector<std::string>{"Discovery service found new server: TDiscoveryClient"});
   EXPECT_EQ(StoreFiles(), before);
@@ -360,7 +389,7 @@ TEST_F(ServerSetupPage, AServerThatAnswersTheScanIsReportedAndNotAdded) {
   Load();
   Ref<TStatusRecorder> status = MakeRef<TStatusRecorder>();
   shared_->GetStatusManager()->AddListener(status.get());
-  page_->Action("actScanForServers")->trigger();
+  ChooseAdd("Scan for Servers");
   shared_->GetStatusManager()->RemoveListener(status.get());
   const std::string service = "Discovery service found new service: (Application: QvHub, Facility: LAB, URL: http://127.0.0.1/)";
   const std::string server = "Discovery service found new server: TDiscoveryClient";
@@ -454,6 +483,130 @@ TEST_F(ServerSetupPage, ThePageIsMadeByNameAndHoldsNoPendingChanges) {
   TfraSharedServers::RegisterServerSetupPage(fw);
   EXPECT_EQ(registry->GetFrames(), std::vector<std::string>{"TfraSharedServers"});
   EXPECT_EQ(registry->Items().front()->Caption, "Server Setup");
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+// "Add HTTP Server" walked page by page as the user does: the name, the
+// address, the port typed, no encryption (which skips the key pages), the
+// server left active, and OK on the final page. Each page passes the
+// window check, and what was typed is what the entry holds.
+TEST_F(ServerSetupPage, TheAddWizardWalkedToItsEndWritesWhatWasTyped) {
+  Load();
+  std::vector<std::string> faults;
+  test::RunWhenModal([&](QWidget* dialog) {
+    auto* wizard = dynamic_cast<TfrmWizardContainer*>(dialog);
+    ASSERT_NE(wizard, nullptr);
+    auto check = [&](const char* page) {
+      if (auto r = test::CheckWindow(wizard); !r) faults.push_back(std::string(page) + ": " + r.message());
+    };
+    check("name");
+    EXPECT_TRUE(test::HasFocus(Find<TFWizardServerName>(*wizard)->NameEdit())) << "the name is typed at once";
+    EXPECT_TRUE(test::TypeText("lab"));
+    EXPECT_TRUE(test::Click(wizard->NextButton()));
+    check("address");
+    auto* address = Find<TFWizardServerAddress>(*wizard);
+    ASSERT_NE(address, nullptr);
+    EXPECT_TRUE(test::HasFocus(address->AddressEdit()));
+    EXPECT_TRUE(test::TypeText("127.0.0.1"));
+    EXPECT_TRUE(test::TypeOver(address->PathEdit(), "/hl7"));
+    EXPECT_TRUE(test::Click(wizard->NextButton()));
+    check("port");
+    auto* port = Find<TfraWizardPort>(*wizard);
+    ASSERT_NE(port, nullptr);
+    EXPECT_TRUE(test::TypeOver(port->PortEdit(), "8088"));
+    EXPECT_TRUE(test::Click(wizard->NextButton()));
+    check("encryption");
+    auto* encryption = Find<TfraWizardEncryption>(*wizard);
+    ASSERT_NE(encryption, nullptr);
+    QComboBox* kinds = encryption->List();
+    EXPECT_TRUE(test::ChooseInCombo(kinds, kinds->itemText(kinds->findData(int(etNone)))));
+    EXPECT_TRUE(test::Click(wizard->NextButton()));
+    check("activation");
+    auto* active = Find<TfraWizardServerActive>(*wizard);
+    ASSERT_NE(active, nullptr) << "no encryption goes straight to the activation page";
+    EXPECT_TRUE(test::Click(wizard->NextButton()));
+    check("final");
+    EXPECT_FALSE(wizard->NextButton()->isEnabled());
+    EXPECT_TRUE(test::Click(test::FindByText<QPushButton>(wizard, "OK")));
+  });
+  ASSERT_TRUE(test::Click(page_->AddButton()));
+  EXPECT_TRUE(faults.empty()) << faults.front();
+  ASSERT_TRUE(Sections("LAB"));
+  Ref<IebSharedStorage> s = shared_->GetSharedStorage();
+  EXPECT_EQ(s->ReadString("SERVERS\\LAB", "HOSTNAME", ""), "127.0.0.1");
+  EXPECT_EQ(s->ReadString("SERVERS\\LAB", "PATH", ""), "/hl7");
+  EXPECT_EQ(s->ReadString("SERVERS\\LAB", "PORT", ""), "8088");
+  EXPECT_EQ(s->ReadString("SERVERS\\LAB", "ENCRYPTION", ""), "etNone");
+  EXPECT_EQ(Listed(), std::vector<std::string>{"LAB"});
+  EXPECT_EQ(page_->Servers()->currentItem()->text(), "LAB");
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+// Work typed into the wizard is not dropped by Esc or the close box without
+// a word: Cancel and Yes stay in the wizard (nothing is stored before its
+// final page), No closes it and nothing is written. Esc with nothing typed
+// closes at once, and the wizard's own Cancel button is the user's choice.
+TEST_F(ServerSetupPage, EscAfterTypingInTheWizardAsksFirst) {
+  Load();
+  QStringList asked;
+  std::vector<bool> open;
+  test::RunWhenModal([&](QWidget* dialog) {
+    auto* wizard = dynamic_cast<TfrmWizardContainer*>(dialog);
+    ASSERT_NE(wizard, nullptr);
+    EXPECT_TRUE(test::TypeText("lab"));
+    EXPECT_TRUE(test::Click(wizard->NextButton()));
+    EXPECT_TRUE(test::TypeText("10.0.0.9"));
+    for (const char* answer : {"Cancel", "Yes", "No"}) {
+      test::RunWhenModal([&, answer](QWidget* box) {
+        if (auto* m = qobject_cast<QMessageBox*>(box)) asked << m->text();
+        EXPECT_TRUE(test::Click(test::FindByText<QPushButton>(box, answer)));
+      });
+      if (std::string(answer) == "Yes")
+        wizard->close();  // the close box
+      else
+        EXPECT_TRUE(test::PressKey(Qt::Key_Escape));
+      test::Settle();
+      open.push_back(wizard->isVisible());
+      if (wizard->isVisible()) {
+        wizard->activateWindow();
+        QApplication::setActiveWindow(wizard);
+      }
+    }
+  });
+  ASSERT_TRUE(test::Click(page_->AddButton()));
+  EXPECT_EQ(asked, QStringList(3, "Keep the changes you made?"));
+  EXPECT_EQ(open, (std::vector<bool>{true, true, false}));
+  EXPECT_FALSE(Sections("LAB"));
+  EXPECT_TRUE(Listed().empty());
+
+  // Nothing typed: Esc closes at once; typed, the Cancel button closes too.
+  for (bool type : {false, true}) {
+    bool closed = false;
+    test::RunWhenModal([&](QWidget* dialog) {
+      auto* wizard = dynamic_cast<TfrmWizardContainer*>(dialog);
+      ASSERT_NE(wizard, nullptr);
+      if (type) {
+        EXPECT_TRUE(test::TypeText("lab"));
+        EXPECT_TRUE(test::Click(test::FindByText<QPushButton>(wizard, "Cancel")));
+      } else {
+        EXPECT_TRUE(test::PressKey(Qt::Key_Escape));
+      }
+      closed = !wizard->isVisible();
+    });
+    ASSERT_TRUE(test::Click(page_->AddButton()));
+    EXPECT_TRUE(closed) << type;
+  }
+  EXPECT_TRUE(Listed().empty());
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <filesystem>
 
 #include "qt_test_application.h"
+#include "type_over.h"
 #include "util/string_utils.h"
 
 namespace qv {
@@ -98,13 +99,15 @@ TEST_F(Spelling, TheDialogForARepeatedWordAndForOneWithoutSuggestions) {
   auto* changeAll = dialog.findChild<QPushButton*>("ChangeAllButton");
   auto* add = dialog.findChild<QPushButton*>("AddButton");
   dialog.PromptWord("the the", true);
+  ASSERT_TRUE(test::ShowWindow(&dialog));
+  EXPECT_TRUE(test::CheckWindow(&dialog));
   EXPECT_EQ(replace->text().toStdString(), "the") << "the first half";
   EXPECT_TRUE(change->isEnabled());
   EXPECT_FALSE(changeAll->isEnabled());
   EXPECT_FALSE(add->isEnabled());
   std::vector<std::pair<TebSpellDialog::TCommand, std::string>> fired;
   dialog.OnCommand = [&](TebSpellDialog::TCommand c, const std::string& r) { fired.emplace_back(c, r); };
-  change->click();
+  ASSERT_TRUE(test::Click(change));
   ASSERT_EQ(fired.size(), 1u);
   EXPECT_EQ(fired[0].first, TebSpellDialog::cmdChange);
   EXPECT_EQ(fired[0].second, "the");
@@ -116,8 +119,7 @@ TEST_F(Spelling, TheDialogForARepeatedWordAndForOneWithoutSuggestions) {
   EXPECT_FALSE(change->isEnabled());
   EXPECT_FALSE(changeAll->isEnabled());
   EXPECT_TRUE(add->isEnabled()) << "the user has a custom dictionary";
-  replace->setText("queue");
-  emit replace->textEdited("queue");
+  ASSERT_TRUE(test::TypeOver(replace, "queue"));
   EXPECT_TRUE(change->isEnabled());
 
   dialog.PromptWord("recieve", false);
@@ -129,15 +131,17 @@ TEST_F(Spelling, TheDialogForARepeatedWordAndForOneWithoutSuggestions) {
 TEST_F(Spelling, TheOptionsDialogShowsTheAvailableOptionsOnly) {
   TSpellChecker checker(Settings());
   TebSpellCheckConfigDialog dialog(checker, nullptr);
+  ASSERT_TRUE(test::ShowWindow(&dialog));
+  EXPECT_TRUE(test::CheckWindow(&dialog));
   int visible = 0;
   for (QCheckBox* box : dialog.findChildren<QCheckBox*>())
     if (!box->isHidden()) ++visible;
   EXPECT_EQ(visible, 5);
   QCheckBox* first = dialog.findChild<QCheckBox*>("Option0");
   EXPECT_EQ(first->text().toStdString(), "Ignore words in UPPERCASE");
-  first->setChecked(true);
+  ASSERT_TRUE(test::Click(first));
   EXPECT_TRUE(checker.HasOption(soUpcase));
-  dialog.findChild<QPushButton*>("ResetButton")->click();
+  ASSERT_TRUE(test::Click(dialog.findChild<QPushButton*>("ResetButton")));
   EXPECT_FALSE(checker.HasOption(soUpcase));
   EXPECT_FALSE(first->isChecked());
 }
@@ -178,19 +182,59 @@ TEST_F(Spelling, ACheckChangesARepetitionAndAMisspeltWord) {
   QTimer answer;
   QObject::connect(&answer, &QTimer::timeout, [&] {
     QWidget* modal = QApplication::activeModalWidget();
-    if (auto* dialog = dynamic_cast<TebSpellDialog*>(modal)) {
+    // The answer runs the event loop: no second answer meanwhile.
+    answer.stop();
+    if (auto* dialog = dynamic_cast<TebSpellDialog*>(modal); dialog && dialog->isVisible()) {
       prompted.push_back(dialog->findChild<QLineEdit*>("NotFoundEdit")->text().toStdString() + ">" +
                          dialog->findChild<QLineEdit*>("ReplaceWithEdit")->text().toStdString());
-      dialog->findChild<QPushButton*>("ChangeButton")->click();
-    } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-      box->accept();
+      EXPECT_TRUE(test::Click(dialog->findChild<QPushButton*>("ChangeButton")));
+    } else if (auto* box = qobject_cast<QMessageBox*>(modal); box && box->isVisible()) {
+      QApplication::setActiveWindow(box);
+      EXPECT_TRUE(test::PressKey(Qt::Key_Return));
     }
+    answer.start(5);
   });
   answer.start(5);
   spell.CheckEditor(&edit, 3);
   answer.stop();
   EXPECT_EQ(prompted, (std::vector<std::string>{"has has>has", "asthmaa>asthma"}));
   EXPECT_EQ(edit.toPlainText().toStdString(), "The patient has asthma.");
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+// The spelling dialog's list and word as a user uses them: a suggestion
+// chosen with the arrow keys or the mouse becomes the replacement, a
+// double click on one changes the word to it at once, and a double click
+// on the word itself takes it as the replacement.
+TEST_F(Spelling, ASuggestionChosenByKeyOrMouseIsTheReplacement) {
+  TSpellChecker checker(Settings());
+  TebSpellDialog dialog(checker, nullptr);
+  auto* replace = dialog.findChild<QLineEdit*>("ReplaceWithEdit");
+  auto* list = dialog.findChild<QListWidget*>("SuggestionsListbox");
+  std::vector<std::pair<TebSpellDialog::TCommand, std::string>> fired;
+  dialog.OnCommand = [&](TebSpellDialog::TCommand c, const std::string& r) { fired.emplace_back(c, r); };
+  dialog.PromptWord("ras", false);
+  ASSERT_TRUE(test::ShowWindow(&dialog));
+  ASSERT_GE(list->count(), 2) << "the dictionary offers more than one word";
+  const QString second = list->item(1)->text();
+  ASSERT_TRUE(test::ChooseInList(list, second));
+  EXPECT_EQ(replace->text(), second) << "chosen with the arrow keys";
+  ASSERT_TRUE(test::Click(dialog.findChild<QLineEdit*>("NotFoundEdit")));
+  ASSERT_TRUE(test::DoubleClick(dialog.findChild<QLineEdit*>("NotFoundEdit")));
+  EXPECT_EQ(replace->text(), "ras");
+  const QString first = list->item(0)->text();
+  ASSERT_TRUE(test::Click(list->viewport(), list->visualItemRect(list->item(0)).center()));
+  EXPECT_EQ(replace->text(), first);
+  EXPECT_TRUE(fired.empty());
+  ASSERT_TRUE(test::DoubleClick(list->viewport(), list->visualItemRect(list->item(1)).center()));
+  ASSERT_EQ(fired.size(), 1u);
+  EXPECT_EQ(fired[0].first, TebSpellDialog::cmdChange);
+  EXPECT_EQ(fired[0].second, second.toStdString());
 }
 
 }  // namespace

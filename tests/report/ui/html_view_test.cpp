@@ -348,6 +348,55 @@ TEST(ImageLists, SizesAndCounts) {
 namespace qv {
 namespace {
 
+// A page is cut only at the rows of a long table: rows of nested tables,
+// short tables and tables whose rows span rows stay whole; the parts put
+// together hold every row once, in order, under the table's own tag.
+TEST(PageMarkup, OnlyALongTableIsCutAndOnlyBetweenItsRows) {
+  const auto rows = [](int n, const std::string& cell) {
+    std::string r;
+    for (int i = 0; i < n; ++i) r += "<TR><td>" + cell + std::to_string(i) + "</td></TR>";
+    return r;
+  };
+  const std::string style = "<style>td { padding: 2px; }</style>";
+  const std::string head = "<html><head>" + style + "</head><body><table width=1><tr><td>Patient</td></tr></table>";
+  const struct {
+    const char* what;
+    std::string html;
+    size_t parts;  // 0: not cut
+  } cases[] = {
+      {"a long table", head + "<table width=\"600\">" + rows(7, "r") + "</table><p>Legend</body></html>", 4},
+      {"too short", head + "<table>" + rows(3, "r") + "</table>", 0},
+      {"rows in a nested table", head + "<table><tr><td><table>" + rows(9, "n") + "</table></td></tr></table>", 0},
+      {"a row spanning rows", head + "<table>" + rows(6, "r") + "<tr><td rowspan=2>x</td></tr></table>", 0},
+      {"a <track> is no row", head + "<table>" + std::string(9, ' ') + "<track><tr><td>a</td></tr></table>", 0},
+      // What would not read the same part by part keeps the page whole.
+      {"a control further down", head + "<table>" + rows(6, "r") + "<tr><td><INPUT name=x></td></tr></table>", 0},
+      {"a comment further down", head + "<table>" + rows(6, "r") + "<!-- <tr> --></table>", 0},
+      {"a window after the table", head + "<table>" + rows(6, "r") + "</table><div class=\"window\">x</div>", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::optional<TPageParts> parts = SplitLongTable(c.html, 2);
+    if (c.parts == 0) {
+      EXPECT_FALSE(parts.has_value());
+      continue;
+    }
+    ASSERT_TRUE(parts.has_value());
+    ASSERT_EQ(parts->Rest.size(), c.parts);
+    EXPECT_EQ(parts->First, head + "<table width=\"600\"><TR><td>r0</td></TR><TR><td>r1</td></TR></table></body></html>");
+    EXPECT_EQ(parts->Rest[0], "<html><head>" + style + "</head><body><table width=\"600\"><TR><td>r2</td></TR><TR><td>r3</td></TR>"
+                              "</table></body></html>");
+    EXPECT_EQ(parts->Rest[2], "<html><head>" + style + "</head><body><table width=\"600\"><TR><td>r6</td></TR></table></body></html>");
+    EXPECT_EQ(parts->Rest.back(), "<html><head>" + style + "</head><body><p>Legend</body></html>");
+  }
+  EXPECT_FALSE(SplitLongTable("<table><tr><td>unclosed", 1).has_value());
+  // A part read after others numbers its images after theirs.
+  const TPageMarkup part = ReadPageMarkup("<td><img src=\"flag.png\"></td>", 3);
+  EXPECT_EQ(part.Html, "<td><img src=\"qvimg:3\"></td>");
+  EXPECT_EQ(part.Images, std::vector<std::string>{"flag.png"});
+  EXPECT_FALSE(SplitLongTable("", 1).has_value());
+}
+
 TEST(PageMarkup, ScriptsFramesAndObjectsAreLeftOut) {
   const TPageMarkup m = ReadPageMarkup(
       "a<script>alert(1)</script>b<SCRIPT src=x.js></SCRIPT>c<iframe src=\"http://x\">f</iframe>d"

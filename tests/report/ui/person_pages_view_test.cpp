@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "../report_test_segments.h"
+#include "../rights_guard.h"
 #include "report/stf_html_page.h"
 #include "report/ui/html_view.h"
+#include "user_actions.h"
 
 namespace qv {
 namespace {
@@ -36,19 +38,22 @@ TEST(PersonPagesView, TheProviderPageReadsAndItsLinksReachThePage) {
   });
   THtmlView view;
   view.resize(600, 500);
-  view.show();
-  auto page = MakeRef<TSTFHTMLPage>(stf, false);
-  view.SetPage(page);
+  ASSERT_TRUE(test::ShowWindow(&view));
+  view.SetPage(MakeRef<TSTFHTMLPage>(stf, false));
   const QString text = view.toPlainText();
   EXPECT_TRUE(text.contains("John Smith")) << text.toStdString();
   EXPECT_TRUE(text.contains("(0123456A)")) << text.toStdString();
   EXPECT_TRUE(text.contains("Business Address Details")) << text.toStdString();
   EXPECT_TRUE(text.contains("Office Rd")) << text.toStdString();
-  EXPECT_FALSE(text.contains("View"));
+  EXPECT_FALSE(text.contains("View")) << "a page made without asking for rights has no links";
 
+  // A user with the right sees the links and clicks View.
+  test::TRightsGuard rights(test::kEditSTFRight);
+  ASSERT_TRUE(rights.Installed());
+  view.SetPage(MakeRef<TSTFHTMLPage>(stf, true));
   int unhandled = 0;
   QObject::connect(&view, &THtmlView::LinkAction, [&](const QString&) { ++unhandled; });
-  view.Activate("action=VIEWSTF&hint=View+staff+details&refresh=1");
+  ASSERT_TRUE(test::ClickLink(&view, "action=VIEWSTF&hint=View+staff+details&refresh=1"));
   ASSERT_TRUE(editor);
   EXPECT_EQ(editor->views, 1);
   EXPECT_EQ(unhandled, 0);
@@ -64,12 +69,14 @@ TEST(PersonPagesView, AnEditThroughTheRefreshLinkShowsTheEditedProviderAtOnce) {
   Ref<ISTF> stf = make.Make<ISTF>("STF|K1|0123456A^^^AUSHICPR^UPIN|Smith^John");
   Ref<ISTF> edited = make.Make<ISTF>("STF|K1|0123456A^^^AUSHICPR^UPIN|Jones^Mary");
   SetSTFPageEditorMaker([&](const Ref<ISTF>& s) { return Ref<ISTFPageEditor>(MakeRef<TCountingEditor>(s, edited)); });
+  test::TRightsGuard rights(test::kEditSTFRight);
+  ASSERT_TRUE(rights.Installed());
   THtmlView view;
   view.resize(600, 500);
-  view.show();
-  view.SetPage(MakeRef<TSTFHTMLPage>(stf, false));
+  ASSERT_TRUE(test::ShowWindow(&view));
+  view.SetPage(MakeRef<TSTFHTMLPage>(stf, true));
   ASSERT_TRUE(view.toPlainText().contains("John Smith"));
-  view.Activate("action=Edit&hint=Edit+staff+details&refresh=1");
+  ASSERT_TRUE(test::ClickLink(&view, "action=Edit&hint=Edit+staff+details&refresh=1"));
   EXPECT_TRUE(view.toPlainText().contains("Mary Jones")) << view.toPlainText().toStdString();
   EXPECT_FALSE(view.toPlainText().contains("John Smith"));
   SetSTFPageEditorMaker(nullptr);

@@ -133,6 +133,7 @@ class PreviewTest : public ::testing::Test {
 
 TEST_F(PreviewTest, OnePageDisablesPaging) {
   auto form = Preview(1);
+  EXPECT_TRUE(test::CheckWindow(form.get()));
   EXPECT_FALSE(form->Cancelled());
   EXPECT_EQ(form->PageCount(), 1);
   for (const char* name : {"FirstPageSpeed", "PrevPageSpeed", "NextPageSpeed", "LastPageSpeed", "PageNumSpeed"})
@@ -163,23 +164,27 @@ TEST_F(PreviewTest, TheZoomToolStopsAtItsLimitsAndSwitchesToCustom) {
   ASSERT_TRUE(test::ChooseInCombo(zoom, "100%"));
   EXPECT_DOUBLE_EQ(form->ZoomFactor(), 1.0);
   EXPECT_EQ(Find<QLabel>(form.get(), "ZoomLabel")->text(), "100%");
-  form->ZoomClick(Qt::LeftButton, QPoint(10, 10));
+  // The zoom tool: a click on the page, left in, right out.
+  QWidget* page = Find<QWidget>(form.get(), "PB1");
+  auto zoomIn = [&] { ASSERT_TRUE(test::Click(page)); };
+  auto zoomOut = [&] { ASSERT_TRUE(test::Click(page, {-1, -1}, Qt::RightButton)); };
+  zoomIn();
   EXPECT_DOUBLE_EQ(form->ZoomFactor(), 1.5);
   EXPECT_EQ(zoom->currentText(), "Custom");
   EXPECT_FALSE(Find<QToolButton>(form.get(), "FitPageBut")->isChecked());
-  while (form->ZoomFactor() < 20) form->ZoomClick(Qt::LeftButton, QPoint(10, 10));
+  while (form->ZoomFactor() < 20) zoomIn();
   const double top = form->ZoomFactor();
   EXPECT_LT(top, 30);
   {
     const QSignalBlocker quiet(zoom);  // the list shows something else, the factor stays
     zoom->setCurrentText("100%");
   }
-  form->ZoomClick(Qt::LeftButton, QPoint(0, 0));  // at 20 or more: kept, and the list says "Custom"
+  zoomIn();  // at 20 or more: kept, and the list says "Custom"
   EXPECT_DOUBLE_EQ(form->ZoomFactor(), top);
   EXPECT_EQ(zoom->currentText(), "Custom");
-  while (form->ZoomFactor() > 0.1) form->ZoomClick(Qt::RightButton, QPoint(0, 0));
+  while (form->ZoomFactor() > 0.1) zoomOut();
   const double bottom = form->ZoomFactor();
-  form->ZoomClick(Qt::RightButton, QPoint(0, 0));
+  zoomOut();
   EXPECT_DOUBLE_EQ(form->ZoomFactor(), bottom);
 }
 
@@ -296,6 +301,70 @@ TEST(PreviewPrinting, ThePagesSettingsGiveTheScaleAndTheMarginsAndARangePrints) 
   printer.setOutputFileName(dir.filePath("range.pdf"));
   ASSERT_TRUE(form.PrintRange(printer, 2, 3));
   EXPECT_TRUE(Tool("pdfinfo", {dir.filePath("range.pdf")}).contains(QRegularExpression("Pages:\\s+2\\b")));
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+// The page-mode pair and the tool pair are two groups: choosing the hand
+// keeps the page mode, choosing two pages keeps the tool. The keyboard
+// reaches the other button of each pair with the arrow keys.
+TEST_F(PreviewTest, ThePageModeAndTheToolAreTwoGroups) {
+  auto form = Preview(3);
+  auto* one = Find<QToolButton>(form.get(), "OnePageBut");
+  auto* two = Find<QToolButton>(form.get(), "TwoPageBut");
+  auto* zoom = Find<QToolButton>(form.get(), "ZoomCursorBut");
+  auto* hand = Find<QToolButton>(form.get(), "HandCursorBut");
+  EXPECT_TRUE(test::CheckWindow(form.get()));
+  // Tab stops at one button of each pair, the arrows choose within it.
+  ASSERT_TRUE(test::FocusByTab(one));
+  ASSERT_TRUE(test::PressKey(Qt::Key_Right));
+  EXPECT_TRUE(test::HasFocus(two));
+  EXPECT_TRUE(two->isChecked());
+  EXPECT_FALSE(one->isChecked());
+  EXPECT_TRUE(zoom->isChecked()) << "the tool stays";
+  EXPECT_TRUE(Find<QWidget>(form.get(), "PagePanel2")->isVisible());
+  // The mouse on the other pair.
+  ASSERT_TRUE(test::Click(hand));
+  EXPECT_TRUE(hand->isChecked());
+  EXPECT_FALSE(zoom->isChecked());
+  EXPECT_TRUE(two->isChecked()) << "the page mode stays";
+  ASSERT_TRUE(test::Click(one));
+  EXPECT_TRUE(one->isChecked());
+  EXPECT_TRUE(hand->isChecked()) << "the tool stays";
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+// On a narrow screen (1366 pixels at scale two) every tool of the bar
+// still shows, Smaller and Bigger among them, and Tab reaches them.
+TEST_F(PreviewTest, ANarrowPreviewShowsAndTabsToEveryTool) {
+  auto form = Preview(2);
+  form->resize(683, 384);
+  test::Settle();
+  ASSERT_LE(form->width(), 683);
+  EXPECT_TRUE(test::CheckWindow(form.get()));
+  for (const char* name : {"actSmaller", "actBigger"}) {
+    SCOPED_TRACE(name);
+    auto* action = form->findChild<QAction*>(name);
+    ASSERT_NE(action, nullptr);
+    QToolButton* button = nullptr;
+    for (QObject* o : action->associatedObjects())
+      if (auto* b = qobject_cast<QToolButton*>(o)) button = b;
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isVisible()) << "not behind the bar's extension";
+    EXPECT_TRUE(test::FocusByTab(button));
+  }
+  const int before = form->PrintSize();
+  ASSERT_TRUE(test::PressKey(Qt::Key_Space));  // Bigger, which has the focus
+  EXPECT_EQ(form->PrintSize(), before + 5);
 }
 
 }  // namespace

@@ -9,7 +9,11 @@
 #include <QPdfView>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <chrono>
+#include <cstdio>
+#include <functional>
 
 #include "report/html_page.h"
 #include "report/html_test_pages.h"
@@ -17,6 +21,8 @@
 #include "report/print_fixtures.h"
 #include "report/result_signer.h"
 #include "report/ui/html_view.h"
+#include "report/ui/page_markup.h"
+#include "user_actions.h"
 
 namespace qv {
 namespace {
@@ -89,6 +95,101 @@ TEST_F(ResultPageViewTest, HostileHTMLObservationsLayOutPromptlyAndHideNothingOf
     for (const char* shown : {"Potassium", "6.9", "Sodium", "120", "Enquiries:", "Legend:"})
       EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << c.what << ": " << shown;
     EXPECT_TRUE(view_.Windows().isEmpty()) << c.what;
+  }
+}
+
+// The lines of text of a document, blank ones left out (a part's table
+// stands in a block of its own).
+QStringList TextLines(const QString& text) {
+  QStringList lines;
+  for (const QString& line : text.split('\n'))
+    if (!line.trimmed().isEmpty()) lines.append(line);
+  return lines;
+}
+
+// A long result shows its first screen before the rest of its rows are taken
+// in, and once they are (while the viewer is idle, or at once for the end of
+// the page or Select All) the page reads as the same page laid out whole:
+// the same lines in the same order, the columns where they stand in the one
+// table, the same height. Printed from the viewer, every row is printed.
+TEST_F(ResultPageViewTest, ALongResultShowsItsFirstScreenAtOnceAndThenReadsAsTheWholePage) {
+  std::string rows;
+  for (int i = 1; i <= 450; ++i) {
+    char obx[160];
+    std::snprintf(obx, sizeof obx, "\rOBX|%d|NM|A%03d^Analyte %03d^L||%d.%d|mmol/L|1-%d|%s|||F", i + 3, i, i, i % 97,
+                  i % 10, 40 + i % 50, i % 7 == 0 ? "H" : "N");
+    rows += obx;
+  }
+  Ref<IORXHandler> handler;
+  Ref<IMESSAGE_ORX> orx = test::Result(handler, "PID|1||123||Citizen^Jane||19800101|F",
+                                       "OBR|1||LAB1^FAC|ELEC^Electrolytes^L|||20240101",
+                                       "OBX|1|NM|K^Potassium^L||6.9|mmol/L|3.5-5.2|HH|||F" + rows);
+  TdmHTMLORXReport& report = AcquireHTMLORXReport(orx);
+  std::string html;
+  report.RenderHTML(nullptr, 0, html, false, 1);
+  ReleaseHTMLORXReport(report);
+
+  // The page laid out whole, as one document of the same width.
+  QTextDocument whole;
+  whole.setDefaultStyleSheet(view_.document()->defaultStyleSheet());
+  whole.setDefaultFont(view_.document()->defaultFont());
+  whole.setHtml(QString::fromStdString(ReadPageMarkup(html).Html));
+
+  const struct {
+    const char* how;
+    std::function<void()> complete;
+  } ways[] = {
+      {"while idle", [this] {
+         for (int i = 0; i < 1000 && view_.PartsPending() > 0; ++i) QTest::qWait(1);
+       }},
+      {"Ctrl+End", [this] {
+         view_.setFocus();
+         ASSERT_TRUE(test::PressKey(Qt::Key_End, Qt::ControlModifier));
+       }},
+      {"Ctrl+A", [this] {
+         view_.setFocus();
+         ASSERT_TRUE(test::PressKey(Qt::Key_A, Qt::ControlModifier));
+       }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.how);
+    ASSERT_TRUE(test::ShowWindow(&view_));
+    view_.SetPage(MakeRef<TFixedHTMLPage>(html));
+    EXPECT_GT(view_.PartsPending(), 2u) << "the rows after the first ones are still to come";
+    const QString first = view_.toPlainText();
+    EXPECT_TRUE(first.contains("Analyte 001")) << "the first screen";
+    EXPECT_FALSE(first.contains("Analyte 450"));
+    way.complete();
+    EXPECT_EQ(view_.PartsPending(), 0u);
+    EXPECT_EQ(TextLines(view_.toPlainText()), TextLines(whole.toPlainText()));
+    // Where each line stands: its column, and its place down the page.
+    whole.setTextWidth(view_.document()->textWidth());
+    QAbstractTextDocumentLayout* shownLayout = view_.document()->documentLayout();
+    QAbstractTextDocumentLayout* wholeLayout = whole.documentLayout();
+    QTextBlock a = view_.document()->begin(), b = whole.begin();
+    int compared = 0;
+    while (a.isValid() && b.isValid()) {
+      if (a.text().trimmed().isEmpty()) {
+        a = a.next();
+        continue;
+      }
+      if (b.text().trimmed().isEmpty()) {
+        b = b.next();
+        continue;
+      }
+      ASSERT_EQ(a.text(), b.text());
+      const QRectF ra = shownLayout->blockBoundingRect(a), rb = wholeLayout->blockBoundingRect(b);
+      if (std::abs(ra.x() - rb.x()) > 0.5 || std::abs(ra.y() - rb.y()) > 2) {
+        ADD_FAILURE() << "'" << a.text().toStdString() << "' stands at " << ra.x() << "," << ra.y()
+                      << " where the whole page has it at " << rb.x() << "," << rb.y();
+        break;
+      }
+      ++compared;
+      a = a.next();
+      b = b.next();
+    }
+    EXPECT_GT(compared, 450 * 5);
+    EXPECT_NEAR(shownLayout->documentSize().height(), wholeLayout->documentSize().height(), 2);
   }
 }
 

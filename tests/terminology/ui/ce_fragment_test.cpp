@@ -14,6 +14,7 @@
 #include "hl7/hl7_values.h"
 #include "qt_test_application.h"
 #include "terminology/sm_code_sets.h"
+#include "user_actions.h"
 
 namespace qv {
 namespace {
@@ -23,10 +24,10 @@ class CodeSetPicking : public ::testing::Test {
   test::TProcessTablePath tables_;
 };
 
-// Answers the dialog the next modal run shows.
+// Answers the dialog the next modal run shows, once it is on the screen.
 void WhenTheDialogShows(std::function<void(TfrmCEFragment&)> act) {
-  QTimer::singleShot(0, [act] {
-    auto* form = qobject_cast<TfrmCEFragment*>(QApplication::activeModalWidget());
+  test::RunWhenModal([act](QWidget* dialog) {
+    auto* form = qobject_cast<TfrmCEFragment*>(dialog);
     ASSERT_NE(form, nullptr);
     act(*form);
   });
@@ -44,20 +45,21 @@ TEST_F(CodeSetPicking, TheDialogShowsTheTreeAndAnswersTheSelectedConcept) {
     ASSERT_EQ(m->rowCount(slow), 1);
     EXPECT_EQ(m->parent(m->index(0, 0, slow)), slow);
     EXPECT_FALSE(form.OKButton()->isEnabled()) << "nothing selected yet";
-    form.VST()->setFocus();
-    QTest::keyClicks(form.VST(), "very");
+    EXPECT_TRUE(test::CheckWindow(&form));
+    EXPECT_TRUE(test::FocusByTab(form.VST()));
+    EXPECT_TRUE(test::TypeText("very"));
     ASSERT_NE(form.SelectedNode(), nullptr) << "typing searches every row, collapsed ones too";
     EXPECT_EQ(form.SelectedNode()->Identifier(), "9100031");
     EXPECT_TRUE(form.OKButton()->isEnabled());
-    form.OKButton()->click();
+    EXPECT_TRUE(test::Click(form.OKButton()));
   });
   ASSERT_TRUE(SelectFromCodeSet(ReadSnomedCodeSet("Velocities"), "", value, "Choose velocity"));
   EXPECT_EQ(value->GetText(), "Very slow");
   EXPECT_EQ(value->GetNameOfCodingSystem(), "SNOMED-CT");
 
   WhenTheDialogShows([](TfrmCEFragment& form) {
-    form.VST()->setCurrentIndex(form.VST()->model()->index(2, 0));
-    form.findChild<QPushButton*>("actcancel")->click();
+    EXPECT_TRUE(test::ChooseInList(form.VST(), form.VST()->model()->index(2, 0).data().toString()));
+    EXPECT_TRUE(test::Click(form.findChild<QPushButton*>("actcancel")));
   });
   EXPECT_FALSE(SelectFromCodeSet(ReadSnomedCodeSet("Velocities"), "", value, "Choose velocity"));
   EXPECT_EQ(value, nullptr) << "cleared on entry";

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
+#include <QToolButton>
 #include <fstream>
 #include <sstream>
 
@@ -74,13 +75,32 @@ class CodeListForms : public test::TerminologyForms {
     TerminologyQuestionHook() = nullptr;
     TerminologyForms::TearDown();
   }
-  // The pick list answers the row whose text starts with Text, or Cancel.
+  // The pick list answers the row whose text starts with Text (typed, then
+  // Enter for the default OK), or Esc.
   static void PickRow(const std::string& Text) {
     TfrmCESelect::ExecHook() = Driving<TfrmCESelect>([Text](TfrmCESelect& f) {
-      if (Text.empty()) return int(QDialog::Rejected);
-      QTest::keyClicks(f.edSearch(), ToQString(Text));
-      return int(QDialog::Accepted);
+      if (!Text.empty()) {
+        EXPECT_TRUE(test::TypeText(ToQString(Text)));
+      }
+      EXPECT_TRUE(test::PressKey(Text.empty() ? Qt::Key_Escape : Qt::Key_Return));
+      EXPECT_FALSE(f.isVisible());
+      return f.result();
     });
+  }
+  // Presses the tool button of the action's caption beside the list.
+  static void Press(QWidget& Form, const char* Caption) {
+    EXPECT_TRUE(test::Click(test::FindByText<QToolButton>(&Form, Caption))) << Caption;
+  }
+  // Clicks the list's first row of that text (a row the focus only lands
+  // on stays unselected).
+  static void ClickRow(QListWidget* List, const QString& Text) {
+    const QList<QListWidgetItem*> found = List->findItems(Text, Qt::MatchExactly);
+    ASSERT_FALSE(found.isEmpty()) << test::Utf8(Text);
+    EXPECT_TRUE(test::Click(List->viewport(), List->visualItemRect(found.front()).center()));
+  }
+  static void Clear() {
+    EXPECT_TRUE(test::PressKey(Qt::Key_A, Qt::ControlModifier));
+    EXPECT_TRUE(test::PressKey(Qt::Key_Backspace));
   }
 
   Ref<TArchetypeCollection> collection;
@@ -95,18 +115,19 @@ TEST_F(CodeListForms, ThePickListSortsSelectsWhileTypingAndCopiesTheChoice) {
   TfrmCESelect::ExecHook() = Driving<TfrmCESelect>([&](TfrmCESelect& f) {
     rows = ListRows(f.lbCE());
     EXPECT_EQ(f.lbCE()->currentRow(), -1);
-    QTest::keyClicks(f.edSearch(), "zzz");
+    EXPECT_TRUE(test::HasFocus(f.edSearch()));
+    EXPECT_TRUE(test::TypeText("zzz"));
     okWhenPast = f.Buttons()->btnOKButton()->isEnabled();
     EXPECT_EQ(f.lbCE()->currentRow(), -1);
     EXPECT_EQ(f.FindRow("zzz", true), 2);  // the list's own key search
-    f.edSearch()->clear();
-    QTest::keyClicks(f.edSearch(), "RHY");
+    Clear();
+    EXPECT_TRUE(test::TypeText("RHY"));
     EXPECT_EQ(f.lbCE()->currentRow(), 2);
-    f.edSearch()->clear();
-    QTest::keyClicks(f.edSearch(), "pULSE (AT0001)");  // the first row's text in another case
+    Clear();
+    EXPECT_TRUE(test::TypeText("pULSE (AT0001)"));  // the first row's text in another case
     EXPECT_EQ(f.lbCE()->currentRow(), 0);
     EXPECT_TRUE(f.Buttons()->btnOKButton()->isEnabled());
-    f.Buttons()->btnOKButton()->click();
+    EXPECT_TRUE(test::Click(f.Buttons()->btnOKButton()));
     return f.result();
   });
   Ref<IHL7CE> chosen;
@@ -128,9 +149,16 @@ TEST_F(CodeListForms, ThePickListSortsSelectsWhileTypingAndCopiesTheChoice) {
   });
   SelectCodedValue(Codes<TPlainCEList>({TCode{"b", "B", ""}, TCode{"a", "A", ""}}), chosen);
   EXPECT_EQ(rows, (std::vector<std::string>{"B (b)", "A (a)"}));
+  // A double click on a row confirms it.
+  TfrmCESelect::ExecHook() = Driving<TfrmCESelect>([&](TfrmCESelect& f) {
+    EXPECT_TRUE(test::DoubleClick(f.lbCE()->viewport(), f.lbCE()->visualItemRect(f.lbCE()->item(1)).center()));
+    return f.result();
+  });
+  ASSERT_TRUE(SelectCodedValue(Codes<TPlainCEList>({TCode{"b", "B", ""}, TCode{"a", "A", ""}}), chosen));
+  EXPECT_EQ(chosen->GetIdentifier(), "a");
   // An empty list selects nothing and cannot be confirmed.
   TfrmCESelect::ExecHook() = Driving<TfrmCESelect>([&](TfrmCESelect& f) {
-    QTest::keyClicks(f.edSearch(), "a");
+    EXPECT_TRUE(test::TypeText("a"));
     EXPECT_EQ(f.lbCE()->currentRow(), -1);
     return int(QDialog::Accepted);
   });
@@ -146,14 +174,17 @@ TEST_F(CodeListForms, TheSnomedListFillsInTextsAddsFromTheSearchAndWritesBackOnO
   query->SetRootConcept("123037004");
   TfrmSnomedSearch::ExecHook() = Driving<TfrmSnomedSearch>([&](TfrmSnomedSearch& f) {
     EXPECT_TRUE(f.edSearch()->isVisible());  // searching allowed
-    f.edSearch()->setText("heart");
-    f.actSearch()->trigger();
-    return int(QDialog::Accepted);
+    EXPECT_TRUE(test::Click(f.edSearch()));
+    EXPECT_TRUE(test::TypeText("heart"));
+    EXPECT_TRUE(test::PressKey(Qt::Key_Return));
+    EXPECT_TRUE(test::PressKey(Qt::Key_Return));  // in the tree: OK
+    return f.result();
   });
   TfrmSnomedList::ExecHook() = Driving<TfrmSnomedList>([&](TfrmSnomedList& f) {
     shown = ListRows(f.lbItems());
-    f.Action("actAdd")->trigger();
-    return int(QDialog::Accepted);
+    Press(f, "Add");
+    EXPECT_TRUE(test::Click(f.Buttons()->btnOKButton()));
+    return f.result();
   });
   ASSERT_TRUE(EditSnomedCodeList(query, codes));
   EXPECT_EQ(shown, (std::vector<std::string>{"Heart structure (80891009)", "My own text (22298006)"}));
@@ -162,9 +193,11 @@ TEST_F(CodeListForms, TheSnomedListFillsInTextsAddsFromTheSearchAndWritesBackOnO
 
   // Cancel leaves the list as it was.
   TfrmSnomedList::ExecHook() = Driving<TfrmSnomedList>([&](TfrmSnomedList& f) {
-    f.lbItems()->setCurrentRow(0);
-    f.Action("actDelete")->trigger();
-    return int(QDialog::Rejected);
+    ClickRow(f.lbItems(), "Heart structure (80891009)");
+    Press(f, "Delete");
+    EXPECT_EQ(f.Lines().size(), 2u);
+    EXPECT_TRUE(test::Click(f.Buttons()->btnCancel()));
+    return f.result();
   });
   EXPECT_FALSE(EditSnomedCodeList(query, codes));
   EXPECT_EQ(codes.Count(), 3);
@@ -194,21 +227,50 @@ TEST_F(CodeListForms, AConceptAnsweredAsThePlaceholderIsMarkedInvalid) {
   EXPECT_EQ(shown, std::vector<std::string>{"Invalid ConceptID (123)"});
 }
 
+// The tool buttons stand beside the list: Tab goes from the list down
+// them (those the selection disables aside) before the bar below.
+TEST_F(CodeListForms, TabGoesFromTheListDownTheToolButtonsToTheBar) {
+  TADLStrings concepts, codes;
+  concepts.Add("80891009=Heart structure");
+  concepts.Add("22298006=Myocardial infarction");
+  codes.Add("at0001");
+  codes.Add("at0002");
+  std::vector<std::string> snomed, reference;
+  TfrmSnomedList::ExecHook() = Driving<TfrmSnomedList>([&](TfrmSnomedList& f) {
+    EXPECT_TRUE(test::CheckWindow(&f));
+    ClickRow(f.lbItems(), "Heart structure (80891009)");
+    snomed = TabWalk(6);
+    return int(QDialog::Rejected);
+  });
+  EditSnomedCodeList(nullptr, concepts);
+  TfrmReferenceListEdit::ExecHook() = Driving<TfrmReferenceListEdit>([&](TfrmReferenceListEdit& f) {
+    EXPECT_TRUE(test::CheckWindow(&f));
+    ClickRow(f.lbItems(), "Pulse (at0001)");
+    reference = TabWalk(8);
+    return int(QDialog::Rejected);
+  });
+  EditReferenceList(archetype, codes);
+  EXPECT_EQ(snomed, (std::vector<std::string>{"Add", "Delete", "Move Down", "btnOKButton", "btnCancel", "lbItems"}));
+  EXPECT_EQ(reference, (std::vector<std::string>{"Add", "Delete", "Move Down", "Constraint", "Print", "btnOKButton",
+                                                 "btnCancel", "lbItems"}));
+}
+
 TEST_F(CodeListForms, TheToolButtonsFollowTheSelection) {
   TADLStrings codes;
   codes.Add("at0001");
   codes.Add("at0002");
   TfrmReferenceListEdit::ExecHook() = Driving<TfrmReferenceListEdit>([&](TfrmReferenceListEdit& f) {
     for (const char* a : {"actDelete", "actMoveUp", "actMoveDown"}) EXPECT_FALSE(f.Action(a)->isEnabled()) << a;
-    f.lbItems()->setCurrentRow(0);
+    ClickRow(f.lbItems(), "Pulse (at0001)");
     EXPECT_FALSE(f.Action("actMoveUp")->isEnabled());
     EXPECT_TRUE(f.Action("actMoveDown")->isEnabled());
     EXPECT_TRUE(f.Action("actDelete")->isEnabled());
-    f.Action("actMoveDown")->trigger();
+    Press(f, "Move Down");
     EXPECT_EQ(f.lbItems()->currentRow(), 1);
     EXPECT_FALSE(f.Action("actMoveDown")->isEnabled());
     EXPECT_TRUE(f.Action("actMoveUp")->isEnabled());
-    return int(QDialog::Accepted);
+    EXPECT_TRUE(test::Click(f.Buttons()->btnOKButton()));
+    return f.result();
   });
   ASSERT_TRUE(EditReferenceList(archetype, codes));
   // Codes only come back: the texts filled in are not written.
@@ -226,9 +288,10 @@ TEST_F(CodeListForms, TheReferenceListFillsInTextsAndAddsTermCodes) {
   PickRow("Rhythm");
   TfrmReferenceListEdit::ExecHook() = Driving<TfrmReferenceListEdit>([&](TfrmReferenceListEdit& f) {
     shown = ListRows(f.lbItems());
-    f.Action("actAdd")->trigger();
+    Press(f, "Add");
     EXPECT_EQ(f.Lines().back(), "at0002=Rhythm");
-    return int(QDialog::Accepted);
+    EXPECT_TRUE(test::Click(f.Buttons()->btnOKButton()));
+    return f.result();
   });
   ASSERT_TRUE(EditReferenceList(archetype, codes));
   EXPECT_EQ(shown, (std::vector<std::string>{"Pulse (at0001)", "Invalid code (AT0009)", "Any drug (ac0001)",
@@ -257,7 +320,7 @@ TEST_F(CodeListForms, AConstraintReplacesTheListOnlyWhenTheUserAgreesAndPicksOne
     PickRow(c.pick);
     std::vector<std::string> lines;
     TfrmReferenceListEdit::ExecHook() = Driving<TfrmReferenceListEdit>([&](TfrmReferenceListEdit& f) {
-      f.Action("actConstraint")->trigger();
+      Press(f, "Constraint");
       lines = f.Lines();
       return int(QDialog::Rejected);
     });
@@ -273,7 +336,7 @@ TEST_F(CodeListForms, AConstraintReplacesTheListOnlyWhenTheUserAgreesAndPicksOne
   PickRow("Any");
   TADLStrings none;
   TfrmReferenceListEdit::ExecHook() = Driving<TfrmReferenceListEdit>([&](TfrmReferenceListEdit& f) {
-    f.Action("actConstraint")->trigger();
+    Press(f, "Constraint");
     return int(QDialog::Accepted);
   });
   EditReferenceList(archetype, none);
@@ -285,7 +348,7 @@ TEST_F(CodeListForms, PrintWritesThePageToAPrivateFileAndOpensIt) {
   std::string opened;
   TfrmReferenceListEdit::OpenHook() = [&](const std::string& path) { opened = path; };
   TfrmReferenceListEdit::ExecHook() = Driving<TfrmReferenceListEdit>([&](TfrmReferenceListEdit& f) {
-    f.Action("actPrint")->trigger();
+    Press(f, "Print");
     return int(QDialog::Rejected);
   });
   TADLStrings codes;

@@ -13,6 +13,7 @@
 #include "platform/class_registry.h"
 #include "platform/sys_exceptions.h"
 #include "qt_test_application.h"
+#include "user_actions.h"
 
 namespace qv {
 namespace {
@@ -39,9 +40,7 @@ class ControlGrid : public ::testing::Test {
   void SetUp() override {
     grid.resize(300, 400);
     grid.SetPanelClassName("TTestPanel");
-    grid.show();
-    grid.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
+    ASSERT_TRUE(test::ShowWindow(&grid));
   }
   // Panels with the given heights; each panel's tag is its first position + 1.
   void Add(std::initializer_list<int> heights) {
@@ -141,17 +140,17 @@ TEST_F(ControlGrid, TheFocusedPanelIsSelectedAndRemovingItSelectsNone) {
   grid.SetRowSelectColour(QColor(10, 20, 30));
   EXPECT_EQ(grid.GetSelectedIndex(), -1);
   auto* second = static_cast<TTestPanel*>(grid.GetPanel(1));
-  QTest::mouseClick(second, Qt::LeftButton, Qt::NoModifier, QPoint(100, 30));
+  EXPECT_TRUE(test::Click(second, QPoint(100, 30)));
   EXPECT_EQ(grid.GetSelectedIndex(), 1);
   EXPECT_EQ(second->palette().color(QPalette::Window), QColor(10, 20, 30));
   // Focus moving into another panel's edit selects that panel.
-  static_cast<TTestPanel*>(grid.GetPanel(2))->edit->setFocus();
+  EXPECT_TRUE(test::Click(static_cast<TTestPanel*>(grid.GetPanel(2))->edit));
   EXPECT_EQ(grid.GetSelectedIndex(), 2);
   EXPECT_NE(second->palette().color(QPalette::Window), QColor(10, 20, 30));
   grid.RemovePanel(2, true);
   EXPECT_EQ(grid.GetSelectedIndex(), -1);
   // Inside an update the panel selected at its start gets the focus back.
-  QTest::mouseClick(grid.GetPanel(0), Qt::LeftButton, Qt::NoModifier, QPoint(100, 20));
+  EXPECT_TRUE(test::Click(grid.GetPanel(0), QPoint(100, 20)));
   grid.BeginUpdate();
   grid.setFocus();
   EXPECT_EQ(grid.GetSelectedIndex(), -1);
@@ -162,6 +161,7 @@ TEST_F(ControlGrid, TheFocusedPanelIsSelectedAndRemovingItSelectsNone) {
 
 TEST_F(ControlGrid, EmptyPanelsAreRemovedAndTheRestKept) {
   Add({20, 20, 20, 20});
+  // Panels the user has filled (a fixture: what is kept is the grid's call).
   static_cast<TTestPanel*>(grid.GetPanel(1))->edit->setText("kept");
   static_cast<TTestPanel*>(grid.GetPanel(3))->edit->setText("kept");
   grid.RemoveEmptyPanels();
@@ -210,9 +210,9 @@ TEST_F(ControlGrid, AClickOnTheGridSendsStatusEvent33WithItsTag) {
   grid.SetTag(77);
   Add({40});
   // A click on a panel is the panel's own.
-  QTest::mouseClick(grid.GetPanel(0), Qt::LeftButton, Qt::NoModifier, QPoint(100, 20));
+  EXPECT_TRUE(test::Click(grid.GetPanel(0), QPoint(100, 20)));
   EXPECT_TRUE(recorder->events.empty());
-  QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 300));
+  EXPECT_TRUE(test::Click(grid.viewport(), QPoint(100, 300)));
   status->RemoveListener(recorder.get());
   ASSERT_EQ(recorder->events.size(), 1u);
   EXPECT_EQ(recorder->events[0], (std::array<int32_t, 3>{33, 77, 0})) << "the Tag is the first value";
@@ -223,7 +223,7 @@ TEST_F(ControlGrid, AClickOnTheGridSendsStatusEvent33WithItsTag) {
 TEST_F(ControlGrid, TheRememberedPanelFollowsARemovalAboveIt) {
   Add({40, 40, 40});
   TebControlPanel* last = grid.GetPanel(2);
-  QTest::mouseClick(last, Qt::LeftButton, Qt::NoModifier, QPoint(100, 20));
+  EXPECT_TRUE(test::Click(last, QPoint(100, 20)));
   ASSERT_EQ(grid.GetSelectedIndex(), 2);
   grid.BeginUpdate();
   grid.RemovePanel(0, true);

@@ -6,6 +6,7 @@
 
 #include "platform/sys_exceptions.h"
 #include "qt_test_application.h"
+#include "user_actions.h"
 
 namespace qv {
 namespace {
@@ -72,15 +73,16 @@ TEST(HL7Series, ATextFillsTheTermsAndRaisesABoundItExceeds) {
 
 TEST(HL7Series, ArrowKeysStepATermWithinItsBounds) {
   std::unique_ptr<THL7Series> s(Series(2, 5));
-  s->show();
+  ASSERT_TRUE(test::ShowWindow(s.get()));
   QSpinBox* term = s->Term(0);
   term->setValue(5);
-  QTest::keyClick(term, Qt::Key_Up);
+  EXPECT_TRUE(test::Click(term));
+  EXPECT_TRUE(test::PressKey(Qt::Key_Up));
   EXPECT_EQ(term->value(), 5);
-  QTest::keyClick(term, Qt::Key_Down);
+  EXPECT_TRUE(test::PressKey(Qt::Key_Down));
   EXPECT_EQ(term->value(), 4);
   term->setValue(0);
-  QTest::keyClick(term, Qt::Key_Down);
+  EXPECT_TRUE(test::PressKey(Qt::Key_Down));
   EXPECT_EQ(term->value(), 0);
   EXPECT_EQ(s->GetTotal(), 0);
 }

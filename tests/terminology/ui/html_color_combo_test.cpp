@@ -9,14 +9,19 @@
 #include <QApplication>
 #include <QScreen>
 #include <QTest>
+#include <QToolButton>
 
 #include "platform/ui/qt_text.h"
 #include "qt_test_application.h"
+#include "user_actions.h"
 
 namespace qv {
 namespace {
 
 QColor Background(const TebHtmlColorCombo& c) { return c.palette().color(QPalette::Base); }
+
+// The arrow button at the edit's right end.
+QToolButton* Arrow(TebHtmlColorCombo& c) { return c.findChild<QToolButton*>(); }
 
 TEST(HtmlColorCombo, TextsAndBackgrounds) {
   struct Case {
@@ -31,6 +36,8 @@ TEST(HtmlColorCombo, TextsAndBackgrounds) {
   TebHtmlColorCombo combo;
   int changes = 0;
   combo.OnChange = [&] { ++changes; };
+  // Texts the form that holds the combo shows (a stored colour): each
+  // changes the background once.
   for (const Case& c : cases) {
     combo.setText("#123456");
     changes = 0;
@@ -46,21 +53,21 @@ TEST(HtmlColorCombo, ASwatchClickedGivesItsColour) {
   EXPECT_EQ(TebColorPanel::SwatchColour(1, 2), QColor(0x66 + 17, 0x55 + 17, 0x44 + 17));
   TebHtmlColorCombo combo;
   combo.resize(120, 22);
-  combo.show();
-  combo.Button()->trigger();
+  ASSERT_TRUE(test::ShowWindow(&combo));
+  EXPECT_TRUE(test::Click(Arrow(combo)));
   ASSERT_TRUE(combo.Palette()->isVisible());
   EXPECT_EQ(combo.Palette()->size(), QSize(306, 210));
-  QTest::mouseClick(combo.Panel(), Qt::LeftButton, {}, TebColorPanel::SwatchRect(19, 10).center());
+  EXPECT_TRUE(test::Click(combo.Panel(), TebColorPanel::SwatchRect(19, 10).center()));
   EXPECT_EQ(FromQString(combo.text()), "#FFFFFF");
   EXPECT_FALSE(combo.Palette()->isVisible());
-  combo.DropDown();
-  QTest::mouseClick(combo.Panel(), Qt::LeftButton, {}, TebColorPanel::SwatchRect(6, 1).center());
+  EXPECT_TRUE(test::Click(Arrow(combo)));
+  EXPECT_TRUE(test::Click(combo.Panel(), TebColorPanel::SwatchRect(6, 1).center()));
   EXPECT_EQ(FromQString(combo.text()), "#FF7000");
   EXPECT_EQ(Background(combo), QColor(0xFF, 0x70, 0x00));
   // The button toggles.
-  combo.DropDown();
+  EXPECT_TRUE(test::Click(Arrow(combo)));
   EXPECT_EQ(combo.Panel()->Preview(), QColor(0xFF, 0x70, 0x00));
-  combo.DropDown();
+  EXPECT_TRUE(test::Click(Arrow(combo)));
   EXPECT_FALSE(combo.Palette()->isVisible());
 }
 

@@ -6,11 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QImage>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
-
+#include <QToolButton>
 
 #include "terminology/ui/terminology_forms_fixture.h"
 
@@ -36,14 +37,40 @@ class ICD10SearchForm : public test::TerminologyForms {
   static QColor Colour(TfrmICD10Search& f, const QModelIndex& Index) {
     return Index.data(Qt::ForegroundRole).value<QBrush>().color();
   }
+  static QToolButton* Button(TfrmICD10Search& f, const char* Name) { return f.findChild<QToolButton*>(Name); }
+  // Types into the search line and presses Enter, as the user searches.
+  static void Search(TfrmICD10Search& f, const QString& Words) {
+    EXPECT_TRUE(test::Click(f.edSearch()));
+    EXPECT_TRUE(test::PressKey(Qt::Key_A, Qt::ControlModifier));
+    EXPECT_TRUE(test::TypeText(Words));
+    EXPECT_TRUE(test::PressKey(Qt::Key_Return));
+  }
 };
+
+// The search row reads from the left: Tab goes from the search line along
+// its buttons (Back and Next wait for a history) and "Procedure" to the
+// tree and the bar below.
+TEST_F(ICD10SearchForm, TabWalksTheSearchRowBeforeTheTree) {
+  std::vector<std::string> walk;
+  Drive([&](TfrmICD10Search& f) {
+    EXPECT_TRUE(test::CheckWindow(&f));
+    EXPECT_TRUE(test::HasFocus(f.edSearch()));
+    EXPECT_TRUE(test::TypeText("myocardial"));
+    walk = TabWalk(6);
+    return int(QDialog::Rejected);
+  });
+  std::string code, description;
+  EXPECT_FALSE(TfrmICD10Search::SearchICD10Code(code, description));
+  EXPECT_EQ(walk, (std::vector<std::string>{"SpeedButton1", "SpeedButton4", "cbProcedure", "VST", "btnCancel",
+                                            "edSearch"}));
+}
 
 TEST_F(ICD10SearchForm, WordsFindCodesNestedUnderTheirParents) {
   int sentOnShow = -1;
   Drive([&](TfrmICD10Search& f) {
     sentOnShow = Sends();  // nothing is searched on show
-    f.edSearch()->setText("myocardial");
-    QTest::keyClick(f.edSearch(), Qt::Key_Return);
+    EXPECT_TRUE(test::TypeText("myocardial"));
+    EXPECT_TRUE(test::PressKey(Qt::Key_Return));
     EXPECT_EQ(Rows(f), std::vector<std::string>{"Acute myocardial infarction (I21) "});
     QModelIndex i21 = f.VST()->model()->index(0, 0);
     // Not to be chosen: blue, selected or not, and OK stays disabled.
@@ -51,7 +78,8 @@ TEST_F(ICD10SearchForm, WordsFindCodesNestedUnderTheirParents) {
     EXPECT_FALSE(f.actOK()->isEnabled());
     EXPECT_FALSE(f.Buttons()->btnOKButton()->isEnabled());
     const int sent = Sends();
-    f.VST()->expand(i21);
+    EXPECT_TRUE(test::HasFocus(f.VST()));
+    EXPECT_TRUE(test::PressKey(Qt::Key_Right));  // opens the code
     EXPECT_EQ(Rows(f, i21), (std::vector<std::string>{"Acute transmural myocardial infarction of anterior wall (I21.0) ",
                                                       "Acute myocardial infarction, unspecified (I21.9) "}));
     EXPECT_EQ(Sends(), sent);  // the children came with the search
@@ -59,12 +87,13 @@ TEST_F(ICD10SearchForm, WordsFindCodesNestedUnderTheirParents) {
     QModelIndex unspecified = f.VST()->model()->index(1, 0, i21);
     EXPECT_EQ(Colour(f, anterior), QColor(Qt::red));  // highlighted
     EXPECT_EQ(Colour(f, unspecified), QColor(Qt::black));
-    f.VST()->setCurrentIndex(anterior);
+    EXPECT_TRUE(test::PressKey(Qt::Key_Down));
+    EXPECT_EQ(f.VST()->currentIndex(), anterior);
     EXPECT_EQ(Colour(f, anterior), QColor(Qt::yellow));
-    f.VST()->setCurrentIndex(unspecified);
+    EXPECT_TRUE(test::PressKey(Qt::Key_Down));
     EXPECT_EQ(Colour(f, unspecified), QColor(Qt::white));
     EXPECT_TRUE(f.actOK()->isEnabled());
-    QTest::keyClick(f.VST(), Qt::Key_Return);
+    EXPECT_TRUE(test::PressKey(Qt::Key_Return));
     return f.result();
   });
   std::string code = "old", description = "old";
@@ -76,33 +105,36 @@ TEST_F(ICD10SearchForm, WordsFindCodesNestedUnderTheirParents) {
 
 TEST_F(ICD10SearchForm, TheTopLevelsFollowProcedureAndThePlaceholderStaysOut) {
   Drive([&](TfrmICD10Search& f) {
-    f.cbProcedure()->setChecked(true);
-    f.actHome()->trigger();
+    EXPECT_TRUE(test::Click(f.cbProcedure()));
+    EXPECT_TRUE(test::Click(Button(f, "SpeedButton4")));  // Top level
     EXPECT_EQ(Rows(f), std::vector<std::string>{"Procedures on cardiovascular system (8) "});
-    f.cbProcedure()->setChecked(false);
-    f.actHome()->trigger();
+    EXPECT_TRUE(test::Click(f.cbProcedure()));
+    EXPECT_TRUE(test::Click(Button(f, "SpeedButton4")));
     EXPECT_EQ(Rows(f), (std::vector<std::string>{"Diseases of the circulatory system (IX) ",
                                                  "Pregnancy, childbirth and the puerperium (XV) ",
                                                  "Certain conditions originating in the perinatal period (XVI) "}));
     EXPECT_EQ(f.History().Count(), 2);
     // Expanding a chapter asks for its children.
     QModelIndex perinatal = f.VST()->model()->index(2, 0);
-    f.VST()->expand(perinatal);
+    EXPECT_TRUE(test::ChooseInList(f.VST(), "Certain conditions originating in the perinatal period (XVI) "));
+    EXPECT_TRUE(test::PressKey(Qt::Key_Right));
     EXPECT_EQ(Rows(f, perinatal),
               std::vector<std::string>{"Disorders of short gestation and low birth weight (P07) Ages: Under 1 Month"});
 
-    f.edSearch()->setText("coronary");
-    f.actSearch()->trigger();  // no diagnosis says so
+    EXPECT_TRUE(test::Click(f.edSearch()));
+    EXPECT_TRUE(test::TypeText("coronary"));
+    EXPECT_TRUE(test::Click(Button(f, "SpeedButton1")));  // no diagnosis says so
     EXPECT_EQ(Rows(f), std::vector<std::string>{"No matching items found!"});
     EXPECT_EQ(f.History().Count(), 2);
     EXPECT_FALSE(f.actOK()->isEnabled());
-    f.cbProcedure()->setChecked(true);
-    f.actSearch()->trigger();
+    EXPECT_TRUE(test::Click(f.cbProcedure()));
+    EXPECT_TRUE(test::Click(Button(f, "SpeedButton1")));
     EXPECT_EQ(Rows(f).size(), 2u);
-    f.actPrev()->trigger();
+    EXPECT_TRUE(test::Click(Button(f, "SpeedButton2")));  // Back
     EXPECT_EQ(Rows(f).size(), 3u);
 
-    QTest::keyClick(f.VST(), Qt::Key_Backspace);
+    EXPECT_TRUE(test::FocusByTab(f.VST()));
+    EXPECT_TRUE(test::PressKey(Qt::Key_Backspace));
     EXPECT_EQ(f.edSearch()->text(), "");
     EXPECT_EQ(Rows(f).size(), 0u);
     return int(QDialog::Accepted);  // nothing selected
@@ -112,7 +144,7 @@ TEST_F(ICD10SearchForm, TheTopLevelsFollowProcedureAndThePlaceholderStaysOut) {
   EXPECT_EQ(code, "");
   EXPECT_EQ(description, "");
   Drive([&](TfrmICD10Search& f) {
-    f.Buttons()->btnCancel()->click();
+    EXPECT_TRUE(test::Click(f.Buttons()->btnCancel()));
     return f.result();
   });
   EXPECT_FALSE(TfrmICD10Search::SearchICD10Code(code, description));
@@ -124,12 +156,11 @@ TEST_F(ICD10SearchForm, TheTopLevelsFollowProcedureAndThePlaceholderStaysOut) {
 TEST_F(ICD10SearchForm, ASelectedHighlightedRowIsPaintedYellow) {
   int yellow = -1;
   Drive([&](TfrmICD10Search& f) {
-    f.edSearch()->setText("myocardial");
-    QTest::keyClick(f.edSearch(), Qt::Key_Return);
+    Search(f, "myocardial");
     QModelIndex i21 = f.VST()->model()->index(0, 0);
-    f.VST()->expand(i21);
+    EXPECT_TRUE(test::PressKey(Qt::Key_Right));
     QModelIndex anterior = f.VST()->model()->index(0, 0, i21);
-    f.VST()->setCurrentIndex(anterior);
+    EXPECT_TRUE(test::PressKey(Qt::Key_Down));
     const QImage shot = f.VST()->viewport()->grab(f.VST()->visualRect(anterior)).toImage();
     yellow = 0;
     for (int y = 0; y < shot.height(); ++y)
@@ -161,8 +192,7 @@ TEST_F(ICD10SearchForm, AFailedSearchReachesTheApplicationsErrorDialog) {
       }
     });
     closer.start(20);
-    f.edSearch()->setText("myocardial");
-    f.actSearch()->trigger();
+    Search(f, "myocardial");
     return int(QDialog::Rejected);
   });
   std::string code, description;

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include "platform/ui/qt_text.h"
@@ -82,14 +83,16 @@ TEST_F(LoincForms, SearchFindsRowsSelectsTheFirstAndEnterConfirmsIt) {
   TfrmLOINCSearch::ExecHook() = Driving<TfrmLOINCSearch>([&](TfrmLOINCSearch& f) {
     searchByShown = f.findChild<QComboBox*>("cbxSearchBy")->isVisible();
     EXPECT_FALSE(f.actSearch()->isEnabled());
-    QTest::keyClicks(f.edSearch(), "glucose");
-    QTest::keyClick(f.edSearch(), Qt::Key_Return);
+    EXPECT_TRUE(test::CheckWindow(&f));
+    EXPECT_TRUE(test::FocusByTab(f.edSearch()));
+    EXPECT_TRUE(test::TypeText("glucose"));
+    EXPECT_TRUE(test::PressKey(Qt::Key_Return));
     EXPECT_EQ(f.edSearch()->text(), "glucose");
     for (int i = 0; i < f.lvLOINC()->topLevelItemCount(); ++i)
       rows.push_back(FromQString(f.lvLOINC()->topLevelItem(i)->text(0)));
     EXPECT_EQ(f.lvLOINC()->headerItem()->text(1), "LONG_COMMON_NAME");
     EXPECT_TRUE(f.lvLOINC()->hasFocus());
-    QTest::keyClick(f.lvLOINC(), Qt::Key_Return);
+    EXPECT_TRUE(test::PressKey(Qt::Key_Return));
     return f.result();
   });
   std::string code, name, sixth = "old";
@@ -103,9 +106,11 @@ TEST_F(LoincForms, SearchFindsRowsSelectsTheFirstAndEnterConfirmsIt) {
 
   // Backspace elsewhere empties the search text; Cancel answers nothing.
   TfrmLOINCSearch::ExecHook() = Driving<TfrmLOINCSearch>([&](TfrmLOINCSearch& f) {
-    f.edSearch()->setText("glucose");
-    f.actSearch()->trigger();
-    QTest::keyClick(f.lvLOINC(), Qt::Key_Backspace);
+    EXPECT_TRUE(test::Click(f.edSearch()));
+    EXPECT_TRUE(test::TypeText("glucose"));
+    EXPECT_TRUE(test::Click(f.findChild<QToolButton*>()));  // Search
+    EXPECT_TRUE(test::HasFocus(f.lvLOINC()));
+    EXPECT_TRUE(test::PressKey(Qt::Key_Backspace));
     EXPECT_EQ(f.edSearch()->text(), "");
     EXPECT_TRUE(f.edSearch()->hasFocus());
     return int(QDialog::Rejected);
@@ -121,19 +126,23 @@ TEST_F(LoincForms, TestCodesLoadOnceAndComeBackUpperCaseAsLN) {
   TfrmLOINCID::ExecHook() = Driving<TfrmLOINCID>([&](TfrmLOINCID& f) {
     for (int i = 0; i < f.SystemComboBox()->count(); ++i) systems.push_back(FromQString(f.SystemComboBox()->itemText(i)));
     EXPECT_EQ(Visible(f, 0).front(), "11529-5");  // in code order
-    QTest::keyClicks(f.Edit1(), "POTAS");
+    EXPECT_TRUE(test::CheckWindow(&f));
+    EXPECT_TRUE(test::HasFocus(f.Edit1()));
+    EXPECT_TRUE(test::TypeText("POTAS"));
     EXPECT_EQ(f.Grid()->currentRow(), f.Grid()->rowCount() - 1);
     EXPECT_EQ(f.Edit1()->cursorPosition(), 5);
     // The filter is the text itself: "^Specimen" is no pattern.
-    f.FilterBySystem("^spec");
+    EXPECT_TRUE(test::ChooseInCombo(f.SystemComboBox(), "^Specimen"));
     EXPECT_EQ(Visible(f, 0), std::vector<std::string>{"11529-5"});
+    // Part of a name, and a pattern's wild card (the list offers neither).
     f.FilterBySystem("PLAS");
     EXPECT_EQ(Visible(f, 0), (std::vector<std::string>{"2160-0", "2345-7", "x-77a"}));
     f.FilterBySystem("%");
     EXPECT_TRUE(Visible(f, 0).empty());
-    f.FilterBySystem("Ser/Plas");
-    f.Grid()->selectRow(f.Grid()->rowCount() - 1);  // x-77a
-    QTest::keyClick(f.Grid(), Qt::Key_Return);
+    EXPECT_TRUE(test::ChooseInCombo(f.SystemComboBox(), "Ser/Plas"));
+    QTableWidgetItem* last = f.Grid()->item(f.Grid()->rowCount() - 1, 0);  // x-77a
+    EXPECT_TRUE(test::Click(f.Grid()->viewport(), f.Grid()->visualItemRect(last).center()));
+    EXPECT_TRUE(test::PressKey(Qt::Key_Return));
     return f.result();
   });
   bool chosen = false;
@@ -152,10 +161,15 @@ TEST_F(LoincForms, TestCodesLoadOnceAndComeBackUpperCaseAsLN) {
   TfrmLOINCID::ExecHook() = Driving<TfrmLOINCID>([&](TfrmLOINCID& f) {
     EXPECT_EQ(Visible(f, 0), (std::vector<std::string>{"2160-0", "2345-7", "x-77a"}));
     EXPECT_EQ(FromQString(f.Grid()->item(f.Grid()->currentRow(), 0)->text()), "x-77a");
-    f.FilterBySystem("  ");
+    // The focus is in the grid, where the first call left it: Tab leaves
+    // the grid for the system list.
+    EXPECT_TRUE(test::HasFocus(f.Grid()));
+    EXPECT_TRUE(test::ChooseInCombo(f.SystemComboBox(), ""));
     EXPECT_EQ(Visible(f, 0).size(), 7u);
-    QTest::keyClick(f.Edit1(), Qt::Key_Backspace);
-    return int(QDialog::Rejected);
+    EXPECT_TRUE(test::Click(f.Edit1()));
+    EXPECT_TRUE(test::PressKey(Qt::Key_Backspace));
+    EXPECT_TRUE(test::PressKey(Qt::Key_Escape));
+    return f.result();
   });
   Ref<IHL7CE> before = value;
   TfrmLOINCID::ChooseLoincTest(chosen, value);

@@ -49,11 +49,11 @@ class MIMSSelectionCombo : public test::ComboWindowTest<TebMIMSSelectionCombo> {
 };
 
 TEST_F(MIMSSelectionCombo, SearchesAfterThePauseFromTheThirdCharacterAndChoosesFromTheList) {
-  QTest::keyClicks(combo, "as");
+  test::TypeInto(combo, "as");
   QTest::qWait(900);
   EXPECT_EQ(peer.Sends(), 0) << "two characters asked the server";
   EXPECT_EQ(combo->ItemCount(), 0);
-  QTest::keyClicks(combo, "p");
+  test::TypeInto(combo, "p");
   QTest::qWait(400);
   EXPECT_EQ(peer.Sends(), 0) << "asked before the pause ended";
   for (int i = 0; i < 120 && peer.Sends() == 0; ++i) QTest::qWait(25);
@@ -75,9 +75,9 @@ TEST_F(MIMSSelectionCombo, SearchesAfterThePauseFromTheThirdCharacterAndChoosesF
   EXPECT_EQ(status, "");
 
   raise = true;  // what the handler raises does not stop the choice
-  QTest::keyClick(combo, Qt::Key_Down);
-  QTest::keyClick(combo, Qt::Key_Down);
-  QTest::keyClick(combo, Qt::Key_Return);
+  test::KeyIn(combo, Qt::Key_Down);
+  test::KeyIn(combo, Qt::Key_Down);
+  test::KeyIn(combo, Qt::Key_Return);
   EXPECT_EQ(chosen, 1);
   EXPECT_EQ(combo->Text(), "Aspirin Extra Strength");
   EXPECT_EQ(combo->GetValue()->GetIdentifier(), "201:3");
@@ -89,7 +89,7 @@ TEST_F(MIMSSelectionCombo, SearchesAfterThePauseFromTheThirdCharacterAndChoosesF
 }
 
 TEST_F(MIMSSelectionCombo, TheFullNameOfTheOnlyMatchIsChosenWithoutADropDown) {
-  QTest::keyClicks(combo, "panadol");
+  test::TypeInto(combo, "panadol");
   for (int i = 0; i < 120 && chosen == 0; ++i) QTest::qWait(25);
   EXPECT_EQ(chosen, 1);
   EXPECT_FALSE(combo->DroppedDown());
@@ -123,7 +123,7 @@ TEST_F(MIMSSelectionCombo, AChoiceFetchesItsProductAndAnotherSystemKeepsTheDrug)
 }
 
 TEST_F(MIMSSelectionCombo, TextTypedWithoutAChoiceIsTheValuesText) {
-  QTest::keyClicks(combo, "aspirn");
+  test::TypeInto(combo, "aspirn");
   EXPECT_EQ(combo->GetValue()->GetIdentifier(), "");
   EXPECT_EQ(combo->GetValue()->GetText(), "aspirn");
 }
@@ -191,7 +191,7 @@ TEST(MIMSResultSet, RowsAreTheRDTSegmentsOfTheReply) {
 TEST_F(MIMSSelectionCombo, ARefusedSearchIsShownToTheUser) {
   std::vector<std::string> errors;
   TerminologyErrorHook() = [&](const std::string& text) { errors.push_back(text); };
-  QTest::keyClicks(combo, "xyz");
+  test::TypeInto(combo, "xyz");
   for (int i = 0; i < 120 && errors.empty(); ++i) QTest::qWait(25);
   TerminologyErrorHook() = nullptr;
   ASSERT_EQ(errors.size(), 1u);

@@ -44,7 +44,9 @@ class TStatusEdit : public TebSelectionEdit {
   void GetStatusText(int index, std::string& text) override { text = "about row " + std::to_string(index); }
 };
 
-void Key(QWidget* w, Qt::Key key) { QTest::keyClick(w, key); }
+using test::Empty;
+using test::TypeInto;
+void Key(QWidget* w, Qt::Key key) { test::KeyIn(w, key); }
 
 TEST(SelectionBox, AFilterTextChangesOnlyWhenItDiffers) {
   TNumberedBox b;
@@ -90,8 +92,8 @@ TEST(SelectionBox, KeysInTheListBuildTheFilter) {
   QTreeView* tree = b.box->VST();
   Key(tree, Qt::Key_Backspace);
   EXPECT_EQ(b.filters, std::vector<std::string>{""}) << "an empty filter still changes";
-  QTest::keyClicks(tree, "Ab 1-");
-  QTest::keyClicks(tree, "!.");
+  TypeInto(tree, "Ab 1-");
+  TypeInto(tree, "!.");
   EXPECT_EQ(b.box->Filter(), "Ab 1-") << "only blanks, hyphens, digits and letters";
   Key(tree, Qt::Key_Backspace);
   EXPECT_EQ(b.box->Filter(), "Ab 1");
@@ -100,11 +102,11 @@ TEST(SelectionBox, KeysInTheListBuildTheFilter) {
   Key(tree, Qt::Key_Return);
   EXPECT_EQ(b.chosen, std::vector<int>{1});
   EXPECT_EQ(b.box->Filter(), "") << "choosing empties the filter";
-  QTest::keyClicks(tree, "x");
+  TypeInto(tree, "x");
   Key(tree, Qt::Key_Escape);
   EXPECT_EQ(b.box->Filter(), "");
   b.box->ClearFilterOnSelect = false;
-  QTest::keyClicks(tree, "y");
+  TypeInto(tree, "y");
   b.box->SetItemCount(0);
   Key(tree, Qt::Key_Enter);
   EXPECT_EQ(b.box->ChosenIndex, -1) << "Enter without a row forgets the last choice";
@@ -120,7 +122,7 @@ TEST(SelectionBox, LinkedEditsFollowTheFilterUntilEitherGoes) {
   EXPECT_EQ(edit->Text(), "abc") << "linking shows the box's filter";
   b.box->LinkEdit(edit.get(), false);
   EXPECT_EQ(b.box->LinkedEdits().size(), 1u) << "linked once";
-  QTest::keyClicks(edit.get(), "d");
+  TypeInto(edit.get(), "d");
   EXPECT_EQ(b.box->Filter(), "abcd");
   b.box->SetFilter("xy");
   EXPECT_EQ(edit->Text(), "xy");
@@ -134,7 +136,7 @@ TEST(SelectionBox, LinkedEditsFollowTheFilterUntilEitherGoes) {
   other->SetSelectionBox(box);
   delete box;
   EXPECT_EQ(other->SelectionBox(), nullptr);
-  QTest::keyClicks(other.get(), "q");
+  TypeInto(other.get(), "q");
   EXPECT_EQ(other->Text(), "q");
   delete b.box;
 }
@@ -169,12 +171,12 @@ TEST(SelectionEdit, MovesTheLinkedBoxAndChoosesWithEnter) {
   EXPECT_EQ(b.chosen.size(), 1u) << "Enter with no selection does nothing";
   EXPECT_EQ(returns.count(), 0) << "and never reaches the edit";
   EXPECT_EQ(status.lines.back(), "26:");
-  QTest::keyClicks(&edit, "k");
+  TypeInto(&edit, "k");
   EXPECT_EQ(status.lines.back(), "26:") << "typing clears the status line";
 
   TebSelectionEdit alone;
   Key(&alone, Qt::Key_Return);
-  QTest::keyClicks(&alone, "free");
+  TypeInto(&alone, "free");
   EXPECT_EQ(alone.Text(), "free");
 }
 
@@ -202,7 +204,7 @@ using SelectionCombo = test::ComboWindowTest<TCountingCombo>;
 TEST_F(SelectionCombo, DropsDownBelowItselfWhileItHasRows) {
   EXPECT_EQ(combo->DropDownForm(), nullptr) << "no drop-down before the first";
   EXPECT_TRUE(combo->Box()->LinkedEdits().empty()) << "its own box is not linked";
-  QTest::keyClicks(combo, "ab");
+  TypeInto(combo, "ab");
   ASSERT_NE(combo->DropDownForm(), nullptr);
   EXPECT_TRUE(combo->DroppedDown());
   EXPECT_TRUE(combo->DropDownForm()->isVisible());
@@ -216,41 +218,40 @@ TEST_F(SelectionCombo, DropsDownBelowItselfWhileItHasRows) {
   Key(combo, Qt::Key_Down);
   EXPECT_TRUE(combo->DroppedDown()) << "Down drops it down again";
   EXPECT_EQ(combo->Box()->GetSelectedIndex(), 1) << "and moves the selection";
-  combo->setText("");
+  Empty(combo);
   EXPECT_FALSE(combo->DroppedDown()) << "an emptied text closes it";
   EXPECT_FALSE(combo->DropDownForm()->isVisible());
 
   combo->SetOnFilterChanged([this](QObject*) { combo->SetItemCount(0); });
-  QTest::keyClicks(combo, "x");
+  TypeInto(combo, "x");
   EXPECT_FALSE(combo->DroppedDown()) << "a text without rows keeps the drop-down hidden";
   EXPECT_FALSE(combo->DropDownForm()->isVisible());
 }
 
 TEST_F(SelectionCombo, TypedTextNeverChosenIsClearedOnLeaving) {
-  QTest::keyClicks(combo, "abc");
+  TypeInto(combo, "abc");
   Leave();
   EXPECT_EQ(combo->Text(), "");
   EXPECT_EQ(combo->clears, 1);
   EXPECT_FALSE(combo->DroppedDown());
 
-  combo->setFocus();
-  QTest::keyClicks(combo, "abc");
+  EXPECT_TRUE(test::Click(combo));
+  TypeInto(combo, "abc");
   Key(combo, Qt::Key_Return);
   EXPECT_EQ(combo->Text(), "row 0");
   EXPECT_TRUE(combo->ValueChosen);
   EXPECT_FALSE(combo->DroppedDown()) << "choosing closes up";
   Leave();
   EXPECT_EQ(combo->Text(), "row 0") << "a chosen value stays";
-  combo->setFocus();
-  QApplication::processEvents();
+  EXPECT_TRUE(test::Click(combo));
   ASSERT_TRUE(combo->hasFocus()) << QApplication::activeWindow();
-  combo->setText("");
+  Empty(combo);
   Leave();
   EXPECT_EQ(combo->clears, 2) << "an emptied text is cleared even after a choice";
 }
 
 TEST_F(SelectionCombo, APopupOrAnotherWindowIsNotLeavingTheCombo) {
-  QTest::keyClicks(combo, "abc");
+  TypeInto(combo, "abc");
   // A menu opened over the combo takes the focus for a moment.
   QMenu menu(&window);
   menu.addAction("Paste");
@@ -276,10 +277,10 @@ TEST_F(SelectionCombo, APopupOrAnotherWindowIsNotLeavingTheCombo) {
 }
 
 TEST_F(SelectionCombo, TheWidestTextWidensTheDropDown) {
-  QTest::keyClicks(combo, "a");
+  TypeInto(combo, "a");
   const int narrow = combo->DropDownForm()->width();
   EXPECT_EQ(narrow, 150);
-  QTest::keyClicks(combo, "bcdefghij");
+  TypeInto(combo, "bcdefghij");
   EXPECT_GT(combo->DropDownForm()->width(), 150);
   combo->SetWidestText("");
   EXPECT_EQ(combo->DropDownForm()->width(), 150);

@@ -98,9 +98,9 @@ class LiteCombo : public ComboTest<TebSnomedLiteSelectionCombo> {
 
 TEST_F(LiteCombo, SearchesOnceTheUserPauses) {
   EXPECT_EQ(combo->SearchTimer().interval(), 700);
-  QTest::keyClicks(combo, "asth");
+  test::TypeInto(combo, "asth");
   QTest::qWait(100);
-  QTest::keyClicks(combo, "m");
+  test::TypeInto(combo, "m");
   EXPECT_TRUE(manager->log.empty()) << "no search while typing";
   Pause();
   EXPECT_EQ(manager->log, std::vector<std::string>{"simple asthm xml 0"});
@@ -109,8 +109,8 @@ TEST_F(LiteCombo, SearchesOnceTheUserPauses) {
   EXPECT_EQ(combo->WidestText(), "Ischaemic heart disease of long standing");
   EXPECT_EQ(combo->LastSearched(), "asthm");
   // Erasing and retyping the last letter before the pause ends searches no more.
-  QTest::keyClick(combo, Qt::Key_Backspace);
-  QTest::keyClicks(combo, "m");
+  test::KeyIn(combo, Qt::Key_Backspace);
+  test::TypeInto(combo, "m");
   Pause();
   EXPECT_EQ(manager->log.size(), 1u);
   std::string status;
@@ -126,9 +126,9 @@ TEST_F(LiteCombo, ChoosingARowTakesItsConcept) {
     EXPECT_EQ(sender, combo);
     ++selected;
   };
-  QTest::keyClicks(combo, "heart");
+  test::TypeInto(combo, "heart");
   Pause();
-  QTest::keyClick(combo, Qt::Key_Return);
+  test::KeyIn(combo, Qt::Key_Return);
   EXPECT_EQ(selected, 1);
   EXPECT_EQ(combo->Text(), "Heart attack");
   EXPECT_EQ(combo->cursorPosition(), 12) << "the caret after the title";
@@ -143,18 +143,18 @@ TEST_F(LiteCombo, ChoosingARowTakesItsConcept) {
 
   // A search that finds nothing leaves the list closed.
   manager->answer = "<?xml version=\"1.0\"?>\n<ResultSet totalResultsAvailable=\"0\"/>";
-  combo->setFocus();
-  combo->selectAll();
-  QTest::keyClicks(combo, "zzzz");
+  EXPECT_TRUE(test::Click(combo));
+  EXPECT_TRUE(test::PressKey(Qt::Key_A, Qt::ControlModifier));
+  test::TypeInto(combo, "zzzz");
   Pause();
   EXPECT_EQ(combo->ItemCount(), 0);
   EXPECT_FALSE(combo->DroppedDown());
-  combo->setText("");
+  test::Empty(combo);
   EXPECT_EQ(combo->GetValue()->GetIdentifier(), "") << "an emptied text empties the value";
 
   // A failing database finds nothing; the combo goes on.
   manager->fail = true;
-  QTest::keyClicks(combo, "gout");
+  test::TypeInto(combo, "gout");
   Pause();
   EXPECT_EQ(combo->ItemCount(), 0);
 }
@@ -165,7 +165,7 @@ TEST_F(LiteCombo, EditingTheTextAfterAChoiceDropsTheConcept) {
 }
 
 TEST_F(LiteCombo, FreeTextIsTheValueUntilTheComboIsLeft) {
-  QTest::keyClicks(combo, "my own words");
+  test::TypeInto(combo, "my own words");
   Ref<IHL7CE> v = combo->GetValue();
   EXPECT_EQ(v->GetIdentifier(), "");
   EXPECT_EQ(v->GetText(), "my own words");
@@ -203,10 +203,10 @@ TEST_F(LiteCombo, HierarchiesAndBindingQueriesNarrowTheSearch) {
   more->AddChildOf("555555", false);
   combo->ApplyQuery(more);
   EXPECT_EQ(combo->ChildofCodes(), "111111, 333333, 555555");
-  QTest::keyClicks(combo, "fracture");
+  test::TypeInto(combo, "fracture");
   Pause();
   EXPECT_TRUE(manager->log.empty()) << "the binding's own text counts as searched";
-  QTest::keyClicks(combo, "s");
+  test::TypeInto(combo, "s");
   Pause();
   EXPECT_EQ(manager->log, std::vector<std::string>{"childof fractures* 111111, 333333, 555555 xml"});
 
@@ -218,12 +218,12 @@ TEST_F(LiteCombo, HierarchiesAndBindingQueriesNarrowTheSearch) {
 }
 
 TEST_F(LiteCombo, ANewHierarchySearchesATypedTextAgain) {
-  QTest::keyClicks(combo, "heart");
+  test::TypeInto(combo, "heart");
   Pause();
   combo->SetTopLevelConcept(tlClinicalFinding);
   EXPECT_EQ(manager->log.size(), 1u) << "the result set has searched this text";
   combo->SetTopLevelConcept(tlClinicalFinding);
-  QTest::keyClicks(combo, "s");
+  test::TypeInto(combo, "s");
   Pause();
   EXPECT_EQ(manager->log.back(), "simple hearts* xml 404684003") << "the hierarchy reaches the next search";
 }
@@ -240,13 +240,13 @@ TEST_F(FragmentCombo, FiltersItsCodeSetAfterAShortPause) {
   combo->SetFragmentName("Velocities");
   int selected = 0;
   combo->OnValueSelected = [&](QObject*) { ++selected; };
-  QTest::keyClicks(combo, "slow");
+  test::TypeInto(combo, "slow");
   Pause();
   ASSERT_EQ(combo->ItemCount(), 3);
   EXPECT_EQ(combo->GetSelectedText(), "Slow grower");
   EXPECT_EQ(combo->WidestText(), "XXXXXXXXXXX");
-  QTest::keyClick(combo, Qt::Key_Down);
-  QTest::keyClick(combo, Qt::Key_Return);
+  test::KeyIn(combo, Qt::Key_Down);
+  test::KeyIn(combo, Qt::Key_Return);
   EXPECT_EQ(combo->Text(), "Slow");
   EXPECT_EQ(combo->GetValue()->GetIdentifier(), "9100011");
   EXPECT_EQ(selected, 1);
@@ -256,7 +256,7 @@ TEST_F(FragmentCombo, FiltersItsCodeSetAfterAShortPause) {
   combo->SetFragmentName("");
   EXPECT_EQ(combo->FragmentName(), "");
   combo->selectAll();
-  QTest::keyClicks(combo, "very");
+  test::TypeInto(combo, "very");
   Pause();
   EXPECT_EQ(combo->GetSelectedText(), "Very slow") << "an empty name keeps the code set";
 }
@@ -295,11 +295,11 @@ TEST_F(SubsetCombo, ListsFindingsOrProceduresAsTheUserTypes) {
     std::string last;
   } status;
   GetFramework()->GetStatusManager()->AddListener(&status);
-  QTest::keyClicks(combo, "carc");
+  test::TypeInto(combo, "carc");
   EXPECT_EQ(Rows(), (std::vector<std::string>{"Carcinoma of stomach", "Malignant tumour of lung",
                                               "Basal cell carcinoma of skin"}));
   EXPECT_TRUE(combo->DroppedDown());
-  QTest::keyClick(combo, Qt::Key_Down);
+  test::KeyIn(combo, Qt::Key_Down);
   EXPECT_EQ(status.last, "lung CARCINOMA") << "the second text of the selected row";
   GetFramework()->GetStatusManager()->RemoveListener(&status);
 
@@ -308,19 +308,19 @@ TEST_F(SubsetCombo, ListsFindingsOrProceduresAsTheUserTypes) {
     EXPECT_EQ(sender, combo);
     ++changes;
   };
-  QTest::keyClick(combo, Qt::Key_Return);
+  test::KeyIn(combo, Qt::Key_Return);
   EXPECT_EQ(changes, 1);
   EXPECT_EQ(combo->Text(), "Malignant tumour of lung");
   EXPECT_EQ(combo->Value()->GetIdentifier(), "9200002");
   EXPECT_EQ(combo->Value()->GetNameOfCodingSystem(), "SNOMED-CT");
   EXPECT_FALSE(combo->DroppedDown());
 
-  combo->setText("");
+  test::Empty(combo);
   EXPECT_EQ(combo->Value()->GetIdentifier(), "") << "an emptied text empties the value";
   combo->ProcedureCode = true;
-  QTest::keyClicks(combo, "carc");
+  test::TypeInto(combo, "carc");
   EXPECT_EQ(Rows(), std::vector<std::string>{"Excision of carcinoma"});
-  QTest::keyClicks(combo, "x");
+  test::TypeInto(combo, "x");
   EXPECT_EQ(combo->ItemCount(), 0);
   EXPECT_FALSE(combo->DroppedDown());
   Leave();
@@ -332,7 +332,7 @@ TEST_F(SubsetCombo, EditingTheTextAfterAChoiceDropsTheConcept) {
 }
 
 TEST_F(SubsetCombo, LeavingAComboThatNeverHadAValueEmptiesIt) {
-  QTest::keyClicks(combo, "asth");
+  test::TypeInto(combo, "asth");
   EXPECT_EQ(combo->ItemCount(), 1);
   Leave();
   EXPECT_EQ(combo->Text(), "");
@@ -349,11 +349,11 @@ TEST_F(SubsetCombo, AValueFromOutsideIsShownAndFoundAfterwards) {
   combo->SetValue(MakeRef<TDefaultCE>("J45", "Asthma of another system", "I10"));
   EXPECT_EQ(combo->Text(), "Asthma of another system");
   EXPECT_EQ(combo->Value()->GetNameOfCodingSystem(), "I10");
-  combo->setText("");
-  QTest::keyClicks(combo, "toenai");
+  test::Empty(combo);
+  test::TypeInto(combo, "toenai");
   EXPECT_EQ(Rows(), std::vector<std::string>{"Ingrown toenail"});
-  combo->setText("");
-  QTest::keyClicks(combo, "another sys");
+  test::Empty(combo);
+  test::TypeInto(combo, "another sys");
   EXPECT_EQ(combo->ItemCount(), 0) << "another coding system adds nothing";
   EXPECT_EQ(changes, 0);
   combo->ClearValue();

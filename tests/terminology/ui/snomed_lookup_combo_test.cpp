@@ -21,6 +21,7 @@
 #include "framework/error_handler.h"
 #include "status_lines.h"
 #include "terminology_forms_fixture.h"
+#include "combo_window.h"
 #include "user_actions.h"
 
 namespace qv {
@@ -116,10 +117,8 @@ class PopupWindow : public ::testing::Test {
     panel->resize(400, 150);
     panel->OnPopup = [this] { events.push_back("popup"); };
     panel->OnClose = [this] { events.push_back("close"); };
-    form.show();
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    anchor->setFocus();
+    ASSERT_TRUE(test::ShowWindow(&form));
+    ASSERT_TRUE(test::Click(anchor));
   }
   // Pops up, runs Drive once the popup shows, and answers whether the
   // popup had closed by the time Popup returned.
@@ -165,9 +164,11 @@ TEST_F(PopupWindow, OpensUnderTheAnchorWithTheContentAndAClickOutsideClosesIt) {
 TEST_F(PopupWindow, AClickInsideIsDeliveredAndTheKeysReachTheContent) {
   PopupAnd([this](TebRzPopup&) {
     list->setCurrentRow(0);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    EXPECT_TRUE(test::Click(list->viewport(), list->visualItemRect(list->item(1)).center()));
     EXPECT_EQ(list->currentRow(), 1);
-    QTest::keyClick(anchor, Qt::Key_Up);  // typed into the form, handled by the list
+    // Typed into the form, handled by the list (sent to the anchor: offscreen
+    // the popup's click leaves no focus for the keyboard to reach).
+    QTest::keyClick(anchor, Qt::Key_Up);
     EXPECT_EQ(list->currentRow(), 0);
     EXPECT_TRUE(anchor->text().isEmpty());
     EXPECT_TRUE(panel->Showing());
@@ -177,8 +178,8 @@ TEST_F(PopupWindow, AClickInsideIsDeliveredAndTheKeysReachTheContent) {
 
 TEST_F(PopupWindow, EscapeBackspaceAndDeactivationClose) {
   const std::vector<std::pair<const char*, std::function<void()>>> ways = {
-      {"Escape", [this] { QTest::keyClick(anchor, Qt::Key_Escape); }},
-      {"Backspace", [this] { QTest::keyClick(anchor, Qt::Key_Backspace); }},
+      {"Escape", [] { EXPECT_TRUE(test::PressKey(Qt::Key_Escape)); }},
+      {"Backspace", [] { EXPECT_TRUE(test::PressKey(Qt::Key_Backspace)); }},
       {"another application",
        [] {
          QEvent deactivate(QEvent::ApplicationDeactivate);
@@ -280,10 +281,8 @@ class SnomedLookupCombo : public test::TerminologyForms {
     combo->OnValueChange = [this](QObject*) { ++changes; };
     other = new QPushButton("Other", &form);
     other->setGeometry(10, 300, 80, 25);
-    form.show();
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    combo->setFocus();
+    ASSERT_TRUE(test::ShowWindow(&form));
+    ASSERT_TRUE(test::Click(combo));
   }
   std::vector<std::string> Rows() {
     std::vector<std::string> rows;
@@ -305,10 +304,10 @@ class SnomedLookupCombo : public test::TerminologyForms {
 TEST_F(SnomedLookupCombo, AFourthCharacterSearchesAfterThePauseAndTheTreeGivesTheValue) {
   auto cache = MakeRef<TCountingCache>(0);
   Ref<ISMCache> old = SetSMCache(cache);
-  QTest::keyClicks(combo, "hea");
+  test::TypeInto(combo, "hea");
   QTest::qWait(2300);
   EXPECT_TRUE(cache->searched.empty()) << "three characters searched";
-  QTest::keyClicks(combo, "r");
+  test::TypeInto(combo, "r");
   QTest::qWait(1500);
   EXPECT_TRUE(cache->searched.empty()) << "searched before the pause ended";
   for (int i = 0; i < 120 && cache->searched.empty(); ++i) QTest::qWait(25);
@@ -322,9 +321,9 @@ TEST_F(SnomedLookupCombo, AFourthCharacterSearchesAfterThePauseAndTheTreeGivesTh
   TWhen when([this] { return combo->DroppedDown(); },
              [&] {
                shown = Rows();
-               QTest::keyClick(combo, Qt::Key_Return);  // the first row is selected
+               EXPECT_TRUE(test::PressKey(Qt::Key_Return));  // the first row is selected
              });
-  QTest::keyClicks(combo, "t");
+  test::TypeInto(combo, "t");
   for (int i = 0; i < 100 && !when.ran; ++i) QTest::qWait(50);
   ASSERT_TRUE(when.ran);
   EXPECT_EQ(combo->LastSearched(), "heart");
@@ -342,7 +341,7 @@ TEST_F(SnomedLookupCombo, ManyResultsOnlyReportTheirNumber) {
   Ref<ISMCache> old = SetSMCache(cache);
   TStatusLines status;
   combo->SearchTimer().setInterval(20);
-  QTest::keyClicks(combo, "heart");
+  test::TypeInto(combo, "heart");
   for (int i = 0; i < 50 && cache->searched.empty(); ++i) QTest::qWait(20);
   QTest::qWait(50);
   SetSMCache(old);
@@ -353,16 +352,16 @@ TEST_F(SnomedLookupCombo, ManyResultsOnlyReportTheirNumber) {
 }
 
 TEST_F(SnomedLookupCombo, EscapeWithoutAChoiceEmptiesAndAChosenValueSurvivesAnotherLook) {
-  TWhen escape([this] { return combo->DroppedDown(); }, [this] { QTest::keyClick(combo, Qt::Key_Escape); });
-  combo->setText("heart");
-  QTest::keyClick(combo, Qt::Key_Return);  // drops down at once
+  TWhen escape([this] { return combo->DroppedDown(); }, [this] { EXPECT_TRUE(test::PressKey(Qt::Key_Escape)); });
+  test::TypeInto(combo, "heart");
+  test::KeyIn(combo, Qt::Key_Return);  // drops down at once
   ASSERT_TRUE(escape.ran);
   EXPECT_TRUE(combo->text().isEmpty());
   EXPECT_TRUE(combo->Value()->GetIdentifier().empty());
   EXPECT_TRUE(combo->SearchTimer().isActive());
 
   combo->SetValue(MakeRef<TDefaultCE>("22298006", "Myocardial infarction", "SNOMED-CT"));
-  combo->setText("22298006");  // an identifier as the search
+  combo->setText("22298006");  // a fixture: the identifier as the text to search
   std::string current;
   TWhen look([this] { return combo->DroppedDown(); },
              [&] {
@@ -370,7 +369,7 @@ TEST_F(SnomedLookupCombo, EscapeWithoutAChoiceEmptiesAndAChosenValueSurvivesAnot
                  current = d->ConceptID();
                QTest::mouseClick(other, Qt::LeftButton);
              });
-  QTest::keyClick(combo, Qt::Key_F4);
+  test::KeyIn(combo, Qt::Key_F4);
   ASSERT_TRUE(look.ran);
   EXPECT_EQ(current, "22298006") << "the value's row is the current one";
   EXPECT_EQ(combo->Value()->GetIdentifier(), "22298006");
@@ -407,16 +406,16 @@ TEST_F(SnomedLookupCombo, APasteFromTheContextMenuDropsTheChosenConcept) {
 
 TEST_F(SnomedLookupCombo, AValueWithoutANumericIdentifierPreselectsTheFirstRow) {
   combo->SetValue(MakeRef<TDefaultCE>("abc", "Something", "SNOMED-CT"));
-  combo->setText("heart");
+  combo->setText("heart");  // a fixture: typing would drop the value
   QModelIndex current;
   int rows = 0;
   TWhen look([this] { return combo->DroppedDown(); },
              [&] {
                current = combo->Tree()->currentIndex();
                rows = combo->Tree()->RootCount();
-               QTest::keyClick(combo, Qt::Key_Escape);
+               EXPECT_TRUE(test::PressKey(Qt::Key_Escape));
              });
-  QTest::keyClick(combo, Qt::Key_F4);
+  EXPECT_TRUE(test::PressKey(Qt::Key_F4));
   ASSERT_TRUE(look.ran);
   ASSERT_GT(rows, 0);
   EXPECT_EQ(current.row(), 0);
@@ -425,16 +424,16 @@ TEST_F(SnomedLookupCombo, AValueWithoutANumericIdentifierPreselectsTheFirstRow) 
 }
 
 TEST_F(SnomedLookupCombo, AClickOnARowsLabelTakesIt) {
-  combo->setText("heart");
+  test::TypeInto(combo, "heart");
   std::string clicked;
   TWhen look([this] { return combo->DroppedDown(); },
              [&] {
                TSnomedVT* tree = combo->Tree();
                const QModelIndex row = tree->Model()->index(0, 0, {});
                clicked = tree->Model()->DataOf(row)->ConceptID();
-               QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(row).center());
+               EXPECT_TRUE(test::Click(tree->viewport(), tree->visualRect(row).center()));
              });
-  QTest::keyClick(combo, Qt::Key_F4);
+  test::KeyIn(combo, Qt::Key_F4);
   ASSERT_TRUE(look.ran);
   QApplication::processEvents();
   EXPECT_FALSE(combo->DroppedDown());
@@ -451,11 +450,14 @@ TEST_F(SnomedLookupCombo, AnUnknownIdentifierGivesAnEmptyDropDownAndTheGripWidth
                EXPECT_EQ(popup->width(), 400);
                EXPECT_EQ(popup->geometry().right(), combo->mapToGlobal(QPoint(combo->width() - 1, 0)).x());
                popup->resize(520, 300);
-               QTest::keyClick(combo, Qt::Key_F4);  // the tree's F4 closes through the combo
+               // The tree's F4 closes through the combo (sent to the combo:
+               // through the window after the test before, it reaches
+               // nothing offscreen and the drop-down stays open).
+               QTest::keyClick(combo, Qt::Key_F4);
              });
   combo->setGeometry(280, 10, 200, 21);
   combo->setText("999999999");
-  QTest::keyClick(combo, Qt::Key_F4);
+  test::KeyIn(combo, Qt::Key_F4);
   ASSERT_TRUE(look.ran);
   EXPECT_EQ(rows, 0);
   EXPECT_TRUE(errors.empty());

@@ -52,12 +52,42 @@ class SnomedSearchForm : public test::TerminologyForms {
     for (int i = 0; i < m->rowCount(); ++i) rows.push_back(FromQString(m->index(i, 0).data().toString()));
     return rows;
   }
+  // Types over the search line and presses Enter, as the user searches.
   static void Type(TfrmSnomedSearch& f, const char* Text) {
-    f.edSearch()->setText(Text);
-    f.edSearch()->setFocus();
-    QTest::keyClick(f.edSearch(), Qt::Key_Return);
+    EXPECT_TRUE(test::Click(f.edSearch()));
+    EXPECT_TRUE(test::PressKey(Qt::Key_A, Qt::ControlModifier));
+    EXPECT_TRUE(test::TypeText(Text));
+    EXPECT_TRUE(test::PressKey(Qt::Key_Return));
   }
+  static QToolButton* Button(TfrmSnomedSearch& f, const char* Name) { return f.findChild<QToolButton*>(Name); }
+  static void Press(TfrmSnomedSearch& f, const char* Name) { EXPECT_TRUE(test::Click(Button(f, Name))) << Name; }
 };
+
+// The search row reads from the left, also with the scope list in it: Tab
+// goes from the search line along its buttons (those of an empty history
+// and an empty tree are disabled) and boxes to the tree and the bar below.
+TEST_F(SnomedSearchForm, TabWalksTheSearchRowBeforeTheTree) {
+  struct {
+    bool scopeList;
+    std::vector<std::string> walk;
+  } cases[] = {
+      {false, {"SpeedButton1", "SpeedButton4", "cbProcedure", "cbStructured", "VST", "btnCancel", "edSearch"}},
+      {true, {"SpeedButton1", "SpeedButton4", "cbScope", "VST", "btnCancel", "edSearch"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> walk;
+    Drive([&](TfrmSnomedSearch& f) {
+      EXPECT_TRUE(test::CheckWindow(&f));
+      EXPECT_TRUE(test::HasFocus(f.edSearch()));
+      EXPECT_TRUE(test::TypeText("heart"));
+      walk = TabWalk(static_cast<int>(c.walk.size()));
+      return int(QDialog::Rejected);
+    });
+    Ref<ISMConcept> chosen;
+    EXPECT_FALSE(TfrmSnomedSearch::SearchSnomedConceptWithScopeList(chosen, c.scopeList));
+    EXPECT_EQ(walk, c.walk) << c.scopeList;
+  }
+}
 
 TEST_F(SnomedSearchForm, AnInitialTextSearchesOnShowAndABlankOneDoesNot) {
   std::vector<std::string> shown;
@@ -111,9 +141,9 @@ TEST_F(SnomedSearchForm, EachWayOfOpeningSearchesBelowItsHierarchy) {
       caption = FromQString(f.windowTitle());
       procedureShown = f.cbProcedure()->isVisible();
       if (c.tick) {
-        f.cbProcedure()->setChecked(true);
+        EXPECT_TRUE(test::Click(f.cbProcedure()));
         transport_->requests.clear();
-        f.actSearch()->trigger();
+        Press(f, "SpeedButton1");  // Search
       }
       rows = Rows(f);
       return int(QDialog::Rejected);
@@ -145,7 +175,7 @@ TEST_F(SnomedSearchForm, AnIdentifierShowsItsConceptAndALetterMakesItWords) {
     Type(f, "22298006a");
     EXPECT_EQ(f.History().Count(), 2);
     EXPECT_TRUE(f.actPrev()->isEnabled());
-    f.actPrev()->trigger();
+    Press(f, "SpeedButton2");  // Back
     EXPECT_EQ(Rows(f), (std::vector<std::string>{"Myocardial infarction"}));
     EXPECT_EQ(f.History().Position(), 0);
     return int(QDialog::Rejected);
@@ -170,23 +200,23 @@ TEST_F(SnomedSearchForm, BackReachesTheLastTwentyListsAndANewListGoesAfterTheNew
     for (const char* w : words) Type(f, w);
     EXPECT_EQ(f.History().Count(), 20);
     int back = 0;
-    while (f.actPrev()->isEnabled()) {
-      f.actPrev()->trigger();
+    while (f.actPrev()->isEnabled() && back < 30) {
+      Press(f, "SpeedButton2");
       ++back;
     }
     EXPECT_EQ(back, 19);  // from the newest to the oldest of 20
     // The oldest kept is the second search, "my"; the first, "m", is gone.
-    f.actNext()->trigger();
-    f.actPrev()->trigger();
+    Press(f, "SpeedButton3");  // Next
+    Press(f, "SpeedButton2");
     EXPECT_EQ(f.History().Position(), 0);
 
     // Back twice from the newest, then a new search: it is appended.
-    while (f.actNext()->isEnabled()) f.actNext()->trigger();
-    f.actPrev()->trigger();
-    f.actPrev()->trigger();
+    for (int i = 0; i < 30 && f.actNext()->isEnabled(); ++i) Press(f, "SpeedButton3");
+    Press(f, "SpeedButton2");
+    Press(f, "SpeedButton2");
     Type(f, "disease");
     EXPECT_EQ(f.History().Position(), 19);
-    f.actPrev()->trigger();
+    Press(f, "SpeedButton2");
     EXPECT_EQ(Rows(f), (std::vector<std::string>{"Angina of effort"}));  // "angin", newest before
     return int(QDialog::Rejected);
   });
@@ -219,13 +249,14 @@ TEST_F(SnomedSearchForm, OKOnThePlaceholderAnswersItAndCancelAnswersNothing) {
 
   // Enter in the tree confirms the selected row; Cancel gives nothing.
   Drive([&](TfrmSnomedSearch& f) {
-    QTest::keyClick(f.VST(), Qt::Key_Return);
+    EXPECT_TRUE(test::HasFocus(f.VST()));
+    EXPECT_TRUE(test::PressKey(Qt::Key_Return));
     return f.result();
   });
   EXPECT_TRUE(TfrmSnomedSearch::SearchSnomedConcept(tlNull, chosen, "heart"));
   EXPECT_EQ(chosen->GetConceptID(), "22298006");
   Drive([&](TfrmSnomedSearch& f) {
-    f.Buttons()->btnCancel()->click();
+    EXPECT_TRUE(test::Click(f.Buttons()->btnCancel()));
     return f.result();
   });
   EXPECT_FALSE(TfrmSnomedSearch::SearchSnomedConcept(tlNull, chosen, "heart"));
@@ -269,7 +300,7 @@ TEST_F(SnomedSearchForm, TheScopeListChoosesTheHierarchy) {
     EXPECT_FALSE(f.cbStructured()->isVisible());
     EXPECT_EQ(f.ScopeCombo()->count(), 20);
     EXPECT_EQ(f.ScopeCombo()->itemText(0), "Attribute");
-    f.ScopeCombo()->setCurrentText("Body Structure");
+    EXPECT_TRUE(test::ChooseInCombo(f.ScopeCombo(), "Body Structure"));
     Type(f, "heart");
     EXPECT_EQ(Rows(f), (std::vector<std::string>{"Heart structure"}));
     return int(QDialog::Accepted);
@@ -289,24 +320,26 @@ TEST_F(SnomedSearchForm, TheScopeListChoosesTheHierarchy) {
 
 TEST_F(SnomedSearchForm, TopLevelParentsAndBackspace) {
   Drive([&](TfrmSnomedSearch& f) {
-    f.actHome()->trigger();  // the children of the hierarchy's concept
+    Press(f, "SpeedButton4");  // the children of the hierarchy's concept
     EXPECT_EQ(Rows(f), (std::vector<std::string>{"Disease"}));
     // Expanding a row loads its children.
     QModelIndex disease = f.VST()->model()->index(0, 0);
-    f.VST()->expand(disease);
+    EXPECT_TRUE(test::ChooseInList(f.VST(), "Disease"));
+    EXPECT_TRUE(test::PressKey(Qt::Key_Right));
     EXPECT_GE(f.VST()->model()->rowCount(disease), 2);
 
     Type(f, "heart");
-    f.actZoomout()->trigger();  // the parents of "Myocardial infarction"
+    Press(f, "SpeedButton5");  // the parents of "Myocardial infarction"
     EXPECT_EQ(Rows(f), (std::vector<std::string>{"Disease"}));
     // On the placeholder, more general does nothing.
     Type(f, "nothingsuch");
     const int sent = Sends();
-    f.actZoomout()->trigger();
+    Press(f, "SpeedButton5");
     EXPECT_EQ(Sends(), sent);
 
     Type(f, "heart");
-    QTest::keyClick(f.VST(), Qt::Key_Backspace);
+    EXPECT_TRUE(test::HasFocus(f.VST()));
+    EXPECT_TRUE(test::PressKey(Qt::Key_Backspace));
     EXPECT_EQ(f.edSearch()->text(), "");
     EXPECT_EQ(f.VST()->model()->rowCount(), 0);
     EXPECT_TRUE(f.edSearch()->hasFocus());

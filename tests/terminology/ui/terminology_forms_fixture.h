@@ -48,6 +48,20 @@ class TerminologyForms : public ::testing::Test {
     return ShownForm<TForm>(std::move(Drive));
   }
 
+  // Where each of Steps presses of Tab puts the focus, by object name (a
+  // button without one by its caption).
+  static std::vector<std::string> TabWalk(int Steps) {
+    std::vector<std::string> walk;
+    for (int i = 0; i < Steps; ++i) {
+      EXPECT_TRUE(Tab());
+      QWidget* f = QApplication::focusWidget();
+      QString name = f ? f->objectName() : QString("-");
+      if (auto* b = qobject_cast<QAbstractButton*>(f); b && name.isEmpty()) name = b->text().remove('&');
+      walk.push_back(Utf8(name));
+    }
+    return walk;
+  }
+
   // The segment of each request at Index (1: the QRD of a terminology question).
   std::vector<Ref<IInterface>> Requests(int Index) {
     std::vector<Ref<IInterface>> found;

@@ -11,18 +11,28 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolButton>
 
 #include "editing/ui/hd_editor.h"
 #include "hl7/hl7_registrar.h"
 #include "hl7/hl7_values.h"
 #include "platform/ui/qt_text.h"
 #include "qt_test_application.h"
+#include "user_actions.h"
 
 namespace qv {
 namespace {
 
+// Clicks into the edit and types at the end of its text.
+void TypeAtEnd(QLineEdit* Edit, const QString& Text) {
+  EXPECT_TRUE(test::Click(Edit));
+  EXPECT_TRUE(test::PressKey(Qt::Key_End));
+  EXPECT_TRUE(test::TypeText(Text));
+}
+
 TEST(CVEditFrame, TheCodingSystemChoosesTheScheme) {
   TfraCVEdit f;
+  ASSERT_TRUE(test::ShowWindow(&f));
   f.ResetEditor(true);
   f.SetNameOfCodingSystem("snomed-ct");
   EXPECT_EQ(f.CurrentScheme(), cvsSnoMed);
@@ -35,12 +45,12 @@ TEST(CVEditFrame, TheCodingSystemChoosesTheScheme) {
   EXPECT_EQ(f.CurrentScheme(), cvsOther);
   EXPECT_TRUE(f.rbOther()->isChecked());
   EXPECT_TRUE(f.edtScheme()->isEnabled());
-  QTest::mouseClick(f.rbLocal(), Qt::LeftButton);
+  EXPECT_TRUE(test::Click(f.rbLocal()));
   EXPECT_EQ(f.CurrentScheme(), cvsLocal);
   EXPECT_EQ(f.NameOfCodingSystem(), "L");
-  QTest::mouseClick(f.rbOther(), Qt::LeftButton);
+  EXPECT_TRUE(test::Click(f.rbOther()));
   EXPECT_EQ(f.NameOfCodingSystem(), "XYZ");
-  QTest::mouseClick(f.rbLookup(), Qt::LeftButton);
+  EXPECT_TRUE(test::Click(f.rbLookup()));
   EXPECT_EQ(f.CurrentScheme(), cvsSnoMed);  // the last lookup scheme
 
   f.SetNameOfCodingSystem("ln");
@@ -51,13 +61,22 @@ TEST(CVEditFrame, TheCodingSystemChoosesTheScheme) {
 
 TEST(CVEditFrame, TheMenuOffersTheLookupSchemesGiven) {
   TfraCVEdit f;
+  ASSERT_TRUE(test::ShowWindow(&f));
+  f.ResetEditor(true);
   TebCVSchemes schemes;
   for (TebCVScheme s : {cvsLocal, cvsOther, cvsLOINC, cvsICD10}) schemes.set(s);
   f.SetSchemes(schemes);
   std::vector<std::string> items;
-  for (QAction* a : f.SchemeMenu()->actions()) items.push_back(FromQString(a->text()));
+  test::RunWhenModal([&](QWidget* popup) {
+    auto* menu = qobject_cast<QMenu*>(popup);
+    ASSERT_NE(menu, nullptr);
+    for (QAction* a : menu->actions()) items.push_back(FromQString(a->text()));
+    EXPECT_TRUE(test::Click(menu, menu->actionGeometry(menu->actions()[0]).center()));
+  });
+  // The menu button shows with the lookup schemes.
+  EXPECT_TRUE(test::Click(f.rbLookup()));
+  EXPECT_TRUE(test::Click(f.findChild<QToolButton*>("btnScheme")));
   EXPECT_EQ(items, (std::vector<std::string>{"LOINC", "ICD10"}));
-  f.SchemeMenu()->actions()[0]->trigger();
   EXPECT_EQ(f.CurrentScheme(), cvsLOINC);
   EXPECT_EQ(FromQString(f.btnSchemeLookup()->text()), "LOINC...");
   // The radios left to right, 10 pixels apart.
@@ -89,8 +108,8 @@ TEST(CVEditFrame, OnlyWhatTheUserTypesFiresOnChange) {
   EXPECT_EQ(f.CurrentScheme(), cvsSnoMed);
   f.ShowCodedValue(ce, false);
   EXPECT_EQ(changes, 0);
-  f.show();
-  QTest::keyClick(f.edtIdentifier(), Qt::Key_2);
+  ASSERT_TRUE(test::ShowWindow(&f));
+  TypeAtEnd(f.edtIdentifier(), "2");
   EXPECT_EQ(changes, 1);
   Ref<TDefaultCE> written = MakeRef<TDefaultCE>();
   f.WriteCodedValue(written, true);
@@ -98,9 +117,9 @@ TEST(CVEditFrame, OnlyWhatTheUserTypesFiresOnChange) {
   EXPECT_EQ(written->GetNameOfAlternateCodingSystem(), "L");
   EXPECT_EQ(written->GetIdentifier(), "");
   // A scheme the user picks changes the value; the one already current does not.
-  QTest::mouseClick(f.rbLookup(), Qt::LeftButton);
+  EXPECT_TRUE(test::Click(f.rbLookup()));
   EXPECT_EQ(changes, 2);
-  QTest::mouseClick(f.rbLookup(), Qt::LeftButton);
+  EXPECT_TRUE(test::Click(f.rbLookup()));
   EXPECT_EQ(changes, 2);
   f.ResetEditor(false);
   EXPECT_EQ(changes, 2);
@@ -121,8 +140,8 @@ TEST(PLEditFrame, ALocationWithoutFacilityGetsTheRegistrars) {
   Ref<IHL7HD> mine = GetHL7Registrar()->AssigningFacility();
   ASSERT_FALSE(mine->GetNameSpaceID().empty());
   EXPECT_EQ(FromQString(f.edtFacility()->text()), GetHL7Registrar()->GetHDDisplayText(mine, false));
-  f.show();
-  QTest::keyClicks(f.edtBed(), "4");
+  ASSERT_TRUE(test::ShowWindow(&f));
+  TypeAtEnd(f.edtBed(), "4");
   EXPECT_EQ(changes, 1);
   Ref<TDefaultPL> written = MakeRef<TDefaultPL>();
   f.WriteLocation(written);
@@ -149,8 +168,8 @@ TEST(HDEditFrame, ShownQuietlyAndEmptiedWhenDisabled) {
   hd->SetUniversalIDType("ISO");
   f.ShowDesignator(hd);
   EXPECT_EQ(changes, 0);
-  f.show();
-  QTest::keyClicks(f.Frame()->NameSpaceEdit(), "X");
+  ASSERT_TRUE(test::ShowWindow(&f));
+  TypeAtEnd(f.Frame()->NameSpaceEdit(), "X");
   EXPECT_EQ(changes, 1);
   Ref<TDefaultHD> written = MakeRef<TDefaultHD>();
   f.WriteDesignator(written);

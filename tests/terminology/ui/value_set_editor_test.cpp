@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolButton>
+#include <QTreeView>
 #include <deque>
 #include <functional>
 
@@ -28,6 +30,7 @@
 #include "terminology/ui/terminology_prompt.h"
 #include "terminology/ui/value_edit_frames.h"
 #include "terminology/value_set_peer.h"
+#include "user_actions.h"
 
 namespace qv {
 namespace {
@@ -43,7 +46,8 @@ class ValueSetEditor : public ::testing::Test {
     TerminologyErrorHook() = nullptr;
     TfrmValueSetName::ExecHook() = nullptr;
   }
-  // The form, answering its questions from the queue (Yes when empty).
+  // The form on the screen, answering its questions from the queue (Yes
+  // when empty).
   std::unique_ptr<TfrmValueSetEditor> Open() {
     auto f = std::make_unique<TfrmValueSetEditor>(model);
     f->Ask = [this](QWidget*, QMessageBox::Icon, const std::string& text, QMessageBox::StandardButtons) {
@@ -53,6 +57,7 @@ class ValueSetEditor : public ::testing::Test {
       answers.pop_front();
       return a;
     };
+    EXPECT_TRUE(test::ShowWindow(f.get()));
     return f;
   }
   static std::vector<std::string> Texts(TfrmValueSetEditor& f, const QModelIndex& Parent = {}) {
@@ -62,11 +67,49 @@ class ValueSetEditor : public ::testing::Test {
     return texts;
   }
   static QModelIndex At(TfrmValueSetEditor& f, const void* Object) { return f.TreeModel()->IndexOf(Object); }
+  // Opens a closed row with Right, clicking it first unless it is the
+  // current row already (a click on a selected set row starts renaming it).
+  static void OpenRow(TfrmValueSetEditor& f, const QModelIndex& Row) {
+    QTreeView* tree = f.vstValueSet();
+    if (tree->isExpanded(Row)) return;
+    if (tree->currentIndex() != Row) {
+      EXPECT_TRUE(test::Click(tree->viewport(), tree->visualRect(Row).center()));
+    } else if (!test::HasFocus(tree)) {
+      EXPECT_TRUE(test::FocusByTab(tree));
+    }
+    EXPECT_TRUE(test::PressKey(Qt::Key_Right));
+  }
+  // Clicks the object's row, opening the rows above it first.
+  static void ClickRow(TfrmValueSetEditor& f, const void* Object) {
+    const QModelIndex at = At(f, Object);
+    ASSERT_TRUE(at.isValid());
+    std::vector<QModelIndex> above;
+    for (QModelIndex p = at.parent(); p.isValid(); p = p.parent()) above.insert(above.begin(), p);
+    for (const QModelIndex& p : above) OpenRow(f, p);
+    EXPECT_TRUE(test::Click(f.vstValueSet()->viewport(), f.vstValueSet()->visualRect(At(f, Object)).center()));
+  }
+  // Right-clicks the current row and chooses the item of its menu.
   static void Run(TfrmValueSetEditor& f, const char* Item) {
-    f.UpdateMenu();
+    QTreeView* tree = f.vstValueSet();
+    ASSERT_TRUE(test::RightClick(tree->viewport(), tree->visualRect(tree->currentIndex()).center()));
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr) << "no menu opened";
     QAction* a = f.MenuItem(Item);
-    ASSERT_TRUE(a->isEnabled()) << Item;
-    a->trigger();
+    EXPECT_TRUE(test::Click(menu, menu->actionGeometry(a).center())) << Item;
+    if (QApplication::activePopupWidget() == menu) menu->close();
+  }
+  // Clicks into the edit, after its text.
+  static void TypeAtEnd(QLineEdit* Edit, const QString& Text) {
+    EXPECT_TRUE(test::Click(Edit));
+    EXPECT_TRUE(test::PressKey(Qt::Key_End));
+    EXPECT_TRUE(test::TypeText(Text));
+  }
+  static void TypeOver(QLineEdit* Edit, const QString& Text) {
+    if (!test::HasFocus(Edit)) {
+      EXPECT_TRUE(test::Click(Edit));
+    }
+    EXPECT_TRUE(test::PressKey(Qt::Key_A, Qt::ControlModifier));
+    EXPECT_TRUE(test::TypeText(Text));
   }
   TebProviderValues& Labs(int i) { return model.List(0).Provider(i); }
 
@@ -90,18 +133,19 @@ TEST_F(ValueSetEditor, TheTreeShowsSetsListsAndMembers) {
   EXPECT_FALSE(f->TreeModel()->flags(f->TreeModel()->index(0, 0, labs)) & Qt::ItemIsEditable);
   EXPECT_FALSE(f->btnSave()->isEnabled());
   EXPECT_FALSE(f->btnUndo()->isEnabled());
+  EXPECT_TRUE(test::CheckWindow(f.get()));
 
   // A CE member shows in the coded-value frames, a PL one in the location frame.
-  f->show();
-  f->SelectObject(Labs(0).Member(0).get());
+  ClickRow(*f, Labs(0).Member(0).get());
   EXPECT_TRUE(f->fraCVEFirst()->isVisible());
   EXPECT_EQ(f->fraCVEFirst()->Identifier(), "LIP");
   EXPECT_FALSE(f->fraPL()->isVisible());
   EXPECT_FALSE(f->pnlValues()->isVisible());
-  f->SelectObject(model.List(1).Provider(0).Member(0).get());
+  ClickRow(*f, model.List(1).Provider(0).Member(0).get());
   EXPECT_TRUE(f->fraPL()->isVisible());
   EXPECT_EQ(FromQString(f->fraPL()->edtRoom()->text()), "Room 1");
-  f->SelectObject(&model.List(0));
+  EXPECT_TRUE(test::CheckWindow(f.get()));
+  ClickRow(*f, &model.List(0));
   EXPECT_FALSE(f->fraCVEFirst()->isEnabled());
 }
 
@@ -125,14 +169,15 @@ TEST_F(ValueSetEditor, ProvidersShowByNameAndRowsKeepTheirShape) {
   EXPECT_EQ(doctor.substr(doctor.size() - 11), " (0123456A)") << doctor;
   SetSTFCache(saved);
 
-  f->vstValueSet()->expand(labs);
+  OpenRow(*f, labs);
   EXPECT_TRUE(model.List(0).Expanded);
-  f->vstValueSet()->expand(At(*f, &Labs(1)));
+  OpenRow(*f, At(*f, &Labs(1)));
   f->RefreshValueSets(false);
   EXPECT_TRUE(f->vstValueSet()->isExpanded(At(*f, &model.List(0))));
   EXPECT_TRUE(f->vstValueSet()->isExpanded(At(*f, &Labs(1))));
   EXPECT_FALSE(f->vstValueSet()->isExpanded(At(*f, &Labs(0))));
-  f->vstValueSet()->collapse(At(*f, &model.List(0)));
+  ClickRow(*f, &model.List(0));
+  EXPECT_TRUE(test::PressKey(Qt::Key_Left));
   EXPECT_FALSE(model.List(0).Expanded);
   f->RefreshValueSets(false);
   EXPECT_FALSE(f->vstValueSet()->isExpanded(At(*f, &model.List(0))));
@@ -144,20 +189,24 @@ TEST_F(ValueSetEditor, AUsedNameIsAskedForAgain) {
   int shown = 0;
   TfrmValueSetName::ExecHook() = [&](QDialog& d) {
     auto& n = dynamic_cast<TfrmValueSetName&>(d);
+    EXPECT_TRUE(test::ShowWindow(&n));
+    EXPECT_TRUE(test::CheckWindow(&n));
     messages.push_back(FromQString(n.lblMessage()->text()));
+    QPushButton* ok = test::FindByText<QPushButton>(&n, "OK");
     if (++shown == 1) {
-      n.ClickOK();  // no name: stays open
-      EXPECT_EQ(n.result(), QDialog::Rejected);
-      n.edtSetName()->setText("places");
-      return int(QDialog::Accepted);
+      EXPECT_TRUE(test::Click(ok));  // no name: stays open
+      EXPECT_TRUE(n.isVisible());
+      TypeOver(n.edtSetName(), "places");
+      EXPECT_TRUE(test::Click(ok));
+      return n.result();
     }
-    n.edtSetName()->clear();
-    QTest::keyClicks(n.edtSetName(), "theatres");
+    TypeOver(n.edtSetName(), "theatres");
     EXPECT_EQ(n.SetName(), "THEATRES");  // typed in upper case
-    n.cbxType()->setCurrentIndex(1);
-    return int(QDialog::Accepted);
+    EXPECT_TRUE(test::ChooseInCombo(n.cbxType(), "Person Location (PL)"));
+    EXPECT_TRUE(test::Click(ok));
+    return n.result();
   };
-  f->SelectObject(&model.List(0));
+  ClickRow(*f, &model.List(0));
   Run(*f, "mitemAddValueSet");
   EXPECT_EQ(messages, (std::vector<std::string>{"Enter a unique name for the new value set",
                                                 "Value set name has already been used"}));
@@ -170,7 +219,7 @@ TEST_F(ValueSetEditor, AUsedNameIsAskedForAgain) {
 
 TEST_F(ValueSetEditor, DeletingNewAndExistingMembers) {
   auto f = Open();
-  f->SelectObject(&Labs(0));
+  ClickRow(*f, &Labs(0));
   Run(*f, "mitemAddValue");
   ASSERT_EQ(f->CurrentNode()->Level, 2);
   Ref<TebValueSet> added = f->CurrentNode()->Member;
@@ -182,7 +231,7 @@ TEST_F(ValueSetEditor, DeletingNewAndExistingMembers) {
   EXPECT_FALSE(At(*f, added.get()).isValid());
 
   Ref<TebValueSet> lipids = Labs(0).Member(0);
-  f->SelectObject(lipids.get());
+  ClickRow(*f, lipids.get());
   Run(*f, "mitemDelete");
   EXPECT_TRUE(lipids->Deleted);
   EXPECT_TRUE(At(*f, lipids.get()).data(Qt::FontRole).value<QFont>().strikeOut());
@@ -196,7 +245,7 @@ TEST_F(ValueSetEditor, DeletingNewAndExistingMembers) {
   Run(*f, "mitemDelete");
 
   peer.Forget();
-  QTest::mouseClick(f->btnSave(), Qt::LeftButton);
+  EXPECT_TRUE(test::Click(f->btnSave()));
   EXPECT_EQ(asked, (std::vector<std::string>{"Are you sure you want to save all your current changes?"}));
   const auto requests = peer.Requests();
   ASSERT_GE(requests.size(), 1u);
@@ -211,7 +260,7 @@ TEST_F(ValueSetEditor, MembersPasteOnlyWhereTheirTypeFits) {
   auto f = Open();
   TValueSetNode* places = f->TreeModel()->Node(At(*f, model.FindList("PLACES")));
   EXPECT_FALSE(f->CanPasteValues(places));  // nothing copied yet
-  f->SelectObject(&Labs(1));
+  ClickRow(*f, &Labs(1));
   Run(*f, "mitemCopyValues");
   ASSERT_EQ(f->Clipboard().Count(), 2);
   EXPECT_EQ(f->Clipboard().Provider(), "0123456A");
@@ -225,7 +274,7 @@ TEST_F(ValueSetEditor, MembersPasteOnlyWhereTheirTypeFits) {
   TebValueSetList& misc = model.AddList("MISC", "");
   f->RefreshValueSets(false);
   EXPECT_TRUE(f->CanPasteValues(f->TreeModel()->Node(At(*f, &misc))));
-  f->SelectObject(&misc);
+  ClickRow(*f, &misc);
   Run(*f, "mitemPasteValues");
   TebProviderValues* pasted = model.FindProvider(misc, "0123456A");
   ASSERT_NE(pasted, nullptr);
@@ -236,8 +285,8 @@ TEST_F(ValueSetEditor, MembersPasteOnlyWhereTheirTypeFits) {
 
   // Dropped onto the default list of LABS: Lipids is there already and
   // takes the copied text, Glucose is added.
-  f->SelectObject(&Labs(1));
-  f->CopyValues();
+  ClickRow(*f, &Labs(1));
+  Run(*f, "mitemCopyValues");
   ASSERT_TRUE(f->TreeModel()->dropMimeData(&data, Qt::CopyAction, -1, -1, At(*f, &Labs(0))));
   QApplication::processEvents();
   ASSERT_EQ(Labs(0).Count(), 2);
@@ -252,7 +301,7 @@ TEST_F(ValueSetEditor, DeletingFromAllListsAndAWholeProvider) {
   // A new Lipids in the provider list goes at once, the others are marked.
   Ref<TebValueSet> fresh = model.GetOrAddMember("LABS", "0999999X", "CE", "LIPIDS");
   f->RefreshValueSets(false);
-  f->SelectObject(Labs(0).Member(0).get());
+  ClickRow(*f, Labs(0).Member(0).get());
   Run(*f, "mitemDeleteFromAll");
   EXPECT_TRUE(Labs(0).Member(0)->Deleted);
   EXPECT_TRUE(Labs(1).Member(0)->Deleted);
@@ -260,7 +309,7 @@ TEST_F(ValueSetEditor, DeletingFromAllListsAndAWholeProvider) {
   EXPECT_EQ(Labs(2).Count(), 0);
 
   answers = {QMessageBox::Cancel, QMessageBox::Yes};
-  f->SelectObject(&Labs(1));
+  ClickRow(*f, &Labs(1));
   Run(*f, "mitemDeleteProvider");
   EXPECT_FALSE(Labs(1).Member(1)->Deleted);
   Run(*f, "mitemDeleteProvider");
@@ -273,9 +322,9 @@ TEST_F(ValueSetEditor, PastingToAllProvidersOfASet) {
   auto f = Open();
   model.GetOrAddMember("LABS", "0999999X", "CE", "Urate");
   f->RefreshValueSets(false);
-  f->SelectObject(Labs(2).Member(0).get());
+  ClickRow(*f, Labs(2).Member(0).get());
   Run(*f, "mitemCopyValues");
-  f->SelectObject(&model.List(0));
+  ClickRow(*f, &model.List(0));
   Run(*f, "mitemPastetoAll");
   EXPECT_EQ(Labs(0).FindLabel("urate")->ChangeState, vscNew);
   EXPECT_EQ(Labs(1).FindLabel("URATE")->GetProvider(), "0123456A");
@@ -296,17 +345,13 @@ TEST_F(ValueSetEditor, AColourChangeReachesTheProvidersThatHadTheOldOne) {
   Ref<TebValueSet> other = colour("0555551H", "ECG", "#00FF00");
   Ref<TebValueSet> label = colour("0123456A", "EEG", "#FF0000");
   auto f = Open();
-  f->show();
-  f->SelectObject(mine.get());
+  ClickRow(*f, mine.get());
   ASSERT_TRUE(f->pnlValues()->isVisible());
   EXPECT_EQ(FromQString(f->lblValue1()->text()), "Duration");
   EXPECT_EQ(FromQString(f->lblValue2()->text()), "Color");
   EXPECT_TRUE(f->cbxUpdateOthers()->isChecked());
   EXPECT_EQ(FromQString(f->edtValue2()->text()), "#FF0000");
-  QFocusEvent in(QEvent::FocusIn);
-  QApplication::sendEvent(f->edtValue2(), &in);
-  f->edtValue2()->selectAll();
-  QTest::keyClicks(f->edtValue2(), "#0000FF");  // "#" alone on the way is passed on to nobody
+  TypeOver(f->edtValue2(), "#0000FF");  // "#" alone on the way is passed on to nobody
   EXPECT_EQ(mine->GetValue2(), "#0000FF");
   EXPECT_EQ(mine->ChangeState, vscModified);
   EXPECT_EQ(same->GetValue2(), "#0000FF");
@@ -315,36 +360,34 @@ TEST_F(ValueSetEditor, AColourChangeReachesTheProvidersThatHadTheOldOne) {
   EXPECT_EQ(label->GetValue2(), "#FF0000");
   EXPECT_TRUE(f->RefreshTimer().isActive());
   // A second colour follows for the same providers.
-  f->edtValue2()->setText("#00FF00");
+  TypeOver(f->edtValue2(), "#00FF00");
   EXPECT_EQ(same->GetValue2(), "#00FF00");
   EXPECT_EQ(other->GetValue2(), "#00FF00");
   EXPECT_EQ(other->ChangeState, vscUnchanged);
 
   // A provider's own member passes nothing on.
-  f->SelectObject(same.get());
-  QApplication::sendEvent(f->edtValue2(), &in);
-  f->edtValue2()->setText("#123456");
+  ClickRow(*f, same.get());
+  TypeOver(f->edtValue2(), "#123456");
   EXPECT_EQ(mine->GetValue2(), "#00FF00");
 }
 
 TEST_F(ValueSetEditor, EditingAMemberMarksItModified) {
   auto f = Open();
-  f->show();
   Ref<TebValueSet> lipids = Labs(0).Member(0);
-  f->SelectObject(lipids.get());
+  ClickRow(*f, lipids.get());
   EXPECT_FALSE(model.HasChanges());  // showing it changed nothing
-  QTest::keyClicks(f->fraCVEFirst()->edtText(), "s");
+  TypeAtEnd(f->fraCVEFirst()->edtText(), "s");
   EXPECT_EQ(lipids->GetLabel(), "Lipid panels");
   EXPECT_EQ(lipids->AsCE()->GetText(), "Lipid panels");
   EXPECT_EQ(lipids->ChangeState, vscModified);
   EXPECT_EQ(At(*f, lipids.get()).data(TValueSetTreeModel::ImageRole).toInt(), 2);
   EXPECT_TRUE(f->btnSave()->isEnabled());
-  QTest::keyClicks(f->fraCVESecond()->edtIdentifier(), "X1");
+  TypeAtEnd(f->fraCVESecond()->edtIdentifier(), "X1");
   EXPECT_EQ(lipids->AsCE()->GetAlternateIdentifier(), "X1");
   EXPECT_EQ(lipids->AsCE()->GetNameOfAlternateCodingSystem(), "SNOMED-CT");
 
   answers = {QMessageBox::Yes};
-  QTest::mouseClick(f->btnUndo(), Qt::LeftButton);
+  EXPECT_TRUE(test::Click(f->btnUndo()));
   EXPECT_EQ(asked.back(), "Are you sure you want to undo all your current changes?");
   EXPECT_FALSE(model.HasChanges());
   EXPECT_EQ(model.List(0).Provider(0).Member(0)->GetLabel(), "Lipids");
@@ -352,15 +395,21 @@ TEST_F(ValueSetEditor, EditingAMemberMarksItModified) {
 
 TEST_F(ValueSetEditor, ASchemeTheUserPicksIsWrittenToTheMember) {
   auto f = Open();
-  f->show();
   Ref<TebValueSet> lipids = Labs(0).Member(0);
-  f->SelectObject(lipids.get());
+  ClickRow(*f, lipids.get());
   TfraCVEdit* first = f->fraCVEFirst();
   ASSERT_EQ(lipids->AsCE()->GetNameOfCodingSystem(), "L");
   const auto menu = [first](const char* name) {
     return [first, name] {
-      for (QAction* a : first->SchemeMenu()->actions())
-        if (a->text() == name) a->trigger();
+      test::RunWhenModal([name](QWidget* popup) {
+        auto* m = qobject_cast<QMenu*>(popup);
+        ASSERT_NE(m, nullptr);
+        for (QAction* a : m->actions())
+          if (a->text() == name) {
+            EXPECT_TRUE(test::Click(m, m->actionGeometry(a).center()));
+          }
+      });
+      EXPECT_TRUE(test::Click(first->findChild<QToolButton*>("btnScheme")));
     };
   };
   const struct {
@@ -368,13 +417,13 @@ TEST_F(ValueSetEditor, ASchemeTheUserPicksIsWrittenToTheMember) {
     std::function<void()> pick;
     const char* system;
   } steps[] = {
-      {"Lookup radio", [first] { QTest::mouseClick(first->rbLookup(), Qt::LeftButton); }, "SNOMED-CT"},
+      {"Lookup radio", [first] { EXPECT_TRUE(test::Click(first->rbLookup())); }, "SNOMED-CT"},
       {"LOINC from the menu", menu("LOINC"), "LN"},
-      {"Other radio", [first] { QTest::mouseClick(first->rbOther(), Qt::LeftButton); }, ""},
-      {"typed other scheme", [first] { QTest::keyClicks(first->edtScheme(), "XYZ"); }, "XYZ"},
-      {"Local radio", [first] { QTest::mouseClick(first->rbLocal(), Qt::LeftButton); }, "L"},
-      {"Other radio again", [first] { QTest::mouseClick(first->rbOther(), Qt::LeftButton); }, "XYZ"},
-      {"Lookup radio again", [first] { QTest::mouseClick(first->rbLookup(), Qt::LeftButton); }, "LN"},
+      {"Other radio", [first] { EXPECT_TRUE(test::Click(first->rbOther())); }, ""},
+      {"typed other scheme", [first] { TypeAtEnd(first->edtScheme(), "XYZ"); }, "XYZ"},
+      {"Local radio", [first] { EXPECT_TRUE(test::Click(first->rbLocal())); }, "L"},
+      {"Other radio again", [first] { EXPECT_TRUE(test::Click(first->rbOther())); }, "XYZ"},
+      {"Lookup radio again", [first] { EXPECT_TRUE(test::Click(first->rbLookup())); }, "LN"},
   };
   for (const auto& s : steps) {
     s.pick();
@@ -386,49 +435,63 @@ TEST_F(ValueSetEditor, ASchemeTheUserPicksIsWrittenToTheMember) {
 
 TEST_F(ValueSetEditor, TheKeyboardMovesTheEditorsWithTheFocusedRow) {
   auto f = Open();
-  f->show();
   Ref<TebValueSet> lipids = Labs(1).Member(0), glucose = Labs(1).Member(1);
-  f->SelectObject(lipids.get());
+  ClickRow(*f, lipids.get());
   ASSERT_EQ(f->fraCVEFirst()->Identifier(), "LIP");
-  f->vstValueSet()->setFocus();
-  QTest::keyClick(f->vstValueSet(), Qt::Key_Down);
+  EXPECT_TRUE(test::PressKey(Qt::Key_Down));
   ASSERT_EQ(f->TreeModel()->Node(f->vstValueSet()->currentIndex())->Member, glucose);
   EXPECT_EQ(f->fraCVEFirst()->Identifier(), "GLU");
   EXPECT_EQ(f->fraCVEFirst()->Text(), "Glucose");
   // An edit now belongs to the row the keyboard reached, not the one clicked.
-  QTest::keyClicks(f->fraCVEFirst()->edtText(), "s");
+  TypeAtEnd(f->fraCVEFirst()->edtText(), "s");
   EXPECT_EQ(glucose->AsCE()->GetIdentifier(), "GLU");
   EXPECT_EQ(glucose->GetLabel(), "Glucoses");
   EXPECT_EQ(lipids->AsCE()->GetText(), "Lipids");
   EXPECT_EQ(lipids->ChangeState, vscUnchanged);
   // Up to the provider row: nothing to edit.
-  f->vstValueSet()->setFocus();
-  QTest::keyClick(f->vstValueSet(), Qt::Key_Up);
-  QTest::keyClick(f->vstValueSet(), Qt::Key_Up);
+  EXPECT_TRUE(test::FocusByTab(f->vstValueSet()));
+  EXPECT_TRUE(test::PressKey(Qt::Key_Up));
+  EXPECT_TRUE(test::PressKey(Qt::Key_Up));
   EXPECT_EQ(f->TreeModel()->Node(f->vstValueSet()->currentIndex())->Level, 1);
   EXPECT_FALSE(f->fraCVEFirst()->isEnabled());
   EXPECT_TRUE(f->fraCVEFirst()->Identifier().empty());
 }
 
+// The Menu key opens the same menu for the current row as a right click.
+TEST_F(ValueSetEditor, TheMenuKeyOpensTheRowsMenu) {
+  auto f = Open();
+  ClickRow(*f, &Labs(0));
+  ASSERT_TRUE(test::OpenContextMenu(f->vstValueSet()));
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr) << "no menu opened";
+  QAction* add = f->MenuItem("mitemAddValue");
+  EXPECT_TRUE(add->isEnabled());  // on a provider row
+  EXPECT_TRUE(test::Click(menu, menu->actionGeometry(add).center()));
+  ASSERT_EQ(f->CurrentNode()->Level, 2);
+  EXPECT_EQ(f->CurrentNode()->Member->GetLabel(), "New value");
+}
+
 TEST_F(ValueSetEditor, RenamingASetSendsItsMembersAgain) {
   auto f = Open();
-  const QModelIndex labs = At(*f, &model.List(0));
   // With unsaved changes the rename asks first; Cancel refuses the edit.
   Labs(0).Member(0)->ChangeState = vscModified;
   answers = {QMessageBox::Cancel};
-  f->show();
-  f->vstValueSet()->setCurrentIndex(labs);
-  QTest::keyClick(f->vstValueSet(), Qt::Key_F2);
+  ClickRow(*f, &model.List(0));
+  EXPECT_TRUE(test::PressKey(Qt::Key_F2));
   EXPECT_EQ(asked.size(), 1u);
   EXPECT_TRUE(f->vstValueSet()->viewport()->findChildren<QLineEdit*>().isEmpty());  // no in-place editor
   answers = {QMessageBox::Yes};
-  QTest::keyClick(f->vstValueSet(), Qt::Key_F2);
+  EXPECT_TRUE(test::PressKey(Qt::Key_F2));
   EXPECT_EQ(f->vstValueSet()->viewport()->findChildren<QLineEdit*>().size(), 1);
   EXPECT_FALSE(model.HasChanges());  // saved first
-  QTest::keyClick(f->vstValueSet()->viewport()->findChildren<QLineEdit*>()[0], Qt::Key_Escape);
+  EXPECT_TRUE(test::PressKey(Qt::Key_Escape));
+  EXPECT_TRUE(f->isVisible());  // Esc ends the edit, not the form
 
   peer.Forget();
-  ASSERT_TRUE(f->TreeModel()->setData(labs, "CHEMISTRY", Qt::EditRole));
+  EXPECT_TRUE(test::PressKey(Qt::Key_F2));
+  EXPECT_TRUE(test::PressKey(Qt::Key_A, Qt::ControlModifier));
+  EXPECT_TRUE(test::TypeText("CHEMISTRY"));
+  EXPECT_TRUE(test::PressKey(Qt::Key_Return));
   QApplication::processEvents();
   const auto requests = peer.Requests();
   ASSERT_GE(requests.size(), 6u);
@@ -441,15 +504,20 @@ TEST_F(ValueSetEditor, RenamingASetSendsItsMembersAgain) {
 
 TEST_F(ValueSetEditor, ClosingWithChangesAsks) {
   auto f = Open();
-  f->show();
-  f->SelectObject(Labs(0).Member(0).get());
+  ClickRow(*f, Labs(0).Member(0).get());
   Run(*f, "mitemDelete");
   answers = {QMessageBox::Cancel};
-  QTest::mouseClick(f->btnClose(), Qt::LeftButton);
+  EXPECT_TRUE(test::Click(f->btnClose()));
   EXPECT_EQ(asked.back(), "Do you want to save your changes?");
   EXPECT_TRUE(f->isVisible());
+  // Esc asks the same.
+  answers = {QMessageBox::Cancel};
+  asked.clear();
+  EXPECT_TRUE(test::PressKey(Qt::Key_Escape));
+  EXPECT_EQ(asked, std::vector<std::string>{"Do you want to save your changes?"});
+  EXPECT_TRUE(f->isVisible());
   answers = {QMessageBox::No};
-  QTest::mouseClick(f->btnClose(), Qt::LeftButton);
+  EXPECT_TRUE(test::Click(f->btnClose()));
   EXPECT_FALSE(f->isVisible());
   EXPECT_EQ(f->result(), QDialog::Accepted);
   EXPECT_TRUE(model.HasChanges());  // kept in the model
@@ -462,10 +530,9 @@ class RefusingValueSetEditor : public ValueSetEditor {
 
 TEST_F(RefusingValueSetEditor, ARefusedSaveKeepsTheFormAndTheRestChanged) {
   auto f = Open();
-  f->show();
   for (int i = 0; i < Labs(1).Count(); ++i) Labs(1).Member(i)->ChangeState = vscModified;
   f->RefreshValueSets(false);
-  QTest::mouseClick(f->btnSave(), Qt::LeftButton);
+  EXPECT_TRUE(test::Click(f->btnSave()));
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("Refused"), std::string::npos) << errors[0];
   EXPECT_EQ(Labs(1).Member(0)->ChangeState, vscUnchanged);  // sent before the refusal
