@@ -35,6 +35,7 @@
 #include "terminology/ui/ce_fragment.h"
 #include "framework/busy_cursor.h"
 #include "framework/framework.h"
+#include "framework/ui/typed_work.h"
 #include "framework/ui/ui_services.h"
 #include "hl7/hl7_copy.h"
 #include "hl7/hl7_routines.h"
@@ -399,6 +400,11 @@ void TFrmSTFEdit::showEvent(QShowEvent* event) {
   }
   PageControl->setCurrentIndex(0);
   UpdateActions();
+  work_.Mark(*this);
+}
+
+void TFrmSTFEdit::reject() {
+  if (AskBeforeDiscarding(*this, !ViewOnly && work_.Changed(*this), [this] { RunGuarded([this] { actOK(); }); })) QDialog::reject();
 }
 
 void TFrmSTFEdit::UpdateActions() {

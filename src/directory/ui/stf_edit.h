@@ -20,6 +20,7 @@
 #include "directory/ui/staff_lookup.h"
 #include "directory/ui/staff_preview.h"
 #include "editing/editing_model.h"
+#include "framework/ui/typed_work.h"
 #include "framework/error_handler.h"
 #include "report/ui/printer_manager.h"
 
@@ -44,6 +45,8 @@ class TCESnomedFragmentCombo;
 
 class TFrmSTFEdit : public QDialog {
  public:
+  // Esc, the close box and Cancel ask before changes are thrown away.
+  void reject() override;
   explicit TFrmSTFEdit(QWidget* parent = nullptr);
   ~TFrmSTFEdit() override;
 
@@ -165,6 +168,7 @@ class TFrmSTFEdit : public QDialog {
   bool jobTitleChanged_ = false;
   std::string loadedProviderNumber_;
   bool providerChecked_ = true;
+  TTypedWork work_;  // what the fields held when the editor showed
   bool checkingProvider_ = false;  // its messages are open
   bool stateEntered_ = false;      // the state list has had the focus since it last lost it
   int providerChecks_ = 0;         // checks and saves begun, to skip a check a later one made

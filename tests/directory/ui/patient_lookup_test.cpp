@@ -141,6 +141,35 @@ TEST_F(PatientLookup, TheMatchChoiceDecidesTheQuery) {
   EXPECT_TRUE(errors_.empty());
 }
 
+// The keys of the form: a digit typed first makes a patient-ID search (on
+// the application server), a letter on the list goes to the search box,
+// Backspace there empties it, Esc in the search box closes with Cancel.
+TEST_F(PatientLookup, TheFormsKeysAsTheUserPressesThem) {
+  peer_->SetRules({{"QRY^A19", kHead + "\r" + kSmith}});
+  TfrmPatLKU::IsOstrel() = [] { return true; };
+  TfrmPatLKU form;
+  ASSERT_TRUE(test::ShowWindow(&form));
+  ASSERT_TRUE(TypeInto(form.Edit1, "123"));
+  EXPECT_EQ(FromQString(form.cbxMatch->currentText()), "Patient ID");
+  ASSERT_TRUE(TypeInto(form.Edit1, "smith"));
+  ASSERT_TRUE(test::ChooseInCombo(form.cbxMatch, "Partial"));
+  ASSERT_TRUE(test::Click(form.Edit1));
+  ASSERT_TRUE(test::PressKey(Qt::Key_Return));
+  ASSERT_TRUE(test::HasFocus(form.lvPatients)) << "the rows found take the focus";
+  ASSERT_TRUE(test::PressKey(Qt::Key_J));
+  EXPECT_EQ(FromQString(form.Edit1->text()), "smithj");
+  EXPECT_TRUE(test::HasFocus(form.Edit1));
+  EXPECT_EQ(form.lvPatients->topLevelItemCount(), 0) << "a changed text empties the list";
+  ASSERT_TRUE(test::PressKey(Qt::Key_Return));
+  ASSERT_TRUE(test::PressKey(Qt::Key_Backspace));
+  EXPECT_EQ(FromQString(form.Edit1->text()), "");
+  EXPECT_TRUE(test::HasFocus(form.Edit1));
+  ASSERT_TRUE(test::TypeText("smith"));
+  ASSERT_TRUE(test::PressKey(Qt::Key_Escape));
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(form.result(), QDialog::Rejected);
+}
+
 TEST_F(PatientLookup, OtherApplicationsOfferOnlyPartialAndExact) {
   peer_->SetRules({{"QRY^A19", kHead + "\r" + kSmith}});
   TfrmPatLKU form;

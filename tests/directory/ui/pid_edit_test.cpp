@@ -142,6 +142,34 @@ class TRangedTables : public TebInterfacedObject, public IHL7LookupFetcher {
   }
 };
 
+// The summary's read-only address opens the Addresses tab when clicked;
+// Multiple Birth shows the birth order (1 when empty), Deceased the date of
+// death, and a second click hides them again.
+TEST_F(PIDEdit, TheAddressOpensItsTabAndTheBirthAndDeathBoxesShowTheirFields) {
+  TFrmPIDEdit form;
+  form.HL7EditingModel1.GetPID()->GetPatient_Name(0)->SetFamilyName("SMITH");
+  form.HL7EditingModel1.GetPID()->GetPatient_Name(0)->SetGivenName("JOHN");
+  form.LoadModel();
+  ASSERT_TRUE(test::ShowWindow(&form));
+  ASSERT_TRUE(test::Click(form.CityEdit));
+  EXPECT_EQ(form.PageControl->tabText(form.PageControl->currentIndex()), "Addresses");
+  ASSERT_TRUE(test::ClickTab(form.PageControl, "Demographics"));
+  EXPECT_FALSE(form.BirthOrderRzSpinEdit->isVisible());
+  EXPECT_FALSE(form.hl7dfDateofDeath->isVisible());
+  ASSERT_TRUE(test::Click(form.MultipleBirthRzDBCheckBox));
+  ASSERT_TRUE(form.BirthOrderRzSpinEdit->isVisible());
+  EXPECT_EQ(form.BirthOrderRzSpinEdit->value(), 1);
+  ASSERT_TRUE(test::Click(form.DeceasedRzDBCheckBox));
+  EXPECT_TRUE(form.hl7dfDateofDeath->isVisible());
+  EXPECT_TRUE(test::CheckWindow(&form));
+  ASSERT_TRUE(test::Click(form.DeceasedRzDBCheckBox));
+  ASSERT_TRUE(test::Click(form.MultipleBirthRzDBCheckBox));
+  EXPECT_FALSE(form.hl7dfDateofDeath->isVisible());
+  EXPECT_FALSE(form.BirthOrderRzSpinEdit->isVisible());
+  EXPECT_EQ(form.HL7EditingModel1.GetPID()->GetMultiple_Birth_Indicator(), "N");
+  EXPECT_EQ(form.HL7EditingModel1.GetPID()->GetPatient_Death_Indicator(), "N");
+}
+
 TEST_F(PIDEdit, TablesOfferTheirRangesAndTheMothersMaidenNameIsShown) {
   Ref<IHL7LookupFetcher> saved = SetHL7LookupFetcher(MakeRef<TRangedTables>());
   {

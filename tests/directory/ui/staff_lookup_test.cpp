@@ -225,6 +225,31 @@ TEST_F(StaffLookup, SpecialistsAndErrors) {
   EXPECT_EQ(form.SearchType(), stSpecialist);
 }
 
+// Esc in the search box closes the search with Cancel; in single-select
+// mode a click on a row takes it at once.
+TEST_F(StaffLookup, EscClosesAndAClickOnARowTakesIt) {
+  TDirectoryPeer peer({{"QRD", kTwo}});
+  for (const bool esc : {true, false}) {
+    SCOPED_TRACE(esc ? "Esc" : "a click on a row");
+    TFrmStaffLookup form;
+    form.StaffListView->setSelectionMode(QAbstractItemView::SingleSelection);
+    ASSERT_TRUE(test::ShowWindow(&form));
+    ASSERT_TRUE(TypeInto(form.Edit1, "smith"));
+    if (esc) {
+      ASSERT_TRUE(test::PressKey(Qt::Key_Escape));
+      EXPECT_EQ(form.result(), QDialog::Rejected);
+      EXPECT_FALSE(form.isVisible());
+      continue;
+    }
+    ASSERT_TRUE(test::PressKey(Qt::Key_Return));
+    QTreeWidget* rows = form.StaffListView;
+    ASSERT_TRUE(test::Click(rows->viewport(), rows->visualItemRect(rows->topLevelItem(1)).center()));
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    ASSERT_TRUE(form.ChosenSTF());
+    EXPECT_EQ(form.ChosenSTF()->GetStaff_Name()->GetFamilyName(), "JONES");
+  }
+}
+
 TEST_F(StaffLookup, ExecuteHandsBackTheChosenRecords) {
   TDirectoryPeer peer({{"QRD", kTwo}});
   THL7StaffLookup lookup;

@@ -305,6 +305,52 @@ TEST_F(STFEdit, ATitleOrStateOutsideTheListsSurvivesTheSave) {
   }
 }
 
+// Esc or the close box after typing asks before the typed work goes; an
+// untouched editor closes at once.
+TEST_F(STFEdit, EscAndTheCloseBoxAskBeforeTypedWorkIsLost) {
+  TDirectoryPeer peer({{"MFN^M02", kMFK + "\rMFI|123\rMFA|MUP|1||S"}, {"PRIMARY_KEY", kMFR + "\r" + kStored}});
+  const struct {
+    bool esc;  // else the close box
+    QMessageBox::StandardButton answer;
+    bool closed;
+    size_t sent;  // updates sent so far
+  } cases[] = {{true, QMessageBox::Cancel, false, 0},
+               {true, QMessageBox::No, true, 0},
+               {false, QMessageBox::Cancel, false, 0},
+               {false, QMessageBox::No, true, 0},
+               {true, QMessageBox::Yes, true, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.esc ? "Esc, " : "close box, ") + std::to_string(c.answer));
+    TFrmSTFEdit form;
+    THL7ComboBase holder;
+    Open(form, "STF|123|0423451X^^^AUSHICPR^UPIN|SMITH^JOHN||||A||||^^^^3000", holder);
+    Type(form.edDegree, "FRACP");
+    QString asked;
+    test::RunWhenModal([&asked, &c](QWidget* d) {
+      auto* box = qobject_cast<QMessageBox*>(d);
+      ASSERT_TRUE(box) << test::Describe(d);
+      asked = box->text();
+      EXPECT_TRUE(test::Click(box->button(c.answer)));
+    });
+    if (c.esc)
+      ASSERT_TRUE(test::PressKey(Qt::Key_Escape));
+    else
+      form.close();  // what the window system's close box does
+    test::Settle();
+    EXPECT_EQ(asked, "Keep the changes you made?");
+    EXPECT_EQ(form.isVisible(), !c.closed);
+    EXPECT_EQ(Events(peer).size(), c.sent);
+    if (!c.closed) {
+      EXPECT_EQ(FromQString(form.edDegree->text()), "FRACP") << "the typed work stays";
+    }
+  }
+  TFrmSTFEdit untouched;
+  THL7ComboBase holder;
+  Open(untouched, kStored, holder);
+  ASSERT_TRUE(test::PressKey(Qt::Key_Escape));
+  EXPECT_FALSE(untouched.isVisible());
+}
+
 TEST_F(STFEdit, ProviderNumbersAreCheckedAgainstTheDirectory) {
   TDirectoryPeer peer({{"0555551H", kMFR + "\r" + kKnown}, {"QRD", kMFR}});
   TFrmSTFEdit form;
