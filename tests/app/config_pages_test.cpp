@@ -217,6 +217,9 @@ TEST_F(ArchetypesInstalled, FindFetchesThePickedArchetypesFromTheRepository) {
     }
     poll.stop();
     answered = true;
+    // Shown is not yet active on a real display: the window manager
+    // activates the dialog a moment later.
+    EXPECT_TRUE(test::ShowWindow(form));
     for (const char* id : {"Gone.v1", "B.v1", "A.v1"}) {
       EXPECT_TRUE(test::ChooseInList(form->Matches(), id));
       EXPECT_TRUE(test::Click(form->AddButton()));
