@@ -147,9 +147,11 @@ TebCodeSite::TebCodeSite() {
   std::tm local{};
   localtime_r(&now, &local);
   bias_ = static_cast<int32_t>(-local.tm_gmtoff / 60);
+  // Once: every record carries it.
+  processId_ = static_cast<uint32_t>(getpid());
 }
 
-uint32_t TebCodeSite::GetProcessId() const { return static_cast<uint32_t>(getpid()); }
+uint32_t TebCodeSite::GetProcessId() const { return processId_; }
 
 std::string TebCodeSite::GetComputerName() const { return computerName_; }
 
@@ -308,11 +310,23 @@ std::string TebCodeSite::MemoryStatusText() {
 
 // ---- TebCSFileDirect ----
 
-TebCSFileDirect::~TebCSFileDirect() { CloseFile(); }
+TebCSFileDirect::~TebCSFileDirect() {
+  try {
+    Flush();
+  } catch (const ECSFileDirect&) {
+  }
+  CloseFile();
+}
 
 void TebCSFileDirect::SetPath(std::string_view value) {
   if (value == path_) return;
-  if (KeepOpen) CloseFile();
+  if (KeepOpen) {
+    try {
+      Flush();
+    } catch (const ECSFileDirect&) {
+    }
+    CloseFile();
+  }
   std::string v(value);
   if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
   path_ = fs::path(v).replace_extension(".csl").string();
@@ -373,31 +387,59 @@ void TebCSFileDirect::Rotate() {
   fs::remove(PartFileName(1), ec);
 }
 
-int32_t TebCSFileDirect::WriteRecord(int32_t type, const std::string& record) {
-  if (type < 0 || (type >= 12 && type <= 15) || type > 32) return 1;
-  if (!(KeepOpen && fd_ >= 0)) {
-    if (!OpenFile(PartFileName(1))) return 1;
-  }
-  off_t size = ::lseek(fd_, 0, SEEK_END);
+off_t TebCSFileDirect::FileSize() {
+  const off_t size = ::lseek(fd_, 0, SEEK_END);
   if (size < 0) {
     int err = errno;
+    held_.clear();
     CloseFile();
     throw ECSFileDirect("Log file could not be read: " + fileInUse_ + ": " + std::strerror(err));
   }
-  if (maxSize_ != 0 && size >= static_cast<off_t>(maxSize_) * 1024) {
-    Rotate();
-    if (!OpenFile(PartFileName(1))) return 1;
-  }
-  ssize_t written = ::write(fd_, record.data(), record.size());
+  return size;
+}
+
+void TebCSFileDirect::Flush() {
+  heldFrom_ = -1;
+  if (held_.empty()) return;
+  std::string out;
+  out.swap(held_);
+  if (fd_ < 0) return;
+  ssize_t written = ::write(fd_, out.data(), out.size());
   if (written < 0) {
     int err = errno;
     CloseFile();
     throw ECSFileDirect("Log file could not be written: " + fileInUse_ + ": " + std::strerror(err));
   }
-  if (static_cast<size_t>(written) < record.size()) {
+  if (static_cast<size_t>(written) < out.size()) {
     CloseFile();
     throw ECSFileDirect("Incomplete messages written to log file: " + fileInUse_);
   }
+}
+
+void TebCSFileDirect::BeginBatch() { batching_ = KeepOpen; }
+
+void TebCSFileDirect::EndBatch() {
+  batching_ = false;
+  Flush();
+}
+
+int32_t TebCSFileDirect::WriteRecord(int32_t type, const std::string& record) {
+  if (type < 0 || (type >= 12 && type <= 15) || type > 32) return 1;
+  if (!(KeepOpen && fd_ >= 0)) {
+    if (!OpenFile(PartFileName(1))) return 1;
+  }
+  // One look at the file a batch: the held records count as written.
+  if (heldFrom_ < 0) heldFrom_ = FileSize();
+  const off_t size = heldFrom_ + static_cast<off_t>(held_.size());
+  if (maxSize_ != 0 && size >= static_cast<off_t>(maxSize_) * 1024) {
+    Flush();
+    Rotate();
+    if (!OpenFile(PartFileName(1))) return 1;
+    heldFrom_ = FileSize();
+  }
+  held_ += record;
+  // A long batch is written in parts: the records do not wait long, nor pile up.
+  if (!batching_ || held_.size() >= kHeldBytes) Flush();
   if (!KeepOpen) CloseFile();
   return 1;
 }

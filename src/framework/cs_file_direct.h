@@ -92,6 +92,10 @@ class TebCodeSite : public TObject {
   virtual std::string GetApplicationName() const;
   // The record as a whole; does nothing here.
   virtual int32_t WriteRecord(int32_t type, const std::string& record) { return 0; }
+  // Records between the two may be held and go out together at EndBatch,
+  // which raises what their writes would have; nothing is held here.
+  virtual void BeginBatch() {}
+  virtual void EndBatch() {}
   virtual void BuildRecord(int32_t type, std::string_view message, std::string_view source, std::string_view data);
   // The record bytes BuildRecord passes on.
   std::string MakeRecord(int32_t type, std::string_view message, std::string_view source, std::string_view data) const;
@@ -129,6 +133,7 @@ class TebCodeSite : public TObject {
   std::string computerName_;
   std::string applicationName_;
   int32_t bias_ = 0;
+  uint32_t processId_ = 0;
   uint32_t threadId_ = 0;
   TLogTimeStamp timeStamp_;
 };
@@ -163,17 +168,30 @@ class TebCSFileDirect : public TebCodeSite {
   // rotating first when it is full. Raises ECSFileDirect on a short or
   // failed write.
   int32_t WriteRecord(int32_t type, const std::string& record) override;
+  // With the file kept open, a batch's records go out in one write; the
+  // size limit is still checked before each record, at the size the file
+  // has with the held records.
+  void BeginBatch() override;
+  void EndBatch() override;
 
  private:
   bool OpenFile(const std::string& name);
   void CloseFile();
   void Rotate();
+  // The file's size, raising when it cannot be read.
+  off_t FileSize();
+  // Writes the held records.
+  void Flush();
 
   std::string path_;
   int32_t maxSize_ = 0;
   int32_t maxParts_ = 1;
   int fd_ = -1;
   std::string fileInUse_;
+  static constexpr size_t kHeldBytes = 64 * 1024;
+  bool batching_ = false;
+  std::string held_;
+  off_t heldFrom_ = -1;  // the file's size before the held records
 };
 
 }  // namespace qv

@@ -99,8 +99,13 @@ void TLoggingThread::Failed(const std::string& message) {
 void TLoggingThread::Write(const Ref<IInterface>& item) {
   try {
     As<IebLogMessage>(item)->WriteTo(*writer_);
-    reported_ = false;
+    // Written for good only once its batch is out.
+    wrote_ = true;
   } catch (const std::exception& e) {
+    // The records before it are settled first: one that got through lets
+    // this failure be told.
+    EndBatch();
+    writer_->BeginBatch();
     Failed(e.what());
   }
 }
@@ -116,17 +121,27 @@ void TLoggingThread::Execute() {
       Failed(e.what());
     }
     if (!taken) break;
+    // What is queued now goes to the file in one write.
+    writer_->BeginBatch();
     Write(item);
     item.reset();
     // Lingers on the stop event alone for a moment and then takes what came
     // meanwhile: a caller that logs while this thread lingers adds its entry
     // without waking a thread, so a steady stream of entries costs its
     // callers no wake-up each, and a lone entry is still written at once.
+    bool drained = true;
     try {
       while (queue_->PopIntf(item, 0, nullptr)) {
         Write(item);
         item.reset();
       }
+    } catch (const std::exception& e) {
+      Failed(e.what());
+      drained = false;
+    }
+    EndBatch();
+    if (!drained) break;
+    try {
       if (stop_->WaitFor(kLingerMs) == WAIT_OBJECT_0) break;
     } catch (const std::exception& e) {
       Failed(e.what());
@@ -134,6 +149,7 @@ void TLoggingThread::Execute() {
     }
   }
   // What was queued before the stop is still written.
+  writer_->BeginBatch();
   try {
     while (queue_->PopIntf(item, 0, nullptr)) {
       Write(item);
@@ -142,6 +158,17 @@ void TLoggingThread::Execute() {
   } catch (const std::exception& e) {
     Failed(e.what());
   }
+  EndBatch();
+}
+
+void TLoggingThread::EndBatch() {
+  try {
+    writer_->EndBatch();
+    if (wrote_) reported_ = false;
+  } catch (const std::exception& e) {
+    Failed(e.what());
+  }
+  wrote_ = false;
 }
 
 // ---- TebCSLog ----

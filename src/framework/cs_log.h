@@ -119,6 +119,8 @@ class TLoggingThread : public TObject {
  private:
   void Execute();
   void Write(const Ref<IInterface>& item);
+  // Writes the batch's held records; a failure goes to the sink.
+  void EndBatch();
   void Failed(const std::string& message);
 
   Ref<IInterfacedQueue> queue_;
@@ -126,6 +128,7 @@ class TLoggingThread : public TObject {
   std::unique_ptr<TMclEvent> stop_;
   TLogErrorSink sink_;
   bool reported_ = false;
+  bool wrote_ = false;  // a record of the batch under way was written
   std::thread thread_;
 };
 

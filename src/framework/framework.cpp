@@ -102,14 +102,17 @@ TClientFramework::TClientFramework() : applicationKind_(RunningApplicationKind()
 // Kept services are created under the re-entrant framework lock: a
 // service's constructor may ask the framework for another service.
 template <class I>
-Ref<I> TClientFramework::Kept(Ref<I>& field, std::string_view name, std::string_view qualifier,
+Ref<I> TClientFramework::Kept(TKept<I>& field, std::string_view name, std::string_view qualifier,
                               bool registrarCached, const char* missing) {
+  // The field is set once and kept for the framework's life.
+  if (I* ready = field.ready.load(std::memory_order_acquire)) return Ref<I>(ready);
   Guard g(FrameworkLock());
-  if (!field) {
-    field = Resolve<I>(name, qualifier.empty() ? GetMode() : std::string(qualifier), registrarCached);
-    if (!field) throw std::runtime_error(missing);
+  if (!field.ref) {
+    field.ref = Resolve<I>(name, qualifier.empty() ? GetMode() : std::string(qualifier), registrarCached);
+    if (!field.ref) throw std::runtime_error(missing);
+    field.ready.store(field.ref.get(), std::memory_order_release);
   }
-  return field;
+  return field.ref;
 }
 
 Ref<IebFileFinder> TClientFramework::GetFileFinder() {

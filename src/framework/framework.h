@@ -8,6 +8,7 @@
 //   Ref<IebLog> log = GetFramework()->GetLog();
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -163,24 +164,31 @@ class TClientFramework : public TFrameworkBase, public IRefCountInfo, public IFr
  private:
   // The service kept in the field, made on first use; an empty qualifier
   // stands for the mode, read only then.
+  // Once made, a kept service is read without the framework lock: the
+  // program's senders ask for the log and the status manager at every send.
   template <class I>
-  Ref<I> Kept(Ref<I>& field, std::string_view name, std::string_view qualifier, bool registrarCached,
+  struct TKept {
+    Ref<I> ref;
+    std::atomic<I*> ready{nullptr};
+  };
+  template <class I>
+  Ref<I> Kept(TKept<I>& field, std::string_view name, std::string_view qualifier, bool registrarCached,
               const char* missing);
 
   Ref<IebStore> RequireStore();
 
   Ref<IebStore> store_;
   Ref<ISync> sync_;
-  Ref<IebResource> resource_;
-  Ref<IStatusManager> statusManager_;
-  Ref<IebFileFinder> fileFinder_;
-  Ref<IebLog> log_;
-  Ref<IEditConfig> editConfig_;
+  TKept<IebResource> resource_;
+  TKept<IStatusManager> statusManager_;
+  TKept<IebFileFinder> fileFinder_;
+  TKept<IebLog> log_;
+  TKept<IEditConfig> editConfig_;
   std::string tagText_;
   TApplicationKind applicationKind_;
-  Ref<IThreadManager> threadManager_;
+  TKept<IThreadManager> threadManager_;
   std::vector<std::string> permissionNames_;
-  Ref<IebSharedStorage> sharedStorage_;
+  TKept<IebSharedStorage> sharedStorage_;
   std::string mainDirectory_;
   bool mainDirectoryResolved_ = false;
 };

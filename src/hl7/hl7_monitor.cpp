@@ -92,8 +92,14 @@ Ref<IHL7MessageSet> THL7Monitor::GetMessageSet(int32_t Index) {
 Ref<IHL7Monitor> GetHL7Monitor() {
   static std::atomic<int32_t> creation{clFree};
   static Ref<IHL7Monitor> monitor;
+  // Made once and kept: every send asks for it, without the creation lock.
+  static std::atomic<IHL7Monitor*> made{nullptr};
+  if (IHL7Monitor* m = made.load(std::memory_order_acquire)) return Ref<IHL7Monitor>(m);
   TCreationLockGuard guard(creation);
-  if (!monitor) monitor = MakeRef<THL7Monitor>();
+  if (!monitor) {
+    monitor = MakeRef<THL7Monitor>();
+    made.store(monitor.get(), std::memory_order_release);
+  }
   return monitor;
 }
 

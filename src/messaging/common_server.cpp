@@ -57,6 +57,7 @@ struct TOnlineCaches {
   std::map<std::string, std::string> groups;  // upper-cased group -> server name or "_NONE_"
   std::map<std::string, std::string> lists;   // upper-cased group -> its ORU list when cached
 };
+std::atomic<uint64_t> statusWrites{0};
 TOnlineCaches& Caches() {
   static TOnlineCaches* c = new TOnlineCaches;
   return *c;
@@ -86,6 +87,7 @@ bool TestAndStore(const std::string& name) {
   const std::string value = std::string(alive ? "Y" : "N") + "_" + DateTimeToHL7TS(5, false, OnlineClockNow());
   std::lock_guard<std::mutex> g(Caches().lock);
   Caches().status[AsciiUpper(name)] = value;
+  statusWrites.fetch_add(1, std::memory_order_acq_rel);
   return alive;
 }
 
@@ -377,16 +379,22 @@ bool RefreshServerOnline(const std::string& name) {
   return TestAndStore(name);
 }
 
-void MarkServerOnline(const std::string& name, const std::string& time) {
+void MarkServerOnline(const std::string& name, const std::string& time) { MarkServerOnlineCounted(name, time); }
+
+uint64_t OnlineStatusWrites() { return statusWrites.load(std::memory_order_acquire); }
+
+uint64_t MarkServerOnlineCounted(const std::string& name, const std::string& time) {
   if (name.empty()) throw std::logic_error("MarkServerOnline: the server has no name");
   const std::string key = AsciiUpper(name);
   std::lock_guard<std::mutex> g(Caches().lock);
   // Written in place: a server marked at every send keeps its entry's storage.
   Caches().status[key].assign("Y_").append(time);
+  return statusWrites.fetch_add(1, std::memory_order_acq_rel) + 1;
 }
 
 void ClearOnlineCache() {
   std::lock_guard<std::mutex> g(Caches().lock);
+  statusWrites.fetch_add(1, std::memory_order_acq_rel);
   Caches().status.clear();
   Caches().groups.clear();
   Caches().lists.clear();

@@ -169,6 +169,10 @@ bool IsServerOnline(const std::string& name);
 bool RefreshServerOnline(const std::string& name);
 // Records a server as on line from that time (HL7 TS, with or without zone).
 void MarkServerOnline(const std::string& name, const std::string& time);
+// Counts the writes to the online cache: a mark already made stands while
+// the count is the one its write returned.
+uint64_t OnlineStatusWrites();
+uint64_t MarkServerOnlineCounted(const std::string& name, const std::string& time);
 void ClearOnlineCache();
 // The first server of the group's ORU list to pass its test; its servers are
 // tested in parallel, and the answer comes when one passed or all failed,

@@ -119,6 +119,11 @@ void TIdHL7Server::MarkOnline() {
   // the local time's and the zone's look-ups with it.
   timespec ts{};
   clock_gettime(CLOCK_REALTIME, &ts);
+  // Another sender's mark of this second stands: no lock shared by all
+  // senders on every send.
+  if (markedSecond_.load(std::memory_order_acquire) == ts.tv_sec &&
+      markedWrites_.load(std::memory_order_acquire) == OnlineStatusWrites())
+    return;
   std::lock_guard<std::mutex> g(markLock_);
   if (ts.tv_sec != markSecond_ || markText_.empty()) {
     tm local{};
@@ -130,7 +135,9 @@ void TIdHL7Server::MarkOnline() {
     markText_ = DateTimeToHL7TS(5, true, now);
     markSecond_ = ts.tv_sec;
   }
-  MarkServerOnline(name_, markText_);
+  // The count first: a reader that sees this second sees the count with it.
+  markedWrites_.store(MarkServerOnlineCounted(name_, markText_), std::memory_order_release);
+  markedSecond_.store(ts.tv_sec, std::memory_order_release);
 }
 
 bool LLPServerAlive(const std::string& host, int32_t port) {

@@ -6,6 +6,7 @@
 // server listens over HTTP 2000 below its MLLP port.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -45,10 +46,14 @@ class TIdHL7Server : public TCommonServer {
 
   int32_t replyTimeoutMs_ = 30000;
   // The second (of the epoch) whose mark was made last; sends from several
-  // threads may share the entry.
+  // threads may share the entry. While the second and the cache's write
+  // count are those of the last mark, the mark stands and is not written
+  // again.
   std::mutex markLock_;
   int64_t markSecond_ = 0;
   std::string markText_;
+  std::atomic<int64_t> markedSecond_{-1};
+  std::atomic<uint64_t> markedWrites_{0};
 };
 
 // Whether a TCP connection to the host was made within 2 s.

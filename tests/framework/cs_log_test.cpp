@@ -315,6 +315,32 @@ TEST_F(CslFileTest, AHugePartCountStillRotatesPromptly) {
   EXPECT_EQ(ReadCsl(w.PartFileName(1))[0].message, "new");
 }
 
+// A batch holds its records for one write, yet the parts turn over at the
+// same records as when each is written alone, and nothing is lost when the
+// writer goes with records held.
+TEST_F(CslFileTest, ABatchTurnsThePartsOverAtTheSameRecordsAsSingleWrites) {
+  const auto write = [&](const std::string& folder, bool batch, bool endIt) {
+    fs::create_directories(Path(folder));
+    TebCSFileDirect w;
+    w.KeepOpen = true;
+    w.SetPath((dir_ / folder / "Site.csl").string());
+    w.SetMaxSize(2);
+    w.SetMaxParts(3);
+    if (batch) w.BeginBatch();
+    for (int i = 0; i < 40; ++i) w.LogText(25, "record " + std::to_string(i));
+    if (endIt) w.EndBatch();
+  };
+  write("single", false, false);
+  write("batch", true, true);
+  write("unended", true, false);
+  for (const char* part : {"Site1.csl", "Site2.csl", "Site3.csl"}) {
+    const std::string single = test::ReadBytes(dir_ / "single" / part);
+    EXPECT_FALSE(single.empty()) << part;
+    EXPECT_EQ(test::ReadBytes(dir_ / "batch" / part), single) << part;
+    EXPECT_EQ(test::ReadBytes(dir_ / "unended" / part), single) << part;
+  }
+}
+
 TEST_F(CslFileTest, WithOnePartAFullFileStartsAgain) {
   MakeFile(Path("Site.csl"), 2048, 'x');
   TebCSFileDirect w;

@@ -116,6 +116,34 @@ TEST_F(MllpTest, WithTheSystemClockEachSendMarksItsOwnSecond) {
   }
 }
 
+// Sends within one second share the mark without writing it again; a mark
+// the cache lost meanwhile is made anew by the next send, even within that
+// second.
+TEST_F(MllpTest, ASendInTheSameSecondMarksAgainWhatTheCacheLost) {
+  TRawListener listener([](const std::string&) { return FramedAck(); });
+  Ref<IHL7Connect> server = LlpServer("LAB", listener.Port());
+  const auto marked = [] {
+    for (const std::string& e : OnlineStatusCacheEntries())
+      if (e.rfind("LAB=Y_", 0) == 0) return true;
+    return false;
+  };
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    // Early in a second, so that the steps share it.
+    while (std::chrono::system_clock::now().time_since_epoch() % std::chrono::seconds(1) >
+           std::chrono::milliseconds(300))
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::string reply;
+    server->SendHL7(kOru, daDOZ_A, reply);
+    server->SendHL7(kOru, daDOZ_A, reply);
+    ASSERT_TRUE(marked());
+    ClearOnlineCache();
+    ASSERT_FALSE(marked());
+    server->SendHL7(kOru, daDOZ_A, reply);
+    EXPECT_TRUE(marked());
+  }
+}
+
 TEST_F(MllpTest, ThreeSendsTravelFramedOverOneConnectionUntilThePoolIsReset) {
   TRawListener listener([](const std::string&) { return FramedAck(); });
   Ref<IHL7Connect> server = LlpServer("LAB", listener.Port());
