@@ -14,6 +14,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QTimer>
 #include <QTableView>
 #include <QToolBar>
 #include <QTreeView>
@@ -565,8 +566,17 @@ void TfrmArchetypeEdit::SaveLayout() {
 
 void TfrmArchetypeEdit::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
-  UpdateFilesInBackground();
   g_mainForm = this;
+}
+
+void TfrmArchetypeEdit::paintEvent(QPaintEvent* event) {
+  QMainWindow::paintEvent(event);
+  // The file update starts the worker threads: after the first picture is
+  // on the screen, so that the window does not wait for them.
+  if (!painted_) {
+    painted_ = true;
+    QTimer::singleShot(0, this, [] { UpdateFilesInBackground(); });
+  }
 }
 
 void TfrmArchetypeEdit::SetCollection(Ref<IArchetypeCollection> collection) {

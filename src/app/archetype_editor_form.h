@@ -176,6 +176,7 @@ class TfrmArchetypeEdit : public QMainWindow {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   // Takes the focused node out of its parent (deleting or cutting it), keeping
@@ -257,6 +258,7 @@ class TfrmArchetypeEdit : public QMainWindow {
   TMemTableModel* ontologyModel_ = nullptr;
   QMenu* pmnuVST_ = nullptr;
   bool closing_ = false;
+  bool painted_ = false;
   std::unique_ptr<IProcessLauncher> upgradeLauncher_;
   std::unique_ptr<IUpgradeHost> upgradeHost_;
   std::unique_ptr<TUpgradeManager> upgradeManager_;
