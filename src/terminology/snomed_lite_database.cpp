@@ -69,8 +69,9 @@ class TStatement {
  public:
   TStatement(sqlite3* db, const char* sql) : db_(db) { Check(db, sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr)); }
   ~TStatement() { sqlite3_finalize(stmt_); }
+  // The text is not copied: it must outlive the next Run or Integer.
   TStatement& Text(int i, const std::string& v) {
-    Check(db_, sqlite3_bind_text(stmt_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT));
+    Check(db_, sqlite3_bind_text(stmt_, i, v.data(), static_cast<int>(v.size()), SQLITE_STATIC));
     return *this;
   }
   TStatement& Int(int i, int64_t v) {
@@ -187,8 +188,12 @@ void TSnomedLiteManager::Create(const fs::path& file) {
   sqlite3* db = OpenFile(file, true);
   try {
     Exec(db, "PRAGMA legacy_file_format=OFF;");
+    // One commit, not one a table.
+    Exec(db, "BEGIN");
     for (const char* sql : kCreateTables) Exec(db, sql);
+    Exec(db, "COMMIT");
   } catch (...) {
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close_v2(db);
     std::error_code ec;
     fs::remove(file, ec);
@@ -253,17 +258,16 @@ void TSnomedLiteManager::ImportRows(THL7MsgTranslator& translator, bool staged) 
   TStatement conceptRow(db_,
                      "INSERT INTO \"CONCEPTS\" (\"CONCEPT_KEY\", \"CONCEPTID\", \"TOP_LEVEL_CONCEPT\", \"CTV3\", "
                      "\"SNOMEDID\", \"SEGMENT_STRING\") VALUES (?,?,?,?,?,?);");
-  TStatement ancestor(db_, "INSERT INTO SM_ANCESTORS (LEAF_CONCEPT, PARENT_CONCEPT) VALUES(?,?)");
+  // A build's parents wait beside its concepts, so that a repeated
+  // concept's go with its row.
+  TStatement ancestor(db_, staged ? "INSERT INTO temp.BUILD_ANCESTORS (KEY, LEAF_CONCEPT, PARENT_CONCEPT) VALUES(?,?,?)"
+                                  : "INSERT INTO SM_ANCESTORS (LEAF_CONCEPT, PARENT_CONCEPT) VALUES(?,?)");
   TStatement known(db_, "SELECT CONCEPT_KEY FROM CONCEPTS WHERE CONCEPTID=?");
   TStatement dropText(db_, "DELETE FROM \"CONCEPT_TEXT\" WHERE rowid=?");
   TStatement dropConcept(db_, "DELETE FROM CONCEPTS WHERE CONCEPT_KEY=?");
   TStatement dropAncestors(db_, "DELETE FROM SM_ANCESTORS WHERE LEAF_CONCEPT=?");
-  // A build's concepts gathered so far are looked up as those stored.
-  std::optional<TStatement> gathered, dropGathered;
-  if (staged) {
-    gathered.emplace(db_, "SELECT KEY FROM temp.BUILD WHERE CONCEPTID=?");
-    dropGathered.emplace(db_, "DELETE FROM temp.BUILD WHERE KEY=?");
-  }
+  std::optional<TStatement> dropGathered;
+  if (staged) dropGathered.emplace(db_, "DELETE FROM temp.BUILD WHERE KEY=?");
   Ref<IHL7Message> message = translator.GetHL7Message();
   for (int i = 0, n = translator.GetSegmentCount(); i < n; ++i) {
     if (translator.GetSegmentName(i) != "ZSN") continue;
@@ -276,43 +280,52 @@ void TSnomedLiteManager::ImportRows(THL7MsgTranslator& translator, bool staged) 
     if (!ParseInt64(zsn->GetTop_Level_ID(), topLevel)) topLevel = 0;
     // One row per concept: a repeated one replaces the one before, so
     // that a search costs what the distinct concepts cost.
+    // A build into a database without concepts finds none stored.
     bool repeated = false;
-    if (const std::optional<int64_t> earlier = known.Int(1, conceptId).Integer()) {
-      dropText.Int(1, *earlier).Run();
-      dropConcept.Int(1, *earlier).Run();
-      repeated = true;
-    }
-    if (staged)
-      if (const std::optional<int64_t> earlier = gathered->Int(1, conceptId).Integer()) {
-        dropGathered->Int(1, *earlier).Run();
+    if (!staged || !buildIntoEmpty_)
+      if (const std::optional<int64_t> earlier = known.Int(1, conceptId).Integer()) {
+        dropText.Int(1, *earlier).Run();
+        dropConcept.Int(1, *earlier).Run();
+        dropAncestors.Int(1, conceptId).Run();
         repeated = true;
       }
-    if (repeated) {
-      GetFramework()->GetLog()->LogMessage(2, "Snomed concept repeated, the later line kept", id);
-      dropAncestors.Int(1, conceptId).Run();
+    if (staged) {
+      // The build's own concepts are looked up here: an index on its table
+      // cost more than the rows.
+      const auto [earlier, first] = gathered_.try_emplace(conceptId, nextKey_);
+      if (!first) {
+        dropGathered->Int(1, earlier->second).Run();
+        earlier->second = nextKey_;
+        repeated = true;
+      }
     }
+    if (repeated) GetFramework()->GetLog()->LogMessage(2, "Snomed concept repeated, the later line kept", id);
     std::string content;
     for (int d = 0, dn = zsn->GetDescriptionsCount(); d < dn; ++d) {
       if (d) content += ", ";
       content += zsn->GetDescriptions(d);
     }
     TStatement& row = staged ? text : conceptRow;
+    const int64_t key = staged ? nextKey_++ : 0;
     if (staged) {
       text.Text(7, content);
-      row.Int(1, nextKey_++);
+      row.Int(1, key);
     } else {
       text.Text(1, content).Run();
       row.Int(1, sqlite3_last_insert_rowid(db_));
     }
-    row.Int(2, conceptId)
-        .Int(3, topLevel)
-        .Text(4, AlternateCode(zsn, 0, "CTV3"))
-        .Text(5, AlternateCode(zsn, 1, "SNOMED"))
-        .Text(6, message->GetSegmentString(i))
-        .Run();
+    const std::string ctv3 = AlternateCode(zsn, 0, "CTV3"), snomedId = AlternateCode(zsn, 1, "SNOMED");
+    const std::string segment = message->GetSegmentString(i);
+    row.Int(2, conceptId).Int(3, topLevel).Text(4, ctv3).Text(5, snomedId).Text(6, segment).Run();
     std::set<std::string> parents;
-    for (int a = 0, an = zsn->GetAncestorsCount(); a < an; ++a)
-      if (parents.insert(zsn->GetAncestors(a)).second) ancestor.Text(1, id).Text(2, zsn->GetAncestors(a)).Run();
+    for (int a = 0, an = zsn->GetAncestorsCount(); a < an; ++a) {
+      const auto [parent, first] = parents.insert(zsn->GetAncestors(a));
+      if (!first) continue;
+      if (staged)
+        ancestor.Int(1, key).Text(2, id).Text(3, *parent).Run();
+      else
+        ancestor.Text(1, id).Text(2, *parent).Run();
+    }
   }
 }
 
@@ -356,12 +369,20 @@ void TSnomedLiteManager::DoBuild(const std::string& folder) {
     // stay), and a page cache that holds the indexes being made.
     Exec(db_, "PRAGMA cache_size = -65536; PRAGMA temp.cache_size = -65536");
     Exec(db_, "BEGIN IMMEDIATE TRANSACTION");
+    gathered_.clear();
     try {
+      {
+        TStatement stored(db_, "SELECT EXISTS (SELECT 1 FROM CONCEPTS)");
+        buildIntoEmpty_ = stored.Integer().value_or(0) == 0;
+      }
+      // Without stored concepts no parent is looked up by its child during
+      // the build: that index too is made after the rows.
+      if (buildIntoEmpty_) Exec(db_, "DROP INDEX IF EXISTS CHILDREN_IDX");
       Exec(db_,
            "DROP INDEX IF EXISTS PARENT_IDX;\r\n"
            "CREATE TEMP TABLE BUILD (KEY INTEGER PRIMARY KEY, CONCEPTID BIGINT, TOP_LEVEL_CONCEPT BIGINT, CTV3 TEXT, "
            "SNOMEDID TEXT, SEGMENT_STRING TEXT, Content TEXT);\r\n"
-           "CREATE INDEX temp.BUILD_ID ON BUILD (CONCEPTID);");
+           "CREATE TEMP TABLE BUILD_ANCESTORS (KEY INTEGER, LEAF_CONCEPT BIGINT, PARENT_CONCEPT BIGINT);");
       {
         TStatement last(db_, "SELECT coalesce(max(rowid), 0) FROM CONCEPT_TEXT");
         nextKey_ = last.Integer().value_or(0) + 1;
@@ -386,6 +407,12 @@ void TSnomedLiteManager::DoBuild(const std::string& folder) {
           Exec(db_, "ROLLBACK TO BUILD_FILE; RELEASE BUILD_FILE");
         }
       }
+      gathered_.clear();
+      // The parents of the concepts kept, in the order they were read.
+      Exec(db_,
+           "INSERT INTO SM_ANCESTORS (LEAF_CONCEPT, PARENT_CONCEPT) SELECT LEAF_CONCEPT, PARENT_CONCEPT FROM "
+           "temp.BUILD_ANCESTORS WHERE KEY IN (SELECT KEY FROM temp.BUILD) ORDER BY rowid;\r\n"
+           "DROP TABLE temp.BUILD_ANCESTORS;");
       OrderKeys();
       Exec(db_,
            "CREATE INDEX CONCEPTS_IDX ON CONCEPTS (CONCEPTID);\r\n"
@@ -400,8 +427,11 @@ void TSnomedLiteManager::DoBuild(const std::string& folder) {
     } catch (...) {
       if (sqlite3_get_autocommit(db_)) throw;  // committed: a file's own error
       sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-      sqlite3_exec(db_, "DROP TABLE IF EXISTS temp.BUILD; DROP TABLE IF EXISTS temp.ORDERED_KEYS", nullptr,
-                   nullptr, nullptr);
+      gathered_.clear();
+      sqlite3_exec(db_,
+                   "DROP TABLE IF EXISTS temp.BUILD; DROP TABLE IF EXISTS temp.BUILD_ANCESTORS; DROP TABLE IF EXISTS "
+                   "temp.ORDERED_KEYS",
+                   nullptr, nullptr, nullptr);
       sqlite3_exec(db_, "PRAGMA cache_size = -2000", nullptr, nullptr, nullptr);
       readinessKnown_ = false;
       throw;

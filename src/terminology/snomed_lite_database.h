@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "config/framework_config.h"
@@ -97,6 +98,10 @@ class TSnomedLiteManager : public TSnomedLiteManagerBase {
   std::chrono::steady_clock::time_point lastCheck_;
   std::atomic<int32_t> readinessSearches_{0};
   int64_t nextKey_ = 1;
+  // During a build: the key of each concept gathered, and whether the
+  // database held no concept when it began.
+  std::unordered_map<int64_t, int64_t> gathered_;
+  bool buildIntoEmpty_ = false;
 };
 
 }  // namespace qv

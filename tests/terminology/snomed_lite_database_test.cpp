@@ -474,6 +474,29 @@ TEST_F(SnomedLite, ARepeatedConceptKeepsOneRow) {
   EXPECT_EQ(Search("myocardial infarction 5"), std::vector<std::string>{});
 }
 
+// A concept repeated in a file that then fails keeps the line read before
+// it, its text and parents with it, in an empty database and in a built one.
+TEST_F(SnomedLite, AFailedFileTakesBackTheConceptsItRepeated) {
+  const fs::path folder = dir_ / "repeated_then_bad";
+  fs::create_directories(folder);
+  std::ofstream(folder / "a.rdt", std::ios::binary)
+      << "MSH|^~\\&|X\rZSN|22298006||404684003|1|Myocardial infarction|||||||||64572001~404684003\r";
+  std::ofstream(folder / "b.rdt", std::ios::binary)
+      << "MSH|^~\\&|X\rZSN|22298006||404684003|1|Heart attack|||||||||138875005\rZSN|12ab|||1|Bad\r";
+  for (const char* when : {"into an empty database", "into a built one"}) {
+    SCOPED_TRACE(when);
+    EXPECT_THROW(manager_->BuildFromFolder(folder.string()), std::exception);
+    EXPECT_EQ(Rows("CONCEPTS WHERE CONCEPTID=22298006"), 1);
+    EXPECT_EQ(Column("SELECT Content FROM CONCEPT_TEXT"), "Myocardial infarction");
+    EXPECT_EQ(Column("SELECT group_concat(PARENT_CONCEPT) FROM (SELECT PARENT_CONCEPT FROM SM_ANCESTORS WHERE "
+                     "LEAF_CONCEPT=22298006 ORDER BY 1)"),
+              "64572001,404684003");
+    EXPECT_EQ(Rows("SM_ANCESTORS"), 2);
+    EXPECT_EQ(Rows("sqlite_master WHERE type = 'index' AND name IN ('CONCEPTS_IDX', 'CHILDREN_IDX', 'PARENT_IDX')"), 3);
+    EXPECT_EQ(ChildOf("", "64572001"), std::vector<std::string>{"Myocardial infarction"});
+  }
+}
+
 TEST_F(SnomedLite, SearchesRunOnPooledConnectionsAtOnce) {
   Build();
   std::vector<std::future<size_t>> runs;
