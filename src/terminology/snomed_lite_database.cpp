@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <exception>
 #include <fstream>
+#include <functional>
+#include <memory>
+#include <charconv>
 #include <optional>
 #include <set>
 
@@ -19,6 +22,7 @@
 #include "terminology/snomed_lite_processor.h"
 #include "util/exception_factory.h"
 #include "util/exceptions.h"
+#include "util/utf8_text.h"
 
 namespace qv {
 namespace {
@@ -70,8 +74,9 @@ class TStatement {
   TStatement(sqlite3* db, const char* sql) : db_(db) { Check(db, sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr)); }
   ~TStatement() { sqlite3_finalize(stmt_); }
   // The text is not copied: it must outlive the next Run or Integer.
-  TStatement& Text(int i, const std::string& v) {
-    Check(db_, sqlite3_bind_text(stmt_, i, v.data(), static_cast<int>(v.size()), SQLITE_STATIC));
+  TStatement& Text(int i, std::string_view v) {
+    // An empty text without storage is still a text, not NULL.
+    Check(db_, sqlite3_bind_text(stmt_, i, v.data() ? v.data() : "", static_cast<int>(v.size()), SQLITE_STATIC));
     return *this;
   }
   TStatement& Int(int i, int64_t v) {
@@ -99,18 +104,31 @@ class TStatement {
 };
 
 // ZSN-1 must be a decimal integer; ZSN-3 is 0 when it is not one.
-bool ParseInt64(const std::string& text, int64_t& value) {
+bool ParseInt64(std::string_view text, int64_t& value) {
   if (text.empty() || text.size() > 19) return false;
   size_t i = text[0] == '-' ? 1 : 0;
   if (i == text.size()) return false;
   for (size_t j = i; j < text.size(); ++j)
     if (text[j] < '0' || text[j] > '9') return false;
-  try {
-    value = std::stoll(text);
-  } catch (const std::out_of_range&) {
-    return false;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+// The values ImportRows reads of the parsed segments, kept for the views.
+struct TParsedLine {
+  std::string id, topLevel, ctv3, snomedId, segment;
+  std::vector<std::string> descriptions, ancestors;
+};
+
+// Splits text at sep into views, appended to out; nothing for an empty text.
+void SplitInto(std::string_view text, char sep, std::vector<std::string_view>& out) {
+  if (text.empty()) return;
+  for (size_t start = 0;;) {
+    const size_t at = text.find(sep, start);
+    out.push_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+    if (at == std::string_view::npos) return;
+    start = at + 1;
   }
-  return true;
 }
 
 std::string AlternateCode(const Ref<IZSN>& zsn, int index, const char* system) {
@@ -241,7 +259,7 @@ void TSnomedLiteManager::ImportMessage(THL7MsgTranslator& translator) {
   try {
     // New keys no longer follow Content: searches sort again.
     Exec(db_, "PRAGMA user_version = 0");
-    ImportRows(translator, false);
+    ImportRows(ParsedLines(translator), false);
     Exec(db_, "COMMIT");
   } catch (...) {
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -249,7 +267,79 @@ void TSnomedLiteManager::ImportMessage(THL7MsgTranslator& translator) {
   }
 }
 
-void TSnomedLiteManager::ImportRows(THL7MsgTranslator& translator, bool staged) {
+bool ReadPlainZSNLine(std::string_view segment, TZSNLine& line) {
+  if (segment.substr(0, 4) != "ZSN|") return false;
+  // Escapes, the null value and subcomponents are the parser's to read, and
+  // so is an empty last repetition or component, which it prunes.
+  for (size_t i = 0; i < segment.size(); ++i) {
+    const char c = segment[i];
+    if (c == '\\' || c == '"' || c == '&' || c == '\r' || c == '\n') return false;
+    if ((c == '^' || c == '~') && (i + 1 == segment.size() || segment[i + 1] == '|' || segment[i + 1] == '~'))
+      return false;
+  }
+  if (segment.back() == '|') return false;
+  line = TZSNLine{};
+  line.segment = segment;
+  std::string_view alternates;
+  size_t start = 4;
+  for (int field = 1;; ++field) {
+    const size_t bar = segment.find('|', start);
+    const std::string_view value =
+        segment.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start);
+    // Components only in the alternate codes, repetitions only in the lists.
+    if (field != 11 && value.find('^') != std::string_view::npos) return false;
+    if ((field == 1 || field == 3) && value.find('~') != std::string_view::npos) return false;
+    if (field == 1) line.conceptId = value;
+    if (field == 3) line.topLevel = value;
+    if (field == 5) SplitInto(value, '~', line.descriptions);
+    if (field == 11) alternates = value;
+    if (field == 14) SplitInto(value, '~', line.ancestors);
+    if (bar == std::string_view::npos) break;
+    start = bar + 1;
+  }
+  // A code: its identifier when its coding system is the one named.
+  std::vector<std::string_view> codes;
+  SplitInto(alternates, '~', codes);
+  auto code = [&](size_t index, std::string_view system) {
+    if (index >= codes.size()) return std::string_view();
+    std::vector<std::string_view> parts;
+    SplitInto(codes[index], '^', parts);
+    return parts.size() > 2 && parts[2] == system ? parts[0] : std::string_view();
+  };
+  line.ctv3 = code(0, "CTV3");
+  line.snomedId = code(1, "SNOMED");
+  return true;
+}
+
+bool ReadPlainZSNFile(std::string_view text, std::vector<std::string_view>& segments) {
+  segments.clear();
+  // A file the parser reads otherwise: another header or character set,
+  // other segments, a byte order mark, NULs, text that is not UTF-8.
+  if (text.substr(0, 8) != "MSH|^~\\&" || !IsValidUtf8(text) || text.find('\0') != std::string_view::npos)
+    return false;
+  bool header = true;
+  TZSNLine line;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view segment = text.substr(start, end - start);
+    // CR, LF or CR LF ends a segment; a blank line is the parser's to judge.
+    start = end + (text.substr(end, 2) == "\r\n" ? 2 : 1);
+    if (segment.empty()) return false;
+    if (header) {
+      header = false;
+      // MSH-18 names a character set: from there on the parser decides.
+      if (segment.size() < 9 || segment[8] != '|' || std::count(segment.begin(), segment.end(), '|') > 17)
+        return false;
+      continue;
+    }
+    if (!ReadPlainZSNLine(segment, line)) return false;
+    segments.push_back(segment);
+  }
+  return true;
+}
+
+void TSnomedLiteManager::ImportRows(const std::function<bool(TZSNLine&)>& next, bool staged) {
   // A build gathers the concepts apart and puts them into their tables
   // once, in Content order (OrderKeys); an import adds them at once.
   TStatement text(db_, staged ? "INSERT INTO temp.BUILD (KEY, CONCEPTID, TOP_LEVEL_CONCEPT, CTV3, SNOMEDID, "
@@ -268,16 +358,15 @@ void TSnomedLiteManager::ImportRows(THL7MsgTranslator& translator, bool staged) 
   TStatement dropAncestors(db_, "DELETE FROM SM_ANCESTORS WHERE LEAF_CONCEPT=?");
   std::optional<TStatement> dropGathered;
   if (staged) dropGathered.emplace(db_, "DELETE FROM temp.BUILD WHERE KEY=?");
-  Ref<IHL7Message> message = translator.GetHL7Message();
-  for (int i = 0, n = translator.GetSegmentCount(); i < n; ++i) {
-    if (translator.GetSegmentName(i) != "ZSN") continue;
-    Ref<IZSN> zsn = Supports<IZSN>(translator.GetSegment(i));
-    if (!zsn) continue;
-    std::string id = zsn->GetConceptID();
+  TZSNLine line;
+  std::string content;
+  std::vector<std::string_view> parents;
+  while (next(line)) {
+    const std::string_view id = line.conceptId;
     int64_t conceptId = 0, topLevel = 0;
     if (!ParseInt64(id, conceptId))
-      ExceptionFactory().RaiseError<EHL7ParameterError>(this, "Concept ID '" + id + "' is not an integer");
-    if (!ParseInt64(zsn->GetTop_Level_ID(), topLevel)) topLevel = 0;
+      ExceptionFactory().RaiseError<EHL7ParameterError>(this, "Concept ID '" + std::string(id) + "' is not an integer");
+    if (!ParseInt64(line.topLevel, topLevel)) topLevel = 0;
     // One row per concept: a repeated one replaces the one before, so
     // that a search costs what the distinct concepts cost.
     // A build into a database without concepts finds none stored.
@@ -299,11 +388,12 @@ void TSnomedLiteManager::ImportRows(THL7MsgTranslator& translator, bool staged) 
         repeated = true;
       }
     }
-    if (repeated) GetFramework()->GetLog()->LogMessage(2, "Snomed concept repeated, the later line kept", id);
-    std::string content;
-    for (int d = 0, dn = zsn->GetDescriptionsCount(); d < dn; ++d) {
+    if (repeated)
+      GetFramework()->GetLog()->LogMessage(2, "Snomed concept repeated, the later line kept", std::string(id));
+    content.clear();
+    for (size_t d = 0; d < line.descriptions.size(); ++d) {
       if (d) content += ", ";
-      content += zsn->GetDescriptions(d);
+      content += line.descriptions[d];
     }
     TStatement& row = staged ? text : conceptRow;
     const int64_t key = staged ? nextKey_++ : 0;
@@ -314,22 +404,64 @@ void TSnomedLiteManager::ImportRows(THL7MsgTranslator& translator, bool staged) 
       text.Text(1, content).Run();
       row.Int(1, sqlite3_last_insert_rowid(db_));
     }
-    const std::string ctv3 = AlternateCode(zsn, 0, "CTV3"), snomedId = AlternateCode(zsn, 1, "SNOMED");
-    const std::string segment = message->GetSegmentString(i);
-    row.Int(2, conceptId).Int(3, topLevel).Text(4, ctv3).Text(5, snomedId).Text(6, segment).Run();
-    std::set<std::string> parents;
-    for (int a = 0, an = zsn->GetAncestorsCount(); a < an; ++a) {
-      const auto [parent, first] = parents.insert(zsn->GetAncestors(a));
-      if (!first) continue;
+    row.Int(2, conceptId).Int(3, topLevel).Text(4, line.ctv3).Text(5, line.snomedId).Text(6, line.segment).Run();
+    // A line's repeated parent is kept once.
+    parents.clear();
+    for (const std::string_view parent : line.ancestors) {
+      if (std::find(parents.begin(), parents.end(), parent) != parents.end()) continue;
+      parents.push_back(parent);
       if (staged)
-        ancestor.Int(1, key).Text(2, id).Text(3, *parent).Run();
+        ancestor.Int(1, key).Text(2, id).Text(3, parent).Run();
       else
-        ancestor.Text(1, id).Text(2, *parent).Run();
+        ancestor.Text(1, id).Text(2, parent).Run();
     }
   }
 }
 
+// The ZSN segments of a parsed message, one at a time.
+std::function<bool(TZSNLine&)> TSnomedLiteManager::ParsedLines(THL7MsgTranslator& translator) {
+  auto kept = std::make_shared<TParsedLine>();
+  return [&translator, kept, i = 0, n = translator.GetSegmentCount()](TZSNLine& line) mutable {
+    for (; i < n; ++i) {
+      if (translator.GetSegmentName(i) != "ZSN") continue;
+      Ref<IZSN> zsn = Supports<IZSN>(translator.GetSegment(i));
+      if (!zsn) continue;
+      TParsedLine& p = *kept;
+      p.id = zsn->GetConceptID();
+      p.topLevel = zsn->GetTop_Level_ID();
+      p.ctv3 = AlternateCode(zsn, 0, "CTV3");
+      p.snomedId = AlternateCode(zsn, 1, "SNOMED");
+      p.segment = translator.GetHL7Message()->GetSegmentString(i);
+      p.descriptions.clear();
+      for (int d = 0, dn = zsn->GetDescriptionsCount(); d < dn; ++d) p.descriptions.push_back(zsn->GetDescriptions(d));
+      p.ancestors.clear();
+      for (int a = 0, an = zsn->GetAncestorsCount(); a < an; ++a) p.ancestors.push_back(zsn->GetAncestors(a));
+      line = TZSNLine{p.id, p.topLevel, p.ctv3, p.snomedId, p.segment, {}, {}};
+      line.descriptions.assign(p.descriptions.begin(), p.descriptions.end());
+      line.ancestors.assign(p.ancestors.begin(), p.ancestors.end());
+      ++i;
+      return true;
+    }
+    return false;
+  };
+}
+
 namespace {
+
+std::string ReadFileText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("Cannot open file \"" + path.string() + "\"");
+  std::string text;
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  if (size > 0) {
+    text.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    in.read(text.data(), size);
+    text.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+  }
+  return text;
+}
 
 // Every segment of a ZSN file ends with its terminator: a last line without
 // one is a file cut short (its last concept ID may be cut too), refused
@@ -398,8 +530,24 @@ void TSnomedLiteManager::DoBuild(const std::string& folder) {
         try {
           combo.Clear();
           RefuseCutFile(path);
-          combo.LoadFromFile(path);
-          ImportRows(combo.GetHL7Decoder(), true);
+          // A plain file (nearly all) is read in place, line by line; any
+          // other the parser reads.
+          std::string text = ReadFileText(path);
+          std::vector<std::string_view> segments;
+          if (ReadPlainZSNFile(text, segments)) {
+            ImportRows(
+                [&, at = size_t{0}](TZSNLine& line) mutable {
+                  if (at == segments.size()) return false;
+                  if (!ReadPlainZSNLine(segments[at++], line))
+                    ExceptionFactory().RaiseError<EHL7ParserException>(this, "Snomed line misread");
+                  return true;
+                },
+                true);
+          } else {
+            text = std::string();
+            combo.LoadFromFile(path);
+            ImportRows(ParsedLines(combo.GetHL7Decoder()), true);
+          }
           Exec(db_, "RELEASE BUILD_FILE");
           GetFramework()->GetLog()->LogMessage(4, "File processed", path.string());
         } catch (...) {
