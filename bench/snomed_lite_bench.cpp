@@ -18,6 +18,8 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <vector>
+#include <ctime>
 
 #include "config/archetype_config.h"
 #include "config/framework_config.h"
@@ -211,46 +213,57 @@ BENCHMARK(BM_SnomedFilters)->Arg(10000)->Arg(100000)->Arg(300000)->Iterations(1)
 
 // Building the local database from the ZSN files, beside the same texts
 // put into a plain FTS5 table from the same files (read line by line, one
-// transaction, one prepared statement): the time and the file of each.
+// transaction, one prepared statement): four rounds taking turns going
+// first (A B B A A B B A), the median, lowest and highest of each in wall
+// and CPU time, and the file of each.
 void BM_SnomedBuild(benchmark::State& state) {
   TDatabase& db = Database(static_cast<int>(state.range(0)));
   using clock = std::chrono::steady_clock;
-  double ours = 0, plain = 0, oursBytes = 0, plainBytes = 0;
-  for (auto _ : state) {
-    const fs::path sm = db.dir / "build_sm", file = db.dir / "plain.db";
+  auto cpu = [] {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+  };
+  std::vector<double> ours, plain, oursCpu, plainCpu;
+  double oursBytes = 0, plainBytes = 0;
+  const fs::path sm = db.dir / "build_sm", file = db.dir / "plain.db";
+  auto buildOurs = [&] {
     fs::remove_all(sm);
     fs::create_directories(sm);
-    fs::remove(file);
     Ref<ISnomedConfig> c = GetFrameworkConfig()->GetSnomedConfig();
     const std::string kept = c->GetTablePath();
     c->SetTablePath(sm.string());
-    auto t0 = clock::now();
+    const auto t0 = clock::now();
+    const double c0 = cpu();
     {
       auto manager = MakeRef<TSnomedLiteManager>();
       manager->BuildFromFolder((db.dir / "in").string());
       manager->Close();
     }
-    ours = std::chrono::duration<double>(clock::now() - t0).count();
+    oursCpu.push_back(cpu() - c0);
+    ours.push_back(std::chrono::duration<double>(clock::now() - t0).count());
     c->SetTablePath(kept);
     oursBytes = static_cast<double>(fs::file_size(sm / kSnomedDatabaseFile));
     // What the file holds beside the text index, where SQLite can tell (dbstat).
-    {
-      sqlite3* built = nullptr;
-      sqlite3_open_v2((sm / kSnomedDatabaseFile).c_str(), &built, SQLITE_OPEN_READONLY, nullptr);
-      sqlite3_stmt* parts = nullptr;
-      if (sqlite3_prepare_v2(built,
-                             "SELECT CASE WHEN name LIKE 'CONCEPT_TEXT%' THEN 'text_index' WHEN name = 'CONCEPTS' THEN "
-                             "'concepts' WHEN name = 'SM_ANCESTORS' THEN 'ancestors' WHEN name LIKE '%IDX' THEN "
-                             "'id_indexes' ELSE 'other' END, sum(pgsize) FROM dbstat GROUP BY 1",
-                             -1, &parts, nullptr) == SQLITE_OK)
-        while (sqlite3_step(parts) == SQLITE_ROW)
-          state.counters[std::string(reinterpret_cast<const char*>(sqlite3_column_text(parts, 0))) + "_mb"] =
-              static_cast<double>(sqlite3_column_int64(parts, 1)) / 1e6;
-      sqlite3_finalize(parts);
-      sqlite3_close(built);
-    }
-
-    t0 = clock::now();
+    sqlite3* built = nullptr;
+    sqlite3_open_v2((sm / kSnomedDatabaseFile).c_str(), &built, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* parts = nullptr;
+    if (sqlite3_prepare_v2(built,
+                           "SELECT CASE WHEN name LIKE 'CONCEPT_TEXT%' THEN 'text_index' WHEN name = 'CONCEPTS' THEN "
+                           "'concepts' WHEN name = 'SM_ANCESTORS' THEN 'ancestors' WHEN name LIKE '%IDX' THEN "
+                           "'id_indexes' ELSE 'other' END, sum(pgsize) FROM dbstat GROUP BY 1",
+                           -1, &parts, nullptr) == SQLITE_OK)
+      while (sqlite3_step(parts) == SQLITE_ROW)
+        state.counters[std::string(reinterpret_cast<const char*>(sqlite3_column_text(parts, 0))) + "_mb"] =
+            static_cast<double>(sqlite3_column_int64(parts, 1)) / 1e6;
+    sqlite3_finalize(parts);
+    sqlite3_close(built);
+    fs::remove_all(sm);
+  };
+  auto buildPlain = [&] {
+    fs::remove(file);
+    const auto t0 = clock::now();
+    const double c0 = cpu();
     sqlite3* raw = nullptr;
     sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     sqlite3_exec(raw, "CREATE VIRTUAL TABLE FTS USING FTS5(Content, tokenize = 'ascii'); BEGIN", nullptr, nullptr,
@@ -276,18 +289,38 @@ void BM_SnomedBuild(benchmark::State& state) {
     sqlite3_finalize(insert);
     sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(raw);
-    plain = std::chrono::duration<double>(clock::now() - t0).count();
+    plainCpu.push_back(cpu() - c0);
+    plain.push_back(std::chrono::duration<double>(clock::now() - t0).count());
     plainBytes = static_cast<double>(fs::file_size(file));
-    fs::remove_all(sm);
     fs::remove(file);
+  };
+  for (auto _ : state) {
+    for (int round = 0; round < 4; ++round) {
+      if (round % 2 == 0) {
+        buildOurs();
+        buildPlain();
+      } else {
+        buildPlain();
+        buildOurs();
+      }
+    }
   }
-  state.counters["ours_s"] = ours;
-  state.counters["fts5_s"] = plain;
-  state.counters["build_ratio"] = ours / plain;
+  auto low = [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); };
+  auto high = [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); };
+  state.counters["ours_s"] = Percentile(ours, 0.5);
+  state.counters["ours_s_low"] = low(ours);
+  state.counters["ours_s_high"] = high(ours);
+  state.counters["fts5_s"] = Percentile(plain, 0.5);
+  state.counters["fts5_s_low"] = low(plain);
+  state.counters["fts5_s_high"] = high(plain);
+  state.counters["ours_cpu_s"] = Percentile(oursCpu, 0.5);
+  state.counters["fts5_cpu_s"] = Percentile(plainCpu, 0.5);
+  state.counters["build_ratio"] = Percentile(ours, 0.5) / Percentile(plain, 0.5);
+  state.counters["build_cpu_ratio"] = Percentile(oursCpu, 0.5) / Percentile(plainCpu, 0.5);
   state.counters["ours_mb"] = oursBytes / 1e6;
   state.counters["fts5_mb"] = plainBytes / 1e6;
 }
-BENCHMARK(BM_SnomedBuild)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SnomedBuild)->Arg(10000)->Arg(100000)->Arg(300000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A parent with 20,000 descendants, none filtered out: the search grows
 // with its hits.

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <exception>
 #include <fstream>
+#include <functional>
+#include <memory>
+#include <charconv>
 #include <optional>
 #include <set>
 
@@ -19,6 +22,7 @@
 #include "terminology/snomed_lite_processor.h"
 #include "util/exception_factory.h"
 #include "util/exceptions.h"
+#include "util/utf8_text.h"
 
 namespace qv {
 namespace {
@@ -69,8 +73,10 @@ class TStatement {
  public:
   TStatement(sqlite3* db, const char* sql) : db_(db) { Check(db, sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr)); }
   ~TStatement() { sqlite3_finalize(stmt_); }
-  TStatement& Text(int i, const std::string& v) {
-    Check(db_, sqlite3_bind_text(stmt_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT));
+  // The text is not copied: it must outlive the next Run or Integer.
+  TStatement& Text(int i, std::string_view v) {
+    // An empty text without storage is still a text, not NULL.
+    Check(db_, sqlite3_bind_text(stmt_, i, v.data() ? v.data() : "", static_cast<int>(v.size()), SQLITE_STATIC));
     return *this;
   }
   TStatement& Int(int i, int64_t v) {
@@ -98,18 +104,31 @@ class TStatement {
 };
 
 // ZSN-1 must be a decimal integer; ZSN-3 is 0 when it is not one.
-bool ParseInt64(const std::string& text, int64_t& value) {
+bool ParseInt64(std::string_view text, int64_t& value) {
   if (text.empty() || text.size() > 19) return false;
   size_t i = text[0] == '-' ? 1 : 0;
   if (i == text.size()) return false;
   for (size_t j = i; j < text.size(); ++j)
     if (text[j] < '0' || text[j] > '9') return false;
-  try {
-    value = std::stoll(text);
-  } catch (const std::out_of_range&) {
-    return false;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+// The values ImportRows reads of the parsed segments, kept for the views.
+struct TParsedLine {
+  std::string id, topLevel, ctv3, snomedId, segment;
+  std::vector<std::string> descriptions, ancestors;
+};
+
+// Splits text at sep into views, appended to out; nothing for an empty text.
+void SplitInto(std::string_view text, char sep, std::vector<std::string_view>& out) {
+  if (text.empty()) return;
+  for (size_t start = 0;;) {
+    const size_t at = text.find(sep, start);
+    out.push_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+    if (at == std::string_view::npos) return;
+    start = at + 1;
   }
-  return true;
 }
 
 std::string AlternateCode(const Ref<IZSN>& zsn, int index, const char* system) {
@@ -187,8 +206,12 @@ void TSnomedLiteManager::Create(const fs::path& file) {
   sqlite3* db = OpenFile(file, true);
   try {
     Exec(db, "PRAGMA legacy_file_format=OFF;");
+    // One commit, not one a table.
+    Exec(db, "BEGIN");
     for (const char* sql : kCreateTables) Exec(db, sql);
+    Exec(db, "COMMIT");
   } catch (...) {
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close_v2(db);
     std::error_code ec;
     fs::remove(file, ec);
@@ -236,7 +259,7 @@ void TSnomedLiteManager::ImportMessage(THL7MsgTranslator& translator) {
   try {
     // New keys no longer follow Content: searches sort again.
     Exec(db_, "PRAGMA user_version = 0");
-    ImportRows(translator, false);
+    ImportRows(ParsedLines(translator), false);
     Exec(db_, "COMMIT");
   } catch (...) {
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -244,7 +267,79 @@ void TSnomedLiteManager::ImportMessage(THL7MsgTranslator& translator) {
   }
 }
 
-void TSnomedLiteManager::ImportRows(THL7MsgTranslator& translator, bool staged) {
+bool ReadPlainZSNLine(std::string_view segment, TZSNLine& line) {
+  if (segment.substr(0, 4) != "ZSN|") return false;
+  // Escapes, the null value and subcomponents are the parser's to read, and
+  // so is an empty last repetition or component, which it prunes.
+  for (size_t i = 0; i < segment.size(); ++i) {
+    const char c = segment[i];
+    if (c == '\\' || c == '"' || c == '&' || c == '\r' || c == '\n') return false;
+    if ((c == '^' || c == '~') && (i + 1 == segment.size() || segment[i + 1] == '|' || segment[i + 1] == '~'))
+      return false;
+  }
+  if (segment.back() == '|') return false;
+  line = TZSNLine{};
+  line.segment = segment;
+  std::string_view alternates;
+  size_t start = 4;
+  for (int field = 1;; ++field) {
+    const size_t bar = segment.find('|', start);
+    const std::string_view value =
+        segment.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start);
+    // Components only in the alternate codes, repetitions only in the lists.
+    if (field != 11 && value.find('^') != std::string_view::npos) return false;
+    if ((field == 1 || field == 3) && value.find('~') != std::string_view::npos) return false;
+    if (field == 1) line.conceptId = value;
+    if (field == 3) line.topLevel = value;
+    if (field == 5) SplitInto(value, '~', line.descriptions);
+    if (field == 11) alternates = value;
+    if (field == 14) SplitInto(value, '~', line.ancestors);
+    if (bar == std::string_view::npos) break;
+    start = bar + 1;
+  }
+  // A code: its identifier when its coding system is the one named.
+  std::vector<std::string_view> codes;
+  SplitInto(alternates, '~', codes);
+  auto code = [&](size_t index, std::string_view system) {
+    if (index >= codes.size()) return std::string_view();
+    std::vector<std::string_view> parts;
+    SplitInto(codes[index], '^', parts);
+    return parts.size() > 2 && parts[2] == system ? parts[0] : std::string_view();
+  };
+  line.ctv3 = code(0, "CTV3");
+  line.snomedId = code(1, "SNOMED");
+  return true;
+}
+
+bool ReadPlainZSNFile(std::string_view text, std::vector<std::string_view>& segments) {
+  segments.clear();
+  // A file the parser reads otherwise: another header or character set,
+  // other segments, a byte order mark, NULs, text that is not UTF-8.
+  if (text.substr(0, 8) != "MSH|^~\\&" || !IsValidUtf8(text) || text.find('\0') != std::string_view::npos)
+    return false;
+  bool header = true;
+  TZSNLine line;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view segment = text.substr(start, end - start);
+    // CR, LF or CR LF ends a segment; a blank line is the parser's to judge.
+    start = end + (text.substr(end, 2) == "\r\n" ? 2 : 1);
+    if (segment.empty()) return false;
+    if (header) {
+      header = false;
+      // MSH-18 names a character set: from there on the parser decides.
+      if (segment.size() < 9 || segment[8] != '|' || std::count(segment.begin(), segment.end(), '|') > 17)
+        return false;
+      continue;
+    }
+    if (!ReadPlainZSNLine(segment, line)) return false;
+    segments.push_back(segment);
+  }
+  return true;
+}
+
+void TSnomedLiteManager::ImportRows(const std::function<bool(TZSNLine&)>& next, bool staged) {
   // A build gathers the concepts apart and puts them into their tables
   // once, in Content order (OrderKeys); an import adds them at once.
   TStatement text(db_, staged ? "INSERT INTO temp.BUILD (KEY, CONCEPTID, TOP_LEVEL_CONCEPT, CTV3, SNOMEDID, "
@@ -253,70 +348,120 @@ void TSnomedLiteManager::ImportRows(THL7MsgTranslator& translator, bool staged) 
   TStatement conceptRow(db_,
                      "INSERT INTO \"CONCEPTS\" (\"CONCEPT_KEY\", \"CONCEPTID\", \"TOP_LEVEL_CONCEPT\", \"CTV3\", "
                      "\"SNOMEDID\", \"SEGMENT_STRING\") VALUES (?,?,?,?,?,?);");
-  TStatement ancestor(db_, "INSERT INTO SM_ANCESTORS (LEAF_CONCEPT, PARENT_CONCEPT) VALUES(?,?)");
+  // A build's parents wait beside its concepts, so that a repeated
+  // concept's go with its row.
+  TStatement ancestor(db_, staged ? "INSERT INTO temp.BUILD_ANCESTORS (KEY, LEAF_CONCEPT, PARENT_CONCEPT) VALUES(?,?,?)"
+                                  : "INSERT INTO SM_ANCESTORS (LEAF_CONCEPT, PARENT_CONCEPT) VALUES(?,?)");
   TStatement known(db_, "SELECT CONCEPT_KEY FROM CONCEPTS WHERE CONCEPTID=?");
   TStatement dropText(db_, "DELETE FROM \"CONCEPT_TEXT\" WHERE rowid=?");
   TStatement dropConcept(db_, "DELETE FROM CONCEPTS WHERE CONCEPT_KEY=?");
   TStatement dropAncestors(db_, "DELETE FROM SM_ANCESTORS WHERE LEAF_CONCEPT=?");
-  // A build's concepts gathered so far are looked up as those stored.
-  std::optional<TStatement> gathered, dropGathered;
-  if (staged) {
-    gathered.emplace(db_, "SELECT KEY FROM temp.BUILD WHERE CONCEPTID=?");
-    dropGathered.emplace(db_, "DELETE FROM temp.BUILD WHERE KEY=?");
-  }
-  Ref<IHL7Message> message = translator.GetHL7Message();
-  for (int i = 0, n = translator.GetSegmentCount(); i < n; ++i) {
-    if (translator.GetSegmentName(i) != "ZSN") continue;
-    Ref<IZSN> zsn = Supports<IZSN>(translator.GetSegment(i));
-    if (!zsn) continue;
-    std::string id = zsn->GetConceptID();
+  std::optional<TStatement> dropGathered;
+  if (staged) dropGathered.emplace(db_, "DELETE FROM temp.BUILD WHERE KEY=?");
+  TZSNLine line;
+  std::string content;
+  std::vector<std::string_view> parents;
+  while (next(line)) {
+    const std::string_view id = line.conceptId;
     int64_t conceptId = 0, topLevel = 0;
     if (!ParseInt64(id, conceptId))
-      ExceptionFactory().RaiseError<EHL7ParameterError>(this, "Concept ID '" + id + "' is not an integer");
-    if (!ParseInt64(zsn->GetTop_Level_ID(), topLevel)) topLevel = 0;
+      ExceptionFactory().RaiseError<EHL7ParameterError>(this, "Concept ID '" + std::string(id) + "' is not an integer");
+    if (!ParseInt64(line.topLevel, topLevel)) topLevel = 0;
     // One row per concept: a repeated one replaces the one before, so
     // that a search costs what the distinct concepts cost.
+    // A build into a database without concepts finds none stored.
     bool repeated = false;
-    if (const std::optional<int64_t> earlier = known.Int(1, conceptId).Integer()) {
-      dropText.Int(1, *earlier).Run();
-      dropConcept.Int(1, *earlier).Run();
-      repeated = true;
-    }
-    if (staged)
-      if (const std::optional<int64_t> earlier = gathered->Int(1, conceptId).Integer()) {
-        dropGathered->Int(1, *earlier).Run();
+    if (!staged || !buildIntoEmpty_)
+      if (const std::optional<int64_t> earlier = known.Int(1, conceptId).Integer()) {
+        dropText.Int(1, *earlier).Run();
+        dropConcept.Int(1, *earlier).Run();
+        dropAncestors.Int(1, conceptId).Run();
         repeated = true;
       }
-    if (repeated) {
-      GetFramework()->GetLog()->LogMessage(2, "Snomed concept repeated, the later line kept", id);
-      dropAncestors.Int(1, conceptId).Run();
+    if (staged) {
+      // The build's own concepts are looked up here: an index on its table
+      // cost more than the rows.
+      const auto [earlier, first] = gathered_.try_emplace(conceptId, nextKey_);
+      if (!first) {
+        dropGathered->Int(1, earlier->second).Run();
+        earlier->second = nextKey_;
+        repeated = true;
+      }
     }
-    std::string content;
-    for (int d = 0, dn = zsn->GetDescriptionsCount(); d < dn; ++d) {
+    if (repeated)
+      GetFramework()->GetLog()->LogMessage(2, "Snomed concept repeated, the later line kept", std::string(id));
+    content.clear();
+    for (size_t d = 0; d < line.descriptions.size(); ++d) {
       if (d) content += ", ";
-      content += zsn->GetDescriptions(d);
+      content += line.descriptions[d];
     }
     TStatement& row = staged ? text : conceptRow;
+    const int64_t key = staged ? nextKey_++ : 0;
     if (staged) {
       text.Text(7, content);
-      row.Int(1, nextKey_++);
+      row.Int(1, key);
     } else {
       text.Text(1, content).Run();
       row.Int(1, sqlite3_last_insert_rowid(db_));
     }
-    row.Int(2, conceptId)
-        .Int(3, topLevel)
-        .Text(4, AlternateCode(zsn, 0, "CTV3"))
-        .Text(5, AlternateCode(zsn, 1, "SNOMED"))
-        .Text(6, message->GetSegmentString(i))
-        .Run();
-    std::set<std::string> parents;
-    for (int a = 0, an = zsn->GetAncestorsCount(); a < an; ++a)
-      if (parents.insert(zsn->GetAncestors(a)).second) ancestor.Text(1, id).Text(2, zsn->GetAncestors(a)).Run();
+    row.Int(2, conceptId).Int(3, topLevel).Text(4, line.ctv3).Text(5, line.snomedId).Text(6, line.segment).Run();
+    // A line's repeated parent is kept once.
+    parents.clear();
+    for (const std::string_view parent : line.ancestors) {
+      if (std::find(parents.begin(), parents.end(), parent) != parents.end()) continue;
+      parents.push_back(parent);
+      if (staged)
+        ancestor.Int(1, key).Text(2, id).Text(3, parent).Run();
+      else
+        ancestor.Text(1, id).Text(2, parent).Run();
+    }
   }
 }
 
+// The ZSN segments of a parsed message, one at a time.
+std::function<bool(TZSNLine&)> TSnomedLiteManager::ParsedLines(THL7MsgTranslator& translator) {
+  auto kept = std::make_shared<TParsedLine>();
+  return [&translator, kept, i = 0, n = translator.GetSegmentCount()](TZSNLine& line) mutable {
+    for (; i < n; ++i) {
+      if (translator.GetSegmentName(i) != "ZSN") continue;
+      Ref<IZSN> zsn = Supports<IZSN>(translator.GetSegment(i));
+      if (!zsn) continue;
+      TParsedLine& p = *kept;
+      p.id = zsn->GetConceptID();
+      p.topLevel = zsn->GetTop_Level_ID();
+      p.ctv3 = AlternateCode(zsn, 0, "CTV3");
+      p.snomedId = AlternateCode(zsn, 1, "SNOMED");
+      p.segment = translator.GetHL7Message()->GetSegmentString(i);
+      p.descriptions.clear();
+      for (int d = 0, dn = zsn->GetDescriptionsCount(); d < dn; ++d) p.descriptions.push_back(zsn->GetDescriptions(d));
+      p.ancestors.clear();
+      for (int a = 0, an = zsn->GetAncestorsCount(); a < an; ++a) p.ancestors.push_back(zsn->GetAncestors(a));
+      line = TZSNLine{p.id, p.topLevel, p.ctv3, p.snomedId, p.segment, {}, {}};
+      line.descriptions.assign(p.descriptions.begin(), p.descriptions.end());
+      line.ancestors.assign(p.ancestors.begin(), p.ancestors.end());
+      ++i;
+      return true;
+    }
+    return false;
+  };
+}
+
 namespace {
+
+std::string ReadFileText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("Cannot open file \"" + path.string() + "\"");
+  std::string text;
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  if (size > 0) {
+    text.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    in.read(text.data(), size);
+    text.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+  }
+  return text;
+}
 
 // Every segment of a ZSN file ends with its terminator: a last line without
 // one is a file cut short (its last concept ID may be cut too), refused
@@ -356,12 +501,20 @@ void TSnomedLiteManager::DoBuild(const std::string& folder) {
     // stay), and a page cache that holds the indexes being made.
     Exec(db_, "PRAGMA cache_size = -65536; PRAGMA temp.cache_size = -65536");
     Exec(db_, "BEGIN IMMEDIATE TRANSACTION");
+    gathered_.clear();
     try {
+      {
+        TStatement stored(db_, "SELECT EXISTS (SELECT 1 FROM CONCEPTS)");
+        buildIntoEmpty_ = stored.Integer().value_or(0) == 0;
+      }
+      // Without stored concepts no parent is looked up by its child during
+      // the build: that index too is made after the rows.
+      if (buildIntoEmpty_) Exec(db_, "DROP INDEX IF EXISTS CHILDREN_IDX");
       Exec(db_,
            "DROP INDEX IF EXISTS PARENT_IDX;\r\n"
            "CREATE TEMP TABLE BUILD (KEY INTEGER PRIMARY KEY, CONCEPTID BIGINT, TOP_LEVEL_CONCEPT BIGINT, CTV3 TEXT, "
            "SNOMEDID TEXT, SEGMENT_STRING TEXT, Content TEXT);\r\n"
-           "CREATE INDEX temp.BUILD_ID ON BUILD (CONCEPTID);");
+           "CREATE TEMP TABLE BUILD_ANCESTORS (KEY INTEGER, LEAF_CONCEPT BIGINT, PARENT_CONCEPT BIGINT);");
       {
         TStatement last(db_, "SELECT coalesce(max(rowid), 0) FROM CONCEPT_TEXT");
         nextKey_ = last.Integer().value_or(0) + 1;
@@ -377,8 +530,24 @@ void TSnomedLiteManager::DoBuild(const std::string& folder) {
         try {
           combo.Clear();
           RefuseCutFile(path);
-          combo.LoadFromFile(path);
-          ImportRows(combo.GetHL7Decoder(), true);
+          // A plain file (nearly all) is read in place, line by line; any
+          // other the parser reads.
+          std::string text = ReadFileText(path);
+          std::vector<std::string_view> segments;
+          if (ReadPlainZSNFile(text, segments)) {
+            ImportRows(
+                [&, at = size_t{0}](TZSNLine& line) mutable {
+                  if (at == segments.size()) return false;
+                  if (!ReadPlainZSNLine(segments[at++], line))
+                    ExceptionFactory().RaiseError<EHL7ParserException>(this, "Snomed line misread");
+                  return true;
+                },
+                true);
+          } else {
+            text = std::string();
+            combo.LoadFromFile(path);
+            ImportRows(ParsedLines(combo.GetHL7Decoder()), true);
+          }
           Exec(db_, "RELEASE BUILD_FILE");
           GetFramework()->GetLog()->LogMessage(4, "File processed", path.string());
         } catch (...) {
@@ -386,6 +555,12 @@ void TSnomedLiteManager::DoBuild(const std::string& folder) {
           Exec(db_, "ROLLBACK TO BUILD_FILE; RELEASE BUILD_FILE");
         }
       }
+      gathered_.clear();
+      // The parents of the concepts kept, in the order they were read.
+      Exec(db_,
+           "INSERT INTO SM_ANCESTORS (LEAF_CONCEPT, PARENT_CONCEPT) SELECT LEAF_CONCEPT, PARENT_CONCEPT FROM "
+           "temp.BUILD_ANCESTORS WHERE KEY IN (SELECT KEY FROM temp.BUILD) ORDER BY rowid;\r\n"
+           "DROP TABLE temp.BUILD_ANCESTORS;");
       OrderKeys();
       Exec(db_,
            "CREATE INDEX CONCEPTS_IDX ON CONCEPTS (CONCEPTID);\r\n"
@@ -400,8 +575,11 @@ void TSnomedLiteManager::DoBuild(const std::string& folder) {
     } catch (...) {
       if (sqlite3_get_autocommit(db_)) throw;  // committed: a file's own error
       sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-      sqlite3_exec(db_, "DROP TABLE IF EXISTS temp.BUILD; DROP TABLE IF EXISTS temp.ORDERED_KEYS", nullptr,
-                   nullptr, nullptr);
+      gathered_.clear();
+      sqlite3_exec(db_,
+                   "DROP TABLE IF EXISTS temp.BUILD; DROP TABLE IF EXISTS temp.BUILD_ANCESTORS; DROP TABLE IF EXISTS "
+                   "temp.ORDERED_KEYS",
+                   nullptr, nullptr, nullptr);
       sqlite3_exec(db_, "PRAGMA cache_size = -2000", nullptr, nullptr, nullptr);
       readinessKnown_ = false;
       throw;

@@ -14,6 +14,8 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "config/framework_config.h"
@@ -29,6 +31,25 @@ inline constexpr const char* kSnomedDatabaseFile = "QVSNOMED.db3";
 // The database's user_version once a build has numbered the concepts in
 // Content order (0 after any other import).
 inline constexpr int kSnomedKeysInContentOrder = 1;
+
+// What the database keeps of a ZSN segment, as views into it or into the
+// parser's values.
+struct TZSNLine {
+  std::string_view conceptId, topLevel, ctv3, snomedId, segment;
+  std::vector<std::string_view> descriptions, ancestors;
+};
+
+// Reads a plain ZSN segment as its segment class reads it, without a parser:
+// ZSN-1, ZSN-3, the descriptions (ZSN-5), the CTV3 and SNOMED codes (the
+// first two of ZSN-11 when they name that system) and the ancestors
+// (ZSN-14). False for a segment the parser must read (escapes, the null
+// value, subcomponents, components outside ZSN-11, a repeated ZSN-1 or
+// ZSN-3, an empty last repetition or component, a trailing field separator).
+bool ReadPlainZSNLine(std::string_view segment, TZSNLine& line);
+// The ZSN segments of a file's text when every one of them reads plainly:
+// a plain header ("MSH|^~\&", at most MSH-17), then ZSN segments alone,
+// ended by CR or LF, the text UTF-8 without NULs. False for any other file.
+bool ReadPlainZSNFile(std::string_view text, std::vector<std::string_view>& segments);
 
 // One pooled connection, opened on first use at the manager's file and
 // opened again when the manager has moved to another file.
@@ -82,9 +103,12 @@ class TSnomedLiteManager : public TSnomedLiteManagerBase {
   Ref<IFrameworkConfig> Config();
   void Create(const std::filesystem::path& file);
   void OrderKeys();
-  // The ZSN segments' rows; staged: the concepts into the build's own table
-  // (keys from nextKey_ on) instead of their tables.
-  void ImportRows(THL7MsgTranslator& translator, bool staged);
+  // The rows of the segments next gives, until it answers false; staged:
+  // the concepts into the build's own table (keys from nextKey_ on) instead
+  // of their tables.
+  void ImportRows(const std::function<bool(TZSNLine&)>& next, bool staged);
+  // The ZSN segments of a parsed message, one a call.
+  static std::function<bool(TZSNLine&)> ParsedLines(THL7MsgTranslator& translator);
 
   Ref<IFrameworkConfig> config_;
   std::recursive_mutex lock_;
@@ -97,6 +121,10 @@ class TSnomedLiteManager : public TSnomedLiteManagerBase {
   std::chrono::steady_clock::time_point lastCheck_;
   std::atomic<int32_t> readinessSearches_{0};
   int64_t nextKey_ = 1;
+  // During a build: the key of each concept gathered, and whether the
+  // database held no concept when it began.
+  std::unordered_map<int64_t, int64_t> gathered_;
+  bool buildIntoEmpty_ = false;
 };
 
 }  // namespace qv

@@ -305,6 +305,125 @@ TEST(SnomedRows, APlainRowReadsAsTheSegmentClassReadsIt) {
   }
 }
 
+// The build reads plain lines in place: what it keeps of each is what the
+// segment class reads, or the line is left to the parser.
+TEST(SnomedRows, APlainLineKeepsWhatTheParserKeeps) {
+  const struct {
+    std::string segment;
+    bool plain;
+  } cases[] = {
+      {"ZSN|2000001||404684003|1|Ischaemic heart disease~IHD||||||X00A1^^CTV3~D-1001^^SNOMED|||64572001~404684003",
+       true},
+      {"ZSN|2000002||404684003|1|Diabetes||||||X00B2^^ctv3~D-1002^^snomed|||64572001", true},
+      {"ZSN|2000003||x|1|A||||||D-1^^SNOMED~X1^^CTV3|||1~2~1", true},
+      {"ZSN|2000004||x|1|A||||||X1^Text^CTV3^more|||1", true},
+      {"ZSN|2000005||x|1|A||||||X1^^CTV3", true},
+      {"ZSN|2000006||x|1|A||||||^^CTV3~^^SNOMED|||1", true},
+      {"ZSN|2000007||x|1|~Second|||||||||~1", true},
+      {"ZSN|2000008||x|1|A~~B|||||||||1~~2", false},
+      {"ZSN|2000009||x|1|A|||||||||1|extra|fields", true},
+      {"ZSN|2000010||x|1|Caf\xC3\xA9 au lait", true},
+      {"ZSN|2000011", true},
+      {"ZSN|2000012|nav^1|x|1|A", false},
+      {"ZSN|2000013||x|1|A|||||||||1~", false},
+      {"ZSN|2000014||x|1|A||||||X1^^CTV3~|||1", false},
+      {"ZSN|2000015||x|1|A||||||X1^^|||1", false},
+      {"ZSN|2000016||x|1|A|||||||||1|", false},
+      {"ZSN|2000017||x|1|A \\T\\ B", false},
+      {"ZSN|2000018||x|1|\"\"", false},
+      {"ZSN|2000019||x|1|A&B", false},
+      {"ZSN|2000020~2||x|1|A", false},
+      {"ZSN|2000021||x~y|1|A", false},
+      {"ZSNX|1", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.segment);
+    TZSNLine line;
+    ASSERT_EQ(ReadPlainZSNLine(c.segment, line), c.plain);
+    if (!c.plain) continue;
+    THL7ComboBase combo;
+    combo.SetMessageText("MSH|^~\\&|\r" + c.segment + "\r");
+    Ref<IZSN> zsn = Supports<IZSN>(combo.GetHL7Decoder().GetSegment(1));
+    ASSERT_TRUE(zsn);
+    EXPECT_EQ(line.segment, combo.GetHL7Decoder().GetHL7Message()->GetSegmentString(1));
+    EXPECT_EQ(line.conceptId, zsn->GetConceptID());
+    EXPECT_EQ(line.topLevel, zsn->GetTop_Level_ID());
+    std::vector<std::string> descriptions, ancestors;
+    for (int d = 0; d < zsn->GetDescriptionsCount(); ++d) descriptions.push_back(zsn->GetDescriptions(d));
+    for (int a = 0; a < zsn->GetAncestorsCount(); ++a) ancestors.push_back(zsn->GetAncestors(a));
+    EXPECT_EQ(std::vector<std::string>(line.descriptions.begin(), line.descriptions.end()), descriptions);
+    EXPECT_EQ(std::vector<std::string>(line.ancestors.begin(), line.ancestors.end()), ancestors);
+    auto code = [&](int index, const char* system) {
+      if (zsn->GetAlternate_CodesCount() <= index) return std::string();
+      Ref<IHL7CE> ce = zsn->GetAlternate_Codes(index);
+      return ce && ce->GetNameOfCodingSystem() == system ? ce->GetIdentifier() : std::string();
+    };
+    EXPECT_EQ(line.ctv3, code(0, "CTV3"));
+    EXPECT_EQ(line.snomedId, code(1, "SNOMED"));
+  }
+}
+
+// A file of plain lines is built in place, any other through the parser;
+// both give the rows an import of the parsed text gives.
+TEST_F(SnomedLite, APlainFileBuildsTheRowsTheParserGives) {
+  const struct {
+    const char* what;
+    std::string text;
+    bool plain;
+  } cases[] = {
+      {"CR", "MSH|^~\\&|X|Y|||20261201||SNO^S01|1|P|2.3.1\r"
+             "ZSN|2000001||404684003|1|Heart~Cardiac||||||X1^^CTV3~D-1^^SNOMED|||64572001~404684003\r"
+             "ZSN|2000002||404684003|1|Caf\xC3\xA9|||||||||64572001~64572001\r"
+             "ZSN|2000001||404684003|1|Heart again|||||||||138875005\r",
+       true},
+      {"CR LF", "MSH|^~\\&|X\r\nZSN|2000001||x|1|One|||||||||1\r\nZSN|2000002||x|1|Two\r\n", true},
+      {"LF", "MSH|^~\\&|\nZSN|2000001||x|1|One\n", true},
+      {"a blank line", "MSH|^~\\&|X\rZSN|2000001||x|1|One\r\rZSN|2000002||x|1|Two\r", false},
+      {"another segment", "MSH|^~\\&|X\rZSN|2000001||x|1|One\rNTE|1||note\r", false},
+      {"a line to unescape", "MSH|^~\\&|X\rZSN|2000001||x|1|One \\T\\ two\r", false},
+      {"other delimiters", "MSH#^~\\&#X\rZSN#2000001##x#1#One\r", false},
+      {"a character set", "MSH|^~\\&|X||||||||||||||||8859/1\rZSN|2000001||x|1|One\r", false},
+      {"Windows-1252", "MSH|^~\\&|X\rZSN|2000001||x|1|Caf\xE9\r", false},
+      {"a byte order mark", "\xEF\xBB\xBFMSH|^~\\&|X\rZSN|2000001||x|1|One\r", false},
+  };
+  const char* const kRows =
+      "SELECT group_concat(r, ' / ') FROM (SELECT CONCEPTID || ':' || TOP_LEVEL_CONCEPT || ':' || CTV3 || ':' || "
+      "SNOMEDID || ':' || SEGMENT_STRING || ':' || Content || ':' || coalesce((SELECT group_concat(PARENT_CONCEPT) "
+      "FROM SM_ANCESTORS WHERE LEAF_CONCEPT = CONCEPTID), '') AS r FROM CONCEPTS, CONCEPT_TEXT WHERE CONCEPT_TEXT.rowid = "
+      "CONCEPT_KEY ORDER BY CONCEPTID)";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string_view> segments;
+    EXPECT_EQ(ReadPlainZSNFile(c.text, segments), c.plain);
+    const fs::path folder = dir_ / "plain";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    std::ofstream(folder / "a.rdt", std::ios::binary) << c.text;
+    fs::remove(table_ / kSnomedDatabaseFile);
+    manager_ = MakeRef<TSnomedLiteManager>(config_);
+    // A file the parser refuses is refused by the build.
+    std::string built = "<refused>", imported = "<refused>";
+    try {
+      manager_->BuildFromFolder(folder.string());
+      built = Column(kRows);
+    } catch (const std::exception&) {
+    }
+    manager_ = MakeRef<TSnomedLiteManager>(config_);
+    fs::remove(table_ / kSnomedDatabaseFile);
+    try {
+      THL7ComboBase combo;
+      combo.LoadFromFile(folder / "a.rdt");
+      manager_->ImportMessage(combo.GetHL7Decoder());
+      imported = Column(kRows);
+    } catch (const std::exception&) {
+    }
+    EXPECT_EQ(built, imported);
+    if (c.plain) {
+      EXPECT_NE(built.substr(0, 1), "<");
+    }
+  }
+}
+
 // Rows the parser must read give the same answers as plain ones.
 TEST_F(SnomedLite, RowsWithEscapesAnswerAsTheParserReadsThem) {
   Build();
@@ -472,6 +591,29 @@ TEST_F(SnomedLite, ARepeatedConceptKeepsOneRow) {
   EXPECT_EQ(ChildOf("", "64572001"),
             (std::vector<std::string>{"Acute myocardial infarction", "Myocardial infarction 799"}));
   EXPECT_EQ(Search("myocardial infarction 5"), std::vector<std::string>{});
+}
+
+// A concept repeated in a file that then fails keeps the line read before
+// it, its text and parents with it, in an empty database and in a built one.
+TEST_F(SnomedLite, AFailedFileTakesBackTheConceptsItRepeated) {
+  const fs::path folder = dir_ / "repeated_then_bad";
+  fs::create_directories(folder);
+  std::ofstream(folder / "a.rdt", std::ios::binary)
+      << "MSH|^~\\&|X\rZSN|22298006||404684003|1|Myocardial infarction|||||||||64572001~404684003\r";
+  std::ofstream(folder / "b.rdt", std::ios::binary)
+      << "MSH|^~\\&|X\rZSN|22298006||404684003|1|Heart attack|||||||||138875005\rZSN|12ab|||1|Bad\r";
+  for (const char* when : {"into an empty database", "into a built one"}) {
+    SCOPED_TRACE(when);
+    EXPECT_THROW(manager_->BuildFromFolder(folder.string()), std::exception);
+    EXPECT_EQ(Rows("CONCEPTS WHERE CONCEPTID=22298006"), 1);
+    EXPECT_EQ(Column("SELECT Content FROM CONCEPT_TEXT"), "Myocardial infarction");
+    EXPECT_EQ(Column("SELECT group_concat(PARENT_CONCEPT) FROM (SELECT PARENT_CONCEPT FROM SM_ANCESTORS WHERE "
+                     "LEAF_CONCEPT=22298006 ORDER BY 1)"),
+              "64572001,404684003");
+    EXPECT_EQ(Rows("SM_ANCESTORS"), 2);
+    EXPECT_EQ(Rows("sqlite_master WHERE type = 'index' AND name IN ('CONCEPTS_IDX', 'CHILDREN_IDX', 'PARENT_IDX')"), 3);
+    EXPECT_EQ(ChildOf("", "64572001"), std::vector<std::string>{"Myocardial infarction"});
+  }
 }
 
 TEST_F(SnomedLite, SearchesRunOnPooledConnectionsAtOnce) {
