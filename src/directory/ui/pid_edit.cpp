@@ -623,6 +623,7 @@ TfraSmallPIDEditor::TfraSmallPIDEditor(QWidget* parent) : QWidget(parent) {
     ClearOtherFields();
   });
   connect(edStreet, &QLineEdit::textEdited, this, [this] { streetEdited_ = true; });
+  connect(edFirstname, &QLineEdit::textEdited, this, [this] { firstnameEdited_ = true; });
   // With city and postcode known the postcode takes the focus.
   postcodes_ = std::make_unique<TPostcodeCompletion>(TPostcodeFields{edCity, edState, edPostcode, edPostcode});
   connect(edCity, &QLineEdit::textEdited, this, [this] { postcodes_->CityTyped(); });
@@ -657,7 +658,7 @@ TfraSmallPIDEditor::TfraSmallPIDEditor(QWidget* parent) : QWidget(parent) {
     if (!date.empty() && IsLaterThanNow(date)) edDOB->SetHL7Value(HundredYearsBack(date));
   };
   PIDFrameModel.AfterLoad = [this](THL7EditingModelBase&) {
-    streetEdited_ = false;
+    streetEdited_ = firstnameEdited_ = false;
     SetLocked(!Trim(FromQString(edSurname->text())).empty());
   };
   SetLocked(false);
@@ -761,7 +762,9 @@ bool TfraSmallPIDEditor::eventFilter(QObject* watched, QEvent* event) {
     const std::string text = Trim(FromQString(edMedicare->text()));
     if (!text.empty() && !IsValidMedicareNumber(text)) ShowInformationBox("Medicare number is invalid");
   }
-  if (watched == edFirstname) {
+  // Only a name the user typed is tidied; one walked through stays as loaded.
+  if (watched == edFirstname && firstnameEdited_) {
+    firstnameEdited_ = false;
     const std::string text = Trim(FromQString(edFirstname->text()));
     if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') {
       edFirstname->setText(ToQString(ProperCase(text)));

@@ -196,6 +196,7 @@ class TfraSmallPIDEditor : public QWidget {
   THL7EditingModel* model_ = nullptr;
   bool locked_ = false;
   bool streetEdited_ = false;
+  bool firstnameEdited_ = false;
   std::unique_ptr<TPostcodeCompletion> postcodes_;
 };
 

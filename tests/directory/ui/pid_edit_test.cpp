@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <chrono>
 #include <thread>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -668,8 +669,11 @@ TEST_F(PIDEdit, EscAndTheCloseBoxAskBeforeTypedWorkIsDropped) {
       ASSERT_TRUE(test::Click(field));
       ASSERT_TRUE(test::PressKey(Qt::Key_A, Qt::ControlModifier));
       ASSERT_TRUE(test::TypeText(c.typed));
-      TQuestionWatch watch;
-      if (c.answer != QMessageBox::NoButton)
+      // Asked or not: the one question answered as the case says, or none.
+      std::optional<TQuestionWatch> watch;
+      if (c.answer == QMessageBox::NoButton)
+        watch.emplace();
+      else
         test::RunWhenModal([&](QWidget* d) {
           auto* box = qobject_cast<QMessageBox*>(d);
           ASSERT_TRUE(box) << test::Describe(d);
@@ -683,7 +687,9 @@ TEST_F(PIDEdit, EscAndTheCloseBoxAskBeforeTypedWorkIsDropped) {
       else
         ASSERT_TRUE(test::Click(form->btnCancel));
       test::Settle();
-      EXPECT_EQ(watch.asked, std::vector<std::string>{});
+      if (watch) {
+        EXPECT_EQ(watch->asked, std::vector<std::string>{});
+      }
       stayed = form->isVisible();
       if (stayed) {
         EXPECT_EQ(field->text(), c.typed) << "the typed work stays";
@@ -698,6 +704,31 @@ TEST_F(PIDEdit, EscAndTheCloseBoxAskBeforeTypedWorkIsDropped) {
     else
       EXPECT_EQ(THL7ComboBase::SegmentToText("PID", model.GetPID()), before);
   }
+}
+
+// The compact frame walked by Tab: a first name and street the user did
+// not type stay as they came.
+TEST_F(PIDEdit, TheCompactFrameWalkedByTabKeepsWhatItLoaded) {
+  THL7EditingModel model;
+  Ref<IPID> pid = model.GetPID();
+  pid->GetPatient_Name(0)->SetGivenName("john");
+  pid->SetDate_Of_Birth("19800507");
+  pid->GetPatient_Address(0)->SetStreetAddress("12 high st");
+  pid->GetPatient_Address(0)->SetCity("RICHMOND");
+  pid->GetPatient_Address(0)->SetState("VIC");
+  pid->GetPatient_Address(0)->SetPostCode("3121");
+  TfraSmallPIDEditor frame;
+  frame.SetHL7Model(&model);
+  frame.SetPostCodes(MakeRef<TCityPostCodes>());
+  frame.PIDFrameModel.Load();
+  ASSERT_FALSE(frame.IsLocked()) << "no surname";
+  const std::string before = THL7ComboBase::SegmentToText("PID", pid);
+  ASSERT_TRUE(test::ShowWindow(&frame));
+  ASSERT_TRUE(test::Click(frame.edSurname));
+  for (int i = 0; i < 12; ++i) ASSERT_TRUE(test::Tab());
+  EXPECT_EQ(FromQString(frame.edFirstname->text()), "john");
+  EXPECT_EQ(THL7ComboBase::SegmentToText("PID", pid), before);
+  EXPECT_EQ(infos, std::vector<std::string>{});
 }
 
 }  // namespace
