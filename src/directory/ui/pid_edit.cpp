@@ -31,7 +31,9 @@
 #include "editing/ui/xtn_editor.h"
 #include "framework/busy_cursor.h"
 #include "framework/ui/form_client_ui.h"
+#include "framework/ui/typed_work.h"
 #include "framework/user_dialogs.h"
+#include "hl7/hl7_combo_base.h"
 #include "hl7/hl7_copy.h"
 #include "hl7/hl7_datetime.h"
 #include "hl7/hl7_validity.h"
@@ -50,6 +52,26 @@ Ref<IHL7XPN> NameOfType(const Ref<IHL7XPNList>& list, const char* code) {
   Ref<IHL7XPN> added = list->Item(list->Count());
   added->SetNameTypeCode(code);
   return added;
+}
+
+void RemoveEmptyEntriesOf(const Ref<IPID>& pid) {
+  pid->GetPatient_Name_List()->RemoveEmpty();
+  pid->GetPatient_Alias_List()->RemoveEmpty();
+  pid->GetPhone_Number_Home_List()->RemoveEmpty();
+  pid->GetPhone_Number_Business_List()->RemoveEmpty();
+  pid->GetInternal_ID_List()->RemoveEmpty();
+  pid->GetAlternate_ID_List()->RemoveEmpty();
+  pid->GetPatient_Address_List()->RemoveEmpty();
+}
+
+// The patient as HL7 text without the empty entries, on a copy: reading a
+// list through the controls adds empty entries that are no change.
+std::string RecordText(const Ref<IPID>& pid) {
+  THL7ComboBase message;
+  Ref<IInterface> copy;
+  message.GetHL7Decoder().AddSegmentFrom("PID", pid, copy);
+  RemoveEmptyEntriesOf(As<IPID>(copy));
+  return message.GetHL7Message().GetSegmentText(0);
 }
 
 // A birth date, of any precision from the year on, later than today:
@@ -301,7 +323,7 @@ TFrmPIDEdit::TFrmPIDEdit(QWidget* parent) : QDialog(parent) {
   layout->addLayout(buttons);
 
   connect(btnOK, &QPushButton::clicked, this, [this] { RunGuarded([this] { actOK(); }); });
-  connect(btnCancel, &QPushButton::clicked, this, [this] { reject(); });
+  connect(btnCancel, &QPushButton::clicked, this, [this] { QDialog::reject(); });
   connect(btnApply, &QPushButton::clicked, this, [this] { RunGuarded([this] { ApplyAction(); }); });
   connect(btnClean, &QPushButton::clicked, this, [this] { RunGuarded([this] { actClean(); }); });
   connect(MedicareEdit, &QLineEdit::textChanged, this, [this] { UpdateMedicareLabel(); });
@@ -360,11 +382,15 @@ TFrmPIDEdit::TFrmPIDEdit(QWidget* parent) : QDialog(parent) {
       return;
     }
     previousTab_ = index;
+    // Names are tidied once the user changed the patient, not by a look
+    // at another page.
     RunGuarded([this] {
-      HL7EditingModel1.Load();
-      ApplyAction();
-      RemoveEmptyEntries();
-      HL7EditingModel1.Load();
+      Housekeeping([this] {
+        HL7EditingModel1.Load();
+        if (RecordChanged()) ApplyAction();
+        RemoveEmptyEntries();
+        HL7EditingModel1.Load();
+      });
     });
   });
   FrmClient1.Loaded();
@@ -375,7 +401,34 @@ TFrmPIDEdit::~TFrmPIDEdit() = default;
 void TFrmPIDEdit::LoadModel() {
   HL7EditingModel1.Load();
   HL7EditingModel1.ChangeCount = 0;
+  loadedRecord_ = RecordText(HL7EditingModel1.GetPID());
+  loaded_ = true;
   UpdateActions();
+}
+
+bool TFrmPIDEdit::RecordChanged() {
+  if (!loaded_) return false;
+  const int32_t count = HL7EditingModel1.ChangeCount;
+  try {
+    HL7EditingModel1.Save();
+  } catch (const std::exception&) {
+    return true;  // what could not be written is work all the same
+  }
+  const bool changed = RecordText(HL7EditingModel1.GetPID()) != loadedRecord_;
+  if (!changed) HL7EditingModel1.ChangeCount = count;
+  return changed;
+}
+
+void TFrmPIDEdit::Housekeeping(const std::function<void()>& work) {
+  const int32_t count = HL7EditingModel1.ChangeCount;
+  const std::string before = RecordText(HL7EditingModel1.GetPID());
+  work();
+  if (RecordText(HL7EditingModel1.GetPID()) == before) HL7EditingModel1.ChangeCount = count;
+  UpdateActions();
+}
+
+void TFrmPIDEdit::reject() {
+  if (AskBeforeDiscarding(*this, RecordChanged(), [this] { RunGuarded([this] { actOK(); }); })) QDialog::reject();
 }
 
 void TFrmPIDEdit::UpdateActions() {
@@ -406,21 +459,14 @@ void TFrmPIDEdit::ApplyAction() {
   HL7EditingModel1.Load();
 }
 
-void TFrmPIDEdit::RemoveEmptyEntries() {
-  Ref<IPID> pid = HL7EditingModel1.GetPID();
-  pid->GetPatient_Name_List()->RemoveEmpty();
-  pid->GetPatient_Alias_List()->RemoveEmpty();
-  pid->GetPhone_Number_Home_List()->RemoveEmpty();
-  pid->GetPhone_Number_Business_List()->RemoveEmpty();
-  pid->GetInternal_ID_List()->RemoveEmpty();
-  pid->GetAlternate_ID_List()->RemoveEmpty();
-  pid->GetPatient_Address_List()->RemoveEmpty();
-}
+void TFrmPIDEdit::RemoveEmptyEntries() { RemoveEmptyEntriesOf(HL7EditingModel1.GetPID()); }
 
 bool TFrmPIDEdit::TabChanging() {
   HL7EditingModel1.Validate(true);
-  RemoveEmptyEntries();
-  HL7EditingModel1.Save();
+  Housekeeping([this] {
+    RemoveEmptyEntries();
+    HL7EditingModel1.Save();
+  });
   return true;
 }
 
@@ -437,7 +483,7 @@ void TFrmPIDEdit::CloseRequested() {
       actOK();
       break;
     case QMessageBox::No:
-      reject();
+      QDialog::reject();
       break;
     default:
       throw EAbort();
@@ -488,10 +534,13 @@ bool TFrmPIDEdit::eventFilter(QObject* watched, QEvent* event) {
     PageControl->setCurrentIndex(2);
     return true;
   }
+  // Leaving a name the user changed tidies the names; a name only walked
+  // through stays as it is.
   if (event->type() == QEvent::FocusOut &&
       (watched == FirstNameEdit || watched == MiddleNameEdit || watched == SurnameEdit || watched == HL7Edit1)) {
-    static_cast<THL7Edit*>(watched)->Save();
-    RunGuarded([this] { ApplyAction(); });
+    auto* edit = static_cast<THL7Edit*>(watched);
+    edit->Save();
+    if (edit->ChangedSinceLoad()) RunGuarded([this] { ApplyAction(); });
   }
   return QDialog::eventFilter(watched, event);
 }
@@ -574,6 +623,7 @@ TfraSmallPIDEditor::TfraSmallPIDEditor(QWidget* parent) : QWidget(parent) {
     ClearOtherFields();
   });
   connect(edStreet, &QLineEdit::textEdited, this, [this] { streetEdited_ = true; });
+  connect(edFirstname, &QLineEdit::textEdited, this, [this] { firstnameEdited_ = true; });
   // With city and postcode known the postcode takes the focus.
   postcodes_ = std::make_unique<TPostcodeCompletion>(TPostcodeFields{edCity, edState, edPostcode, edPostcode});
   connect(edCity, &QLineEdit::textEdited, this, [this] { postcodes_->CityTyped(); });
@@ -608,7 +658,7 @@ TfraSmallPIDEditor::TfraSmallPIDEditor(QWidget* parent) : QWidget(parent) {
     if (!date.empty() && IsLaterThanNow(date)) edDOB->SetHL7Value(HundredYearsBack(date));
   };
   PIDFrameModel.AfterLoad = [this](THL7EditingModelBase&) {
-    streetEdited_ = false;
+    streetEdited_ = firstnameEdited_ = false;
     SetLocked(!Trim(FromQString(edSurname->text())).empty());
   };
   SetLocked(false);
@@ -712,7 +762,9 @@ bool TfraSmallPIDEditor::eventFilter(QObject* watched, QEvent* event) {
     const std::string text = Trim(FromQString(edMedicare->text()));
     if (!text.empty() && !IsValidMedicareNumber(text)) ShowInformationBox("Medicare number is invalid");
   }
-  if (watched == edFirstname) {
+  // Only a name the user typed is tidied; one walked through stays as loaded.
+  if (watched == edFirstname && firstnameEdited_) {
+    firstnameEdited_ = false;
     const std::string text = Trim(FromQString(edFirstname->text()));
     if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') {
       edFirstname->setText(ToQString(ProperCase(text)));

@@ -72,6 +72,9 @@ class TFrmPIDEdit : public QDialog {
   // The form manager asks the form to close: "Save?" Yes closes with OK,
   // No cancels, Cancel refuses the close (a silent abort).
   void CloseRequested();
+  // Whether the patient differs from the one loaded, after the controls
+  // wrote what they hold; the empty entries reading adds do not count.
+  bool RecordChanged();
 
   QTabWidget* PageControl;
   THL7STComboBox* edTitle;
@@ -120,6 +123,8 @@ class TFrmPIDEdit : public QDialog {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void done(int result) override;
+  // Esc and the close box ask before typed work is dropped; Cancel does not.
+  void reject() override;
 
  private:
   template <class T>
@@ -127,8 +132,13 @@ class TFrmPIDEdit : public QDialog {
   bool TabChanging();
   void EditLegalName();
   void EditDriversLicense();
+  // Runs the form's own saving and reloading; when the patient comes out
+  // as it went in, the change counter stays as it was.
+  void Housekeeping(const std::function<void()>& work);
 
   int previousTab_ = 0;
+  bool loaded_ = false;
+  std::string loadedRecord_;
 };
 
 class TfraSmallPIDEditor : public QWidget {
@@ -186,6 +196,7 @@ class TfraSmallPIDEditor : public QWidget {
   THL7EditingModel* model_ = nullptr;
   bool locked_ = false;
   bool streetEdited_ = false;
+  bool firstnameEdited_ = false;
   std::unique_ptr<TPostcodeCompletion> postcodes_;
 };
 

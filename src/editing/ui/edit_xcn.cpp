@@ -68,7 +68,7 @@ void TEditPersonBase::Changed() {
 }
 
 void TEditPersonBase::Store() {
-  if (!modified_ || !link_.Model()) return;
+  if (!modified_ || loading_ || !link_.Model()) return;
   link_.SetValue(Value());
   modified_ = false;
 }
@@ -77,7 +77,11 @@ void TEditPersonBase::Signal(const std::string& key) {
   if (key == "LOAD") {
     Ref<IInterface> value;
     link_.GetValue(value);
-    LoadValue(value);
+    {
+      // What the field holds is shown, not written back as a change.
+      TFlagScope loading(loading_);
+      LoadValue(value);
+    }
     modified_ = false;
   } else if (key == "SAVE") {
     Store();

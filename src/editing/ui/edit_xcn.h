@@ -66,6 +66,7 @@ class TEditPersonBase : public QPlainTextEdit {
   THL7FieldLink link_;
   QMenu* menu_;
   bool modified_ = false;
+  bool loading_ = false;
 };
 
 class TEditXCN : public TEditPersonBase {

@@ -602,11 +602,17 @@ void THL7STComboBox::LoadFromField() {
   ReadFieldText(text);
   FireLoad(text);
   ShowText(*this, text);
+  stored_ = currentText();
   Changed = false;
 }
 
+// A box that shows what its field holds writes nothing: a form's save of
+// every control must not count as a change the user made.
 void THL7STComboBox::SaveToField() {
-  if (!Designing() && GetHL7Model()) WriteFieldText(FromQString(currentText()));
+  if (!Designing() && GetHL7Model() && (Changed || currentText() != stored_)) {
+    WriteFieldText(FromQString(currentText()));
+    stored_ = currentText();
+  }
   Changed = false;
 }
 

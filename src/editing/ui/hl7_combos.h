@@ -190,6 +190,10 @@ class THL7STComboBox : public THL7ComboBox {
   void LoadFromField() override;
   void SaveToField() override;
   bool HasValidValue() override { return !currentText().isEmpty(); }
+
+ private:
+  // What the field held when the box last loaded or saved it.
+  QString stored_;
 };
 
 class THL7LookupComboBox : public QComboBox, public THL7BoundControl, public ISigClient {

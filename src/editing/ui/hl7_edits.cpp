@@ -145,9 +145,37 @@ THL7SpinEdit::THL7SpinEdit(QWidget* parent) : QSpinBox(parent), THL7BoundControl
   setRange(INT_MIN, INT_MAX);
   connect(this, &QSpinBox::valueChanged, this, [this] {
     if (loading_) return;
+    blank_ = false;
     Changed = true;
     Save();
   });
+  // Typing a number over the empty box, or emptying it, is a change even
+  // when the number is the one the box held.
+  connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
+    if (loading_) return;
+    blank_ = text.trimmed().isEmpty();
+    Changed = true;
+  });
+  connect(this, &QAbstractSpinBox::editingFinished, this, [this] {
+    if (!loading_) Save();
+  });
+}
+
+QString THL7SpinEdit::textFromValue(int value) const { return blank_ ? QString() : QSpinBox::textFromValue(value); }
+
+int THL7SpinEdit::valueFromText(const QString& text) const {
+  return text.trimmed().isEmpty() ? value() : QSpinBox::valueFromText(text);
+}
+
+QValidator::State THL7SpinEdit::validate(QString& input, int& pos) const {
+  if (input.trimmed().isEmpty()) return QValidator::Acceptable;
+  return QSpinBox::validate(input, pos);
+}
+
+void THL7SpinEdit::stepBy(int steps) {
+  // Stepping an empty box starts from the 0 it holds.
+  if (blank_) blank_ = false, Changed = true;
+  QSpinBox::stepBy(steps);
 }
 
 void THL7SpinEdit::Load() {
@@ -158,18 +186,20 @@ void THL7SpinEdit::Load() {
   const int value = StrToIntSafe(text, 0);
   {
     TFlagScope loading(loading_);
+    blank_ = Trim(text).empty();
     setValue(value);
+    lineEdit()->setText(textFromValue(value));
   }
   Changed = false;
 }
 
 void THL7SpinEdit::Save() {
   if (!Changed || Designing() || !GetHL7Model()) return;
-  WriteFieldText(std::to_string(value()));
+  WriteFieldText(ValueText());
   Changed = false;
 }
 
-void THL7SpinEdit::Validate() { FireValidate(std::to_string(value())); }
+void THL7SpinEdit::Validate() { FireValidate(ValueText()); }
 
 // ---- THL7RzDateEdit ----
 

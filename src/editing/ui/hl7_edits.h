@@ -75,13 +75,23 @@ class THL7SpinEdit : public QSpinBox, public THL7BoundControl {
  public:
   explicit THL7SpinEdit(QWidget* parent = nullptr);
   // With a model only: -1 while the field gives no value, 0 for a text that
-  // is no integer.
+  // is no integer; an empty field shows empty and stays so until the user
+  // types or steps a number.
   void Load() override;
   void Save() override;
   void Validate() override;
+  bool IsBlank() const { return blank_; }
+
+ protected:
+  QString textFromValue(int value) const override;
+  int valueFromText(const QString& text) const override;
+  QValidator::State validate(QString& input, int& pos) const override;
+  void stepBy(int steps) override;
 
  private:
+  std::string ValueText() const { return blank_ ? std::string() : std::to_string(value()); }
   bool loading_ = false;
+  bool blank_ = false;
 };
 
 // A date picker over a DT or TS field; empty shows nothing.

@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <chrono>
 #include <thread>
+#include <optional>
+#include <set>
 #include <utility>
 
 #include "directory/directory_peer.h"
@@ -24,6 +26,7 @@
 #include "editing/ui/hl7_combos.h"
 #include "editing/ui/hl7_date_edit.h"
 #include "editing/ui/hl7_edits.h"
+#include "framework/ui/typed_work.h"
 #include "framework/user_dialogs.h"
 #include "type_over.h"
 #include "user_actions.h"
@@ -548,6 +551,184 @@ TEST_F(PIDEdit, TheCompactFrameChecksLocksAndMendsItsFields) {
   EXPECT_TRUE(frame.edDOB->text().isEmpty());
   EXPECT_FALSE(frame.edFirstname->isReadOnly());
   EXPECT_EQ(model.GetPID()->GetDate_Of_Birth(), "");
+}
+
+// A patient as a sender gives it: names in capitals, no phone numbers, no
+// identifiers.
+void FillUntidyPatient(const Ref<IPID>& pid) {
+  pid->GetPatient_Name(0)->SetFamilyName("SMITH");
+  pid->GetPatient_Name(0)->SetGivenName("JOHN");
+  pid->GetPatient_Name(0)->SetMiddleName("paul");
+  pid->GetPatient_Name(0)->SetNameTypeCode("L");
+  pid->SetDate_Of_Birth("19800507");
+  pid->SetSex("M");
+  pid->SetMultiple_Birth_Indicator("N");
+  pid->SetPatient_Death_Indicator("N");
+  pid->GetPatient_Address(0)->SetStreetAddress("12 High St");
+  pid->GetPatient_Address(0)->SetCity("RICHMOND");
+  pid->GetPatient_Address(0)->SetPostCode("3121");
+}
+
+// What the controls show, in no particular order.
+std::multiset<std::string> Shown(const QWidget& form) {
+  std::multiset<std::string> parts;
+  for (const QString& part : QString::fromStdString(EnteredState(form)).split('\x1f')) parts.insert(FromQString(part));
+  return parts;
+}
+
+// Turns down any question that opens while it lives, and notes it.
+struct TQuestionWatch {
+  TQuestionWatch() {
+    QObject::connect(&timer, &QTimer::timeout, [this] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        asked.push_back(FromQString(box->text()));
+        box->reject();
+      }
+    });
+    timer.start(20);
+  }
+  QTimer timer;
+  std::vector<std::string> asked;
+};
+
+// Every page walked whole by Tab, typing nothing: the controls show what
+// they showed, the change counter stays at 0 (Apply stays off), and Esc
+// closes at once with the patient as it was.
+TEST_F(PIDEdit, AWalkByTabThroughEveryPageChangesNothing) {
+  THL7EditingModel model;
+  FillUntidyPatient(model.GetPID());
+  const std::string before = THL7ComboBase::SegmentToText("PID", model.GetPID());
+  bool walked = false;
+  test::RunWhenModal([&](QWidget* dialog) {
+    auto* form = dynamic_cast<TFrmPIDEdit*>(dialog);
+    ASSERT_TRUE(form);
+    test::Settle();
+    const auto shown = Shown(*form);
+    for (int page = 0; page < form->PageControl->count(); ++page) {
+      SCOPED_TRACE(FromQString(form->PageControl->tabText(page)));
+      ASSERT_TRUE(test::ClickTab(form->PageControl, form->PageControl->tabText(page)));
+      QWidget* first = QApplication::focusWidget();
+      for (int i = 0; i < 40; ++i) {
+        ASSERT_TRUE(test::Tab());
+        if (QApplication::focusWidget() == first) break;
+      }
+      EXPECT_EQ(form->HL7EditingModel1.ChangeCount, 0);
+    }
+    ASSERT_TRUE(test::ClickTab(form->PageControl, "Summary"));
+    test::Settle();
+    EXPECT_EQ(Shown(*form), shown);
+    EXPECT_FALSE(form->btnApply->isEnabled());
+    EXPECT_EQ(form->FirstNameEdit->text(), "JOHN") << "names are tidied only once changed";
+    walked = true;
+    TQuestionWatch watch;
+    EXPECT_TRUE(test::PressKey(Qt::Key_Escape));
+    test::Settle();
+    EXPECT_EQ(watch.asked, std::vector<std::string>{}) << "nothing to ask about";
+    EXPECT_FALSE(form->isVisible());
+  });
+  EXPECT_FALSE(model.EditPID());
+  EXPECT_TRUE(walked);
+  EXPECT_EQ(THL7ComboBase::SegmentToText("PID", model.GetPID()), before);
+}
+
+// Esc or the close box after typing asks "Keep the changes you made?":
+// Yes saves as OK does, No drops the typing, Cancel stays with it. The
+// Cancel button closes without asking.
+TEST_F(PIDEdit, EscAndTheCloseBoxAskBeforeTypedWorkIsDropped) {
+  enum TClose { kEsc, kCloseBox, kCancelButton };
+  constexpr auto kFirst = [](TFrmPIDEdit& f) -> QLineEdit* { return f.FirstNameEdit; };
+  constexpr auto kBirth = [](TFrmPIDEdit& f) -> QLineEdit* { return f.DOBHL7DateEdit; };
+  const struct {
+    TClose close;
+    QLineEdit* (*field)(TFrmPIDEdit&);
+    const char* typed;
+    QMessageBox::StandardButton answer;  // NoButton: not asked
+    bool stays, kept;
+  } cases[] = {
+      {kEsc, kFirst, "Jack", QMessageBox::Yes, false, true},
+      {kEsc, kFirst, "Jack", QMessageBox::No, false, false},
+      {kEsc, kFirst, "Jack", QMessageBox::Cancel, true, false},
+      {kCloseBox, kFirst, "Jack", QMessageBox::Cancel, true, false},
+      {kCloseBox, kFirst, "Jack", QMessageBox::No, false, false},
+      // Still in the field, the date not yet stored.
+      {kEsc, kBirth, "01/02/1990", QMessageBox::Cancel, true, false},
+      {kCancelButton, kFirst, "Jack", QMessageBox::NoButton, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.close) + " " + c.typed + " " + std::to_string(c.answer));
+    THL7EditingModel model;
+    FillUntidyPatient(model.GetPID());
+    model.GetPID()->GetPatient_Name(0)->SetGivenName("John");
+    const std::string before = THL7ComboBase::SegmentToText("PID", model.GetPID());
+    QString asked;
+    bool stayed = false;
+    test::RunWhenModal([&](QWidget* dialog) {
+      auto* form = dynamic_cast<TFrmPIDEdit*>(dialog);
+      ASSERT_TRUE(form);
+      QLineEdit* field = c.field(*form);
+      ASSERT_TRUE(test::Click(field));
+      ASSERT_TRUE(test::PressKey(Qt::Key_A, Qt::ControlModifier));
+      ASSERT_TRUE(test::TypeText(c.typed));
+      // Asked or not: the one question answered as the case says, or none.
+      std::optional<TQuestionWatch> watch;
+      if (c.answer == QMessageBox::NoButton)
+        watch.emplace();
+      else
+        test::RunWhenModal([&](QWidget* d) {
+          auto* box = qobject_cast<QMessageBox*>(d);
+          ASSERT_TRUE(box) << test::Describe(d);
+          asked = box->text();
+          EXPECT_TRUE(test::Click(box->button(c.answer)));
+        });
+      if (c.close == kEsc)
+        ASSERT_TRUE(test::PressKey(Qt::Key_Escape));
+      else if (c.close == kCloseBox)
+        form->close();  // what the window system's close box does
+      else
+        ASSERT_TRUE(test::Click(form->btnCancel));
+      test::Settle();
+      if (watch) {
+        EXPECT_EQ(watch->asked, std::vector<std::string>{});
+      }
+      stayed = form->isVisible();
+      if (stayed) {
+        EXPECT_EQ(field->text(), c.typed) << "the typed work stays";
+        ASSERT_TRUE(test::Click(form->btnCancel));
+      }
+    });
+    EXPECT_EQ(model.EditPID(), c.kept);
+    EXPECT_EQ(asked, c.answer == QMessageBox::NoButton ? "" : "Keep the changes you made?");
+    EXPECT_EQ(stayed, c.stays);
+    if (c.kept)
+      EXPECT_EQ(model.GetPID()->GetPatient_Name(0)->GetGivenName(), "Jack");
+    else
+      EXPECT_EQ(THL7ComboBase::SegmentToText("PID", model.GetPID()), before);
+  }
+}
+
+// The compact frame walked by Tab: a first name and street the user did
+// not type stay as they came.
+TEST_F(PIDEdit, TheCompactFrameWalkedByTabKeepsWhatItLoaded) {
+  THL7EditingModel model;
+  Ref<IPID> pid = model.GetPID();
+  pid->GetPatient_Name(0)->SetGivenName("john");
+  pid->SetDate_Of_Birth("19800507");
+  pid->GetPatient_Address(0)->SetStreetAddress("12 high st");
+  pid->GetPatient_Address(0)->SetCity("RICHMOND");
+  pid->GetPatient_Address(0)->SetState("VIC");
+  pid->GetPatient_Address(0)->SetPostCode("3121");
+  TfraSmallPIDEditor frame;
+  frame.SetHL7Model(&model);
+  frame.SetPostCodes(MakeRef<TCityPostCodes>());
+  frame.PIDFrameModel.Load();
+  ASSERT_FALSE(frame.IsLocked()) << "no surname";
+  const std::string before = THL7ComboBase::SegmentToText("PID", pid);
+  ASSERT_TRUE(test::ShowWindow(&frame));
+  ASSERT_TRUE(test::Click(frame.edSurname));
+  for (int i = 0; i < 12; ++i) ASSERT_TRUE(test::Tab());
+  EXPECT_EQ(FromQString(frame.edFirstname->text()), "john");
+  EXPECT_EQ(THL7ComboBase::SegmentToText("PID", pid), before);
+  EXPECT_EQ(infos, std::vector<std::string>{});
 }
 
 }  // namespace

@@ -14,6 +14,10 @@
 
 #include "../../qt_test_application.h"
 #include "bound_model.h"
+#include "editing/ui/edit_xcn.h"
+#include "editing/ui/hl7_combos.h"
+#include "editing/ui/hl7_date_edit.h"
+#include "framework/ui/typed_work.h"
 #include "util/exceptions.h"
 #include "type_over.h"
 #include "user_actions.h"
@@ -88,6 +92,67 @@ TEST(HL7Edits, ASpinEditShowsTheFieldAsAnInteger) {
   }
   ASSERT_TRUE(test::TypeOver(&spin, "7"));
   EXPECT_EQ(model.Text("Count"), "7");
+}
+
+// Each kind of bound control on a shown window, walked through by Tab and
+// saved as a form saves them all: nothing typed, nothing shown differently
+// and nothing written.
+TEST(HL7Edits, AWalkByTabChangesNoBoundControl) {
+  TFieldStoreModel model;
+  Ref<IHL7XPN> mother = MakeRef<TDefaultXPN>();
+  mother->SetFamilyName("BROWN");
+  model.fields["Mother"] = mother;
+  const struct {
+    const char* path;
+    const char* text;
+  } fields[] = {{"Name", "Ann"}, {"Order", ""}, {"Count", "2"}, {"Birth", "19800507"}, {"Death", ""},
+                {"Title", "Mr."}, {"Other", ""}};
+  for (const auto& f : fields) model.SetText(f.path, f.text);
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  const auto bound = [&](auto* control, const char* path) {
+    Bind(*control, model, path);
+    layout->addWidget(control);
+    return control;
+  };
+  bound(new THL7Edit, "Name");
+  auto* order = bound(new THL7SpinEdit, "Order");
+  bound(new THL7SpinEdit, "Count");
+  bound(new THL7DateEdit, "Birth");
+  bound(new THL7DateEdit, "Death");
+  for (const char* path : {"Title", "Other"}) bound(new THL7STComboBox, path)->addItems({"", "Mr.", "Dr."});
+  bound(new TEditXPN, "Mother");
+  model.Load();
+  const std::string shown = EnteredState(window);
+  EXPECT_EQ(order->text(), "") << "an empty field shows empty";
+  EXPECT_EQ(model.writes, 0);
+  ASSERT_TRUE(test::ShowWindow(&window));
+  for (int i = 0; i < 20; ++i) ASSERT_TRUE(test::Tab());
+  model.Save();
+  EXPECT_EQ(EnteredState(window), shown);
+  EXPECT_EQ(model.writes, 0);
+  for (const auto& f : fields) EXPECT_EQ(model.Text(f.path), f.text) << f.path;
+
+  // The empty box takes a number typed or stepped, and can be emptied again.
+  const struct {
+    Qt::Key key;
+    const char* typed;
+    const char* stored;
+  } edits[] = {{Qt::Key_unknown, "3", "3"}, {Qt::Key_unknown, "", ""}, {Qt::Key_Up, "", "1"}, {Qt::Key_unknown, "0", "0"}};
+  for (const auto& e : edits) {
+    SCOPED_TRACE(std::string(e.typed) + " " + std::to_string(e.key));
+    model.SetText("Order", "");
+    model.Load();
+    if (e.key == Qt::Key_unknown) {
+      ASSERT_TRUE(test::TypeOver(order, e.typed));
+    } else {
+      ASSERT_TRUE(test::Click(order));
+      ASSERT_TRUE(test::PressKey(e.key));
+    }
+    ASSERT_TRUE(test::Tab());
+    EXPECT_EQ(model.Text("Order"), e.stored);
+    EXPECT_EQ(order->text(), e.stored);
+  }
 }
 
 TEST(HL7Edits, ADateEditWritesTheDayOrNothing) {
