@@ -189,8 +189,10 @@ void AnswerNextBox(QString& text) {
 TEST_F(MD5Security, TheUserChoosesLogsInAndChangesThePasswordThroughTheDialogs) {
   QString box;
   QString title;
-  // The first login asks for SYSDBA's password, twice.
-  test::RunWhenModal([&](QWidget* dialog) {
+  // The first login asks for SYSDBA's password, twice; one too short is
+  // refused and asked for again.
+  QString refused;
+  const std::function<void(QWidget*)> choose = [&](QWidget* dialog) {
     auto* form = dynamic_cast<TfrmPasswd*>(dialog);
     ASSERT_NE(form, nullptr);
     title = form->windowTitle();
@@ -223,8 +225,22 @@ TEST_F(MD5Security, TheUserChoosesLogsInAndChangesThePasswordThroughTheDialogs) 
       ASSERT_TRUE(test::PressKey(Qt::Key_Return));
     });
     ASSERT_TRUE(test::PressKey(Qt::Key_Return));
+  };
+  test::RunWhenModal([&](QWidget* dialog) {
+    auto* form = dynamic_cast<TfrmPasswd*>(dialog);
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(TypeInto(form->NewPassword(), "ab"));
+    ASSERT_TRUE(TypeInto(form->RepeatPassword(), "ab"));
+    test::RunWhenModal([&](QWidget* errorBox) {
+      auto* label = errorBox->findChild<QLabel*>("qt_msgbox_label");
+      refused = label ? label->text() : "<no text>";
+      test::RunWhenModal(choose);
+      ASSERT_TRUE(test::Click(test::FindByText<QPushButton>(errorBox, "OK")));
+    });
+    ASSERT_TRUE(test::PressKey(Qt::Key_Return));
   });
   ASSERT_TRUE(login_->Login());
+  EXPECT_EQ(refused, "Password must be at least 3 characters");
   EXPECT_EQ(title, "Choose the password of SYSDBA");
   EXPECT_TRUE(login_->IsLoggedIn());
   EXPECT_EQ(login_->GetUserName(), "SYSDBA");
