@@ -602,14 +602,7 @@ void TfrmArchetypeEdit::RefreshTree() {
   UpdateActions();
 }
 
-void TfrmArchetypeEdit::ShowInInspector(TADLBase* object) {
-  // Reading a node's properties may add what is read (an archetype without
-  // an English description gains an empty one): looking is no change, so
-  // the collection does not count as changed for it.
-  const bool unchanged = !IsModified();
-  JvInspector1_->SetObject(object);
-  if (unchanged && collection_) savedDigest_ = files_->Digest(*collection_);
-}
+void TfrmArchetypeEdit::ShowInInspector(TADLBase* object) { JvInspector1_->SetObject(object); }
 
 TADLBase* TfrmArchetypeEdit::CurrentObject() const { return treeModel_->ObjectOf(VST_->currentIndex()); }
 

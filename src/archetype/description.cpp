@@ -76,7 +76,22 @@ TArchetypeDescription* TDescription::AddLanguage(std::string_view language) {
 
 TArchetypeDescription* TDescription::GetEnglishDescription() {
   if (TArchetypeDescription* en = FindLanguage("EN")) return en;
-  return AddLanguage("EN");
+  if (!english_) {
+    english_ = std::make_unique<TArchetypeDescription>(CollectionPtr(), GetArchetype());
+    english_->joins_ = this;
+  }
+  return english_.get();
+}
+
+void TDescription::JoinEnglish() {
+  english_->joins_ = nullptr;
+  // An "EN" entry read in since the empty one was handed out wins; the
+  // handed-out one stays alive for whoever holds it.
+  if (!FindLanguage("EN")) languages_.emplace_back("EN", std::move(english_));
+}
+
+void TArchetypeDescription::Written() {
+  if (joins_) joins_->JoinEnglish();
 }
 
 TADLBase* TDescription::GetChild(int index) {

@@ -18,23 +18,39 @@ namespace qv {
 enum class TArchetypeStatus { asDraft, asProduction, asRetired, asReplaced };
 const std::vector<std::string>& ArchetypeStatusNames();
 
+class TDescription;
+
 // Purpose, use and misuse of an archetype in one language.
 class TArchetypeDescription : public TADLBase {
  public:
   using TADLBase::TADLBase;
   const std::string& GetMisuse() const { return misuse_; }
-  void SetMisuse(std::string v) { misuse_ = std::move(v); }
+  void SetMisuse(std::string v) {
+    misuse_ = std::move(v);
+    Written();
+  }
   const std::string& GetPurpose() const { return purpose_; }
-  void SetPurpose(std::string v) { purpose_ = std::move(v); }
+  void SetPurpose(std::string v) {
+    purpose_ = std::move(v);
+    Written();
+  }
   const std::string& GetUse() const { return use_; }
-  void SetUse(std::string v) { use_ = std::move(v); }
+  void SetUse(std::string v) {
+    use_ = std::move(v);
+    Written();
+  }
   std::string GetDisplayText() override { return purpose_; }
 
   static const TPropertyTable& PropertyTable();
   const TPropertyTable* GetPropertyTable() const override { return &PropertyTable(); }
 
  private:
+  friend class TDescription;
+  void Written();
   std::string misuse_, purpose_, use_;
+  // The description this English entry joins when first written; null once
+  // it has joined, and for every other entry.
+  TDescription* joins_ = nullptr;
 };
 
 // The submitting organisation (an HL7 hierarchic designator) and the date.
@@ -127,7 +143,9 @@ class TDescription : public TADLBase {
   const std::string& GetxslVersion() const { return xslVersion_; }
   void SetxslVersion(std::string v) { xslVersion_ = std::move(v); }
 
-  // The entry under "EN", created empty and added on first use.
+  // The entry under "EN". While there is none, an empty entry that joins
+  // the languages when something is written into it: reading changes
+  // nothing that is saved.
   TArchetypeDescription* GetEnglishDescription();
   // The language entries in order; keys are upper case.
   int LanguageCount() const { return static_cast<int>(languages_.size()); }
@@ -150,8 +168,13 @@ class TDescription : public TADLBase {
   const TPropertyTable* GetPropertyTable() const override { return &PropertyTable(); }
 
  private:
+  friend class TArchetypeDescription;
+  void JoinEnglish();
+
   std::unique_ptr<TSubmission> submission_;
   std::vector<std::pair<std::string, std::unique_ptr<TArchetypeDescription>>> languages_;
+  // Handed out by GetEnglishDescription while there is no "EN" entry.
+  std::unique_ptr<TArchetypeDescription> english_;
   TADLStrings authors_;
   std::string confidentialityCode_, diagnosticServiceSection_;
   TADLStrings keywords_;

@@ -225,12 +225,20 @@ void TMD5Security::ChooseFirstPassword() {
   }
   if (!keys.empty()) return;
   auto dialogs = GetUserDialogs();
-  std::string password;
-  if (!dialogs.choosePassword || !dialogs.choosePassword("SYSDBA", password)) {
-    ShowErrorBox("Access denied!");
-    throw EAbort();
+  for (;;) {
+    std::string password;
+    if (!dialogs.choosePassword || !dialogs.choosePassword("SYSDBA", password)) {
+      ShowErrorBox("Access denied!");
+      throw EAbort();
+    }
+    try {
+      AddUser("SYSDBA", password, kRootRights);
+      return;
+    } catch (const EHL7AccessException& e) {
+      // A password the rule refuses is asked for again, not the end of the login.
+      ShowErrorBox(e.what());
+    }
   }
-  AddUser("SYSDBA", password, kRootRights);
 }
 
 bool TMD5Security::Login() {

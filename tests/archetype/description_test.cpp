@@ -19,9 +19,12 @@ TEST_F(ArchetypeFixture, DescriptionDefaultsAndEnglishEntry) {
   EXPECT_EQ(d->LanguageCount(), 0);
   TArchetypeDescription* en = d->GetEnglishDescription();
   EXPECT_EQ(d->GetEnglishDescription(), en);
+  EXPECT_EQ(d->LanguageCount(), 0) << "read, not written";
+  en->SetPurpose("To record a pulse");
   EXPECT_EQ(d->LanguageCount(), 1);
   EXPECT_EQ(d->LanguageKey(0), "EN");
-  en->SetPurpose("To record a pulse");
+  EXPECT_EQ(d->FindLanguage("en"), en);
+  EXPECT_EQ(d->GetEnglishDescription(), en);
   EXPECT_EQ(en->GetDisplayText(), "To record a pulse");
   d->AddLanguage("de");
   EXPECT_EQ(d->LanguageKey(1), "DE");
@@ -30,6 +33,33 @@ TEST_F(ArchetypeFixture, DescriptionDefaultsAndEnglishEntry) {
   EXPECT_EQ(d->GetStatus(), TArchetypeStatus::asRetired);
   SetPropValue(*d, "Authors", std::string("Ann:ann@example.org\r\nBob"));
   EXPECT_EQ(d->GetAuthors().Get(1), "Bob");
+}
+
+// The inspector and the archetype library read the English description of
+// archetypes that have none: the file saved afterwards is the file it was,
+// until something is written into the description.
+TEST_F(ArchetypeFixture, ReadingTheEnglishDescriptionChangesNothingSaved) {
+  TDescription* d = archetype->GetDescription();
+  d->AddLanguage("de")->SetPurpose("Puls");
+  const std::string before = collection->GetXML();
+  const std::string md5 = collection->GetMD5();
+  TObject* shown = PropertiesOf(*d)->Find("EnglishDescription")->child(*d);
+  ASSERT_NE(shown, nullptr);
+  for (const char* name : {"Purpose", "Use", "Misuse"})
+    EXPECT_EQ(std::get<std::string>(GetPropValue(*shown, name)), "") << name;
+  EXPECT_EQ(d->GetEnglishDescription()->GetDisplayText(), "");
+  EXPECT_EQ(collection->GetXML(), before);
+  EXPECT_EQ(collection->GetMD5(), md5);
+  EXPECT_EQ(d->FindLanguage("EN"), nullptr);
+
+  // Written through the inspector, it joins after the languages there are.
+  SetPropValue(*shown, "Use", std::string("at rest"));
+  ASSERT_EQ(d->LanguageCount(), 2);
+  EXPECT_EQ(d->LanguageKey(1), "EN");
+  EXPECT_EQ(d->LanguageDescription(1), shown);
+  const std::string after = collection->GetXML();
+  EXPECT_NE(after.find("<use>at rest</use>"), std::string::npos) << after;
+  EXPECT_EQ(d->LanguageCount(), 2) << "joined once";
 }
 
 TEST_F(ArchetypeFixture, SubmissionAndCodedValue) {

@@ -3,10 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
 #include "config/config_test_support.h"
 #include "platform/sys_exceptions.h"
 #include "util/encoders.h"
 #include "util/exceptions.h"
+#include "framework/ui/eb_buttons.h"
+#include "framework/ui/login_forms.h"
+#include "qt_test_application.h"
+#include "user_actions.h"
 
 namespace qv {
 namespace {
@@ -156,6 +164,130 @@ TEST_F(MD5Security, ChangePasswordNeedsTheOldOne) {
   int32_t rights = 0;
   login_->VerifyLogin("ROOT", "newpw", rights);
   EXPECT_EQ(rights, kRootRights) << "the rights stay";
+}
+
+
+// The next message box is read and closed with its OK button.
+void AnswerNextBox(QString& text) {
+  test::RunWhenModal([&text](QWidget* box) {
+    auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+    text = label ? label->text() : "<no text>";
+    ASSERT_TRUE(test::Click(test::FindByText<QPushButton>(box, "OK")));
+  });
+}
+
+// Types into the focused field after selecting what it holds.
+::testing::AssertionResult TypeInto(QLineEdit* field, const QString& text) {
+  if (!test::FocusByTab(field)) return ::testing::AssertionFailure() << "Tab never reaches " << test::Describe(field);
+  if (!test::PressKey(Qt::Key_A, Qt::ControlModifier)) return ::testing::AssertionFailure() << "no select all";
+  return test::TypeText(text);
+}
+
+// The first login, a wrong and a right password, a change of password and
+// Esc, all through the dialogs the program installs; the store keeps
+// digests only.
+TEST_F(MD5Security, TheUserChoosesLogsInAndChangesThePasswordThroughTheDialogs) {
+  QString box;
+  QString title;
+  // The first login asks for SYSDBA's password, twice; one too short is
+  // refused and asked for again.
+  QString refused;
+  const std::function<void(QWidget*)> choose = [&](QWidget* dialog) {
+    auto* form = dynamic_cast<TfrmPasswd*>(dialog);
+    ASSERT_NE(form, nullptr);
+    title = form->windowTitle();
+    EXPECT_TRUE(test::CheckWindow(form));
+    EXPECT_FALSE(form->OldPassword()->isVisible());
+    ASSERT_TRUE(TypeInto(form->NewPassword(), "Plumb-42"));
+    ASSERT_TRUE(test::Tab());
+    EXPECT_TRUE(test::HasFocus(form->RepeatPassword()));
+    ASSERT_TRUE(test::TypeText("Plumb-42"));
+    // Then the login itself: a wrong password first.
+    test::RunWhenModal([&](QWidget* loginDialog) {
+      auto* login = dynamic_cast<TfrmLogin*>(loginDialog);
+      ASSERT_NE(login, nullptr);
+      EXPECT_EQ(login->windowTitle(), "Login");
+      EXPECT_TRUE(test::CheckWindow(login));
+      ASSERT_TRUE(test::HasFocus(login->UserName()));
+      ASSERT_TRUE(test::TypeText("sysdba"));
+      EXPECT_EQ(login->UserName()->text(), "SYSDBA");
+      ASSERT_TRUE(test::Tab());
+      ASSERT_TRUE(test::HasFocus(login->Password()));
+      ASSERT_TRUE(test::TypeText("plumb-42"));
+      AnswerNextBox(box);
+      ASSERT_TRUE(test::PressKey(Qt::Key_Return));
+      test::Settle();
+      EXPECT_EQ(box, "Invalid Login");
+      ASSERT_TRUE(login->isVisible()) << "two tries are left";
+      EXPECT_EQ(login->Password()->selectedText(), "plumb-42") << "ready to be typed over";
+      login->activateWindow();
+      ASSERT_TRUE(TypeInto(login->Password(), "Plumb-42"));
+      ASSERT_TRUE(test::PressKey(Qt::Key_Return));
+    });
+    ASSERT_TRUE(test::PressKey(Qt::Key_Return));
+  };
+  test::RunWhenModal([&](QWidget* dialog) {
+    auto* form = dynamic_cast<TfrmPasswd*>(dialog);
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(TypeInto(form->NewPassword(), "ab"));
+    ASSERT_TRUE(TypeInto(form->RepeatPassword(), "ab"));
+    test::RunWhenModal([&](QWidget* errorBox) {
+      auto* label = errorBox->findChild<QLabel*>("qt_msgbox_label");
+      refused = label ? label->text() : "<no text>";
+      test::RunWhenModal(choose);
+      ASSERT_TRUE(test::Click(test::FindByText<QPushButton>(errorBox, "OK")));
+    });
+    ASSERT_TRUE(test::PressKey(Qt::Key_Return));
+  });
+  ASSERT_TRUE(login_->Login());
+  EXPECT_EQ(refused, "Password must be at least 3 characters");
+  EXPECT_EQ(title, "Choose the password of SYSDBA");
+  EXPECT_TRUE(login_->IsLoggedIn());
+  EXPECT_EQ(login_->GetUserName(), "SYSDBA");
+  const std::string stored = Global("USERS", "SYSDBA");
+  EXPECT_EQ(stored, TMD5Security::RecordFor("SYSDBA", "Plumb-42", kRootRights));
+  EXPECT_EQ(stored.find("Plumb-42"), std::string::npos);
+
+  // A change of password: Tab walks old, new, repeat, OK, Cancel.
+  test::RunWhenModal([&](QWidget* dialog) {
+    auto* form = dynamic_cast<TfrmPasswd*>(dialog);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->windowTitle(), "Change Password");
+    EXPECT_TRUE(test::CheckWindow(form));
+    ASSERT_TRUE(TypeInto(form->OldPassword(), "Plumb-42"));
+    ASSERT_TRUE(test::Tab());
+    ASSERT_TRUE(test::TypeText("Brake-77"));
+    ASSERT_TRUE(test::Tab());
+    ASSERT_TRUE(test::TypeText("Brake-77"));
+    ASSERT_TRUE(test::Tab());
+    EXPECT_TRUE(test::HasFocus(form->OKButton()));
+    ASSERT_TRUE(test::PressKey(Qt::Key_Space));
+  });
+  EXPECT_TRUE(login_->ChangePasswordDialog("SYSDBA"));
+  EXPECT_TRUE(login_->CheckPassword("SYSDBA", "Brake-77"));
+  EXPECT_FALSE(login_->CheckPassword("SYSDBA", "Plumb-42"));
+  EXPECT_EQ(Global("USERS", "SYSDBA").find("Brake-77"), std::string::npos);
+
+  // Esc leaves the password as it was.
+  test::RunWhenModal([&](QWidget*) {
+    ASSERT_TRUE(test::TypeText("Brake-77"));
+    ASSERT_TRUE(test::Tab());
+    ASSERT_TRUE(test::TypeText("other"));
+    ASSERT_TRUE(test::PressKey(Qt::Key_Escape));
+  });
+  EXPECT_FALSE(login_->ChangePasswordDialog("SYSDBA"));
+  EXPECT_TRUE(login_->CheckPassword("SYSDBA", "Brake-77"));
+
+  // Esc on the login denies it.
+  login_->Logout();
+  test::RunWhenModal([&](QWidget*) {
+    ASSERT_TRUE(test::TypeText("SYSDBA"));
+    AnswerNextBox(box);
+    ASSERT_TRUE(test::PressKey(Qt::Key_Escape));
+  });
+  EXPECT_THROW(login_->Login(), EAbort);
+  EXPECT_EQ(box, "Access denied!");
+  EXPECT_FALSE(login_->IsLoggedIn());
 }
 
 }  // namespace

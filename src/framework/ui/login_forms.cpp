@@ -129,11 +129,6 @@ TfrmPasswd::TfrmPasswd(QWidget* parent, bool withOld) : QDialog(parent) {
     grid->addWidget(*fields[i], i, 1);
     QObject::connect(*fields[i], &QLineEdit::textChanged, this, [this] { FieldsChanged(); });
   }
-  if (!withOld) {
-    old_->setText("-");  // not asked: counts as filled
-    old_->hide();
-    grid->itemAtPosition(0, 0)->widget()->hide();
-  }
   ok_ = new TebButton(this);
   ok_->setText("&OK");
   ok_->SetebResourceID(137);
@@ -148,6 +143,12 @@ TfrmPasswd::TfrmPasswd(QWidget* parent, bool withOld) : QDialog(parent) {
   grid->addLayout(row, 3, 0, 1, 2);
   QObject::connect(ok_, &QPushButton::clicked, this, [this] { Confirm(); });
   QObject::connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+  // Only once the buttons exist: the text change enables OK.
+  if (!withOld) {
+    old_->setText("-");  // not asked: counts as filled
+    old_->hide();
+    grid->itemAtPosition(0, 0)->widget()->hide();
+  }
   FieldsChanged();
 }
 

@@ -244,7 +244,15 @@ TPageMarkup ReadPageMarkup(const std::string& html, size_t firstImage) {
       break;
     }
     m.Html.append(html, at, lt - at);
-    if (!ReadTag(html, lt, tag) || tag.Closing) {
+    const bool read = ReadTag(html, lt, tag);
+    if (read && tag.Closing && tag.Name == "br") {
+      // Browsers break the line at "</br>", which the notices window writes
+      // after every notice; Qt's rich text would drop it.
+      m.Html += "<br>";
+      at = tag.End;
+      continue;
+    }
+    if (!read || tag.Closing) {
       const size_t end = tag.End > lt ? tag.End : lt + 1;
       m.Html.append(html, lt, end - lt);
       at = end;

@@ -194,6 +194,75 @@ TEST_F(IDETest, ClassExplorerShowsTypesMembersAndFailingTexts) {
   Ide().hide();
 }
 
+
+// The text of the tree's current row, in a column.
+std::string CurrentText(QTreeView* tree, int column = 0) {
+  const QModelIndex at = tree->currentIndex();
+  return FromQString(at.sibling(at.row(), column).data().toString());
+}
+
+// Both explorers walked with the keys alone: letters find a row, Right opens
+// and goes in, Left goes out and closes, Down and Up move; Enter and the
+// Menu key change nothing in the editor.
+TEST_F(IDETest, TheExplorersAreWalkedByKeys) {
+  SetText("let s = Sequence{1, 2}\nlet n : Integer = 5");
+  Trigger("actRun");
+  ASSERT_EQ(Status(), "Success.");
+  QTreeView* vars = Ide().VariableTree();
+  ASSERT_EQ(Ide().DisplayPages()->currentWidget(), vars);
+  ASSERT_TRUE(Click(vars->viewport(), vars->visualRect(vars->model()->index(0, 0)).center()));
+  ASSERT_TRUE(HasFocus(vars));
+  ASSERT_TRUE(PressKey(Qt::Key_Home));
+  while (CurrentText(vars) != "S") {
+    const QModelIndex before = vars->currentIndex();
+    ASSERT_TRUE(PressKey(Qt::Key_Down));
+    ASSERT_NE(vars->currentIndex(), before) << "no S among the variables";
+  }
+  EXPECT_EQ(CurrentText(vars, 1), "Sequence (2 elements)");
+  ASSERT_TRUE(PressKey(Qt::Key_Right));
+  EXPECT_TRUE(vars->isExpanded(vars->currentIndex()));
+  ASSERT_TRUE(PressKey(Qt::Key_Right));
+  EXPECT_EQ(CurrentText(vars), "[1]");
+  ASSERT_TRUE(PressKey(Qt::Key_Down));
+  EXPECT_EQ(CurrentText(vars), "[2]");
+  EXPECT_EQ(CurrentText(vars, 2), "2");
+  ASSERT_TRUE(PressKey(Qt::Key_Left));
+  EXPECT_EQ(CurrentText(vars), "S");
+  ASSERT_TRUE(PressKey(Qt::Key_Left));
+  EXPECT_FALSE(vars->isExpanded(vars->currentIndex()));
+  ASSERT_TRUE(PressKey(Qt::Key_End));
+  EXPECT_EQ(CurrentText(vars), "[Result]");
+
+  QTreeView* classes = Ide().ClassTree();
+  ClickTab(Ide().DisplayPages(), Ide().DisplayPages()->indexOf(classes));
+  ASSERT_TRUE(Click(classes->viewport(), classes->visualRect(classes->model()->index(0, 0)).center()));
+  ASSERT_TRUE(HasFocus(classes));
+  // A type with both folders, found by its name's letters (a new search
+  // starts below the current row).
+  QAbstractItemModel* m = classes->model();
+  QString both;
+  for (int r = 1; r < m->rowCount({}) && both.isEmpty(); ++r)
+    if (m->rowCount(m->index(r, 0)) == 2) both = m->index(r, 0).data().toString();
+  ASSERT_FALSE(both.isEmpty());
+  ASSERT_TRUE(TypeText(both));
+  EXPECT_EQ(CurrentText(classes), FromQString(both));
+  ASSERT_TRUE(PressKey(Qt::Key_Right));
+  ASSERT_TRUE(PressKey(Qt::Key_Right));
+  EXPECT_EQ(CurrentText(classes), "Properties");
+  ASSERT_TRUE(PressKey(Qt::Key_Right));
+  ASSERT_TRUE(PressKey(Qt::Key_Right));
+  const std::string member = CurrentText(classes);
+  EXPECT_NE(member.find(": "), std::string::npos) << member;
+  const QString before = Memo().toPlainText();
+  ASSERT_TRUE(PressKey(Qt::Key_Return));
+  ASSERT_TRUE(PressKey(Qt::Key_Menu));
+  Settle();
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the trees have no menu";
+  EXPECT_EQ(Memo().toPlainText(), before);
+  EXPECT_EQ(CurrentText(classes), member);
+  EXPECT_TRUE(CheckWindow(&Ide()));
+}
+
 class ArchetypeTextTest : public IDETest {
  protected:
   Ref<TGelloArchetypeCollection> Collection(int rootHigh, bool nestedGroup) {

@@ -20,6 +20,7 @@
 
 #include "platform/ui/qt_text.h"
 #include "qt_test_application.h"
+#include "user_actions.h"
 #include "platform/resources.h"
 #include "report/display_images.h"
 #include "report/ui/page_markup.h"
@@ -257,6 +258,56 @@ TEST_F(HtmlViewTest, TheNoticeWindowFloatsAndItsCloseLinkClearsTheNotices) {
   view_.Activate("action=CLEARMESSAGES");
   EXPECT_FALSE(GetUserMessages()->HasMessages());
   EXPECT_EQ(page->renderings, 2);
+}
+
+// A page that shows the notices as report pages do: placed near the bottom
+// right of the view by the size the view reported.
+class TNoticePage : public THTMLPage {
+ public:
+  std::string GetContent(int32_t, int32_t) override {
+    Ref<IUserMessages> notices = GetUserMessages();
+    TStringBuffer buffer(256, 256);
+    buffer.Append("<style>div.window { left: " + std::to_string(notices->GetWidth() - 250) +
+                  "px; top: " + std::to_string(notices->GetHeight() - 130) + "px; }</style><p>report</p>");
+    notices->RenderTo(buffer);
+    return buffer.CopyText();
+  }
+};
+
+// Clicks the middle of where a link is drawn. The close link is a picture
+// floated to the right, which has no width where its text position is.
+::testing::AssertionResult ClickFloatingLink(QTextBrowser* view, const QString& href) {
+  QRect drawn;
+  for (int y = 0; y < view->viewport()->height(); ++y)
+    for (int x = 0; x < view->viewport()->width(); ++x)
+      if (view->anchorAt(QPoint(x, y)) == href) drawn |= QRect(x, y, 1, 1);
+  if (drawn.isEmpty()) return ::testing::AssertionFailure() << "the link '" << test::Utf8(href) << "' is not drawn";
+  return test::Click(view->viewport(), drawn.center());
+}
+
+// The close link is clicked where it is drawn, in the floating window that
+// the click itself replaces when the page is shown again.
+TEST_F(HtmlViewTest, NoticesComeAndGoAndTheirCloseLinkClearsThem) {
+  Ref<IUserMessages> notices = GetUserMessages();
+  notices->Clear();
+  ASSERT_TRUE(test::ShowWindow(&view_));
+  view_.SetPage(MakeRef<TNoticePage>());
+  EXPECT_TRUE(view_.Windows().empty()) << "no notices, no window";
+  notices->Add("disk <nearly> full", 1, 60, false);
+  notices->Add("printer offline", 2, 60, false);
+  notices->Add("printer back", 2, 60, true);
+  view_.Reload();
+  ASSERT_EQ(view_.Windows().size(), 1);
+  QTextBrowser* window = view_.Windows()[0];
+  EXPECT_TRUE(window->toPlainText().contains("disk <nearly> full\nprinter back")) << test::Utf8(window->toPlainText());
+  EXPECT_FALSE(window->toPlainText().contains("printer offline")) << "replaced by the newer notice of its kind";
+  const QRect inside = view_.viewport()->rect();
+  EXPECT_TRUE(inside.contains(window->geometry())) << test::Describe(window);
+  EXPECT_TRUE(ClickFloatingLink(window, "action=CLEARMESSAGES"));
+  test::Settle();
+  EXPECT_FALSE(notices->HasMessages());
+  EXPECT_TRUE(view_.Windows().empty()) << "the page was shown again without the window";
+  EXPECT_EQ(view_.toPlainText().trimmed(), "report");
 }
 
 TEST_F(HtmlViewTest, PanelsAndFormControlsBecomeWidgetsInTheText) {
