@@ -1,5 +1,6 @@
 #include "terminology/ui/snomed_control.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -79,12 +80,17 @@ void TSnomedControl::ApplyMode() {
   if (Designing || FWanted == FMode) return;
   Ref<IHL7CE> kept = MakeRef<TDefaultCE>();
   if (Ref<IHL7CE> current = InnerValue(); current && !current->GetIdentifier().empty()) CopyCE(current, kept);
-  // A new combo joins the end of the window's Tab order: it takes the old
-  // one's place there instead.
-  // (Qt orders only after a control that takes the focus.)
-  QPointer<QWidget> before = FInner ? FInner->previousInFocusChain() : nullptr;
-  while (before && before != FInner && before->focusPolicy() == Qt::NoFocus) before = before->previousInFocusChain();
-  if (before == FInner) before = nullptr;
+  // A new combo joins the end of the window's Tab order: it takes the
+  // panel's place there instead, after the control that Tab reaches before
+  // the panel (Qt orders only after a control that takes the focus).
+  QPointer<QWidget> before;
+  for (QWidget* w = previousInFocusChain(); w && w != this && w != window(); w = w->previousInFocusChain())
+    if (!isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus)) {
+      before = w;
+      break;
+    }
+  // The user typing in the combo goes on in the new one.
+  const bool focused = FInner && (FInner->hasFocus() || FInner->isAncestorOf(QApplication::focusWidget()));
   delete FInner;
   FInner = nullptr;
   FMode = mdNone;
@@ -118,6 +124,7 @@ void TSnomedControl::ApplyMode() {
     layout()->addWidget(FInner);
     FInner->show();
     if (before && before->window() == FInner->window()) QWidget::setTabOrder(before, FInner);
+    if (focused) FInner->setFocus(Qt::OtherFocusReason);
   }
   FMode = FWanted;
   if (!kept->GetIdentifier().empty()) GiveValue(kept);
