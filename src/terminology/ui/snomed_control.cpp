@@ -83,12 +83,27 @@ void TSnomedControl::ApplyMode() {
   // A new combo joins the end of the window's Tab order: it takes the
   // panel's place there instead, after the control that Tab reaches before
   // the panel (Qt orders only after a control that takes the focus).
-  QPointer<QWidget> before;
-  for (QWidget* w = previousInFocusChain(); w && w != this && w != window(); w = w->previousInFocusChain())
-    if (!isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus)) {
-      before = w;
-      break;
+  // The Tab stop before a control: the nearest one back in the chain that
+  // is not of this field.
+  auto stopBefore = [this](QWidget* from) -> QWidget* {
+    for (QWidget* w = from->previousInFocusChain(); w && w != from && w != window(); w = w->previousInFocusChain()) {
+      if (w == this) return nullptr;
+      if (!isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus)) return w;
     }
+    return nullptr;
+  };
+  QPointer<QWidget> before;
+  if (FInner) {
+    QPointer<QWidget> p = FInner->previousInFocusChain();
+    while (p && p != FInner && p->focusPolicy() == Qt::NoFocus) p = p->previousInFocusChain();
+    if (p != FInner) before = p;
+  } else {
+    for (QWidget* w = previousInFocusChain(); w && w != this && w != window(); w = w->previousInFocusChain())
+      if (!isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus)) {
+        before = w;
+        break;
+      }
+  }
   // The user typing in the combo goes on in the new one.
   const bool focused = FInner && (FInner->hasFocus() || FInner->isAncestorOf(QApplication::focusWidget()));
   delete FInner;
@@ -123,7 +138,9 @@ void TSnomedControl::ApplyMode() {
   if (FInner) {
     layout()->addWidget(FInner);
     FInner->show();
-    if (before && before->window() == FInner->window()) QWidget::setTabOrder(before, FInner);
+    // Made at once after the panel, the combo stands in its place already.
+    const bool inPlace = stopBefore(FInner) == nullptr;
+    if (!inPlace && before && before->window() == FInner->window()) QWidget::setTabOrder(before, FInner);
     if (focused) FInner->setFocus(Qt::OtherFocusReason);
   }
   FMode = FWanted;
