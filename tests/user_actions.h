@@ -168,8 +168,17 @@ inline QPoint ShowingPoint(QWidget* w) {
   return best.center();
 }
 
+// Whether w is outer or lies in it (a dialog made over a window lies in it).
+inline bool Within(const QWidget* outer, const QWidget* w) {
+  for (; w; w = w->parentWidget())
+    if (w == outer) return true;
+  return false;
+}
+
 // Why a click at `at` of w would not reach w, or "" when it would.
-inline std::string Unreachable(QWidget* w, QPoint at, QWidget** reached) {
+// A click outside the open popup passes it by (the press it gets first
+// closes it).
+inline std::string Unreachable(QWidget* w, QPoint at, QWidget** reached, bool outsidePopup = false) {
   *reached = nullptr;
   std::ostringstream o;
   if (!w->isVisible()) o << "it is not shown";
@@ -187,15 +196,11 @@ inline std::string Unreachable(QWidget* w, QPoint at, QWidget** reached) {
   if (!window->rect().contains(inWindow))
     return "the point lies outside its window (" + RectText(window->rect()) + ")";
   // A modal dialog or an open popup takes the click first.
-  if (QWidget* popup = QApplication::activePopupWidget(); popup && popup != window && !popup->isAncestorOf(w))
+  if (QWidget* popup = QApplication::activePopupWidget();
+      popup && popup != window && !popup->isAncestorOf(w) && !outsidePopup)
     return "the popup " + Describe(popup) + " is open";
-  auto within = [](const QWidget* outer, const QWidget* w) {
-    for (; w; w = w->parentWidget())
-      if (w == outer) return true;
-    return false;
-  };
   if (QWidget* modal = QApplication::activeModalWidget();
-      modal && window != QApplication::activePopupWidget() && !within(modal, window))
+      modal && window != QApplication::activePopupWidget() && !Within(modal, window))
     return "the modal dialog " + Describe(modal) + " is open";
   QWidget* top = WidgetAt(window, inWindow);
   if (top != w && !w->isAncestorOf(top))
@@ -270,6 +275,38 @@ inline ::testing::AssertionResult DoubleClick(QWidget* w, QPoint at = {-1, -1}, 
   });
 }
 
+// A click on w while a popup (a menu, a combo's list) is open, as the window
+// system delivers it: the popup holds the mouse, so the press goes to it, at
+// a point outside it, and it closes itself (the platform decides whether the
+// press is handed on; on X11 it is not). The release goes to the window
+// under the mouse.
+inline ::testing::AssertionResult ClickOutsidePopup(QWidget* w, QPoint at = {-1, -1}) {
+  QWidget* popup = QApplication::activePopupWidget();
+  if (!popup) return ::testing::AssertionFailure() << "no popup is open to click outside of";
+  if (!w) return ::testing::AssertionFailure() << "click outside the popup: no widget";
+  if (detail::Within(popup, w))
+    return ::testing::AssertionFailure() << DescribeFully(w) << " lies in the popup " << Describe(popup);
+  if (at == QPoint(-1, -1)) at = detail::ShowingPoint(w);
+  QWidget* top = nullptr;
+  if (const std::string why = detail::Unreachable(w, at, &top, true); !why.empty())
+    return ::testing::AssertionFailure() << "cannot click " << DescribeFully(w) << " at " << at.x() << "," << at.y()
+                                         << ": " << why;
+  const QPoint global = w->mapToGlobal(at);
+  if (popup->frameGeometry().contains(global))
+    return ::testing::AssertionFailure() << "cannot click " << DescribeFully(w) << ": the popup " << Describe(popup)
+                                         << " covers " << global.x() << "," << global.y();
+  QWindow* grab = popup->windowHandle();
+  if (!grab) return ::testing::AssertionFailure() << "the popup " << Describe(popup) << " has no window";
+  QPointer<QWidget> target(w);
+  QTest::mousePress(grab, Qt::LeftButton, {}, grab->mapFromGlobal(global));
+  Settle();
+  QWidget* still = QApplication::activePopupWidget();
+  QWindow* under = still ? still->windowHandle() : target ? target->window()->windowHandle() : nullptr;
+  if (under) QTest::mouseRelease(under, Qt::LeftButton, {}, under->mapFromGlobal(global));
+  Settle();
+  return ::testing::AssertionSuccess();
+}
+
 // A right click: the press opens the context menu, as on X11.
 inline ::testing::AssertionResult RightClick(QWidget* w, QPoint at = {-1, -1}) {
   return detail::AtPoint(w, at, "right-click", [&](QWidget* top, QPoint p) {
@@ -300,6 +337,37 @@ inline ::testing::AssertionResult ClickTab(QTabWidget* tabs, const QString& capt
   }
   return ::testing::AssertionFailure() << Describe(tabs) << " has no tab '" << Utf8(caption) << "'; it has '"
                                        << Utf8(shown.join("', '")) << "'";
+}
+
+// The close box of the window's title bar: the window manager asks the
+// program to close the window, which may ask the user or refuse, as its
+// closeEvent says. Refused where there is no close box to click (not a
+// window, not shown, a popup or a frameless window) or a modal dialog or a
+// popup stands in the way.
+inline ::testing::AssertionResult CloseByWindowManager(QWidget* w) {
+  if (!w) return ::testing::AssertionFailure() << "no window to close";
+  if (!w->isWindow())
+    return ::testing::AssertionFailure() << DescribeFully(w) << " is not a window: it has no close box";
+  if (!w->isVisible() || !w->windowHandle())
+    return ::testing::AssertionFailure() << DescribeFully(w) << " is not shown";
+  const Qt::WindowFlags flags = w->windowFlags();
+  const Qt::WindowType type = w->windowType();
+  if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen || (flags & Qt::FramelessWindowHint) ||
+      ((flags & Qt::CustomizeWindowHint) && !(flags & Qt::WindowCloseButtonHint)))
+    return ::testing::AssertionFailure() << DescribeFully(w) << " has no close box";
+  if (QWidget* popup = QApplication::activePopupWidget())
+    return ::testing::AssertionFailure() << "cannot close " << Describe(w) << ": the popup " << Describe(popup)
+                                         << " is open";
+  if (QWidget* modal = QApplication::activeModalWidget(); modal && !detail::Within(modal, w))
+    return ::testing::AssertionFailure() << "cannot close " << Describe(w) << ": the modal dialog "
+                                         << Describe(modal) << " is open";
+  // As the platform passes the window manager's request on: a spontaneous
+  // close event to the window.
+  QCloseEvent e;
+  QSpontaneKeyEvent::setSpontaneous(&e);
+  QApplication::sendEvent(w->windowHandle(), &e);
+  Settle();
+  return ::testing::AssertionSuccess();
 }
 
 // ---------------------------------------------------------------- the keyboard

@@ -357,7 +357,7 @@ TEST_F(EditorFormTest, ChangedCollectionAsksBeforeItIsDropped) {
       if (c.saveAnswer && !ownFile) prompt->files.push_back(c.saveTo ? std::optional(saveTo) : std::nullopt);
       const size_t dialogs = prompt->dialogs.size();
       if (viaClose) {
-        EXPECT_EQ(form->close(), c.closes) << c.what;
+        ASSERT_TRUE(CloseByWindowManager(form.get())) << c.what;
         EXPECT_EQ(form->isVisible(), !c.closes) << c.what;
       } else {
         PickAction(*form, form->Action("actClear"));
@@ -382,7 +382,8 @@ TEST_F(EditorFormTest, ChangedCollectionAsksBeforeItIsDropped) {
 TEST_F(EditorFormTest, UnchangedCollectionClosesWithoutAsking) {
   OpenFile("sample.xml");
   form->show();
-  EXPECT_TRUE(form->close());
+  ASSERT_TRUE(CloseByWindowManager(form.get()));
+  EXPECT_FALSE(form->isVisible());
   EXPECT_TRUE(prompt->questions.empty());
 }
 
@@ -589,7 +590,8 @@ TEST_F(EditorFormFileTest, ClosingAsksOnlyWhenTheFileWouldChange) {
     Select(Node({0, 2, 0}));
     for (const QString& e : c.edits) EditInInspector("OpenEHRName", e);
     if (c.asks) prompt->answers.push_back(false);  // "File has changed - Save file?": No
-    EXPECT_TRUE(form->close()) << c.what;
+    ASSERT_TRUE(CloseByWindowManager(form.get())) << c.what;
+    EXPECT_FALSE(form->isVisible()) << c.what;
     EXPECT_EQ(prompt->questions, c.asks ? std::vector<std::string>{"File has changed - Save file?"}
                                         : std::vector<std::string>{})
         << c.what;

@@ -191,14 +191,14 @@ TEST_F(EditorAsksTest, EscAndTheCloseBoxAnswerCancelAndTheWindowStays) {
     EXPECT_NE(std::find(buttons.begin(), buttons.end(), b), buttons.end()) << b;
   EXPECT_TRUE(form->isVisible());
   EXPECT_TRUE(form->IsModified());
-  WithBox("actExit", [](QMessageBox& box) { box.close(); });  // its close box
+  WithBox("actExit", [](QMessageBox& box) { EXPECT_TRUE(CloseByWindowManager(&box)); });
   EXPECT_EQ(text, "File has changed - Save file?");
   EXPECT_TRUE(form->isVisible());
   EXPECT_TRUE(form->IsModified());
   // The window's own close box asks the same.
   buttons.clear();
   RunWhenModal(Reader([](QMessageBox&) { EXPECT_TRUE(PressKey(Qt::Key_Escape)); }));
-  form->close();  // the close box
+  ASSERT_TRUE(CloseByWindowManager(form.get()));
   EXPECT_EQ(buttons.size(), 3u);
   EXPECT_TRUE(form->isVisible());
   EXPECT_EQ(ReadFile(Path("every_kind.xml")), before);

@@ -284,7 +284,7 @@ TEST_F(OrdinalDialogTest, AddMoveChangeAndDeleteEditTheListInPlace) {
   ASSERT_TRUE(Click(Button("btnDelete")));
   EXPECT_EQ(Items(), (std::vector<std::pair<std::string, int>>{{added, 9}, {"at0031", 2}}));
   // Closed with the window's close button: the edits stay.
-  dialog->close();
+  ASSERT_TRUE(CloseByWindowManager(dialog.get()));
   EXPECT_EQ(Items().size(), 2u);
 }
 
@@ -298,7 +298,7 @@ TEST_F(InspectorItemsTest, TheOrdinalItemOpensTheDialogOverTheList) {
     rows = d->RowTexts();
     ClickRow(*d, 1);
     ASSERT_TRUE(Click(d->findChild<QToolButton*>("btnMoveUp")));
-    d->close();  // its close box
+    EXPECT_TRUE(CloseByWindowManager(d));
   });
   PressButton("OrdinalList");
   EXPECT_EQ(rows.size(), 2);

@@ -138,7 +138,7 @@ TEST_F(EditorFormTest, EditTermsOpensTheDialogOverTheCurrentArchetype) {
     for (int i = 0; i < d->TopLevelConcepts()->count(); ++i) hierarchies << d->TopLevelConcepts()->itemText(i);
     ASSERT_TRUE(Click(d->FilterBox()));
     ASSERT_TRUE(Click(ButtonFor(d, d->findChild<QAction*>("navTermBindingsAdd"))));
-    d->close();  // its close box
+    EXPECT_TRUE(CloseByWindowManager(d));
   });
   PickAction(*form, form->Action("actTermEdit"));
   EXPECT_EQ(shownCode, "at0001");

@@ -311,7 +311,7 @@ TEST_F(ConfigEditor, EscAndTheCloseBoxAskBeforeTypedSettingsAreDropped) {
       ASSERT_TRUE(test::Click(test::FindByText<QPushButton>(box, c.answer)));
     });
     if (c.closeBox)
-      form.close();
+      ASSERT_TRUE(test::CloseByWindowManager(&form));
     else
       ASSERT_TRUE(test::PressKey(Qt::Key_Escape));
     test::Settle();

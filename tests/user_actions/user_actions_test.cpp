@@ -10,6 +10,7 @@
 #include <QFormLayout>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMenu>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPushButton>
@@ -187,6 +188,108 @@ TEST(UserActionsClick, RefusesAWindowBehindAModalDialog) {
   EXPECT_FALSE(r);
   EXPECT_NE(std::string(r.message()).find("modal dialog"), std::string::npos) << r.message();
   EXPECT_EQ(f.clicks, 0);
+}
+
+// With a menu or a combo's list open, Click refuses the form's button; a
+// click outside the popup closes it first, as the window system has it.
+TEST(UserActionsClick, AClickOutsideAnOpenPopupClosesIt) {
+  TForm f;
+  ASSERT_TRUE(ShowWindow(&f.window));
+  QMenu menu(&f.window);
+  menu.addAction("Copy");
+  menu.popup(f.name->mapToGlobal(QPoint(0, 0)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+  EXPECT_FALSE(Click(f.add)) << "the menu holds the mouse";
+  const auto covered = ClickOutsidePopup(f.name, QPoint(5, 5));
+  EXPECT_FALSE(covered);
+  EXPECT_NE(std::string(covered.message()).find("covers"), std::string::npos) << covered.message();
+  EXPECT_TRUE(menu.isVisible());
+  ASSERT_TRUE(ClickOutsidePopup(f.add));
+  EXPECT_FALSE(menu.isVisible());
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  EXPECT_EQ(f.clicks, 0) << "the press only closes the menu, as on X11";
+  ASSERT_TRUE(Click(f.add));
+  EXPECT_EQ(f.clicks, 1);
+  const auto none = ClickOutsidePopup(f.add);
+  EXPECT_FALSE(none);
+  EXPECT_NE(std::string(none.message()).find("no popup is open"), std::string::npos) << none.message();
+
+  // A combo's list, opened from the keyboard, closes without a choice.
+  ASSERT_TRUE(FocusByTab(f.sex));
+  ASSERT_TRUE(PressKey(Qt::Key_Down, Qt::AltModifier));
+  QWidget* list = QApplication::activePopupWidget();
+  ASSERT_NE(list, nullptr);
+  EXPECT_FALSE(ClickOutsidePopup(f.sex->view()->viewport())) << "the list lies in the popup";
+  ASSERT_TRUE(ClickOutsidePopup(f.age));
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  EXPECT_EQ(f.sex->currentText(), "Unknown");
+}
+
+// The close box asks the window to close, as the window manager does: a
+// window that refuses stays; one behind a modal dialog, or without a close
+// box, cannot be closed so.
+TEST(UserActionsWindows, TheCloseBoxAsksTheWindowToClose) {
+  struct TAsking : QWidget {
+    bool refuse = false;
+    int asked = 0;
+    bool spontaneous = false;
+    void closeEvent(QCloseEvent* e) override {
+      ++asked;
+      spontaneous = e->spontaneous();
+      if (refuse) e->ignore();
+    }
+  };
+  TAsking window;
+  window.resize(200, 100);
+  ASSERT_TRUE(ShowWindow(&window));
+  window.refuse = true;
+  ASSERT_TRUE(CloseByWindowManager(&window));
+  EXPECT_EQ(window.asked, 1);
+  EXPECT_TRUE(window.spontaneous) << "the window can tell the close box from close()";
+  EXPECT_TRUE(window.isVisible());
+  window.refuse = false;
+  ASSERT_TRUE(CloseByWindowManager(&window));
+  EXPECT_FALSE(window.isVisible());
+
+  // A dialog's close box rejects it.
+  QDialog dialog;
+  RunWhenModal([](QWidget* d) { EXPECT_TRUE(CloseByWindowManager(d)); });
+  EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+
+  struct TCase {
+    const char* what;
+    std::function<QWidget*(TForm&)> make;
+    const char* says;
+  } cases[] = {
+      {"a control", [](TForm& f) { return static_cast<QWidget*>(f.add); }, "is not a window"},
+      {"a hidden window", [](TForm& f) {
+         f.window.hide();
+         return &f.window;
+       }, "is not shown"},
+      {"a frameless window", [](TForm& f) {
+         auto* w = new QWidget(&f.window, Qt::Window | Qt::FramelessWindowHint);
+         w->show();
+         return w;
+       }, "has no close box"},
+      {"a window behind a modal dialog", [](TForm& f) {
+         auto* d = new QDialog(&f.window);
+         d->setModal(true);
+         EXPECT_TRUE(ShowWindow(d));
+         return &f.window;
+       }, "modal dialog"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TForm f;
+    ASSERT_TRUE(ShowWindow(&f.window));
+    QWidget* w = c.make(f);
+    Settle();
+    const bool shown = w->isVisible();
+    const auto r = CloseByWindowManager(w);
+    EXPECT_FALSE(r);
+    EXPECT_NE(std::string(r.message()).find(c.says), std::string::npos) << r.message();
+    EXPECT_EQ(w->isVisible(), shown);
+  }
 }
 
 TEST(UserActionsClick, ChoosesATabWhereItIsDrawn) {

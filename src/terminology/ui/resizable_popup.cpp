@@ -179,6 +179,12 @@ bool TebRzPopup::eventFilter(QObject* watched, QEvent* e) {
       CloseLoop(true);
       return false;
     case QEvent::WindowActivate:
+      // A platform that activates the popup all the same (it never asks to
+      // be) would leave the user's keys nowhere: the form takes it back.
+      if (watched == this) {
+        if (form_ && QGuiApplication::applicationState() == Qt::ApplicationActive) form_->activateWindow();
+        return false;
+      }
       // Another window of the program taking the activation takes the focus.
       if (auto* w = qobject_cast<QWidget*>(watched);
           w && w->isWindow() && w != form_ && !dynamic_cast<TebRzPopup*>(w))

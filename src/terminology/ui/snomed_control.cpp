@@ -1,5 +1,6 @@
 #include "terminology/ui/snomed_control.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -79,12 +80,32 @@ void TSnomedControl::ApplyMode() {
   if (Designing || FWanted == FMode) return;
   Ref<IHL7CE> kept = MakeRef<TDefaultCE>();
   if (Ref<IHL7CE> current = InnerValue(); current && !current->GetIdentifier().empty()) CopyCE(current, kept);
-  // A new combo joins the end of the window's Tab order: it takes the old
-  // one's place there instead.
-  // (Qt orders only after a control that takes the focus.)
-  QPointer<QWidget> before = FInner ? FInner->previousInFocusChain() : nullptr;
-  while (before && before != FInner && before->focusPolicy() == Qt::NoFocus) before = before->previousInFocusChain();
-  if (before == FInner) before = nullptr;
+  // A new combo joins the end of the window's Tab order: it takes the
+  // panel's place there instead, after the control that Tab reaches before
+  // the panel (Qt orders only after a control that takes the focus).
+  // The Tab stop before a control: the nearest one back in the chain that
+  // is not of this field.
+  auto stopBefore = [this](QWidget* from) -> QWidget* {
+    for (QWidget* w = from->previousInFocusChain(); w && w != from && w != window(); w = w->previousInFocusChain()) {
+      if (w == this) return nullptr;
+      if (!isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus)) return w;
+    }
+    return nullptr;
+  };
+  QPointer<QWidget> before;
+  if (FInner) {
+    QPointer<QWidget> p = FInner->previousInFocusChain();
+    while (p && p != FInner && p->focusPolicy() == Qt::NoFocus) p = p->previousInFocusChain();
+    if (p != FInner) before = p;
+  } else {
+    for (QWidget* w = previousInFocusChain(); w && w != this && w != window(); w = w->previousInFocusChain())
+      if (!isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus)) {
+        before = w;
+        break;
+      }
+  }
+  // The user typing in the combo goes on in the new one.
+  const bool focused = FInner && (FInner->hasFocus() || FInner->isAncestorOf(QApplication::focusWidget()));
   delete FInner;
   FInner = nullptr;
   FMode = mdNone;
@@ -117,7 +138,10 @@ void TSnomedControl::ApplyMode() {
   if (FInner) {
     layout()->addWidget(FInner);
     FInner->show();
-    if (before && before->window() == FInner->window()) QWidget::setTabOrder(before, FInner);
+    // Made at once after the panel, the combo stands in its place already.
+    const bool inPlace = stopBefore(FInner) == nullptr;
+    if (!inPlace && before && before->window() == FInner->window()) QWidget::setTabOrder(before, FInner);
+    if (focused) FInner->setFocus(Qt::OtherFocusReason);
   }
   FMode = FWanted;
   if (!kept->GetIdentifier().empty()) GiveValue(kept);

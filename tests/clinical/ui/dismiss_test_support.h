@@ -33,7 +33,7 @@ inline bool DismissAnswering(QDialog& dialog, bool closeBox, QMessageBox::Standa
     });
   }
   if (closeBox) {
-    dialog.close();
+    EXPECT_TRUE(CloseByWindowManager(&dialog));
   } else {
     if (!QApplication::focusWidget()) dialog.setFocus();
     EXPECT_TRUE(PressKey(Qt::Key_Escape));

@@ -246,7 +246,7 @@ TEST_F(ImageClient, ClosingWhileFetchesRunDetachesAndAFailingServerGivesTheContr
   Ref<IHL7ImageList> list = MakeRef<THL7ImageList>();
   SetImageClientShownHook([&](TfrmQvImageClient& window) {
     // Closed by its border: late results must not reach the frame.
-    window.close();
+    EXPECT_TRUE(test::CloseByWindowManager(&window));
   });
   EXPECT_FALSE(ShowImageClient(list));
   // The server goes away: the status change fails, the boxes stay usable.

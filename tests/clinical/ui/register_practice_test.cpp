@@ -457,7 +457,7 @@ TEST_F(RegisterPractice, EscAndTheCloseBoxAskBeforeTypedTextIsDropped) {
         // The form's own Cancel is the choice to drop it.
         ASSERT_TRUE(test::Click(form->btnCancel));
       } else {
-        form->close();
+        ASSERT_TRUE(test::CloseByWindowManager(form));
         EXPECT_EQ(asked.toStdString(), "Keep the changes you made?");
       }
     });

@@ -335,7 +335,7 @@ TEST_F(STFEdit, EscAndTheCloseBoxAskBeforeTypedWorkIsLost) {
     if (c.esc)
       ASSERT_TRUE(test::PressKey(Qt::Key_Escape));
     else
-      form.close();  // what the window system's close box does
+      ASSERT_TRUE(test::CloseByWindowManager(&form));
     test::Settle();
     EXPECT_EQ(asked, "Keep the changes you made?");
     EXPECT_EQ(form.isVisible(), !c.closed);

@@ -130,7 +130,7 @@ TEST(DataTypeDialogs, TheCloseBoxAsksAndCancelDoesNot) {
   test::RunWhenModal([&](QWidget* d) {
     ASSERT_TRUE(test::TypeOver(dynamic_cast<TfrmAddCX*>(d)->IdentifierEdit(), "2123456701"));
     Answer("Yes", &asked);
-    d->close();  // the close box: a close request from the window system
+    EXPECT_TRUE(test::CloseByWindowManager(d));
   });
   ASSERT_TRUE(TfrmAddCX::AddCX(cxMedicare, cx, false)) << "Yes keeps the work: OK";
   EXPECT_EQ(asked.toStdString(), "Keep the changes you made?");

@@ -7,6 +7,9 @@
 
 #include <stdexcept>
 
+#include <QLineEdit>
+#include <QVBoxLayout>
+
 #include "config/archetype_config.h"
 #include "config/framework_config.h"
 #include "qt_test_application.h"
@@ -14,7 +17,9 @@
 #include "terminology/ui/mims_selection_combo.h"
 #include "terminology/ui/snomed_lite_combo.h"
 #include "terminology/ui/snomed_lookup_combo.h"
+#include "terminology/sm_lookup.h"
 #include "terminology/ui/snomed_selection_combo.h"
+#include "user_actions.h"
 
 namespace qv {
 namespace {
@@ -142,6 +147,51 @@ TEST_F(SnomedControl, AValueWithAnIdentifierSurvivesASwitch) {
   field.UseEmbeddedSnomed = true;
   EXPECT_EQ(field.GetValue()->GetText(), "");
   EXPECT_EQ(field.Mode(), TSnomedControl::mdEmbeddedSubset);
+}
+
+
+// On a shown form between two fields: the user tabs into the field, types
+// and takes a concept from the list; the host reads it back. The database
+// made ready meanwhile swaps the inner combo under the user's hands: the
+// concept, the place in the Tab order and the focus stay.
+TEST_F(SnomedControl, AsAUserFillsItOnAForm) {
+  Ref<ISMLookup> oldLookup = SetSMLookup(MakeRef<TSMLookupSimple>(test::kTerminologyTables.string()));
+  QWidget form;
+  auto* layout = new QVBoxLayout(&form);
+  auto* before = new QLineEdit(&form);
+  auto* field = new TSnomedControl(&form);
+  auto* after = new QLineEdit(&form);
+  for (QWidget* w : {static_cast<QWidget*>(before), static_cast<QWidget*>(field), static_cast<QWidget*>(after)})
+    layout->addWidget(w);
+  field->UseEmbeddedSnomed = true;
+  field->Loaded();
+  ASSERT_EQ(field->Mode(), TSnomedControl::mdEmbeddedSubset);
+  form.resize(320, 120);
+  ASSERT_TRUE(test::ShowWindow(&form));
+  EXPECT_TRUE(test::CheckWindow(&form));
+  ASSERT_TRUE(test::Click(before));
+  ASSERT_TRUE(test::Tab());
+  ASSERT_TRUE(test::HasFocus(field)) << test::Describe(QApplication::focusWidget());
+  ASSERT_TRUE(test::TypeText("carc"));
+  ASSERT_TRUE(test::PressKey(Qt::Key_Return));
+  Ref<IHL7CE> chosen = field->GetValue();
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(chosen->GetIdentifier(), "9200001");
+  const std::string text = chosen->GetText();
+  EXPECT_FALSE(text.empty());
+
+  manager->ready = true;  // the local database has been built meanwhile
+  Ref<IHL7CE> moved = field->GetValue();
+  ASSERT_EQ(field->Mode(), TSnomedControl::mdLocalDatabase);
+  EXPECT_EQ(moved->GetIdentifier(), "9200001");
+  EXPECT_EQ(FromQString(static_cast<QLineEdit*>(field->Inner())->text()), text);
+  EXPECT_TRUE(test::HasFocus(field)) << "the focus went to " << test::Describe(QApplication::focusWidget());
+  ASSERT_TRUE(test::Tab());
+  EXPECT_EQ(QApplication::focusWidget(), after);
+  ASSERT_TRUE(test::BackTab());
+  EXPECT_TRUE(test::HasFocus(field));
+  EXPECT_TRUE(test::CheckWindow(&form));
+  SetSMLookup(oldLookup);
 }
 
 }  // namespace

@@ -149,27 +149,33 @@ TEST_F(PopupWindow, OpensUnderTheAnchorWithTheContentAndAClickOutsideClosesIt) {
     // Asking again while open returns at once and changes nothing.
     panel->Popup(anchor);
     EXPECT_TRUE(popup.isVisible());
-    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(test::Click(button));
   });
   EXPECT_EQ(clicks, 0) << "the click that closed the popup reached the button";
   EXPECT_EQ(events, (std::vector<std::string>{"popup", "close"}));
   QApplication::processEvents();
   EXPECT_EQ(QApplication::focusWidget(), anchor) << "the focus went back";
-  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_TRUE(test::Click(button));
   EXPECT_EQ(clicks, 1);
   QApplication::processEvents();
   EXPECT_EQ(panel->PopupWindow(), nullptr);
 }
 
 TEST_F(PopupWindow, AClickInsideIsDeliveredAndTheKeysReachTheContent) {
-  PopupAnd([this](TebRzPopup&) {
+  PopupAnd([this](TebRzPopup& popup) {
     list->setCurrentRow(0);
     EXPECT_TRUE(test::Click(list->viewport(), list->visualItemRect(list->item(1)).center()));
     EXPECT_EQ(list->currentRow(), 1);
-    // Typed into the form, handled by the list (sent to the anchor: offscreen
-    // the popup's click leaves no focus for the keyboard to reach).
-    QTest::keyClick(anchor, Qt::Key_Up);
+    // Typed into the form, handled by the list.
+    EXPECT_TRUE(test::PressKey(Qt::Key_Up));
     EXPECT_EQ(list->currentRow(), 0);
+    // A platform that activates the popup all the same (offscreen does):
+    // the form has the keys back.
+    popup.activateWindow();
+    QTest::qWait(50);
+    EXPECT_EQ(QApplication::activeWindow(), &form);
+    EXPECT_TRUE(test::PressKey(Qt::Key_Down));
+    EXPECT_EQ(list->currentRow(), 1);
     EXPECT_TRUE(anchor->text().isEmpty());
     EXPECT_TRUE(panel->Showing());
     PostClosePopup(&form);
@@ -367,7 +373,7 @@ TEST_F(SnomedLookupCombo, EscapeWithoutAChoiceEmptiesAndAChosenValueSurvivesAnot
              [&] {
                if (Ref<ISMTreeData> d = combo->Tree()->Model()->DataOf(combo->Tree()->currentIndex()))
                  current = d->ConceptID();
-               QTest::mouseClick(other, Qt::LeftButton);
+               EXPECT_TRUE(test::Click(other));
              });
   test::KeyIn(combo, Qt::Key_F4);
   ASSERT_TRUE(look.ran);
@@ -450,10 +456,8 @@ TEST_F(SnomedLookupCombo, AnUnknownIdentifierGivesAnEmptyDropDownAndTheGripWidth
                EXPECT_EQ(popup->width(), 400);
                EXPECT_EQ(popup->geometry().right(), combo->mapToGlobal(QPoint(combo->width() - 1, 0)).x());
                popup->resize(520, 300);
-               // The tree's F4 closes through the combo (sent to the combo:
-               // through the window after the test before, it reaches
-               // nothing offscreen and the drop-down stays open).
-               QTest::keyClick(combo, Qt::Key_F4);
+               // The tree's F4 closes through the combo.
+               EXPECT_TRUE(test::PressKey(Qt::Key_F4));
              });
   combo->setGeometry(280, 10, 200, 21);
   combo->setText("999999999");
