@@ -98,17 +98,24 @@ THL7SplitSource::THL7SplitSource(std::shared_ptr<const void> t, const THL7Separa
 // A split kept for later: a view of the shared text, read under the shared
 // separators. Small: a parsed message holds one per segment.
 struct THL7List::TPending {
+  // Texts this long or longer are split at once: the length shares a word
+  // with the flags.
+  static constexpr size_t kMaxText = size_t{1} << 28;
+  TPending(std::shared_ptr<const THL7SplitSource> s, std::string_view t, bool h, bool p)
+      : source(std::move(s)), data(t.data()), size(static_cast<uint32_t>(t.size())), header(h), plain(p) {}
+  TPending(const TPending&) = delete;
+  TPending& operator=(const TPending&) = delete;
+  ~TPending() {
+    if (reader) reader->Leave();
+  }
+
   std::shared_ptr<const THL7SplitSource> source;
-  std::string_view text;
+  std::string_view Text() const { return std::string_view(data, size); }
   std::string_view Field() const { return source->seps.field; }
   std::string_view Component() const { return source->seps.component; }
   std::string_view Repetition() const { return source->seps.repetition; }
   std::string_view Subcomponent() const { return source->seps.subcomponent; }
   const THL7Separators& Separators() const { return source->seps; }
-  // Set by the text cursor: what its reads have scanned and how many they
-  // were, and the item indexes they set (kNoMark: none on the field list),
-  // in the order they were made.
-  size_t scanned = 0, reads = 0;
   // Most splits never get marks: their list is made with the first.
   class TMarks {
    public:
@@ -126,20 +133,25 @@ struct THL7List::TPending {
   // The cursor reading this split, which holds the marks of the field it
   // read last: it hands them over when it leaves, as when the split ends.
   THL7TextCursor* reader = nullptr;
+
+ private:
+  const char* data;
+
+ public:
+  // Set by the text cursor: what its reads have scanned and how many they
+  // were (a budget past 32 bits is kept as spent), and the item index they
+  // set on the field list (kNoMark: none); the marks below, in the order
+  // they were made.
+  uint32_t scanned = 0, reads = 0;
   static constexpr int32_t kNoMark = THL7ListMark::kNone;
   int32_t fieldMark = kNoMark;
-  bool header = false;
+  uint32_t size : 29;
+  bool header : 1;
   // Written once already: the built list is pruned as the write pruned it.
-  bool written = false;
+  bool written : 1 = false;
   // Four distinct one-character separators and the list split by the field
   // separator: the text cursor can read it.
-  bool plain = false;
-  TPending() = default;
-  TPending(const TPending&) = delete;
-  TPending& operator=(const TPending&) = delete;
-  ~TPending() {
-    if (reader) reader->Leave();
-  }
+  bool plain : 1;
 };
 
 namespace {
@@ -291,22 +303,20 @@ THL7List::~THL7List() = default;
 
 void THL7List::SplitLater(std::shared_ptr<const THL7SplitSource> source, std::string_view text, bool header) {
   Realize();
-  if (!items_.empty() || itemIndex_ != -1) {
+  if (!items_.empty() || itemIndex_ != -1 || text.size() >= TPending::kMaxText) {
     Split(text, source->seps, header);
     return;
   }
-  auto p = std::make_unique<TPending>();
-  p->plain = source->distinctSingles && delimiter_->size() == 1 && (*delimiter_)[0] == source->seps.field[0];
-  p->source = std::move(source);
-  p->text = text;
-  p->header = header;
-  pending_ = std::move(p);
+  // A parsed message holds one per segment.
+  static_assert(sizeof(TPending) <= 56);
+  const bool plain = source->distinctSingles && delimiter_->size() == 1 && (*delimiter_)[0] == source->seps.field[0];
+  pending_ = std::make_unique<TPending>(std::move(source), text, header, plain);
 }
 
 void THL7List::SplitPending() {
   const auto p = std::move(pending_);
   if (p->reader) p->reader->Leave();
-  Split(p->text, p->Separators(), p->header);
+  Split(p->Text(), p->Separators(), p->header);
   // The item indexes the text cursor's reads set, as if set on this tree.
   if (p->fieldMark != TPending::kNoMark) itemIndex_ = p->fieldMark;
   for (const THL7ListMark& m : p->marks) {
@@ -324,7 +334,7 @@ void THL7List::SplitPending() {
   }
 }
 
-size_t THL7List::PendingSize() const { return pending_ ? pending_->text.size() : 0; }
+size_t THL7List::PendingSize() const { return pending_ ? pending_->size : 0; }
 
 void THL7List::GrowTo(int32_t index) {
   if (index >= 0 && static_cast<size_t>(index) >= items_.size()) items_.resize(static_cast<size_t>(index) + 1);
@@ -373,10 +383,10 @@ void THL7List::WriteTo(std::string& out) {
     const THL7Separators& seps = pending_->Separators();
     const bool keepWhole = pending_->header && (*delimiter_) == seps.field;
     if (pending_->source->distinctSingles && delimiter_->size() == 1 && (*delimiter_)[0] == seps.field[0] &&
-        NothingToPrune(pending_->text, seps))
-      out += pending_->text;
+        NothingToPrune(pending_->Text(), seps))
+      out += pending_->Text();
     else
-      WriteSplit(pending_->text, (*delimiter_), seps, keepWhole, 0, out);
+      WriteSplit(pending_->Text(), (*delimiter_), seps, keepWhole, 0, out);
     pending_->written = true;
     // Read from the built list from now on.
     if (pending_->reader) pending_->reader->Leave();
@@ -559,8 +569,14 @@ void THL7TextCursor::MapSeparators(const char sep[4]) {
 void THL7TextCursor::Leave() {
   if (!pending_) return;
   FlushMarks();
-  pending_->scanned = scanned_;
-  pending_->reads = readCount_;
+  if (scanned_ <= UINT32_MAX && readCount_ <= UINT32_MAX) {
+    pending_->scanned = static_cast<uint32_t>(scanned_);
+    pending_->reads = static_cast<uint32_t>(readCount_);
+  } else {
+    // Past any budget the next attach allows: the list is built then.
+    pending_->scanned = UINT32_MAX;
+    pending_->reads = 0;
+  }
   pending_->reader = nullptr;
   pending_ = nullptr;
   list_ = nullptr;
@@ -615,7 +631,7 @@ bool THL7TextCursor::AttachNew(THL7List& list, uint64_t key) {
     return false;
   // Positions are kept in 32 bits; reads that keep jumping between long
   // segments cost more than the built trees would.
-  if (p->text.size() >= (size_t{1} << 30) || p->scanned > kReadPasses * p->text.size() + 64 * p->reads + 4096)
+  if (p->size >= (size_t{1} << 30) || p->scanned > kReadPasses * size_t{p->size} + 64 * size_t{p->reads} + 4096)
     return false;
   // Another message's cursor may still read it.
   if (p->reader) p->reader->Leave();
@@ -625,7 +641,7 @@ bool THL7TextCursor::AttachNew(THL7List& list, uint64_t key) {
   list_ = &list;
   key_ = key;
   esc_ = static_cast<char>(key >> 32);
-  text_ = p->text;
+  text_ = p->Text();
   compSep_ = p->Component()[0];
   repSep_ = p->Repetition()[0];
   subSep_ = p->Subcomponent()[0];
@@ -635,7 +651,7 @@ bool THL7TextCursor::AttachNew(THL7List& list, uint64_t key) {
   const char sep[4] = {p->Field()[0], compSep_, repSep_, subSep_};
   MapSeparators(sep);
   // The split's budget is kept here while attached (see Leave).
-  scanned_ = p->scanned + text_.size();
+  scanned_ = size_t{p->scanned} + text_.size();
   limit_ = kReadPasses * text_.size() + 4096;
   readCount_ = p->reads;
   markCount_ = p->marks.size();

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -348,10 +350,59 @@ class THL7TextCursor {
   bool LoadParts(uint32_t b, uint32_t e);
 };
 
+// A segment's name as written, in one word: up to seven characters in
+// place (every parsed name has three), a longer one on the heap.
+class THL7SegmentName {
+ public:
+  THL7SegmentName() = default;
+  THL7SegmentName(std::string_view name) { Set(name); }
+  THL7SegmentName(const std::string& name) : THL7SegmentName(std::string_view(name)) {}
+  THL7SegmentName(const char* name) : THL7SegmentName(std::string_view(name)) {}
+  THL7SegmentName(const THL7SegmentName& other) { Set(other.View()); }
+  THL7SegmentName(THL7SegmentName&& other) noexcept : word_(other.word_) { other.word_ = kEmpty; }
+  THL7SegmentName& operator=(const THL7SegmentName& other) {
+    if (this != &other) *this = THL7SegmentName(other);
+    return *this;
+  }
+  THL7SegmentName& operator=(THL7SegmentName&& other) noexcept {
+    std::swap(word_, other.word_);
+    return *this;
+  }
+  ~THL7SegmentName() { delete Large(); }
+
+  std::string_view View() const {
+    if (const std::string* large = Large()) return *large;
+    return std::string_view(reinterpret_cast<const char*>(&word_) + 1, (word_ >> 1) & 7);
+  }
+  operator std::string_view() const { return View(); }
+  std::string Str() const { return std::string(View()); }
+  size_t size() const { return View().size(); }
+  bool empty() const { return View().empty(); }
+  friend bool operator==(const THL7SegmentName& a, std::string_view b) { return a.View() == b; }
+
+ private:
+  // In place: the low bit set, the length in the next three bits, the
+  // characters in the bytes above the first (so the word's memory order
+  // must be its bytes' order). Else the pointer of the heap copy.
+  static_assert(std::endian::native == std::endian::little);
+  static constexpr uint64_t kEmpty = 1;
+  void Set(std::string_view name) {
+    if (name.size() <= 7) {
+      word_ = kEmpty | static_cast<uint64_t>(name.size()) << 1;
+      std::memcpy(reinterpret_cast<char*>(&word_) + 1, name.data(), name.size());
+    } else {
+      word_ = reinterpret_cast<uintptr_t>(new std::string(name));
+    }
+  }
+  const std::string* Large() const { return word_ & 1 ? nullptr : reinterpret_cast<const std::string*>(word_); }
+  uint64_t word_ = kEmpty;
+};
+static_assert(sizeof(THL7SegmentName) == sizeof(void*));
+
 // The segments of a message: each a name (as written) and its field list, or
 // none for a segment that has no fields yet.
 struct THL7Segment {
-  std::string name;
+  THL7SegmentName name;
   std::unique_ptr<THL7List> fields;
 };
 using THL7SegmentList = std::vector<THL7Segment>;

@@ -240,6 +240,9 @@ class THL7_Message final : public TebInterfacedObject, public IHL7Message, publi
   // completely on disk.
   void SaveToFile(const std::filesystem::path& file);
   void SaveToStream(std::ostream& out);
+  // The message text handed to put a piece at a time, so that saving a large
+  // message never holds its whole text a second time.
+  void WritePieces(const std::function<void(std::string_view)>& put);
 
   // Splits text into a list with this message's separators (the published
   // HL7MessageString of a list).
