@@ -101,38 +101,33 @@ struct THL7List::TPending {
   // Texts this long or longer are split at once: the length shares a word
   // with the flags.
   static constexpr size_t kMaxText = size_t{1} << 28;
-  TPending(std::shared_ptr<const THL7SplitSource> s, std::string_view t, bool h, bool p)
+  TPending(THL7SplitSource::TRef s, std::string_view t, bool h, bool p)
       : source(std::move(s)), data(t.data()), size(static_cast<uint32_t>(t.size())), header(h), plain(p) {}
   TPending(const TPending&) = delete;
   TPending& operator=(const TPending&) = delete;
   ~TPending() {
-    if (reader) reader->Leave();
+    if (reading) link.reader->Leave();
+    delete link.marks;
   }
 
-  std::shared_ptr<const THL7SplitSource> source;
+  THL7SplitSource::TRef source;
   std::string_view Text() const { return std::string_view(data, size); }
   std::string_view Field() const { return source->seps.field; }
   std::string_view Component() const { return source->seps.component; }
   std::string_view Repetition() const { return source->seps.repetition; }
   std::string_view Subcomponent() const { return source->seps.subcomponent; }
   const THL7Separators& Separators() const { return source->seps; }
-  // Most splits never get marks: their list is made with the first.
-  class TMarks {
-   public:
-    void push_back(const THL7ListMark& m) {
-      if (!list_) list_ = std::make_unique<std::vector<THL7ListMark>>();
-      list_->push_back(m);
-    }
-    size_t size() const { return list_ ? list_->size() : 0; }
-    const THL7ListMark* begin() const { return list_ ? list_->data() : nullptr; }
-    const THL7ListMark* end() const { return list_ ? list_->data() + list_->size() : nullptr; }
-
-   private:
-    std::unique_ptr<std::vector<THL7ListMark>> list_;
-  } marks;
-  // The cursor reading this split, which holds the marks of the field it
-  // read last: it hands them over when it leaves, as when the split ends.
-  THL7TextCursor* reader = nullptr;
+  // While a cursor reads the split (reading), that cursor, which holds the
+  // marks then and hands them back when it leaves, as when the split ends;
+  // else the marks, or none (most splits never get any).
+  union {
+    THL7TextCursor* reader;
+    std::vector<THL7ListMark>* marks;
+  } link{nullptr};
+  size_t MarkCount() const {
+    if (reading) return link.reader->HeldMarks();
+    return link.marks ? link.marks->size() : 0;
+  }
 
  private:
   const char* data;
@@ -145,8 +140,9 @@ struct THL7List::TPending {
   uint32_t scanned = 0, reads = 0;
   static constexpr int32_t kNoMark = THL7ListMark::kNone;
   int32_t fieldMark = kNoMark;
-  uint32_t size : 29;
+  uint32_t size : 28;
   bool header : 1;
+  bool reading : 1 = false;
   // Written once already: the built list is pruned as the write pruned it.
   bool written : 1 = false;
   // Four distinct one-character separators and the list split by the field
@@ -301,25 +297,25 @@ const std::string* THL7List::KeptDelimiter(std::string_view d) {
 
 THL7List::~THL7List() = default;
 
-void THL7List::SplitLater(std::shared_ptr<const THL7SplitSource> source, std::string_view text, bool header) {
+void THL7List::SplitLater(THL7SplitSource::TRef source, std::string_view text, bool header) {
   Realize();
   if (!items_.empty() || itemIndex_ != -1 || text.size() >= TPending::kMaxText) {
     Split(text, source->seps, header);
     return;
   }
   // A parsed message holds one per segment.
-  static_assert(sizeof(TPending) <= 56);
+  static_assert(sizeof(TPending) <= 40);
   const bool plain = source->distinctSingles && delimiter_->size() == 1 && (*delimiter_)[0] == source->seps.field[0];
   pending_ = std::make_unique<TPending>(std::move(source), text, header, plain);
 }
 
 void THL7List::SplitPending() {
   const auto p = std::move(pending_);
-  if (p->reader) p->reader->Leave();
+  if (p->reading) p->link.reader->Leave();
   Split(p->Text(), p->Separators(), p->header);
   // The item indexes the text cursor's reads set, as if set on this tree.
   if (p->fieldMark != TPending::kNoMark) itemIndex_ = p->fieldMark;
-  for (const THL7ListMark& m : p->marks) {
+  if (p->link.marks) for (const THL7ListMark& m : *p->link.marks) {
     THL7List* list = this;
     for (int d = 0; list && d < m.depth; ++d) {
       const int32_t i = m.path[d];
@@ -389,7 +385,7 @@ void THL7List::WriteTo(std::string& out) {
       WriteSplit(pending_->Text(), (*delimiter_), seps, keepWhole, 0, out);
     pending_->written = true;
     // Read from the built list from now on.
-    if (pending_->reader) pending_->reader->Leave();
+    if (pending_->reading) pending_->link.reader->Leave();
     return;
   }
   if (!HasContent()) return;
@@ -577,7 +573,8 @@ void THL7TextCursor::Leave() {
     pending_->scanned = UINT32_MAX;
     pending_->reads = 0;
   }
-  pending_->reader = nullptr;
+  pending_->reading = false;
+  pending_->link.marks = marks_.release();
   pending_ = nullptr;
   list_ = nullptr;
   loaded_ = 0;
@@ -592,7 +589,8 @@ void THL7TextCursor::FlushMarks() {
   auto add = [this](int32_t depth, int32_t a, int32_t b, int32_t c, int32_t& index, uint32_t count) {
     if (index == kNone) return;
     if (static_cast<uint32_t>(index) + 1 != count || markCount_ != 0) {
-      pending_->marks.push_back(THL7ListMark{depth, {a, b, c}, index, count});
+      if (!marks_) marks_ = std::make_unique<std::vector<THL7ListMark>>();
+      marks_->push_back(THL7ListMark{depth, {a, b, c}, index, count});
       ++markCount_;
     }
     index = kNone;
@@ -626,7 +624,7 @@ void THL7TextCursor::FlushMarks() {
 bool THL7TextCursor::AttachNew(THL7List& list, uint64_t key) {
   Leave();
   THL7List::TPending* p = list.pending_.get();
-  if (!p || !p->plain || p->written || key == 0 || p->marks.size() >= THL7TextCursor::kMaxMarks) return false;
+  if (!p || !p->plain || p->written || key == 0 || p->MarkCount() >= THL7TextCursor::kMaxMarks) return false;
   if (static_cast<uint32_t>(key) != SeparatorKey(p->Field(), p->Component(), p->Repetition(), p->Subcomponent()))
     return false;
   // Positions are kept in 32 bits; reads that keep jumping between long
@@ -634,8 +632,10 @@ bool THL7TextCursor::AttachNew(THL7List& list, uint64_t key) {
   if (p->size >= (size_t{1} << 30) || p->scanned > kReadPasses * size_t{p->size} + 64 * size_t{p->reads} + 4096)
     return false;
   // Another message's cursor may still read it.
-  if (p->reader) p->reader->Leave();
-  p->reader = this;
+  if (p->reading) p->link.reader->Leave();
+  marks_.reset(p->link.marks);
+  p->link.reader = this;
+  p->reading = true;
   pending_ = p;
   fieldMark_ = &p->fieldMark;
   list_ = &list;
@@ -654,7 +654,7 @@ bool THL7TextCursor::AttachNew(THL7List& list, uint64_t key) {
   scanned_ = size_t{p->scanned} + text_.size();
   limit_ = kReadPasses * text_.size() + 4096;
   readCount_ = p->reads;
-  markCount_ = p->marks.size();
+  markCount_ = marks_ ? marks_->size() : 0;
   return true;
 }
 

@@ -6,12 +6,14 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/interfaced.h"
@@ -50,13 +52,41 @@ struct THL7Separators {
 // in and the separators they were read under (one block for every segment
 // read under the same separators).
 struct THL7SplitSource {
-  THL7SplitSource(std::shared_ptr<const void> text, const THL7Separators& seps);
+  // A holder of a source: one pointer, as every pending split keeps one.
+  class TRef {
+   public:
+    TRef() = default;
+    TRef(const TRef& other) : p_(other.p_) {
+      if (p_) p_->refs_.fetch_add(1, std::memory_order_relaxed);
+    }
+    TRef(TRef&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
+    TRef& operator=(TRef other) noexcept {
+      std::swap(p_, other.p_);
+      return *this;
+    }
+    ~TRef() {
+      if (p_ && p_->refs_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete p_;
+    }
+    const THL7SplitSource* operator->() const { return p_; }
+    const THL7SplitSource& operator*() const { return *p_; }
+    explicit operator bool() const { return p_ != nullptr; }
+
+   private:
+    friend struct THL7SplitSource;
+    explicit TRef(const THL7SplitSource* p) : p_(p) {}
+    const THL7SplitSource* p_ = nullptr;
+  };
+  static TRef Make(std::shared_ptr<const void> text, const THL7Separators& seps) {
+    return TRef(new THL7SplitSource(std::move(text), seps));
+  }
   THL7SplitSource(const THL7SplitSource&) = delete;
   THL7SplitSource& operator=(const THL7SplitSource&) = delete;
 
   std::shared_ptr<const void> text;  // holds the text the views lie in
 
  private:
+  THL7SplitSource(std::shared_ptr<const void> text, const THL7Separators& seps);
+  mutable std::atomic<uint32_t> refs_{1};
   std::string held_;  // the four separators one after another
 
  public:
@@ -132,7 +162,7 @@ class THL7List : public TObject, public IPublished {
   // The same split, made on the list's first use; source holds text until
   // then. A list that is only written is never built: its text is written
   // as the built list would write it.
-  void SplitLater(std::shared_ptr<const THL7SplitSource> source, std::string_view text, bool header);
+  void SplitLater(THL7SplitSource::TRef source, std::string_view text, bool header);
 
   // Published: the list written as text; writing splits a text into the list
   // with the owning message's separators.
@@ -311,6 +341,8 @@ class THL7TextCursor {
   // The pending split read (a list's TPending) ends: its marks are taken
   // down and the cursor attaches to nothing.
   void Leave();
+  // The marks of the pending split read, held here while attached.
+  size_t HeldMarks() const { return marks_ ? marks_->size() : 0; }
 
  private:
   // Marks kept before the list is built from them.
@@ -334,6 +366,8 @@ class THL7TextCursor {
   // scanned, the most they may before it is built (and 64 a read), its
   // reads and marks.
   size_t scanned_ = 0, limit_ = 0, readCount_ = 0, markCount_ = 0;
+  // The pending split's marks while attached (see FlushMarks).
+  std::unique_ptr<std::vector<THL7ListMark>> marks_;
   // Where the separators below the field level and the escape character
   // are in the text: one bit a character, four words (subcomponent,
   // component, repetition, escape) for every 64 characters. And where each

@@ -401,7 +401,7 @@ void THL7_Message::ParseSource(std::shared_ptr<const void> source, std::string_v
 
   // The text and separators the segments' splits share, made anew when the
   // separators change (a header read) or a segment keeps a text of its own.
-  std::shared_ptr<const THL7SplitSource> shared;
+  THL7SplitSource::TRef shared;
   // A line that is not blank, known to follow: blank lines before it are
   // parsed (each line is looked ahead from once at most).
   const char* nonBlank = nullptr;
@@ -455,7 +455,7 @@ char THL7_Message::PredictedFieldSep(std::string_view line) const {
 }
 
 void THL7_Message::ParseLine(std::string_view line, const std::shared_ptr<const void>& source,
-                             std::shared_ptr<const THL7SplitSource>& shared) {
+                             THL7SplitSource::TRef& shared) {
   if (line.size() < 3)
     ExceptionFactory().RaiseError<EHl7ParserSegmentTooShortException>(this, "Segment " + std::string(line) + "  too short");
   const std::string_view name = line.substr(0, 3);
@@ -466,7 +466,7 @@ void THL7_Message::ParseLine(std::string_view line, const std::shared_ptr<const 
   if (fieldSep_.size() != 1 || line[3] != fieldSep_[0])
     ExceptionFactory().RaiseError<EHL7ParserFieldSeparatorNotFoundException>(this, "Field separator not found after segment name");
   // Only a header changes the separators while a text is parsed.
-  if (!shared || shared->text != source || header_) shared = std::make_shared<const THL7SplitSource>(source, Separators());
+  if (!shared || shared->text != source || header_) shared = THL7SplitSource::Make(source, Separators());
   segments_.back().fields->SplitLater(shared, line.substr(4), header_);
 }
 

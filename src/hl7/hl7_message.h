@@ -271,7 +271,7 @@ class THL7_Message final : public TebInterfacedObject, public IHL7Message, publi
   // source holds line's text while its split waits for first use; shared is
   // what the splits of the parse share so far (made anew when it does not fit).
   void ParseLine(std::string_view line, const std::shared_ptr<const void>& source,
-                 std::shared_ptr<const THL7SplitSource>& shared);
+                 THL7SplitSource::TRef& shared);
   // The field separator the segment of this line will be split with.
   char PredictedFieldSep(std::string_view line) const;
   void ApplyHeader(std::string_view line, std::string_view name);
