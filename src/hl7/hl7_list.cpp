@@ -98,48 +98,56 @@ THL7SplitSource::THL7SplitSource(std::shared_ptr<const void> t, const THL7Separa
 // A split kept for later: a view of the shared text, read under the shared
 // separators. Small: a parsed message holds one per segment.
 struct THL7List::TPending {
-  std::shared_ptr<const THL7SplitSource> source;
-  std::string_view text;
+  // Texts this long or longer are split at once: the length shares a word
+  // with the flags.
+  static constexpr size_t kMaxText = size_t{1} << 28;
+  TPending(THL7SplitSource::TRef s, std::string_view t, bool h, bool p)
+      : source(std::move(s)), data(t.data()), size(static_cast<uint32_t>(t.size())), header(h), plain(p) {}
+  TPending(const TPending&) = delete;
+  TPending& operator=(const TPending&) = delete;
+  ~TPending() {
+    if (reading) link.reader->Leave();
+    delete link.marks;
+  }
+
+  THL7SplitSource::TRef source;
+  std::string_view Text() const { return std::string_view(data, size); }
   std::string_view Field() const { return source->seps.field; }
   std::string_view Component() const { return source->seps.component; }
   std::string_view Repetition() const { return source->seps.repetition; }
   std::string_view Subcomponent() const { return source->seps.subcomponent; }
   const THL7Separators& Separators() const { return source->seps; }
-  // Set by the text cursor: what its reads have scanned and how many they
-  // were, and the item indexes they set (kNoMark: none on the field list),
-  // in the order they were made.
-  size_t scanned = 0, reads = 0;
-  // Most splits never get marks: their list is made with the first.
-  class TMarks {
-   public:
-    void push_back(const THL7ListMark& m) {
-      if (!list_) list_ = std::make_unique<std::vector<THL7ListMark>>();
-      list_->push_back(m);
-    }
-    size_t size() const { return list_ ? list_->size() : 0; }
-    const THL7ListMark* begin() const { return list_ ? list_->data() : nullptr; }
-    const THL7ListMark* end() const { return list_ ? list_->data() + list_->size() : nullptr; }
+  // While a cursor reads the split (reading), that cursor, which holds the
+  // marks then and hands them back when it leaves, as when the split ends;
+  // else the marks, or none (most splits never get any).
+  union {
+    THL7TextCursor* reader;
+    std::vector<THL7ListMark>* marks;
+  } link{nullptr};
+  size_t MarkCount() const {
+    if (reading) return link.reader->HeldMarks();
+    return link.marks ? link.marks->size() : 0;
+  }
 
-   private:
-    std::unique_ptr<std::vector<THL7ListMark>> list_;
-  } marks;
-  // The cursor reading this split, which holds the marks of the field it
-  // read last: it hands them over when it leaves, as when the split ends.
-  THL7TextCursor* reader = nullptr;
+ private:
+  const char* data;
+
+ public:
+  // Set by the text cursor: what its reads have scanned and how many they
+  // were (a budget past 32 bits is kept as spent), and the item index they
+  // set on the field list (kNoMark: none); the marks below, in the order
+  // they were made.
+  uint32_t scanned = 0, reads = 0;
   static constexpr int32_t kNoMark = THL7ListMark::kNone;
   int32_t fieldMark = kNoMark;
-  bool header = false;
+  uint32_t size : 28;
+  bool header : 1;
+  bool reading : 1 = false;
   // Written once already: the built list is pruned as the write pruned it.
-  bool written = false;
+  bool written : 1 = false;
   // Four distinct one-character separators and the list split by the field
   // separator: the text cursor can read it.
-  bool plain = false;
-  TPending() = default;
-  TPending(const TPending&) = delete;
-  TPending& operator=(const TPending&) = delete;
-  ~TPending() {
-    if (reader) reader->Leave();
-  }
+  bool plain : 1;
 };
 
 namespace {
@@ -289,27 +297,25 @@ const std::string* THL7List::KeptDelimiter(std::string_view d) {
 
 THL7List::~THL7List() = default;
 
-void THL7List::SplitLater(std::shared_ptr<const THL7SplitSource> source, std::string_view text, bool header) {
+void THL7List::SplitLater(THL7SplitSource::TRef source, std::string_view text, bool header) {
   Realize();
-  if (!items_.empty() || itemIndex_ != -1) {
+  if (!items_.empty() || itemIndex_ != -1 || text.size() >= TPending::kMaxText) {
     Split(text, source->seps, header);
     return;
   }
-  auto p = std::make_unique<TPending>();
-  p->plain = source->distinctSingles && delimiter_->size() == 1 && (*delimiter_)[0] == source->seps.field[0];
-  p->source = std::move(source);
-  p->text = text;
-  p->header = header;
-  pending_ = std::move(p);
+  // A parsed message holds one per segment.
+  static_assert(sizeof(TPending) <= 40);
+  const bool plain = source->distinctSingles && delimiter_->size() == 1 && (*delimiter_)[0] == source->seps.field[0];
+  pending_ = std::make_unique<TPending>(std::move(source), text, header, plain);
 }
 
 void THL7List::SplitPending() {
   const auto p = std::move(pending_);
-  if (p->reader) p->reader->Leave();
-  Split(p->text, p->Separators(), p->header);
+  if (p->reading) p->link.reader->Leave();
+  Split(p->Text(), p->Separators(), p->header);
   // The item indexes the text cursor's reads set, as if set on this tree.
   if (p->fieldMark != TPending::kNoMark) itemIndex_ = p->fieldMark;
-  for (const THL7ListMark& m : p->marks) {
+  if (p->link.marks) for (const THL7ListMark& m : *p->link.marks) {
     THL7List* list = this;
     for (int d = 0; list && d < m.depth; ++d) {
       const int32_t i = m.path[d];
@@ -324,7 +330,7 @@ void THL7List::SplitPending() {
   }
 }
 
-size_t THL7List::PendingSize() const { return pending_ ? pending_->text.size() : 0; }
+size_t THL7List::PendingSize() const { return pending_ ? pending_->size : 0; }
 
 void THL7List::GrowTo(int32_t index) {
   if (index >= 0 && static_cast<size_t>(index) >= items_.size()) items_.resize(static_cast<size_t>(index) + 1);
@@ -373,13 +379,13 @@ void THL7List::WriteTo(std::string& out) {
     const THL7Separators& seps = pending_->Separators();
     const bool keepWhole = pending_->header && (*delimiter_) == seps.field;
     if (pending_->source->distinctSingles && delimiter_->size() == 1 && (*delimiter_)[0] == seps.field[0] &&
-        NothingToPrune(pending_->text, seps))
-      out += pending_->text;
+        NothingToPrune(pending_->Text(), seps))
+      out += pending_->Text();
     else
-      WriteSplit(pending_->text, (*delimiter_), seps, keepWhole, 0, out);
+      WriteSplit(pending_->Text(), (*delimiter_), seps, keepWhole, 0, out);
     pending_->written = true;
     // Read from the built list from now on.
-    if (pending_->reader) pending_->reader->Leave();
+    if (pending_->reading) pending_->link.reader->Leave();
     return;
   }
   if (!HasContent()) return;
@@ -559,9 +565,16 @@ void THL7TextCursor::MapSeparators(const char sep[4]) {
 void THL7TextCursor::Leave() {
   if (!pending_) return;
   FlushMarks();
-  pending_->scanned = scanned_;
-  pending_->reads = readCount_;
-  pending_->reader = nullptr;
+  if (scanned_ <= UINT32_MAX && readCount_ <= UINT32_MAX) {
+    pending_->scanned = static_cast<uint32_t>(scanned_);
+    pending_->reads = static_cast<uint32_t>(readCount_);
+  } else {
+    // Past any budget the next attach allows: the list is built then.
+    pending_->scanned = UINT32_MAX;
+    pending_->reads = 0;
+  }
+  pending_->reading = false;
+  pending_->link.marks = marks_.release();
   pending_ = nullptr;
   list_ = nullptr;
   loaded_ = 0;
@@ -576,7 +589,8 @@ void THL7TextCursor::FlushMarks() {
   auto add = [this](int32_t depth, int32_t a, int32_t b, int32_t c, int32_t& index, uint32_t count) {
     if (index == kNone) return;
     if (static_cast<uint32_t>(index) + 1 != count || markCount_ != 0) {
-      pending_->marks.push_back(THL7ListMark{depth, {a, b, c}, index, count});
+      if (!marks_) marks_ = std::make_unique<std::vector<THL7ListMark>>();
+      marks_->push_back(THL7ListMark{depth, {a, b, c}, index, count});
       ++markCount_;
     }
     index = kNone;
@@ -610,22 +624,24 @@ void THL7TextCursor::FlushMarks() {
 bool THL7TextCursor::AttachNew(THL7List& list, uint64_t key) {
   Leave();
   THL7List::TPending* p = list.pending_.get();
-  if (!p || !p->plain || p->written || key == 0 || p->marks.size() >= THL7TextCursor::kMaxMarks) return false;
+  if (!p || !p->plain || p->written || key == 0 || p->MarkCount() >= THL7TextCursor::kMaxMarks) return false;
   if (static_cast<uint32_t>(key) != SeparatorKey(p->Field(), p->Component(), p->Repetition(), p->Subcomponent()))
     return false;
   // Positions are kept in 32 bits; reads that keep jumping between long
   // segments cost more than the built trees would.
-  if (p->text.size() >= (size_t{1} << 30) || p->scanned > kReadPasses * p->text.size() + 64 * p->reads + 4096)
+  if (p->size >= (size_t{1} << 30) || p->scanned > kReadPasses * size_t{p->size} + 64 * size_t{p->reads} + 4096)
     return false;
   // Another message's cursor may still read it.
-  if (p->reader) p->reader->Leave();
-  p->reader = this;
+  if (p->reading) p->link.reader->Leave();
+  marks_.reset(p->link.marks);
+  p->link.reader = this;
+  p->reading = true;
   pending_ = p;
   fieldMark_ = &p->fieldMark;
   list_ = &list;
   key_ = key;
   esc_ = static_cast<char>(key >> 32);
-  text_ = p->text;
+  text_ = p->Text();
   compSep_ = p->Component()[0];
   repSep_ = p->Repetition()[0];
   subSep_ = p->Subcomponent()[0];
@@ -635,10 +651,10 @@ bool THL7TextCursor::AttachNew(THL7List& list, uint64_t key) {
   const char sep[4] = {p->Field()[0], compSep_, repSep_, subSep_};
   MapSeparators(sep);
   // The split's budget is kept here while attached (see Leave).
-  scanned_ = p->scanned + text_.size();
+  scanned_ = size_t{p->scanned} + text_.size();
   limit_ = kReadPasses * text_.size() + 4096;
   readCount_ = p->reads;
-  markCount_ = p->marks.size();
+  markCount_ = marks_ ? marks_->size() : 0;
   return true;
 }
 

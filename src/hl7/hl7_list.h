@@ -6,10 +6,14 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/interfaced.h"
@@ -48,13 +52,41 @@ struct THL7Separators {
 // in and the separators they were read under (one block for every segment
 // read under the same separators).
 struct THL7SplitSource {
-  THL7SplitSource(std::shared_ptr<const void> text, const THL7Separators& seps);
+  // A holder of a source: one pointer, as every pending split keeps one.
+  class TRef {
+   public:
+    TRef() = default;
+    TRef(const TRef& other) : p_(other.p_) {
+      if (p_) p_->refs_.fetch_add(1, std::memory_order_relaxed);
+    }
+    TRef(TRef&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
+    TRef& operator=(TRef other) noexcept {
+      std::swap(p_, other.p_);
+      return *this;
+    }
+    ~TRef() {
+      if (p_ && p_->refs_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete p_;
+    }
+    const THL7SplitSource* operator->() const { return p_; }
+    const THL7SplitSource& operator*() const { return *p_; }
+    explicit operator bool() const { return p_ != nullptr; }
+
+   private:
+    friend struct THL7SplitSource;
+    explicit TRef(const THL7SplitSource* p) : p_(p) {}
+    const THL7SplitSource* p_ = nullptr;
+  };
+  static TRef Make(std::shared_ptr<const void> text, const THL7Separators& seps) {
+    return TRef(new THL7SplitSource(std::move(text), seps));
+  }
   THL7SplitSource(const THL7SplitSource&) = delete;
   THL7SplitSource& operator=(const THL7SplitSource&) = delete;
 
   std::shared_ptr<const void> text;  // holds the text the views lie in
 
  private:
+  THL7SplitSource(std::shared_ptr<const void> text, const THL7Separators& seps);
+  mutable std::atomic<uint32_t> refs_{1};
   std::string held_;  // the four separators one after another
 
  public:
@@ -130,7 +162,7 @@ class THL7List : public TObject, public IPublished {
   // The same split, made on the list's first use; source holds text until
   // then. A list that is only written is never built: its text is written
   // as the built list would write it.
-  void SplitLater(std::shared_ptr<const THL7SplitSource> source, std::string_view text, bool header);
+  void SplitLater(THL7SplitSource::TRef source, std::string_view text, bool header);
 
   // Published: the list written as text; writing splits a text into the list
   // with the owning message's separators.
@@ -309,6 +341,8 @@ class THL7TextCursor {
   // The pending split read (a list's TPending) ends: its marks are taken
   // down and the cursor attaches to nothing.
   void Leave();
+  // The marks of the pending split read, held here while attached.
+  size_t HeldMarks() const { return marks_ ? marks_->size() : 0; }
 
  private:
   // Marks kept before the list is built from them.
@@ -332,6 +366,8 @@ class THL7TextCursor {
   // scanned, the most they may before it is built (and 64 a read), its
   // reads and marks.
   size_t scanned_ = 0, limit_ = 0, readCount_ = 0, markCount_ = 0;
+  // The pending split's marks while attached (see FlushMarks).
+  std::unique_ptr<std::vector<THL7ListMark>> marks_;
   // Where the separators below the field level and the escape character
   // are in the text: one bit a character, four words (subcomponent,
   // component, repetition, escape) for every 64 characters. And where each
@@ -348,10 +384,59 @@ class THL7TextCursor {
   bool LoadParts(uint32_t b, uint32_t e);
 };
 
+// A segment's name as written, in one word: up to seven characters in
+// place (every parsed name has three), a longer one on the heap.
+class THL7SegmentName {
+ public:
+  THL7SegmentName() = default;
+  THL7SegmentName(std::string_view name) { Set(name); }
+  THL7SegmentName(const std::string& name) : THL7SegmentName(std::string_view(name)) {}
+  THL7SegmentName(const char* name) : THL7SegmentName(std::string_view(name)) {}
+  THL7SegmentName(const THL7SegmentName& other) { Set(other.View()); }
+  THL7SegmentName(THL7SegmentName&& other) noexcept : word_(other.word_) { other.word_ = kEmpty; }
+  THL7SegmentName& operator=(const THL7SegmentName& other) {
+    if (this != &other) *this = THL7SegmentName(other);
+    return *this;
+  }
+  THL7SegmentName& operator=(THL7SegmentName&& other) noexcept {
+    std::swap(word_, other.word_);
+    return *this;
+  }
+  ~THL7SegmentName() { delete Large(); }
+
+  std::string_view View() const {
+    if (const std::string* large = Large()) return *large;
+    return std::string_view(reinterpret_cast<const char*>(&word_) + 1, (word_ >> 1) & 7);
+  }
+  operator std::string_view() const { return View(); }
+  std::string Str() const { return std::string(View()); }
+  size_t size() const { return View().size(); }
+  bool empty() const { return View().empty(); }
+  friend bool operator==(const THL7SegmentName& a, std::string_view b) { return a.View() == b; }
+
+ private:
+  // In place: the low bit set, the length in the next three bits, the
+  // characters in the bytes above the first (so the word's memory order
+  // must be its bytes' order). Else the pointer of the heap copy.
+  static_assert(std::endian::native == std::endian::little);
+  static constexpr uint64_t kEmpty = 1;
+  void Set(std::string_view name) {
+    if (name.size() <= 7) {
+      word_ = kEmpty | static_cast<uint64_t>(name.size()) << 1;
+      std::memcpy(reinterpret_cast<char*>(&word_) + 1, name.data(), name.size());
+    } else {
+      word_ = reinterpret_cast<uintptr_t>(new std::string(name));
+    }
+  }
+  const std::string* Large() const { return word_ & 1 ? nullptr : reinterpret_cast<const std::string*>(word_); }
+  uint64_t word_ = kEmpty;
+};
+static_assert(sizeof(THL7SegmentName) == sizeof(void*));
+
 // The segments of a message: each a name (as written) and its field list, or
 // none for a segment that has no fields yet.
 struct THL7Segment {
-  std::string name;
+  THL7SegmentName name;
   std::unique_ptr<THL7List> fields;
 };
 using THL7SegmentList = std::vector<THL7Segment>;

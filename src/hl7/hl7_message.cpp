@@ -401,7 +401,7 @@ void THL7_Message::ParseSource(std::shared_ptr<const void> source, std::string_v
 
   // The text and separators the segments' splits share, made anew when the
   // separators change (a header read) or a segment keeps a text of its own.
-  std::shared_ptr<const THL7SplitSource> shared;
+  THL7SplitSource::TRef shared;
   // A line that is not blank, known to follow: blank lines before it are
   // parsed (each line is looked ahead from once at most).
   const char* nonBlank = nullptr;
@@ -455,18 +455,18 @@ char THL7_Message::PredictedFieldSep(std::string_view line) const {
 }
 
 void THL7_Message::ParseLine(std::string_view line, const std::shared_ptr<const void>& source,
-                             std::shared_ptr<const THL7SplitSource>& shared) {
+                             THL7SplitSource::TRef& shared) {
   if (line.size() < 3)
     ExceptionFactory().RaiseError<EHl7ParserSegmentTooShortException>(this, "Segment " + std::string(line) + "  too short");
   const std::string_view name = line.substr(0, 3);
   header_ = IsHeaderName(name);
   if (header_) ApplyHeader(line, name);
-  segments_.push_back(THL7Segment{std::string(name), std::make_unique<THL7List>(this, fieldSep_)});
+  segments_.push_back(THL7Segment{name, std::make_unique<THL7List>(this, fieldSep_)});
   if (line.size() == 3) return;
   if (fieldSep_.size() != 1 || line[3] != fieldSep_[0])
     ExceptionFactory().RaiseError<EHL7ParserFieldSeparatorNotFoundException>(this, "Field separator not found after segment name");
   // Only a header changes the separators while a text is parsed.
-  if (!shared || shared->text != source || header_) shared = std::make_shared<const THL7SplitSource>(source, Separators());
+  if (!shared || shared->text != source || header_) shared = THL7SplitSource::Make(source, Separators());
   segments_.back().fields->SplitLater(shared, line.substr(4), header_);
 }
 
@@ -547,21 +547,21 @@ void THL7_Message::SetSegmentString(int32_t index, std::string_view text) {
   if (seg.fields) seg.fields->ClearItems();
   else seg.fields = std::make_unique<THL7List>(this, fieldSep_);
   header_ = IsHeaderName(seg.name);
-  const std::string lead = seg.name + fieldSep_;
+  const std::string lead = seg.name.Str() + fieldSep_;
   if (!fieldSep_.empty() && text.substr(0, lead.size()) == lead) text.remove_prefix(lead.size());
   seg.fields->Split(text, Separators(), header_);
 }
 
 // ---- Segments ------------------------------------------------------------
 
-std::string THL7_Message::GetSegmentName(int32_t index) const { return SegmentAt(index).name; }
+std::string THL7_Message::GetSegmentName(int32_t index) const { return SegmentAt(index).name.Str(); }
 
 THL7List* THL7_Message::GetSegmentTree(int32_t index) { return SegmentAt(index).fields.get(); }
 
 void THL7_Message::InsertSegment(int32_t index, std::string_view name) {
   Assert(name.size() == 3, "Passed invalid segment length to THL7Message.InsertSegment");
   if (index < 0 || index > GetSegmentCount()) throw std::out_of_range(ListIndexError(index));
-  segments_.insert(segments_.begin() + index, THL7Segment{std::string(name), nullptr});
+  segments_.insert(segments_.begin() + index, THL7Segment{name, nullptr});
   readySegment_ = kNoSegment;
   FireNewMessages();
 }
@@ -837,14 +837,39 @@ void THL7_Message::LoadFromFile(const std::filesystem::path& file) {
   ParseSource(std::move(text), view);
 }
 
+void THL7_Message::WritePieces(const std::function<void(std::string_view)>& put) {
+  constexpr size_t kPiece = 64 << 10;
+  // Room for the first piece, or for the whole of a smaller message (a list
+  // not yet built writes at most its text, a built one about a line).
+  size_t size = 1024;
+  for (const THL7Segment& seg : segments_) {
+    const size_t pending = seg.fields ? seg.fields->PendingSize() : 0;
+    size += seg.name.size() + kHeaderLength + (pending ? pending : 500);
+    if (size > kPiece) break;
+  }
+  std::string out;
+  out.reserve(size > kPiece ? kPiece + 4096 : size);
+  for (int32_t i = 0; i < GetSegmentCount(); ++i) {
+    WriteSegment(i, out);
+    out += '\r';
+    if (out.size() >= kPiece) {
+      put(out);
+      out.clear();
+    }
+  }
+  if (!out.empty()) put(out);
+}
+
 void THL7_Message::SaveToStream(std::ostream& out) {
-  const std::string text = GetMessageString();
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  WritePieces([&](std::string_view piece) { out.write(piece.data(), static_cast<std::streamsize>(piece.size())); });
 }
 
 void THL7_Message::SaveToFile(const std::filesystem::path& file) {
-  // A failed save leaves the old file as it was.
-  WriteFileSafely(file, GetMessageString());
+  // A failed save leaves the old file as it was: nothing replaces it
+  // before the last piece is written.
+  TSafeFileWriter out(file);
+  WritePieces([&](std::string_view piece) { out.Write(piece); });
+  out.Commit();
 }
 
 // ---- The component -------------------------------------------------------

@@ -240,6 +240,9 @@ class THL7_Message final : public TebInterfacedObject, public IHL7Message, publi
   // completely on disk.
   void SaveToFile(const std::filesystem::path& file);
   void SaveToStream(std::ostream& out);
+  // The message text handed to put a piece at a time, so that saving a large
+  // message never holds its whole text a second time.
+  void WritePieces(const std::function<void(std::string_view)>& put);
 
   // Splits text into a list with this message's separators (the published
   // HL7MessageString of a list).
@@ -268,7 +271,7 @@ class THL7_Message final : public TebInterfacedObject, public IHL7Message, publi
   // source holds line's text while its split waits for first use; shared is
   // what the splits of the parse share so far (made anew when it does not fit).
   void ParseLine(std::string_view line, const std::shared_ptr<const void>& source,
-                 std::shared_ptr<const THL7SplitSource>& shared);
+                 THL7SplitSource::TRef& shared);
   // The field separator the segment of this line will be split with.
   char PredictedFieldSep(std::string_view line) const;
   void ApplyHeader(std::string_view line, std::string_view name);

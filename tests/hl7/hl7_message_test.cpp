@@ -602,6 +602,36 @@ TEST(HL7Message, SegmentOperations) {
   EXPECT_EQ(fired, 3);
 }
 
+// A name is kept in place up to seven characters and on the heap beyond:
+// each length reads back as given through copies, moves and swaps, and
+// the segment list reordered keeps every name with its segment.
+TEST(HL7Message, SegmentNamesReadBackWhateverTheirLength) {
+  const std::vector<std::string> names = {"", "P", "PID", "ZAB1234", "ZAB12345", std::string(40, 'Z')};
+  for (const std::string& name : names) {
+    THL7SegmentName kept(name);
+    EXPECT_EQ(kept.View(), name);
+    EXPECT_EQ(kept.size(), name.size());
+    THL7SegmentName copy(kept), assigned("MSH");
+    assigned = copy;
+    EXPECT_EQ(assigned.Str(), name);
+    THL7SegmentName moved(std::move(copy));
+    EXPECT_EQ(moved.View(), name);
+    for (const std::string& other : names) {
+      THL7SegmentName a(name), b(other);
+      std::swap(a, b);
+      EXPECT_EQ(a.View(), other);
+      EXPECT_EQ(b.View(), name);
+      a = std::move(b);
+      EXPECT_EQ(a.View(), name);
+    }
+  }
+  auto m = Parse(std::string(kHeader) + "PID|1\rOBX|2\rNTE|3");
+  std::swap(m->GetSegmentList()[1], m->GetSegmentList()[3]);
+  EXPECT_EQ(m->GetSegmentName(1), "NTE");
+  EXPECT_EQ(m->GetSegmentString(3), "PID|1");
+  EXPECT_EQ(m->GetMessageString(), std::string(kHeader) + "NTE|3\rOBX|2\rPID|1\r");
+}
+
 TEST(HL7Message, SetSegmentString) {
   auto m = Parse(std::string(kHeader) + "PID|1|2");
   m->SetSegmentString(1, "PID|9^8");
@@ -677,6 +707,34 @@ TEST_F(HL7MessageFiles, SaveAndLoad) {
 
   EXPECT_THROW(m->SaveToFile(dir_ / "missing" / "x.hl7"), std::runtime_error);
   EXPECT_THROW(back->LoadFromFile(dir_ / "missing.hl7"), std::runtime_error);
+}
+
+// Saving writes the text a piece at a time: the file and the stream hold
+// exactly the message's text across the pieces' bounds, with segments built
+// by an edit, a segment longer than a piece and a message of one segment.
+TEST_F(HL7MessageFiles, SavingInPiecesWritesTheWholeText) {
+  std::string big = kHeader;
+  for (int i = 0; big.size() < 200000; ++i) big += "OBX|" + std::to_string(i) + "|ST|^~a\\T\\b|x|||\r";
+  big += "NTE|1||" + std::string(150000, 'n') + "\r";
+  for (int i = 0; big.size() < 300000; ++i) big += "OBX|" + std::to_string(i) + "|NM|7\r";
+  for (const std::string& text : {big, std::string(kHeader)}) {
+    auto m = Parse(text);
+    if (m->GetSegmentCount() > 2000) {
+      m->SetSegmentString(1000, "OBX|1000|ST|edited");
+      m->SetSegmentString(1500, "OBX|1500|ST|" + std::string(70000, 'e'));
+    }
+    const std::string expected = m->GetMessageString();
+    const fs::path file = dir_ / "out.hl7";
+    m->SaveToFile(file);
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    EXPECT_EQ(bytes.str().size(), expected.size());
+    EXPECT_TRUE(bytes.str() == expected);
+    std::ostringstream stream;
+    m->SaveToStream(stream);
+    EXPECT_TRUE(stream.str() == expected);
+  }
 }
 
 // A file reads as its text given to SetMessageString: line breaks of every
