@@ -510,26 +510,11 @@ inline ::testing::AssertionResult ChooseInList(QAbstractItemView* view, const QS
   return ::testing::AssertionSuccess();
 }
 
-namespace detail {
-
-// While an entry is chosen from a menu bar, its menus are the way to a
-// dialog, not the dialog RunWhenModal waits for.
-inline int& ChoosingFromMenuBar() {
-  static int choosing = 0;
-  return choosing;
-}
-
-}  // namespace detail
-
 // Picks the entry from the window's menu bar as a user does: a click on the
 // menu's title, then on each entry down to it (a submenu opens on the way).
 // An entry that is hidden, disabled or in no menu cannot be picked.
 inline ::testing::AssertionResult ChooseFromMenuBar(QMenuBar* bar, const QAction* wanted) {
   if (!bar || !wanted) return ::testing::AssertionFailure() << "no menu bar or no entry to choose";
-  struct TChoosing {
-    TChoosing() { ++detail::ChoosingFromMenuBar(); }
-    ~TChoosing() { --detail::ChoosingFromMenuBar(); }
-  } choosing;
   const QString name = QString(wanted->text()).remove('&');
   std::vector<QAction*> path;
   std::function<bool(QMenu*)> find = [&](QMenu* menu) {
@@ -918,9 +903,11 @@ inline bool OfMenuBar(const QWidget* popup) {
 }  // namespace detail
 
 // Runs `act` on the next modal dialog or popup menu that opens (one opened by
-// exec() blocks the test until it closes); the menus ChooseFromMenuBar opens
-// on the way to it are passed by. One left open after `act` is closed, and
-// the test fails.
+// exec() blocks the test until it closes). The menus of a menu bar are the
+// way to a dialog, however they are opened (a click, Alt and a letter), and
+// are passed by: one that shows for a moment before the next key would
+// otherwise be taken for the dialog. One left open after `act` is closed,
+// and the test fails.
 inline void RunWhenModal(std::function<void(QWidget* dialog)> act) {
   QPointer<QWidget> oldModal = QApplication::activeModalWidget();
   QPointer<QWidget> oldPopup = QApplication::activePopupWidget();
@@ -934,7 +921,7 @@ inline void RunWhenModal(std::function<void(QWidget* dialog)> act) {
   QObject::connect(timer, &QTimer::timeout, timer, [=] {
     QWidget* popup = QApplication::activePopupWidget();
     QWidget* modal = QApplication::activeModalWidget();
-    if (popup && detail::ChoosingFromMenuBar() > 0 && detail::OfMenuBar(popup)) popup = nullptr;
+    if (popup && detail::OfMenuBar(popup)) popup = nullptr;
     QWidget* opened = popup && popup != oldPopup ? popup : modal && modal != oldModal ? modal : nullptr;
     if (!opened || !opened->isVisible()) {
       // A loaded machine can take many seconds to open a dialog.

@@ -125,16 +125,16 @@ TEST_F(SaveLossesTest, SaveAsXMLAsksNothing) {
     GiveFileName("saved.xml");
     ASSERT_TRUE(PressKey(Qt::Key_Return));
   });
+  // Chosen through the menus, so the File menu on the way is not taken
+  // for the file dialog.
   QMenuBar* bar = form->menuBar();
-  QAction* file = bar->actions().value(0);
-  ASSERT_TRUE(Click(bar, bar->actionGeometry(file).center()));
-  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-  ASSERT_NE(menu, nullptr);
+  QMenu* file = bar->actions().value(0) ? bar->actions().value(0)->menu() : nullptr;
+  ASSERT_NE(file, nullptr);
   QAction* saveAs = nullptr;
-  for (QAction* a : menu->actions())
+  for (QAction* a : file->actions())
     if (a->text() == "Save &As...") saveAs = a;
   ASSERT_NE(saveAs, nullptr);
-  ASSERT_TRUE(Click(menu, menu->actionGeometry(saveAs).center()));
+  ASSERT_TRUE(ChooseFromMenuBar(bar, saveAs));
   Settle();
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   ASSERT_TRUE(fs::exists(Path("saved.xml")));

@@ -472,6 +472,35 @@ TEST(UserActionsMenus, GivesTheFocusBackAfterDialogsInTurn) {
   }
 }
 
+// A menu opened by its keys shows for a moment before the entry's key: the
+// dialog the entry opens is the one waited for, however slow the machine.
+TEST(UserActionsMenus, AMenuOpenedByItsKeysIsPassedByOnTheWayToTheDialog) {
+  QMainWindow window;
+  QMenu* file = window.menuBar()->addMenu("&File");
+  QAction* open = file->addAction("&Open");
+  QObject::connect(open, &QAction::triggered, &window, [&window] {
+    QDialog dialog(&window);
+    dialog.setWindowTitle("Opened");
+    dialog.exec();
+  });
+  window.setCentralWidget(new QLineEdit);
+  window.resize(400, 300);
+  ASSERT_TRUE(ShowWindow(&window));
+  QString seen;
+  RunWhenModal([&seen](QWidget* d) {
+    seen = d->windowTitle();
+    EXPECT_TRUE(PressKey(Qt::Key_Escape));
+  });
+  ASSERT_TRUE(PressKey(Qt::Key_F, Qt::AltModifier));
+  ASSERT_TRUE(file->isVisible());
+  QTest::qWait(100);
+  ASSERT_TRUE(file->isVisible()) << "the menu was taken for the dialog";
+  ASSERT_TRUE(PressKey(Qt::Key_O));
+  EXPECT_EQ(seen, "Opened");
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
 TEST(UserActionsMenus, ChoosesFromTheMenuBarWhatTheMenusShow) {
   QMainWindow window;
   QMenu* file = window.menuBar()->addMenu("&File");

@@ -133,14 +133,11 @@ void PressLater(const QString& text) {
     if (text.isEmpty()) {
       auto* bar = form->findChild<QMenuBar*>();
       ASSERT_NE(bar, nullptr);
-      test::RunWhenModal([](QWidget* popup) {
-        auto* menu = qobject_cast<QMenu*>(popup);
-        ASSERT_NE(menu, nullptr);
-        QAction* exit = menu->actions().value(0);
-        ASSERT_TRUE(exit && exit->text() == "Exit without saving");
-        EXPECT_TRUE(test::Click(menu, menu->actionGeometry(exit).center()));
-      });
-      EXPECT_TRUE(test::Click(bar, bar->actionGeometry(bar->actions().value(0)).center()));
+      QMenu* file = bar->actions().value(0) ? bar->actions().value(0)->menu() : nullptr;
+      ASSERT_NE(file, nullptr);
+      QAction* exit = file->actions().value(0);
+      ASSERT_TRUE(exit && exit->text() == "Exit without saving");
+      EXPECT_TRUE(test::ChooseFromMenuBar(bar, exit));
       return;
     }
     EXPECT_TRUE(test::Click(test::FindByText<QPushButton>(form->findChild<QDialogButtonBox*>("RzDialogButtons1"), text)));
