@@ -14,6 +14,7 @@
 #include "pki/pki_encryption_engine.h"
 #include "pki/pki_internal.h"
 #include "pki/pki_test_ca.h"
+#include "util/encoders.h"
 #include "util/exceptions.h"
 
 namespace qv {
@@ -103,21 +104,47 @@ TEST_F(PKISMimeTest, AMessageForManyOpensForEachRecipientWithOpenSSL) {
   EXPECT_THROW(engine_->EncryptForMany(text, {"Bob Example", "Nobody"}, cipher, "Default"), EHL7EncryptionError);
 }
 
+// Each form the openssl program signs in, enveloped, streamed or not; the
+// text is long enough to be decrypted and checked in many steps.
 TEST_F(PKISMimeTest, WeDecryptAndVerifyOpenSSLsMessage) {
-  WriteFile(ca_->Dir() / "theirs_plain.txt", "result line 1\r\nresult line 2\r\n");
-  ASSERT_EQ(ca_->Run({"openssl", "cms", "-sign", "-md", "sha256", "-text", "-in", ca_->Path("theirs_plain.txt"),
-                      "-signer", ca_->Path("alice.crt"), "-inkey", ca_->Path("alice.key"), "-out",
-                      ca_->Path("theirs_signed.txt")}),
-            0);
-  ASSERT_EQ(ca_->Run({"openssl", "cms", "-encrypt", "-aes256", "-in", ca_->Path("theirs_signed.txt"), "-out",
-                      ca_->Path("theirs.txt"), ca_->Path("bob.crt")}),
-            0);
+  std::string text;
+  for (int i = 0; text.size() < 200000; ++i) text += "result line " + std::to_string(i) + "\r\n";
+  WriteFile(ca_->Dir() / "theirs_plain.txt", text);
+  const struct {
+    const char* form;
+    std::vector<std::string> sign, encrypt;
+  } cases[] = {
+      {"clear-signed text", {"-text"}, {}},
+      {"signed entity", {"-nodetach", "-binary"}, {"-binary"}},
+      {"streamed", {"-nodetach", "-binary", "-stream"}, {"-binary", "-stream"}},
+  };
   Use("bob", {"alice"});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.form);
+    std::vector<std::string> sign = {"openssl", "cms", "-sign", "-md", "sha256", "-in", ca_->Path("theirs_plain.txt"),
+                                     "-signer", ca_->Path("alice.crt"), "-inkey", ca_->Path("alice.key"), "-out",
+                                     ca_->Path("theirs_signed.txt")};
+    sign.insert(sign.end(), c.sign.begin(), c.sign.end());
+    ASSERT_EQ(ca_->Run(sign), 0) << ReadFile(ca_->Dir() / "out.txt");
+    std::vector<std::string> encrypt = {"openssl", "cms", "-encrypt", "-aes256", "-in", ca_->Path("theirs_signed.txt"),
+                                        "-out", ca_->Path("theirs.txt")};
+    encrypt.insert(encrypt.end(), c.encrypt.begin(), c.encrypt.end());
+    encrypt.push_back(ca_->Path("bob.crt"));
+    ASSERT_EQ(ca_->Run(encrypt), 0) << ReadFile(ca_->Dir() / "out.txt");
+    std::string signer, detail, plain;
+    engine_->DecryptAndVerify(ReadFile(ca_->Dir() / "theirs.txt"), signer, detail, true, plain);
+    EXPECT_EQ(plain, text);
+    EXPECT_EQ(signer, "Alice Example");
+    EXPECT_EQ(detail, "Good signature from Alice Example");
+  }
+  // An envelope of text that nobody signed is no message of ours.
+  ASSERT_EQ(ca_->Run({"openssl", "cms", "-encrypt", "-aes256", "-in", ca_->Path("theirs_plain.txt"), "-out",
+                      ca_->Path("unsigned.txt"), ca_->Path("bob.crt")}),
+            0);
   std::string signer, detail, plain;
-  engine_->DecryptAndVerify(ReadFile(ca_->Dir() / "theirs.txt"), signer, detail, true, plain);
-  EXPECT_EQ(plain, "result line 1\r\nresult line 2\r\n");
-  EXPECT_EQ(signer, "Alice Example");
-  EXPECT_EQ(detail, "Good signature from Alice Example");
+  EXPECT_THROW(engine_->DecryptAndVerify(ReadFile(ca_->Dir() / "unsigned.txt"), signer, detail, true, plain),
+               EHL7EncryptionError);
+  EXPECT_EQ(plain, "");
 }
 
 TEST_F(PKISMimeTest, ARevokedOrUntrustedSignerRaisesAndGivesNoText) {
@@ -144,6 +171,25 @@ TEST_F(PKISMimeTest, ARevokedOrUntrustedSignerRaisesAndGivesNoText) {
   }
 }
 
+// DER in an S/MIME entity, as a message arrives.
+std::string SMime(const std::string& base64) {
+  return "MIME-Version: 1.0\nContent-Type: application/pkcs7-mime; smime-type=enveloped-data\n"
+         "Content-Transfer-Encoding: base64\n\n" + base64 + "\n";
+}
+std::string Repeat(const std::string& s, int n) {
+  std::string out;
+  while (n-- > 0) out += s;
+  return out;
+}
+std::string Bytes(std::initializer_list<int> bytes) {
+  std::string out;
+  for (int b : bytes) out += static_cast<char>(b);
+  return out;
+}
+std::string Eoc(int n) { return std::string(2 * static_cast<size_t>(n), '\0'); }
+const std::string kEnveloped("\x06\x09\x2a\x86\x48\x86\xf7\x0d\x01\x07\x03", 11);
+const std::string kData("\x06\x09\x2a\x86\x48\x86\xf7\x0d\x01\x07\x01", 11);
+
 TEST_F(PKISMimeTest, HostileOrForeignInputRaises) {
   Use("alice", {"bob"});
   const std::string forBob = Seal("text", "Bob Example", "");
@@ -164,6 +210,15 @@ TEST_F(PKISMimeTest, HostileOrForeignInputRaises) {
       {"altered", flipped},
       {"for someone else", forAlice},
       {"PGP armour", "-----BEGIN PGP MESSAGE-----\n\nhQEMA\n-----END PGP MESSAGE-----\n"},
+      {"Base64 damaged", SMime("!!!!")},
+      {"nested without end", SMime(Base64Encode(Repeat("\x30\x80", 5000)))},
+      {"length past the end", SMime(Base64Encode(std::string("\x30\x84\x7f\xff\xff\xff", 6) + kEnveloped))},
+      {"ciphertext chunk not octets",
+       SMime(Base64Encode(Bytes({0x30, 0x80}) + kEnveloped +
+                          Bytes({0xa0, 0x80, 0x30, 0x80, 0x02, 0x01, 0x00, 0x31, 0x00, 0x30, 0x80}) + kData +
+                          Bytes({0x30, 0x0b, 0x06, 0x09, 0x60, 0x86, 0x48, 0x01, 0x65, 0x03, 0x04, 0x01, 0x2a, 0xa0,
+                                 0x80, 0x30, 0x00}) +
+                          Eoc(5)))},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
