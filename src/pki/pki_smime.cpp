@@ -735,7 +735,11 @@ class TPKI : public TebInterfacedObject, public IPKI {
       return ReadWhole(cms, std::string(), verify);
     }
     if (cut.type == NID_pkcs7_signed) {
-      TBio content(BIO_new_mem_buf(cut.content.data(), static_cast<int>(cut.content.size())));
+      // Not a memory BIO: CMS_verify would wrap one in another that it
+      // loses when the structure fails it.
+      TPieces pieces{{cut.content}};
+      TPiecesSource content(pieces);
+      if (!content.bio) Fail("The message could not be read");
       TPKIReadMessage read = Verified(cut.cms.cms, content.bio, verify, cut.content.size());
       der.Release();
       return WithText(std::move(read));
@@ -790,7 +794,9 @@ class TPKI : public TebInterfacedObject, public IPKI {
   }
 
   TPKIReadMessage WithDetached(CMS_ContentInfo* cms, const std::string& detached, bool verify) {
-    TBio content(detached);
+    TPieces pieces{{detached}};
+    TPiecesSource content(pieces);  // not a memory BIO, as above
+    if (!content.bio) Fail("The message could not be read");
     return WithText(Verified(cms, detached.empty() ? nullptr : content.bio, verify));
   }
 
