@@ -350,7 +350,8 @@ struct TTlv {
   unsigned char tag = 0;
 };
 
-constexpr int kMaxDepth = 32;
+// Streamed CMS nests about six indefinite lengths; OpenSSL itself stops at 30.
+constexpr int kMaxDepth = 16;
 
 bool ReadTlv(std::string_view d, size_t pos, size_t limit, TTlv& t, int depth = 0) {
   if (depth > kMaxDepth || limit > d.size() || pos >= limit || limit - pos < 2) return false;
@@ -463,8 +464,10 @@ bool CutContent(TBuffer& der, TCutCms& cut) {
   // Enveloped: the EncryptedContentInfo follows the RecipientInfos' SET, its
   // [0] IMPLICIT ciphertext is third. Signed: the EncapsulatedContentInfo is
   // third, its [0] EXPLICIT OCTET STRING second.
+  // One walk: a structure of very many elements costs no more than its size.
   bool afterSet = false, found = false;
-  for (size_t i = 0; !found && Child(d, chain.back(), i, next); ++i) {
+  for (size_t i = 0, pos = chain.back().content;
+       !found && (enveloped || i <= 2) && ReadTlv(d, pos, chain.back().contentEnd, next, 1); ++i, pos = next.end) {
     found = enveloped ? afterSet && next.tag == 0x30 : i == 2;
     afterSet = afterSet || next.tag == 0x31;
   }

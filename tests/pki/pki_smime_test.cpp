@@ -230,6 +230,8 @@ TEST_F(PKISMimeTest, HostileOrForeignInputRaises) {
       {"Base64 damaged", SMime("!!!!")},
       {"nested without end", SMime(Base64Encode(Repeat("\x30\x80", 5000)))},
       {"length past the end", SMime(Base64Encode(std::string("\x30\x84\x7f\xff\xff\xff", 6) + kEnveloped))},
+      {"many elements", SMime(Base64Encode(Bytes({0x30, 0x80}) + kEnveloped + Bytes({0xa0, 0x80, 0x30, 0x80}) +
+                                           Repeat(std::string("\x05\x00", 2), 300000) + Eoc(3)))},
       {"ciphertext chunk not octets",
        SMime(Base64Encode(Bytes({0x30, 0x80}) + kEnveloped +
                           Bytes({0xa0, 0x80, 0x30, 0x80, 0x02, 0x01, 0x00, 0x31, 0x00, 0x30, 0x80}) + kData +
