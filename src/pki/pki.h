@@ -79,6 +79,10 @@ class TPKICertificate : public TebInterfacedObject {
 struct TPKIMimePart {
   std::string text;
   std::string fileName;  // "" = a text part
+  // A lent text is read where the caller keeps it (see LendText).
+  std::string_view lent;
+  bool isLent = false;
+  std::string_view Text() const { return isLent ? lent : std::string_view(text); }
 };
 
 // The message IPKI signs and envelopes.
@@ -92,8 +96,12 @@ class TPKIMimeMessage : public TebInterfacedObject {
   std::vector<Ref<TPKICertificate>> moreRecipients;
   Ref<TPKICertificate> signingCertificate;
 
-  void AddText(const std::string& text) { parts_.push_back({text, ""}); }
-  void AddAttachment(const std::string& fileName, const std::string& data) { parts_.push_back({data, fileName}); }
+  void AddText(const std::string& text) { parts_.push_back({text, "", {}, false}); }
+  // A text part that is not copied: it must outlast the message.
+  void LendText(std::string_view text) { parts_.push_back({std::string(), std::string(), text, true}); }
+  void AddAttachment(const std::string& fileName, const std::string& data) {
+    parts_.push_back({data, fileName, {}, false});
+  }
   const std::vector<TPKIMimePart>& Parts() const { return parts_; }
   // The MIME entity of the parts: one text part as text/plain, several
   // parts as multipart/mixed with the attachments in Base64. Its pieces in

@@ -102,7 +102,7 @@ void TPKIEncryptionEngine::EncryptAndSign(const std::string& text, const std::ve
   message->signingCertificate = Need(signer, puSigning);
   message->encryptionCertificate = Need(keyNames.front(), puEncryption);
   for (size_t i = 1; i < keyNames.size(); ++i) message->moreRecipients.push_back(Need(keyNames[i], puEncryption));
-  message->AddText(text);
+  message->LendText(text);  // the caller's text outlasts the message
   cipher = pki->BuildSMime(*message);
 }
 

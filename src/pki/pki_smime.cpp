@@ -9,6 +9,7 @@
 #include <openssl/x509_vfy.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "pki/pki.h"
 #include "pki/pki_internal.h"
@@ -31,7 +32,7 @@ std::string HeaderValue(const std::string& value) {
   return out;
 }
 
-std::string Base64Lines(const std::string& data) {
+std::string Base64Lines(std::string_view data) {
   const std::string b64 = Base64Encode(data);
   std::string out;
   for (size_t i = 0; i < b64.size(); i += 76) out += b64.substr(i, 76) + "\r\n";
@@ -41,17 +42,28 @@ std::string Base64Lines(const std::string& data) {
 struct TBio {
   BIO* bio;
   explicit TBio(BIO* b) : bio(b) {}
-  TBio(const std::string& data) : bio(BIO_new_mem_buf(data.data(), static_cast<int>(data.size()))) {}
+  TBio(std::string_view data) : bio(BIO_new_mem_buf(data.data(), static_cast<int>(data.size()))) {}
   ~TBio() { BIO_free(bio); }
   TBio(const TBio&) = delete;
   TBio& operator=(const TBio&) = delete;
 };
 
+// A BIO of ours that is written to; its method's write is the caller's.
+BIO_METHOD* NewSinkMethod(const char* name) {
+  BIO_METHOD* m = BIO_meth_new(BIO_get_new_index() | BIO_TYPE_SOURCE_SINK, name);
+  BIO_meth_set_ctrl(m, [](BIO*, int cmd, long, void*) -> long { return cmd == BIO_CTRL_FLUSH ? 1 : 0; });
+  BIO_meth_set_create(m, [](BIO* b) {
+    BIO_set_init(b, 1);
+    return 1;
+  });
+  return m;
+}
+
 // A BIO that appends what is written to it to a string: a message is built
 // once, in its place, not in a memory BIO and then copied out of it.
 BIO_METHOD* StringSinkMethod() {
   static BIO_METHOD* method = [] {
-    BIO_METHOD* m = BIO_meth_new(BIO_get_new_index() | BIO_TYPE_SOURCE_SINK, "string sink");
+    BIO_METHOD* m = NewSinkMethod("string sink");
     BIO_meth_set_write(m, [](BIO* b, const char* data, int n) {
       if (n <= 0) return 0;
       static_cast<std::string*>(BIO_get_data(b))->append(data, static_cast<size_t>(n));
@@ -61,11 +73,6 @@ BIO_METHOD* StringSinkMethod() {
       const std::string_view t(text);
       static_cast<std::string*>(BIO_get_data(b))->append(t);
       return static_cast<int>(t.size());
-    });
-    BIO_meth_set_ctrl(m, [](BIO*, int cmd, long, void*) -> long { return cmd == BIO_CTRL_FLUSH ? 1 : 0; });
-    BIO_meth_set_create(m, [](BIO* b) {
-      BIO_set_init(b, 1);
-      return 1;
     });
     return m;
   }();
@@ -224,7 +231,7 @@ bool StartsText(const std::string& text, const char* prefix) {
 
 enum TCmsForm { cfSMime, cfPEM, cfDER };
 
-TCmsForm FormOf(const std::string& text) {
+TCmsForm FormOf(std::string_view text) {
   if (!text.empty() && static_cast<unsigned char>(text[0]) == 0x30) return cfDER;
   const size_t begin = text.find("-----BEGIN ");
   const size_t header = text.find(':');
@@ -234,7 +241,7 @@ TCmsForm FormOf(const std::string& text) {
 
 // Reads CMS in any of its three forms; a detached signature gives its
 // content in `content`.
-CMS_ContentInfo* ReadCms(const std::string& text, std::string& content) {
+CMS_ContentInfo* ReadCms(std::string_view text, std::string& content) {
   TBio in(text);
   content.clear();
   switch (FormOf(text)) {
@@ -255,6 +262,314 @@ CMS_ContentInfo* ReadCms(const std::string& text, std::string& content) {
     }
   }
   return nullptr;
+}
+
+// A buffer of OpenSSL's heap that can shrink in place.
+struct TBuffer {
+  char* data = nullptr;
+  size_t size = 0;
+  TBuffer() = default;
+  TBuffer(const TBuffer&) = delete;
+  TBuffer& operator=(const TBuffer&) = delete;
+  ~TBuffer() { Release(); }
+  bool Allocate(size_t n) {
+    Release();
+    data = static_cast<char*>(OPENSSL_malloc(n ? n : 1));
+    return data != nullptr;
+  }
+  void Shrink(size_t n) {
+    size = n;
+    if (void* smaller = OPENSSL_realloc(data, n ? n : 1)) data = static_cast<char*>(smaller);
+  }
+  void Release() {
+    OPENSSL_free(data);
+    data = nullptr;
+    size = 0;
+  }
+  std::string_view View() const { return {data, size}; }
+};
+
+// Base64 decoded into `out` from its start as it comes; false on a fault or
+// when the decoded bytes would not fit.
+struct TBase64Decoder {
+  EVP_ENCODE_CTX* ctx = EVP_ENCODE_CTX_new();
+  TBase64Decoder() {
+    if (ctx) EVP_DecodeInit(ctx);
+  }
+  ~TBase64Decoder() { EVP_ENCODE_CTX_free(ctx); }
+  TBase64Decoder(const TBase64Decoder&) = delete;
+  TBase64Decoder& operator=(const TBase64Decoder&) = delete;
+  bool Update(std::string_view in, char* out, size_t room, size_t& at) {
+    while (!in.empty()) {
+      const int n = static_cast<int>(std::min<size_t>(in.size(), 1u << 20));
+      // What one step can give: three bytes for every four it holds.
+      if (!ctx || static_cast<size_t>(EVP_ENCODE_CTX_num(ctx) + n) / 4 * 3 > room - at) return false;
+      int got = 0;
+      if (EVP_DecodeUpdate(ctx, reinterpret_cast<unsigned char*>(out + at), &got,
+                           reinterpret_cast<const unsigned char*>(in.data()), n) < 0)
+        return false;
+      at += static_cast<size_t>(got);
+      in.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+  }
+  bool Final(char* out, size_t room, size_t& at) {
+    if (!ctx || room - at < 3) return false;
+    int got = 0;
+    if (EVP_DecodeFinal(ctx, reinterpret_cast<unsigned char*>(out + at), &got) < 0) return false;
+    at += static_cast<size_t>(got);
+    return true;
+  }
+};
+
+bool IsCmsMime(const TMimeEntity& e) {
+  const std::string type = e.Header("CONTENT-TYPE");
+  return (StartsText(type, "application/pkcs7-mime") || StartsText(type, "application/x-pkcs7-mime")) &&
+         SameText(e.Header("CONTENT-TRANSFER-ENCODING"), "base64");
+}
+
+// The DER of an S/MIME text in Base64 (application/pkcs7-mime), decoded
+// once into its buffer; false for any other form.
+bool SMimeDer(const std::string& text, TBuffer& der) {
+  if (FormOf(text) != cfSMime) return false;
+  const TMimeEntity e = ParseEntity(text);
+  if (!IsCmsMime(e)) return false;
+  const size_t room = e.body.size() / 4 * 3 + 84;
+  TBase64Decoder decoder;
+  size_t at = 0;
+  if (!der.Allocate(room) || !decoder.Update(e.body, der.data, room, at) || !decoder.Final(der.data, room, at) || !at)
+    return false;
+  der.Shrink(at);
+  return true;
+}
+
+// An element of DER or BER: where it starts, its content and where it ends
+// (past its end-of-contents when its length is indefinite).
+struct TTlv {
+  size_t start = 0, content = 0, contentEnd = 0, end = 0;
+  unsigned char tag = 0;
+};
+
+// Streamed CMS nests about six indefinite lengths; OpenSSL itself stops at 30.
+constexpr int kMaxDepth = 16;
+
+bool ReadTlv(std::string_view d, size_t pos, size_t limit, TTlv& t, int depth = 0) {
+  if (depth > kMaxDepth || limit > d.size() || pos >= limit || limit - pos < 2) return false;
+  t.start = pos;
+  t.tag = static_cast<unsigned char>(d[pos++]);
+  if ((t.tag & 0x1f) == 0x1f) {
+    for (int n = 0; pos < limit && (d[pos] & 0x80); ++pos)
+      if (++n > 4) return false;
+    ++pos;
+  }
+  if (pos >= limit) return false;
+  const unsigned char first = static_cast<unsigned char>(d[pos++]);
+  t.content = pos;
+  if (first == 0x80) {  // indefinite: the children up to the end-of-contents
+    if (!(t.tag & 0x20)) return false;
+    while (true) {
+      if (limit - pos < 2) return false;
+      if (d[pos] == 0 && d[pos + 1] == 0) {
+        t.contentEnd = pos;
+        t.end = pos + 2;
+        return true;
+      }
+      TTlv child;
+      if (!ReadTlv(d, pos, limit, child, depth + 1)) return false;
+      pos = child.end;
+    }
+  }
+  size_t length = first;
+  if (first & 0x80) {
+    const int n = first & 0x7f;
+    if (n > 4) return false;  // far beyond the largest message
+    length = 0;
+    for (int i = 0; i < n; ++i) {
+      if (pos >= limit) return false;
+      length = length << 8 | static_cast<unsigned char>(d[pos++]);
+    }
+    t.content = pos;
+  }
+  if (length > limit - pos) return false;
+  t.contentEnd = t.end = pos + length;
+  return true;
+}
+
+bool Child(std::string_view d, const TTlv& parent, size_t index, TTlv& child) {
+  size_t pos = parent.content;
+  for (size_t i = 0; i <= index; ++i, pos = child.end)
+    if (!ReadTlv(d, pos, parent.contentEnd, child, 1)) return false;
+  return true;
+}
+
+// The content octets of an OCTET STRING (primitive, or BER chunks) moved
+// together in place from `at` on; false when a chunk is not one.
+bool Compact(char* d, size_t size, const TTlv& t, size_t& at, int depth = 0) {
+  if (!(t.tag & 0x20)) {
+    std::memmove(d + at, d + t.content, t.contentEnd - t.content);
+    at += t.contentEnd - t.content;
+    return true;
+  }
+  if (depth > kMaxDepth) return false;
+  const std::string_view view(d, size);
+  for (size_t pos = t.content; pos < t.contentEnd;) {
+    TTlv chunk;
+    if (!ReadTlv(view, pos, t.contentEnd, chunk, depth + 1) || (chunk.tag & 0xdf) != 0x04) return false;
+    pos = chunk.end;  // read before the move overwrites the header
+    if (!Compact(d, size, chunk, at, depth + 1)) return false;
+  }
+  return true;
+}
+
+void AppendLength(std::string& out, unsigned char tag, size_t length) {
+  out += static_cast<char>(tag);
+  if (length < 0x80) {
+    out += static_cast<char>(length);
+    return;
+  }
+  int n = 0;
+  for (size_t l = length; l; l >>= 8) ++n;
+  out += static_cast<char>(0x80 | n);
+  while (n--) out += static_cast<char>(length >> (8 * n) & 0xff);
+}
+
+// CMS whose content (the enveloped data's ciphertext, the signed data's
+// entity) stays in the caller's buffer: it is cut out of the structure, which
+// is read without it, and moved together in place, so that it is not copied.
+struct TCutCms {
+  TCms cms;
+  int type = NID_undef;
+  std::string_view content;
+  bool damaged = false;
+};
+
+const std::string kEnvelopedOid("\x06\x09\x2a\x86\x48\x86\xf7\x0d\x01\x07\x03", 11);
+const std::string kSignedOid("\x06\x09\x2a\x86\x48\x86\xf7\x0d\x01\x07\x02", 11);
+
+// False when the buffer is not enveloped or signed data with its content in
+// the form these take: the caller reads it whole then.
+bool CutContent(TBuffer& der, TCutCms& cut) {
+  const std::string_view d = der.View();
+  std::vector<TTlv> chain(1);
+  TTlv oid, next;
+  if (!ReadTlv(d, 0, d.size(), chain[0]) || chain[0].tag != 0x30 || !Child(d, chain[0], 0, oid)) return false;
+  const std::string_view oidBytes = d.substr(oid.start, oid.end - oid.start);
+  const bool enveloped = oidBytes == kEnvelopedOid;
+  if (!enveloped && oidBytes != kSignedOid) return false;
+  // [0] and the data's SEQUENCE.
+  for (unsigned char tag : {0xa0, 0x30}) {
+    if (!Child(d, chain.back(), tag == 0xa0 ? 1 : 0, next) || next.tag != tag) return false;
+    chain.push_back(next);
+  }
+  // Enveloped: the EncryptedContentInfo follows the RecipientInfos' SET, its
+  // [0] IMPLICIT ciphertext is third. Signed: the EncapsulatedContentInfo is
+  // third, its [0] EXPLICIT OCTET STRING second.
+  // One walk: a structure of very many elements costs no more than its size.
+  bool afterSet = false, found = false;
+  for (size_t i = 0, pos = chain.back().content;
+       !found && (enveloped || i <= 2) && ReadTlv(d, pos, chain.back().contentEnd, next, 1); ++i, pos = next.end) {
+    found = enveloped ? afterSet && next.tag == 0x30 : i == 2;
+    afterSet = afterSet || next.tag == 0x31;
+  }
+  if (!found || next.tag != 0x30) return false;
+  chain.push_back(next);
+  TTlv octets;
+  if (!Child(d, chain.back(), enveloped ? 2 : 1, next) || (next.tag & 0xdf) != 0x80) return false;
+  if (enveloped) {
+    octets = next;
+  } else if (next.tag != 0xa0 || !Child(d, next, 0, octets) || (octets.tag & 0xdf) != 0x04) {
+    return false;
+  }
+  // The structure without the content, each enclosing length written again.
+  std::string head;
+  for (size_t level = chain.size(); level-- > 0;) {
+    const TTlv& t = chain[level];
+    const TTlv& inner = level + 1 < chain.size() ? chain[level + 1] : next;
+    std::string content(d.substr(t.content, inner.start - t.content));
+    content += head;
+    content += d.substr(inner.end, t.contentEnd - inner.end);
+    head.clear();
+    AppendLength(head, t.tag, content.size());
+    head += content;
+  }
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(head.data());
+  cut.cms.cms = d2i_CMS_ContentInfo(nullptr, &p, static_cast<long>(head.size()));
+  if (!cut.cms.cms) return false;
+  size_t at = next.start;
+  // A bad chunk is found only once the chunks before it have moved: the
+  // buffer can no longer be read whole.
+  if (!Compact(der.data, der.size, octets, at)) {
+    cut.damaged = true;
+    return false;
+  }
+  cut.type = enveloped ? NID_pkcs7_enveloped : NID_pkcs7_signed;
+  cut.content = std::string_view(der.data + next.start, at - next.start);
+  return true;
+}
+
+// Where the decrypted entity goes as it comes: a signed entity in Base64
+// (application/pkcs7-mime) is decoded, anything else kept as it is; both
+// into the buffer the ciphertext is read from, from its start. What is
+// written never passes what has been read: the plain text is no longer than
+// the ciphertext before it, Base64 decoded shorter still.
+struct TInnerSink {
+  TInnerSink(char* into, size_t size) : out(into), room(size) {}
+  char* out;
+  size_t room;
+  size_t at = 0;
+  std::string headers;
+  bool inBody = false;
+  bool decode = false;
+  TBase64Decoder decoder;
+
+  bool Raw(std::string_view data) {
+    if (data.size() > room - at) return false;
+    std::memmove(out + at, data.data(), data.size());
+    at += data.size();
+    return true;
+  }
+  bool Body(std::string_view data) { return decode ? decoder.Update(data, out, room, at) : Raw(data); }
+  bool Write(std::string_view data) {
+    if (inBody) return Body(data);
+    const size_t from = headers.size() < 3 ? 0 : headers.size() - 3;
+    headers.append(data);
+    size_t end = headers.find("\n\n", from);
+    size_t skip = 2;
+    const size_t crlf = headers.find("\r\n\r\n", from);
+    if (crlf != std::string::npos && (end == std::string::npos || crlf < end)) {
+      end = crlf;
+      skip = 4;
+    }
+    if (end == std::string::npos) return headers.size() < 65536 || Flush();
+    inBody = true;
+    decode = IsCmsMime(ParseEntity(std::string_view(headers).substr(0, end + skip)));
+    const std::string rest = headers.substr(end + skip);
+    if (!decode && !Raw(std::string_view(headers).substr(0, end + skip))) return false;
+    headers.clear();
+    return Body(rest);
+  }
+  // The end: what is still held as headers is text without a body.
+  bool Flush() {
+    if (!inBody) {
+      inBody = true;
+      const bool ok = Raw(headers);
+      headers.clear();
+      return ok;
+    }
+    return !decode || decoder.Final(out, room, at);
+  }
+};
+
+BIO_METHOD* InnerSinkMethod() {
+  static BIO_METHOD* method = [] {
+    BIO_METHOD* m = NewSinkMethod("decrypted entity");
+    BIO_meth_set_write(m, [](BIO* b, const char* data, int n) {
+      if (n <= 0) return 0;
+      return static_cast<TInnerSink*>(BIO_get_data(b))->Write(std::string_view(data, static_cast<size_t>(n))) ? n : -1;
+    });
+    return m;
+  }();
+  return method;
 }
 
 int VerifyCallback(int ok, X509_STORE_CTX* ctx) {
@@ -347,24 +662,13 @@ class TPKI : public TebInterfacedObject, public IPKI {
     Prepare();
     TPKILockGuard guard;
     if (text.size() > kMaxMessage) Fail("The message is too large");
+    TBuffer der;
+    if (SMimeDer(text, der)) return ReadDer(der, verify, true);
     std::string detached;
     TCms cms;
     cms.cms = ReadCms(text, detached);
     if (!cms.cms) Fail("The message is not S/MIME");
-    if (OBJ_obj2nid(CMS_get0_type(cms.cms)) == NID_pkcs7_enveloped) {
-      // Each form is let go as soon as the next is read: a large message is
-      // not held three times over.
-      TCms signedData;
-      {
-        const std::string inner = Decrypt(cms.cms);
-        CMS_ContentInfo_free(cms.cms);
-        cms.cms = nullptr;
-        signedData.cms = ReadCms(inner, detached);
-      }
-      if (!signedData.cms) Fail("The decrypted message is not signed");
-      return Verified(signedData.cms, detached, verify);
-    }
-    return Verified(cms.cms, detached, verify);
+    return ReadWhole(cms, detached, verify);
   }
 
   TPKIReadMessage VerifySignedData(const std::string& der) override {
@@ -375,7 +679,7 @@ class TPKI : public TebInterfacedObject, public IPKI {
     TCms cms;
     cms.cms = d2i_CMS_bio(in.bio, nullptr);
     if (!cms.cms) Fail("The signature is not CMS SignedData");
-    return Verified(cms.cms, std::string(), true);
+    return WithText(Verified(cms.cms, nullptr, true));
   }
 
   std::vector<Ref<TPKICertificate>> Certificates() override {
@@ -417,9 +721,97 @@ class TPKI : public TebInterfacedObject, public IPKI {
     ExceptionFactory().RaiseError<EHL7EncryptionError>(this, detail.empty() ? message : message + " (" + detail + ")");
   }
 
-  // The content for the first certificate of ours with a private key that
-  // the message is enveloped for.
-  std::string Decrypt(CMS_ContentInfo* cms) {
+  // Read from its DER, decoded from the message's Base64 into `der`: the
+  // ciphertext is decrypted in place, the signed entity decoded in place
+  // as it comes and its content given to the check where it lies, so that
+  // the message is held once in each form and the forms one at a time.
+  TPKIReadMessage ReadDer(TBuffer& der, bool verify, bool outer) {
+    TCutCms cut;
+    if (!CutContent(der, cut)) {
+      if (cut.damaged) Fail(outer ? "The message is not S/MIME" : "The decrypted message is not signed");
+      TCms cms;
+      const unsigned char* p = reinterpret_cast<const unsigned char*>(der.data);
+      cms.cms = d2i_CMS_ContentInfo(nullptr, &p, static_cast<long>(der.size));
+      der.Release();
+      if (!cms.cms) Fail(outer ? "The message is not S/MIME" : "The decrypted message is not signed");
+      if (!outer) return WithText(Verified(cms.cms, nullptr, verify));
+      return ReadWhole(cms, std::string(), verify);
+    }
+    if (cut.type == NID_pkcs7_signed) {
+      // Not a memory BIO: CMS_verify would wrap one in another that it
+      // loses when the structure fails it.
+      TPieces pieces{{cut.content}};
+      TPiecesSource content(pieces);
+      if (!content.bio) Fail("The message could not be read");
+      TPKIReadMessage read = Verified(cut.cms.cms, content.bio, verify, cut.content.size());
+      der.Release();
+      return WithText(std::move(read));
+    }
+    if (!outer) Fail("The message is not signed");
+    TInnerSink inner(der.data, der.size);
+    {
+      TBio content(BIO_new_mem_buf(cut.content.data(), static_cast<int>(cut.content.size())));
+      TBio out(BIO_new(InnerSinkMethod()));
+      if (out.bio) BIO_set_data(out.bio, &inner);
+      if (!content.bio || !out.bio) Fail("The message could not be decrypted");
+      Decrypt(cut.cms.cms, content.bio, out.bio);
+      if (!inner.Flush()) Fail("The decrypted message is not signed");
+    }
+    CMS_ContentInfo_free(cut.cms.cms);
+    cut.cms.cms = nullptr;
+    der.Shrink(inner.at);
+    if (inner.decode) return ReadDer(der, verify, false);
+    // Signed in another form (clear-signed text, say): read as it stands.
+    std::string detached;
+    TCms signedData;
+    {
+      const std::string text(der.View());
+      der.Release();
+      signedData.cms = ReadCms(text, detached);
+    }
+    if (!signedData.cms) Fail("The decrypted message is not signed");
+    return WithDetached(signedData.cms, detached, verify);
+  }
+
+  // CMS read whole, in any form.
+  TPKIReadMessage ReadWhole(TCms& cms, std::string detached, bool verify) {
+    if (OBJ_obj2nid(CMS_get0_type(cms.cms)) == NID_pkcs7_enveloped) {
+      // Each form is let go as soon as the next is read: a large message is
+      // not held three times over.
+      TCms signedData;
+      {
+        std::string inner;
+        {
+          TStringSink out(inner);
+          if (!out.bio) Fail("The message could not be decrypted");
+          Decrypt(cms.cms, nullptr, out.bio);
+        }
+        CMS_ContentInfo_free(cms.cms);
+        cms.cms = nullptr;
+        signedData.cms = ReadCms(inner, detached);
+      }
+      if (!signedData.cms) Fail("The decrypted message is not signed");
+      return WithDetached(signedData.cms, detached, verify);
+    }
+    return WithDetached(cms.cms, detached, verify);
+  }
+
+  TPKIReadMessage WithDetached(CMS_ContentInfo* cms, const std::string& detached, bool verify) {
+    TPieces pieces{{detached}};
+    TPiecesSource content(pieces);  // not a memory BIO, as above
+    if (!content.bio) Fail("The message could not be read");
+    return WithText(Verified(cms, detached.empty() ? nullptr : content.bio, verify));
+  }
+
+  static TPKIReadMessage WithText(TPKIReadMessage read) {
+    read.text = FirstText(read.mime);
+    return read;
+  }
+
+  // Decrypts the content (in the CMS, or given apart) into `out` with the
+  // first certificate of ours with a private key that the message is
+  // enveloped for.
+  void Decrypt(CMS_ContentInfo* cms, BIO* content, BIO* out) {
     STACK_OF(CMS_RecipientInfo)* infos = CMS_get0_RecipientInfos(cms);
     for (const auto& c : Store().certificates) {
       if (!c->HasPrivateKey()) continue;
@@ -430,16 +822,17 @@ class TPKI : public TebInterfacedObject, public IPKI {
       }
       if (!mine) continue;
       EVP_PKEY* key = c->PrivateKey();
-      std::string content;
-      TStringSink out(content);
-      if (!key || !out.bio || !CMS_decrypt(cms, key, c->Certificate(), nullptr, out.bio, CMS_BINARY))
+      if (!key || !CMS_decrypt(cms, key, c->Certificate(), content, out, CMS_BINARY))
         Fail("The message could not be decrypted");
-      return content;
+      return;
     }
     Fail("The message is not encrypted for a certificate of this store");
   }
 
-  TPKIReadMessage Verified(CMS_ContentInfo* cms, const std::string& detached, bool verify) {
+  // The signed entity into read.mime (the content given apart, or in the
+  // CMS); its first text part is left to the caller, once what it read from
+  // is let go.
+  TPKIReadMessage Verified(CMS_ContentInfo* cms, BIO* content, bool verify, size_t size = 0) {
     if (OBJ_obj2nid(CMS_get0_type(cms)) != NID_pkcs7_signed) Fail("The message is not signed");
     X509_STORE* trust = X509_STORE_new();
     for (X509* c : Store().trusted) X509_STORE_add_cert(trust, c);
@@ -448,11 +841,11 @@ class TPKI : public TebInterfacedObject, public IPKI {
     X509_STORE_set_verify_cb(trust, VerifyCallback);
     STACK_OF(X509)* extra = sk_X509_new_null();
     for (const auto& c : Store().certificates) sk_X509_push(extra, c->Certificate());
-    TBio content(detached);
     TPKIReadMessage read;
+    read.mime.reserve(size);
     TStringSink out(read.mime);
     const int flags = CMS_BINARY | (verify ? 0 : CMS_NO_SIGNER_CERT_VERIFY | CMS_NO_ATTR_VERIFY | CMS_NO_CONTENT_VERIFY);
-    const int ok = CMS_verify(cms, extra, trust, detached.empty() ? nullptr : content.bio, out.bio, flags);
+    const int ok = CMS_verify(cms, extra, trust, content, out.bio, flags);
     if (ok == 1 && verify) {
       STACK_OF(X509)* signers = CMS_get0_signers(cms);
       if (signers && sk_X509_num(signers) > 0) {
@@ -465,7 +858,6 @@ class TPKI : public TebInterfacedObject, public IPKI {
     sk_X509_free(extra);
     X509_STORE_free(trust);
     if (ok != 1) Fail("The signature of the message does not hold");
-    read.text = FirstText(read.mime);
     return read;
   }
 
@@ -477,7 +869,7 @@ class TPKI : public TebInterfacedObject, public IPKI {
 std::vector<std::string_view> TPKIMimeMessage::MimeEntity(std::deque<std::string>& held) const {
   static constexpr std::string_view kText =
       "Content-Type: text/plain; charset=utf-8\r\nContent-Transfer-Encoding: binary\r\n\r\n";
-  if (parts_.size() == 1 && parts_[0].fileName.empty()) return {kText, parts_[0].text};
+  if (parts_.size() == 1 && parts_[0].fileName.empty()) return {kText, parts_[0].Text()};
   std::vector<std::string_view> out;
   auto hold = [&](std::string text) { out.push_back(held.emplace_back(std::move(text))); };
   const std::string boundary = "----=_QvPart_" + NewGuidText();
@@ -485,7 +877,7 @@ std::vector<std::string_view> TPKIMimeMessage::MimeEntity(std::deque<std::string
   for (const TPKIMimePart& p : parts_) {
     if (p.fileName.empty()) {
       hold("--" + boundary + "\r\n" + std::string(kText));
-      out.push_back(p.text);
+      out.push_back(p.Text());
       out.push_back("\r\n");
     } else {
       const std::string name = HeaderValue(p.fileName);
@@ -493,7 +885,7 @@ std::vector<std::string_view> TPKIMimeMessage::MimeEntity(std::deque<std::string
       for (char c : name) quoted += c == '"' || c == '\\' ? '_' : c;
       hold("--" + boundary + "\r\nContent-Type: application/octet-stream; name=\"" + quoted +
            "\"\r\nContent-Transfer-Encoding: base64\r\nContent-Disposition: attachment; filename=\"" + quoted +
-           "\"\r\n\r\n" + Base64Lines(p.text));
+           "\"\r\n\r\n" + Base64Lines(p.Text()));
     }
   }
   hold("--" + boundary + "--\r\n");

@@ -32,7 +32,7 @@ class TPKISMimeService : public TebInterfacedObject, public ISMimeService {
     m->recipient = message.Recipient;
     for (const auto& part : message.Parts) {
       if (part.FileName.empty())
-        m->AddText(part.Content);
+        m->LendText(part.Content);  // the caller's message outlasts this one
       else
         m->AddAttachment(part.FileName, part.Content);
     }

@@ -2,6 +2,7 @@
 // chain checks (untrusted CA, revoked signer); hostile input; the engine as
 // the registry and the key pages see it.
 #include <gtest/gtest.h>
+#include <openssl/cms.h>
 #include <openssl/pem.h>
 #include <openssl/pkcs12.h>
 
@@ -14,6 +15,7 @@
 #include "pki/pki_encryption_engine.h"
 #include "pki/pki_internal.h"
 #include "pki/pki_test_ca.h"
+#include "util/encoders.h"
 #include "util/exceptions.h"
 
 namespace qv {
@@ -103,21 +105,47 @@ TEST_F(PKISMimeTest, AMessageForManyOpensForEachRecipientWithOpenSSL) {
   EXPECT_THROW(engine_->EncryptForMany(text, {"Bob Example", "Nobody"}, cipher, "Default"), EHL7EncryptionError);
 }
 
+// Each form the openssl program signs in, enveloped, streamed or not; the
+// text is long enough to be decrypted and checked in many steps.
 TEST_F(PKISMimeTest, WeDecryptAndVerifyOpenSSLsMessage) {
-  WriteFile(ca_->Dir() / "theirs_plain.txt", "result line 1\r\nresult line 2\r\n");
-  ASSERT_EQ(ca_->Run({"openssl", "cms", "-sign", "-md", "sha256", "-text", "-in", ca_->Path("theirs_plain.txt"),
-                      "-signer", ca_->Path("alice.crt"), "-inkey", ca_->Path("alice.key"), "-out",
-                      ca_->Path("theirs_signed.txt")}),
-            0);
-  ASSERT_EQ(ca_->Run({"openssl", "cms", "-encrypt", "-aes256", "-in", ca_->Path("theirs_signed.txt"), "-out",
-                      ca_->Path("theirs.txt"), ca_->Path("bob.crt")}),
-            0);
+  std::string text;
+  for (int i = 0; text.size() < 200000; ++i) text += "result line " + std::to_string(i) + "\r\n";
+  WriteFile(ca_->Dir() / "theirs_plain.txt", text);
+  const struct {
+    const char* form;
+    std::vector<std::string> sign, encrypt;
+  } cases[] = {
+      {"clear-signed text", {"-text"}, {}},
+      {"signed entity", {"-nodetach", "-binary"}, {"-binary"}},
+      {"streamed", {"-nodetach", "-binary", "-stream"}, {"-binary", "-stream"}},
+  };
   Use("bob", {"alice"});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.form);
+    std::vector<std::string> sign = {"openssl", "cms", "-sign", "-md", "sha256", "-in", ca_->Path("theirs_plain.txt"),
+                                     "-signer", ca_->Path("alice.crt"), "-inkey", ca_->Path("alice.key"), "-out",
+                                     ca_->Path("theirs_signed.txt")};
+    sign.insert(sign.end(), c.sign.begin(), c.sign.end());
+    ASSERT_EQ(ca_->Run(sign), 0) << ReadFile(ca_->Dir() / "out.txt");
+    std::vector<std::string> encrypt = {"openssl", "cms", "-encrypt", "-aes256", "-in", ca_->Path("theirs_signed.txt"),
+                                        "-out", ca_->Path("theirs.txt")};
+    encrypt.insert(encrypt.end(), c.encrypt.begin(), c.encrypt.end());
+    encrypt.push_back(ca_->Path("bob.crt"));
+    ASSERT_EQ(ca_->Run(encrypt), 0) << ReadFile(ca_->Dir() / "out.txt");
+    std::string signer, detail, plain;
+    engine_->DecryptAndVerify(ReadFile(ca_->Dir() / "theirs.txt"), signer, detail, true, plain);
+    EXPECT_EQ(plain, text);
+    EXPECT_EQ(signer, "Alice Example");
+    EXPECT_EQ(detail, "Good signature from Alice Example");
+  }
+  // An envelope of text that nobody signed is no message of ours.
+  ASSERT_EQ(ca_->Run({"openssl", "cms", "-encrypt", "-aes256", "-in", ca_->Path("theirs_plain.txt"), "-out",
+                      ca_->Path("unsigned.txt"), ca_->Path("bob.crt")}),
+            0);
   std::string signer, detail, plain;
-  engine_->DecryptAndVerify(ReadFile(ca_->Dir() / "theirs.txt"), signer, detail, true, plain);
-  EXPECT_EQ(plain, "result line 1\r\nresult line 2\r\n");
-  EXPECT_EQ(signer, "Alice Example");
-  EXPECT_EQ(detail, "Good signature from Alice Example");
+  EXPECT_THROW(engine_->DecryptAndVerify(ReadFile(ca_->Dir() / "unsigned.txt"), signer, detail, true, plain),
+               EHL7EncryptionError);
+  EXPECT_EQ(plain, "");
 }
 
 TEST_F(PKISMimeTest, ARevokedOrUntrustedSignerRaisesAndGivesNoText) {
@@ -144,6 +172,41 @@ TEST_F(PKISMimeTest, ARevokedOrUntrustedSignerRaisesAndGivesNoText) {
   }
 }
 
+// DER in an S/MIME entity, as a message arrives.
+std::string SMime(const std::string& base64) {
+  return "MIME-Version: 1.0\nContent-Type: application/pkcs7-mime; smime-type=enveloped-data\n"
+         "Content-Transfer-Encoding: base64\n\n" + base64 + "\n";
+}
+std::string Repeat(const std::string& s, int n) {
+  std::string out;
+  while (n-- > 0) out += s;
+  return out;
+}
+// Base64 in lines of 64, as mail carries it.
+std::string Base64Lines(const std::string& data) {
+  const std::string b64 = Base64Encode(data);
+  std::string out;
+  for (size_t i = 0; i < b64.size(); i += 64) out += b64.substr(i, 64) + "\n";
+  return out;
+}
+std::string DerOf(CMS_ContentInfo* cms) {
+  BIO* out = BIO_new(BIO_s_mem());
+  EXPECT_EQ(i2d_CMS_bio(out, cms), 1);
+  char* data = nullptr;
+  const long n = BIO_get_mem_data(out, &data);
+  std::string der(data, static_cast<size_t>(n));
+  BIO_free(out);
+  return der;
+}
+std::string Bytes(std::initializer_list<int> bytes) {
+  std::string out;
+  for (int b : bytes) out += static_cast<char>(b);
+  return out;
+}
+std::string Eoc(int n) { return std::string(2 * static_cast<size_t>(n), '\0'); }
+const std::string kEnveloped("\x06\x09\x2a\x86\x48\x86\xf7\x0d\x01\x07\x03", 11);
+const std::string kData("\x06\x09\x2a\x86\x48\x86\xf7\x0d\x01\x07\x01", 11);
+
 TEST_F(PKISMimeTest, HostileOrForeignInputRaises) {
   Use("alice", {"bob"});
   const std::string forBob = Seal("text", "Bob Example", "");
@@ -164,6 +227,17 @@ TEST_F(PKISMimeTest, HostileOrForeignInputRaises) {
       {"altered", flipped},
       {"for someone else", forAlice},
       {"PGP armour", "-----BEGIN PGP MESSAGE-----\n\nhQEMA\n-----END PGP MESSAGE-----\n"},
+      {"Base64 damaged", SMime("!!!!")},
+      {"nested without end", SMime(Base64Encode(Repeat("\x30\x80", 5000)))},
+      {"length past the end", SMime(Base64Encode(std::string("\x30\x84\x7f\xff\xff\xff", 6) + kEnveloped))},
+      {"many elements", SMime(Base64Encode(Bytes({0x30, 0x80}) + kEnveloped + Bytes({0xa0, 0x80, 0x30, 0x80}) +
+                                           Repeat(std::string("\x05\x00", 2), 300000) + Eoc(3)))},
+      {"ciphertext chunk not octets",
+       SMime(Base64Encode(Bytes({0x30, 0x80}) + kEnveloped +
+                          Bytes({0xa0, 0x80, 0x30, 0x80, 0x02, 0x01, 0x00, 0x31, 0x00, 0x30, 0x80}) + kData +
+                          Bytes({0x30, 0x0b, 0x06, 0x09, 0x60, 0x86, 0x48, 0x01, 0x65, 0x03, 0x04, 0x01, 0x2a, 0xa0,
+                                 0x80, 0x30, 0x00}) +
+                          Eoc(5)))},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -171,6 +245,116 @@ TEST_F(PKISMimeTest, HostileOrForeignInputRaises) {
     EXPECT_THROW(engine_->DecryptAndVerify(c.text, signer, detail, true, plain), EHL7EncryptionError);
     EXPECT_EQ(plain, "");
   }
+}
+
+// Damage anywhere in the structure of the envelope, or of the signed entity
+// inside it (enveloped again, so that it is decrypted), never gives another
+// text than was signed: it raises, or, where the damage is in a byte that
+// nothing reads, gives the text.
+TEST_F(PKISMimeTest, DamagedStructureRaisesOrGivesTheSignedText) {
+  Use("alice", {"bob"});
+  std::string text;
+  for (int i = 0; text.size() < 3000; ++i) text += "OBX|" + std::to_string(i) + "|NM|2345-7^GLUCOSE^LN||5.4|mmol/L\r";
+  const std::string sealed = Seal(text, "Bob Example", "");
+  Use("bob", {"alice"});
+  const auto bodyOf = [](const std::string& entity) { return Base64Decode(entity.substr(entity.find("\n\n") + 2)); };
+  const std::string envelope = bodyOf(sealed);
+  // The signed entity, decrypted here with Bob's key.
+  auto readPem = [&](const char* name, auto read) {
+    BIO* in = BIO_new_file(ca_->Path(name).c_str(), "r");
+    auto* object = read(in, nullptr, nullptr, nullptr);
+    BIO_free(in);
+    return object;
+  };
+  X509* bob = readPem("bob.crt", PEM_read_bio_X509);
+  EVP_PKEY* bobKey = readPem("bob.key", PEM_read_bio_PrivateKey);
+  ASSERT_TRUE(bob && bobKey);
+  std::string signedEntity;
+  {
+    BIO* in = BIO_new_mem_buf(envelope.data(), static_cast<int>(envelope.size()));
+    CMS_ContentInfo* cms = d2i_CMS_bio(in, nullptr);
+    BIO* out = BIO_new(BIO_s_mem());
+    ASSERT_EQ(CMS_decrypt(cms, bobKey, bob, nullptr, out, CMS_BINARY), 1);
+    char* data = nullptr;
+    const long n = BIO_get_mem_data(out, &data);
+    signedEntity.assign(data, static_cast<size_t>(n));
+    BIO_free(out);
+    CMS_ContentInfo_free(cms);
+    BIO_free(in);
+  }
+  const std::string signedData = bodyOf(signedEntity);
+  const auto envelopeOf = [&](const std::string& der) {
+    const std::string inner =
+        "Content-Type: application/pkcs7-mime; smime-type=signed-data\nContent-Transfer-Encoding: base64\n\n" +
+        Base64Encode(der) + "\n";
+    BIO* in = BIO_new_mem_buf(inner.data(), static_cast<int>(inner.size()));
+    STACK_OF(X509)* to = sk_X509_new_null();
+    sk_X509_push(to, bob);
+    CMS_ContentInfo* cms = CMS_encrypt(to, in, EVP_aes_256_cbc(), CMS_BINARY);
+    std::string result = DerOf(cms);
+    CMS_ContentInfo_free(cms);
+    sk_X509_free(to);
+    BIO_free(in);
+    return result;
+  };
+  // A clear-signed text, its signature apart, signed here with Alice's key.
+  std::string clear;
+  for (int i = 0; clear.size() < 2000; ++i) clear += "result line " + std::to_string(i) + "\r\n";
+  std::string signature;
+  {
+    X509* alice = readPem("alice.crt", PEM_read_bio_X509);
+    EVP_PKEY* aliceKey = readPem("alice.key", PEM_read_bio_PrivateKey);
+    BIO* in = BIO_new_mem_buf(clear.data(), static_cast<int>(clear.size()));
+    CMS_ContentInfo* cms = CMS_sign(alice, aliceKey, nullptr, in, CMS_DETACHED | CMS_BINARY);
+    signature = DerOf(cms);
+    CMS_ContentInfo_free(cms);
+    BIO_free(in);
+    EVP_PKEY_free(aliceKey);
+    X509_free(alice);
+  }
+  const auto clearSigned = [&](const std::string& der) {
+    return "MIME-Version: 1.0\nContent-Type: multipart/signed; protocol=\"application/pkcs7-signature\"; "
+           "micalg=\"sha-256\"; boundary=\"XX\"\n\n--XX\n" +
+           clear +
+           "\n--XX\nContent-Type: application/pkcs7-signature; name=\"smime.p7s\"\nContent-Transfer-Encoding: "
+           "base64\n\n" +
+           Base64Lines(der) + "\n--XX--\n";
+  };
+  enum TForm { fEnvelope, fSigned, fClearSigned };
+  const auto message = [&](TForm form, const std::string& der) {
+    return form == fClearSigned ? clearSigned(der) : SMime(Base64Encode(form == fSigned ? envelopeOf(der) : der));
+  };
+  const struct {
+    const char* where;
+    TForm form;
+    std::string der;
+    const std::string& text;
+  } forms[] = {{"envelope", fEnvelope, envelope, text},
+               {"signed entity", fSigned, signedData, text},
+               {"clear-signed", fClearSigned, signature, clear}};
+  for (const auto& form : forms) {
+    ASSERT_EQ(GetPKIInterface()->ReadSMime(message(form.form, form.der), true).text, form.text) << form.where;
+    // The envelope's structure is its first bytes (the ciphertext follows);
+    // a signature's is all of it.
+    const size_t structure = form.form != fEnvelope ? form.der.size() : std::min<size_t>(form.der.size(), 1200);
+    int raised = 0, read = 0;
+    for (size_t at = 0; at < structure; at += 19) {
+      for (const std::string& damaged : {form.der.substr(0, at) + std::string(1, '\x80') + form.der.substr(at + 1),
+                                         form.der.substr(0, at) + std::string(1, '\xff') + form.der.substr(at + 1),
+                                         form.der.substr(0, at)}) {
+        SCOPED_TRACE(std::string(form.where) + " at " + std::to_string(at));
+        try {
+          EXPECT_EQ(GetPKIInterface()->ReadSMime(message(form.form, damaged), true).text, form.text);
+          ++read;
+        } catch (const EHL7EncryptionError&) {
+          ++raised;
+        }
+      }
+    }
+    EXPECT_GT(raised, read) << form.where;
+  }
+  X509_free(bob);
+  EVP_PKEY_free(bobKey);
 }
 
 TEST_F(PKISMimeTest, CertificatesAreFoundByCNForTheirUsage) {
