@@ -4,12 +4,14 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -354,7 +356,24 @@ void TFrmStaffLookup::CancelAction() {
 }
 
 void TFrmStaffLookup::AddStaffAction() {
-  if (HL7EditingModel.EditSTF()) {
+  const bool shown = isVisible();
+  bool added = false;
+  {
+    TBusy adding(adding_);
+    // Shown again when the editor is left without a new record, also by
+    // an error.
+    struct TShowAgain {
+      TFrmStaffLookup& form;
+      const bool& added;
+      const bool shown;
+      ~TShowAgain() {
+        if (shown && !added) form.show();
+      }
+    } again{*this, added, shown};
+    hide();
+    added = HL7EditingModel.EditSTF();
+  }
+  if (added) {
     state_ = ssAdded;
     accept();
   }
@@ -463,6 +482,30 @@ void TFrmStaffLookup::showEvent(QShowEvent* event) {
       // Not once the form has closed.
       if (isVisible()) RunGuarded([this] { LookupAction(); });
     });
+}
+
+int TFrmStaffLookup::exec() {
+  if (modalLoop_) return -1;  // already running
+  QPointer<TFrmStaffLookup> guard(this);
+  const bool wasModal = testAttribute(Qt::WA_ShowModal);
+  setAttribute(Qt::WA_ShowModal, true);
+  setResult(0);
+  QEventLoop loop;
+  modalLoop_ = &loop;
+  const QMetaObject::Connection ended = connect(this, &QDialog::finished, &loop, [&loop] { loop.exit(); });
+  show();
+  if (isVisible()) loop.exec(QEventLoop::DialogExec);
+  if (!guard) return Rejected;
+  disconnect(ended);
+  modalLoop_ = nullptr;
+  setAttribute(Qt::WA_ShowModal, wasModal);
+  return result();
+}
+
+void TFrmStaffLookup::hideEvent(QHideEvent* event) {
+  QDialog::hideEvent(event);
+  // A window minimised is no end of the run; nor is the hiding for Add.
+  if (modalLoop_ && !adding_ && !event->spontaneous()) modalLoop_->exit();
 }
 
 void TFrmStaffLookup::done(int result) {

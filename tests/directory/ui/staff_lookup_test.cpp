@@ -123,6 +123,22 @@ TEST_F(StaffLookup, TheSearchTextDecidesTheSearchType) {
   return test::TypeText(text);
 }
 
+// Types a new provider into the shown staff record editor and saves it,
+// passing the warning that no provider number was given.
+void SaveNewProvider(TFrmSTFEdit* editor, const char* family, const char* given) {
+  ASSERT_TRUE(editor);
+  EXPECT_TRUE(editor->NewEntry);
+  for (auto [edit, text] : {std::pair{editor->edFamilyName, family}, {editor->edFirstName, given},
+                            {editor->edPostCode, "3000"}})
+    EXPECT_TRUE(test::TypeOver(edit, text));
+  ASSERT_TRUE(QTest::qWaitFor([editor] { return editor->btnOK->isEnabled(); }, 2000));
+  test::RunWhenModal([](QWidget* errors) {
+    EXPECT_TRUE(test::Click(test::FindByText<QPushButton>(errors, "Proceed")));
+  });
+  EXPECT_TRUE(test::Click(editor->btnOK));
+  if (editor->isVisible()) editor->reject();  // the save failed: the caller reports it
+}
+
 TEST_F(StaffLookup, ANameSearchSendsTheNamesAsTypedAndShowsOneRowPerRecord) {
   TDirectoryPeer peer({{"QRD", kTwo}});
   TFrmStaffLookup form;
@@ -398,27 +414,68 @@ TEST_F(StaffLookup, KeysTheDetailPanelAndAddingAProvider) {
   EXPECT_TRUE(form.isVisible());
   // The error list the program shows.
   SetErrorDialogs({[](const TRzErrorHandler& h) { return ShowErrorDialog(h); }, nullptr});
-  test::RunWhenModal([](QWidget* d) {
-    auto* editor = dynamic_cast<TFrmSTFEdit*>(d);
-    ASSERT_TRUE(editor);
-    EXPECT_TRUE(editor->NewEntry);
-    for (auto [edit, text] : {std::pair{editor->edFamilyName, "SMITH"}, {editor->edFirstName, "JOHN"},
-                              {editor->edPostCode, "3000"}})
-      EXPECT_TRUE(test::TypeOver(edit, text));
-    ASSERT_TRUE(QTest::qWaitFor([editor] { return editor->btnOK->isEnabled(); }, 2000));
-    // No provider number: a warning the user passes.
-    test::RunWhenModal([](QWidget* errors) {
-      EXPECT_TRUE(test::Click(test::FindByText<QPushButton>(errors, "Proceed")));
-    });
-    EXPECT_TRUE(test::Click(editor->btnOK));
-    if (editor->isVisible()) editor->reject();  // the save failed: the test reports it below
-  });
+  test::RunWhenModal([](QWidget* d) { SaveNewProvider(dynamic_cast<TFrmSTFEdit*>(d), "SMITH", "JOHN"); });
   ASSERT_TRUE(test::Click(form.AddButton));
   SetErrorDialogs({[](const TRzErrorHandler&) { return int32_t(mrCancel); }, nullptr});
   EXPECT_EQ(form.State(), TFrmStaffLookup::ssAdded);
   EXPECT_EQ(form.result(), QDialog::Accepted);
   EXPECT_EQ(form.ChosenSTF()->GetPrimary_Key_Value_STF()->GetIdentifier(), "77");
   EXPECT_EQ(form.SelectedSTFs()->Count(), 1);
+}
+
+// What the editors' staff look-up hook hands on for "smith" (nothing when
+// the look-up was cancelled).
+std::vector<Ref<ISTF>> ChosenThroughTheHook(bool multiSelect) {
+  TStaffLookupRequest request;
+  request.SearchText = "smith";
+  request.MultiSelect = multiSelect;
+  std::vector<Ref<ISTF>> chosen;
+  if (!GetStaffLookupHook()(request, chosen)) chosen.clear();
+  return chosen;
+}
+
+// Add hides the look-up while the staff record editor is open: Cancel
+// there brings the search back as it was, still modal; OK ends the look-up
+// with the new provider, which the editors' hook (single or multi-select,
+// as the provider edit and the provider list ask) hands on.
+TEST_F(StaffLookup, AddHidesTheLookupUntilTheEditorCloses) {
+  const std::string brown = "STF|79||BROWN^ANNA";
+  TDirectoryPeer peer({{"MFN^M02", kHead + "\rMFI|79\rMFA|MAD|1||S"},
+                       {"PRIMARY_KEY", kHead + "\r" + brown},
+                       {"3000", kHead},
+                       {"BROWN", kHead},
+                       {"QRD", kTwo}});
+  SetErrorDialogs({[](const TRzErrorHandler& h) { return ShowErrorDialog(h); }, nullptr});
+  for (const bool multi : {false, true}) {
+    SCOPED_TRACE(multi ? "multi-select" : "single-select");
+    test::RunWhenModal([](QWidget* d) {
+      auto* form = dynamic_cast<TFrmStaffLookup*>(d);
+      ASSERT_TRUE(form);
+      ASSERT_TRUE(QTest::qWaitFor([form] { return form->State() == TFrmStaffLookup::ssResults; }, 5000));
+      test::RunWhenModal([form](QWidget* editor) {
+        EXPECT_FALSE(form->isVisible()) << "the look-up shows under the editor";
+        ASSERT_TRUE(dynamic_cast<TFrmSTFEdit*>(editor));
+        EXPECT_TRUE(test::Click(dynamic_cast<TFrmSTFEdit*>(editor)->btnCancel));
+      });
+      ASSERT_TRUE(test::Click(form->AddButton));
+      ASSERT_TRUE(form->isVisible()) << "Cancel in the editor ends the look-up";
+      EXPECT_EQ(QApplication::activeModalWidget(), form);
+      EXPECT_EQ(form->StaffListView->topLevelItemCount(), 2);
+      EXPECT_EQ(form->State(), TFrmStaffLookup::ssResults);
+      EXPECT_TRUE(test::CheckWindow(form));
+
+      test::RunWhenModal([form](QWidget* editor) {
+        EXPECT_FALSE(form->isVisible()) << "the look-up shows under the editor";
+        SaveNewProvider(dynamic_cast<TFrmSTFEdit*>(editor), "BROWN", "ANNA");
+      });
+      ASSERT_TRUE(test::Click(form->AddButton));
+    });
+    const std::vector<Ref<ISTF>> chosen = ChosenThroughTheHook(multi);
+    ASSERT_EQ(chosen.size(), 1u);
+    EXPECT_EQ(chosen[0]->GetStaff_Name()->GetFamilyName(), "BROWN");
+    EXPECT_EQ(chosen[0]->GetPrimary_Key_Value_STF()->GetIdentifier(), "79");
+  }
+  SetErrorDialogs({[](const TRzErrorHandler&) { return int32_t(mrCancel); }, nullptr});
 }
 
 TEST_F(StaffLookup, TheEditorsStaffHooksOpenTheLookupAndTheEditor) {
@@ -434,11 +491,7 @@ TEST_F(StaffLookup, TheEditorsStaffHooksOpenTheLookupAndTheEditor) {
     ASSERT_TRUE(test::PressKey(Qt::Key_A, Qt::ControlModifier));
     ASSERT_TRUE(test::Click(form->btnOK));
   });
-  TStaffLookupRequest request;
-  request.SearchText = "smith";
-  request.MultiSelect = true;
-  std::vector<Ref<ISTF>> chosen;
-  ASSERT_TRUE(GetStaffLookupHook()(request, chosen));
+  const std::vector<Ref<ISTF>> chosen = ChosenThroughTheHook(true);
   ASSERT_EQ(chosen.size(), 2u);
   EXPECT_EQ(chosen[0]->GetStaff_Name()->GetFamilyName(), "SMITH");
   EXPECT_EQ(chosen[1]->GetStaff_Name()->GetFamilyName(), "JONES");
