@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,6 +57,11 @@ struct TBusy {
   explicit TBusy(bool& f) : flag(f) { flag = true; }
   ~TBusy() { flag = false; }
 };
+
+constexpr int kMarkSize = 16;
+
+// The image of a provider who is online.
+QIcon OnlineMark(const QWidget& form) { return form.style()->standardIcon(QStyle::SP_DialogApplyButton); }
 
 int32_t MaxRowsOf(const QLineEdit* edit) {
   bool ok = false;
@@ -133,6 +139,10 @@ TFrmStaffLookup::TFrmStaffLookup(QWidget* parent) : QDialog(parent) {
   btnOK = new QPushButton("OK", this);
   btnCancel = new QPushButton("Cancel", this);
   for (QPushButton* b : {AddButton, sbELookup, MoreDetailButton, btnOK, btnCancel}) b->setAutoDefault(false);
+  // The legend shows the mark of an online row beside its text.
+  auto* legendMark = new QLabel(this);
+  legendMark->setObjectName("lblOnlineMark");
+  legendMark->setPixmap(OnlineMark(*this).pixmap(kMarkSize));
   auto* legend = new QLabel("Provider is online", this);
 
   auto* grid = new QGridLayout;
@@ -150,6 +160,7 @@ TFrmStaffLookup::TFrmStaffLookup(QWidget* parent) : QDialog(parent) {
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(AddButton);
   buttons->addWidget(MoreDetailButton);
+  buttons->addWidget(legendMark);
   buttons->addWidget(legend);
   buttons->addStretch();
   buttons->addWidget(btnOK);
@@ -176,8 +187,10 @@ TFrmStaffLookup::TFrmStaffLookup(QWidget* parent) : QDialog(parent) {
   connect(cbxIdentifier, &QComboBox::currentIndexChanged, this,
           [this](int index) { lbSearchType->setText(ToQString(PromptFor(index))); });
   connect(Edit1, &QLineEdit::textChanged, this, [this] { ResetList(); });
-  Edit1->installEventFilter(this);
-  StaffListView->installEventFilter(this);
+  // The keys of the search box, and of every other control the focus can
+  // stand on.
+  for (QWidget* w : findChildren<QWidget*>())
+    if (w->focusPolicy() != Qt::NoFocus) w->installEventFilter(this);
   SetSearchType(stName);
 
   // A maximum count the user kept replaces the default.
@@ -324,7 +337,7 @@ void TFrmStaffLookup::AddRow(int32_t segmentIndex, const Ref<ISTF>& stf) {
   auto* item = new QTreeWidgetItem(
       StaffListView, QStringList{ToQString(name->GetFamilyName() + ", " + name->GetGivenName()), ToQString(practice),
                                  ToQString(phone), ToQString(address), ToQString(ProviderIDOf(stf))});
-  if (online) item->setIcon(0, style()->standardIcon(QStyle::SP_DialogApplyButton));
+  if (online) item->setIcon(0, OnlineMark(*this));
   item->setData(0, kSegmentRole, segmentIndex);
 }
 
@@ -441,28 +454,32 @@ bool TFrmStaffLookup::eventFilter(QObject* watched, QEvent* event) {
     }
     return QDialog::eventFilter(watched, event);
   }
-  if (watched == StaffListView) {
-    const bool plain = !(mods & (Qt::ControlModifier | Qt::AltModifier));
-    if (key->key() == Qt::Key_Backspace) {
-      Edit1->clear();
-      ResetList();
-      Edit1->setFocus();
-      return true;
-    }
-    if (plain && key->key() == Qt::Key_F5) {
-      RunGuarded([this] { MoreDetailAction(); });
-      return true;
-    }
-    if (plain && key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z) {
-      Edit1->setText(Edit1->text() + QChar('a' + (key->key() - Qt::Key_A)));
-      Edit1->setFocus();
-      Edit1->setCursorPosition(static_cast<int>(Edit1->text().size()));
-      return true;
-    }
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-      AcceptFormAction();
-      return true;
-    }
+  if (!qobject_cast<QWidget*>(watched) || !isAncestorOf(static_cast<QWidget*>(watched)))
+    return QDialog::eventFilter(watched, event);
+  const bool plain = !(mods & (Qt::ControlModifier | Qt::AltModifier));
+  if (plain && key->key() == Qt::Key_F5) {
+    // As the button: only with a row to show.
+    if (MoreDetailButton->isEnabled()) RunGuarded([this] { MoreDetailAction(); });
+    return true;
+  }
+  // The maximum count and the search type take their own letters and
+  // Backspace.
+  const bool takesText = watched == edMatches || watched == cbxIdentifier;
+  if (!takesText && key->key() == Qt::Key_Backspace) {
+    Edit1->clear();
+    ResetList();
+    Edit1->setFocus();
+    return true;
+  }
+  if (!takesText && plain && key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z) {
+    Edit1->setText(Edit1->text() + QChar('a' + (key->key() - Qt::Key_A)));
+    Edit1->setFocus();
+    Edit1->setCursorPosition(static_cast<int>(Edit1->text().size()));
+    return true;
+  }
+  if (watched == StaffListView && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+    AcceptFormAction();
+    return true;
   }
   return QDialog::eventFilter(watched, event);
 }

@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -163,6 +164,13 @@ TEST_F(StaffLookup, ANameSearchSendsTheNamesAsTypedAndShowsOneRowPerRecord) {
   EXPECT_EQ(Cell(form, 0, 4), "0423451X");
   EXPECT_TRUE(form.StaffListView->topLevelItem(0)->icon(0).isNull()) << "offline";
   EXPECT_FALSE(form.StaffListView->topLevelItem(1)->icon(0).isNull()) << "online";
+  // The legend beside "Provider is online" shows the same mark.
+  ASSERT_TRUE(test::FindByText<QLabel>(&form, "Provider is online"));
+  auto* mark = form.findChild<QLabel*>("lblOnlineMark");
+  ASSERT_TRUE(mark && mark->isVisible()) << "the legend shows no mark";
+  const QImage shown = mark->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+  EXPECT_EQ(shown, form.StaffListView->topLevelItem(1)->icon(0).pixmap(shown.size()).toImage().convertToFormat(
+                       QImage::Format_ARGB32));
   EXPECT_EQ(Cell(form, 1, 3), "");
   EXPECT_EQ(form.State(), TFrmStaffLookup::ssResults);
   EXPECT_TRUE(form.btnOK->isEnabled());
@@ -421,6 +429,50 @@ TEST_F(StaffLookup, KeysTheDetailPanelAndAddingAProvider) {
   EXPECT_EQ(form.result(), QDialog::Accepted);
   EXPECT_EQ(form.ChosenSTF()->GetPrimary_Key_Value_STF()->GetIdentifier(), "77");
   EXPECT_EQ(form.SelectedSTFs()->Count(), 1);
+}
+
+// Outside the search box a letter goes on the search text and Backspace
+// starts the search text again, from whichever control a user stands on
+// but the fields that take text; F5 there opens the detail panel only
+// when there is a row to show.
+TEST_F(StaffLookup, LettersAndBackspaceOnTheOtherControlsGoToTheSearchText) {
+  TDirectoryPeer peer({{"nobody", kHead}, {"QRD", kTwo}});
+  TFrmStaffLookup form;
+  ASSERT_TRUE(test::ShowWindow(&form));
+  for (QWidget* control : std::initializer_list<QWidget*>{form.StaffListView, form.sbELookup, form.UseLocalRadio,
+                                                          form.cbxInactive, form.AddButton, form.MoreDetailButton}) {
+    SCOPED_TRACE(test::Describe(control));
+    ASSERT_TRUE(TypeInto(form.Edit1, "smith"));
+    ASSERT_TRUE(test::PressKey(Qt::Key_Return));
+    ASSERT_EQ(form.State(), TFrmStaffLookup::ssResults);
+    ASSERT_TRUE(test::FocusByTab(control));
+    ASSERT_TRUE(test::PressKey(Qt::Key_J));
+    EXPECT_EQ(FromQString(form.Edit1->text()), "smithj");
+    EXPECT_TRUE(test::HasFocus(form.Edit1));
+    EXPECT_EQ(form.StaffListView->topLevelItemCount(), 0);
+    ASSERT_TRUE(test::FocusByTab(control == form.MoreDetailButton ? form.sbELookup : control));
+    ASSERT_TRUE(test::PressKey(Qt::Key_Backspace));
+    EXPECT_EQ(FromQString(form.Edit1->text()), "");
+    EXPECT_TRUE(test::HasFocus(form.Edit1));
+  }
+  // Backspace in the maximum count edits the count.
+  ASSERT_TRUE(test::FocusByTab(form.edMatches));
+  ASSERT_TRUE(test::PressKey(Qt::Key_End));
+  ASSERT_TRUE(test::PressKey(Qt::Key_Backspace));
+  EXPECT_EQ(FromQString(form.edMatches->text()), "5");
+
+  // No row to show: F5 leaves the panel closed; with one it opens it.
+  ASSERT_TRUE(TypeInto(form.Edit1, "nobody"));
+  ASSERT_TRUE(test::PressKey(Qt::Key_Return));
+  ASSERT_TRUE(test::FocusByTab(form.StaffListView));
+  ASSERT_TRUE(test::PressKey(Qt::Key_F5));
+  EXPECT_FALSE(form.P1->isVisible());
+  ASSERT_TRUE(TypeInto(form.Edit1, "smith"));
+  ASSERT_TRUE(test::PressKey(Qt::Key_Return));
+  ASSERT_TRUE(test::FocusByTab(form.sbELookup));
+  ASSERT_TRUE(test::PressKey(Qt::Key_F5));
+  EXPECT_TRUE(form.P1->isVisible());
+  EXPECT_NE(form.Viewer->toPlainText().indexOf("Eastside Clinic"), -1);
 }
 
 // What the editors' staff look-up hook hands on for "smith" (nothing when
