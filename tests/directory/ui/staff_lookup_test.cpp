@@ -27,6 +27,7 @@
 #include "hl7/hl7_datetime.h"
 #include "platform/ui/qt_text.h"
 #include "qt_test_application.h"
+#include "report/rights_guard.h"
 #include "type_over.h"
 #include "user_actions.h"
 #include "report/ui/html_view.h"
@@ -473,6 +474,59 @@ TEST_F(StaffLookup, LettersAndBackspaceOnTheOtherControlsGoToTheSearchText) {
   ASSERT_TRUE(test::PressKey(Qt::Key_F5));
   EXPECT_TRUE(form.P1->isVisible());
   EXPECT_NE(form.Viewer->toPlainText().indexOf("Eastside Clinic"), -1);
+}
+
+// Enter with a modifier in the search box chooses the search type first
+// (Shift before Ctrl before Alt); what the text itself says comes after.
+TEST_F(StaffLookup, EnterWithAModifierChoosesTheSearchType) {
+  TDirectoryPeer peer({{"QRD", kHead}});
+  const struct {
+    const char* text;
+    Qt::KeyboardModifiers mods;
+    int32_t type;
+    const char* sent;
+  } cases[] = {
+      {"Eastside", Qt::ShiftModifier, stOrganisationName, "OTHER_DESIGNATION"},
+      {"Eastside", Qt::ShiftModifier | Qt::ControlModifier, stOrganisationName, "OTHER_DESIGNATION"},
+      {"Eastside", Qt::ControlModifier | Qt::AltModifier, stProviderNumber, "EASTSIDE"},
+      {"Eastside", Qt::AltModifier, stPostcode, "POSTCODE"},
+      {"0423451X", Qt::ShiftModifier, stProviderNumber, "0423451X"},
+  };
+  TFrmStaffLookup form;
+  ASSERT_TRUE(test::ShowWindow(&form));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " " + c.sent);
+    ASSERT_TRUE(TypeInto(form.Edit1, c.text));
+    ASSERT_TRUE(test::PressKey(Qt::Key_Return, c.mods));
+    EXPECT_EQ(form.cbxIdentifier->currentIndex(), c.type);
+    EXPECT_EQ(FromQString(form.lbSearchType->text()), TFrmStaffLookup::PromptFor(c.type));
+    ASSERT_FALSE(peer.Requests().empty());
+    EXPECT_NE(peer.Requests().back().find(c.sent), std::string::npos) << peer.Requests().back();
+  }
+}
+
+// The maximum count typed is kept for the next look-up; Add waits for the
+// right to edit staff records when somebody is logged in.
+TEST_F(StaffLookup, TheMaximumIsKeptAndAddWaitsForTheRight) {
+  {
+    TFrmStaffLookup form;
+    ASSERT_TRUE(test::ShowWindow(&form));
+    ASSERT_TRUE(TypeInto(form.edMatches, "7"));
+    ASSERT_TRUE(test::PressKey(Qt::Key_Escape));
+  }
+  Ref<IebLoginService> login = LoginService(GetFramework());
+  ASSERT_TRUE(login);
+  const bool wasLoggedIn = login->IsLoggedIn();
+  for (const bool right : {false, true}) {
+    SCOPED_TRACE(right ? "with the right" : "without the right");
+    test::TRightsGuard rights(right ? test::kEditSTFRight : 0);
+    login->SetLoggedIn(true);
+    TFrmStaffLookup form;
+    ASSERT_TRUE(test::ShowWindow(&form));
+    EXPECT_EQ(FromQString(form.edMatches->text()), "7");
+    EXPECT_EQ(form.AddButton->isEnabled(), right);
+  }
+  login->SetLoggedIn(wasLoggedIn);
 }
 
 // What the editors' staff look-up hook hands on for "smith" (nothing when
