@@ -454,8 +454,6 @@ bool TFrmStaffLookup::eventFilter(QObject* watched, QEvent* event) {
     }
     return QDialog::eventFilter(watched, event);
   }
-  if (!qobject_cast<QWidget*>(watched) || !isAncestorOf(static_cast<QWidget*>(watched)))
-    return QDialog::eventFilter(watched, event);
   const bool plain = !(mods & (Qt::ControlModifier | Qt::AltModifier));
   if (plain && key->key() == Qt::Key_F5) {
     // As the button: only with a row to show.
