@@ -269,6 +269,8 @@ int32_t TFrmStaffLookup::RunQuery(int32_t type, const std::string& text, THL7Mes
 void TFrmStaffLookup::ResetList() {
   StaffListView->clear();
   state_ = ssNone;
+  // The detail panel shows no provider who is no longer listed.
+  if (P1->isVisibleTo(this)) Viewer->SetPage(nullptr);
   UpdateActions();
 }
 
@@ -345,7 +347,8 @@ void TFrmStaffLookup::UpdateActions() {
   sbELookup->setEnabled(!busy_);
   AddButton->setEnabled(!busy_ && mayAdd_);
   btnOK->setEnabled(!busy_ && state_ != ssNone);
-  MoreDetailButton->setEnabled(state_ == ssResults);
+  // An open panel can always be closed again.
+  MoreDetailButton->setEnabled(state_ == ssResults || P1->isVisibleTo(this));
 }
 
 void TFrmStaffLookup::AcceptFormAction() {
@@ -400,6 +403,7 @@ void TFrmStaffLookup::MoreDetailAction() {
   KeepOnScreen(*this);
   MoreDetailButton->setChecked(show);
   if (show) RenderDetail();
+  UpdateActions();
   StaffListView->setFocus();
 }
 

@@ -31,6 +31,7 @@
 #include "type_over.h"
 #include "user_actions.h"
 #include "report/ui/html_view.h"
+#include "terminology/ui/terminology_prompt.h"
 #include "util/exceptions.h"
 
 namespace qv {
@@ -64,12 +65,24 @@ class StaffLookup : public ::testing::Test {
     SetSTFCache(cache_);
     savedRules_ = THL7StaffLookup::ProgramRules();
     THL7StaffLookup::ProgramRules() = [] { return THL7StaffLookup::TProgramRules{}; };
+    keptMaximum_ = KeptMaximum(nullptr);
   }
   void TearDown() override {
+    KeptMaximum(&keptMaximum_);
     THL7StaffLookup::ProgramRules() = savedRules_;
     SetSTFCache(saved_);
     cache_ = nullptr;
     fs::remove_all(dir_);
+  }
+  // The maximum count the look-up keeps in the settings, put back with a
+  // value to write: a test that types one leaves the others theirs.
+  static int32_t KeptMaximum(const int32_t* restore) {
+    Ref<IebStore> store = TerminologyPlacementStore();
+    if (!store) return 0;
+    TebWriteLock<IebStore> lock(*store);
+    const TebComponentName key{"edMatches", "frmStaffLookup"};
+    if (restore) store->GetFormStorage()->WriteComponentInteger(key, *restore);
+    return store->GetFormStorage()->ReadComponentInteger(key);
   }
   static std::string Cell(TFrmStaffLookup& form, int row, int column) {
     return FromQString(form.StaffListView->topLevelItem(row)->text(column));
@@ -79,6 +92,7 @@ class StaffLookup : public ::testing::Test {
   Ref<TSTFCache> cache_;
   Ref<ISTFCache> saved_;
   std::function<THL7StaffLookup::TProgramRules()> savedRules_;
+  int32_t keptMaximum_ = 0;
 };
 
 TEST_F(StaffLookup, TheSearchTextDecidesTheSearchType) {
@@ -457,7 +471,7 @@ TEST_F(StaffLookup, LettersAndBackspaceOnTheOtherControlsGoToTheSearchText) {
     EXPECT_TRUE(test::HasFocus(form.Edit1));
   }
   // Backspace in the maximum count edits the count.
-  ASSERT_TRUE(test::FocusByTab(form.edMatches));
+  ASSERT_TRUE(TypeInto(form.edMatches, "50"));
   ASSERT_TRUE(test::PressKey(Qt::Key_End));
   ASSERT_TRUE(test::PressKey(Qt::Key_Backspace));
   EXPECT_EQ(FromQString(form.edMatches->text()), "5");
@@ -474,6 +488,14 @@ TEST_F(StaffLookup, LettersAndBackspaceOnTheOtherControlsGoToTheSearchText) {
   ASSERT_TRUE(test::PressKey(Qt::Key_F5));
   EXPECT_TRUE(form.P1->isVisible());
   EXPECT_NE(form.Viewer->toPlainText().indexOf("Eastside Clinic"), -1);
+  // The list emptied by the search text: the panel shows nobody, and it
+  // can still be closed.
+  ASSERT_TRUE(test::PressKey(Qt::Key_J));
+  EXPECT_EQ(form.StaffListView->topLevelItemCount(), 0);
+  EXPECT_EQ(form.Viewer->toPlainText().indexOf("Eastside Clinic"), -1) << "a provider no longer listed";
+  ASSERT_TRUE(test::FocusByTab(form.StaffListView));
+  ASSERT_TRUE(test::PressKey(Qt::Key_F5));
+  EXPECT_FALSE(form.P1->isVisible());
 }
 
 // Enter with a modifier in the search box chooses the search type first
@@ -516,7 +538,11 @@ TEST_F(StaffLookup, TheMaximumIsKeptAndAddWaitsForTheRight) {
   }
   Ref<IebLoginService> login = LoginService(GetFramework());
   ASSERT_TRUE(login);
-  const bool wasLoggedIn = login->IsLoggedIn();
+  struct TLoggedIn {
+    Ref<IebLoginService> login;
+    const bool was = login->IsLoggedIn();
+    ~TLoggedIn() { login->SetLoggedIn(was); }
+  } loggedIn{login};
   for (const bool right : {false, true}) {
     SCOPED_TRACE(right ? "with the right" : "without the right");
     test::TRightsGuard rights(right ? test::kEditSTFRight : 0);
@@ -526,7 +552,6 @@ TEST_F(StaffLookup, TheMaximumIsKeptAndAddWaitsForTheRight) {
     EXPECT_EQ(FromQString(form.edMatches->text()), "7");
     EXPECT_EQ(form.AddButton->isEnabled(), right);
   }
-  login->SetLoggedIn(wasLoggedIn);
 }
 
 // What the editors' staff look-up hook hands on for "smith" (nothing when
