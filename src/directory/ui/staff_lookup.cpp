@@ -4,12 +4,15 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -54,6 +57,11 @@ struct TBusy {
   explicit TBusy(bool& f) : flag(f) { flag = true; }
   ~TBusy() { flag = false; }
 };
+
+constexpr int kMarkSize = 16;
+
+// The image of a provider who is online.
+QIcon OnlineMark(const QWidget& form) { return form.style()->standardIcon(QStyle::SP_DialogApplyButton); }
 
 int32_t MaxRowsOf(const QLineEdit* edit) {
   bool ok = false;
@@ -131,6 +139,10 @@ TFrmStaffLookup::TFrmStaffLookup(QWidget* parent) : QDialog(parent) {
   btnOK = new QPushButton("OK", this);
   btnCancel = new QPushButton("Cancel", this);
   for (QPushButton* b : {AddButton, sbELookup, MoreDetailButton, btnOK, btnCancel}) b->setAutoDefault(false);
+  // The legend shows the mark of an online row beside its text.
+  auto* legendMark = new QLabel(this);
+  legendMark->setObjectName("lblOnlineMark");
+  legendMark->setPixmap(OnlineMark(*this).pixmap(kMarkSize));
   auto* legend = new QLabel("Provider is online", this);
 
   auto* grid = new QGridLayout;
@@ -148,6 +160,7 @@ TFrmStaffLookup::TFrmStaffLookup(QWidget* parent) : QDialog(parent) {
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(AddButton);
   buttons->addWidget(MoreDetailButton);
+  buttons->addWidget(legendMark);
   buttons->addWidget(legend);
   buttons->addStretch();
   buttons->addWidget(btnOK);
@@ -174,8 +187,10 @@ TFrmStaffLookup::TFrmStaffLookup(QWidget* parent) : QDialog(parent) {
   connect(cbxIdentifier, &QComboBox::currentIndexChanged, this,
           [this](int index) { lbSearchType->setText(ToQString(PromptFor(index))); });
   connect(Edit1, &QLineEdit::textChanged, this, [this] { ResetList(); });
-  Edit1->installEventFilter(this);
-  StaffListView->installEventFilter(this);
+  // The keys of the search box, and of every other control the focus can
+  // stand on.
+  for (QWidget* w : findChildren<QWidget*>())
+    if (w->focusPolicy() != Qt::NoFocus) w->installEventFilter(this);
   SetSearchType(stName);
 
   // A maximum count the user kept replaces the default.
@@ -254,6 +269,8 @@ int32_t TFrmStaffLookup::RunQuery(int32_t type, const std::string& text, THL7Mes
 void TFrmStaffLookup::ResetList() {
   StaffListView->clear();
   state_ = ssNone;
+  // The detail panel shows no provider who is no longer listed.
+  if (P1->isVisibleTo(this)) Viewer->SetPage(nullptr);
   UpdateActions();
 }
 
@@ -322,7 +339,7 @@ void TFrmStaffLookup::AddRow(int32_t segmentIndex, const Ref<ISTF>& stf) {
   auto* item = new QTreeWidgetItem(
       StaffListView, QStringList{ToQString(name->GetFamilyName() + ", " + name->GetGivenName()), ToQString(practice),
                                  ToQString(phone), ToQString(address), ToQString(ProviderIDOf(stf))});
-  if (online) item->setIcon(0, style()->standardIcon(QStyle::SP_DialogApplyButton));
+  if (online) item->setIcon(0, OnlineMark(*this));
   item->setData(0, kSegmentRole, segmentIndex);
 }
 
@@ -330,7 +347,8 @@ void TFrmStaffLookup::UpdateActions() {
   sbELookup->setEnabled(!busy_);
   AddButton->setEnabled(!busy_ && mayAdd_);
   btnOK->setEnabled(!busy_ && state_ != ssNone);
-  MoreDetailButton->setEnabled(state_ == ssResults);
+  // An open panel can always be closed again.
+  MoreDetailButton->setEnabled(state_ == ssResults || P1->isVisibleTo(this));
 }
 
 void TFrmStaffLookup::AcceptFormAction() {
@@ -354,7 +372,24 @@ void TFrmStaffLookup::CancelAction() {
 }
 
 void TFrmStaffLookup::AddStaffAction() {
-  if (HL7EditingModel.EditSTF()) {
+  const bool shown = isVisible();
+  bool added = false;
+  {
+    TBusy adding(adding_);
+    // Shown again when the editor is left without a new record, also by
+    // an error.
+    struct TShowAgain {
+      TFrmStaffLookup& form;
+      const bool& added;
+      const bool shown;
+      ~TShowAgain() {
+        if (shown && !added) form.show();
+      }
+    } again{*this, added, shown};
+    hide();
+    added = HL7EditingModel.EditSTF();
+  }
+  if (added) {
     state_ = ssAdded;
     accept();
   }
@@ -368,6 +403,7 @@ void TFrmStaffLookup::MoreDetailAction() {
   KeepOnScreen(*this);
   MoreDetailButton->setChecked(show);
   if (show) RenderDetail();
+  UpdateActions();
   StaffListView->setFocus();
 }
 
@@ -422,28 +458,30 @@ bool TFrmStaffLookup::eventFilter(QObject* watched, QEvent* event) {
     }
     return QDialog::eventFilter(watched, event);
   }
-  if (watched == StaffListView) {
-    const bool plain = !(mods & (Qt::ControlModifier | Qt::AltModifier));
-    if (key->key() == Qt::Key_Backspace) {
-      Edit1->clear();
-      ResetList();
-      Edit1->setFocus();
-      return true;
-    }
-    if (plain && key->key() == Qt::Key_F5) {
-      RunGuarded([this] { MoreDetailAction(); });
-      return true;
-    }
-    if (plain && key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z) {
-      Edit1->setText(Edit1->text() + QChar('a' + (key->key() - Qt::Key_A)));
-      Edit1->setFocus();
-      Edit1->setCursorPosition(static_cast<int>(Edit1->text().size()));
-      return true;
-    }
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-      AcceptFormAction();
-      return true;
-    }
+  const bool plain = !(mods & (Qt::ControlModifier | Qt::AltModifier));
+  if (plain && key->key() == Qt::Key_F5) {
+    // As the button: only with a row to show.
+    if (MoreDetailButton->isEnabled()) RunGuarded([this] { MoreDetailAction(); });
+    return true;
+  }
+  // The maximum count and the search type take their own letters and
+  // Backspace.
+  const bool takesText = watched == edMatches || watched == cbxIdentifier;
+  if (!takesText && key->key() == Qt::Key_Backspace) {
+    Edit1->clear();
+    ResetList();
+    Edit1->setFocus();
+    return true;
+  }
+  if (!takesText && plain && key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z) {
+    Edit1->setText(Edit1->text() + QChar('a' + (key->key() - Qt::Key_A)));
+    Edit1->setFocus();
+    Edit1->setCursorPosition(static_cast<int>(Edit1->text().size()));
+    return true;
+  }
+  if (watched == StaffListView && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+    AcceptFormAction();
+    return true;
   }
   return QDialog::eventFilter(watched, event);
 }
@@ -463,6 +501,30 @@ void TFrmStaffLookup::showEvent(QShowEvent* event) {
       // Not once the form has closed.
       if (isVisible()) RunGuarded([this] { LookupAction(); });
     });
+}
+
+int TFrmStaffLookup::exec() {
+  if (modalLoop_) return -1;  // already running
+  QPointer<TFrmStaffLookup> guard(this);
+  const bool wasModal = testAttribute(Qt::WA_ShowModal);
+  setAttribute(Qt::WA_ShowModal, true);
+  setResult(0);
+  QEventLoop loop;
+  modalLoop_ = &loop;
+  const QMetaObject::Connection ended = connect(this, &QDialog::finished, &loop, [&loop] { loop.exit(); });
+  show();
+  if (isVisible()) loop.exec(QEventLoop::DialogExec);
+  if (!guard) return Rejected;
+  disconnect(ended);
+  modalLoop_ = nullptr;
+  setAttribute(Qt::WA_ShowModal, wasModal);
+  return result();
+}
+
+void TFrmStaffLookup::hideEvent(QHideEvent* event) {
+  QDialog::hideEvent(event);
+  // A window minimised is no end of the run; nor is the hiding for Add.
+  if (modalLoop_ && !adding_ && !event->spontaneous()) modalLoop_->exit();
 }
 
 void TFrmStaffLookup::done(int result) {

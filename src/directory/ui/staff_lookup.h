@@ -19,6 +19,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QEventLoop;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -65,8 +66,8 @@ class TFrmStaffLookup : public QDialog {
   void LookupAction();
   void AcceptFormAction();
   void CancelAction();
-  // Opens the staff record editor on the form's model; its OK closes the
-  // form with the new record.
+  // Hides the form and opens the staff record editor on the form's model;
+  // its OK closes the form with the new record, else the form shows again.
   void AddStaffAction();
   void MoreDetailAction();
 
@@ -77,6 +78,10 @@ class TFrmStaffLookup : public QDialog {
   TSearchState State() const { return state_; }
   bool IsBusy() const { return busy_; }
   TMFQCreate& Query() { return mfq_; }
+
+  // Runs the form modally as QDialog::exec does, in a loop of its own that
+  // the hiding for Add does not end; done() or any other hide ends it.
+  int exec() override;
 
   QLineEdit* Edit1;
   QLineEdit* edMatches;
@@ -99,6 +104,7 @@ class TFrmStaffLookup : public QDialog {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   void done(int result) override;
 
  private:
@@ -111,6 +117,8 @@ class TFrmStaffLookup : public QDialog {
   TMFQCreate mfq_;
   TSearchState state_ = ssNone;
   bool busy_ = false;
+  bool adding_ = false;  // hidden while the staff record editor is open
+  QEventLoop* modalLoop_ = nullptr;
   int32_t accepted_ = -1;
   bool shownOnce_ = false;
   bool mayAdd_ = true;

@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -26,9 +27,11 @@
 #include "hl7/hl7_datetime.h"
 #include "platform/ui/qt_text.h"
 #include "qt_test_application.h"
+#include "report/rights_guard.h"
 #include "type_over.h"
 #include "user_actions.h"
 #include "report/ui/html_view.h"
+#include "terminology/ui/terminology_prompt.h"
 #include "util/exceptions.h"
 
 namespace qv {
@@ -62,12 +65,24 @@ class StaffLookup : public ::testing::Test {
     SetSTFCache(cache_);
     savedRules_ = THL7StaffLookup::ProgramRules();
     THL7StaffLookup::ProgramRules() = [] { return THL7StaffLookup::TProgramRules{}; };
+    keptMaximum_ = KeptMaximum(nullptr);
   }
   void TearDown() override {
+    KeptMaximum(&keptMaximum_);
     THL7StaffLookup::ProgramRules() = savedRules_;
     SetSTFCache(saved_);
     cache_ = nullptr;
     fs::remove_all(dir_);
+  }
+  // The maximum count the look-up keeps in the settings, put back with a
+  // value to write: a test that types one leaves the others theirs.
+  static int32_t KeptMaximum(const int32_t* restore) {
+    Ref<IebStore> store = TerminologyPlacementStore();
+    if (!store) return 0;
+    TebWriteLock<IebStore> lock(*store);
+    const TebComponentName key{"edMatches", "frmStaffLookup"};
+    if (restore) store->GetFormStorage()->WriteComponentInteger(key, *restore);
+    return store->GetFormStorage()->ReadComponentInteger(key);
   }
   static std::string Cell(TFrmStaffLookup& form, int row, int column) {
     return FromQString(form.StaffListView->topLevelItem(row)->text(column));
@@ -77,6 +92,7 @@ class StaffLookup : public ::testing::Test {
   Ref<TSTFCache> cache_;
   Ref<ISTFCache> saved_;
   std::function<THL7StaffLookup::TProgramRules()> savedRules_;
+  int32_t keptMaximum_ = 0;
 };
 
 TEST_F(StaffLookup, TheSearchTextDecidesTheSearchType) {
@@ -123,6 +139,22 @@ TEST_F(StaffLookup, TheSearchTextDecidesTheSearchType) {
   return test::TypeText(text);
 }
 
+// Types a new provider into the shown staff record editor and saves it,
+// passing the warning that no provider number was given.
+void SaveNewProvider(TFrmSTFEdit* editor, const char* family, const char* given) {
+  ASSERT_TRUE(editor);
+  EXPECT_TRUE(editor->NewEntry);
+  for (auto [edit, text] : {std::pair{editor->edFamilyName, family}, {editor->edFirstName, given},
+                            {editor->edPostCode, "3000"}})
+    EXPECT_TRUE(test::TypeOver(edit, text));
+  ASSERT_TRUE(QTest::qWaitFor([editor] { return editor->btnOK->isEnabled(); }, 2000));
+  test::RunWhenModal([](QWidget* errors) {
+    EXPECT_TRUE(test::Click(test::FindByText<QPushButton>(errors, "Proceed")));
+  });
+  EXPECT_TRUE(test::Click(editor->btnOK));
+  if (editor->isVisible()) editor->reject();  // the save failed: the caller reports it
+}
+
 TEST_F(StaffLookup, ANameSearchSendsTheNamesAsTypedAndShowsOneRowPerRecord) {
   TDirectoryPeer peer({{"QRD", kTwo}});
   TFrmStaffLookup form;
@@ -147,6 +179,13 @@ TEST_F(StaffLookup, ANameSearchSendsTheNamesAsTypedAndShowsOneRowPerRecord) {
   EXPECT_EQ(Cell(form, 0, 4), "0423451X");
   EXPECT_TRUE(form.StaffListView->topLevelItem(0)->icon(0).isNull()) << "offline";
   EXPECT_FALSE(form.StaffListView->topLevelItem(1)->icon(0).isNull()) << "online";
+  // The legend beside "Provider is online" shows the same mark.
+  ASSERT_TRUE(test::FindByText<QLabel>(&form, "Provider is online"));
+  auto* mark = form.findChild<QLabel*>("lblOnlineMark");
+  ASSERT_TRUE(mark && mark->isVisible()) << "the legend shows no mark";
+  const QImage shown = mark->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+  EXPECT_EQ(shown, form.StaffListView->topLevelItem(1)->icon(0).pixmap(shown.size()).toImage().convertToFormat(
+                       QImage::Format_ARGB32));
   EXPECT_EQ(Cell(form, 1, 3), "");
   EXPECT_EQ(form.State(), TFrmStaffLookup::ssResults);
   EXPECT_TRUE(form.btnOK->isEnabled());
@@ -398,27 +437,176 @@ TEST_F(StaffLookup, KeysTheDetailPanelAndAddingAProvider) {
   EXPECT_TRUE(form.isVisible());
   // The error list the program shows.
   SetErrorDialogs({[](const TRzErrorHandler& h) { return ShowErrorDialog(h); }, nullptr});
-  test::RunWhenModal([](QWidget* d) {
-    auto* editor = dynamic_cast<TFrmSTFEdit*>(d);
-    ASSERT_TRUE(editor);
-    EXPECT_TRUE(editor->NewEntry);
-    for (auto [edit, text] : {std::pair{editor->edFamilyName, "SMITH"}, {editor->edFirstName, "JOHN"},
-                              {editor->edPostCode, "3000"}})
-      EXPECT_TRUE(test::TypeOver(edit, text));
-    ASSERT_TRUE(QTest::qWaitFor([editor] { return editor->btnOK->isEnabled(); }, 2000));
-    // No provider number: a warning the user passes.
-    test::RunWhenModal([](QWidget* errors) {
-      EXPECT_TRUE(test::Click(test::FindByText<QPushButton>(errors, "Proceed")));
-    });
-    EXPECT_TRUE(test::Click(editor->btnOK));
-    if (editor->isVisible()) editor->reject();  // the save failed: the test reports it below
-  });
+  test::RunWhenModal([](QWidget* d) { SaveNewProvider(dynamic_cast<TFrmSTFEdit*>(d), "SMITH", "JOHN"); });
   ASSERT_TRUE(test::Click(form.AddButton));
   SetErrorDialogs({[](const TRzErrorHandler&) { return int32_t(mrCancel); }, nullptr});
   EXPECT_EQ(form.State(), TFrmStaffLookup::ssAdded);
   EXPECT_EQ(form.result(), QDialog::Accepted);
   EXPECT_EQ(form.ChosenSTF()->GetPrimary_Key_Value_STF()->GetIdentifier(), "77");
   EXPECT_EQ(form.SelectedSTFs()->Count(), 1);
+}
+
+// Outside the search box a letter goes on the search text and Backspace
+// starts the search text again, from whichever control a user stands on
+// but the fields that take text; F5 there opens the detail panel only
+// when there is a row to show.
+TEST_F(StaffLookup, LettersAndBackspaceOnTheOtherControlsGoToTheSearchText) {
+  TDirectoryPeer peer({{"nobody", kHead}, {"QRD", kTwo}});
+  TFrmStaffLookup form;
+  ASSERT_TRUE(test::ShowWindow(&form));
+  for (QWidget* control : std::initializer_list<QWidget*>{form.StaffListView, form.sbELookup, form.UseLocalRadio,
+                                                          form.cbxInactive, form.AddButton, form.MoreDetailButton}) {
+    SCOPED_TRACE(test::Describe(control));
+    ASSERT_TRUE(TypeInto(form.Edit1, "smith"));
+    ASSERT_TRUE(test::PressKey(Qt::Key_Return));
+    ASSERT_EQ(form.State(), TFrmStaffLookup::ssResults);
+    ASSERT_TRUE(test::FocusByTab(control));
+    ASSERT_TRUE(test::PressKey(Qt::Key_J));
+    EXPECT_EQ(FromQString(form.Edit1->text()), "smithj");
+    EXPECT_TRUE(test::HasFocus(form.Edit1));
+    EXPECT_EQ(form.StaffListView->topLevelItemCount(), 0);
+    ASSERT_TRUE(test::FocusByTab(control == form.MoreDetailButton ? form.sbELookup : control));
+    ASSERT_TRUE(test::PressKey(Qt::Key_Backspace));
+    EXPECT_EQ(FromQString(form.Edit1->text()), "");
+    EXPECT_TRUE(test::HasFocus(form.Edit1));
+  }
+  // Backspace in the maximum count edits the count.
+  ASSERT_TRUE(TypeInto(form.edMatches, "50"));
+  ASSERT_TRUE(test::PressKey(Qt::Key_End));
+  ASSERT_TRUE(test::PressKey(Qt::Key_Backspace));
+  EXPECT_EQ(FromQString(form.edMatches->text()), "5");
+
+  // No row to show: F5 leaves the panel closed; with one it opens it.
+  ASSERT_TRUE(TypeInto(form.Edit1, "nobody"));
+  ASSERT_TRUE(test::PressKey(Qt::Key_Return));
+  ASSERT_TRUE(test::FocusByTab(form.StaffListView));
+  ASSERT_TRUE(test::PressKey(Qt::Key_F5));
+  EXPECT_FALSE(form.P1->isVisible());
+  ASSERT_TRUE(TypeInto(form.Edit1, "smith"));
+  ASSERT_TRUE(test::PressKey(Qt::Key_Return));
+  ASSERT_TRUE(test::FocusByTab(form.sbELookup));
+  ASSERT_TRUE(test::PressKey(Qt::Key_F5));
+  EXPECT_TRUE(form.P1->isVisible());
+  EXPECT_NE(form.Viewer->toPlainText().indexOf("Eastside Clinic"), -1);
+  // The list emptied by the search text: the panel shows nobody, and it
+  // can still be closed.
+  ASSERT_TRUE(test::PressKey(Qt::Key_J));
+  EXPECT_EQ(form.StaffListView->topLevelItemCount(), 0);
+  EXPECT_EQ(form.Viewer->toPlainText().indexOf("Eastside Clinic"), -1) << "a provider no longer listed";
+  ASSERT_TRUE(test::FocusByTab(form.StaffListView));
+  ASSERT_TRUE(test::PressKey(Qt::Key_F5));
+  EXPECT_FALSE(form.P1->isVisible());
+}
+
+// Enter with a modifier in the search box chooses the search type first
+// (Shift before Ctrl before Alt); what the text itself says comes after.
+TEST_F(StaffLookup, EnterWithAModifierChoosesTheSearchType) {
+  TDirectoryPeer peer({{"QRD", kHead}});
+  const struct {
+    const char* text;
+    Qt::KeyboardModifiers mods;
+    int32_t type;
+    const char* sent;
+  } cases[] = {
+      {"Eastside", Qt::ShiftModifier, stOrganisationName, "OTHER_DESIGNATION"},
+      {"Eastside", Qt::ShiftModifier | Qt::ControlModifier, stOrganisationName, "OTHER_DESIGNATION"},
+      {"Eastside", Qt::ControlModifier | Qt::AltModifier, stProviderNumber, "EASTSIDE"},
+      {"Eastside", Qt::AltModifier, stPostcode, "POSTCODE"},
+      {"0423451X", Qt::ShiftModifier, stProviderNumber, "0423451X"},
+  };
+  TFrmStaffLookup form;
+  ASSERT_TRUE(test::ShowWindow(&form));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " " + c.sent);
+    ASSERT_TRUE(TypeInto(form.Edit1, c.text));
+    ASSERT_TRUE(test::PressKey(Qt::Key_Return, c.mods));
+    EXPECT_EQ(form.cbxIdentifier->currentIndex(), c.type);
+    EXPECT_EQ(FromQString(form.lbSearchType->text()), TFrmStaffLookup::PromptFor(c.type));
+    ASSERT_FALSE(peer.Requests().empty());
+    EXPECT_NE(peer.Requests().back().find(c.sent), std::string::npos) << peer.Requests().back();
+  }
+}
+
+// The maximum count typed is kept for the next look-up; Add waits for the
+// right to edit staff records when somebody is logged in.
+TEST_F(StaffLookup, TheMaximumIsKeptAndAddWaitsForTheRight) {
+  {
+    TFrmStaffLookup form;
+    ASSERT_TRUE(test::ShowWindow(&form));
+    ASSERT_TRUE(TypeInto(form.edMatches, "7"));
+    ASSERT_TRUE(test::PressKey(Qt::Key_Escape));
+  }
+  Ref<IebLoginService> login = LoginService(GetFramework());
+  ASSERT_TRUE(login);
+  struct TLoggedIn {
+    Ref<IebLoginService> login;
+    const bool was = login->IsLoggedIn();
+    ~TLoggedIn() { login->SetLoggedIn(was); }
+  } loggedIn{login};
+  for (const bool right : {false, true}) {
+    SCOPED_TRACE(right ? "with the right" : "without the right");
+    test::TRightsGuard rights(right ? test::kEditSTFRight : 0);
+    login->SetLoggedIn(true);
+    TFrmStaffLookup form;
+    ASSERT_TRUE(test::ShowWindow(&form));
+    EXPECT_EQ(FromQString(form.edMatches->text()), "7");
+    EXPECT_EQ(form.AddButton->isEnabled(), right);
+  }
+}
+
+// What the editors' staff look-up hook hands on for "smith" (nothing when
+// the look-up was cancelled).
+std::vector<Ref<ISTF>> ChosenThroughTheHook(bool multiSelect) {
+  TStaffLookupRequest request;
+  request.SearchText = "smith";
+  request.MultiSelect = multiSelect;
+  std::vector<Ref<ISTF>> chosen;
+  if (!GetStaffLookupHook()(request, chosen)) chosen.clear();
+  return chosen;
+}
+
+// Add hides the look-up while the staff record editor is open: Cancel
+// there brings the search back as it was, still modal; OK ends the look-up
+// with the new provider, which the editors' hook (single or multi-select,
+// as the provider edit and the provider list ask) hands on.
+TEST_F(StaffLookup, AddHidesTheLookupUntilTheEditorCloses) {
+  const std::string brown = "STF|79||BROWN^ANNA";
+  TDirectoryPeer peer({{"MFN^M02", kHead + "\rMFI|79\rMFA|MAD|1||S"},
+                       {"PRIMARY_KEY", kHead + "\r" + brown},
+                       {"3000", kHead},
+                       {"BROWN", kHead},
+                       {"QRD", kTwo}});
+  SetErrorDialogs({[](const TRzErrorHandler& h) { return ShowErrorDialog(h); }, nullptr});
+  for (const bool multi : {false, true}) {
+    SCOPED_TRACE(multi ? "multi-select" : "single-select");
+    test::RunWhenModal([](QWidget* d) {
+      auto* form = dynamic_cast<TFrmStaffLookup*>(d);
+      ASSERT_TRUE(form);
+      ASSERT_TRUE(QTest::qWaitFor([form] { return form->State() == TFrmStaffLookup::ssResults; }, 5000));
+      test::RunWhenModal([form](QWidget* editor) {
+        EXPECT_FALSE(form->isVisible()) << "the look-up shows under the editor";
+        ASSERT_TRUE(dynamic_cast<TFrmSTFEdit*>(editor));
+        EXPECT_TRUE(test::Click(dynamic_cast<TFrmSTFEdit*>(editor)->btnCancel));
+      });
+      ASSERT_TRUE(test::Click(form->AddButton));
+      ASSERT_TRUE(form->isVisible()) << "Cancel in the editor ends the look-up";
+      EXPECT_EQ(QApplication::activeModalWidget(), form);
+      EXPECT_EQ(form->StaffListView->topLevelItemCount(), 2);
+      EXPECT_EQ(form->State(), TFrmStaffLookup::ssResults);
+      EXPECT_TRUE(test::CheckWindow(form));
+
+      test::RunWhenModal([form](QWidget* editor) {
+        EXPECT_FALSE(form->isVisible()) << "the look-up shows under the editor";
+        SaveNewProvider(dynamic_cast<TFrmSTFEdit*>(editor), "BROWN", "ANNA");
+      });
+      ASSERT_TRUE(test::Click(form->AddButton));
+    });
+    const std::vector<Ref<ISTF>> chosen = ChosenThroughTheHook(multi);
+    ASSERT_EQ(chosen.size(), 1u);
+    EXPECT_EQ(chosen[0]->GetStaff_Name()->GetFamilyName(), "BROWN");
+    EXPECT_EQ(chosen[0]->GetPrimary_Key_Value_STF()->GetIdentifier(), "79");
+  }
+  SetErrorDialogs({[](const TRzErrorHandler&) { return int32_t(mrCancel); }, nullptr});
 }
 
 TEST_F(StaffLookup, TheEditorsStaffHooksOpenTheLookupAndTheEditor) {
@@ -434,11 +622,7 @@ TEST_F(StaffLookup, TheEditorsStaffHooksOpenTheLookupAndTheEditor) {
     ASSERT_TRUE(test::PressKey(Qt::Key_A, Qt::ControlModifier));
     ASSERT_TRUE(test::Click(form->btnOK));
   });
-  TStaffLookupRequest request;
-  request.SearchText = "smith";
-  request.MultiSelect = true;
-  std::vector<Ref<ISTF>> chosen;
-  ASSERT_TRUE(GetStaffLookupHook()(request, chosen));
+  const std::vector<Ref<ISTF>> chosen = ChosenThroughTheHook(true);
   ASSERT_EQ(chosen.size(), 2u);
   EXPECT_EQ(chosen[0]->GetStaff_Name()->GetFamilyName(), "SMITH");
   EXPECT_EQ(chosen[1]->GetStaff_Name()->GetFamilyName(), "JONES");
