@@ -170,5 +170,52 @@ TEST_F(OrderPick, NoOpenOrderOpensNoListAndAnErrorIsShown) {
   EXPECT_EQ(model_.GetOBR()->GetPlacer_Order_No()->GetEntityIdentifier(), "P-7");
 }
 
+
+// A second "Report Details" starts from the orders picked in the first: OK
+// there keeps the pick (asking the server no more), and a pick changed and
+// then cancelled is put back.
+TEST_F(OrderPick, APickedOrderOutlivesTheNextReportDetailsAndCancelPutsItBack) {
+  TDirectoryPeer peer({{"POSSIBLE_ORDERS", kRows}});
+  // Runs Report Details once: the list (when Toggle names rows to tick or
+  // untick with Space) and then OK or Cancel.
+  auto run = [&](std::vector<int> toggle, const char* end) {
+    std::string shown;
+    test::RunWhenModal([&, toggle, end](QWidget* d) {
+      auto* form = dynamic_cast<TfrmOBRSetup*>(d);
+      ASSERT_TRUE(form);
+      if (!toggle.empty()) {
+        test::RunWhenModal([toggle](QWidget* m) {
+          auto* pick = dynamic_cast<TfrmManageOrderNumbers*>(m);
+          ASSERT_TRUE(pick);
+          for (int row : toggle) {
+            EXPECT_TRUE(test::ChooseInList(pick->lbOrders, pick->lbOrders->item(row)->text()));
+            EXPECT_TRUE(test::PressKey(Qt::Key_Space));
+          }
+          EXPECT_TRUE(test::Click(test::FindByText<QPushButton>(m, "OK")));
+        });
+        EXPECT_TRUE(test::Click(OrderButton(*form)));
+      }
+      shown = form->edOrderNumber->text().toStdString();
+      EXPECT_TRUE(test::Click(std::string(end) == "OK" ? form->btnOK : form->btnCancel));
+    });
+    bool forApproval = false;
+    TfrmOBRSetup::ORUSetup(model_, forApproval, true);
+    return shown;
+  };
+  auto placer = [&] {
+    THL7ComboBase result;
+    model_.BuildResultMessage(result, false);
+    return SegmentFields(result.GetMessageText(), "ORC").at(2);
+  };
+  EXPECT_EQ(run({1}, "OK"), "ORD-2");
+  EXPECT_EQ(run({}, "OK"), "ORD-2") << "the number shown";
+  EXPECT_EQ(placer(), "ORD-2^LAB^1.2.3^ISO") << "and the order it stands for";
+  EXPECT_EQ(run({1, 0}, "Cancel"), "ORD-1");
+  EXPECT_EQ(placer(), "ORD-2^LAB^1.2.3^ISO");
+  int asked = 0;
+  for (const std::string& r : peer.Requests()) asked += r.find("POSSIBLE_ORDERS") != std::string::npos;
+  EXPECT_EQ(asked, 1);
+}
+
 }  // namespace
 }  // namespace qv
