@@ -387,7 +387,7 @@ TEST_F(EnterLabOrderTest, TheDetailsDialogsWriteIntoEveryObr) {
            [](QDialog& d) {
              auto& p = static_cast<TfrmPregnantDialog&>(d);
              EXPECT_TRUE(Shown(d));
-             p.edLNMP->SetHL7Value("20261101");
+             EXPECT_TRUE(Retype(p.edLNMP, "01/11/2026"));
              EXPECT_TRUE(Retype(p.edGestationalAge, "8"));
              ClickOK(d);
              return d.result();
@@ -535,7 +535,7 @@ TEST_F(EnterLabOrderTest, DetailsUntickedAfterTheirDialogAreKeptButNotWritten) {
   Open();
   Answer({{"frmPregnantDialog", [](QDialog& d) {
              EXPECT_TRUE(Shown(d));
-             static_cast<TfrmPregnantDialog&>(d).edLNMP->SetHL7Value("20261101");
+             EXPECT_TRUE(Retype(static_cast<TfrmPregnantDialog&>(d).edLNMP, "01/11/2026"));
              ClickOK(d);
              return d.result();
            }}});
@@ -721,7 +721,7 @@ TEST_F(EnterLabOrderTest, TestsAreChosenFromTheListsAndRemoved) {
   ASSERT_TRUE(ClickRow(form->lbRequested, form->lbRequested->model()->index(1, 0)));
   EXPECT_TRUE(form->actRemove->isEnabled());
   EXPECT_EQ(form->cbTestSource->GetSelectedCode(), "BLDV");
-  form->edTestDate->SetHL7Value("202701021030");
+  ASSERT_TRUE(Retype(form->edTestDate, "202701021030"));
   EXPECT_EQ(form->Requests().Item(1)->GetRequestDate(), "202701021030");
   EXPECT_EQ(form->Requests().Stamp, "202701021030") << "tests added later take it";
   ASSERT_TRUE(ChooseAfterClick(form->cbTestSite, "RA - Right arm"));
