@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <vector>
 
 #include "editing/ui/edit_xcn.h"
 #include "editing/ui/hl7_combos.h"
@@ -583,6 +584,11 @@ bool TfrmOBRSetup::ORUSetup(THL7EditingModel& model, bool& forApproval, bool sav
   form.HL7Model.SetORC(model.GetORC());
   form.HL7Model.SetEHRData(model.GetEHRData());
   form.HL7Model.AssignImages(model.GetImages());
+  // The orders picked before stay picked; Cancel puts the ticks back.
+  Ref<IOrderNumberList> orders = model.GetOrderNumbers();
+  form.HL7Model.SetOrderNumbers(orders);
+  std::vector<bool> ticks;
+  for (int32_t i = 0; i < orders->Count(); ++i) ticks.push_back(orders->Item(i).Marked);
   for (const auto& [name, text] : model.GetMergeValues()) form.HL7Model.SetMergeValue(name, text);
 
   // The report body is not edited here.
@@ -604,7 +610,11 @@ bool TfrmOBRSetup::ORUSetup(THL7EditingModel& model, bool& forApproval, bool sav
   if (!saveOnly) form.btnOK->setText("Send");
   form.Prepare();
   busy = nullptr;
-  if (RunDataTypeDialog(form) != QDialog::Accepted) return false;
+  if (RunDataTypeDialog(form) != QDialog::Accepted) {
+    for (int32_t i = 0; i < orders->Count() && i < static_cast<int32_t>(ticks.size()); ++i)
+      orders->Item(i).Marked = ticks[static_cast<size_t>(i)];
+    return false;
+  }
 
   form.HL7Model.Save();
   model.SetPID(form.HL7Model.GetPID());

@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QTreeWidget>
+#include <algorithm>
 #include <stdexcept>
 
 #include "framework/framework_settings.h"
@@ -65,7 +66,10 @@ void TTBRViewer::TranslateStatus(int& Index, std::string& Caption) {
 void TTBRViewer::SetupColumns() {
   if (!viewer_) viewer_ = GetViewer("");
   Assert(viewer_ != nullptr && rdf_ != nullptr, "No viewer or RDF for the tabular reply");
-  viewer_->clear();
+  // The rows of an earlier message of the same reply stay: only the columns
+  // are set up again.
+  if (std::find(cleared_.begin(), cleared_.end(), viewer_) == cleared_.end()) Clear(viewer_);
+  viewer_->setColumnCount(0);
   QStringList headers;
   std::vector<int> widths;
   for (int c = 0; c < rdf_->GetColumn_DescriptionCount(); ++c) {
@@ -116,10 +120,17 @@ void TTBRViewer::AddRow(const Ref<IRDT>& Row) {
   }
 }
 
+void TTBRViewer::Clear(QTreeWidget* view) {
+  view->clear();
+  view->setColumnCount(0);
+  cleared_.push_back(view);
+}
+
 int TTBRViewer::ShowResponse(const std::string& ReplyText) {
   rdf_ = nullptr;
   viewer_ = nullptr;
   tag_.clear();
+  cleared_.clear();
   if (ReplyText.empty()) return 0;
   THL7ComboBase reply;
   reply.SetMessageText(ReplyText);
@@ -159,8 +170,7 @@ int TTBRViewer::ShowResponse(const std::string& ReplyText) {
         continue;
       }
       update.Begin(viewer_);
-      viewer_->clear();
-      viewer_->setColumnCount(0);
+      Clear(viewer_);
     } else if (SameText(name, "RDF")) {
       rdf_ = As<IRDF>(t.GetSegment(i));
       SetupColumns();

@@ -3,13 +3,16 @@
 // rest as sub-items; TS columns as dates in the HTML settings' formats, an
 // NM status column through TranslateStatus as an image and a caption). Each
 // QAK starts a table of its own, in the viewer OnNeedViewer gives for its
-// tag (else ListView); a message whose tag has no viewer is skipped. An ERR
+// tag (else ListView); a message whose tag has no viewer is skipped. A reply
+// replaces what a viewer showed, but the messages of a batch without a QAK
+// of their own add their rows after those of the message before. An ERR
 // segment raises "Error: " and its text, rows already shown staying, and so
 // does a query acknowledgement (QAK) other than "OK" or "NF".
 #pragma once
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "hl7/hl7_segments.h"
 
@@ -42,10 +45,13 @@ class TTBRViewer {
  private:
   void SetupColumns();
   void AddRow(const Ref<IRDT>& Row);
+  // Empties the viewer's rows and columns, once per reply unless a QAK asks.
+  void Clear(QTreeWidget* View);
 
   QTreeWidget* viewer_ = nullptr;
   Ref<IRDF> rdf_;
   std::string tag_;
+  std::vector<QTreeWidget*> cleared_;
 };
 
 }  // namespace qv

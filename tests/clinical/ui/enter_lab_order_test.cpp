@@ -225,6 +225,26 @@ class EnterLabOrderTest : public test::RequestListsTest {
     EXPECT_TRUE(test::ClickInView(form->btnOK));
     return form->result() == QDialog::Accepted ? SegmentsOf(form->MessageText()) : std::vector<TSegment>{};
   }
+  // A test chosen as the user does: the tab clicked, its words typed into
+  // "Search", and Enter on the one row they leave.
+  ::testing::AssertionResult Pick(const QString& words, int tab = 0) {
+    if (auto r = test::ClickInView(form->tcRequests, form->tcRequests->tabRect(tab).center()); !r) return r;
+    if (auto r = Retype(form->edSearch, words); !r) return r;
+    if (form->lbSelector->ItemCount() != 1)
+      return ::testing::AssertionFailure() << "'" << test::Utf8(words) << "' leaves " << form->lbSelector->ItemCount()
+                                           << " rows";
+    return test::PressKey(Qt::Key_Return);
+  }
+  // The "Specify Request" box that opens next, answered by typing.
+  static void AnswerSpecify(const QString& answer) {
+    test::RunWhenModal([answer](QWidget* box) {
+      EXPECT_EQ(box->windowTitle(), "Specify Request");
+      if (!answer.isEmpty()) {
+        EXPECT_TRUE(test::TypeText(answer));
+      }
+      EXPECT_TRUE(test::PressKey(Qt::Key_Return));
+    });
+  }
   void Reply(const std::string& exists) {
     peer.SetRules({{"This_Order_Number_Exists", kReplyHead + "RDT|" + exists + "\r"}});
   }
@@ -271,8 +291,8 @@ TEST_F(EnterLabOrderTest, AnEmptyRequestListSaysWhereItsCodesComeFrom) {
 TEST_F(EnterLabOrderTest, TwoTestsMakeOneOrderWithAnOrcAndObrEach) {
   Open();
   EXPECT_EQ(form->windowTitle(), "Select Items to Order");
-  form->AddTest(NewTest("FBE", "Full blood count"));
-  form->AddTest(NewTest("UEC", "Urea electrolytes"));
+  ASSERT_TRUE(Pick("full"));
+  ASSERT_TRUE(Pick("urea"));
   ASSERT_TRUE(Retype(form->edOrderDate, ""));
   ASSERT_TRUE(Retype(form->edWeight, "0"));
   ASSERT_TRUE(ChooseAfterClick(form->cbFinancialClass, "MED - Medicare"));
@@ -367,7 +387,7 @@ TEST_F(EnterLabOrderTest, TheDetailsDialogsWriteIntoEveryObr) {
            [](QDialog& d) {
              auto& p = static_cast<TfrmPregnantDialog&>(d);
              EXPECT_TRUE(Shown(d));
-             p.edLNMP->SetHL7Value("20261101");
+             EXPECT_TRUE(Retype(p.edLNMP, "01/11/2026"));
              EXPECT_TRUE(Retype(p.edGestationalAge, "8"));
              ClickOK(d);
              return d.result();
@@ -399,7 +419,7 @@ TEST_F(EnterLabOrderTest, TheDetailsDialogsWriteIntoEveryObr) {
   ASSERT_TRUE(ClickBox(form->cbFasting));
   ASSERT_TRUE(Retype(form->edWeight, "70"));
   ASSERT_TRUE(ChooseAfterClick(form->cbTestSource, "UR - Urine"));
-  form->AddTest(NewTest("FBE", "Full blood count"));
+  ASSERT_TRUE(Pick("full"));
   const std::vector<TSegment> order = Confirm();
   ASSERT_EQ(order.size(), 6u) << ::testing::PrintToString(errors);
   const TSegment& obr = order[4];
@@ -499,7 +519,7 @@ TEST_F(EnterLabOrderTest, CautionsAreWholeItemsAndATypedAgeOfZeroIsWritten) {
              }}});
     ASSERT_TRUE(ClickBox(form->cbCaution));
     ASSERT_TRUE(ClickBox(form->cbPregnant));
-    form->AddTest(NewTest("FBE", "Full blood count"));
+    ASSERT_TRUE(Pick("full"));
     const std::vector<TSegment> order = Confirm();
     ASSERT_EQ(order.size(), 6u) << ::testing::PrintToString(errors);
     EXPECT_EQ(order[4].Part(12, 2), c.danger);
@@ -515,7 +535,7 @@ TEST_F(EnterLabOrderTest, DetailsUntickedAfterTheirDialogAreKeptButNotWritten) {
   Open();
   Answer({{"frmPregnantDialog", [](QDialog& d) {
              EXPECT_TRUE(Shown(d));
-             static_cast<TfrmPregnantDialog&>(d).edLNMP->SetHL7Value("20261101");
+             EXPECT_TRUE(Retype(static_cast<TfrmPregnantDialog&>(d).edLNMP, "01/11/2026"));
              ClickOK(d);
              return d.result();
            }}});
@@ -523,7 +543,7 @@ TEST_F(EnterLabOrderTest, DetailsUntickedAfterTheirDialogAreKeptButNotWritten) {
   EXPECT_EQ(form->Pregnancy.LNMP, "20261101");
   ASSERT_TRUE(ClickBox(form->cbPregnant));
   EXPECT_EQ(form->Pregnancy.LNMP, "20261101") << "kept for the next ticking";
-  form->AddTest(NewTest("FBE", "Full blood count"));
+  ASSERT_TRUE(Pick("full"));
   const std::vector<TSegment> order = Confirm();
   ASSERT_EQ(order.size(), 6u);
   const std::vector<std::string> entries = Entries(order[4]);
@@ -600,7 +620,7 @@ TEST_F(EnterLabOrderTest, ValidationStopsOrWarnsAsItsKindSays) {
   Open();
   // No lab number: an error past which nothing is built.
   ASSERT_TRUE(Retype(form->edLabNumber, ""));
-  form->AddTest(NewTest("FBE", "Full blood count"));
+  ASSERT_TRUE(Pick("full"));
   EXPECT_TRUE(Confirm().empty());
   EXPECT_EQ(errors, std::vector<std::vector<std::string>>{{"3 Lab Number must be specified"}});
   EXPECT_FALSE(form->edLabNumber->styleSheet().isEmpty()) << "marked until edited";
@@ -621,7 +641,7 @@ TEST_F(EnterLabOrderTest, ValidationStopsOrWarnsAsItsKindSays) {
 
 TEST_F(EnterLabOrderTest, AnUnreadableOrderDateOrARefusedCheckKeepsTheFormOpen) {
   Open();
-  form->AddTest(NewTest("FBE", "Full blood count"));
+  ASSERT_TRUE(Pick("full"));
   ASSERT_TRUE(Retype(form->edOrderDate, "31/02/2026"));
   EXPECT_TRUE(Confirm().empty());
   ASSERT_EQ(errors.size(), 1u);
@@ -644,12 +664,8 @@ TEST_F(EnterLabOrderTest, AnUnreadableOrderDateOrARefusedCheckKeepsTheFormOpen) 
 TEST_F(EnterLabOrderTest, DelimitersTypedIntoTheFormStayInTheirFields) {
   Open();
   ASSERT_TRUE(Retype(form->edLabNumber, "L|1^2~3"));
-  auto test = NewTest("NOS", "");
-  form->Requests().AskText = [](const std::string&, const std::string&, std::string& value) {
-    value = "Vit|D^&~x";
-    return true;
-  };
-  form->AddTest(test);
+  AnswerSpecify("Vit|D^&~x");
+  ASSERT_TRUE(Pick("other"));
   const std::vector<TSegment> order = Confirm();
   ASSERT_EQ(NamesOf(order), (std::vector<std::string>{"MSH", "PID", "PV1", "ORC", "OBR", "OBX"}));
   EXPECT_EQ(order[3].Part(3, 1), "L\\F\\1\\S\\2\\R\\3");
@@ -688,20 +704,13 @@ TEST_F(EnterLabOrderTest, TestsAreChosenFromTheListsAndRemoved) {
   EXPECT_TRUE(form->btnOK->isEnabled());
 
   // "NOS" asks for its description; none stops the addition.
-  form->Requests().AskText = [](const std::string& caption, const std::string&, std::string& value) {
-    EXPECT_EQ(caption, "Specify Request");
-    value.clear();
-    return true;
-  };
+  AnswerSpecify("");
   ASSERT_TRUE(Retype(form->edSearch, "other"));
   ASSERT_TRUE(ClickRow(found, found->model()->index(0, 0)));
   ASSERT_TRUE(test::ClickInView(ButtonOf(form->actAdd)));
   EXPECT_EQ(form->Requests().Count(), 1);
   EXPECT_EQ(messages, std::vector<std::string>{"You must specify the request!"});
-  form->Requests().AskText = [](const std::string&, const std::string&, std::string& value) {
-    value = "Vitamin D";
-    return true;
-  };
+  AnswerSpecify("Vitamin D");
   ASSERT_TRUE(Retype(form->edSearch, "other"));
   ASSERT_TRUE(ClickRow(found, found->model()->index(0, 0)));
   ASSERT_TRUE(test::ClickInView(ButtonOf(form->actAdd)));
@@ -712,7 +721,7 @@ TEST_F(EnterLabOrderTest, TestsAreChosenFromTheListsAndRemoved) {
   ASSERT_TRUE(ClickRow(form->lbRequested, form->lbRequested->model()->index(1, 0)));
   EXPECT_TRUE(form->actRemove->isEnabled());
   EXPECT_EQ(form->cbTestSource->GetSelectedCode(), "BLDV");
-  form->edTestDate->SetHL7Value("202701021030");
+  ASSERT_TRUE(Retype(form->edTestDate, "202701021030"));
   EXPECT_EQ(form->Requests().Item(1)->GetRequestDate(), "202701021030");
   EXPECT_EQ(form->Requests().Stamp, "202701021030") << "tests added later take it";
   ASSERT_TRUE(ChooseAfterClick(form->cbTestSite, "RA - Right arm"));
@@ -732,11 +741,56 @@ TEST_F(EnterLabOrderTest, TestsAreChosenFromTheListsAndRemoved) {
   EXPECT_FALSE(form->btnOK->isEnabled());
 }
 
+// Each list is searched as it is typed and a row picked by keyboard (the
+// arrows and Enter in "Search") or by mouse (a double click); the clinical
+// and radiology lists are the ones the program ships. What was picked goes
+// into the order with its own coding system, and is counted under "Common".
+TEST_F(EnterLabOrderTest, RowsArePickedByKeyboardAndMouseFromEachList) {
+  Open();
+  struct TCase {
+    int tab;
+    QString words;
+    int downs;            // arrow presses before Enter; -1: a double click
+    QString row;          // the row picked
+    std::string ordered;  // its OBR-4
+  } cases[] = {
+      {2, "card", 1, "Cardiac Echo Study", "11522-0^Cardiac Echo Study^LN"},
+      {3, "barium", -1, "Barium Meal", "24715-5^Barium Meal^LN"},
+      {0, "", 1, "Urea electrolytes", "UEC^Urea electrolytes^AUSPATH"},
+      {1, "echo", 0, "Cardiac Echo Study", "11522-0^Cardiac Echo Study^LN"},
+  };
+  QAbstractItemView* rows = form->lbSelector->VST();
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(test::Utf8(c.row));
+    ASSERT_TRUE(test::ClickInView(form->tcRequests, form->tcRequests->tabRect(c.tab).center()));
+    ASSERT_TRUE(Retype(form->edSearch, c.words));
+    std::vector<QString> shown;
+    for (int r = 0; r < rows->model()->rowCount(); ++r) shown.push_back(rows->model()->index(r, 0).data().toString());
+    ASSERT_NE(std::find(shown.begin(), shown.end(), c.row), shown.end()) << "the row shows by its description";
+    if (c.downs < 0) {
+      const int at = static_cast<int>(std::find(shown.begin(), shown.end(), c.row) - shown.begin());
+      ASSERT_TRUE(test::DoubleClick(rows->viewport(), rows->visualRect(rows->model()->index(at, 0)).center()));
+    } else {
+      for (int i = 0; i < c.downs; ++i) ASSERT_TRUE(test::PressKey(Qt::Key_Down));
+      EXPECT_EQ(rows->currentIndex().data().toString(), c.row);
+      ASSERT_TRUE(test::PressKey(Qt::Key_Return));
+    }
+    EXPECT_EQ(form->edSearch->text(), "") << "the search starts again";
+  }
+  ASSERT_EQ(form->lbRequested->count(), 4);
+  EXPECT_EQ(form->lbRequested->item(3)->text(), "Cardiac Echo Study");
+  std::vector<std::string> ordered;
+  for (const TSegment& s : Confirm())
+    if (s.fields[0] == "OBR") ordered.push_back(s.Field(4));
+  std::vector<std::string> expected;
+  for (const TCase& c : cases) expected.push_back(c.ordered);
+  EXPECT_EQ(ordered, expected);
+}
+
 TEST_F(EnterLabOrderTest, TheTabIsRememberedAndTheSiteWrittenPerTest) {
   Open();
-  ASSERT_TRUE(test::ClickInView(form->tcRequests, form->tcRequests->tabRect(3).center()));
+  ASSERT_TRUE(Pick("barium meal", 3));
   EXPECT_EQ(form->lbSelector->DisplayedType(), rtRadiology);
-  form->AddTest(NewTest("FBE", "Full blood count"));
   ASSERT_TRUE(ClickRow(form->lbRequested, form->lbRequested->model()->index(0, 0)));
   ASSERT_TRUE(ChooseAfterClick(form->cbTestSite, "LA - Left arm"));
   ASSERT_TRUE(ChooseAfterClick(form->cbTestSource, ""));

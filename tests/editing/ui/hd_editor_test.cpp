@@ -16,6 +16,8 @@
 #include "../../qt_test_application.h"
 #include "directory_peer.h"
 #include "editing/ui/hl7_combos.h"
+#include "framework/framework_settings.h"
+#include "hl7/hl7_datetime.h"
 #include "hl7/hl7_dt_decoder.h"
 #include "hl7/hl7_lookup_tables.h"
 #include "hl7/hl7_values.h"
@@ -223,6 +225,69 @@ TEST_F(HDEditor, TheLookupShowsAServerErrorAndTypedLettersExtendTheSearch) {
   ASSERT_TRUE(test::Click(form.Rows()->viewport()));
   ASSERT_TRUE(test::PressKey(Qt::Key_Backspace));
   EXPECT_EQ(form.SearchEdit()->text().toStdString(), "");
+}
+
+// What the server sends is what the user sees and picks from: the columns
+// of the RDF, one row per RDT, a date column as a date (empty when it reads
+// as none), and each message of a batch in turn (a QAK starts the table
+// again; a message without one adds its rows).
+TEST_F(HDEditor, TheLookupShowsEachTabularReplyAsTheServerSentIt) {
+  const std::string head = kMSH + "\rMSA|AA|{ID}";
+  const std::string rdf = "\rRDF|3|NamespaceID^ST^20~UniversalID^ST^60~Type^ST^10";
+  struct TCase {
+    const char* what;
+    std::string reply;
+    std::vector<std::string> rows;  // the cells of each row, joined by "|"
+    std::string picked;             // the HD taken by Down and OK
+  } cases[] = {
+      {"one message", head + "\rQAK|Q|OK" + rdf + "\rRDT|QVLAB|1.2.36.1|ISO\rRDT|QVRAD|1.2.36.2|ISO",
+       {"QVLAB|1.2.36.1|ISO", "QVRAD|1.2.36.2|ISO"}, "QVRAD|1.2.36.2|ISO"},
+      {"a date column and a status column",
+       head + "\rQAK|Q|OK\rRDF|4|NamespaceID^ST^20~State^NM^3~Since^TS^8~Type^ST^4"
+              "\rRDT|QVLAB|2|20260102|ISO\rRDT|QVRAD|x|not a date|DNS",
+       {"QVLAB||" + FormatHL7TSWith("20260102", GetDateTimeFormat(), UserDateFormatSettings()) + "|ISO",
+        "QVRAD|||DNS"},
+       "QVRAD||"},
+      {"a batch whose messages each have a QAK",
+       head + "\rQAK|Q|OK" + rdf + "\rRDT|QVLAB|1.2.36.1|ISO\r" + head + "\rQAK|Q|OK" + rdf +
+           "\rRDT|QVPHARM|1.2.36.3|ISO",
+       {"QVPHARM|1.2.36.3|ISO"}, "QVPHARM|1.2.36.3|ISO"},
+      {"a batch without QAKs",
+       head + rdf + "\rRDT|QVLAB|1.2.36.1|ISO\r" + head + rdf + "\rRDT|QVPHARM|1.2.36.3|ISO",
+       {"QVLAB|1.2.36.1|ISO", "QVPHARM|1.2.36.3|ISO"}, "QVPHARM|1.2.36.3|ISO"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TDirectoryPeer peer({{"HD_LOOKUP", c.reply}});
+    THL7HDLookup lookup;
+    std::vector<std::string> rows;
+    test::RunWhenModal([&](QWidget* d) {
+      auto* form = dynamic_cast<TfrmHDLookup*>(d);
+      ASSERT_TRUE(form);
+      // An earlier search's rows go with the next one.
+      for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(test::TypeOver(form->SearchEdit(), "QV"));
+        ASSERT_TRUE(test::PressKey(Qt::Key_Return));
+      }
+      QTreeWidget* view = form->Rows();
+      for (int r = 0; r < view->topLevelItemCount(); ++r) {
+        std::string row;
+        for (int col = 0; col < view->columnCount(); ++col)
+          row += (col ? "|" : "") + view->topLevelItem(r)->text(col).toStdString();
+        rows.push_back(row);
+      }
+      EXPECT_TRUE(test::HasFocus(view)) << "the first row is ready to take";
+      if (view->topLevelItemCount() > 1) {
+        ASSERT_TRUE(test::PressKey(Qt::Key_Down));
+      }
+      ASSERT_TRUE(test::Click(form->OKButton()));
+    });
+    ASSERT_TRUE(lookup.Execute(""));
+    EXPECT_EQ(rows, c.rows);
+    Ref<IHL7HD> hd;
+    lookup.GetHD(hd);
+    EXPECT_EQ(Text(hd), c.picked);
+  }
 }
 
 TEST_F(HDEditor, TheLookupOnAGivenListPicksOneOfIt) {
