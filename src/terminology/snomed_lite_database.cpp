@@ -395,14 +395,13 @@ bool ReadPlainZSNLine(std::string_view segment, TZSNLine& line) {
   return true;
 }
 
-bool ReadPlainZSNFile(std::string_view text, std::vector<std::string_view>& segments) {
-  segments.clear();
+bool ReadPlainZSNFile(std::string_view text, std::vector<TZSNLine>& lines, size_t& count) {
+  count = 0;
   // A file the parser reads otherwise: another header or character set,
   // other segments, a byte order mark, NULs, text that is not UTF-8.
   if (text.substr(0, 8) != "MSH|^~\\&" || !IsValidUtf8(text) || text.find('\0') != std::string_view::npos)
     return false;
   bool header = true;
-  TZSNLine line;
   for (size_t start = 0; start < text.size();) {
     size_t end = text.find_first_of("\r\n", start);
     if (end == std::string_view::npos) end = text.size();
@@ -417,9 +416,19 @@ bool ReadPlainZSNFile(std::string_view text, std::vector<std::string_view>& segm
         return false;
       continue;
     }
-    if (!ReadPlainZSNLine(segment, line)) return false;
-    segments.push_back(segment);
+    if (count == lines.size()) lines.emplace_back();
+    if (!ReadPlainZSNLine(segment, lines[count])) return false;
+    ++count;
   }
+  return true;
+}
+
+bool ReadPlainZSNFile(std::string_view text, std::vector<std::string_view>& segments) {
+  segments.clear();
+  std::vector<TZSNLine> lines;
+  size_t count = 0;
+  if (!ReadPlainZSNFile(text, lines, count)) return false;
+  for (size_t i = 0; i < count; ++i) segments.push_back(lines[i].segment);
   return true;
 }
 
@@ -656,6 +665,9 @@ void TSnomedLiteManager::DoBuild(const std::string& folder) {
       // The files read before one that fails stay built; that file is taken
       // back and the files after it are not read.
       std::exception_ptr failed;
+      // A plain file's lines as read; the list and its lines keep their
+      // room from file to file.
+      std::vector<TZSNLine> lines;
       for (size_t i = 0; i < names.size() && !failed; ++i) {
         status->SetText("Snomed File " + names[i] + " - " + std::to_string(i + 1) + " of " +
                         std::to_string(names.size()));
@@ -668,13 +680,12 @@ void TSnomedLiteManager::DoBuild(const std::string& folder) {
           // A plain file (nearly all) is read in place, line by line; any
           // other the parser reads.
           std::string text = ReadFileText(path);
-          std::vector<std::string_view> segments;
-          if (ReadPlainZSNFile(text, segments)) {
+          size_t count = 0;
+          if (ReadPlainZSNFile(text, lines, count)) {
             ImportRows(
                 [&, at = size_t{0}](TZSNLine& line) mutable {
-                  if (at == segments.size()) return false;
-                  if (!ReadPlainZSNLine(segments[at++], line))
-                    ExceptionFactory().RaiseError<EHL7ParserException>(this, "Snomed line misread");
+                  if (at == count) return false;
+                  std::swap(line, lines[at++]);
                   return true;
                 },
                 &build);

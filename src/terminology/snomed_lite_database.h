@@ -49,6 +49,9 @@ bool ReadPlainZSNLine(std::string_view segment, TZSNLine& line);
 // a plain header ("MSH|^~\&", at most MSH-17), then ZSN segments alone,
 // ended by CR or LF, the text UTF-8 without NULs. False for any other file.
 bool ReadPlainZSNFile(std::string_view text, std::vector<std::string_view>& segments);
+// The same, each segment read into the first count of lines, which keeps
+// its room, and its lines theirs, for the next file.
+bool ReadPlainZSNFile(std::string_view text, std::vector<TZSNLine>& lines, size_t& count);
 
 // One pooled connection, opened on first use at the manager's file and
 // opened again when the manager has moved to another file.
