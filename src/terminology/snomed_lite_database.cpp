@@ -52,10 +52,13 @@ void Check(sqlite3* db, int rc) {
 
 void Exec(sqlite3* db, const char* sql) { Check(db, sqlite3_exec(db, sql, nullptr, nullptr, nullptr)); }
 
-// Opens read-write; with create a missing file is made.
-sqlite3* OpenFile(const fs::path& file, bool create) {
+// Opens read-write; with create a missing file is made. A connection used
+// only under a lock of its own (shared: false) goes without SQLite's.
+sqlite3* OpenFile(const fs::path& file, bool create, bool shared = true) {
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX | (create ? SQLITE_OPEN_CREATE : 0),
+  int rc = sqlite3_open_v2(file.c_str(), &db,
+                           SQLITE_OPEN_READWRITE | (shared ? SQLITE_OPEN_FULLMUTEX : SQLITE_OPEN_NOMUTEX) |
+                               (create ? SQLITE_OPEN_CREATE : 0),
                            nullptr);
   if (rc == SQLITE_OK) {
     sqlite3_busy_timeout(db, 3000);
@@ -278,7 +281,7 @@ void TSnomedLiteManager::EnsureOpen() {
   // Only a missing file is made anew; one that does not open is kept for
   // the user to look at, and the error says why.
   if (fs::exists(file)) {
-    db_ = OpenFile(file, false);
+    db_ = OpenFile(file, false, false);
   } else {
     Create(file);
   }
@@ -287,7 +290,7 @@ void TSnomedLiteManager::EnsureOpen() {
 }
 
 void TSnomedLiteManager::Create(const fs::path& file) {
-  sqlite3* db = OpenFile(file, true);
+  sqlite3* db = OpenFile(file, true, false);
   try {
     Exec(db, "PRAGMA legacy_file_format=OFF;");
     // One commit, not one a table.
@@ -764,12 +767,13 @@ void TSnomedLiteManager::OrderKeys(TBuild& build) {
     std::string_view content;
     int64_t storedKey;
     const TGatheredConcept* gathered;  // null for a stored concept
+    size_t place;
   };
   auto ordered = [](std::string_view content, int64_t storedKey, const TGatheredConcept* gathered) {
     uint64_t head = 0;
     for (size_t i = 0; i < 8; ++i)
       head = head << 8 | (i < content.size() ? static_cast<unsigned char>(content[i]) : 0u);
-    return TOrdered{head, content, storedKey, gathered};
+    return TOrdered{head, content, storedKey, gathered, 0};
   };
   std::vector<TOrdered> order;
   order.reserve(build.last.size());
@@ -785,9 +789,13 @@ void TSnomedLiteManager::OrderKeys(TBuild& build) {
   for (size_t i = 0; i < build.concepts.size(); ++i)
     if (kept[i])
       order.push_back(ordered(build.concepts[i].content, 0, &build.concepts[i]));
-  // Texts compare as SQLite's BINARY collation does (bytes, then length).
-  std::stable_sort(order.begin(), order.end(), [](const TOrdered& a, const TOrdered& b) {
-    return a.head != b.head ? a.head < b.head : a.content < b.content;
+  // Texts compare as SQLite's BINARY collation does (bytes, then length);
+  // equal ones keep the order they were put in.
+  for (size_t k = 0; k < order.size(); ++k) order[k].place = k;
+  std::sort(order.begin(), order.end(), [](const TOrdered& a, const TOrdered& b) {
+    if (a.head != b.head) return a.head < b.head;
+    const int by = a.content.compare(b.content);
+    return by != 0 ? by < 0 : a.place < b.place;
   });
   const bool renumber = std::any_of(order.begin(), order.end(), [](const TOrdered& o) { return !o.gathered; });
   if (renumber) {
