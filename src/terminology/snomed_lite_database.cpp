@@ -10,6 +10,7 @@
 #include <charconv>
 #include <optional>
 #include <set>
+#include <unordered_map>
 
 #include "config/archetype_config.h"
 #include "config/framework_config.h"
@@ -51,10 +52,13 @@ void Check(sqlite3* db, int rc) {
 
 void Exec(sqlite3* db, const char* sql) { Check(db, sqlite3_exec(db, sql, nullptr, nullptr, nullptr)); }
 
-// Opens read-write; with create a missing file is made.
-sqlite3* OpenFile(const fs::path& file, bool create) {
+// Opens read-write; with create a missing file is made. A connection used
+// only under a lock of its own (shared: false) goes without SQLite's.
+sqlite3* OpenFile(const fs::path& file, bool create, bool shared = true) {
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX | (create ? SQLITE_OPEN_CREATE : 0),
+  int rc = sqlite3_open_v2(file.c_str(), &db,
+                           SQLITE_OPEN_READWRITE | (shared ? SQLITE_OPEN_FULLMUTEX : SQLITE_OPEN_NOMUTEX) |
+                               (create ? SQLITE_OPEN_CREATE : 0),
                            nullptr);
   if (rc == SQLITE_OK) {
     sqlite3_busy_timeout(db, 3000);
@@ -88,6 +92,14 @@ class TStatement {
     sqlite3_reset(stmt_);
     Check(db_, rc);
   }
+  // Each row in turn.
+  template <class F>
+  void Rows(F&& each) {
+    int rc;
+    while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) each(stmt_);
+    sqlite3_reset(stmt_);
+    Check(db_, rc);
+  }
   // The first column of the first row, when there is one.
   std::optional<int64_t> Integer() {
     int rc = sqlite3_step(stmt_);
@@ -101,6 +113,68 @@ class TStatement {
  private:
   sqlite3* db_;
   sqlite3_stmt* stmt_ = nullptr;
+};
+
+// Inserts rows many at a statement: a build's rows cost their values, not a
+// statement run each. A text is not copied: it must outlive Finish.
+class TBatchInsert {
+ public:
+  // sql: "INSERT INTO table (columns) VALUES", columns of each row.
+  TBatchInsert(sqlite3* db, std::string sql, int columns) : db_(db), sql_(std::move(sql)), columns_(columns) {
+    values_.reserve(static_cast<size_t>(columns_) * kRows);
+  }
+  TBatchInsert& Int(int64_t v) {
+    values_.push_back(TValue{v, {}, false});
+    return *this;
+  }
+  TBatchInsert& Text(std::string_view v) {
+    values_.push_back(TValue{0, v, true});
+    return *this;
+  }
+  // After the columns of a row.
+  void EndRow() {
+    if (values_.size() == static_cast<size_t>(columns_) * kRows) Flush();
+  }
+  void Finish() { Flush(); }
+
+ private:
+  static constexpr int kRows = 64;
+  struct TValue {
+    int64_t number;
+    std::string_view text;
+    bool isText;
+  };
+  void Flush() {
+    const int rows = static_cast<int>(values_.size()) / columns_;
+    if (rows == 0) return;
+    std::unique_ptr<TStatement>& statement = rows == kRows ? full_ : rest_;
+    if (!statement || rows != preparedRows_[rows == kRows]) {
+      std::string sql = sql_;
+      for (int r = 0; r < rows; ++r) {
+        sql += r ? ",(" : " (";
+        for (int c = 0; c < columns_; ++c) sql += c ? ",?" : "?";
+        sql += ")";
+      }
+      statement = std::make_unique<TStatement>(db_, sql.c_str());
+      preparedRows_[rows == kRows] = rows;
+    }
+    for (size_t i = 0; i < values_.size(); ++i) {
+      const int at = static_cast<int>(i) + 1;
+      if (values_[i].isText)
+        statement->Text(at, values_[i].text);
+      else
+        statement->Int(at, values_[i].number);
+    }
+    statement->Run();
+    values_.clear();
+  }
+
+  sqlite3* db_;
+  std::string sql_;
+  int columns_;
+  std::vector<TValue> values_;
+  std::unique_ptr<TStatement> full_, rest_;
+  int preparedRows_[2] = {0, 0};
 };
 
 // ZSN-1 must be a decimal integer; ZSN-3 is 0 when it is not one.
@@ -129,6 +203,19 @@ void SplitInto(std::string_view text, char sep, std::vector<std::string_view>& o
     if (at == std::string_view::npos) return;
     start = at + 1;
   }
+}
+
+// The index-th piece of text split at sep, when there is one; none of an
+// empty text.
+std::optional<std::string_view> Piece(std::string_view text, char sep, size_t index) {
+  if (text.empty()) return std::nullopt;
+  size_t start = 0;
+  for (; index > 0; --index) {
+    start = text.find(sep, start);
+    if (start == std::string_view::npos) return std::nullopt;
+    ++start;
+  }
+  return text.substr(start, std::min(text.find(sep, start), text.size()) - start);
 }
 
 std::string AlternateCode(const Ref<IZSN>& zsn, int index, const char* system) {
@@ -194,7 +281,7 @@ void TSnomedLiteManager::EnsureOpen() {
   // Only a missing file is made anew; one that does not open is kept for
   // the user to look at, and the error says why.
   if (fs::exists(file)) {
-    db_ = OpenFile(file, false);
+    db_ = OpenFile(file, false, false);
   } else {
     Create(file);
   }
@@ -203,7 +290,7 @@ void TSnomedLiteManager::EnsureOpen() {
 }
 
 void TSnomedLiteManager::Create(const fs::path& file) {
-  sqlite3* db = OpenFile(file, true);
+  sqlite3* db = OpenFile(file, true, false);
   try {
     Exec(db, "PRAGMA legacy_file_format=OFF;");
     // One commit, not one a table.
@@ -259,7 +346,7 @@ void TSnomedLiteManager::ImportMessage(THL7MsgTranslator& translator) {
   try {
     // New keys no longer follow Content: searches sort again.
     Exec(db_, "PRAGMA user_version = 0");
-    ImportRows(ParsedLines(translator), false);
+    ImportRows(ParsedLines(translator), nullptr);
     Exec(db_, "COMMIT");
   } catch (...) {
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -278,7 +365,10 @@ bool ReadPlainZSNLine(std::string_view segment, TZSNLine& line) {
       return false;
   }
   if (segment.back() == '|') return false;
-  line = TZSNLine{};
+  // The lists keep their room from line to line.
+  line.conceptId = line.topLevel = line.ctv3 = line.snomedId = {};
+  line.descriptions.clear();
+  line.ancestors.clear();
   line.segment = segment;
   std::string_view alternates;
   size_t start = 4;
@@ -298,27 +388,23 @@ bool ReadPlainZSNLine(std::string_view segment, TZSNLine& line) {
     start = bar + 1;
   }
   // A code: its identifier when its coding system is the one named.
-  std::vector<std::string_view> codes;
-  SplitInto(alternates, '~', codes);
   auto code = [&](size_t index, std::string_view system) {
-    if (index >= codes.size()) return std::string_view();
-    std::vector<std::string_view> parts;
-    SplitInto(codes[index], '^', parts);
-    return parts.size() > 2 && parts[2] == system ? parts[0] : std::string_view();
+    const std::optional<std::string_view> ce = Piece(alternates, '~', index);
+    const std::optional<std::string_view> name = ce ? Piece(*ce, '^', 2) : std::nullopt;
+    return name && *name == system ? *Piece(*ce, '^', 0) : std::string_view();
   };
   line.ctv3 = code(0, "CTV3");
   line.snomedId = code(1, "SNOMED");
   return true;
 }
 
-bool ReadPlainZSNFile(std::string_view text, std::vector<std::string_view>& segments) {
-  segments.clear();
+bool ReadPlainZSNFile(std::string_view text, std::vector<TZSNLine>& lines, size_t& count) {
+  count = 0;
   // A file the parser reads otherwise: another header or character set,
   // other segments, a byte order mark, NULs, text that is not UTF-8.
   if (text.substr(0, 8) != "MSH|^~\\&" || !IsValidUtf8(text) || text.find('\0') != std::string_view::npos)
     return false;
   bool header = true;
-  TZSNLine line;
   for (size_t start = 0; start < text.size();) {
     size_t end = text.find_first_of("\r\n", start);
     if (end == std::string_view::npos) end = text.size();
@@ -333,31 +419,100 @@ bool ReadPlainZSNFile(std::string_view text, std::vector<std::string_view>& segm
         return false;
       continue;
     }
-    if (!ReadPlainZSNLine(segment, line)) return false;
-    segments.push_back(segment);
+    if (count == lines.size()) lines.emplace_back();
+    if (!ReadPlainZSNLine(segment, lines[count])) return false;
+    ++count;
   }
   return true;
 }
 
-void TSnomedLiteManager::ImportRows(const std::function<bool(TZSNLine&)>& next, bool staged) {
+bool ReadPlainZSNFile(std::string_view text, std::vector<std::string_view>& segments) {
+  segments.clear();
+  std::vector<TZSNLine> lines;
+  size_t count = 0;
+  if (!ReadPlainZSNFile(text, lines, count)) return false;
+  for (size_t i = 0; i < count; ++i) segments.push_back(lines[i].segment);
+  return true;
+}
+
+namespace {
+
+// Holds copies of texts for the whole build in large blocks, so that each
+// gathered concept costs no allocation of its own.
+class TTextStore {
+ public:
+  std::string_view Keep(std::string_view text) {
+    if (text.empty()) return {};
+    if (text.size() > room_) {
+      const size_t size = std::max(text.size(), kBlock);
+      blocks_.push_back(std::make_unique<char[]>(size));
+      next_ = blocks_.back().get();
+      room_ = size;
+    }
+    std::copy(text.begin(), text.end(), next_);
+    const std::string_view kept(next_, text.size());
+    next_ += text.size();
+    room_ -= text.size();
+    return kept;
+  }
+
+ private:
+  static constexpr size_t kBlock = size_t{1} << 20;
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  char* next_ = nullptr;
+  size_t room_ = 0;
+};
+
+// A concept as a build gathered it; its parents are the build's from
+// firstParent up to the next concept's.
+struct TGatheredConcept {
+  int64_t conceptId, topLevel;
+  std::string_view ctv3, snomedId, segment, content;
+  size_t firstParent;
+};
+
+}  // namespace
+
+struct TSnomedLiteManager::TBuild {
+  // Whether the database held no concept when the build began.
+  bool intoEmpty = false;
+  TTextStore texts;
+  std::vector<TGatheredConcept> concepts;
+  std::vector<std::string_view> parents;
+  // The last line of each concept: its place in concepts.
+  std::unordered_map<int64_t, size_t> last;
+
+  // Whether each gathered line is its concept's last, the one kept.
+  std::vector<bool> Kept() const {
+    std::vector<bool> kept(concepts.size(), false);
+    for (const auto& [id, at] : last) kept[at] = true;
+    return kept;
+  }
+  // Takes back what a failed file gathered: what was gathered before it.
+  void TruncateTo(size_t conceptCount) {
+    if (conceptCount >= concepts.size()) return;
+    parents.resize(concepts[conceptCount].firstParent);
+    concepts.resize(conceptCount);
+    last.clear();
+    for (size_t i = 0; i < concepts.size(); ++i) last.insert_or_assign(concepts[i].conceptId, i);
+  }
+};
+
+void TSnomedLiteManager::ImportRows(const std::function<bool(TZSNLine&)>& next, TBuild* build) {
   // A build gathers the concepts apart and puts them into their tables
   // once, in Content order (OrderKeys); an import adds them at once.
-  TStatement text(db_, staged ? "INSERT INTO temp.BUILD (KEY, CONCEPTID, TOP_LEVEL_CONCEPT, CTV3, SNOMEDID, "
-                                "SEGMENT_STRING, Content) VALUES (?,?,?,?,?,?,?);"
-                              : "INSERT INTO \"CONCEPT_TEXT\" (\"Content\") VALUES (?);");
-  TStatement conceptRow(db_,
-                     "INSERT INTO \"CONCEPTS\" (\"CONCEPT_KEY\", \"CONCEPTID\", \"TOP_LEVEL_CONCEPT\", \"CTV3\", "
-                     "\"SNOMEDID\", \"SEGMENT_STRING\") VALUES (?,?,?,?,?,?);");
-  // A build's parents wait beside its concepts, so that a repeated
-  // concept's go with its row.
-  TStatement ancestor(db_, staged ? "INSERT INTO temp.BUILD_ANCESTORS (KEY, LEAF_CONCEPT, PARENT_CONCEPT) VALUES(?,?,?)"
-                                  : "INSERT INTO SM_ANCESTORS (LEAF_CONCEPT, PARENT_CONCEPT) VALUES(?,?)");
+  std::optional<TStatement> text, conceptRow, ancestor;
+  if (!build) {
+    text.emplace(db_, "INSERT INTO \"CONCEPT_TEXT\" (\"Content\") VALUES (?);");
+    conceptRow.emplace(db_,
+                       "INSERT INTO \"CONCEPTS\" (\"CONCEPT_KEY\", \"CONCEPTID\", \"TOP_LEVEL_CONCEPT\", \"CTV3\", "
+                       "\"SNOMEDID\", \"SEGMENT_STRING\") VALUES (?,?,?,?,?,?);");
+    ancestor.emplace(db_, "INSERT INTO SM_ANCESTORS (LEAF_CONCEPT, PARENT_CONCEPT) VALUES(?,?)");
+  }
   TStatement known(db_, "SELECT CONCEPT_KEY FROM CONCEPTS WHERE CONCEPTID=?");
   TStatement dropText(db_, "DELETE FROM \"CONCEPT_TEXT\" WHERE rowid=?");
   TStatement dropConcept(db_, "DELETE FROM CONCEPTS WHERE CONCEPT_KEY=?");
   TStatement dropAncestors(db_, "DELETE FROM SM_ANCESTORS WHERE LEAF_CONCEPT=?");
-  std::optional<TStatement> dropGathered;
-  if (staged) dropGathered.emplace(db_, "DELETE FROM temp.BUILD WHERE KEY=?");
   TZSNLine line;
   std::string content;
   std::vector<std::string_view> parents;
@@ -371,20 +526,19 @@ void TSnomedLiteManager::ImportRows(const std::function<bool(TZSNLine&)>& next, 
     // that a search costs what the distinct concepts cost.
     // A build into a database without concepts finds none stored.
     bool repeated = false;
-    if (!staged || !buildIntoEmpty_)
+    if (!build || !build->intoEmpty)
       if (const std::optional<int64_t> earlier = known.Int(1, conceptId).Integer()) {
         dropText.Int(1, *earlier).Run();
         dropConcept.Int(1, *earlier).Run();
         dropAncestors.Int(1, conceptId).Run();
         repeated = true;
       }
-    if (staged) {
-      // The build's own concepts are looked up here: an index on its table
-      // cost more than the rows.
-      const auto [earlier, first] = gathered_.try_emplace(conceptId, nextKey_);
+    if (build) {
+      // The build's own concepts are looked up in memory: an index on a
+      // table of them cost more than the rows.
+      const auto [earlier, first] = build->last.try_emplace(conceptId, build->concepts.size());
       if (!first) {
-        dropGathered->Int(1, earlier->second).Run();
-        earlier->second = nextKey_;
+        earlier->second = build->concepts.size();
         repeated = true;
       }
     }
@@ -395,25 +549,24 @@ void TSnomedLiteManager::ImportRows(const std::function<bool(TZSNLine&)>& next, 
       if (d) content += ", ";
       content += line.descriptions[d];
     }
-    TStatement& row = staged ? text : conceptRow;
-    const int64_t key = staged ? nextKey_++ : 0;
-    if (staged) {
-      text.Text(7, content);
-      row.Int(1, key);
+    if (build) {
+      TTextStore& keep = build->texts;
+      build->concepts.push_back(TGatheredConcept{conceptId, topLevel, keep.Keep(line.ctv3), keep.Keep(line.snomedId),
+                                                 keep.Keep(line.segment), keep.Keep(content), build->parents.size()});
     } else {
-      text.Text(1, content).Run();
-      row.Int(1, sqlite3_last_insert_rowid(db_));
+      text->Text(1, content).Run();
+      conceptRow->Int(1, sqlite3_last_insert_rowid(db_));
+      conceptRow->Int(2, conceptId).Int(3, topLevel).Text(4, line.ctv3).Text(5, line.snomedId).Text(6, line.segment).Run();
     }
-    row.Int(2, conceptId).Int(3, topLevel).Text(4, line.ctv3).Text(5, line.snomedId).Text(6, line.segment).Run();
     // A line's repeated parent is kept once.
     parents.clear();
     for (const std::string_view parent : line.ancestors) {
       if (std::find(parents.begin(), parents.end(), parent) != parents.end()) continue;
       parents.push_back(parent);
-      if (staged)
-        ancestor.Int(1, key).Text(2, id).Text(3, parent).Run();
+      if (build)
+        build->parents.push_back(build->texts.Keep(parent));
       else
-        ancestor.Text(1, id).Text(2, parent).Run();
+        ancestor->Text(1, id).Text(2, parent).Run();
     }
   }
 }
@@ -496,36 +649,33 @@ void TSnomedLiteManager::DoBuild(const std::string& folder) {
   std::lock_guard<std::recursive_mutex> g(lock_);
   EnsureOpen();
   if (!names.empty()) {
-    // One transaction for the whole build, the concepts and the parents'
-    // index made after the rows (the indexes a repeated concept is found by
-    // stay), and a page cache that holds the indexes being made.
-    Exec(db_, "PRAGMA cache_size = -65536; PRAGMA temp.cache_size = -65536");
+    // One transaction for the whole build: the concepts gathered in memory
+    // and written once at the end, each table in key order, the indexes
+    // made after the rows (the ones a stored concept is found by stay), and
+    // a page cache that holds the indexes being made.
+    Exec(db_, "PRAGMA cache_size = -65536");
     Exec(db_, "BEGIN IMMEDIATE TRANSACTION");
-    gathered_.clear();
     try {
+      TBuild build;
       {
         TStatement stored(db_, "SELECT EXISTS (SELECT 1 FROM CONCEPTS)");
-        buildIntoEmpty_ = stored.Integer().value_or(0) == 0;
+        build.intoEmpty = stored.Integer().value_or(0) == 0;
       }
       // Without stored concepts no parent is looked up by its child during
       // the build: that index too is made after the rows.
-      if (buildIntoEmpty_) Exec(db_, "DROP INDEX IF EXISTS CHILDREN_IDX");
-      Exec(db_,
-           "DROP INDEX IF EXISTS PARENT_IDX;\r\n"
-           "CREATE TEMP TABLE BUILD (KEY INTEGER PRIMARY KEY, CONCEPTID BIGINT, TOP_LEVEL_CONCEPT BIGINT, CTV3 TEXT, "
-           "SNOMEDID TEXT, SEGMENT_STRING TEXT, Content TEXT);\r\n"
-           "CREATE TEMP TABLE BUILD_ANCESTORS (KEY INTEGER, LEAF_CONCEPT BIGINT, PARENT_CONCEPT BIGINT);");
-      {
-        TStatement last(db_, "SELECT coalesce(max(rowid), 0) FROM CONCEPT_TEXT");
-        nextKey_ = last.Integer().value_or(0) + 1;
-      }
+      if (build.intoEmpty) Exec(db_, "DROP INDEX IF EXISTS CHILDREN_IDX");
+      Exec(db_, "DROP INDEX IF EXISTS PARENT_IDX");
       // The files read before one that fails stay built; that file is taken
       // back and the files after it are not read.
       std::exception_ptr failed;
+      // A plain file's lines as read; the list and its lines keep their
+      // room from file to file.
+      std::vector<TZSNLine> lines;
       for (size_t i = 0; i < names.size() && !failed; ++i) {
         status->SetText("Snomed File " + names[i] + " - " + std::to_string(i + 1) + " of " +
                         std::to_string(names.size()));
         fs::path path = fs::path(folder) / names[i];
+        const size_t gathered = build.concepts.size();
         Exec(db_, "SAVEPOINT BUILD_FILE");
         try {
           combo.Clear();
@@ -533,35 +683,29 @@ void TSnomedLiteManager::DoBuild(const std::string& folder) {
           // A plain file (nearly all) is read in place, line by line; any
           // other the parser reads.
           std::string text = ReadFileText(path);
-          std::vector<std::string_view> segments;
-          if (ReadPlainZSNFile(text, segments)) {
+          size_t count = 0;
+          if (ReadPlainZSNFile(text, lines, count)) {
             ImportRows(
                 [&, at = size_t{0}](TZSNLine& line) mutable {
-                  if (at == segments.size()) return false;
-                  if (!ReadPlainZSNLine(segments[at++], line))
-                    ExceptionFactory().RaiseError<EHL7ParserException>(this, "Snomed line misread");
+                  if (at == count) return false;
+                  std::swap(line, lines[at++]);
                   return true;
                 },
-                true);
+                &build);
           } else {
             text = std::string();
             combo.LoadFromFile(path);
-            ImportRows(ParsedLines(combo.GetHL7Decoder()), true);
+            ImportRows(ParsedLines(combo.GetHL7Decoder()), &build);
           }
           Exec(db_, "RELEASE BUILD_FILE");
           GetFramework()->GetLog()->LogMessage(4, "File processed", path.string());
         } catch (...) {
           failed = std::current_exception();
+          build.TruncateTo(gathered);
           Exec(db_, "ROLLBACK TO BUILD_FILE; RELEASE BUILD_FILE");
         }
       }
-      gathered_.clear();
-      // The parents of the concepts kept, in the order they were read.
-      Exec(db_,
-           "INSERT INTO SM_ANCESTORS (LEAF_CONCEPT, PARENT_CONCEPT) SELECT LEAF_CONCEPT, PARENT_CONCEPT FROM "
-           "temp.BUILD_ANCESTORS WHERE KEY IN (SELECT KEY FROM temp.BUILD) ORDER BY rowid;\r\n"
-           "DROP TABLE temp.BUILD_ANCESTORS;");
-      OrderKeys();
+      OrderKeys(build);
       Exec(db_,
            "CREATE INDEX CONCEPTS_IDX ON CONCEPTS (CONCEPTID);\r\n"
            "CREATE INDEX IF NOT EXISTS CHILDREN_IDX ON SM_ANCESTORS(LEAF_CONCEPT);\r\n"
@@ -575,11 +719,7 @@ void TSnomedLiteManager::DoBuild(const std::string& folder) {
     } catch (...) {
       if (sqlite3_get_autocommit(db_)) throw;  // committed: a file's own error
       sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-      gathered_.clear();
-      sqlite3_exec(db_,
-                   "DROP TABLE IF EXISTS temp.BUILD; DROP TABLE IF EXISTS temp.BUILD_ANCESTORS; DROP TABLE IF EXISTS "
-                   "temp.ORDERED_KEYS",
-                   nullptr, nullptr, nullptr);
+      sqlite3_exec(db_, "DROP TABLE IF EXISTS temp.ORDERED_KEYS", nullptr, nullptr, nullptr);
       sqlite3_exec(db_, "PRAGMA cache_size = -2000", nullptr, nullptr, nullptr);
       readinessKnown_ = false;
       throw;
@@ -592,27 +732,109 @@ void TSnomedLiteManager::DoBuild(const std::string& folder) {
 
 // Numbers the concepts in Content order, so that a search reads its first
 // 150 rows in key order instead of sorting every match: the concepts there
-// already are numbered anew, and the build's gathered ones go into their
-// tables in that order. Inside the build's transaction.
-void TSnomedLiteManager::OrderKeys() {
+// already are numbered anew, and the gathered ones go into their tables in
+// that order, each table appended to in key order. Inside the build's
+// transaction.
+void TSnomedLiteManager::OrderKeys(TBuild& build) {
+  const std::vector<bool> kept = build.Kept();
+  // The parents of the concepts kept (each one's last line), in the order
+  // they were read.
+  {
+    TBatchInsert ancestor(db_, "INSERT INTO SM_ANCESTORS (LEAF_CONCEPT, PARENT_CONCEPT) VALUES", 2);
+    for (size_t i = 0; i < build.concepts.size(); ++i) {
+      const TGatheredConcept& c = build.concepts[i];
+      if (!kept[i]) continue;
+      const size_t end = i + 1 < build.concepts.size() ? build.concepts[i + 1].firstParent : build.parents.size();
+      for (size_t p = c.firstParent; p < end; ++p) {
+        // Bound as the column's affinity would store it.
+        int64_t parent = 0;
+        ancestor.Int(c.conceptId);
+        if (ParseInt64(build.parents[p], parent))
+          ancestor.Int(parent);
+        else
+          ancestor.Text(build.parents[p]);
+        ancestor.EndRow();
+      }
+    }
+    ancestor.Finish();
+  }
+  // Every text in Content order, ties in key order: the stored ones (keys
+  // below the build's) first, then the gathered ones as they were read.
+  struct TOrdered {
+    // The text's first eight bytes, big-endian: most comparisons end there,
+    // without a read of the text.
+    uint64_t head;
+    std::string_view content;
+    int64_t storedKey;
+    const TGatheredConcept* gathered;  // null for a stored concept
+    size_t place;
+  };
+  auto ordered = [](std::string_view content, int64_t storedKey, const TGatheredConcept* gathered) {
+    uint64_t head = 0;
+    for (size_t i = 0; i < 8; ++i)
+      head = head << 8 | (i < content.size() ? static_cast<unsigned char>(content[i]) : 0u);
+    return TOrdered{head, content, storedKey, gathered, 0};
+  };
+  std::vector<TOrdered> order;
+  order.reserve(build.last.size());
+  {
+    TStatement stored(db_, "SELECT rowid, Content FROM CONCEPT_TEXT ORDER BY rowid");
+    stored.Rows([&](sqlite3_stmt* row) {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 1));
+      const size_t size = static_cast<size_t>(sqlite3_column_bytes(row, 1));
+      order.push_back(ordered(build.texts.Keep(std::string_view(text ? text : "", size)), sqlite3_column_int64(row, 0),
+                              nullptr));
+    });
+  }
+  for (size_t i = 0; i < build.concepts.size(); ++i)
+    if (kept[i])
+      order.push_back(ordered(build.concepts[i].content, 0, &build.concepts[i]));
+  // Texts compare as SQLite's BINARY collation does (bytes, then length);
+  // equal ones keep the order they were put in.
+  for (size_t k = 0; k < order.size(); ++k) order[k].place = k;
+  std::sort(order.begin(), order.end(), [](const TOrdered& a, const TOrdered& b) {
+    if (a.head != b.head) return a.head < b.head;
+    const int by = a.content.compare(b.content);
+    return by != 0 ? by < 0 : a.place < b.place;
+  });
+  const bool renumber = std::any_of(order.begin(), order.end(), [](const TOrdered& o) { return !o.gathered; });
+  if (renumber) {
+    Exec(db_, "CREATE TEMP TABLE ORDERED_KEYS (NEW_KEY INTEGER PRIMARY KEY, OLD_KEY INTEGER)");
+    {
+      TStatement ordered(db_, "INSERT INTO temp.ORDERED_KEYS (NEW_KEY, OLD_KEY) VALUES (?,?)");
+      for (size_t k = 0; k < order.size(); ++k)
+        if (!order[k].gathered) ordered.Int(1, static_cast<int64_t>(k + 1)).Int(2, order[k].storedKey).Run();
+    }
+    Exec(db_,
+         "CREATE INDEX temp.ORDERED_OLD ON ORDERED_KEYS (OLD_KEY);\r\n"
+         "UPDATE CONCEPTS SET CONCEPT_KEY = -(SELECT NEW_KEY FROM ORDERED_KEYS WHERE OLD_KEY = CONCEPTS.CONCEPT_KEY);\r\n"
+         "UPDATE CONCEPTS SET CONCEPT_KEY = -CONCEPT_KEY;\r\n"
+         "DROP TABLE temp.ORDERED_KEYS;\r\n"
+         "DELETE FROM CONCEPT_TEXT;");
+  }
+  Exec(db_, "DROP INDEX IF EXISTS CONCEPTS_IDX");
+  {
+    TBatchInsert row(db_,
+                     "INSERT INTO CONCEPTS (CONCEPT_KEY, CONCEPTID, TOP_LEVEL_CONCEPT, CTV3, SNOMEDID, SEGMENT_STRING) "
+                     "VALUES",
+                     6);
+    for (size_t k = 0; k < order.size(); ++k)
+      if (const TGatheredConcept* c = order[k].gathered) {
+        row.Int(static_cast<int64_t>(k + 1)).Int(c->conceptId).Int(c->topLevel);
+        row.Text(c->ctv3).Text(c->snomedId).Text(c->segment).EndRow();
+      }
+    row.Finish();
+  }
+  {
+    // One row a statement: FTS5 tokenizes rows given many at a statement
+    // more slowly.
+    TStatement text(db_, "INSERT INTO CONCEPT_TEXT (rowid, Content) VALUES (?,?)");
+    for (size_t k = 0; k < order.size(); ++k) text.Int(1, static_cast<int64_t>(k + 1)).Text(2, order[k].content).Run();
+  }
+  // A delete of texts already there leaves every old entry in the index
+  // beside its tombstone, and rows added at once leave several segments:
+  // one merged segment makes prefix searches several times faster.
   Exec(db_,
-       "CREATE TEMP TABLE ORDERED_KEYS (NEW_KEY INTEGER PRIMARY KEY, OLD_KEY INTEGER, Content TEXT);\r\n"
-       "INSERT INTO ORDERED_KEYS (OLD_KEY, Content) SELECT Key, Content FROM (SELECT rowid AS Key, Content FROM "
-       "CONCEPT_TEXT UNION ALL SELECT KEY, Content FROM temp.BUILD) ORDER BY Content, Key;\r\n"
-       "CREATE INDEX temp.ORDERED_OLD ON ORDERED_KEYS (OLD_KEY);\r\n"
-       "UPDATE CONCEPTS SET CONCEPT_KEY = -(SELECT NEW_KEY FROM ORDERED_KEYS WHERE OLD_KEY = CONCEPTS.CONCEPT_KEY);\r\n"
-       "UPDATE CONCEPTS SET CONCEPT_KEY = -CONCEPT_KEY;\r\n"
-       "DROP INDEX IF EXISTS CONCEPTS_IDX;\r\n"
-       "INSERT INTO CONCEPTS (CONCEPT_KEY, CONCEPTID, TOP_LEVEL_CONCEPT, CTV3, SNOMEDID, SEGMENT_STRING) "
-       "SELECT o.NEW_KEY, b.CONCEPTID, b.TOP_LEVEL_CONCEPT, b.CTV3, b.SNOMEDID, b.SEGMENT_STRING "
-       "FROM temp.BUILD b JOIN ORDERED_KEYS o ON o.OLD_KEY = b.KEY ORDER BY o.NEW_KEY;\r\n"
-       "DROP TABLE temp.BUILD;\r\n"
-       "DELETE FROM CONCEPT_TEXT;\r\n"
-       "INSERT INTO CONCEPT_TEXT (rowid, Content) SELECT NEW_KEY, Content FROM ORDERED_KEYS ORDER BY NEW_KEY;\r\n"
-       "DROP TABLE temp.ORDERED_KEYS;\r\n"
-       // A delete of texts already there leaves every old entry in the index
-       // beside its tombstone; one merged segment makes prefix searches
-       // several times faster.
        "INSERT INTO CONCEPT_TEXT (CONCEPT_TEXT) VALUES ('optimize');\r\n"
        "PRAGMA user_version = 1;");
 }

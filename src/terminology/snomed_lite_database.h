@@ -15,7 +15,6 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "config/framework_config.h"
@@ -50,6 +49,9 @@ bool ReadPlainZSNLine(std::string_view segment, TZSNLine& line);
 // a plain header ("MSH|^~\&", at most MSH-17), then ZSN segments alone,
 // ended by CR or LF, the text UTF-8 without NULs. False for any other file.
 bool ReadPlainZSNFile(std::string_view text, std::vector<std::string_view>& segments);
+// The same, each segment read into the first count of lines, which keeps
+// its room, and its lines theirs, for the next file.
+bool ReadPlainZSNFile(std::string_view text, std::vector<TZSNLine>& lines, size_t& count);
 
 // One pooled connection, opened on first use at the manager's file and
 // opened again when the manager has moved to another file.
@@ -101,12 +103,13 @@ class TSnomedLiteManager : public TSnomedLiteManagerBase {
 
  private:
   Ref<IFrameworkConfig> Config();
+  // What a build has gathered in memory before it writes its tables.
+  struct TBuild;
   void Create(const std::filesystem::path& file);
-  void OrderKeys();
-  // The rows of the segments next gives, until it answers false; staged:
-  // the concepts into the build's own table (keys from nextKey_ on) instead
-  // of their tables.
-  void ImportRows(const std::function<bool(TZSNLine&)>& next, bool staged);
+  void OrderKeys(TBuild& build);
+  // The rows of the segments next gives, until it answers false; with a
+  // build the concepts are gathered there instead of put into their tables.
+  void ImportRows(const std::function<bool(TZSNLine&)>& next, TBuild* build);
   // The ZSN segments of a parsed message, one a call.
   static std::function<bool(TZSNLine&)> ParsedLines(THL7MsgTranslator& translator);
 
@@ -120,11 +123,6 @@ class TSnomedLiteManager : public TSnomedLiteManagerBase {
   bool lastReady_ = false;
   std::chrono::steady_clock::time_point lastCheck_;
   std::atomic<int32_t> readinessSearches_{0};
-  int64_t nextKey_ = 1;
-  // During a build: the key of each concept gathered, and whether the
-  // database held no concept when it began.
-  std::unordered_map<int64_t, int64_t> gathered_;
-  bool buildIntoEmpty_ = false;
 };
 
 }  // namespace qv

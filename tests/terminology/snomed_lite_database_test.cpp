@@ -239,6 +239,33 @@ TEST_F(SnomedLite, ABuildNumbersTheConceptsInContentOrder) {
             (std::vector<std::string>{"Diabetes aaa", "Diabetes insipidus", "Diabetes mellitus", "Diabetic foot"}));
 }
 
+// A build orders the texts as the database compares them: bytes taken
+// unsigned, a text before the longer ones it begins, texts that differ only
+// after their first eight bytes, and equal texts in the order their
+// concepts came, one stored before the build first.
+TEST_F(SnomedLite, ABuildOrdersTheTextsAsTheDatabaseComparesThem) {
+  const fs::path folder = dir_ / "order";
+  fs::create_directories(folder);
+  std::ofstream(folder / "a.rdt", std::ios::binary) << "MSH|^~\\&|X\r"
+                                                       "ZSN|3000001||1|1|\xC3\x84hnlich\r"
+                                                       "ZSN|3000002||1|1|Abcdefgh1\r"
+                                                       "ZSN|3000003||1|1|Same text\r"
+                                                       "ZSN|3000004||1|1|Abcdefgh0\r"
+                                                       "ZSN|3000005||1|1|Abcdefg\r"
+                                                       "ZSN|3000006||1|1|abc\r";
+  std::ofstream(folder / "b.rdt", std::ios::binary) << "MSH|^~\\&|X\rZSN|3000007||1|1|Same text\rZSN|3000008||1|1|Zebra\r";
+  THL7ComboBase combo;
+  combo.SetMessageText("MSH|^~\\&|A\rZSN|3000009||1|1|Same text\r");
+  manager_->ImportMessage(combo.GetHL7Decoder());
+  manager_->BuildFromFolder(folder.string());
+  EXPECT_EQ(Column("SELECT group_concat(CONCEPTID, ' ') FROM (SELECT CONCEPTID FROM CONCEPTS, CONCEPT_TEXT WHERE "
+                   "CONCEPT_TEXT.rowid = CONCEPT_KEY ORDER BY CONCEPT_KEY)"),
+            "3000005 3000004 3000002 3000009 3000003 3000007 3000008 3000006 3000001");
+  EXPECT_EQ(Column("SELECT group_concat(rowid) FROM (SELECT rowid FROM CONCEPT_TEXT ORDER BY Content, rowid)"),
+            "1,2,3,4,5,6,7,8,9");
+  EXPECT_EQ(Column("PRAGMA user_version"), "1");
+}
+
 TEST_F(SnomedLite, AConceptImportedTwiceIsListedOnceAndTheRowLimitCountsConcepts) {
   Build();
   std::string text = "MSH|^~\\&|A\r";
