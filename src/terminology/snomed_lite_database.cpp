@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "config/archetype_config.h"
 #include "config/framework_config.h"
@@ -516,6 +517,7 @@ void TSnomedLiteManager::ImportRows(const std::function<bool(TZSNLine&)>& next, 
   TZSNLine line;
   std::string content;
   std::vector<std::string_view> parents;
+  std::unordered_set<std::string_view> seenParents;
   while (next(line)) {
     const std::string_view id = line.conceptId;
     int64_t conceptId = 0, topLevel = 0;
@@ -558,10 +560,15 @@ void TSnomedLiteManager::ImportRows(const std::function<bool(TZSNLine&)>& next, 
       conceptRow->Int(1, sqlite3_last_insert_rowid(db_));
       conceptRow->Int(2, conceptId).Int(3, topLevel).Text(4, line.ctv3).Text(5, line.snomedId).Text(6, line.segment).Run();
     }
-    // A line's repeated parent is kept once.
+    // A line's repeated parent is kept once; a long list is checked through
+    // a set, so a hostile line of very many parents costs no more than its size.
     parents.clear();
+    seenParents.clear();
+    const bool longList = line.ancestors.size() > 16;
     for (const std::string_view parent : line.ancestors) {
-      if (std::find(parents.begin(), parents.end(), parent) != parents.end()) continue;
+      if (longList ? !seenParents.insert(parent).second
+                   : std::find(parents.begin(), parents.end(), parent) != parents.end())
+        continue;
       parents.push_back(parent);
       if (build)
         build->parents.push_back(build->texts.Keep(parent));

@@ -620,6 +620,24 @@ TEST_F(SnomedLite, ARepeatedConceptKeepsOneRow) {
   EXPECT_EQ(Search("myocardial infarction 5"), std::vector<std::string>{});
 }
 
+// A line naming very many parents, each twice, keeps each once, in about
+// the time of reading them: a hostile file does not hold the build.
+TEST_F(SnomedLite, ALineOfVeryManyParentsKeepsEachOnceAtOnce) {
+  const fs::path folder = dir_ / "many_parents";
+  fs::create_directories(folder);
+  constexpr int kParents = 60000;
+  {
+    std::ofstream out(folder / "a.rdt", std::ios::binary);
+    out << "MSH|^~\\&|X\rZSN|22298006||404684003|1|Myocardial infarction|||||||||";
+    for (int i = 0; i < 2 * kParents; ++i) out << (i ? "~" : "") << 10000000 + i % kParents;
+    out << "\r";
+  }
+  const auto started = std::chrono::steady_clock::now();
+  manager_->BuildFromFolder(folder.string());
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+  EXPECT_EQ(Rows("SM_ANCESTORS WHERE LEAF_CONCEPT=22298006"), kParents);
+}
+
 // A concept repeated in a file that then fails keeps the line read before
 // it, its text and parents with it, in an empty database and in a built one.
 TEST_F(SnomedLite, AFailedFileTakesBackTheConceptsItRepeated) {
