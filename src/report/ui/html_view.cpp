@@ -101,7 +101,17 @@ void THtmlView::Reload() {
 }
 
 void THtmlView::FinishLayout() {
-  while (TakeInPart()) {
+  if (PartsPending() > 0) {
+    // One edit for all the parts: Qt lays the document out once, at its end.
+    // The end of each edit that adds a table goes over the frames of the
+    // whole document, so parts taken in one edit each cost more the longer
+    // the page already is.
+    MeasureColumns();
+    QTextCursor edit(document());
+    edit.beginEditBlock();
+    while (TakeInPart()) {
+    }
+    edit.endEditBlock();
   }
   (void)document()->documentLayout()->documentSize();
 }
@@ -111,12 +121,15 @@ bool THtmlView::TakeInPart() {
     partTimer_->stop();
     return false;
   }
+  MeasureColumns();
   QTextCursor at(document());
   at.movePosition(QTextCursor::End);
   const int start = at.position();
   TPageMarkup read = ReadPageMarkup(parts_[nextPart_], markup_.Images.size());
   for (std::string& image : read.Images) markup_.Images.push_back(std::move(image));
   const QString part = ToQString(read.Html);
+  // The part and its columns in one edit, laid out once.
+  at.beginEditBlock();
   at.insertHtml(part);
   if (nextPart_ + 1 < parts_.size()) {
     AlignColumns(start);
@@ -131,6 +144,7 @@ bool THtmlView::TakeInPart() {
     first.setPosition(start);
     first.setBlockFormat(tail.begin().blockFormat());
   }
+  at.endEditBlock();
   if (++nextPart_ == parts_.size()) {
     parts_.clear();
     nextPart_ = 0;
@@ -148,42 +162,47 @@ void THtmlView::FillView() {
   }
 }
 
-void THtmlView::AlignColumns(int partStart) {
+void THtmlView::MeasureColumns() {
+  if (columnsMeasured_) return;
+  columnsMeasured_ = true;
+  // The first part's table is the last one of the page shown so far.
   QTextDocument* doc = document();
   QAbstractTextDocumentLayout* layout = doc->documentLayout();
   QTextCursor c(doc);
-  // The new part's table: the first frame at or after its start.
+  c.movePosition(QTextCursor::End);
+  QTextTable* first = c.currentTable();
+  if (!first) {
+    c.movePosition(QTextCursor::PreviousBlock);
+    first = c.currentTable();
+  }
+  if (!first || first->columns() < 2) return;
+  // On its last row of single cells.
+  const double spacing = first->format().cellSpacing();
+  for (int r = first->rows() - 1; r >= 0 && columnWidths_.empty(); --r) {
+    bool single = true;
+    for (int k = 0; k < first->columns() && single; ++k)
+      single = first->cellAt(r, k).columnSpan() == 1 && first->cellAt(r, k).rowSpan() == 1;
+    if (!single) continue;
+    for (int k = 0; k + 1 < first->columns(); ++k) {
+      const double left = layout->blockBoundingRect(first->cellAt(r, k).firstCursorPosition().block()).x();
+      const double right = layout->blockBoundingRect(first->cellAt(r, k + 1).firstCursorPosition().block()).x();
+      columnWidths_.push_back(right - left - spacing);
+    }
+  }
+}
+
+void THtmlView::AlignColumns(int partStart) {
+  QTextDocument* doc = document();
+  // The new part's table: the first one starting at or after its start,
+  // found by its first cell's format (inside an edit Qt places new frames in
+  // the frame tree only at the edit's end). The block before it ends the
+  // table before.
   QTextTable* table = nullptr;
   for (int p = partStart; p <= std::min(partStart + 2, doc->characterCount() - 1) && !table; ++p) {
-    c.setPosition(p);
-    table = c.currentTable();
+    table = qobject_cast<QTextTable*>(doc->objectForFormat(doc->findBlock(p).charFormat()));
+    if (table && table->firstPosition() < partStart) table = nullptr;
   }
-  if (!table) return;
-  if (columnWidths_.empty()) {
-    // Measured once, on the first part's table: the last table before it,
-    // on its last row of single cells.
-    c.setPosition(std::max(0, partStart - 1));
-    QTextTable* first = c.currentTable();
-    if (!first) {
-      c.movePosition(QTextCursor::PreviousBlock);
-      first = c.currentTable();
-    }
-    if (!first || first->columns() != table->columns() || first->columns() < 2) return;
-    const double spacing = first->format().cellSpacing();
-    for (int r = first->rows() - 1; r >= 0 && columnWidths_.empty(); --r) {
-      bool single = true;
-      for (int k = 0; k < first->columns() && single; ++k)
-        single = first->cellAt(r, k).columnSpan() == 1 && first->cellAt(r, k).rowSpan() == 1;
-      if (!single) continue;
-      for (int k = 0; k + 1 < first->columns(); ++k) {
-        const double left = layout->blockBoundingRect(first->cellAt(r, k).firstCursorPosition().block()).x();
-        const double right = layout->blockBoundingRect(first->cellAt(r, k + 1).firstCursorPosition().block()).x();
-        columnWidths_.push_back(right - left - spacing);
-      }
-    }
-    if (columnWidths_.empty()) return;
-  }
-  if (static_cast<size_t>(table->columns()) != columnWidths_.size() + 1) return;
+  if (!table || columnWidths_.empty() || static_cast<size_t>(table->columns()) != columnWidths_.size() + 1) return;
   QTextTableFormat format = table->format();
   QList<QTextLength> widths;
   for (double w : columnWidths_) widths.append(QTextLength(QTextLength::FixedLength, w));
@@ -205,6 +224,7 @@ void THtmlView::ShowMarkup(const std::string& html) {
   nextPart_ = 0;
   partTimer_->stop();
   columnWidths_.clear();
+  columnsMeasured_ = false;
   // A long table is given part by part: the first screen waits for its own
   // rows only, each part read and laid out as it is taken in. A viewer
   // hidden on purpose (one made to print) takes the page whole.

@@ -103,6 +103,8 @@ class THtmlView : public QTextBrowser {
   void FillView();
   // A new part's table gets the columns of the first part's table, so that
   // the columns run on straight (a wider cell still widens its column).
+  // They are measured once, before anything follows that table.
+  void MeasureColumns();
   void AlignColumns(int partStart);
 
   Ref<IHTMLPage> page_;
@@ -118,6 +120,7 @@ class THtmlView : public QTextBrowser {
   size_t nextPart_ = 0;
   QTimer* partTimer_ = nullptr;
   std::vector<double> columnWidths_;  // of the first part's table, but the last
+  bool columnsMeasured_ = false;
   double printScale_ = 1.25;
 };
 
