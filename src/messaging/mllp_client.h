@@ -11,6 +11,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -67,10 +68,14 @@ class TMllpClient {
  private:
   void CloseLocked();
   void MarkUnusable();
+  // Sets the receive time-out to what is left before the deadline, unless
+  // the one set is within a millisecond of it; false when nothing is left.
+  bool WaitWithin(int socket, std::chrono::steady_clock::time_point deadline);
 
   std::mutex lock_;
   int socket_ = -1;
   TMllpStatus status_ = TMllpStatus::Stopped;
+  int receiveTimeoutMs_ = 0;  // the socket's SO_RCVTIMEO; 0: none set
   std::atomic<bool> cut_{false};
 };
 
