@@ -91,7 +91,10 @@ void TIdHL7Server::SendHL7(const std::string& message, THL7MessageType, std::str
     } catch (...) {
     }
     try {
-      framework_->LogSecurity("User " + signingKey_ + " initiating Remote LLP Connection");
+      // The line is built in the thread's own buffer: no allocation a send.
+      thread_local std::string line;
+      line.assign("User ").append(signingKey_).append(" initiating Remote LLP Connection");
+      framework_->LogSecurity(line);
     } catch (...) {
     }
     std::string cipher;
