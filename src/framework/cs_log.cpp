@@ -31,6 +31,18 @@ const bool kRegistered = (Registrar().RegisterImplementation("IebLog", "TebCSLog
 
 int32_t NormaliseLogLevel(int32_t stored) { return std::max(stored, 2); }
 
+namespace {
+std::atomic<int32_t> highestLevel{-1};
+
+void NoteLogLevel(int32_t level) {
+  int32_t seen = highestLevel.load(std::memory_order_relaxed);
+  while (seen < level && !highestLevel.compare_exchange_weak(seen, level, std::memory_order_release)) {
+  }
+}
+}  // namespace
+
+int32_t HighestLogLevel() { return highestLevel.load(std::memory_order_acquire); }
+
 int32_t LogRecordType(int32_t level) {
   if (level == 0) return csmLevel0;
   if (level >= 1 && level <= 6) return csmLevel1 + level - 1;
@@ -67,7 +79,7 @@ TLogSettings ReadLogSettings() { return ReadLogSettings(GetFramework()->GetStore
 // ---- TLogQueue ----
 
 bool TLogQueue::Take(std::vector<TLogEntry>& batch, size_t& count) {
-  std::unique_lock<std::mutex> g(lock_);
+  std::unique_lock<TAdaptiveMutex> g(lock_);
   while (count_ == 0 && !stopped_) {
     waiting_ = true;
     ready_.wait(g);
@@ -81,13 +93,13 @@ bool TLogQueue::Take(std::vector<TLogEntry>& batch, size_t& count) {
 }
 
 bool TLogQueue::WaitForStop(std::chrono::milliseconds time) {
-  std::unique_lock<std::mutex> g(lock_);
+  std::unique_lock<TAdaptiveMutex> g(lock_);
   return ready_.wait_for(g, time, [this] { return stopped_; });
 }
 
 void TLogQueue::Stop() {
   {
-    std::lock_guard<std::mutex> g(lock_);
+    std::lock_guard<TAdaptiveMutex> g(lock_);
     stopped_ = true;
   }
   ready_.notify_all();
@@ -181,6 +193,7 @@ TebCSLog::TebCSLog(const TLogSettings& settings, std::unique_ptr<TebCodeSite> wr
 
 void TebCSLog::Start(const TLogSettings& settings, std::unique_ptr<TebCodeSite> writer, TLogErrorSink sink) {
   level_.store(settings.Level, std::memory_order_relaxed);
+  NoteLogLevel(settings.Level);
   baseFileName_ = settings.BaseFileName;
   currentFileName_ = baseFileName_;
   if (!writer) {
@@ -201,6 +214,11 @@ void TebCSLog::Start(const TLogSettings& settings, std::unique_ptr<TebCodeSite> 
     writer = std::move(file);
   }
   thread_ = std::make_unique<TLoggingThread>(queue_, std::move(writer), std::move(sink));
+}
+
+void TebCSLog::SetLevel(int32_t level) {
+  level_.store(level, std::memory_order_relaxed);
+  NoteLogLevel(level);
 }
 
 TebCSLog::~TebCSLog() {

@@ -40,6 +40,11 @@ struct TLogSettings {
 // The system's ID of the calling thread.
 uint32_t CallingThreadId();
 
+// The highest level any log of the process was made with or set to; -1
+// before the first log is made. Whoever logs only at a level above it need
+// not ask the framework for the log.
+int32_t HighestLogLevel();
+
 // The level setting never goes below 2.
 int32_t NormaliseLogLevel(int32_t stored);
 // The record type of an entry at a level: 0 for 0, 24 to 29 for 1 to 6, else 30.
@@ -122,7 +127,7 @@ class TLogQueue {
  public:
   template <class F>
   void Add(F&& fill) {
-    std::unique_lock<std::mutex> g(lock_);
+    std::unique_lock<TAdaptiveMutex> g(lock_);
     if (count_ == slots_.size()) slots_.emplace_back();
     fill(slots_[count_]);
     ++count_;
@@ -140,8 +145,8 @@ class TLogQueue {
   void Stop();
 
  private:
-  std::mutex lock_;
-  std::condition_variable ready_;
+  TAdaptiveMutex lock_;
+  std::condition_variable_any ready_;
   std::vector<TLogEntry> slots_;
   size_t count_ = 0;
   bool waiting_ = false;
@@ -189,7 +194,7 @@ class TebCSLog : public TebInterfacedObject, public IebLog {
   ~TebCSLog() override;
 
   int32_t GetLevel() override { return level_.load(std::memory_order_relaxed); }
-  void SetLevel(int32_t level) override { level_.store(level, std::memory_order_relaxed); }
+  void SetLevel(int32_t level) override;
   void LogValue(int32_t level, std::string_view name, int32_t value) override;
   void LogMemory(int32_t level) override;
   void LogMessage(int32_t level, std::string_view caption, std::string_view text) override;

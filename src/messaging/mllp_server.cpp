@@ -71,9 +71,11 @@ void TIdHL7Server::GetAdminObject(Ref<IServerAdmin>& admin) {
 
 void TIdHL7Server::SendHL7(const std::string& message, THL7MessageType, std::string& reply) {
   reply = "Disconnected during Send";
-  Ref<IHL7Monitor> monitor = GetHL7Monitor();
+  // Both are kept for the process's life: a send takes no count of their
+  // references, which every sender would otherwise share.
+  static IHL7Monitor* const monitor = GetHL7Monitor().get();
+  static ISocketPool* const pool = GetSocketPool().get();
   const int32_t handle = monitor->GetActive() ? monitor->AddMessage(message) : -1;
-  Ref<ISocketPool> pool = GetSocketPool();
   std::shared_ptr<TMllpClient> client;
   try {
     // Nothing goes out, nor is a connection made, for an entry without a key.

@@ -1,7 +1,6 @@
 #include "messaging/socket_pool.h"
 
 #include <curl/curl.h>
-#include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include "util/curl_library.h"
 #include "util/exception_factory.h"
 #include "util/exceptions.h"
+#include "util/sync_objects.h"
 
 namespace qv {
 namespace {
@@ -50,29 +50,8 @@ constexpr size_t kIdlePerKey = 4;
 // six of them connecting anew for every message.
 constexpr size_t kIdleLLPPerKey = 16;
 
-// The pool's lock. Every MLLP send takes it twice, for a moment each: a
-// sender that meets another there spins briefly before it sleeps (glibc's
-// adaptive mutex), so that senders to one server seldom wait in the kernel.
-class TPoolLock {
- public:
-  TPoolLock() {
-    pthread_mutexattr_t kind;
-    pthread_mutexattr_init(&kind);
-    pthread_mutexattr_settype(&kind, PTHREAD_MUTEX_ADAPTIVE_NP);
-    pthread_mutex_init(&mutex_, &kind);
-    pthread_mutexattr_destroy(&kind);
-  }
-  ~TPoolLock() { pthread_mutex_destroy(&mutex_); }
-  TPoolLock(const TPoolLock&) = delete;
-  TPoolLock& operator=(const TPoolLock&) = delete;
-  void lock() { pthread_mutex_lock(&mutex_); }
-  void unlock() { pthread_mutex_unlock(&mutex_); }
-
- private:
-  pthread_mutex_t mutex_;
-};
-
-using TPoolGuard = std::lock_guard<TPoolLock>;
+// Every MLLP send takes the pool's lock twice, for a moment each.
+using TPoolGuard = std::lock_guard<TAdaptiveMutex>;
 
 class TSocketPool : public TebInterfacedObject, public ISocketPool {
  public:
@@ -200,7 +179,7 @@ class TSocketPool : public TebInterfacedObject, public ISocketPool {
     activeLLP_.push_back(c);
   }
 
-  TPoolLock lock_;
+  TAdaptiveMutex lock_;
   size_t sweepLLPAt_ = 16;
   std::map<std::string, std::vector<std::shared_ptr<TMllpClient>>> idleLLP_;
   std::vector<std::weak_ptr<TMllpClient>> activeLLP_;
