@@ -80,7 +80,7 @@ void TIdHL7Server::SendHL7(const std::string& message, THL7MessageType, std::str
   try {
     // Nothing goes out, nor is a connection made, for an entry without a key.
     Assert(!key_.empty(), "No Server Key");
-    Ref<IEncryptionEngine> engine = Engine();
+    IEncryptionEngine& engine = KeptEngine();
     client = pool->TakeLLP(name_);
     // The kept connection is probed once; a new one is as Start left it.
     if (!client->Connected()) {
@@ -101,7 +101,7 @@ void TIdHL7Server::SendHL7(const std::string& message, THL7MessageType, std::str
     }
     std::string cipher;
     const std::string answer =
-        client->SendSync(engine->EncryptedAndSigned(message, key_, signingKey_, cipher), replyTimeoutMs_);
+        client->SendSync(engine.EncryptedAndSigned(message, key_, signingKey_, cipher), replyTimeoutMs_);
     if (answer.empty()) ExceptionFactory().RaiseError<EHL7CommunicationError>(this, "Connection Refused from Server");
     ReadReply(answer, reply);
     MarkOnline();

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include "hl7/hl7_combo_base.h"
 #include "hl7/hl7_datetime.h"
 #include "messaging/connection_manager.h"
@@ -178,6 +182,34 @@ TEST_F(MllpTest, AMessageOfSeveralMegabytesTravelsWholeInOneFrame) {
 
 // Ten senders to one server keep their ten connections between sends: the
 // pool gives each back its own rather than closing all but a few.
+// Senders that reach a new entry at the same moment share the one engine it
+// makes; an engine the entry gave up for a new encryption type still serves
+// a send that took it before.
+TEST_F(MllpTest, SendersArrivingAtOnceShareTheEntrysEngine) {
+  for (int round = 0; round < 30; ++round) {
+    SCOPED_TRACE(round);
+    Ref<IHL7Connect> server = LlpServer("LAB" + std::to_string(round), 1);
+    TIdHL7Server& entry = Llp(server);
+    std::atomic<int> ready{0};
+    std::vector<IEncryptionEngine*> seen(10, nullptr);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 10; ++t)
+      threads.emplace_back([&, t] {
+        ready.fetch_add(1);
+        while (ready.load() < 10) {
+        }
+        seen[t] = entry.Engine().get();
+      });
+    for (auto& th : threads) th.join();
+    for (IEncryptionEngine* e : seen) ASSERT_EQ(e, seen[0]);
+    IEncryptionEngine& before = entry.KeptEngine();
+    entry.SetEncryptionType(etNone);
+    std::string cipher;
+    EXPECT_EQ(before.EncryptedAndSigned("MSH|", "k", "s", cipher), "MSH|");
+    EXPECT_NE(&entry.KeptEngine(), &before);
+  }
+}
+
 TEST_F(MllpTest, TenSendersToOneServerKeepTheirConnections) {
   TRawListener listener([](const std::string&) { return FramedAck(); });
   Ref<ISocketPool> pool = GetSocketPool();
