@@ -254,14 +254,23 @@ bool TCommonServer::SignedByEntryKey(const std::string& signer) {
 }
 
 std::string TCommonServer::ReadReply(const std::string& answer, std::string& reply) {
-  std::string signer, detail, plain;
+  std::string signer, detail;
+  // The storage the reply had before, kept by the thread when it is small,
+  // takes the next reply: a stream of acknowledgements allocates nothing.
+  thread_local std::string spare;
+  std::string plain;
+  plain.swap(spare);
   KeptEngine().DecryptAndVerify(answer, signer, detail, true, plain);
   if (encryptionType_ != etNone && signer.empty())
     ExceptionFactory().RaiseError<EHL7EncryptionError>(this, "The server's reply carries no signature");
   if (encryptionType_ != etNone && !SignedByEntryKey(signer))
     ExceptionFactory().RaiseError<EHL7EncryptionError>(
         this, "The server's reply is signed by " + signer + ", not by the server's key " + key_);
-  reply = std::move(plain);
+  reply.swap(plain);
+  if (plain.capacity() <= 4096) {
+    plain.clear();
+    spare.swap(plain);
+  }
   return signer;
 }
 

@@ -68,6 +68,9 @@ int ConnectWithin(const std::string& host, int32_t port, int32_t timeoutMs) {
   ExceptionFactory().RaiseError<EHL7CommunicationError>(nullptr, text);
 }
 
+// No reply: whatever part of one came is dropped.
+void Unanswered(std::string& reply) { reply.clear(); }
+
 }  // namespace
 
 TMllpClient::~TMllpClient() { Stop(); }
@@ -155,6 +158,13 @@ void TMllpClient::Cut() {
 }
 
 std::string TMllpClient::SendSync(std::string_view message, int32_t timeoutMs) {
+  std::string reply;
+  SendSync(message, timeoutMs, reply);
+  return reply;
+}
+
+void TMllpClient::SendSync(std::string_view message, int32_t timeoutMs, std::string& reply) {
+  reply.clear();
   int s;
   {
     std::lock_guard<std::mutex> g(lock_);
@@ -194,12 +204,11 @@ std::string TMllpClient::SendSync(std::string_view message, int32_t timeoutMs) {
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && ::poll(&p, 1, RemainingMs(deadline)) == 1) continue;
     if (n < 0 && errno == EINTR) continue;
     MarkUnusable();
-    return {};
+    return Unanswered(reply);
   }
 
   // 0 before the start byte, 1 inside the message, 2 after 0x1C.
   int state = 0;
-  std::string reply;
   char buffer[65536];
   // The first read waits by itself, within the socket's receive time-out:
   // the wait for the reply and its read are one call.
@@ -210,14 +219,14 @@ std::string TMllpClient::SendSync(std::string_view message, int32_t timeoutMs) {
       n = ::recv(s, buffer, sizeof buffer, 0);
       if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
         MarkUnusable();  // a late reply would answer the next message
-        return {};
+        return Unanswered(reply);
       }
     } else {
       pollfd p{s, POLLIN, 0};
       const int ready = ::poll(&p, 1, RemainingMs(deadline));
       if (ready <= 0) {
         MarkUnusable();
-        return {};
+        return Unanswered(reply);
       }
       n = ::recv(s, buffer, sizeof buffer, MSG_DONTWAIT);
     }
@@ -225,7 +234,7 @@ std::string TMllpClient::SendSync(std::string_view message, int32_t timeoutMs) {
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) continue;
     if (n <= 0) {
       MarkUnusable();
-      if (state == 0 || cut_) return {};
+      if (state == 0 || cut_) return Unanswered(reply);
       Fail("Broken reply frame: the connection closed inside it");
     }
     for (ssize_t i = 0; i < n; ++i) {
@@ -254,7 +263,7 @@ std::string TMllpClient::SendSync(std::string_view message, int32_t timeoutMs) {
         }
         // Bytes after the frame answer nothing that was asked.
         if (i + 1 < n) MarkUnusable();
-        return reply;
+        return;
       }
     }
   }

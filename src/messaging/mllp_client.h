@@ -57,6 +57,9 @@ class TMllpClient {
   // Raises EHL7CommunicationError for an oversized or broken reply frame,
   // and for a send on a client that is not connected.
   std::string SendSync(std::string_view message, int32_t timeoutMs);
+  // The same into the caller's string, whose storage serves again: a sender
+  // that keeps one makes no allocation for a reply of the size it had.
+  void SendSync(std::string_view message, int32_t timeoutMs, std::string& reply);
 
   // Ends the exchange under way from any thread.
   void Cut();

@@ -100,8 +100,16 @@ void TIdHL7Server::SendHL7(const std::string& message, THL7MessageType, std::str
     } catch (...) {
     }
     std::string cipher;
-    const std::string answer =
-        client->SendSync(engine.EncryptedAndSigned(message, key_, signingKey_, cipher), replyTimeoutMs_);
+    // The thread's own buffer: the reply's storage serves the next send,
+    // unless the reply was long.
+    thread_local std::string answer;
+    struct TTrim {
+      std::string& kept;
+      ~TTrim() {
+        if (kept.capacity() > 65536) std::string().swap(kept);
+      }
+    } trim{answer};
+    client->SendSync(engine.EncryptedAndSigned(message, key_, signingKey_, cipher), replyTimeoutMs_, answer);
     if (answer.empty()) ExceptionFactory().RaiseError<EHL7CommunicationError>(this, "Connection Refused from Server");
     ReadReply(answer, reply);
     MarkOnline();

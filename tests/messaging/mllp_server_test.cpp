@@ -210,6 +210,31 @@ TEST_F(MllpTest, SendersArrivingAtOnceShareTheEntrysEngine) {
   }
 }
 
+// Replies of every length, one after the other on one thread and one
+// entry, each read back as the peer sent it: a long one after short ones,
+// short ones after it, and a refused send between them leaves nothing of an
+// earlier reply in the next.
+TEST_F(MllpTest, EachReplyReadsAsSentWhateverTheRepliesBeforeIt) {
+  const std::vector<size_t> sizes = {10, 200, 100000, 5, 70000, 0, 300, 3000000, 12};
+  size_t next = 0;
+  TRawListener listener([&](const std::string&) {
+    const size_t n = sizes[next++];
+    if (n == 0) return std::string("\x0b") + "partial\x1cX";  // a broken frame: the send is refused
+    return std::string("\x0b") + std::string(n, static_cast<char>('a' + next)) + "\x1c\r";
+  });
+  Ref<IHL7Connect> server = LlpServer("LAB", listener.Port());
+  for (size_t i = 0; i < sizes.size(); ++i) {
+    SCOPED_TRACE(i);
+    std::string reply = "left from the caller";
+    if (sizes[i] == 0) {
+      EXPECT_ANY_THROW(server->SendHL7(kOru, daDOZ_A, reply));
+      continue;
+    }
+    server->SendHL7(kOru, daDOZ_A, reply);
+    EXPECT_EQ(reply, std::string(sizes[i], static_cast<char>('a' + i + 1)));
+  }
+}
+
 TEST_F(MllpTest, TenSendersToOneServerKeepTheirConnections) {
   TRawListener listener([](const std::string&) { return FramedAck(); });
   Ref<ISocketPool> pool = GetSocketPool();
