@@ -1,4 +1,4 @@
-// The queued log entry; kept apart from the log service because it needs
+// The log entry; kept apart from the log service because it needs
 // the exception family's class names.
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -13,71 +13,80 @@ uint32_t CallingThreadId() {
   return id;
 }
 
-// ---- TCodesiteObject ----
+// ---- TLogEntry ----
 
-void TCodesiteObject::Stamp(int32_t kind) {
+void TLogEntry::Stamp(int32_t kind) {
   kind_ = kind;
   threadId_ = CallingThreadId();
   when_ = std::chrono::system_clock::now();
 }
 
-void TCodesiteObject::SetEnter(const TObject* object, std::string_view method) {
+void TLogEntry::SetEnter(const TObject* object, std::string_view method) {
   Stamp(lkEnter);
   first_ = object ? object->ClassName() : "Nil";
   second_ = method;
 }
 
-void TCodesiteObject::SetExit(const TObject* object, std::string_view method) {
+void TLogEntry::SetExit(const TObject* object, std::string_view method) {
   SetEnter(object, method);
   kind_ = lkExit;
 }
 
-void TCodesiteObject::SetException(const std::exception* e) {
+void TLogEntry::SetException(const std::exception* e) {
   Stamp(lkException);
   if (!e) {
     first_ = "Nil Exception";
+    second_.clear();
     return;
   }
   first_ = ExceptionClassName(*e);
   second_ = e->what();
 }
 
-void TCodesiteObject::SetNamedValue(int32_t type, std::string_view name, int32_t value) {
+void TLogEntry::SetNamedValue(int32_t type, std::string_view name, int32_t value) {
   Stamp(lkNamedValue);
   recordType_ = type;
   first_ = name;
   value_ = value;
 }
 
-void TCodesiteObject::SetMemory(int32_t level) {
+void TLogEntry::SetMemory(int32_t level) {
   Stamp(lkMemory);
   recordType_ = level;
 }
 
-void TCodesiteObject::SetTextData(int32_t type, std::string_view caption, std::string_view text) {
+void TLogEntry::SetTextData(int32_t type, std::string_view caption, std::string_view text) {
   Stamp(lkTextData);
   recordType_ = type;
   first_ = caption;
   second_ = text;
 }
 
-void TCodesiteObject::SetPlainText(int32_t type, std::string_view text) {
+void TLogEntry::SetPlainText(int32_t type, std::string_view text) {
   Stamp(lkPlainText);
   recordType_ = type;
   first_ = text;
 }
 
-void TCodesiteObject::SetStringsText(int32_t type, std::string_view caption, const std::vector<std::string>& lines) {
+void TLogEntry::SetStringsText(int32_t type, std::string_view caption, const std::vector<std::string>& lines) {
   Stamp(lkStrings);
   recordType_ = type;
   first_ = caption;
+  second_.clear();
   for (const auto& line : lines) {
     second_ += line;
     second_ += "\r\n";
   }
 }
 
-void TCodesiteObject::WriteTo(TebCodeSite& writer) {
+void TLogEntry::Trim() {
+  // A slot keeps what a usual entry needs, not a long text it once held.
+  constexpr size_t kKept = 4096;
+  if (first_.capacity() > kKept) std::string().swap(first_);
+  if (second_.capacity() > kKept) std::string().swap(second_);
+}
+
+void TLogEntry::WriteTo(TebCodeSite& writer) const {
   writer.SetThreadId(threadId_);
   writer.SetTimeStamp(ToLogTimeStamp(when_));
   switch (kind_) {

@@ -31,6 +31,18 @@ const bool kRegistered = (Registrar().RegisterImplementation("IebLog", "TebCSLog
 
 int32_t NormaliseLogLevel(int32_t stored) { return std::max(stored, 2); }
 
+namespace {
+std::atomic<int32_t> highestLevel{-1};
+
+void NoteLogLevel(int32_t level) {
+  int32_t seen = highestLevel.load(std::memory_order_relaxed);
+  while (seen < level && !highestLevel.compare_exchange_weak(seen, level, std::memory_order_release)) {
+  }
+}
+}  // namespace
+
+int32_t HighestLogLevel() { return highestLevel.load(std::memory_order_acquire); }
+
 int32_t LogRecordType(int32_t level) {
   if (level == 0) return csmLevel0;
   if (level >= 1 && level <= 6) return csmLevel1 + level - 1;
@@ -64,15 +76,45 @@ TLogSettings ReadLogSettings(IebStore* store) {
 
 TLogSettings ReadLogSettings() { return ReadLogSettings(GetFramework()->GetStore().get()); }
 
+// ---- TLogQueue ----
+
+bool TLogQueue::Take(std::vector<TLogEntry>& batch, size_t& count) {
+  std::unique_lock<TAdaptiveMutex> g(lock_);
+  while (count_ == 0 && !stopped_) {
+    waiting_ = true;
+    ready_.wait(g);
+  }
+  waiting_ = false;
+  if (count_ == 0) return false;
+  batch.swap(slots_);
+  count = count_;
+  count_ = 0;
+  return true;
+}
+
+bool TLogQueue::WaitForStop(std::chrono::milliseconds time) {
+  std::unique_lock<TAdaptiveMutex> g(lock_);
+  return ready_.wait_for(g, time, [this] { return stopped_; });
+}
+
+void TLogQueue::Stop() {
+  {
+    std::lock_guard<TAdaptiveMutex> g(lock_);
+    stopped_ = true;
+  }
+  ready_.notify_all();
+}
+
 // ---- TLoggingThread ----
 
 namespace {
-constexpr uint32_t kLingerMs = 2;
+constexpr std::chrono::milliseconds kLinger{2};
+// Slots a batch keeps for the next entries after a burst.
+constexpr size_t kKeptSlots = 1024;
 }  // namespace
 
-TLoggingThread::TLoggingThread(Ref<IInterfacedQueue> queue, std::unique_ptr<TebCodeSite> writer,
-                               const std::string& eventName, TLogErrorSink sink)
-    : queue_(std::move(queue)), writer_(std::move(writer)), sink_(std::move(sink)) {
+TLoggingThread::TLoggingThread(TLogQueue& queue, std::unique_ptr<TebCodeSite> writer, TLogErrorSink sink)
+    : queue_(queue), writer_(std::move(writer)), sink_(std::move(sink)) {
   writer_->SetThreadId(CallingThreadId());
   writer_->SetTimeStamp(ToLogTimeStamp(std::chrono::system_clock::now()));
   try {
@@ -80,7 +122,6 @@ TLoggingThread::TLoggingThread(Ref<IInterfacedQueue> queue, std::unique_ptr<TebC
   } catch (const std::exception& e) {
     Failed(e.what());
   }
-  stop_ = TMclEvent::CreateOpen(eventName);
   thread_ = std::thread([this] { Execute(); });
 }
 
@@ -96,9 +137,9 @@ void TLoggingThread::Failed(const std::string& message) {
   if (sink_) sink_(message);
 }
 
-void TLoggingThread::Write(const Ref<IInterface>& item) {
+void TLoggingThread::Write(const TLogEntry& entry) {
   try {
-    As<IebLogMessage>(item)->WriteTo(*writer_);
+    entry.WriteTo(*writer_);
     // Written for good only once its batch is out.
     wrote_ = true;
   } catch (const std::exception& e) {
@@ -111,54 +152,25 @@ void TLoggingThread::Write(const Ref<IInterface>& item) {
 }
 
 void TLoggingThread::Execute() {
-  Ref<IInterface> item;
-  for (;;) {
-    bool taken = false;
-    try {
-      // The stop event wins when both are ready.
-      taken = queue_->PopIntf(item, INFINITE, stop_.get());
-    } catch (const std::exception& e) {
-      Failed(e.what());
-    }
-    if (!taken) break;
+  std::vector<TLogEntry> batch;
+  size_t count = 0;
+  // After the stop, what was queued before it is still taken and written.
+  while (queue_.Take(batch, count)) {
     // What is queued now goes to the file in one write.
     writer_->BeginBatch();
-    Write(item);
-    item.reset();
-    // Lingers on the stop event alone for a moment and then takes what came
+    for (size_t i = 0; i < count; ++i) Write(batch[i]);
+    EndBatch();
+    for (size_t i = 0; i < count; ++i) batch[i].Trim();
+    if (batch.size() > kKeptSlots) {
+      batch.resize(kKeptSlots);
+      batch.shrink_to_fit();
+    }
+    // Lingers on the stop alone for a moment and then takes what came
     // meanwhile: a caller that logs while this thread lingers adds its entry
     // without waking a thread, so a steady stream of entries costs its
     // callers no wake-up each, and a lone entry is still written at once.
-    bool drained = true;
-    try {
-      while (queue_->PopIntf(item, 0, nullptr)) {
-        Write(item);
-        item.reset();
-      }
-    } catch (const std::exception& e) {
-      Failed(e.what());
-      drained = false;
-    }
-    EndBatch();
-    if (!drained) break;
-    try {
-      if (stop_->WaitFor(kLingerMs) == WAIT_OBJECT_0) break;
-    } catch (const std::exception& e) {
-      Failed(e.what());
-      break;
-    }
+    queue_.WaitForStop(kLinger);
   }
-  // What was queued before the stop is still written.
-  writer_->BeginBatch();
-  try {
-    while (queue_->PopIntf(item, 0, nullptr)) {
-      Write(item);
-      item.reset();
-    }
-  } catch (const std::exception& e) {
-    Failed(e.what());
-  }
-  EndBatch();
 }
 
 void TLoggingThread::EndBatch() {
@@ -181,11 +193,9 @@ TebCSLog::TebCSLog(const TLogSettings& settings, std::unique_ptr<TebCodeSite> wr
 
 void TebCSLog::Start(const TLogSettings& settings, std::unique_ptr<TebCodeSite> writer, TLogErrorSink sink) {
   level_.store(settings.Level, std::memory_order_relaxed);
+  NoteLogLevel(settings.Level);
   baseFileName_ = settings.BaseFileName;
   currentFileName_ = baseFileName_;
-  queue_ = CreateStructureFactory()->NewInterfaceQueue();
-  const std::string eventName = std::to_string(CallingThreadId()) + "-LOG-" + settings.LogName;
-  stop_ = std::make_unique<TMclEvent>(true, false, eventName);
   if (!writer) {
     try {
       MakePrivateFolder(std::filesystem::path(baseFileName_).parent_path());
@@ -203,79 +213,64 @@ void TebCSLog::Start(const TLogSettings& settings, std::unique_ptr<TebCodeSite> 
     currentFileName_ = file->PartFileName(1);
     writer = std::move(file);
   }
-  thread_ = std::make_unique<TLoggingThread>(queue_, std::move(writer), eventName, std::move(sink));
+  thread_ = std::make_unique<TLoggingThread>(queue_, std::move(writer), std::move(sink));
+}
+
+void TebCSLog::SetLevel(int32_t level) {
+  level_.store(level, std::memory_order_relaxed);
+  NoteLogLevel(level);
 }
 
 TebCSLog::~TebCSLog() {
-  stop_->SetEvent();
+  queue_.Stop();
   thread_->WaitFor();
   thread_.reset();
-  stop_.reset();
 }
-
-void TebCSLog::Queue(Ref<TCodesiteObject> entry) { queue_->AppendIntf(Ref<IInterface>(entry.get())); }
 
 void TebCSLog::LogValue(int32_t level, std::string_view name, int32_t value) {
   if (!Logged(level)) return;
-  auto entry = MakeRef<TCodesiteObject>();
-  entry->SetNamedValue(LogRecordType(level), name, value);
-  Queue(std::move(entry));
+  queue_.Add([&](TLogEntry& e) { e.SetNamedValue(LogRecordType(level), name, value); });
 }
 
 void TebCSLog::LogMemory(int32_t level) {
   if (!Logged(level)) return;
-  auto entry = MakeRef<TCodesiteObject>();
-  entry->SetMemory(level);
-  Queue(std::move(entry));
+  queue_.Add([&](TLogEntry& e) { e.SetMemory(level); });
 }
 
 void TebCSLog::LogMessage(int32_t level, std::string_view caption, std::string_view text) {
   if (!Logged(level)) return;
-  auto entry = MakeRef<TCodesiteObject>();
-  entry->SetTextData(LogRecordType(level), caption, text);
-  Queue(std::move(entry));
+  queue_.Add([&](TLogEntry& e) { e.SetTextData(LogRecordType(level), caption, text); });
 }
 
 void TebCSLog::LogEnterMethod(const TObject* object, std::string_view method) {
   if (!Logged(4)) return;
-  auto entry = MakeRef<TCodesiteObject>();
-  entry->SetEnter(object, method);
-  Queue(std::move(entry));
+  queue_.Add([&](TLogEntry& e) { e.SetEnter(object, method); });
 }
 
 void TebCSLog::LogExitMethod(const TObject* object, std::string_view method) {
   if (!Logged(4)) return;
-  auto entry = MakeRef<TCodesiteObject>();
-  entry->SetExit(object, method);
-  Queue(std::move(entry));
+  queue_.Add([&](TLogEntry& e) { e.SetExit(object, method); });
 }
 
 void TebCSLog::LogException(const std::exception& e) {
-  auto entry = MakeRef<TCodesiteObject>();
-  entry->SetException(&e);
-  Queue(std::move(entry));
+  queue_.Add([&](TLogEntry& entry) { entry.SetException(&e); });
   SendStackTrace(0, std::string("StackTrace at Logged Exception : ") + e.what(), 0);
 }
 
 void TebCSLog::LogPlainText(int32_t type, std::string_view text) {
-  auto entry = MakeRef<TCodesiteObject>();
-  entry->SetPlainText(type, text);
-  Queue(std::move(entry));
+  queue_.Add([&](TLogEntry& e) { e.SetPlainText(type, text); });
 }
 
 void TebCSLog::LogStrings(int32_t level, std::string_view caption, const std::vector<std::string>& lines) {
   if (!Logged(level)) return;
-  auto entry = MakeRef<TCodesiteObject>();
-  entry->SetStringsText(LogRecordType(level), caption, lines);
-  Queue(std::move(entry));
+  queue_.Add([&](TLogEntry& e) { e.SetStringsText(LogRecordType(level), caption, lines); });
 }
 
 void TebCSLog::SendStackTrace(int32_t level, std::string_view caption, int32_t options) {
   if (!Logged(level)) return;
-  // The trace is the caller's, so it is taken here.
-  auto entry = MakeRef<TCodesiteObject>();
-  entry->SetTextData(LogRecordType(level), caption, CurrentStackTrace());
-  Queue(std::move(entry));
+  // The trace is the caller's, so it is taken here, outside the queue's lock.
+  const std::string trace = CurrentStackTrace();
+  queue_.Add([&](TLogEntry& e) { e.SetTextData(LogRecordType(level), caption, trace); });
 }
 
 std::string TebCSLog::GetLogContents() {

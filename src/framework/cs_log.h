@@ -1,6 +1,6 @@
 // The log service behind IebLog. A call only records what is to be logged,
-// with the calling thread and the time, in a small message object and puts
-// it on a queue; the logging thread takes the objects off in order and writes
+// with the calling thread and the time, in an entry of a queue; the logging
+// thread takes the entries off in order and writes
 // them as records into the rotating ".csl" files of the folder "LOG" of the
 // main directory. The thread starts with the log (the framework makes it on
 // first use) and, when the log goes, writes what is still queued and ends.
@@ -10,9 +10,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -38,6 +40,11 @@ struct TLogSettings {
 // The system's ID of the calling thread.
 uint32_t CallingThreadId();
 
+// The highest level any log of the process was made with or set to; -1
+// before the first log is made. Whoever logs only at a level above it need
+// not ask the framework for the log.
+int32_t HighestLogLevel();
+
 // The level setting never goes below 2.
 int32_t NormaliseLogLevel(int32_t stored);
 // The record type of an entry at a level: 0 for 0, 24 to 29 for 1 to 6, else 30.
@@ -58,9 +65,11 @@ class IebLogMessage : public virtual IInterface {
   virtual void WriteTo(TebCodeSite& writer) = 0;
 };
 
-// One queued entry. Each filler stores its kind, the calling thread and the
-// time of the call; WriteTo formats the record on the logging thread.
-class TCodesiteObject : public TebInterfacedObject, public IebLogMessage {
+// One entry. Each filler stores its kind, the calling thread and the time
+// of the call; WriteTo formats the record on the logging thread. The log's
+// queue holds entries by value and fills them again batch after batch, so
+// each filler sets every field its kind's record reads.
+class TLogEntry {
  public:
   enum TKind : int32_t {
     lkEnter = 1,
@@ -73,7 +82,7 @@ class TCodesiteObject : public TebInterfacedObject, public IebLogMessage {
     lkStrings = 8,
   };
 
-  void WriteTo(TebCodeSite& writer) override;
+  void WriteTo(TebCodeSite& writer) const;
 
   void SetEnter(const TObject* object, std::string_view method);
   void SetExit(const TObject* object, std::string_view method);
@@ -88,6 +97,8 @@ class TCodesiteObject : public TebInterfacedObject, public IebLogMessage {
   void SetKind(int32_t kind) { Stamp(kind); }
 
   int32_t Kind() const { return kind_; }
+  // Lets go of text storage beyond a small size.
+  void Trim();
 
  private:
   void Stamp(int32_t kind);
@@ -101,31 +112,70 @@ class TCodesiteObject : public TebInterfacedObject, public IebLogMessage {
   std::chrono::system_clock::time_point when_;
 };
 
+// An entry as an object of its own.
+class TCodesiteObject : public TebInterfacedObject, public IebLogMessage, public TLogEntry {
+ public:
+  void WriteTo(TebCodeSite& writer) override { TLogEntry::WriteTo(writer); }
+};
+
+// The entries waiting for the logging thread. A caller fills the next slot
+// under the lock; the thread takes every waiting entry at once by swapping
+// its written batch in, so the slots and their text storage serve again and
+// an entry costs its caller neither an allocation nor a wake-up of the
+// thread unless the thread sleeps.
+class TLogQueue {
+ public:
+  template <class F>
+  void Add(F&& fill) {
+    std::unique_lock<TAdaptiveMutex> g(lock_);
+    if (count_ == slots_.size()) slots_.emplace_back();
+    fill(slots_[count_]);
+    ++count_;
+    const bool wake = waiting_;
+    waiting_ = false;
+    g.unlock();
+    if (wake) ready_.notify_one();
+  }
+  // Waits until entries wait or the queue is stopped; the entries go to
+  // batch (the first count of it), its earlier slots to the queue. False
+  // once stopped with nothing left.
+  bool Take(std::vector<TLogEntry>& batch, size_t& count);
+  // Waits up to the time for the stop alone; true when stopped.
+  bool WaitForStop(std::chrono::milliseconds time);
+  void Stop();
+
+ private:
+  TAdaptiveMutex lock_;
+  std::condition_variable_any ready_;
+  std::vector<TLogEntry> slots_;
+  size_t count_ = 0;
+  bool waiting_ = false;
+  bool stopped_ = false;
+};
+
 // Told of a record the logging thread could not write.
 using TLogErrorSink = std::function<void(const std::string& message)>;
 
 // The thread that writes the queued entries. A record that fails is
 // reported to the sink (once, until a record is written again) and the
-// thread goes on with the next; when the stop event is set it writes what is
+// thread goes on with the next; when the queue is stopped it writes what is
 // still queued and ends.
 class TLoggingThread : public TObject {
  public:
-  TLoggingThread(Ref<IInterfacedQueue> queue, std::unique_ptr<TebCodeSite> writer, const std::string& eventName,
-                 TLogErrorSink sink);
+  TLoggingThread(TLogQueue& queue, std::unique_ptr<TebCodeSite> writer, TLogErrorSink sink);
   ~TLoggingThread() override;
   // Waits until the thread has ended.
   void WaitFor();
 
  private:
   void Execute();
-  void Write(const Ref<IInterface>& item);
+  void Write(const TLogEntry& entry);
   // Writes the batch's held records; a failure goes to the sink.
   void EndBatch();
   void Failed(const std::string& message);
 
-  Ref<IInterfacedQueue> queue_;
+  TLogQueue& queue_;
   std::unique_ptr<TebCodeSite> writer_;
-  std::unique_ptr<TMclEvent> stop_;
   TLogErrorSink sink_;
   bool reported_ = false;
   bool wrote_ = false;  // a record of the batch under way was written
@@ -144,7 +194,7 @@ class TebCSLog : public TebInterfacedObject, public IebLog {
   ~TebCSLog() override;
 
   int32_t GetLevel() override { return level_.load(std::memory_order_relaxed); }
-  void SetLevel(int32_t level) override { level_.store(level, std::memory_order_relaxed); }
+  void SetLevel(int32_t level) override;
   void LogValue(int32_t level, std::string_view name, int32_t value) override;
   void LogMemory(int32_t level) override;
   void LogMessage(int32_t level, std::string_view caption, std::string_view text) override;
@@ -168,11 +218,9 @@ class TebCSLog : public TebInterfacedObject, public IebLog {
  private:
   void Start(const TLogSettings& settings, std::unique_ptr<TebCodeSite> writer, TLogErrorSink sink);
   bool Logged(int32_t level) const { return level_.load(std::memory_order_relaxed) >= level; }
-  void Queue(Ref<TCodesiteObject> entry);
 
   std::atomic<int32_t> level_{2};
-  Ref<IInterfacedQueue> queue_;
-  std::unique_ptr<TMclEvent> stop_;
+  TLogQueue queue_;
   std::unique_ptr<TLoggingThread> thread_;
   std::string baseFileName_;
   std::string currentFileName_;

@@ -193,7 +193,14 @@ Ref<IebLog> TClientFramework::GetLog() {
   return Kept(log_, "IebLog", "ANY", false, "Nothing to implement logging with");
 }
 
-void TClientFramework::LogSecurity(std::string_view text) { GetLog()->LogMessage(1, "Security", text); }
+void TClientFramework::LogSecurity(std::string_view text) {
+  // The kept log lives as long as the framework, which the caller holds:
+  // no count of the log's references taken per line.
+  if (IebLog* log = log_.ready.load(std::memory_order_acquire))
+    log->LogMessage(1, "Security", text);
+  else
+    GetLog()->LogMessage(1, "Security", text);
+}
 
 Ref<IEditConfig> TClientFramework::GetEditConfig() {
   return Kept(editConfig_, "IEditConfig", "ANY", false, "Nothing to implement IEditconfig with");

@@ -4,6 +4,7 @@
 // under the read lock; they are not kept alive by the list.
 #pragma once
 
+#include <atomic>
 #include <shared_mutex>
 #include <string>
 #include <vector>
@@ -28,6 +29,8 @@ class TStatusManager : public TInterfacedComponent, public IStatusManager {
 
   std::shared_mutex sync_;
   std::vector<IStatusListener*> listeners_;
+  // Read without the lock: a notice with nobody listening takes no lock.
+  std::atomic<size_t> listenerCount_{0};
 };
 
 }  // namespace qv

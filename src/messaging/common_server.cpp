@@ -208,15 +208,27 @@ void TCommonServer::DeleteSettings() {
 }
 
 void TCommonServer::SetEncryptionType(TEncryptionType type) {
-  encryptionType_ = type;
-  engine_ = nullptr;
+  {
+    std::lock_guard<std::mutex> g(engineLock_);
+    encryptionType_ = type;
+    engineReady_.store(nullptr, std::memory_order_release);
+    if (engine_) engineGivenUp_.push_back(std::move(engine_));
+  }
   lanState_ = 2;
 }
 
-Ref<IEncryptionEngine> TCommonServer::Engine() {
-  if (!engine_) engine_ = GetFrameworkEncryptionManager(framework_)->GetEngineByType(encryptionType_);
-  return engine_;
+IEncryptionEngine& TCommonServer::KeptEngine() {
+  if (IEncryptionEngine* ready = engineReady_.load(std::memory_order_acquire)) return *ready;
+  // Made once, under the lock: senders that come at once share it.
+  std::lock_guard<std::mutex> g(engineLock_);
+  if (!engine_) {
+    engine_ = GetFrameworkEncryptionManager(framework_)->GetEngineByType(encryptionType_);
+    engineReady_.store(engine_.get(), std::memory_order_release);
+  }
+  return *engine_;
 }
+
+Ref<IEncryptionEngine> TCommonServer::Engine() { return Ref<IEncryptionEngine>(&KeptEngine()); }
 
 namespace {
 
@@ -235,21 +247,30 @@ std::string KeyFingerprint(IEncryptionEngine& engine, const std::string& name) {
 bool TCommonServer::SignedByEntryKey(const std::string& signer) {
   if (signer.empty() || key_.empty()) return false;
   // Any key on the ring verifies; only the one the entry names is the server.
-  const std::string own = KeyFingerprint(*Engine(), key_);
-  const std::string theirs = KeyFingerprint(*Engine(), signer);
+  const std::string own = KeyFingerprint(KeptEngine(), key_);
+  const std::string theirs = KeyFingerprint(KeptEngine(), signer);
   if (!own.empty() || !theirs.empty()) return own == theirs;
   return SameText(signer, key_);
 }
 
 std::string TCommonServer::ReadReply(const std::string& answer, std::string& reply) {
-  std::string signer, detail, plain;
-  Engine()->DecryptAndVerify(answer, signer, detail, true, plain);
+  std::string signer, detail;
+  // The storage the reply had before, kept by the thread when it is small,
+  // takes the next reply: a stream of acknowledgements allocates nothing.
+  thread_local std::string spare;
+  std::string plain;
+  plain.swap(spare);
+  KeptEngine().DecryptAndVerify(answer, signer, detail, true, plain);
   if (encryptionType_ != etNone && signer.empty())
     ExceptionFactory().RaiseError<EHL7EncryptionError>(this, "The server's reply carries no signature");
   if (encryptionType_ != etNone && !SignedByEntryKey(signer))
     ExceptionFactory().RaiseError<EHL7EncryptionError>(
         this, "The server's reply is signed by " + signer + ", not by the server's key " + key_);
-  reply = std::move(plain);
+  reply.swap(plain);
+  if (plain.capacity() <= 4096) {
+    plain.clear();
+    spare.swap(plain);
+  }
   return signer;
 }
 

@@ -12,6 +12,7 @@
 // always taken first.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -66,8 +67,13 @@ class TCommonServer : public TServerBase, public IHL7Connect {
   void DeleteSettings();
 
   // The engine of the entry's encryption type, made on first use; raises
-  // EHL7EncryptionError when that engine is not available.
+  // EHL7EncryptionError when that engine is not available. Senders on
+  // several threads may ask at once.
   Ref<IEncryptionEngine> Engine();
+  // The same without a reference of the caller's own: an engine the entry
+  // gave up (a new encryption type) is kept while the entry lives, as a
+  // send under way may still use it.
+  IEncryptionEngine& KeptEngine();
   // A reply through the entry's engine, decrypted and its signature checked;
   // an encrypted entry takes no reply without a good signature
   // (EHL7EncryptionError), whatever the engine let pass, and the signature
@@ -134,7 +140,10 @@ class TCommonServer : public TServerBase, public IHL7Connect {
   std::string host_;
   int32_t port_ = 0;
   TEncryptionType encryptionType_ = etNone;
-  Ref<IEncryptionEngine> engine_;
+  Ref<IEncryptionEngine> engine_;  // under engineLock_
+  std::atomic<IEncryptionEngine*> engineReady_{nullptr};
+  std::mutex engineLock_;
+  std::vector<Ref<IEncryptionEngine>> engineGivenUp_;
   bool active_ = true;
   bool discovered_ = false;
   std::string key_;

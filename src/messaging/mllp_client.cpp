@@ -26,7 +26,7 @@ int RemainingMs(Clock::time_point deadline) {
   return left > 0 ? static_cast<int>(left) : 0;
 }
 
-// A connected non-blocking socket, or -1.
+// A connected socket, or -1.
 int ConnectWithin(const std::string& host, int32_t port, int32_t timeoutMs) {
   if (host.empty() || port <= 0 || port > 65535) return -1;
   addrinfo hints{};
@@ -51,6 +51,10 @@ int ConnectWithin(const std::string& host, int32_t port, int32_t timeoutMs) {
       const int one = 1;
       setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
       setsockopt(s, SOL_SOCKET, SO_KEEPALIVE, &one, sizeof one);
+      // Blocking from now on: the reply is waited for by the read itself,
+      // with the socket's receive time-out; every other call says
+      // MSG_DONTWAIT.
+      ::fcntl(s, F_SETFL, 0);
       result = s;
     } else {
       ::close(s);
@@ -64,9 +68,25 @@ int ConnectWithin(const std::string& host, int32_t port, int32_t timeoutMs) {
   ExceptionFactory().RaiseError<EHL7CommunicationError>(nullptr, text);
 }
 
+// No reply: whatever part of one came is dropped.
+void Unanswered(std::string& reply) { reply.clear(); }
+
 }  // namespace
 
 TMllpClient::~TMllpClient() { Stop(); }
+
+bool TMllpClient::WaitWithin(int socket, std::chrono::steady_clock::time_point deadline) {
+  const int left = RemainingMs(deadline);
+  if (left <= 0) return false;
+  // The time-out set for an earlier exchange stands while it is within a
+  // millisecond of what is left: a steady stream of sends sets it once.
+  if (receiveTimeoutMs_ < left - 1 || receiveTimeoutMs_ > left + 1) {
+    const timeval tv{left / 1000, (left % 1000) * 1000};
+    if (setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv) != 0) return false;
+    receiveTimeoutMs_ = left;
+  }
+  return true;
+}
 
 std::string TMllpClient::Frame(const std::string& message) {
   std::string frame;
@@ -87,6 +107,7 @@ void TMllpClient::Start(const std::string& host, int32_t port, int32_t timeoutMs
   const int s = ConnectWithin(host, port, timeoutMs);
   std::lock_guard<std::mutex> g(lock_);
   socket_ = s;
+  receiveTimeoutMs_ = 0;
   status_ = s >= 0 ? TMllpStatus::Connected : TMllpStatus::NotConnected;
   if (s >= 0 && cut_) ::shutdown(s, SHUT_RDWR);
 }
@@ -137,6 +158,13 @@ void TMllpClient::Cut() {
 }
 
 std::string TMllpClient::SendSync(std::string_view message, int32_t timeoutMs) {
+  std::string reply;
+  SendSync(message, timeoutMs, reply);
+  return reply;
+}
+
+void TMllpClient::SendSync(std::string_view message, int32_t timeoutMs, std::string& reply) {
+  reply.clear();
   int s;
   {
     std::lock_guard<std::mutex> g(lock_);
@@ -156,7 +184,7 @@ std::string TMllpClient::SendSync(std::string_view message, int32_t timeoutMs) {
   out.msg_iov = parts;
   out.msg_iovlen = 3;
   for (size_t left = message.size() + 3; left > 0;) {
-    const ssize_t n = ::sendmsg(s, &out, MSG_NOSIGNAL);
+    const ssize_t n = ::sendmsg(s, &out, MSG_NOSIGNAL | MSG_DONTWAIT);
     if (n > 0) {
       left -= static_cast<size_t>(n);
       // Past what went: the parts sent are dropped, the one cut shortened.
@@ -176,25 +204,37 @@ std::string TMllpClient::SendSync(std::string_view message, int32_t timeoutMs) {
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && ::poll(&p, 1, RemainingMs(deadline)) == 1) continue;
     if (n < 0 && errno == EINTR) continue;
     MarkUnusable();
-    return {};
+    return Unanswered(reply);
   }
 
   // 0 before the start byte, 1 inside the message, 2 after 0x1C.
   int state = 0;
-  std::string reply;
   char buffer[65536];
+  // The first read waits by itself, within the socket's receive time-out:
+  // the wait for the reply and its read are one call.
+  bool first = true;
   for (;;) {
-    pollfd p{s, POLLIN, 0};
-    const int ready = ::poll(&p, 1, RemainingMs(deadline));
-    if (ready <= 0) {
-      MarkUnusable();  // a late reply would answer the next message
-      return {};
+    ssize_t n;
+    if (first && WaitWithin(s, deadline)) {
+      n = ::recv(s, buffer, sizeof buffer, 0);
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        MarkUnusable();  // a late reply would answer the next message
+        return Unanswered(reply);
+      }
+    } else {
+      pollfd p{s, POLLIN, 0};
+      const int ready = ::poll(&p, 1, RemainingMs(deadline));
+      if (ready <= 0) {
+        MarkUnusable();
+        return Unanswered(reply);
+      }
+      n = ::recv(s, buffer, sizeof buffer, MSG_DONTWAIT);
     }
-    const ssize_t n = ::recv(s, buffer, sizeof buffer, 0);
-    if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+    first = false;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) continue;
     if (n <= 0) {
       MarkUnusable();
-      if (state == 0 || cut_) return {};
+      if (state == 0 || cut_) return Unanswered(reply);
       Fail("Broken reply frame: the connection closed inside it");
     }
     for (ssize_t i = 0; i < n; ++i) {
@@ -223,7 +263,7 @@ std::string TMllpClient::SendSync(std::string_view message, int32_t timeoutMs) {
         }
         // Bytes after the frame answer nothing that was asked.
         if (i + 1 < n) MarkUnusable();
-        return reply;
+        return;
       }
     }
   }

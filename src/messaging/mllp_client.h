@@ -11,6 +11,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -56,6 +57,9 @@ class TMllpClient {
   // Raises EHL7CommunicationError for an oversized or broken reply frame,
   // and for a send on a client that is not connected.
   std::string SendSync(std::string_view message, int32_t timeoutMs);
+  // The same into the caller's string, whose storage serves again: a sender
+  // that keeps one makes no allocation for a reply of the size it had.
+  void SendSync(std::string_view message, int32_t timeoutMs, std::string& reply);
 
   // Ends the exchange under way from any thread.
   void Cut();
@@ -67,10 +71,14 @@ class TMllpClient {
  private:
   void CloseLocked();
   void MarkUnusable();
+  // Sets the receive time-out to what is left before the deadline, unless
+  // the one set is within a millisecond of it; false when nothing is left.
+  bool WaitWithin(int socket, std::chrono::steady_clock::time_point deadline);
 
   std::mutex lock_;
   int socket_ = -1;
   TMllpStatus status_ = TMllpStatus::Stopped;
+  int receiveTimeoutMs_ = 0;  // the socket's SO_RCVTIMEO; 0: none set
   std::atomic<bool> cut_{false};
 };
 

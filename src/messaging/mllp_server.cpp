@@ -71,14 +71,16 @@ void TIdHL7Server::GetAdminObject(Ref<IServerAdmin>& admin) {
 
 void TIdHL7Server::SendHL7(const std::string& message, THL7MessageType, std::string& reply) {
   reply = "Disconnected during Send";
-  Ref<IHL7Monitor> monitor = GetHL7Monitor();
+  // Both are kept for the process's life: a send takes no count of their
+  // references, which every sender would otherwise share.
+  static IHL7Monitor* const monitor = GetHL7Monitor().get();
+  static ISocketPool* const pool = GetSocketPool().get();
   const int32_t handle = monitor->GetActive() ? monitor->AddMessage(message) : -1;
-  Ref<ISocketPool> pool = GetSocketPool();
   std::shared_ptr<TMllpClient> client;
   try {
     // Nothing goes out, nor is a connection made, for an entry without a key.
     Assert(!key_.empty(), "No Server Key");
-    Ref<IEncryptionEngine> engine = Engine();
+    IEncryptionEngine& engine = KeptEngine();
     client = pool->TakeLLP(name_);
     // The kept connection is probed once; a new one is as Start left it.
     if (!client->Connected()) {
@@ -91,12 +93,23 @@ void TIdHL7Server::SendHL7(const std::string& message, THL7MessageType, std::str
     } catch (...) {
     }
     try {
-      framework_->LogSecurity("User " + signingKey_ + " initiating Remote LLP Connection");
+      // The line is built in the thread's own buffer: no allocation a send.
+      thread_local std::string line;
+      line.assign("User ").append(signingKey_).append(" initiating Remote LLP Connection");
+      framework_->LogSecurity(line);
     } catch (...) {
     }
     std::string cipher;
-    const std::string answer =
-        client->SendSync(engine->EncryptedAndSigned(message, key_, signingKey_, cipher), replyTimeoutMs_);
+    // The thread's own buffer: the reply's storage serves the next send,
+    // unless the reply was long.
+    thread_local std::string answer;
+    struct TTrim {
+      std::string& kept;
+      ~TTrim() {
+        if (kept.capacity() > 65536) std::string().swap(kept);
+      }
+    } trim{answer};
+    client->SendSync(engine.EncryptedAndSigned(message, key_, signingKey_, cipher), replyTimeoutMs_, answer);
     if (answer.empty()) ExceptionFactory().RaiseError<EHL7CommunicationError>(this, "Connection Refused from Server");
     ReadReply(answer, reply);
     MarkOnline();

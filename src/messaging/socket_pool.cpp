@@ -4,12 +4,14 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
 
 #include "framework/framework.h"
 #include "util/curl_library.h"
 #include "util/exception_factory.h"
 #include "util/exceptions.h"
+#include "util/sync_objects.h"
 
 namespace qv {
 namespace {
@@ -48,6 +50,9 @@ constexpr size_t kIdlePerKey = 4;
 // six of them connecting anew for every message.
 constexpr size_t kIdleLLPPerKey = 16;
 
+// Every MLLP send takes the pool's lock twice, for a moment each.
+using TPoolGuard = std::lock_guard<TAdaptiveMutex>;
+
 class TSocketPool : public TebInterfacedObject, public ISocketPool {
  public:
   void DisconnectAll() override {
@@ -55,7 +60,7 @@ class TSocketPool : public TebInterfacedObject, public ISocketPool {
     std::map<std::string, std::vector<std::shared_ptr<TPooledConnection>>> idle;
     std::map<std::string, std::vector<std::shared_ptr<TMllpClient>>> idleLLP;
     {
-      std::lock_guard<std::mutex> g(lock_);
+      TPoolGuard g(lock_);
       idle.swap(idle_);
       idleLLP.swap(idleLLP_);
     }
@@ -65,7 +70,7 @@ class TSocketPool : public TebInterfacedObject, public ISocketPool {
     std::vector<std::shared_ptr<TPooledConnection>> active;
     std::vector<std::shared_ptr<TMllpClient>> activeLLP;
     {
-      std::lock_guard<std::mutex> g(lock_);
+      TPoolGuard g(lock_);
       for (auto& a : active_)
         if (auto c = a.lock()) active.push_back(std::move(c));
       for (auto& a : activeLLP_)
@@ -84,14 +89,14 @@ class TSocketPool : public TebInterfacedObject, public ISocketPool {
     }
   }
   int32_t GetActiveCount() override {
-    std::lock_guard<std::mutex> g(lock_);
+    TPoolGuard g(lock_);
     int32_t n = 0;
     for (auto& a : active_) n += a.expired() ? 0 : 1;
     for (auto& a : activeLLP_) n += a.expired() ? 0 : 1;
     return n;
   }
   int32_t GetIdleCount() override {
-    std::lock_guard<std::mutex> g(lock_);
+    TPoolGuard g(lock_);
     int32_t n = 0;
     for (auto& [key, list] : idle_) n += static_cast<int32_t>(list.size());
     for (auto& [key, list] : idleLLP_) n += static_cast<int32_t>(list.size());
@@ -100,7 +105,7 @@ class TSocketPool : public TebInterfacedObject, public ISocketPool {
   std::shared_ptr<TPooledConnection> Take(const std::string& key) override {
     std::shared_ptr<TPooledConnection> c;
     {
-      std::lock_guard<std::mutex> g(lock_);
+      TPoolGuard g(lock_);
       c = PopIdle(idle_, key);
     }
     if (!c) c = std::make_shared<TPooledConnection>();
@@ -111,17 +116,17 @@ class TSocketPool : public TebInterfacedObject, public ISocketPool {
     if (!connection) return;
     RemoveActive(connection.get());
     if (key.empty() || connection->WasCut()) return;
-    std::lock_guard<std::mutex> g(lock_);
+    TPoolGuard g(lock_);
     auto& list = idle_[key];
     if (list.size() < kIdlePerKey) list.push_back(std::move(connection));
   }
   void AddActive(const std::shared_ptr<TPooledConnection>& connection) override {
-    std::lock_guard<std::mutex> g(lock_);
+    TPoolGuard g(lock_);
     for (auto it = active_.begin(); it != active_.end();) it = it->expired() ? active_.erase(it) : it + 1;
     active_.push_back(connection);
   }
   void RemoveActive(const TPooledConnection* connection) override {
-    std::lock_guard<std::mutex> g(lock_);
+    TPoolGuard g(lock_);
     for (auto it = active_.begin(); it != active_.end();) {
       auto c = it->lock();
       it = (!c || c.get() == connection) ? active_.erase(it) : it + 1;
@@ -132,17 +137,16 @@ class TSocketPool : public TebInterfacedObject, public ISocketPool {
     // A new client is made outside the lock.
     std::shared_ptr<TMllpClient> c;
     {
-      std::lock_guard<std::mutex> g(lock_);
-      for (auto a = activeLLP_.begin(); a != activeLLP_.end();) a = a->expired() ? activeLLP_.erase(a) : a + 1;
+      TPoolGuard g(lock_);
       c = PopIdle(idleLLP_, key);
       if (c) {
-        activeLLP_.push_back(c);
+        AddActiveLLP(c);
         return c;
       }
     }
     c = std::make_shared<TMllpClient>();
-    std::lock_guard<std::mutex> g(lock_);
-    activeLLP_.push_back(c);
+    TPoolGuard g(lock_);
+    AddActiveLLP(c);
     return c;
   }
   // A client is kept as its last exchange left it: the probe of the socket
@@ -150,11 +154,14 @@ class TSocketPool : public TebInterfacedObject, public ISocketPool {
   void GiveBackLLP(const std::string& key, std::shared_ptr<TMllpClient> client) override {
     if (!client) return;
     const bool keep = !key.empty() && !client->WasCut() && client->LeftConnected();
-    std::lock_guard<std::mutex> g(lock_);
-    // Found by owner, without locking every other sender's client.
-    for (auto it = activeLLP_.begin(); it != activeLLP_.end();) {
-      const bool same = !it->owner_before(client) && !client.owner_before(*it);
-      it = (same || it->expired()) ? activeLLP_.erase(it) : it + 1;
+    TPoolGuard g(lock_);
+    // Found by owner, from the last taken, without reading any other
+    // sender's client; the order of the active list is of no account.
+    for (size_t i = activeLLP_.size(); i-- > 0;) {
+      if (activeLLP_[i].owner_before(client) || client.owner_before(activeLLP_[i])) continue;
+      activeLLP_[i] = std::move(activeLLP_.back());
+      activeLLP_.pop_back();
+      break;
     }
     if (!keep) return;
     auto& list = idleLLP_[key];
@@ -162,7 +169,18 @@ class TSocketPool : public TebInterfacedObject, public ISocketPool {
   }
 
  private:
-  std::mutex lock_;
+  // Under the lock. Clients dropped without being given back are swept out
+  // when the list has doubled since the last sweep, not at every send.
+  void AddActiveLLP(const std::shared_ptr<TMllpClient>& c) {
+    if (activeLLP_.size() >= sweepLLPAt_) {
+      std::erase_if(activeLLP_, [](const std::weak_ptr<TMllpClient>& a) { return a.expired(); });
+      sweepLLPAt_ = std::max<size_t>(16, 2 * activeLLP_.size());
+    }
+    activeLLP_.push_back(c);
+  }
+
+  TAdaptiveMutex lock_;
+  size_t sweepLLPAt_ = 16;
   std::map<std::string, std::vector<std::shared_ptr<TMllpClient>>> idleLLP_;
   std::vector<std::weak_ptr<TMllpClient>> activeLLP_;
   std::map<std::string, std::vector<std::shared_ptr<TPooledConnection>>> idle_;

@@ -122,6 +122,16 @@ std::string OSErrorText(uint32_t code) {
 }
 }  // namespace
 
+TAdaptiveMutex::TAdaptiveMutex() {
+  pthread_mutexattr_t kind;
+  pthread_mutexattr_init(&kind);
+  pthread_mutexattr_settype(&kind, PTHREAD_MUTEX_ADAPTIVE_NP);
+  pthread_mutex_init(&mutex_, &kind);
+  pthread_mutexattr_destroy(&kind);
+}
+
+TAdaptiveMutex::~TAdaptiveMutex() { pthread_mutex_destroy(&mutex_); }
+
 EOSError::EOSError(uint32_t code)
     : std::runtime_error("System Error.  Code: " + std::to_string(code) + ".\r\n" + OSErrorText(code)),
       ErrorCode(code) {}

@@ -5,6 +5,8 @@
 // linked list and queue.
 #pragma once
 
+#include <pthread.h>
+
 #include <cstdint>
 #include <functional>
 #include <list>
@@ -109,6 +111,23 @@ class TMclSemaphore : public TMclKernel {
 
  private:
   TMclSemaphore() = default;
+};
+
+// A mutex held for a moment by many threads (the log's queue, the socket
+// pool): a thread that finds it held spins briefly before it sleeps
+// (glibc's adaptive mutex), so that threads meeting at it seldom wait in
+// the kernel. Not re-entrant.
+class TAdaptiveMutex {
+ public:
+  TAdaptiveMutex();
+  ~TAdaptiveMutex();
+  TAdaptiveMutex(const TAdaptiveMutex&) = delete;
+  TAdaptiveMutex& operator=(const TAdaptiveMutex&) = delete;
+  void lock() { pthread_mutex_lock(&mutex_); }
+  void unlock() { pthread_mutex_unlock(&mutex_); }
+
+ private:
+  pthread_mutex_t mutex_;
 };
 
 // Re-entrant for its owning thread.

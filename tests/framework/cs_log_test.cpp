@@ -571,6 +571,32 @@ TEST_F(LogServiceTest, EntriesReachTheFileSoonWhetherTheyComeAloneOrInABurst) {
   }
 }
 
+// The queue fills the storage of written entries again: each entry, one
+// after the other reached the file, reads as itself and nothing of those
+// before it, a long text followed by short ones included.
+TEST_F(LogServiceTest, AnEntryInTheStorageOfWrittenOnesCarriesNothingOfThem) {
+  const std::string longText(10000, 'x');
+  struct Step {
+    std::vector<std::string> lines;
+    const char* expected;  // the record's text after "Lines = '"
+  } steps[] = {{{"a", "b"}, "a\r\nb\r\n"}, {{"c"}, "c\r\n"}, {{longText}, nullptr}, {{"d"}, "d\r\n"},
+               {{}, ""}, {{"e"}, "e\r\n"}, {{"f", "g"}, "f\r\ng\r\n"}, {{"h"}, "h\r\n"}};
+  auto log = MakeRef<TebCSLog>(Settings(2));
+  size_t logged = 0;
+  for (const Step& step : steps) {
+    log->LogStrings(2, "Lines", step.lines);
+    ++logged;
+    std::vector<TCslRecord> records;
+    for (int tries = 0; tries < 200 && records.size() < 1 + logged; ++tries) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      records = Written();
+    }
+    ASSERT_EQ(records.size(), 1 + logged);
+    const std::string expected = step.expected ? step.expected : longText + "\r\n";
+    EXPECT_EQ(records.back().message, "Lines = '" + expected + "'") << logged;
+  }
+}
+
 // The log's file stays open while it writes, and what a killed process had
 // written reads back whole and in order.
 TEST_F(LogServiceTest, TheFileStaysOpenAndAKilledWriterLeavesWholeRecordsInOrder) {

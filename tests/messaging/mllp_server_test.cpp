@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include "hl7/hl7_combo_base.h"
 #include "hl7/hl7_datetime.h"
 #include "messaging/connection_manager.h"
@@ -178,6 +182,59 @@ TEST_F(MllpTest, AMessageOfSeveralMegabytesTravelsWholeInOneFrame) {
 
 // Ten senders to one server keep their ten connections between sends: the
 // pool gives each back its own rather than closing all but a few.
+// Senders that reach a new entry at the same moment share the one engine it
+// makes; an engine the entry gave up for a new encryption type still serves
+// a send that took it before.
+TEST_F(MllpTest, SendersArrivingAtOnceShareTheEntrysEngine) {
+  for (int round = 0; round < 30; ++round) {
+    SCOPED_TRACE(round);
+    Ref<IHL7Connect> server = LlpServer("LAB" + std::to_string(round), 1);
+    TIdHL7Server& entry = Llp(server);
+    std::atomic<int> ready{0};
+    std::vector<IEncryptionEngine*> seen(10, nullptr);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 10; ++t)
+      threads.emplace_back([&, t] {
+        ready.fetch_add(1);
+        while (ready.load() < 10) {
+        }
+        seen[t] = entry.Engine().get();
+      });
+    for (auto& th : threads) th.join();
+    for (IEncryptionEngine* e : seen) ASSERT_EQ(e, seen[0]);
+    IEncryptionEngine& before = entry.KeptEngine();
+    entry.SetEncryptionType(etNone);
+    std::string cipher;
+    EXPECT_EQ(before.EncryptedAndSigned("MSH|", "k", "s", cipher), "MSH|");
+    EXPECT_NE(&entry.KeptEngine(), &before);
+  }
+}
+
+// Replies of every length, one after the other on one thread and one
+// entry, each read back as the peer sent it: a long one after short ones,
+// short ones after it, and a refused send between them leaves nothing of an
+// earlier reply in the next.
+TEST_F(MllpTest, EachReplyReadsAsSentWhateverTheRepliesBeforeIt) {
+  const std::vector<size_t> sizes = {10, 200, 100000, 5, 70000, 0, 300, 3000000, 12};
+  size_t next = 0;
+  TRawListener listener([&](const std::string&) {
+    const size_t n = sizes[next++];
+    if (n == 0) return std::string("\x0b") + "partial\x1cX";  // a broken frame: the send is refused
+    return std::string("\x0b") + std::string(n, static_cast<char>('a' + next)) + "\x1c\r";
+  });
+  Ref<IHL7Connect> server = LlpServer("LAB", listener.Port());
+  for (size_t i = 0; i < sizes.size(); ++i) {
+    SCOPED_TRACE(i);
+    std::string reply = "left from the caller";
+    if (sizes[i] == 0) {
+      EXPECT_ANY_THROW(server->SendHL7(kOru, daDOZ_A, reply));
+      continue;
+    }
+    server->SendHL7(kOru, daDOZ_A, reply);
+    EXPECT_EQ(reply, std::string(sizes[i], static_cast<char>('a' + i + 1)));
+  }
+}
+
 TEST_F(MllpTest, TenSendersToOneServerKeepTheirConnections) {
   TRawListener listener([](const std::string&) { return FramedAck(); });
   Ref<ISocketPool> pool = GetSocketPool();

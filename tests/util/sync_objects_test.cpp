@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <thread>
 #include <vector>
@@ -81,6 +82,35 @@ TEST(MclSemaphore, CountsAndRefusesReleasesBeyondTheMaximum) {
   }
   EXPECT_EQ(s.WaitFor(0), WAIT_OBJECT_0);  // given back by the lock
   EXPECT_THROW(TMclSemaphore(3, 2), EOSError);
+}
+
+// Threads that meet at the lock all the time still take it one at a time:
+// no increment made under it is lost, and a waiter sleeps until it is left.
+TEST(AdaptiveMutex, ThreadsMeetingAtItTakeItOneAtATime) {
+  TAdaptiveMutex lock;
+  long count = 0;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t)
+    threads.emplace_back([&] {
+      for (int i = 0; i < 20000; ++i) {
+        std::lock_guard<TAdaptiveMutex> g(lock);
+        ++count;
+      }
+    });
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(count, 8 * 20000);
+
+  std::atomic<bool> taken{false};
+  std::unique_lock<TAdaptiveMutex> held(lock);
+  std::thread waiter([&] {
+    std::lock_guard<TAdaptiveMutex> g(lock);
+    taken = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(taken);
+  held.unlock();
+  waiter.join();
+  EXPECT_TRUE(taken);
 }
 
 TEST(MclAutoLock, LeavesTheSectionEvenWhenTheHolderRaised) {
