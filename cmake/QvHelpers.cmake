@@ -30,6 +30,12 @@ include(${CMAKE_CURRENT_LIST_DIR}/QvOnDemand.cmake)
 # functions are not exported. Data (typeinfo, vtables, statics of inline
 # functions) still binds across libraries as before.
 set(QV_LIBRARY_COMPILE_OPTIONS -fvisibility-inlines-hidden -fno-semantic-interposition)
+# A program linked from the libraries' objects (qv_add_program) leaves out,
+# in its optimised builds, the functions and data nothing in it reaches
+# (some 2.5 MB of the editor, and a third of its static constructors' time).
+# Every registration object stays: its constructor, run from .init_array,
+# refers to it. Debug builds link everything, as the tests' libraries do.
+list(APPEND QV_LIBRARY_COMPILE_OPTIONS $<$<NOT:$<CONFIG:Debug>>:-ffunction-sections -fdata-sections>)
 set(QV_LIBRARY_LINK_OPTIONS -Wl,-Bsymbolic-functions)
 
 # qv_add_library(name SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
@@ -187,6 +193,7 @@ function(qv_add_program name)
   qv_program_closure(ordered ${A_LIBS})
   add_executable(${name} ${A_SOURCES})
   target_compile_options(${name} PRIVATE ${QV_WARNINGS})
+  target_link_options(${name} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-Wl,--gc-sections>)
   set(external)
   set(on_demand)
   foreach(lib IN LISTS ordered)
