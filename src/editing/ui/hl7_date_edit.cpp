@@ -213,11 +213,20 @@ void THL7DateEdit::keyPressEvent(QKeyEvent* event) {
   else if (key == Qt::Key_Space) {
     if (mods & Qt::ControlModifier) {
       ShowHL7Value(NowAsHL7TS(2, false));
+      end(false);
     } else {
-      setText(ToQString(CompleteDateEntry(FromQString(text()), TakesTimes())));
+      const QString typed = text();
+      const QString completed = ToQString(CompleteDateEntry(FromQString(typed), TakesTimes()));
+      setText(completed);
       Changed = true;
+      end(false);
+      // The current time put after a whole date stays selected, so that a
+      // user typing a date, a space and a time gets that time, not both.
+      if (!typed.contains(':') && completed.contains(':')) {
+        const int time = static_cast<int>(completed.lastIndexOf(' ')) + 1;
+        setSelection(time, static_cast<int>(completed.size()) - time);
+      }
     }
-    end(false);
   } else {
     handled = false;
   }

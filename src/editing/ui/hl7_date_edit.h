@@ -1,7 +1,8 @@
 // The free-text date field of the report and order forms, bound to a DT or
 // TS field of an editing model. The user types a date day first (and a
 // time where the field takes one), steps it with the arrow and page keys,
-// completes it from today with the space bar, or picks it from a calendar.
+// completes it from today with the space bar (a current time so put in is
+// selected, for a typed time to replace), or picks it from a calendar.
 // A date alone shows in the user's date format ("31/01/2027"), a value
 // with a time as day.month.year hour:minute ("31.01.2027 08:30").
 //

@@ -111,6 +111,8 @@ TfrmLOINCSearch::TfrmLOINCSearch(QWidget* parent) : QDialog(parent) {
 
 void TfrmLOINCSearch::Search() {
   Ref<IInterface> busy = HourglassCursor();
+  // A search that fails must leave no row of the one before to be taken.
+  lvLOINC_->clear();
   TdmVQQ query;
   query.LoincSearchQuery(FromQString(edSearch_->text()), 500);
   query.Execute(daDOZ_A);

@@ -31,6 +31,7 @@ class TfrmLOINCSearch : public QDialog {
   static std::function<int(QDialog&)>& ExecHook();
 
   // At most 500 rows of the words in the search text; the first one selected.
+  // The list is emptied first, so a failed search leaves nothing to choose.
   void Search();
   QLineEdit* edSearch() const { return edSearch_; }
   QTreeWidget* lvLOINC() const { return lvLOINC_; }

@@ -741,6 +741,22 @@ TEST_F(EnterLabOrderTest, TestsAreChosenFromTheListsAndRemoved) {
   EXPECT_FALSE(form->btnOK->isEnabled());
 }
 
+// A date and a time typed into "Test date" go into the order as typed: the
+// space before the time completes the date with the current time, which the
+// typed time then replaces.
+TEST_F(EnterLabOrderTest, ATypedTestDateAndTimeIsTheOneOrdered) {
+  for (const char* typed : {"02.01.2027 10:30", "02/01/2027 10:30", "2/1/2027 10:30", "202701021030"}) {
+    SCOPED_TRACE(typed);
+    Open();
+    ASSERT_TRUE(Retype(form->edTestDate, typed));
+    EXPECT_EQ(form->edTestDate->GetHL7Value(), "202701021030") << form->edTestDate->text().toStdString();
+    ASSERT_TRUE(Pick("urea"));
+    const std::vector<TSegment> order = Confirm();
+    ASSERT_EQ(NamesOf(order), (std::vector<std::string>{"MSH", "PID", "PV1", "ORC", "OBR", "OBX"}));
+    EXPECT_EQ(order[3].Field(15), "202701021030" + LocalTimeZone());
+  }
+}
+
 // Each list is searched as it is typed and a row picked by keyboard (the
 // arrows and Enter in "Search") or by mouse (a double click); the clinical
 // and radiology lists are the ones the program ships. What was picked goes

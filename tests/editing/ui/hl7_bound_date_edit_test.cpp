@@ -164,6 +164,12 @@ TEST(HL7DateEdit, SpaceCompletesFromTodayAndTheCalendarPicks) {
   EXPECT_EQ(completed.substr(0, 3), "25/");
   EXPECT_EQ(completed.size(), std::string("25/12/2026 10:30").size()) << completed;
   EXPECT_EQ(edit.cursorPosition(), edit.text().size());
+  // The time put in is the current one; a time typed next takes its place.
+  ASSERT_TRUE(test::TypeText("10:30"));
+  EXPECT_EQ(edit.text().toStdString(), completed.substr(0, completed.size() - 5) + "10:30");
+  const std::string value = edit.GetHL7Value();
+  ASSERT_EQ(value.size(), 12u) << edit.text().toStdString();
+  EXPECT_EQ(value.substr(8), "1030");
 
   THL7DateEdit picked;
   ASSERT_TRUE(test::TypeOver(&picked, "31/01/2008"));

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <memory>
 
 #include "platform/ui/qt_text.h"
 #include "editing/ui/tbr_viewer.h"
@@ -119,6 +120,56 @@ TEST_F(LoincForms, SearchFindsRowsSelectsTheFirstAndEnterConfirmsIt) {
   EXPECT_FALSE(TfrmLOINCSearch::SearchLoincCode(code, name, sixth));
   EXPECT_EQ(code, "");
   EXPECT_EQ(name, "");
+}
+
+// A search that fails (the server refuses it, or nothing answers) leaves no
+// row of the search before it to be taken by Enter or OK.
+TEST_F(LoincForms, AFailedSearchLeavesNothingOfTheOneBefore) {
+  // A server without the LOINC table answers with an error; a stopped one
+  // answers nothing.
+  TTerminologyPeer refusing("normal");
+  auto stopped = std::make_unique<TTerminologyPeer>("bare");
+  const int stoppedPort = stopped->Port();
+  stopped.reset();
+  struct {
+    const char* name;
+    int port;
+    std::string error;
+  } cases[] = {{"error reply", refusing.Port(), "No LOINC table loaded"},
+               {"no answer", stoppedPort, "connection refused"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    errors.clear();
+    int firstRows = 0, failedRows = -1;
+    TfrmLOINCSearch::ExecHook() = Driving<TfrmLOINCSearch>([&](TfrmLOINCSearch& f) {
+      EXPECT_TRUE(test::FocusByTab(f.edSearch()));
+      EXPECT_TRUE(test::TypeText("glucose"));
+      EXPECT_TRUE(test::PressKey(Qt::Key_Return));
+      firstRows = f.lvLOINC()->topLevelItemCount();
+      // Back to the search text, a new search, and the server fails it.
+      EXPECT_TRUE(test::PressKey(Qt::Key_Backspace));
+      SetHL7ComboTransport(MakeRef<TMLLPTransport>(c.port));
+      EXPECT_TRUE(test::TypeText("potassium"));
+      EXPECT_TRUE(test::PressKey(Qt::Key_Return));
+      failedRows = f.lvLOINC()->topLevelItemCount();
+      // Enter in the list takes nothing; OK closes with nothing chosen.
+      EXPECT_TRUE(test::Click(f.lvLOINC()->viewport()));
+      EXPECT_TRUE(test::PressKey(Qt::Key_Return));
+      EXPECT_TRUE(f.isVisible());
+      EXPECT_TRUE(test::Click(f.OKButton()));
+      return f.result();
+    });
+    std::string code = "old", name = "old", sixth = "old";
+    EXPECT_FALSE(TfrmLOINCSearch::SearchLoincCode(code, name, sixth));
+    SetHL7ComboTransport(transport_);
+    EXPECT_EQ(firstRows, 2);
+    EXPECT_EQ(failedRows, 0);
+    EXPECT_EQ(code, "");
+    EXPECT_EQ(name, "");
+    EXPECT_EQ(sixth, "");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(c.error), std::string::npos) << errors[0];
+  }
 }
 
 TEST_F(LoincForms, TestCodesLoadOnceAndComeBackUpperCaseAsLN) {
