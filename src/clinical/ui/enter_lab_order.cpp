@@ -359,6 +359,7 @@ TfrmEnterLabOrder::TfrmEnterLabOrder(QWidget* parent, Ref<IHL7Requestdata> data)
   connect(fraPIDEditor->edFirstname, &QLineEdit::textChanged, this, [this] { UpdateActions(); });
   connect(edLabNumber, &QLineEdit::textEdited, this, [this] { MarkInvalid(edLabNumber, false); });
   connect(edOrderDate, &QLineEdit::textEdited, this, [this] { MarkInvalid(edOrderDate, false); });
+  connect(edTestDate, &QLineEdit::textEdited, this, [this] { MarkInvalid(edTestDate, false); });
   const std::pair<QCheckBox*, bool (*)(TfrmEnterLabOrder&)> dialogs[] = {{cbUrgent, EditUrgent},
                                                                          {cbCervicalSmear, EditSmear},
                                                                          {cbPregnant, EditPregnancy},
@@ -629,6 +630,8 @@ bool TfrmEnterLabOrder::Validate() {
   if (!PatientHasName(HL7Model.GetPID()))
     RzErrorHandler.AddError("Patient name is not specified", TRzErrorKind::Validation);
   if (!edOrderDate->ValidateDate(RzErrorHandler)) MarkInvalid(edOrderDate, true);
+  // An unreadable test date would go out as the date the field held before.
+  if (!edTestDate->ValidateDate(RzErrorHandler)) MarkInvalid(edTestDate, true);
   if (!labNumber.empty()) {
     Ref<TDefaultEI> order = MakeRef<TDefaultEI>();
     SetEI(order, AsciiUpper(labNumber), facility_ ? facility_ : Ref<IHL7HD>(MakeRef<TDefaultHD>()));

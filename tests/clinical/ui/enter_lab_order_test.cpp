@@ -639,16 +639,24 @@ TEST_F(EnterLabOrderTest, ValidationStopsOrWarnsAsItsKindSays) {
   EXPECT_EQ(captions.back(), "Validation Error");
 }
 
+// An unreadable test date is refused as the order date is: the order would
+// otherwise go out with the date the field held before.
 TEST_F(EnterLabOrderTest, AnUnreadableOrderDateOrARefusedCheckKeepsTheFormOpen) {
   Open();
   ASSERT_TRUE(Pick("full"));
-  ASSERT_TRUE(Retype(form->edOrderDate, "31/02/2026"));
-  EXPECT_TRUE(Confirm().empty());
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0].front(), "2 Invalid date");
-  EXPECT_FALSE(form->edOrderDate->styleSheet().isEmpty()) << "marked until edited";
-  ASSERT_TRUE(Retype(form->edOrderDate, "1"));
-  EXPECT_TRUE(form->edOrderDate->styleSheet().isEmpty());
+  for (THL7DateEdit* date : {form->edOrderDate, form->edTestDate}) {
+    SCOPED_TRACE(date->objectName().toStdString());
+    errors.clear();
+    const QString before = date->text();
+    ASSERT_TRUE(Retype(date, "31/02/2026"));
+    EXPECT_TRUE(Confirm().empty());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].front(), "2 Invalid date");
+    EXPECT_FALSE(date->styleSheet().isEmpty()) << "marked until edited";
+    ASSERT_TRUE(Retype(date, "1"));
+    EXPECT_TRUE(date->styleSheet().isEmpty());
+    ASSERT_TRUE(Retype(date, before));
+  }
 
   // The server refuses the check: the user is told, the form stays open.
   ASSERT_TRUE(Retype(form->edOrderDate, ""));
