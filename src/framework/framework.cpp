@@ -153,6 +153,15 @@ Ref<IStatusManager> TClientFramework::GetStatusManager() {
   return Kept(statusManager_, "IStatusManager", {}, true, "Nothing to implement IStatusManager with");
 }
 
+void TClientFramework::ShowStatusText(const std::string& text, int32_t imageIndex) {
+  // As the security line: senders show a text at every send, and the kept
+  // manager lives as long as the framework, which the caller holds.
+  if (IStatusManager* manager = statusManager_.ready.load(std::memory_order_acquire))
+    manager->ShowText(text, imageIndex);
+  else
+    GetStatusManager()->ShowText(text, imageIndex);
+}
+
 Ref<IebStore> TClientFramework::GetStore() {
   Guard g(FrameworkLock());
   if (!store_) store_ = Resolve<IebStore>("IebStore", GetMode(), true);

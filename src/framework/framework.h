@@ -44,6 +44,10 @@ class IFramework : public virtual IInterface {
   // login, otherwise the "PGP" one; the same object on every call.
   virtual Ref<IebLogin> GetLogin() = 0;
   virtual Ref<IStatusManager> GetStatusManager() = 0;
+  // IStatusManager::ShowText on the framework's status manager.
+  virtual void ShowStatusText(const std::string& text, int32_t imageIndex) {
+    GetStatusManager()->ShowText(text, imageIndex);
+  }
   // May be empty: the store is optional.
   virtual Ref<IebStore> GetStore() = 0;
   // The store's storages, its lock (kept) and its form helper. Without a
@@ -128,6 +132,7 @@ class TClientFramework : public TFrameworkBase, public IRefCountInfo, public IFr
   Ref<IebResource> GetResource() override;
   Ref<IebLogin> GetLogin() override;
   Ref<IStatusManager> GetStatusManager() override;
+  void ShowStatusText(const std::string& text, int32_t imageIndex) override;
   Ref<IebStore> GetStore() override;
   Ref<IebGlobalStorage> GetGlobalStorage() override;
   Ref<iebUserStorage> GetUserStorage() override;

@@ -89,7 +89,8 @@ void TIdHL7Server::SendHL7(const std::string& message, THL7MessageType, std::str
     }
     try {
       // One text whatever the engine: the LLP route has always shown it.
-      framework_->GetStatusManager()->ShowText("PGP Encrypted", 3);
+      static const std::string kShown = "PGP Encrypted";
+      framework_->ShowStatusText(kShown, 3);
     } catch (...) {
     }
     try {

@@ -38,6 +38,27 @@ std::string ErrorOf(const std::function<void()>& f) {
   return "<no error>";
 }
 
+// A send to a peer that never answers is ended, well before its 30 s reply
+// time-out, by the disconnect made a moment after it took its connection;
+// the pool holds nothing afterwards.
+void ExpectTheDisconnectEndsAWaitingSend(IHL7Connect& server, void (ISocketPool::*disconnect)()) {
+  std::thread cutter([disconnect] {
+    Ref<ISocketPool> pool = GetSocketPool();
+    for (int i = 0; i < 200 && pool->GetActiveCount() == 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ((*pool).*disconnect)();
+  });
+  const auto start = std::chrono::steady_clock::now();
+  std::string reply;
+  EXPECT_EQ(ErrorOf<EHL7CommunicationError>([&] { server.SendHL7(kOru, daDOZ_A, reply); }),
+            "Connection Refused from Server");
+  cutter.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  EXPECT_EQ(GetSocketPool()->GetActiveCount(), 0);
+  EXPECT_EQ(GetSocketPool()->GetIdleCount(), 0);
+}
+
 TEST_F(MllpTest, AResultSentToAnMllpPeerIsAcknowledgedAndMarksTheServerOnLine) {
   TMllpPeer peer(PeerDir("hl7"));
   ASSERT_GT(peer.Port(), 0);
@@ -316,21 +337,57 @@ TEST_F(MllpTest, DisconnectingThePoolEndsASendThatWaitsForItsReply) {
   TMllpPeer peer(PeerDir("hl7"));
   peer.SetMode("silent");
   Ref<IHL7Connect> server = LlpServer("LAB", peer.Port());
-  std::thread cutter([] {
-    for (int i = 0; i < 200 && GetSocketPool()->GetActiveCount() == 0; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    GetSocketPool()->DisconnectAll();
-  });
-  const auto start = std::chrono::steady_clock::now();
-  std::string reply;
-  EXPECT_EQ(ErrorOf<EHL7CommunicationError>([&] { server->SendHL7(kOru, daDOZ_A, reply); }),
-            "Connection Refused from Server");
-  cutter.join();
-  // Well before the 30 s reply time-out.
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
-  EXPECT_EQ(GetSocketPool()->GetActiveCount(), 0);
-  EXPECT_EQ(GetSocketPool()->GetIdleCount(), 0);
+  ExpectTheDisconnectEndsAWaitingSend(*server, &ISocketPool::DisconnectAll);
+}
+
+// A sender keeps its connection for its next send; a disconnect of the pool
+// still ends that connection's send under way, frees it when idle (all) or
+// leaves it (active only), and the next send connects anew where it ended.
+TEST_F(MllpTest, ASendersKeptConnectionAnswersToEveryDisconnect) {
+  TMllpPeer peer(PeerDir("hl7"));
+  Ref<IHL7Connect> server = LlpServer("LAB", peer.Port());
+  Ref<ISocketPool> pool = GetSocketPool();
+  int connections = 0;
+  auto sendsAcknowledged = [&](int expectedConnections) {
+    std::string reply;
+    server->SendHL7(kOru, daDOZ_A, reply);
+    EXPECT_NE(reply.find("MSA|AA|MSG0001"), std::string::npos) << reply;
+    EXPECT_EQ(peer.Connections(), expectedConnections);
+    EXPECT_EQ(pool->GetActiveCount(), 0);
+    EXPECT_EQ(pool->GetIdleCount(), 1);
+  };
+  struct TCase {
+    const char* name;
+    void (ISocketPool::*disconnect)();
+    bool idleSurvives;
+  };
+  for (const TCase& c : {TCase{"all", &ISocketPool::DisconnectAll, false},
+                         TCase{"active", &ISocketPool::DisconnectActive, true}}) {
+    SCOPED_TRACE(c.name);
+    peer.SetMode("AA");
+    sendsAcknowledged(++connections);
+    sendsAcknowledged(connections);  // the kept one again
+
+    // While idle.
+    ((*pool).*c.disconnect)();
+    EXPECT_EQ(pool->GetIdleCount(), c.idleSurvives ? 1 : 0);
+    sendsAcknowledged(c.idleSurvives ? connections : ++connections);
+
+    // While its send waits for a reply.
+    peer.SetMode("silent");
+    ExpectTheDisconnectEndsAWaitingSend(*server, c.disconnect);
+
+    peer.SetMode("AA");
+    sendsAcknowledged(++connections);
+    pool->DisconnectAll();
+  }
+
+  // A sender thread that ends leaves its connection to the next sender.
+  std::thread([&] { sendsAcknowledged(++connections); }).join();
+  EXPECT_EQ(pool->GetIdleCount(), 1);
+  sendsAcknowledged(connections);
+  pool->DisconnectAll();
+  EXPECT_EQ(pool->GetIdleCount(), 0);
 }
 
 TEST_F(MllpTest, NoListenerMeansNotAliveAndNotConnected) {
