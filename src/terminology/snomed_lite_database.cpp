@@ -10,6 +10,8 @@
 #include <charconv>
 #include <optional>
 #include <set>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -294,6 +296,10 @@ void TSnomedLiteManager::Create(const fs::path& file) {
   sqlite3* db = OpenFile(file, true, false);
   try {
     Exec(db, "PRAGMA legacy_file_format=OFF;");
+    // Pages of 16 KiB, set before the first table: a build of 300,000
+    // concepts writes and syncs a quarter of the pages of 4 KiB ones, its
+    // b-trees a level shallower.
+    Exec(db, "PRAGMA page_size = 16384;");
     // One commit, not one a table.
     Exec(db, "BEGIN");
     for (const char* sql : kCreateTables) Exec(db, sql);
@@ -471,6 +477,41 @@ struct TGatheredConcept {
   std::string_view ctv3, snomedId, segment, content;
   size_t firstParent;
 };
+
+// Sorts in a few parts on threads of their own, then merges them. The
+// order must be total (no two elements equal), so that it is the one a
+// single sort gives; a part whose thread cannot start is sorted here.
+template <class T, class Less>
+void ParallelSort(std::vector<T>& items, Less less) {
+  constexpr size_t kParts = 4;
+  if (items.size() < 65536) return std::sort(items.begin(), items.end(), less);
+  auto at = [&](size_t part) { return items.begin() + static_cast<std::ptrdiff_t>(items.size() * part / kParts); };
+  auto sortPart = [&](size_t part) { std::sort(at(part), at(part + 1), less); };
+  auto mergeParts = [&](size_t first, size_t middle, size_t last) {
+    std::inplace_merge(at(first), at(middle), at(last), less);
+  };
+  {
+    std::vector<std::jthread> parts;
+    for (size_t part = 1; part < kParts; ++part) {
+      try {
+        parts.emplace_back(sortPart, part);
+      } catch (const std::system_error&) {
+        sortPart(part);
+      }
+    }
+    sortPart(0);
+  }
+  {
+    std::optional<std::jthread> upper;
+    try {
+      upper.emplace(mergeParts, 2, 3, 4);
+    } catch (const std::system_error&) {
+      mergeParts(2, 3, 4);
+    }
+    mergeParts(0, 1, 2);
+  }
+  mergeParts(0, 2, 4);
+}
 
 }  // namespace
 
@@ -744,27 +785,6 @@ void TSnomedLiteManager::DoBuild(const std::string& folder) {
 // transaction.
 void TSnomedLiteManager::OrderKeys(TBuild& build) {
   const std::vector<bool> kept = build.Kept();
-  // The parents of the concepts kept (each one's last line), in the order
-  // they were read.
-  {
-    TBatchInsert ancestor(db_, "INSERT INTO SM_ANCESTORS (LEAF_CONCEPT, PARENT_CONCEPT) VALUES", 2);
-    for (size_t i = 0; i < build.concepts.size(); ++i) {
-      const TGatheredConcept& c = build.concepts[i];
-      if (!kept[i]) continue;
-      const size_t end = i + 1 < build.concepts.size() ? build.concepts[i + 1].firstParent : build.parents.size();
-      for (size_t p = c.firstParent; p < end; ++p) {
-        // Bound as the column's affinity would store it.
-        int64_t parent = 0;
-        ancestor.Int(c.conceptId);
-        if (ParseInt64(build.parents[p], parent))
-          ancestor.Int(parent);
-        else
-          ancestor.Text(build.parents[p]);
-        ancestor.EndRow();
-      }
-    }
-    ancestor.Finish();
-  }
   // Every text in Content order, ties in key order: the stored ones (keys
   // below the build's) first, then the gathered ones as they were read.
   struct TOrdered {
@@ -799,11 +819,38 @@ void TSnomedLiteManager::OrderKeys(TBuild& build) {
   // Texts compare as SQLite's BINARY collation does (bytes, then length);
   // equal ones keep the order they were put in.
   for (size_t k = 0; k < order.size(); ++k) order[k].place = k;
-  std::sort(order.begin(), order.end(), [](const TOrdered& a, const TOrdered& b) {
-    if (a.head != b.head) return a.head < b.head;
-    const int by = a.content.compare(b.content);
-    return by != 0 ? by < 0 : a.place < b.place;
-  });
+  // The texts are sorted on threads of their own while the parents are
+  // written: the build waits for the longer of the two, not for both.
+  {
+    const std::jthread sorting([&order] {
+      ParallelSort(order, [](const TOrdered& a, const TOrdered& b) {
+        if (a.head != b.head) return a.head < b.head;
+        const int by = a.content.compare(b.content);
+        return by != 0 ? by < 0 : a.place < b.place;
+      });
+    });
+    // The parents of the concepts kept (each one's last line), in the order
+    // they were read.
+    {
+      TBatchInsert ancestor(db_, "INSERT INTO SM_ANCESTORS (LEAF_CONCEPT, PARENT_CONCEPT) VALUES", 2);
+      for (size_t i = 0; i < build.concepts.size(); ++i) {
+        const TGatheredConcept& c = build.concepts[i];
+        if (!kept[i]) continue;
+        const size_t end = i + 1 < build.concepts.size() ? build.concepts[i + 1].firstParent : build.parents.size();
+        for (size_t p = c.firstParent; p < end; ++p) {
+          // Bound as the column's affinity would store it.
+          int64_t parent = 0;
+          ancestor.Int(c.conceptId);
+          if (ParseInt64(build.parents[p], parent))
+            ancestor.Int(parent);
+          else
+            ancestor.Text(build.parents[p]);
+          ancestor.EndRow();
+        }
+      }
+      ancestor.Finish();
+    }
+  }
   const bool renumber = std::any_of(order.begin(), order.end(), [](const TOrdered& o) { return !o.gathered; });
   if (renumber) {
     Exec(db_, "CREATE TEMP TABLE ORDERED_KEYS (NEW_KEY INTEGER PRIMARY KEY, OLD_KEY INTEGER)");

@@ -266,6 +266,27 @@ TEST_F(SnomedLite, ABuildOrdersTheTextsAsTheDatabaseComparesThem) {
   EXPECT_EQ(Column("PRAGMA user_version"), "1");
 }
 
+// A build of more texts than a sort takes in one part (sorted in parts on
+// threads and merged): the keys still follow Content, equal texts in the
+// order their concepts came. The texts share their first eight bytes and
+// come in a scattered order, fourteen concepts to a text.
+TEST_F(SnomedLite, ALargeBuildOrdersItsTextsAsASmallOneDoes) {
+  const fs::path folder = dir_ / "large";
+  fs::create_directories(folder);
+  constexpr int kConcepts = 70000;
+  {
+    std::ofstream out(folder / "a.rdt", std::ios::binary);
+    out << "MSH|^~\\&|X\r";
+    for (int i = 0; i < kConcepts; ++i)
+      out << "ZSN|" << 4000000 + i << "||1|1|Concept text " << (i * 7919) % 5000 << "\r";
+  }
+  manager_->BuildFromFolder(folder.string());
+  EXPECT_EQ(Rows("CONCEPTS"), kConcepts);
+  EXPECT_EQ(Rows("(SELECT CONCEPT_KEY, row_number() OVER (ORDER BY Content, CONCEPTID) AS place FROM CONCEPTS, "
+                 "CONCEPT_TEXT WHERE CONCEPT_TEXT.rowid = CONCEPT_KEY) WHERE place != CONCEPT_KEY"),
+            0);
+}
+
 TEST_F(SnomedLite, AConceptImportedTwiceIsListedOnceAndTheRowLimitCountsConcepts) {
   Build();
   std::string text = "MSH|^~\\&|A\r";
